@@ -1,0 +1,38 @@
+#include "engine/core/KHashTable.h"
+
+#include <cstring>
+
+int KHashTable::bucketOf(const char *name) {
+    uint32_t h = 0;
+    for (const char *p = name; p && *p; ++p)
+        h = h * 31u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p)));
+    return static_cast<int>(h & 63u);
+}
+
+void KHashTable::insert(KObjectHashable *object) {
+    int b = bucketOf(object->name);
+    object->bucket = b;
+    object->hashNext = buckets[b];
+    buckets[b] = object;
+}
+
+void KHashTable::remove(KObjectHashable *object) {
+    if (object->bucket < 0 || object->bucket >= kBuckets) return;
+    KObjectHashable **link = &buckets[object->bucket];
+    while (*link) {
+        if (*link == object) {
+            *link = object->hashNext;
+            object->hashNext = nullptr;
+            return;
+        }
+        link = &(*link)->hashNext;
+    }
+}
+
+KObjectHashable *KHashTable::find(const char *name) const {
+    const char *key = name ? name : "";
+    for (KObjectHashable *o = buckets[bucketOf(key)]; o; o = o->hashNext) {
+        if (std::strcmp(o->name ? o->name : "", key) == 0) return o;
+    }
+    return nullptr;
+}

@@ -1,0 +1,36 @@
+// KList<T>: an intrusive, non-owning doubly linked list of KObjectListable
+// members. A member belongs to one list at a time; whoever removes a member
+// deletes it where it is to be deleted. Walk from `head` along `next`; a
+// walker that may delete the member it stands on reads `next` first.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/KObjectBase.h"
+
+template <class T> class KList : public KObjectListable {
+public:
+    int32_t count = 0;
+    T *head = nullptr;
+    T *tail = nullptr;
+
+    void append(T *member) {
+        member->next = nullptr;
+        member->prev = tail;
+        if (tail) tail->next = member;
+        tail = member;
+        if (!member->prev) head = member;
+        count++;
+    }
+
+    // Unlinks the member; its own links are left as they were.
+    void remove(T *member) {
+        if (member->prev) member->prev->next = member->next;
+        if (member->next) member->next->prev = member->prev;
+        if (member == head) head = static_cast<T *>(member->next);
+        if (member == tail) tail = static_cast<T *>(member->prev);
+        count--;
+    }
+
+    static T *nextOf(T *member) { return static_cast<T *>(member->next); }
+};

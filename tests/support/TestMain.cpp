@@ -1,0 +1,19 @@
+// The shared main of every test executable: SDL stays headless, the engine's
+// system services are set up once, and the headless window system records
+// dialogs instead of showing them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/KMiscTools.h"
+#include "tests/support/TestSupport.h"
+
+int main(int argc, char **argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    KMiscTools::initSystem();
+    testsupport::installHeadlessWindowSystem();
+    return RUN_ALL_TESTS();
+}
