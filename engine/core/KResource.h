@@ -1,0 +1,53 @@
+// KResource: every read of the game's data goes through here. A name is
+// looked up in the mounted archives (zip or tar, in mounting order), then as a
+// loose file. A file is read piecewise (openResource, read, readSome, seek,
+// tell) or loaded whole (loadResource).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/KObjectBase.h"
+
+class KResourceFile;
+
+enum KResourceResult : int32_t {
+    K_RES_OK = 0,
+    K_RES_NOT_OPEN = 1000,     // no file is open (also: loose files cannot be mounted)
+    K_RES_BAD_MODE = 1001,     // the open mode is not K_RES_READ
+    K_RES_READ_ERROR = 1002,   // a read, seek or tell failed, or a read came short
+    K_RES_CANNOT_OPEN = 1003,  // the file cannot be opened
+    K_RES_CANNOT_MOUNT = 1004, // the archive cannot be mounted
+};
+
+// The one open mode: read.
+constexpr int32_t K_RES_READ = 1000;
+
+class KResource : public KObjectBase {
+public:
+    KResource() = default;
+    ~KResource() override;
+    KResource(const KResource &) = delete;
+    KResource &operator=(const KResource &) = delete;
+
+    // Closes any open file, then opens the name for reading.
+    int32_t openResource(const char *name, int32_t mode = K_RES_READ);
+    void close();
+    // origin: 0 from the start, 1 from the current position, 2 from the end.
+    int32_t seek(int32_t origin, int32_t offset);
+    int32_t tell(int32_t *position);
+    // K_RES_OK only when the whole count was read.
+    int32_t read(void *buffer, size_t count);
+    // The number of bytes read.
+    size_t readSome(void *buffer, size_t count);
+
+    // Loads a whole file into a block from malloc that the caller frees.
+    static bool loadResource(const char *name, unsigned char **data, size_t *size);
+    // Mounts an archive: zip first, then tar.
+    static int32_t registerArchive(const char *archiveName);
+    // At exit: every mounted archive, every manager, the loose-file archive.
+    static void removeAllArchives();
+
+private:
+    KResourceFile *file = nullptr;
+};
