@@ -24,7 +24,9 @@ int unitSize(int encoding) {
     }
 }
 
-uint16_t swap16(uint16_t u) { return static_cast<uint16_t>((u >> 8) | (u << 8)); }
+uint16_t swap16(uint16_t u) {
+    return static_cast<uint16_t>((u >> 8) | (u << 8));
+}
 
 // Units are copied out, so texts need no particular alignment.
 uint16_t unit16(const void *text, int64_t i, bool swap) {
@@ -44,10 +46,16 @@ uint32_t unit32(const void *text, int64_t i) {
     return u;
 }
 
-bool isHigh(uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLow(uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool isHigh(uint32_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool isLow(uint32_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
-uint32_t joinPair(uint32_t high, uint32_t low) { return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00); }
+uint32_t joinPair(uint32_t high, uint32_t low) {
+    return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+}
 
 uint32_t decodeUtf8Forward(const unsigned char *p, int64_t &i) {
     uint32_t lead = p[i++];
@@ -108,7 +116,8 @@ uint32_t decodeTextChar(int encoding, const void *text, int64_t &index, bool for
             return unit32(text, --index);
         case K_TEXT_UTF8: {
             --index;
-            while (index > 0 && (bytes[index] & 0xC0) == 0x80) --index;
+            while (index > 0 && (bytes[index] & 0xC0) == 0x80)
+                --index;
             int64_t at = index;
             return decodeUtf8Forward(bytes, at);
         }
@@ -204,7 +213,8 @@ int countTextChars(int encoding, const void *text) {
     int count = 0;
     switch (encoding) {
     case K_TEXT_ANSI:
-        for (int64_t i = 0; bytes[i]; ++i) ++count;
+        for (int64_t i = 0; bytes[i]; ++i)
+            ++count;
         break;
     case K_TEXT_UTF8:
         for (int64_t i = 0; bytes[i]; ++i)
@@ -222,7 +232,8 @@ int countTextChars(int encoding, const void *text) {
         break;
     }
     case K_TEXT_UTF32:
-        for (int64_t i = 0; unit32(text, i); ++i) ++count;
+        for (int64_t i = 0; unit32(text, i); ++i)
+            ++count;
         break;
     default:
         break;

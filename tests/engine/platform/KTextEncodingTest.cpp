@@ -22,14 +22,19 @@ TEST(TextEncodingTest, DetectByteOrderMark) {
         bool result;
         int encoding;
     } cases[] = {
-        {{0xEF, 0xBB, 0xBF, 0x41}, true, 1}, {{0xFF, 0xFE, 0x41, 0x00}, true, 3},
-        {{0xFE, 0xFF, 0x00, 0x41}, true, 4}, {{0xFF, 0xFE, 0x41}, true, 3},
-        {{0xFF, 0xFE}, true, 0},             {{0xEF, 0xBB, 0xBF}, true, 0},
-        {{0x41}, true, 0},                   {{'a', 'b', 'c', 'd'}, true, 0},
+        {{0xEF, 0xBB, 0xBF, 0x41}, true, 1},
+        {{0xFF, 0xFE, 0x41, 0x00}, true, 3},
+        {{0xFE, 0xFF, 0x00, 0x41}, true, 4},
+        {{0xFF, 0xFE, 0x41}, true, 3},
+        {{0xFF, 0xFE}, true, 0},
+        {{0xEF, 0xBB, 0xBF}, true, 0},
+        {{0x41}, true, 0},
+        {{'a', 'b', 'c', 'd'}, true, 0},
     };
     for (const auto &c : cases) {
         int encoding = -1;
-        EXPECT_EQ(detectTextEncoding(c.data.data(), static_cast<int64_t>(c.data.size()), &encoding), c.result);
+        EXPECT_EQ(detectTextEncoding(c.data.data(), static_cast<int64_t>(c.data.size()), &encoding),
+                  c.result);
         EXPECT_EQ(encoding, c.encoding) << "first byte " << int(c.data[0]) << ", size " << c.data.size();
     }
     int encoding = -1;
@@ -50,22 +55,22 @@ TEST(TextEncodingTest, DecodeForward) {
     } cases[] = {
         {0, {0xE9, 0}, 0xE9, 1},
         {1, {0xC3, 0xA9, 0}, 0xE9, 2},
-        {1, {0xA9, 0}, 0xA9, 1},                   // stray continuation byte
-        {1, {0xF8, 0x80, 0}, 0xF8, 1},             // no lead byte of any length
-        {1, {0xC3, 0}, 0, 1},                      // cut off: the end of the text
-        {1, {0xE2, 0x82, 0, 'x'}, 0, 2},           // stops at the zero byte
+        {1, {0xA9, 0}, 0xA9, 1},         // stray continuation byte
+        {1, {0xF8, 0x80, 0}, 0xF8, 1},   // no lead byte of any length
+        {1, {0xC3, 0}, 0, 1},            // cut off: the end of the text
+        {1, {0xE2, 0x82, 0, 'x'}, 0, 2}, // stops at the zero byte
         {1, {0xE2, 0x82, 0xAC, 0}, 0x20AC, 3},
         {1, {0xF0, 0x9F, 0x98, 0x80, 0}, 0x1F600, 4},
-        {1, {0xC1, 0x41, 0}, 0x41, 2},             // overlong forms are taken as they come
+        {1, {0xC1, 0x41, 0}, 0x41, 2}, // overlong forms are taken as they come
         {1, {0xF7, 0xBF, 0xBF, 0xBF, 0}, 0x1FFFFF, 4},
         {2, {0x3D, 0xD8, 0x00, 0xDE, 0, 0}, 0x1F600, 2},
         {3, {0x3D, 0xD8, 0x00, 0xDE, 0, 0}, 0x1F600, 2},
         {4, {0xD8, 0x3D, 0xDE, 0x00, 0, 0}, 0x1F600, 2},
-        {3, {0x3D, 0xD8, 'A', 0, 0, 0}, 0xD83D, 1}, // lone high surrogate
+        {3, {0x3D, 0xD8, 'A', 0, 0, 0}, 0xD83D, 1},     // lone high surrogate
         {3, {0x00, 0xDE, 0x3D, 0xD8, 0, 0}, 0xDE00, 1}, // low before high: no pair
         {4, {0x00, 0x41, 0, 0}, 0x41, 1},
         {5, {0x00, 0xF6, 0x01, 0x00, 0, 0, 0, 0}, 0x1F600, 1},
-        {9, {'a', 0}, 0, 0},                       // unknown encoding: nothing read
+        {9, {'a', 0}, 0, 0}, // unknown encoding: nothing read
     };
     for (const auto &c : cases) {
         int64_t index = 0;
@@ -90,7 +95,7 @@ TEST(TextEncodingTest, DecodeBackward) {
         {1, {0x98, 0x80, 0}, 2, 0x98, 0}, // continuation bytes only: never before the start
         {3, {'A', 0, 0x3D, 0xD8, 0x00, 0xDE, 0, 0}, 3, 0x1F600, 1},
         {4, {0, 'A', 0xD8, 0x3D, 0xDE, 0x00, 0, 0}, 3, 0x1F600, 1},
-        {3, {0x00, 0xDE, 0, 0}, 1, 0xDE00, 0},        // lone low surrogate
+        {3, {0x00, 0xDE, 0, 0}, 1, 0xDE00, 0},         // lone low surrogate
         {3, {'A', 0, 0x00, 0xDE, 0, 0}, 2, 0xDE00, 1}, // low after a non-surrogate
         {5, {'A', 0, 0, 0, 0x00, 0xF6, 0x01, 0x00, 0, 0, 0, 0}, 2, 0x1F600, 1},
         {1, kHello, 0, 0, 0}, // nothing before the start
@@ -169,7 +174,8 @@ TEST(TextEncodingTest, CountCharacters) {
         {5, {'a', 0, 0, 0, 0x00, 0xF6, 0x01, 0x00, 0, 0, 0, 0}, 2},
         {6, {'a', 0}, 0},
     };
-    for (const auto &c : cases) EXPECT_EQ(countTextChars(c.encoding, c.text.data()), c.expected) << c.encoding;
+    for (const auto &c : cases)
+        EXPECT_EQ(countTextChars(c.encoding, c.text.data()), c.expected) << c.encoding;
 }
 
 TEST(TextEncodingTest, CountUnits) {
@@ -178,12 +184,16 @@ TEST(TextEncodingTest, CountUnits) {
         Bytes text;
         int expected;
     } cases[] = {
-        {0, {0xC3, 0xA9, 'x', 0}, 3}, {1, kHello, 6},
-        {3, kPairA16, 3},             {4, {0xD8, 0x3D, 0xDE, 0x00, 0, 'A', 0, 0}, 3},
-        {3, {0, 'A', 0, 0}, 1},       {5, {'a', 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}, 2},
+        {0, {0xC3, 0xA9, 'x', 0}, 3},
+        {1, kHello, 6},
+        {3, kPairA16, 3},
+        {4, {0xD8, 0x3D, 0xDE, 0x00, 0, 'A', 0, 0}, 3},
+        {3, {0, 'A', 0, 0}, 1},
+        {5, {'a', 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}, 2},
         {-1, {'a', 0}, 0},
     };
-    for (const auto &c : cases) EXPECT_EQ(getTextUnitCount(c.text.data(), c.encoding), c.expected) << c.encoding;
+    for (const auto &c : cases)
+        EXPECT_EQ(getTextUnitCount(c.text.data(), c.encoding), c.expected) << c.encoding;
 }
 
 TEST(TextEncodingTest, CharacterOffsets) {
@@ -193,9 +203,9 @@ TEST(TextEncodingTest, CharacterOffsets) {
         int n;
         int expected;
     } cases[] = {
-        {1, kHello, -1, -1}, {1, kHello, 0, 0}, {1, kHello, 1, 1},  {1, kHello, 2, 3},
-        {1, kHello, 5, 6},   {1, kHello, 6, -1}, {3, kPairA16, 1, 2}, {3, kPairA16, 2, 3},
-        {3, kPairA16, 3, -1},
+        {1, kHello, -1, -1}, {1, kHello, 0, 0},   {1, kHello, 1, 1},
+        {1, kHello, 2, 3},   {1, kHello, 5, 6},   {1, kHello, 6, -1},
+        {3, kPairA16, 1, 2}, {3, kPairA16, 2, 3}, {3, kPairA16, 3, -1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(getTextCharOffset(c.text.data(), c.encoding, c.n), c.expected)
@@ -218,9 +228,20 @@ TEST(TextEncodingTest, InsertCharacter) {
         {"negative index", 1, kHello, -1, 32, 'x', kHello},
         {"capacity equal to the new size", 1, kHello, 5, 8, 'x', kHello},
         {"one byte to spare", 1, kHello, 5, 9, 'x', helloX},
-        {"multi-byte in the middle", 1, kHello, 1, 32, 0x20AC,
+        {"multi-byte in the middle",
+         1,
+         kHello,
+         1,
+         32,
+         0x20AC,
          {'h', 0xE2, 0x82, 0xAC, 0xC3, 0xA9, 'l', 'l', 'o', 0}},
-        {"surrogate pair before A", 3, {'A', 0, 0, 0}, 0, 32, 0x1F600, {0x3D, 0xD8, 0x00, 0xDE, 'A', 0, 0, 0}},
+        {"surrogate pair before A",
+         3,
+         {'A', 0, 0, 0},
+         0,
+         32,
+         0x1F600,
+         {0x3D, 0xD8, 0x00, 0xDE, 'A', 0, 0, 0}},
         {"after a pair", 3, kPairA16, 1, 32, 'B', {0x3D, 0xD8, 0x00, 0xDE, 'B', 0, 'A', 0, 0, 0}},
         {"big-endian unit", 4, {0, 'A', 0, 0}, 1, 32, 'B', {0, 'A', 0, 'B', 0, 0}},
         {"ANSI stand-in", 0, {'a', 0}, 0, 32, 0x263A, {'?', 'a', 0}},
