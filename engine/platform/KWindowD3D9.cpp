@@ -5,3 +5,6 @@ void KWindowD3D9::leaveFullScreen() {
     fullScreen = false;
     leftFullScreen = true;
 }
+
+// No messages reach the window yet: the window work fills this in.
+void KWindowD3D9::pumpMessages() {}
