@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/core/KResource.h"
 #include "engine/platform/KInputDevice.h"
 #include "engine/platform/KWindowD3D9.h"
 #include "engine/platform/os/KSingleInstance.h"
@@ -102,6 +103,10 @@ void KMiscTools::initSystem() {
 
     if (dataPath.empty()) dataPath = executableFolder();
     logLine("System: data path is %s", dataPath.c_str());
+
+    KResource::createFileSystemArchive();
+    // The archives are released at exit, after the log's last line.
+    std::atexit(KResource::removeAllArchives);
 }
 
 void KMiscTools::initClock() {

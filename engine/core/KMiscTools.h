@@ -1,5 +1,6 @@
 // KMiscTools: the engine's process-wide services.
-//  - system set-up (initSystem): system text, clock, program folder;
+//  - system set-up (initSystem): system text, clock, program folder, the
+//    loose-file archive of KResource (its archives are released at exit);
 //  - the clock in milliseconds, replaceable by tests, and sleep;
 //  - the log "log.txt": UTF-8 byte-order mark, "Start log" line, an 8192-byte
 //    buffer for lines logged before the file opens, "End log" at exit;

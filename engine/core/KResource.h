@@ -2,6 +2,14 @@
 // looked up in the mounted archives (zip or tar, in mounting order), then as a
 // loose file. A file is read piecewise (openResource, read, readSome, seek,
 // tell) or loaded whole (loadResource).
+// Names: one under the program folder (KMiscTools::getDataPath) is looked up
+// in the archives relative to that folder, with '/' separators and ignoring
+// ASCII case. On disk '\' becomes '/', and a name missing as written is
+// matched ignoring ASCII case, folder by folder. Names are taken as given:
+// data names come through KMiscTools::resolveDataPath, which refuses ".."
+// and drive letters.
+// The classes behind it: KResourceFile.h, KResourceArchive.h and the archive
+// kinds in KResourceArchiveTar.h and KResourceArchiveZip.h.
 #pragma once
 
 #include <cstddef>
@@ -41,12 +49,16 @@ public:
     // The number of bytes read.
     size_t readSome(void *buffer, size_t count);
 
-    // Loads a whole file into a block from malloc that the caller frees.
+    // Loads a whole file into a block from malloc that the caller frees; one
+    // zero byte follows the data in the block (not counted in the size).
     static bool loadResource(const char *name, unsigned char **data, size_t *size);
     // Mounts an archive: zip first, then tar.
     static int32_t registerArchive(const char *archiveName);
     // At exit: every mounted archive, every manager, the loose-file archive.
+    // Also the reset between tests; later look-ups and mounts start afresh.
     static void removeAllArchives();
+    // Made by the system set-up; made again on demand after removeAllArchives.
+    static void createFileSystemArchive();
 
 private:
     KResourceFile *file = nullptr;
