@@ -1,6 +1,9 @@
 // Item: one thing of the record table with the colours of this copy, passed
-// around by value (owned and worn things, pawn stock, colour and decoration
-// events). Its XML forms come with the character records.
+// around by value (owned and worn things, the vehicle, pawn stock, colour and
+// decoration events).
+//
+// Its XML form is a set of properties on the node that holds it: "id",
+// "rgb0".."rgb3" ("#rrggbb") and "adjustedCost" (decimal).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +11,8 @@
 #include <utility>
 
 #include "game/gui/RGB.h"
+
+class XMLData;
 
 struct Item {
     std::string id;           // record id in the database; empty means no item
@@ -19,4 +24,11 @@ struct Item {
 
     // Ids compared byte for byte, all twelve colour components, and the cost.
     bool operator==(const Item &other) const = default;
+
+    // Reads the Item properties of the node: an absent id is empty, an absent
+    // or malformed colour black, an absent or empty cost 0. A null node (a
+    // child the file does not have) leaves the Item as it was.
+    void InitWithXML(XMLData *node);
+    // Sets the Item properties on the node; nothing for a null node.
+    void WriteXML(XMLData *node) const;
 };

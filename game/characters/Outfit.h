@@ -1,0 +1,23 @@
+// Outfit: three Items worn together (shirt, pants, shoes), kept by a character
+// as its saved outfits and written as the children "shirt", "pants", "shoes".
+// Reading is done by the holder, one child at a time with Item::InitWithXML.
+#pragma once
+
+#include "game/characters/Item.h"
+
+class XMLData;
+
+struct Outfit {
+    Item shirt;
+    Item pants;
+    Item shoes;
+
+    // Three empty Items.
+    Outfit() = default;
+    Outfit(Item shirt, Item pants, Item shoes)
+        : shirt(std::move(shirt)), pants(std::move(pants)), shoes(std::move(shoes)) {}
+
+    // Appends "shirt", "pants" and "shoes", in that order, each carrying the
+    // Item properties of its piece; nothing for a null node.
+    void WriteXML(XMLData *node) const;
+};
