@@ -41,8 +41,10 @@ int KWindowSystemSDL::reportDialog(const char *message, const char *firstButton,
     }
     SDL_MessageBoxButtonData buttons[2];
     int count = 0;
-    buttons[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | (secondButton ? 0u : SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT),
-                        0, firstButton ? firstButton : "OK"};
+    // With one button, Escape answers it too.
+    Uint32 firstFlags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (!secondButton) firstFlags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    buttons[count++] = {firstFlags, 0, firstButton ? firstButton : "OK"};
     if (secondButton) buttons[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, secondButton};
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_WARNING;

@@ -1,0 +1,90 @@
+#include "engine/core/KAtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+KAtomicFile::WriteFunction writeFunction = nullptr;
+
+ssize_t writeSome(int fd, const void *data, size_t size) {
+    return writeFunction ? writeFunction(fd, data, size) : ::write(fd, data, size);
+}
+
+bool writeAll(int fd, const unsigned char *data, size_t size) {
+    while (size > 0) {
+        ssize_t written = writeSome(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (written == 0) return false;
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+std::string folderOf(const std::string &path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// A fresh file in the folder, named short so that a long target name cannot
+// push it past the file system's name limit.
+int createTemporary(const std::string &folder, std::string &name) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = folder + "/.tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+void syncFolder(const std::string &folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+void KAtomicFile::setWriteFunction(WriteFunction function) {
+    writeFunction = function;
+}
+
+bool KAtomicFile::write(const char *path, const void *data, size_t size) {
+    if (!path || !*path || (size > 0 && !data)) return false;
+    std::string target(path);
+    std::string folder = folderOf(target);
+    std::string temporary;
+    int fd = createTemporary(folder, temporary);
+    if (fd < 0) return false;
+
+    // A file that is replaced keeps its permissions, as it would if it were
+    // rewritten in place.
+    struct stat existing;
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ::fchmod(fd, existing.st_mode & 07777);
+
+    bool ok = writeAll(fd, static_cast<const unsigned char *>(data), size);
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}

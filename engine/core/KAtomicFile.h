@@ -1,0 +1,22 @@
+// KAtomicFile: replaces a file's contents all at once. The bytes go to a
+// temporary file in the target's folder; every write is checked, the file is
+// flushed to disk, then renamed over the target. A reader (or a crash) sees
+// either the old file or the new one, never a truncated mix. Used for every
+// file that holds the player's progress.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+
+class KAtomicFile {
+public:
+    // True when the target now holds exactly the bytes. On failure the
+    // target is as it was and no temporary file is left behind.
+    static bool write(const char *path, const void *data, size_t size);
+
+    // Replaces the low-level write call (tests simulate a full disk); null
+    // restores the system's write.
+    using WriteFunction = ssize_t (*)(int fd, const void *data, size_t size);
+    static void setWriteFunction(WriteFunction function);
+};

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "game/hud/GuiBuilding.h"
+#include "game/hud/GuiNotification.h"
+
+namespace {
+
+std::vector<NotificationEntry> received;
+
+void capture(EEvent *event) { received.push_back(static_cast<EEventNotification *>(event)->GetText()); }
+
+TEST(GuiNotificationTest, EachFormRaisesTheRecordAsSetOnly) {
+    EventHandler::reset();
+    received.clear();
+    EventHandler::appendStaticCallback("EVENT_SET_ONLY_NOTIFICATION", capture);
+
+    GuiNotification::Notify("NOTIFY_RELAX", true);
+    GuiNotification::Notify("NOTIFY_BONUS", 5, -2, 0, false);
+    GuiNotification::Notify("NOTIFY_NAMES", true, "Ana", "", "Bo");
+
+    const std::vector<NotificationEntry> expected{
+        NotificationEntry("NOTIFY_RELAX", {}, "", true),
+        NotificationEntry("NOTIFY_BONUS", {"5", "-2", "0"}, "", false),
+        NotificationEntry("NOTIFY_NAMES", {"Ana", "", "Bo"}, "", true),
+    };
+    EXPECT_EQ(received, expected);
+    EventHandler::reset();
+}
+
+TEST(GuiBuildingTest, OneBuildingIsSelectedAtATime) {
+    GuiBuilding mall("bldg_mall");
+    EXPECT_EQ(mall.GetBuildingID(), "bldg_mall");
+    {
+        GuiBuilding bank("bldg_bank");
+        mall.SetSelected(true);
+        bank.SetSelected(true);
+        EXPECT_FALSE(mall.IsSelected());
+        EXPECT_TRUE(bank.IsSelected());
+        mall.SetSelected(false); // not selected: changes nothing
+        EXPECT_TRUE(bank.IsSelected());
+    }
+    GuiBuilding later("bldg_gym"); // may reuse the freed address
+    EXPECT_FALSE(later.IsSelected());
+}
+
+} // namespace
