@@ -4,24 +4,19 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
 #include "game/framework/Debug.h"
+#include "game/framework/TessalyExtensions.h"
+#include "game/framework/XMLData.h"
+#include "game/gui/Draw.h"
 
 Database *g_database = nullptr;
 
 namespace {
-
-std::string upperCase(std::string text) {
-    for (char &c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string lowerCase(std::string text) {
-    for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 struct Keyword {
     const char *text;
@@ -114,7 +109,9 @@ Database::Database() {
     Load();
 }
 
-Database::~Database() { Clear(); }
+Database::~Database() {
+    Clear();
+}
 
 void Database::Clear() {
     recordsById.clear();
@@ -137,7 +134,8 @@ void Database::Load() {
     std::string bytes;
     char block[65536];
     size_t count;
-    while ((count = resource.readSome(block, sizeof block)) > 0) bytes.append(block, count);
+    while ((count = resource.readSome(block, sizeof block)) > 0)
+        bytes.append(block, count);
     resource.close();
     ParseTable(bytes);
 }
@@ -193,21 +191,23 @@ void Database::ParseTable(const std::string &bytes) {
 }
 
 void Database::FileRecord(Datum *record) {
-    if (recordsById.count(record->id)) DebugPrint(2, "Datum '%s' has already been defined.", record->id.c_str());
+    if (recordsById.count(record->id))
+        DebugPrint(2, "Datum '%s' has already been defined.", record->id.c_str());
     recordsById[record->id] = record;
     recordsByType[record->type].push_back(record);
     if (record->type == DATUM_TYPE_CATEGORY) {
         if (auto *category = dynamic_cast<DatumCategory *>(record)) {
-            std::string name = upperCase(category->categoryName);
+            std::string name = TessalyExtensions::ToUpper(category->categoryName);
             categoryRecordsByName[name].push_back(record);
-            for (int32_t type : category->types) categoryNameByType[type] = name;
+            for (int32_t type : category->types)
+                categoryNameByType[type] = name;
         }
     }
     if (record->pawnable) pawnRecords.push_back(record);
 }
 
 int32_t Database::TypeFromKeyword(const std::string &keyword) {
-    std::string lower = lowerCase(keyword);
+    std::string lower = TessalyExtensions::ToLower(keyword);
     for (const Keyword &entry : kKeywords)
         if (lower == entry.text) return entry.code;
     DebugPrint(3, "Datum Type '%s' could not be identified", keyword.c_str());
@@ -216,32 +216,45 @@ int32_t Database::TypeFromKeyword(const std::string &keyword) {
 
 Datum *Database::CreateDatum(int32_t type) {
     switch (type) {
-    case 0: return nullptr;
+    case 0:
+        return nullptr;
     case DATUM_TYPE_BUILDING:
-    case DATUM_TYPE_ACTIVITY: return new DatumBuilding(type);
-    case DATUM_TYPE_CATEGORY: return new DatumCategory(type);
+    case DATUM_TYPE_ACTIVITY:
+        return new DatumBuilding(type);
+    case DATUM_TYPE_CATEGORY:
+        return new DatumCategory(type);
     case DATUM_TYPE_FSHIRT:
     case DATUM_TYPE_FDRESS:
     case DATUM_TYPE_FPANTS:
     case DATUM_TYPE_FSHOES:
     case DATUM_TYPE_MSHIRT:
     case DATUM_TYPE_MPANTS:
-    case DATUM_TYPE_MSHOES: return new DatumClothing(type);
+    case DATUM_TYPE_MSHOES:
+        return new DatumClothing(type);
     case DATUM_TYPE_UNIV:
     case DATUM_TYPE_COLLEGE:
-    case DATUM_TYPE_GYM: return new DatumCourse(type);
-    case DATUM_TYPE_INVESTMENT: return new DatumInvestment(type);
-    case DATUM_TYPE_JOB: return new DatumJob(type);
-    case DATUM_TYPE_RESEARCH: return new DatumResearch(type);
-    case DATUM_TYPE_UPGRADE: return new DatumUpgrade(type);
-    case DATUM_TYPE_VEHICLE: return new DatumVehicle(type);
+    case DATUM_TYPE_GYM:
+        return new DatumCourse(type);
+    case DATUM_TYPE_INVESTMENT:
+        return new DatumInvestment(type);
+    case DATUM_TYPE_JOB:
+        return new DatumJob(type);
+    case DATUM_TYPE_RESEARCH:
+        return new DatumResearch(type);
+    case DATUM_TYPE_UPGRADE:
+        return new DatumUpgrade(type);
+    case DATUM_TYPE_VEHICLE:
+        return new DatumVehicle(type);
     case DATUM_TYPE_TRAIN:
     case DATUM_TYPE_CRUISE:
     case DATUM_TYPE_AIRPLANE:
-    case DATUM_TYPE_SPACESHIP: return new DatumTravel(type);
+    case DATUM_TYPE_SPACESHIP:
+        return new DatumTravel(type);
     case DATUM_TYPE_ANYITEM:
-    case DATUM_TYPE_ANYTYPE: return new DatumExpression(type);
-    default: return new Datum(type);
+    case DATUM_TYPE_ANYTYPE:
+        return new DatumExpression(type);
+    default:
+        return new Datum(type);
     }
 }
 
@@ -249,7 +262,7 @@ Datum *Database::CreateDatum(int32_t type) {
 
 Datum *Database::GetDatum(const std::string &id) {
     if (id.empty() || id == "BLDG_NONE") return nullptr;
-    std::string key = upperCase(id);
+    std::string key = TessalyExtensions::ToUpper(id);
     auto found = recordsById.find(key);
     if (found == recordsById.end() || !found->second) {
         DebugPrint(3, "DatumID '%s' does not exist", key.c_str());
@@ -259,23 +272,86 @@ Datum *Database::GetDatum(const std::string &id) {
 }
 
 std::vector<Datum *> &Database::GetCategoryRecords(const std::string &name) {
-    return categoryRecordsByName[upperCase(name)];
+    return categoryRecordsByName[TessalyExtensions::ToUpper(name)];
 }
 
-std::string Database::GetCategoryOfType(int32_t type) { return categoryNameByType[type]; }
+std::string Database::GetCategoryOfType(int32_t type) {
+    return categoryNameByType[type];
+}
 
 std::string Database::GetCategoryOfDatum(const std::string &id) {
     // A plain find: an unknown id must not leave an empty entry among the
     // records that others walk.
-    auto found = recordsById.find(upperCase(id));
+    auto found = recordsById.find(TessalyExtensions::ToUpper(id));
     if (found == recordsById.end() || !found->second) return "";
     return GetCategoryOfType(found->second->type);
+}
+
+// [SECTION] Assets
+
+void Database::LoadAssets(XMLData *assets) {
+    if (!assets) return;
+    for (XMLData *asset = assets->GetChild("asset"); asset; asset = assets->NextChildNamed("asset"))
+        assetsByName[asset->GetProperty("name")] = asset;
+}
+
+XMLData *Database::GetPalette(const std::string &name) {
+    auto found = assetsByName.find(name);
+    return found == assetsByName.end() ? nullptr : found->second;
+}
+
+int Database::GetNumColors(const std::string &name) {
+    XMLData *asset = GetPalette(name);
+    XMLData *palette = asset ? asset->GetChild("palette") : nullptr;
+    if (!palette) return 0;
+    // The leading integer as atoi reads it, held to the int range.
+    long long count = std::strtoll(palette->GetProperty("numColors").c_str(), nullptr, 10);
+    if (count > INT_MAX) return INT_MAX;
+    if (count < INT_MIN) return INT_MIN;
+    return static_cast<int>(count);
+}
+
+RGB4 Database::GetPaletteColor(const std::string &name, int index) {
+    XMLData *asset = GetPalette(name);
+    XMLData *palette = asset ? asset->GetChild("palette") : nullptr;
+    if (!palette) return RGB4();
+    char pick[32];
+    std::snprintf(pick, sizeof pick, "pick%i", index);
+    XMLData *colour = palette->GetChildWithProperty("color", "name", pick);
+    if (!colour) return RGB4();
+    return RGB4(ColorFromHex(colour->GetProperty("rgb0")), ColorFromHex(colour->GetProperty("rgb1")),
+                ColorFromHex(colour->GetProperty("rgb2")), ColorFromHex(colour->GetProperty("rgb3")));
+}
+
+bool Database::IsSkinPalette(const std::string &name) {
+    XMLData *asset = GetPalette(name);
+    XMLData *palette = asset ? asset->GetChild("palette") : nullptr;
+    if (!palette || !palette->HasProperty("skin")) return false;
+    std::string skin = palette->GetProperty("skin");
+    return skin == "True" || skin == "true";
+}
+
+void Database::CacheSprites(const std::string &name) {
+    if (!g_database) return;
+    XMLData *asset = g_database->GetPalette(name);
+    XMLData *sprites = asset ? asset->GetChild("sprites") : nullptr;
+    if (!sprites) return;
+    for (XMLData *sprite = sprites->GetChild("sprite"); sprite; sprite = sprites->NextChildNamed("sprite")) {
+        for (XMLData *file = sprite->GetChild("file"); file; file = sprite->NextChildNamed("file")) {
+            std::string path = file->GetValue();
+            DebugPrint(4, "Caching '%s'", path.c_str());
+            // The reference is kept on purpose: the image stays loaded for
+            // the rest of the run.
+            Draw::GetImage(path.c_str(), false, nullptr, false);
+        }
+    }
 }
 
 // [SECTION] Colours
 
 RGB ColorFromHex(const std::string &text) {
-    if (text.size() < 2 || text[0] != '#' || !std::isxdigit(static_cast<unsigned char>(text[1]))) return RGB();
+    if (text.size() < 2 || text[0] != '#' || !std::isxdigit(static_cast<unsigned char>(text[1])))
+        return RGB();
     uint32_t value = 0;
     for (size_t i = 1; i < text.size() && i <= 8; ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);

@@ -3,7 +3,6 @@
 // the germ pick of the hospital's outbreaks.
 #include "game/framework/Datum.h"
 
-#include <cctype>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "game/characters/Player.h"
 #include "game/framework/Database.h"
 #include "game/framework/Debug.h"
+#include "game/framework/TessalyExtensions.h"
 #include "game/gui/FontSystem.h"
 
 int32_t g_germTotal = 0;
@@ -23,32 +23,6 @@ std::map<std::string, std::string> g_investmentIdByKey;
 // [SECTION] Field conversions
 
 namespace {
-
-std::string upperCase(std::string text) {
-    for (char &c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string lowerCase(std::string text) {
-    for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// The pieces between occurrences of the separator, empty pieces included;
-// the empty text gives no pieces.
-std::vector<std::string> split(const std::string &text, const std::string &separator) {
-    std::vector<std::string> pieces;
-    if (text.empty()) return pieces;
-    size_t start = 0;
-    for (;;) {
-        size_t found = text.find(separator, start);
-        if (found == std::string::npos) break;
-        pieces.push_back(text.substr(start, found - start));
-        start = found + separator.size();
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
 
 // The leading integer as atoi reads it, held to the 32-bit range so that an
 // overlong number cannot wrap.
@@ -76,14 +50,6 @@ int32_t integerPart(double value) {
     return static_cast<int32_t>(value);
 }
 
-// The C library's generator with its 15-bit results, in our own state.
-uint32_t germSeed = 1;
-int32_t defaultRandom() {
-    germSeed = germSeed * 214013u + 2531011u;
-    return static_cast<int32_t>((germSeed >> 16) & 0x7FFF);
-}
-int32_t (*germRandom)() = defaultRandom;
-
 } // namespace
 
 // [SECTION] Datum
@@ -92,18 +58,42 @@ Datum::Datum(int32_t type) : type(type) {}
 
 void Datum::SetColumn(int column, const std::string &field) {
     switch (column) {
-    case 0: type = Database::TypeFromKeyword(field); break;
-    case 1: id = upperCase(field); break;
-    case 2: flag = readInt(field) != 0; break;
-    case 3: name = field; break;
-    case 4: description = field; break;
-    case 5: money = readInt(field); break;
-    case 6: happiness = readInt(field); break;
-    case 7: energy = readInt(field); break;
-    case 8: intelligence = readInt(field); break;
-    case 9: charisma = readInt(field); break;
-    case 10: practicality = readInt(field); break;
-    case 11: pawnable = readInt(field) != 0; break;
+    case 0:
+        type = Database::TypeFromKeyword(field);
+        break;
+    case 1:
+        id = TessalyExtensions::ToUpper(field);
+        break;
+    case 2:
+        flag = readInt(field) != 0;
+        break;
+    case 3:
+        name = field;
+        break;
+    case 4:
+        description = field;
+        break;
+    case 5:
+        money = readInt(field);
+        break;
+    case 6:
+        happiness = readInt(field);
+        break;
+    case 7:
+        energy = readInt(field);
+        break;
+    case 8:
+        intelligence = readInt(field);
+        break;
+    case 9:
+        charisma = readInt(field);
+        break;
+    case 10:
+        practicality = readInt(field);
+        break;
+    case 11:
+        pawnable = readInt(field) != 0;
+        break;
     default:
         if (column >= 12) SetExtraColumn(column - 12, field);
         break;
@@ -112,7 +102,9 @@ void Datum::SetColumn(int column, const std::string &field) {
 
 void Datum::SetExtraColumn(int, const std::string &) {}
 
-std::string Datum::GetName() const { return name; }
+std::string Datum::GetName() const {
+    return name;
+}
 
 void Datum::ResetGlobals() {
     g_germTotal = 0;
@@ -124,65 +116,79 @@ void Datum::ResetGlobals() {
 
 // [SECTION] Buildings and activities
 
-DatumBuilding::DatumBuilding(int32_t type) : Datum(type) { recordClass = DATUM_CLASS_BUILDING; }
+DatumBuilding::DatumBuilding(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_BUILDING;
+}
 
 void DatumBuilding::SetExtraColumn(int column, const std::string &field) {
     switch (column) {
-    case 0: unlockNumber = readInt(field); break;
+    case 0:
+        unlockNumber = readInt(field);
+        break;
     case 1: {
         germFactor = readFloat(field);
         // A factor that is not a number leaves the total as it was.
         if (!std::isnan(germFactor)) g_germTotal = integerPart(static_cast<double>(g_germTotal) + germFactor);
         break;
     }
-    case 2: note = field; break;
-    case 3: waypoint = field; break;
-    default: break;
+    case 2:
+        note = field;
+        break;
+    case 3:
+        waypoint = field;
+        break;
+    default:
+        break;
     }
 }
 
 std::string DatumBuilding::GetName() const {
-    if (g_player && g_player->hasWoKnobelPrize && lowerCase(id) == "bldg_university")
+    if (g_player && g_player->hasWoKnobelPrize && TessalyExtensions::ToLower(id) == "bldg_university")
         return FontSystem::GetString("UNIVERSITY_NAME_CHANGE", {g_player->GetName()});
     return name;
 }
 
-std::string DatumBuilding::GetWaypointName() const { return waypoint.empty() ? id : waypoint; }
+std::string DatumBuilding::GetWaypointName() const {
+    return waypoint.empty() ? id : waypoint;
+}
 
 std::string DatumBuilding::CheckGerms() {
     if (g_germTotal < 1) {
         DebugPrint(4, "   City currently has no germs");
         return "";
     }
-    int32_t r = germRandom() % g_germTotal;
+    int32_t r = TessalyExtensions::Rand() % g_germTotal;
     if (!g_database) return "";
     for (Datum *record : g_database->recordsByType[DATUM_TYPE_BUILDING]) {
         auto *building = dynamic_cast<DatumBuilding *>(record);
         if (!building) continue;
         int32_t g = integerPart(building->germFactor);
         DebugPrint(4, "   Checking '%s' (%i) against germ factor %i", building->id.c_str(), g, r);
-        if (r < g) return lowerCase(building->id);
+        if (r < g) return TessalyExtensions::ToLower(building->id);
         r = integerPart(static_cast<double>(r) - g);
     }
     return "";
 }
 
-void DatumBuilding::SetRandomSource(int32_t (*source)()) { germRandom = source ? source : defaultRandom; }
-
 // [SECTION] Categories and clothing
 
-DatumCategory::DatumCategory(int32_t type) : Datum(type) { recordClass = DATUM_CLASS_CATEGORY; }
+DatumCategory::DatumCategory(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_CATEGORY;
+}
 
 void DatumCategory::SetExtraColumn(int column, const std::string &field) {
     if (column == 0) {
         types.clear();
-        for (const std::string &keyword : split(field, ",")) types.push_back(Database::TypeFromKeyword(keyword));
+        for (const std::string &keyword : TessalyExtensions::Split(field, ","))
+            types.push_back(Database::TypeFromKeyword(keyword));
     } else if (column == 1) {
-        categoryName = lowerCase(field);
+        categoryName = TessalyExtensions::ToLower(field);
     }
 }
 
-DatumClothing::DatumClothing(int32_t type) : Datum(type) { recordClass = DATUM_CLASS_CLOTHING; }
+DatumClothing::DatumClothing(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_CLOTHING;
+}
 
 void DatumClothing::SetExtraColumn(int column, const std::string &field) {
     if (column == 0) buildingID = field;
@@ -190,42 +196,66 @@ void DatumClothing::SetExtraColumn(int column, const std::string &field) {
 
 // [SECTION] Courses, jobs and research
 
-DatumCourse::DatumCourse(int32_t type) : Datum(type) { recordClass = DATUM_CLASS_COURSE; }
+DatumCourse::DatumCourse(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_COURSE;
+}
 
 void DatumCourse::SetExtraColumn(int column, const std::string &field) {
     switch (column) {
-    case 0: prerequisites = split(field, "&"); break;
-    case 1: amount = readInt(field); break;
-    case 2: energyMaxBonus = readInt(field); break;
-    default: break;
+    case 0:
+        prerequisites = TessalyExtensions::Split(field, "&");
+        break;
+    case 1:
+        amount = readInt(field);
+        break;
+    case 2:
+        energyMaxBonus = readInt(field);
+        break;
+    default:
+        break;
     }
 }
 
-DatumJob::DatumJob(int32_t type) : Datum(type) { recordClass = DATUM_CLASS_JOB; }
+DatumJob::DatumJob(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_JOB;
+}
 
 void DatumJob::SetExtraColumn(int column, const std::string &field) {
     switch (column) {
-    case 0: buildingID = lowerCase(field); break;
-    case 1: prerequisites = split(field, "&"); break;
-    case 2: clothingBuildings = split(field, "|"); break;
-    case 3: clothingFactor = readFloat(field); break;
+    case 0:
+        buildingID = TessalyExtensions::ToLower(field);
+        break;
+    case 1:
+        prerequisites = TessalyExtensions::Split(field, "&");
+        break;
+    case 2:
+        clothingBuildings = TessalyExtensions::Split(field, "|");
+        break;
+    case 3:
+        clothingFactor = readFloat(field);
+        break;
     case 4:
         thresholds.clear();
-        for (const std::string &piece : split(field, ",")) thresholds.push_back(readInt(piece));
+        for (const std::string &piece : TessalyExtensions::Split(field, ","))
+            thresholds.push_back(readInt(piece));
         break;
     case 5:
         groups.clear();
-        for (const std::string &group : split(field, ",")) groups.push_back(split(group, "&"));
+        for (const std::string &group : TessalyExtensions::Split(field, ","))
+            groups.push_back(TessalyExtensions::Split(group, "&"));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-DatumResearch::DatumResearch(int32_t type) : Datum(type) { recordClass = DATUM_CLASS_RESEARCH; }
+DatumResearch::DatumResearch(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_RESEARCH;
+}
 
 void DatumResearch::SetExtraColumn(int column, const std::string &field) {
     if (column == 0) {
-        prerequisites = split(field, "&");
+        prerequisites = TessalyExtensions::Split(field, "&");
     } else if (column == 1) {
         amount = readInt(field);
         if (g_researchThreshold < 1) g_researchThreshold = amount;
@@ -234,7 +264,9 @@ void DatumResearch::SetExtraColumn(int column, const std::string &field) {
 
 // [SECTION] Investments, upgrades, vehicles and travel
 
-DatumInvestment::DatumInvestment(int32_t type) : Datum(type) { recordClass = DATUM_CLASS_INVESTMENT; }
+DatumInvestment::DatumInvestment(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_INVESTMENT;
+}
 
 void DatumInvestment::SetExtraColumn(int column, const std::string &field) {
     switch (column) {
@@ -242,25 +274,44 @@ void DatumInvestment::SetExtraColumn(int column, const std::string &field) {
         key = field;
         g_investmentIdByKey[key] = id;
         break;
-    case 1: capital = readInt(field); break;
-    case 2: change = readInt(field); break;
-    case 3: volatility = readFloat(field); break;
-    case 4: expenses = readInt(field); break;
-    case 5: shares = readInt(field); break;
-    case 6: earningsFactor = readFloat(field); break;
-    default: break;
+    case 1:
+        capital = readInt(field);
+        break;
+    case 2:
+        change = readInt(field);
+        break;
+    case 3:
+        volatility = readFloat(field);
+        break;
+    case 4:
+        expenses = readInt(field);
+        break;
+    case 5:
+        shares = readInt(field);
+        break;
+    case 6:
+        earningsFactor = readFloat(field);
+        break;
+    default:
+        break;
     }
 }
 
-std::string DatumInvestment::GetGlobalText(const std::string &key) { return g_investmentIdByKey[key]; }
+std::string DatumInvestment::GetGlobalText(const std::string &key) {
+    return g_investmentIdByKey[key];
+}
 
-DatumUpgrade::DatumUpgrade(int32_t type) : Datum(type) { recordClass = DATUM_CLASS_UPGRADE; }
+DatumUpgrade::DatumUpgrade(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_UPGRADE;
+}
 
 void DatumUpgrade::SetExtraColumn(int column, const std::string &field) {
     if (column == 0) amount = readInt(field);
 }
 
-DatumVehicle::DatumVehicle(int32_t type) : Datum(type) { recordClass = DATUM_CLASS_VEHICLE; }
+DatumVehicle::DatumVehicle(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_VEHICLE;
+}
 
 void DatumVehicle::SetExtraColumn(int column, const std::string &field) {
     if (column == 0) {
@@ -272,7 +323,9 @@ void DatumVehicle::SetExtraColumn(int column, const std::string &field) {
     }
 }
 
-DatumTravel::DatumTravel(int32_t type) : Datum(type) { recordClass = DATUM_CLASS_TRAVEL; }
+DatumTravel::DatumTravel(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_TRAVEL;
+}
 
 void DatumTravel::SetExtraColumn(int column, const std::string &field) {
     if (column == 0) bonusDays = readInt(field);
@@ -280,12 +333,14 @@ void DatumTravel::SetExtraColumn(int column, const std::string &field) {
 
 // [SECTION] Expressions
 
-DatumExpression::DatumExpression(int32_t type) : Datum(type) { recordClass = DATUM_CLASS_EXPRESSION; }
+DatumExpression::DatumExpression(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_EXPRESSION;
+}
 
 void DatumExpression::SetExtraColumn(int column, const std::string &field) {
     if (column == 0) {
         number = readInt(field);
     } else if (column == 1) {
-        terms = split(field, "|");
+        terms = TessalyExtensions::Split(field, "|");
     }
 }

@@ -165,12 +165,9 @@ public:
     // `waypoint`, or the id when it is empty.
     std::string GetWaypointName() const;
 
-    // Picks a building by germ weight for a hospital outbreak: the id in lower
-    // case, or the empty text.
+    // Picks a building by germ weight for a hospital outbreak, drawing on the
+    // game's generator: the id in lower case, or the empty text.
     static std::string CheckGerms();
-    // The 15-bit generator (0..32767) that CheckGerms draws from; null puts
-    // back the default one.
-    static void SetRandomSource(int32_t (*source)());
 
     int32_t unlockNumber = 0;
     std::string note;

@@ -25,4 +25,6 @@ void Draw::ReleaseImage(const char *name) {
     if (--found->second.refCount <= 0) mapName2Data.erase(found);
 }
 
-void Draw::ReleaseAll() { mapName2Data.clear(); }
+void Draw::ReleaseAll() {
+    mapName2Data.clear();
+}

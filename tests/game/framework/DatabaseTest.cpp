@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "engine/core/KMiscTools.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
+#include "game/framework/XMLData.h"
+#include "game/gui/Draw.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -41,13 +44,15 @@ protected:
 std::string byType(Database &db) {
     std::string text;
     for (auto &[type, list] : db.recordsByType)
-        for (Datum *d : list) text += std::to_string(type) + ":" + d->id + "=" + d->name + "/" + d->description + " ";
+        for (Datum *d : list)
+            text += std::to_string(type) + ":" + d->id + "=" + d->name + "/" + d->description + " ";
     return text;
 }
 
 std::string byId(Database &db) {
     std::string text;
-    for (auto &[id, d] : db.recordsById) text += id + "=" + d->name + " ";
+    for (auto &[id, d] : db.recordsById)
+        text += id + "=" + d->name + " ";
     return text;
 }
 
@@ -66,7 +71,8 @@ TEST_F(DatabaseTest, TableParsing) {
         {"# in the middle ends the data", "item\tA\t1\tNa#me\tDesc\n", "450:A=Na/ ", "A=Na "},
         {"# at a field's end", "item\tA\t1\tName\tDesc#\tMore\n", "450:A=Name/Desc ", "A=Name "},
         {"two tabs give an empty field", "item\tA\t1\t\tDesc\n", "450:A=/Desc ", "A= "},
-        {"CRLF equals LF", "item\tA\t1\tOne\r\nitem\tB\t1\tTwo\r\n", "450:A=One/ 450:B=Two/ ", "A=One B=Two "},
+        {"CRLF equals LF", "item\tA\t1\tOne\r\nitem\tB\t1\tTwo\r\n", "450:A=One/ 450:B=Two/ ",
+         "A=One B=Two "},
         {"lone CR ends a line", "item\tA\t1\tOne\ritem\tB\t1\tTwo", "450:A=One/ 450:B=Two/ ", "A=One B=Two "},
         {"duplicate id", "item\tA\t1\tFirst\nitem\ta\t1\tSecond\n", "450:A=First/ 450:A=Second/ ",
          "A=Second "},
@@ -135,12 +141,13 @@ TEST_F(DatabaseTest, LookUps) {
 }
 
 TEST_F(DatabaseTest, CategoriesAndPawnList) {
-    Database &db = load("category\tCAT_FURN\t1\tFurniture\t\t0\t0\t0\t0\t0\t0\t0\tCouch,LAMP,bogus\tFurnishings\n"
-                        "category\tCAT_DECOR\t1\tDecor\t\t0\t0\t0\t0\t0\t0\t0\tlamp,rug\tDecor\n"
-                        "category\tCAT_FURN2\t1\tMore\t\t0\t0\t0\t0\t0\t0\t0\t\tfurnishings\n"
-                        "couch\tCOUCH_A\t1\tSofa\t\t-100\t0\t0\t0\t0\t0\t1\n"
-                        "tv\tTV_A\t1\tTV\t\t-100\t0\t0\t0\t0\t0\t0\n"
-                        "lamp\tLAMP_A\t1\tLamp\t\t-100\t0\t0\t0\t0\t0\t1\n");
+    Database &db =
+        load("category\tCAT_FURN\t1\tFurniture\t\t0\t0\t0\t0\t0\t0\t0\tCouch,LAMP,bogus\tFurnishings\n"
+             "category\tCAT_DECOR\t1\tDecor\t\t0\t0\t0\t0\t0\t0\t0\tlamp,rug\tDecor\n"
+             "category\tCAT_FURN2\t1\tMore\t\t0\t0\t0\t0\t0\t0\t0\t\tfurnishings\n"
+             "couch\tCOUCH_A\t1\tSofa\t\t-100\t0\t0\t0\t0\t0\t1\n"
+             "tv\tTV_A\t1\tTV\t\t-100\t0\t0\t0\t0\t0\t0\n"
+             "lamp\tLAMP_A\t1\tLamp\t\t-100\t0\t0\t0\t0\t0\t1\n");
     auto *furn = dynamic_cast<DatumCategory *>(db.GetDatum("CAT_FURN"));
     ASSERT_NE(furn, nullptr);
     EXPECT_EQ(furn->recordClass, DATUM_CLASS_CATEGORY);
@@ -199,18 +206,91 @@ TEST_F(DatabaseTest, ReloadStartsTheDerivedValuesAfresh) {
     EXPECT_TRUE(g_database->recordsByType.empty());
 }
 
+const char *kAssets =
+    "<data><assets>"
+    "<asset name=\"WALL_PAINT\"><palette numColors=\"3\" skin=\"true\">"
+    "<color name=\"pick0\" rgb0=\"#12ff8000\" rgb1=\"#ff8000\" rgb2=\"#000080\" rgb3=\"red\"/>"
+    "<color name=\"pick2\" rgb0=\"#ffffff\"/>"
+    "</palette></asset>"
+    "<asset name=\"SKIN_A\"><palette numColors=\"7colours\" skin=\"TRUE\"/></asset>"
+    "<asset name=\"SKIN_B\"><palette skin=\"True\"/></asset>"
+    "<asset name=\"NO_PALETTE\"/>"
+    "<asset name=\"DUP\"><palette numColors=\"1\"/></asset>"
+    "<asset name=\"DUP\"><palette numColors=\"2\"/></asset>"
+    "<asset name=\"BLDG_BANK\"><sprites>"
+    "<sprite><file>images/a.png</file><file>images/b.png</file></sprite>"
+    "<sprite><file>images/c.png</file></sprite>"
+    "</sprites></asset>"
+    "</assets></data>";
+
+TEST_F(DatabaseTest, Palettes) {
+    Database &db = load("");
+    XMLData data;
+    ASSERT_TRUE(data.LoadFromMemory(kAssets, std::strlen(kAssets), false, "assets.dat"));
+    db.LoadAssets(data.GetChild("assets"));
+
+    EXPECT_NE(db.GetPalette("WALL_PAINT"), nullptr);
+    EXPECT_EQ(db.GetPalette("wall_paint"), nullptr); // names are exact
+    EXPECT_EQ(db.GetNumColors("WALL_PAINT"), 3);
+    EXPECT_EQ(db.GetNumColors("SKIN_A"), 7);
+    EXPECT_EQ(db.GetNumColors("NO_PALETTE"), 0);
+    EXPECT_EQ(db.GetNumColors("MISSING"), 0);
+    EXPECT_EQ(db.GetNumColors("DUP"), 2); // the later asset replaces the earlier
+
+    EXPECT_EQ(db.GetPaletteColor("WALL_PAINT", 0),
+              RGB4(RGB(255, 128, 0), RGB(255, 128, 0), RGB(0, 0, 128), RGB()));
+    EXPECT_EQ(db.GetPaletteColor("WALL_PAINT", 2), RGB4(RGB(255, 255, 255), RGB(), RGB(), RGB()));
+    EXPECT_EQ(db.GetPaletteColor("WALL_PAINT", 1), RGB4());
+    EXPECT_EQ(db.GetPaletteColor("NO_PALETTE", 0), RGB4());
+    EXPECT_EQ(db.GetPaletteColor("MISSING", 0), RGB4());
+
+    EXPECT_TRUE(db.IsSkinPalette("WALL_PAINT"));
+    EXPECT_FALSE(db.IsSkinPalette("SKIN_A"));
+    EXPECT_TRUE(db.IsSkinPalette("SKIN_B"));
+    EXPECT_FALSE(db.IsSkinPalette("DUP"));
+    EXPECT_FALSE(db.IsSkinPalette("NO_PALETTE"));
+    EXPECT_FALSE(db.IsSkinPalette("MISSING"));
+    EXPECT_EQ(db.assetsByName.count("MISSING"), 0u);
+}
+
+TEST_F(DatabaseTest, SpritePreloadingTakesOneReferencePerFile) {
+    Draw::ReleaseAll();
+    Database &db = load("");
+    XMLData data;
+    ASSERT_TRUE(data.LoadFromMemory(kAssets, std::strlen(kAssets), false, "assets.dat"));
+    db.LoadAssets(data.GetChild("assets"));
+
+    Database::CacheSprites("BLDG_BANK");
+    Database::CacheSprites("WALL_PAINT");
+    Database::CacheSprites("MISSING");
+    for (const char *file : {"images/a.png", "images/b.png", "images/c.png"}) {
+        Draw::ImageData *image = Draw::FindData(file);
+        ASSERT_NE(image, nullptr) << file;
+        EXPECT_EQ(image->refCount, 1) << file;
+    }
+    EXPECT_EQ(Draw::FindData(""), nullptr);
+    Draw::ReleaseAll();
+}
+
 TEST(DatabaseColour, ColorFromHex) {
     struct Case {
         const char *text;
         RGB colour;
     } cases[] = {
-        {"#12ff8000", RGB(255, 128, 0)}, {"#ff8000", RGB(255, 128, 0)}, {"#FF8000", RGB(255, 128, 0)},
-        {"#ff", RGB(0, 0, 255)},         {"#123456789", RGB(0x34, 0x56, 0x78)},
-        {"ff8000", RGB()},               {"#", RGB()},
-        {"# ff", RGB()},                 {"#-1", RGB()},
-        {"#0x12", RGB()},                {"", RGB()},
+        {"#12ff8000", RGB(255, 128, 0)},
+        {"#ff8000", RGB(255, 128, 0)},
+        {"#FF8000", RGB(255, 128, 0)},
+        {"#ff", RGB(0, 0, 255)},
+        {"#123456789", RGB(0x34, 0x56, 0x78)},
+        {"ff8000", RGB()},
+        {"#", RGB()},
+        {"# ff", RGB()},
+        {"#-1", RGB()},
+        {"#0x12", RGB()},
+        {"", RGB()},
     };
-    for (const auto &c : cases) EXPECT_EQ(ColorFromHex(c.text), c.colour) << c.text;
+    for (const auto &c : cases)
+        EXPECT_EQ(ColorFromHex(c.text), c.colour) << c.text;
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/KMiscTools.h"
 #include "game/characters/Player.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
+#include "game/framework/TessalyExtensions.h"
+#include "game/framework/XMLData.h"
+#include "game/gui/FontSystem.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -16,8 +20,18 @@ std::string line(const std::string &keyword, const std::string &id, const std::s
     return keyword + "\t" + id + "\t1\t" + id + " name\t\t0\t0\t0\t0\t0\t0\t0\t" + extra + "\n";
 }
 
-int32_t nextDraw = 0;
-int32_t fixedDraw() { return nextDraw; }
+// Seeds the game's generator so that the next draw modulo `modulus` is
+// `remainder`; false when no small seed does.
+bool seedForDraw(int32_t modulus, int32_t remainder) {
+    for (uint32_t seed = 1; seed < 10000; ++seed) {
+        TessalyExtensions::SeedRandom(seed);
+        if (TessalyExtensions::Rand() % modulus == remainder) {
+            TessalyExtensions::SeedRandom(seed);
+            return true;
+        }
+    }
+    return false;
+}
 
 class DatumTest : public ::testing::Test {
 protected:
@@ -31,7 +45,8 @@ protected:
         g_database = nullptr;
         delete g_player;
         g_player = nullptr;
-        DatumBuilding::SetRandomSource(nullptr);
+        TessalyExtensions::ResetState();
+        FontSystem::Init(nullptr);
         KMiscTools::setDataPath(savedDataPath.c_str());
         Datum::ResetGlobals();
     }
@@ -52,7 +67,7 @@ protected:
 };
 
 TEST_F(DatumTest, EveryExtraColumnOfEveryClass) {
-    load(line("building", "bldg_bank", "4\t2.5\tA note\tWP_BANK\tignored") +  //
+    load(line("building", "bldg_bank", "4\t2.5\tA note\tWP_BANK\tignored") +    //
          line("activity", "act_a", "0\t1.5") +                                  //
          line("building", "bldg_mall", "1") +                                   //
          line("fdress", "dress_a", "bldg_Mall") +                               //
@@ -158,10 +173,11 @@ TEST_F(DatumTest, ListColumnsKeepEmptyPieces) {
 }
 
 TEST_F(DatumTest, ProcessWideValues) {
-    load(line("building", "b1", "1\t2.7") + line("building", "b2", "1\t1.2") + line("activity", "a1", "0\t0.9") +
-         line("research", "r0", "\t0") + line("research", "r1", "\t12") + line("research", "r2", "\t20") +
-         line("vehicle", "v1", "0.5\t0.25") + line("vehicle", "v2", "3.0\t1.0") +
-         line("investment", "i1", "KEY") + line("investment", "i2", "KEY"));
+    load(line("building", "b1", "1\t2.7") + line("building", "b2", "1\t1.2") +
+         line("activity", "a1", "0\t0.9") + line("research", "r0", "\t0") + line("research", "r1", "\t12") +
+         line("research", "r2", "\t20") + line("vehicle", "v1", "0.5\t0.25") +
+         line("vehicle", "v2", "3.0\t1.0") + line("investment", "i1", "KEY") +
+         line("investment", "i2", "KEY"));
     EXPECT_EQ(g_germTotal, 3); // 2, then 3, then 3
     EXPECT_EQ(g_researchThreshold, 12);
     EXPECT_FLOAT_EQ(g_maxVehicleSpeed, 3.0f);
@@ -176,24 +192,32 @@ TEST_F(DatumTest, ProcessWideValues) {
 }
 
 TEST_F(DatumTest, GermPick) {
-    DatumBuilding::SetRandomSource(fixedDraw);
     load(line("building", "bldg_a", "1\t2.7") + line("building", "bldg_b", "1\t1.2"));
-    struct Case {
-        int32_t draw;
-        const char *pick;
-    } cases[] = {{0, "bldg_a"}, {1, "bldg_a"}, {2, "bldg_b"}, {3, "bldg_a"}, {5, "bldg_b"}};
-    for (const Case &c : cases) {
-        nextDraw = c.draw;
-        EXPECT_EQ(DatumBuilding::CheckGerms(), c.pick) << c.draw;
+    const char *picks[] = {"bldg_a", "bldg_a", "bldg_b"};
+    for (int32_t r = 0; r < 3; ++r) {
+        ASSERT_TRUE(seedForDraw(3, r));
+        EXPECT_EQ(DatumBuilding::CheckGerms(), picks[r]) << r;
     }
 
     // An activity's weight counts in the total but is never walked.
     load(line("building", "bldg_a", "1\t1") + line("activity", "act_a", "0\t2"));
-    nextDraw = 2;
+    ASSERT_TRUE(seedForDraw(3, 2));
     EXPECT_EQ(DatumBuilding::CheckGerms(), "");
 
     load(line("building", "bldg_a", "1\t0.5"));
     EXPECT_EQ(g_germTotal, 0);
+    EXPECT_EQ(DatumBuilding::CheckGerms(), "");
+}
+
+TEST_F(DatumTest, NumbersOutOfRangeStayDefined) {
+    load(line("building", "b_nan", "1\tnan") + line("building", "b_big", "1\t1e999") +
+         line("vehicle", "v", "1e999\tnan") + line("upgrade", "u", "-99999999999"));
+    EXPECT_EQ(g_germTotal, INT32_MAX);
+    EXPECT_TRUE(std::isinf(g_maxVehicleSpeed));
+    EXPECT_FLOAT_EQ(g_maxVehicleRating, 1.0f);
+    EXPECT_EQ(get<DatumUpgrade>("u")->amount, INT32_MIN);
+    load(line("building", "b_small", "1\t-1e999"));
+    EXPECT_EQ(g_germTotal, INT32_MIN);
     EXPECT_EQ(DatumBuilding::CheckGerms(), "");
 }
 
@@ -206,7 +230,12 @@ TEST_F(DatumTest, UniversityNameFollowsThePrize) {
     g_player->name = "Avery";
     EXPECT_EQ(university->GetName(), "Bldg_University name");
     g_player->hasWoKnobelPrize = true;
-    EXPECT_NE(university->GetName(), "Bldg_University name");
+    XMLData data;
+    const std::string text = "<data><strings><string name=\"UNIVERSITY_NAME_CHANGE\">{0} University</string>"
+                             "</strings></data>";
+    ASSERT_TRUE(data.LoadFromMemory(text.data(), text.size(), false, "strings.dat"));
+    FontSystem::Init(data.GetChild("strings"));
+    EXPECT_EQ(university->GetName(), "Avery University");
     EXPECT_EQ(college->GetName(), "bldg_college name");
 }
 
