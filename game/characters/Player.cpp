@@ -1,0 +1,3 @@
+#include "game/characters/Player.h"
+
+Player *g_player = nullptr;

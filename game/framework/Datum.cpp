@@ -1,0 +1,346 @@
+// The record classes: the common columns, each class's extra columns, the
+// process-wide values kept while the table loads, the university's name and
+// the germ pick of the hospital's outbreaks.
+#include "game/framework/Datum.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "game/characters/Player.h"
+#include "game/framework/Database.h"
+#include "game/framework/Debug.h"
+#include "game/framework/TessalyExtensions.h"
+#include "game/gui/FontSystem.h"
+
+int32_t g_germTotal = 0;
+int32_t g_researchThreshold = -1;
+float g_maxVehicleSpeed = 1.0f;
+float g_maxVehicleRating = 1.0f;
+std::map<std::string, std::string> g_investmentIdByKey;
+
+// [SECTION] Field conversions
+
+namespace {
+
+// The leading integer as atoi reads it, held to the 32-bit range so that an
+// overlong number cannot wrap.
+int32_t readInt(const std::string &field) {
+    long long value = std::strtoll(field.c_str(), nullptr, 10);
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+// The leading number as atof reads it, narrowed to float; values beyond the
+// float range become infinities instead of an undefined conversion.
+float readFloat(const std::string &field) {
+    double value = std::atof(field.c_str());
+    if (value > FLT_MAX) return INFINITY;
+    if (value < -FLT_MAX) return -INFINITY;
+    return static_cast<float>(value);
+}
+
+// The integer part of a number, held to the 32-bit range; NaN gives 0.
+int32_t integerPart(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+} // namespace
+
+// [SECTION] Datum
+
+Datum::Datum(int32_t type) : type(type) {}
+
+void Datum::SetColumn(int column, const std::string &field) {
+    switch (column) {
+    case 0:
+        type = Database::TypeFromKeyword(field);
+        break;
+    case 1:
+        id = TessalyExtensions::ToUpper(field);
+        break;
+    case 2:
+        flag = readInt(field) != 0;
+        break;
+    case 3:
+        name = field;
+        break;
+    case 4:
+        description = field;
+        break;
+    case 5:
+        money = readInt(field);
+        break;
+    case 6:
+        happiness = readInt(field);
+        break;
+    case 7:
+        energy = readInt(field);
+        break;
+    case 8:
+        intelligence = readInt(field);
+        break;
+    case 9:
+        charisma = readInt(field);
+        break;
+    case 10:
+        practicality = readInt(field);
+        break;
+    case 11:
+        pawnable = readInt(field) != 0;
+        break;
+    default:
+        if (column >= 12) SetExtraColumn(column - 12, field);
+        break;
+    }
+}
+
+void Datum::SetExtraColumn(int, const std::string &) {}
+
+std::string Datum::GetName() const {
+    return name;
+}
+
+void Datum::ResetGlobals() {
+    g_germTotal = 0;
+    g_researchThreshold = -1;
+    g_maxVehicleSpeed = 1.0f;
+    g_maxVehicleRating = 1.0f;
+    g_investmentIdByKey.clear();
+}
+
+// [SECTION] Buildings and activities
+
+DatumBuilding::DatumBuilding(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_BUILDING;
+}
+
+void DatumBuilding::SetExtraColumn(int column, const std::string &field) {
+    switch (column) {
+    case 0:
+        unlockNumber = readInt(field);
+        break;
+    case 1: {
+        germFactor = readFloat(field);
+        // A factor that is not a number leaves the total as it was.
+        if (!std::isnan(germFactor)) g_germTotal = integerPart(static_cast<double>(g_germTotal) + germFactor);
+        break;
+    }
+    case 2:
+        note = field;
+        break;
+    case 3:
+        waypoint = field;
+        break;
+    default:
+        break;
+    }
+}
+
+std::string DatumBuilding::GetName() const {
+    if (g_player && g_player->hasWoKnobelPrize && TessalyExtensions::ToLower(id) == "bldg_university")
+        return FontSystem::GetString("UNIVERSITY_NAME_CHANGE", {g_player->GetName()});
+    return name;
+}
+
+std::string DatumBuilding::GetWaypointName() const {
+    return waypoint.empty() ? id : waypoint;
+}
+
+std::string DatumBuilding::CheckGerms() {
+    if (g_germTotal < 1) {
+        DebugPrint(4, "   City currently has no germs");
+        return "";
+    }
+    int32_t r = TessalyExtensions::Rand() % g_germTotal;
+    if (!g_database) return "";
+    for (Datum *record : g_database->recordsByType[DATUM_TYPE_BUILDING]) {
+        auto *building = dynamic_cast<DatumBuilding *>(record);
+        if (!building) continue;
+        int32_t g = integerPart(building->germFactor);
+        DebugPrint(4, "   Checking '%s' (%i) against germ factor %i", building->id.c_str(), g, r);
+        if (r < g) return TessalyExtensions::ToLower(building->id);
+        r = integerPart(static_cast<double>(r) - g);
+    }
+    return "";
+}
+
+// [SECTION] Categories and clothing
+
+DatumCategory::DatumCategory(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_CATEGORY;
+}
+
+void DatumCategory::SetExtraColumn(int column, const std::string &field) {
+    if (column == 0) {
+        types.clear();
+        for (const std::string &keyword : TessalyExtensions::Split(field, ","))
+            types.push_back(Database::TypeFromKeyword(keyword));
+    } else if (column == 1) {
+        categoryName = TessalyExtensions::ToLower(field);
+    }
+}
+
+DatumClothing::DatumClothing(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_CLOTHING;
+}
+
+void DatumClothing::SetExtraColumn(int column, const std::string &field) {
+    if (column == 0) buildingID = field;
+}
+
+// [SECTION] Courses, jobs and research
+
+DatumCourse::DatumCourse(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_COURSE;
+}
+
+void DatumCourse::SetExtraColumn(int column, const std::string &field) {
+    switch (column) {
+    case 0:
+        prerequisites = TessalyExtensions::Split(field, "&");
+        break;
+    case 1:
+        amount = readInt(field);
+        break;
+    case 2:
+        energyMaxBonus = readInt(field);
+        break;
+    default:
+        break;
+    }
+}
+
+DatumJob::DatumJob(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_JOB;
+}
+
+void DatumJob::SetExtraColumn(int column, const std::string &field) {
+    switch (column) {
+    case 0:
+        buildingID = TessalyExtensions::ToLower(field);
+        break;
+    case 1:
+        prerequisites = TessalyExtensions::Split(field, "&");
+        break;
+    case 2:
+        clothingBuildings = TessalyExtensions::Split(field, "|");
+        break;
+    case 3:
+        clothingFactor = readFloat(field);
+        break;
+    case 4:
+        thresholds.clear();
+        for (const std::string &piece : TessalyExtensions::Split(field, ","))
+            thresholds.push_back(readInt(piece));
+        break;
+    case 5:
+        groups.clear();
+        for (const std::string &group : TessalyExtensions::Split(field, ","))
+            groups.push_back(TessalyExtensions::Split(group, "&"));
+        break;
+    default:
+        break;
+    }
+}
+
+DatumResearch::DatumResearch(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_RESEARCH;
+}
+
+void DatumResearch::SetExtraColumn(int column, const std::string &field) {
+    if (column == 0) {
+        prerequisites = TessalyExtensions::Split(field, "&");
+    } else if (column == 1) {
+        amount = readInt(field);
+        if (g_researchThreshold < 1) g_researchThreshold = amount;
+    }
+}
+
+// [SECTION] Investments, upgrades, vehicles and travel
+
+DatumInvestment::DatumInvestment(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_INVESTMENT;
+}
+
+void DatumInvestment::SetExtraColumn(int column, const std::string &field) {
+    switch (column) {
+    case 0:
+        key = field;
+        g_investmentIdByKey[key] = id;
+        break;
+    case 1:
+        capital = readInt(field);
+        break;
+    case 2:
+        change = readInt(field);
+        break;
+    case 3:
+        volatility = readFloat(field);
+        break;
+    case 4:
+        expenses = readInt(field);
+        break;
+    case 5:
+        shares = readInt(field);
+        break;
+    case 6:
+        earningsFactor = readFloat(field);
+        break;
+    default:
+        break;
+    }
+}
+
+std::string DatumInvestment::GetGlobalText(const std::string &key) {
+    return g_investmentIdByKey[key];
+}
+
+DatumUpgrade::DatumUpgrade(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_UPGRADE;
+}
+
+void DatumUpgrade::SetExtraColumn(int column, const std::string &field) {
+    if (column == 0) amount = readInt(field);
+}
+
+DatumVehicle::DatumVehicle(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_VEHICLE;
+}
+
+void DatumVehicle::SetExtraColumn(int column, const std::string &field) {
+    if (column == 0) {
+        speed = readFloat(field);
+        if (speed > g_maxVehicleSpeed) g_maxVehicleSpeed = speed;
+    } else if (column == 1) {
+        rating = readFloat(field);
+        if (rating > g_maxVehicleRating) g_maxVehicleRating = rating;
+    }
+}
+
+DatumTravel::DatumTravel(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_TRAVEL;
+}
+
+void DatumTravel::SetExtraColumn(int column, const std::string &field) {
+    if (column == 0) bonusDays = readInt(field);
+}
+
+// [SECTION] Expressions
+
+DatumExpression::DatumExpression(int32_t type) : Datum(type) {
+    recordClass = DATUM_CLASS_EXPRESSION;
+}
+
+void DatumExpression::SetExtraColumn(int column, const std::string &field) {
+    if (column == 0) {
+        number = readInt(field);
+    } else if (column == 1) {
+        terms = TessalyExtensions::Split(field, "|");
+    }
+}

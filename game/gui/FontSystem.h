@@ -1,0 +1,26 @@
+// FontSystem: the table of localised strings, filled from the "strings"
+// element of the merged XML data. A text's "\n" pairs become line breaks and
+// its "{0}", "{1}", ... placeholders take the caller's values. For now it
+// holds the strings only; the GUI toolkit adds the fonts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class XMLData;
+
+namespace FontSystem {
+
+// Empties the table and fills it from the node's "string" children (the id
+// is the "name" property; the first definition of an id wins). Null leaves
+// the table empty.
+void Init(XMLData *strings);
+// The node of an id, or null.
+XMLData *GetStringNode(const std::string &id);
+// The text of the id with line breaks and no substitution; an id that the
+// table lacks gives the id itself.
+std::string GetString(const std::string &id);
+// The same with placeholder i filled by values[i].
+std::string GetString(const std::string &id, const std::vector<std::string> &values);
+
+} // namespace FontSystem

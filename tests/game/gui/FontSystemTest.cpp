@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/framework/XMLData.h"
+#include "game/gui/FontSystem.h"
+
+namespace {
+
+class FontSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string text = "<data><strings>"
+                                 "<string name=\"BREAK\">a\\nb {0}</string>"
+                                 "<string name=\"ONLY\">{0}</string>"
+                                 "<string name=\"TWO\">{1} and {0}</string>"
+                                 "<string name=\"TWO\">second</string>"
+                                 "<other name=\"OTHER\">x</other>"
+                                 "</strings></data>";
+        ASSERT_TRUE(data.LoadFromMemory(text.data(), text.size(), false, "strings.dat"));
+        FontSystem::Init(data.GetChild("strings"));
+    }
+    void TearDown() override { FontSystem::Init(nullptr); }
+    XMLData data;
+};
+
+TEST_F(FontSystemTest, LineBreaksAndPlaceholders) {
+    EXPECT_EQ(FontSystem::GetString("BREAK", {"5"}), "a\nb 5");
+    EXPECT_EQ(FontSystem::GetString("BREAK"), "a\nb {0}");
+    EXPECT_EQ(FontSystem::GetString("ONLY", {"{1}", "x"}), "x");
+    EXPECT_EQ(FontSystem::GetString("ONLY", {"{0}"}), "{0}");
+    EXPECT_EQ(FontSystem::GetString("ONLY", {"a\\nb"}), "a\\nb");
+    EXPECT_EQ(FontSystem::GetString("TWO", {"x", "y"}), "y and x"); // the first definition wins
+}
+
+TEST_F(FontSystemTest, UnknownIds) {
+    EXPECT_EQ(FontSystem::GetStringNode("OTHER"), nullptr);
+    EXPECT_EQ(FontSystem::GetString("MISSING", {"x"}), "MISSING");
+    FontSystem::Init(nullptr);
+    EXPECT_EQ(FontSystem::GetStringNode("BREAK"), nullptr);
+    EXPECT_EQ(FontSystem::GetString("BREAK"), "BREAK");
+}
+
+} // namespace
