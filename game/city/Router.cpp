@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
@@ -22,9 +24,6 @@ void ResetRouter() {
     g_router = nullptr;
 }
 
-Router::BuildingLookup Router::buildingLookup = nullptr;
-
-void Router::SetBuildingLookup(BuildingLookup lookup) { buildingLookup = lookup; }
 
 namespace {
 
@@ -145,14 +144,25 @@ void Router::loadCache(XMLData *cache) {
 
 // [SECTION] Search
 
+namespace {
+// The waypoint a building record names (its id when it names none); "" when
+// the id names no building record, and the name is then used as it is.
+std::string buildingWaypoint(const std::string &id) {
+    if (!g_database) return "";
+    Datum *datum = g_database->GetDatum(id);
+    if (!datum || datum->type != DATUM_TYPE_BUILDING) return "";
+    return static_cast<DatumBuilding *>(datum)->GetWaypointName();
+}
+} // namespace
+
 std::vector<std::string> Router::FindRoute(const std::string &from, const std::string &to,
                                            bool namesAreBuildingIds) {
     std::string start = from;
     std::string end = to;
-    if (namesAreBuildingIds && buildingLookup) {
-        std::string waypoint = buildingLookup(start);
+    if (namesAreBuildingIds) {
+        std::string waypoint = buildingWaypoint(start);
         if (!waypoint.empty()) start = TessalyExtensions::ToLower(waypoint);
-        waypoint = buildingLookup(end);
+        waypoint = buildingWaypoint(end);
         if (!waypoint.empty()) end = TessalyExtensions::ToLower(waypoint);
     }
 

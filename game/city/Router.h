@@ -71,13 +71,6 @@ public:
     // there is none.
     std::string getRandomFreeWaypoint();
 
-    // How FindRoute turns a building id into its waypoint: the building
-    // record's waypoint name (its id when the record names none), or "" when
-    // the id names no building record. The record database installs it; with
-    // none installed, names are used unchanged.
-    using BuildingLookup = std::string (*)(const std::string &id);
-    static void SetBuildingLookup(BuildingLookup lookup);
-
     // Positions by name. Walkers read it with operator[], so a name that is
     // not in it reads as (0, 0) and is added.
     std::map<std::string, RouterPoint> waypoints;
@@ -97,7 +90,6 @@ public:
     int32_t maxY = 900;
 
 private:
-    static BuildingLookup buildingLookup;
 };
 
 // The city map's router; null until the data files are loaded.

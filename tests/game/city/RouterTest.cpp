@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/KMiscTools.h"
 #include "game/city/Router.h"
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -29,13 +33,9 @@ class RouterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TessalyExtensions::ResetState();
-        Router::SetBuildingLookup(nullptr);
         ResetRouter();
     }
-    void TearDown() override {
-        Router::SetBuildingLookup(nullptr);
-        ResetRouter();
-    }
+    void TearDown() override { ResetRouter(); }
 };
 
 // a -> c directly costs 10 x 10 = 100; through m it costs 5 + 5.
@@ -209,16 +209,26 @@ TEST_F(RouterTest, HugeCostsDoNotOverflowTheSearch) {
 }
 
 TEST_F(RouterTest, BuildingIdsBecomeTheirWaypointsOnlyWhenAsked) {
+    // Two building records: one names waypoint "A", the other names none and
+    // so walks from the waypoint of its own id.
+    testsupport::TempDir dir;
+    std::string savedDataPath = KMiscTools::getDataPath();
+    KMiscTools::setDataPath(dir.path().c_str());
+    ASSERT_TRUE(testsupport::writeFile(dir.file("database.txt"),
+                                       "building\tBLDG_HOME\t1\tHome\t\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\tA\n"
+                                       "building\tc\t1\tShop\t\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"));
+    g_database = new Database();
+
     std::unique_ptr<Router> router = MakeRouter(kTriangle);
-    Router::SetBuildingLookup([](const std::string &id) -> std::string {
-        if (id == "BLDG_HOME") return "A";
-        if (id == "bldg_shop") return "c";
-        return "";
-    });
-    EXPECT_EQ(router->FindRoute("BLDG_HOME", "bldg_shop", true), (Route{"c", "m", "a"}))
-        << "the waypoint name is lower-cased";
+    EXPECT_EQ(router->FindRoute("bldg_home", "C", true), (Route{"c", "m", "a"}))
+        << "waypoint names are lower-cased";
     EXPECT_EQ(router->FindRoute("m", "c", true), (Route{"c", "m"})) << "a non-building id stays as it is";
-    EXPECT_EQ(router->FindRoute("BLDG_HOME", "bldg_shop", false), (Route{"bldg_shop"}));
+    EXPECT_EQ(router->FindRoute("BLDG_HOME", "c", false), (Route{"c"}));
+
+    delete g_database;
+    g_database = nullptr;
+    Datum::ResetGlobals();
+    KMiscTools::setDataPath(savedDataPath.c_str());
 }
 
 TEST_F(RouterTest, CacheServesBothDirectionsAnyCase) {
