@@ -126,12 +126,18 @@ public:
         state = state * 214013u + 2531011u;
         return (state >> 16) & 0x7FFF;
     }
-    // A copy with a few bytes overwritten, and sometimes cut short.
-    Bytes mutate(const Bytes &source) {
+    // A copy with a few bytes overwritten, and sometimes cut short. Bytes in
+    // [keepFrom, keepTo) stay as they were (the picture's size fields, so
+    // that the sweep does not spend its time on pictures of the largest
+    // allowed size).
+    Bytes mutate(const Bytes &source, size_t keepFrom = 0, size_t keepTo = 0) {
         Bytes copy = source;
         if (copy.empty()) return copy;
         int changes = 1 + next() % 4;
-        for (int i = 0; i < changes; i++) copy[size_t(next()) % copy.size()] = static_cast<unsigned char>(next());
+        for (int i = 0; i < changes; i++) {
+            size_t at = size_t(next()) % copy.size();
+            if (at < keepFrom || at >= keepTo) copy[at] = static_cast<unsigned char>(next());
+        }
         if (next() % 4 == 0) copy.resize(size_t(next()) % copy.size());
         return copy;
     }
