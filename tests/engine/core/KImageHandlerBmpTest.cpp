@@ -19,7 +19,7 @@ void put32(Bytes &out, size_t at, uint32_t value) {
     put16(out, at + 2, value >> 16);
 }
 
-struct BmpSpec {
+struct BmpLayout {
     int32_t width = 1;
     int32_t height = 1;
     int bitCount = 24;
@@ -30,7 +30,7 @@ struct BmpSpec {
     Bytes pixels = {};                 // the pixel data as stored
 };
 
-Bytes bmp(const BmpSpec &s) {
+Bytes bmp(const BmpLayout &s) {
     const size_t headerSize = s.core ? 12 : 40;
     Bytes out(14 + headerSize, 0);
     out[0] = 'B';
@@ -70,7 +70,7 @@ const Bytes kPalette = {0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0};
 const Rgba kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
 
 TEST(KImageHandlerBmp, RowsAreStoredBottomUpUnlessTheHeightIsNegative) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 2;
     s.height = 2;
     // Rows of 6 bytes padded to 8; first stored row: red, green.
@@ -94,7 +94,7 @@ TEST(KImageHandlerBmp, RowsAreStoredBottomUpUnlessTheHeightIsNegative) {
 
 TEST(KImageHandlerBmp, PalettedAndDirectDepthsDecode) {
     struct Case {
-        BmpSpec spec;
+        BmpLayout layout;
         std::vector<Rgba> row;
         bool alpha;
     } cases[] = {
@@ -111,10 +111,10 @@ TEST(KImageHandlerBmp, PalettedAndDirectDepthsDecode) {
     };
     for (const auto &c : cases) {
         KImage image;
-        ASSERT_TRUE(decode(bmp(c.spec), image)) << c.spec.bitCount;
+        ASSERT_TRUE(decode(bmp(c.layout), image)) << c.layout.bitCount;
         ASSERT_EQ(image.width, int(c.row.size()));
         EXPECT_EQ(image.hasAlpha, c.alpha);
-        for (size_t x = 0; x < c.row.size(); x++) EXPECT_EQ(pixelAt(image, int(x), 0), c.row[x]) << c.spec.bitCount << " " << x;
+        for (size_t x = 0; x < c.row.size(); x++) EXPECT_EQ(pixelAt(image, int(x), 0), c.row[x]) << c.layout.bitCount << " " << x;
     }
 }
 
@@ -134,7 +134,7 @@ TEST(KImageHandlerBmp, BitFieldsDecodeTheKnownMasksAndRefuseOthers) {
     };
     for (const auto &c : cases) {
         KImage image;
-        BmpSpec s{.bitCount = c.bitCount, .compression = 3, .masks = c.masks, .pixels = c.pixel};
+        BmpLayout s{.bitCount = c.bitCount, .compression = 3, .masks = c.masks, .pixels = c.pixel};
         ASSERT_TRUE(decode(bmp(s), image)) << c.masks[0];
         EXPECT_EQ(pixelAt(image, 0, 0), c.expected) << c.masks[0];
         EXPECT_EQ(image.hasAlpha, c.alpha);
@@ -142,7 +142,7 @@ TEST(KImageHandlerBmp, BitFieldsDecodeTheKnownMasksAndRefuseOthers) {
 
     // Masks it cannot read give a failure, not an undecoded picture.
     KImage image;
-    BmpSpec odd{.bitCount = 16, .compression = 3, .masks = {0x0F00, 0x00F0, 0x000F}, .pixels = {1, 2, 0, 0}};
+    BmpLayout odd{.bitCount = 16, .compression = 3, .masks = {0x0F00, 0x00F0, 0x000F}, .pixels = {1, 2, 0, 0}};
     EXPECT_FALSE(decode(bmp(odd), image));
     EXPECT_EQ(image.pixels, nullptr);
 }
@@ -151,7 +151,7 @@ TEST(KImageHandlerBmp, RLE8DecodesRunsMovesAndAbsoluteRuns) {
     // 4 × 3, bottom-up. Row 0 (bottom): a run of 2 red, end of line. Row 1:
     // absolute run of 3 (padded), end of line. Row 2: move 2 right, one blue,
     // end of bitmap. Skipped pixels keep the first four palette bytes.
-    BmpSpec s{.width = 4, .height = 3, .bitCount = 8, .compression = 1, .palette = kPalette};
+    BmpLayout s{.width = 4, .height = 3, .bitCount = 8, .compression = 1, .palette = kPalette};
     s.palette[0] = 7, s.palette[1] = 8, s.palette[2] = 9, s.palette[3] = 10;
     s.pixels = {2, 1, 0, 0, 0, 3, 3, 2, 1, 0, 0, 0, 0, 2, 2, 0, 1, 3, 0, 1};
     const Rgba skipped{7, 8, 9, 10};
@@ -167,7 +167,7 @@ TEST(KImageHandlerBmp, RLE8DecodesRunsMovesAndAbsoluteRuns) {
 }
 
 TEST(KImageHandlerBmp, RLE8WithAnEndOfLineOnEveryRowDecodesEachRowSeparately) {
-    BmpSpec s{.width = 3, .height = 3, .bitCount = 8, .compression = 1, .palette = kPalette};
+    BmpLayout s{.width = 3, .height = 3, .bitCount = 8, .compression = 1, .palette = kPalette};
     s.pixels = {1, 1, 0, 0, 2, 2, 0, 0, 3, 3, 0, 0};
     KImage image;
     ASSERT_TRUE(decode(bmp(s), image)); // no end-of-bitmap code: the rows are done
@@ -184,7 +184,7 @@ TEST(KImageHandlerBmp, RLE8WithAnEndOfLineOnEveryRowDecodesEachRowSeparately) {
 }
 
 TEST(KImageHandlerBmp, RLE4AlternatesNibbles) {
-    BmpSpec s{.width = 5, .height = 2, .bitCount = 4, .compression = 2, .palette = kPalette};
+    BmpLayout s{.width = 5, .height = 2, .bitCount = 4, .compression = 2, .palette = kPalette};
     // Bottom row: run of 5 alternating 1 and 2. Top row: absolute run of 3
     // nibbles 3, 2, 1 (2 bytes, already even), end of bitmap.
     s.pixels = {5, 0x12, 0, 0, 0, 3, 0x32, 0x10, 0, 1};
@@ -199,7 +199,7 @@ TEST(KImageHandlerBmp, RLE4AlternatesNibbles) {
 
 TEST(KImageHandlerBmp, UnsupportedLayoutsAreLoggedAndFail) {
     struct Case {
-        BmpSpec spec;
+        BmpLayout layout;
         const char *message;
     } cases[] = {
         {{.bitCount = 2, .pixels = {0, 0, 0, 0}}, "BMP: unsupported bit depth of 2 for uncompressed data"},
@@ -212,7 +212,7 @@ TEST(KImageHandlerBmp, UnsupportedLayoutsAreLoggedAndFail) {
     for (const auto &c : cases) {
         LogCapture log;
         KImage image;
-        EXPECT_FALSE(decode(bmp(c.spec), image)) << c.message;
+        EXPECT_FALSE(decode(bmp(c.layout), image)) << c.message;
         EXPECT_TRUE(log.contains(c.message)) << c.message;
     }
 }
@@ -261,9 +261,9 @@ TEST(KImageHandlerBmp, EncodeWritesPaddedBottomUpRows) {
 }
 
 TEST(KImageHandlerBmp, DamagedFilesFailCleanly) {
-    const BmpSpec rle{.width = 4, .height = 2, .bitCount = 8, .compression = 1, .palette = kPalette};
+    const BmpLayout rle{.width = 4, .height = 2, .bitCount = 8, .compression = 1, .palette = kPalette};
     auto withRle = [&](Bytes data) {
-        BmpSpec s = rle;
+        BmpLayout s = rle;
         s.pixels = std::move(data);
         return bmp(s);
     };
@@ -303,7 +303,7 @@ TEST(KImageHandlerBmp, DamagedFilesFailCleanly) {
 
     // The palette may end before 256 entries are read; what is missing is
     // black and nothing is read past the file.
-    BmpSpec shortPalette{.width = 2, .bitCount = 8, .palette = {0, 0, 255, 0}, .pixels = {0, 200}};
+    BmpLayout shortPalette{.width = 2, .bitCount = 8, .palette = {0, 0, 255, 0}, .pixels = {0, 200}};
     Bytes file = bmp(shortPalette);
     file.resize(file.size() - 2);
     put32(file, 10, static_cast<uint32_t>(file.size() - 2)); // the two index bytes overlap the palette's end

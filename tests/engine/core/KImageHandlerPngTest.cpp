@@ -87,13 +87,13 @@ Bytes encodeWith(KImage &image) {
 }
 
 TEST(KImageHandlerPng, APaletteWithTransparencyDecodesWithAlpha) {
-    PngSpec spec;
-    spec.width = 3;
-    spec.colorType = PNG_COLOR_TYPE_PALETTE;
-    spec.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-    spec.transparency = {255, 0, 128};
-    spec.rows = {{0, 1, 2}};
-    Bytes png = writePng(spec);
+    PngLayout layout;
+    layout.width = 3;
+    layout.colorType = PNG_COLOR_TYPE_PALETTE;
+    layout.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    layout.transparency = {255, 0, 128};
+    layout.rows = {{0, 1, 2}};
+    Bytes png = writePng(layout);
 
     KImage image;
     KImageHandlerPng handler;
@@ -105,20 +105,20 @@ TEST(KImageHandlerPng, APaletteWithTransparencyDecodesWithAlpha) {
     EXPECT_EQ(pixelAt(image, 2, 0), (Rgba{0, 0, 255, 128}));
 
     // Without the transparency chunk the same palette is opaque.
-    spec.transparency.clear();
-    png = writePng(spec);
+    layout.transparency.clear();
+    png = writePng(layout);
     ASSERT_TRUE(handler.decode(png.data(), png.size(), &image));
     EXPECT_FALSE(image.hasAlpha);
     EXPECT_EQ(pixelAt(image, 1, 0), (Rgba{0, 255, 0, 255}));
 }
 
 TEST(KImageHandlerPng, SixteenBitGreyDecodesAsGreyAndEncodesBackAsEightBitGrey) {
-    PngSpec spec;
-    spec.width = 2;
-    spec.bitDepth = 16;
-    spec.colorType = PNG_COLOR_TYPE_GRAY;
-    spec.rows = {{0x12, 0x34, 0xAB, 0xCD}};
-    Bytes png = writePng(spec);
+    PngLayout layout;
+    layout.width = 2;
+    layout.bitDepth = 16;
+    layout.colorType = PNG_COLOR_TYPE_GRAY;
+    layout.rows = {{0x12, 0x34, 0xAB, 0xCD}};
+    Bytes png = writePng(layout);
 
     KImage image;
     KImageHandlerPng handler;
@@ -135,7 +135,7 @@ TEST(KImageHandlerPng, SixteenBitGreyDecodesAsGreyAndEncodesBackAsEightBitGrey) 
 }
 
 TEST(KImageHandlerPng, LowDepthGreyAndGreyWithAlphaExpand) {
-    PngSpec grey;
+    PngLayout grey;
     grey.width = 4;
     grey.bitDepth = 2;
     grey.colorType = PNG_COLOR_TYPE_GRAY;
@@ -148,7 +148,7 @@ TEST(KImageHandlerPng, LowDepthGreyAndGreyWithAlphaExpand) {
     EXPECT_EQ(pixelAt(image, 1, 0), (Rgba{85, 85, 85, 255}));
     EXPECT_EQ(pixelAt(image, 3, 0), (Rgba{255, 255, 255, 255}));
 
-    PngSpec greyAlpha;
+    PngLayout greyAlpha;
     greyAlpha.colorType = PNG_COLOR_TYPE_GRAY_ALPHA;
     greyAlpha.rows = {{200, 50}};
     png = writePng(greyAlpha);
@@ -160,10 +160,10 @@ TEST(KImageHandlerPng, LowDepthGreyAndGreyWithAlphaExpand) {
 
 TEST(KImageHandlerPng, CgBIFilesDecodeToStraightRedGreenBlue) {
     for (bool interlaced : {false, true}) {
-        PngSpec spec;
-        spec.width = 5;
-        spec.height = 3;
-        spec.interlaced = interlaced;
+        PngLayout layout;
+        layout.width = 5;
+        layout.height = 3;
+        layout.interlaced = interlaced;
         // File order blue, green, red, alpha, premultiplied.
         Bytes row;
         const unsigned char pixels[5][4] = {
@@ -174,8 +174,8 @@ TEST(KImageHandlerPng, CgBIFilesDecodeToStraightRedGreenBlue) {
             {1, 2, 3, 4},
         };
         for (const auto &p : pixels) row.insert(row.end(), p, p + 4);
-        spec.rows = {row, row, row};
-        Bytes cgbi = toCgBI(writePng(spec));
+        layout.rows = {row, row, row};
+        Bytes cgbi = toCgBI(writePng(layout));
 
         KImage image;
         KImageHandlerPng handler;
@@ -192,10 +192,10 @@ TEST(KImageHandlerPng, CgBIFilesDecodeToStraightRedGreenBlue) {
 }
 
 TEST(KImageHandlerPng, CgBIWithoutAlphaOnlySwapsRedAndBlue) {
-    PngSpec spec;
-    spec.colorType = PNG_COLOR_TYPE_RGB;
-    spec.rows = {{10, 20, 30}};
-    Bytes cgbi = toCgBI(writePng(spec));
+    PngLayout layout;
+    layout.colorType = PNG_COLOR_TYPE_RGB;
+    layout.rows = {{10, 20, 30}};
+    Bytes cgbi = toCgBI(writePng(layout));
     KImage image;
     KImageHandlerPng handler;
     ASSERT_TRUE(handler.decode(cgbi.data(), cgbi.size(), &image));
@@ -204,9 +204,9 @@ TEST(KImageHandlerPng, CgBIWithoutAlphaOnlySwapsRedAndBlue) {
 }
 
 TEST(KImageHandlerPng, ACgBIChunkOfTheWrongLengthIsSkippedWithAWarning) {
-    PngSpec spec;
-    spec.rows = {{10, 20, 30, 128}};
-    Bytes png = writePng(spec);
+    PngLayout layout;
+    layout.rows = {{10, 20, 30, 128}};
+    Bytes png = writePng(layout);
     // An ordinary file with a damaged CgBI chunk: the chunk is dropped and the
     // data read as usual, with no swapping.
     Bytes withChunk(png.begin(), png.begin() + 8);
@@ -275,11 +275,11 @@ TEST(KImageHandlerPng, EncodingAnImageWithoutPixelsFails) {
 }
 
 TEST(KImageHandlerPng, DamagedFilesFailCleanly) {
-    PngSpec spec;
-    spec.width = 4;
-    spec.height = 4;
-    spec.rows.assign(4, Bytes(16, 0x80));
-    const Bytes good = writePng(spec);
+    PngLayout layout;
+    layout.width = 4;
+    layout.height = 4;
+    layout.rows.assign(4, Bytes(16, 0x80));
+    const Bytes good = writePng(layout);
     KImageHandlerPng handler;
 
     // Every truncation fails: libpng is never handed bytes that are not there.
