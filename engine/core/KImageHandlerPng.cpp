@@ -404,7 +404,7 @@ bool KImageHandlerPng::encode(unsigned char **data, size_t *size, KImage *image,
 
     // A first guess at the size; writeData grows the buffer when it is short.
     const uint64_t guess = uint64_t(image->width) * uint64_t(image->height) * 6 + 4096;
-    targetCapacity = static_cast<size_t>(std::min<uint64_t>(guess, 16u << 20));
+    targetCapacity = static_cast<size_t>(std::min<uint64_t>(guess, 64 * 1024));
     targetWritten = 0;
     targetBuffer = static_cast<unsigned char *>(std::malloc(targetCapacity));
     rowData = static_cast<unsigned char *>(std::malloc(size_t(image->width) * 4));
