@@ -1,0 +1,3 @@
+#include "engine/core/KImageHandler.h"
+
+KImageHandler::~KImageHandler() = default;

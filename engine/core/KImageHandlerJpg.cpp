@@ -1,0 +1,273 @@
+// KImageHandlerJpg: JPEG decoding and encoding.
+//
+// Both directions work over memory with source and destination managers of
+// their own. Library errors jump back to a recovery point in the operation,
+// so a damaged image or a failed encoding is a failed call, never the end of
+// the process. A source that runs dry supplies end-of-image markers, so a
+// truncated file decodes what it has.
+//
+// [SECTION] Error manager
+// [SECTION] Memory source
+// [SECTION] Memory destination
+// [SECTION] Decoding
+// [SECTION] Encoding
+#include "engine/core/KImageHandlerJpg.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include "engine/core/KImage.h"
+#include "engine/core/KMiscTools.h"
+
+namespace {
+
+// [SECTION] Error manager
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    jmp_buf recovery;
+};
+
+void errorExit(j_common_ptr cinfo) {
+    (*cinfo->err->output_message)(cinfo);
+    longjmp(reinterpret_cast<ErrorManager *>(cinfo->err)->recovery, 1);
+}
+
+// [SECTION] Memory source
+
+const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
+
+void initSource(j_decompress_ptr) {}
+
+boolean fillInputBuffer(j_decompress_ptr cinfo) {
+    std::fprintf(stderr, "jmem_src: fill_input_buffer: should not be called.\n");
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    cinfo->src->next_input_byte = kEndOfImage;
+    cinfo->src->bytes_in_buffer = 2;
+    return TRUE;
+}
+
+void skipInputData(j_decompress_ptr cinfo, long count) {
+    if (count <= 0) return;
+    jpeg_source_mgr *source = cinfo->src;
+    while (count > static_cast<long>(source->bytes_in_buffer)) {
+        count -= static_cast<long>(source->bytes_in_buffer);
+        fillInputBuffer(cinfo);
+    }
+    source->next_input_byte += count;
+    source->bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+void termSource(j_decompress_ptr) {}
+
+void memorySource(j_decompress_ptr cinfo, jpeg_source_mgr *source, const unsigned char *data, size_t size) {
+    source->init_source = initSource;
+    source->fill_input_buffer = fillInputBuffer;
+    source->skip_input_data = skipInputData;
+    source->resync_to_restart = jpeg_resync_to_restart;
+    source->term_source = termSource;
+    source->next_input_byte = data;
+    source->bytes_in_buffer = size;
+    cinfo->src = source;
+}
+
+// [SECTION] Memory destination
+
+struct MemoryDestination {
+    jpeg_destination_mgr pub;
+    JOCTET *buffer;
+    size_t size;
+};
+
+void initDestination(j_compress_ptr cinfo) {
+    auto *destination = reinterpret_cast<MemoryDestination *>(cinfo->dest);
+    if (!destination->buffer) {
+        std::fprintf(stderr, "jmem_dest: init_destination: buffer not allocated\n");
+        ERREXIT(cinfo, JERR_BUFFER_SIZE);
+    }
+    destination->pub.next_output_byte = destination->buffer;
+    destination->pub.free_in_buffer = destination->size;
+}
+
+boolean emptyOutputBuffer(j_compress_ptr cinfo) {
+    std::fprintf(stderr, "jmem_dest: empty_output_buffer: buffer should not ever be full\n");
+    ERREXIT(cinfo, JERR_FILE_WRITE);
+    return TRUE;
+}
+
+void termDestination(j_compress_ptr) {}
+
+void memoryDestination(j_compress_ptr cinfo, JOCTET *buffer, size_t size) {
+    if (!buffer) {
+        std::fprintf(stderr, "jpeg_memory_dest: memory buffer needs to be allocated\n");
+        ERREXIT(cinfo, JERR_BUFFER_SIZE);
+    }
+    if (!cinfo->dest) {
+        cinfo->dest = static_cast<jpeg_destination_mgr *>(
+            (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(MemoryDestination)));
+    }
+    auto *destination = reinterpret_cast<MemoryDestination *>(cinfo->dest);
+    destination->pub.init_destination = initDestination;
+    destination->pub.empty_output_buffer = emptyOutputBuffer;
+    destination->pub.term_destination = termDestination;
+    destination->buffer = buffer;
+    destination->size = size;
+}
+
+} // namespace
+
+const char *const *KImageHandlerJpg::getExtensions() {
+    static const char *const extensions[] = {"jpg", nullptr};
+    return extensions;
+}
+
+void KImageHandlerJpg::releaseBuffers() {
+    std::free(rowBuffer);
+    std::free(decodedPixels);
+    std::free(outputBuffer);
+    rowBuffer = nullptr;
+    decodedPixels = nullptr;
+    outputBuffer = nullptr;
+}
+
+// [SECTION] Decoding
+
+bool KImageHandlerJpg::decode(const unsigned char *data, size_t size, KImage *image) {
+    if (!image || (!data && size)) return false;
+
+    // The library keeps pointers into these; they live in memory, so they are
+    // intact after a jump back.
+    jpeg_decompress_struct cinfo;
+    ErrorManager errors;
+    jpeg_source_mgr source;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    std::memset(&source, 0, sizeof source);
+    cinfo.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = errorExit;
+    if (setjmp(errors.recovery)) {
+        jpeg_destroy_decompress(&cinfo);
+        releaseBuffers();
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    memorySource(&cinfo, &source, data, size);
+    jpeg_read_header(&cinfo, TRUE);
+    if (uint64_t(cinfo.image_width) * cinfo.image_height * 4 > uint64_t(KImage::kMaxPixelBytes)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_start_decompress(&cinfo);
+
+    if (cinfo.output_components != 1 && cinfo.output_components != 3) {
+        KMiscTools::logLine("Jpeg: unsupported number of color components (%d)", cinfo.output_components);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    rowBuffer = static_cast<unsigned char *>(std::malloc(size_t(cinfo.output_width) * cinfo.output_components));
+    decodedPixels = KImage::allocatePixels(cinfo.output_width, cinfo.output_height);
+    if (!rowBuffer || !decodedPixels) {
+        jpeg_destroy_decompress(&cinfo);
+        releaseBuffers();
+        return false;
+    }
+
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const JDIMENSION y = cinfo.output_scanline;
+        JSAMPROW row = rowBuffer;
+        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
+            jpeg_destroy_decompress(&cinfo);
+            releaseBuffers();
+            return false;
+        }
+        unsigned char *target = reinterpret_cast<unsigned char *>(decodedPixels + size_t(y) * cinfo.output_width);
+        const unsigned char *sample = rowBuffer;
+        for (JDIMENSION x = 0; x < cinfo.output_width; x++, target += 4) {
+            if (cinfo.output_components == 1) {
+                target[0] = target[1] = target[2] = *sample++;
+            } else {
+                target[0] = sample[0];
+                target[1] = sample[1];
+                target[2] = sample[2];
+                sample += 3;
+            }
+            target[3] = 255;
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+
+    uint32_t *result = decodedPixels;
+    decodedPixels = nullptr;
+    const bool gray = cinfo.output_components == 1;
+    const int32_t width = static_cast<int32_t>(cinfo.output_width);
+    const int32_t height = static_cast<int32_t>(cinfo.output_height);
+    jpeg_destroy_decompress(&cinfo);
+    releaseBuffers();
+    image->setPixels(result, width, height, gray, false);
+    return true;
+}
+
+// [SECTION] Encoding
+
+bool KImageHandlerJpg::encode(unsigned char **data, size_t *size, KImage *image, int32_t quality) {
+    if (!data || !size || !image || !image->pixels || image->width <= 0 || image->height <= 0) return false;
+
+    const int components = image->isGray ? 1 : 3;
+    const size_t capacity = size_t(components) * size_t(image->height) * size_t(image->width) * 2 + 4096;
+    outputBuffer = static_cast<unsigned char *>(std::malloc(capacity));
+    rowBuffer = static_cast<unsigned char *>(std::malloc(size_t(image->width) * components));
+    if (!outputBuffer || !rowBuffer) {
+        releaseBuffers();
+        return false;
+    }
+
+    jpeg_compress_struct cinfo;
+    ErrorManager errors;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    cinfo.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = errorExit;
+    if (setjmp(errors.recovery)) {
+        jpeg_destroy_compress(&cinfo);
+        releaseBuffers();
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    memoryDestination(&cinfo, outputBuffer, capacity);
+    cinfo.image_width = static_cast<JDIMENSION>(image->width);
+    cinfo.image_height = static_cast<JDIMENSION>(image->height);
+    cinfo.input_components = components;
+    cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const unsigned char *source =
+            reinterpret_cast<const unsigned char *>(image->pixels + size_t(cinfo.next_scanline) * image->width);
+        unsigned char *out = rowBuffer;
+        for (int32_t x = 0; x < image->width; x++, source += 4) {
+            if (components == 1) {
+                *out++ = source[1];
+            } else {
+                *out++ = source[0];
+                *out++ = source[1];
+                *out++ = source[2];
+            }
+        }
+        JSAMPROW row = rowBuffer;
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+
+    const size_t written = capacity - cinfo.dest->free_in_buffer;
+    jpeg_destroy_compress(&cinfo);
+    *data = outputBuffer;
+    *size = written;
+    outputBuffer = nullptr;
+    releaseBuffers();
+    return true;
+}
