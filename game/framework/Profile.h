@@ -1,0 +1,77 @@
+// Profile: one player's files in the state folder.
+//  - the player file, prefix + name + ".xml": root "PROFILE" with "NAME",
+//    "SUBFILES" (one entry per part kept in a file of its own, with
+//    "ERASE_ON_SAVE") and "DATA" (parts kept inside the player file);
+//  - the sub-file of a part, prefix + name + "__" + part + ".xml"; the part
+//    "GAME" is the saved game;
+//  - while a save runs, a "_BACKUP" copy of each sub-file marked
+//    "ERASE_ON_SAVE".
+// Every file carries the XMLData checksum and is replaced atomically.
+// No path is built from a name that fails ProfileManager::IsValidProfileName
+// or before the prefix is set: such operations do nothing.
+// Made and owned by ProfileManager. Main thread only.
+#pragma once
+
+#include <string>
+
+class SaveRequest;
+class XMLData;
+
+class Profile {
+public:
+    // A fresh document: "PROFILE" with "NAME" (the name), "SUBFILES" and
+    // "DATA". Loads nothing.
+    explicit Profile(std::string playerName);
+    ~Profile();
+    Profile(const Profile &) = delete;
+    Profile &operator=(const Profile &) = delete;
+
+    std::string GetName() const { return name; }
+    // The root of the player file as it is in memory.
+    XMLData *GetDocument() { return document; }
+
+    // Kept, not owned, for the next Save.
+    void SetSaveRequest(SaveRequest *saveRequest) { request = saveRequest; }
+    SaveRequest *GetSaveRequest() const { return request; }
+
+    // name + "__" + part + ".xml"; "" for a refused name or part.
+    std::string GetSubFileName(const std::string &part) const;
+    // prefix + GetSubFileName; "" when refused.
+    std::string GetSubFilePath(const std::string &part) const;
+    // prefix + file name (this player's name when empty) + ".xml"; "" when
+    // refused.
+    std::string GetFilePath(const std::string &fileName) const;
+
+    // Replaces the document by the player file when that reads with a valid
+    // checksum; otherwise the document stays.
+    void Load();
+    // The part's sub-file as a new tree whose root is the file's root, or
+    // null when it cannot be read. The caller frees it.
+    XMLData *LoadSubFile(const std::string &part);
+    // Appends deep copies of every element of that name, in order, under the
+    // destination; the source is the part's sub-file or the "DATA" element.
+    // False, with nothing copied, when the source cannot be read or holds no
+    // such element.
+    bool GetData(const std::string &element, XMLData *destination, bool fromSubFile, const std::string &part);
+    // Stores one part as the request says (sub-file, or inside "DATA").
+    void SetData(XMLData *root, SaveRequest *saveRequest);
+    // Backs up the sub-files marked "ERASE_ON_SAVE", saves every registered
+    // object through the request, writes the player file, then erases the
+    // backups. Without a request nothing is touched.
+    void Save();
+    // Erases the "GAME" sub-file and the player file of this name.
+    void Erase();
+    // Moves the player file and the "GAME" sub-file to the new name, erases
+    // the old ones and takes the new name. False, with nothing touched, for
+    // a refused name.
+    bool Rename(const std::string &newName);
+
+private:
+    // prefix + player + tail, or "" when the player's name is refused.
+    static std::string PathOf(const std::string &player, const std::string &tail);
+    XMLData *Section(const char *section);
+
+    std::string name;
+    XMLData *document = nullptr;
+    SaveRequest *request = nullptr;
+};

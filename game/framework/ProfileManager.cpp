@@ -1,0 +1,235 @@
+// ProfileManager: the profile list, the current profile and the name rule
+// (see ProfileManager.h).
+//
+//  [SECTION] Names     the rule every profile name passes before a path is
+//                      built from it
+//  [SECTION] List      loading, the recent name, entries
+//  [SECTION] Current   selecting, unloading and saving the current profile
+//  [SECTION] Changes   renaming and deleting profiles
+#include "game/framework/ProfileManager.h"
+
+#include "engine/core/KMiscTools.h"
+#include "game/framework/Debug.h"
+#include "game/framework/Profile.h"
+#include "game/framework/TessalyExtensions.h"
+#include "game/framework/XMLData.h"
+
+namespace {
+constexpr size_t kMaxPlayerNameLength = 12;
+} // namespace
+
+std::string ProfileManager::prefix;
+XMLData *ProfileManager::list = nullptr;
+Profile *ProfileManager::current = nullptr;
+bool ProfileManager::loaded = false;
+
+// [SECTION] Names
+
+bool ProfileManager::IsValidPlayerName(const std::string &name) {
+    if (name.empty() || name.size() > kMaxPlayerNameLength) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit && !(c == ' ' && i > 0)) return false;
+    }
+    return true;
+}
+
+bool ProfileManager::IsValidProfileName(const std::string &name) {
+    return name == kDefaultPlayerName || IsValidPlayerName(name);
+}
+
+// [SECTION] List
+
+void ProfileManager::Init(const std::string &statePrefix) {
+    prefix = statePrefix;
+    delete list;
+    list = new XMLData();
+    // A file that reads but holds no profile list (an empty file passes the
+    // checksum) counts as damaged too.
+    if (!list->Load(GetFilePath().c_str(), true) || list->GetName() != "PROFILEMANAGER") {
+        delete list;
+        list = new XMLData();
+        list->SetName("PROFILEMANAGER");
+        list->ReplaceChild("PROFILES");
+    }
+    DropDamagedEntries();
+    if (Profiles()->GetChildCount() == 0) AddProfile(kDefaultPlayerName);
+    if (!loaded) SelectPlayer(GetRecentPlayerName());
+}
+
+std::string ProfileManager::GetPrefix() {
+    return prefix;
+}
+
+std::string ProfileManager::GetFilePath() {
+    if (prefix.empty()) return "";
+    return KMiscTools::resolveDataPath((prefix + "ProfileManager.xml").c_str());
+}
+
+XMLData *ProfileManager::Profiles() {
+    if (!list) return nullptr;
+    XMLData *profiles = list->GetChild("PROFILES");
+    return profiles ? profiles : list->AddChild("PROFILES");
+}
+
+// An entry whose name could not be a profile's (a damaged or edited file)
+// is dropped, so no path is ever built from it.
+void ProfileManager::DropDamagedEntries() {
+    XMLData *profiles = Profiles();
+    XMLData *entry = profiles->FirstChild();
+    while (entry) {
+        if (entry->GetName() == "PROFILE" && entry->HasProperty("NAME") &&
+            IsValidProfileName(entry->GetProperty("NAME"))) {
+            entry = profiles->NextChild();
+            continue;
+        }
+        DebugError(false, "ProfileManager::Init()  Ignoring a damaged profile entry");
+        profiles->RemoveCurrentChild();
+        entry = profiles->CurrentChild();
+    }
+}
+
+XMLData *ProfileManager::FindEntry(const std::string &name) {
+    XMLData *profiles = Profiles();
+    if (!profiles) return nullptr;
+    for (XMLData *entry = profiles->FirstChild(); entry; entry = profiles->NextChild())
+        if (entry->GetName() == "PROFILE" && entry->HasProperty("NAME") && entry->GetProperty("NAME") == name)
+            return entry;
+    return nullptr;
+}
+
+std::string ProfileManager::GetRecentPlayerName() {
+    XMLData *recent = list ? list->GetChild("RECENT") : nullptr;
+    if (recent && IsValidProfileName(recent->GetValue())) return recent->GetValue();
+    return kDefaultPlayerName;
+}
+
+void ProfileManager::SetRecentPlayerName(const std::string &name) {
+    if (!list || !IsValidProfileName(name)) return;
+    list->ReplaceChild("RECENT")->SetValueString(name);
+}
+
+void ProfileManager::AddProfile(const std::string &name) {
+    if (!list || !IsValidProfileName(name)) {
+        DebugError(false, "ProfileManager::AddProfile()  Refused profile name");
+        return;
+    }
+    if (FindEntry(name)) return;
+    Profiles()->AddChild("PROFILE")->SetPropertyString("NAME", name);
+}
+
+bool ProfileManager::HasProfile(const std::string &name) {
+    std::string wanted = TessalyExtensions::ToLower(name);
+    for (const std::string &entry : GetProfileNames())
+        if (TessalyExtensions::ToLower(entry) == wanted) return true;
+    return false;
+}
+
+std::vector<std::string> ProfileManager::GetProfileNames() {
+    std::vector<std::string> names;
+    XMLData *profiles = Profiles();
+    if (!profiles) return names;
+    for (XMLData *entry = profiles->FirstChild(); entry; entry = profiles->NextChild())
+        if (entry->GetName() == "PROFILE" && entry->HasProperty("NAME"))
+            names.push_back(entry->GetProperty("NAME"));
+    return names;
+}
+
+// [SECTION] Current
+
+void ProfileManager::UnloadCurrent() {
+    delete current;
+    current = nullptr;
+    loaded = false;
+}
+
+Profile *ProfileManager::SelectPlayer(const std::string &name) {
+    if (!IsValidProfileName(name)) {
+        DebugError(false, "ProfileManager::SelectPlayer()  Refused profile name");
+        return GetCurrentProfile();
+    }
+    UnloadCurrent();
+    current = new Profile(name);
+    current->Load();
+    loaded = true;
+    SetRecentPlayerName(name);
+    return current;
+}
+
+// The recent name is always a valid one, so this never comes back here.
+Profile *ProfileManager::GetCurrentProfile() {
+    if (!loaded) SelectPlayer(GetRecentPlayerName());
+    return current;
+}
+
+void ProfileManager::SetCurrentPlayer(const std::string &name) {
+    if (!IsValidProfileName(name)) {
+        DebugError(false, "ProfileManager::SetCurrentPlayer()  Refused profile name");
+        return;
+    }
+    SetRecentPlayerName(name);
+    UnloadCurrent();
+}
+
+void ProfileManager::Save() {
+    if (!list) return;
+    GetCurrentProfile()->Save();
+    std::string path = GetFilePath();
+    if (path.empty()) {
+        DebugError(false, "ProfileManager::Save()  No path for the profile list");
+        return;
+    }
+    list->Save(path.c_str(), true);
+}
+
+void ProfileManager::Shutdown() {
+    UnloadCurrent();
+    delete list;
+    list = nullptr;
+}
+
+void ProfileManager::Reset() {
+    Shutdown();
+    prefix.clear();
+}
+
+// [SECTION] Changes
+
+void ProfileManager::RenameProfile(const std::string &oldName, const std::string &newName) {
+    if (!list || !IsValidProfileName(oldName) || !IsValidProfileName(newName)) {
+        DebugError(false, "ProfileManager::RenameProfile()  Refused profile name");
+        return;
+    }
+    XMLData *entry = FindEntry(oldName);
+    if (!entry) {
+        DebugError(false, "ProfileManager::RenameProfile()  No profile '%s'", oldName.c_str());
+        return;
+    }
+    // Two entries of one name would share, and overwrite, one set of files.
+    if (FindEntry(newName)) {
+        DebugError(false, "ProfileManager::RenameProfile()  Profile '%s' exists already", newName.c_str());
+        return;
+    }
+    Profile moving(oldName);
+    moving.Load();
+    if (!moving.Rename(newName)) return;
+    entry->SetPropertyString("NAME", newName);
+    if (GetRecentPlayerName() == oldName) SetRecentPlayerName(newName);
+}
+
+void ProfileManager::DeleteProfile(const std::string &name) {
+    if (!list || !IsValidProfileName(name)) {
+        DebugError(false, "ProfileManager::DeleteProfile()  Refused profile name");
+        return;
+    }
+    if (FindEntry(name)) Profiles()->RemoveCurrentChild();
+    Profile erasing(name);
+    erasing.Erase();
+    if (Profiles()->GetChildCount() == 0) AddProfile(kDefaultPlayerName);
+    if (GetRecentPlayerName() == name) {
+        std::vector<std::string> names = GetProfileNames();
+        SetRecentPlayerName(names.empty() ? std::string(kDefaultPlayerName) : names.front());
+        if (loaded) UnloadCurrent();
+    }
+}

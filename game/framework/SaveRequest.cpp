@@ -1,0 +1,42 @@
+#include "game/framework/SaveRequest.h"
+
+#include <utility>
+
+#include "game/framework/EventHandler.h"
+#include "game/framework/Profile.h"
+#include "game/framework/ProfileManager.h"
+
+SaveRequest::SaveRequest(bool replace, bool ownFile, std::string name, bool eraseOnSave)
+    : replace(replace), ownFile(ownFile), name(std::move(name)), eraseOnSave(eraseOnSave) {}
+
+// [SECTION] The game's save points
+
+SaveRequest g_saveRequest(false, false, "", true);
+bool g_savesEnabled = true;
+
+void InitGameSaveRequest() {
+    g_saveRequest.SetName("GAME");
+    g_saveRequest.SetReplace(false);
+    g_saveRequest.SetEraseOnSave(true);
+    g_saveRequest.SetOwnFile(true);
+}
+
+void DisableSaves(EEvent *) {
+    g_savesEnabled = false;
+}
+
+void SubscribeDisableSaves() {
+    EventHandler::appendStaticCallback("EVENT_DISABLE_SAVES", &DisableSaves);
+}
+
+bool SaveGameIfEnabled() {
+    if (!g_savesEnabled) return false;
+    ProfileManager::GetCurrentProfile()->SetSaveRequest(&g_saveRequest);
+    ProfileManager::Save();
+    return true;
+}
+
+void ResetSaveRequests() {
+    g_savesEnabled = true;
+    g_saveRequest = SaveRequest(false, false, "", true);
+}
