@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
 #include "engine/core/KResourceFile.h"
 
@@ -66,11 +67,25 @@ std::string KResourceArchiveDirect::findDiskPath(const char *name) {
     if (path.empty() || lstat(path.c_str(), &status) == 0) return path;
     if (errno != ENOENT && errno != ENOTDIR) return path;
 
+    // Names are matched ignoring case only below the program folder, where the
+    // game's data lies. Files elsewhere (the player's state folder) are taken
+    // as named: a profile "Ann" must never open the files of "ann".
     std::string built;
     size_t start = 0;
     if (path[0] == '/') {
-        built = "/";
-        start = 1;
+        std::string data = withSlashes(KMiscTools::getDataPath());
+        while (data.size() > 1 && data.back() == '/') data.pop_back();
+        if (data.empty() || data[0] != '/') return path;
+        if (data == "/") {
+            built = "/";
+            start = 1;
+        } else if (path.compare(0, data.size(), data) == 0 && path.size() > data.size() &&
+                   path[data.size()] == '/') {
+            built = data;
+            start = data.size() + 1;
+        } else {
+            return path;
+        }
     }
     while (start < path.size()) {
         size_t end = path.find('/', start);

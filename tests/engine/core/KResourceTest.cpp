@@ -47,6 +47,16 @@ TEST_F(ResourceTest, LooseFilesMatchNamesIgnoringCase) {
     EXPECT_EQ(disk.open(path("Same.txt").c_str(), 0, nullptr), K_RES_NOT_OPEN);
 }
 
+TEST_F(ResourceTest, NamesOutsideTheProgramFolderMatchOnlyExactly) {
+    testsupport::TempDir state;
+    ASSERT_TRUE(testsupport::writeFile(state.file("v43_ann.xml"), "ann"));
+    EXPECT_EQ(load(state.file("v43_ann.xml")), "ann");
+    EXPECT_EQ(load(state.file("v43_Ann.xml")), "<none>");
+    // The program folder's own case-insensitive matching still applies.
+    ASSERT_TRUE(write("data.txt", "data"));
+    EXPECT_EQ(load(path("DATA.txt")), "data");
+}
+
 TEST_F(ResourceTest, ArchiveNamesDropTheProgramFolder) {
     ASSERT_TRUE(write("resources.pak", tarFile("images/a.png", "from archive") + tarEnd()));
     ASSERT_EQ(KResource::registerArchive(path("resources.pak").c_str()), K_RES_OK);
