@@ -149,7 +149,7 @@ void Profile::Save() {
     if (!request || path.empty()) {
         // Without a request no part would be written again, so backing the
         // sub-files up and erasing them would lose the saved game.
-        DebugError(false, "Profile::Save()  Nothing saved for profile '%s'", name.c_str());
+        DebugPrint(2, "Profile::Save()  Nothing saved for profile '%s'", name.c_str());
         return;
     }
     // The sub-files marked "ERASE_ON_SAVE", read from the entries as they are
@@ -165,8 +165,16 @@ void Profile::Save() {
         }
         return paths;
     };
-    for (const std::string &subFile : erasedOnSave())
-        XMLData::BackupAndErase(subFile.c_str(), true);
+    // The part this save writes again keeps its file until the new one
+    // replaces it in one step, so a save cut short never loses the game;
+    // other parts marked for erasing go as before.
+    std::string ownPart = GetSubFilePath(request->GetName());
+    for (const std::string &subFile : erasedOnSave()) {
+        if (subFile == ownPart)
+            XMLData::Backup(subFile.c_str());
+        else
+            XMLData::BackupAndErase(subFile.c_str(), true);
+    }
     ISaveable::SaveAll(this, request);
     document->Save(path.c_str(), true);
     for (const std::string &subFile : erasedOnSave())
@@ -188,7 +196,7 @@ bool Profile::Rename(const std::string &newName) {
     std::string newPath = GetFilePath(newName);
     std::string newGame = PathOf(newName, std::string("__") + kGamePart + ".xml");
     if (oldPath.empty() || newPath.empty() || newGame.empty()) {
-        DebugError(false, "Profile::Rename()  Cannot rename profile '%s'", name.c_str());
+        DebugPrint(2, "Profile::Rename()  Cannot rename profile '%s'", name.c_str());
         return false;
     }
     if (newName == name) return true;

@@ -84,7 +84,7 @@ void ProfileManager::DropDamagedEntries() {
             entry = profiles->NextChild();
             continue;
         }
-        DebugError(false, "ProfileManager::Init()  Ignoring a damaged profile entry");
+        DebugPrint(2, "ProfileManager::Init()  Ignoring a damaged profile entry");
         profiles->RemoveCurrentChild();
         entry = profiles->CurrentChild();
     }
@@ -112,7 +112,7 @@ void ProfileManager::SetRecentPlayerName(const std::string &name) {
 
 void ProfileManager::AddProfile(const std::string &name) {
     if (!list || !IsValidProfileName(name)) {
-        DebugError(false, "ProfileManager::AddProfile()  Refused profile name");
+        DebugPrint(2, "ProfileManager::AddProfile()  Refused profile name");
         return;
     }
     if (FindEntry(name)) return;
@@ -146,7 +146,7 @@ void ProfileManager::UnloadCurrent() {
 
 Profile *ProfileManager::SelectPlayer(const std::string &name) {
     if (!IsValidProfileName(name)) {
-        DebugError(false, "ProfileManager::SelectPlayer()  Refused profile name");
+        DebugPrint(2, "ProfileManager::SelectPlayer()  Refused profile name");
         return GetCurrentProfile();
     }
     UnloadCurrent();
@@ -165,7 +165,7 @@ Profile *ProfileManager::GetCurrentProfile() {
 
 void ProfileManager::SetCurrentPlayer(const std::string &name) {
     if (!IsValidProfileName(name)) {
-        DebugError(false, "ProfileManager::SetCurrentPlayer()  Refused profile name");
+        DebugPrint(2, "ProfileManager::SetCurrentPlayer()  Refused profile name");
         return;
     }
     SetRecentPlayerName(name);
@@ -177,7 +177,7 @@ void ProfileManager::Save() {
     GetCurrentProfile()->Save();
     std::string path = GetFilePath();
     if (path.empty()) {
-        DebugError(false, "ProfileManager::Save()  No path for the profile list");
+        DebugPrint(2, "ProfileManager::Save()  No path for the profile list");
         return;
     }
     list->Save(path.c_str(), true);
@@ -198,17 +198,17 @@ void ProfileManager::Reset() {
 
 void ProfileManager::RenameProfile(const std::string &oldName, const std::string &newName) {
     if (!list || !IsValidProfileName(oldName) || !IsValidProfileName(newName)) {
-        DebugError(false, "ProfileManager::RenameProfile()  Refused profile name");
+        DebugPrint(2, "ProfileManager::RenameProfile()  Refused profile name");
         return;
     }
     XMLData *entry = FindEntry(oldName);
     if (!entry) {
-        DebugError(false, "ProfileManager::RenameProfile()  No profile '%s'", oldName.c_str());
+        DebugPrint(2, "ProfileManager::RenameProfile()  No profile '%s'", oldName.c_str());
         return;
     }
     // Two entries of one name would share, and overwrite, one set of files.
     if (FindEntry(newName)) {
-        DebugError(false, "ProfileManager::RenameProfile()  Profile '%s' exists already", newName.c_str());
+        DebugPrint(2, "ProfileManager::RenameProfile()  Profile '%s' exists already", newName.c_str());
         return;
     }
     Profile moving(oldName);
@@ -220,7 +220,7 @@ void ProfileManager::RenameProfile(const std::string &oldName, const std::string
 
 void ProfileManager::DeleteProfile(const std::string &name) {
     if (!list || !IsValidProfileName(name)) {
-        DebugError(false, "ProfileManager::DeleteProfile()  Refused profile name");
+        DebugPrint(2, "ProfileManager::DeleteProfile()  Refused profile name");
         return;
     }
     if (FindEntry(name)) Profiles()->RemoveCurrentChild();

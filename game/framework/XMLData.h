@@ -63,6 +63,8 @@ public:
     // Optionally copies the file byte for byte to path + "_BACKUP", then
     // deletes the file.
     static void BackupAndErase(const char *path, bool makeBackup);
+    // Copies the file byte for byte to path + "_BACKUP" and leaves it in place.
+    static void Backup(const char *path);
     static void EraseBackup(const char *path);
     // Set for the rest of the run by the first checksum mismatch.
     static bool CorruptionDetected();

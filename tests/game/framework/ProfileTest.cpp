@@ -205,3 +205,28 @@ TEST_F(ProfileTest, SaveWithoutARequestKeepsTheSavedGame) {
 }
 
 } // namespace
+
+namespace {
+
+// A save cut short while writing the saved game (the disk fills up, the
+// process dies) leaves the previous saved game in place.
+TEST_F(ProfileTest, ASaveCutShortKeepsThePreviousSavedGame) {
+    start();
+    Item player("player");
+    ASSERT_TRUE(SaveGameIfEnabled());
+    const std::string game = path("DEFAULT_PLAYER__GAME.xml");
+    const std::string before = testsupport::readFile(game);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EXIT(
+        {
+            KAtomicFile::setWriteFunction([](int, const void *, size_t) -> ssize_t {
+                errno = ENOSPC;
+                return -1;
+            });
+            SaveGameIfEnabled();
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(testsupport::readFile(game), before);
+}
+
+} // namespace
