@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <memory>
 #include <string>
@@ -217,15 +220,23 @@ TEST_F(ProfileTest, ASaveCutShortKeepsThePreviousSavedGame) {
     const std::string game = path("DEFAULT_PLAYER__GAME.xml");
     const std::string before = testsupport::readFile(game);
     ASSERT_FALSE(before.empty());
+    // Forked without re-running the test, so the child saves into this
+    // test's own state folder.
+    ::testing::FLAGS_gtest_death_test_style = "fast";
     EXPECT_EXIT(
         {
-            KAtomicFile::setWriteFunction([](int, const void *, size_t) -> ssize_t {
+            // The backup copy is written first and goes through; the saved
+            // game's own write then fails.
+            KAtomicFile::setWriteFunction([](int fd, const void *data, size_t size) -> ssize_t {
+                static int calls = 0;
+                if (++calls == 1) return ::write(fd, data, size);
                 errno = ENOSPC;
                 return -1;
             });
             SaveGameIfEnabled();
         },
         ::testing::ExitedWithCode(1), "");
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     EXPECT_EQ(testsupport::readFile(game), before);
 }
 
