@@ -50,14 +50,7 @@ size_t KResourceFileTar::readSome(void *buffer, size_t count) {
     auto *out = static_cast<unsigned char *>(buffer);
     size_t wanted = count;
     int64_t from = position;
-    if (from < 0) {
-        // The part of the request before the entry's data reads as zeros.
-        size_t zeros = static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(-from), count));
-        std::memset(out, 0, zeros);
-        out += zeros;
-        wanted -= zeros;
-        from = 0;
-    }
+    fillBeforeData(out, wanted, from);
     size_t got = 0;
     int64_t left = static_cast<int64_t>(size) - from;
     size_t take = left > 0 ? static_cast<size_t>(std::min<uint64_t>(wanted, static_cast<uint64_t>(left))) : 0;

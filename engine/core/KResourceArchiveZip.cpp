@@ -121,13 +121,7 @@ size_t KResourceFileZip::readSome(void *buffer, size_t count) {
     auto *out = static_cast<unsigned char *>(buffer);
     size_t wanted = count;
     int64_t from = position;
-    if (from < 0) {
-        size_t zeros = static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(-from), count));
-        std::memset(out, 0, zeros);
-        out += zeros;
-        wanted -= zeros;
-        from = 0;
-    }
+    fillBeforeData(out, wanted, from);
     size_t copied = 0;
     if (static_cast<uint64_t>(from) < size) {
         copied = static_cast<size_t>(std::min<uint64_t>(wanted, size - static_cast<uint64_t>(from)));

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/KResource.h"
 
@@ -52,3 +53,12 @@ int32_t KResourceFileDirect::tell(int32_t *position) {
 }
 
 size_t KResourceFileDirect::readSome(void *buffer, size_t count) { return std::fread(buffer, 1, count, file); }
+
+void KResourceFile::fillBeforeData(unsigned char *&out, size_t &wanted, int64_t &from) {
+    if (from >= 0) return;
+    size_t zeros = static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(-from), wanted));
+    std::memset(out, 0, zeros);
+    out += zeros;
+    wanted -= zeros;
+    from = 0;
+}

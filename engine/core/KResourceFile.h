@@ -32,6 +32,10 @@ protected:
     static int32_t movePosition(int32_t *position, int64_t size, int32_t origin, int32_t offset);
     // The position after a request of `count` bytes, held at the int32 limit.
     static int32_t advancedPosition(int32_t position, size_t count);
+    // A read that starts before an entry's data (a negative position) gets
+    // zeros for that part: fills them, moves `out` past them, takes them off
+    // `wanted`, and sets `from` to the data's first byte.
+    static void fillBeforeData(unsigned char *&out, size_t &wanted, int64_t &from);
 };
 
 // A loose file on disk; closes its standard file when destroyed.
