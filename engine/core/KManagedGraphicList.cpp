@@ -23,21 +23,12 @@ void KManagedGraphicList::destroy(KManagedGraphic *entry) {
 }
 
 void KManagedGraphicList::releaseGraphic(KGraphic *graphic) {
-    lock.lock();
-    KManagedGraphic *entry = head;
-    while (entry && entry->graphic != graphic)
-        entry = nextOf(entry);
-    KManagedGraphic *gone = entry ? dropReference(entry) : nullptr;
-    lock.unlock();
-    if (gone) destroy(gone);
+    if (KManagedGraphic *gone = releaseFirst([graphic](KManagedGraphic *entry) { return entry->graphic == graphic; }))
+        destroy(gone);
 }
 
 void KManagedGraphicList::releaseGraphicByName(const char *fileName) {
-    lock.lock();
-    KManagedGraphic *entry = findByName(fileName);
-    KManagedGraphic *gone = entry ? dropReference(entry) : nullptr;
-    lock.unlock();
-    if (gone) destroy(gone);
+    if (KManagedGraphic *gone = releaseNamed(fileName)) destroy(gone);
 }
 
 namespace {

@@ -77,4 +77,28 @@ protected:
         entry->nameBuffer[0] = '\0';
         return entry;
     }
+
+    // Drops one reference of the first entry in list order that `matches`
+    // accepts, taking the lock itself; the entry to delete, as dropReference.
+    template <class Match> T *releaseFirst(Match matches) {
+        lock.lock();
+        T *entry = this->head;
+        while (entry && !matches(entry))
+            entry = KList<T>::nextOf(entry);
+        T *gone = entry ? dropReference(entry) : nullptr;
+        lock.unlock();
+        return gone;
+    }
+
+    // The same for the entry filed under the name, when `matches` accepts it.
+    template <class Match> T *releaseNamed(const char *fileName, Match matches) {
+        lock.lock();
+        T *entry = findByName(fileName);
+        T *gone = entry && matches(entry) ? dropReference(entry) : nullptr;
+        lock.unlock();
+        return gone;
+    }
+    T *releaseNamed(const char *fileName) {
+        return releaseNamed(fileName, [](T *) { return true; });
+    }
 };

@@ -61,21 +61,12 @@ KSound *KManagedSampleList::getSample(const char *fileName, int32_t volume, bool
 }
 
 void KManagedSampleList::releaseSample(KSound *sample) {
-    lock.lock();
-    KManagedSample *entry = head;
-    while (entry && entry->sample != sample)
-        entry = nextOf(entry);
-    KManagedSample *gone = entry ? dropReference(entry) : nullptr;
-    lock.unlock();
-    if (gone) destroy(gone);
+    if (KManagedSample *gone = releaseFirst([sample](KManagedSample *entry) { return entry->sample == sample; }))
+        destroy(gone);
 }
 
 void KManagedSampleList::releaseSampleByName(const char *fileName) {
-    lock.lock();
-    KManagedSample *entry = findByName(fileName);
-    KManagedSample *gone = entry ? dropReference(entry) : nullptr;
-    lock.unlock();
-    if (gone) destroy(gone);
+    if (KManagedSample *gone = releaseNamed(fileName)) destroy(gone);
 }
 
 void KManagedSampleList::releaseAll() {

@@ -1,10 +1,7 @@
 #include "engine/core/KManagedVideoList.h"
 
 void KManagedVideoList::releaseVideo(const char *fileName) {
-    lock.lock();
-    KManagedVideo *entry = findByName(fileName);
-    KManagedVideo *gone = entry ? dropReference(entry) : nullptr;
-    lock.unlock();
+    KManagedVideo *gone = releaseNamed(fileName);
     if (!gone) return;
     for (KObjectBase *object : gone->objects)
         delete object;
