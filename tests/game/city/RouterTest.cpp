@@ -6,13 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/KMiscTools.h"
 #include "game/city/Router.h"
-#include "game/framework/Database.h"
-#include "game/framework/Datum.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
-#include "tests/support/TestSupport.h"
+#include "tests/game/framework/DatabaseFixture.h"
 
 namespace {
 
@@ -208,27 +205,18 @@ TEST_F(RouterTest, HugeCostsDoNotOverflowTheSearch) {
     EXPECT_EQ(router->FindRoute("a", "c", false), (Route{"c"}));
 }
 
-TEST_F(RouterTest, BuildingIdsBecomeTheirWaypointsOnlyWhenAsked) {
+using RouterBuildingTest = DatabaseFixture;
+
+TEST_F(RouterBuildingTest, BuildingIdsBecomeTheirWaypointsOnlyWhenAsked) {
     // Two building records: one names waypoint "A", the other names none and
     // so walks from the waypoint of its own id.
-    testsupport::TempDir dir;
-    std::string savedDataPath = KMiscTools::getDataPath();
-    KMiscTools::setDataPath(dir.path().c_str());
-    ASSERT_TRUE(testsupport::writeFile(dir.file("database.txt"),
-                                       "building\tBLDG_HOME\t1\tHome\t\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\tA\n"
-                                       "building\tc\t1\tShop\t\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"));
-    g_database = new Database();
-
+    load("building\tBLDG_HOME\t1\tHome\t\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\tA\n"
+         "building\tc\t1\tShop\t\t0\t0\t0\t0\t0\t0\t0\t0\t0\n");
     std::unique_ptr<Router> router = MakeRouter(kTriangle);
     EXPECT_EQ(router->FindRoute("bldg_home", "C", true), (Route{"c", "m", "a"}))
         << "waypoint names are lower-cased";
     EXPECT_EQ(router->FindRoute("m", "c", true), (Route{"c", "m"})) << "a non-building id stays as it is";
     EXPECT_EQ(router->FindRoute("BLDG_HOME", "c", false), (Route{"c"}));
-
-    delete g_database;
-    g_database = nullptr;
-    Datum::ResetGlobals();
-    KMiscTools::setDataPath(savedDataPath.c_str());
 }
 
 TEST_F(RouterTest, CacheServesBothDirectionsAnyCase) {

@@ -8,36 +8,12 @@
 #include "game/framework/Datum.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/Draw.h"
+#include "tests/game/framework/DatabaseFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-// Each test keeps its table in a temporary data folder and starts from a
-// clean set of process-wide values.
-class DatabaseTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        savedDataPath = KMiscTools::getDataPath();
-        KMiscTools::setDataPath(dir.path().c_str());
-        Datum::ResetGlobals();
-    }
-    void TearDown() override {
-        delete g_database;
-        g_database = nullptr;
-        KMiscTools::setDataPath(savedDataPath.c_str());
-        Datum::ResetGlobals();
-    }
-    Database &load(const std::string &table) {
-        delete g_database;
-        g_database = nullptr;
-        EXPECT_TRUE(testsupport::writeFile(dir.file("database.txt"), table));
-        g_database = new Database();
-        return *g_database;
-    }
-
-    testsupport::TempDir dir;
-    std::string savedDataPath;
-};
+using DatabaseTest = DatabaseFixture;
 
 // "type:ID=name/description" of every record in type order, table order
 // within a type.

@@ -10,6 +10,7 @@
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/FontSystem.h"
+#include "tests/game/framework/DatabaseFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -33,37 +34,13 @@ bool seedForDraw(int32_t modulus, int32_t remainder) {
     return false;
 }
 
-class DatumTest : public ::testing::Test {
+class DatumTest : public DatabaseFixture {
 protected:
-    void SetUp() override {
-        savedDataPath = KMiscTools::getDataPath();
-        KMiscTools::setDataPath(dir.path().c_str());
-        Datum::ResetGlobals();
-    }
-    void TearDown() override {
-        delete g_database;
-        g_database = nullptr;
-        delete g_player;
-        g_player = nullptr;
-        TessalyExtensions::ResetState();
-        FontSystem::Init(nullptr);
-        KMiscTools::setDataPath(savedDataPath.c_str());
-        Datum::ResetGlobals();
-    }
-    Database &load(const std::string &table) {
-        delete g_database;
-        EXPECT_TRUE(testsupport::writeFile(dir.file("database.txt"), table));
-        g_database = new Database();
-        return *g_database;
-    }
     template <class T> T *get(const char *id) {
         auto *record = dynamic_cast<T *>(g_database->GetDatum(id));
         EXPECT_NE(record, nullptr) << id;
         return record;
     }
-
-    testsupport::TempDir dir;
-    std::string savedDataPath;
 };
 
 TEST_F(DatumTest, EveryExtraColumnOfEveryClass) {
