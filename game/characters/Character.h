@@ -213,7 +213,7 @@ public:
     std::map<std::string, bool> notifyItems;
     std::string home;
     bool renting = true;
-    int32_t rentDay = 0;
+    int32_t rentDay = 4;
     int32_t overdueRentAmount = 0;
     bool rentPaidThisMonth = true;
     std::map<std::string, Progress> upgrades;

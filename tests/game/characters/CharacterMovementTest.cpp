@@ -219,6 +219,20 @@ TEST_F(CharacterMovementTest, WarpToEndsOnTwoWaypointsAtOneSpot) {
     EXPECT_TRUE(c.route.empty());
 }
 
+TEST_F(CharacterMovementTest, WarpToEndsWhenAStepCannotMoveTheCharacter) {
+    MakeRouter();
+    g_router->waypoints["far"] = RouterPoint{2e9f, 0};
+    TestCharacter c;
+    // At 1e9 a float cannot hold a move of 5: every step would leave the
+    // character where it is.
+    c.currentX = c.destinationX = 1e9f;
+    c.WarpTo("far");
+    EXPECT_EQ(c.currentX, 1e9f);
+    EXPECT_TRUE(c.IsAtDestination()) << "the walk ended where it stood";
+    EXPECT_EQ(c.destinationWaypoint, c.currentWaypoint);
+    EXPECT_TRUE(c.route.empty());
+}
+
 TEST_F(CharacterMovementTest, WithoutARouteGraphTheWalkGoesStraight) {
     LoadDatabase(kBuildings);
     TestCharacter c;
