@@ -10,6 +10,7 @@
 #include "game/characters/Player.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
+#include "game/framework/EventHandler.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/gui/FontSystem.h"
 #include "tests/support/TestSupport.h"
@@ -26,6 +27,8 @@ protected:
         g_database = nullptr;
         delete g_player;
         g_player = nullptr;
+        // The player's listeners are only flagged when it goes; this frees them.
+        EventHandler::reset();
         TessalyExtensions::ResetState();
         FontSystem::Init(nullptr);
         KMiscTools::setDataPath(savedDataPath.c_str());

@@ -7,6 +7,7 @@
 #include "game/characters/Player.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
+#include "game/framework/EventHandler.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/FontSystem.h"

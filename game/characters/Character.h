@@ -1,0 +1,265 @@
+// Character: the base of every person in the city, the player and the city's
+// people alike. It holds what both kinds share: identity and appearance,
+// traits and money, clothes and outfits, vehicle, jobs and courses with their
+// progress, owned items, home and rent, position and walk on the map,
+// investments, health, research, score and history.
+//
+// The class is abstract (save has no body here); Player and NPC complete it.
+// Its work is split by responsibility over several source files:
+//   Character.cpp          construction, defaults, the registry g_characters
+//                          with the daily walk, applying a record, announcing
+//                          new jobs, the "EVENT_KNOBEL_PRIZE" listener
+//   CharacterTraits.cpp    traits, money, affordability, qualifications
+//   CharacterMovement.cpp  walking along routes of the route graph
+//   CharacterWork.cpp      jobs            CharacterLearning.cpp  courses
+//   CharacterHistory.cpp   history         CharacterProfile.cpp   saved element
+//   CharacterDaily.cpp     daily advance   CharacterLeisure.cpp   games, food, rest
+// Main thread only; nothing is locked.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/characters/HistoryEntry.h"
+#include "game/characters/Item.h"
+#include "game/characters/Outfit.h"
+#include "game/characters/Progress.h"
+#include "game/framework/ISaveable.h"
+#include "game/gui/RGB.h"
+
+class Database;
+class Datum;
+class EEvent;
+class KSound;
+class Router;
+class XMLData;
+
+class Character : public ISaveable {
+public:
+    // [SECTION] Constants
+    static constexpr float kWalkingSpeed = 5.0f;
+    // End of the day, and the player on the way to set the mayor's edicts.
+    static constexpr float kFastSpeed = 40.0f;
+    static constexpr float kWalkEnergyCost = -0.45f; // on foot at the walking speed
+    static constexpr float kOtherEnergyCost = -0.5f; // with a vehicle or at any other speed
+    static constexpr int32_t kEnergyTraitMax = 1550; // "energy" and its family
+    static constexpr int32_t kTraitMax = 1000;       // every other trait
+    static constexpr int32_t kResearchThreshold = 10000;
+
+    // [SECTION] Construction and the virtual operations, in slot order
+    // Registers with the save registry (the ISaveable base), then SetDefaults.
+    // The subclass sets the id and enters the registry itself.
+    Character();
+    // Slot 0: RemoveFromRegistry, then the fields go.
+    ~Character() override;
+    Character(const Character &) = delete;
+    Character &operator=(const Character &) = delete;
+
+    // Slot 1: save (from ISaveable) stays pure.
+    // Slot 2: reads the element every character shares.
+    virtual void InitWithProfileXML(XMLData *element);
+    // Slot 3: writes the element every character shares.
+    virtual void SaveProfileXML(XMLData *element);
+    // Slot 4: one step of the walk along `route`; the step costs energy when
+    // chargeEnergy is set.
+    virtual void UpdateMovement(bool chargeEnergy);
+    // Slot 5: the per-frame update; nothing for a plain character.
+    virtual void Update();
+    // Slot 6: a copy of `name`.
+    virtual std::string GetName() const;
+    // Slot 7: adds delta through SetTrait; for the player also the tutorial
+    // tip, the trait trophy and the check for new jobs. The flag is for the
+    // player's own version.
+    virtual void AdjustTrait(const std::string &trait, float delta, bool flag);
+    // Slot 8: adds delta through SetMoney without overflowing to infinity.
+    virtual void AdjustMoney(const std::string &kind, float delta, bool flag);
+    // Slot 9: the daily step of one person.
+    virtual void AdvanceDay();
+    // Slot 10: false for every id.
+    virtual bool IsItemLocked(const std::string &id);
+    // Slots 11 to 14: a stadium game, eating, relaxing, the room's bonus.
+    virtual void WatchGame(bool won, bool championship);
+    virtual bool Eat(Datum *food);
+    virtual void Relax();
+    virtual int32_t GetExpectedRelaxBonus();
+
+    // Puts every field to its starting value; run once, by the constructor.
+    void SetDefaults();
+
+    // [SECTION] Registry
+    // The character registered under the id, or null.
+    static Character *Find(const std::string &id);
+    // AdvanceDay of every registered character in ascending id order (byte
+    // order: "PLAYER" before lower-case ids).
+    static void AdvanceAllDay();
+    // Enters this character under its id; false (and no change) when the id
+    // is taken already.
+    bool AddToRegistry();
+    // Unsubscribes the character's listeners, leaves the registry and
+    // releases the sound samples it holds.
+    void RemoveFromRegistry();
+    // Forgets every entry (nobody is deleted), so a test starts clean.
+    static void ResetRegistry();
+
+    // [SECTION] Records and jobs
+    void ClearOverdueRent();
+    // Applies the record of the id; an id that names no record applies nothing.
+    void ApplyDatumByID(const std::string &id, bool pay);
+    // The record's energy and happiness through the virtual slots, and with
+    // pay its sale price from money on hand. Null does nothing.
+    void ApplyDatum(Datum *record, bool pay);
+    // NotifyNewJobs over every job record of the database.
+    void CheckNewJobs();
+    // For the player: one alert naming, joined by "|", the jobs of the list
+    // that it qualifies for, that are reported locked and that were not
+    // announced before.
+    void NotifyNewJobs(const std::vector<Datum *> &records);
+    // "EVENT_KNOBEL_PRIZE": set hasWoKnobelPrize when the event names this
+    // character.
+    void OnKnobelPrize(EEvent *event);
+
+    // [SECTION] Traits and money
+    std::string GetID() const { return id; }
+    static int32_t GetTraitMax(const std::string &trait);
+    // "energyused" and "energychange" are derived; any other name is read
+    // from `traits`, entered with 0 when missing.
+    float GetTrait(const std::string &trait);
+    // Clamps to 0..GetTraitMax, stores, raises "EVENT_CHARACTER_TRAIT_CHANGED".
+    void SetTrait(const std::string &trait, float value);
+    void AddHappinessBonus(int32_t days);
+    // "total" is "inbank" plus "onhand"; a missing kind is entered with 0.
+    float GetMoney(const std::string &kind);
+    // Clamps at 0, stores, raises "EVENT_CHARACTER_MONEY_CHANGED".
+    void SetMoney(const std::string &kind, float value);
+    // change is negative for a cost; equal amounts are affordable.
+    bool CanAffordWithCash(float change);
+    bool CanAfford(float change);
+    std::string GetHead() const { return head; }
+    RGB4 GetSkin() const { return skin; }
+    RGB GetPoliticsColor() const { return politics; }
+    // One prerequisite: an "anyitem" record (any of its terms), a mastered
+    // job, a completed course, or an owned item of the record id. An id
+    // that names no record is not met.
+    bool HasRequirement(const std::string &id);
+    // Trait minimums (jobs) and every prerequisite of a job, course or
+    // research record; false for an id that names no record.
+    bool QualifiesFor(const std::string &id);
+
+    // [SECTION] Movement
+    // Starts a walk to the building's waypoint; an id that names no building
+    // record starts nothing.
+    void Goto(const std::string &buildingID);
+    // Sets the destination and fetches the route once; the same destination
+    // leaves a walk under way alone.
+    void SetDestinationWaypoint(const std::string &waypoint);
+    // Puts the character on the building's waypoint at once, without energy
+    // cost; an id that names no building record changes nothing.
+    void PlaceAt(const std::string &buildingID);
+    // Walks the whole route within the call, without energy cost.
+    void WarpTo(const std::string &waypoint);
+    bool IsAtDestination() const;
+    // Ends the walk where the character stands.
+    void ArriveAtDestination();
+    std::string GetCurrentBuildingID() const { return currentBuildingID; }
+    std::string GetDestinationBuildingID() const { return destinationBuildingID; }
+
+    // [SECTION] Work, learning and history (completed with their own rules)
+    // Makes the record the current job and enters its progress; null is
+    // ignored.
+    void SetJob(Datum *job);
+    // The job's fraction; an empty id means the current job; 0 for a job
+    // never held.
+    float GetJobProgress(const std::string &id);
+    bool HasMasteredJob(const std::string &id);
+    float GetCourseProgress(const std::string &id);
+    bool HasCompletedCourse(const std::string &id);
+    void AddHistory(int32_t type, const std::string &stringID, const std::string &assetID,
+                    const std::vector<std::string> &values);
+    void AddHistoryFormatted(int32_t type, const std::string &stringID, const std::string &value1,
+                             const std::string &value2, const std::string &value3,
+                             const std::string &assetID);
+
+    // [SECTION] Fields, in declaration order
+    bool isPlayer = false;
+    Router *router = nullptr;
+    Database *database = nullptr;
+    std::map<std::string, float> traits;
+    std::map<std::string, float> money;
+    int32_t happinessBonus = 0;
+    std::string id;
+    std::string name;
+    bool male = false;
+    std::string head;
+    std::string body;
+    int32_t arms = 0;
+    RGB4 skin;
+    RGB politics;
+    bool isEndDay = false;
+    Item shirt;
+    Item pants;
+    Item shoes;
+    std::vector<Outfit> outfits;
+    Item vehicle;
+    Datum *currentJob = nullptr;
+    std::map<std::string, Progress> jobs;
+    std::map<std::string, Progress> courses;
+    std::map<std::string, int32_t> rides;
+    int32_t keycount = 0;
+    std::map<int32_t, std::map<int32_t, Item>> itemsByType;
+    std::map<int32_t, int32_t> itemTypeByKey;
+    std::map<std::string, std::vector<Item>> itemsByID;
+    std::map<std::string, bool> notifyItems;
+    std::string home;
+    bool renting = true;
+    int32_t rentDay = 4;
+    int32_t overdueRentAmount = 0;
+    bool rentPaidThisMonth = true;
+    std::map<std::string, Progress> upgrades;
+    bool hasHadFreeRent = false;
+    RGB4 walls;
+    RGB4 ceiling;
+    std::vector<int32_t> decorate;
+    std::string currentBuildingID;
+    float speed = kWalkingSpeed;
+    float currentX = 0.0f;
+    float currentY = 0.0f;
+    std::string currentWaypoint;
+    std::string destinationBuildingID;
+    float destinationX = 0.0f;
+    float destinationY = 0.0f;
+    std::string destinationWaypoint;
+    // Waypoints still to walk, destination first: the last one is next.
+    std::vector<std::string> route;
+    std::map<std::string, int32_t> investments;
+    bool hasEaten = false;
+    int32_t fluShotDays = 0;
+    int32_t sickness = 0;
+    Progress research{kResearchThreshold};
+    bool hasWoKnobelPrize = false;
+    int32_t score = 0;
+    std::vector<HistoryEntry> history;
+    int32_t moneyEarnedTotal = 0;
+    int32_t moneySpentTotal = 0;
+    std::vector<std::string> rideExperiences;
+    std::vector<std::string> tripExperiences;
+    // The player's sounds, one reference each; null for everybody else.
+    KSound *eatSample = nullptr;
+    KSound *hungrySample = nullptr;
+    KSound *relaxSample = nullptr;
+    KSound *schoolBellSample = nullptr;
+    KSound *unlockJobSample = nullptr;
+    std::vector<KSound *> sicknessSamples;
+
+private:
+    // The waypoint's position in the router's table, each coordinate
+    // truncated toward zero; a name the table lacks is entered at (0, 0).
+    void WaypointPosition(const std::string &waypoint, float &x, float &y);
+    // The lower-cased waypoint of a building record; false when the id names
+    // no building record.
+    bool BuildingWaypoint(const std::string &buildingID, std::string &waypoint);
+};
+
+// Every registered character by id, in byte order of the ids.
+extern std::map<std::string, Character *> g_characters;

@@ -1,0 +1,12 @@
+// Character learning: the course queries that the qualification rules read.
+// Enrolling, lessons and graduation come with the rest of the course rules.
+#include "game/characters/Character.h"
+
+float Character::GetCourseProgress(const std::string &id) {
+    auto found = courses.find(id);
+    return found == courses.end() ? 0.0f : found->second.GetFraction();
+}
+
+bool Character::HasCompletedCourse(const std::string &id) {
+    return GetCourseProgress(id) >= 1.0f;
+}

@@ -1,0 +1,3 @@
+#include "game/city/CityWorld.h"
+
+int32_t g_currentDay = 0;

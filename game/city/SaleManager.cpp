@@ -1,0 +1,28 @@
+#include "game/city/SaleManager.h"
+
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
+#include "game/framework/TessalyExtensions.h"
+
+SaleManager *g_saleManager = nullptr;
+
+int32_t SaleManager::getSalePrice(Datum *record) {
+    if (!record) return 0;
+    const int32_t cost = record->money;
+    // The category records name the shop that sells each type.
+    const std::string shop =
+        g_database ? TessalyExtensions::ToLower(g_database->GetCategoryOfType(record->type)) : std::string();
+
+    int32_t price = cost;
+    // A record without a cost stays free on sale too: the "at least 1 off"
+    // rule would otherwise turn it into an income of 1.
+    const Sale *sale = g_saleManager ? &g_saleManager->currentSale : nullptr;
+    if (cost != 0 && sale && !sale->building.empty() && sale->building == shop) {
+        const float discounted = sale->percentDiscount * static_cast<float>(cost);
+        int32_t discount = static_cast<int32_t>(discounted / 100.0f);
+        if (discount > -1) discount = -1;
+        price = cost - discount;
+    }
+    if (price >= 0 && cost != 0) price = -1;
+    return price;
+}
