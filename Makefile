@@ -1,10 +1,13 @@
 # Entry points: `make test` and `make run` work on a fresh Debian 12 machine.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+# How long `make fuzz` runs each fuzz target.
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run asan-test clean
+.PHONY: all deps configure build test run asan-test fuzz-build fuzz fuzz-seeds clean
 
 all: build
 
@@ -29,5 +32,20 @@ asan-test: deps
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
 
+# The fuzz targets, built with clang, libFuzzer and both sanitizers.
+fuzz-build:
+	bash scripts/install-deps.sh --fuzz
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+		-DCMAKE_CXX_COMPILER=clang++ -DORVANTA_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+
+# Runs every fuzz target for FUZZ_SECONDS; fails on any finding.
+fuzz: fuzz-build
+	bash tests/fuzz/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Writes the seed corpora again (they are committed).
+fuzz-seeds: fuzz-build
+	./$(FUZZ_BUILD)/tests/fuzz/make_fuzz_seeds tests/fuzz/corpus
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -17,6 +17,11 @@ public:
     virtual ~Source() = default;
     virtual bool next(unsigned char &byte) = 0;
     virtual void back(size_t count) = 0;
+
+    // Levels of elements open below the node the parse started in, and
+    // whether the document went deeper than kMaxDepth (the parse then stops).
+    int depth = 0;
+    bool tooDeep = false;
 };
 
 namespace {
@@ -157,8 +162,36 @@ bool XMLData::LoadFromMemory(const void *data, size_t size, bool checksum, const
         }
     }
     MemorySource source(bytes + start, size - start);
+    // What the parse may change, so that a refused document leaves the node
+    // as it was.
+    bool savedClosed = closed;
+    std::string savedName = name;
+    std::string savedValue = value;
+    std::map<std::string, std::string> savedProperties = properties;
+    ChildEntry *savedLast = lastChild;
     ParseFrom(source);
-    return true;
+    if (!source.tooDeep) return true;
+
+    DebugError(false, "XMLData()  File '%s' is nested deeper than %d levels", sourceName ? sourceName : "",
+               kMaxDepth);
+    ChildEntry *added = savedLast ? savedLast->next : firstChild;
+    while (added) {
+        ChildEntry *following = added->next;
+        delete added->node;
+        delete added;
+        --childCount;
+        added = following;
+    }
+    if (savedLast)
+        savedLast->next = nullptr;
+    else
+        firstChild = nullptr;
+    lastChild = savedLast;
+    closed = savedClosed;
+    name = savedName;
+    value = savedValue;
+    properties = savedProperties;
+    return false;
 }
 
 void XMLData::Save(const char *path, bool checksum) {
@@ -325,8 +358,15 @@ void XMLData::ParseFrom(Source &source) {
                 return;
             }
             std::string childName = ReadTagFrom(source, true, true);
+            if (source.depth >= kMaxDepth) {
+                source.tooDeep = true;
+                return;
+            }
+            ++source.depth;
             auto *child = new XMLData(this, source);
+            --source.depth;
             AppendEntry(childName, child);
+            if (source.tooDeep) return;
             continue;
         }
         if (value.empty() && isBlank(byte)) continue;

@@ -50,10 +50,16 @@ public:
     XMLData(const XMLData &) = delete;
     XMLData &operator=(const XMLData &) = delete;
 
+    // The deepest nesting of elements a document may have below the node it
+    // is read into. The reader, writer, copies and destructor recurse once
+    // per level, so a deeper document (damaged or hostile) is refused rather
+    // than allowed to exhaust the stack.
+    static constexpr int kMaxDepth = 256;
+
     // [SECTION] Files
     // Reads the file (through KResource) into this node. False, with a log
-    // line, when it cannot be opened or its checksum does not match; the node
-    // is then unchanged.
+    // line, when it cannot be opened, its checksum does not match or it is
+    // nested deeper than kMaxDepth; the node is then unchanged.
     bool Load(const char *path, bool checksum);
     // The same over bytes in memory; the name only appears in log lines.
     bool LoadFromMemory(const void *data, size_t size, bool checksum, const char *name);
@@ -79,6 +85,8 @@ public:
     // [SECTION] Text form
     std::string Write(int depth);
     static std::string Indent(const std::string &text, int depth);
+    // Reads the element at the source's position into this node; parsing
+    // stops at the nesting limit (kMaxDepth).
     void Parse(KResource *source);
     // Reads one tag after its "<". With stopAfterName, stops once the name is
     // done; with rewind, then moves the source back onto the "<".
@@ -206,7 +214,7 @@ private:
     bool closed = false;
     std::string name;
     std::string value;
-    XMLData *parent = nullptr;
+    [[maybe_unused]] XMLData *parent = nullptr; // recorded for the tree, not read yet
     ChildEntry *firstChild = nullptr;
     ChildEntry *lastChild = nullptr; // where new children go
     std::map<std::string, std::string> properties;

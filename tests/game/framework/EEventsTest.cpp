@@ -137,7 +137,8 @@ TEST(EEventsTest, EveryClassClonesToADistinctEqualObjectThatOutlivesItsSource) {
         EEvent *source = c.make();
         std::unique_ptr<EEvent> clone(source->Clone());
         ASSERT_NE(clone.get(), source);
-        EXPECT_EQ(typeid(*clone), typeid(*source));
+        EEvent &cloned = *clone;
+        EXPECT_EQ(typeid(cloned), typeid(*source));
         EXPECT_TRUE(c.same(*clone, *source));
         delete source;
         std::unique_ptr<EEvent> reference(c.make());

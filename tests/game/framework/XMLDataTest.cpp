@@ -70,8 +70,10 @@ TEST_F(XMLDataTest, WriterBytes) {
                               "      </deep>\n"
                               "   </both>\n"
                               "</root>\n");
+    // Taken before the look-up below moves the cursor.
+    XMLData *afterWriting = root.CurrentChild();
     EXPECT_EQ(root.GetChild("text")->Write(2), "      <text>hello world</text>\n");
-    EXPECT_EQ(root.CurrentChild(), root.ChildAt(0)) << "writing leaves the cursor on the first child";
+    EXPECT_EQ(afterWriting, root.ChildAt(0)) << "writing leaves the cursor on the first child";
 }
 
 TEST_F(XMLDataTest, RoundTripWithinTheFormat) {
@@ -144,6 +146,43 @@ TEST_F(XMLDataTest, ReaderRules) {
     EXPECT_EQ(named.GetName(), "kept");
     EXPECT_EQ(named.GetValue(), "\xBB\xBF");
     EXPECT_NE(named.GetChild("r")->GetChild("a"), nullptr);
+}
+
+TEST_F(XMLDataTest, NestingBeyondTheLimitIsRefusedAndLeavesTheNodeAsItWas) {
+    auto nested = [](int levels) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += "<a>";
+        return text;
+    };
+    // The element read into the node, then kMaxDepth levels below it.
+    XMLData deepest;
+    std::string limit = "<r x=\"1\">" + nested(XMLData::kMaxDepth);
+    ASSERT_TRUE(deepest.LoadFromMemory(limit.data(), limit.size(), false, "limit"));
+    int levels = 0;
+    for (XMLData *node = deepest.FirstChild(); node; node = node->FirstChild()) ++levels;
+    EXPECT_EQ(levels, XMLData::kMaxDepth);
+
+    XMLData node;
+    node.SetName("keep");
+    node.SetProperty("k", "v");
+    node.AddChild("old");
+    const std::string before = written(&node);
+    // One level too many, and far too many for the stack.
+    for (int depth : {XMLData::kMaxDepth + 1, 100000}) {
+        SCOPED_TRACE(depth);
+        std::string text = "<r x=\"1\">value" + nested(depth);
+        EXPECT_FALSE(node.LoadFromMemory(text.data(), text.size(), false, "deep"));
+        EXPECT_EQ(written(&node), before);
+        EXPECT_EQ(node.GetChildCount(), 1);
+    }
+    EXPECT_TRUE(logged("XMLData()  File 'deep' is nested deeper than 256 levels"));
+    EXPECT_FALSE(XMLData::CorruptionDetected());
+    // The node still takes a document after its old children.
+    std::string more = "<keep><new/></keep>";
+    ASSERT_TRUE(node.LoadFromMemory(more.data(), more.size(), false, "more"));
+    ASSERT_EQ(node.GetChildCount(), 2);
+    EXPECT_EQ(node.ChildAt(0)->GetName(), "old");
+    EXPECT_EQ(node.ChildAt(1)->GetName(), "new");
 }
 
 TEST_F(XMLDataTest, ParsesFromAResource) {

@@ -1,0 +1,66 @@
+// The fuzzing entry points: one function per reader of outside data. Each
+// takes one input, runs the reader over it the way the game does (readers
+// that only take files get it as a file in a scratch folder), and checks
+// what must hold for any input. False means such a check failed; a memory
+// fault or undefined behaviour is caught by the sanitizers instead.
+// The fuzz targets (FuzzTarget.cpp) call them from libFuzzer, and the tests
+// replay every committed corpus and regression input through them.
+//  - FuzzEngineEntries.cpp: the strings table, zip and tar archives, images;
+//  - FuzzGameEntries.cpp: the record table and the XML documents.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fuzzentry {
+
+using Entry = bool (*)(const uint8_t *data, size_t size);
+
+// [SECTION] Engine readers
+// "init.dat" read by KGame::loadStringTable; every key finds a value.
+bool stringTable(const uint8_t *data, size_t size);
+// An archive mounted by KResource::registerArchive, then every entry it
+// names loaded whole and read piecewise, which must agree.
+bool zipArchive(const uint8_t *data, size_t size);
+bool tarArchive(const uint8_t *data, size_t size);
+// A picture decoded by its format's handler through KImage::decodeImage. A
+// failed decode leaves the image empty; a decoded one has a pixel block of
+// its full size and, where the format can be written, survives being
+// written and read back at the same size.
+bool pngImage(const uint8_t *data, size_t size); // also Apple's CgBI form
+bool jpegImage(const uint8_t *data, size_t size);
+bool tgaImage(const uint8_t *data, size_t size);
+bool gifImage(const uint8_t *data, size_t size);
+bool bmpImage(const uint8_t *data, size_t size);
+
+// [SECTION] Game readers
+// "database.txt" read by the Database.
+bool database(const uint8_t *data, size_t size);
+// XMLData::LoadFromMemory without a checksum, then written out and copied.
+bool xmlData(const uint8_t *data, size_t size);
+// The same with a checksum: the input as it is, then the input behind its
+// correct checksum, which must load.
+bool xmlDataChecksum(const uint8_t *data, size_t size);
+
+// [SECTION] Shared helpers
+// A folder made once per process under the temporary folder and removed at
+// exit; the entries write the files they read there.
+const std::string &scratchFolder();
+// The bytes written to a file of the scratch folder; its full path.
+std::string writeScratchFile(const char *name, const uint8_t *data, size_t size);
+
+// Points the program folder at the scratch folder for the lifetime of the
+// object, with no archive mounted, and puts both back afterwards.
+class ScratchDataPath {
+public:
+    ScratchDataPath();
+    ~ScratchDataPath();
+    ScratchDataPath(const ScratchDataPath &) = delete;
+    ScratchDataPath &operator=(const ScratchDataPath &) = delete;
+
+private:
+    std::string savedDataPath;
+};
+
+} // namespace fuzzentry

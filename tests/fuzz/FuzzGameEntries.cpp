@@ -1,0 +1,87 @@
+// Fuzzing entry points of the game's readers.
+//  [SECTION] Record table: "database.txt" read by the Database.
+//  [SECTION] XML documents: loaded from memory with and without a checksum,
+//            written out and copied.
+#include <string>
+#include <vector>
+
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
+#include "game/framework/TessalyExtensions.h"
+#include "game/framework/XMLData.h"
+#include "tests/fuzz/FuzzEntries.h"
+
+namespace fuzzentry {
+
+// [SECTION] Record table
+
+bool database(const uint8_t *data, size_t size) {
+    ScratchDataPath scope;
+    writeScratchFile("database.txt", data, size);
+    Datum::ResetGlobals();
+    TessalyExtensions::SeedRandom(1);
+    bool ok = true;
+    {
+        Database table;
+        Database *saved = g_database;
+        g_database = &table;
+        for (auto &[id, record] : table.recordsById) {
+            // Every record is found again under its own id.
+            if (!record || record->id != id) ok = false;
+            if (id != "BLDG_NONE" && table.GetDatum(id) != record) ok = false;
+            table.GetCategoryOfDatum(id);
+            record->GetName();
+        }
+        for (auto &[type, list] : table.recordsByType)
+            table.GetCategoryOfType(type);
+        // The germ factors of the table decide the draw.
+        DatumBuilding::CheckGerms();
+        g_database = saved;
+    }
+    Datum::ResetGlobals();
+    return ok;
+}
+
+// [SECTION] XML documents
+
+namespace {
+
+// The document written out, and a copy of it, which must write the same.
+bool writeAndCopy(XMLData &document) {
+    std::string text = document.Write(0);
+    XMLData holder;
+    holder.AddCopyOf(&document);
+    return holder.FirstChild()->Write(0) == text;
+}
+
+} // namespace
+
+bool xmlData(const uint8_t *data, size_t size) {
+    XMLData document;
+    if (!document.LoadFromMemory(data, size, false, "fuzz")) return true;
+    return writeAndCopy(document);
+}
+
+bool xmlDataChecksum(const uint8_t *data, size_t size) {
+    bool ok = true;
+    {
+        XMLData asGiven;
+        if (asGiven.LoadFromMemory(data, size, true, "fuzz")) ok = writeAndCopy(asGiven);
+    }
+    // The same bytes behind their correct checksum load exactly as they do
+    // without one.
+    uint32_t sum = XMLData::Checksum(data, size);
+    std::vector<uint8_t> sealed(4 + size);
+    for (int i = 0; i < 4; ++i)
+        sealed[static_cast<size_t>(i)] = static_cast<uint8_t>(sum >> (8 * i));
+    if (size) std::copy(data, data + size, sealed.begin() + 4);
+    XMLData checked, plain;
+    bool checkedLoaded = checked.LoadFromMemory(sealed.data(), sealed.size(), true, "fuzz");
+    bool plainLoaded = plain.LoadFromMemory(data, size, false, "fuzz");
+    if (checkedLoaded != plainLoaded) ok = false;
+    if (checkedLoaded && plainLoaded && checked.Write(0) != plain.Write(0)) ok = false;
+    XMLData::ResetCorruptionFlag();
+    return ok;
+}
+
+} // namespace fuzzentry
