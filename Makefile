@@ -24,7 +24,8 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 run: build
-	./$(BUILD)/Orvanta2
+	@if [ -x $(BUILD)/Orvanta2 ]; then ./$(BUILD)/Orvanta2; \
+	else echo "Orvanta2 has no program entry yet: nothing to run."; exit 1; fi
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 asan-test: deps
