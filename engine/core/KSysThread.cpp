@@ -1,11 +1,13 @@
 #include "engine/core/KSysThread.h"
 
-#include <pthread.h>
-#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 KSysThread::KSysThread(KSysThreadFunction function, void *owner, intptr_t argument)
     : function(function), owner(owner), argument(argument) {
     thread = std::thread([this] {
+        systemId.store(static_cast<int>(syscall(SYS_gettid)));
         this->function(this->owner, this->argument);
         finished.store(true);
     });
@@ -16,11 +18,10 @@ KSysThread::~KSysThread() {
 }
 
 void KSysThread::setHighestPriority() {
-    // Ordinary users may not raise a thread above the default time-sharing
-    // priority; then the thread keeps the one it has.
-    sched_param param{};
-    int policy = SCHED_OTHER;
-    if (pthread_getschedparam(thread.native_handle(), &policy, &param) != 0) return;
-    param.sched_priority = sched_get_priority_max(policy);
-    pthread_setschedparam(thread.native_handle(), policy, &param);
+    // Time-shared threads differ only by their nice value. Ordinary users may
+    // not go below 0: then the call is refused and the thread keeps the
+    // priority it has. The thread notes its id as its first act.
+    int id;
+    while ((id = systemId.load()) == 0) std::this_thread::yield();
+    setpriority(PRIO_PROCESS, static_cast<id_t>(id), -10);
 }

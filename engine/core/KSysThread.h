@@ -27,5 +27,7 @@ private:
     void *owner;
     intptr_t argument;
     std::atomic<bool> finished{false};
+    // The system's id of the running thread, 0 until it has started.
+    std::atomic<int> systemId{0};
     std::thread thread;
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 
@@ -20,6 +21,36 @@ socklen_t makeAddress(const std::string &name, sockaddr_un &address) {
     std::memcpy(address.sun_path + 1, name.data(), length);
     return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
 }
+
+// Abstract socket names carry no permissions: only a peer running as this
+// user counts as the game.
+bool peerIsThisUser(int fd) {
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && credentials.uid == getuid();
+}
+
+enum class Contact { None, Running, Stranger };
+
+// Knocks at the name without ever waiting: a game whose queue is full is busy
+// loading or showing a box, but it runs.
+Contact contactRunning(const sockaddr_un &address, socklen_t length) {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return Contact::None;
+    Contact result = Contact::None;
+    if (connect(fd, reinterpret_cast<const sockaddr *>(&address), length) == 0) {
+        if (peerIsThisUser(fd)) {
+            send(fd, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            result = Contact::Running;
+        } else {
+            result = Contact::Stranger;
+        }
+    } else if (errno == EAGAIN) {
+        result = Contact::Running;
+    }
+    ::close(fd);
+    return result;
+}
 } // namespace
 
 KSingleInstance::~KSingleInstance() { close(); }
@@ -32,19 +63,27 @@ bool KSingleInstance::activateOrListen(const std::string &className) {
     sockaddr_un address;
     socklen_t length = makeAddress(socketName(className), address);
 
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    if (connect(fd, reinterpret_cast<sockaddr *>(&address), length) == 0) {
-        ssize_t sent = send(fd, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL);
-        ::close(fd);
-        return sent == static_cast<ssize_t>(sizeof kRequest - 1);
+    switch (contactRunning(address, length)) {
+    case Contact::Running:
+        return true;
+    case Contact::Stranger:
+        // Another user holds the name: this game runs on without the channel.
+        return false;
+    case Contact::None:
+        break;
     }
-    ::close(fd);
 
     close();
-    fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return false;
-    if (bind(fd, reinterpret_cast<sockaddr *>(&address), length) != 0 || listen(fd, 4) != 0) {
+    if (bind(fd, reinterpret_cast<sockaddr *>(&address), length) != 0) {
+        int error = errno;
+        ::close(fd);
+        // Two starts at the same moment: the one that lost the name asks the
+        // winner to come to the front.
+        return error == EADDRINUSE && contactRunning(address, length) == Contact::Running;
+    }
+    if (listen(fd, 4) != 0) {
         ::close(fd);
         return false;
     }
@@ -56,15 +95,15 @@ int KSingleInstance::pollRequests() {
     if (listenFd < 0) return 0;
     int taken = 0;
     for (;;) {
-        int peer = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        int peer = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (peer < 0) break;
-        // The request is a fixed word; a peer that sends anything else, or
-        // nothing within a short wait, is not counted.
-        timeval wait{0, 200000};
-        setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-        char buffer[sizeof kRequest] = {};
-        ssize_t got = recv(peer, buffer, sizeof kRequest - 1, MSG_WAITALL);
-        if (got == static_cast<ssize_t>(sizeof kRequest - 1) && std::memcmp(buffer, kRequest, got) == 0) taken++;
+        // Every connection of this user is a later start; its request word
+        // is drained without waiting for it.
+        if (peerIsThisUser(peer)) {
+            char buffer[sizeof kRequest];
+            recv(peer, buffer, sizeof buffer, MSG_DONTWAIT);
+            taken++;
+        }
         ::close(peer);
     }
     return taken;

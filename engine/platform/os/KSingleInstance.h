@@ -14,12 +14,14 @@ public:
     KSingleInstance(const KSingleInstance &) = delete;
     KSingleInstance &operator=(const KSingleInstance &) = delete;
 
-    // Connects to a running instance of the class and asks it to come to the
-    // front: true when one answered. Otherwise starts listening under the name
-    // and returns false.
+    // Connects to a running instance of the class (of this user) and asks it
+    // to come to the front: true when one is there, also when it is too busy
+    // to take the request now. Otherwise starts listening under the name and
+    // returns false. Never waits.
     bool activateOrListen(const std::string &className);
 
-    // Takes every pending request without waiting; the number taken.
+    // Takes every pending request of this user without waiting; the number
+    // taken.
     int pollRequests();
 
     bool isListening() const { return listenFd >= 0; }

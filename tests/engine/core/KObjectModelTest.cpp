@@ -102,6 +102,8 @@ TEST(KSysThread, DestroyingAFinishedThreadDoesNotBlock) {
 }
 
 TEST(KSysThread, DestructorWaitsForTheFunction) {
+    // The function is still running when the thread object is destroyed: a
+    // helper releases it only after a while, and the destructor must wait.
     std::atomic<bool> release{false};
     std::atomic<bool> returned{false};
     struct Shared {
@@ -116,9 +118,15 @@ TEST(KSysThread, DestructorWaitsForTheFunction) {
         },
         &shared);
     thread->setHighestPriority();
-    release.store(true);
+    std::thread releaser([&release] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release.store(true);
+    });
+    auto start = std::chrono::steady_clock::now();
     delete thread;
     EXPECT_TRUE(returned.load());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40));
+    releaser.join();
 }
 
 TEST(KSysLock, TheHoldingThreadMayTakeItAgain) {
