@@ -74,10 +74,18 @@ uint32_t decodeUtf8Forward(const unsigned char *p, int64_t &i) {
     } else {
         return lead;
     }
+    int64_t after = i;
     for (int k = 0; k < extra; ++k) {
         uint32_t c = p[i];
         // A truncated sequence ends the text: nothing after the zero is read.
         if (c == 0) return 0;
+        // Any other byte that cannot continue the sequence ends it early: the
+        // lead byte stands for itself and reading resumes at that byte, so a
+        // stray lead byte never swallows a TAB or a line break.
+        if ((c & 0xC0) != 0x80) {
+            i = after;
+            return lead;
+        }
         cp = (cp << 6) | (c & 0x3F);
         ++i;
     }

@@ -6,7 +6,10 @@
 // Positions ("unit indexes") count code units of the encoding (bytes, 16-bit
 // or 32-bit units); character indexes count decoded code points. The code
 // point 0 is the end of a text. Malformed input is decoded, never refused:
-// stray UTF-8 bytes give their byte value, lone surrogates their unit value.
+// stray UTF-8 bytes give their byte value, and so does a lead byte whose
+// sequence is broken by a byte other than 10xxxxxx (reading goes on at that
+// byte); a zero byte inside a sequence ends the text; lone surrogates give
+// their unit value.
 #pragma once
 
 #include <cstddef>
