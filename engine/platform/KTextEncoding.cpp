@@ -123,11 +123,24 @@ uint32_t decodeTextChar(int encoding, const void *text, int64_t &index, bool for
         case K_TEXT_UTF32:
             return unit32(text, --index);
         case K_TEXT_UTF8: {
-            --index;
-            while (index > 0 && (bytes[index] & 0xC0) == 0x80)
-                --index;
-            int64_t at = index;
-            return decodeUtf8Forward(bytes, at);
+            // The character before `end` starts at most three continuation
+            // bytes back. That start holds only when reading forward from it
+            // ends exactly at `end`; otherwise the byte just before `end` is
+            // a character of its own (a stray continuation byte), as the
+            // forward reader sees it.
+            int64_t end = index;
+            int64_t start = end - 1;
+            for (int k = 0; k < 3 && start > 0 && (bytes[start] & 0xC0) == 0x80; ++k)
+                --start;
+            int64_t at = start;
+            uint32_t cp = decodeUtf8Forward(bytes, at);
+            if (at != end) {
+                start = end - 1;
+                at = start;
+                cp = decodeUtf8Forward(bytes, at);
+            }
+            index = start;
+            return cp;
         }
         default: {
             uint32_t u = unit16(text, --index, swap);
@@ -217,35 +230,12 @@ void encodeTextChar(uint32_t codePoint, int encoding, int64_t &index, void *buff
 }
 
 int countTextChars(int encoding, const void *text) {
-    const auto *bytes = static_cast<const unsigned char *>(text);
+    // Walks the forward reader, so that counts, offsets, insertion and
+    // deletion agree on every text, malformed ones included.
     int count = 0;
-    switch (encoding) {
-    case K_TEXT_ANSI:
-        for (int64_t i = 0; bytes[i]; ++i)
-            ++count;
-        break;
-    case K_TEXT_UTF8:
-        for (int64_t i = 0; bytes[i]; ++i)
-            if ((bytes[i] & 0xC0) != 0x80) ++count;
-        break;
-    case K_TEXT_UTF16:
-    case K_TEXT_UTF16LE:
-    case K_TEXT_UTF16BE: {
-        bool swap = encoding == K_TEXT_UTF16BE;
-        for (int64_t i = 0;; ++i) {
-            uint16_t u = unit16(text, i, swap);
-            if (u == 0) break;
-            if (!isHigh(u)) ++count;
-        }
-        break;
-    }
-    case K_TEXT_UTF32:
-        for (int64_t i = 0; unit32(text, i); ++i)
-            ++count;
-        break;
-    default:
-        break;
-    }
+    int64_t index = 0;
+    while (decodeTextChar(encoding, text, index, true) != 0)
+        ++count;
     return count;
 }
 

@@ -37,8 +37,9 @@ uint32_t decodeTextChar(int encoding, const void *text, int64_t &index, bool for
 // the index past it. Code points the encoding cannot hold become '?'.
 void encodeTextChar(uint32_t codePoint, int encoding, int64_t &index, void *buffer);
 
-// Characters before the terminator (a surrogate pair or a UTF-8 sequence is
-// one); 0 for an encoding outside 0-5.
+// Characters before the terminator, as the forward reader gives them (a
+// surrogate pair or a UTF-8 sequence is one, a stray byte or lone surrogate
+// is one too); 0 for an encoding outside 0-5.
 int countTextChars(int encoding, const void *text);
 
 // Code units before the terminator; 0 for an encoding outside 0-5.
