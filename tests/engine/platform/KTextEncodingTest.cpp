@@ -185,7 +185,7 @@ TEST(TextEncodingTest, CountCharacters) {
         {1, {0}, 0},
         {2, kPairA16, 2},
         {3, {0x3D, 0xD8, 'A', 0, 0, 0}, 2}, // a lone high surrogate is a character
-        {1, {0x80, 'A', 0}, 2},              // so is a stray continuation byte
+        {1, {0x80, 'A', 0}, 2},             // so is a stray continuation byte
         {1, {0xC3, 'A', 'B', 0}, 3},
         {1, {0xC3, 0}, 0}, // a sequence cut off by the terminator ends the text
         {4, {0xD8, 0x3D, 0xDE, 0x00, 0, 'A', 0, 0}, 2},
@@ -338,7 +338,8 @@ TEST(TextEncodingTest, MalformedTextReadsTheSameEveryWay) {
 
         for (int n = count; n > 0; --n) {
             int64_t at = starts[static_cast<size_t>(n)];
-            EXPECT_EQ(decodeTextChar(c.encoding, c.text.data(), at, false), codes[static_cast<size_t>(n) - 1]) << n;
+            EXPECT_EQ(decodeTextChar(c.encoding, c.text.data(), at, false), codes[static_cast<size_t>(n) - 1])
+                << n;
             EXPECT_EQ(at, starts[static_cast<size_t>(n) - 1]) << n;
         }
 
