@@ -373,9 +373,7 @@ void KGame::makeAbsolutePath(char *out, const char *path, const char *base) {
             result += rest;
         }
     }
-    for (char &c : result)
-        if (c == '\\') c = '/';
-    copyPath(out, result);
+    copyPath(out, KMiscTools::withSlashes(result.c_str()));
 }
 
 void KGame::computeTicks() {

@@ -15,15 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/KByteReader.h"
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
 
 namespace {
 
-uint16_t read16(const unsigned char *p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t read32(const unsigned char *p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 void write16(unsigned char *p, uint32_t value) {
     p[0] = static_cast<unsigned char>(value);
     p[1] = static_cast<unsigned char>(value >> 8);
@@ -39,12 +36,12 @@ enum class Layout { Rgb555, Rgb565, Bgra, Xbgr, Bgr24, Indexed };
 uint32_t decodePixel(Layout layout, const unsigned char *p) {
     switch (layout) {
     case Layout::Rgb555: {
-        uint16_t v = read16(p);
+        uint16_t v = readLe16(p);
         return KImage::packPixel(static_cast<uint8_t>(((v >> 10) & 31) << 3), static_cast<uint8_t>(((v >> 5) & 31) << 3),
                                  static_cast<uint8_t>((v & 31) << 3), 255);
     }
     case Layout::Rgb565: {
-        uint16_t v = read16(p);
+        uint16_t v = readLe16(p);
         return KImage::packPixel(static_cast<uint8_t>(((v >> 11) & 31) << 3), static_cast<uint8_t>(((v >> 5) & 63) << 2),
                                  static_cast<uint8_t>((v & 31) << 3), 255);
     }
@@ -131,8 +128,8 @@ const char *const *KImageHandlerBmp::getExtensions() {
 
 bool KImageHandlerBmp::decode(const unsigned char *data, size_t size, KImage *image) {
     if (!data || size < 18 || data[0] != 'B' || data[1] != 'M') return false;
-    const size_t dataOffset = read32(data + 10);
-    const uint32_t headerSize = read32(data + 14);
+    const size_t dataOffset = readLe32(data + 10);
+    const uint32_t headerSize = readLe32(data + 14);
 
     int64_t width, height;
     int bitCount;
@@ -140,17 +137,17 @@ bool KImageHandlerBmp::decode(const unsigned char *data, size_t size, KImage *im
     size_t paletteOffset, paletteEntrySize;
     if (headerSize == 12) {
         if (size < 26) return false;
-        width = static_cast<int16_t>(read16(data + 18));
-        height = static_cast<int16_t>(read16(data + 20));
-        bitCount = read16(data + 24);
+        width = static_cast<int16_t>(readLe16(data + 18));
+        height = static_cast<int16_t>(readLe16(data + 20));
+        bitCount = readLe16(data + 24);
         paletteOffset = 26;
         paletteEntrySize = 3;
     } else if (headerSize >= 40) {
         if (size < 34) return false;
-        width = static_cast<int32_t>(read32(data + 18));
-        height = static_cast<int32_t>(read32(data + 22));
-        bitCount = read16(data + 28);
-        compression = read32(data + 30);
+        width = static_cast<int32_t>(readLe32(data + 18));
+        height = static_cast<int32_t>(readLe32(data + 22));
+        bitCount = readLe16(data + 28);
+        compression = readLe32(data + 30);
         paletteOffset = 14 + size_t(headerSize);
         paletteEntrySize = 4;
     } else {
@@ -190,7 +187,7 @@ bool KImageHandlerBmp::decode(const unsigned char *data, size_t size, KImage *im
             return false;
         }
         if (size < 66) return false;
-        const uint32_t red = read32(data + 54), green = read32(data + 58), blue = read32(data + 62);
+        const uint32_t red = readLe32(data + 54), green = readLe32(data + 58), blue = readLe32(data + 62);
         if (bitCount == 16 && red == 0x7C00 && green == 0x03E0 && blue == 0x001F) layout = Layout::Rgb555;
         else if (bitCount == 16 && red == 0xF800 && green == 0x07E0 && blue == 0x001F) layout = Layout::Rgb565;
         else if (bitCount == 32 && red == 0xFF000000 && green == 0x00FF0000 && blue == 0x0000FF00) layout = Layout::Xbgr;

@@ -13,12 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/KByteReader.h"
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
 
 namespace {
-
-uint16_t read16(const unsigned char *p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 void loadColorTable(uint32_t *palette, const unsigned char *p, size_t entries) {
     for (size_t i = 0; i < entries; i++, p += 3) palette[i] = KImage::packPixel(p[0], p[1], p[2], 255);
@@ -62,8 +61,8 @@ bool KImageHandlerGif::encode(unsigned char **, size_t *, KImage *, int32_t) {
 
 bool KImageHandlerGif::decode(const unsigned char *data, size_t size, KImage *image) {
     if (!data || size < 13 || std::memcmp(data, "GIF", 3) != 0) return false;
-    const int64_t screenWidth = read16(data + 6);
-    const int64_t screenHeight = read16(data + 8);
+    const int64_t screenWidth = readLe16(data + 6);
+    const int64_t screenHeight = readLe16(data + 8);
     const int flags = data[10];
     const int background = data[11];
 
@@ -102,10 +101,10 @@ bool KImageHandlerGif::decode(const unsigned char *data, size_t size, KImage *im
         if (block != 0x2C) return false; // the trailer before any image, or garbage
 
         if (size - pos < 10) return false;
-        const int64_t left = read16(data + pos + 1);
-        const int64_t top = read16(data + pos + 3);
-        const int64_t imageWidth = read16(data + pos + 5);
-        const int64_t imageHeight = read16(data + pos + 7);
+        const int64_t left = readLe16(data + pos + 1);
+        const int64_t top = readLe16(data + pos + 3);
+        const int64_t imageWidth = readLe16(data + pos + 5);
+        const int64_t imageHeight = readLe16(data + pos + 7);
         const int imageFlags = data[pos + 9];
         size_t lzw = pos + 10;
         if (imageFlags & 0x80) {

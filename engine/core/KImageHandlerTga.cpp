@@ -9,12 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/KByteReader.h"
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
 
 namespace {
-
-uint16_t read16(const unsigned char *p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 struct TgaReader {
     const unsigned char *data;
@@ -37,7 +36,7 @@ struct TgaReader {
             break;
         case 15:
         case 16: {
-            uint16_t value = read16(p);
+            uint16_t value = readLe16(p);
             *pixel = KImage::packPixel(static_cast<uint8_t>(((value >> 10) & 31) << 3),
                                        static_cast<uint8_t>(((value >> 5) & 31) << 3),
                                        static_cast<uint8_t>((value & 31) << 3), 255);
@@ -68,10 +67,10 @@ bool KImageHandlerTga::decode(const unsigned char *data, size_t size, KImage *im
     }
     const int colorMapType = data[1];
     const int imageType = data[2];
-    const int mapLength = read16(data + 5);
+    const int mapLength = readLe16(data + 5);
     const int mapEntrySize = data[7];
-    const int width = read16(data + 12);
-    const int height = read16(data + 14);
+    const int width = readLe16(data + 12);
+    const int height = readLe16(data + 14);
     const int depth = data[16];
     const int descriptor = data[17];
     size_t pos = 18 + size_t(data[0]);

@@ -76,13 +76,6 @@ bool hasParentSegment(const std::string &path) {
     return false;
 }
 
-std::string withSlashes(const char *path) {
-    std::string result(path);
-    for (char &c : result)
-        if (c == '\\') c = '/';
-    return result;
-}
-
 } // namespace
 
 // [SECTION] System set-up and clock
@@ -202,6 +195,13 @@ void KMiscTools::resetLog() {
 }
 
 // [SECTION] Paths
+
+std::string KMiscTools::withSlashes(const char *name) {
+    std::string path(name ? name : "");
+    for (char &c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
 
 bool KMiscTools::isSafeDataName(const char *name) {
     if (!name) return false;

@@ -13,6 +13,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class KWindowD3D9;
 
@@ -49,6 +50,8 @@ public:
     // True for a name that may be looked up as data: relative, no "..", no
     // drive letter, no NUL.
     static bool isSafeDataName(const char *name);
+    // The name with every '\' made '/'; the empty text for null.
+    static std::string withSlashes(const char *name);
 
     // The folder of the executable, without a trailing separator.
     static const char *getDataPath();

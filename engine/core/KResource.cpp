@@ -64,10 +64,7 @@ std::string archiveEntryName(const char *name) {
         // Otherwise the name only begins like the folder ("/data/gamex" under
         // "/data/game") and is looked up unchanged.
     }
-    std::string result(rest);
-    for (char &c : result)
-        if (c == '\\') c = '/';
-    return result;
+    return KMiscTools::withSlashes(rest);
 }
 
 } // namespace

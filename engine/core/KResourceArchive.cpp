@@ -32,13 +32,6 @@ bool KResourceArchive::enumerateEntry(const char *folder, const char *entryName,
 
 namespace {
 
-std::string withSlashes(const char *name) {
-    std::string path(name ? name : "");
-    for (char &c : path)
-        if (c == '\\') c = '/';
-    return path;
-}
-
 std::string joinPath(const std::string &folder, const std::string &component) {
     if (folder.empty()) return component;
     if (folder.back() == '/') return folder + component;
@@ -62,7 +55,7 @@ std::string matchIgnoringCase(const std::string &folder, const std::string &comp
 } // namespace
 
 std::string KResourceArchiveDirect::findDiskPath(const char *name) {
-    std::string path = withSlashes(name);
+    std::string path = KMiscTools::withSlashes(name);
     struct stat status {};
     if (path.empty() || lstat(path.c_str(), &status) == 0) return path;
     if (errno != ENOENT && errno != ENOTDIR) return path;
@@ -73,7 +66,7 @@ std::string KResourceArchiveDirect::findDiskPath(const char *name) {
     std::string built;
     size_t start = 0;
     if (path[0] == '/') {
-        std::string data = withSlashes(KMiscTools::getDataPath());
+        std::string data = KMiscTools::withSlashes(KMiscTools::getDataPath());
         while (data.size() > 1 && data.back() == '/') data.pop_back();
         if (data.empty() || data[0] != '/') return path;
         if (data == "/") {

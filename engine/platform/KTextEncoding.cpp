@@ -74,10 +74,18 @@ uint32_t decodeUtf8Forward(const unsigned char *p, int64_t &i) {
     } else {
         return lead;
     }
+    int64_t after = i;
     for (int k = 0; k < extra; ++k) {
         uint32_t c = p[i];
         // A truncated sequence ends the text: nothing after the zero is read.
         if (c == 0) return 0;
+        // Any other byte that cannot continue the sequence ends it early: the
+        // lead byte stands for itself and reading resumes at that byte, so a
+        // stray lead byte never swallows a TAB or a line break.
+        if ((c & 0xC0) != 0x80) {
+            i = after;
+            return lead;
+        }
         cp = (cp << 6) | (c & 0x3F);
         ++i;
     }
@@ -115,11 +123,24 @@ uint32_t decodeTextChar(int encoding, const void *text, int64_t &index, bool for
         case K_TEXT_UTF32:
             return unit32(text, --index);
         case K_TEXT_UTF8: {
-            --index;
-            while (index > 0 && (bytes[index] & 0xC0) == 0x80)
-                --index;
-            int64_t at = index;
-            return decodeUtf8Forward(bytes, at);
+            // The character before `end` starts at most three continuation
+            // bytes back. That start holds only when reading forward from it
+            // ends exactly at `end`; otherwise the byte just before `end` is
+            // a character of its own (a stray continuation byte), as the
+            // forward reader sees it.
+            int64_t end = index;
+            int64_t start = end - 1;
+            for (int k = 0; k < 3 && start > 0 && (bytes[start] & 0xC0) == 0x80; ++k)
+                --start;
+            int64_t at = start;
+            uint32_t cp = decodeUtf8Forward(bytes, at);
+            if (at != end) {
+                start = end - 1;
+                at = start;
+                cp = decodeUtf8Forward(bytes, at);
+            }
+            index = start;
+            return cp;
         }
         default: {
             uint32_t u = unit16(text, --index, swap);
@@ -209,35 +230,12 @@ void encodeTextChar(uint32_t codePoint, int encoding, int64_t &index, void *buff
 }
 
 int countTextChars(int encoding, const void *text) {
-    const auto *bytes = static_cast<const unsigned char *>(text);
+    // Walks the forward reader, so that counts, offsets, insertion and
+    // deletion agree on every text, malformed ones included.
     int count = 0;
-    switch (encoding) {
-    case K_TEXT_ANSI:
-        for (int64_t i = 0; bytes[i]; ++i)
-            ++count;
-        break;
-    case K_TEXT_UTF8:
-        for (int64_t i = 0; bytes[i]; ++i)
-            if ((bytes[i] & 0xC0) != 0x80) ++count;
-        break;
-    case K_TEXT_UTF16:
-    case K_TEXT_UTF16LE:
-    case K_TEXT_UTF16BE: {
-        bool swap = encoding == K_TEXT_UTF16BE;
-        for (int64_t i = 0;; ++i) {
-            uint16_t u = unit16(text, i, swap);
-            if (u == 0) break;
-            if (!isHigh(u)) ++count;
-        }
-        break;
-    }
-    case K_TEXT_UTF32:
-        for (int64_t i = 0; unit32(text, i); ++i)
-            ++count;
-        break;
-    default:
-        break;
-    }
+    int64_t index = 0;
+    while (decodeTextChar(encoding, text, index, true) != 0)
+        ++count;
     return count;
 }
 

@@ -6,7 +6,10 @@
 // Positions ("unit indexes") count code units of the encoding (bytes, 16-bit
 // or 32-bit units); character indexes count decoded code points. The code
 // point 0 is the end of a text. Malformed input is decoded, never refused:
-// stray UTF-8 bytes give their byte value, lone surrogates their unit value.
+// stray UTF-8 bytes give their byte value, and so does a lead byte whose
+// sequence is broken by a byte other than 10xxxxxx (reading goes on at that
+// byte); a zero byte inside a sequence ends the text; lone surrogates give
+// their unit value.
 #pragma once
 
 #include <cstddef>
@@ -34,8 +37,9 @@ uint32_t decodeTextChar(int encoding, const void *text, int64_t &index, bool for
 // the index past it. Code points the encoding cannot hold become '?'.
 void encodeTextChar(uint32_t codePoint, int encoding, int64_t &index, void *buffer);
 
-// Characters before the terminator (a surrogate pair or a UTF-8 sequence is
-// one); 0 for an encoding outside 0-5.
+// Characters before the terminator, as the forward reader gives them (a
+// surrogate pair or a UTF-8 sequence is one, a stray byte or lone surrogate
+// is one too); 0 for an encoding outside 0-5.
 int countTextChars(int encoding, const void *text);
 
 // Code units before the terminator; 0 for an encoding outside 0-5.

@@ -172,6 +172,9 @@ TEST_F(KGameTest, TableGrammarEdgeCases) {
         {"UTF-8 keys take '?' beyond U+00FF, values are kept",
          "\xEF\xBB\xBFK\xE2\x82\xAC\tv\xE2\x82\xAC\n",
          {{"K?", "v\xE2\x82\xAC"}}},
+        {"a UTF-8 lead byte without its continuation leaves the TAB and line break",
+         "\xEF\xBB\xBFNAME\xE9\tCaf\xE9\r\nNEXT\tvalue\r\nLAST\tend\r\n",
+         {{"NAME\xE9", "Caf\xC3\xA9"}, {"NEXT", "value"}, {"LAST", "end"}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

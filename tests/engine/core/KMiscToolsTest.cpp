@@ -146,6 +146,12 @@ TEST(ResolveDataPath, SafeDataNames) {
     EXPECT_FALSE(KMiscTools::isSafeDataName(nullptr));
 }
 
+TEST(ResolveDataPath, WithSlashes) {
+    EXPECT_EQ(KMiscTools::withSlashes("a\\b\\\\c/d\\"), "a/b//c/d/");
+    EXPECT_EQ(KMiscTools::withSlashes(""), "");
+    EXPECT_EQ(KMiscTools::withSlashes(nullptr), "");
+}
+
 TEST(SingleInstance, ASecondStartFindsTheFirstAndItReceivesTheRequest) {
     std::string name = "__tessaly_wclass_test" + std::to_string(getpid()) + "__";
     KSingleInstance first, second;

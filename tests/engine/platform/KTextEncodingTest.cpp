@@ -61,7 +61,13 @@ TEST(TextEncodingTest, DecodeForward) {
         {1, {0xE2, 0x82, 0, 'x'}, 0, 2}, // stops at the zero byte
         {1, {0xE2, 0x82, 0xAC, 0}, 0x20AC, 3},
         {1, {0xF0, 0x9F, 0x98, 0x80, 0}, 0x1F600, 4},
-        {1, {0xC1, 0x41, 0}, 0x41, 2}, // overlong forms are taken as they come
+        {1, {0xC1, 0x81, 0}, 0x41, 2}, // overlong forms are taken as they come
+        // A byte that is no continuation byte ends the sequence before it:
+        // the lead byte stands for itself and the next read starts there.
+        {1, {0xC1, 0x41, 0}, 0xC1, 1},
+        {1, {0xE9, '\t', 'C', 0}, 0xE9, 1},
+        {1, {0xE2, 0x82, '\r', 0}, 0xE2, 1},
+        {1, {0xF0, 0x9F, 0x98, 0xC3, 0xA9, 0}, 0xF0, 1},
         {1, {0xF7, 0xBF, 0xBF, 0xBF, 0}, 0x1FFFFF, 4},
         {2, {0x3D, 0xD8, 0x00, 0xDE, 0, 0}, 0x1F600, 2},
         {3, {0x3D, 0xD8, 0x00, 0xDE, 0, 0}, 0x1F600, 2},
@@ -92,7 +98,16 @@ TEST(TextEncodingTest, DecodeBackward) {
         {1, kHello, 3, 0xE9, 1},
         {1, kHello, 1, 'h', 0},
         {1, {0xF0, 0x9F, 0x98, 0x80, 0}, 4, 0x1F600, 0},
-        {1, {0x98, 0x80, 0}, 2, 0x98, 0}, // continuation bytes only: never before the start
+        {1, {0x80, 0}, 1, 0x80, 0}, // never before the start
+        // Stray continuation bytes and broken sequences step back the way the
+        // forward reader reads them.
+        {1, {0x98, 0x80, 0}, 2, 0x80, 1},
+        {1, {0x41, 0x80, 0x80, 0}, 3, 0x80, 2},
+        {1, {0xC3, 0xA9, 0x80, 0}, 3, 0x80, 2},
+        {1, {0xC3, 0x41, 0}, 1, 0xC3, 0},
+        {1, {0xE2, 0x82, 0x41, 0}, 2, 0x82, 1},
+        {1, {0xF0, 0x90, 0x80, 0x80, 0x80, 0}, 5, 0x80, 4},
+        {1, {0xF0, 0x90, 0x80, 0x80, 0x80, 0}, 4, 0x10000, 0},
         {3, {'A', 0, 0x3D, 0xD8, 0x00, 0xDE, 0, 0}, 3, 0x1F600, 1},
         {4, {0, 'A', 0xD8, 0x3D, 0xDE, 0x00, 0, 0}, 3, 0x1F600, 1},
         {3, {0x00, 0xDE, 0, 0}, 1, 0xDE00, 0},         // lone low surrogate
@@ -169,7 +184,10 @@ TEST(TextEncodingTest, CountCharacters) {
         {1, kHello, 5},
         {1, {0}, 0},
         {2, kPairA16, 2},
-        {3, {0x3D, 0xD8, 'A', 0, 0, 0}, 1}, // a lone high surrogate is not counted
+        {3, {0x3D, 0xD8, 'A', 0, 0, 0}, 2}, // a lone high surrogate is a character
+        {1, {0x80, 'A', 0}, 2},             // so is a stray continuation byte
+        {1, {0xC3, 'A', 'B', 0}, 3},
+        {1, {0xC3, 0}, 0}, // a sequence cut off by the terminator ends the text
         {4, {0xD8, 0x3D, 0xDE, 0x00, 0, 'A', 0, 0}, 2},
         {5, {'a', 0, 0, 0, 0x00, 0xF6, 0x01, 0x00, 0, 0, 0, 0}, 2},
         {6, {'a', 0}, 0},
@@ -279,6 +297,71 @@ TEST(TextEncodingTest, DeleteCharacter) {
         deleteTextChar(c.index, c.encoding, buffer.data());
         EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + static_cast<long>(c.expected.size())), c.expected)
             << c.what;
+    }
+}
+
+// On malformed text every operation sees the characters the forward reader
+// gives: the count, the offsets, stepping back, insertion and deletion.
+TEST(TextEncodingTest, MalformedTextReadsTheSameEveryWay) {
+    struct Case {
+        const char *what;
+        int encoding;
+        Bytes text;
+    } cases[] = {
+        {"stray continuation byte first", 1, {0x80, 'A', 0}},
+        {"lead byte before letters", 1, {0xC3, 'A', 'B', 0}},
+        {"lead byte before a TAB", 1, {0xE9, '\t', 'C', 0xE9, '\r', '\n', 0}},
+        {"continuation bytes after a letter", 1, {'A', 0x80, 0x80, 0}},
+        {"too many continuation bytes", 1, {0xF0, 0x90, 0x80, 0x80, 0x80, 0x80, 0xC3, 0xA9, 0}},
+        {"sequence cut short by a lead byte", 1, {0xE2, 0x82, 0xC3, 0xA9, 0}},
+        {"lone high surrogate", 3, {0x00, 0xD8, 'A', 0, 0, 0}},
+        {"low before high", 3, {0x00, 0xDC, 0x00, 0xD8, 'A', 0, 0, 0}},
+        {"big-endian lone high surrogate", 4, {0xD8, 0x00, 0, 'A', 0, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int unit = c.encoding == 1 ? 1 : 2;
+        // Where each character starts, read forwards; the last entry is the
+        // terminator's index.
+        std::vector<int64_t> starts = {0};
+        std::vector<uint32_t> codes;
+        int64_t index = 0;
+        for (uint32_t cp; (cp = decodeTextChar(c.encoding, c.text.data(), index, true)) != 0;) {
+            codes.push_back(cp);
+            starts.push_back(index);
+        }
+        const int count = static_cast<int>(codes.size());
+        ASSERT_EQ(starts.back(), getTextUnitCount(c.text.data(), c.encoding));
+        EXPECT_EQ(countTextChars(c.encoding, c.text.data()), count);
+        for (int n = 0; n <= count; ++n)
+            EXPECT_EQ(getTextCharOffset(c.text.data(), c.encoding, n), starts[static_cast<size_t>(n)]) << n;
+
+        for (int n = count; n > 0; --n) {
+            int64_t at = starts[static_cast<size_t>(n)];
+            EXPECT_EQ(decodeTextChar(c.encoding, c.text.data(), at, false), codes[static_cast<size_t>(n) - 1])
+                << n;
+            EXPECT_EQ(at, starts[static_cast<size_t>(n) - 1]) << n;
+        }
+
+        // Appending at the count puts the character after everything.
+        Bytes appended = c.text;
+        appended.resize(c.text.size() + 8, 0);
+        insertTextChar(count, c.encoding, appended.data(), static_cast<int64_t>(appended.size()), 'Z');
+        const Bytes z = unit == 1 ? Bytes{'Z'} : c.encoding == 4 ? Bytes{0, 'Z'} : Bytes{'Z', 0};
+        Bytes expected(c.text.begin(), c.text.end() - unit);
+        expected.insert(expected.end(), z.begin(), z.end());
+        expected.insert(expected.end(), static_cast<size_t>(unit), 0);
+        EXPECT_EQ(Bytes(appended.begin(), appended.begin() + static_cast<long>(expected.size())), expected);
+
+        // Deleting character n removes exactly its units.
+        for (int n = 0; n < count; ++n) {
+            Bytes buffer = c.text;
+            deleteTextChar(n, c.encoding, buffer.data());
+            Bytes left = c.text;
+            left.erase(left.begin() + starts[static_cast<size_t>(n)] * unit,
+                       left.begin() + starts[static_cast<size_t>(n) + 1] * unit);
+            EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + static_cast<long>(left.size())), left) << n;
+        }
     }
 }
 
