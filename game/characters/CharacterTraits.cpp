@@ -18,6 +18,7 @@
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/TessalyExtensions.h"
 
 namespace {
 
@@ -31,10 +32,7 @@ constexpr const char *kStellarTrophy = "TROPHY_STELLAR_STATS";
 // The value truncated toward zero for an event; amounts past the int range
 // (money can reach the largest float) are held at its ends.
 int32_t EventAmount(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0f) return INT32_MAX;
-    if (value <= -2147483648.0f) return INT32_MIN;
-    return static_cast<int32_t>(value);
+    return TessalyExtensions::TruncateToInt32(value);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
@@ -304,11 +303,7 @@ int Database::GetNumColors(const std::string &name) {
     XMLData *asset = GetPalette(name);
     XMLData *palette = asset ? asset->GetChild("palette") : nullptr;
     if (!palette) return 0;
-    // The leading integer as atoi reads it, held to the int range.
-    long long count = std::strtoll(palette->GetProperty("numColors").c_str(), nullptr, 10);
-    if (count > INT_MAX) return INT_MAX;
-    if (count < INT_MIN) return INT_MIN;
-    return static_cast<int>(count);
+    return TessalyExtensions::ParseInt(palette->GetProperty("numColors"));
 }
 
 RGB4 Database::GetPaletteColor(const std::string &name, int index) {

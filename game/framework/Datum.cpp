@@ -3,10 +3,7 @@
 // the germ pick of the hospital's outbreaks.
 #include "game/framework/Datum.h"
 
-#include <cfloat>
-#include <climits>
 #include <cmath>
-#include <cstdlib>
 
 #include "game/characters/Player.h"
 #include "game/framework/Database.h"
@@ -24,30 +21,14 @@ std::map<std::string, std::string> g_investmentIdByKey;
 
 namespace {
 
-// The leading integer as atoi reads it, held to the 32-bit range so that an
-// overlong number cannot wrap.
+// Columns hold their leading number as atoi and atof read it, held to the
+// range of the field's type (TessalyExtensions' number rule).
 int32_t readInt(const std::string &field) {
-    long long value = std::strtoll(field.c_str(), nullptr, 10);
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(value);
+    return TessalyExtensions::ParseInt(field);
 }
 
-// The leading number as atof reads it, narrowed to float; values beyond the
-// float range become infinities instead of an undefined conversion.
 float readFloat(const std::string &field) {
-    double value = std::atof(field.c_str());
-    if (value > FLT_MAX) return INFINITY;
-    if (value < -FLT_MAX) return -INFINITY;
-    return static_cast<float>(value);
-}
-
-// The integer part of a number, held to the 32-bit range; NaN gives 0.
-int32_t integerPart(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return INT32_MAX;
-    if (value <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(value);
+    return TessalyExtensions::ParseFloat(field);
 }
 
 } // namespace
@@ -128,7 +109,8 @@ void DatumBuilding::SetExtraColumn(int column, const std::string &field) {
     case 1: {
         germFactor = readFloat(field);
         // A factor that is not a number leaves the total as it was.
-        if (!std::isnan(germFactor)) g_germTotal = integerPart(static_cast<double>(g_germTotal) + germFactor);
+        if (!std::isnan(germFactor))
+            g_germTotal = TessalyExtensions::TruncateToInt32(static_cast<double>(g_germTotal) + germFactor);
         break;
     }
     case 2:
@@ -162,10 +144,10 @@ std::string DatumBuilding::CheckGerms() {
     for (Datum *record : g_database->recordsByType[DATUM_TYPE_BUILDING]) {
         auto *building = dynamic_cast<DatumBuilding *>(record);
         if (!building) continue;
-        int32_t g = integerPart(building->germFactor);
+        int32_t g = TessalyExtensions::TruncateToInt32(building->germFactor);
         DebugPrint(4, "   Checking '%s' (%i) against germ factor %i", building->id.c_str(), g, r);
         if (r < g) return TessalyExtensions::ToLower(building->id);
-        r = integerPart(static_cast<double>(r) - g);
+        r = TessalyExtensions::TruncateToInt32(static_cast<double>(r) - g);
     }
     return "";
 }

@@ -2,11 +2,11 @@
 
 #include <cstdarg>
 #include <cstdlib>
-#include <limits>
 
 #include "engine/core/KAtomicFile.h"
 #include "engine/core/KResource.h"
 #include "game/framework/Debug.h"
+#include "game/framework/TessalyExtensions.h"
 
 // [SECTION] Byte sources
 
@@ -82,11 +82,6 @@ std::string format(const char *pattern, ...) {
     if (length > 0) std::vsnprintf(result.data(), result.size() + 1, pattern, arguments);
     va_end(arguments);
     return result;
-}
-
-// atoi as the C library does it: the leading integer, 0 when there is none.
-int32_t leadingInt(const std::string &string) {
-    return static_cast<int32_t>(std::strtol(string.c_str(), nullptr, 10));
 }
 
 bool readDiskFile(const char *path, std::vector<unsigned char> &bytes) {
@@ -555,7 +550,8 @@ std::string XMLData::HexString(const void *bytes, size_t size) {
 // Text types give the text's own bytes. Bool, int, float and double give
 // exactly `size` bytes, even for an empty text: bool is true for "TRUE",
 // "true", "True" or a leading integer above 0; numbers read as atoi and atof
-// read them. Other types (or the hex flag) read the text two characters at a
+// read them, held to the range of their type (TessalyExtensions::ParseInt and
+// ParseFloat). Other types (or the hex flag) read the text two characters at a
 // time, each pair as a hexadecimal byte; an empty text gives no bytes.
 std::vector<unsigned char> XMLData::ParseValues(const std::string &string, ValueType type, size_t size,
                                                 bool hex) {
@@ -572,23 +568,17 @@ std::vector<unsigned char> XMLData::ParseValues(const std::string &string, Value
         bytes.assign(string.begin(), string.end());
         break;
     case kTypeBool:
-        appendBytes(bytes, string == "TRUE" || string == "true" || string == "True" || leadingInt(string) > 0,
+        appendBytes(bytes,
+                    string == "TRUE" || string == "true" || string == "True" ||
+                        TessalyExtensions::ParseInt(string) > 0,
                     size);
         break;
     case kTypeInt:
-        appendBytes(bytes, leadingInt(string), size);
+        appendBytes(bytes, TessalyExtensions::ParseInt(string), size);
         break;
-    case kTypeFloat: {
-        double number = std::strtod(string.c_str(), nullptr);
-        // Out of float's range is infinity, as the hardware narrows it.
-        constexpr double largest = std::numeric_limits<float>::max();
-        constexpr float infinity = std::numeric_limits<float>::infinity();
-        float narrowed = number > largest    ? infinity
-                         : number < -largest ? -infinity
-                                             : static_cast<float>(number);
-        appendBytes(bytes, narrowed, size);
+    case kTypeFloat:
+        appendBytes(bytes, TessalyExtensions::ParseFloat(string), size);
         break;
-    }
     case kTypeDouble:
         appendBytes(bytes, std::strtod(string.c_str(), nullptr), size);
         break;

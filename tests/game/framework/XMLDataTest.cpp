@@ -494,6 +494,18 @@ TEST_F(XMLDataTest, TypedProperties) {
     int32_t number = -1;
     node.GetPropertyInt("i", number);
     EXPECT_EQ(number, 12);
+    // Past the int range the value is held at its ends, as the table reader
+    // holds it, not wrapped.
+    node.SetProperty("i", "4294967297");
+    node.GetPropertyInt("i", number);
+    EXPECT_EQ(number, 2147483647);
+    bool positive = false;
+    node.SetProperty("i", "4294967296");
+    node.GetPropertyBool("i", positive);
+    EXPECT_TRUE(positive);
+    node.SetProperty("i", "-4294967297");
+    node.GetPropertyInt("i", number);
+    EXPECT_EQ(number, -2147483647 - 1);
     number = 99;
     node.GetPropertyInt("absent", number);
     EXPECT_EQ(number, 0);
