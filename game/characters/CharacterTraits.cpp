@@ -128,6 +128,11 @@ bool Character::CanAfford(float change) {
 // [SECTION] Qualifications
 
 bool Character::HasRequirement(const std::string &id) {
+    std::set<std::string> checking;
+    return HasRequirement(id, checking);
+}
+
+bool Character::HasRequirement(const std::string &id, std::set<std::string> &checking) {
     Datum *record = database ? database->GetDatum(id) : nullptr;
     if (!record) {
         DebugPrint(kChannelDatum, "Could not find datum for %s\n", id.c_str());
@@ -137,12 +142,19 @@ bool Character::HasRequirement(const std::string &id) {
     case DATUM_TYPE_ANYITEM: {
         auto *expression = dynamic_cast<DatumExpression *>(record);
         if (!expression) return false;
+        if (!checking.insert(record->id).second) return false;
         // A copy: the record's list stays put, but the walk must not hang on
         // that.
         const std::vector<std::string> terms = expression->terms;
-        for (const std::string &term : terms)
-            if (HasRequirement(term)) return true;
-        return false;
+        bool met = false;
+        for (const std::string &term : terms) {
+            if (HasRequirement(term, checking)) {
+                met = true;
+                break;
+            }
+        }
+        checking.erase(record->id);
+        return met;
     }
     case DATUM_TYPE_JOB:
         return HasMasteredJob(id);

@@ -286,5 +286,27 @@ TEST_F(CharacterTraitsTest, AnyItemIsMetByAnyOfItsTerms) {
     EXPECT_EQ(c.itemsByID.count("ITEM_COAT"), 1u) << "entered empty";
 }
 
+// "anyitem" records that name themselves, directly or through each other:
+// a record that comes round again is not met, and the other terms still
+// count.
+TEST_F(CharacterTraitsTest, AnyItemCyclesEndAndAreNotMet) {
+    LoadDatabase(kJobNone +                                             //
+                 Record("item", "ITEM_PASS", {}) +                      //
+                 Record("anyitem", "ANY_SELF", {}, "1\tany_self") +     //
+                 Record("anyitem", "ANY_A", {}, "1\tANY_B") +           //
+                 Record("anyitem", "ANY_B", {}, "1\tANY_A|ITEM_PASS") + //
+                 Record("research", "RES_LOOP", {}, "ANY_A&ANY_SELF\t40"));
+    TestCharacter c;
+    for (const char *id : {"ANY_SELF", "ANY_A", "ANY_B"})
+        EXPECT_FALSE(c.HasRequirement(id)) << id;
+    EXPECT_FALSE(c.QualifiesFor("RES_LOOP"));
+
+    c.itemsByID["ITEM_PASS"].push_back(Item("ITEM_PASS", RGB4()));
+    EXPECT_TRUE(c.HasRequirement("ANY_A")) << "through ANY_B's second term";
+    EXPECT_TRUE(c.HasRequirement("ANY_B"));
+    EXPECT_FALSE(c.HasRequirement("ANY_SELF"));
+    EXPECT_FALSE(c.QualifiesFor("RES_LOOP")) << "ANY_SELF is never met";
+}
+
 } // namespace
 } // namespace chartest
