@@ -667,8 +667,8 @@ XMLData *XMLData::AddChild(const char *childName) {
     return child;
 }
 
-// The copy is complete before it is attached, so a node may be copied into
-// itself or into one of its own descendants.
+// The copy is complete before it is attached, so a node may be copied under
+// itself or under one of its own descendants.
 XMLData *XMLData::MakeCopyOf(XMLData *source) {
     auto *copy = new XMLData(this);
     copy->name = source->name;
@@ -716,13 +716,14 @@ XMLData *XMLData::CopyFrom(XMLData *source, XMLData *destination) {
     destination->value = source->value;
     CopyProperties(source, destination);
     // Only the children the source has now: copying a node into itself
-    // must not copy what it appends.
+    // must not copy what it appends. Each child is filled before it is
+    // attached, so a destination inside the source never copies itself.
     ChildEntry *last = source->lastChild;
     for (ChildEntry *entry = source->firstChild; entry; entry = entry->next) {
         auto *child = new XMLData(destination);
         child->name = entry->node->name;
-        destination->AppendEntry(child->name, child);
         CopyFrom(entry->node, child);
+        destination->AppendEntry(child->name, child);
         if (entry == last) break;
     }
     return destination;

@@ -466,6 +466,19 @@ TEST_F(XMLDataTest, Copies) {
     XMLData::CopyFrom(b, b);
     EXPECT_EQ(b->GetChildCount(), 4);
 
+    // Copying a node into its own child ends: the child's copy is taken
+    // once, after the child has received the node's value and properties.
+    XMLData r;
+    r.SetName("r");
+    r.SetProperty("k", "v");
+    XMLData *child = r.AddChild("c");
+    child->AddChild("g");
+    XMLData::CopyFrom(&r, child);
+    EXPECT_EQ(r.Write(0),
+              "<r k=\"v\">\n"
+              "   <c k=\"v\">\n      <g/>\n      <c k=\"v\">\n         <g/>\n      </c>\n   </c>\n"
+              "</r>\n");
+
     XMLData::CopyProperties(source.get(), &target);
     EXPECT_EQ(target.GetProperties(), source->GetProperties());
 }
