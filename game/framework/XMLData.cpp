@@ -205,22 +205,27 @@ void XMLData::Save(const char *path, bool checksum) {
 
 void XMLData::BackupAndErase(const char *path, bool makeBackup) {
     std::string target = text(path);
-    if (makeBackup) Backup(target.c_str());
-    if (std::remove(target.c_str()) != 0)
+    bool erase = !makeBackup || Backup(target.c_str());
+    if (!erase || std::remove(target.c_str()) != 0)
         DebugError(false, "XMLData()  Cannot erase file '%s'", target.c_str());
 }
 
-void XMLData::Backup(const char *path) {
+bool XMLData::Backup(const char *path) {
     std::string target = text(path);
     // A byte-for-byte copy: a checksummed file stays exactly as it was.
+    // An unreadable file gets no backup: an empty one would stand in for it
+    // and replace an earlier good copy.
     std::vector<unsigned char> bytes;
     if (!readDiskFile(target.c_str(), bytes)) {
         DebugError(false, "XMLData()  Cannot load file '%s'", target.c_str());
-        bytes.clear();
+        return false;
     }
     std::string backup = target + "_BACKUP";
-    if (!KAtomicFile::write(backup.c_str(), bytes.data(), bytes.size()))
+    if (!KAtomicFile::write(backup.c_str(), bytes.data(), bytes.size())) {
         DebugError(true, "XMLData()  Cannot save file '%s'", backup.c_str());
+        return false;
+    }
+    return true;
 }
 
 void XMLData::EraseBackup(const char *path) {
