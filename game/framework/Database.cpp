@@ -2,7 +2,6 @@
 // look-ups by id, type and category, and the assets of the merged XML data.
 #include "game/framework/Database.h"
 
-#include <cctype>
 #include <climits>
 #include <cstdio>
 
@@ -345,15 +344,5 @@ void Database::CacheSprites(const std::string &name) {
 // [SECTION] Colours
 
 RGB ColorFromHex(const std::string &text) {
-    if (text.size() < 2 || text[0] != '#' || !std::isxdigit(static_cast<unsigned char>(text[1])))
-        return RGB();
-    uint32_t value = 0;
-    for (size_t i = 1; i < text.size() && i <= 8; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (!std::isxdigit(c)) break;
-        uint32_t digit = std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10;
-        value = value * 16 + digit;
-    }
-    return RGB(static_cast<int32_t>((value >> 16) & 0xFF), static_cast<int32_t>((value >> 8) & 0xFF),
-               static_cast<int32_t>(value & 0xFF));
+    return RGB::FromHexString(text);
 }

@@ -82,7 +82,8 @@ private:
 };
 
 // "#" and up to eight hexadecimal digits: bits 16..23 red, 8..15 green, 0..7
-// blue; higher bits are dropped. Anything else is black.
+// blue; higher bits are dropped. Anything else is black. The same reading
+// as RGB::FromHexString, which it calls.
 RGB ColorFromHex(const std::string &text);
 
 extern Database *g_database;
