@@ -101,9 +101,6 @@ const Keyword kKeywords[] = {
 // [SECTION] Life cycle
 
 Database::Database() {
-    // The values derived from the table start afresh with each table, so a
-    // second load does not add the germ weights again.
-    Datum::ResetGlobals();
     Load();
 }
 
@@ -112,6 +109,9 @@ Database::~Database() {
 }
 
 void Database::Clear() {
+    // The process-wide values derived from the records go with them, so a
+    // table read again does not add the germ weights twice.
+    Datum::ResetGlobals();
     recordsById.clear();
     recordsByType.clear();
     assetsByName.clear();
@@ -124,6 +124,8 @@ void Database::Clear() {
 // [SECTION] Reading the table
 
 void Database::Load() {
+    // A second load replaces the table instead of filing every record twice.
+    Clear();
     KResource resource;
     if (resource.openResource(KMiscTools::resolveDataPath("database.txt"), K_RES_READ) != K_RES_OK) {
         DebugError(false, "Database()  Cannot load file '%s'", "database.txt");
