@@ -59,7 +59,8 @@ float Character::GetTrait(const std::string &trait) {
 
 void Character::SetTrait(const std::string &trait, float value) {
     const float limit = static_cast<float>(GetTraitMax(trait));
-    if (value < 0.0f)
+    // Written so that NaN, which no comparison holds for, is stored as 0.
+    if (!(value >= 0.0f))
         value = 0.0f;
     else if (value > limit)
         value = limit;
@@ -101,7 +102,8 @@ float Character::GetMoney(const std::string &kind) {
 }
 
 void Character::SetMoney(const std::string &kind, float value) {
-    if (value < 0.0f) value = 0.0f;
+    // NaN is stored as 0, as a value below 0 is.
+    if (!(value >= 0.0f)) value = 0.0f;
     money[kind] = value;
     EventHandler::TriggerEvents(
         new EEventCharacterDetails("EVENT_CHARACTER_MONEY_CHANGED", this, kind, EventAmount(value)));

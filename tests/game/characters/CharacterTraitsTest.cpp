@@ -26,7 +26,8 @@ TEST_F(CharacterTraitsTest, SetTraitClampsAndAnnouncesTheTruncatedValue) {
         {"energy", 2000, 1550, 1550},    {"energymax", 1600, 1550, 1550},
         {"charisma", -5, 0, 0},          {"happiness", 999.9f, 999.9f, 999},
         {"newtrait", 1001, 1000, 1000},  {"energychange", 9000, 1550, 1550},
-        {"practicality", 0.5f, 0.5f, 0},
+        {"practicality", 0.5f, 0.5f, 0}, {"happiness", NAN, 0, 0},
+        {"energy", -NAN, 0, 0},
     };
     EventLog log({"EVENT_CHARACTER_TRAIT_CHANGED"});
     TestCharacter c;
@@ -168,6 +169,14 @@ TEST_F(CharacterTraitsTest, MoneyNeverGoesBelowZeroNorToInfinity) {
     EXPECT_EQ(c.money["inbank"], FLT_MAX);
     EXPECT_EQ(log.Last<EEventCharacterDetails>("EVENT_CHARACTER_MONEY_CHANGED")->amount, INT32_MAX)
         << "an amount past the int range is held at its end";
+
+    // Not a number is stored as 0.
+    c.SetMoney("onhand", NAN);
+    EXPECT_EQ(c.money["onhand"], 0.0f);
+    c.SetMoney("onhand", 5);
+    c.AdjustMoney("onhand", NAN, false);
+    EXPECT_EQ(c.money["onhand"], 0.0f);
+    EXPECT_EQ(log.Last<EEventCharacterDetails>("EVENT_CHARACTER_MONEY_CHANGED")->amount, 0);
 }
 
 TEST_F(CharacterTraitsTest, Affordability) {
