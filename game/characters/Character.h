@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,10 @@ public:
     std::vector<KSound *> sicknessSamples;
 
 private:
+    // HasRequirement with the "anyitem" records whose terms are being
+    // tried; one that comes round again (a record naming itself, directly
+    // or through others) is not met.
+    bool HasRequirement(const std::string &id, std::set<std::string> &checking);
     // The waypoint's position in the router's table, each coordinate
     // truncated toward zero; a name the table lacks is entered at (0, 0).
     void WaypointPosition(const std::string &waypoint, float &x, float &y);

@@ -4,6 +4,7 @@
 #include "game/characters/Character.h"
 #include "game/city/CityWorld.h"
 #include "game/framework/Debug.h"
+#include "game/framework/TessalyExtensions.h"
 
 namespace {
 constexpr int kChannelHistory = 1002;
@@ -13,8 +14,8 @@ void Character::AddHistory(int32_t type, const std::string &stringID, const std:
                            const std::vector<std::string> &values) {
     HistoryEntry entry(stringID, assetID);
     entry.date = g_currentDay;
-    entry.timeLeft = static_cast<int32_t>(traits["energy"]);
-    entry.timeMax = static_cast<int32_t>(traits["energymax"]);
+    entry.timeLeft = TessalyExtensions::TruncateToInt32(traits["energy"]);
+    entry.timeMax = TessalyExtensions::TruncateToInt32(traits["energymax"]);
     entry.type = type;
     entry.values = values;
     history.push_back(entry);

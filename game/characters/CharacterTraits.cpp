@@ -18,6 +18,7 @@
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/TessalyExtensions.h"
 
 namespace {
 
@@ -31,10 +32,7 @@ constexpr const char *kStellarTrophy = "TROPHY_STELLAR_STATS";
 // The value truncated toward zero for an event; amounts past the int range
 // (money can reach the largest float) are held at its ends.
 int32_t EventAmount(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0f) return INT32_MAX;
-    if (value <= -2147483648.0f) return INT32_MIN;
-    return static_cast<int32_t>(value);
+    return TessalyExtensions::TruncateToInt32(value);
 }
 
 } // namespace
@@ -61,7 +59,8 @@ float Character::GetTrait(const std::string &trait) {
 
 void Character::SetTrait(const std::string &trait, float value) {
     const float limit = static_cast<float>(GetTraitMax(trait));
-    if (value < 0.0f)
+    // Written so that NaN, which no comparison holds for, is stored as 0.
+    if (!(value >= 0.0f))
         value = 0.0f;
     else if (value > limit)
         value = limit;
@@ -103,7 +102,8 @@ float Character::GetMoney(const std::string &kind) {
 }
 
 void Character::SetMoney(const std::string &kind, float value) {
-    if (value < 0.0f) value = 0.0f;
+    // NaN is stored as 0, as a value below 0 is.
+    if (!(value >= 0.0f)) value = 0.0f;
     money[kind] = value;
     EventHandler::TriggerEvents(
         new EEventCharacterDetails("EVENT_CHARACTER_MONEY_CHANGED", this, kind, EventAmount(value)));
@@ -130,6 +130,11 @@ bool Character::CanAfford(float change) {
 // [SECTION] Qualifications
 
 bool Character::HasRequirement(const std::string &id) {
+    std::set<std::string> checking;
+    return HasRequirement(id, checking);
+}
+
+bool Character::HasRequirement(const std::string &id, std::set<std::string> &checking) {
     Datum *record = database ? database->GetDatum(id) : nullptr;
     if (!record) {
         DebugPrint(kChannelDatum, "Could not find datum for %s\n", id.c_str());
@@ -139,12 +144,19 @@ bool Character::HasRequirement(const std::string &id) {
     case DATUM_TYPE_ANYITEM: {
         auto *expression = dynamic_cast<DatumExpression *>(record);
         if (!expression) return false;
+        if (!checking.insert(record->id).second) return false;
         // A copy: the record's list stays put, but the walk must not hang on
         // that.
         const std::vector<std::string> terms = expression->terms;
-        for (const std::string &term : terms)
-            if (HasRequirement(term)) return true;
-        return false;
+        bool met = false;
+        for (const std::string &term : terms) {
+            if (HasRequirement(term, checking)) {
+                met = true;
+                break;
+            }
+        }
+        checking.erase(record->id);
+        return met;
     }
     case DATUM_TYPE_JOB:
         return HasMasteredJob(id);

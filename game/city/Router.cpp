@@ -6,10 +6,7 @@
 //  [SECTION] Lookups    cached distances and stops, occupancy, free waypoints
 #include "game/city/Router.h"
 
-#include <cfloat>
-#include <climits>
 #include <cmath>
-#include <cstdlib>
 
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
@@ -41,23 +38,6 @@ std::string Property(XMLData *node, const char *key) {
     return node->HasProperty(key) ? node->GetProperty(key) : std::string();
 }
 
-// The C library's atoi rules, with values past the 32-bit range held at its
-// ends instead of wrapping.
-int32_t ReadInt(const std::string &text) {
-    long long number = std::strtoll(text.c_str(), nullptr, 10);
-    if (number > INT32_MAX) return INT32_MAX;
-    if (number < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(number);
-}
-
-// The C library's atof rules, held to the float range.
-float ReadFloat(const std::string &text) {
-    double number = std::strtod(text.c_str(), nullptr);
-    if (number > FLT_MAX) return HUGE_VALF;
-    if (number < -FLT_MAX) return -HUGE_VALF;
-    return static_cast<float>(number);
-}
-
 } // namespace
 
 Router::Router(XMLData *element) {
@@ -71,22 +51,24 @@ Router::~Router() = default;
 void Router::init(XMLData *element) {
     DebugPrint(kChannelRouter, "Initializing Map Router...");
     if (!element) return;
-    if (element->HasProperty("minY")) minY = ReadInt(element->GetProperty("minY"));
-    if (element->HasProperty("maxY")) maxY = ReadInt(element->GetProperty("maxY"));
-    if (element->HasProperty("minScale")) minScale = ReadFloat(element->GetProperty("minScale"));
-    if (element->HasProperty("maxScale")) maxScale = ReadFloat(element->GetProperty("maxScale"));
+    if (element->HasProperty("minY")) minY = TessalyExtensions::ParseInt(element->GetProperty("minY"));
+    if (element->HasProperty("maxY")) maxY = TessalyExtensions::ParseInt(element->GetProperty("maxY"));
+    if (element->HasProperty("minScale"))
+        minScale = TessalyExtensions::ParseFloat(element->GetProperty("minScale"));
+    if (element->HasProperty("maxScale"))
+        maxScale = TessalyExtensions::ParseFloat(element->GetProperty("maxScale"));
 
     for (XMLData *child = element->FirstChild(); child; child = element->NextChild()) {
         const std::string kind = child->GetName();
         if (kind == "waypoint") {
             std::string name = Property(child, "name");
             RouterPoint &point = waypoints[name];
-            point.x = static_cast<float>(ReadInt(Property(child, "offsetX")));
-            point.y = static_cast<float>(ReadInt(Property(child, "offsetY")));
+            point.x = static_cast<float>(TessalyExtensions::ParseInt(Property(child, "offsetX")));
+            point.y = static_cast<float>(TessalyExtensions::ParseInt(Property(child, "offsetY")));
             waypointNames.push_back(name);
         } else if (kind == "path") {
             addPath(Property(child, "start"), Property(child, "end"),
-                    static_cast<float>(ReadInt(Property(child, "weight"))));
+                    static_cast<float>(TessalyExtensions::ParseInt(Property(child, "weight"))));
         } else if (kind == "cache") {
             loadCache(child);
         }
@@ -131,8 +113,8 @@ void Router::loadCache(XMLData *cache) {
         const std::string start = TessalyExtensions::ToLower(Property(group, "start"));
         for (XMLData *entry = group->FirstChild(); entry; entry = group->NextChild()) {
             const std::string end = TessalyExtensions::ToLower(Property(entry, "end"));
-            const int32_t distance = ReadInt(Property(entry, "distance"));
-            const int32_t stops = ReadInt(Property(entry, "waypoints"));
+            const int32_t distance = TessalyExtensions::ParseInt(Property(entry, "distance"));
+            const int32_t stops = TessalyExtensions::ParseInt(Property(entry, "waypoints"));
             cachedDistances[start][end] = distance;
             cachedDistances[end][start] = distance;
             cachedStops[start][end] = stops;

@@ -19,9 +19,11 @@ int32_t SaleManager::getSalePrice(Datum *record) {
     const Sale *sale = g_saleManager ? &g_saleManager->currentSale : nullptr;
     if (cost != 0 && sale && !sale->building.empty() && sale->building == shop) {
         const float discounted = sale->percentDiscount * static_cast<float>(cost);
-        int32_t discount = static_cast<int32_t>(discounted / 100.0f);
+        // A discount past the int range (a huge cost, or more than 100 %)
+        // is held at its end, and the price is taken in 64 bits.
+        int32_t discount = TessalyExtensions::TruncateToInt32(discounted / 100.0f);
         if (discount > -1) discount = -1;
-        price = cost - discount;
+        price = TessalyExtensions::ClampToInt32(static_cast<int64_t>(cost) - discount);
     }
     if (price >= 0 && cost != 0) price = -1;
     return price;

@@ -29,7 +29,8 @@ public:
     // The money change of buying the record: its cost (negative for a
     // price), discounted when the running sale's building is the shop that
     // sells the record's type: cost - trunc(percent x cost / 100), at least
-    // 1 off. A record with a cost (also a positive one) is never free, and
+    // 1 off, the discount and the price held to the int range. A record
+    // with a cost (also a positive one) is never free, and
     // one without a cost stays free. Without a sale manager no sale runs; a
     // null record costs 0.
     static int32_t getSalePrice(Datum *record);

@@ -2,10 +2,8 @@
 // look-ups by id, type and category, and the assets of the merged XML data.
 #include "game/framework/Database.h"
 
-#include <cctype>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
@@ -103,9 +101,6 @@ const Keyword kKeywords[] = {
 // [SECTION] Life cycle
 
 Database::Database() {
-    // The values derived from the table start afresh with each table, so a
-    // second load does not add the germ weights again.
-    Datum::ResetGlobals();
     Load();
 }
 
@@ -114,6 +109,9 @@ Database::~Database() {
 }
 
 void Database::Clear() {
+    // The process-wide values derived from the records go with them, so a
+    // table read again does not add the germ weights twice.
+    Datum::ResetGlobals();
     recordsById.clear();
     recordsByType.clear();
     assetsByName.clear();
@@ -126,6 +124,8 @@ void Database::Clear() {
 // [SECTION] Reading the table
 
 void Database::Load() {
+    // A second load replaces the table instead of filing every record twice.
+    Clear();
     KResource resource;
     if (resource.openResource(KMiscTools::resolveDataPath("database.txt"), K_RES_READ) != K_RES_OK) {
         DebugError(false, "Database()  Cannot load file '%s'", "database.txt");
@@ -304,11 +304,7 @@ int Database::GetNumColors(const std::string &name) {
     XMLData *asset = GetPalette(name);
     XMLData *palette = asset ? asset->GetChild("palette") : nullptr;
     if (!palette) return 0;
-    // The leading integer as atoi reads it, held to the int range.
-    long long count = std::strtoll(palette->GetProperty("numColors").c_str(), nullptr, 10);
-    if (count > INT_MAX) return INT_MAX;
-    if (count < INT_MIN) return INT_MIN;
-    return static_cast<int>(count);
+    return TessalyExtensions::ParseInt(palette->GetProperty("numColors"));
 }
 
 RGB4 Database::GetPaletteColor(const std::string &name, int index) {
@@ -350,15 +346,5 @@ void Database::CacheSprites(const std::string &name) {
 // [SECTION] Colours
 
 RGB ColorFromHex(const std::string &text) {
-    if (text.size() < 2 || text[0] != '#' || !std::isxdigit(static_cast<unsigned char>(text[1])))
-        return RGB();
-    uint32_t value = 0;
-    for (size_t i = 1; i < text.size() && i <= 8; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (!std::isxdigit(c)) break;
-        uint32_t digit = std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10;
-        value = value * 16 + digit;
-    }
-    return RGB(static_cast<int32_t>((value >> 16) & 0xFF), static_cast<int32_t>((value >> 8) & 0xFF),
-               static_cast<int32_t>(value & 0xFF));
+    return RGB::FromHexString(text);
 }

@@ -27,10 +27,11 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Reads "database.txt" from the data path. A file that cannot be opened
-    // is logged and leaves the tables empty.
+    // Clears, then reads "database.txt" from the data path. A file that
+    // cannot be opened is logged and leaves the tables empty.
     void Load();
-    // Frees every record and empties every table.
+    // Frees every record, empties every table and resets the process-wide
+    // values derived from the records (Datum::ResetGlobals).
     void Clear();
 
     // The type code of a keyword (any case); 0 for one not in the table.
@@ -82,7 +83,8 @@ private:
 };
 
 // "#" and up to eight hexadecimal digits: bits 16..23 red, 8..15 green, 0..7
-// blue; higher bits are dropped. Anything else is black.
+// blue; higher bits are dropped. Anything else is black. The same reading
+// as RGB::FromHexString, which it calls.
 RGB ColorFromHex(const std::string &text);
 
 extern Database *g_database;

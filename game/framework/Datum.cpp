@@ -3,10 +3,7 @@
 // the germ pick of the hospital's outbreaks.
 #include "game/framework/Datum.h"
 
-#include <cfloat>
-#include <climits>
 #include <cmath>
-#include <cstdlib>
 
 #include "game/characters/Player.h"
 #include "game/framework/Database.h"
@@ -22,35 +19,11 @@ std::map<std::string, std::string> g_investmentIdByKey;
 
 // [SECTION] Field conversions
 
-namespace {
-
-// The leading integer as atoi reads it, held to the 32-bit range so that an
-// overlong number cannot wrap.
-int32_t readInt(const std::string &field) {
-    long long value = std::strtoll(field.c_str(), nullptr, 10);
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
-// The leading number as atof reads it, narrowed to float; values beyond the
-// float range become infinities instead of an undefined conversion.
-float readFloat(const std::string &field) {
-    double value = std::atof(field.c_str());
-    if (value > FLT_MAX) return INFINITY;
-    if (value < -FLT_MAX) return -INFINITY;
-    return static_cast<float>(value);
-}
-
-// The integer part of a number, held to the 32-bit range; NaN gives 0.
-int32_t integerPart(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return INT32_MAX;
-    if (value <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
-} // namespace
+// Columns hold their leading number as atoi and atof read it, held to the
+// range of the field's type (TessalyExtensions' number rule).
+using TessalyExtensions::ParseFloat;
+using TessalyExtensions::ParseInt;
+using TessalyExtensions::TruncateToInt32;
 
 // [SECTION] Datum
 
@@ -65,7 +38,7 @@ void Datum::SetColumn(int column, const std::string &field) {
         id = TessalyExtensions::ToUpper(field);
         break;
     case 2:
-        flag = readInt(field) != 0;
+        flag = ParseInt(field) != 0;
         break;
     case 3:
         name = field;
@@ -74,25 +47,25 @@ void Datum::SetColumn(int column, const std::string &field) {
         description = field;
         break;
     case 5:
-        money = readInt(field);
+        money = ParseInt(field);
         break;
     case 6:
-        happiness = readInt(field);
+        happiness = ParseInt(field);
         break;
     case 7:
-        energy = readInt(field);
+        energy = ParseInt(field);
         break;
     case 8:
-        intelligence = readInt(field);
+        intelligence = ParseInt(field);
         break;
     case 9:
-        charisma = readInt(field);
+        charisma = ParseInt(field);
         break;
     case 10:
-        practicality = readInt(field);
+        practicality = ParseInt(field);
         break;
     case 11:
-        pawnable = readInt(field) != 0;
+        pawnable = ParseInt(field) != 0;
         break;
     default:
         if (column >= 12) SetExtraColumn(column - 12, field);
@@ -123,12 +96,13 @@ DatumBuilding::DatumBuilding(int32_t type) : Datum(type) {
 void DatumBuilding::SetExtraColumn(int column, const std::string &field) {
     switch (column) {
     case 0:
-        unlockNumber = readInt(field);
+        unlockNumber = ParseInt(field);
         break;
     case 1: {
-        germFactor = readFloat(field);
+        germFactor = ParseFloat(field);
         // A factor that is not a number leaves the total as it was.
-        if (!std::isnan(germFactor)) g_germTotal = integerPart(static_cast<double>(g_germTotal) + germFactor);
+        if (!std::isnan(germFactor))
+            g_germTotal = TruncateToInt32(static_cast<double>(g_germTotal) + germFactor);
         break;
     }
     case 2:
@@ -162,10 +136,10 @@ std::string DatumBuilding::CheckGerms() {
     for (Datum *record : g_database->recordsByType[DATUM_TYPE_BUILDING]) {
         auto *building = dynamic_cast<DatumBuilding *>(record);
         if (!building) continue;
-        int32_t g = integerPart(building->germFactor);
+        int32_t g = TruncateToInt32(building->germFactor);
         DebugPrint(4, "   Checking '%s' (%i) against germ factor %i", building->id.c_str(), g, r);
         if (r < g) return TessalyExtensions::ToLower(building->id);
-        r = integerPart(static_cast<double>(r) - g);
+        r = TruncateToInt32(static_cast<double>(r) - g);
     }
     return "";
 }
@@ -206,10 +180,10 @@ void DatumCourse::SetExtraColumn(int column, const std::string &field) {
         prerequisites = TessalyExtensions::Split(field, "&");
         break;
     case 1:
-        amount = readInt(field);
+        amount = ParseInt(field);
         break;
     case 2:
-        energyMaxBonus = readInt(field);
+        energyMaxBonus = ParseInt(field);
         break;
     default:
         break;
@@ -232,12 +206,12 @@ void DatumJob::SetExtraColumn(int column, const std::string &field) {
         clothingBuildings = TessalyExtensions::Split(field, "|");
         break;
     case 3:
-        clothingFactor = readFloat(field);
+        clothingFactor = ParseFloat(field);
         break;
     case 4:
         thresholds.clear();
         for (const std::string &piece : TessalyExtensions::Split(field, ","))
-            thresholds.push_back(readInt(piece));
+            thresholds.push_back(ParseInt(piece));
         break;
     case 5:
         groups.clear();
@@ -257,7 +231,7 @@ void DatumResearch::SetExtraColumn(int column, const std::string &field) {
     if (column == 0) {
         prerequisites = TessalyExtensions::Split(field, "&");
     } else if (column == 1) {
-        amount = readInt(field);
+        amount = ParseInt(field);
         if (g_researchThreshold < 1) g_researchThreshold = amount;
     }
 }
@@ -275,22 +249,22 @@ void DatumInvestment::SetExtraColumn(int column, const std::string &field) {
         g_investmentIdByKey[key] = id;
         break;
     case 1:
-        capital = readInt(field);
+        capital = ParseInt(field);
         break;
     case 2:
-        change = readInt(field);
+        change = ParseInt(field);
         break;
     case 3:
-        volatility = readFloat(field);
+        volatility = ParseFloat(field);
         break;
     case 4:
-        expenses = readInt(field);
+        expenses = ParseInt(field);
         break;
     case 5:
-        shares = readInt(field);
+        shares = ParseInt(field);
         break;
     case 6:
-        earningsFactor = readFloat(field);
+        earningsFactor = ParseFloat(field);
         break;
     default:
         break;
@@ -306,7 +280,7 @@ DatumUpgrade::DatumUpgrade(int32_t type) : Datum(type) {
 }
 
 void DatumUpgrade::SetExtraColumn(int column, const std::string &field) {
-    if (column == 0) amount = readInt(field);
+    if (column == 0) amount = ParseInt(field);
 }
 
 DatumVehicle::DatumVehicle(int32_t type) : Datum(type) {
@@ -315,10 +289,10 @@ DatumVehicle::DatumVehicle(int32_t type) : Datum(type) {
 
 void DatumVehicle::SetExtraColumn(int column, const std::string &field) {
     if (column == 0) {
-        speed = readFloat(field);
+        speed = ParseFloat(field);
         if (speed > g_maxVehicleSpeed) g_maxVehicleSpeed = speed;
     } else if (column == 1) {
-        rating = readFloat(field);
+        rating = ParseFloat(field);
         if (rating > g_maxVehicleRating) g_maxVehicleRating = rating;
     }
 }
@@ -328,7 +302,7 @@ DatumTravel::DatumTravel(int32_t type) : Datum(type) {
 }
 
 void DatumTravel::SetExtraColumn(int column, const std::string &field) {
-    if (column == 0) bonusDays = readInt(field);
+    if (column == 0) bonusDays = ParseInt(field);
 }
 
 // [SECTION] Expressions
@@ -339,7 +313,7 @@ DatumExpression::DatumExpression(int32_t type) : Datum(type) {
 
 void DatumExpression::SetExtraColumn(int column, const std::string &field) {
     if (column == 0) {
-        number = readInt(field);
+        number = ParseInt(field);
     } else if (column == 1) {
         terms = TessalyExtensions::Split(field, "|");
     }

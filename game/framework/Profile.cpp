@@ -7,6 +7,10 @@
 //  [SECTION] Writing storing a part, saving, erasing, renaming
 #include "game/framework/Profile.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -189,8 +193,9 @@ void Profile::Erase() {
     XMLData::BackupAndErase(player.c_str(), false);
 }
 
-// The saved game goes with the player: it is written under the new name
-// before the old files are erased, so a renamed player keeps the progress.
+// The saved game goes with the player: its file is moved, byte for byte,
+// to the new name before the player file is written and the old one erased,
+// so a renamed player keeps the progress whatever state the file is in.
 bool Profile::Rename(const std::string &newName) {
     std::string oldPath = GetFilePath("");
     std::string newPath = GetFilePath(newName);
@@ -200,10 +205,20 @@ bool Profile::Rename(const std::string &newName) {
         return false;
     }
     if (newName == name) return true;
-    XMLData game;
-    if (game.Load(GetSubFilePath(kGamePart).c_str(), true)) game.Save(newGame.c_str(), true);
+    std::string oldGame = GetSubFilePath(kGamePart);
+    if (std::rename(oldGame.c_str(), newGame.c_str()) != 0) {
+        struct stat info;
+        bool oldGameAbsent = errno == ENOENT && ::lstat(oldGame.c_str(), &info) != 0 && errno == ENOENT;
+        // Without a saved game under the old name, one left under the new
+        // name (by an earlier profile of that name) must not be adopted.
+        if (!oldGameAbsent || (std::remove(newGame.c_str()) != 0 && errno != ENOENT)) {
+            DebugError(false, "Profile::Rename()  Cannot move '%s' to '%s'", oldGame.c_str(),
+                       newGame.c_str());
+            return false;
+        }
+    }
     document->Save(newPath.c_str(), true);
-    Erase();
+    XMLData::BackupAndErase(oldPath.c_str(), false);
     name = newName;
     return true;
 }

@@ -61,9 +61,11 @@ public:
     void Save();
     // Erases the "GAME" sub-file and the player file of this name.
     void Erase();
-    // Moves the player file and the "GAME" sub-file to the new name, erases
-    // the old ones and takes the new name. False, with nothing touched, for
-    // a refused name.
+    // Moves the "GAME" sub-file to the new name as it is (a stale one under
+    // the new name goes when the old name has none), writes the player file
+    // under the new name, erases the old one and takes the new name. False,
+    // with nothing touched, for a refused name or a saved game that cannot
+    // be moved.
     bool Rename(const std::string &newName);
 
 private:

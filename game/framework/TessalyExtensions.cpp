@@ -1,9 +1,11 @@
-// The game's free functions: random numbers, rounding, geometry, text, number
-// formatting, little-endian binary data, file copy and time.
+// The game's free functions: random numbers, rounding, number reading and
+// narrowing, geometry, text, number formatting, little-endian binary data,
+// file copy and time.
 #include "game/framework/TessalyExtensions.h"
 
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -19,15 +21,6 @@ uint32_t randomState = 1;
 
 bool byteOrderKnown = false;
 bool bigEndian = false;
-
-// Float to int32 by truncation toward zero; values outside the int32 range
-// saturate (and NaN gives 0) instead of being undefined.
-int32_t TruncateToInt32(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483648.0) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483649.0) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
 
 double NextFraction() {
     return Rand() / 32767.0;
@@ -73,6 +66,37 @@ float RandomFloatSymmetric(float x) {
 
 double Round(float x) {
     return std::floor(x + 0.5);
+}
+
+// [SECTION] Numbers
+
+int32_t ParseInt(const std::string &text) {
+    // strtoll reads what atoi reads and, past its own range, gives its ends.
+    return ClampToInt32(std::strtoll(text.c_str(), nullptr, 10));
+}
+
+float ParseFloat(const std::string &text) {
+    return NarrowToFloat(std::strtod(text.c_str(), nullptr));
+}
+
+int32_t ClampToInt32(int64_t value) {
+    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+int32_t TruncateToInt32(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483648.0) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483649.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+float NarrowToFloat(double value) {
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (value > largest) return std::numeric_limits<float>::infinity();
+    if (value < -largest) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
 }
 
 // [SECTION] Geometry

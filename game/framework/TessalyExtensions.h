@@ -2,6 +2,7 @@
 //   - random numbers on the game's own 15-bit generator (0..32767), with the
 //     range helpers every rule of the game draws through
 //   - rounding and plane geometry (distances, rectangle overlap)
+//   - numbers read from text and narrowed to int32 or float, all by one rule
 //   - text: case, replacing, splitting, the value lists that fill the "{%i}"
 //     placeholders of localised texts, numbers with thousands groups
 //   - little-endian binary reads and writes of numbers and strings
@@ -37,6 +38,26 @@ float RandomFloat(float a, float b);
 float RandomFloatSymmetric(float x);
 // floor(x + 0.5): halves go up, -0.5 gives 0.
 double Round(float x);
+
+// [SECTION] Numbers
+// Every number the game reads from a text or narrows to an int32 follows one
+// rule: a text's leading number is read as atoi and atof read it (leading
+// white space, a sign, then digits; 0 when there is none), and a value beyond
+// the target's range is held at its ends instead of wrapping or being
+// undefined: INT32_MIN and INT32_MAX for int32, the infinities for float (as
+// the hardware narrows a double). NaN becomes 0 when converted to an int32
+// and stays NaN as a float. In-range values convert as the C library does.
+
+// The leading integer, as atoi reads it ("12abc" gives 12, "x" gives 0).
+int32_t ParseInt(const std::string &text);
+// The leading number, as atof reads it, narrowed to float.
+float ParseFloat(const std::string &text);
+// The value held to the int32 range.
+int32_t ClampToInt32(int64_t value);
+// Truncated toward zero and held to the int32 range; NaN gives 0.
+int32_t TruncateToInt32(double value);
+// Narrowed to float; finite values beyond its range become infinities.
+float NarrowToFloat(double value);
 
 // [SECTION] Geometry
 // Rectangles are (x, y, width, height); touching edges do not overlap.

@@ -2,11 +2,11 @@
 
 #include <cstdarg>
 #include <cstdlib>
-#include <limits>
 
 #include "engine/core/KAtomicFile.h"
 #include "engine/core/KResource.h"
 #include "game/framework/Debug.h"
+#include "game/framework/TessalyExtensions.h"
 
 // [SECTION] Byte sources
 
@@ -82,11 +82,6 @@ std::string format(const char *pattern, ...) {
     if (length > 0) std::vsnprintf(result.data(), result.size() + 1, pattern, arguments);
     va_end(arguments);
     return result;
-}
-
-// atoi as the C library does it: the leading integer, 0 when there is none.
-int32_t leadingInt(const std::string &string) {
-    return static_cast<int32_t>(std::strtol(string.c_str(), nullptr, 10));
 }
 
 bool readDiskFile(const char *path, std::vector<unsigned char> &bytes) {
@@ -210,22 +205,27 @@ void XMLData::Save(const char *path, bool checksum) {
 
 void XMLData::BackupAndErase(const char *path, bool makeBackup) {
     std::string target = text(path);
-    if (makeBackup) Backup(target.c_str());
-    if (std::remove(target.c_str()) != 0)
+    bool erase = !makeBackup || Backup(target.c_str());
+    if (!erase || std::remove(target.c_str()) != 0)
         DebugError(false, "XMLData()  Cannot erase file '%s'", target.c_str());
 }
 
-void XMLData::Backup(const char *path) {
+bool XMLData::Backup(const char *path) {
     std::string target = text(path);
     // A byte-for-byte copy: a checksummed file stays exactly as it was.
+    // An unreadable file gets no backup: an empty one would stand in for it
+    // and replace an earlier good copy.
     std::vector<unsigned char> bytes;
     if (!readDiskFile(target.c_str(), bytes)) {
         DebugError(false, "XMLData()  Cannot load file '%s'", target.c_str());
-        bytes.clear();
+        return false;
     }
     std::string backup = target + "_BACKUP";
-    if (!KAtomicFile::write(backup.c_str(), bytes.data(), bytes.size()))
+    if (!KAtomicFile::write(backup.c_str(), bytes.data(), bytes.size())) {
         DebugError(true, "XMLData()  Cannot save file '%s'", backup.c_str());
+        return false;
+    }
+    return true;
 }
 
 void XMLData::EraseBackup(const char *path) {
@@ -555,7 +555,8 @@ std::string XMLData::HexString(const void *bytes, size_t size) {
 // Text types give the text's own bytes. Bool, int, float and double give
 // exactly `size` bytes, even for an empty text: bool is true for "TRUE",
 // "true", "True" or a leading integer above 0; numbers read as atoi and atof
-// read them. Other types (or the hex flag) read the text two characters at a
+// read them, held to the range of their type (TessalyExtensions::ParseInt and
+// ParseFloat). Other types (or the hex flag) read the text two characters at a
 // time, each pair as a hexadecimal byte; an empty text gives no bytes.
 std::vector<unsigned char> XMLData::ParseValues(const std::string &string, ValueType type, size_t size,
                                                 bool hex) {
@@ -572,23 +573,17 @@ std::vector<unsigned char> XMLData::ParseValues(const std::string &string, Value
         bytes.assign(string.begin(), string.end());
         break;
     case kTypeBool:
-        appendBytes(bytes, string == "TRUE" || string == "true" || string == "True" || leadingInt(string) > 0,
+        appendBytes(bytes,
+                    string == "TRUE" || string == "true" || string == "True" ||
+                        TessalyExtensions::ParseInt(string) > 0,
                     size);
         break;
     case kTypeInt:
-        appendBytes(bytes, leadingInt(string), size);
+        appendBytes(bytes, TessalyExtensions::ParseInt(string), size);
         break;
-    case kTypeFloat: {
-        double number = std::strtod(string.c_str(), nullptr);
-        // Out of float's range is infinity, as the hardware narrows it.
-        constexpr double largest = std::numeric_limits<float>::max();
-        constexpr float infinity = std::numeric_limits<float>::infinity();
-        float narrowed = number > largest    ? infinity
-                         : number < -largest ? -infinity
-                                             : static_cast<float>(number);
-        appendBytes(bytes, narrowed, size);
+    case kTypeFloat:
+        appendBytes(bytes, TessalyExtensions::ParseFloat(string), size);
         break;
-    }
     case kTypeDouble:
         appendBytes(bytes, std::strtod(string.c_str(), nullptr), size);
         break;
@@ -677,8 +672,8 @@ XMLData *XMLData::AddChild(const char *childName) {
     return child;
 }
 
-// The copy is complete before it is attached, so a node may be copied into
-// itself or into one of its own descendants.
+// The copy is complete before it is attached, so a node may be copied under
+// itself or under one of its own descendants.
 XMLData *XMLData::MakeCopyOf(XMLData *source) {
     auto *copy = new XMLData(this);
     copy->name = source->name;
@@ -726,13 +721,14 @@ XMLData *XMLData::CopyFrom(XMLData *source, XMLData *destination) {
     destination->value = source->value;
     CopyProperties(source, destination);
     // Only the children the source has now: copying a node into itself
-    // must not copy what it appends.
+    // must not copy what it appends. Each child is filled before it is
+    // attached, so a destination inside the source never copies itself.
     ChildEntry *last = source->lastChild;
     for (ChildEntry *entry = source->firstChild; entry; entry = entry->next) {
         auto *child = new XMLData(destination);
         child->name = entry->node->name;
-        destination->AppendEntry(child->name, child);
         CopyFrom(entry->node, child);
+        destination->AppendEntry(child->name, child);
         if (entry == last) break;
     }
     return destination;

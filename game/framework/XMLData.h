@@ -67,10 +67,13 @@ public:
     // cannot be written is logged and ends the process (exit code 1).
     void Save(const char *path, bool checksum);
     // Optionally copies the file byte for byte to path + "_BACKUP", then
-    // deletes the file.
+    // deletes the file. When the copy was asked for and could not be made,
+    // the file stays (logged as not erased): it would be the only copy.
     static void BackupAndErase(const char *path, bool makeBackup);
-    // Copies the file byte for byte to path + "_BACKUP" and leaves it in place.
-    static void Backup(const char *path);
+    // Copies the file byte for byte to path + "_BACKUP" and leaves it in
+    // place. False, with a log line and no backup written, when the file
+    // cannot be read.
+    static bool Backup(const char *path);
     static void EraseBackup(const char *path);
     // Set for the rest of the run by the first checksum mismatch.
     static bool CorruptionDetected();

@@ -1,5 +1,6 @@
 #include "game/gui/RGB.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "game/framework/XMLData.h"
@@ -10,9 +11,20 @@ std::string RGB::ToHexString(RGB colour) {
     return text;
 }
 
+// The one reader of colour texts (saved colour sets and palettes alike): "#"
+// then up to eight hexadecimal digits, nothing else. Unlike sscanf's "%x" it
+// takes no blanks, sign or "0x" after the "#", so "# 12", "#-1" and
+// "#0x12" are black.
 RGB RGB::FromHexString(const std::string &text) {
-    unsigned int value = 0;
-    if (std::sscanf(text.c_str(), "#%08x", &value) != 1) value = 0;
+    if (text.size() < 2 || text[0] != '#' || !std::isxdigit(static_cast<unsigned char>(text[1])))
+        return RGB();
+    uint32_t value = 0;
+    for (size_t i = 1; i < text.size() && i <= 8; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!std::isxdigit(c)) break;
+        uint32_t digit = std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10;
+        value = value * 16 + digit;
+    }
     return RGB(static_cast<int32_t>((value >> 16) & 0xFF), static_cast<int32_t>((value >> 8) & 0xFF),
                static_cast<int32_t>(value & 0xFF));
 }

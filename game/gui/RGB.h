@@ -20,8 +20,9 @@ struct RGB {
 
     // "#%02x%02x%02x" of red, green, blue.
     static std::string ToHexString(RGB colour);
-    // The "#%08x" reading of a colour's text: bits 16..23 red, 8..15 green,
-    // 0..7 blue; anything that does not match gives black.
+    // A colour's text: "#" and up to eight hexadecimal digits, bits 16..23
+    // red, 8..15 green, 0..7 blue; anything else (no "#", no digit right
+    // after it) gives black.
     static RGB FromHexString(const std::string &text);
     // The colour of the node's property "rgb0".
     static RGB ReadFromXML(XMLData *node);

@@ -2,6 +2,8 @@
 // records, announcing new jobs, the prize listener, and the player's place.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -344,6 +346,15 @@ TEST_F(CharacterTest, SetJobEntersProgressAndHistory) {
     EXPECT_EQ(c.currentJob, cook);
     EXPECT_FLOAT_EQ(c.GetJobProgress("JOB_NEVER"), 0.0f);
     EXPECT_EQ(c.jobs.count("JOB_NEVER"), 0u);
+
+    // Energies that are no int (set straight in the map, as a damaged save
+    // could) are stamped by the clamped conversion.
+    c.traits["energy"] = NAN;
+    c.traits["energymax"] = 1e30f;
+    c.SetJob(cook);
+    ASSERT_EQ(c.history.size(), 3u);
+    EXPECT_EQ(c.history[2].timeLeft, 0);
+    EXPECT_EQ(c.history[2].timeMax, INT32_MAX);
 }
 
 TEST_F(CharacterTest, PlayerIsTheRegisteredCharacterPlayer) {

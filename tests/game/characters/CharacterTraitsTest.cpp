@@ -26,7 +26,8 @@ TEST_F(CharacterTraitsTest, SetTraitClampsAndAnnouncesTheTruncatedValue) {
         {"energy", 2000, 1550, 1550},    {"energymax", 1600, 1550, 1550},
         {"charisma", -5, 0, 0},          {"happiness", 999.9f, 999.9f, 999},
         {"newtrait", 1001, 1000, 1000},  {"energychange", 9000, 1550, 1550},
-        {"practicality", 0.5f, 0.5f, 0},
+        {"practicality", 0.5f, 0.5f, 0}, {"happiness", NAN, 0, 0},
+        {"energy", -NAN, 0, 0},
     };
     EventLog log({"EVENT_CHARACTER_TRAIT_CHANGED"});
     TestCharacter c;
@@ -168,6 +169,14 @@ TEST_F(CharacterTraitsTest, MoneyNeverGoesBelowZeroNorToInfinity) {
     EXPECT_EQ(c.money["inbank"], FLT_MAX);
     EXPECT_EQ(log.Last<EEventCharacterDetails>("EVENT_CHARACTER_MONEY_CHANGED")->amount, INT32_MAX)
         << "an amount past the int range is held at its end";
+
+    // Not a number is stored as 0.
+    c.SetMoney("onhand", NAN);
+    EXPECT_EQ(c.money["onhand"], 0.0f);
+    c.SetMoney("onhand", 5);
+    c.AdjustMoney("onhand", NAN, false);
+    EXPECT_EQ(c.money["onhand"], 0.0f);
+    EXPECT_EQ(log.Last<EEventCharacterDetails>("EVENT_CHARACTER_MONEY_CHANGED")->amount, 0);
 }
 
 TEST_F(CharacterTraitsTest, Affordability) {
@@ -284,6 +293,28 @@ TEST_F(CharacterTraitsTest, AnyItemIsMetByAnyOfItsTerms) {
     EXPECT_FALSE(c.HasRequirement("NO_SUCH_RECORD"));
     EXPECT_FALSE(c.HasRequirement("ITEM_COAT"));
     EXPECT_EQ(c.itemsByID.count("ITEM_COAT"), 1u) << "entered empty";
+}
+
+// "anyitem" records that name themselves, directly or through each other:
+// a record that comes round again is not met, and the other terms still
+// count.
+TEST_F(CharacterTraitsTest, AnyItemCyclesEndAndAreNotMet) {
+    LoadDatabase(kJobNone +                                             //
+                 Record("item", "ITEM_PASS", {}) +                      //
+                 Record("anyitem", "ANY_SELF", {}, "1\tany_self") +     //
+                 Record("anyitem", "ANY_A", {}, "1\tANY_B") +           //
+                 Record("anyitem", "ANY_B", {}, "1\tANY_A|ITEM_PASS") + //
+                 Record("research", "RES_LOOP", {}, "ANY_A&ANY_SELF\t40"));
+    TestCharacter c;
+    for (const char *id : {"ANY_SELF", "ANY_A", "ANY_B"})
+        EXPECT_FALSE(c.HasRequirement(id)) << id;
+    EXPECT_FALSE(c.QualifiesFor("RES_LOOP"));
+
+    c.itemsByID["ITEM_PASS"].push_back(Item("ITEM_PASS", RGB4()));
+    EXPECT_TRUE(c.HasRequirement("ANY_A")) << "through ANY_B's second term";
+    EXPECT_TRUE(c.HasRequirement("ANY_B"));
+    EXPECT_FALSE(c.HasRequirement("ANY_SELF"));
+    EXPECT_FALSE(c.QualifiesFor("RES_LOOP")) << "ANY_SELF is never met";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // sells the record's type, at least 1 off, and never free.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/KMiscTools.h"
@@ -47,12 +48,25 @@ TEST_F(SaleManagerTest, SalePrices) {
     EXPECT_EQ(SaleManager::getSalePrice(nullptr), 0);
 
     g_saleManager = new SaleManager();
+    // The last rows: the ends of the int range, and discounts past 100 %.
     struct Case {
         int cost;
         float percent;
         int price;
-    } cases[] = {{-100, 25, -75}, {-3, 10, -2}, {-1, 75, -1}, {0, 50, 0},
-                 {-100, 0, -99},  {20, 10, -1}, {5, 0, -1}};
+    } cases[] = {{-100, 25, -75},
+                 {-3, 10, -2},
+                 {-1, 75, -1},
+                 {0, 50, 0},
+                 {-100, 0, -99},
+                 {20, 10, -1},
+                 {5, 0, -1},
+                 {INT32_MAX, 10, -1},
+                 {INT32_MIN, 10, INT32_MIN + 214748368},
+                 {INT32_MIN, 0, INT32_MIN + 1},
+                 {INT32_MIN, 250, -1},
+                 {-100, 150, -1},
+                 {-100, 1e30f, -1},
+                 {-100, -1e30f, -99}};
     g_saleManager->currentSale = Sale{"bldg_furniture", 0.0f, 1};
     for (const Case &t : cases) {
         SCOPED_TRACE(std::to_string(t.cost) + " at " + std::to_string(t.percent));

@@ -177,9 +177,15 @@ TEST_F(DatabaseTest, ReloadStartsTheDerivedValuesAfresh) {
     load(table);
     load(table);
     EXPECT_EQ(g_germTotal, 2);
+    // Loading the same database again replaces its table.
+    g_database->Load();
+    EXPECT_EQ(g_germTotal, 2);
+    EXPECT_EQ(g_database->recordsByType[DATUM_TYPE_BUILDING].size(), 1u);
+    EXPECT_EQ(g_database->recordsById.size(), 1u);
     g_database->Clear();
     EXPECT_TRUE(g_database->recordsById.empty());
     EXPECT_TRUE(g_database->recordsByType.empty());
+    EXPECT_EQ(g_germTotal, 0) << "the derived values go with the records";
 }
 
 const char *kAssets =

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -161,6 +162,41 @@ TEST_F(ProfileTest, HostileEntriesInFilesAreIgnored) {
             EXPECT_EQ(after[file], contents) << file;
         }
     }
+}
+
+// [SECTION] Renaming
+
+// The saved game is moved as it is: a damaged one still goes with the player,
+// a stale one under the new name is not adopted, and a move that fails
+// leaves everything as it was.
+TEST_F(ProfileTest, RenameMovesTheSavedGameAsItIs) {
+    start();
+    const std::string damaged = std::string("\x01\x02\x03\x04", 4) + "<GAME><player/></GAME>";
+    ASSERT_TRUE(writeFile(path("Ann__GAME.xml"), damaged));
+    Profile ann("Ann");
+    EXPECT_TRUE(ann.Rename("Anna"));
+    EXPECT_EQ(ann.GetName(), "Anna");
+    EXPECT_EQ(readFile(path("Anna__GAME.xml")), damaged);
+    EXPECT_FALSE(exists("Ann__GAME.xml"));
+    EXPECT_TRUE(exists("Anna.xml"));
+
+    // A game file left by an earlier profile named Zed.
+    ASSERT_TRUE(writeFile(path("Zed__GAME.xml"), "stale"));
+    Profile bob("Bob");
+    EXPECT_TRUE(bob.Rename("Zed"));
+    EXPECT_FALSE(exists("Zed__GAME.xml"));
+    EXPECT_TRUE(exists("Zed.xml"));
+
+    // The target cannot be replaced (a folder with something in it).
+    ASSERT_EQ(mkdir(path("Cy__GAME.xml").c_str(), 0700), 0);
+    ASSERT_TRUE(writeFile(path("Cy__GAME.xml") + "/x", "x"));
+    auto before = snapshot(state);
+    EXPECT_FALSE(ann.Rename("Cy"));
+    EXPECT_EQ(ann.GetName(), "Anna");
+    EXPECT_EQ(snapshot(state), before);
+    Profile zed("Zed");
+    EXPECT_FALSE(zed.Rename("Cy")) << "no saved game, and the stale target cannot go";
+    EXPECT_EQ(snapshot(state), before);
 }
 
 // [SECTION] Parts kept inside the player file

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <set>
@@ -112,6 +113,57 @@ TEST_F(TessalyExtensionsTest, RandomIntegersSaturateAtTheInt32Limits) {
     EXPECT_EQ(te::RandomIntSymmetric(min), max);
     te::SeedRandom(SeedGiving(32767));
     EXPECT_EQ(te::RandomIntSymmetric(max), max);
+}
+
+// [SECTION] Numbers
+
+TEST_F(TessalyExtensionsTest, NumbersFollowOneRule) {
+    const int32_t max = std::numeric_limits<int32_t>::max();
+    const int32_t min = std::numeric_limits<int32_t>::min();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<const char *, int32_t> ints[] = {
+        {"12abc", 12},
+        {"  -7", -7},
+        {"+3", 3},
+        {"x", 0},
+        {"", 0},
+        {"2.9", 2},
+        {"2147483647", max},
+        {"-2147483648", min},
+        {"4294967297", max},
+        {"-4294967297", min},
+        {"99999999999999999999999", max},
+    };
+    for (const auto &[text, number] : ints)
+        EXPECT_EQ(te::ParseInt(text), number) << text;
+    const std::pair<const char *, float> floats[] = {
+        {"0.25", 0.25f}, {" -1.5e2x", -150.0f}, {"abc", 0.0f}, {"", 0.0f}, {"1e300", inf}, {"-1e300", -inf},
+    };
+    for (const auto &[text, number] : floats)
+        EXPECT_EQ(te::ParseFloat(text), number) << text;
+    EXPECT_TRUE(std::isnan(te::ParseFloat("nan")));
+
+    const std::pair<double, int32_t> truncated[] = {
+        {2.9, 2},
+        {-2.9, -2},
+        {2147483647.9, max},
+        {2147483648.0, max},
+        {-2147483648.9, min},
+        {-2147483649.0, min},
+        {1e30, max},
+        {-1e30, min},
+        {inf, max},
+        {-inf, min},
+        {std::nan(""), 0},
+    };
+    for (const auto &[value, number] : truncated)
+        EXPECT_EQ(te::TruncateToInt32(value), number) << value;
+    EXPECT_EQ(te::ClampToInt32(int64_t{1} << 40), max);
+    EXPECT_EQ(te::ClampToInt32(-(int64_t{1} << 40)), min);
+    EXPECT_EQ(te::ClampToInt32(-5), -5);
+    EXPECT_EQ(te::NarrowToFloat(1e39), inf);
+    EXPECT_EQ(te::NarrowToFloat(-1e39), -inf);
+    EXPECT_EQ(te::NarrowToFloat(0.5), 0.5f);
 }
 
 TEST_F(TessalyExtensionsTest, RandomFloatStaysInRange) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -361,12 +362,26 @@ TEST_F(XMLDataTest, BackupIsAByteCopyThatLivesUntilErased) {
     XMLData::EraseBackup(path.c_str());
     EXPECT_TRUE(logged("XMLData()  Cannot erase file '" + path + "_BACKUP'"));
 
-    // A file that is not there yet: both failures are logged, and the backup
-    // exists (empty) until it is erased, as for any other save.
+    // A file that is not there yet: both failures are logged, and no backup
+    // is written.
     XMLData::BackupAndErase(path.c_str(), true);
     EXPECT_TRUE(logged("XMLData()  Cannot load file '" + path + "'"));
     EXPECT_TRUE(logged("XMLData()  Cannot erase file '" + path + "'"));
     EXPECT_EQ(readFile(path + "_BACKUP"), "");
+    EXPECT_FALSE(testsupport::fileExists(path + "_BACKUP"));
+
+    // One that is there but cannot be read (here a folder) is kept when its
+    // backup fails, and an earlier backup is not replaced by an empty one.
+    std::string unreadable = dir.file("u.xml");
+    ASSERT_EQ(mkdir(unreadable.c_str(), 0700), 0);
+    ASSERT_TRUE(writeFile(unreadable + "_BACKUP", "earlier"));
+    EXPECT_FALSE(XMLData::Backup(unreadable.c_str()));
+    XMLData::BackupAndErase(unreadable.c_str(), true);
+    EXPECT_TRUE(testsupport::fileExists(unreadable));
+    EXPECT_EQ(readFile(unreadable + "_BACKUP"), "earlier");
+    EXPECT_TRUE(logged("XMLData()  Cannot erase file '" + unreadable + "'"));
+    ASSERT_TRUE(writeFile(dir.file("c.xml"), "<c/>"));
+    EXPECT_TRUE(XMLData::Backup(dir.file("c.xml").c_str()));
 
     ASSERT_TRUE(writeFile(dir.file("b.xml"), "<b/>"));
     XMLData::BackupAndErase(dir.file("b.xml").c_str(), false);
@@ -466,6 +481,19 @@ TEST_F(XMLDataTest, Copies) {
     XMLData::CopyFrom(b, b);
     EXPECT_EQ(b->GetChildCount(), 4);
 
+    // Copying a node into its own child ends: the child's copy is taken
+    // once, after the child has received the node's value and properties.
+    XMLData r;
+    r.SetName("r");
+    r.SetProperty("k", "v");
+    XMLData *child = r.AddChild("c");
+    child->AddChild("g");
+    XMLData::CopyFrom(&r, child);
+    EXPECT_EQ(r.Write(0),
+              "<r k=\"v\">\n"
+              "   <c k=\"v\">\n      <g/>\n      <c k=\"v\">\n         <g/>\n      </c>\n   </c>\n"
+              "</r>\n");
+
     XMLData::CopyProperties(source.get(), &target);
     EXPECT_EQ(target.GetProperties(), source->GetProperties());
 }
@@ -494,6 +522,18 @@ TEST_F(XMLDataTest, TypedProperties) {
     int32_t number = -1;
     node.GetPropertyInt("i", number);
     EXPECT_EQ(number, 12);
+    // Past the int range the value is held at its ends, as the table reader
+    // holds it, not wrapped.
+    node.SetProperty("i", "4294967297");
+    node.GetPropertyInt("i", number);
+    EXPECT_EQ(number, 2147483647);
+    bool positive = false;
+    node.SetProperty("i", "4294967296");
+    node.GetPropertyBool("i", positive);
+    EXPECT_TRUE(positive);
+    node.SetProperty("i", "-4294967297");
+    node.GetPropertyInt("i", number);
+    EXPECT_EQ(number, -2147483647 - 1);
     number = 99;
     node.GetPropertyInt("absent", number);
     EXPECT_EQ(number, 0);

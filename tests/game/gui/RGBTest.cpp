@@ -10,9 +10,18 @@ TEST(RGB, TextForms) {
         const char *text;
         RGB colour;
     } cases[] = {
-        {"#FF8000", RGB(255, 128, 0)}, {"#ff8000", RGB(255, 128, 0)}, {"ff8000", RGB()},
-        {"#ff", RGB(0, 0, 255)},       {"#80ff8000", RGB(255, 128, 0)}, {"#123456789", RGB(0x34, 0x56, 0x78)},
+        {"#FF8000", RGB(255, 128, 0)},
+        {"#ff8000", RGB(255, 128, 0)},
+        {"ff8000", RGB()},
+        {"#ff", RGB(0, 0, 255)},
+        {"#80ff8000", RGB(255, 128, 0)},
+        {"#123456789", RGB(0x34, 0x56, 0x78)},
         {"", RGB()},
+        // Only hexadecimal digits follow the "#": no blank, sign or "0x".
+        {"#-1", RGB()},
+        {"# 12", RGB()},
+        {"#0x123456", RGB()},
+        {"#12 34", RGB(0, 0, 0x12)},
     };
     for (const auto &c : cases) EXPECT_EQ(RGB::FromHexString(c.text), c.colour) << c.text;
     EXPECT_EQ(RGB::ToHexString(RGB(255, 128, 0)), "#ff8000");
