@@ -8,6 +8,8 @@ bool KSound::loadSample(const char *path, int32_t, bool, int32_t) {
     return file.openResource(path) == K_RES_OK;
 }
 
+void KSound::playSample() {}
+
 void KSound::registerSampleFactory() {
     KManagedSampleList::sampleFactory = createSampleObject;
 }

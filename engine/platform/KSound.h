@@ -17,6 +17,8 @@ public:
     // looping flag and number of voices. For now true exactly when the file
     // can be opened through the resource layer.
     virtual bool loadSample(const char *path, int32_t volume, bool looping, int32_t voices);
+    // Plays the sample on its next free voice. For now it plays nothing.
+    void playSample();
 
     // Makes the sample cache create KSound objects for new samples.
     static void registerSampleFactory();

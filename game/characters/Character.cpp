@@ -141,9 +141,19 @@ void Character::RemoveFromRegistry() {
     EventHandler::RemoveEventsRelatedTo(this);
 
     // Only this character's own entry: another character registered under
-    // the same id keeps its place.
+    // the same id keeps its place. A saved element can give the character
+    // another id after it registered, so the entry is also looked for by
+    // the character itself; none may outlive it.
     auto found = g_characters.find(id);
-    if (found != g_characters.end() && found->second == this) g_characters.erase(found);
+    if (found != g_characters.end() && found->second == this) {
+        g_characters.erase(found);
+    } else {
+        for (auto it = g_characters.begin(); it != g_characters.end(); ++it) {
+            if (it->second != this) continue;
+            g_characters.erase(it);
+            break;
+        }
+    }
 
     for (KSound **sample : {&eatSample, &hungrySample, &relaxSample, &schoolBellSample, &unlockJobSample}) {
         if (*sample) SoundSystem::ReleaseSample(*sample);

@@ -1,33 +1,119 @@
 // Player: the character that the user plays, reached through g_player and
-// registered as "PLAYER". For now it holds what the character model needs:
-// the player flag and id, its registration, the scoreboard-copy flag and the
-// edicts flag that speeds its walk. The player's own rules (the day's clock,
-// friends, dating, children, the saved "player" element, its versions of the
-// virtual operations) complete it.
+// registered as "PLAYER". It adds to Character the player's friends, kids
+// and partner, the locked items, the day's counters and statistics, its
+// sounds and listeners, the saved "player" element, and its versions of the
+// trait and money changes (fly-aways, the happiness bonus guard, the money
+// statistics).
+//
+// A scoreboard copy is a detached player built from a stored score entry to
+// show its statistics: it is not registered, has no sounds or listeners,
+// writes nothing when saved and leaves the city's day counter alone.
+//
+// The player's walk, morning, relaxing and eating, and the bodies of its
+// three listeners come with the player's other rules; until then the
+// versions of Character serve.
 #pragma once
 
-#include "game/characters/Character.h"
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
+#include "game/characters/Character.h"
+#include "game/characters/Kid.h"
+
+class EEvent;
+class NPC;
 class XMLData;
 
 class Player : public Character {
 public:
-    // A scoreboard copy is detached: it does not enter the registry.
-    explicit Player(XMLData *element = nullptr, bool isScoreboardCopy = false);
+    // The Character part, the player's defaults, then the saved "player"
+    // element when one is given.
+    explicit Player(XMLData *element = nullptr, bool scoreboardCopy = false);
+    // Frees the player's own fields (not the NPCs it points to), then the
+    // Character part leaves the registry and drops its listeners and sounds.
     ~Player() override;
 
-    // Writes nothing yet: the saved "player" element comes with the player's
-    // own rules.
+    // Slot 1: appends the "player" element to the saved-game root; nothing
+    // for a scoreboard copy.
     void save(XMLData *root) override;
+    // Slot 2: the common element, then the player's own part.
+    void InitWithProfileXML(XMLData *element) override;
+    // Slot 7: with a happiness bonus running only happiness changes of
+    // exactly +1 or -1 apply; then the fly-away of the trait.
+    void AdjustTrait(const std::string &trait, float delta, bool flyaway) override;
+    // Slot 8: AdjustMoneyWithStats, counted in the statistics.
+    void AdjustMoney(const std::string &kind, float delta, bool flyaway) override;
+    // The money change, the "onhand" fly-away, and with count the earned or
+    // spent counters of "onhand" (held at 2147483647).
+    void AdjustMoneyWithStats(const std::string &kind, float delta, bool flyaway, bool count);
 
-    // isPlayer, the id "PLAYER" and, unless a scoreboard copy, the registry
-    // entry, then the player's own defaults.
+    // isPlayer and the id "PLAYER", the registry entry, the player's fields,
+    // then its sounds and listeners; the last three not for a scoreboard copy.
     void SetDefaults();
 
+    int32_t GetKidCount() const { return static_cast<int32_t>(kids.size()); }
+    int32_t GetRideExperienceCount() const { return static_cast<int32_t>(rideExperiences.size()); }
+
+    // Listeners; their rules come with the player's walk and rent.
+    void OnGoToBuilding(EEvent *event);
+    void OnPayRent(EEvent *event);
+    void OnForceSetEdicts(EEvent *event);
+
+    // [SECTION] Fields
     bool isScoreboardCopy = false;
+    bool initializedAvatar = false;
+    // Befriended NPCs in the order met; not owned.
+    std::vector<NPC *> friends;
+    // Oldest first.
+    std::vector<Kid> kids;
+    // The NPC dated or married; not owned.
+    NPC *partner = nullptr;
+    bool married = false;
+    bool hasPickedUpKids = false;
+    std::string currentActivity;
+    NPC *activityPartner = nullptr;
+    bool activityBuildingOpen = false;
+    // Ids shown to the player as locked, by record type.
+    std::map<int32_t, std::vector<std::string>> lockedItems;
+    int32_t unhappyDays = 0;
+    bool lowEnergyWarned = false;
+    bool nightWarned = false;
+    // Out of energy and on the way home.
+    bool nightPending = false;
+    // While negative, the building unlock level.
+    int32_t negativeUnlockLevel = -4;
+    bool gameEnded = false;
+    int32_t guidePage = 0;
+    // Buildings visited, each once.
+    std::vector<std::string> locations;
+    int32_t daysArtist = 0;
+    int32_t daysSinceDating = 0;
+    int32_t daysSinceMarriage = 0;
+    int32_t daysSinceLastBirth = 0;
+    // No job paying more than 15 has been taken.
+    bool lowWage = true;
+    // Stadium games watched.
+    int32_t watchingGame = 0;
+    std::string lastThingEaten = "Nothing";
+    float distanceTravelledYesterday = 0.0f;
+    float distanceTravelledToday = 0.0f;
+    std::string lastPersonTalkedTo = "No One";
+    int32_t happinessChangeYesterday = 0;
+    int32_t happinessAtStartOfDay = 0;
+    int32_t moneyEarnedYesterday = 0;
+    int32_t moneyEarnedToday = 0;
+    int32_t moneySpentYesterday = 0;
+    int32_t moneySpentToday = 0;
+    int32_t portfolioChangeYesterday = 0;
+    int32_t portfolioValueAtStartOfDay = 0;
     // Sent to the city hall to set the mayor's edicts: walks at the fast
-    // speed. Not saved.
+    // speed.
     bool settingEdicts = false;
+    // The last stadium game was won, and it ended a won season. Not saved.
+    bool lastGameWon = false;
+    bool lastGameSeasonWon = false;
 };
 
 // The one full player of a running game; null before a game starts.

@@ -1,6 +1,16 @@
 #include "game/gui/SoundSystem.h"
 
 #include "engine/core/KGame.h"
+#include "engine/platform/KSound.h"
+
+KSound *SoundSystem::LoadSample(const std::string &fileName, int32_t volume, bool loop, int32_t voices) {
+    KGame *game = KGame::getGame();
+    if (!game) return nullptr;
+    // Registered before every look-up, so the cache makes KSound objects
+    // whoever set its factory last.
+    KSound::registerSampleFactory();
+    return game->samples.getSample(fileName.c_str(), volume, loop, voices);
+}
 
 void SoundSystem::ReleaseSample(KSound *sample) {
     if (!sample) return;

@@ -1,7 +1,9 @@
 // Shared pieces of the character tests: a concrete character, a recorder of
 // raised events, and a fixture that gives every test a clean set of
-// process-wide objects (registries, listeners, generator, database, router,
-// tutorial and city managers) with its record table in a temporary folder.
+// process-wide objects (registries with the NPCs, listeners, generator,
+// database, router, tutorial and city managers, profile list, widescreen
+// flag, and a game object whose sample cache loads from the temporary folder)
+// with its record table in that folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,10 +12,15 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/KGame.h"
+#include "engine/core/KManagedSampleList.h"
 #include "engine/core/KMiscTools.h"
+#include "game/app/Orvanta2.h"
 #include "game/characters/Character.h"
+#include "game/characters/NPC.h"
 #include "game/characters/Player.h"
 #include "game/city/CityWorld.h"
 #include "game/city/Router.h"
@@ -25,6 +32,7 @@
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/ISaveable.h"
+#include "game/framework/ProfileManager.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "tests/support/TestSupport.h"
@@ -97,18 +105,48 @@ inline std::string Record(const std::string &keyword, const std::string &id,
 
 inline const std::string kJobNone = Record("job", "JOB_NONE", {});
 
+// The engine's game object, only so that the sample cache exists.
+class TestGame : public KGame {
+public:
+    const char *getTitle() override { return "Orvanta2"; }
+    const char *getName() override { return "Orvanta2"; }
+    const char *getPublisher() override { return "Pellorin"; }
+    const char *getVersion() override { return "1.00"; }
+    KWindowD3D9 *startUp() override { return nullptr; }
+    void run() override {}
+    void closeWindow(KWindowD3D9 *) override {}
+};
+
+// The number of samples in the cache and the sum of their references.
+inline std::pair<int, int> SampleCounts() {
+    std::pair<int, int> counts{0, 0};
+    KGame *game = KGame::getGame();
+    if (!game) return counts;
+    for (KManagedSample *entry = game->samples.head; entry; entry = static_cast<KManagedSample *>(entry->next)) {
+        ++counts.first;
+        counts.second += entry->refCount;
+    }
+    return counts;
+}
+
 class CharacterFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         savedDataPath = KMiscTools::getDataPath();
         KMiscTools::setDataPath(dir.path().c_str());
         Reset();
+        game = std::make_unique<TestGame>();
     }
     void TearDown() override {
         Reset();
+        game->samples.releaseAll();
+        game.reset();
+        KManagedSampleList::sampleFactory = nullptr;
         KMiscTools::setDataPath(savedDataPath.c_str());
     }
+    // Deletes the NPCs still registered; a test deletes its own player.
     void Reset() {
+        NPC::DeleteAll();
         delete g_database;
         g_database = nullptr;
         delete g_tutorial;
@@ -120,6 +158,8 @@ protected:
         ResetRouter();
         g_player = nullptr;
         g_currentDay = 0;
+        g_widescreen = true;
+        ProfileManager::Reset();
         Datum::ResetGlobals();
         Character::ResetRegistry();
         ISaveable::ResetRegistry();
@@ -142,6 +182,7 @@ protected:
 
     testsupport::TempDir dir;
     std::string savedDataPath;
+    std::unique_ptr<TestGame> game;
 };
 
 } // namespace chartest

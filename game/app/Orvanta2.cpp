@@ -1,0 +1,3 @@
+#include "game/app/Orvanta2.h"
+
+bool g_widescreen = true;
