@@ -122,7 +122,8 @@ inline std::pair<int, int> SampleCounts() {
     std::pair<int, int> counts{0, 0};
     KGame *game = KGame::getGame();
     if (!game) return counts;
-    for (KManagedSample *entry = game->samples.head; entry; entry = static_cast<KManagedSample *>(entry->next)) {
+    for (KManagedSample *entry = game->samples.head; entry;
+         entry = static_cast<KManagedSample *>(entry->next)) {
         ++counts.first;
         counts.second += entry->refCount;
     }
