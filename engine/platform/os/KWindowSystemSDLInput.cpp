@@ -172,7 +172,7 @@ uint64_t mouseKeys(uint32_t buttons, Uint16 mod) {
 } // namespace
 
 bool KWindowSystemSDL::asyncKeyDown(int32_t virtualKey) {
-    if (!startVideo()) return false;
+    if (!videoStarted) return false;
     uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
     switch (virtualKey) {
     case VK_LBUTTON:
