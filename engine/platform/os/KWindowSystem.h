@@ -8,6 +8,15 @@
 // and VK_* keys, display modes, the pointer, message boxes, the report dialog
 // and presenting frames. The window records, classes and the message queue
 // live here, shared by both backends; the backends give the rest.
+//
+// Screen pixels are the desktop's, except while a window is in full screen:
+// then the screen is that window's back buffer (the emulated mode), as after
+// a real mode change. Client pixels are always back-buffer pixels.
+// A window's messages are pumped as:
+//   while (ws->peekMessage(window, &message))
+//       if (!ws->translateAccelerator(window, table, count, message)) ws->dispatch(message);
+// Everything runs on the main thread, except postQuit and postMessage to
+// window 0 (a message of the thread), which any thread may call.
 #pragma once
 
 #include <condition_variable>
@@ -136,7 +145,7 @@ public:
     bool translateAccelerator(KWindowHandle window, const KAccelerator *table, int32_t count,
                               const KWindowMessage &message);
     // Queues a message at the end (window 0: a message of the thread). False
-    // for a window that does not exist. Safe from any thread.
+    // for a window that does not exist.
     bool postMessage(KWindowHandle window, uint32_t message, uint64_t wParam, int64_t lParam);
     // Asks the message loop to end: WM_QUIT comes once the queue is empty.
     void postQuit(int32_t exitCode);

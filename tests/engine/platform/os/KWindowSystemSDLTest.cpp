@@ -257,6 +257,10 @@ TEST_F(SDLWindows, ModesFocusAndTheScreen) {
     EXPECT_EQ(ws.outerRect({0, 0, 640, 480}, WS_CAPTION).height(), 510);
     EXPECT_EQ(ws.outerRect({0, 0, 640, 480}, WS_POPUP).height(), 480);
 
+    ws.show(window, SW_MINIMIZE);
+    ws.bringToFront();
+    EXPECT_FALSE(ws.isMinimized(window));
+
     EXPECT_EQ(ws.foregroundWindow(), window);
     SDL_Event lost = windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     ASSERT_EQ(SDL_PushEvent(&lost), 1);
