@@ -231,7 +231,10 @@ KPresentTarget &KWindowSystemHeadless::presentTarget(KWindowHandle window) {
 
 bool KWindowSystemHeadless::Target::present(const void *xrgb, int32_t width, int32_t height, int32_t pitch,
                                             bool vsync) {
-    if (!owner || !xrgb || width <= 0 || height <= 0 || int64_t(pitch) < int64_t(width) * 4) return false;
+    if (!owner || !xrgb || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        int64_t(pitch) < int64_t(width) * 4) {
+        return false;
+    }
     Place *at = owner->place(window);
     if (!at) return false;
     if (at->minimized) return true;

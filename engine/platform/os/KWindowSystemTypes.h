@@ -53,12 +53,16 @@ struct KAccelerator {
 // Where a window's frames are shown.
 class KPresentTarget {
 public:
+    // The widest and tallest frame accepted.
+    static constexpr int32_t kMaxSide = 16384;
+
     virtual ~KPresentTarget() = default;
     // Shows a frame of width x height pixels, 32 bits each with blue in the
     // lowest byte and the top byte unused (X8R8G8B8), rows `pitch` bytes
     // apart; with vsync it waits for the display's retrace. While the window
     // is minimised nothing is shown and the result is true. False for bad
-    // arguments or a failed backend.
+    // arguments (a side above kMaxSide, a pitch below
+    // width x 4) or a failed backend.
     virtual bool present(const void *xrgb, int32_t width, int32_t height, int32_t pitch, bool vsync) = 0;
 };
 

@@ -215,6 +215,7 @@ TEST_F(HeadlessWindows, FramesAreKeptExceptWhileMinimised) {
     EXPECT_TRUE(ws.frames[0].vsync);
     EXPECT_FALSE(target.present(pixels, 2, 2, 4, false));
     EXPECT_FALSE(target.present(nullptr, 2, 2, 8, false));
+    EXPECT_FALSE(target.present(pixels, 1, KPresentTarget::kMaxSide + 1, 4, false));
     EXPECT_FALSE(ws.presentTarget(0).present(pixels, 2, 2, 8, false));
 
     ws.show(window, SW_MINIMIZE);
