@@ -192,7 +192,8 @@ bool KWindowSystem::peekMessage(KWindowHandle window, KWindowMessage *message) {
 int KWindowSystem::getMessage(KWindowHandle window, KWindowMessage *message) {
     KWindowMessage taken;
     while (!peekMessage(window, &taken)) {
-        if (!waitForInput(100)) {
+        // A window that is gone would never get a message.
+        if ((window != 0 && !isWindow(window)) || !waitForInput(100)) {
             if (message) *message = {};
             return -1;
         }

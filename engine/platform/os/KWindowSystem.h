@@ -130,7 +130,8 @@ public:
     // input of the backend into messages; false when there is none.
     bool peekMessage(KWindowHandle window, KWindowMessage *message);
     // As peekMessage, but waits for a message: 1 for a message, 0 for WM_QUIT
-    // (which it takes), -1 when the backend fails or gives up waiting.
+    // (which it takes), -1 for a window that does not exist or when the
+    // backend fails or gives up waiting.
     int getMessage(KWindowHandle window, KWindowMessage *message);
     // Calls the procedure of the message's window; 0 for no window.
     int64_t dispatch(const KWindowMessage &message);

@@ -22,11 +22,12 @@ namespace {
 // The title of a window whose borders SDL cannot tell.
 constexpr int32_t kFallbackTitleHeight = 30;
 
-std::string utf8From16(const std::u16string &text) {
+// A zero-terminated text of `encoding` as UTF-8. SDL takes only well-formed
+// UTF-8, so lone surrogates become U+FFFD.
+std::string toUtf8(int encoding, const void *text) {
     std::string out;
-    out.reserve(text.size());
     int64_t index = 0;
-    while (uint32_t codePoint = decodeTextChar(K_TEXT_UTF16, text.c_str(), index, true)) {
+    while (uint32_t codePoint = decodeTextChar(encoding, text, index, true)) {
         if (codePoint >= 0xD800 && codePoint <= 0xDFFF) codePoint = 0xFFFD;
         char units[4];
         int64_t length = 0;
@@ -34,6 +35,10 @@ std::string utf8From16(const std::u16string &text) {
         out.append(units, size_t(length));
     }
     return out;
+}
+
+std::string utf8From16(const std::u16string &text) {
+    return toUtf8(K_TEXT_UTF16, text.c_str());
 }
 } // namespace
 
@@ -78,17 +83,7 @@ std::string KWindowSystemSDL::dialogText(const char *text) {
     if (!text) return std::string();
     int encoding = KTrueText::textEncoding;
     if (encoding < K_TEXT_ANSI || encoding > K_TEXT_UTF32) encoding = K_TEXT_UTF8;
-    std::string out;
-    int64_t index = 0;
-    while (uint32_t codePoint = decodeTextChar(encoding, text, index, true)) {
-        // SDL takes only well-formed UTF-8: lone surrogates are replaced.
-        if (codePoint >= 0xD800 && codePoint <= 0xDFFF) codePoint = 0xFFFD;
-        char units[4];
-        int64_t length = 0;
-        encodeTextChar(codePoint, K_TEXT_UTF8, length, units);
-        out.append(units, size_t(length));
-    }
-    return out;
+    return toUtf8(encoding, text);
 }
 
 int KWindowSystemSDL::messageBox(const char *caption, const char *text) {

@@ -285,6 +285,8 @@ TEST_F(SDLWindows, GetMessageWaitsForInputAndEndsAtQuit) {
     EXPECT_EQ(message.message, WM_KEYDOWN);
     ws.postQuit(0);
     EXPECT_EQ(ws.getMessage(0, &message), 0);
+    // Waiting for a window that is gone fails at once.
+    EXPECT_EQ(ws.getMessage(window + 1, &message), -1);
 }
 
 TEST(SDLDialogText, TextsOfTheProcessEncodingBecomeUTF8) {
