@@ -49,8 +49,7 @@ KWindowSystemHeadless &headless() {
 }
 
 void installHeadlessWindowSystem() {
-    headless().calls.clear();
-    headless().answers.clear();
+    headless().reset();
     KWindowSystem::set(&headless());
 }
 

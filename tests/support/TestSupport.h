@@ -30,7 +30,7 @@ std::vector<unsigned char> readBytes(const std::string &path);
 bool writeFile(const std::string &path, const std::string &contents);
 bool fileExists(const std::string &path);
 
-// The recording backend installed by the test main; its calls are cleared.
+// The recording backend installed by the test main, reset to a fresh state.
 KWindowSystemHeadless &headless();
 void installHeadlessWindowSystem();
 

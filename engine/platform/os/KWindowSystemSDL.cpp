@@ -1,55 +1,123 @@
+// [SECTION] Start and message boxes
+// [SECTION] Screen
+// [SECTION] Windows
+// [SECTION] Presenting
+// [SECTION] Pointer
+// (Event translation and the keys: KWindowSystemSDLInput.cpp.)
 #include "engine/platform/os/KWindowSystemSDL.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/platform/KTextEncoding.h"
+#include "engine/platform/KTrueText.h"
+
+// [SECTION] Start and message boxes
+
+namespace {
+// The title of a window whose borders SDL cannot tell.
+constexpr int32_t kFallbackTitleHeight = 30;
+
+// A zero-terminated text of `encoding` as UTF-8. SDL takes only well-formed
+// UTF-8, so lone surrogates become U+FFFD.
+std::string toUtf8(int encoding, const void *text) {
+    std::string out;
+    int64_t index = 0;
+    while (uint32_t codePoint = decodeTextChar(encoding, text, index, true)) {
+        if (codePoint >= 0xD800 && codePoint <= 0xDFFF) codePoint = 0xFFFD;
+        char units[4];
+        int64_t length = 0;
+        encodeTextChar(codePoint, K_TEXT_UTF8, length, units);
+        out.append(units, size_t(length));
+    }
+    return out;
+}
+
+std::string utf8From16(const std::u16string &text) {
+    return toUtf8(K_TEXT_UTF16, text.c_str());
+}
+} // namespace
 
 KWindowSystemSDL::~KWindowSystemSDL() {
+    while (!natives.empty())
+        destroyNative(natives.begin()->first);
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool KWindowSystemSDL::canShowBoxes() {
+bool KWindowSystemSDL::startVideo() {
     if (!videoTried) {
         videoTried = true;
+        // Windows' double click: a second press within 500 ms and 2 pixels.
+        SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, "500");
+        SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
+        // The screen saver is held off only while a window is in full screen.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (videoStarted) {
             const char *driver = SDL_GetCurrentVideoDriver();
-            interactive = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+            headlessDriver =
+                !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+            interactive = !headlessDriver;
         } else {
-            KMiscTools::logLine("System: no video driver for message boxes (%s), WARNING", SDL_GetError());
+            KMiscTools::logLine("System: no video driver (%s), WARNING", SDL_GetError());
         }
     }
+    return videoStarted;
+}
+
+bool KWindowSystemSDL::canShowBoxes() {
+    startVideo();
     return interactive;
 }
 
+bool KWindowSystemSDL::alwaysFocused() const {
+    return headlessDriver;
+}
+
+std::string KWindowSystemSDL::dialogText(const char *text) {
+    if (!text) return std::string();
+    int encoding = KTrueText::textEncoding;
+    if (encoding < K_TEXT_ANSI || encoding > K_TEXT_UTF32) encoding = K_TEXT_UTF8;
+    return toUtf8(encoding, text);
+}
+
 int KWindowSystemSDL::messageBox(const char *caption, const char *text) {
+    std::string title = dialogText(caption);
+    std::string message = dialogText(text);
     if (!canShowBoxes()) {
-        KMiscTools::logLine("System: message box '%s': %s", caption ? caption : "", text ? text : "");
+        KMiscTools::logLine("System: message box '%s': %s", title.c_str(), message.c_str());
         return 1;
     }
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption ? caption : "", text ? text : "", nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), message.c_str(), nullptr);
     return 1;
 }
 
 int KWindowSystemSDL::reportDialog(const char *message, const char *firstButton, const char *caption,
                                    const char *secondButton) {
+    std::string title = dialogText(caption);
+    std::string body = dialogText(message);
     if (!canShowBoxes()) {
-        KMiscTools::logLine("System: report '%s': %s", caption ? caption : "", message ? message : "");
+        KMiscTools::logLine("System: report '%s': %s", title.c_str(), body.c_str());
         return secondButton ? 1 : 0;
     }
+    std::string first = firstButton ? dialogText(firstButton) : std::string("OK");
+    std::string second = dialogText(secondButton);
     SDL_MessageBoxButtonData buttons[2];
     int count = 0;
     // With one button, Escape answers it too.
     Uint32 firstFlags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
     if (!secondButton) firstFlags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    buttons[count++] = {firstFlags, 0, firstButton ? firstButton : "OK"};
-    if (secondButton) buttons[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, secondButton};
+    buttons[count++] = {firstFlags, 0, first.c_str()};
+    if (secondButton) buttons[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, second.c_str()};
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_WARNING;
-    data.title = caption ? caption : "";
-    data.message = message ? message : "";
+    data.title = title.c_str();
+    data.message = body.c_str();
     data.numbuttons = count;
     data.buttons = buttons;
     int pressed = 0;
@@ -70,5 +138,410 @@ int KWindowSystemSDL::hideCursor() {
 }
 
 void KWindowSystemSDL::bringToFront() {
-    // Without a game window there is nothing to raise yet.
+    Native *at = native(firstWindow());
+    if (!at) return;
+    SDL_ShowWindow(at->window);
+    SDL_RestoreWindow(at->window);
+    at->minimized = false;
+    SDL_RaiseWindow(at->window);
+    if (!alwaysFocused() && !(SDL_GetWindowFlags(at->window) & SDL_WINDOW_INPUT_FOCUS)) {
+        SDL_FlashWindow(at->window, SDL_FLASH_UNTIL_FOCUSED);
+    }
+}
+
+// [SECTION] Screen
+
+namespace {
+KDisplayMode modeFrom(const SDL_DisplayMode &mode) {
+    // 32-bit modes are told as 24 bits of colour in a 4-byte pixel.
+    int32_t bits = SDL_BYTESPERPIXEL(mode.format) == 4 ? 32 : int32_t(SDL_BITSPERPIXEL(mode.format));
+    return {mode.w, mode.h, bits, mode.refresh_rate > 0 ? mode.refresh_rate : 60};
+}
+} // namespace
+
+KWindowSystemSDL::Native *KWindowSystemSDL::fullScreenNative() {
+    for (auto &[handle, at] : natives) {
+        if (at.fullScreen) return &at;
+    }
+    return nullptr;
+}
+
+KDisplayMode KWindowSystemSDL::currentMode() {
+    KDisplayMode result;
+    SDL_DisplayMode mode;
+    if (startVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0) result = modeFrom(mode);
+    if (const Native *full = fullScreenNative()) {
+        result.width = full->backWidth;
+        result.height = full->backHeight;
+    }
+    return result;
+}
+
+int32_t KWindowSystemSDL::screenWidth() {
+    return currentMode().width;
+}
+
+int32_t KWindowSystemSDL::screenHeight() {
+    return currentMode().height;
+}
+
+bool KWindowSystemSDL::modeAt(int32_t index, KDisplayMode *mode) {
+    if (index < 0 || !startVideo() || index >= SDL_GetNumDisplayModes(0)) return false;
+    SDL_DisplayMode found;
+    if (SDL_GetDisplayMode(0, index, &found) != 0) return false;
+    if (mode) *mode = modeFrom(found);
+    return true;
+}
+
+int32_t KWindowSystemSDL::taskbarHeight() {
+    SDL_Rect whole, usable;
+    if (!startVideo() || SDL_GetDisplayBounds(0, &whole) != 0 ||
+        SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return 0;
+    }
+    return whole.h > usable.h ? whole.h - usable.h : 0;
+}
+
+KRect KWindowSystemSDL::outerRect(const KRect &client, uint32_t windowStyle) {
+    KRect outer = client;
+    if (!(windowStyle & WS_CAPTION) || (windowStyle & WS_POPUP)) return outer;
+    // A shown window with a frame tells the frame's size.
+    for (auto &[handle, at] : natives) {
+        Uint32 flags = SDL_GetWindowFlags(at.window);
+        if (!(flags & SDL_WINDOW_SHOWN) || (flags & SDL_WINDOW_BORDERLESS) || at.fullScreen) continue;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(at.window, &top, &left, &bottom, &right) == 0 && top > 0) {
+            return {client.left - left, client.top - top, client.right + right, client.bottom + bottom};
+        }
+    }
+    outer.top -= kFallbackTitleHeight;
+    return outer;
+}
+
+// [SECTION] Windows
+
+KWindowSystemSDL::Native *KWindowSystemSDL::native(KWindowHandle window) {
+    auto found = natives.find(window);
+    return found == natives.end() ? nullptr : &found->second;
+}
+
+KWindowHandle KWindowSystemSDL::handleFor(uint32_t id) {
+    for (auto &[handle, at] : natives) {
+        if (SDL_GetWindowID(at.window) == id) return handle;
+    }
+    return 0;
+}
+
+uint32_t KWindowSystemSDL::sdlWindowId(KWindowHandle window) {
+    Native *at = native(window);
+    return at ? SDL_GetWindowID(at->window) : 0;
+}
+
+bool KWindowSystemSDL::createNative(KWindowHandle window, uint32_t windowStyle, int32_t clientWidth,
+                                    int32_t clientHeight) {
+    if (!startVideo()) return false;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (windowStyle & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
+    int width = clientWidth > 0 ? clientWidth : 1;
+    int height = clientHeight > 0 ? clientHeight : 1;
+    std::string name = utf8From16(title(window));
+    SDL_Window *made =
+        SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!made) {
+        KMiscTools::logLine("System: SDL_CreateWindow failed (%s), ERROR", SDL_GetError());
+        return false;
+    }
+    Native &at = natives[window];
+    at.window = made;
+    at.backWidth = width;
+    at.backHeight = height;
+    at.renderer = SDL_CreateRenderer(made, -1, 0);
+    if (at.renderer) {
+        SDL_RenderSetLogicalSize(at.renderer, width, height);
+    } else {
+        KMiscTools::logLine("System: SDL_CreateRenderer failed (%s), WARNING", SDL_GetError());
+    }
+    targets.emplace(std::piecewise_construct, std::forward_as_tuple(window),
+                    std::forward_as_tuple(this, window));
+    return true;
+}
+
+void KWindowSystemSDL::destroyNative(KWindowHandle window) {
+    Native *at = native(window);
+    if (!at) return;
+    bool wasFullScreen = at->fullScreen;
+    if (at->texture) SDL_DestroyTexture(at->texture);
+    if (at->renderer) SDL_DestroyRenderer(at->renderer);
+    SDL_DestroyWindow(at->window);
+    natives.erase(window);
+    targets.erase(window);
+    if (wasFullScreen && !fullScreenNative()) SDL_EnableScreenSaver();
+}
+
+bool KWindowSystemSDL::setStyle(KWindowHandle window, uint32_t windowStyle) {
+    Native *at = native(window);
+    if (!at) return false;
+    windows[window].style = windowStyle;
+    if (!at->fullScreen) SDL_SetWindowBordered(at->window, (windowStyle & WS_POPUP) ? SDL_FALSE : SDL_TRUE);
+    return true;
+}
+
+bool KWindowSystemSDL::windowRect(KWindowHandle window, KRect *rect) {
+    Native *at = native(window);
+    if (!at) return false;
+    if (!rect) return true;
+    if (at->fullScreen) {
+        *rect = {0, 0, at->backWidth, at->backHeight};
+        return true;
+    }
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(at->window, &x, &y);
+    SDL_GetWindowSize(at->window, &width, &height);
+    *rect = outerRect({x, y, x + width, y + height}, style(window));
+    return true;
+}
+
+bool KWindowSystemSDL::moveWindow(KWindowHandle window, const KRect &outer) {
+    Native *at = native(window);
+    if (!at || at->fullScreen) return false;
+    KRect frame = outerRect(KRect{}, style(window));
+    int width = outer.width() - frame.width();
+    int height = outer.height() - frame.height();
+    if (width <= 0 || height <= 0) return false;
+    SDL_SetWindowSize(at->window, width, height);
+    SDL_SetWindowPosition(at->window, outer.left - frame.left, outer.top - frame.top);
+    at->backWidth = width;
+    at->backHeight = height;
+    if (at->renderer) SDL_RenderSetLogicalSize(at->renderer, width, height);
+    return true;
+}
+
+bool KWindowSystemSDL::show(KWindowHandle window, int32_t command) {
+    Native *at = native(window);
+    if (!at) return false;
+    bool wasVisible = (SDL_GetWindowFlags(at->window) & SDL_WINDOW_SHOWN) != 0;
+    switch (command) {
+    case SW_HIDE:
+        SDL_HideWindow(at->window);
+        break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+        SDL_ShowWindow(at->window);
+        SDL_MinimizeWindow(at->window);
+        at->minimized = true;
+        break;
+    case SW_MAXIMIZE:
+        SDL_ShowWindow(at->window);
+        SDL_MaximizeWindow(at->window);
+        at->minimized = false;
+        break;
+    default:
+        SDL_ShowWindow(at->window);
+        if (at->minimized || (SDL_GetWindowFlags(at->window) & SDL_WINDOW_MAXIMIZED))
+            SDL_RestoreWindow(at->window);
+        at->minimized = false;
+        break;
+    }
+    return wasVisible;
+}
+
+bool KWindowSystemSDL::isVisible(KWindowHandle window) {
+    Native *at = native(window);
+    return at && (SDL_GetWindowFlags(at->window) & SDL_WINDOW_SHOWN);
+}
+
+bool KWindowSystemSDL::isMinimized(KWindowHandle window) {
+    Native *at = native(window);
+    return at && at->minimized;
+}
+
+bool KWindowSystemSDL::setTitle(KWindowHandle window, const char16_t *text) {
+    if (!KWindowSystem::setTitle(window, text)) return false;
+    if (Native *at = native(window)) SDL_SetWindowTitle(at->window, utf8From16(title(window)).c_str());
+    return true;
+}
+
+KWindowHandle KWindowSystemSDL::foregroundWindow() {
+    if (alwaysFocused()) return firstWindow();
+    for (auto &[handle, at] : natives) {
+        if (at.focused) return handle;
+    }
+    return 0;
+}
+
+bool KWindowSystemSDL::setForegroundWindow(KWindowHandle window) {
+    Native *at = native(window);
+    if (!at) return false;
+    SDL_RaiseWindow(at->window);
+    return true;
+}
+
+bool KWindowSystemSDL::clientRect(KWindowHandle window, KRect *rect) {
+    Native *at = native(window);
+    if (!at) return false;
+    if (rect) *rect = {0, 0, at->backWidth, at->backHeight};
+    return true;
+}
+
+bool KWindowSystemSDL::setFullScreen(KWindowHandle window, int32_t width, int32_t height, bool on) {
+    Native *at = native(window);
+    if (!at || width <= 0 || height <= 0) return false;
+    if (on) {
+        if (SDL_SetWindowFullscreen(at->window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            KMiscTools::logLine("System: SDL_SetWindowFullscreen failed (%s), ERROR", SDL_GetError());
+            return false;
+        }
+        SDL_DisableScreenSaver();
+    } else {
+        if (SDL_SetWindowFullscreen(at->window, 0) != 0) {
+            KMiscTools::logLine("System: SDL_SetWindowFullscreen failed (%s), ERROR", SDL_GetError());
+            return false;
+        }
+        SDL_SetWindowBordered(at->window, (style(window) & WS_POPUP) ? SDL_FALSE : SDL_TRUE);
+        SDL_SetWindowSize(at->window, width, height);
+        SDL_SetWindowPosition(at->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    at->fullScreen = on;
+    at->backWidth = width;
+    at->backHeight = height;
+    if (at->renderer) SDL_RenderSetLogicalSize(at->renderer, width, height);
+    if (!on && !fullScreenNative()) SDL_EnableScreenSaver();
+    return true;
+}
+
+// [SECTION] Presenting
+
+KPresentTarget &KWindowSystemSDL::presentTarget(KWindowHandle window) {
+    auto found = targets.find(window);
+    if (found != targets.end()) return found->second;
+    static Target none(nullptr, 0);
+    return none;
+}
+
+bool KWindowSystemSDL::Target::present(const void *xrgb, int32_t width, int32_t height, int32_t pitch,
+                                       bool vsync) {
+    if (!owner || !xrgb || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        int64_t(pitch) < int64_t(width) * 4) {
+        return false;
+    }
+    Native *at = owner->native(window);
+    if (!at || !at->renderer) return false;
+    if (at->minimized) return true;
+    if (at->vsync != int(vsync)) {
+        SDL_RenderSetVSync(at->renderer, vsync ? 1 : 0);
+        at->vsync = int(vsync);
+    }
+    if (!at->texture || at->textureWidth != width || at->textureHeight != height) {
+        if (at->texture) SDL_DestroyTexture(at->texture);
+        at->texture = SDL_CreateTexture(at->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        width, height);
+        at->textureWidth = at->texture ? width : 0;
+        at->textureHeight = at->texture ? height : 0;
+        if (!at->texture) {
+            KMiscTools::logLine("System: SDL_CreateTexture %dx%d failed (%s), ERROR", width, height,
+                                SDL_GetError());
+            return false;
+        }
+        // The top byte is unused, not alpha.
+        SDL_SetTextureBlendMode(at->texture, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_UpdateTexture(at->texture, nullptr, xrgb, pitch) != 0) return false;
+    SDL_SetRenderDrawColor(at->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(at->renderer);
+    SDL_RenderCopy(at->renderer, at->texture, nullptr, nullptr);
+    SDL_RenderPresent(at->renderer);
+    return true;
+}
+
+// [SECTION] Pointer
+// While a window is in full screen, the screen is its back buffer: screen
+// and client pixels are the same, as they would be after a real mode change.
+
+KPoint KWindowSystemSDL::windowToClient(const Native &at, int32_t x, int32_t y) {
+    if (!at.renderer) return {x, y};
+    float logicalX = 0, logicalY = 0;
+    SDL_RenderWindowToLogical(at.renderer, x, y, &logicalX, &logicalY);
+    return {int32_t(SDL_floorf(logicalX)), int32_t(SDL_floorf(logicalY))};
+}
+
+KPoint KWindowSystemSDL::clientToWindow(const Native &at, int32_t x, int32_t y) {
+    if (!at.renderer) return {x, y};
+    int windowX = 0, windowY = 0;
+    SDL_RenderLogicalToWindow(at.renderer, float(x), float(y), &windowX, &windowY);
+    return {windowX, windowY};
+}
+
+bool KWindowSystemSDL::screenToClient(KWindowHandle window, KPoint *point) {
+    Native *at = native(window);
+    if (!at || !point) return false;
+    if (at->fullScreen) return true;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(at->window, &x, &y);
+    *point = windowToClient(*at, point->x - x, point->y - y);
+    return true;
+}
+
+bool KWindowSystemSDL::clientToScreen(KWindowHandle window, KPoint *point) {
+    Native *at = native(window);
+    if (!at || !point) return false;
+    if (at->fullScreen) return true;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(at->window, &x, &y);
+    KPoint inWindow = clientToWindow(*at, point->x, point->y);
+    *point = {inWindow.x + x, inWindow.y + y};
+    return true;
+}
+
+bool KWindowSystemSDL::cursorPos(KPoint *screen) {
+    if (!screen || !startVideo()) return false;
+    if (Native *full = fullScreenNative()) {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        *screen = windowToClient(*full, x, y);
+        return true;
+    }
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    *screen = {x, y};
+    return true;
+}
+
+bool KWindowSystemSDL::setCursorPos(int32_t x, int32_t y) {
+    if (!startVideo()) return false;
+    if (Native *full = fullScreenNative()) {
+        KPoint inWindow = clientToWindow(*full, x, y);
+        SDL_WarpMouseInWindow(full->window, inWindow.x, inWindow.y);
+        return true;
+    }
+    if (SDL_WarpMouseGlobal(x, y) == 0) return true;
+    Native *at = native(firstWindow());
+    if (!at) return false;
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(at->window, &left, &top);
+    SDL_WarpMouseInWindow(at->window, x - left, y - top);
+    return true;
+}
+
+bool KWindowSystemSDL::clipCursor(const KRect *screen) {
+    if (!screen) {
+        for (auto &[handle, at] : natives)
+            SDL_SetWindowMouseRect(at.window, nullptr);
+        return true;
+    }
+    Native *full = fullScreenNative();
+    Native *at = full ? full : native(firstWindow());
+    if (!at) return false;
+    KPoint from{screen->left, screen->top};
+    KPoint to{screen->right, screen->bottom};
+    if (full) {
+        from = clientToWindow(*at, from.x, from.y);
+        to = clientToWindow(*at, to.x, to.y);
+    } else {
+        int left = 0, top = 0;
+        SDL_GetWindowPosition(at->window, &left, &top);
+        from = {from.x - left, from.y - top};
+        to = {to.x - left, to.y - top};
+    }
+    SDL_Rect rect{from.x, from.y, std::max(1, to.x - from.x), std::max(1, to.y - from.y)};
+    return SDL_SetWindowMouseRect(at->window, &rect) == 0;
 }

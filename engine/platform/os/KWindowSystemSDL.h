@@ -1,9 +1,28 @@
 // The SDL2 backend of the window-system interface. Message boxes go through
 // SDL's message boxes; on SDL's dummy and offscreen video drivers (and when no
-// video driver starts at all) they are logged and answered at once.
+// video driver starts at all) they are logged and answered at once. Their
+// texts arrive in the process text encoding (KTrueText::textEncoding) and are
+// turned into UTF-8 for SDL.
+//
+// Windows are SDL windows, made hidden and centred; WS_POPUP makes them
+// borderless. Each has a renderer whose logical size is the back buffer (the
+// client size, or in full screen the emulated mode), so frames are scaled to
+// the window with their aspect kept and black bars, and pointer positions are
+// given in back-buffer pixels. Full screen is SDL's desktop full screen: the
+// display mode never changes. SDL events become Windows messages in
+// KWindowSystemSDLInput.cpp. On the dummy and offscreen drivers, which give
+// no focus events of their own, the windows always count as focused.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "engine/platform/os/KWindowSystem.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
 
 class KWindowSystemSDL : public KWindowSystem {
 public:
@@ -14,14 +33,100 @@ public:
                      const char *secondButton) override;
     int showCursor() override;
     int hideCursor() override;
+    // Restores and raises the first window; when the system refuses it the
+    // focus, the window flashes until the player comes to it.
     void bringToFront() override;
 
+    int32_t screenWidth() override;
+    int32_t screenHeight() override;
+    KDisplayMode currentMode() override;
+    bool modeAt(int32_t index, KDisplayMode *mode) override;
+    int32_t taskbarHeight() override;
+    KRect outerRect(const KRect &client, uint32_t style) override;
+
+    bool setStyle(KWindowHandle window, uint32_t style) override;
+    bool windowRect(KWindowHandle window, KRect *rect) override;
+    bool moveWindow(KWindowHandle window, const KRect &outer) override;
+    bool show(KWindowHandle window, int32_t command) override;
+    bool isVisible(KWindowHandle window) override;
+    bool isMinimized(KWindowHandle window) override;
+    bool setTitle(KWindowHandle window, const char16_t *title) override;
+    KWindowHandle foregroundWindow() override;
+    bool setForegroundWindow(KWindowHandle window) override;
+    bool clientRect(KWindowHandle window, KRect *rect) override;
+    bool setFullScreen(KWindowHandle window, int32_t width, int32_t height, bool on) override;
+    KPresentTarget &presentTarget(KWindowHandle window) override;
+
+    bool clipCursor(const KRect *screen) override;
+    bool cursorPos(KPoint *screen) override;
+    bool setCursorPos(int32_t x, int32_t y) override;
+    bool screenToClient(KWindowHandle window, KPoint *point) override;
+    bool clientToScreen(KWindowHandle window, KPoint *point) override;
+    bool asyncKeyDown(int32_t virtualKey) override;
+
+    // A text of the process text encoding as UTF-8 (empty for null).
+    static std::string dialogText(const char *text);
+    // The SDL window id of a window (0 for none), for feeding it events.
+    uint32_t sdlWindowId(KWindowHandle window);
+
+protected:
+    bool createNative(KWindowHandle window, uint32_t style, int32_t clientWidth,
+                      int32_t clientHeight) override;
+    void destroyNative(KWindowHandle window) override;
+    void translatePending() override;
+    bool waitForInput(int32_t milliseconds) override;
+
 private:
+    class Target : public KPresentTarget {
+    public:
+        Target(KWindowSystemSDL *backend, KWindowHandle handle) : owner(backend), window(handle) {}
+        bool present(const void *xrgb, int32_t width, int32_t height, int32_t pitch, bool vsync) override;
+
+    private:
+        KWindowSystemSDL *owner;
+        KWindowHandle window;
+    };
+
+    struct Native {
+        SDL_Window *window = nullptr;
+        SDL_Renderer *renderer = nullptr;
+        SDL_Texture *texture = nullptr;
+        int32_t textureWidth = 0;
+        int32_t textureHeight = 0;
+        int32_t backWidth = 0; // the back buffer: client size, or the emulated mode
+        int32_t backHeight = 0;
+        bool fullScreen = false;
+        bool minimized = false;
+        bool focused = false;
+        int vsync = -1; // the renderer's setting, -1 before the first frame
+    };
+
+    // Starts SDL's video part once; false when it cannot start.
+    bool startVideo();
     // Starts SDL's video part once; false when boxes cannot be shown.
     bool canShowBoxes();
+    Native *native(KWindowHandle window);
+    Native *fullScreenNative();
+    KWindowHandle handleFor(uint32_t sdlWindowId);
+    // Points between the window (SDL's window pixels) and the back buffer.
+    KPoint windowToClient(const Native &at, int32_t x, int32_t y);
+    KPoint clientToWindow(const Native &at, int32_t x, int32_t y);
+    bool alwaysFocused() const;
+
+    // Event translation (KWindowSystemSDLInput.cpp).
+    void translate(const SDL_Event &event);
+    void translateMouse(const SDL_Event &event);
+    void translateKey(const SDL_Event &event);
+    void translateText(const SDL_Event &event);
+    void translateWindow(const SDL_Event &event);
 
     bool videoTried = false;
     bool videoStarted = false;
     bool interactive = false;
+    bool headlessDriver = false;
+    bool closeTranslated = false; // a window's close came in this batch of events
     int cursorCount = 0;
+    uint32_t mouseButtons = 0; // SDL button mask as the translated presses and releases left it
+    std::map<KWindowHandle, Native> natives;
+    std::map<KWindowHandle, Target> targets;
 };
