@@ -36,8 +36,8 @@ void NPC::CreateAll(XMLData *) {}
 void NPC::DeleteAll() {
     // Taken out of the registry first, so each destructor finds nothing of
     // the registry to change and no walk runs over a changing map.
-    std::map<std::string, NPC *> all;
-    all.swap(g_npcs);
+    std::map<std::string, NPC *> all = std::move(g_npcs);
+    g_npcs.clear();
     for (auto &entry : all)
         delete entry.second;
 }
