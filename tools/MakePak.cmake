@@ -2,7 +2,7 @@
 # generator listed in FOLDER/contentgen.list, under their data names.
 file(STRINGS ${FOLDER}/contentgen.list names)
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E tar cf resources.pak --format=ustar --mtime=1970-01-01 -- ${names}
+  COMMAND ${CMAKE_COMMAND} -E tar cf resources.pak --format=gnutar --mtime=1970-01-01 -- ${names}
   WORKING_DIRECTORY ${FOLDER}
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
