@@ -105,10 +105,14 @@ bool expandFamilies(const std::string &in, std::string &out, std::string &error)
             error = "line " + std::to_string(lineOf(in, open)) + ": a family needs var, from and to";
             return false;
         }
+        long first = std::strtol(from.c_str(), nullptr, 10), last = std::strtol(to.c_str(), nullptr, 10);
+        if (last - first > 10000) {
+            error = "line " + std::to_string(lineOf(in, open)) + ": a family of more than 10000 copies";
+            return false;
+        }
         std::string body = in.substr(end + 1, close - end - 1), mark = "{" + var + "}";
         out.append(in, at, open - at);
-        for (long v = std::strtol(from.c_str(), nullptr, 10), last = std::strtol(to.c_str(), nullptr, 10); v <= last;
-             ++v) {
+        for (long v = first; v <= last; ++v) {
             std::string copy = body;
             for (size_t p = copy.find(mark); p != std::string::npos; p = copy.find(mark, p))
                 copy.replace(p, mark.size(), std::to_string(v));

@@ -23,6 +23,7 @@
 #include "engine/core/KGame.h"
 #include "engine/core/KMiscTools.h"
 #include "game/framework/Database.h"
+#include "game/framework/Datum.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "tools/contentlint/Media.h"
@@ -81,7 +82,7 @@ struct Lint {
     std::set<std::string> initKeys;
     std::map<std::string, int> strings;   // localised string ids, first line
     std::set<std::string> views, templates, tooltips, records;
-    std::vector<Reference> fileRefs, stringRefs, tooltipRefs;
+    std::vector<Reference> fileRefs, stringRefs, tooltipRefs, recordRefs;
 
     void listFiles() {
         std::error_code ec;
@@ -283,7 +284,14 @@ struct Lint {
                 if (!fields[c].empty() && !isNumber(fields[c], false))
                     report.error("database.txt", line, "column " + std::to_string(c) + " must be an integer");
             records.insert(id);
+            // A garment names the building it counts for (column 12).
+            int32_t type = Database::TypeFromKeyword(fields[0]);
+            if (type >= DATUM_TYPE_FSHIRT && type <= DATUM_TYPE_MSHOES && fields.size() > 12 && !fields[12].empty())
+                recordRefs.push_back({"database.txt", line, fields[12]});
         }
+        for (const Reference &ref : recordRefs)
+            if (!records.count(TessalyExtensions::ToUpper(ref.target)))
+                report.error(ref.file, ref.line, "missing record '" + ref.target + "'");
         KMiscTools::setDataPath(folder.string().c_str());
         Database database;
         if (database.recordsById.size() != ids.size())
