@@ -1,0 +1,38 @@
+# Runs the generator again over a copy of the content sources with one
+# override added, into a fresh folder (GEN, CONTENT, STAGED, WORK and the
+# font arguments). Every other file must be byte-identical to the staged
+# build (generation is deterministic), and the override must stand in for
+# its generated twin.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/out)
+file(COPY ${CONTENT}/ DESTINATION ${WORK}/content)
+set(override images/hourglass.png)
+file(MAKE_DIRECTORY ${WORK}/content/overrides/images)
+file(WRITE ${WORK}/content/overrides/${override} "an author's own picture\n")
+execute_process(COMMAND ${GEN} ${WORK}/content ${WORK}/out ${TITLE_FONT} ${BODY_FONT} ${LICENCE}
+  RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the generator failed")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/content/overrides/${override} ${WORK}/out/${override}
+  RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${override} of overrides/ did not replace the generated file")
+endif()
+file(STRINGS ${STAGED}/contentgen.list names)
+list(LENGTH names count)
+if(count LESS 50)
+  message(FATAL_ERROR "the staged folder lists only ${count} files")
+endif()
+foreach(name ${names})
+  if(name STREQUAL override)
+    continue()
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${STAGED}/${name} ${WORK}/out/${name}
+    RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${name} differs between two generations")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK})
+message("${count} files generated twice, byte-identical; the override replaced ${override}")

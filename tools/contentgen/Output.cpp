@@ -1,0 +1,59 @@
+#include "tools/contentgen/Output.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace contentgen {
+
+bool readFile(const std::string &path, Bytes &out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool readText(const std::string &path, std::string &out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool Output::write(const std::string &name, const Bytes &data) {
+    names_.push_back(name);
+    std::filesystem::path path = std::filesystem::path(root_) / name;
+    Bytes old;
+    if (readFile(path.string(), old) && old == data) return true;
+
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            std::fprintf(stderr, "contentgen: cannot write %s\n", path.string().c_str());
+            return false;
+        }
+        out.write(reinterpret_cast<const char *>(data.data()), static_cast<std::streamsize>(data.size()));
+        if (!out.flush()) {
+            std::fprintf(stderr, "contentgen: cannot write %s\n", path.string().c_str());
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        std::fprintf(stderr, "contentgen: cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    ++changed_;
+    return true;
+}
+
+bool Output::write(const std::string &name, const std::string &text) {
+    return write(name, Bytes(text.begin(), text.end()));
+}
+
+} // namespace contentgen

@@ -1,0 +1,19 @@
+// Media: checks of the pictures, sounds and movies of the data folder.
+#pragma once
+
+#include <string>
+
+#include "tools/contentlint/Report.h"
+
+namespace contentlint {
+
+// Decodes the picture with the engine's image handler for its extension; a
+// ".jpg" must hold JPEG data.
+void checkPicture(const std::string &name, const std::string &bytes, Report &report);
+// The file must be Ogg Vorbis that vorbisfile opens and reads.
+void checkSound(const std::string &name, const std::string &bytes, Report &report);
+// The file must hold a Theora stream (4:2:0) and a Vorbis stream; with
+// `intro`, the picture is 640 x 360 and the movie lasts 3 to 6 seconds.
+void checkMovie(const std::string &name, const std::string &bytes, bool intro, Report &report);
+
+} // namespace contentlint

@@ -1,0 +1,118 @@
+#include "tools/contentlint/Schema.h"
+
+#include <cctype>
+
+namespace contentlint {
+
+namespace {
+
+Schema build() {
+    Schema s;
+    const std::set<std::string> place = {"name", "order", "offsetX", "offsetY"};
+    auto add = [&](const std::string &tag, std::set<std::string> attributes, bool placed = true) {
+        if (placed) attributes.insert(place.begin(), place.end());
+        s.tags[tag].insert(attributes.begin(), attributes.end());
+    };
+    const std::set<std::string> sprite = {"cyclesPerFrame", "loop", "enableInput", "rotation", "norollover",
+                                          "scaleX", "scaleY", "anchorX", "anchorY"};
+    const std::set<std::string> text = {"width", "height", "autowidthPadding", "autoheightPadding", "align",
+                                        "valign", "stringID", "rotation"};
+    const std::set<std::string> button = {"rotation", "scaleX", "scaleY", "event"};
+
+    // Files and containers.
+    add("data", {}, false);
+    for (const char *file : {"views", "router", "scenes", "interfaces", "templates", "strings", "assets", "npcs",
+                             "popups", "tooltips", "avatars", "vacations", "challenges", "mayor", "guide"})
+        add(file, {}, false);
+    add("view", {"name"}, false);
+    add("template", {"name", "type"});
+    add("anim", {"name", "fromX", "fromY", "toX", "toY", "fromScaleX", "fromScaleY", "toScaleX", "toScaleY",
+                 "holdDelay", "duration"},
+        false);
+
+    // Base widgets.
+    add("element", {"width", "height", "order", "offsetX", "offsetY"}, false);
+    add("sprite", sprite);
+    add("file", {"count", "makecopy", "minAlpha"}, false);
+    std::set<std::string> spriteColour = sprite;
+    spriteColour.insert({"rgb0", "rgb1", "rgb2", "rgb3"});
+    add("spritecolor", spriteColour);
+    add("counter", {"minSpeed", "changeRate", "numDigits", "digitW", "digitH"});
+    add("button", button);
+    add("position", {"name", "offsetX", "offsetY"}, false);
+    add("meter", {"orientation", "scaleX", "scaleY", "rotation", "textID", "multiplier"});
+    add("text", text);
+
+    // Game widgets of the toolkit.
+    add("slider", {});
+    add("active", {"x0", "y0", "x1", "y1"}, false);
+    add("scrollbar", {"height"});
+    add("scrollbox", {"eventBase"});
+    add("mask", {"offsetX", "offsetY"}, false);
+    add("gridarea", {"scroller"});
+    add("inner_container", {"align", "numVisibleCols", "numVisibleRows", "columnWidth", "rowHeight"}, false);
+    add("gridElements", {}, false);
+    add("textbox", {"width", "height", "stringID"});
+    add("ticker", {"autostart", "msPerPixel"});
+    add("symbol", {"width", "height"});
+    add("tooltip", {"type", "fixed", "floatmode", "valign", "tipID", "width", "height", "autoheightPadding"});
+    add("quantity_select", {});
+    add("text_dynamic_height", text);
+    add("sortgroup", {});
+    std::set<std::string> sortButton = button;
+    sortButton.insert("sortID");
+    add("sortbutton", sortButton);
+    add("tabs", {"spacing"});
+    add("tab", button);
+    add("palette", {"numColors", "skin"});
+    add("video", {"event", "loops", "width", "height", "preloads"});
+
+    // Game widgets of the screens: their attributes are read by the screens'
+    // own code; until it exists they take the common ones.
+    for (const char *tag : {"antic", "building", "item", "menubar", "sidebar", "screen_show", "avatar",
+                            "item_button", "sleep_info", "stadium_timer", "investment_status", "proprietor",
+                            "completer", "infobox", "pie", "piebutton", "piewedge", "animatedinfoboxbg", "swatch"})
+        add(tag, {});
+
+    // Strings and assets.
+    add("string", {"name", "font", "size", "color", "outlineColor", "outlineThickness", "dropShadowX", "dropShadowY",
+                   "letterSpacing", "lineSpacing"},
+        false);
+    add("asset", {"name"}, false);
+    add("color", {"name", "rgb0", "rgb1", "rgb2", "rgb3"}, false);
+    add("sprites", {}, false);
+
+    s.integers = {"offsetX",    "offsetY",   "width",     "height",    "order",          "cyclesPerFrame",
+                  "count",      "minAlpha",  "minSpeed",  "changeRate", "numDigits",     "digitW",
+                  "digitH",     "x0",        "y0",        "x1",        "y1",             "numVisibleCols",
+                  "numVisibleRows", "columnWidth", "rowHeight", "msPerPixel", "spacing", "size",
+                  "outlineThickness", "dropShadowX", "dropShadowY", "letterSpacing", "lineSpacing",
+                  "autowidthPadding", "autoheightPadding", "anchorX", "anchorY", "holdDelay", "duration",
+                  "fromX", "fromY", "toX", "toY", "numColors"};
+    s.numbers = {"rotation", "scaleX", "scaleY", "multiplier", "fromScaleX", "fromScaleY", "toScaleX", "toScaleY"};
+    s.checkedFiles = {"views", "templates", "interfaces", "scenes", "popups", "tooltips", "strings", "assets"};
+    return s;
+}
+
+} // namespace
+
+const Schema &Schema::get() {
+    static const Schema schema = build();
+    return schema;
+}
+
+bool isNumber(const std::string &text, bool fraction) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    size_t digits = 0, dots = 0;
+    for (; i < text.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(text[i]))) ++digits;
+        else if (text[i] == '.' && fraction && dots == 0)
+            ++dots;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
+} // namespace contentlint

@@ -1,0 +1,450 @@
+// contentlint: checks a staged data folder with the game's own readers.
+//
+//   contentlint FOLDER [--narrow] [--names FILE]
+//
+// Reads "init.dat" (KGame::loadStringTable), the XML data files of the
+// chosen layout (XMLData::Load, beside a scanner that knows lines),
+// "database.txt" (Database::Load, beside a line scan), every picture (the
+// KImage handlers), every sound (vorbisfile) and movie (libtheora), then
+// checks the cross-references: string ids, files, tooltips and the names
+// that the code looks up (the --names list). Prints "file:line: error: ..."
+// or "warning" per finding and fails when there is any error.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/KGame.h"
+#include "engine/core/KMiscTools.h"
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
+#include "game/framework/TessalyExtensions.h"
+#include "game/framework/XMLData.h"
+#include "tools/contentlint/Media.h"
+#include "tools/contentlint/Report.h"
+#include "tools/contentlint/Schema.h"
+#include "tools/contentlint/XmlScan.h"
+
+namespace fs = std::filesystem;
+using namespace contentlint;
+
+namespace {
+
+// The strings table needs a game object; this one only holds the table.
+class LintGame : public KGame {
+public:
+    const char *getTitle() override { return "contentlint"; }
+    const char *getName() override { return "contentlint"; }
+    const char *getPublisher() override { return "Orvanta2"; }
+    const char *getVersion() override { return "1.00"; }
+    KWindowD3D9 *startUp() override { return nullptr; }
+    void run() override {}
+    void closeWindow(KWindowD3D9 *) override {}
+};
+
+// The XML data files in loading order; the first five have a narrow form.
+const char *const kDataFiles[] = {"views",  "router",  "scenes",    "interfaces", "templates",
+                                  "strings", "assets", "npcs",      "popups",     "tooltips",
+                                  "avatars", "vacations", "challenges", "mayor",   "guide"};
+constexpr int kLayoutFiles = 5;
+
+struct Reference {
+    std::string file;
+    int line;
+    std::string target;
+};
+
+bool readFile(const fs::path &path, std::string &out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::string lower(std::string text) {
+    for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+struct Lint {
+    fs::path folder;
+    bool narrow = false;
+    Report report;
+
+    std::set<std::string> files;          // data names of every file
+    std::map<std::string, std::string> filesByLower;
+    std::set<std::string> initKeys;
+    std::map<std::string, int> strings;   // localised string ids, first line
+    std::set<std::string> views, templates, tooltips, records;
+    std::vector<Reference> fileRefs, stringRefs, tooltipRefs, recordRefs;
+
+    void listFiles() {
+        std::error_code ec;
+        for (const auto &entry : fs::directory_iterator(folder, ec))
+            if (entry.is_regular_file()) files.insert(entry.path().filename().string());
+        for (const char *sub : {"images", "sounds", "movies"}) {
+            if (!fs::is_directory(folder / sub, ec)) continue;
+            for (const auto &entry : fs::recursive_directory_iterator(folder / sub, ec))
+                if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), folder).generic_string());
+        }
+        for (const std::string &name : files) filesByLower[lower(name)] = name;
+    }
+
+    // [SECTION] Strings table
+
+    void stringsTable() {
+        std::string bytes;
+        if (!readFile(folder / "init.dat", bytes)) {
+            report.error("init.dat", 1, "the strings table is missing");
+            return;
+        }
+        if (bytes.compare(0, 3, "\xEF\xBB\xBF") != 0 && bytes.compare(0, 2, "\xFF\xFE") != 0)
+            report.warning("init.dat", 1, "no byte-order mark: the table is read as ANSI");
+        LintGame game;
+        game.loadStringTable((folder / "init.dat").string().c_str());
+        for (int32_t i = 0; i < game.stringsCount; ++i) {
+            std::string key = game.stringKeys[i];
+            if (key.empty()) report.warning("init.dat", 1, "an entry with an empty key (blanks after a text?)");
+            else if (!initKeys.insert(key).second)
+                report.warning("init.dat", 1, "key '" + key + "' is given twice; the first counts");
+        }
+    }
+
+    // [SECTION] XML data files
+
+    void dataFiles() {
+        for (int i = 0; i < static_cast<int>(std::size(kDataFiles)); ++i) {
+            std::string base = kDataFiles[i];
+            std::string wide = base + ".dat", thin = base + "_nonWide.dat";
+            std::string name = i < kLayoutFiles && narrow ? thin : wide;
+            if (!files.count(name)) {
+                if (i < kLayoutFiles && files.count(narrow ? wide : thin))
+                    report.error(name, 1, "missing, while the other layout has this file");
+                continue;
+            }
+            dataFile(base, name);
+        }
+    }
+
+    void dataFile(const std::string &base, const std::string &name) {
+        std::string text;
+        if (!readFile(folder / name, text)) return report.error(name, 1, "cannot be read");
+        int before = report.errors();
+        std::unique_ptr<ScanNode> root = scanXml(name, text, report);
+        XMLData document;
+        if (!document.Load((folder / name).string().c_str(), false)) {
+            report.error(name, 1, "the game's reader cannot load the file");
+            return;
+        }
+        if (!root) return;
+        // The game's reader must see the same elements as the scan.
+        if (report.errors() == before && countNodes(&document) != root->count())
+            report.error(name, 1, "the game's reader reads this file differently (text outside the dialect)");
+        if (root->tag != "data") report.warning(name, root->line, "the root element should be <data>");
+        bool checked = Schema::get().checkedFiles.count(base) > 0;
+        for (const auto &top : root->children) {
+            if (top->tag != base)
+                report.warning(name, top->line, "<" + top->tag + "> under <data>: the game looks for <" + base + ">");
+            collect(base, name, *top);
+            walk(name, *top, checked);
+        }
+    }
+
+    static int countNodes(XMLData *node) {
+        int n = 1;
+        for (XMLData *child = node->FirstChild(); child; child = node->NextChild()) {
+            n += countNodes(child);
+        }
+        return n;
+    }
+
+    // The names that other data refers to: strings, views, templates,
+    // tooltip definitions.
+    void collect(const std::string &base, const std::string &name, const ScanNode &top) {
+        for (const auto &child : top.children) {
+            const ScanAttribute *id = child->attribute("name");
+            if (base == "strings" && child->tag == "string") {
+                if (!id || id->value.empty()) {
+                    report.error(name, child->line, "a string without a name");
+                    continue;
+                }
+                if (!strings.emplace(id->value, child->line).second)
+                    report.warning(name, child->line, "string '" + id->value + "' is defined again; the first counts");
+                imagesInText(name, child->line, child->text);
+            } else if (id && base == "views" && child->tag == "view") {
+                views.insert(id->value);
+            } else if (id && base == "templates") {
+                templates.insert(id->value);
+            } else if (id && base == "tooltips" && child->tag == "tooltip") {
+                tooltips.insert(id->value);
+            }
+        }
+    }
+
+    // Pictures named by the [image]...[/image] mark-up.
+    void imagesInText(const std::string &name, int line, const std::string &text) {
+        for (size_t at = text.find("[image]"); at != std::string::npos; at = text.find("[image]", at + 7)) {
+            size_t end = text.find("[/image]", at);
+            if (end == std::string::npos) {
+                report.error(name, line, "[image] without [/image]");
+                return;
+            }
+            fileRefs.push_back({name, line, text.substr(at + 7, end - at - 7)});
+        }
+        if (text.find("[color:") != std::string::npos && text.find("[/color]") == std::string::npos)
+            report.error(name, line, "[color:...] without [/color]");
+    }
+
+    void walk(const std::string &name, const ScanNode &node, bool checked) {
+        const Schema &schema = Schema::get();
+        auto tag = schema.tags.find(node.tag);
+        if (checked && tag == schema.tags.end()) {
+            std::string hint;
+            for (const auto &[known, attributes] : schema.tags)
+                if (lower(known) == lower(node.tag)) hint = " (tags are exact in case: <" + known + ">)";
+            report.error(name, node.line, "unknown tag <" + node.tag + ">" + hint);
+        }
+        for (const ScanAttribute &a : node.attributes) {
+            if (checked && tag != schema.tags.end() && !tag->second.count(a.key))
+                report.warning(name, a.line, "<" + node.tag + "> does not read the attribute '" + a.key + "'");
+            if (schema.integers.count(a.key) && !isNumber(a.value, false))
+                report.error(name, a.line, "'" + a.key + "' must be a decimal integer, not '" + a.value + "'");
+            if (schema.numbers.count(a.key) && !isNumber(a.value, true))
+                report.error(name, a.line, "'" + a.key + "' must be a decimal number, not '" + a.value + "'");
+            if (a.key == "stringID" || a.key == "textID") stringRefs.push_back({name, a.line, a.value});
+            if (a.key == "tipID") tooltipRefs.push_back({name, a.line, a.value});
+            if (a.key == "font" && node.tag == "string") fileRefs.push_back({name, a.line, a.value});
+        }
+        if (node.tag == "file") {
+            if (node.text.empty()) report.error(name, node.line, "<file> names no file");
+            else
+                fileRefs.push_back({name, node.line, node.text});
+        }
+        for (const auto &child : node.children) walk(name, *child, checked);
+    }
+
+    // [SECTION] Record table
+
+    void recordTable() {
+        std::string bytes;
+        if (!readFile(folder / "database.txt", bytes)) {
+            report.error("database.txt", 1, "the record table is missing");
+            return;
+        }
+        std::map<std::string, int> ids;
+        int line = 0;
+        size_t at = 0;
+        while (at < bytes.size()) {
+            size_t end = bytes.find_first_of("\r\n", at);
+            if (end == std::string::npos) end = bytes.size();
+            std::string text = bytes.substr(at, end - at);
+            ++line;
+            if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') {
+                report.warning("database.txt", line, "a CR LF line end; write LF only");
+                ++end;
+            }
+            at = end + 1;
+            if (text.empty() || text[0] == '#') continue;
+            std::vector<std::string> fields = TessalyExtensions::Split(text, "\t");
+            size_t hash = text.find('#');
+            if (hash != std::string::npos) {
+                size_t column = static_cast<size_t>(std::count(text.begin(), text.begin() + hash, '\t'));
+                report.error("database.txt", line,
+                             column == 3 ? "'#' in the name of a record cuts the record there"
+                                         : "'#' inside a record cuts it there (column " + std::to_string(column) + ")");
+                fields = TessalyExtensions::Split(text.substr(0, hash), "\t");
+                if (fields.empty()) fields.push_back("");
+            }
+            if (Database::TypeFromKeyword(fields[0]) == 0) {
+                report.error("database.txt", line, "unknown record keyword '" + fields[0] + "'");
+                continue;
+            }
+            if (fields.size() < 2 || fields[1].empty()) {
+                report.error("database.txt", line, "a record without an id");
+                continue;
+            }
+            if (fields.size() < 3) {
+                report.error("database.txt", line, "no TAB after the id: the line makes no record");
+                continue;
+            }
+            std::string id = TessalyExtensions::ToUpper(fields[1]);
+            auto [found, added] = ids.emplace(id, line);
+            if (!added)
+                report.error("database.txt", line,
+                             "record id '" + id + "' is already defined on line " + std::to_string(found->second));
+            if (fields.size() < 12)
+                report.warning("database.txt", line, "record '" + id + "' has fewer than the 12 common columns");
+            for (size_t c = 5; c <= 10 && c < fields.size(); ++c)
+                if (!fields[c].empty() && !isNumber(fields[c], false))
+                    report.error("database.txt", line, "column " + std::to_string(c) + " must be an integer");
+            records.insert(id);
+            // A garment names the building it counts for (column 12).
+            int32_t type = Database::TypeFromKeyword(fields[0]);
+            if (type >= DATUM_TYPE_FSHIRT && type <= DATUM_TYPE_MSHOES && fields.size() > 12 && !fields[12].empty())
+                recordRefs.push_back({"database.txt", line, fields[12]});
+        }
+        for (const Reference &ref : recordRefs)
+            if (!records.count(TessalyExtensions::ToUpper(ref.target)))
+                report.error(ref.file, ref.line, "missing record '" + ref.target + "'");
+        KMiscTools::setDataPath(folder.string().c_str());
+        Database database;
+        if (database.recordsById.size() != ids.size())
+            report.error("database.txt", 1, "the game's reader finds " + std::to_string(database.recordsById.size()) +
+                                                " records, the scan " + std::to_string(ids.size()));
+    }
+
+    // [SECTION] Media
+
+    void media() {
+        for (const std::string &name : files) {
+            std::string ext = lower(fs::path(name).extension().string());
+            bool picture = ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".tga" || ext == ".bmp" ||
+                           ext == ".gif";
+            if (!picture && ext != ".ogg" && ext != ".ogv") continue;
+            std::string bytes;
+            if (!readFile(folder / name, bytes)) {
+                report.error(name, 1, "cannot be read");
+                continue;
+            }
+            if (picture) checkPicture(name, bytes, report);
+            else if (ext == ".ogg")
+                checkSound(name, bytes, report);
+            else
+                checkMovie(name, bytes, name == "movies/intro.ogv", report);
+        }
+    }
+
+    // [SECTION] Cross-references
+
+    void fileExists(const Reference &ref, bool optional) {
+        std::string target = ref.target;
+        for (char &c : target)
+            if (c == '\\') c = '/';
+        if (files.count(target)) return;
+        auto caseless = filesByLower.find(lower(target));
+        if (caseless != filesByLower.end())
+            report.warning(ref.file, ref.line, "'" + ref.target + "' matches '" + caseless->second +
+                                                   "' only ignoring case; write it exactly");
+        else if (optional)
+            report.warning(ref.file, ref.line, "optional file '" + ref.target + "' is missing");
+        else
+            report.error(ref.file, ref.line, "missing file '" + ref.target + "'");
+    }
+
+    void references() {
+        for (const Reference &ref : fileRefs) fileExists(ref, false);
+        for (const Reference &ref : stringRefs)
+            if (!strings.count(ref.target))
+                report.error(ref.file, ref.line, "missing string '" + ref.target + "' (not in strings.dat)");
+        for (const Reference &ref : tooltipRefs)
+            if (!tooltips.count(ref.target))
+                report.error(ref.file, ref.line, "missing tooltip definition '" + ref.target + "'");
+    }
+
+    // The names the code looks up, one a line: KIND NAME [FIRST LAST], where
+    // KIND is init, file, string, view, template, tooltip or record, a "?"
+    // after the kind makes the name optional, and "%i" in a name with FIRST
+    // and LAST stands for each number of the range.
+    void codeNames(const std::string &path) {
+        std::string text;
+        if (!readFile(path, text)) return report.error(path, 1, "cannot be read");
+        int line = 0;
+        size_t at = 0;
+        while (at < text.size()) {
+            size_t end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            std::string entry = text.substr(at, end - at);
+            at = end + 1;
+            ++line;
+            if (entry.empty() || entry[0] == '#') continue;
+            std::vector<std::string> w;
+            for (size_t i = 0; i < entry.size();) {
+                size_t stop = entry.find_first_of(" \t", i);
+                if (stop == std::string::npos) stop = entry.size();
+                if (stop > i) w.push_back(entry.substr(i, stop - i));
+                i = stop + 1;
+            }
+            if (w.size() < 2) continue;
+            bool optional = w[0].back() == '?';
+            std::string kind = optional ? w[0].substr(0, w[0].size() - 1) : w[0];
+            std::vector<std::string> names;
+            if (w.size() >= 4 && w[1].find("%i") != std::string::npos) {
+                int first = std::atoi(w[2].c_str()), last = std::atoi(w[3].c_str());
+                for (int n = first; n <= last && n - first < 1000; ++n) {
+                    std::string one = w[1];
+                    one.replace(one.find("%i"), 2, std::to_string(n));
+                    names.push_back(one);
+                }
+            } else {
+                names.push_back(w[1]);
+            }
+            for (const std::string &name : names) codeName(path, line, kind, name, optional);
+        }
+    }
+
+    void codeName(const std::string &path, int line, const std::string &kind, const std::string &name,
+                  bool optional) {
+        bool present = false;
+        if (kind == "file") {
+            present = files.count(name) > 0;
+        } else if (kind == "init") {
+            present = initKeys.count(name) > 0;
+        } else if (kind == "string") {
+            present = strings.count(name) > 0;
+        } else if (kind == "view") {
+            present = views.count(name) > 0;
+        } else if (kind == "template") {
+            present = templates.count(name) > 0;
+        } else if (kind == "tooltip") {
+            present = tooltips.count(name) > 0;
+        } else if (kind == "record") {
+            present = records.count(TessalyExtensions::ToUpper(name)) > 0;
+        } else {
+            report.error(path, line, "unknown kind '" + kind + "'");
+            return;
+        }
+        if (present) return;
+        std::string text = "the code looks up " + kind + " '" + name + "', which the data does not have";
+        if (optional) report.warning(path, line, text);
+        else
+            report.error(path, line, text);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    Lint lint;
+    std::string names;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--narrow") == 0) lint.narrow = true;
+        else if (std::strcmp(argv[i], "--names") == 0 && i + 1 < argc)
+            names = argv[++i];
+        else if (lint.folder.empty())
+            lint.folder = argv[i];
+        else {
+            std::fprintf(stderr, "usage: contentlint FOLDER [--narrow] [--names FILE]\n");
+            return 2;
+        }
+    }
+    if (lint.folder.empty() || !fs::is_directory(lint.folder)) {
+        std::fprintf(stderr, "usage: contentlint FOLDER [--narrow] [--names FILE]\n");
+        return 2;
+    }
+    lint.listFiles();
+    lint.stringsTable();
+    lint.dataFiles();
+    lint.recordTable();
+    lint.media();
+    lint.references();
+    if (!names.empty()) lint.codeNames(names);
+    std::printf("contentlint: %s layout, %zu files, %d errors, %d warnings\n", lint.narrow ? "narrow" : "wide",
+                lint.files.size(), lint.report.errors(), lint.report.warnings());
+    return lint.report.errors() ? 1 : 0;
+}
