@@ -330,13 +330,41 @@ TEST_F(DeviceTest, LockWrapsIntoTwoRegionsAndTheMixerSeesOnlyCommittedBytes) {
     EXPECT_EQ(voice->Lock(0, 12, &a1, &n1, &a2, &n2, 0), DSERR_INVALIDPARAM);
 }
 
-TEST_F(DeviceTest, ReleasingTheDeviceClosesTheOutputAndLeavesBuffersInert) {
-    Buffer *voice = buffer(pcmFormat(1, 44100, 16), 64);
-    device->Release();
-    device = nullptr;
-    EXPECT_FALSE(manual->isOpen());
+// A backend that reports whether it is open to a flag its owner keeps.
+class WatchedBackend : public ManualBackend {
+public:
+    explicit WatchedBackend(bool *openFlag) : openFlag(openFlag) {}
+    bool open(int rate, int channels, PullFunction pull) override {
+        *openFlag = ManualBackend::open(rate, channels, std::move(pull));
+        return *openFlag;
+    }
+    void close() override {
+        ManualBackend::close();
+        *openFlag = false;
+    }
+
+private:
+    bool *openFlag;
+};
+
+TEST(DeviceRelease, ReleasingTheDeviceClosesTheOutputAndLeavesBuffersInert) {
+    bool open = false;
+    Device *device = nullptr;
+    ASSERT_EQ(Device::create(std::make_unique<WatchedBackend>(&open), &device), DS_OK);
+    EXPECT_TRUE(open);
+    WaveFormat format = pcmFormat(1, 44100, 16);
+    BufferDesc desc;
+    desc.bufferBytes = 64;
+    desc.format = &format;
+    Buffer *voice = nullptr;
+    ASSERT_EQ(device->CreateSoundBuffer(&desc, &voice), DS_OK);
+    EXPECT_EQ(device->AddRef(), 2u);
+    EXPECT_EQ(device->Release(), 1u);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(device->Release(), 0u);
+    EXPECT_FALSE(open);
     EXPECT_EQ(voice->Play(0, 0, 0), DSERR_UNINITIALIZED);
-    // TearDown releases the buffer itself.
+    EXPECT_EQ(voice->Release(), 0u);
 }
 
 TEST(SdlBackend, TheDummyDriverPullsPeriods) {
