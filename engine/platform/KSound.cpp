@@ -253,8 +253,10 @@ void KSound::setFormat(int32_t channels, int32_t bits, int32_t rate) {
     format.channels = static_cast<uint16_t>(channels);
     format.samplesPerSec = static_cast<uint32_t>(rate);
     format.bitsPerSample = static_cast<uint16_t>(bits);
-    format.blockAlign = static_cast<uint16_t>(channels * bits / 8);
-    format.avgBytesPerSec = format.blockAlign * format.samplesPerSec;
+    // Wide arithmetic: the values may come from a file; the device refuses
+    // any layout but mono or stereo at 8 or 16 bits.
+    format.blockAlign = static_cast<uint16_t>(static_cast<int64_t>(channels) * bits / 8);
+    format.avgBytesPerSec = static_cast<uint32_t>(static_cast<uint64_t>(format.blockAlign) * format.samplesPerSec);
 }
 
 bool KSound::createBuffer(int32_t index, uint32_t bytes) {

@@ -153,6 +153,7 @@ TEST_F(KSoundTest, TheWavWalkReadsChunksInAnyOrderAndStaysInsideTheFile) {
         {"zero channels", soundtest::simpleWav(0, 22050, 16, pcm), false, 0},
         {"zero rate", soundtest::simpleWav(2, 0, 16, pcm), false, 0},
         {"24 bits", soundtest::simpleWav(2, 22050, 24, pcm), false, 0},
+        {"huge counts", soundtest::simpleWav(65535, 0xFFFFFFFF, 65535, pcm), false, 0},
         {"no data", soundtest::wavFile({{"fmt ", fmt}}), false, 0},
         {"not RIFF", notRiff, false, 0},
         {"eleven bytes", Bytes(notRiff.begin() + 1, notRiff.begin() + 12), false, 0},
