@@ -40,9 +40,13 @@ int memoryClose(void *source) {
     return 0;
 }
 
-long memoryTell(void *source) { return static_cast<long>(static_cast<KSound *>(source)->tellFileBytes()); }
+long memoryTell(void *source) {
+    return static_cast<long>(static_cast<KSound *>(source)->tellFileBytes());
+}
 
-void exitHook() { KSound::shutdownModule(); }
+void exitHook() {
+    KSound::shutdownModule();
+}
 
 } // namespace
 
@@ -135,11 +139,17 @@ void KSound::shutdownModule() {
     KSoundModule::sampleMaster = 100;
 }
 
-void KSound::setThreadEnabled(bool enabled) { KSoundModule::threadEnabled = enabled; }
+void KSound::setThreadEnabled(bool enabled) {
+    KSoundModule::threadEnabled = enabled;
+}
 
-void KSound::setBackendFactory(dsnd::Backend *(*factory)()) { KSoundModule::backendFactory = factory; }
+void KSound::setBackendFactory(dsnd::Backend *(*factory)()) {
+    KSoundModule::backendFactory = factory;
+}
 
-bool KSound::isThreadRunning() { return KSoundModule::thread != nullptr; }
+bool KSound::isThreadRunning() {
+    return KSoundModule::thread != nullptr;
+}
 
 // [SECTION] Construction and destruction
 
@@ -175,9 +185,13 @@ KSound::~KSound() {
     delete vorbisFile;
 }
 
-void KSound::registerSampleFactory() { KManagedSampleList::sampleFactory = createSampleObject; }
+void KSound::registerSampleFactory() {
+    KManagedSampleList::sampleFactory = createSampleObject;
+}
 
-KSound *KSound::createSampleObject() { return new KSound(); }
+KSound *KSound::createSampleObject() {
+    return new KSound();
+}
 
 int32_t KSound::getFileType(const char *name) {
     if (!name) return -1;
@@ -233,7 +247,9 @@ void KSound::seekFileBytes(int64_t offset, int whence) {
     readPosition = static_cast<uint32_t>(target);
 }
 
-uint32_t KSound::tellFileBytes() const { return readPosition; }
+uint32_t KSound::tellFileBytes() const {
+    return readPosition;
+}
 
 bool KSound::openDecoder() {
     closeDecoder();
@@ -256,7 +272,8 @@ void KSound::setFormat(int32_t channels, int32_t bits, int32_t rate) {
     // Wide arithmetic: the values may come from a file; the device refuses
     // any layout but mono or stereo at 8 or 16 bits.
     format.blockAlign = static_cast<uint16_t>(static_cast<int64_t>(channels) * bits / 8);
-    format.avgBytesPerSec = static_cast<uint32_t>(static_cast<uint64_t>(format.blockAlign) * format.samplesPerSec);
+    format.avgBytesPerSec =
+        static_cast<uint32_t>(static_cast<uint64_t>(format.blockAlign) * format.samplesPerSec);
 }
 
 bool KSound::createBuffer(int32_t index, uint32_t bytes) {
@@ -292,7 +309,9 @@ bool KSound::createBuffer(int32_t index, uint32_t bytes) {
 
 // [SECTION] Volume, pausing, suspension
 
-int32_t KSound::masterFor() const { return isStream ? KSoundModule::streamMaster : KSoundModule::sampleMaster; }
+int32_t KSound::masterFor() const {
+    return isStream ? KSoundModule::streamMaster : KSoundModule::sampleMaster;
+}
 
 void KSound::applyVoiceVolume(dsnd::Buffer *buffer, int32_t volume, int32_t master, int32_t pan) {
     if (!buffer) return;
@@ -306,7 +325,8 @@ void KSound::applyVoiceVolume(dsnd::Buffer *buffer, int32_t volume, int32_t mast
 void KSound::setVolume(int32_t value) {
     volume = value;
     if (!loaded || KSoundModule::suspended) return;
-    for (dsnd::Buffer *buffer : voices) applyVoiceVolume(buffer, volume, masterFor(), kKeepPan);
+    for (dsnd::Buffer *buffer : voices)
+        applyVoiceVolume(buffer, volume, masterFor(), kKeepPan);
 }
 
 bool KSound::isPlaying() {
@@ -398,7 +418,8 @@ bool KSound::resumeSample() {
         KMiscTools::logLine("Sound: Play returned 0x%X for sample when resuming, WARNING", result);
         return false;
     }
-    for (uint8_t &flag : voiceWasPlaying) flag = 0;
+    for (uint8_t &flag : voiceWasPlaying)
+        flag = 0;
     return true;
 }
 
@@ -407,8 +428,10 @@ void KSound::setMasterVolumes(int32_t streamMaster, int32_t sampleMaster) {
     KSoundLockGuard guard;
     KSoundModule::streamMaster = streamMaster;
     KSoundModule::sampleMaster = sampleMaster;
-    for (KSound *s = KSoundModule::playingStreams.head; s; s = KList<KSound>::nextOf(s)) s->setVolume(s->volume);
-    for (KSound *s = KSoundModule::allSounds.head; s; s = KList<KSound>::nextOf(s)) s->setVolume(s->volume);
+    for (KSound *s = KSoundModule::playingStreams.head; s; s = KList<KSound>::nextOf(s))
+        s->setVolume(s->volume);
+    for (KSound *s = KSoundModule::allSounds.head; s; s = KList<KSound>::nextOf(s))
+        s->setVolume(s->volume);
 }
 
 void KSound::suspendAll() {

@@ -115,7 +115,9 @@ public:
     static bool isThreadRunning();
 
     // What tests read back.
-    dsnd::Buffer *voice(int32_t index) const { return index >= 0 && index < kMaxVoices ? voices[index] : nullptr; }
+    dsnd::Buffer *voice(int32_t index) const {
+        return index >= 0 && index < kMaxVoices ? voices[index] : nullptr;
+    }
     int32_t getVoiceCount() const { return voiceCount; }
     int32_t getNextVoice() const { return nextVoice; }
     bool isLoaded() const { return loaded != 0; }

@@ -17,11 +17,13 @@ using namespace dsnd;
 namespace {
 
 uint32_t le32(const uint8_t *p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-uint16_t le16(const uint8_t *p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t le16(const uint8_t *p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 } // namespace
 
@@ -103,7 +105,8 @@ int32_t KSound::buildSample(unsigned char *bytes, uint32_t size, int32_t type, i
 
 int32_t KSound::parseWav(std::vector<uint8_t> &pcm) {
     const uint8_t *bytes = fileData;
-    if (!bytes || fileSize < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
+    if (!bytes || fileSize < 12 || std::memcmp(bytes, "RIFF", 4) != 0 ||
+        std::memcmp(bytes + 8, "WAVE", 4) != 0)
         return kDecodeFailed;
     const uint64_t end = std::min<uint64_t>(static_cast<uint64_t>(le32(bytes + 4)) + 8, fileSize);
     if (end < 20) return kDecodeFailed;

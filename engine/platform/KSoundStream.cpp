@@ -161,8 +161,9 @@ bool KSound::refillStream(int32_t half) {
 
     void *area = nullptr;
     uint32_t areaBytes = 0;
-    HRESULT result = voices[0]->Lock(static_cast<uint32_t>(half) * static_cast<uint32_t>(halfBufferSize),
-                                     static_cast<uint32_t>(halfBufferSize), &area, &areaBytes, nullptr, nullptr, 0);
+    HRESULT result =
+        voices[0]->Lock(static_cast<uint32_t>(half) * static_cast<uint32_t>(halfBufferSize),
+                        static_cast<uint32_t>(halfBufferSize), &area, &areaBytes, nullptr, nullptr, 0);
     if (failed(result)) {
         KMiscTools::logLine("Sound: Lock (stream) returned 0x%X, FAILED", result);
         return got > 0;

@@ -26,7 +26,8 @@ void ManualBackend::close() {
 
 std::vector<int16_t> ManualBackend::pull(int frames) {
     if (frames <= 0) return {};
-    std::vector<int16_t> out(static_cast<size_t>(frames) * static_cast<size_t>(openChannels > 0 ? openChannels : 2));
+    std::vector<int16_t> out(static_cast<size_t>(frames) *
+                             static_cast<size_t>(openChannels > 0 ? openChannels : 2));
     if (opened && started && pullFunction) pullFunction(out.data(), frames);
     return out;
 }

@@ -20,7 +20,9 @@ constexpr HRESULT DSERR_NODRIVER = 0x88780078;
 constexpr HRESULT DSERR_BUFFERLOST = 0x88780096;
 constexpr HRESULT DSERR_UNINITIALIZED = 0x887800AA;
 
-inline bool failed(HRESULT result) { return (result & 0x80000000u) != 0; }
+inline bool failed(HRESULT result) {
+    return (result & 0x80000000u) != 0;
+}
 
 // Buffer description flags.
 constexpr uint32_t DSBCAPS_PRIMARYBUFFER = 0x1;

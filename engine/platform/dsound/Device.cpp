@@ -67,7 +67,9 @@ bool Device::openOutput(int newRate, int newChannels) {
     return output->open(newRate, newChannels, [this](int16_t *out, int frames) { mix(out, frames); });
 }
 
-uint32_t Device::AddRef() { return ++references; }
+uint32_t Device::AddRef() {
+    return ++references;
+}
 
 uint32_t Device::Release() {
     uint32_t left = --references;
@@ -168,7 +170,8 @@ void Device::mixBuffer(Buffer &buffer, int32_t *sum, int frames) {
         buffer.playing = false;
         return;
     }
-    const uint64_t step = (static_cast<uint64_t>(buffer.format.samplesPerSec) << 32) / static_cast<uint64_t>(rate);
+    const uint64_t step =
+        (static_cast<uint64_t>(buffer.format.samplesPerSec) << 32) / static_cast<uint64_t>(rate);
     const uint64_t end = static_cast<uint64_t>(count) << 32;
     double gain = volumeGain(buffer.volume);
     double leftGain = gain, rightGain = gain;
@@ -208,7 +211,9 @@ void Device::mixBuffer(Buffer &buffer, int32_t *sum, int frames) {
 
 // [SECTION] Buffer
 
-uint32_t Buffer::AddRef() { return ++references; }
+uint32_t Buffer::AddRef() {
+    return ++references;
+}
 
 uint32_t Buffer::Release() {
     uint32_t left = --references;

@@ -35,8 +35,8 @@ public:
     uint32_t AddRef();
     uint32_t Release();
 
-    HRESULT Lock(uint32_t offset, uint32_t bytes, void **audio1, uint32_t *bytes1, void **audio2, uint32_t *bytes2,
-                 uint32_t flags);
+    HRESULT Lock(uint32_t offset, uint32_t bytes, void **audio1, uint32_t *bytes1, void **audio2,
+                 uint32_t *bytes2, uint32_t flags);
     HRESULT Unlock(void *audio1, uint32_t bytes1, void *audio2, uint32_t bytes2);
     HRESULT Play(uint32_t reserved, uint32_t priority, uint32_t flags);
     HRESULT Stop();

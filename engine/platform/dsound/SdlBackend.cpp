@@ -8,7 +8,9 @@
 
 namespace dsnd {
 
-SdlBackend::~SdlBackend() { close(); }
+SdlBackend::~SdlBackend() {
+    close();
+}
 
 bool SdlBackend::open(int rate, int channels, PullFunction pull) {
     close();

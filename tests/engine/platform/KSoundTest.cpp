@@ -17,8 +17,12 @@ using soundtest::Bytes;
 
 namespace {
 
-Backend *manualBackend() { return new ManualBackend(); }
-Backend *missingBackend() { return new ManualBackend(false); }
+Backend *manualBackend() {
+    return new ManualBackend();
+}
+Backend *missingBackend() {
+    return new ManualBackend(false);
+}
 
 uint32_t status(Buffer *buffer) {
     uint32_t value = 0;
@@ -71,9 +75,10 @@ TEST_F(KSoundTest, FileTypeComesFromTheLastExtensionInAnyCase) {
     struct {
         const char *name;
         int32_t type;
-    } cases[] = {{"music/Theme.WAV", 0}, {"a.b.Ogg", 1}, {"click.wav", 0}, {"noextension", -1},
+    } cases[] = {{"music/Theme.WAV", 0}, {"a.b.Ogg", 1}, {"click.wav", 0},     {"noextension", -1},
                  {"song.mp3", -1},       {"wav", -1},    {"dir.ogg/file", -1}, {nullptr, -1}};
-    for (const auto &c : cases) EXPECT_EQ(KSound::getFileType(c.name), c.type) << (c.name ? c.name : "null");
+    for (const auto &c : cases)
+        EXPECT_EQ(KSound::getFileType(c.name), c.type) << (c.name ? c.name : "null");
 }
 
 TEST_F(KSoundTest, WithoutADeviceLoadsFailAndPlaysDoNothing) {
@@ -144,7 +149,8 @@ TEST_F(KSoundTest, TheWavWalkReadsChunksInAnyOrderAndStaysInsideTheFile) {
     } cases[] = {
         {"plain", soundtest::simpleWav(2, 22050, 16, pcm), true, 8},
         {"data before fmt", soundtest::wavFile({{"data", pcm}, {"fmt ", fmt}}), true, 8},
-        {"odd chunk, no pad byte", soundtest::wavFile({{"junk", {1, 2, 3}}, {"fmt ", fmt}, {"data", pcm}}), true, 8},
+        {"odd chunk, no pad byte", soundtest::wavFile({{"junk", {1, 2, 3}}, {"fmt ", fmt}, {"data", pcm}}),
+         true, 8},
         {"data past the end", truncated, true, 8},
         {"riff size past the end", soundtest::wavFile({{"fmt ", fmt}, {"data", pcm}}, 4000), true, 8},
         {"no fmt", soundtest::wavFile({{"data", pcm}}), false, 0},
@@ -257,6 +263,17 @@ TEST_F(KSoundTest, PausingResumesALoopingSampleButStopsAOneShot) {
     // The voice that was not playing stays silent.
     EXPECT_EQ(status(looping.voice(1)), 0u);
     EXPECT_FALSE(once.isPlaying());
+
+    // A voice lost while paused: the sample is rebuilt and resumes in place.
+    pull(100);
+    looping.setPaused(true);
+    KSound::directSound->injectLost(looping.voice(0));
+    looping.setPaused(false);
+    EXPECT_TRUE(log.contains("Sound: buffer lost, reloading sample before resuming"));
+    EXPECT_FALSE(looping.isPaused());
+    EXPECT_EQ(playCursor(looping.voice(0)), 400u);
+    EXPECT_EQ(status(looping.voice(0)), DSBSTATUS_PLAYING | DSBSTATUS_LOOPING);
+    EXPECT_EQ(status(looping.voice(1)), 0u);
 }
 
 // [SECTION] Streams
@@ -269,7 +286,8 @@ struct Source {
     int32_t failWith = 0;
 
     explicit Source(size_t size) {
-        for (size_t i = 0; i < size; ++i) data.push_back(static_cast<unsigned char>((i * 7 + 3) % 251));
+        for (size_t i = 0; i < size; ++i)
+            data.push_back(static_cast<unsigned char>((i * 7 + 3) % 251));
     }
     Bytes slice(size_t from, size_t count) const {
         return Bytes(data.begin() + static_cast<long>(from), data.begin() + static_cast<long>(from + count));
@@ -354,6 +372,22 @@ TEST_F(KSoundTest, ALoopingStreamRewindsAndKeepsFilling) {
     KSound silent;
     ASSERT_TRUE(silent.setStreamCallbacks(2, 16, 44100, Source::rewind, Source::fill, &empty, kHalf));
     EXPECT_FALSE(silent.playStream(true));
+}
+
+TEST_F(KSoundTest, AStreamWhoseVoiceWasLostIsMadeAgainAndPlaysNextTime) {
+    Source source(8 * kHalf);
+    KSound stream;
+    ASSERT_TRUE(stream.setStreamCallbacks(2, 16, 44100, Source::rewind, Source::fill, &source, kHalf));
+    KSound::directSound->injectLost(stream.voice(0));
+    EXPECT_TRUE(stream.playStream(false));
+    std::vector<std::string> lines = log.messages();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Sound: buffer lost, re-creating for stream"),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Sound: Play returned 0x88780096 for stream, WARNING"),
+              lines.end());
+    EXPECT_EQ(status(stream.voice(0)), 0u);
+    ASSERT_TRUE(stream.playStream(false));
+    EXPECT_EQ(status(stream.voice(0)), DSBSTATUS_PLAYING | DSBSTATUS_LOOPING);
 }
 
 TEST_F(KSoundTest, StreamCallbacksNeedAFillAndAPositiveHalf) {

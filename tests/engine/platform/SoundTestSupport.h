@@ -48,7 +48,8 @@ inline Bytes fmtData(uint32_t channels, uint32_t rate, uint32_t bits) {
 
 inline Bytes pcm16(const std::vector<int16_t> &samples) {
     Bytes out;
-    for (int16_t s : samples) put16(out, static_cast<uint16_t>(s));
+    for (int16_t s : samples)
+        put16(out, static_cast<uint16_t>(s));
     return out;
 }
 
@@ -104,11 +105,13 @@ inline Bytes oggVorbis(int channels, int rate, int frames) {
     ogg_stream_packetin(&stream, &header);
     ogg_stream_packetin(&stream, &headerComment);
     ogg_stream_packetin(&stream, &headerCode);
-    while (ogg_stream_flush(&stream, &page)) appendPage();
+    while (ogg_stream_flush(&stream, &page))
+        appendPage();
 
     float **buffer = vorbis_analysis_buffer(&dsp, frames);
     for (int f = 0; f < frames; ++f)
-        for (int c = 0; c < channels; ++c) buffer[c][f] = 0.25f * std::sin(0.05f * static_cast<float>(f));
+        for (int c = 0; c < channels; ++c)
+            buffer[c][f] = 0.25f * std::sin(0.05f * static_cast<float>(f));
     vorbis_analysis_wrote(&dsp, frames);
     vorbis_analysis_wrote(&dsp, 0);
     ogg_packet packet;
@@ -117,10 +120,12 @@ inline Bytes oggVorbis(int channels, int rate, int frames) {
         vorbis_bitrate_addblock(&block);
         while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
             ogg_stream_packetin(&stream, &packet);
-            while (ogg_stream_pageout(&stream, &page)) appendPage();
+            while (ogg_stream_pageout(&stream, &page))
+                appendPage();
         }
     }
-    while (ogg_stream_flush(&stream, &page)) appendPage();
+    while (ogg_stream_flush(&stream, &page))
+        appendPage();
 
     ogg_stream_clear(&stream);
     vorbis_block_clear(&block);
@@ -140,7 +145,8 @@ inline Bytes bufferBytes(dsnd::Buffer *buffer) {
     Bytes out;
     void *area = nullptr;
     uint32_t size = 0;
-    if (!buffer || buffer->Lock(0, 0, &area, &size, nullptr, nullptr, dsnd::DSBLOCK_ENTIREBUFFER) != dsnd::DS_OK)
+    if (!buffer ||
+        buffer->Lock(0, 0, &area, &size, nullptr, nullptr, dsnd::DSBLOCK_ENTIREBUFFER) != dsnd::DS_OK)
         return out;
     out.assign(static_cast<unsigned char *>(area), static_cast<unsigned char *>(area) + size);
     buffer->Unlock(area, 0, nullptr, 0);

@@ -37,7 +37,8 @@ protected:
         ASSERT_EQ(Device::create(std::move(output), &device), DS_OK);
     }
     void TearDown() override {
-        for (Buffer *buffer : made) buffer->Release();
+        for (Buffer *buffer : made)
+            buffer->Release();
         if (device) device->Release();
     }
 
@@ -113,7 +114,8 @@ TEST_F(DeviceTest, VolumeAndPanScaleFullScaleSignalOnEachSide) {
 
 TEST_F(DeviceTest, AHalfRateMonoRampResamplesLinearlyToStereo) {
     std::vector<int16_t> ramp;
-    for (int i = 0; i < 16; ++i) ramp.push_back(static_cast<int16_t>(i * 1000));
+    for (int i = 0; i < 16; ++i)
+        ramp.push_back(static_cast<int16_t>(i * 1000));
     Buffer *mono = buffer(pcmFormat(1, 22050, 16), 32);
     write(mono, 0, samples16(ramp));
     ASSERT_EQ(mono->Play(0, 0, 0), DS_OK);
@@ -196,7 +198,8 @@ TEST_F(DeviceTest, ADuplicateSharesTheBytesButNotCursorOrVolume) {
 
 TEST_F(DeviceTest, ALoopingBufferWrapsAndAOneShotStopsAtItsEnd) {
     std::vector<int16_t> values;
-    for (int i = 1; i <= 10; ++i) values.push_back(static_cast<int16_t>(i));
+    for (int i = 1; i <= 10; ++i)
+        values.push_back(static_cast<int16_t>(i));
     Buffer *once = buffer(pcmFormat(1, 44100, 16), 20);
     Buffer *loop = buffer(pcmFormat(1, 44100, 16), 20);
     write(once, 0, samples16(values));
@@ -253,7 +256,8 @@ TEST_F(DeviceTest, CursorsMoveAsTheMixerConsumesAndTheWriteCursorIsOnePeriodAhea
     stream->GetCurrentPosition(&play, &write);
     EXPECT_EQ(play, 4096u);
     EXPECT_EQ(write, 8192u);
-    for (int i = 0; i < 15; ++i) manual->pull(1024);
+    for (int i = 0; i < 15; ++i)
+        manual->pull(1024);
     stream->GetCurrentPosition(&play, &write);
     EXPECT_EQ(play, 0u);
     EXPECT_EQ(write, 4096u);
@@ -376,7 +380,8 @@ TEST(SdlBackend, TheDummyDriverPullsPeriods) {
     }));
     ASSERT_TRUE(backend.start());
     // The dummy driver's thread pulls on its own; wait for it, generously.
-    for (int i = 0; i < 2000 && frames.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 2000 && frames.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     backend.close();
     EXPECT_GT(frames.load(), 0);
     EXPECT_EQ(frames.load() % SdlBackend::kPeriodFrames, 0);
