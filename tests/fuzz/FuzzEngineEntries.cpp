@@ -4,6 +4,7 @@
 //  [SECTION] Archives: a zip or tar archive mounted, then every entry it
 //            names loaded whole and read piecewise.
 //  [SECTION] Pictures: each format's decoder, then its encoder on the result.
+//  [SECTION] Sound samples: KSound's WAV walk and Ogg Vorbis decoding.
 #include <minizip/unzip.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -22,7 +23,10 @@
 #include "engine/core/KResource.h"
 #include "engine/core/KResourceArchiveTar.h"
 #include "engine/core/KResourceArchiveZip.h"
+#include "engine/platform/KSound.h"
 #include "engine/platform/KTextEncoding.h"
+#include "engine/platform/dsound/Backend.h"
+#include "engine/platform/dsound/Device.h"
 #include "engine/platform/KTrueText.h"
 #include "engine/platform/KWindowD3D9.h"
 #include "tests/fuzz/FuzzEntries.h"
@@ -316,5 +320,36 @@ bool jpegImage(const uint8_t *data, size_t size) { return decodePicture(kJpeg, d
 bool tgaImage(const uint8_t *data, size_t size) { return decodePicture(kTga, data, size); }
 bool gifImage(const uint8_t *data, size_t size) { return decodePicture(kGif, data, size); }
 bool bmpImage(const uint8_t *data, size_t size) { return decodePicture(kBmp, data, size); }
+
+// [SECTION] Sound samples
+
+namespace {
+
+dsnd::Backend *handPulledBackend() { return new dsnd::ManualBackend(); }
+
+bool loadsAndPlays(KSound &sound, const std::string &path) {
+    if (!sound.loadSample(path.c_str(), 100, false, 2)) return !sound.isLoaded() && !sound.voice(0);
+    const dsnd::WaveFormat &format = sound.getFormat();
+    if (!sound.voice(0) || (format.channels != 1 && format.channels != 2) ||
+        (format.bitsPerSample != 8 && format.bitsPerSample != 16))
+        return false;
+    sound.playSample();
+    sound.playSample();
+    auto *output = static_cast<dsnd::ManualBackend *>(KSound::directSound->backend());
+    return output->pull(512).size() == 1024;
+}
+
+} // namespace
+
+bool soundSample(const uint8_t *data, size_t size) {
+    // The first KSound of the process starts the module: no thread, and a
+    // device whose time moves only when pulled.
+    KSound::setThreadEnabled(false);
+    KSound::setBackendFactory(handPulledBackend);
+    KSound sound;
+    if (!KSound::directSound) return false;
+    return loadsAndPlays(sound, writeScratchFile("sample.wav", data, size)) &&
+           loadsAndPlays(sound, writeScratchFile("sample.ogg", data, size));
+}
 
 } // namespace fuzzentry

@@ -5,7 +5,8 @@
 // fault or undefined behaviour is caught by the sanitizers instead.
 // The fuzz targets (FuzzTarget.cpp) call them from libFuzzer, and the tests
 // replay every committed corpus and regression input through them.
-//  - FuzzEngineEntries.cpp: the strings table, zip and tar archives, images;
+//  - FuzzEngineEntries.cpp: the strings table, zip and tar archives, images,
+//    sound samples;
 //  - FuzzGameEntries.cpp: the record table and the XML documents.
 #pragma once
 
@@ -33,6 +34,10 @@ bool jpegImage(const uint8_t *data, size_t size);
 bool tgaImage(const uint8_t *data, size_t size);
 bool gifImage(const uint8_t *data, size_t size);
 bool bmpImage(const uint8_t *data, size_t size);
+// A sample file loaded by KSound::loadSample as a ".wav" and as an ".ogg" on
+// the hand-pulled device, without the sound thread; a loaded sample has its
+// voice in a layout the mixer takes, and it plays.
+bool soundSample(const uint8_t *data, size_t size);
 
 // [SECTION] Game readers
 // "database.txt" read by the Database.

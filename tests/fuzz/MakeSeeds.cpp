@@ -14,6 +14,7 @@
 #include "game/framework/XMLData.h"
 #include "tests/engine/core/KImageTestSupport.h"
 #include "tests/engine/core/KResourceFixtures.h"
+#include "tests/engine/platform/SoundTestSupport.h"
 
 namespace {
 
@@ -388,6 +389,17 @@ void bmpSeeds() {
     seed("image_bmp", "paletted4.bmp", text(bitmap(3, 2, 4, 0, {0x12, 0x30, 0, 0, 0x21, 0x00, 0, 0})));
 }
 
+// [SECTION] Sound samples
+
+void soundSeeds() {
+    Bytes pcm = soundtest::pcm16({0, 1000, -1000, 32767, -32768, 5, 6, 7});
+    seed("sound_sample", "stereo16.wav", text(soundtest::simpleWav(2, 44100, 16, pcm)));
+    seed("sound_sample", "mono8.wav", text(soundtest::simpleWav(1, 11025, 8, {0, 128, 255, 64})));
+    seed("sound_sample", "data-first.wav",
+         text(soundtest::wavFile({{"LIST", {1, 2, 3}}, {"data", pcm}, {"fmt ", soundtest::fmtData(1, 22050, 16)}})));
+    seed("sound_sample", "short.ogg", text(soundtest::oggVorbis(1, 22050, 600)));
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -405,5 +417,6 @@ int main(int argc, char **argv) {
     tgaSeeds();
     gifSeeds();
     bmpSeeds();
+    soundSeeds();
     return failed ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/KManagedSampleList.h"
 #include "engine/platform/KSound.h"
+#include "tests/engine/platform/SoundTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -21,7 +22,8 @@ struct LoadCall {
 std::vector<LoadCall> loads;
 int soundsDeleted = 0;
 
-// The stand-in sound, with every load and deletion recorded.
+// The real sound (on the test main's hand-pulled device), with every load and
+// deletion recorded.
 class RecordingSound : public KSound {
 public:
     ~RecordingSound() override { ++soundsDeleted; }
@@ -56,9 +58,12 @@ protected:
         std::filesystem::create_directory(dir.file("Sounds"));
     }
     void TearDown() override { KManagedSampleList::sampleFactory = nullptr; }
+    // A small, valid sound file of the type its name says.
     std::string sound(const std::string &name) {
+        static const soundtest::Bytes ogg = soundtest::oggVorbis(1, 22050, 2000);
+        static const soundtest::Bytes wav = soundtest::simpleWav(1, 22050, 16, soundtest::pcm16({1, 2, 3, 4}));
         std::string path = dir.file("Sounds/" + name);
-        EXPECT_TRUE(testsupport::writeFile(path, "RIFF"));
+        EXPECT_TRUE(soundtest::writeBytes(path, KSound::getFileType(name.c_str()) == 1 ? ogg : wav));
         return path;
     }
 
@@ -170,12 +175,15 @@ TEST_F(KManagedSampleListTest, ReleaseAllDeletesEveryEntryWhateverItsCount) {
     EXPECT_NE(cache.getSample(a.c_str(), 100, false, 1), nullptr);
 }
 
-TEST_F(KManagedSampleListTest, TheRegisteredFactoryMakesSoundsThatLoadExistingFiles) {
+TEST_F(KManagedSampleListTest, TheRegisteredFactoryMakesSoundsThatLoadRealSoundFiles) {
     KManagedSampleList::sampleFactory = nullptr;
     KSound::registerSampleFactory();
     std::string path = sound("Click.ogg");
     EXPECT_NE(cache.getSample(path.c_str(), 100, false, 1), nullptr);
     EXPECT_EQ(cache.getSample(dir.file("Sounds/none.ogg").c_str(), 100, false, 1), nullptr);
+    // A file that is there but is no sound does not load either.
+    ASSERT_TRUE(testsupport::writeFile(dir.file("Sounds/broken.wav"), "RIFF"));
+    EXPECT_EQ(cache.getSample(dir.file("Sounds/broken.wav").c_str(), 100, false, 1), nullptr);
 }
 
 } // namespace

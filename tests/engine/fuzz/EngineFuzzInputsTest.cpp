@@ -22,7 +22,8 @@ INSTANTIATE_TEST_SUITE_P(Readers, EngineFuzzInputsTest,
                                            Target{"image_jpeg", fuzzentry::jpegImage},
                                            Target{"image_tga", fuzzentry::tgaImage},
                                            Target{"image_gif", fuzzentry::gifImage},
-                                           Target{"image_bmp", fuzzentry::bmpImage}),
+                                           Target{"image_bmp", fuzzentry::bmpImage},
+                                           Target{"sound_sample", fuzzentry::soundSample}),
                          fuzzentry::targetName);
 
 } // namespace
