@@ -1,5 +1,6 @@
 #include "game/city/MayorManager.h"
 
+#include "game/city/BuildingManager.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 
