@@ -82,17 +82,13 @@ void BuildingManager::unlock(const std::string &buildingID) {
 }
 
 void BuildingManager::unlockBuildingsUpTo(int32_t level) {
-    // The keys first: a listener of the unlock event may look up (and so
-    // enter) further ids while the walk runs.
-    std::vector<std::string> keys;
-    keys.reserve(locks.size());
-    for (const auto &entry : locks)
-        keys.push_back(entry.first);
-    for (const std::string &key : keys) {
-        Datum *record = g_database ? g_database->GetDatum(key) : nullptr;
-        auto *building = dynamic_cast<DatumBuilding *>(record);
+    // Map iterators survive insertions, so a listener of the unlock event
+    // may look up (and so enter) further ids while the walk runs.
+    for (auto entry = locks.begin(); entry != locks.end(); ++entry) {
+        const std::string key = entry->first;
+        auto *building = dynamic_cast<DatumBuilding *>(g_database ? g_database->GetDatum(key) : nullptr);
         if (!building || building->unlockNumber > level) continue;
-        if (locks[key]) {
+        if (entry->second) {
             noteMallShopUnlock(TessalyExtensions::ToLower(key));
             unlockAnimationPending = true;
         }
