@@ -3,8 +3,42 @@
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/TessalyExtensions.h"
+#include "game/framework/XMLData.h"
 
 SaleManager *g_saleManager = nullptr;
+
+SaleManager::SaleManager(XMLData *element) {
+    if (element) load(element);
+    saleBuildings = {"bldg_electronics", "bldg_pets",    "bldg_furniture",  "bldg_general", "bldg_clothes",
+                     "bldg_spa",         "bldg_college", "bldg_university", "bldg_diner",   "bldg_restaurant",
+                     "bldg_fairgrounds", "bldg_gym",     "bldg_cars",       "bldg_travel"};
+}
+
+SaleManager::~SaleManager() = default;
+
+void SaleManager::load(XMLData *element) {
+    ReadSavedProperty(element, "daysUntilNextSale", daysUntilNextSale);
+    ReadSavedProperty(element, "hasBeenSale", hasBeenSale);
+    if (XMLData *sale = element->GetChild("currentSale")) {
+        ReadSavedProperty(sale, "building", currentSale.building);
+        ReadSavedProperty(sale, "percentDiscount", currentSale.percentDiscount);
+        ReadSavedProperty(sale, "daysLeftInSale", currentSale.daysLeftInSale);
+    }
+}
+
+void SaleManager::save(XMLData *parent) {
+    XMLData *element = AddManagerElement(parent, "sale");
+    if (!element) return;
+    element->SetPropertyInt("daysUntilNextSale", daysUntilNextSale);
+    element->SetPropertyBool("hasBeenSale", hasBeenSale);
+    if (currentSale.building.empty()) return;
+    XMLData *sale = element->AddChild("currentSale");
+    sale->SetPropertyString("building", currentSale.building);
+    sale->SetPropertyFloat("percentDiscount", currentSale.percentDiscount);
+    sale->SetPropertyInt("daysLeftInSale", currentSale.daysLeftInSale);
+}
+
+void SaleManager::advanceDay() {}
 
 int32_t SaleManager::getSalePrice(Datum *record) {
     if (!record) return 0;

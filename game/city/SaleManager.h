@@ -1,13 +1,17 @@
 // SaleManager: the city's one-day store sales. For now it holds the current
-// sale and the sale price of a record, which the characters and shops pay;
-// the city work completes it (the city-manager base and its registration,
-// loading and saving its element, the daily step that starts and ends sales).
+// sale with its saved element ("sale") and the sale price of a record, which
+// the characters and shops pay; its own rules complete the daily step that
+// starts and ends sales.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "game/city/ICityManager.h"
 
 class Datum;
+class XMLData;
 
 // A sale: the shop building on sale (empty when none runs), its discount in
 // percent and the days it still runs.
@@ -17,12 +21,19 @@ struct Sale {
     int32_t daysLeftInSale = 0;
 };
 
-class SaleManager {
+class SaleManager : public ICityManager {
 public:
-    SaleManager() = default;
-    ~SaleManager() = default;
-    SaleManager(const SaleManager &) = delete;
-    SaleManager &operator=(const SaleManager &) = delete;
+    // The defaults, the saved element when one is given, then the list of
+    // the buildings that can hold a sale.
+    explicit SaleManager(XMLData *element = nullptr);
+    ~SaleManager() override;
+
+    // Missing or empty values keep the defaults; without a "currentSale"
+    // child no sale runs.
+    void load(XMLData *element);
+    // The "currentSale" child only while a sale runs.
+    void save(XMLData *parent) override;
+    void advanceDay() override;
 
     Sale getCurrentSale() const { return currentSale; }
 
@@ -36,6 +47,10 @@ public:
     static int32_t getSalePrice(Datum *record);
 
     Sale currentSale;
+    int32_t daysUntilNextSale = 0;
+    bool hasBeenSale = false;
+    // The buildings a sale may pick, in a fixed order.
+    std::vector<std::string> saleBuildings;
 };
 
 // The city's sale manager; null while no city exists.

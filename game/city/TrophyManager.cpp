@@ -2,6 +2,14 @@
 
 TrophyManager *g_trophyManager = nullptr;
 
+TrophyManager::TrophyManager(XMLData *) {}
+
+TrophyManager::~TrophyManager() = default;
+
+void TrophyManager::save(XMLData *parent) {
+    AddManagerElement(parent, "trophy");
+}
+
 const std::map<std::string, int32_t> &TrophyManager::RequiredCounts() {
     static const std::map<std::string, int32_t> required = {
         {"TROPHY_OUT_AND_ABOUT", 10},

@@ -1,20 +1,25 @@
 // TrophyManager: the player's progress towards the game's trophies. For now
 // it holds the required counts, the player's counts and the progress
-// queries that the characters make; the city work completes it (the
-// city-manager base, the "EVENT_TROPHY_ADD" and "EVENT_TROPHY_SET"
-// listeners, saving, and the reward shown when a trophy is won).
+// queries that the characters make, as a city manager without a daily step
+// (element with its type "trophy"); its own rules complete the
+// "EVENT_TROPHY_ADD" and "EVENT_TROPHY_SET" listeners, the saved counts and
+// the reward shown when a trophy is won.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
 
-class TrophyManager {
+#include "game/city/ICityManager.h"
+
+class XMLData;
+
+class TrophyManager : public ICityManager {
 public:
-    TrophyManager() = default;
-    ~TrophyManager() = default;
-    TrophyManager(const TrophyManager &) = delete;
-    TrophyManager &operator=(const TrophyManager &) = delete;
+    explicit TrophyManager(XMLData *element = nullptr);
+    ~TrophyManager() override;
+
+    void save(XMLData *parent) override;
 
     // The count that each trophy requires; fixed.
     static const std::map<std::string, int32_t> &RequiredCounts();

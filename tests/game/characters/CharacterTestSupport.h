@@ -145,19 +145,15 @@ protected:
         KManagedSampleList::sampleFactory = nullptr;
         KMiscTools::setDataPath(savedDataPath.c_str());
     }
-    // Deletes the NPCs still registered; a test deletes its own player.
+    // Tears down the city world (g_player, the NPCs, the managers), then
+    // the rest.
     void Reset() {
-        NPC::DeleteAll();
+        DestroyCityWorld();
         delete g_database;
         g_database = nullptr;
         delete g_tutorial;
         g_tutorial = nullptr;
-        delete g_trophyManager;
-        g_trophyManager = nullptr;
-        delete g_saleManager;
-        g_saleManager = nullptr;
         ResetRouter();
-        g_player = nullptr;
         g_currentDay = 0;
         g_widescreen = true;
         ProfileManager::Reset();

@@ -1,0 +1,3 @@
+#include "game/framework/GameData.h"
+
+XMLData *g_gameData = nullptr;

@@ -1,0 +1,84 @@
+// The city tests' fixture: the characters' fixture (clean process-wide
+// objects, a temporary data folder) plus a city built the way the loading
+// step builds it: seeded generator, record table from a string, the merged
+// data document, the strings, the tutorial (with the profiles in a temporary
+// state folder), the router, then CreateCityWorld.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "game/city/AlertManager.h"
+#include "game/city/BankManager.h"
+#include "game/city/BuildingManager.h"
+#include "game/city/CityWorld.h"
+#include "game/city/HospitalManager.h"
+#include "game/city/ICityManager.h"
+#include "game/city/MayorManager.h"
+#include "game/city/OrvantaManager.h"
+#include "game/city/PawnManager.h"
+#include "game/city/PrisonManager.h"
+#include "game/city/ResearchManager.h"
+#include "game/city/SaleManager.h"
+#include "game/city/SportsManager.h"
+#include "game/city/TravelManager.h"
+#include "game/city/TrophyManager.h"
+#include "game/city/Tutorial.h"
+#include "game/framework/GameData.h"
+#include "game/gui/FontSystem.h"
+#include "tests/game/characters/CharacterTestSupport.h"
+
+namespace citytest {
+
+using chartest::EventLog;
+using chartest::kJobNone;
+using chartest::Record;
+
+// An XML text read into a new node; the caller owns it.
+inline XMLData *ParseXML(const std::string &text) {
+    auto *node = new XMLData();
+    node->LoadFromMemory(text.data(), text.size(), false, "test");
+    return node;
+}
+
+class CityFixture : public chartest::CharacterFixture {
+protected:
+    static constexpr uint32_t kSeed = 12345;
+
+    void SetUp() override {
+        CharacterFixture::SetUp();
+        state = dir.file("state");
+        mkdir(state.c_str(), 0700);
+    }
+    void TearDown() override {
+        DestroyCityWorld();
+        delete g_gameData;
+        g_gameData = nullptr;
+        FontSystem::Init(nullptr);
+        CharacterFixture::TearDown();
+    }
+
+    // The world as the loading step makes it, from the saved-game root
+    // (null for a new game), the record table and the data document's text.
+    // Files a test wants read (the tutorial's tables) are written before.
+    void BuildCity(XMLData *root = nullptr, const std::string &table = kJobNone,
+                   const std::string &data = "<data/>") {
+        DestroyCityWorld();
+        TessalyExtensions::SeedRandom(kSeed);
+        LoadDatabase(table);
+        delete g_gameData;
+        g_gameData = ParseXML(data);
+        FontSystem::Init(g_gameData->GetChild("strings"));
+        ProfileManager::Init(state + "/v43_");
+        delete g_tutorial;
+        g_tutorial = new Tutorial();
+        ResetRouter();
+        g_router = new Router(g_gameData->GetChild("router"));
+        CreateCityWorld(root);
+    }
+
+    std::string state;
+};
+
+} // namespace citytest
