@@ -181,8 +181,34 @@ protected:
         return *g_router;
     }
 
+    // Loads into the current database, for each name, a palette of eight colour sets
+    // whose colours tell the pick: set i has rgb0 "#0i0000", rgb1 "#000i00".
+    void LoadPalettes(std::initializer_list<const char *> names) {
+        std::string text = "<assets>";
+        for (const char *name : names) {
+            text += std::string("<asset name=\"") + name + "\"><palette numColors=\"8\">";
+            for (int pick = 0; pick < 8; ++pick) {
+                const std::string digit = std::to_string(pick);
+                text += "<color name=\"pick" + digit + "\" rgb0=\"#0" + digit + "0000\" rgb1=\"#000" + digit +
+                        "00\" rgb2=\"#000000\" rgb3=\"#000000\"/>";
+            }
+            text += "</palette></asset>";
+        }
+        text += "</assets>";
+        palettes = std::make_unique<XMLData>();
+        palettes->LoadFromMemory(text.data(), text.size(), false, "assets");
+        g_database->LoadAssets(palettes.get());
+    }
+    // The colour set that LoadPalettes gives to pick i.
+    static RGB4 PickColors(int pick) {
+        return RGB4(RGB(pick, 0, 0), RGB(0, pick, 0), RGB(0, 0, 0), RGB(0, 0, 0));
+    }
+
     testsupport::TempDir dir;
     std::string savedDataPath;
+    // The database keeps pointers into the loaded palettes: they live until
+    // the fixture ends, after TearDown deleted the database.
+    std::unique_ptr<XMLData> palettes;
     std::unique_ptr<TestGame> game;
 };
 
