@@ -25,8 +25,8 @@ Outfit Character::GetOutfit(int32_t index) const {
 
 void Character::SetOutfit(int32_t index, const Item &newShirt, const Item &newPants, const Item &newShoes) {
     if (!IsOutfitIndex(index, outfits.size())) return;
-    DebugPrint(kChannelCharacter, "Outfit %i:  '%s', '%s', '%s'\n", index, newShirt.id.c_str(), newPants.id.c_str(),
-               newShoes.id.c_str());
+    DebugPrint(kChannelCharacter, "Outfit %i:  '%s', '%s', '%s'\n", index, newShirt.id.c_str(),
+               newPants.id.c_str(), newShoes.id.c_str());
     outfits[static_cast<size_t>(index)] = Outfit(newShirt, newPants, newShoes);
 }
 

@@ -57,8 +57,8 @@ int32_t Character::AddItem(bool skipAcquire, const Item &item) {
 
     const int32_t key = keycount;
     const int32_t type = record->type;
-    DebugPrint(kChannelCharacter, "AddItem()  Character %s adding item %s (type=%i) with key %i\n", name.c_str(),
-               record->id.c_str(), type, key);
+    DebugPrint(kChannelCharacter, "AddItem()  Character %s adding item %s (type=%i) with key %i\n",
+               name.c_str(), record->id.c_str(), type, key);
     itemsByType[type][key] = item;
     itemTypeByKey[key] = type;
     ++keycount;
@@ -79,8 +79,8 @@ void Character::OnItemAcquired(const std::string &recordID, Datum *record) {
     if (isPlayer) {
         CheckAlmostFreeTrophy(record);
         if (record->type == DATUM_TYPE_CAT)
-            EventHandler::TriggerEvents(
-                new EEventTrophy("EVENT_TROPHY_SET", "TROPHY_FELINE_FRIEND", GetItemCountOfType(DATUM_TYPE_CAT)));
+            EventHandler::TriggerEvents(new EEventTrophy("EVENT_TROPHY_SET", "TROPHY_FELINE_FRIEND",
+                                                         GetItemCountOfType(DATUM_TYPE_CAT)));
         int32_t clothes = 0;
         for (int32_t type = DATUM_TYPE_FSHIRT; type <= DATUM_TYPE_MSHOES; ++type)
             clothes += GetItemCountOfType(type);

@@ -37,8 +37,8 @@ void Character::AddItemToRoom(int32_t key) {
             RemoveItem(lowest);
         }
     }
-    DebugPrint(kChannelCharacter, "Character::AddItemToRoom(%s)  Adding item '%s' (key %i) to room\n", name.c_str(),
-               item.id.c_str(), key);
+    DebugPrint(kChannelCharacter, "Character::AddItemToRoom(%s)  Adding item '%s' (key %i) to room\n",
+               name.c_str(), item.id.c_str(), key);
     decorate.push_back(key);
 }
 

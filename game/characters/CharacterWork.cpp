@@ -58,8 +58,9 @@ void Character::Work() {
 
     jobs[jobID].Add(TessalyExtensions::TruncateToInt32(GetTrait("intelligence")));
     const Progress progress = jobs[jobID];
-    DebugPrint(kChannelCharacter, "Character::Work(%s as %s)  Progress = %i @ level %i = %0.2f\n", name.c_str(),
-               jobID.c_str(), progress.current, progress.level, static_cast<double>(progress.GetFraction()));
+    DebugPrint(kChannelCharacter, "Character::Work(%s as %s)  Progress = %i @ level %i = %0.2f\n",
+               name.c_str(), jobID.c_str(), progress.current, progress.level,
+               static_cast<double>(progress.GetFraction()));
 
     if (isPlayer && g_tutorial && g_tutorial->isShown("CHALLENGE_COMPLETE_4")) {
         const float fraction = progress.GetFraction();
@@ -76,8 +77,9 @@ void Character::Work() {
     score += std::max(1, TessalyExtensions::TruncateToInt32(static_cast<float>(job->money) * kScoreShare));
 
     if (progress.level > levelBefore) {
-        DebugPrint(kChannelCharacter, "Character::Work(%s as %s)     Job Level Increase to %i (%i sessions)\n",
-                   name.c_str(), jobID.c_str(), progress.level, progress.turns);
+        DebugPrint(kChannelCharacter,
+                   "Character::Work(%s as %s)     Job Level Increase to %i (%i sessions)\n", name.c_str(),
+                   jobID.c_str(), progress.level, progress.turns);
         EventHandler::TriggerEvents(
             new EEventCharacterDetails("EVENT_JOB_LEVELUP", this, jobID, progress.level));
         if (progress.level == 1) {
@@ -89,7 +91,8 @@ void Character::Work() {
                 CheckNewJobs();
                 if (!progress.thresholds.empty()) score += progress.thresholds.front();
                 if (jobID == "JOB_HEDGE_FUND_MANAGER")
-                    EventHandler::TriggerEvents(new EEventTrophy("EVENT_TROPHY_ADD", "TROPHY_CAREER_ORIENTED", 1));
+                    EventHandler::TriggerEvents(
+                        new EEventTrophy("EVENT_TROPHY_ADD", "TROPHY_CAREER_ORIENTED", 1));
             }
             AddHistoryFormatted(kHistoryJobExpert, "HISTORY_JOB_EXPERT", job->GetName(), "", "", "");
         }
@@ -153,7 +156,8 @@ int32_t Character::GetJobSessionsRemaining(const std::string &requestedID) {
     if (!(intelligence >= 1.0f)) return 0;
     const float threshold = static_cast<float>(found->second.thresholds.front());
     const int32_t total = TessalyExtensions::TruncateToInt32(std::ceil(threshold / intelligence));
-    const int32_t done = TessalyExtensions::TruncateToInt32(static_cast<float>(total) * found->second.GetFraction());
+    const int32_t done =
+        TessalyExtensions::TruncateToInt32(static_cast<float>(total) * found->second.GetFraction());
     return total - done;
 }
 

@@ -16,11 +16,12 @@ namespace {
 const std::string kClothingTable =
     kJobNone + Record("building", "BLDG_BANK", {}) +
     Record("job", "JOB_TELLER", {100}, "bldg_bank\t\tbldg_bank\t0.25\t1000") +
-    Record("job", "JOB_PLAIN", {100}, "bldg_bank\t\t\t0.25\t1000") + Record("mshirt", "MSHIRT_SUIT", {}, "bldg_bank") +
-    Record("mpants", "MPANTS_SUIT", {}, "bldg_bank") + Record("mshoes", "MSHOES_SUIT", {}, "bldg_bank") +
-    Record("mshirt", "MSHIRT_SUBCASUAL", {}) + Record("mpants", "MPANTS_SUBCASUAL", {}) +
-    Record("mshoes", "MSHOES_SUBCASUAL", {}) + Record("fshirt", "FSHIRT_SUBCASUAL", {}) +
-    Record("fpants", "FPANTS_SUBCASUAL", {}) + Record("fshoes", "FSHOES_SUBCASUAL", {});
+    Record("job", "JOB_PLAIN", {100}, "bldg_bank\t\t\t0.25\t1000") +
+    Record("mshirt", "MSHIRT_SUIT", {}, "bldg_bank") + Record("mpants", "MPANTS_SUIT", {}, "bldg_bank") +
+    Record("mshoes", "MSHOES_SUIT", {}, "bldg_bank") + Record("mshirt", "MSHIRT_SUBCASUAL", {}) +
+    Record("mpants", "MPANTS_SUBCASUAL", {}) + Record("mshoes", "MSHOES_SUBCASUAL", {}) +
+    Record("fshirt", "FSHIRT_SUBCASUAL", {}) + Record("fpants", "FPANTS_SUBCASUAL", {}) +
+    Record("fshoes", "FSHOES_SUBCASUAL", {});
 
 class CharacterClothingTest : public CharacterFixture {
 protected:
@@ -109,7 +110,8 @@ TEST_F(CharacterClothingTest, WornClothesOfTheJobsBuildingRaiseTheWage) {
     EXPECT_FLOAT_EQ(c.GetClothingBonus({"bldg_bank", "bldg_bank"}), 2.0f);
     EXPECT_EQ(c.GetClothingWageBonus(), 25);
     c.SetShoes(Item("MSHOES_GONE", RGB4()));
-    EXPECT_EQ(c.CountWornItemsForBuilding("bldg_bank"), 2) << "a worn item without a record counts for nothing";
+    EXPECT_EQ(c.CountWornItemsForBuilding("bldg_bank"), 2)
+        << "a worn item without a record counts for nothing";
 
     c.SetJob(g_database->GetDatum("JOB_PLAIN"));
     EXPECT_EQ(c.GetClothingWageBonus(), 0) << "a job without clothing buildings";

@@ -11,9 +11,9 @@
 namespace chartest {
 namespace {
 
-const std::string kItemTable = kJobNone + Record("lamp", "LAMP_A", {-50, 5, -2}) + Record("cat", "CAT_A", {-100}) +
-                               Record("dog", "DOG_A", {-100}) + Record("fish", "FISH_A", {-10}) +
-                               Record("mshirt", "MSHIRT_A", {-30}) +
+const std::string kItemTable = kJobNone + Record("lamp", "LAMP_A", {-50, 5, -2}) +
+                               Record("cat", "CAT_A", {-100}) + Record("dog", "DOG_A", {-100}) +
+                               Record("fish", "FISH_A", {-10}) + Record("mshirt", "MSHIRT_A", {-30}) +
                                Record("category", "CATEGORY_MALL", {}, "lamp,mshirt\tbldg_mall");
 
 class CharacterItemsTest : public CharacterFixture {
@@ -137,7 +137,8 @@ TEST_F(CharacterItemsTest, PetLimitOfEachHome) {
 }
 
 TEST_F(CharacterItemsTest, ThePlayersAcquisitionsRaiseTrophiesInOrder) {
-    EventLog log({"EVENT_TROPHY_SET", "EVENT_TROPHY_ADD", "EVENT_INVEST_ADJUST_BY_DATUM", "EVENT_ACQUIRED_ITEM"});
+    EventLog log(
+        {"EVENT_TROPHY_SET", "EVENT_TROPHY_ADD", "EVENT_INVEST_ADJUST_BY_DATUM", "EVENT_ACQUIRED_ITEM"});
     TestCharacter c;
     c.isPlayer = true;
     c.AddItemCopy("CAT_A", false, RGB4());
@@ -172,8 +173,8 @@ TEST_F(CharacterItemsTest, ThePlayersAcquisitionsRaiseTrophiesInOrder) {
 }
 
 TEST_F(CharacterItemsTest, AnotherPersonsAcquisitionRaisesOnlyTheInvestAndAcquiredEvents) {
-    EventLog log({"EVENT_TROPHY_SET", "EVENT_TROPHY_ADD", "EVENT_INVEST_ADJUST_BY_DATUM", "EVENT_ACQUIRED_ITEM",
-                  "EVENT_ALERT_ADDED"});
+    EventLog log({"EVENT_TROPHY_SET", "EVENT_TROPHY_ADD", "EVENT_INVEST_ADJUST_BY_DATUM",
+                  "EVENT_ACQUIRED_ITEM", "EVENT_ALERT_ADDED"});
     StartSale(75);
     TestCharacter c;
     c.AddItemCopy("CAT_A", false, RGB4());

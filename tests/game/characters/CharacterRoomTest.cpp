@@ -70,8 +70,8 @@ TEST_F(CharacterRoomTest, PlacingTakingOutAndReadingTheRoom) {
 
 TEST_F(CharacterRoomTest, OnlyPlaceableItemsAreCollected) {
     TestCharacter c;
-    for (const char *id : {"FLOOR_CARPET", "WALL_DOTS", "COUCH_A", "UNDERLAY_A", "MSHIRT_A", "CAR_A", "CAT_A",
-                           "LAPTOP_A"})
+    for (const char *id :
+         {"FLOOR_CARPET", "WALL_DOTS", "COUCH_A", "UNDERLAY_A", "MSHIRT_A", "CAR_A", "CAT_A", "LAPTOP_A"})
         c.AddItemCopy(id, true, RGB4());
     // A key filed for a record the table no longer has.
     c.itemsByType[353][50] = Item("LAMP_GONE", RGB4());

@@ -21,7 +21,8 @@ const std::string kWorkTable = kJobNone + Record("building", "BLDG_MALL", {}) +
 std::vector<std::string> NotificationIDs(const EventLog &log) {
     std::vector<std::string> ids;
     for (const auto &event : log.events)
-        if (auto *note = dynamic_cast<EEventNotification *>(event.get())) ids.push_back(note->GetText().bodyId);
+        if (auto *note = dynamic_cast<EEventNotification *>(event.get()))
+            ids.push_back(note->GetText().bodyId);
     return ids;
 }
 
