@@ -16,6 +16,7 @@
 //   CharacterDaily.cpp     daily advance   CharacterLeisure.cpp   games, food, rest
 //   CharacterItems.cpp     owned items     CharacterPayments.cpp  paying, acquiring
 //   CharacterRoom.cpp      room contents   CharacterClothing.cpp  clothes, outfits
+//   CharacterHome.cpp      homes, rent, upgrades
 // Main thread only; nothing is locked.
 #pragma once
 
@@ -273,6 +274,57 @@ public:
     int32_t CountWornItemsForBuilding(const std::string &buildingID);
     float GetClothingBonus(const std::vector<std::string> &buildingIDs);
     int32_t GetClothingWageBonus();
+
+    // [SECTION] Homes, rent and upgrades
+    std::string GetHome() const { return home; }
+    // Moves in (rent day 6, this month's rent counted as paid); nothing is
+    // paid here. The player hears of it, everybody announces a condo or
+    // house with "EVENT_BUY_OR_RENT".
+    void ChangeHome(const std::string &buildingID, bool byRenting);
+    // The price share an owned condo or house fetches (a money change); 0
+    // while renting.
+    int32_t GetHomeResaleValue();
+    // The home's rent as a money change; 0 when not renting.
+    int32_t GetRent();
+    // One turn of work with the practicality; on code 1 the record is
+    // applied and paid.
+    int32_t WorkOnUpgrades(const std::string &upgradeID);
+    // 1 work added, 2 the player's cash does not cover the cost, 3 no
+    // record, 4 not an upgrade record, 5 complete already; 2 to 5 change
+    // nothing.
+    int32_t AdvanceUpgrade(const std::string &upgradeID, int32_t amount);
+    // Turns still needed; 0 with practicality below 1 or without the record.
+    int32_t GetUpgradeSessionsRemaining(const std::string &upgradeID);
+    bool HasUpgrade(const std::string &upgradeID);
+    // A copy of the entry, or a fresh Progress with the threshold 10000;
+    // nothing is entered.
+    Progress GetUpgradeProgress(const std::string &upgradeID);
+    bool HasLivingRoom();
+
+    // [SECTION] Learning
+    // One lesson: energy, enrolment on the first, experience by
+    // intelligence, the completion rewards once, the progress event; a
+    // degree opens the graduation screen. An id without a course record
+    // does nothing.
+    void Learn(const std::string &courseID);
+    bool HasStartedCourse(const std::string &courseID);
+    // Lessons still needed; 0 with intelligence below 1 or without the record.
+    int32_t GetCourseSessionsRemaining(const std::string &courseID);
+
+    // [SECTION] History texts and sleep values
+    // A plain text entry (type 16).
+    void AddHistoryText(const std::string &stringID);
+    // The hunger change of the energy maximum: -0.25 x energymax truncated
+    // toward zero. The four values of a character give 0 for null.
+    static int32_t GetSleepEnergyMaxChange(Character *character);
+    // 0 from happiness 750 on, else -((750 - h) x energymax / 750 x 0.5).
+    int32_t GetSleepUnhappinessPenalty();
+    static int32_t GetEnergyMax(Character *character);
+    // The happiness of the owned pets; cats and dogs only outside the
+    // apartment.
+    static int32_t GetSleepPetBonus(Character *character);
+    // The player's: 30 for a spouse and 30 for each child; 0 for others.
+    static int32_t GetSleepFamilyBonus(Character *character);
 
     // [SECTION] Fields, in declaration order
     bool isPlayer = false;

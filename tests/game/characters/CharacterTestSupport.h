@@ -19,6 +19,7 @@
 #include "engine/core/KManagedSampleList.h"
 #include "engine/core/KMiscTools.h"
 #include "game/app/Orvanta2.h"
+#include "game/app/View.h"
 #include "game/characters/Character.h"
 #include "game/characters/NPC.h"
 #include "game/characters/Player.h"
@@ -35,6 +36,7 @@
 #include "game/framework/ProfileManager.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
+#include "game/views/ViewBuilding.h"
 #include "tests/support/TestSupport.h"
 
 namespace chartest {
@@ -148,6 +150,8 @@ protected:
     // Deletes the NPCs still registered; a test deletes its own player.
     void Reset() {
         NPC::DeleteAll();
+        View::ClearViewStack();
+        visitScore = 0;
         delete g_database;
         g_database = nullptr;
         delete g_tutorial;
