@@ -14,11 +14,15 @@
 //   CharacterWork.cpp      jobs            CharacterLearning.cpp  courses
 //   CharacterHistory.cpp   history         CharacterProfile.cpp   saved element
 //   CharacterDaily.cpp     daily advance   CharacterLeisure.cpp   games, food, rest
+//   CharacterItems.cpp     owned items     CharacterPayments.cpp  paying, acquiring
+//   CharacterRoom.cpp      room contents   CharacterClothing.cpp  clothes, outfits
+//   CharacterHome.cpp      homes, rent, upgrades
 // Main thread only; nothing is locked.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -181,6 +185,146 @@ public:
     void AddHistoryFormatted(int32_t type, const std::string &stringID, const std::string &value1,
                              const std::string &value2, const std::string &value3,
                              const std::string &assetID);
+
+    // [SECTION] The shift and the job queries
+    // One shift of the current job: its energy and happiness, the wage with
+    // the expert and clothing bonuses, experience by intelligence, score,
+    // the expert rewards, garnishing of overdue rent, the pay.
+    void Work();
+    bool HasJob() const;
+    std::string GetJobID() const;
+    std::string GetJobName() const;
+    std::string GetJobBuildingID() const;
+    int32_t GetWage();
+    // pay + ceil(level x 0.1 x pay) in single precision; 0 for an id that
+    // names no record.
+    int32_t GetWageAtLevel(const std::string &jobID, int32_t level);
+    // Shifts still needed to master the job (empty id: the current job); 0
+    // for a job never held, one without thresholds, or intelligence below 1.
+    int32_t GetJobSessionsRemaining(const std::string &jobID);
+
+    // [SECTION] Owned items
+    // A copy of the item filed under the key; an empty Item for an unknown key.
+    Item GetItemWithKey(int32_t key);
+    // The stored item, or null for an unknown key.
+    Item *GetItemPtrWithKey(int32_t key);
+    // Unfiles the key from all three maps (its type group stays, perhaps
+    // empty); an unknown key changes nothing. The room is left alone.
+    void RemoveItem(int32_t key);
+    bool HasItem(const std::string &recordID);
+    int32_t GetItemCount(const std::string &recordID);
+    int32_t GetItemCountOfType(int32_t type);
+    // Appends every owned key, type groups ascending, keys ascending in each.
+    void GetAllItemKeys(std::vector<int32_t> &keys);
+    // The pets owned have reached the home's limit (0 for a home that is not
+    // one of the three).
+    bool HasMaxPets();
+
+    // [SECTION] Paying and acquiring
+    // Adds to money on hand the item's adjustedCost, or else the sale price
+    // of its record.
+    void PayForDatum(bool useAdjustedCost, const Item &item);
+    void PayForItem(const std::string &recordID, bool useAdjustedCost);
+    // The record's happiness (energy) alone; an id without a record does
+    // nothing.
+    void ApplyDatumHappiness(const std::string &recordID);
+    void ApplyDatumEnergy(const std::string &recordID);
+    // Files the item under the next key and, unless skipAcquire, runs the
+    // acquisition rules; the key, or kNoKey (nothing filed) when the item's
+    // id names no record.
+    int32_t AddItem(bool skipAcquire, const Item &item);
+    int32_t AddItemCopy(const std::string &recordID, bool skipAcquire, RGB4 colors);
+    // The player's bargain, cat and clothes trophies and job check, the
+    // investments' reaction (not in the pawn shop), "EVENT_ACQUIRED_ITEM".
+    // A null record is looked up by the id; nothing happens without one.
+    void OnItemAcquired(const std::string &recordID, Datum *record);
+    void OnItemAcquiredWithKey(int32_t key);
+    // "TROPHY_ALMOST_FREE" when a 75 % sale discounts the record.
+    void CheckAlmostFreeTrophy(Datum *record);
+    static constexpr int32_t kNoKey = -1;
+
+    // [SECTION] Room contents
+    // Places the owned item; a wall or floor covering first discards the
+    // lower-keyed coverings of its type from the room and the owned items.
+    // A key without an item or record places nothing.
+    void AddItemToRoom(int32_t key);
+    // Takes the first placement of the key out of the room; the item stays.
+    void RemoveItemFromRoom(int32_t key);
+    void GetRoomItems(std::vector<Item> &items);
+    // The owned items of the placeable types by key.
+    std::unique_ptr<std::map<int32_t, Item>> CollectOwnedItems();
+    // A "FLOOR_CARPET" in a random colour, acquired and placed.
+    void AddDefaultFloor();
+    RGB4 GetWallColors() const { return walls; }
+    RGB4 GetCeilingColors() const { return ceiling; }
+
+    // [SECTION] Clothing and outfits
+    Item GetShirt() const { return shirt; }
+    Item GetPants() const { return pants; }
+    Item GetShoes() const { return shoes; }
+    void SetShirt(const Item &item) { shirt = item; }
+    void SetPants(const Item &item) { pants = item; }
+    void SetShoes(const Item &item) { shoes = item; }
+    // Indexes outside 0..2 give three empty items (Get) or change nothing (Set).
+    Outfit GetOutfit(int32_t index) const;
+    void SetOutfit(int32_t index, const Item &newShirt, const Item &newPants, const Item &newShoes);
+    void SetOutfitFromKeys(int32_t index, int32_t shirtKey, int32_t pantsKey, int32_t shoesKey);
+    // A new player's three outfits of the casual clothes, outfit 0 worn.
+    void DressDefault();
+    int32_t CountWornItemsForBuilding(const std::string &buildingID);
+    float GetClothingBonus(const std::vector<std::string> &buildingIDs);
+    int32_t GetClothingWageBonus();
+
+    // [SECTION] Homes, rent and upgrades
+    std::string GetHome() const { return home; }
+    // Moves in (rent day 6, this month's rent counted as paid); nothing is
+    // paid here. The player hears of it, everybody announces a condo or
+    // house with "EVENT_BUY_OR_RENT".
+    void ChangeHome(const std::string &buildingID, bool byRenting);
+    // The price share an owned condo or house fetches (a money change); 0
+    // while renting.
+    int32_t GetHomeResaleValue();
+    // The home's rent as a money change; 0 when not renting.
+    int32_t GetRent();
+    // One turn of work with the practicality; on code 1 the record is
+    // applied and paid.
+    int32_t WorkOnUpgrades(const std::string &upgradeID);
+    // 1 work added, 2 the player's cash does not cover the cost, 3 no
+    // record, 4 not an upgrade record, 5 complete already; 2 to 5 change
+    // nothing.
+    int32_t AdvanceUpgrade(const std::string &upgradeID, int32_t amount);
+    // Turns still needed; 0 with practicality below 1 or without the record.
+    int32_t GetUpgradeSessionsRemaining(const std::string &upgradeID);
+    bool HasUpgrade(const std::string &upgradeID);
+    // A copy of the entry, or a fresh Progress with the threshold 10000;
+    // nothing is entered.
+    Progress GetUpgradeProgress(const std::string &upgradeID);
+    bool HasLivingRoom();
+
+    // [SECTION] Learning
+    // One lesson: energy, enrolment on the first, experience by
+    // intelligence, the completion rewards once, the progress event; a
+    // degree opens the graduation screen. An id without a course record
+    // does nothing.
+    void Learn(const std::string &courseID);
+    bool HasStartedCourse(const std::string &courseID);
+    // Lessons still needed; 0 with intelligence below 1 or without the record.
+    int32_t GetCourseSessionsRemaining(const std::string &courseID);
+
+    // [SECTION] History texts and sleep values
+    // A plain text entry (type 16).
+    void AddHistoryText(const std::string &stringID);
+    // The hunger change of the energy maximum: -0.25 x energymax truncated
+    // toward zero. The four values of a character give 0 for null.
+    static int32_t GetSleepEnergyMaxChange(Character *character);
+    // 0 from happiness 750 on, else -((750 - h) x energymax / 750 x 0.5).
+    int32_t GetSleepUnhappinessPenalty();
+    static int32_t GetEnergyMax(Character *character);
+    // The happiness of the owned pets; cats and dogs only outside the
+    // apartment.
+    static int32_t GetSleepPetBonus(Character *character);
+    // The player's: 30 for a spouse and 30 for each child; 0 for others.
+    static int32_t GetSleepFamilyBonus(Character *character);
 
     // [SECTION] Fields, in declaration order
     bool isPlayer = false;

@@ -1,13 +1,21 @@
 // Character history: appending dated entries, stamped with the city's day
-// and the character's energy. Plain text entries and the sleep values come
-// with the rest of the history rules.
+// and the character's energy; and the values that the sleep screen shows and
+// applies at the end of a day.
 #include "game/characters/Character.h"
+#include "game/characters/Player.h"
 #include "game/city/CityWorld.h"
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
 #include "game/framework/TessalyExtensions.h"
 
 namespace {
 constexpr int kChannelHistory = 1002;
+constexpr int32_t kHistoryText = 16;
+constexpr float kHungerFactor = -0.25f;
+constexpr float kHappinessThreshold = 750.0f;
+constexpr float kUnhappinessFactor = 0.5f;
+constexpr int32_t kFamilyBonus = 30;
 } // namespace
 
 void Character::AddHistory(int32_t type, const std::string &stringID, const std::string &assetID,
@@ -27,4 +35,45 @@ void Character::AddHistoryFormatted(int32_t type, const std::string &stringID, c
                                     const std::string &value2, const std::string &value3,
                                     const std::string &assetID) {
     AddHistory(type, stringID, assetID, {value1, value2, value3});
+}
+
+void Character::AddHistoryText(const std::string &stringID) {
+    AddHistory(kHistoryText, stringID, "", {});
+}
+
+int32_t Character::GetSleepEnergyMaxChange(Character *character) {
+    if (!character) return 0;
+    return TessalyExtensions::TruncateToInt32(character->GetTrait("energymax") * kHungerFactor);
+}
+
+int32_t Character::GetSleepUnhappinessPenalty() {
+    const float happiness = GetTrait("happiness");
+    if (happiness >= kHappinessThreshold) return 0;
+    const float penalty =
+        (kHappinessThreshold - happiness) * GetTrait("energymax") / kHappinessThreshold * kUnhappinessFactor;
+    return -TessalyExtensions::TruncateToInt32(penalty);
+}
+
+int32_t Character::GetEnergyMax(Character *character) {
+    return character ? TessalyExtensions::TruncateToInt32(character->GetTrait("energymax")) : 0;
+}
+
+int32_t Character::GetSleepPetBonus(Character *character) {
+    if (!character || !character->database) return 0;
+    const bool inApartment = character->home == "bldg_apartment";
+    int32_t bonus = 0;
+    for (const auto &[type, group] : character->itemsByType) {
+        const bool counts =
+            type == DATUM_TYPE_FISH || ((type == DATUM_TYPE_CAT || type == DATUM_TYPE_DOG) && !inApartment);
+        if (!counts) continue;
+        for (const auto &[key, item] : group)
+            if (Datum *record = character->database->GetDatum(item.id)) bonus += record->happiness;
+    }
+    return bonus;
+}
+
+int32_t Character::GetSleepFamilyBonus(Character *character) {
+    auto *player = character && character->isPlayer ? dynamic_cast<Player *>(character) : nullptr;
+    if (!player) return 0;
+    return (player->married ? kFamilyBonus : 0) + kFamilyBonus * player->GetKidCount();
 }

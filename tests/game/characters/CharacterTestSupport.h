@@ -19,6 +19,7 @@
 #include "engine/core/KManagedSampleList.h"
 #include "engine/core/KMiscTools.h"
 #include "game/app/Orvanta2.h"
+#include "game/app/View.h"
 #include "game/characters/Character.h"
 #include "game/characters/NPC.h"
 #include "game/characters/Player.h"
@@ -35,6 +36,7 @@
 #include "game/framework/ProfileManager.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
+#include "game/views/ViewBuilding.h"
 #include "tests/support/TestSupport.h"
 
 namespace chartest {
@@ -149,6 +151,8 @@ protected:
     // the rest.
     void Reset() {
         DestroyCityWorld();
+        View::ClearViewStack();
+        visitScore = 0;
         delete g_database;
         g_database = nullptr;
         delete g_tutorial;
@@ -177,8 +181,34 @@ protected:
         return *g_router;
     }
 
+    // Loads into the current database, for each name, a palette of eight colour sets
+    // whose colours tell the pick: set i has rgb0 "#0i0000", rgb1 "#000i00".
+    void LoadPalettes(std::initializer_list<const char *> names) {
+        std::string text = "<assets>";
+        for (const char *name : names) {
+            text += std::string("<asset name=\"") + name + "\"><palette numColors=\"8\">";
+            for (int pick = 0; pick < 8; ++pick) {
+                const std::string digit = std::to_string(pick);
+                text += "<color name=\"pick" + digit + "\" rgb0=\"#0" + digit + "0000\" rgb1=\"#000" + digit +
+                        "00\" rgb2=\"#000000\" rgb3=\"#000000\"/>";
+            }
+            text += "</palette></asset>";
+        }
+        text += "</assets>";
+        palettes = std::make_unique<XMLData>();
+        palettes->LoadFromMemory(text.data(), text.size(), false, "assets");
+        g_database->LoadAssets(palettes.get());
+    }
+    // The colour set that LoadPalettes gives to pick i.
+    static RGB4 PickColors(int pick) {
+        return RGB4(RGB(pick, 0, 0), RGB(0, pick, 0), RGB(0, 0, 0), RGB(0, 0, 0));
+    }
+
     testsupport::TempDir dir;
     std::string savedDataPath;
+    // The database keeps pointers into the loaded palettes: they live until
+    // the fixture ends, after TearDown deleted the database.
+    std::unique_ptr<XMLData> palettes;
     std::unique_ptr<TestGame> game;
 };
 

@@ -1,0 +1,3 @@
+#include "game/views/ViewBuilding.h"
+
+int32_t visitScore = 0;
