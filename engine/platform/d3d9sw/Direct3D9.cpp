@@ -143,7 +143,7 @@ HRESULT Direct3D9::CreateDevice(uint32_t adapter, D3DDEVTYPE type, KWindowHandle
     Ref<Device> made(new Device(this, focusWindow, behaviorFlags));
     HRESULT result = made->checkParameters(parameters);
     if (FAILED(result)) return result;
-    result = made->setUp(*parameters, true);
+    result = made->setUp(*parameters, !parameters->Windowed);
     if (FAILED(result)) return result;
     *device = made.detach();
     return D3D_OK;
