@@ -70,15 +70,17 @@ HRESULT Device::checkParameters(D3DPRESENT_PARAMETERS *wanted) {
     if (!windows.isWindow(window)) return D3DERR_INVALIDCALL;
     if (wanted->Windowed) {
         KRect client;
-        if ((wanted->BackBufferWidth == 0 || wanted->BackBufferHeight == 0) && windows.clientRect(window, &client)) {
+        if ((wanted->BackBufferWidth == 0 || wanted->BackBufferHeight == 0) &&
+            windows.clientRect(window, &client)) {
             if (wanted->BackBufferWidth == 0) wanted->BackBufferWidth = uint32_t(std::max(client.width(), 0));
-            if (wanted->BackBufferHeight == 0) wanted->BackBufferHeight = uint32_t(std::max(client.height(), 0));
+            if (wanted->BackBufferHeight == 0)
+                wanted->BackBufferHeight = uint32_t(std::max(client.height(), 0));
         }
         if (wanted->BackBufferFormat == D3DFMT_UNKNOWN) wanted->BackBufferFormat = D3DFMT_X8R8G8B8;
     }
     if (wanted->BackBufferFormat != D3DFMT_X8R8G8B8) return D3DERR_INVALIDCALL;
-    if (wanted->BackBufferWidth == 0 || wanted->BackBufferHeight == 0 || wanted->BackBufferWidth > kMaxSurfaceSide ||
-        wanted->BackBufferHeight > kMaxSurfaceSide) {
+    if (wanted->BackBufferWidth == 0 || wanted->BackBufferHeight == 0 ||
+        wanted->BackBufferWidth > kMaxSurfaceSide || wanted->BackBufferHeight > kMaxSurfaceSide) {
         return D3DERR_INVALIDCALL;
     }
     if (wanted->BackBufferCount > 1) return D3DERR_INVALIDCALL;
@@ -98,8 +100,8 @@ HRESULT Device::setUp(const D3DPRESENT_PARAMETERS &wanted, bool changeWindow) {
     parameters = wanted;
     KWindowHandle window = parameters.hDeviceWindow ? parameters.hDeviceWindow : creation.hFocusWindow;
     if (changeWindow) {
-        windows.setFullScreen(window, int32_t(parameters.BackBufferWidth), int32_t(parameters.BackBufferHeight),
-                              !parameters.Windowed);
+        windows.setFullScreen(window, int32_t(parameters.BackBufferWidth),
+                              int32_t(parameters.BackBufferHeight), !parameters.Windowed);
     }
 
     D3DSURFACE_DESC desc;
@@ -128,7 +130,8 @@ HRESULT Device::setUp(const D3DPRESENT_PARAMETERS &wanted, bool changeWindow) {
 }
 
 void Device::tearDown() {
-    for (Texture *&texture : current.textures) bind(texture, static_cast<Texture *>(nullptr));
+    for (Texture *&texture : current.textures)
+        bind(texture, static_cast<Texture *>(nullptr));
     bind(current.renderTarget, static_cast<Surface *>(nullptr));
     bind(current.depthStencil, static_cast<Surface *>(nullptr));
     bind(current.streamSource, static_cast<VertexBuffer *>(nullptr));
@@ -176,7 +179,8 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS *wanted) {
     D3DPRESENT_PARAMETERS checked = *wanted;
     if (FAILED(checkParameters(&checked))) {
         KMiscTools::logLine("d3d9sw: Reset refused, presentation parameters not supported (%ux%u, format %u)",
-                            wanted->BackBufferWidth, wanted->BackBufferHeight, uint32_t(wanted->BackBufferFormat));
+                            wanted->BackBufferWidth, wanted->BackBufferHeight,
+                            uint32_t(wanted->BackBufferFormat));
         return D3DERR_INVALIDCALL;
     }
     *wanted = checked;
@@ -207,7 +211,8 @@ HRESULT Device::EndScene() {
 
 HRESULT Device::Clear(uint32_t count, const D3DRECT *rects, uint32_t flags, uint32_t colour, float z,
                       uint32_t stencil) {
-    if (flags == 0 || (flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL))) return D3DERR_INVALIDCALL;
+    if (flags == 0 || (flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)))
+        return D3DERR_INVALIDCALL;
     if (count > 0 && !rects) return D3DERR_INVALIDCALL;
     Surface *depthSurface = current.depthStencil;
     if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !depthSurface) return D3DERR_INVALIDCALL;
@@ -262,7 +267,8 @@ HRESULT Device::SetViewport(const D3DVIEWPORT9 *viewport) {
         uint64_t(viewport->Y) + viewport->Height > current.renderTarget->height()) {
         return D3DERR_INVALIDCALL;
     }
-    if (!(viewport->MinZ >= 0.0f && viewport->MinZ <= 1.0f && viewport->MaxZ >= 0.0f && viewport->MaxZ <= 1.0f)) {
+    if (!(viewport->MinZ >= 0.0f && viewport->MinZ <= 1.0f && viewport->MaxZ >= 0.0f &&
+          viewport->MaxZ <= 1.0f)) {
         return D3DERR_INVALIDCALL;
     }
     current.viewport = *viewport;
@@ -336,7 +342,8 @@ HRESULT Device::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE ty
 }
 
 HRESULT Device::GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t *value) {
-    if (stage >= kMaxTextureStages || type == 0 || type >= kStageStateCount || !value) return D3DERR_INVALIDCALL;
+    if (stage >= kMaxTextureStages || type == 0 || type >= kStageStateCount || !value)
+        return D3DERR_INVALIDCALL;
     *value = current.stageStates[stage][type];
     return D3D_OK;
 }
@@ -352,7 +359,8 @@ D3DMATRIX *transformSlot(DeviceState &state, D3DTRANSFORMSTATETYPE which) {
     case D3DTS_PROJECTION:
         return &state.projection;
     default:
-        if (which >= D3DTS_TEXTURE0 && which <= D3DTS_TEXTURE7) return &state.textureTransforms[which - D3DTS_TEXTURE0];
+        if (which >= D3DTS_TEXTURE0 && which <= D3DTS_TEXTURE7)
+            return &state.textureTransforms[which - D3DTS_TEXTURE0];
         return nullptr;
     }
 }
@@ -376,7 +384,8 @@ HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE which, D3DMATRIX *matrix) {
 
 HRESULT Device::SetTexture(uint32_t stage, Texture *texture) {
     if (stage >= kMaxTextureStages) return D3DERR_INVALIDCALL;
-    if (texture && (!texture->belongsTo(core.get()) || !isVideoPool(texture->pool()))) return D3DERR_INVALIDCALL;
+    if (texture && (!texture->belongsTo(core.get()) || !isVideoPool(texture->pool())))
+        return D3DERR_INVALIDCALL;
     bind(current.textures[stage], texture);
     ++counters.stateCalls;
     return D3D_OK;
@@ -404,7 +413,8 @@ HRESULT Device::GetPixelShader(PixelShader **shader) {
 }
 
 HRESULT Device::SetPixelShaderConstantF(uint32_t startRegister, const float *data, uint32_t vector4fCount) {
-    if (!data || startRegister > kPixelShaderConstants || vector4fCount > kPixelShaderConstants - startRegister) {
+    if (!data || startRegister > kPixelShaderConstants ||
+        vector4fCount > kPixelShaderConstants - startRegister) {
         return D3DERR_INVALIDCALL;
     }
     for (uint32_t i = 0; i < vector4fCount; ++i) {
@@ -456,8 +466,8 @@ HRESULT Device::GetMaterial(D3DMATERIAL9 *material) {
 
 // [SECTION] Resources
 
-HRESULT Device::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
-                              D3DPOOL pool, Texture **texture, void *sharedHandle) {
+HRESULT Device::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                              D3DFORMAT format, D3DPOOL pool, Texture **texture, void *sharedHandle) {
     if (!texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     if (sharedHandle) return D3DERR_INVALIDCALL;
@@ -493,14 +503,15 @@ HRESULT Device::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, 
 }
 
 HRESULT Device::CreateDepthStencilSurface(uint32_t width, uint32_t height, D3DFORMAT format,
-                                          D3DMULTISAMPLE_TYPE multiSample, uint32_t, int32_t, Surface **surface,
-                                          void *sharedHandle) {
+                                          D3DMULTISAMPLE_TYPE multiSample, uint32_t, int32_t,
+                                          Surface **surface, void *sharedHandle) {
     if (!surface) return D3DERR_INVALIDCALL;
     *surface = nullptr;
     if (sharedHandle || multiSample != D3DMULTISAMPLE_NONE || !config.supportsDepth(format)) {
         return D3DERR_INVALIDCALL;
     }
-    if (width == 0 || height == 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return D3DERR_INVALIDCALL;
+    if (width == 0 || height == 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)
+        return D3DERR_INVALIDCALL;
     uint64_t bytes = uint64_t(width) * height * bytesPerPixel(format);
     if (!core->allocate(bytes)) return D3DERR_OUTOFVIDEOMEMORY;
     D3DSURFACE_DESC desc;
@@ -519,7 +530,8 @@ HRESULT Device::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf
     *buffer = nullptr;
     if (sharedHandle || length == 0 || length > kMaxVertexBufferBytes) return D3DERR_INVALIDCALL;
     if (fvf != 0 && (fvfSize(fvf) == 0 || length < fvfSize(fvf))) return D3DERR_INVALIDCALL;
-    if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED && pool != D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
+    if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED && pool != D3DPOOL_SYSTEMMEM)
+        return D3DERR_INVALIDCALL;
     if (pool == D3DPOOL_MANAGED && (usage & D3DUSAGE_DYNAMIC)) return D3DERR_INVALIDCALL;
     uint64_t videoBytes = isVideoPool(pool) ? length : 0;
     if (videoBytes && !core->allocate(videoBytes)) return D3DERR_OUTOFVIDEOMEMORY;
@@ -551,7 +563,8 @@ HRESULT Device::GetFVF(uint32_t *fvf) {
     return D3D_OK;
 }
 
-HRESULT Device::SetStreamSource(uint32_t stream, VertexBuffer *buffer, uint32_t offsetInBytes, uint32_t stride) {
+HRESULT Device::SetStreamSource(uint32_t stream, VertexBuffer *buffer, uint32_t offsetInBytes,
+                                uint32_t stride) {
     if (stream != 0) return D3DERR_INVALIDCALL;
     if (buffer && !buffer->belongsTo(core.get())) return D3DERR_INVALIDCALL;
     bind(current.streamSource, buffer);
@@ -561,7 +574,8 @@ HRESULT Device::SetStreamSource(uint32_t stream, VertexBuffer *buffer, uint32_t 
     return D3D_OK;
 }
 
-HRESULT Device::GetStreamSource(uint32_t stream, VertexBuffer **buffer, uint32_t *offsetInBytes, uint32_t *stride) {
+HRESULT Device::GetStreamSource(uint32_t stream, VertexBuffer **buffer, uint32_t *offsetInBytes,
+                                uint32_t *stride) {
     if (stream != 0 || !buffer || !offsetInBytes || !stride) return D3DERR_INVALIDCALL;
     *buffer = current.streamSource;
     if (*buffer) (*buffer)->AddRef();
@@ -570,8 +584,8 @@ HRESULT Device::GetStreamSource(uint32_t stream, VertexBuffer **buffer, uint32_t
     return D3D_OK;
 }
 
-HRESULT Device::draw(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8_t *vertices, uint64_t available,
-                     uint32_t stride) {
+HRESULT Device::draw(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8_t *vertices,
+                     uint64_t available, uint32_t stride) {
     if (!sceneOpen || primitiveCount == 0 || primitiveCount > kMaxPrimitiveCount) return D3DERR_INVALIDCALL;
     uint32_t count = vertexCount(type, primitiveCount);
     uint32_t size = fvfSize(current.fvf);
@@ -602,8 +616,8 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint3
 HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void *vertices,
                                 uint32_t stride) {
     if (!vertices) return D3DERR_INVALIDCALL;
-    HRESULT result =
-        draw(type, primitiveCount, static_cast<const uint8_t *>(vertices), std::numeric_limits<uint64_t>::max(), stride);
+    HRESULT result = draw(type, primitiveCount, static_cast<const uint8_t *>(vertices),
+                          std::numeric_limits<uint64_t>::max(), stride);
     if (SUCCEEDED(result)) {
         bind(current.streamSource, static_cast<VertexBuffer *>(nullptr));
         current.streamOffset = 0;
@@ -614,7 +628,8 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, 
 
 // [SECTION] Targets and read-back
 
-HRESULT Device::GetBackBuffer(uint32_t swapChain, uint32_t index, D3DBACKBUFFER_TYPE type, Surface **surface) {
+HRESULT Device::GetBackBuffer(uint32_t swapChain, uint32_t index, D3DBACKBUFFER_TYPE type,
+                              Surface **surface) {
     if (!surface) return D3DERR_INVALIDCALL;
     *surface = nullptr;
     if (swapChain != 0 || index != 0 || type != D3DBACKBUFFER_TYPE_MONO) return D3DERR_INVALIDCALL;
@@ -668,7 +683,8 @@ HRESULT Device::GetRenderTargetData(Surface *renderTarget, Surface *destination)
         return D3DERR_INVALIDCALL;
     }
     if (lost) return D3DERR_DEVICELOST;
-    std::memcpy(destination->bits(), renderTarget->bits(), size_t(renderTarget->pitch()) * renderTarget->height());
+    std::memcpy(destination->bits(), renderTarget->bits(),
+                size_t(renderTarget->pitch()) * renderTarget->height());
     return D3D_OK;
 }
 

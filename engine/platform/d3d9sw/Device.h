@@ -88,20 +88,22 @@ public:
     HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
                           D3DPOOL pool, Texture **texture, void *sharedHandle = nullptr);
     HRESULT CreateDepthStencilSurface(uint32_t width, uint32_t height, D3DFORMAT format,
-                                      D3DMULTISAMPLE_TYPE multiSample, uint32_t multisampleQuality, int32_t discard,
-                                      Surface **surface, void *sharedHandle = nullptr);
-    HRESULT CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool, VertexBuffer **buffer,
-                               void *sharedHandle = nullptr);
+                                      D3DMULTISAMPLE_TYPE multiSample, uint32_t multisampleQuality,
+                                      int32_t discard, Surface **surface, void *sharedHandle = nullptr);
+    HRESULT CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool,
+                               VertexBuffer **buffer, void *sharedHandle = nullptr);
     HRESULT CreatePixelShader(const uint32_t *function, PixelShader **shader);
 
     // [SECTION] Drawing
     HRESULT SetFVF(uint32_t fvf);
     HRESULT GetFVF(uint32_t *fvf);
     HRESULT SetStreamSource(uint32_t stream, VertexBuffer *buffer, uint32_t offsetInBytes, uint32_t stride);
-    HRESULT GetStreamSource(uint32_t stream, VertexBuffer **buffer, uint32_t *offsetInBytes, uint32_t *stride);
+    HRESULT GetStreamSource(uint32_t stream, VertexBuffer **buffer, uint32_t *offsetInBytes,
+                            uint32_t *stride);
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint32_t primitiveCount);
     // Draws from the caller's memory; stream 0 is unbound afterwards.
-    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void *vertices, uint32_t stride);
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const void *vertices,
+                            uint32_t stride);
 
     // [SECTION] Targets and read-back
     HRESULT GetBackBuffer(uint32_t swapChain, uint32_t index, D3DBACKBUFFER_TYPE type, Surface **surface);
@@ -167,15 +169,15 @@ private:
     D3DDEVICE_CREATION_PARAMETERS creation;
     std::shared_ptr<DeviceCore> core;
     D3DPRESENT_PARAMETERS parameters;
-    Surface *backBuffer = nullptr;  // held by the device
-    Surface *autoDepth = nullptr;   // held by the device, or null
+    Surface *backBuffer = nullptr; // held by the device
+    Surface *autoDepth = nullptr;  // held by the device, or null
     DeviceState current;
     Rasterizer rasterizer;
     DeviceStats counters;
     Frame shown;
     bool sceneOpen = false;
-    bool lost = false;          // lost until Reset
-    uint32_t lossReports = 0;   // DEVICELOST answers still to give
+    bool lost = false;        // lost until Reset
+    uint32_t lossReports = 0; // DEVICELOST answers still to give
 };
 
 } // namespace d3d9sw

@@ -95,7 +95,8 @@ void DeviceState::setDefaults(bool depthOn) {
     lights.fill(D3DLIGHT9());
     lightEnabled.fill(false);
     material = D3DMATERIAL9();
-    for (auto &constant : pixelShaderConstants) constant.fill(0.0f);
+    for (auto &constant : pixelShaderConstants)
+        constant.fill(0.0f);
 }
 
 } // namespace d3d9sw

@@ -53,7 +53,9 @@ struct DeviceState {
     uint32_t samplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type) const {
         return samplerStates[sampler][type];
     }
-    uint32_t stageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) const { return stageStates[stage][type]; }
+    uint32_t stageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) const {
+        return stageStates[stage][type];
+    }
 };
 
 // One validated draw: `vertexCount` vertices of `stride` bytes at `vertices`

@@ -60,7 +60,8 @@ uint32_t Direct3D9::GetAdapterModeCount(uint32_t adapter, D3DFORMAT format) {
     return count;
 }
 
-HRESULT Direct3D9::EnumAdapterModes(uint32_t adapter, D3DFORMAT format, uint32_t index, D3DDISPLAYMODE *mode) {
+HRESULT Direct3D9::EnumAdapterModes(uint32_t adapter, D3DFORMAT format, uint32_t index,
+                                    D3DDISPLAYMODE *mode) {
     if (adapter != D3DADAPTER_DEFAULT || !mode) return D3DERR_INVALIDCALL;
     if (format != D3DFMT_X8R8G8B8) return D3DERR_NOTAVAILABLE;
     uint32_t seen = 0;
@@ -100,8 +101,8 @@ HRESULT Direct3D9::GetDeviceCaps(uint32_t adapter, D3DDEVTYPE type, D3DCAPS9 *ca
     return D3D_OK;
 }
 
-HRESULT Direct3D9::CheckDeviceFormat(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, uint32_t usage,
-                                     D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) {
+HRESULT Direct3D9::CheckDeviceFormat(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
+                                     uint32_t usage, D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) {
     if (adapter != D3DADAPTER_DEFAULT) return D3DERR_INVALIDCALL;
     if (type != D3DDEVTYPE_HAL || adapterFormat != D3DFMT_X8R8G8B8) return D3DERR_NOTAVAILABLE;
     bool supported = false;
@@ -124,18 +125,20 @@ HRESULT Direct3D9::CheckDepthStencilMatch(uint32_t adapter, D3DDEVTYPE type, D3D
                                           D3DFORMAT renderTargetFormat, D3DFORMAT depthStencilFormat) {
     if (adapter != D3DADAPTER_DEFAULT) return D3DERR_INVALIDCALL;
     if (type != D3DDEVTYPE_HAL || adapterFormat != D3DFMT_X8R8G8B8) return D3DERR_NOTAVAILABLE;
-    bool target = renderTargetFormat == D3DFMT_X8R8G8B8 || adapterConfig.supportsRenderTarget(renderTargetFormat);
+    bool target =
+        renderTargetFormat == D3DFMT_X8R8G8B8 || adapterConfig.supportsRenderTarget(renderTargetFormat);
     return target && adapterConfig.supportsDepth(depthStencilFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
 
-HRESULT Direct3D9::CreateDevice(uint32_t adapter, D3DDEVTYPE type, KWindowHandle focusWindow, uint32_t behaviorFlags,
-                                D3DPRESENT_PARAMETERS *parameters, Device **device) {
+HRESULT Direct3D9::CreateDevice(uint32_t adapter, D3DDEVTYPE type, KWindowHandle focusWindow,
+                                uint32_t behaviorFlags, D3DPRESENT_PARAMETERS *parameters, Device **device) {
     if (!device) return D3DERR_INVALIDCALL;
     *device = nullptr;
     if (adapter != D3DADAPTER_DEFAULT || !parameters) return D3DERR_INVALIDCALL;
     if (type != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
-    uint32_t processing = behaviorFlags & (D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING |
-                                           D3DCREATE_MIXED_VERTEXPROCESSING);
+    uint32_t processing =
+        behaviorFlags & (D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING |
+                         D3DCREATE_MIXED_VERTEXPROCESSING);
     // Exactly one kind of vertex processing, and no hardware kind on an
     // adapter without hardware vertex processing.
     if (processing != D3DCREATE_SOFTWARE_VERTEXPROCESSING) return D3DERR_INVALIDCALL;

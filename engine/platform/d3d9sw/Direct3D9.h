@@ -20,7 +20,8 @@ class Device;
 class Direct3D9 : public Unknown {
 public:
     // A new object with one reference, reading the adapter from `config`.
-    static Direct3D9 *create(KWindowSystem &windows, const SoftDeviceConfig &config = SoftDeviceConfig::current());
+    static Direct3D9 *create(KWindowSystem &windows,
+                             const SoftDeviceConfig &config = SoftDeviceConfig::current());
 
     uint32_t GetAdapterCount() const { return 1; }
     HRESULT GetAdapterIdentifier(uint32_t adapter, uint32_t flags, D3DADAPTER_IDENTIFIER9 *identifier);

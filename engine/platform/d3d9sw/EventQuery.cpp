@@ -4,7 +4,8 @@
 
 namespace d3d9sw {
 
-EventQuery::EventQuery(std::shared_ptr<DeviceCore> deviceCore) : Resource(std::move(deviceCore), D3DPOOL_DEFAULT, 0) {}
+EventQuery::EventQuery(std::shared_ptr<DeviceCore> deviceCore)
+    : Resource(std::move(deviceCore), D3DPOOL_DEFAULT, 0) {}
 
 std::string EventQuery::describe() const {
     return "event query";

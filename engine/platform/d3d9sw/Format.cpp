@@ -204,7 +204,8 @@ void encodeArgb(D3DFORMAT format, uint32_t argb, uint8_t *texel) {
 
 void decodeRow(D3DFORMAT format, const uint8_t *texels, uint32_t count, uint32_t *out) {
     uint32_t step = bytesPerPixel(format);
-    for (uint32_t i = 0; i < count; ++i) out[i] = decodeArgb(format, texels + size_t(i) * step);
+    for (uint32_t i = 0; i < count; ++i)
+        out[i] = decodeArgb(format, texels + size_t(i) * step);
 }
 
 uint32_t fvfSize(uint32_t fvf) {

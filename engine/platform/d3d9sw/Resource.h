@@ -17,8 +17,8 @@ namespace d3d9sw {
 class Resource;
 
 struct DeviceCore {
-    uint64_t videoMemory = 0; // the budget
-    uint64_t used = 0;        // bytes of DEFAULT and MANAGED resources alive
+    uint64_t videoMemory = 0;          // the budget
+    uint64_t used = 0;                 // bytes of DEFAULT and MANAGED resources alive
     std::vector<Resource *> resources; // live resources, oldest first
 
     // Takes `bytes` from the budget; false when they do not fit.

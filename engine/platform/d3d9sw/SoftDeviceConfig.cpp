@@ -38,7 +38,8 @@ bool SoftDeviceConfig::supportsRenderTarget(D3DFORMAT format) const {
 }
 
 bool SoftDeviceConfig::supportsDepth(D3DFORMAT format) const {
-    return isDepthFormat(format) && std::find(depthFormats.begin(), depthFormats.end(), format) != depthFormats.end();
+    return isDepthFormat(format) &&
+           std::find(depthFormats.begin(), depthFormats.end(), format) != depthFormats.end();
 }
 
 } // namespace d3d9sw

@@ -36,14 +36,16 @@ bool clip(const RECT &rect, uint32_t width, uint32_t height, RECT *out) {
 
 } // namespace
 
-Surface::Surface(std::shared_ptr<DeviceCore> deviceCore, const D3DSURFACE_DESC &desc, uint64_t bytes, bool sampled)
+Surface::Surface(std::shared_ptr<DeviceCore> deviceCore, const D3DSURFACE_DESC &desc, uint64_t bytes,
+                 bool sampled)
     : Resource(std::move(deviceCore), desc.Pool, bytes), surfaceDesc(desc) {
     allocatePixels(sampled);
 }
 
 Surface::Surface(std::shared_ptr<DeviceCore> deviceCore, Texture *texture, uint32_t level,
                  const D3DSURFACE_DESC &desc, bool sampled)
-    : Resource(std::move(deviceCore), desc.Pool, 0, false), surfaceDesc(desc), owner(texture), levelIndex(level) {
+    : Resource(std::move(deviceCore), desc.Pool, 0, false), surfaceDesc(desc), owner(texture),
+      levelIndex(level) {
     allocatePixels(sampled);
 }
 
@@ -73,8 +75,8 @@ std::string Surface::describe() const {
     if (owner) {
         std::snprintf(text, sizeof text, "level %u of %s", levelIndex, owner->describe().c_str());
     } else if (isDepthStencil()) {
-        std::snprintf(text, sizeof text, "depth-stencil surface %ux%u %s %s", surfaceDesc.Width, surfaceDesc.Height,
-                      formatName(surfaceDesc.Format), poolName(surfaceDesc.Pool));
+        std::snprintf(text, sizeof text, "depth-stencil surface %ux%u %s %s", surfaceDesc.Width,
+                      surfaceDesc.Height, formatName(surfaceDesc.Format), poolName(surfaceDesc.Pool));
     } else {
         std::snprintf(text, sizeof text, "surface %ux%u %s %s%s", surfaceDesc.Width, surfaceDesc.Height,
                       formatName(surfaceDesc.Format), poolName(surfaceDesc.Pool),
@@ -92,7 +94,8 @@ HRESULT Surface::GetDesc(D3DSURFACE_DESC *desc) {
 HRESULT Surface::LockRect(D3DLOCKED_RECT *out, const RECT *rect, uint32_t flags) {
     if (!out || locked || pixels.empty()) return D3DERR_INVALIDCALL;
     if (isRenderTarget() || isDepthStencil()) return D3DERR_INVALIDCALL;
-    if (surfaceDesc.Pool == D3DPOOL_DEFAULT && !(surfaceDesc.Usage & D3DUSAGE_DYNAMIC)) return D3DERR_INVALIDCALL;
+    if (surfaceDesc.Pool == D3DPOOL_DEFAULT && !(surfaceDesc.Usage & D3DUSAGE_DYNAMIC))
+        return D3DERR_INVALIDCALL;
     RECT area{0, 0, int32_t(surfaceDesc.Width), int32_t(surfaceDesc.Height)};
     if (rect) {
         if (rect->left < 0 || rect->top < 0 || rect->left >= rect->right || rect->top >= rect->bottom ||
@@ -105,7 +108,8 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT *out, const RECT *rect, uint32_t flags)
     lockedReadOnly = (flags & D3DLOCK_READONLY) != 0;
     lockedRect = area;
     out->Pitch = int32_t(rowPitch);
-    out->pBits = pixels.data() + size_t(area.top) * rowPitch + size_t(area.left) * bytesPerPixel(surfaceDesc.Format);
+    out->pBits =
+        pixels.data() + size_t(area.top) * rowPitch + size_t(area.left) * bytesPerPixel(surfaceDesc.Format);
     return D3D_OK;
 }
 
@@ -145,7 +149,8 @@ void Surface::fillColour(const RECT &rect, uint32_t colour) {
     encodeArgb(surfaceDesc.Format, colour, texel);
     for (int32_t y = area.top; y < area.bottom; ++y) {
         uint8_t *row = pixels.data() + size_t(y) * rowPitch + size_t(area.left) * step;
-        for (int32_t x = area.left; x < area.right; ++x, row += step) std::memcpy(row, texel, step);
+        for (int32_t x = area.left; x < area.right; ++x, row += step)
+            std::memcpy(row, texel, step);
     }
     argbStale = !argbCopy.empty();
 }

@@ -23,7 +23,8 @@ Texture::Texture(std::shared_ptr<DeviceCore> deviceCore, uint32_t width, uint32_
 }
 
 Texture::~Texture() {
-    for (Surface *surface : levels) delete surface;
+    for (Surface *surface : levels)
+        delete surface;
 }
 
 std::string Texture::describe() const {
@@ -71,7 +72,8 @@ uint64_t Texture::byteSize(uint32_t width, uint32_t height, uint32_t levelCount,
 
 uint32_t Texture::fullChain(uint32_t width, uint32_t height) {
     uint32_t levels = 1;
-    while ((width >> levels) > 0 || (height >> levels) > 0) ++levels;
+    while ((width >> levels) > 0 || (height >> levels) > 0)
+        ++levels;
     return levels;
 }
 

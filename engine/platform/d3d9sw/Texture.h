@@ -40,8 +40,8 @@ public:
 protected:
     friend class Device;
 
-    Texture(std::shared_ptr<DeviceCore> core, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-            D3DFORMAT format, D3DPOOL pool, uint64_t videoBytes);
+    Texture(std::shared_ptr<DeviceCore> core, uint32_t width, uint32_t height, uint32_t levels,
+            uint32_t usage, D3DFORMAT format, D3DPOOL pool, uint64_t videoBytes);
     ~Texture() override;
 
 private:

@@ -70,7 +70,8 @@ std::vector<std::string> liveObjects() {
     std::lock_guard<std::mutex> hold(list.lock);
     std::vector<std::string> names;
     names.reserve(list.objects.size());
-    for (const Unknown *object : list.objects) names.push_back(object->describe());
+    for (const Unknown *object : list.objects)
+        names.push_back(object->describe());
     return names;
 }
 

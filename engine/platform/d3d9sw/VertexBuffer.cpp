@@ -4,8 +4,8 @@
 
 namespace d3d9sw {
 
-VertexBuffer::VertexBuffer(std::shared_ptr<DeviceCore> deviceCore, uint32_t length, uint32_t usage, uint32_t fvf,
-                           D3DPOOL pool, uint64_t videoBytes)
+VertexBuffer::VertexBuffer(std::shared_ptr<DeviceCore> deviceCore, uint32_t length, uint32_t usage,
+                           uint32_t fvf, D3DPOOL pool, uint64_t videoBytes)
     : Resource(std::move(deviceCore), pool, videoBytes), bytes(length, 0) {
     bufferDesc.Usage = usage;
     bufferDesc.Pool = pool;

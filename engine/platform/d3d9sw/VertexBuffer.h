@@ -28,8 +28,8 @@ public:
 protected:
     friend class Device;
 
-    VertexBuffer(std::shared_ptr<DeviceCore> core, uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool,
-                 uint64_t videoBytes);
+    VertexBuffer(std::shared_ptr<DeviceCore> core, uint32_t length, uint32_t usage, uint32_t fvf,
+                 D3DPOOL pool, uint64_t videoBytes);
 
 private:
     D3DVERTEXBUFFER_DESC bufferDesc;

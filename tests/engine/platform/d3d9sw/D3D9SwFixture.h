@@ -61,8 +61,9 @@ protected:
         D3DSURFACE_DESC desc;
         EXPECT_EQ(target->GetDesc(&desc), D3D_OK);
         Ref<Texture> copy;
-        EXPECT_EQ(device->CreateTexture(desc.Width, desc.Height, 1, 0, desc.Format, D3DPOOL_SYSTEMMEM, copy.out()),
-                  D3D_OK);
+        EXPECT_EQ(
+            device->CreateTexture(desc.Width, desc.Height, 1, 0, desc.Format, D3DPOOL_SYSTEMMEM, copy.out()),
+            D3D_OK);
         if (!copy) return {};
         Ref<Surface> level;
         EXPECT_EQ(copy->GetSurfaceLevel(0, level.out()), D3D_OK);

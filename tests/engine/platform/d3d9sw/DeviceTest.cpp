@@ -93,13 +93,15 @@ TEST_F(DeviceTest, ResetReleasesWhatOnlyTheDeviceHeldAndKeepsManagedBytes) {
     ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED, managed.out()), D3D_OK);
     D3DLOCKED_RECT locked;
     ASSERT_EQ(managed->LockRect(0, &locked, nullptr, 0), D3D_OK);
-    for (int i = 0; i < 32; ++i) static_cast<uint8_t *>(locked.pBits)[i] = uint8_t(0xA0 + i);
+    for (int i = 0; i < 32; ++i)
+        static_cast<uint8_t *>(locked.pBits)[i] = uint8_t(0xA0 + i);
     ASSERT_EQ(managed->UnlockRect(0), D3D_OK);
 
     // A target the caller gave up, still bound, and a managed texture bound.
     Texture *target = nullptr;
-    ASSERT_EQ(device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target),
-              D3D_OK);
+    ASSERT_EQ(
+        device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target),
+        D3D_OK);
     ASSERT_EQ(device->SetTexture(0, target), D3D_OK);
     ASSERT_EQ(device->SetTexture(1, managed.get()), D3D_OK);
     target->Release();
@@ -119,7 +121,8 @@ TEST_F(DeviceTest, ResetReleasesWhatOnlyTheDeviceHeldAndKeepsManagedBytes) {
     EXPECT_EQ(value, uint32_t(D3DZB_TRUE)) << "on with an automatic depth buffer";
 
     ASSERT_EQ(managed->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(static_cast<uint8_t *>(locked.pBits)[i], uint8_t(0xA0 + i));
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(static_cast<uint8_t *>(locked.pBits)[i], uint8_t(0xA0 + i));
     ASSERT_EQ(managed->UnlockRect(0), D3D_OK);
 }
 
@@ -190,8 +193,9 @@ TEST_F(DeviceTest, InjectedLossShowsNothingUntilReset) {
 
 TEST_F(DeviceTest, ClearHonoursTheViewportRectanglesAndFlags) {
     ASSERT_EQ(open(true, 16, 16), D3D_OK);
-    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.0f, 0),
-              D3D_OK);
+    ASSERT_EQ(
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.0f, 0),
+        D3D_OK);
     D3DVIEWPORT9 viewport{2, 3, 5, 4, 0.0f, 1.0f};
     ASSERT_EQ(device->SetViewport(&viewport), D3D_OK);
     ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_STENCIL, 0xFFFF0000, 1.0f, 7), D3D_OK);
@@ -225,10 +229,12 @@ TEST_F(DeviceTest, ClearOfDepthNeedsADepthBuffer) {
     EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3DERR_INVALIDCALL);
     Ref<Surface> depth;
     EXPECT_EQ(device->GetDepthStencilSurface(depth.out()), D3DERR_NOTFOUND);
-    ASSERT_EQ(device->CreateDepthStencilSurface(64, 48, D3DFMT_D24X8, D3DMULTISAMPLE_NONE, 0, 1, depth.out()), D3D_OK);
+    ASSERT_EQ(device->CreateDepthStencilSurface(64, 48, D3DFMT_D24X8, D3DMULTISAMPLE_NONE, 0, 1, depth.out()),
+              D3D_OK);
     ASSERT_EQ(device->SetDepthStencilSurface(depth.get()), D3D_OK);
     EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.0f, 0), D3D_OK);
-    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0), D3DERR_INVALIDCALL) << "D24X8 has no stencil";
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0), D3DERR_INVALIDCALL)
+        << "D24X8 has no stencil";
     ASSERT_EQ(device->SetDepthStencilSurface(nullptr), D3D_OK);
 }
 
@@ -285,14 +291,15 @@ TEST_F(DeviceTest, DrawsAreCheckedAndCounted) {
     EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, vertices, sizeof(Vertex)), D3DERR_INVALIDCALL)
         << "no vertex format";
     ASSERT_EQ(device->SetFVF(kVertexFormat), D3D_OK);
-    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, vertices, 20), D3DERR_INVALIDCALL) << "short stride";
+    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, vertices, 20), D3DERR_INVALIDCALL)
+        << "short stride";
     EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 0, vertices, sizeof(Vertex)), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->DrawPrimitiveUP(D3DPRIMITIVETYPE(9), 1, vertices, sizeof(Vertex)), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, vertices, sizeof(Vertex)), D3D_OK);
 
     Ref<VertexBuffer> buffer;
-    ASSERT_EQ(device->CreateVertexBuffer(6 * sizeof(Vertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kVertexFormat,
-                                         D3DPOOL_DEFAULT, buffer.out()),
+    ASSERT_EQ(device->CreateVertexBuffer(6 * sizeof(Vertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
+                                         kVertexFormat, D3DPOOL_DEFAULT, buffer.out()),
               D3D_OK);
     EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3DERR_INVALIDCALL) << "no stream";
     ASSERT_EQ(device->SetStreamSource(0, buffer.get(), 0, sizeof(Vertex)), D3D_OK);
@@ -369,7 +376,8 @@ TEST_F(DeviceTest, StatesAreStoredAndCounted) {
 TEST_F(DeviceTest, EveryObjectGoesWithItsLastRelease) {
     ASSERT_EQ(open(), D3D_OK);
     Ref<Texture> target;
-    ASSERT_EQ(device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, target.out()),
+    ASSERT_EQ(device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                    target.out()),
               D3D_OK);
     Ref<Surface> level;
     ASSERT_EQ(target->GetSurfaceLevel(0, level.out()), D3D_OK);
@@ -379,7 +387,8 @@ TEST_F(DeviceTest, EveryObjectGoesWithItsLastRelease) {
     ASSERT_EQ(device->CreateQuery(D3DQUERYTYPE_EVENT, query.out()), D3D_OK);
     std::vector<std::string> live = liveObjects();
     EXPECT_NE(std::find(live.begin(), live.end(), "event query"), live.end());
-    EXPECT_NE(std::find(live.begin(), live.end(), "surface 64x48 X8R8G8B8 DEFAULT render target"), live.end());
+    EXPECT_NE(std::find(live.begin(), live.end(), "surface 64x48 X8R8G8B8 DEFAULT render target"),
+              live.end());
     // Releasing in the order the window does it: resources, device, Direct3D.
     query.reset();
     level.reset();

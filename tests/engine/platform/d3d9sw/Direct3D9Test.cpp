@@ -61,29 +61,35 @@ TEST_F(AdapterTest, CheckDeviceFormatAnswersFromTheConfigRows) {
                   D3DERR_NOTAVAILABLE);
     }
     // The full-screen format choice: only the display's own format passes.
-    EXPECT_EQ(direct3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_SURFACE, D3DFMT_X8R8G8B8),
-              D3D_OK);
-    EXPECT_EQ(direct3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_R5G6B5, 0, D3DRTYPE_SURFACE, D3DFMT_R5G6B5),
-              D3DERR_NOTAVAILABLE);
-    EXPECT_EQ(direct3d->CheckDeviceFormat(0, D3DDEVTYPE_REF, D3DFMT_X8R8G8B8, 0, D3DRTYPE_TEXTURE, D3DFMT_A8R8G8B8),
-              D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(
+        direct3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_SURFACE, D3DFMT_X8R8G8B8),
+        D3D_OK);
+    EXPECT_EQ(
+        direct3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_R5G6B5, 0, D3DRTYPE_SURFACE, D3DFMT_R5G6B5),
+        D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(
+        direct3d->CheckDeviceFormat(0, D3DDEVTYPE_REF, D3DFMT_X8R8G8B8, 0, D3DRTYPE_TEXTURE, D3DFMT_A8R8G8B8),
+        D3DERR_NOTAVAILABLE);
 }
 
 TEST_F(AdapterTest, DepthStencilMatchFollowsTheConfig) {
     direct3d = Ref<Direct3D9>(Direct3D9::create(*windows));
-    EXPECT_EQ(direct3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_D24S8),
-              D3D_OK);
-    EXPECT_EQ(direct3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_D15S1),
-              D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(
+        direct3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_D24S8),
+        D3D_OK);
+    EXPECT_EQ(
+        direct3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_D15S1),
+        D3DERR_NOTAVAILABLE);
 
     SoftDeviceConfig poorer;
     poorer.depthFormats = {D3DFMT_D16, D3DFMT_D24X8};
     SoftDeviceConfig::setCurrent(poorer);
     Ref<Direct3D9> other(Direct3D9::create(*windows));
-    EXPECT_EQ(other->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_D24S8),
-              D3DERR_NOTAVAILABLE);
-    EXPECT_EQ(other->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE,
-                                       D3DFMT_D24S8),
+    EXPECT_EQ(
+        other->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_D24S8),
+        D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(other->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL,
+                                       D3DRTYPE_SURFACE, D3DFMT_D24S8),
               D3DERR_NOTAVAILABLE);
 }
 
@@ -129,8 +135,8 @@ TEST_F(AdapterTest, CreateDeviceRefusesWhatTheAdapterCannotDo) {
         D3DPRESENT_PARAMETERS wanted;
         wanted.Windowed = 1;
         c.change(wanted);
-        EXPECT_EQ(direct3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &wanted,
-                                         device.out()),
+        EXPECT_EQ(direct3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                         &wanted, device.out()),
                   D3DERR_INVALIDCALL);
         EXPECT_FALSE(device);
     }

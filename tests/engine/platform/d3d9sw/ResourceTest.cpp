@@ -31,15 +31,18 @@ TEST_F(DeviceResourceTest, LockedBytesKeepTheDeclaredFormat) {
         ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
         EXPECT_EQ(locked.Pitch, c.pitch);
         uint8_t *bits = static_cast<uint8_t *>(locked.pBits);
-        for (int i = 0; i < c.pitch * 3; ++i) bits[i] = uint8_t(i * 7 + 1);
+        for (int i = 0; i < c.pitch * 3; ++i)
+            bits[i] = uint8_t(i * 7 + 1);
         EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3DERR_INVALIDCALL) << "locked twice";
         ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
 
         // A rectangle lock points at its first texel.
         RECT rect{1, 2, 3, 3};
         ASSERT_EQ(texture->LockRect(0, &locked, &rect, D3DLOCK_READONLY), D3D_OK);
-        EXPECT_EQ(static_cast<uint8_t *>(locked.pBits) - bits, 2 * c.pitch + int32_t(bytesPerPixel(c.format)));
-        for (int i = 0; i < c.pitch * 3; ++i) ASSERT_EQ(bits[i], uint8_t(i * 7 + 1)) << i;
+        EXPECT_EQ(static_cast<uint8_t *>(locked.pBits) - bits,
+                  2 * c.pitch + int32_t(bytesPerPixel(c.format)));
+        for (int i = 0; i < c.pitch * 3; ++i)
+            ASSERT_EQ(bits[i], uint8_t(i * 7 + 1)) << i;
         ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
         EXPECT_EQ(texture->UnlockRect(0), D3DERR_INVALIDCALL);
     }
@@ -53,9 +56,9 @@ TEST_F(DeviceResourceTest, SamplingWidensNarrowChannelsByBitReplication) {
         uint32_t argb;
     };
     const Case cases[] = {
-        {D3DFMT_A4R4G4B4, 0xF8C4, 0xFF88CC44}, {D3DFMT_R5G6B5, 0xF81F, 0xFFFF00FF},
-        {D3DFMT_R5G6B5, 0x0841, 0xFF080808},   {D3DFMT_X1R5G5B5, 0x7C00, 0xFFFF0000},
-        {D3DFMT_A1R5G5B5, 0x03E0, 0x0000FF00}, {D3DFMT_A1R5G5B5, 0x8421, 0xFF080808},
+        {D3DFMT_A4R4G4B4, 0xF8C4, 0xFF88CC44},     {D3DFMT_R5G6B5, 0xF81F, 0xFFFF00FF},
+        {D3DFMT_R5G6B5, 0x0841, 0xFF080808},       {D3DFMT_X1R5G5B5, 0x7C00, 0xFFFF0000},
+        {D3DFMT_A1R5G5B5, 0x03E0, 0x0000FF00},     {D3DFMT_A1R5G5B5, 0x8421, 0xFF080808},
         {D3DFMT_X8R8G8B8, 0x00123456, 0xFF123456}, {D3DFMT_A8R8G8B8, 0x80123456, 0x80123456},
     };
     for (const Case &c : cases) {
@@ -92,7 +95,8 @@ TEST_F(DeviceResourceTest, TextureCreationFollowsPoolsAndSupport) {
         {"16-bit target", 16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_R5G6B5, D3DPOOL_DEFAULT, D3D_OK},
         {"target format off", 16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A4R4G4B4, D3DPOOL_DEFAULT,
          D3DERR_INVALIDCALL},
-        {"managed target", 16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DERR_INVALIDCALL},
+        {"managed target", 16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+         D3DERR_INVALIDCALL},
         {"R8G8B8 texture off", 16, 16, 1, 0, D3DFMT_R8G8B8, D3DPOOL_MANAGED, D3DERR_INVALIDCALL},
         {"R8G8B8 read-back", 16, 16, 1, 0, D3DFMT_R8G8B8, D3DPOOL_SYSTEMMEM, D3D_OK},
         {"depth texture", 16, 16, 1, D3DUSAGE_DEPTHSTENCIL, D3DFMT_D16, D3DPOOL_DEFAULT, D3DERR_INVALIDCALL},
@@ -102,8 +106,9 @@ TEST_F(DeviceResourceTest, TextureCreationFollowsPoolsAndSupport) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Ref<Texture> texture;
-        EXPECT_EQ(device->CreateTexture(c.width, c.height, c.levels, c.usage, c.format, c.pool, texture.out()),
-                  c.result);
+        EXPECT_EQ(
+            device->CreateTexture(c.width, c.height, c.levels, c.usage, c.format, c.pool, texture.out()),
+            c.result);
         EXPECT_EQ(bool(texture), c.result == D3D_OK);
     }
 
@@ -132,8 +137,9 @@ TEST_F(DeviceResourceTest, SquareOnlyAdapterRefusesOtherShapes) {
 TEST_F(DeviceResourceTest, RenderTargetReadsBackThroughSystemMemory) {
     ASSERT_EQ(open(), D3D_OK);
     Ref<Texture> target;
-    ASSERT_EQ(device->CreateTexture(8, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, target.out()),
-              D3D_OK);
+    ASSERT_EQ(
+        device->CreateTexture(8, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, target.out()),
+        D3D_OK);
     Ref<Surface> surface;
     ASSERT_EQ(target->GetSurfaceLevel(0, surface.out()), D3D_OK);
     D3DLOCKED_RECT locked;
@@ -188,13 +194,15 @@ TEST_F(DeviceResourceTest, VideoMemoryFallsAndRisesWithVideoResources) {
     Ref<Surface> depth;
     ASSERT_EQ(device->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, managed.out()), D3D_OK);
     EXPECT_EQ(device->GetAvailableTextureMem(), start - 64 * 64 * 4);
-    ASSERT_EQ(device->CreateTexture(32, 32, 1, D3DUSAGE_RENDERTARGET, D3DFMT_R5G6B5, D3DPOOL_DEFAULT, target.out()),
-              D3D_OK);
+    ASSERT_EQ(
+        device->CreateTexture(32, 32, 1, D3DUSAGE_RENDERTARGET, D3DFMT_R5G6B5, D3DPOOL_DEFAULT, target.out()),
+        D3D_OK);
     EXPECT_EQ(device->GetAvailableTextureMem(), start - 64 * 64 * 4 - 32 * 32 * 2);
     ASSERT_EQ(device->CreateVertexBuffer(2400, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT,
                                          buffer.out()),
               D3D_OK);
-    ASSERT_EQ(device->CreateDepthStencilSurface(16, 16, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, 1, depth.out()), D3D_OK);
+    ASSERT_EQ(device->CreateDepthStencilSurface(16, 16, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, 1, depth.out()),
+              D3D_OK);
     uint32_t taken = 64 * 64 * 4 + 32 * 32 * 2 + 2400 + 16 * 16 * 2;
     EXPECT_EQ(device->GetAvailableTextureMem(), start - taken);
     ASSERT_EQ(device->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, system.out()), D3D_OK);
@@ -227,7 +235,8 @@ TEST_F(DeviceResourceTest, VertexBufferLocksWithinItsBytes) {
     ASSERT_EQ(open(), D3D_OK);
     Ref<VertexBuffer> buffer;
     ASSERT_EQ(device->CreateVertexBuffer(240, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
-                                         D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, D3DPOOL_DEFAULT, buffer.out()),
+                                         D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, D3DPOOL_DEFAULT,
+                                         buffer.out()),
               D3D_OK);
     void *data = nullptr;
     ASSERT_EQ(buffer->Lock(0, 0, &data, D3DLOCK_DISCARD), D3D_OK);
