@@ -2,7 +2,9 @@
 // draw (scene open, vertex format, stream, counts, device not lost), counts it,
 // and hands it here with the state in force; the pipeline writes into the
 // state's render target (calling Surface::markDrawn on it) and depth-stencil
-// surface, and adds the pixels it wrote to the stats.
+// surface, and adds the pixels it wrote to the stats. It runs the fixed
+// function only: lighting, lights and material are ignored (lit draws come
+// out unlit) and a pixel shader that is set is never run.
 #pragma once
 
 #include "engine/platform/d3d9sw/DeviceState.h"
