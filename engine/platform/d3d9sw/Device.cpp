@@ -262,8 +262,8 @@ HRESULT Device::Present(const RECT *sourceRect, const RECT *destRect, KWindowHan
 
 HRESULT Device::SetViewport(const D3DVIEWPORT9 *viewport) {
     if (!viewport || !current.renderTarget) return D3DERR_INVALIDCALL;
-    if (viewport->Width == 0 || viewport->Height == 0 ||
-        uint64_t(viewport->X) + viewport->Width > current.renderTarget->width() ||
+    // An empty viewport is taken: a clip that shrank to nothing draws nothing.
+    if (uint64_t(viewport->X) + viewport->Width > current.renderTarget->width() ||
         uint64_t(viewport->Y) + viewport->Height > current.renderTarget->height()) {
         return D3DERR_INVALIDCALL;
     }

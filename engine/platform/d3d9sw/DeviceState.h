@@ -29,7 +29,7 @@ struct DeviceState {
     D3DMATRIX projection;
     std::array<D3DMATRIX, kMaxTextureStages> textureTransforms{};
 
-    D3DVIEWPORT9 viewport;
+    D3DVIEWPORT9 viewport; // inside the render target; may be empty
     std::array<Texture *, kMaxTextureStages> textures{};
     Surface *renderTarget = nullptr;
     Surface *depthStencil = nullptr;

@@ -222,6 +222,10 @@ TEST_F(DeviceTest, ClearHonoursTheViewportRectanglesAndFlags) {
     EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.5f, 0), D3DERR_INVALIDCALL);
     D3DVIEWPORT9 outside{10, 10, 8, 8, 0.0f, 1.0f};
     EXPECT_EQ(device->SetViewport(&outside), D3DERR_INVALIDCALL);
+    D3DVIEWPORT9 empty{4, 4, 0, 3, 0.0f, 1.0f};
+    ASSERT_EQ(device->SetViewport(&empty), D3D_OK);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(readBackBuffer(), pixels);
 }
 
 TEST_F(DeviceTest, ClearOfDepthNeedsADepthBuffer) {
