@@ -1,0 +1,32 @@
+// The seam between the device and its drawing pipeline. The device checks a
+// draw (scene open, vertex format, stream, counts, device not lost), counts it,
+// and hands it here with the state in force; the pipeline writes into the
+// state's render target (calling Surface::markDrawn on it) and depth-stencil
+// surface, and adds the pixels it wrote to the stats. It runs the fixed
+// function only: lighting, lights and material are ignored (lit draws come
+// out unlit) and a pixel shader that is set is never run.
+#pragma once
+
+#include "engine/platform/d3d9sw/DeviceState.h"
+#include "engine/platform/d3d9sw/SoftDeviceConfig.h"
+
+namespace d3d9sw {
+
+class Rasterizer {
+public:
+    explicit Rasterizer(const SoftDeviceConfig &config);
+    ~Rasterizer();
+    Rasterizer(const Rasterizer &) = delete;
+    Rasterizer &operator=(const Rasterizer &) = delete;
+
+    // Draws one checked draw call with `state`.
+    void draw(const DeviceState &state, const DrawCall &call, DeviceStats &stats);
+
+    // Threads the pipeline may use (at least 1).
+    uint32_t threadCount() const { return threads; }
+
+private:
+    uint32_t threads;
+};
+
+} // namespace d3d9sw

@@ -1,0 +1,43 @@
+// What the software adapter reports: its texture limits, video memory, which
+// formats it takes for textures, render targets and depth buffers, its
+// description, and how many threads the pipeline may use. One configuration
+// serves the process; tests replace it to play a smaller or poorer adapter.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/platform/d3d9sw/D3D9Types.h"
+
+namespace d3d9sw {
+
+struct SoftDeviceConfig {
+    uint32_t maxTextureWidth = 4096;
+    uint32_t maxTextureHeight = 4096;
+    bool squareTexturesOnly = false;
+    uint64_t videoMemory = 256ull * 1024 * 1024;
+    // One flag per colour format, in the order of kColourFormats (Format.h):
+    // X1R5G5B5, R5G6B5, A1R5G5B5, A4R4G4B4, R8G8B8, X8R8G8B8, A8R8G8B8.
+    bool textureFormats[7] = {true, true, true, true, false, true, true};
+    bool renderTargetFormats[7] = {false, true, false, false, false, true, true};
+    std::vector<D3DFORMAT> depthFormats = {D3DFMT_D16, D3DFMT_D24X8, D3DFMT_D24S8};
+    std::string description = "Software rasterizer";
+    std::string driver = "d3d9sw";
+    uint32_t vendorId = 0;
+    uint32_t deviceId = 0;
+    uint32_t subSysId = 0;
+    uint32_t threads = 1;
+
+    // The process's configuration (the defaults above until replaced).
+    static const SoftDeviceConfig &current();
+    static void setCurrent(const SoftDeviceConfig &config);
+    // Back to the defaults.
+    static void resetCurrent();
+
+    bool supportsTexture(D3DFORMAT format) const;
+    bool supportsRenderTarget(D3DFORMAT format) const;
+    bool supportsDepth(D3DFORMAT format) const;
+};
+
+} // namespace d3d9sw

@@ -1,0 +1,180 @@
+#include "engine/platform/d3d9sw/Surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/platform/d3d9sw/Format.h"
+#include "engine/platform/d3d9sw/Texture.h"
+
+namespace d3d9sw {
+
+namespace {
+
+const char *poolName(D3DPOOL pool) {
+    switch (pool) {
+    case D3DPOOL_DEFAULT:
+        return "DEFAULT";
+    case D3DPOOL_MANAGED:
+        return "MANAGED";
+    case D3DPOOL_SYSTEMMEM:
+        return "SYSTEMMEM";
+    default:
+        return "SCRATCH";
+    }
+}
+
+// The rectangle clipped to width x height; false when nothing is left.
+bool clip(const RECT &rect, uint32_t width, uint32_t height, RECT *out) {
+    out->left = std::max(rect.left, 0);
+    out->top = std::max(rect.top, 0);
+    out->right = std::min(rect.right, int32_t(width));
+    out->bottom = std::min(rect.bottom, int32_t(height));
+    return out->left < out->right && out->top < out->bottom;
+}
+
+} // namespace
+
+Surface::Surface(std::shared_ptr<DeviceCore> deviceCore, const D3DSURFACE_DESC &desc, uint64_t bytes,
+                 bool sampled)
+    : Resource(std::move(deviceCore), desc.Pool, bytes), surfaceDesc(desc) {
+    allocatePixels(sampled);
+}
+
+Surface::Surface(std::shared_ptr<DeviceCore> deviceCore, Texture *texture, uint32_t level,
+                 const D3DSURFACE_DESC &desc, bool sampled)
+    : Resource(std::move(deviceCore), desc.Pool, 0, false), surfaceDesc(desc), owner(texture),
+      levelIndex(level) {
+    allocatePixels(sampled);
+}
+
+Surface::~Surface() = default;
+
+void Surface::allocatePixels(bool sampled) {
+    size_t count = size_t(surfaceDesc.Width) * surfaceDesc.Height;
+    if (isDepthFormat(surfaceDesc.Format)) {
+        depthValues.assign(count, depthMax());
+        stencilValues.assign(count, 0);
+        return;
+    }
+    rowPitch = surfaceDesc.Width * bytesPerPixel(surfaceDesc.Format);
+    pixels.assign(size_t(rowPitch) * surfaceDesc.Height, 0);
+    if (sampled) {
+        argbCopy.assign(count, 0);
+        refreshArgb(0, surfaceDesc.Height);
+    }
+}
+
+Unknown *Surface::counted() {
+    return owner ? static_cast<Unknown *>(owner) : this;
+}
+
+std::string Surface::describe() const {
+    char text[160];
+    if (owner) {
+        std::snprintf(text, sizeof text, "level %u of %s", levelIndex, owner->describe().c_str());
+    } else if (isDepthStencil()) {
+        std::snprintf(text, sizeof text, "depth-stencil surface %ux%u %s %s", surfaceDesc.Width,
+                      surfaceDesc.Height, formatName(surfaceDesc.Format), poolName(surfaceDesc.Pool));
+    } else {
+        std::snprintf(text, sizeof text, "surface %ux%u %s %s%s", surfaceDesc.Width, surfaceDesc.Height,
+                      formatName(surfaceDesc.Format), poolName(surfaceDesc.Pool),
+                      isRenderTarget() ? " render target" : "");
+    }
+    return text;
+}
+
+HRESULT Surface::GetDesc(D3DSURFACE_DESC *desc) {
+    if (!desc) return D3DERR_INVALIDCALL;
+    *desc = surfaceDesc;
+    return D3D_OK;
+}
+
+HRESULT Surface::LockRect(D3DLOCKED_RECT *out, const RECT *rect, uint32_t flags) {
+    if (!out || locked || pixels.empty()) return D3DERR_INVALIDCALL;
+    if (isRenderTarget() || isDepthStencil()) return D3DERR_INVALIDCALL;
+    if (surfaceDesc.Pool == D3DPOOL_DEFAULT && !(surfaceDesc.Usage & D3DUSAGE_DYNAMIC))
+        return D3DERR_INVALIDCALL;
+    RECT area{0, 0, int32_t(surfaceDesc.Width), int32_t(surfaceDesc.Height)};
+    if (rect) {
+        if (rect->left < 0 || rect->top < 0 || rect->left >= rect->right || rect->top >= rect->bottom ||
+            uint32_t(rect->right) > surfaceDesc.Width || uint32_t(rect->bottom) > surfaceDesc.Height) {
+            return D3DERR_INVALIDCALL;
+        }
+        area = *rect;
+    }
+    locked = true;
+    lockedReadOnly = (flags & D3DLOCK_READONLY) != 0;
+    lockedRect = area;
+    out->Pitch = int32_t(rowPitch);
+    out->pBits =
+        pixels.data() + size_t(area.top) * rowPitch + size_t(area.left) * bytesPerPixel(surfaceDesc.Format);
+    return D3D_OK;
+}
+
+HRESULT Surface::UnlockRect() {
+    if (!locked) return D3DERR_INVALIDCALL;
+    locked = false;
+    if (!lockedReadOnly) refreshArgb(uint32_t(lockedRect.top), uint32_t(lockedRect.bottom));
+    return D3D_OK;
+}
+
+const std::vector<uint32_t> &Surface::argb() {
+    if (argbStale) {
+        argbStale = false;
+        refreshArgb(0, surfaceDesc.Height);
+    }
+    return argbCopy;
+}
+
+void Surface::refreshArgb(uint32_t top, uint32_t bottom) {
+    if (argbCopy.empty()) return;
+    for (uint32_t y = top; y < bottom && y < surfaceDesc.Height; ++y) {
+        decodeRow(surfaceDesc.Format, pixels.data() + size_t(y) * rowPitch, surfaceDesc.Width,
+                  argbCopy.data() + size_t(y) * surfaceDesc.Width);
+    }
+}
+
+uint32_t Surface::depthMax() const {
+    uint32_t bits = depthBits(surfaceDesc.Format);
+    return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
+}
+
+void Surface::fillColour(const RECT &rect, uint32_t colour) {
+    RECT area;
+    if (pixels.empty() || !clip(rect, surfaceDesc.Width, surfaceDesc.Height, &area)) return;
+    uint32_t step = bytesPerPixel(surfaceDesc.Format);
+    uint8_t texel[4] = {};
+    encodeArgb(surfaceDesc.Format, colour, texel);
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        uint8_t *row = pixels.data() + size_t(y) * rowPitch + size_t(area.left) * step;
+        for (int32_t x = area.left; x < area.right; ++x, row += step)
+            std::memcpy(row, texel, step);
+    }
+    argbStale = !argbCopy.empty();
+}
+
+void Surface::fillDepth(const RECT &rect, float z) {
+    RECT area;
+    if (depthValues.empty() || !clip(rect, surfaceDesc.Width, surfaceDesc.Height, &area)) return;
+    float clamped = std::clamp(z, 0.0f, 1.0f);
+    uint32_t value = uint32_t(std::llround(double(clamped) * double(depthMax())));
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        uint32_t *row = depthValues.data() + size_t(y) * surfaceDesc.Width;
+        std::fill(row + area.left, row + area.right, value);
+    }
+}
+
+void Surface::fillStencil(const RECT &rect, uint32_t value) {
+    RECT area;
+    if (stencilValues.empty() || !clip(rect, surfaceDesc.Width, surfaceDesc.Height, &area)) return;
+    uint32_t bits = stencilBits(surfaceDesc.Format);
+    uint8_t masked = uint8_t(value & ((1u << bits) - 1));
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        uint8_t *row = stencilValues.data() + size_t(y) * surfaceDesc.Width;
+        std::fill(row + area.left, row + area.right, masked);
+    }
+}
+
+} // namespace d3d9sw

@@ -1,0 +1,98 @@
+// A surface: a rectangle of pixels. Three kinds:
+//  - colour surfaces (the back buffer, the levels of a texture), stored in
+//    their declared format byte for byte; those that can be sampled also keep
+//    an 8-bit ARGB copy, refreshed when a lock ends and, for render targets,
+//    when the pipeline has drawn into them (markDrawn) and it is next read;
+//  - depth-stencil surfaces, whose depth is an integer of the format's depth
+//    bits (all ones = 1.0) and stencil a byte per pixel, masked to the
+//    format's stencil bits.
+// A texture's level counts its references with its texture.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/platform/d3d9sw/Resource.h"
+
+namespace d3d9sw {
+
+class Texture;
+
+class Surface : public Resource {
+public:
+    HRESULT GetDesc(D3DSURFACE_DESC *desc);
+    // Locks the whole surface (rect null) or a rectangle of it. Render
+    // targets, depth buffers and DEFAULT surfaces that are not dynamic cannot
+    // be locked; nor can a surface that is locked already.
+    HRESULT LockRect(D3DLOCKED_RECT *out, const RECT *rect, uint32_t flags);
+    HRESULT UnlockRect();
+
+    std::string describe() const override;
+
+    // [SECTION] Access for the device and the pipeline
+    const D3DSURFACE_DESC &desc() const { return surfaceDesc; }
+    uint32_t width() const { return surfaceDesc.Width; }
+    uint32_t height() const { return surfaceDesc.Height; }
+    D3DFORMAT format() const { return surfaceDesc.Format; }
+    bool isRenderTarget() const { return (surfaceDesc.Usage & D3DUSAGE_RENDERTARGET) != 0; }
+    bool isDepthStencil() const { return (surfaceDesc.Usage & D3DUSAGE_DEPTHSTENCIL) != 0; }
+    bool isLocked() const { return locked; }
+    // The texture this surface is a level of, or null.
+    Texture *container() const { return owner; }
+
+    // Colour pixels in the declared format, rows pitch() bytes apart.
+    uint8_t *bits() { return pixels.data(); }
+    const uint8_t *bits() const { return pixels.data(); }
+    uint32_t pitch() const { return rowPitch; }
+
+    // The 8-bit ARGB copy that sampling reads (width x height, packed); empty
+    // for surfaces that are never sampled.
+    const std::vector<uint32_t> &argb();
+    // The pipeline wrote into bits(): the ARGB copy is made again when next read.
+    void markDrawn() { argbStale = true; }
+    // Makes the ARGB copy of rows [top, bottom) again now.
+    void refreshArgb(uint32_t top, uint32_t bottom);
+
+    // Depth values (all ones in depthBits() = the far plane) and stencil bytes.
+    uint32_t *depth() { return depthValues.data(); }
+    uint8_t *stencil() { return stencilValues.data(); }
+    uint32_t depthMax() const;
+    // Fills a rectangle of the surface: colour (8-bit ARGB) for colour
+    // surfaces, or depth (0..1) and/or stencil for depth surfaces.
+    void fillColour(const RECT &rect, uint32_t argb);
+    void fillDepth(const RECT &rect, float z);
+    void fillStencil(const RECT &rect, uint32_t value);
+
+protected:
+    friend class Device;
+    friend class Texture;
+
+    // A surface of its own (back buffer, depth-stencil surface); `sampled`
+    // keeps the ARGB copy.
+    Surface(std::shared_ptr<DeviceCore> core, const D3DSURFACE_DESC &desc, uint64_t videoBytes, bool sampled);
+    // Level `level` of `texture`, made by the device that keeps `core`.
+    Surface(std::shared_ptr<DeviceCore> core, Texture *texture, uint32_t level, const D3DSURFACE_DESC &desc,
+            bool sampled);
+    ~Surface() override;
+
+    Unknown *counted() override;
+
+private:
+    void allocatePixels(bool sampled);
+
+    D3DSURFACE_DESC surfaceDesc;
+    Texture *owner = nullptr;
+    uint32_t levelIndex = 0;
+    uint32_t rowPitch = 0;
+    std::vector<uint8_t> pixels;
+    std::vector<uint32_t> argbCopy;
+    std::vector<uint32_t> depthValues;
+    std::vector<uint8_t> stencilValues;
+    bool argbStale = false;
+    bool locked = false;
+    bool lockedReadOnly = false;
+    RECT lockedRect;
+};
+
+} // namespace d3d9sw
