@@ -29,7 +29,7 @@ WaveFormat pcmFormat(uint16_t channels, uint32_t rate, uint16_t bits) {
     return format;
 }
 
-class DeviceTest : public ::testing::Test {
+class SoundDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto output = std::make_unique<ManualBackend>();
@@ -90,7 +90,7 @@ TEST(DeviceCreate, ABackendThatDoesNotOpenMeansNoDriver) {
     EXPECT_EQ(Device::create(nullptr, &device), DSERR_NODRIVER);
 }
 
-TEST_F(DeviceTest, VolumeAndPanScaleFullScaleSignalOnEachSide) {
+TEST_F(SoundDeviceTest, VolumeAndPanScaleFullScaleSignalOnEachSide) {
     Buffer *dc = buffer(pcmFormat(2, 44100, 16), 64 * 4);
     write(dc, 0, samples16(std::vector<int16_t>(128, 32767)));
     ASSERT_EQ(dc->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
@@ -112,7 +112,7 @@ TEST_F(DeviceTest, VolumeAndPanScaleFullScaleSignalOnEachSide) {
     }
 }
 
-TEST_F(DeviceTest, AHalfRateMonoRampResamplesLinearlyToStereo) {
+TEST_F(SoundDeviceTest, AHalfRateMonoRampResamplesLinearlyToStereo) {
     std::vector<int16_t> ramp;
     for (int i = 0; i < 16; ++i)
         ramp.push_back(static_cast<int16_t>(i * 1000));
@@ -127,7 +127,7 @@ TEST_F(DeviceTest, AHalfRateMonoRampResamplesLinearlyToStereo) {
     }
 }
 
-TEST_F(DeviceTest, EightBitSamplesAreUnsignedAndSumsClampToSixteenBits) {
+TEST_F(SoundDeviceTest, EightBitSamplesAreUnsignedAndSumsClampToSixteenBits) {
     Buffer *eight = buffer(pcmFormat(2, 44100, 8), 8);
     write(eight, 0, {255, 0, 255, 0, 255, 0, 255, 0});
     Buffer *loud = buffer(pcmFormat(1, 44100, 16), 8);
@@ -142,7 +142,7 @@ TEST_F(DeviceTest, EightBitSamplesAreUnsignedAndSumsClampToSixteenBits) {
     EXPECT_EQ(out[1], -32768 + 20000);
 }
 
-TEST_F(DeviceTest, OnlyMonoOrStereoEightOrSixteenBitPcmIsAccepted) {
+TEST_F(SoundDeviceTest, OnlyMonoOrStereoEightOrSixteenBitPcmIsAccepted) {
     struct Case {
         WaveFormat format;
         uint32_t bytes;
@@ -175,7 +175,7 @@ TEST_F(DeviceTest, OnlyMonoOrStereoEightOrSixteenBitPcmIsAccepted) {
     }
 }
 
-TEST_F(DeviceTest, ADuplicateSharesTheBytesButNotCursorOrVolume) {
+TEST_F(SoundDeviceTest, ADuplicateSharesTheBytesButNotCursorOrVolume) {
     Buffer *original = buffer(pcmFormat(1, 44100, 16), 64);
     Buffer *copy = nullptr;
     ASSERT_EQ(device->DuplicateSoundBuffer(original, &copy), DS_OK);
@@ -196,7 +196,7 @@ TEST_F(DeviceTest, ADuplicateSharesTheBytesButNotCursorOrVolume) {
     EXPECT_EQ(volume, 0);
 }
 
-TEST_F(DeviceTest, ALoopingBufferWrapsAndAOneShotStopsAtItsEnd) {
+TEST_F(SoundDeviceTest, ALoopingBufferWrapsAndAOneShotStopsAtItsEnd) {
     std::vector<int16_t> values;
     for (int i = 1; i <= 10; ++i)
         values.push_back(static_cast<int16_t>(i));
@@ -233,7 +233,7 @@ TEST_F(DeviceTest, ALoopingBufferWrapsAndAOneShotStopsAtItsEnd) {
     EXPECT_EQ(status, 0u);
 }
 
-TEST_F(DeviceTest, CursorsMoveAsTheMixerConsumesAndTheWriteCursorIsOnePeriodAhead) {
+TEST_F(SoundDeviceTest, CursorsMoveAsTheMixerConsumesAndTheWriteCursorIsOnePeriodAhead) {
     Buffer *stream = buffer(pcmFormat(2, 44100, 16), 65536);
     uint32_t play = 1, write = 0;
     stream->GetCurrentPosition(&play, &write);
@@ -263,7 +263,7 @@ TEST_F(DeviceTest, CursorsMoveAsTheMixerConsumesAndTheWriteCursorIsOnePeriodAhea
     EXPECT_EQ(write, 4096u);
 }
 
-TEST_F(DeviceTest, ThePrimaryFormatSetsTheOutput) {
+TEST_F(SoundDeviceTest, ThePrimaryFormatSetsTheOutput) {
     BufferDesc desc;
     desc.flags = DSBCAPS_PRIMARYBUFFER;
     Buffer *primary = nullptr;
@@ -288,7 +288,7 @@ TEST_F(DeviceTest, ThePrimaryFormatSetsTheOutput) {
     EXPECT_EQ(out[0], 2000);
 }
 
-TEST_F(DeviceTest, StatusShowsOnlyPlayingLoopingAndLoss) {
+TEST_F(SoundDeviceTest, StatusShowsOnlyPlayingLoopingAndLoss) {
     Buffer *voice = buffer(pcmFormat(1, 44100, 16), 64);
     uint32_t status = 0;
     voice->Play(0, 0, 0);
@@ -307,7 +307,7 @@ TEST_F(DeviceTest, StatusShowsOnlyPlayingLoopingAndLoss) {
     EXPECT_EQ(status, DSBSTATUS_PLAYING | DSBSTATUS_LOOPING);
 }
 
-TEST_F(DeviceTest, LockWrapsIntoTwoRegionsAndTheMixerSeesOnlyCommittedBytes) {
+TEST_F(SoundDeviceTest, LockWrapsIntoTwoRegionsAndTheMixerSeesOnlyCommittedBytes) {
     Buffer *voice = buffer(pcmFormat(1, 44100, 16), 8);
     write(voice, 0, samples16({1, 2, 3, 4}));
     void *a1 = nullptr, *a2 = nullptr;
