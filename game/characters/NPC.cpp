@@ -32,9 +32,8 @@ struct ParameterDefault {
 };
 constexpr ParameterDefault kChatDefaults[] = {{"chatBase", 50}, {"chatGood", 100}, {"chatBad", 0}};
 constexpr ParameterDefault kOtherDefaults[] = {
-    {"canPhone", 100},   {"canDate", 200},    {"canMarry", 400},   {"canParent1", 500},
-    {"canParent2", 550}, {"canParent3", 600}, {"canParent4", 650}, {"canParent5", 700},
-    {"dailyLoveloss", 5}, {"criminality", 0},
+    {"canPhone", 100},   {"canDate", 200},    {"canMarry", 400},   {"canParent1", 500},  {"canParent2", 550},
+    {"canParent3", 600}, {"canParent4", 650}, {"canParent5", 700}, {"dailyLoveloss", 5}, {"criminality", 0},
 };
 
 // The node's children of that name, in document order. A copy of the list,
@@ -111,7 +110,8 @@ void NPC::CreateAll(XMLData *root) {
         // towards a total that no NPC walk can reach.
         const std::string npcID = TemplateID(templateNode);
         if (Character::Find(npcID) || FindByID(npcID)) {
-            DebugPrint(kChannelNPC, "NPC::CreateAll()  Skipping a second NPC with the id '%s'\n", npcID.c_str());
+            DebugPrint(kChannelNPC, "NPC::CreateAll()  Skipping a second NPC with the id '%s'\n",
+                       npcID.c_str());
             continue;
         }
         new NPC(templateNode, saved);
@@ -238,7 +238,8 @@ void NPC::ReadProperties(XMLData *node) {
 
 void NPC::ReadParameters(XMLData *node) {
     for (XMLData *parameter : ChildrenNamed(node, "parameter"))
-        parameters[parameter->GetProperty("type")] = TessalyExtensions::ParseInt(PropertyText(parameter, "value"));
+        parameters[parameter->GetProperty("type")] =
+            TessalyExtensions::ParseInt(PropertyText(parameter, "value"));
 }
 
 void NPC::ReadSchedules(XMLData *node) {
@@ -296,8 +297,8 @@ void NPC::ApplyParameterDefaults() {
 
     for (const ParameterDefault &entry : kOtherDefaults)
         parameters.emplace(entry.name, entry.value);
-    g_totalCriminality = TessalyExtensions::ClampToInt32(static_cast<int64_t>(g_totalCriminality) +
-                                                         parameters["criminality"]);
+    g_totalCriminality =
+        TessalyExtensions::ClampToInt32(static_cast<int64_t>(g_totalCriminality) + parameters["criminality"]);
 }
 
 // [SECTION] Colours

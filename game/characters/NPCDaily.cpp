@@ -92,8 +92,8 @@ void NPC::Campaign() {
     while (visits > 0) {
         for (Datum *building : buildings) {
             if (visits <= 0) break;
-            const float chance =
-                g_mayorManager->getDistrictLeader(building->id) == id ? kLeaderCampaignChance : kCampaignChance;
+            const float chance = g_mayorManager->getDistrictLeader(building->id) == id ? kLeaderCampaignChance
+                                                                                       : kCampaignChance;
             if (TessalyExtensions::RandomFloat(0.0f, 1.0f) < chance) {
                 CampaignIn(*this, building->id);
                 --visits;

@@ -18,8 +18,8 @@ constexpr int32_t kChallengesForSchedules = 3;
 } // namespace
 
 void NPC::PlaceAll(NPC *excluded) {
-    const bool useSchedules =
-        g_player && g_orvantaManager && g_orvantaManager->getNumCompletedChallenges() >= kChallengesForSchedules;
+    const bool useSchedules = g_player && g_orvantaManager &&
+                              g_orvantaManager->getNumCompletedChallenges() >= kChallengesForSchedules;
     // Placing moves no one in or out of the registry; the copy only keeps
     // the walk independent of that.
     const std::map<std::string, NPC *> all = g_npcs;

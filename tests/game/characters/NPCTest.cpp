@@ -14,13 +14,12 @@ using citytest::ParseXML;
 using citytest::Record;
 
 // Buildings named after their waypoints, and two clothes and a job.
-const std::string kTable = citytest::kJobNone + Record("building", "BLDG_APARTMENT", {}, "0\t0\t\ta") +
-                           Record("building", "BLDG_HOUSE", {}, "0\t0\t\tb") +
-                           Record("building", "BLDG_POLICE", {}, "0\t0\t\tc") +
-                           Record("building", "BLDG_GYM", {}, "0\t0\t\td") +
-                           Record("building", "BLDG_BANK", {}, "0\t0\t\te") + Record("fpants", "PANTS_A", {}) +
-                           Record("mshirt", "SHIRT_A", {}) + Record("item", "ITEM_A", {}) +
-                           Record("job", "JOB_CLERK", {});
+const std::string kTable =
+    citytest::kJobNone + Record("building", "BLDG_APARTMENT", {}, "0\t0\t\ta") +
+    Record("building", "BLDG_HOUSE", {}, "0\t0\t\tb") + Record("building", "BLDG_POLICE", {}, "0\t0\t\tc") +
+    Record("building", "BLDG_GYM", {}, "0\t0\t\td") + Record("building", "BLDG_BANK", {}, "0\t0\t\te") +
+    Record("fpants", "PANTS_A", {}) + Record("mshirt", "SHIRT_A", {}) + Record("item", "ITEM_A", {}) +
+    Record("job", "JOB_CLERK", {});
 
 const char *kRouter = R"(<router>
    <waypoint name="a" offsetX="0" offsetY="0"/>
@@ -217,7 +216,8 @@ TEST_F(NPCTest, DefaultIdsCountTheRegisteredCharacters) {
 }
 
 TEST_F(NPCTest, CityCreationReadsEveryTemplateAndSkipsARepeatedId) {
-    Build(R"(<npc id="npc_b" name="Bea"><parameters><parameter type="criminality" value="3"/></parameters></npc>
+    Build(
+        R"(<npc id="npc_b" name="Bea"><parameters><parameter type="criminality" value="3"/></parameters></npc>
              <npc id="npc_a" name="Al"><parameters><parameter type="criminality" value="2"/></parameters></npc>
              <npc id="npc_b" name="Copy"><parameters><parameter type="criminality" value="50"/></parameters></npc>
              <npc name="Nobody"/>)");
@@ -293,7 +293,8 @@ TEST_F(NPCTest, InASavedGameATemplateWithoutIdTakesTheEmptyId) {
 }
 
 TEST_F(NPCTest, ANodeWithoutRelationshipsKeepsTheTemplatesState) {
-    NPC *npc = MakeOne(R"(<npc id="npc_a"><activities><activity id="ACT_A" bestDay="true"/></activities></npc>)");
+    NPC *npc =
+        MakeOne(R"(<npc id="npc_a"><activities><activity id="ACT_A" bestDay="true"/></activities></npc>)");
     std::unique_ptr<XMLData> node(ParseXML(R"(<npc id="npc_a" chattedToday="TRUE"/>)"));
     npc->InitWithProfileXML(node.get());
     EXPECT_TRUE(npc->chattedToday);
