@@ -2,7 +2,7 @@
 
 Player *g_player = nullptr;
 
-Player::Player(XMLData *element, bool isScoreboardCopy) : isScoreboardCopy(isScoreboardCopy) {
+Player::Player(XMLData *element, bool theIsScoreboardCopy) : isScoreboardCopy(theIsScoreboardCopy) {
     SetDefaults();
     if (element) InitWithProfileXML(element);
 }

@@ -28,7 +28,7 @@ namespace {
 
 class ResourceSource : public XMLData::Source {
 public:
-    explicit ResourceSource(KResource *resource) : resource(resource) {}
+    explicit ResourceSource(KResource *theResource) : resource(theResource) {}
     bool next(unsigned char &byte) override { return resource && resource->readSome(&byte, 1) == 1; }
     void back(size_t count) override {
         if (resource) resource->seek(1, -static_cast<int32_t>(count));
@@ -40,7 +40,7 @@ private:
 
 class MemorySource : public XMLData::Source {
 public:
-    MemorySource(const unsigned char *data, size_t size) : data(data), size(size) {}
+    MemorySource(const unsigned char *theData, size_t theSize) : data(theData), size(theSize) {}
     bool next(unsigned char &byte) override {
         if (position >= size) return false;
         byte = data[position++];
@@ -105,11 +105,11 @@ template <typename T> void appendBytes(std::vector<unsigned char> &bytes, T numb
 
 // [SECTION] Construction
 
-XMLData::XMLData(XMLData *parent, KResource *source) : parent(parent) {
+XMLData::XMLData(XMLData *theParent, KResource *source) : parent(theParent) {
     if (source) Parse(source);
 }
 
-XMLData::XMLData(XMLData *parent, Source &source) : parent(parent) {
+XMLData::XMLData(XMLData *theParent, Source &source) : parent(theParent) {
     ParseFrom(source);
 }
 

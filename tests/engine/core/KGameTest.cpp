@@ -25,7 +25,8 @@ using testsupport::TempDir;
 // A window that counts what is done to it.
 class CountingWindow : public KWindowD3D9 {
 public:
-    explicit CountingWindow(int *deleted = nullptr, int *pumps = nullptr) : deleted(deleted), pumps(pumps) {}
+    explicit CountingWindow(int *theDeleted = nullptr, int *thePumps = nullptr)
+        : deleted(theDeleted), pumps(thePumps) {}
     ~CountingWindow() override {
         if (deleted) ++*deleted;
     }
@@ -295,12 +296,12 @@ TEST(KGamePathTest, MakeAbsolutePath) {
 // Sets or clears an environment variable for one test and puts it back.
 class ScopedEnv {
 public:
-    ScopedEnv(const char *name, const char *value) : name(name) {
-        if (const char *old = std::getenv(name)) saved = old;
+    ScopedEnv(const char *theName, const char *value) : name(theName) {
+        if (const char *old = std::getenv(theName)) saved = old;
         if (value)
-            setenv(name, value, 1);
+            setenv(theName, value, 1);
         else
-            unsetenv(name);
+            unsetenv(theName);
     }
     ~ScopedEnv() {
         if (saved)

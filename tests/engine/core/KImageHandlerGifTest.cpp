@@ -15,7 +15,9 @@ using namespace imagetest;
 // as a GIF reader does, so hand-made code streams stay in step.
 class CodeWriter {
 public:
-    explicit CodeWriter(int minimumSize) : minimumSize(minimumSize), clear(1 << minimumSize) { reset(); }
+    explicit CodeWriter(int theMinimumSize) : minimumSize(theMinimumSize), clear(1 << theMinimumSize) {
+        reset();
+    }
 
     void emit(int code) {
         accumulator |= uint32_t(code) << bits;
