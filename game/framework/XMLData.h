@@ -86,6 +86,10 @@ public:
     static uint32_t ChecksumFile(FILE *file);
 
     // [SECTION] Text form
+    // The subtree as text. Values and property texts are escaped ("&lt;",
+    // "&gt;", "&amp;", "&quot;", a value's leading blank as "&#32;") and
+    // names or keys holding blanks, "/" or ">" are quoted, so what is written
+    // loads back the same.
     std::string Write(int depth);
     static std::string Indent(const std::string &text, int depth);
     // Reads the element at the source's position into this node; parsing
