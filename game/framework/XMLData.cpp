@@ -314,8 +314,10 @@ bool XMLData::Backup(const char *path) {
         return false;
     }
     std::string backup = target + "_BACKUP";
+    // The file itself is still intact, so a copy that cannot be written (a
+    // full disk) is the caller's to handle, not the end of the game.
     if (!KAtomicFile::write(backup.c_str(), bytes.data(), bytes.size())) {
-        DebugError(true, "XMLData()  Cannot save file '%s'", backup.c_str());
+        DebugError(false, "XMLData()  Cannot save file '%s'", backup.c_str());
         return false;
     }
     return true;

@@ -431,6 +431,21 @@ TEST_F(XMLDataTest, BackupIsAByteCopyThatLivesUntilErased) {
     EXPECT_FALSE(testsupport::fileExists(dir.file("b.xml_BACKUP")));
 }
 
+TEST_F(XMLDataTest, BackupThatCannotBeWrittenIsReportedAndTheProcessGoesOn) {
+    std::string path = dir.file("g.xml");
+    ASSERT_TRUE(writeFile(path, "<g/>"));
+    // A folder where the copy should go: the copy cannot replace it.
+    ASSERT_EQ(mkdir((path + "_BACKUP").c_str(), 0700), 0);
+    EXPECT_FALSE(XMLData::Backup(path.c_str()));
+    EXPECT_TRUE(logged("XMLData()  Cannot save file '" + path + "_BACKUP'"));
+    EXPECT_EQ(readFile(path), "<g/>");
+    // The save that follows still replaces the file.
+    XMLData doc;
+    doc.SetName("newer");
+    doc.Save(path.c_str(), false);
+    EXPECT_EQ(readFile(path), "<newer/>\n");
+}
+
 // [SECTION] Children
 
 TEST_F(XMLDataTest, CursorLookups) {
