@@ -217,6 +217,21 @@ TEST(KImageHandlerGif, TheCanvasGrowsToHoldTheImageAndStartsAsBackground) {
     EXPECT_EQ(pixelAt(image, 2, 1), localZero);
 }
 
+TEST(KImageHandlerGif, ACanvasLargerThanTheDataCanFillIsRefused) {
+    // A 2 × 1 image on a declared 8192 × 8192 screen, with a few bytes of
+    // LZW data: each code stands for at most 4096 pixels.
+    Bytes file = join({header(8192, 8192, 4, 0), descriptor(0, 0, 2, 1, false), lzw({1, 1}, 2)});
+    KImage image;
+    EXPECT_FALSE(decode(file, image));
+    // The image's own size counts the same way.
+    file = join({header(1, 1, 4, 0), descriptor(0, 0, 8192, 8192, false), lzw({1, 1}, 2)});
+    EXPECT_FALSE(decode(file, image));
+    // A screen the data can fill still decodes.
+    file = join({header(64, 64, 4, 0), descriptor(0, 0, 2, 1, false), lzw({1, 1}, 2)});
+    ASSERT_TRUE(decode(file, image));
+    EXPECT_EQ(image.width, 64);
+}
+
 TEST(KImageHandlerGif, AnLZWErrorKeepsThePartialPicture) {
     // Codes: clear, 1, 2, 7 (the next free code: "2 2"), then 15, which no
     // table entry has yet.
