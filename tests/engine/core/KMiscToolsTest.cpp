@@ -236,6 +236,35 @@ TEST(SingleInstance, PeersOfAnotherUserAreNotTheGame) {
     EXPECT_FALSE(victim.activateOrListen(name));
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
+
+    // Nor does one that holds it with a full queue, which leaves no peer to
+    // ask for its credentials.
+    ASSERT_EQ(pipe(ready), 0);
+    child = fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        if (setuid(65534) != 0) _exit(2);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, full.data(), full.size());
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + full.size());
+        if (bind(fd, reinterpret_cast<sockaddr *>(&address), length) != 0 || listen(fd, 0) != 0) _exit(3);
+        for (int i = 0; i < 64; ++i) {
+            int knock = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (connect(knock, reinterpret_cast<sockaddr *>(&address), length) != 0) break;
+        }
+        if (write(ready[1], "x", 1) != 1) _exit(4);
+        pause();
+        _exit(0);
+    }
+    ::close(ready[1]);
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    KSingleInstance squatted;
+    EXPECT_FALSE(squatted.activateOrListen(name));
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
 }
 
 TEST(SingleInstance, TheProcessWideRuleFormsTheClassNameAndBringsTheGameForward) {
