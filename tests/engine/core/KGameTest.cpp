@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -360,10 +361,6 @@ TEST_F(KGameStateFolderTest, WhereTheStateFolderGoes) {
          dir.file("home/.local/share/Pellorin/Orvanta2")},
         {"XDG_DATA_HOME relative", std::string("relative/data"), dir.file("home"),
          dir.file("home/.local/share/Pellorin/Orvanta2")},
-        {"XDG_DATA_HOME cannot be made: the program folder", dir.file("plain-file/data"), dir.file("home"),
-         dir.file("program/Pellorin/Orvanta2")},
-        {"neither variable: the program folder", std::nullopt, std::nullopt,
-         dir.file("program/Pellorin/Orvanta2")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -375,6 +372,36 @@ TEST_F(KGameStateFolderTest, WhereTheStateFolderGoes) {
     }
     EXPECT_EQ(modeOf(dir.file("home/.local")), 0700u);
     EXPECT_FALSE(testsupport::fileExists("relative"));
+}
+
+// Without a folder of the user's own the game ends rather than keep the
+// player's state among its data.
+TEST_F(KGameStateFolderTest, WithoutAUsableUserFolderTheGameEnds) {
+    ASSERT_TRUE(testsupport::writeFile(dir.file("plain-file"), "x"));
+    testsupport::installHeadlessWindowSystem();
+    {
+        ScopedEnv setXdg("XDG_DATA_HOME", dir.file("plain-file/data").c_str());
+        EXPECT_EXIT(game.main(), ::testing::ExitedWithCode(1), "");
+    }
+    EXPECT_FALSE(testsupport::fileExists(dir.file("program/Pellorin")));
+
+    // $HOME unset: the home folder comes from the password database (here
+    // a user whose home cannot be made), or there is none at all.
+    if (getuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+    ScopedEnv clearXdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv clearHome("HOME", nullptr);
+    for (uid_t user : {uid_t(65534), uid_t(54321)}) {
+        EXPECT_EXIT(
+            {
+                KMiscTools::setDataPath("/tmp");
+                if (setuid(user) != 0) std::exit(2);
+                game.main();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(1), "")
+            << user;
+    }
+    EXPECT_FALSE(testsupport::fileExists(dir.file("program/Pellorin")));
 }
 
 TEST_F(KGameStateFolderTest, MainRunsThenFreesTheStringsThenClosesTheWindow) {
