@@ -146,6 +146,18 @@ TEST(ResolveDataPath, SafeDataNames) {
     EXPECT_FALSE(KMiscTools::isSafeDataName(nullptr));
 }
 
+TEST(ResolveDataPath, DataNamesStayUnderTheProgramFolder) {
+    std::string saved = KMiscTools::getDataPath();
+    KMiscTools::setDataPath("/opt/game");
+    EXPECT_STREQ(KMiscTools::resolveDataName("images\\a.png"), "/opt/game/images/a.png");
+    // What the program's own paths may be, a name from data may not.
+    for (const char *name : {"/home/u/.local/share/Pellorin/Orvanta2/log.txt", "/etc/passwd", "\\etc\\passwd",
+                             "../x", "a/../../x", "C:\\x", "/C:/x"})
+        EXPECT_STREQ(KMiscTools::resolveDataName(name), "") << name;
+    EXPECT_STREQ(KMiscTools::resolveDataName(nullptr), "");
+    KMiscTools::setDataPath(saved.c_str());
+}
+
 TEST(ResolveDataPath, WithSlashes) {
     EXPECT_EQ(KMiscTools::withSlashes("a\\b\\\\c/d\\"), "a/b//c/d/");
     EXPECT_EQ(KMiscTools::withSlashes(""), "");
