@@ -58,15 +58,22 @@ bool listenerIsThisUser(const sockaddr_un &address, socklen_t length) {
         while (!done) {
             ssize_t got = recv(fd, buffer, sizeof buffer, 0);
             if (got <= 0) break;
-            int left = static_cast<int>(got);
-            for (auto *message = reinterpret_cast<nlmsghdr *>(buffer); NLMSG_OK(message, left);
-                 message = NLMSG_NEXT(message, left)) {
+            const size_t received = static_cast<size_t>(got);
+            for (size_t at = 0; !done && at + sizeof(nlmsghdr) <= received;) {
+                auto *message = reinterpret_cast<nlmsghdr *>(buffer + at);
+                const size_t messageLength = message->nlmsg_len;
+                if (messageLength < sizeof(nlmsghdr) || messageLength > received - at) {
+                    done = true;
+                    break;
+                }
+                at += NLMSG_ALIGN(messageLength);
                 if (message->nlmsg_type == NLMSG_DONE || message->nlmsg_type == NLMSG_ERROR) {
                     done = true;
                     break;
                 }
+                if (messageLength < NLMSG_LENGTH(sizeof(unix_diag_msg))) continue;
                 auto *entry = static_cast<unix_diag_msg *>(NLMSG_DATA(message));
-                int attributesLength = static_cast<int>(message->nlmsg_len) - NLMSG_LENGTH(sizeof *entry);
+                int attributesLength = static_cast<int>(messageLength - NLMSG_LENGTH(sizeof *entry));
                 bool named = false;
                 bool hasUid = false;
                 uint32_t uid = 0;
