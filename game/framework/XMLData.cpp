@@ -386,7 +386,9 @@ void XMLData::WriteTo(std::string &out, int depth) {
         out += '"';
     }
     if (!firstChild) {
-        if (value.empty()) {
+        // "</>" would read back as a closing tag: a node without a name is
+        // written with one.
+        if (value.empty() && !name.empty()) {
             out += "/>\n";
         } else {
             out += '>';

@@ -142,12 +142,15 @@ TEST_F(XMLDataTest, TextWithMarkupCharactersSurvivesSaveAndLoad) {
 TEST_F(XMLDataTest, NamesAndKeysThatWouldEndATagAreQuoted) {
     // Only a damaged file gives such names; what is written of them must
     // read back the same.
-    for (const char *document :
-         {"<\"a b\" \"k/ey\"=\"v\"><\"/c\"/><d>x</d></\"a b\">", "<\"x>y\">t</\"x>y\">"}) {
+    for (const char *document : {"<\"a b\" \"k/ey\"=\"v\"><\"/c\"/><d>x</d></\"a b\">",
+                                 "<\"x>y\">t</\"x>y\">", "", "<r><></></r>"}) {
         auto first = parse(document);
         std::string bytes = written(first.get());
         EXPECT_EQ(written(parse(bytes).get()), bytes) << document;
     }
+    XMLData unnamed;
+    EXPECT_EQ(written(&unnamed), "<></>\n");
+    EXPECT_EQ(written(parse(written(&unnamed)).get()), "<></>\n");
     auto named = parse("<\"a b\" \"k/ey\"=\"v\"><\"/c\"/></\"a b\">");
     EXPECT_EQ(named->GetName(), "a b");
     EXPECT_EQ(named->GetProperty("k/ey"), "v");
