@@ -386,9 +386,9 @@ void XMLData::WriteTo(std::string &out, int depth) {
         out += '"';
     }
     if (!firstChild) {
-        // "</>" would read back as a closing tag: a node without a name is
-        // written with one.
-        if (value.empty() && !name.empty()) {
+        // "</>" would read back as a closing tag: a node without a name or
+        // properties is written with one.
+        if (value.empty() && (!name.empty() || !properties.empty())) {
             out += "/>\n";
         } else {
             out += '>';
