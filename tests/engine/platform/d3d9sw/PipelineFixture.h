@@ -88,6 +88,13 @@ inline uint32_t product(uint32_t a, uint32_t b) {
     return (2 * a * b + 255) / 510;
 }
 
+// A 32-bit surface's pixel at (x, y) as stored.
+inline uint32_t pixelOf(Surface *surface, int x, int y) {
+    uint32_t value;
+    std::memcpy(&value, surface->bits() + size_t(y) * surface->pitch() + size_t(x) * 4, 4);
+    return value;
+}
+
 class PipelineTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -199,11 +206,6 @@ protected:
 
     // The back buffer's pixel at (x, y) as stored (X8R8G8B8: the top byte is 0xFF).
     uint32_t pixel(int x, int y) { return pixelOf(backBuffer(), x, y); }
-    static uint32_t pixelOf(Surface *surface, int x, int y) {
-        uint32_t value;
-        std::memcpy(&value, surface->bits() + size_t(y) * surface->pitch() + size_t(x) * 4, 4);
-        return value;
-    }
     uint8_t stencilAt(int x, int y) {
         Surface *depth = device->state().depthStencil;
         return depth->stencil()[size_t(y) * depth->width() + size_t(x)];
