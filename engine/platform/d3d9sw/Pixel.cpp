@@ -166,7 +166,8 @@ Colour blendFactor(uint32_t factor, const Colour &s, const Colour &d) {
 // [SECTION] Sampler
 
 Sampler::Sampler(Texture *texture, const DeviceState &state, uint32_t stage)
-    : addressU(state.samplerState(stage, D3DSAMP_ADDRESSU)), addressV(state.samplerState(stage, D3DSAMP_ADDRESSV)),
+    : addressU(state.samplerState(stage, D3DSAMP_ADDRESSU)),
+      addressV(state.samplerState(stage, D3DSAMP_ADDRESSV)),
       magFilter(state.samplerState(stage, D3DSAMP_MAGFILTER)),
       minFilter(state.samplerState(stage, D3DSAMP_MINFILTER)),
       mipFilter(state.samplerState(stage, D3DSAMP_MIPFILTER)) {
@@ -225,7 +226,8 @@ uint32_t Sampler::sample(const Fragment::TexCoord &coord) const {
     int64_t u = toFixed(coord.u * double(level.width) - 0.5);
     int64_t v = toFixed(coord.v * double(level.height) - 0.5);
     uint32_t filter = minified ? minFilter : magFilter;
-    return filter == D3DTEXF_LINEAR || filter == D3DTEXF_ANISOTROPIC ? linear(level, u, v) : point(level, u, v);
+    return filter == D3DTEXF_LINEAR || filter == D3DTEXF_ANISOTROPIC ? linear(level, u, v)
+                                                                     : point(level, u, v);
 }
 
 // [SECTION] Pipeline set-up
@@ -323,7 +325,8 @@ Colour PixelPipeline::combineStages(const Fragment &fragment) const {
             default: // SPECULAR: the vertex formats carry none
                 break;
             }
-            if (arg & D3DTA_COMPLEMENT) value = Colour{255 - value.a, 255 - value.r, 255 - value.g, 255 - value.b};
+            if (arg & D3DTA_COMPLEMENT)
+                value = Colour{255 - value.a, 255 - value.r, 255 - value.g, 255 - value.b};
             if (arg & D3DTA_ALPHAREPLICATE) value = Colour{value.a, value.a, value.a, value.a};
             return value;
         };
@@ -407,7 +410,8 @@ void PixelPipeline::shade(const Fragment &fragment) {
     if (writeMask == 0) return;
 
     D3DFORMAT format = target->format();
-    uint8_t *pixel = target->bits() + size_t(fragment.y) * target->pitch() + size_t(fragment.x) * bytesPerPixel(format);
+    uint8_t *pixel =
+        target->bits() + size_t(fragment.y) * target->pitch() + size_t(fragment.x) * bytesPerPixel(format);
     Colour destination = Colour::fromArgb(decodeArgb(format, pixel));
     if (blending) colour = blend(colour, destination);
     if (!(writeMask & D3DCOLORWRITEENABLE_RED)) colour.r = destination.r;

@@ -95,7 +95,8 @@ void Raster::line(const PipelineVertex &a, const PipelineVertex &b) {
 void Raster::triangle(const PipelineVertex &a, const PipelineVertex &b, const PipelineVertex &c) {
     const PipelineVertex *v[3] = {&a, &b, &c};
     Point p[3];
-    for (int i = 0; i < 3; ++i) p[i] = Point{snap(v[i]->x), snap(v[i]->y)};
+    for (int i = 0; i < 3; ++i)
+        p[i] = Point{snap(v[i]->x), snap(v[i]->y)};
     int64_t area = edge(p[0], p[1], p[2]);
     if (area == 0) return;
     // Clockwise on screen is a positive area here.
@@ -150,8 +151,8 @@ void Raster::triangle(const PipelineVertex &a, const PipelineVertex &b, const Pi
             fragment.z = (w[0] * v[0]->z + w[1] * v[1]->z + w[2] * v[2]->z) / total;
             uint32_t channels[4];
             for (int i = 0; i < 4; ++i) {
-                channels[i] =
-                    roundColour((w[0] * v[0]->colour[i] + w[1] * v[1]->colour[i] + w[2] * v[2]->colour[i]) / total);
+                channels[i] = roundColour(
+                    (w[0] * v[0]->colour[i] + w[1] * v[1]->colour[i] + w[2] * v[2]->colour[i]) / total);
             }
             fragment.diffuse = Colour{channels[0], channels[1], channels[2], channels[3]};
             double wx[3], wy[3];

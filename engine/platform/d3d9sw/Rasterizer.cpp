@@ -25,7 +25,8 @@ void Rasterizer::draw(const DeviceState &state, const DrawCall &call, DeviceStat
     std::vector<PipelineVertex> polygon;
     auto triangle = [&](uint32_t i0, uint32_t i1, uint32_t i2) {
         vertices.triangle(i0, i1, i2, &polygon);
-        for (size_t k = 1; k + 1 < polygon.size(); ++k) raster.triangle(polygon[0], polygon[k], polygon[k + 1]);
+        for (size_t k = 1; k + 1 < polygon.size(); ++k)
+            raster.triangle(polygon[0], polygon[k], polygon[k + 1]);
     };
     for (uint32_t i = 0; i < call.primitiveCount; ++i) {
         switch (call.type) {

@@ -81,7 +81,8 @@ PipelineVertex lerp(const PipelineVertex &a, const PipelineVertex &b, double t) 
     out.y = mix(a.y, b.y);
     out.z = mix(a.z, b.z);
     out.w = mix(a.w, b.w);
-    for (int i = 0; i < 4; ++i) out.colour[i] = mix(a.colour[i], b.colour[i]);
+    for (int i = 0; i < 4; ++i)
+        out.colour[i] = mix(a.colour[i], b.colour[i]);
     for (uint32_t i = 0; i < kTexSets; ++i) {
         out.u[i] = mix(a.u[i], b.u[i]);
         out.v[i] = mix(a.v[i], b.v[i]);
@@ -128,7 +129,8 @@ PipelineVertex VertexProcessor::fetch(uint32_t index) const {
     if (pretransformed || hasW) position[3] = readFloat(bytes + 12);
     if (diffuseOffset) {
         uint32_t argb = readWord(bytes + diffuseOffset);
-        for (int i = 0; i < 4; ++i) vertex.colour[i] = double((argb >> (24 - 8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            vertex.colour[i] = double((argb >> (24 - 8 * i)) & 0xFF);
     }
     const uint8_t *tex = bytes + texOffset;
     for (uint32_t i = 0; i < texSetCount; ++i) {
@@ -179,7 +181,8 @@ PipelineVertex VertexProcessor::project(const PipelineVertex &clip) const {
 }
 
 bool VertexProcessor::finite(const PipelineVertex &vertex) {
-    return std::isfinite(vertex.x) && std::isfinite(vertex.y) && std::isfinite(vertex.z) && std::isfinite(vertex.w);
+    return std::isfinite(vertex.x) && std::isfinite(vertex.y) && std::isfinite(vertex.z) &&
+           std::isfinite(vertex.w);
 }
 
 bool VertexProcessor::point(uint32_t index, PipelineVertex *out) const {
@@ -214,7 +217,8 @@ bool VertexProcessor::line(uint32_t a, uint32_t b, PipelineVertex *outA, Pipelin
     return true;
 }
 
-void VertexProcessor::triangle(uint32_t a, uint32_t b, uint32_t c, std::vector<PipelineVertex> *polygon) const {
+void VertexProcessor::triangle(uint32_t a, uint32_t b, uint32_t c,
+                               std::vector<PipelineVertex> *polygon) const {
     polygon->assign({fetch(a), fetch(b), fetch(c)});
     for (const PipelineVertex &vertex : *polygon) {
         if (!finite(vertex)) {
@@ -232,7 +236,8 @@ void VertexProcessor::triangle(uint32_t a, uint32_t b, uint32_t c, std::vector<P
             }
         }
     }
-    for (Distance side : kGuardSides) clipPolygon(*polygon, side);
+    for (Distance side : kGuardSides)
+        clipPolygon(*polygon, side);
 }
 
 } // namespace d3d9sw

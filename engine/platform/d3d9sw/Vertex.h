@@ -56,7 +56,7 @@ private:
     const DeviceState &state;
     const DrawCall &call;
     bool pretransformed = false;
-    bool hasW = false;         // XYZW: the position carries its own w
+    bool hasW = false;          // XYZW: the position carries its own w
     uint32_t diffuseOffset = 0; // 0: no diffuse colour
     uint32_t texOffset = 0;
     uint32_t texSetCount = 0;

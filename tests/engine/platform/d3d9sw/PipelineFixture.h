@@ -134,7 +134,8 @@ protected:
                   D3D_OK);
         windowStates();
         ASSERT_EQ(device->BeginScene(), D3D_OK);
-        uint32_t flags = D3DCLEAR_TARGET | (depth != D3DFMT_UNKNOWN ? D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL : 0);
+        uint32_t flags =
+            D3DCLEAR_TARGET | (depth != D3DFMT_UNKNOWN ? D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL : 0);
         if (depth == D3DFMT_D16 || depth == D3DFMT_D24X8) flags &= ~D3DCLEAR_STENCIL;
         ASSERT_EQ(device->Clear(0, nullptr, flags, background, 1.0f, 0), D3D_OK);
     }
@@ -155,7 +156,8 @@ protected:
     // The game camera: orthographic width x height, view moved by (-w/2, h/2),
     // so that world (x, -y) lands on pixel position (x, y).
     void camera(float width, float height) {
-        D3DMATRIX identity, view = translation(-width / 2, height / 2, 0.0f), projection = orthographic(width, height);
+        D3DMATRIX identity, view = translation(-width / 2, height / 2, 0.0f),
+                            projection = orthographic(width, height);
         device->SetTransform(D3DTS_WORLD, &identity);
         device->SetTransform(D3DTS_VIEW, &view);
         device->SetTransform(D3DTS_PROJECTION, &projection);
@@ -178,7 +180,9 @@ protected:
         ASSERT_EQ(device->SetFVF(fvf), D3D_OK);
         ASSERT_EQ(device->DrawPrimitiveUP(type, primitives, vertices.data(), sizeof(V)), D3D_OK);
     }
-    void drawQuad(const std::vector<TLVertex> &vertices) { draw(D3DPT_TRIANGLESTRIP, 2, vertices, kTLFormat); }
+    void drawQuad(const std::vector<TLVertex> &vertices) {
+        draw(D3DPT_TRIANGLESTRIP, 2, vertices, kTLFormat);
+    }
 
     // A MANAGED texture of `format` whose level n holds levels[n] (ARGB words, rows packed).
     Ref<Texture> texture(uint32_t width, uint32_t height, const std::vector<std::vector<uint32_t>> &levels,

@@ -62,7 +62,8 @@ public:
         uint32_t width = surface->width(), height = surface->height();
         std::vector<uint32_t> actual(size_t(width) * height);
         for (uint32_t y = 0; y < height; ++y) {
-            for (uint32_t x = 0; x < width; ++x) actual[size_t(y) * width + x] = pixelOf(surface, int(x), int(y));
+            for (uint32_t x = 0; x < width; ++x)
+                actual[size_t(y) * width + x] = pixelOf(surface, int(x), int(y));
         }
         std::string path = (goldenFolder() / (name + ".png")).string();
         const char *refresh = std::getenv("ORVANTA_REFRESH_GOLDENS");
@@ -99,7 +100,8 @@ public:
 std::vector<uint32_t> checker(uint32_t size, uint32_t cell, uint32_t a, uint32_t b) {
     std::vector<uint32_t> texels;
     for (uint32_t y = 0; y < size; ++y) {
-        for (uint32_t x = 0; x < size; ++x) texels.push_back(((x / cell + y / cell) % 2) ? a : b);
+        for (uint32_t x = 0; x < size; ++x)
+            texels.push_back(((x / cell + y / cell) % 2) ? a : b);
     }
     return texels;
 }
@@ -217,7 +219,8 @@ TEST_F(PipelineGoldenTest, InterfaceScene) {
     draw(D3DPT_LINELIST, 1, std::vector<Vertex>{{2, -2, 0, 0xFFFFFF00, 0, 0}, {30, -9, 0, 0xFF00FFFF, 0, 0}},
          kFormat);
     std::vector<Vertex> points;
-    for (int i = 0; i < 12; ++i) points.push_back({float(4 + 5 * i), -92.0f, 0, 0xFFFFFFFF, 0, 0});
+    for (int i = 0; i < 12; ++i)
+        points.push_back({float(4 + 5 * i), -92.0f, 0, 0xFFFFFFFF, 0, 0});
     draw(D3DPT_POINTLIST, 12, points, kFormat);
 
     device->SetTexture(0, nullptr);

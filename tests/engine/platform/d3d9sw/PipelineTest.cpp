@@ -29,14 +29,16 @@ TEST_F(PipelineTest, TwoTexelsStretchedOverFourPixelsGiveTheBilinearRamp) {
     drawQuad(quad(-0.5f, -0.5f, 3.5f, 0.5f, kWhite));
     // Pixel centres sample texel positions -0.25, 0.25, 0.75 and 1.25.
     const uint32_t expected[4] = {0, 64, 191, 255};
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(pixel(x, 0), grey(expected[x])) << x;
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(pixel(x, 0), grey(expected[x])) << x;
     device->SetTexture(0, nullptr);
 }
 
 TEST_F(PipelineTest, AddressModesAtBothEnds) {
     open();
     const uint32_t levels[4] = {0, 100, 200, 250};
-    Ref<Texture> strip = texture(4, 1, {{grey(levels[0]), grey(levels[1]), grey(levels[2]), grey(levels[3])}});
+    Ref<Texture> strip =
+        texture(4, 1, {{grey(levels[0]), grey(levels[1]), grey(levels[2]), grey(levels[3])}});
     device->SetTexture(0, strip.get());
     filter(0, D3DTEXF_LINEAR);
     auto mix = [&](int a, int b) { return grey((levels[a] + levels[b] + 1) / 2); };
@@ -59,7 +61,8 @@ TEST_F(PipelineTest, AddressModesAtBothEnds) {
         ++x;
     }
     // V has a mode of its own: a 1 x 4 column read at v = 1.25.
-    Ref<Texture> column = texture(1, 4, {{grey(levels[0]), grey(levels[1]), grey(levels[2]), grey(levels[3])}});
+    Ref<Texture> column =
+        texture(1, 4, {{grey(levels[0]), grey(levels[1]), grey(levels[2]), grey(levels[3])}});
     device->SetTexture(0, column.get());
     device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
     device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_MIRROR);
@@ -79,7 +82,7 @@ TEST_F(PipelineTest, MinifiedDrawReadsTheMipLevelOfItsScale) {
         float size; // pixels the 8 x 8 texture is drawn over
         uint32_t expected;
     } cases[] = {
-        {D3DTEXF_NONE, 4, 0xFFFF0000},  {D3DTEXF_POINT, 8, 0xFFFF0000}, {D3DTEXF_POINT, 4, 0xFF00FF00},
+        {D3DTEXF_NONE, 4, 0xFFFF0000},   {D3DTEXF_POINT, 8, 0xFFFF0000}, {D3DTEXF_POINT, 4, 0xFF00FF00},
         {D3DTEXF_LINEAR, 4, 0xFF00FF00}, {D3DTEXF_POINT, 2, 0xFF0000FF}, {D3DTEXF_POINT, 1, 0xFFFFFF00},
     };
     float x = 0;
@@ -118,8 +121,9 @@ TEST_F(PipelineTest, StageZeroModulatesTextureAndDiffuse) {
 TEST_F(PipelineTest, StageOneMaskMultipliesAlphaOnly) {
     open();
     Ref<Texture> target;
-    ASSERT_EQ(device->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, target.out()),
-              D3D_OK);
+    ASSERT_EQ(
+        device->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, target.out()),
+        D3D_OK);
     Ref<Surface> level;
     target->GetSurfaceLevel(0, level.out());
     ASSERT_EQ(device->SetRenderTarget(0, level.get()), D3D_OK);
@@ -159,9 +163,9 @@ TEST_F(PipelineTest, AlphaTestComparesWithTheReferenceByte) {
         uint32_t func;
         bool below, equal, above;
     } cases[] = {
-        {D3DCMP_NEVER, false, false, false},  {D3DCMP_LESS, true, false, false},
-        {D3DCMP_EQUAL, false, true, false},   {D3DCMP_LESSEQUAL, true, true, false},
-        {D3DCMP_GREATER, false, false, true}, {D3DCMP_NOTEQUAL, true, false, true},
+        {D3DCMP_NEVER, false, false, false},      {D3DCMP_LESS, true, false, false},
+        {D3DCMP_EQUAL, false, true, false},       {D3DCMP_LESSEQUAL, true, true, false},
+        {D3DCMP_GREATER, false, false, true},     {D3DCMP_NOTEQUAL, true, false, true},
         {D3DCMP_GREATEREQUAL, false, true, true}, {D3DCMP_ALWAYS, true, true, true},
     };
     int y = 0;
@@ -234,10 +238,10 @@ TEST_F(PipelineTest, StencilOperationsAndMasks) {
         uint32_t writeMask;
         uint8_t after;
     } cases[] = {
-        {D3DSTENCILOP_KEEP, 7, 0xFF, 7},      {D3DSTENCILOP_ZERO, 7, 0xFF, 0},
-        {D3DSTENCILOP_REPLACE, 7, 0xFF, 0x5A}, {D3DSTENCILOP_INCRSAT, 255, 0xFF, 255},
-        {D3DSTENCILOP_INCR, 255, 0xFF, 255},  {D3DSTENCILOP_INCR, 7, 0xFF, 8},
-        {D3DSTENCILOP_DECRSAT, 0, 0xFF, 0},   {D3DSTENCILOP_DECR, 0, 0xFF, 255},
+        {D3DSTENCILOP_KEEP, 7, 0xFF, 7},         {D3DSTENCILOP_ZERO, 7, 0xFF, 0},
+        {D3DSTENCILOP_REPLACE, 7, 0xFF, 0x5A},   {D3DSTENCILOP_INCRSAT, 255, 0xFF, 255},
+        {D3DSTENCILOP_INCR, 255, 0xFF, 255},     {D3DSTENCILOP_INCR, 7, 0xFF, 8},
+        {D3DSTENCILOP_DECRSAT, 0, 0xFF, 0},      {D3DSTENCILOP_DECR, 0, 0xFF, 255},
         {D3DSTENCILOP_INVERT, 0x0F, 0xFF, 0xF0}, {D3DSTENCILOP_REPLACE, 0x00, 0x0F, 0x0A},
     };
     device->SetRenderState(D3DRS_STENCILREF, 0x5A);
@@ -312,8 +316,8 @@ TEST_F(PipelineTest, AllBlendFactorPairs) {
         Surface *target = backBuffer();
         uint32_t destination = 0xFF3090F0;
         if (!backBufferTarget) {
-            ASSERT_EQ(device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
-                                            targetTexture.out()),
+            ASSERT_EQ(device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                            D3DPOOL_DEFAULT, targetTexture.out()),
                       D3D_OK);
             targetTexture->GetSurfaceLevel(0, level.out());
             device->SetRenderTarget(0, level.get());
@@ -325,17 +329,28 @@ TEST_F(PipelineTest, AllBlendFactorPairs) {
             uint32_t s = (source >> shift) & 0xFF, d = (destination >> shift) & 0xFF;
             uint32_t sa = source >> 24, da = destination >> 24;
             switch (f) {
-            case D3DBLEND_ZERO: return 0;
-            case D3DBLEND_ONE: return 255;
-            case D3DBLEND_SRCCOLOR: return s;
-            case D3DBLEND_INVSRCCOLOR: return 255 - s;
-            case D3DBLEND_SRCALPHA: return sa;
-            case D3DBLEND_INVSRCALPHA: return 255 - sa;
-            case D3DBLEND_DESTALPHA: return da;
-            case D3DBLEND_INVDESTALPHA: return 255 - da;
-            case D3DBLEND_DESTCOLOR: return d;
-            case D3DBLEND_INVDESTCOLOR: return 255 - d;
-            default: return shift == 24 ? 255 : std::min(sa, 255 - da); // SRCALPHASAT
+            case D3DBLEND_ZERO:
+                return 0;
+            case D3DBLEND_ONE:
+                return 255;
+            case D3DBLEND_SRCCOLOR:
+                return s;
+            case D3DBLEND_INVSRCCOLOR:
+                return 255 - s;
+            case D3DBLEND_SRCALPHA:
+                return sa;
+            case D3DBLEND_INVSRCALPHA:
+                return 255 - sa;
+            case D3DBLEND_DESTALPHA:
+                return da;
+            case D3DBLEND_INVDESTALPHA:
+                return 255 - da;
+            case D3DBLEND_DESTCOLOR:
+                return d;
+            case D3DBLEND_INVDESTCOLOR:
+                return 255 - d;
+            default:
+                return shift == 24 ? 255 : std::min(sa, 255 - da); // SRCALPHASAT
             }
         };
         for (uint32_t fs = D3DBLEND_ZERO; fs <= D3DBLEND_SRCALPHASAT; ++fs) {
@@ -346,11 +361,13 @@ TEST_F(PipelineTest, AllBlendFactorPairs) {
                 uint32_t expected = 0;
                 for (int shift = 0; shift < 32; shift += 8) {
                     uint32_t s = (source >> shift) & 0xFF, d = (destination >> shift) & 0xFF;
-                    uint32_t value = std::min<uint32_t>(255, product(s, factor(fs, shift)) + product(d, factor(fd, shift)));
+                    uint32_t value = std::min<uint32_t>(255, product(s, factor(fs, shift)) +
+                                                                 product(d, factor(fd, shift)));
                     expected |= value << shift;
                 }
                 if (backBufferTarget) expected |= 0xFF000000; // X8R8G8B8 stores no alpha
-                ASSERT_EQ(pixelOf(target, x, y), expected) << "source factor " << fs << " destination factor " << fd;
+                ASSERT_EQ(pixelOf(target, x, y), expected)
+                    << "source factor " << fs << " destination factor " << fd;
             }
         }
         level.reset();
@@ -374,11 +391,13 @@ TEST_F(PipelineTest, ColourWriteMaskKeepsMaskedChannels) {
 TEST_F(PipelineTest, DrawIntoRenderTargetReadsBackAndSamples) {
     open();
     Ref<Texture> target;
-    ASSERT_EQ(device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, target.out()),
-              D3D_OK);
+    ASSERT_EQ(
+        device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, target.out()),
+        D3D_OK);
     Ref<Surface> level, depth, backBufferRef;
     target->GetSurfaceLevel(0, level.out());
-    ASSERT_EQ(device->CreateDepthStencilSurface(8, 8, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, 1, depth.out()), D3D_OK);
+    ASSERT_EQ(device->CreateDepthStencilSurface(8, 8, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, 1, depth.out()),
+              D3D_OK);
     device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, backBufferRef.out());
 
     ASSERT_EQ(device->SetRenderTarget(0, level.get()), D3D_OK);
@@ -400,7 +419,8 @@ TEST_F(PipelineTest, DrawIntoRenderTargetReadsBackAndSamples) {
     copy->GetSurfaceLevel(0, copyLevel.out());
     ASSERT_EQ(device->GetRenderTargetData(level.get(), copyLevel.get()), D3D_OK);
     for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(pixelOf(copyLevel.get(), x, y), expectedAt(x, y)) << x << "," << y;
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(pixelOf(copyLevel.get(), x, y), expectedAt(x, y)) << x << "," << y;
     }
 
     ASSERT_EQ(device->SetRenderTarget(0, backBufferRef.get()), D3D_OK);
@@ -408,7 +428,8 @@ TEST_F(PipelineTest, DrawIntoRenderTargetReadsBackAndSamples) {
     device->SetTexture(0, target.get());
     drawQuad(quad(9.5f, 9.5f, 17.5f, 17.5f, kWhite));
     for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(pixel(10 + x, 10 + y), expectedAt(x, y)) << x << "," << y;
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(pixel(10 + x, 10 + y), expectedAt(x, y)) << x << "," << y;
     }
     device->SetTexture(0, nullptr);
 }

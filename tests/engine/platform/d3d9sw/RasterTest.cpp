@@ -35,7 +35,8 @@ TEST_F(RasterTest, QuadOfTwoTrianglesBlendsItsSharedEdgeOnce) {
     // to exactly one triangle. Twice blended would give 0xC0.
     drawQuad(quad(2, 3, 10, 11, 0x80FFFFFF));
     for (int y = 3; y < 11; ++y) {
-        for (int x = 2; x < 10; ++x) EXPECT_EQ(pixel(x, y), 0xFF808080u) << x << "," << y;
+        for (int x = 2; x < 10; ++x)
+            EXPECT_EQ(pixel(x, y), 0xFF808080u) << x << "," << y;
     }
     EXPECT_EQ(device->stats().pixels, 64u);
 }
@@ -50,11 +51,13 @@ TEST_F(RasterTest, CullModesDropTheirWinding) {
         open();
         device->SetRenderState(D3DRS_CULLMODE, c.cull);
         // On screen (y down): right then down is clockwise.
-        draw(D3DPT_TRIANGLELIST, 1, std::vector<TLVertex>{{0, 0, 0, 1, kWhite, 0, 0}, {10, 0, 0, 1, kWhite, 0, 0},
-                                                          {0, 10, 0, 1, kWhite, 0, 0}},
+        draw(D3DPT_TRIANGLELIST, 1,
+             std::vector<TLVertex>{
+                 {0, 0, 0, 1, kWhite, 0, 0}, {10, 0, 0, 1, kWhite, 0, 0}, {0, 10, 0, 1, kWhite, 0, 0}},
              kTLFormat);
-        draw(D3DPT_TRIANGLELIST, 1, std::vector<TLVertex>{{20, 0, 0, 1, kWhite, 0, 0}, {20, 10, 0, 1, kWhite, 0, 0},
-                                                          {30, 0, 0, 1, kWhite, 0, 0}},
+        draw(D3DPT_TRIANGLELIST, 1,
+             std::vector<TLVertex>{
+                 {20, 0, 0, 1, kWhite, 0, 0}, {20, 10, 0, 1, kWhite, 0, 0}, {30, 0, 0, 1, kWhite, 0, 0}},
              kTLFormat);
         EXPECT_EQ(pixel(2, 2) == kWhite, c.clockwiseDrawn);
         EXPECT_EQ(pixel(22, 2) == kWhite, c.counterClockwiseDrawn);
@@ -66,8 +69,8 @@ TEST_F(RasterTest, CullModesDropTheirWinding) {
 TEST_F(RasterTest, PointLightsThePixelItsPositionRoundsTo) {
     open();
     draw(D3DPT_POINTLIST, 3,
-         std::vector<TLVertex>{{3, 4, 0, 1, kWhite, 0, 0}, {7.4f, 8.6f, 0, 1, kWhite, 0, 0},
-                               {-0.6f, 2, 0, 1, kWhite, 0, 0}},
+         std::vector<TLVertex>{
+             {3, 4, 0, 1, kWhite, 0, 0}, {7.4f, 8.6f, 0, 1, kWhite, 0, 0}, {-0.6f, 2, 0, 1, kWhite, 0, 0}},
          kTLFormat);
     EXPECT_EQ(pixel(3, 4), kWhite);
     EXPECT_EQ(pixel(7, 9), kWhite);
@@ -77,18 +80,23 @@ TEST_F(RasterTest, PointLightsThePixelItsPositionRoundsTo) {
 TEST_F(RasterTest, LinesAreHalfOpenAlongTheMajorAxis) {
     open();
     draw(D3DPT_LINELIST, 2,
-         std::vector<TLVertex>{{0, 0, 0, 1, kWhite, 0, 0}, {5, 0, 0, 1, kWhite, 0, 0}, {20, 9, 0, 1, kWhite, 0, 0},
+         std::vector<TLVertex>{{0, 0, 0, 1, kWhite, 0, 0},
+                               {5, 0, 0, 1, kWhite, 0, 0},
+                               {20, 9, 0, 1, kWhite, 0, 0},
                                {20, 3, 0, 1, kWhite, 0, 0}},
          kTLFormat);
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(pixel(x, 0), x < 5 ? kWhite : kBlack) << x;
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(pixel(x, 0), x < 5 ? kWhite : kBlack) << x;
     // Upward: from row 9 down to row 4, row 3 (the end) left out.
-    for (int y = 0; y < 12; ++y) EXPECT_EQ(pixel(20, y), y >= 4 && y <= 9 ? kWhite : kBlack) << y;
+    for (int y = 0; y < 12; ++y)
+        EXPECT_EQ(pixel(20, y), y >= 4 && y <= 9 ? kWhite : kBlack) << y;
     EXPECT_EQ(device->stats().pixels, 11u);
 
     // A strip does not light its joints twice.
     blend(D3DBLEND_ONE, D3DBLEND_ONE);
     draw(D3DPT_LINESTRIP, 2,
-         std::vector<TLVertex>{{0, 20, 0, 1, 0xFF404040, 0, 0}, {4, 20, 0, 1, 0xFF404040, 0, 0},
+         std::vector<TLVertex>{{0, 20, 0, 1, 0xFF404040, 0, 0},
+                               {4, 20, 0, 1, 0xFF404040, 0, 0},
                                {4, 30, 0, 1, 0xFF404040, 0, 0}},
          kTLFormat);
     EXPECT_EQ(pixel(4, 20), 0xFF404040u);
@@ -106,7 +114,8 @@ TEST_F(RasterTest, GameCameraBlitIsTexelForTexel) {
         camera(1200, 900);
         std::vector<uint32_t> texels;
         for (uint32_t y = 0; y < 10; ++y) {
-            for (uint32_t x = 0; x < 10; ++x) texels.push_back(0xFF000000 | (x * 25) << 16 | (y * 25) << 8 | (x ^ y));
+            for (uint32_t x = 0; x < 10; ++x)
+                texels.push_back(0xFF000000 | (x * 25) << 16 | (y * 25) << 8 | (x ^ y));
         }
         Ref<Texture> picture = texture(10, 10, {texels});
         device->SetTexture(0, picture.get());
@@ -163,7 +172,8 @@ TEST_F(RasterTest, LitDrawComesOutUnlit) {
 TEST_F(RasterTest, TextureCoordinatesArePerspectiveCorrect) {
     open();
     std::vector<uint32_t> texels;
-    for (uint32_t i = 0; i < 16; ++i) texels.push_back(0xFF000000 | i * 16);
+    for (uint32_t i = 0; i < 16; ++i)
+        texels.push_back(0xFF000000 | i * 16);
     Ref<Texture> ramp = texture(16, 1, {texels});
     device->SetTexture(0, ramp.get());
     const float farW = 0.25f;
@@ -206,7 +216,8 @@ TEST_F(RasterTest, TrianglesAreClippedWhereTheyReachBehindTheEye) {
     EXPECT_EQ(pixel(32, 5), kWhite); // toward the horizon, far above
     EXPECT_GT(device->stats().pixels, 0u);
     for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) ASSERT_NE(pixel(x, y), 0xFFFF0000u) << x << "," << y;
+        for (int x = 0; x < 64; ++x)
+            ASSERT_NE(pixel(x, y), 0xFFFF0000u) << x << "," << y;
     }
 }
 
