@@ -129,7 +129,7 @@ uint32_t stageOp(uint32_t op, uint32_t a1, uint32_t a2, uint32_t a0, uint32_t bl
 
 // [SECTION] Blend helpers
 
-// The factor of `slot` for source `s` and destination `d`, per channel.
+// Blend factor `factor` for source `s` and destination `d`, per channel.
 Colour blendFactor(uint32_t factor, const Colour &s, const Colour &d) {
     auto all = [](uint32_t value) { return Colour{value, value, value, value}; };
     auto inverse = [](const Colour &c) { return Colour{255 - c.a, 255 - c.r, 255 - c.g, 255 - c.b}; };

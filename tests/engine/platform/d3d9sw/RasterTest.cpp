@@ -234,5 +234,41 @@ TEST_F(RasterTest, ViewportBoundsTheDraw) {
     EXPECT_EQ(pixel(4, 11), kBlack);
 }
 
+// Far-off positions are clipped to a guard band before they reach the
+// rasterizer's fixed point; positions that are not numbers drop their primitive.
+TEST_F(RasterTest, FarOffAndNonFiniteVerticesAreHandled) {
+    open();
+    drawQuad(quad(-1e9f, -1e9f, 1e9f, 1e9f, kWhite));
+    EXPECT_EQ(device->stats().pixels, 64u * 48u);
+    EXPECT_EQ(pixel(63, 47), kWhite);
+
+    const float nan = std::nanf("");
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0), D3D_OK);
+    draw(D3DPT_TRIANGLELIST, 1,
+         std::vector<TLVertex>{
+             {0, 0, 0, 1, kWhite, 0, 0}, {nan, 0, 0, 1, kWhite, 0, 0}, {0, 10, 0, 1, kWhite, 0, 0}},
+         kTLFormat);
+    draw(D3DPT_LINELIST, 1, std::vector<TLVertex>{{0, 0, 0, 1, kWhite, 0, 0}, {5, nan, 0, 1, kWhite, 0, 0}},
+         kTLFormat);
+    EXPECT_EQ(device->stats().pixels, 64u * 48u);
+}
+
+// A depth-stencil surface smaller than the target bounds the draw while
+// depth or stencil is in use, and is ignored otherwise.
+TEST_F(RasterTest, SmallerDepthSurfaceBoundsTheDraw) {
+    open();
+    Ref<Surface> depth;
+    ASSERT_EQ(device->CreateDepthStencilSurface(16, 8, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, 1, depth.out()),
+              D3D_OK);
+    ASSERT_EQ(device->SetDepthStencilSurface(depth.get()), D3D_OK);
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    drawQuad(quad(0, 0, 64, 48, kWhite));
+    EXPECT_EQ(device->stats().pixels, 16u * 8u);
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    drawQuad(quad(0, 0, 64, 48, kWhite));
+    EXPECT_EQ(device->stats().pixels, 16u * 8u + 64u * 48u);
+    device->SetDepthStencilSurface(nullptr);
+}
+
 } // namespace
 } // namespace pipelinetest
