@@ -103,8 +103,11 @@ VertexProcessor::VertexProcessor(const DeviceState &drawState, const DrawCall &d
         hasW = true;
         offset = 16;
         break;
-    default: // XYZ, and XYZ with blend weights, which are skipped
-        offset = 12 + 4 * (((fvf & D3DFVF_POSITION_MASK) - D3DFVF_XYZ) / 2);
+    case D3DFVF_XYZ:
+        offset = 12;
+        break;
+    default: // XYZB1 to XYZB5: the blend weights are skipped
+        offset = 12 + 4 * (((fvf & D3DFVF_POSITION_MASK) - D3DFVF_XYZRHW) / 2);
         break;
     }
     if (fvf & D3DFVF_NORMAL) offset += 12;
