@@ -42,15 +42,17 @@ int32_t Character::GetInvestmentShares(const std::string &investmentID) const {
 int32_t Character::GetPortfolioValue() {
     if (!g_bankManager) return 0;
     // Summed in 64 bits: a large holding at a high price passes the int
-    // range, and the total is held at its ends rather than wrapping.
+    // range, and the total is held at its ends rather than wrapping. Each
+    // term is at most 2^62 in size, so a running sum kept within 2^61
+    // cannot overflow, and short holdings still offset long ones.
+    constexpr int64_t kRunningLimit = int64_t{1} << 61;
     int64_t total = 0;
     for (const auto &[investmentID, shares] : investments) {
         const int64_t price = g_bankManager->getInvestment(investmentID).price;
-        total += static_cast<int64_t>(shares) * price;
-        total = std::max<int64_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()),
-                                  std::numeric_limits<int32_t>::min());
+        total = std::clamp<int64_t>(total + static_cast<int64_t>(shares) * price, -kRunningLimit, kRunningLimit);
     }
-    return static_cast<int32_t>(total);
+    return static_cast<int32_t>(std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 // [SECTION] Bail
