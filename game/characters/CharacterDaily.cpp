@@ -53,7 +53,8 @@ void Character::AdvanceDay() {
     if (happinessBonus == 1) {
         const int32_t full = GetTraitMax("happiness");
         SetTrait("happiness", static_cast<float>(full));
-        DebugPrint(kChannelTraits, "Temporary happiness over for %s; happiness set to %i\n", name.c_str(), full);
+        DebugPrint(kChannelTraits, "Temporary happiness over for %s; happiness set to %i\n", name.c_str(),
+                   full);
     }
     if (happinessBonus > 0) --happinessBonus;
 

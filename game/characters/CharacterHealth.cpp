@@ -31,7 +31,8 @@ void Character::GetFluShot() {
     if (!CanAffordWithCash(static_cast<float>(price))) {
         const char *bodyID =
             CanAfford(static_cast<float>(price)) ? "COST_TOO_HIGH_BUT_IN_BANK_BODY" : "COST_TOO_HIGH_BODY";
-        EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", "COST_TOO_HIGH_TITLE", bodyID, ""));
+        EventHandler::TriggerEvents(
+            new EEventPopup("EVENT_POPUP", "STANDARD", "COST_TOO_HIGH_TITLE", bodyID, ""));
         return;
     }
     if (fluShotDays > 0) {

@@ -49,10 +49,11 @@ int32_t Character::GetPortfolioValue() {
     int64_t total = 0;
     for (const auto &[investmentID, shares] : investments) {
         const int64_t price = g_bankManager->getInvestment(investmentID).price;
-        total = std::clamp<int64_t>(total + static_cast<int64_t>(shares) * price, -kRunningLimit, kRunningLimit);
+        total =
+            std::clamp<int64_t>(total + static_cast<int64_t>(shares) * price, -kRunningLimit, kRunningLimit);
     }
-    return static_cast<int32_t>(std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // [SECTION] Bail
@@ -72,8 +73,8 @@ void Character::PayBail() {
 void Character::Research() {
     if (research.IsComplete()) {
         // A completed research waits for the daily advance to start anew.
-        EventHandler::TriggerEvents(
-            new EEventPopup("EVENT_POPUP", "STANDARD", "RESEARCH_NEXTDAY_TITLE", "RESEARCH_NEXTDAY_BODY", ""));
+        EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", "RESEARCH_NEXTDAY_TITLE",
+                                                    "RESEARCH_NEXTDAY_BODY", ""));
         return;
     }
     ApplyDatumByID("RESEARCH_GENERIC", true);
@@ -86,7 +87,8 @@ void Character::Research() {
     const std::string news = ResearchManager::getRandomResearchNews();
     if (g_researchManager) g_researchManager->addCandidate(id, news);
     if (isPlayer) GuiNotification::Notify("NOTIFY_RESEARCH_COMPLETE", true);
-    DebugPrint(kChannelCharacter, "Character::Research()   Research Completed (%i sessions)\n", research.turns);
+    DebugPrint(kChannelCharacter, "Character::Research()   Research Completed (%i sessions)\n",
+               research.turns);
     EventHandler::TriggerEvents(new EEvent("EVENT_ON_RESEARCH_COMPLETE"));
     score += kResearchScore;
     if (unlockJobSample) unlockJobSample->playSample();

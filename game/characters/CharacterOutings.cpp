@@ -30,8 +30,8 @@ void Character::CampaignHere() {
 
 void Character::CampaignAt(const std::string &buildingID) {
     const int32_t strength = TessalyExtensions::TruncateToInt32(GetTrait("charisma"));
-    DebugPrint(kChannelCharacter, "Character '%s' campaigning at '%s' (+%i)\n", id.c_str(), buildingID.c_str(),
-               strength);
+    DebugPrint(kChannelCharacter, "Character '%s' campaigning at '%s' (+%i)\n", id.c_str(),
+               buildingID.c_str(), strength);
     if (g_mayorManager) g_mayorManager->adjustPopularity(id, buildingID, strength);
 }
 
@@ -74,6 +74,7 @@ void Character::Ride(const std::string &rideID) {
             rideExperiences.push_back(rideID);
         CheckAlmostFreeTrophy(record);
     }
-    EventHandler::TriggerEvents(new EEventCharacterDetails("EVENT_FAIRGROUND_RIDE_ATTENDED", this, rideID, 1));
+    EventHandler::TriggerEvents(
+        new EEventCharacterDetails("EVENT_FAIRGROUND_RIDE_ATTENDED", this, rideID, 1));
     EventHandler::TriggerEvents(new EEventDatum("EVENT_INVEST_ADJUST_BY_DATUM", record));
 }

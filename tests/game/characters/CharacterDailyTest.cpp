@@ -28,7 +28,8 @@ protected:
 std::vector<std::string> NotificationIDs(const EventLog &log) {
     std::vector<std::string> ids;
     for (const auto &event : log.events)
-        if (auto *note = dynamic_cast<EEventNotification *>(event.get())) ids.push_back(note->GetText().bodyId);
+        if (auto *note = dynamic_cast<EEventNotification *>(event.get()))
+            ids.push_back(note->GetText().bodyId);
     return ids;
 }
 
@@ -40,8 +41,8 @@ TEST_F(CharacterDailyTest, TheRentFallsDueOnTheSixthStepThenEveryEighth) {
         int rentDay;
         bool paid;
         int owed;
-    } steps[] = {{3, true, 0}, {2, true, 0},  {1, true, 0},  {0, true, 0}, {7, false, 0},
-                 {6, true, 20}, {5, true, 20}, {4, true, 20}, {3, true, 20}, {2, true, 20},
+    } steps[] = {{3, true, 0},  {2, true, 0},  {1, true, 0},   {0, true, 0},  {7, false, 0},
+                 {6, true, 20}, {5, true, 20}, {4, true, 20},  {3, true, 20}, {2, true, 20},
                  {1, true, 20}, {0, true, 20}, {7, false, 20}, {6, true, 40}};
     int day = 0;
     for (const Step &step : steps) {
@@ -74,7 +75,8 @@ TEST_F(CharacterDailyTest, TheFluShotWearsOffWithTheAlertOnlyWhileTutorialsAreOf
         bool tutorial;
         bool enabled;
         size_t alerts;
-    } cases[] = {{"tutorial on", true, true, 0}, {"tutorial off", true, false, 1}, {"no tutorial", false, false, 1}};
+    } cases[] = {
+        {"tutorial on", true, true, 0}, {"tutorial off", true, false, 1}, {"no tutorial", false, false, 1}};
     for (const Case &t : cases) {
         SCOPED_TRACE(t.name);
         delete g_tutorial;
@@ -175,7 +177,8 @@ TEST_F(CharacterDailyTest, RideFatigueFallsToZeroAndStays) {
 TEST_F(CharacterDailyTest, OnlyThePlayerRaisesTheDayEvents) {
     for (bool player : {true, false}) {
         SCOPED_TRACE(player ? "player" : "other");
-        EventLog log({"EVENT_CHARACTER_UPDATE_FOOD_ICON", "EVENT_RENT_DAY_UPDATE", "EVENT_START_RENT_ANIMATION"});
+        EventLog log(
+            {"EVENT_CHARACTER_UPDATE_FOOD_ICON", "EVENT_RENT_DAY_UPDATE", "EVENT_START_RENT_ANIMATION"});
         TestCharacter c;
         c.isPlayer = player;
         c.hasEaten = true;

@@ -28,12 +28,14 @@ protected:
 std::vector<std::string> NotificationIDs(const EventLog &log) {
     std::vector<std::string> ids;
     for (const auto &event : log.events)
-        if (auto *note = dynamic_cast<EEventNotification *>(event.get())) ids.push_back(note->GetText().bodyId);
+        if (auto *note = dynamic_cast<EEventNotification *>(event.get()))
+            ids.push_back(note->GetText().bodyId);
     return ids;
 }
 
 TEST_F(CharacterHealthTest, AShotProtectsForSevenDaysAndIsNotSoldTwice) {
-    EventLog log({"EVENT_INOCULATION", "EVENT_INVEST_ADJUST_BY_DATUM", "EVENT_SET_ONLY_NOTIFICATION", "EVENT_POPUP"});
+    EventLog log(
+        {"EVENT_INOCULATION", "EVENT_INVEST_ADJUST_BY_DATUM", "EVENT_SET_ONLY_NOTIFICATION", "EVENT_POPUP"});
     TestCharacter c;
     c.isPlayer = true;
     c.money["onhand"] = 100;
@@ -106,10 +108,14 @@ TEST_F(CharacterHealthTest, ExposureInfectsTheUnprotectedOnly) {
         int sicknessBefore;
         int sicknessAfter;
     } cases[] = {
-        {"bldg_diner", "bldg_diner", 0, 0, 500},  {"bldg_diner", "bldg_diner", 3, 0, 0},
-        {"bldg_diner", "bldg_diner", 0, 200, 200}, {"bldg_diner", "bldg_gym", 0, 0, 0},
-        {"bldg_mall", "bldg_pets", 0, 0, 500},    {"bldg_mall", "bldg_mall", 0, 0, 500},
-        {"bldg_pets", "bldg_mall", 0, 0, 0},      {"bldg_pets", "bldg_spa", 0, 0, 0},
+        {"bldg_diner", "bldg_diner", 0, 0, 500},
+        {"bldg_diner", "bldg_diner", 3, 0, 0},
+        {"bldg_diner", "bldg_diner", 0, 200, 200},
+        {"bldg_diner", "bldg_gym", 0, 0, 0},
+        {"bldg_mall", "bldg_pets", 0, 0, 500},
+        {"bldg_mall", "bldg_mall", 0, 0, 500},
+        {"bldg_pets", "bldg_mall", 0, 0, 0},
+        {"bldg_pets", "bldg_spa", 0, 0, 0},
         {"", "", 0, 0, 0},
     };
     for (const Case &t : cases) {

@@ -11,8 +11,8 @@
 namespace chartest {
 namespace {
 
-const std::string kOutingsTable = kJobNone + Record("ride", "RIDE_WHEEL", {-5, 50, -20}) +
-                                  Record("spa", "SPA_MUD", {-30, 80, 40});
+const std::string kOutingsTable =
+    kJobNone + Record("ride", "RIDE_WHEEL", {-5, 50, -20}) + Record("spa", "SPA_MUD", {-30, 80, 40});
 
 class CharacterOutingsTest : public CharacterFixture {
 protected:
@@ -49,7 +49,8 @@ TEST_F(CharacterOutingsTest, RepeatedRidesGiveLessUntilTheDayPasses) {
     EXPECT_EQ(ride->character, &c);
     EXPECT_EQ(ride->detail, "RIDE_WHEEL");
     EXPECT_EQ(ride->amount, 1);
-    EXPECT_EQ(log.Last<EEventDatum>("EVENT_INVEST_ADJUST_BY_DATUM")->datum, g_database->GetDatum("RIDE_WHEEL"));
+    EXPECT_EQ(log.Last<EEventDatum>("EVENT_INVEST_ADJUST_BY_DATUM")->datum,
+              g_database->GetDatum("RIDE_WHEEL"));
 
     c.Character::AdvanceDay();
     EXPECT_EQ(c.rides["RIDE_WHEEL"], 5);

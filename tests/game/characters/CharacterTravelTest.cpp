@@ -10,10 +10,10 @@
 namespace chartest {
 namespace {
 
-const std::string kTravelTable =
-    kJobNone + Record("vehicle", "VEHICLE_SCOOTER", {-100, 5}, "12.5\t3") +
-    Record("vehicle", "VEHICLE_CONVERTIBLE", {-500}, "30\t8") + Record("train", "TRIP_TRAIN", {-50, 10, -30}, "1") +
-    Record("cruise", "TRIP_CRUISE", {-200, 0, -10}, "3");
+const std::string kTravelTable = kJobNone + Record("vehicle", "VEHICLE_SCOOTER", {-100, 5}, "12.5\t3") +
+                                 Record("vehicle", "VEHICLE_CONVERTIBLE", {-500}, "30\t8") +
+                                 Record("train", "TRIP_TRAIN", {-50, 10, -30}, "1") +
+                                 Record("cruise", "TRIP_CRUISE", {-200, 0, -10}, "3");
 
 class CharacterTravelTest : public CharacterFixture {
 protected:
