@@ -102,6 +102,18 @@ TEST_F(NPCRelationshipTest, StatusFollowsPartnerMarriageFriendshipAndThresholds)
     }
 }
 
+TEST_F(NPCRelationshipTest, GoingToAnActivityPlacesEverybodyThenWalks) {
+    Build(Template("npc_a", "Ann") + Template("npc_b", "Bea"));
+    NPC *a = Get("npc_a");
+    NPC *b = Get("npc_b");
+    b->PlaceAt("BLDG_GYM");
+    a->GoToActivity("BLDG_GYM");
+    EXPECT_EQ(b->GetCurrentBuildingID(), "bldg_apartment");
+    EXPECT_EQ(a->GetCurrentBuildingID(), "bldg_apartment") << "placed first, then on its way";
+    EXPECT_EQ(a->GetDestinationBuildingID(), "b");
+    EXPECT_FALSE(a->IsAtDestination());
+}
+
 // [SECTION] Activities
 
 class NPCActivityTest : public reltest::RelationshipFixture {

@@ -21,7 +21,15 @@ const std::string kTable =
     Record("activity", "ACTIVITY_POLITICS", {0, 10}, "0\t1.5") + Record("item", "ITEM_SMALL_RING", {}) +
     Record("item", "ITEM_MEDIUM_RING", {}) + Record("item", "ITEM_LARGE_RING", {}) +
     Record("mshirt", "MSHIRT_WEDDING", {}) + Record("mpants", "MPANTS_WEDDING", {}) +
-    Record("mshoes", "MSHOES_WEDDING", {});
+    Record("mshoes", "MSHOES_WEDDING", {}) + Record("building", "BLDG_APARTMENT", {}, "0\t0\t\ta") +
+    Record("building", "BLDG_GYM", {}, "0\t0\t\tb");
+
+// The home "a" and the gym "b", 300 apart.
+const char *const kRouter = R"(<router>
+   <waypoint name="a" offsetX="0" offsetY="0"/>
+   <waypoint name="b" offsetX="300" offsetY="0"/>
+   <path start="a" end="b" weight="1"/>
+</router>)";
 
 inline std::string Responses() {
     std::string text = "<responses>";
@@ -51,7 +59,7 @@ protected:
     // A city of the templates; the player has charisma 100 (chat bonus 5,
     // date bonus 3) and energy 1000.
     void Build(const std::string &templates) {
-        BuildCity(nullptr, kTable, "<data><npcs>" + templates + "</npcs></data>");
+        BuildCity(nullptr, kTable, std::string("<data>") + kRouter + "<npcs>" + templates + "</npcs></data>");
         ASSERT_NE(g_player, nullptr);
         g_player->SetTrait("charisma", 100.0f);
         g_player->SetTrait("energy", 1000.0f);
