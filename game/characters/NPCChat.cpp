@@ -49,7 +49,8 @@ void NPC::UpdateMood() {
         m = TessalyExtensions::RandomInt(0.0f, 100.0f) < kGladMoodChance ? kMoodGlad : kMoodNone;
     }
     // The coming friendship shows even at a building the NPC dislikes.
-    if (!isFriend && static_cast<int64_t>(relationship) + GetCharismaChatBonus() + bonus >= GetParameter("canPhone"))
+    if (!isFriend &&
+        static_cast<int64_t>(relationship) + GetCharismaChatBonus() + bonus >= GetParameter("canPhone"))
         m = bonus >= GetParameter("chatGood") ? kMoodFriendLiked : kMoodFriend;
     if (chattedToday && m != kMoodDislike) m = kMoodNone;
     mood = m;

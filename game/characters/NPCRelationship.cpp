@@ -144,13 +144,14 @@ std::string NPC::ApplyActivity(const std::string &activityID, int32_t extra) {
 
     auto bonus = activityBonus.find(activityID);
     // Kept wide, so the additions below cannot overflow before the clamp.
-    int64_t gain = TessalyExtensions::TruncateToInt32(
-        static_cast<float>(base) * (bonus == activityBonus.end() ? 0.0f : bonus->second));
+    int64_t gain = TessalyExtensions::TruncateToInt32(static_cast<float>(base) *
+                                                      (bonus == activityBonus.end() ? 0.0f : bonus->second));
 
     std::string type = gain > kGoodDateGain ? "goodDate" : gain <= 0 ? "badDate" : "okDate";
     if (gain > kGoodDateGain) gain += GetCharismaDateBonus();
 
-    if (activityID != "ACTIVITY_POLITICS" && g_player) g_player->AdjustTrait("energy", kActivityEnergyCost, true);
+    if (activityID != "ACTIVITY_POLITICS" && g_player)
+        g_player->AdjustTrait("energy", kActivityEnergyCost, true);
 
     auto best = bestDate.find(activityID);
     auto worst = worstDate.find(activityID);

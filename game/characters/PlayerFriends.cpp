@@ -194,9 +194,11 @@ int32_t Player::Marry() {
     married = true;
     const std::string spouseName = partner->GetName();
     AddHistoryFormatted(kHistoryFriendMarried, "HISTORY_FRIEND_MARRIED", spouseName, "", "", "");
-    EventHandler::TriggerEvents(new EEventAlert("EVENT_PHONE_ADDED", AlertRecord(kAlertWedding, "", spouseName, "")));
+    EventHandler::TriggerEvents(
+        new EEventAlert("EVENT_PHONE_ADDED", AlertRecord(kAlertWedding, "", spouseName, "")));
     AddHappinessBonus(kWeddingBonusDays);
-    if (IsOneOf(pants.id, "MPANTS_WEDDING", "FPANTS_WEDDING") && IsOneOf(shirt.id, "MSHIRT_WEDDING", "FSHIRT_WEDDING") &&
+    if (IsOneOf(pants.id, "MPANTS_WEDDING", "FPANTS_WEDDING") &&
+        IsOneOf(shirt.id, "MSHIRT_WEDDING", "FSHIRT_WEDDING") &&
         IsOneOf(shoes.id, "MSHOES_WEDDING", "FSHOES_WEDDING")) {
         EventHandler::TriggerEvents(new EEventTrophy("EVENT_TROPHY_SET", "TROPHY_TO_THE_CHAPEL", 1));
         AddHappinessBonus(kWeddingClothesBonusDays);

@@ -48,7 +48,8 @@ TEST_F(NPCRelationshipTest, TheHeadUnlocksFromItsThresholdAndAtOnceWithoutOne) {
 }
 
 TEST_F(NPCRelationshipTest, ThresholdsCompareAtOrAbove) {
-    Build(Template("npc_a", "Ann", R"(<parameters><parameter type="marriageRingThreshhold" value="1"/></parameters>)") +
+    Build(Template("npc_a", "Ann",
+                   R"(<parameters><parameter type="marriageRingThreshhold" value="1"/></parameters>)") +
           Template("npc_b", "Bea", R"(<parameters><parameter type="canParent6" value="900"/></parameters>)"));
     NPC *a = Get("npc_a");
     a->relationship = 200;

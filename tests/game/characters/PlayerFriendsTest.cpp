@@ -11,7 +11,8 @@ namespace {
 using chartest::EventLog;
 using reltest::Template;
 
-const char *kSports = R"(<activities><activity id="ACTIVITY_SPORTS" bonus="2.0" bestDay="true"/></activities>)";
+const char *kSports =
+    R"(<activities><activity id="ACTIVITY_SPORTS" bonus="2.0" bestDay="true"/></activities>)";
 
 class PlayerFriendsTest : public reltest::RelationshipFixture {
 protected:
@@ -19,12 +20,13 @@ protected:
     // phoned and 300 to be dated, d accepts only the large ring.
     void SetUp() override {
         RelationshipFixture::SetUp();
-        Build(Template("npc_a", "Ann") + Template("npc_b", "Bea", kSports) +
-              Template("npc_c", "Cid", R"(<parameters><parameter type="canPhone" value="150"/>
+        Build(
+            Template("npc_a", "Ann") + Template("npc_b", "Bea", kSports) +
+            Template("npc_c", "Cid", R"(<parameters><parameter type="canPhone" value="150"/>
                   <parameter type="canDate" value="300"/></parameters>)") +
-              Template("npc_d", "Dot",
-                       std::string(kSports) +
-                           R"(<parameters><parameter type="marriageRingThreshhold" value="2"/></parameters>)"));
+            Template("npc_d", "Dot",
+                     std::string(kSports) +
+                         R"(<parameters><parameter type="marriageRingThreshhold" value="2"/></parameters>)"));
         a = Get("npc_a");
         b = Get("npc_b");
         c = Get("npc_c");

@@ -14,15 +14,15 @@ using citytest::Record;
 
 // Activity columns: happiness is the second integer, the factor the second
 // extra column.
-const std::string kTable =
-    citytest::kJobNone + Record("activity", "ACTIVITY_GOOD", {0, 10}, "0\t1.5") +
-    Record("activity", "ACTIVITY_SPORTS", {0, 10}, "0\t1.5") +
-    Record("activity", "ACTIVITY_FLAT", {0, 0}, "0\t1.5") +
-    Record("activity", "ACTIVITY_POLITICS", {0, 10}, "0\t1.5") + Record("item", "ITEM_SMALL_RING", {}) +
-    Record("item", "ITEM_MEDIUM_RING", {}) + Record("item", "ITEM_LARGE_RING", {}) +
-    Record("mshirt", "MSHIRT_WEDDING", {}) + Record("mpants", "MPANTS_WEDDING", {}) +
-    Record("mshoes", "MSHOES_WEDDING", {}) + Record("building", "BLDG_APARTMENT", {}, "0\t0\t\ta") +
-    Record("building", "BLDG_GYM", {}, "0\t0\t\tb");
+const std::string kTable = citytest::kJobNone + Record("activity", "ACTIVITY_GOOD", {0, 10}, "0\t1.5") +
+                           Record("activity", "ACTIVITY_SPORTS", {0, 10}, "0\t1.5") +
+                           Record("activity", "ACTIVITY_FLAT", {0, 0}, "0\t1.5") +
+                           Record("activity", "ACTIVITY_POLITICS", {0, 10}, "0\t1.5") +
+                           Record("item", "ITEM_SMALL_RING", {}) + Record("item", "ITEM_MEDIUM_RING", {}) +
+                           Record("item", "ITEM_LARGE_RING", {}) + Record("mshirt", "MSHIRT_WEDDING", {}) +
+                           Record("mpants", "MPANTS_WEDDING", {}) + Record("mshoes", "MSHOES_WEDDING", {}) +
+                           Record("building", "BLDG_APARTMENT", {}, "0\t0\t\ta") +
+                           Record("building", "BLDG_GYM", {}, "0\t0\t\tb");
 
 // The home "a" and the gym "b", 300 apart.
 const char *const kRouter = R"(<router>
@@ -33,17 +33,19 @@ const char *const kRouter = R"(<router>
 
 inline std::string Responses() {
     std::string text = "<responses>";
-    for (const char *type : {"chatBase", "chatGood", "chatBad", "chatGeneric", "goodDate", "okDate", "badDate",
-                             "bestDate", "worstDate"})
+    for (const char *type : {"chatBase", "chatGood", "chatBad", "chatGeneric", "goodDate", "okDate",
+                             "badDate", "bestDate", "worstDate"})
         text += std::string("<response type=\"") + type + "\">" + type + "</response>";
     return text + "</responses>";
 }
 
 // One template with the usual responses; `inner` adds parameters or
 // activities.
-inline std::string Template(const std::string &npcID, const std::string &npcName, const std::string &inner = "") {
-    return "<npc id=\"" + npcID + "\" name=\"" + npcName + "\"><appearances><appearance type=\"head\" id=\"HEAD_" +
-           npcID + "\"/></appearances>" + Responses() + inner + "</npc>";
+inline std::string Template(const std::string &npcID, const std::string &npcName,
+                            const std::string &inner = "") {
+    return "<npc id=\"" + npcID + "\" name=\"" + npcName +
+           "\"><appearances><appearance type=\"head\" id=\"HEAD_" + npcID + "\"/></appearances>" +
+           Responses() + inner + "</npc>";
 }
 
 class RelationshipFixture : public citytest::CityFixture {
