@@ -94,6 +94,47 @@ public:
     // The NPC to arrest, drawn by criminality; null when the total is 0.
     static NPC *PickCriminal();
 
+    // [SECTION] Relationships and dates (NPCRelationship.cpp)
+    // Adds the change within 0..2000, lets the player take up new friends,
+    // unlocks the head from "headUnlock" on and shows the love fly-away.
+    void AdjustRelationship(int32_t change);
+    // The relationship has reached the template's threshold.
+    bool CanPhone();
+    bool CanDate();
+    bool CanMarry();
+    // The threshold of the next child: "canParent" and kidCount + 1.
+    bool CanParent(int32_t kidCount);
+    bool AcceptsRing(int32_t ringValue);
+    // The localised status of the NPC as the player sees it.
+    std::string GetRelationshipStatus();
+    // Places everybody, then walks to the building of the activity.
+    void GoToActivity(const std::string &buildingID);
+    // The suggested activity, drawn once among the activity records that
+    // the NPC likes and that are neither a best nor a worst date; null when
+    // no record qualifies.
+    Datum *PickDateActivity();
+    // The id is among the best dates, done or not.
+    bool IsBestDateActivity(const std::string &activityID) const;
+    int32_t GetCharismaDateBonus();
+    // The outcome of an activity done with the player: the change of the
+    // relationship, the player's energy, the date events and the response.
+    std::string ApplyActivity(const std::string &activityID, int32_t extra);
+
+    // [SECTION] Chat (NPCChat.cpp)
+    // The chat parameter of the building where the NPC stands, 0 without one.
+    int32_t GetChatBonusAtBuilding();
+    int32_t GetCharismaChatBonus();
+    // Recomputes `mood` for the building where the NPC stands.
+    void UpdateMood();
+    // One chat at the NPC's building; empty in a building without a chat
+    // parameter. Marks the day's chat in every case.
+    std::string Chat();
+    // The chat with the gain of the parameter; only the day's first changes
+    // anything.
+    std::string ChatWithKey(const std::string &key);
+    // A random response of the type; empty when the template has none.
+    std::string PickResponse(const std::string &type);
+
     // [SECTION] Fields
     std::map<std::string, std::vector<std::string>> responses;
     std::map<std::string, int32_t> parameters;
