@@ -6,20 +6,26 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# What `make test` adds: the test packages and the test suites. `make run`
+# needs neither.
+DEPS_FLAGS  :=
+TEST_FLAGS  :=
 
 .PHONY: all deps configure build test run asan-test fuzz-build fuzz fuzz-seeds clean
 
 all: build
 
 deps:
-	bash scripts/install-deps.sh
+	bash scripts/install-deps.sh $(DEPS_FLAGS)
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TEST_FLAGS) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
+test: DEPS_FLAGS := --tests
+test: TEST_FLAGS := -DORVANTA_TESTS=ON
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
@@ -28,8 +34,9 @@ run: build
 	else echo "Orvanta2 has no program entry yet: nothing to run."; exit 1; fi
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
+asan-test: DEPS_FLAGS := --tests
 asan-test: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON -DORVANTA_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
 

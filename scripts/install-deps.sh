@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need.
-# Does nothing when they are all present; needs root (or sudo) otherwise.
+# Installs the Debian packages the build and the game need; with --tests also
+# those of the test suites, with --fuzz also those of the fuzzing build.
+# Does nothing when they are all present. Installing needs root or sudo;
+# without either it prints the command to run as root and fails.
 set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libminizip-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev
   libogg-dev libvorbis-dev libtheora-dev libsdl2-dev
   fonts-dejavu-core
 )
-# The fuzzing build needs clang and its sanitizer runtimes.
-if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev)
+for option in "$@"; do
+  case "$option" in
+    --tests) packages+=("${test_packages[@]}") ;;
+    # The fuzzing build also makes the seed-corpus tool, which uses the test
+    # support code, and needs clang and its sanitizer runtimes.
+    --fuzz) packages+=("${test_packages[@]}" clang libclang-rt-14-dev) ;;
+    *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,9 +30,17 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
 sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Neither root nor sudo is available here. Run this as root, then try again:" >&2
+    echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  sudo="sudo"
+fi
+echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

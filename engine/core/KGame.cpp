@@ -3,7 +3,9 @@
 // [SECTION] Paths and ticks.
 #include "engine/core/KGame.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -78,30 +80,51 @@ bool makeFolders(const std::string &path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The user's data folder: $XDG_DATA_HOME, else ~/.local/share, created when
-// missing; empty when neither is set to an absolute path or it cannot be made.
+// The home folder: $HOME, else the user's entry in the password database;
+// empty when neither gives an absolute path.
+std::string homeFolder() {
+    const char *home = std::getenv("HOME");
+    if (home && home[0] == '/') return home;
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    passwd entry{};
+    passwd *found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir ||
+        found->pw_dir[0] != '/')
+        return "";
+    return found->pw_dir;
+}
+
+// The user's data folder, not yet made: $XDG_DATA_HOME, else
+// <home>/.local/share; empty when there is no home folder.
 std::string userDataFolder() {
     std::string base;
     const char *xdg = std::getenv("XDG_DATA_HOME");
-    const char *home = std::getenv("HOME");
-    if (xdg && xdg[0] == '/')
+    if (xdg && xdg[0] == '/') {
         base = xdg;
-    else if (home && home[0] == '/')
-        base = std::string(home) + "/.local/share";
+    } else {
+        std::string home = homeFolder();
+        if (!home.empty()) base = home + "/.local/share";
+    }
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
-    if (base.empty() || !makeFolders(base)) return "";
     return base;
 }
 
 } // namespace
 
 void KGame::makeStatePath() {
+    // The player's state never goes among the game's data, where names
+    // match ignoring case: without a folder of the user's own the game ends.
     std::string base = userDataFolder();
-    if (base.empty()) {
-        base = KMiscTools::resolveDataPath("");
-        while (base.size() > 1 && base.back() == '/')
-            base.pop_back();
+    if (base.empty() || !makeFolders(base)) {
+        const char *format = "The folder for the player's state cannot be made (%s).";
+        char message[1024];
+        std::snprintf(message, sizeof message, format,
+                      base.empty() ? "the user has no home folder" : base.c_str());
+        KMiscTools::logLine("Game: %s", message);
+        KMiscTools::showReportDialog(message, getBuiltinString("BUILTIN_REPORT_QUIT"), getTitle(), nullptr);
+        std::exit(1);
     }
     if (base.size() > kPathSize - 1) base.resize(kPathSize - 1);
 

@@ -1,6 +1,8 @@
 // KGame: the engine's application base; the game's main class derives from
 // it and supplies title, name, publisher, version, start-up, run and closing.
-//  - main: makes the per-user state folder, then start-up, run, shut-down;
+//  - main: makes the per-user state folder (under $XDG_DATA_HOME, else the
+//    home folder's .local/share; without either the game reports it and
+//    ends with exit code 1), then start-up, run, shut-down;
 //  - the strings table "init.dat": one text per key, in ANSI, UTF-8 or UTF-16
 //    of either byte order (told by the byte-order mark), texts handed out in
 //    the table's own encoding;

@@ -2,8 +2,9 @@
 //
 // Every read is checked against the end of the data and every write lands
 // inside the pixel block: uncompressed data shorter than the picture is
-// refused; an RLE stream that ends before its rows are done, or whose runs or
-// moves leave the picture, fails; bit-field masks other than the known ones
+// refused, and so is a picture larger than its RLE stream can fill; an RLE
+// stream that ends before its rows are done, or whose runs or moves leave the
+// picture, fails; bit-field masks other than the known ones
 // fail instead of giving an undecoded picture.
 //
 // [SECTION] Headers
@@ -211,6 +212,14 @@ bool KImageHandlerBmp::decode(const unsigned char *data, size_t size, KImage *im
     }
 
     if (dataOffset > size) return false;
+    // A run of the stream gives at most 255 pixels for its two bytes: a
+    // picture larger than that is refused before its block is allocated, so
+    // a few bytes cannot claim hundreds of megabytes.
+    if ((compression == 1 || compression == 2) && width * height > int64_t((size - dataOffset) / 2) * 255) {
+        KMiscTools::logLine("BMP: %lld x %lld pixels are more than the RLE data can hold",
+                            static_cast<long long>(width), static_cast<long long>(height));
+        return false;
+    }
     uint32_t *pixels = KImage::allocatePixels(width, height);
     if (!pixels) return false;
 

@@ -1,6 +1,7 @@
 // KImageHandlerGif: GIF decoding.
 //
-// The block walk checks every length against the end of the data; the LZW
+// The block walk checks every length against the end of the data; a canvas
+// larger than the LZW data could fill is refused before allocation; the LZW
 // decoder reads codes only from inside the data, keeps every table index
 // below 4096 and writes only the image's own pixels of the canvas. Errors
 // inside the LZW data end decoding but keep the picture decoded so far.
@@ -116,6 +117,18 @@ bool KImageHandlerGif::decode(const unsigned char *data, size_t size, KImage *im
 
         const int64_t canvasWidth = std::max(screenWidth, left + imageWidth);
         const int64_t canvasHeight = std::max(screenHeight, top + imageHeight);
+        // One LZW code stands for at most 4096 pixels and takes at least
+        // (minimum code size + 1) bits: a canvas larger than the data could
+        // fill is refused before it is allocated. One code's worth is allowed
+        // beyond that, so a small picture with damaged data still shows its
+        // background.
+        const size_t lzwBytes = lzw < size ? size - lzw - 1 : 0;
+        const int codeBits = lzw < size ? std::min(int(data[lzw]), 11) + 1 : 1;
+        if (canvasWidth * canvasHeight > (int64_t(lzwBytes * 8 / size_t(codeBits)) + 1) * 4096) {
+            KMiscTools::logLine("GIF: %lld x %lld pixels are more than the LZW data can hold",
+                                static_cast<long long>(canvasWidth), static_cast<long long>(canvasHeight));
+            return false;
+        }
         uint32_t *canvas = KImage::allocatePixels(canvasWidth, canvasHeight);
         if (!canvas) return false;
         const uint32_t fill = palette[background];

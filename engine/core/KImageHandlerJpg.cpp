@@ -3,8 +3,8 @@
 // Both directions work over memory with source and destination managers of
 // their own. Library errors jump back to a recovery point in the operation,
 // so a damaged image or a failed encoding is a failed call, never the end of
-// the process. A source that runs dry supplies end-of-image markers, so a
-// truncated file decodes what it has.
+// the process; the library's messages reach the log, once per image. A source that runs dry supplies
+// end-of-image markers, so a truncated file decodes what it has.
 //
 // [SECTION] Error manager
 // [SECTION] Memory source
@@ -31,11 +31,30 @@ namespace {
 struct ErrorManager {
     jpeg_error_mgr pub;
     jmp_buf recovery;
+    bool reported;
 };
+
+// The library's messages go to the log, never to stderr, and only the first
+// of one image: a damaged file can raise the same warning thousands of times.
+void outputMessage(j_common_ptr cinfo) {
+    auto *errors = reinterpret_cast<ErrorManager *>(cinfo->err);
+    if (errors->reported) return;
+    errors->reported = true;
+    char text[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, text);
+    KMiscTools::logLine("Jpeg: damaged or unusable image: %s", text);
+}
 
 void errorExit(j_common_ptr cinfo) {
     (*cinfo->err->output_message)(cinfo);
     longjmp(reinterpret_cast<ErrorManager *>(cinfo->err)->recovery, 1);
+}
+
+void useErrorManager(ErrorManager &errors) {
+    jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = errorExit;
+    errors.pub.output_message = outputMessage;
+    errors.reported = false;
 }
 
 // [SECTION] Memory source
@@ -45,7 +64,6 @@ const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
 void initSource(j_decompress_ptr) {}
 
 boolean fillInputBuffer(j_decompress_ptr cinfo) {
-    std::fprintf(stderr, "jmem_src: fill_input_buffer: should not be called.\n");
     WARNMS(cinfo, JWRN_JPEG_EOF);
     cinfo->src->next_input_byte = kEndOfImage;
     cinfo->src->bytes_in_buffer = 2;
@@ -87,7 +105,6 @@ struct MemoryDestination {
 void initDestination(j_compress_ptr cinfo) {
     auto *destination = reinterpret_cast<MemoryDestination *>(cinfo->dest);
     if (!destination->buffer) {
-        std::fprintf(stderr, "jmem_dest: init_destination: buffer not allocated\n");
         ERREXIT(cinfo, JERR_BUFFER_SIZE);
     }
     destination->pub.next_output_byte = destination->buffer;
@@ -95,7 +112,6 @@ void initDestination(j_compress_ptr cinfo) {
 }
 
 boolean emptyOutputBuffer(j_compress_ptr cinfo) {
-    std::fprintf(stderr, "jmem_dest: empty_output_buffer: buffer should not ever be full\n");
     ERREXIT(cinfo, JERR_FILE_WRITE);
     return TRUE;
 }
@@ -104,7 +120,6 @@ void termDestination(j_compress_ptr) {}
 
 void memoryDestination(j_compress_ptr cinfo, JOCTET *buffer, size_t size) {
     if (!buffer) {
-        std::fprintf(stderr, "jpeg_memory_dest: memory buffer needs to be allocated\n");
         ERREXIT(cinfo, JERR_BUFFER_SIZE);
     }
     if (!cinfo->dest) {
@@ -147,8 +162,8 @@ bool KImageHandlerJpg::decode(const unsigned char *data, size_t size, KImage *im
     jpeg_source_mgr source;
     std::memset(&cinfo, 0, sizeof cinfo);
     std::memset(&source, 0, sizeof source);
-    cinfo.err = jpeg_std_error(&errors.pub);
-    errors.pub.error_exit = errorExit;
+    useErrorManager(errors);
+    cinfo.err = &errors.pub;
     if (setjmp(errors.recovery)) {
         jpeg_destroy_decompress(&cinfo);
         releaseBuffers();
@@ -228,8 +243,8 @@ bool KImageHandlerJpg::encode(unsigned char **data, size_t *size, KImage *image,
     jpeg_compress_struct cinfo;
     ErrorManager errors;
     std::memset(&cinfo, 0, sizeof cinfo);
-    cinfo.err = jpeg_std_error(&errors.pub);
-    errors.pub.error_exit = errorExit;
+    useErrorManager(errors);
+    cinfo.err = &errors.pub;
     if (setjmp(errors.recovery)) {
         jpeg_destroy_compress(&cinfo);
         releaseBuffers();

@@ -360,7 +360,10 @@ bool KImageHandlerPng::decodeWithLibrary(const unsigned char *data, size_t size,
             std::swap(target[0], target[2]);
             const unsigned alpha = target[3];
             if (channels == 4 && alpha != 0) {
-                for (int c = 0; c < 3; c++) target[c] = static_cast<unsigned char>(target[c] * 255u / alpha);
+                // A colour above its alpha (a damaged or carelessly made
+                // file) is held at 255 rather than wrapped.
+                for (int c = 0; c < 3; c++)
+                    target[c] = static_cast<unsigned char>(std::min(255u, target[c] * 255u / alpha));
             }
         }
     }

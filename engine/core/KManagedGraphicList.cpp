@@ -41,14 +41,14 @@ int32_t lastCharBeforeExtension(const char *name) {
 }
 } // namespace
 
-void KManagedGraphicList::releaseGraphicSequence(const char *firstName, int32_t count) {
-    if (count <= 0 || !firstName) return;
+void KManagedGraphicList::releaseGraphicSequence(const char *firstName, int32_t frames) {
+    if (frames <= 0 || !firstName) return;
     char name[kNameSize];
     std::strncpy(name, firstName, kNameSize - 1);
     name[kNameSize - 1] = '\0';
     if (lastCharBeforeExtension(name) < 0) return;
 
-    for (int32_t frame = 0; frame < count; ++frame) {
+    for (int32_t frame = 0; frame < frames; ++frame) {
         releaseGraphicByName(name);
         // Found again for every frame: a number that grew a digit moves the
         // extension one place to the right.

@@ -1,8 +1,10 @@
 #include "engine/core/KManagedSampleList.h"
 
 #include <cstring>
+#include <string>
 
 #include "engine/core/KGame.h"
+#include "engine/core/KMiscTools.h"
 #include "engine/platform/KSound.h"
 
 KSound *(*KManagedSampleList::sampleFactory)() = nullptr;
@@ -35,18 +37,32 @@ KSound *KManagedSampleList::getSample(const char *fileName, int32_t volume, bool
     entry->sample = sample;
 
     // The file is opened under the name as given; only the key is lower-cased.
-    char path[kNameSize];
-    KGame::makeAbsolutePath(path, fileName, baseFolder);
-    if (!sample->loadSample(path, volume, looping, voices)) {
+    // Sample names come from data: one that would leave the data folders
+    // (absolute, "..", a drive letter) opens nothing.
+    if (!KMiscTools::isSafeDataName(fileName)) {
+        KMiscTools::logLine("Sound: refused sample name '%s'", fileName ? fileName : "");
+        destroy(entry);
+        lock.unlock();
+        return nullptr;
+    }
+    std::string path;
+    if (baseFolder[0]) {
+        char joined[kNameSize];
+        KGame::makeAbsolutePath(joined, fileName, baseFolder);
+        path = joined;
+    } else {
+        path = KMiscTools::resolveDataName(fileName);
+    }
+    if (!sample->loadSample(path.c_str(), volume, looping, voices)) {
         const char *extension = std::strrchr(keyBuffer, '.');
         const char *twin = nullptr;
         if (extension && std::strcmp(extension, ".ogg") == 0) twin = ".wav";
         if (extension && std::strcmp(extension, ".wav") == 0) twin = ".ogg";
-        char *dot = std::strrchr(path, '.');
+        size_t dot = path.rfind('.');
         bool loaded = false;
-        if (twin && dot && static_cast<size_t>(dot - path) + 4 < kNameSize) {
-            std::memcpy(dot, twin, 5);
-            loaded = sample->loadSample(path, volume, looping, voices);
+        if (twin && dot != std::string::npos) {
+            path.replace(dot, std::string::npos, twin);
+            loaded = sample->loadSample(path.c_str(), volume, looping, voices);
         }
         if (!loaded) {
             destroy(entry);

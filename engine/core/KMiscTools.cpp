@@ -213,6 +213,12 @@ bool KMiscTools::isSafeDataName(const char *name) {
     return !hasParentSegment(path);
 }
 
+const char *KMiscTools::resolveDataName(const char *name) {
+    if (isSafeDataName(name)) return resolveDataPath(name);
+    thread_local char refused[1] = {'\0'};
+    return refused;
+}
+
 const char *KMiscTools::resolveDataPath(const char *path) {
     thread_local char result[kMaxPath];
     if (!path) path = "";

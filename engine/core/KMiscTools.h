@@ -43,11 +43,18 @@ public:
     // test starts from a process that has logged nothing.
     static void resetLog();
 
-    // A data name made into a path under the program folder; absolute paths
-    // the program built itself are kept. '\' becomes '/'. A name with a ".."
-    // segment or a drive letter gives the empty text, which opens nothing.
-    // The result lives in a per-thread buffer that the next call overwrites.
+    // For paths the program builds itself: a relative name made into a path
+    // under the program folder; absolute paths (the state folder, the log)
+    // are kept. '\' becomes '/'. A name with a ".." segment or a drive
+    // letter gives the empty text, which opens nothing. The result lives in
+    // a per-thread buffer that the next call overwrites.
     static const char *resolveDataPath(const char *path);
+    // For names read from data (data files, the record table): the name made
+    // into a path under the program folder when isSafeDataName accepts it,
+    // else the empty text, so such a name never reaches a file outside the
+    // data. Every loader of a name from data goes through here. The same
+    // per-thread buffer as resolveDataPath.
+    static const char *resolveDataName(const char *name);
     // True for a name that may be looked up as data: relative, no "..", no
     // drive letter, no NUL.
     static bool isSafeDataName(const char *name);

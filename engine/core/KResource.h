@@ -6,8 +6,9 @@
 // in the archives relative to that folder, with '/' separators and ignoring
 // ASCII case. On disk '\' becomes '/', and a name missing as written is
 // matched ignoring ASCII case, folder by folder. Names are taken as given:
-// data names come through KMiscTools::resolveDataPath, which refuses ".."
-// and drive letters.
+// names read from data come through KMiscTools::resolveDataName, which keeps
+// them inside the program folder; paths the program builds itself through
+// KMiscTools::resolveDataPath.
 // The classes behind it: KResourceFile.h, KResourceArchive.h and the archive
 // kinds in KResourceArchiveTar.h and KResourceArchiveZip.h.
 #pragma once

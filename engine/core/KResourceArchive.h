@@ -63,8 +63,8 @@ public:
     // it exists as written, else the first match ignoring ASCII case, folder
     // by folder; the name as written when nothing matches.
     static std::string findDiskPath(const char *name);
-    // The name opened for binary reading, or null; folders are refused, as
-    // the original file system did.
+    // The name opened for binary reading, or null; folders are refused, since
+    // a data name always names a file.
     static FILE *openDiskFile(const char *name);
 };
 

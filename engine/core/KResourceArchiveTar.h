@@ -28,8 +28,8 @@ public:
 
 class KResourceFileTar : public KResourceFile {
 public:
-    KResourceFileTar(FILE *archiveFile, uint64_t dataOffset, uint32_t size)
-        : archiveFile(archiveFile), dataOffset(dataOffset), size(size) {}
+    KResourceFileTar(FILE *archive, uint64_t offset, uint32_t length)
+        : archiveFile(archive), dataOffset(offset), size(length) {}
 
     int32_t seek(int32_t origin, int32_t offset) override;
     int32_t tell(int32_t *position) override;

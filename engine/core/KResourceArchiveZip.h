@@ -30,7 +30,7 @@ public:
 class KResourceFileZip : public KResourceFile {
 public:
     // Takes the block (from malloc).
-    KResourceFileZip(unsigned char *data, size_t size) : data(data), size(size) {}
+    KResourceFileZip(unsigned char *block, size_t length) : data(block), size(length) {}
     ~KResourceFileZip() override;
 
     int32_t seek(int32_t origin, int32_t offset) override;

@@ -41,7 +41,7 @@ protected:
 // A loose file on disk; closes its standard file when destroyed.
 class KResourceFileDirect : public KResourceFile {
 public:
-    explicit KResourceFileDirect(FILE *file) : file(file) {}
+    explicit KResourceFileDirect(FILE *openFile) : file(openFile) {}
     ~KResourceFileDirect() override;
 
     int32_t seek(int32_t origin, int32_t offset) override;

@@ -4,8 +4,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-KSysThread::KSysThread(KSysThreadFunction function, void *owner, intptr_t argument)
-    : function(function), owner(owner), argument(argument) {
+KSysThread::KSysThread(KSysThreadFunction body, void *caller, intptr_t value)
+    : function(body), owner(caller), argument(value) {
     thread = std::thread([this] {
         systemId.store(static_cast<int>(syscall(SYS_gettid)));
         this->function(this->owner, this->argument);

@@ -175,8 +175,8 @@ void Character::ClearOverdueRent() {
     EventHandler::TriggerEvents(new EEventInt("EVENT_END_RENT_ANIMATION", rentDay));
 }
 
-void Character::ApplyDatumByID(const std::string &id, bool pay) {
-    ApplyDatum(database ? database->GetDatum(id) : nullptr, pay);
+void Character::ApplyDatumByID(const std::string &theId, bool pay) {
+    ApplyDatum(database ? database->GetDatum(theId) : nullptr, pay);
 }
 
 void Character::ApplyDatum(Datum *record, bool pay) {
@@ -192,8 +192,8 @@ void Character::CheckNewJobs() {
     if (found == database->recordsByType.end()) return;
     // A copy: announcing may not change the table, but the walk must not
     // depend on that.
-    const std::vector<Datum *> jobs = found->second;
-    NotifyNewJobs(jobs);
+    const std::vector<Datum *> allJobs = found->second;
+    NotifyNewJobs(allJobs);
 }
 
 void Character::NotifyNewJobs(const std::vector<Datum *> &records) {

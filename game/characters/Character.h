@@ -53,38 +53,40 @@ public:
     static constexpr int32_t kTraitMax = 1000;       // every other trait
     static constexpr int32_t kResearchThreshold = 10000;
 
-    // [SECTION] Construction and the virtual operations, in slot order
+    // [SECTION] Construction and the virtual operations
     // Registers with the save registry (the ISaveable base), then SetDefaults.
     // The subclass sets the id and enters the registry itself.
     Character();
-    // Slot 0: RemoveFromRegistry, then the fields go.
+    // RemoveFromRegistry, then the fields go.
     ~Character() override;
     Character(const Character &) = delete;
     Character &operator=(const Character &) = delete;
 
-    // Slot 1: save (from ISaveable) stays pure.
-    // Slot 2: reads the element every character shares.
+    // `save` (from ISaveable) stays pure.
+    // Reads the element every character shares.
     virtual void InitWithProfileXML(XMLData *element);
-    // Slot 3: writes the element every character shares.
+    // Writes the element every character shares.
     virtual void SaveProfileXML(XMLData *element);
-    // Slot 4: one step of the walk along `route`; the step costs energy when
+    // One step of the walk along `route`; the step costs energy when
     // chargeEnergy is set.
     virtual void UpdateMovement(bool chargeEnergy);
-    // Slot 5: the per-frame update; nothing for a plain character.
+    // The per-frame update; nothing for a plain character.
     virtual void Update();
-    // Slot 6: a copy of `name`.
+    // A copy of `name`.
     virtual std::string GetName() const;
-    // Slot 7: adds delta through SetTrait; for the player also the tutorial
-    // tip, the trait trophy and the check for new jobs. The flag is for the
-    // player's own version.
-    virtual void AdjustTrait(const std::string &trait, float delta, bool flag);
-    // Slot 8: adds delta through SetMoney without overflowing to infinity.
-    virtual void AdjustMoney(const std::string &kind, float delta, bool flag);
-    // Slot 9: the daily step of one person.
+    // Adds delta through SetTrait; for the player also the tutorial
+    // tip, the trait trophy and the check for new jobs. showFlyAway asks the
+    // player's version to show the change flying off the pointer; a plain
+    // character has nothing to show.
+    virtual void AdjustTrait(const std::string &trait, float delta, bool showFlyAway);
+    // Adds delta through SetMoney without overflowing to infinity;
+    // showFlyAway as for AdjustTrait.
+    virtual void AdjustMoney(const std::string &kind, float delta, bool showFlyAway);
+    // The daily step of one person.
     virtual void AdvanceDay();
-    // Slot 10: false for every id.
+    // False for every id.
     virtual bool IsItemLocked(const std::string &id);
-    // Slots 11 to 14: a stadium game, eating, relaxing, the room's bonus.
+    // A stadium game, eating, relaxing, the room's bonus.
     virtual void WatchGame(bool won, bool championship);
     virtual bool Eat(Datum *food);
     virtual void Relax();

@@ -108,8 +108,8 @@ void Character::Learn(const std::string &courseID) {
     if (isDegree) View::PushView(new ViewGraduation(courseID), true);
 }
 
-float Character::GetCourseProgress(const std::string &id) {
-    auto found = courses.find(id);
+float Character::GetCourseProgress(const std::string &theId) {
+    auto found = courses.find(theId);
     return found == courses.end() ? 0.0f : found->second.GetFraction();
 }
 

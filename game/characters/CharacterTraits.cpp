@@ -129,15 +129,15 @@ bool Character::CanAfford(float change) {
 
 // [SECTION] Qualifications
 
-bool Character::HasRequirement(const std::string &id) {
+bool Character::HasRequirement(const std::string &theId) {
     std::set<std::string> checking;
-    return HasRequirement(id, checking);
+    return HasRequirement(theId, checking);
 }
 
-bool Character::HasRequirement(const std::string &id, std::set<std::string> &checking) {
-    Datum *record = database ? database->GetDatum(id) : nullptr;
+bool Character::HasRequirement(const std::string &theId, std::set<std::string> &checking) {
+    Datum *record = database ? database->GetDatum(theId) : nullptr;
     if (!record) {
-        DebugPrint(kChannelDatum, "Could not find datum for %s\n", id.c_str());
+        DebugPrint(kChannelDatum, "Could not find datum for %s\n", theId.c_str());
         return false;
     }
     switch (record->type) {
@@ -159,24 +159,24 @@ bool Character::HasRequirement(const std::string &id, std::set<std::string> &che
         return met;
     }
     case DATUM_TYPE_JOB:
-        return HasMasteredJob(id);
+        return HasMasteredJob(theId);
     case DATUM_TYPE_UNIV:
     case DATUM_TYPE_COLLEGE:
     case DATUM_TYPE_GYM:
-        return HasCompletedCourse(id);
+        return HasCompletedCourse(theId);
     default:
-        return !itemsByID[id].empty();
+        return !itemsByID[theId].empty();
     }
 }
 
-bool Character::QualifiesFor(const std::string &id) {
-    Datum *record = database ? database->GetDatum(id) : nullptr;
+bool Character::QualifiesFor(const std::string &theId) {
+    Datum *record = database ? database->GetDatum(theId) : nullptr;
     if (!record) return false;
 
     std::vector<std::string> prerequisites;
     switch (record->type) {
     case DATUM_TYPE_JOB: {
-        if (HasMasteredJob(id)) return true;
+        if (HasMasteredJob(theId)) return true;
         if (GetTrait("intelligence") < static_cast<float>(record->intelligence)) return false;
         if (GetTrait("practicality") < static_cast<float>(record->practicality)) return false;
         if (GetTrait("charisma") < static_cast<float>(record->charisma)) return false;
@@ -186,7 +186,7 @@ bool Character::QualifiesFor(const std::string &id) {
     case DATUM_TYPE_UNIV:
     case DATUM_TYPE_COLLEGE:
     case DATUM_TYPE_GYM:
-        if (HasCompletedCourse(id)) return true;
+        if (HasCompletedCourse(theId)) return true;
         if (auto *course = dynamic_cast<DatumCourse *>(record)) prerequisites = course->prerequisites;
         break;
     case DATUM_TYPE_RESEARCH:

@@ -192,8 +192,8 @@ void Character::SetJob(Datum *job) {
     }
 }
 
-float Character::GetJobProgress(const std::string &id) {
-    std::string jobID = id;
+float Character::GetJobProgress(const std::string &theId) {
+    std::string jobID = theId;
     if (jobID.empty()) {
         if (!currentJob) return 0.0f;
         jobID = currentJob->id;
@@ -202,6 +202,6 @@ float Character::GetJobProgress(const std::string &id) {
     return found == jobs.end() ? 0.0f : found->second.GetFraction();
 }
 
-bool Character::HasMasteredJob(const std::string &id) {
-    return GetJobProgress(id) >= 1.0f;
+bool Character::HasMasteredJob(const std::string &theId) {
+    return GetJobProgress(theId) >= 1.0f;
 }

@@ -25,8 +25,8 @@ struct HistoryEntry {
     std::string assetID;  // asset shown with the entry; empty for none
 
     HistoryEntry() = default;
-    HistoryEntry(std::string stringID, std::string assetID)
-        : stringID(std::move(stringID)), assetID(std::move(assetID)) {}
+    HistoryEntry(std::string theStringID, std::string theAssetID)
+        : stringID(std::move(theStringID)), assetID(std::move(theAssetID)) {}
 
     // Sets the properties and appends the values; nothing for a null node.
     void WriteXML(XMLData *node) const;

@@ -20,7 +20,7 @@ struct Item {
     int32_t adjustedCost = 0; // the cost recorded for this copy
 
     Item() = default;
-    Item(std::string id, RGB4 colors) : id(std::move(id)), colors(colors) {}
+    Item(std::string theId, RGB4 theColors) : id(std::move(theId)), colors(theColors) {}
 
     // Ids compared byte for byte, all twelve colour components, and the cost.
     bool operator==(const Item &other) const = default;

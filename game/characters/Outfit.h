@@ -14,8 +14,8 @@ struct Outfit {
 
     // Three empty Items.
     Outfit() = default;
-    Outfit(Item shirt, Item pants, Item shoes)
-        : shirt(std::move(shirt)), pants(std::move(pants)), shoes(std::move(shoes)) {}
+    Outfit(Item theShirt, Item thePants, Item theShoes)
+        : shirt(std::move(theShirt)), pants(std::move(thePants)), shoes(std::move(theShoes)) {}
 
     // Appends "shirt", "pants" and "shoes", in that order, each carrying the
     // Item properties of its piece; nothing for a null node.

@@ -127,7 +127,7 @@ void Database::Load() {
     // A second load replaces the table instead of filing every record twice.
     Clear();
     KResource resource;
-    if (resource.openResource(KMiscTools::resolveDataPath("database.txt"), K_RES_READ) != K_RES_OK) {
+    if (resource.openResource(KMiscTools::resolveDataName("database.txt"), K_RES_READ) != K_RES_OK) {
         DebugError(false, "Database()  Cannot load file '%s'", "database.txt");
         return;
     }
@@ -335,6 +335,11 @@ void Database::CacheSprites(const std::string &name) {
     for (XMLData *sprite = sprites->GetChild("sprite"); sprite; sprite = sprites->NextChildNamed("sprite")) {
         for (XMLData *file = sprite->GetChild("file"); file; file = sprite->NextChildNamed("file")) {
             std::string path = file->GetValue();
+            // A name from data stays inside the data folders.
+            if (!*KMiscTools::resolveDataName(path.c_str())) {
+                DebugError(false, "Database()  Refused sprite file '%s'", path.c_str());
+                continue;
+            }
             DebugPrint(4, "Caching '%s'", path.c_str());
             // The reference is kept on purpose: the image stays loaded for
             // the rest of the run.

@@ -27,7 +27,7 @@ using TessalyExtensions::TruncateToInt32;
 
 // [SECTION] Datum
 
-Datum::Datum(int32_t type) : type(type) {}
+Datum::Datum(int32_t theType) : type(theType) {}
 
 void Datum::SetColumn(int column, const std::string &field) {
     switch (column) {
@@ -89,7 +89,7 @@ void Datum::ResetGlobals() {
 
 // [SECTION] Buildings and activities
 
-DatumBuilding::DatumBuilding(int32_t type) : Datum(type) {
+DatumBuilding::DatumBuilding(int32_t theType) : Datum(theType) {
     recordClass = DATUM_CLASS_BUILDING;
 }
 
@@ -146,7 +146,7 @@ std::string DatumBuilding::CheckGerms() {
 
 // [SECTION] Categories and clothing
 
-DatumCategory::DatumCategory(int32_t type) : Datum(type) {
+DatumCategory::DatumCategory(int32_t theType) : Datum(theType) {
     recordClass = DATUM_CLASS_CATEGORY;
 }
 
@@ -160,7 +160,7 @@ void DatumCategory::SetExtraColumn(int column, const std::string &field) {
     }
 }
 
-DatumClothing::DatumClothing(int32_t type) : Datum(type) {
+DatumClothing::DatumClothing(int32_t theType) : Datum(theType) {
     recordClass = DATUM_CLASS_CLOTHING;
 }
 
@@ -170,7 +170,7 @@ void DatumClothing::SetExtraColumn(int column, const std::string &field) {
 
 // [SECTION] Courses, jobs and research
 
-DatumCourse::DatumCourse(int32_t type) : Datum(type) {
+DatumCourse::DatumCourse(int32_t theType) : Datum(theType) {
     recordClass = DATUM_CLASS_COURSE;
 }
 
@@ -190,7 +190,7 @@ void DatumCourse::SetExtraColumn(int column, const std::string &field) {
     }
 }
 
-DatumJob::DatumJob(int32_t type) : Datum(type) {
+DatumJob::DatumJob(int32_t theType) : Datum(theType) {
     recordClass = DATUM_CLASS_JOB;
 }
 
@@ -223,7 +223,7 @@ void DatumJob::SetExtraColumn(int column, const std::string &field) {
     }
 }
 
-DatumResearch::DatumResearch(int32_t type) : Datum(type) {
+DatumResearch::DatumResearch(int32_t theType) : Datum(theType) {
     recordClass = DATUM_CLASS_RESEARCH;
 }
 
@@ -238,7 +238,7 @@ void DatumResearch::SetExtraColumn(int column, const std::string &field) {
 
 // [SECTION] Investments, upgrades, vehicles and travel
 
-DatumInvestment::DatumInvestment(int32_t type) : Datum(type) {
+DatumInvestment::DatumInvestment(int32_t theType) : Datum(theType) {
     recordClass = DATUM_CLASS_INVESTMENT;
 }
 
@@ -275,7 +275,7 @@ std::string DatumInvestment::GetGlobalText(const std::string &key) {
     return g_investmentIdByKey[key];
 }
 
-DatumUpgrade::DatumUpgrade(int32_t type) : Datum(type) {
+DatumUpgrade::DatumUpgrade(int32_t theType) : Datum(theType) {
     recordClass = DATUM_CLASS_UPGRADE;
 }
 
@@ -283,7 +283,7 @@ void DatumUpgrade::SetExtraColumn(int column, const std::string &field) {
     if (column == 0) amount = ParseInt(field);
 }
 
-DatumVehicle::DatumVehicle(int32_t type) : Datum(type) {
+DatumVehicle::DatumVehicle(int32_t theType) : Datum(theType) {
     recordClass = DATUM_CLASS_VEHICLE;
 }
 
@@ -297,7 +297,7 @@ void DatumVehicle::SetExtraColumn(int column, const std::string &field) {
     }
 }
 
-DatumTravel::DatumTravel(int32_t type) : Datum(type) {
+DatumTravel::DatumTravel(int32_t theType) : Datum(theType) {
     recordClass = DATUM_CLASS_TRAVEL;
 }
 
@@ -307,7 +307,7 @@ void DatumTravel::SetExtraColumn(int column, const std::string &field) {
 
 // [SECTION] Expressions
 
-DatumExpression::DatumExpression(int32_t type) : Datum(type) {
+DatumExpression::DatumExpression(int32_t theType) : Datum(theType) {
     recordClass = DATUM_CLASS_EXPRESSION;
 }
 

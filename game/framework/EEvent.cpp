@@ -2,7 +2,7 @@
 
 #include <utility>
 
-EEvent::EEvent(std::string name) : name(std::move(name)) {}
+EEvent::EEvent(std::string theName) : name(std::move(theName)) {}
 
 EEvent::~EEvent() = default;
 

@@ -7,153 +7,161 @@
 
 // [SECTION] Value events
 
-EEventInt::EEventInt(std::string name, int32_t value) : EEvent(std::move(name)), value(value) {}
+EEventInt::EEventInt(std::string theName, int32_t theValue) : EEvent(std::move(theName)), value(theValue) {}
 EEventInt *EEventInt::Clone() const { return new EEventInt(*this); }
 
-EEventFloat::EEventFloat(std::string name, float value) : EEvent(std::move(name)), value(value) {}
+EEventFloat::EEventFloat(std::string theName, float theValue) : EEvent(std::move(theName)), value(theValue) {}
 EEventFloat *EEventFloat::Clone() const { return new EEventFloat(*this); }
 
-EEventBool::EEventBool(std::string name, bool value) : EEvent(std::move(name)), value(value) {}
+EEventBool::EEventBool(std::string theName, bool theValue) : EEvent(std::move(theName)), value(theValue) {}
 EEventBool *EEventBool::Clone() const { return new EEventBool(*this); }
 
-EEventString::EEventString(std::string name, std::string text) : EEvent(std::move(name)), text(std::move(text)) {}
+EEventString::EEventString(std::string theName, std::string theText)
+    : EEvent(std::move(theName)), text(std::move(theText)) {}
 EEventString *EEventString::Clone() const { return new EEventString(*this); }
 
-EEventElement::EEventElement(std::string name, KUIElement *element) : EEvent(std::move(name)), element(element) {}
+EEventElement::EEventElement(std::string theName, KUIElement *theElement)
+    : EEvent(std::move(theName)), element(theElement) {}
 EEventElement *EEventElement::Clone() const { return new EEventElement(*this); }
 
-EEventRGB::EEventRGB(std::string name, RGB color) : EEvent(std::move(name)), color(color) {}
+EEventRGB::EEventRGB(std::string theName, RGB theColor) : EEvent(std::move(theName)), color(theColor) {}
 EEventRGB *EEventRGB::Clone() const { return new EEventRGB(*this); }
 
-EEventRGB4::EEventRGB4(std::string name, RGB4 colors) : EEvent(std::move(name)), colors(colors) {}
+EEventRGB4::EEventRGB4(std::string theName, RGB4 theColors) : EEvent(std::move(theName)), colors(theColors) {}
 EEventRGB4 *EEventRGB4::Clone() const { return new EEventRGB4(*this); }
 
 // [SECTION] Built on values
 
-EEventIntString::EEventIntString(std::string name, int32_t value, std::string text)
-    : EEventInt(std::move(name), value), text(std::move(text)) {}
+EEventIntString::EEventIntString(std::string theName, int32_t theValue, std::string theText)
+    : EEventInt(std::move(theName), theValue), text(std::move(theText)) {}
 EEventIntString *EEventIntString::Clone() const { return new EEventIntString(*this); }
 
-EEventTrophy::EEventTrophy(std::string name, std::string trophyId, int32_t amount)
-    : EEventIntString(std::move(name), amount, std::move(trophyId)) {}
+EEventTrophy::EEventTrophy(std::string theName, std::string trophyId, int32_t amount)
+    : EEventIntString(std::move(theName), amount, std::move(trophyId)) {}
 EEventTrophy *EEventTrophy::Clone() const { return new EEventTrophy(*this); }
 
-EEventIntItem::EEventIntItem(std::string name, int32_t value, Item item)
-    : EEventInt(std::move(name), value), item(std::move(item)) {}
+EEventIntItem::EEventIntItem(std::string theName, int32_t theValue, Item theItem)
+    : EEventInt(std::move(theName), theValue), item(std::move(theItem)) {}
 EEventIntItem *EEventIntItem::Clone() const { return new EEventIntItem(*this); }
 
-EEventElementString::EEventElementString(std::string name, KUIElement *element, std::string text)
-    : EEventElement(std::move(name), element), text(std::move(text)) {}
+EEventElementString::EEventElementString(std::string theName, KUIElement *theElement, std::string theText)
+    : EEventElement(std::move(theName), theElement), text(std::move(theText)) {}
 EEventElementString *EEventElementString::Clone() const { return new EEventElementString(*this); }
 
-EEventStringFloat::EEventStringFloat(std::string name, std::string text, float value)
-    : EEventString(std::move(name), std::move(text)), value(value) {}
+EEventStringFloat::EEventStringFloat(std::string theName, std::string theText, float theValue)
+    : EEventString(std::move(theName), std::move(theText)), value(theValue) {}
 EEventStringFloat *EEventStringFloat::Clone() const { return new EEventStringFloat(*this); }
 
-EEventStringItem::EEventStringItem(std::string name, std::string text, Item item)
-    : EEventString(std::move(name), std::move(text)), item(std::move(item)) {}
+EEventStringItem::EEventStringItem(std::string theName, std::string theText, Item theItem)
+    : EEventString(std::move(theName), std::move(theText)), item(std::move(theItem)) {}
 EEventStringItem *EEventStringItem::Clone() const { return new EEventStringItem(*this); }
 
-EEventStringRGB4::EEventStringRGB4(std::string name, std::string text, RGB4 colors)
-    : EEventString(std::move(name), std::move(text)), colors(colors) {}
+EEventStringRGB4::EEventStringRGB4(std::string theName, std::string theText, RGB4 theColors)
+    : EEventString(std::move(theName), std::move(theText)), colors(theColors) {}
 EEventStringRGB4 *EEventStringRGB4::Clone() const { return new EEventStringRGB4(*this); }
 
 // [SECTION] Game objects
 
-EEventBasicAnimation::EEventBasicAnimation(std::string name, BasicAnimation *animation)
-    : EEvent(std::move(name)), animation(animation) {}
+EEventBasicAnimation::EEventBasicAnimation(std::string theName, BasicAnimation *theAnimation)
+    : EEvent(std::move(theName)), animation(theAnimation) {}
 EEventBasicAnimation *EEventBasicAnimation::Clone() const { return new EEventBasicAnimation(*this); }
 
-EEventChallenge::EEventChallenge(std::string name, Challenge *challenge)
-    : EEvent(std::move(name)), challenge(challenge) {}
+EEventChallenge::EEventChallenge(std::string theName, Challenge *theChallenge)
+    : EEvent(std::move(theName)), challenge(theChallenge) {}
 EEventChallenge *EEventChallenge::Clone() const { return new EEventChallenge(*this); }
 
-EEventCharacter::EEventCharacter(std::string name, Character *character)
-    : EEvent(std::move(name)), character(character) {}
+EEventCharacter::EEventCharacter(std::string theName, Character *theCharacter)
+    : EEvent(std::move(theName)), character(theCharacter) {}
 EEventCharacter *EEventCharacter::Clone() const { return new EEventCharacter(*this); }
 
-EEventDatum::EEventDatum(std::string name, Datum *datum) : EEvent(std::move(name)), datum(datum) {}
+EEventDatum::EEventDatum(std::string theName, Datum *theDatum)
+    : EEvent(std::move(theName)), datum(theDatum) {}
 EEventDatum *EEventDatum::Clone() const { return new EEventDatum(*this); }
 
-EEventDetail::EEventDetail(std::string name, ChallengeDetail *detail) : EEvent(std::move(name)), detail(detail) {}
+EEventDetail::EEventDetail(std::string theName, ChallengeDetail *theDetail)
+    : EEvent(std::move(theName)), detail(theDetail) {}
 EEventDetail *EEventDetail::Clone() const { return new EEventDetail(*this); }
 
-EEventGuiBuilding::EEventGuiBuilding(std::string name, GuiBuilding *building)
-    : EEvent(std::move(name)), building(building) {}
+EEventGuiBuilding::EEventGuiBuilding(std::string theName, GuiBuilding *theBuilding)
+    : EEvent(std::move(theName)), building(theBuilding) {}
 EEventGuiBuilding *EEventGuiBuilding::Clone() const { return new EEventGuiBuilding(*this); }
 
-EEventQuest::EEventQuest(std::string name, Quest *quest) : EEvent(std::move(name)), quest(quest) {}
+EEventQuest::EEventQuest(std::string theName, Quest *theQuest)
+    : EEvent(std::move(theName)), quest(theQuest) {}
 EEventQuest *EEventQuest::Clone() const { return new EEventQuest(*this); }
 
 // [SECTION] Other events
 
-EEventCharacterDetails::EEventCharacterDetails(std::string name, Character *character, std::string detail,
-                                               int32_t amount)
-    : EEventCharacter(std::move(name), character), detail(std::move(detail)), amount(amount) {}
+EEventCharacterDetails::EEventCharacterDetails(std::string theName, Character *theCharacter,
+                                               std::string theDetail, int32_t theAmount)
+    : EEventCharacter(std::move(theName), theCharacter), detail(std::move(theDetail)), amount(theAmount) {}
 EEventCharacterDetails *EEventCharacterDetails::Clone() const { return new EEventCharacterDetails(*this); }
 
-EEventDatumTypes::EEventDatumTypes(std::string name, std::vector<int32_t> types)
-    : EEvent(std::move(name)), types(std::move(types)) {}
+EEventDatumTypes::EEventDatumTypes(std::string theName, std::vector<int32_t> theTypes)
+    : EEvent(std::move(theName)), types(std::move(theTypes)) {}
 EEventDatumTypes *EEventDatumTypes::Clone() const { return new EEventDatumTypes(*this); }
 
-EEventSortGroup::EEventSortGroup(std::string name, std::string text, int32_t value)
-    : EEvent(std::move(name)), text(std::move(text)), value(value) {}
+EEventSortGroup::EEventSortGroup(std::string theName, std::string theText, int32_t theValue)
+    : EEvent(std::move(theName)), text(std::move(theText)), value(theValue) {}
 EEventSortGroup *EEventSortGroup::Clone() const { return new EEventSortGroup(*this); }
 
-EEventAlert::EEventAlert(std::string name, AlertRecord alert) : EEvent(std::move(name)), alert(std::move(alert)) {}
+EEventAlert::EEventAlert(std::string theName, AlertRecord theAlert)
+    : EEvent(std::move(theName)), alert(std::move(theAlert)) {}
 EEventAlert *EEventAlert::Clone() const { return new EEventAlert(*this); }
 
-EEventPawnItem::EEventPawnItem(std::string name, PawnItemRecord record)
-    : EEvent(std::move(name)), record(std::move(record)) {}
+EEventPawnItem::EEventPawnItem(std::string theName, PawnItemRecord theRecord)
+    : EEvent(std::move(theName)), record(std::move(theRecord)) {}
 EEventPawnItem *EEventPawnItem::Clone() const { return new EEventPawnItem(*this); }
 
-EEventNotification::EEventNotification(std::string name, NotificationEntry entry)
-    : EEvent(std::move(name)), entry(std::move(entry)) {}
+EEventNotification::EEventNotification(std::string theName, NotificationEntry theEntry)
+    : EEvent(std::move(theName)), entry(std::move(theEntry)) {}
 EEventNotification *EEventNotification::Clone() const { return new EEventNotification(*this); }
 
-EEventTip::EEventTip(std::string name, GuiTip *target, NotificationText text)
-    : EEvent(std::move(name)), target(target), text(std::move(text)) {}
+EEventTip::EEventTip(std::string theName, GuiTip *theTarget, NotificationText theText)
+    : EEvent(std::move(theName)), target(theTarget), text(std::move(theText)) {}
 EEventTip *EEventTip::Clone() const { return new EEventTip(*this); }
 
-EEventStringAndVariables::EEventStringAndVariables(std::string name, std::string textId, const std::string &value0,
-                                                   const std::string &value1, const std::string &value2,
-                                                   const std::string &value3)
-    : EEvent(std::move(name)), textId(std::move(textId)) {
+EEventStringAndVariables::EEventStringAndVariables(std::string theName, std::string theTextId,
+                                                   const std::string &value0, const std::string &value1,
+                                                   const std::string &value2, const std::string &value3)
+    : EEvent(std::move(theName)), textId(std::move(theTextId)) {
     for (const std::string *value : {&value0, &value1, &value2, &value3})
         if (!value->empty()) values.push_back(*value);
 }
-EEventStringAndVariables::EEventStringAndVariables(std::string name, std::string textId,
-                                                   std::vector<std::string> values)
-    : EEvent(std::move(name)), textId(std::move(textId)), values(std::move(values)) {}
+EEventStringAndVariables::EEventStringAndVariables(std::string theName, std::string theTextId,
+                                                   std::vector<std::string> theValues)
+    : EEvent(std::move(theName)), textId(std::move(theTextId)), values(std::move(theValues)) {}
 EEventStringAndVariables *EEventStringAndVariables::Clone() const { return new EEventStringAndVariables(*this); }
 
-EEventItem::EEventItem(std::string name, Item item) : EEvent(std::move(name)), item(std::move(item)) {}
+EEventItem::EEventItem(std::string theName, Item theItem)
+    : EEvent(std::move(theName)), item(std::move(theItem)) {}
 EEventItem *EEventItem::Clone() const { return new EEventItem(*this); }
 
-EEventWardrobePresetUI::EEventWardrobePresetUI(std::string name, int32_t value0, int32_t value1)
-    : EEvent(std::move(name)), value0(value0), value1(value1) {}
+EEventWardrobePresetUI::EEventWardrobePresetUI(std::string theName, int32_t theValue0, int32_t theValue1)
+    : EEvent(std::move(theName)), value0(theValue0), value1(theValue1) {}
 EEventWardrobePresetUI *EEventWardrobePresetUI::Clone() const { return new EEventWardrobePresetUI(*this); }
 
 // [SECTION] Popups
 
-EEventPopup::EEventPopup(std::string name, std::string popupId, std::string titleId, std::string bodyId,
-                         std::string sound)
-    : EEventStringAndVariables(std::move(name), std::move(popupId), std::vector<std::string>()),
-      titleId(std::move(titleId)), bodyId(std::move(bodyId)), sound(std::move(sound)) {}
-EEventPopup::EEventPopup(std::string name, std::string popupId, std::string titleId, std::string bodyId,
-                         std::vector<std::string> values, std::string sound)
-    : EEventStringAndVariables(std::move(name), std::move(popupId), std::move(values)),
-      titleId(std::move(titleId)), bodyId(std::move(bodyId)), sound(std::move(sound)) {}
+EEventPopup::EEventPopup(std::string theName, std::string popupId, std::string theTitleId,
+                         std::string theBodyId, std::string theSound)
+    : EEventStringAndVariables(std::move(theName), std::move(popupId), std::vector<std::string>()),
+      titleId(std::move(theTitleId)), bodyId(std::move(theBodyId)), sound(std::move(theSound)) {}
+EEventPopup::EEventPopup(std::string theName, std::string popupId, std::string theTitleId,
+                         std::string theBodyId, std::vector<std::string> theValues, std::string theSound)
+    : EEventStringAndVariables(std::move(theName), std::move(popupId), std::move(theValues)),
+      titleId(std::move(theTitleId)), bodyId(std::move(theBodyId)), sound(std::move(theSound)) {}
 EEventPopup *EEventPopup::Clone() const { return new EEventPopup(*this); }
 
-EEventPopupCharacter::EEventPopupCharacter(std::string name, std::string popupId, std::string titleId,
-                                           std::string bodyId, std::vector<std::string> values, std::string sound,
-                                           Character *character)
-    : EEventPopup(std::move(name), std::move(popupId), std::move(titleId), std::move(bodyId), std::move(values),
-                  std::move(sound)),
-      character(character) {}
+EEventPopupCharacter::EEventPopupCharacter(std::string theName, std::string popupId, std::string theTitleId,
+                                           std::string theBodyId, std::vector<std::string> theValues,
+                                           std::string theSound, Character *theCharacter)
+    : EEventPopup(std::move(theName), std::move(popupId), std::move(theTitleId), std::move(theBodyId),
+                  std::move(theValues), std::move(theSound)),
+      character(theCharacter) {}
 EEventPopupCharacter *EEventPopupCharacter::Clone() const { return new EEventPopupCharacter(*this); }
 
-EEventPopupNewJobs::EEventPopupNewJobs(std::string name, std::string popupId, std::vector<std::string> jobs)
-    : EEventPopup(std::move(name), std::move(popupId), "", "", jobs, ""), jobs(std::move(jobs)) {}
+EEventPopupNewJobs::EEventPopupNewJobs(std::string theName, std::string popupId,
+                                       std::vector<std::string> theJobs)
+    : EEventPopup(std::move(theName), std::move(popupId), "", "", theJobs, ""), jobs(std::move(theJobs)) {}
 EEventPopupNewJobs *EEventPopupNewJobs::Clone() const { return new EEventPopupNewJobs(*this); }

@@ -42,7 +42,7 @@ class StaticCallback : public EventCallback {
 public:
     using Function = void (*)(EEvent *);
 
-    explicit StaticCallback(Function function) : function(function) {}
+    explicit StaticCallback(Function theFunction) : function(theFunction) {}
 
     void Invoke(EEvent *event) override {
         if (function) function(event);
@@ -58,7 +58,7 @@ template <class T> class TCallback : public EventCallback {
 public:
     using Method = void (T::*)(EEvent *);
 
-    TCallback(T *object, Method method) : object(object), method(method) {}
+    TCallback(T *theObject, Method theMethod) : object(theObject), method(theMethod) {}
 
     void Invoke(EEvent *event) override {
         if (method) (object->*method)(event);

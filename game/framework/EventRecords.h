@@ -25,8 +25,9 @@ struct AlertRecord {
     std::string info2;
 
     // The usual alert, gone after the next daily advance.
-    explicit AlertRecord(int32_t type, std::string info0 = "", std::string info1 = "", std::string info2 = "")
-        : type(type), info0(std::move(info0)), info1(std::move(info1)), info2(std::move(info2)) {}
+    explicit AlertRecord(int32_t theType, std::string theInfo0 = "", std::string theInfo1 = "",
+                         std::string theInfo2 = "")
+        : type(theType), info0(std::move(theInfo0)), info1(std::move(theInfo1)), info2(std::move(theInfo2)) {}
 
     // An alert that stays until the player acts on it (expiration -1).
     static AlertRecord WithoutExpiry(int32_t type, std::string info0 = "", std::string info1 = "",
@@ -57,14 +58,14 @@ struct NotificationText {
     std::vector<std::string> values;
     bool flag = false;
 
-    NotificationText(std::string titleId, std::string bodyId)
-        : titleId(std::move(titleId)), bodyId(std::move(bodyId)) {}
-    NotificationText(std::string titleId, std::string bodyId, bool flag)
-        : titleId(std::move(titleId)), bodyId(std::move(bodyId)), flag(flag) {}
+    NotificationText(std::string theTitleId, std::string theBodyId)
+        : titleId(std::move(theTitleId)), bodyId(std::move(theBodyId)) {}
+    NotificationText(std::string theTitleId, std::string theBodyId, bool theFlag)
+        : titleId(std::move(theTitleId)), bodyId(std::move(theBodyId)), flag(theFlag) {}
     // The notification form: the text key, its values, the datum id whose
     // picture goes with it, and the star flag.
-    NotificationText(std::string textID, std::vector<std::string> values, std::string datumID, bool stars)
-        : titleId(std::move(datumID)), bodyId(std::move(textID)), values(std::move(values)), flag(stars) {}
+    NotificationText(std::string textID, std::vector<std::string> theValues, std::string datumID, bool stars)
+        : titleId(std::move(datumID)), bodyId(std::move(textID)), values(std::move(theValues)), flag(stars) {}
 
     bool operator==(const NotificationText &other) const = default;
 };

@@ -6,8 +6,8 @@
 #include "game/framework/Profile.h"
 #include "game/framework/ProfileManager.h"
 
-SaveRequest::SaveRequest(bool replace, bool ownFile, std::string name, bool eraseOnSave)
-    : replace(replace), ownFile(ownFile), name(std::move(name)), eraseOnSave(eraseOnSave) {}
+SaveRequest::SaveRequest(bool theReplace, bool theOwnFile, std::string theName, bool theEraseOnSave)
+    : replace(theReplace), ownFile(theOwnFile), name(std::move(theName)), eraseOnSave(theEraseOnSave) {}
 
 // [SECTION] The game's save points
 

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/KAtomicFile.h"
 #include "engine/core/KResource.h"
@@ -28,7 +29,7 @@ namespace {
 
 class ResourceSource : public XMLData::Source {
 public:
-    explicit ResourceSource(KResource *resource) : resource(resource) {}
+    explicit ResourceSource(KResource *theResource) : resource(theResource) {}
     bool next(unsigned char &byte) override { return resource && resource->readSome(&byte, 1) == 1; }
     void back(size_t count) override {
         if (resource) resource->seek(1, -static_cast<int32_t>(count));
@@ -40,7 +41,7 @@ private:
 
 class MemorySource : public XMLData::Source {
 public:
-    MemorySource(const unsigned char *data, size_t size) : data(data), size(size) {}
+    MemorySource(const unsigned char *theData, size_t theSize) : data(theData), size(theSize) {}
     bool next(unsigned char &byte) override {
         if (position >= size) return false;
         byte = data[position++];
@@ -96,6 +97,98 @@ bool readDiskFile(const char *path, std::vector<unsigned char> &bytes) {
     return ok;
 }
 
+// [SECTION] Escapes
+//
+// Values and property texts are written with "&lt; &gt; &amp; &quot;" for the
+// characters that would end them, and a value's leading blank as a character
+// reference ("&#32;"), since the reader drops blanks before a value. The
+// reader turns those back, with "&apos;" and the ASCII references "&#N;"; any
+// other "&" stays as it stands, so files written before escaping read as
+// they did.
+
+void appendEscaped(std::string &out, const std::string &string, bool isValue) {
+    for (size_t i = 0; i < string.size(); ++i) {
+        char c = string[i];
+        switch (c) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            if (isValue && i == 0 && isBlank(static_cast<unsigned char>(c)))
+                out += "&#" + std::to_string(static_cast<int>(c)) + ";";
+            else
+                out += c;
+        }
+    }
+}
+
+// The text from `from` on with its escapes turned back.
+void decodeEscapes(std::string &string, size_t from) {
+    static const struct {
+        const char *entity;
+        char c;
+    } named[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    if (string.find('&', from) == std::string::npos) return;
+    std::string out = string.substr(0, from);
+    for (size_t i = from; i < string.size();) {
+        if (string[i] != '&') {
+            out += string[i++];
+            continue;
+        }
+        size_t used = 0;
+        char c = 0;
+        for (const auto &entry : named) {
+            size_t length = std::strlen(entry.entity);
+            if (string.compare(i, length, entry.entity) == 0) {
+                used = length;
+                c = entry.c;
+                break;
+            }
+        }
+        if (!used && string.compare(i, 2, "&#") == 0) {
+            // Up to three decimal digits naming an ASCII character.
+            size_t j = i + 2;
+            int number = 0;
+            while (j < string.size() && j < i + 5 && string[j] >= '0' && string[j] <= '9')
+                number = number * 10 + (string[j++] - '0');
+            if (j > i + 2 && j < string.size() && string[j] == ';' && number > 0 && number < 128) {
+                used = j + 1 - i;
+                c = static_cast<char>(number);
+            }
+        }
+        if (used) {
+            out += c;
+            i += used;
+        } else {
+            out += string[i++];
+        }
+    }
+    string = out;
+}
+
+// A tag name or property key is written in double quotes when it holds a
+// character that would end it early (white space, "/", ">"); a name that
+// begins with "/" would otherwise read as a closing tag.
+void appendToken(std::string &out, const std::string &token) {
+    bool quote = token.find_first_of(" \t\n\r/>") != std::string::npos;
+    if (quote && token.find('"') == std::string::npos) {
+        out += '"';
+        out += token;
+        out += '"';
+    } else {
+        out += token;
+    }
+}
+
 template <typename T> void appendBytes(std::vector<unsigned char> &bytes, T number, size_t size) {
     bytes.assign(size, 0);
     std::memcpy(bytes.data(), &number, size < sizeof number ? size : sizeof number);
@@ -105,11 +198,11 @@ template <typename T> void appendBytes(std::vector<unsigned char> &bytes, T numb
 
 // [SECTION] Construction
 
-XMLData::XMLData(XMLData *parent, KResource *source) : parent(parent) {
+XMLData::XMLData(XMLData *theParent, KResource *source) : parent(theParent) {
     if (source) Parse(source);
 }
 
-XMLData::XMLData(XMLData *parent, Source &source) : parent(parent) {
+XMLData::XMLData(XMLData *theParent, Source &source) : parent(theParent) {
     ParseFrom(source);
 }
 
@@ -221,8 +314,10 @@ bool XMLData::Backup(const char *path) {
         return false;
     }
     std::string backup = target + "_BACKUP";
+    // The file itself is still intact, so a copy that cannot be written (a
+    // full disk) is the caller's to handle, not the end of the game.
     if (!KAtomicFile::write(backup.c_str(), bytes.data(), bytes.size())) {
-        DebugError(true, "XMLData()  Cannot save file '%s'", backup.c_str());
+        DebugError(false, "XMLData()  Cannot save file '%s'", backup.c_str());
         return false;
     }
     return true;
@@ -282,22 +377,24 @@ std::string XMLData::Write(int depth) {
 void XMLData::WriteTo(std::string &out, int depth) {
     out.append(static_cast<size_t>(depth > 0 ? depth : 0) * 3, ' ');
     out += '<';
-    out += name;
+    appendToken(out, name);
     for (const auto &[key, text] : properties) {
         out += ' ';
-        out += key;
+        appendToken(out, key);
         out += "=\"";
-        out += text;
+        appendEscaped(out, text, false);
         out += '"';
     }
     if (!firstChild) {
-        if (value.empty()) {
+        // "</>" would read back as a closing tag: a node without a name or
+        // properties is written with one.
+        if (value.empty() && (!name.empty() || !properties.empty())) {
             out += "/>\n";
         } else {
             out += '>';
-            out += value;
+            appendEscaped(out, value, true);
             out += "</";
-            out += name;
+            appendToken(out, name);
             out += ">\n";
         }
     } else {
@@ -308,7 +405,7 @@ void XMLData::WriteTo(std::string &out, int depth) {
             entry->node->WriteTo(out, depth + 1);
         out.append(static_cast<size_t>(depth > 0 ? depth : 0) * 3, ' ');
         out += "</";
-        out += name;
+        appendToken(out, name);
         out += ">\n";
     }
     cursor = firstChild;
@@ -333,6 +430,13 @@ std::string XMLData::ReadTag(KResource *source, bool stopAfterName, bool rewind)
 // Parses one element into this node. New children go after those the node
 // already has, so a second file merges into a loaded tree.
 void XMLData::ParseFrom(Source &source) {
+    // The escapes of what this parse adds to the value are turned back once
+    // it is complete, whichever way the parse ends.
+    struct DecodeOnExit {
+        std::string &text;
+        size_t from;
+        ~DecodeOnExit() { decodeEscapes(text, from); }
+    } decode{value, value.size()};
     unsigned char byte;
     if (!source.next(byte)) return;
     if (byte == '<') {
@@ -436,6 +540,7 @@ std::string XMLData::ReadTagFrom(Source &source, bool stopAfterName, bool rewind
                 if (stopAfterName) break;
             }
         } else if (afterEquals) {
+            decodeEscapes(text, 0);
             properties[key] = text;
             key.clear();
             text.clear();

@@ -71,8 +71,8 @@ public:
     // the file stays (logged as not erased): it would be the only copy.
     static void BackupAndErase(const char *path, bool makeBackup);
     // Copies the file byte for byte to path + "_BACKUP" and leaves it in
-    // place. False, with a log line and no backup written, when the file
-    // cannot be read.
+    // place. False, with a log line, when the file cannot be read (no backup
+    // is written then) or the copy cannot be written; the process goes on.
     static bool Backup(const char *path);
     static void EraseBackup(const char *path);
     // Set for the rest of the run by the first checksum mismatch.
@@ -86,6 +86,10 @@ public:
     static uint32_t ChecksumFile(FILE *file);
 
     // [SECTION] Text form
+    // The subtree as text. Values and property texts are escaped ("&lt;",
+    // "&gt;", "&amp;", "&quot;", a value's leading blank as "&#32;") and
+    // names or keys holding blanks, "/" or ">" are quoted, so what is written
+    // loads back the same.
     std::string Write(int depth);
     static std::string Indent(const std::string &text, int depth);
     // Reads the element at the source's position into this node; parsing

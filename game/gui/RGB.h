@@ -14,7 +14,7 @@ struct RGB {
     int32_t b = 0;
 
     RGB() = default;
-    RGB(int32_t r, int32_t g, int32_t b) : r(r), g(g), b(b) {}
+    RGB(int32_t theR, int32_t theG, int32_t theB) : r(theR), g(theG), b(theB) {}
 
     bool operator==(const RGB &other) const = default;
 

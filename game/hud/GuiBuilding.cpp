@@ -4,7 +4,7 @@
 
 GuiBuilding *GuiBuilding::selected = nullptr;
 
-GuiBuilding::GuiBuilding(std::string buildingID) : buildingID(std::move(buildingID)) {}
+GuiBuilding::GuiBuilding(std::string theBuildingID) : buildingID(std::move(theBuildingID)) {}
 
 // A deleted building must not stay selected.
 GuiBuilding::~GuiBuilding() {

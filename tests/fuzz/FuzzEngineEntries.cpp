@@ -193,8 +193,8 @@ void walkFolders(KResourceArchive *archive) {
 // The name loaded whole and read piecewise through KResource; false when the
 // two disagree.
 bool readEntry(const std::string &name) {
-    if (name.empty() || !KMiscTools::isSafeDataName(name.c_str())) return true;
-    std::string path = KMiscTools::resolveDataPath(name.c_str());
+    if (name.empty()) return true;
+    std::string path = KMiscTools::resolveDataName(name.c_str());
     if (path.empty()) return true;
 
     unsigned char *whole = nullptr;

@@ -42,7 +42,9 @@ bool soundSample(const uint8_t *data, size_t size);
 // [SECTION] Game readers
 // "database.txt" read by the Database.
 bool database(const uint8_t *data, size_t size);
-// XMLData::LoadFromMemory without a checksum, then written out and copied.
+// XMLData::LoadFromMemory without a checksum, then written out and copied;
+// the written text loads back and writes the same again, and the input's
+// printable bytes as a value and a property text survive write and load.
 bool xmlData(const uint8_t *data, size_t size);
 // The same with a checksum: the input as it is, then the input behind its
 // correct checksum, which must load.

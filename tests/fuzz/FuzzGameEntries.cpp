@@ -1,7 +1,7 @@
 // Fuzzing entry points of the game's readers.
 //  [SECTION] Record table: "database.txt" read by the Database.
 //  [SECTION] XML documents: loaded from memory with and without a checksum,
-//            written out and copied.
+//            written out and copied; what is written loads back the same.
 #include <string>
 #include <vector>
 
@@ -54,12 +54,40 @@ bool writeAndCopy(XMLData &document) {
     return holder.FirstChild()->Write(0) == text;
 }
 
+// What is written loads back into a tree that writes the same text again.
+bool writesStably(XMLData &document) {
+    std::string first = document.Write(0);
+    XMLData again;
+    if (!again.LoadFromMemory(first.data(), first.size(), false, "fuzz")) return false;
+    return again.Write(0) == first;
+}
+
+// The input's bytes without control characters, as a value and as a property
+// text, come back unchanged through write and load.
+bool textSurvives(const uint8_t *data, size_t size) {
+    std::string text;
+    for (size_t i = 0; i < size; ++i)
+        if (data[i] >= 0x20 && data[i] != 0x7F) text += static_cast<char>(data[i]);
+    XMLData root;
+    root.SetName("root");
+    XMLData *node = root.AddChild("node");
+    node->SetValueString(text);
+    node->SetProperty("text", text.c_str());
+    std::string written = root.Write(0);
+    XMLData back;
+    if (!back.LoadFromMemory(written.data(), written.size(), false, "fuzz")) return false;
+    XMLData *child = back.GetChild("node");
+    return back.GetChildCount() == 1 && child && child->GetValue() == text &&
+           child->GetProperty("text") == text;
+}
+
 } // namespace
 
 bool xmlData(const uint8_t *data, size_t size) {
+    bool ok = textSurvives(data, size);
     XMLData document;
-    if (!document.LoadFromMemory(data, size, false, "fuzz")) return true;
-    return writeAndCopy(document);
+    if (!document.LoadFromMemory(data, size, false, "fuzz")) return ok;
+    return writeAndCopy(document) && writesStably(document) && ok;
 }
 
 bool xmlDataChecksum(const uint8_t *data, size_t size) {

@@ -1,6 +1,10 @@
 #include "engine/platform/os/KSingleInstance.h"
 
 #include <fcntl.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <linux/sock_diag.h>
+#include <linux/unix_diag.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -30,10 +34,77 @@ bool peerIsThisUser(int fd) {
     return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && credentials.uid == getuid();
 }
 
+// A listener whose queue is full cannot be asked for its credentials, so the
+// kernel's socket table tells who made it: true only when the listening
+// socket under this abstract address belongs to this user.
+bool listenerIsThisUser(const sockaddr_un &address, socklen_t length) {
+    const size_t nameLength = length - offsetof(sockaddr_un, sun_path);
+    int fd = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0) return false;
+    struct {
+        nlmsghdr header;
+        unix_diag_req request;
+    } query{};
+    query.header.nlmsg_len = sizeof query;
+    query.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    query.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    query.request.sdiag_family = AF_UNIX;
+    query.request.udiag_states = 1u << 10; // listening
+    query.request.udiag_show = UDIAG_SHOW_NAME | UDIAG_SHOW_UID;
+    bool ours = false;
+    if (send(fd, &query, sizeof query, 0) == static_cast<ssize_t>(sizeof query)) {
+        alignas(nlmsghdr) char buffer[16384];
+        bool done = false;
+        while (!done) {
+            ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+            if (got <= 0) break;
+            const size_t received = static_cast<size_t>(got);
+            for (size_t at = 0; !done && at + sizeof(nlmsghdr) <= received;) {
+                auto *message = reinterpret_cast<nlmsghdr *>(buffer + at);
+                const size_t messageLength = message->nlmsg_len;
+                if (messageLength < sizeof(nlmsghdr) || messageLength > received - at) {
+                    done = true;
+                    break;
+                }
+                at += NLMSG_ALIGN(messageLength);
+                if (message->nlmsg_type == NLMSG_DONE || message->nlmsg_type == NLMSG_ERROR) {
+                    done = true;
+                    break;
+                }
+                if (messageLength < NLMSG_LENGTH(sizeof(unix_diag_msg))) continue;
+                auto *entry = static_cast<unix_diag_msg *>(NLMSG_DATA(message));
+                int attributesLength = static_cast<int>(messageLength - NLMSG_LENGTH(sizeof *entry));
+                bool named = false;
+                bool hasUid = false;
+                uint32_t uid = 0;
+                for (auto *attribute = reinterpret_cast<rtattr *>(entry + 1);
+                     RTA_OK(attribute, attributesLength); attribute = RTA_NEXT(attribute, attributesLength)) {
+                    size_t payload = RTA_PAYLOAD(attribute);
+                    if (attribute->rta_type == UNIX_DIAG_NAME)
+                        named = payload == nameLength &&
+                                std::memcmp(RTA_DATA(attribute), address.sun_path, payload) == 0;
+                    else if (attribute->rta_type == UNIX_DIAG_UID && payload >= sizeof uid) {
+                        std::memcpy(&uid, RTA_DATA(attribute), sizeof uid);
+                        hasUid = true;
+                    }
+                }
+                if (named) {
+                    ours = hasUid && uid == getuid();
+                    done = true;
+                    break;
+                }
+            }
+        }
+    }
+    ::close(fd);
+    return ours;
+}
+
 enum class Contact { None, Running, Stranger };
 
-// Knocks at the name without ever waiting: a game whose queue is full is busy
-// loading or showing a box, but it runs.
+// Knocks at the name without ever waiting: a game of this user whose queue is
+// full is busy loading or showing a box, but it runs. A full queue of another
+// user's socket is a stranger holding the name.
 Contact contactRunning(const sockaddr_un &address, socklen_t length) {
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return Contact::None;
@@ -46,7 +117,7 @@ Contact contactRunning(const sockaddr_un &address, socklen_t length) {
             result = Contact::Stranger;
         }
     } else if (errno == EAGAIN) {
-        result = Contact::Running;
+        result = listenerIsThisUser(address, length) ? Contact::Running : Contact::Stranger;
     }
     ::close(fd);
     return result;

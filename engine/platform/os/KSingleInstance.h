@@ -16,8 +16,8 @@ public:
 
     // Connects to a running instance of the class (of this user) and asks it
     // to come to the front: true when one is there, also when it is too busy
-    // to take the request now. Otherwise starts listening under the name and
-    // returns false. Never waits.
+    // to take the request now (its socket is then checked to be this user's). Otherwise starts listening
+    // under the name and returns false. Never waits.
     bool activateOrListen(const std::string &className);
 
     // Takes every pending request of this user without waiting; the number

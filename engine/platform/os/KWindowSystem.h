@@ -1,5 +1,5 @@
-// KWindowSystem: the narrow window-system interface the engine calls where
-// the original called the Windows user interface. Two backends implement it:
+// KWindowSystem: the narrow window-system interface the engine calls for
+// everything of the desktop's user interface. Two backends implement it:
 // KWindowSystemSDL for players and KWindowSystemHeadless, a scripted one that
 // records every call, for tests. Only engine/platform/ knows SDL.
 //
@@ -42,8 +42,9 @@ public:
     virtual int reportDialog(const char *message, const char *firstButton, const char *caption,
                              const char *secondButton) = 0;
 
-    // The system cursor's display count, as the original kept it: visible
-    // while the count is at least 0. show/hide return the new count.
+    // The system cursor's display count, so that nested hide and show calls
+    // pair up: visible while the count is at least 0. show/hide return the
+    // new count.
     virtual int showCursor() = 0;
     virtual int hideCursor() = 0;
 

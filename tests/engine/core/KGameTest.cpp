@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <set>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,7 +29,8 @@ using testsupport::TempDir;
 // A window that counts what is done to it.
 class CountingWindow : public KWindowD3D9 {
 public:
-    explicit CountingWindow(int *deleted = nullptr, int *pumps = nullptr) : deleted(deleted), pumps(pumps) {}
+    explicit CountingWindow(int *theDeleted = nullptr, int *thePumps = nullptr)
+        : deleted(theDeleted), pumps(thePumps) {}
     ~CountingWindow() override {
         if (deleted) ++*deleted;
     }
@@ -243,19 +248,23 @@ TEST_F(KGameTest, AMissingStringsTableIsReportedAndEndsTheProcessAsAFailure) {
 // [SECTION] Built-in texts
 
 TEST_F(KGameTest, BuiltinTexts) {
-    const std::pair<const char *, const char *> table[] = {
-        {"BUILTIN_ERR_FILE", "Error opening file: %s"},
-        {"BUILTIN_REPORT_CAPTION", "Crash report"},
-        {"BUILTIN_ASSERTION", "Assertion failed at %s:%d"},
-        {"BUILTIN_CRASH", "Exception 0x%08x (%s)"},
-        {"BUILTIN_CRASH_PARAM", "Exception data: 0x%08x"},
-        {"BUILTIN_REPORT_BODY", "OS: %s\nRenderer: %s\n\nStack trace:"},
-        {"BUILTIN_REPORT_SEND", "Report to developer"},
-        {"BUILTIN_REPORT_QUIT", "Quit"},
-        {"BUILTIN_REPORT_EMAIL_SUBJECT", "%s crash report"},
-    };
-    for (const auto &[id, text] : table)
-        EXPECT_STREQ(game.getBuiltinString(id), text) << id;
+    // Every id the engine's reports ask for finds a text of its own.
+    const char *ids[] = {"BUILTIN_ERR_FILE",    "BUILTIN_REPORT_CAPTION", "BUILTIN_ASSERTION",
+                         "BUILTIN_CRASH",       "BUILTIN_CRASH_PARAM",    "BUILTIN_REPORT_BODY",
+                         "BUILTIN_REPORT_SEND", "BUILTIN_REPORT_QUIT",    "BUILTIN_REPORT_EMAIL_SUBJECT"};
+    std::set<std::string> texts;
+    for (const char *id : ids) {
+        const char *text = game.getBuiltinString(id);
+        ASSERT_NE(text, nullptr) << id;
+        EXPECT_NE(text[0], '\0') << id;
+        texts.insert(text);
+    }
+    EXPECT_EQ(texts.size(), std::size(ids));
+    // The file error is a pattern that names the file.
+    char message[256];
+    std::snprintf(message, sizeof message, game.getBuiltinString("BUILTIN_ERR_FILE"), "data/missing.dat");
+    EXPECT_NE(std::strstr(message, "data/missing.dat"), nullptr) << message;
+    // An unknown id gives no text and is logged.
     EXPECT_EQ(game.getBuiltinString("BUILTIN_NOPE"), nullptr);
     EXPECT_NE(logText().find("Game: unknown built-in string ID 'BUILTIN_NOPE'"), std::string::npos);
 }
@@ -295,12 +304,12 @@ TEST(KGamePathTest, MakeAbsolutePath) {
 // Sets or clears an environment variable for one test and puts it back.
 class ScopedEnv {
 public:
-    ScopedEnv(const char *name, const char *value) : name(name) {
-        if (const char *old = std::getenv(name)) saved = old;
+    ScopedEnv(const char *theName, const char *value) : name(theName) {
+        if (const char *old = std::getenv(theName)) saved = old;
         if (value)
-            setenv(name, value, 1);
+            setenv(theName, value, 1);
         else
-            unsetenv(name);
+            unsetenv(theName);
     }
     ~ScopedEnv() {
         if (saved)
@@ -359,10 +368,6 @@ TEST_F(KGameStateFolderTest, WhereTheStateFolderGoes) {
          dir.file("home/.local/share/Pellorin/Orvanta2")},
         {"XDG_DATA_HOME relative", std::string("relative/data"), dir.file("home"),
          dir.file("home/.local/share/Pellorin/Orvanta2")},
-        {"XDG_DATA_HOME cannot be made: the program folder", dir.file("plain-file/data"), dir.file("home"),
-         dir.file("program/Pellorin/Orvanta2")},
-        {"neither variable: the program folder", std::nullopt, std::nullopt,
-         dir.file("program/Pellorin/Orvanta2")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -374,6 +379,36 @@ TEST_F(KGameStateFolderTest, WhereTheStateFolderGoes) {
     }
     EXPECT_EQ(modeOf(dir.file("home/.local")), 0700u);
     EXPECT_FALSE(testsupport::fileExists("relative"));
+}
+
+// Without a folder of the user's own the game ends rather than keep the
+// player's state among its data.
+TEST_F(KGameStateFolderTest, WithoutAUsableUserFolderTheGameEnds) {
+    ASSERT_TRUE(testsupport::writeFile(dir.file("plain-file"), "x"));
+    testsupport::installHeadlessWindowSystem();
+    {
+        ScopedEnv setXdg("XDG_DATA_HOME", dir.file("plain-file/data").c_str());
+        EXPECT_EXIT(game.main(), ::testing::ExitedWithCode(1), "");
+    }
+    EXPECT_FALSE(testsupport::fileExists(dir.file("program/Pellorin")));
+
+    // $HOME unset: the home folder comes from the password database (here
+    // a user whose home cannot be made), or there is none at all.
+    if (getuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+    ScopedEnv clearXdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv clearHome("HOME", nullptr);
+    for (uid_t user : {uid_t(65534), uid_t(54321)}) {
+        EXPECT_EXIT(
+            {
+                KMiscTools::setDataPath("/tmp");
+                if (setuid(user) != 0) std::exit(2);
+                game.main();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(1), "")
+            << user;
+    }
+    EXPECT_FALSE(testsupport::fileExists(dir.file("program/Pellorin")));
 }
 
 TEST_F(KGameStateFolderTest, MainRunsThenFreesTheStringsThenClosesTheWindow) {

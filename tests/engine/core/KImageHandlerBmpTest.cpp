@@ -183,6 +183,27 @@ TEST(KImageHandlerBmp, RLE8WithAnEndOfLineOnEveryRowDecodesEachRowSeparately) {
     EXPECT_EQ(pixelAt(image, 2, 1), fill);
 }
 
+TEST(KImageHandlerBmp, RLEPicturesLargerThanTheirDataCanFillAreRefused) {
+    // 56 bytes that declare 8192 × 8192: two bytes of run data give at most
+    // 255 pixels.
+    BmpLayout huge{.width = 8192, .height = 8192, .bitCount = 8, .compression = 1, .pixels = {0, 1}};
+    KImage image;
+    EXPECT_EQ(bmp(huge).size(), 56u);
+    EXPECT_FALSE(decode(bmp(huge), image));
+    huge.compression = 2;
+    huge.bitCount = 4;
+    EXPECT_FALSE(decode(bmp(huge), image));
+    // Runs of 255 fill a picture of that many pixels.
+    BmpLayout full{.width = 510,
+                   .height = 1,
+                   .bitCount = 8,
+                   .compression = 1,
+                   .palette = kPalette,
+                   .pixels = {255, 1, 255, 1, 0, 1}};
+    ASSERT_TRUE(decode(bmp(full), image));
+    EXPECT_EQ(pixelAt(image, 509, 0), kRed);
+}
+
 TEST(KImageHandlerBmp, RLE4AlternatesNibbles) {
     BmpLayout s{.width = 5, .height = 2, .bitCount = 4, .compression = 2, .palette = kPalette};
     // Bottom row: run of 5 alternating 1 and 2. Top row: absolute run of 3

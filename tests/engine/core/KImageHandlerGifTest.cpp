@@ -15,7 +15,9 @@ using namespace imagetest;
 // as a GIF reader does, so hand-made code streams stay in step.
 class CodeWriter {
 public:
-    explicit CodeWriter(int minimumSize) : minimumSize(minimumSize), clear(1 << minimumSize) { reset(); }
+    explicit CodeWriter(int theMinimumSize) : minimumSize(theMinimumSize), clear(1 << theMinimumSize) {
+        reset();
+    }
 
     void emit(int code) {
         accumulator |= uint32_t(code) << bits;
@@ -213,6 +215,21 @@ TEST(KImageHandlerGif, TheCanvasGrowsToHoldTheImageAndStartsAsBackground) {
     EXPECT_EQ(pixelAt(image, 4, 1), localOne);
     EXPECT_EQ(pixelAt(image, 3, 1), localOne);
     EXPECT_EQ(pixelAt(image, 2, 1), localZero);
+}
+
+TEST(KImageHandlerGif, ACanvasLargerThanTheDataCanFillIsRefused) {
+    // A 2 × 1 image on a declared 8192 × 8192 screen, with a few bytes of
+    // LZW data: each code stands for at most 4096 pixels.
+    Bytes file = join({header(8192, 8192, 4, 0), descriptor(0, 0, 2, 1, false), lzw({1, 1}, 2)});
+    KImage image;
+    EXPECT_FALSE(decode(file, image));
+    // The image's own size counts the same way.
+    file = join({header(1, 1, 4, 0), descriptor(0, 0, 8192, 8192, false), lzw({1, 1}, 2)});
+    EXPECT_FALSE(decode(file, image));
+    // A screen the data can fill still decodes.
+    file = join({header(64, 64, 4, 0), descriptor(0, 0, 2, 1, false), lzw({1, 1}, 2)});
+    ASSERT_TRUE(decode(file, image));
+    EXPECT_EQ(image.width, 64);
 }
 
 TEST(KImageHandlerGif, AnLZWErrorKeepsThePartialPicture) {

@@ -146,6 +146,20 @@ TEST(KImageHandlerJpg, FourComponentFilesAreRefused) {
     EXPECT_TRUE(log.contains("Jpeg: unsupported number of color components (4)"));
 }
 
+TEST(KImageHandlerJpg, ADamagedFileIsReportedOnceThroughTheLogAndNeverOnStderr) {
+    // An APP1 segment whose length runs 65 KiB past the end of a 6-byte file.
+    const Bytes file = {0xFF, 0xD8, 0xFF, 0xE1, 0xFF, 0xFF};
+    LogCapture log;
+    testing::internal::CaptureStderr();
+    KImage image;
+    KImageHandlerJpg handler;
+    EXPECT_FALSE(handler.decode(file.data(), file.size(), &image));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    std::vector<std::string> lines = log.messages();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Jpeg: damaged or unusable image: ", 0), 0u) << lines[0];
+}
+
 TEST(KImageHandlerJpg, AnEncodingErrorIsAFailedCall) {
     // Wider than the library's 65500-pixel limit: the library raises an error,
     // and the process goes on.

@@ -167,10 +167,9 @@ TEST(KImageHandlerPng, CgBIFilesDecodeToStraightRedGreenBlue) {
         // File order blue, green, red, alpha, premultiplied.
         Bytes row;
         const unsigned char pixels[5][4] = {
-            {64, 32, 16, 128}, // blue 64 at alpha 128 is 127
-            {30, 40, 50, 0},   // alpha 0 keeps the stored colours
-            {10, 20, 30, 255},
-            {200, 0, 0, 100},  // 200 × 255 / 100 = 510, low 8 bits 254
+            {64, 32, 16, 128},                   // blue 64 at alpha 128 is 127
+            {30, 40, 50, 0},                     // alpha 0 keeps the stored colours
+            {10, 20, 30, 255}, {200, 0, 0, 100}, // 200 × 255 / 100 = 510, held at 255
             {1, 2, 3, 4},
         };
         for (const auto &p : pixels) row.insert(row.end(), p, p + 4);
@@ -185,7 +184,7 @@ TEST(KImageHandlerPng, CgBIFilesDecodeToStraightRedGreenBlue) {
             EXPECT_EQ(pixelAt(image, 0, y), (Rgba{31, 63, 127, 128}));
             EXPECT_EQ(pixelAt(image, 1, y), (Rgba{50, 40, 30, 0}));
             EXPECT_EQ(pixelAt(image, 2, y), (Rgba{30, 20, 10, 255}));
-            EXPECT_EQ(pixelAt(image, 3, y), (Rgba{0, 0, 254, 100}));
+            EXPECT_EQ(pixelAt(image, 3, y), (Rgba{0, 0, 255, 100}));
             EXPECT_EQ(pixelAt(image, 4, y), (Rgba{191, 127, 63, 4}));
         }
     }

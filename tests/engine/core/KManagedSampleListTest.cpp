@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/KManagedSampleList.h"
+#include "engine/core/KMiscTools.h"
 #include "engine/platform/KSound.h"
 #include "tests/engine/platform/SoundTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -56,18 +57,24 @@ protected:
         soundsDeleted = 0;
         KManagedSampleList::sampleFactory = makeRecordingSound;
         std::filesystem::create_directory(dir.file("Sounds"));
+        savedDataPath = KMiscTools::getDataPath();
+        KMiscTools::setDataPath(dir.path().c_str());
     }
-    void TearDown() override { KManagedSampleList::sampleFactory = nullptr; }
-    // A small, valid sound file of the type its name says.
+    void TearDown() override {
+        KManagedSampleList::sampleFactory = nullptr;
+        KMiscTools::setDataPath(savedDataPath.c_str());
+    }
+    // A small, valid sound file of the type its name says, made in the
+    // program folder; its data name.
     std::string sound(const std::string &name) {
         static const soundtest::Bytes ogg = soundtest::oggVorbis(1, 22050, 2000);
         static const soundtest::Bytes wav = soundtest::simpleWav(1, 22050, 16, soundtest::pcm16({1, 2, 3, 4}));
-        std::string path = dir.file("Sounds/" + name);
-        EXPECT_TRUE(soundtest::writeBytes(path, KSound::getFileType(name.c_str()) == 1 ? ogg : wav));
-        return path;
+        EXPECT_TRUE(soundtest::writeBytes(dir.file("Sounds/" + name), KSound::getFileType(name.c_str()) == 1 ? ogg : wav));
+        return "Sounds/" + name;
     }
 
     testsupport::TempDir dir;
+    std::string savedDataPath;
     TestSampleList cache;
 };
 
@@ -75,9 +82,7 @@ TEST_F(KManagedSampleListTest, NamesThatDifferOnlyInCaseShareOneSample) {
     std::string asked = sound("Click.OGG");
     KSound *first = cache.getSample(asked.c_str(), 70, true, 3);
     ASSERT_NE(first, nullptr);
-    std::string lower = dir.file("sounds/click.ogg");
-    for (char &c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string lower = "sounds/click.ogg";
     KSound *second = cache.getSample(lower.c_str(), 10, false, 1);
     EXPECT_EQ(second, first);
     EXPECT_EQ(cache.count, 1);
@@ -86,7 +91,7 @@ TEST_F(KManagedSampleListTest, NamesThatDifferOnlyInCaseShareOneSample) {
     EXPECT_STREQ(cache.head->name, lower.c_str());
     // Loaded once, under the name as given, with the parameters unchanged.
     ASSERT_EQ(loads.size(), 1u);
-    EXPECT_EQ(loads[0].path, asked);
+    EXPECT_EQ(loads[0].path, dir.file(asked));
     EXPECT_EQ(loads[0].volume, 70);
     EXPECT_TRUE(loads[0].looping);
     EXPECT_EQ(loads[0].voices, 3);
@@ -110,7 +115,7 @@ TEST_F(KManagedSampleListTest, AMissingFileFallsBackToItsTwinUnderTheNameAsked) 
         loads.clear();
         soundsDeleted = 0;
         if (c.present) sound(c.present);
-        std::string asked = dir.file(std::string("Sounds/") + c.asked);
+        std::string asked = std::string("Sounds/") + c.asked;
         KSound *sample = cache.getSample(asked.c_str(), 100, false, 1);
         EXPECT_EQ(sample != nullptr, c.found);
         ASSERT_EQ(loads.size(), c.tried.size());
@@ -180,10 +185,25 @@ TEST_F(KManagedSampleListTest, TheRegisteredFactoryMakesSoundsThatLoadRealSoundF
     KSound::registerSampleFactory();
     std::string path = sound("Click.ogg");
     EXPECT_NE(cache.getSample(path.c_str(), 100, false, 1), nullptr);
-    EXPECT_EQ(cache.getSample(dir.file("Sounds/none.ogg").c_str(), 100, false, 1), nullptr);
+    EXPECT_EQ(cache.getSample("Sounds/none.ogg", 100, false, 1), nullptr);
     // A file that is there but is no sound does not load either.
     ASSERT_TRUE(testsupport::writeFile(dir.file("Sounds/broken.wav"), "RIFF"));
-    EXPECT_EQ(cache.getSample(dir.file("Sounds/broken.wav").c_str(), 100, false, 1), nullptr);
+    EXPECT_EQ(cache.getSample("Sounds/broken.wav", 100, false, 1), nullptr);
+}
+
+TEST_F(KManagedSampleListTest, NamesThatWouldLeaveTheDataAreRefused) {
+    std::string outside = dir.file("outside.ogg");
+    ASSERT_TRUE(testsupport::writeFile(outside, "RIFF"));
+    std::filesystem::create_directory(dir.file("data"));
+    KMiscTools::setDataPath(dir.file("data").c_str());
+    for (const std::string &name :
+         {outside, std::string("../outside.ogg"), std::string("Sounds/../../outside.ogg"),
+          std::string("C:\\outside.ogg")}) {
+        loads.clear();
+        EXPECT_EQ(cache.getSample(name.c_str(), 100, false, 1), nullptr) << name;
+        EXPECT_TRUE(loads.empty()) << name;
+    }
+    EXPECT_EQ(cache.count, 0);
 }
 
 } // namespace

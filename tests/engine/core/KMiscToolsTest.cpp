@@ -146,6 +146,18 @@ TEST(ResolveDataPath, SafeDataNames) {
     EXPECT_FALSE(KMiscTools::isSafeDataName(nullptr));
 }
 
+TEST(ResolveDataPath, DataNamesStayUnderTheProgramFolder) {
+    std::string saved = KMiscTools::getDataPath();
+    KMiscTools::setDataPath("/opt/game");
+    EXPECT_STREQ(KMiscTools::resolveDataName("images\\a.png"), "/opt/game/images/a.png");
+    // What the program's own paths may be, a name from data may not.
+    for (const char *name : {"/home/u/.local/share/Pellorin/Orvanta2/log.txt", "/etc/passwd", "\\etc\\passwd",
+                             "../x", "a/../../x", "C:\\x", "/C:/x"})
+        EXPECT_STREQ(KMiscTools::resolveDataName(name), "") << name;
+    EXPECT_STREQ(KMiscTools::resolveDataName(nullptr), "");
+    KMiscTools::setDataPath(saved.c_str());
+}
+
 TEST(ResolveDataPath, WithSlashes) {
     EXPECT_EQ(KMiscTools::withSlashes("a\\b\\\\c/d\\"), "a/b//c/d/");
     EXPECT_EQ(KMiscTools::withSlashes(""), "");
@@ -234,6 +246,35 @@ TEST(SingleInstance, PeersOfAnotherUserAreNotTheGame) {
     ::close(ready[0]);
     KSingleInstance victim;
     EXPECT_FALSE(victim.activateOrListen(name));
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+
+    // Nor does one that holds it with a full queue, which leaves no peer to
+    // ask for its credentials.
+    ASSERT_EQ(pipe(ready), 0);
+    child = fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        if (setuid(65534) != 0) _exit(2);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, full.data(), full.size());
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + full.size());
+        if (bind(fd, reinterpret_cast<sockaddr *>(&address), length) != 0 || listen(fd, 0) != 0) _exit(3);
+        for (int i = 0; i < 64; ++i) {
+            int knock = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (connect(knock, reinterpret_cast<sockaddr *>(&address), length) != 0) break;
+        }
+        if (write(ready[1], "x", 1) != 1) _exit(4);
+        pause();
+        _exit(0);
+    }
+    ::close(ready[1]);
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    KSingleInstance squatted;
+    EXPECT_FALSE(squatted.activateOrListen(name));
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
 }

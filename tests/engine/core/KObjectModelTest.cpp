@@ -2,6 +2,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include "engine/core/KHashTable.h"
 #include "engine/core/KList.h"
@@ -129,13 +133,34 @@ TEST(KSysThread, DestructorWaitsForTheFunction) {
     releaser.join();
 }
 
+// Runs the body on a thread of its own; false when it has not returned within
+// a generous bound, which only a deadlock takes. The thread is then left
+// behind (with whatever it uses), so a deadlock fails the test instead of
+// hanging the suite.
+bool returnsInTime(std::function<void()> body) {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    std::thread([body = std::move(body), done] {
+        body();
+        done->set_value();
+    }).detach();
+    return finished.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+}
+
 TEST(KSysLock, TheHoldingThreadMayTakeItAgain) {
-    KSysLock lock;
-    lock.lock();
-    lock.lock();
-    lock.unlock();
-    lock.unlock();
-    SUCCEED();
+    auto *lock = new KSysLock();
+    ASSERT_TRUE(returnsInTime([lock] {
+        lock->lock();
+        lock->lock();
+        lock->unlock();
+        lock->unlock();
+    })) << "taking the lock a second time deadlocked";
+    // Released as often as taken, it is free for another thread.
+    ASSERT_TRUE(returnsInTime([lock] {
+        lock->lock();
+        lock->unlock();
+    })) << "the lock stayed held";
+    delete lock;
 }
 
 } // namespace

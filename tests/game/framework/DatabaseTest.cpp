@@ -203,6 +203,9 @@ const char *kAssets =
     "<sprite><file>images/a.png</file><file>images/b.png</file></sprite>"
     "<sprite><file>images/c.png</file></sprite>"
     "</sprites></asset>"
+    "<asset name=\"ESCAPING\"><sprites>"
+    "<sprite><file>/etc/passwd</file><file>images/../../secret.png</file><file>C:\\x.png</file></sprite>"
+    "</sprites></asset>"
     "</assets></data>";
 
 TEST_F(DatabaseTest, Palettes) {
@@ -250,6 +253,10 @@ TEST_F(DatabaseTest, SpritePreloadingTakesOneReferencePerFile) {
         ASSERT_NE(image, nullptr) << file;
         EXPECT_EQ(image->refCount, 1) << file;
     }
+    // Names that would leave the data are refused, never looked up.
+    Database::CacheSprites("ESCAPING");
+    for (const char *file : {"/etc/passwd", "images/../../secret.png", "C:\\x.png"})
+        EXPECT_EQ(Draw::FindData(file), nullptr) << file;
     EXPECT_EQ(Draw::FindData(""), nullptr);
     Draw::ReleaseAll();
 }

@@ -30,8 +30,8 @@ struct Log {
 
 class Probe : public EventCallback {
 public:
-    Probe(std::string label, Log &log, const void *owner, std::function<void()> action = {})
-        : label(std::move(label)), log(log), owner(owner), action(std::move(action)) {}
+    Probe(std::string theLabel, Log &theLog, const void *theOwner, std::function<void()> theAction = {})
+        : label(std::move(theLabel)), log(theLog), owner(theOwner), action(std::move(theAction)) {}
     ~Probe() override { log.freed.push_back(label); }
     void Invoke(EEvent *) override {
         log.calls.push_back(label);
@@ -48,8 +48,8 @@ public:
 // An event that notes when it is deleted.
 class TracedEvent : public EEvent {
 public:
-    TracedEvent(std::string name, std::string label, Log &log)
-        : EEvent(std::move(name)), label(std::move(label)), log(log) {}
+    TracedEvent(std::string theName, std::string theLabel, Log &theLog)
+        : EEvent(std::move(theName)), label(std::move(theLabel)), log(theLog) {}
     ~TracedEvent() override { log.calls.push_back("~" + label); }
     std::string label;
     Log &log;
@@ -128,7 +128,7 @@ TEST_F(EventHandlerTest, StaticListenerIsNotRemovedByObjectButByItsPointer) {
 // A listening class as the game writes them.
 class Listener {
 public:
-    explicit Listener(Log &log, std::string label) : log(log), label(std::move(label)) {}
+    explicit Listener(Log &theLog, std::string theLabel) : log(theLog), label(std::move(theLabel)) {}
     ~Listener() { EventHandler::RemoveEventsRelatedTo(this); }
     void OnEvent(EEvent *event) { log.calls.push_back(label + ":" + event->GetName()); }
     void OnceThenLeave(EEvent *) {

@@ -30,7 +30,7 @@ namespace savetest {
 // a different "count", so a rewritten file differs from the old one.
 class Item : public ISaveable {
 public:
-    explicit Item(std::string tag) : tag(std::move(tag)) {}
+    explicit Item(std::string theTag) : tag(std::move(theTag)) {}
     void save(XMLData *root) override { root->AddChild(tag.c_str())->SetPropertyInt("count", ++saves); }
     std::string tag;
     int saves = 0;

@@ -109,14 +109,59 @@ TEST_F(XMLDataTest, RoundTripWithinTheFormat) {
     EXPECT_EQ(XMLData::GetStringMap(back->GetChild("strings")).at("k"), "text");
 }
 
+TEST_F(XMLDataTest, TextWithMarkupCharactersSurvivesSaveAndLoad) {
+    const std::string texts[] = {
+        "Tom <3 & \"Ann\"",        "say \"hi\" > bye", " leading blank", "&amp; kept",
+        "a&b;c & &#;&#x41;&#999;", "'single'",         "</x>",           "   "};
+    for (const std::string &text : texts) {
+        XMLData root;
+        root.SetName("save");
+        XMLData *node = root.AddChild("name");
+        node->SetValueString(text);
+        node->SetProperty("say", text.c_str());
+        std::string bytes = written(&root);
+        auto back = parse(bytes);
+        ASSERT_NE(back->GetChild("name"), nullptr) << bytes;
+        EXPECT_EQ(back->GetChildCount(), 1) << bytes;
+        EXPECT_EQ(back->GetChild("name")->GetValue(), text) << bytes;
+        EXPECT_EQ(back->GetChild("name")->GetProperty("say"), text) << bytes;
+        EXPECT_EQ(written(back.get()), bytes);
+    }
+    XMLData node;
+    node.SetName("n");
+    node.SetValueString("Tom <3 & \"Ann\"");
+    node.SetProperty("p", "a>b");
+    EXPECT_EQ(written(&node), "<n p=\"a&gt;b\">Tom &lt;3 &amp; &quot;Ann&quot;</n>\n");
+    // Escapes read back, "&apos;" too; any other "&" reads as it stands, as
+    // in files written before escaping.
+    auto old = parse("<n k=\"&quot;&apos;&lt;\">AT&T &lt;&gt;&amp;&#32;&unknown; &#65</n>");
+    EXPECT_EQ(old->GetValue(), "AT&T <>& &unknown; &#65");
+    EXPECT_EQ(old->GetProperty("k"), "\"'<");
+}
+
+TEST_F(XMLDataTest, NamesAndKeysThatWouldEndATagAreQuoted) {
+    // Only a damaged file gives such names; what is written of them must
+    // read back the same.
+    for (const char *document : {"<\"a b\" \"k/ey\"=\"v\"><\"/c\"/><d>x</d></\"a b\">",
+                                 "<\"x>y\">t</\"x>y\">", "", "<r><></></r>"}) {
+        auto first = parse(document);
+        std::string bytes = written(first.get());
+        EXPECT_EQ(written(parse(bytes).get()), bytes) << document;
+    }
+    XMLData unnamed;
+    EXPECT_EQ(written(&unnamed), "<></>\n");
+    EXPECT_EQ(written(parse(written(&unnamed)).get()), "<></>\n");
+    auto named = parse("<\"a b\" \"k/ey\"=\"v\"><\"/c\"/></\"a b\">");
+    EXPECT_EQ(named->GetName(), "a b");
+    EXPECT_EQ(named->GetProperty("k/ey"), "v");
+    EXPECT_NE(named->GetChild("/c"), nullptr);
+}
+
 TEST_F(XMLDataTest, ReaderRules) {
     // Leading white space of a value is dropped, trailing kept.
     EXPECT_EQ(parse("<a>  word </a>")->GetValue(), "word ");
-    // A double quote inside a property value ends it early.
-    XMLData quoted;
-    quoted.SetName("a");
-    quoted.SetProperty("k", "x\"y");
-    EXPECT_EQ(parse(written(&quoted))->GetProperty("k"), "x");
+    // A double quote in the file ends a property value early.
+    EXPECT_EQ(parse("<a k=\"x\"y\"/>")->GetProperty("k"), "x");
     // Unquoted values; a key without "=" runs into the next key.
     auto loose = parse("<a k=v flag n=\"1\"/>");
     EXPECT_EQ(loose->GetProperties(), (std::map<std::string, std::string>{{"k", "v"}, {"flagn", "1"}}));
@@ -387,6 +432,21 @@ TEST_F(XMLDataTest, BackupIsAByteCopyThatLivesUntilErased) {
     XMLData::BackupAndErase(dir.file("b.xml").c_str(), false);
     EXPECT_FALSE(testsupport::fileExists(dir.file("b.xml")));
     EXPECT_FALSE(testsupport::fileExists(dir.file("b.xml_BACKUP")));
+}
+
+TEST_F(XMLDataTest, BackupThatCannotBeWrittenIsReportedAndTheProcessGoesOn) {
+    std::string path = dir.file("g.xml");
+    ASSERT_TRUE(writeFile(path, "<g/>"));
+    // A folder where the copy should go: the copy cannot replace it.
+    ASSERT_EQ(mkdir((path + "_BACKUP").c_str(), 0700), 0);
+    EXPECT_FALSE(XMLData::Backup(path.c_str()));
+    EXPECT_TRUE(logged("XMLData()  Cannot save file '" + path + "_BACKUP'"));
+    EXPECT_EQ(readFile(path), "<g/>");
+    // The save that follows still replaces the file.
+    XMLData doc;
+    doc.SetName("newer");
+    doc.Save(path.c_str(), false);
+    EXPECT_EQ(readFile(path), "<newer/>\n");
 }
 
 // [SECTION] Children

@@ -1,0 +1,246 @@
+#include "engine/platform/d3d9sw/Vertex.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace d3d9sw {
+
+namespace {
+
+// Clip-space w below this is behind (or at) the eye.
+constexpr double kNearW = 1.0 / 65536.0;
+// Screen positions are kept within this many pixels of the origin, far
+// outside the largest target, so snapped coordinates and edge functions fit
+// in 64 bits.
+constexpr double kGuardBand = double(1 << 20);
+
+float readFloat(const uint8_t *p) {
+    float value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+uint32_t readWord(const uint8_t *p) {
+    uint32_t value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+// Row vector `in` times `m`, in float, summed left to right.
+void multiply(const float in[4], const D3DMATRIX &m, float out[4]) {
+    for (int j = 0; j < 4; ++j) {
+        out[j] = in[0] * m.m[0][j] + in[1] * m.m[1][j] + in[2] * m.m[2][j] + in[3] * m.m[3][j];
+    }
+}
+
+// Sutherland-Hodgman: keeps the part of `polygon` where distance(v) >= 0.
+template <class Side> void clipPolygon(std::vector<PipelineVertex> &polygon, Side distance) {
+    if (polygon.empty()) return;
+    std::vector<PipelineVertex> out;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const PipelineVertex &a = polygon[i];
+        const PipelineVertex &b = polygon[(i + 1) % polygon.size()];
+        double da = distance(a), db = distance(b);
+        if (da >= 0.0) out.push_back(a);
+        if ((da >= 0.0) != (db >= 0.0)) out.push_back(lerp(a, b, da / (da - db)));
+    }
+    polygon.swap(out);
+    if (polygon.size() < 3) polygon.clear();
+}
+
+// Keeps the part of the segment a-b where distance(v) >= 0; false when none.
+template <class Side> bool clipSegment(PipelineVertex &a, PipelineVertex &b, Side distance) {
+    double da = distance(a), db = distance(b);
+    if (da < 0.0 && db < 0.0) return false;
+    if (da < 0.0) a = lerp(a, b, da / (da - db));
+    if (db < 0.0) b = lerp(b, a, db / (db - da));
+    return true;
+}
+
+// The guard band's four sides, as distances in screen space.
+using Distance = double (*)(const PipelineVertex &);
+constexpr std::array<Distance, 4> kGuardSides = {
+    [](const PipelineVertex &v) { return v.x + kGuardBand; },
+    [](const PipelineVertex &v) { return kGuardBand - v.x; },
+    [](const PipelineVertex &v) { return v.y + kGuardBand; },
+    [](const PipelineVertex &v) { return kGuardBand - v.y; },
+};
+
+double nearDistance(const PipelineVertex &v) {
+    return v.w - kNearW;
+}
+
+} // namespace
+
+PipelineVertex lerp(const PipelineVertex &a, const PipelineVertex &b, double t) {
+    auto mix = [t](double p, double q) { return p + (q - p) * t; };
+    PipelineVertex out;
+    out.x = mix(a.x, b.x);
+    out.y = mix(a.y, b.y);
+    out.z = mix(a.z, b.z);
+    out.w = mix(a.w, b.w);
+    for (int i = 0; i < 4; ++i)
+        out.colour[i] = mix(a.colour[i], b.colour[i]);
+    for (uint32_t i = 0; i < kTexSets; ++i) {
+        out.u[i] = mix(a.u[i], b.u[i]);
+        out.v[i] = mix(a.v[i], b.v[i]);
+    }
+    return out;
+}
+
+VertexProcessor::VertexProcessor(const DeviceState &drawState, const DrawCall &drawCall)
+    : state(drawState), call(drawCall) {
+    uint32_t fvf = call.fvf;
+    uint32_t offset = 0;
+    switch (fvf & D3DFVF_POSITION_MASK) {
+    case D3DFVF_XYZRHW:
+        pretransformed = true;
+        offset = 16;
+        break;
+    case D3DFVF_XYZW:
+        hasW = true;
+        offset = 16;
+        break;
+    case D3DFVF_XYZ:
+        offset = 12;
+        break;
+    default: // XYZB1 to XYZB5: the blend weights are skipped
+        offset = 12 + 4 * (((fvf & D3DFVF_POSITION_MASK) - D3DFVF_XYZRHW) / 2);
+        break;
+    }
+    if (fvf & D3DFVF_NORMAL) offset += 12;
+    if (fvf & D3DFVF_PSIZE) offset += 4;
+    if (fvf & D3DFVF_DIFFUSE) {
+        diffuseOffset = offset;
+        offset += 4;
+    }
+    if (fvf & D3DFVF_SPECULAR) offset += 4;
+    texOffset = offset;
+    texSetCount = std::min((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT, kTexSets);
+    for (uint32_t i = 0; i < texSetCount; ++i) {
+        static constexpr uint32_t kFloats[4] = {2, 3, 4, 1};
+        texFloats[i] = kFloats[(fvf >> (16 + 2 * i)) & 3];
+    }
+}
+
+PipelineVertex VertexProcessor::fetch(uint32_t index) const {
+    const uint8_t *bytes = call.vertices + size_t(index) * call.stride;
+    PipelineVertex vertex;
+    float position[4] = {readFloat(bytes), readFloat(bytes + 4), readFloat(bytes + 8), 1.0f};
+    if (pretransformed || hasW) position[3] = readFloat(bytes + 12);
+    if (diffuseOffset) {
+        uint32_t argb = readWord(bytes + diffuseOffset);
+        for (int i = 0; i < 4; ++i)
+            vertex.colour[i] = double((argb >> (24 - 8 * i)) & 0xFF);
+    }
+    const uint8_t *tex = bytes + texOffset;
+    for (uint32_t i = 0; i < texSetCount; ++i) {
+        vertex.u[i] = readFloat(tex);
+        vertex.v[i] = texFloats[i] > 1 ? readFloat(tex + 4) : 0.0f;
+        tex += 4 * texFloats[i];
+    }
+
+    if (pretransformed) {
+        // A vertex in pixels: rhw as given (1 when it cannot divide).
+        double rhw = position[3];
+        if (!(rhw > 0.0) || !std::isfinite(rhw)) rhw = 1.0;
+        vertex.x = position[0];
+        vertex.y = position[1];
+        vertex.z = position[2];
+        vertex.w = rhw;
+        for (uint32_t i = 0; i < kTexSets; ++i) {
+            vertex.u[i] *= rhw;
+            vertex.v[i] *= rhw;
+        }
+        return vertex;
+    }
+    float world[4], view[4], clip[4];
+    multiply(position, state.world, world);
+    multiply(world, state.view, view);
+    multiply(view, state.projection, clip);
+    vertex.x = clip[0];
+    vertex.y = clip[1];
+    vertex.z = clip[2];
+    vertex.w = clip[3];
+    return vertex;
+}
+
+PipelineVertex VertexProcessor::project(const PipelineVertex &clip) const {
+    const D3DVIEWPORT9 &viewport = state.viewport;
+    float rhw = 1.0f / float(clip.w);
+    float x = float(clip.x) * rhw, y = float(clip.y) * rhw, z = float(clip.z) * rhw;
+    PipelineVertex screen = clip;
+    screen.x = float(viewport.X) + (x + 1.0f) * (float(viewport.Width) * 0.5f);
+    screen.y = float(viewport.Y) + (1.0f - y) * (float(viewport.Height) * 0.5f);
+    screen.z = viewport.MinZ + z * (viewport.MaxZ - viewport.MinZ);
+    screen.w = rhw;
+    for (uint32_t i = 0; i < kTexSets; ++i) {
+        screen.u[i] = clip.u[i] * double(rhw);
+        screen.v[i] = clip.v[i] * double(rhw);
+    }
+    return screen;
+}
+
+bool VertexProcessor::finite(const PipelineVertex &vertex) {
+    return std::isfinite(vertex.x) && std::isfinite(vertex.y) && std::isfinite(vertex.z) &&
+           std::isfinite(vertex.w);
+}
+
+bool VertexProcessor::point(uint32_t index, PipelineVertex *out) const {
+    PipelineVertex vertex = fetch(index);
+    if (!finite(vertex)) return false;
+    if (!pretransformed) {
+        if (nearDistance(vertex) < 0.0) return false;
+        vertex = project(vertex);
+        if (!finite(vertex)) return false;
+    }
+    for (Distance side : kGuardSides) {
+        if (side(vertex) < 0.0) return false;
+    }
+    *out = vertex;
+    return true;
+}
+
+bool VertexProcessor::line(uint32_t a, uint32_t b, PipelineVertex *outA, PipelineVertex *outB) const {
+    PipelineVertex va = fetch(a), vb = fetch(b);
+    if (!finite(va) || !finite(vb)) return false;
+    if (!pretransformed) {
+        if (!clipSegment(va, vb, nearDistance)) return false;
+        va = project(va);
+        vb = project(vb);
+        if (!finite(va) || !finite(vb)) return false;
+    }
+    for (Distance side : kGuardSides) {
+        if (!clipSegment(va, vb, side)) return false;
+    }
+    *outA = va;
+    *outB = vb;
+    return true;
+}
+
+void VertexProcessor::triangle(uint32_t a, uint32_t b, uint32_t c,
+                               std::vector<PipelineVertex> *polygon) const {
+    polygon->assign({fetch(a), fetch(b), fetch(c)});
+    for (const PipelineVertex &vertex : *polygon) {
+        if (!finite(vertex)) {
+            polygon->clear();
+            return;
+        }
+    }
+    if (!pretransformed) {
+        clipPolygon(*polygon, nearDistance);
+        for (PipelineVertex &vertex : *polygon) {
+            vertex = project(vertex);
+            if (!finite(vertex)) {
+                polygon->clear();
+                return;
+            }
+        }
+    }
+    for (Distance side : kGuardSides)
+        clipPolygon(*polygon, side);
+}
+
+} // namespace d3d9sw

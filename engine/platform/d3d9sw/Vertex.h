@@ -1,0 +1,66 @@
+// Vertex processing of the reference pipeline: reads a draw's vertices by
+// their flexible vertex format (position, diffuse colour, texture sets; a
+// normal or point size is skipped, a missing colour is white, lighting is
+// never evaluated), takes XYZ positions through world, view and projection in
+// float (row vectors, as Direct3D 9 reads a matrix) and the viewport, with
+// Direct3D 9's pixel centres: pixel (i, j) samples at (i, j). XYZRHW
+// positions are pixels already. Triangles and lines are clipped where they
+// reach w <= epsilon (only transformed vertices can) and to a guard band far
+// outside any target, so the rasterizer's fixed point never overflows.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/platform/d3d9sw/DeviceState.h"
+#include "engine/platform/d3d9sw/Pixel.h"
+
+namespace d3d9sw {
+
+// A vertex on its way through the pipeline. In clip space (x, y, z, w) with
+// plain texture coordinates; in screen space x and y in pixels, z the depth
+// 0..1, w = 1 / w of clip space (rhw), and u and v multiplied by rhw, so that
+// every field varies linearly across the screen. Colour channels a, r, g, b
+// as 0..255.
+struct PipelineVertex {
+    double x = 0.0, y = 0.0, z = 0.0, w = 1.0;
+    double colour[4] = {255.0, 255.0, 255.0, 255.0};
+    double u[kTexSets] = {};
+    double v[kTexSets] = {};
+};
+
+// `a` + (`b` - `a`) x t, field by field.
+PipelineVertex lerp(const PipelineVertex &a, const PipelineVertex &b, double t);
+
+class VertexProcessor {
+public:
+    VertexProcessor(const DeviceState &state, const DrawCall &call);
+
+    // Vertex `index` in screen space; false when it lies behind the eye or
+    // outside the guard band, or is not a number.
+    bool point(uint32_t index, PipelineVertex *out) const;
+    // The segment between vertices `a` and `b` in screen space, clipped;
+    // false when nothing is left.
+    bool line(uint32_t a, uint32_t b, PipelineVertex *outA, PipelineVertex *outB) const;
+    // The triangle (a, b, c) in screen space, clipped: a convex polygon of
+    // three or more vertices in the triangle's winding, or empty.
+    void triangle(uint32_t a, uint32_t b, uint32_t c, std::vector<PipelineVertex> *polygon) const;
+
+private:
+    // Vertex `index` as stored: clip space for XYZ, screen space for XYZRHW.
+    PipelineVertex fetch(uint32_t index) const;
+    // Clip space to screen space (w > epsilon).
+    PipelineVertex project(const PipelineVertex &clip) const;
+    static bool finite(const PipelineVertex &vertex);
+
+    const DeviceState &state;
+    const DrawCall &call;
+    bool pretransformed = false;
+    bool hasW = false;          // XYZW: the position carries its own w
+    uint32_t diffuseOffset = 0; // 0: no diffuse colour
+    uint32_t texOffset = 0;
+    uint32_t texSetCount = 0;
+    uint32_t texFloats[kTexSets] = {};
+};
+
+} // namespace d3d9sw

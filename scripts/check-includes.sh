@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Checks the layering of the sources: engine/ never includes game/, and only
+# engine/platform/ (and its own tests, which drive SDL's dummy drivers)
+# includes SDL headers. Prints every offending line and
+# fails when there is one.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+sources=(engine game tests bench tools)
+existing=()
+for folder in "${sources[@]}"; do [ -d "$folder" ] && existing+=("$folder"); done
+files=(--include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' --include='*.c' --include='*.inl')
+
+game_in_engine=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](\.\./)*game/' "${files[@]}" engine)
+sdl_outside=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL2/)?SDL[^/"<>]*\.h[">]' "${files[@]}" \
+  "${existing[@]}" | grep -vE '^(tests/)?engine/platform/')
+
+failed=0
+if [ -n "$game_in_engine" ]; then
+  echo "engine/ must not include game/:"
+  echo "$game_in_engine"
+  failed=1
+fi
+if [ -n "$sdl_outside" ]; then
+  echo "only engine/platform/ and its tests may include SDL headers:"
+  echo "$sdl_outside"
+  failed=1
+fi
+[ $failed -eq 0 ] && echo "Include rules: engine/ includes no game/ header; SDL headers only in engine/platform/ and its tests"
+exit $failed
