@@ -359,6 +359,40 @@ TEST_F(GameWindowTest, TheDestructorLetsGoOfTheStatics) {
     EXPECT_EQ(KInputDevice::inputWindow, nullptr);
 }
 
+// Drawn through the device: after resetWorldView a point given as (x, -y)
+// lights pixel (x, y) of the back buffer.
+TEST_F(GameWindowTest, AfterResetWorldViewADeviceSpacePointLandsOnItsPixel) {
+    KWindowD3D9 window;
+    ASSERT_TRUE(window.openGameWindow(1200, 900, 32, true, "probe"));
+    window.setWorldView(300, 200, 45, 3, false);
+    window.resetWorldView();
+
+    struct Point {
+        float x, y, z;
+        uint32_t colour;
+    };
+    const int pixels[][2] = {{0, 0}, {1199, 899}, {600, 450}, {17, 803}, {1000, 3}};
+    std::vector<Point> points;
+    for (const auto &at : pixels) {
+        uint32_t colour = 0xFF000000u | uint32_t(at[0]) << 12 | uint32_t(at[1]);
+        points.push_back({float(at[0]), float(-at[1]), 0.0f, colour});
+    }
+    Device *device = window.device;
+    ASSERT_EQ(device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE), D3D_OK);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_POINTLIST, uint32_t(points.size()), points.data(), sizeof(Point)),
+              D3D_OK);
+    EXPECT_EQ(device->stats().pixels, points.size());
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+    window.sceneOpen = false;
+    ASSERT_EQ(device->Present(nullptr, nullptr, 0, nullptr), D3D_OK);
+
+    const auto &frame = windows->frames.back();
+    for (const Point &point : points) {
+        int x = int(point.x), y = int(-point.y);
+        EXPECT_EQ(frame.pixels[size_t(y) * 1200 + size_t(x)] & 0xFFFFFF, point.colour & 0xFFFFFF) << x << "," << y;
+    }
+}
+
 int sleeps = 0;
 
 TEST_F(GameWindowTest, TheResetSequenceWaitsForTheDeviceAndRestoresWhatItReleased) {
