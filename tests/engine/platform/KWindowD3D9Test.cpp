@@ -10,9 +10,11 @@
 
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
+#include "engine/platform/KBatchD3D9.h"
 #include "engine/platform/KGraphicD3D9.h"
 #include "engine/platform/KInputDevice.h"
 #include "engine/platform/KPixelShaderD3D9.h"
+#include "engine/platform/KTrueText.h"
 #include "engine/platform/d3d9sw/Device.h"
 #include "engine/platform/os/KSingleInstance.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
@@ -289,6 +291,47 @@ TEST_F(GameWindowTest, TheRenderTargetRequirementIsCheckedOnlyWithFlagBitZero) {
     }
 }
 
+TEST_F(GameWindowTest, TheDepthStencilWalkSkipsFormatsWithoutStencilWhenStencilIsWanted) {
+    struct Case {
+        const char *name;
+        bool depth, stencil;
+        std::vector<D3DFORMAT> adapter;
+        D3DFORMAT chosen; // UNKNOWN: none fits and open fails
+        std::vector<std::string> bitLines;
+    };
+    const Case cases[] = {
+        {"defaults", true, true, {D3DFMT_D16, D3DFMT_D24X8, D3DFMT_D24S8}, D3DFMT_D24S8,
+         {"D3D9: created 24 bits depth buffer", "D3D9: created 8 bits stencil buffer"}},
+        {"then D24X4S4", true, true, {D3DFMT_D15S1, D3DFMT_D24X4S4}, D3DFMT_D24X4S4,
+         {"D3D9: created 24 bits depth buffer", "D3D9: created 4 bits stencil buffer"}},
+        {"then D15S1, round the end", true, true, {D3DFMT_D16, D3DFMT_D15S1}, D3DFMT_D15S1,
+         {"D3D9: created 15 bits depth buffer", "D3D9: created 1 bits stencil buffer"}},
+        {"depth only starts at D16", true, false, {D3DFMT_D24S8, D3DFMT_D16}, D3DFMT_D16,
+         {"D3D9: created 16 bits depth buffer"}},
+        {"stencil without a stencil format", true, true, {D3DFMT_D16, D3DFMT_D32}, D3DFMT_UNKNOWN,
+         {"D3D9: couldn't find suitable depth buffer format for backbuffer format 0x16, ERROR",
+          "D3D9: couldn't find suitable stencil buffer format for backbuffer format 0x16, ERROR"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SoftDeviceConfig config;
+        config.depthFormats = c.adapter;
+        SoftDeviceConfig::setCurrent(config);
+        KWindowD3D9 window;
+        window.wantDepthBuffer = c.depth;
+        window.wantStencilBuffer = c.stencil;
+        log.messages();
+        bool opened = window.openGameWindow(320, 240, 32, true, "depth");
+        std::vector<std::string> lines = log.messages();
+        EXPECT_EQ(opened, c.chosen != D3DFMT_UNKNOWN);
+        for (const std::string &line : c.bitLines) EXPECT_TRUE(logged(lines, line)) << line;
+        if (opened) {
+            EXPECT_EQ(KWindowD3D9::presentParameters.AutoDepthStencilFormat, c.chosen);
+            EXPECT_EQ(window.device->presentParameters().AutoDepthStencilFormat, c.chosen);
+        }
+    }
+}
+
 TEST_F(GameWindowTest, TheAdapterNameIsCutToTheBufferAndAlwaysTerminated) {
     SoftDeviceConfig config;
     config.description = "Test Adapter 3000";
@@ -333,9 +376,13 @@ TEST_F(GameWindowTest, CleanUpReleasesEverythingOnceAndTakesAPendingQuit) {
     EXPECT_TRUE(classRegistered());
     EXPECT_FALSE(liveObjects().empty());
     windows->postQuit(0);
+    KTrueText::sharedBatch = new KBatchD3D9();
+    KInputDevice::cursorGraphic = new KGraphicD3D9();
     log.messages();
 
     window.cleanUp();
+    EXPECT_EQ(KTrueText::sharedBatch, nullptr);
+    EXPECT_EQ(KInputDevice::cursorGraphic, nullptr);
     EXPECT_EQ(log.messages(), std::vector<std::string>{"D3D9: cleaned up"});
     EXPECT_TRUE(liveObjects().empty());
     EXPECT_FALSE(windows->isWindow(handle));
@@ -422,6 +469,16 @@ TEST_F(GameWindowTest, TheResetSequenceWaitsForTheDeviceAndRestoresWhatItRelease
     EXPECT_NE(target.texture, nullptr);
     EXPECT_NE(shader.deviceShader, nullptr);
     EXPECT_EQ(KWindowD3D9::drawingWindow, &window);
+
+    // A record without a device shader leaves the device's shader as it is.
+    KPixelShaderD3D9 empty(nullptr);
+    window.setPixelShader(&shader);
+    EXPECT_EQ(window.device->state().pixelShader, shader.deviceShader);
+    window.setPixelShader(&empty);
+    EXPECT_EQ(window.pixelShader, &empty);
+    EXPECT_EQ(window.device->state().pixelShader, shader.deviceShader);
+    window.setPixelShader(nullptr);
+    EXPECT_EQ(window.device->state().pixelShader, nullptr);
 
     // Clean-up takes the shader's and the target's device objects too.
     window.cleanUp();
