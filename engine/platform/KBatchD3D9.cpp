@@ -46,5 +46,6 @@ bool KBatchD3D9::createVertexBuffer(KBatchD3D9 *batch) {
 }
 
 void KBatchD3D9::createAllVertexBuffers() {
-    for (KBatchD3D9 *batch : batches()) createVertexBuffer(batch);
+    for (KBatchD3D9 *batch : batches())
+        createVertexBuffer(batch);
 }

@@ -67,8 +67,9 @@ bool KGraphicD3D9::makeRenderTarget(int32_t width, int32_t height, bool trueColo
 bool KGraphicD3D9::createTargetTexture() {
     KWindowD3D9 *drawing = KWindowD3D9::drawingWindow;
     if (!drawing || !drawing->device) return false;
-    HRESULT result = drawing->device->CreateTexture(uint32_t(targetWidth), uint32_t(targetHeight), 1,
-                                                    D3DUSAGE_RENDERTARGET, targetFormat, D3DPOOL_DEFAULT, &texture);
+    HRESULT result =
+        drawing->device->CreateTexture(uint32_t(targetWidth), uint32_t(targetHeight), 1,
+                                       D3DUSAGE_RENDERTARGET, targetFormat, D3DPOOL_DEFAULT, &texture);
     if (FAILED(result)) {
         texture = nullptr;
         KMiscTools::logLine("D3D9: CreateTexture returned 0x%X for render target, ERROR", uint32_t(result));

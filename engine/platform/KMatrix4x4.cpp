@@ -69,7 +69,8 @@ void KMatrix4x4::multiply(KMatrix4x4 *result, const KMatrix4x4 *a, const KMatrix
     for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < 4; ++r) {
             float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) sum += a->m[4 * k + r] * b->m[4 * c + k];
+            for (int k = 0; k < 4; ++k)
+                sum += a->m[4 * k + r] * b->m[4 * c + k];
             result->m[4 * c + r] = sum;
         }
     }
@@ -96,15 +97,16 @@ void KMatrix4x4::concatenate(KMatrix4x4 *result, const KMatrix4x4 *first, const 
     for (int i = 0; i < 4; ++i) {
         const float f[4] = {first->m[4 * i], first->m[4 * i + 1], first->m[4 * i + 2], first->m[4 * i + 3]};
         for (int j = 0; j < 4; ++j) {
-            result->m[4 * i + j] =
-                f[0] * second->m[j] + f[1] * second->m[4 + j] + f[2] * second->m[8 + j] + f[3] * second->m[12 + j];
+            result->m[4 * i + j] = f[0] * second->m[j] + f[1] * second->m[4 + j] + f[2] * second->m[8 + j] +
+                                   f[3] * second->m[12 + j];
         }
     }
 }
 
 void KMatrix4x4::translate(KMatrix4x4 *result, const KMatrix4x4 *m, float x, float y) {
     std::memcpy(result->m, m->m, 12 * sizeof(float));
-    for (int r = 0; r < 4; ++r) result->m[12 + r] = m->m[r] * x + m->m[4 + r] * y + m->m[12 + r];
+    for (int r = 0; r < 4; ++r)
+        result->m[12 + r] = m->m[r] * x + m->m[4 + r] * y + m->m[12 + r];
 }
 
 void KMatrix4x4::scale(KMatrix4x4 *result, const KMatrix4x4 *m, float sx, float sy) {
@@ -134,8 +136,7 @@ void KMatrix4x4::skew(KMatrix4x4 *result, const KMatrix4x4 *m, float kx, float k
 
 float KMatrix4x4::determinant(const KMatrix4x4 *matrix) {
     const float *m = matrix->m;
-    return m[0] * minor3(m, 0, 0) - m[4] * minor3(m, 0, 1) + m[8] * minor3(m, 0, 2) -
-           m[12] * minor3(m, 0, 3);
+    return m[0] * minor3(m, 0, 0) - m[4] * minor3(m, 0, 1) + m[8] * minor3(m, 0, 2) - m[12] * minor3(m, 0, 3);
 }
 
 KMatrix4x4 *KMatrix4x4::inverse(const KMatrix4x4 *matrix, KMatrix4x4 *result) {

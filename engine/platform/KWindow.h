@@ -38,8 +38,8 @@ public:
     virtual int32_t getDisplayFrequency() = 0;
     virtual bool fitsDesktop(int32_t clientWidth, int32_t clientHeight) = 0;
     virtual void setExternalWindow(KWindowHandle window) = 0;
-    virtual bool openGameWindow(int32_t width, int32_t height, int32_t depth, bool windowed, const char *title,
-                                uint32_t unused = 0) = 0;
+    virtual bool openGameWindow(int32_t width, int32_t height, int32_t depth, bool windowed,
+                                const char *title, uint32_t unused = 0) = 0;
     virtual bool setFullScreen(bool on) = 0;
     virtual bool toggleFullScreen(bool on, int32_t width, int32_t height) = 0;
     virtual void resizeGameWindow(int32_t width, int32_t height) = 0;

@@ -35,8 +35,8 @@ struct NamedFormat {
 
 // The order of textureFormatSupported and renderTargetFormatSupported.
 constexpr NamedFormat kFormats[7] = {
-    {D3DFMT_X1R5G5B5, "X1R5G5B5"}, {D3DFMT_R5G6B5, "R5G6B5"},     {D3DFMT_A1R5G5B5, "A1R5G5B5"},
-    {D3DFMT_A4R4G4B4, "A4R4G4B4"}, {D3DFMT_R8G8B8, "R8G8B8"},     {D3DFMT_X8R8G8B8, "X8R8G8B8"},
+    {D3DFMT_X1R5G5B5, "X1R5G5B5"}, {D3DFMT_R5G6B5, "R5G6B5"}, {D3DFMT_A1R5G5B5, "A1R5G5B5"},
+    {D3DFMT_A4R4G4B4, "A4R4G4B4"}, {D3DFMT_R8G8B8, "R8G8B8"}, {D3DFMT_X8R8G8B8, "X8R8G8B8"},
     {D3DFMT_A8R8G8B8, "A8R8G8B8"},
 };
 
@@ -208,14 +208,16 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
     D3DADAPTER_IDENTIFIER9 identifier;
     direct3d->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 0, &identifier);
     KMiscTools::logLine("D3D9: display adapter is '%s': vendor 0x%04X, device 0x%04X, subsystem 0x%08X",
-                        identifier.Description, identifier.VendorId, identifier.DeviceId, identifier.SubSysId);
+                        identifier.Description, identifier.VendorId, identifier.DeviceId,
+                        identifier.SubSysId);
     std::strncpy(adapterName, identifier.Description, sizeof adapterName - 1);
     adapterName[sizeof adapterName - 1] = '\0';
     KMiscTools::logLine("D3D9: display driver is '%s'", identifier.Driver);
 
     // 14: depth and stencil.
     int32_t depthBufferBits = 0, stencilBufferBits = 0;
-    if ((wantDepthBuffer || wantStencilBuffer) && !chooseDepthStencilFormat(&depthBufferBits, &stencilBufferBits)) {
+    if ((wantDepthBuffer || wantStencilBuffer) &&
+        !chooseDepthStencilFormat(&depthBufferBits, &stencilBufferBits)) {
         if (wantDepthBuffer) {
             KMiscTools::logLine(
                 "D3D9: couldn't find suitable depth buffer format for backbuffer format 0x%X, ERROR",
@@ -238,10 +240,10 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
     }
     bool hardware = caps.VertexProcessingCaps != 0 || (caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT);
     if (std::strstr(adapterName, "Mobile Intel(R) 965")) hardware = false;
-    result = direct3d->CreateDevice(
-        D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
-        hardware ? D3DCREATE_HARDWARE_VERTEXPROCESSING : D3DCREATE_SOFTWARE_VERTEXPROCESSING, &presentParameters,
-        &device);
+    result = direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
+                                    hardware ? D3DCREATE_HARDWARE_VERTEXPROCESSING
+                                             : D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                    &presentParameters, &device);
     if (FAILED(result) && hardware) {
         result = direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
                                         D3DCREATE_SOFTWARE_VERTEXPROCESSING, &presentParameters, &device);
@@ -277,16 +279,18 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
     maxTextureHeight = int32_t(caps.MaxTextureHeight);
     KMiscTools::logLine("D3D9: display adapter supports %dx%d textures", maxTextureWidth, maxTextureHeight);
     videoMemory = device->GetAvailableTextureMem();
-    KMiscTools::logLine("D3D9: %u bytes (%u MB) of VRAM available", videoMemory, megabytesRoundedUp(videoMemory));
+    KMiscTools::logLine("D3D9: %u bytes (%u MB) of VRAM available", videoMemory,
+                        megabytesRoundedUp(videoMemory));
     for (int i = 0; i < 7; ++i) {
         textureFormatSupported[i] = SUCCEEDED(direct3d->CheckDeviceFormat(
             D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, backFormat, 0, D3DRTYPE_TEXTURE, kFormats[i].format));
-        KMiscTools::logLine("D3D9: %s textures are %s", kFormats[i].name, supported(textureFormatSupported[i]));
+        KMiscTools::logLine("D3D9: %s textures are %s", kFormats[i].name,
+                            supported(textureFormatSupported[i]));
     }
     for (int i = 0; i < 7; ++i) {
-        renderTargetFormatSupported[i] = SUCCEEDED(direct3d->CheckDeviceFormat(
-            D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, backFormat, D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE,
-            kFormats[i].format));
+        renderTargetFormatSupported[i] = SUCCEEDED(
+            direct3d->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, backFormat, D3DUSAGE_RENDERTARGET,
+                                        D3DRTYPE_TEXTURE, kFormats[i].format));
         KMiscTools::logLine("D3D9: %s render targets are %s", kFormats[i].name,
                             supported(renderTargetFormatSupported[i]));
     }
@@ -301,8 +305,8 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
     viewHeight = targetTextureHeight = gameHeight;
     renderingToTarget = false;
     clearBothBuffers();
-    D3DVIEWPORT9 viewport{uint32_t(offsetX), uint32_t(offsetY), uint32_t(actualWidth), uint32_t(actualHeight),
-                          0.0f, 1.0f};
+    D3DVIEWPORT9 viewport{
+        uint32_t(offsetX), uint32_t(offsetY), uint32_t(actualWidth), uint32_t(actualHeight), 0.0f, 1.0f};
     result = device->SetViewport(&viewport);
     if (FAILED(result)) {
         KMiscTools::logLine("D3D9: SetViewport returned 0x%X, ERROR", uint32_t(result));
@@ -372,8 +376,8 @@ bool KWindowD3D9::chooseDepthStencilFormat(int32_t *depthBits, int32_t *stencilB
         if (wantStencilBuffer && candidate.stencilBits == 0) continue;
         if (FAILED(direct3d->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, backFormat,
                                                D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, candidate.format)) ||
-            FAILED(direct3d->CheckDepthStencilMatch(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, backFormat, backFormat,
-                                                    candidate.format))) {
+            FAILED(direct3d->CheckDepthStencilMatch(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, backFormat,
+                                                    backFormat, candidate.format))) {
             continue;
         }
         presentParameters.EnableAutoDepthStencil = 1;
@@ -454,7 +458,8 @@ void KWindowD3D9::resetDevice(const char *caller) {
     logged = false;
     while (FAILED(result = device->Reset(&presentParameters))) {
         if (!logged) {
-            KMiscTools::logLine("D3D9: waiting for device in %s, Reset returned 0x%X", caller, uint32_t(result));
+            KMiscTools::logLine("D3D9: waiting for device in %s, Reset returned 0x%X", caller,
+                                uint32_t(result));
             logged = true;
         }
         pumpMessages();
@@ -517,7 +522,8 @@ void KWindowD3D9::pumpMessages() {
     KWindowSystem *ws = KWindowSystem::get();
     KWindowMessage message;
     while (window && ws->isWindow(window) && ws->peekMessage(window, &message)) {
-        if (!ws->translateAccelerator(window, accelerators, accelerators ? 2 : 0, message)) ws->dispatch(message);
+        if (!ws->translateAccelerator(window, accelerators, accelerators ? 2 : 0, message))
+            ws->dispatch(message);
     }
 }
 
@@ -540,10 +546,14 @@ int64_t KWindowD3D9::handleWindowMessage(KWindowHandle handle, uint32_t message,
 void KWindowD3D9::setWorldView(float x, float y, float angle, float zoom, bool clear) {
     if (!device) return;
     if (clipRectActive) {
-        D3DVIEWPORT9 full = renderingToTarget
-                                ? D3DVIEWPORT9{0, 0, uint32_t(actualWidth), uint32_t(actualHeight), 0.0f, 1.0f}
-                                : D3DVIEWPORT9{uint32_t(offsetX), uint32_t(offsetY), uint32_t(viewWidth),
-                                               uint32_t(viewHeight), 0.0f, 1.0f};
+        D3DVIEWPORT9 full =
+            renderingToTarget ? D3DVIEWPORT9{0, 0, uint32_t(actualWidth), uint32_t(actualHeight), 0.0f, 1.0f}
+                              : D3DVIEWPORT9{uint32_t(offsetX),
+                                             uint32_t(offsetY),
+                                             uint32_t(viewWidth),
+                                             uint32_t(viewHeight),
+                                             0.0f,
+                                             1.0f};
         if (sceneOpen) device->EndScene();
         device->SetViewport(&full);
         if (sceneOpen) device->BeginScene();
@@ -567,7 +577,8 @@ void KWindowD3D9::setWorldView(float x, float y, float angle, float zoom, bool c
                                 float(viewHeight / 2 - gameHeight / 2), 0.0f);
     KMatrix4x4::concatenate(&view, &viewMatrix, &centring);
 
-    D3DMATRIX deviceProjection = toDevice(projection), deviceView = toDevice(view), deviceWorld = toDevice(world);
+    D3DMATRIX deviceProjection = toDevice(projection), deviceView = toDevice(view),
+              deviceWorld = toDevice(world);
     device->SetTransform(D3DTS_PROJECTION, &deviceProjection);
     device->SetTransform(D3DTS_VIEW, &deviceView);
     device->SetTransform(D3DTS_WORLD, &deviceWorld);
@@ -588,7 +599,8 @@ void KWindowD3D9::resetFrameTime() {
     lastFrameTime = -1;
     averageFrameTime = 0.0;
     frameTimeCount = 0;
-    for (double &entry : frameTimeHistory) entry = 0.0;
+    for (double &entry : frameTimeHistory)
+        entry = 0.0;
 }
 
 double KWindowD3D9::getFrameTime() {
@@ -766,7 +778,8 @@ void KWindowD3D9::setLivePreviewImage(KImage *image) {
     if (image) {
         uint32_t *pixels = KImage::allocatePixels(image->width, image->height);
         if (pixels) {
-            if (image->pixels) std::memcpy(pixels, image->pixels, size_t(image->width) * size_t(image->height) * 4);
+            if (image->pixels)
+                std::memcpy(pixels, image->pixels, size_t(image->width) * size_t(image->height) * 4);
             livePreviewImage = new (std::nothrow) KImage();
             if (livePreviewImage) {
                 livePreviewImage->setPixels(pixels, image->width, image->height, false, image->hasAlpha);

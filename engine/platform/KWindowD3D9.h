@@ -119,7 +119,8 @@ public:
     // restores the resources. The scene is left closed.
     void resetDevice(const char *caller);
     // The engine's window procedure, registered with the class.
-    static int64_t handleWindowMessage(KWindowHandle handle, uint32_t message, uint64_t wParam, int64_t lParam);
+    static int64_t handleWindowMessage(KWindowHandle handle, uint32_t message, uint64_t wParam,
+                                       int64_t lParam);
 
     bool wantDepthBuffer = true;
     bool wantStencilBuffer = true;

@@ -10,12 +10,14 @@ namespace {
 KMatrix4x4 sample() {
     KMatrix4x4 m;
     const float values[16] = {2, 1, 0, 0.5f, -1, 3, 0.25f, 0, 4, 0, 1, 0, 7, -2, 5, 1};
-    for (int i = 0; i < 16; ++i) m.m[i] = values[i];
+    for (int i = 0; i < 16; ++i)
+        m.m[i] = values[i];
     return m;
 }
 
 void expectNear(const KMatrix4x4 &a, const KMatrix4x4 &b, float tolerance = 1e-5f) {
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(a.m[i], b.m[i], tolerance) << "element " << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(a.m[i], b.m[i], tolerance) << "element " << i;
 }
 
 // The product by the definition: result[4c + r] = sum a[4k + r] b[4c + k].
@@ -24,7 +26,8 @@ KMatrix4x4 product(const KMatrix4x4 &a, const KMatrix4x4 &b) {
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r) {
             double sum = 0;
-            for (int k = 0; k < 4; ++k) sum += double(a.m[4 * k + r]) * b.m[4 * c + k];
+            for (int k = 0; k < 4; ++k)
+                sum += double(a.m[4 * k + r]) * b.m[4 * c + k];
             result.m[4 * c + r] = float(sum);
         }
     return result;
@@ -109,7 +112,8 @@ TEST(KMatrix4x4, TheFourApplyOperationsKeepTheThirdColumn) {
     KMatrix4x4 m = sample(), out;
     auto keepsColumnTwo = [&](const char *name) {
         SCOPED_TRACE(name);
-        for (int i = 8; i < 12; ++i) EXPECT_EQ(out.m[i], m.m[i]);
+        for (int i = 8; i < 12; ++i)
+            EXPECT_EQ(out.m[i], m.m[i]);
     };
     KMatrix4x4::translate(&out, &m, 3, 4);
     keepsColumnTwo("translate");

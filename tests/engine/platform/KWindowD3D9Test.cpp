@@ -174,7 +174,8 @@ TEST_F(GameWindowTest, ThePumpPassesMessagesThroughTheAcceleratorsToTheHookAndTh
 
     // Alt+Return and F10 became command 1024; the rest reached the window.
     std::vector<uint32_t> messages;
-    for (const KWindowMessage &message : seen) messages.push_back(message.message);
+    for (const KWindowMessage &message : seen)
+        messages.push_back(message.message);
     EXPECT_EQ(messages, (std::vector<uint32_t>{WM_KEYDOWN, WM_CLOSE, WM_COMMAND, WM_COMMAND}));
     EXPECT_EQ(kLoWord(seen[2].wParam), KWindowD3D9::kAcceleratorCommand);
     EXPECT_TRUE(window.isQuitRequested());
@@ -300,15 +301,35 @@ TEST_F(GameWindowTest, TheDepthStencilWalkSkipsFormatsWithoutStencilWhenStencilI
         std::vector<std::string> bitLines;
     };
     const Case cases[] = {
-        {"defaults", true, true, {D3DFMT_D16, D3DFMT_D24X8, D3DFMT_D24S8}, D3DFMT_D24S8,
+        {"defaults",
+         true,
+         true,
+         {D3DFMT_D16, D3DFMT_D24X8, D3DFMT_D24S8},
+         D3DFMT_D24S8,
          {"D3D9: created 24 bits depth buffer", "D3D9: created 8 bits stencil buffer"}},
-        {"then D24X4S4", true, true, {D3DFMT_D15S1, D3DFMT_D24X4S4}, D3DFMT_D24X4S4,
+        {"then D24X4S4",
+         true,
+         true,
+         {D3DFMT_D15S1, D3DFMT_D24X4S4},
+         D3DFMT_D24X4S4,
          {"D3D9: created 24 bits depth buffer", "D3D9: created 4 bits stencil buffer"}},
-        {"then D15S1, round the end", true, true, {D3DFMT_D16, D3DFMT_D15S1}, D3DFMT_D15S1,
+        {"then D15S1, round the end",
+         true,
+         true,
+         {D3DFMT_D16, D3DFMT_D15S1},
+         D3DFMT_D15S1,
          {"D3D9: created 15 bits depth buffer", "D3D9: created 1 bits stencil buffer"}},
-        {"depth only starts at D16", true, false, {D3DFMT_D24S8, D3DFMT_D16}, D3DFMT_D16,
+        {"depth only starts at D16",
+         true,
+         false,
+         {D3DFMT_D24S8, D3DFMT_D16},
+         D3DFMT_D16,
          {"D3D9: created 16 bits depth buffer"}},
-        {"stencil without a stencil format", true, true, {D3DFMT_D16, D3DFMT_D32}, D3DFMT_UNKNOWN,
+        {"stencil without a stencil format",
+         true,
+         true,
+         {D3DFMT_D16, D3DFMT_D32},
+         D3DFMT_UNKNOWN,
          {"D3D9: couldn't find suitable depth buffer format for backbuffer format 0x16, ERROR",
           "D3D9: couldn't find suitable stencil buffer format for backbuffer format 0x16, ERROR"}},
     };
@@ -324,7 +345,8 @@ TEST_F(GameWindowTest, TheDepthStencilWalkSkipsFormatsWithoutStencilWhenStencilI
         bool opened = window.openGameWindow(320, 240, 32, true, "depth");
         std::vector<std::string> lines = log.messages();
         EXPECT_EQ(opened, c.chosen != D3DFMT_UNKNOWN);
-        for (const std::string &line : c.bitLines) EXPECT_TRUE(logged(lines, line)) << line;
+        for (const std::string &line : c.bitLines)
+            EXPECT_TRUE(logged(lines, line)) << line;
         if (opened) {
             EXPECT_EQ(KWindowD3D9::presentParameters.AutoDepthStencilFormat, c.chosen);
             EXPECT_EQ(window.device->presentParameters().AutoDepthStencilFormat, c.chosen);
@@ -436,7 +458,8 @@ TEST_F(GameWindowTest, AfterResetWorldViewADeviceSpacePointLandsOnItsPixel) {
     const auto &frame = windows->frames.back();
     for (const Point &point : points) {
         int x = int(point.x), y = int(-point.y);
-        EXPECT_EQ(frame.pixels[size_t(y) * 1200 + size_t(x)] & 0xFFFFFF, point.colour & 0xFFFFFF) << x << "," << y;
+        EXPECT_EQ(frame.pixels[size_t(y) * 1200 + size_t(x)] & 0xFFFFFF, point.colour & 0xFFFFFF)
+            << x << "," << y;
     }
 }
 
@@ -459,8 +482,9 @@ TEST_F(GameWindowTest, TheResetSequenceWaitsForTheDeviceAndRestoresWhatItRelease
     log.messages();
 
     window.resetDevice("test");
-    EXPECT_EQ(log.messages(), std::vector<std::string>{
-                                  "D3D9: waiting for device in test, TestCooperativeLevel returned 0x88760868"});
+    EXPECT_EQ(log.messages(),
+              std::vector<std::string>{
+                  "D3D9: waiting for device in test, TestCooperativeLevel returned 0x88760868"});
     EXPECT_EQ(sleeps, 2);
     EXPECT_EQ(window.device->stats().resets, 1u);
     EXPECT_FALSE(window.deviceBusy);
@@ -489,7 +513,8 @@ TEST_F(GameWindowTest, TheResetSequenceWaitsForTheDeviceAndRestoresWhatItRelease
 TEST_F(GameWindowTest, TheLivePreviewImageIsAPrivateCopyOfAnOwnWindow) {
     KImage image;
     image.setPixels(KImage::allocatePixels(2, 2), 2, 2, false, true);
-    for (int i = 0; i < 4; ++i) image.pixels[i] = 0x01020304u * uint32_t(i + 1);
+    for (int i = 0; i < 4; ++i)
+        image.pixels[i] = 0x01020304u * uint32_t(i + 1);
     KWindowD3D9 window;
     window.setLivePreviewImage(&image);
     EXPECT_EQ(window.livePreviewImage, nullptr);
