@@ -328,6 +328,59 @@ public:
     // The player's: 30 for a spouse and 30 for each child; 0 for others.
     static int32_t GetSleepFamilyBonus(Character *character);
 
+    // [SECTION] Campaigning, spa and rides (CharacterOutings.cpp)
+    // The charisma, truncated, added to this character's popularity in the
+    // building's district; nothing without a mayor manager.
+    void CampaignHere();
+    void CampaignAt(const std::string &buildingID);
+    // The spa record applied and paid; an id without a record does nothing.
+    void BuySpaTreatment(const std::string &spaID);
+    // The ride's happiness lowered by its fatigue (a tenth per count, at
+    // most nine tenths); enters a 0 count for a ride not taken yet. 0 for
+    // an id without a record.
+    float GetRideHappiness(const std::string &rideID);
+    // One ride: paid, its energy, the happiness read before it counts, the
+    // count raised by 2 up to 10. An id without a record does nothing.
+    void Ride(const std::string &rideID);
+
+    // [SECTION] Vehicles and trips (CharacterTravel.cpp)
+    Item GetVehicle() const { return vehicle; }
+    // The new vehicle with its record's speed (a vehicle without a record
+    // keeps the speed); paid only when pay is set and the model changes.
+    // The vehicle is not an owned item.
+    void BuyVehicle(bool pay, const Item &item);
+    // A trip paid with its record, its bonus days of full happiness; the
+    // player gets the trip's alert and remembers the trip, a companion
+    // adds the days to the visit score. An id without a trip record does
+    // nothing.
+    void Travel(const std::string &tripID);
+
+    // [SECTION] Flu shots and sickness (CharacterHealth.cpp)
+    // Seven days of protection for the hospital's price, paid from cash;
+    // refused (free) while protected, and with a popup when the cash is
+    // short. Nothing happens without the "HOSPITAL_FLUSHOT" record.
+    void GetFluShot();
+    // Catching the flu in the outbreak building (or in a mall shop during
+    // an outbreak at the mall), unless sick or protected already.
+    void CheckGetSick();
+
+    // [SECTION] Investments, bail and research (CharacterInvestments.cpp)
+    // Holdings have no floor: removing more than is held leaves a negative
+    // number, which the portfolio subtracts.
+    void AddInvestmentShares(const std::string &investmentID, int32_t number);
+    void RemoveInvestmentShares(const std::string &investmentID, int32_t number);
+    // 0 for an id without an entry; none is entered.
+    int32_t GetInvestmentShares(const std::string &investmentID) const;
+    // Shares times the bank's current prices, held to the int32 range; 0
+    // without a bank manager.
+    int32_t GetPortfolioValue();
+    // "POLICE_BAILOUT" applied and paid; nothing without the record.
+    void PayBail();
+    Progress GetResearchProgress() const { return research; }
+    // One turn of research by intelligence; a complete research only shows
+    // the next-day popup until the daily advance restarts it.
+    void Research();
+
     // [SECTION] Fields, in declaration order
     bool isPlayer = false;
     Router *router = nullptr;

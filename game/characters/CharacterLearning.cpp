@@ -117,8 +117,8 @@ bool Character::HasStartedCourse(const std::string &courseID) {
     return GetCourseProgress(courseID) > 0.0f;
 }
 
-bool Character::HasCompletedCourse(const std::string &id) {
-    return GetCourseProgress(id) >= 1.0f;
+bool Character::HasCompletedCourse(const std::string &courseID) {
+    return GetCourseProgress(courseID) >= 1.0f;
 }
 
 int32_t Character::GetCourseSessionsRemaining(const std::string &courseID) {

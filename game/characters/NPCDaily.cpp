@@ -17,21 +17,11 @@
 namespace {
 
 constexpr int kChannelNPC = 1003;
-constexpr int kChannelCharacter = 1002;
 // The mayor manager's count on the day the votes are counted.
 constexpr int32_t kVoteCountingDay = 9;
 constexpr float kCampaignChance = 0.5f;
 // In a district the NPC leads already.
 constexpr float kLeaderCampaignChance = 0.05f;
-
-// One campaign visit: the person's charisma, truncated, added to its
-// popularity in the district of the building.
-void CampaignIn(Character &person, const std::string &buildingID) {
-    const int32_t strength = TessalyExtensions::TruncateToInt32(person.GetTrait("charisma"));
-    DebugPrint(kChannelCharacter, "Character '%s' campaigning at '%s' (+%i)\n", person.id.c_str(),
-               buildingID.c_str(), strength);
-    if (g_mayorManager) g_mayorManager->adjustPopularity(person.id, buildingID, strength);
-}
 
 } // namespace
 
@@ -95,7 +85,7 @@ void NPC::Campaign() {
             const float chance = g_mayorManager->getDistrictLeader(building->id) == id ? kLeaderCampaignChance
                                                                                        : kCampaignChance;
             if (TessalyExtensions::RandomFloat(0.0f, 1.0f) < chance) {
-                CampaignIn(*this, building->id);
+                CampaignAt(building->id);
                 --visits;
             }
         }

@@ -1,7 +1,6 @@
 #include "game/gui/SoundSystem.h"
 
 #include "engine/core/KGame.h"
-#include "engine/core/KMiscTools.h"
 #include "engine/platform/KSound.h"
 
 KSound *SoundSystem::LoadSample(const std::string &fileName, int32_t volume, bool loop, int32_t voices) {
@@ -10,12 +9,9 @@ KSound *SoundSystem::LoadSample(const std::string &fileName, int32_t volume, boo
     // Registered before every look-up, so the cache makes KSound objects
     // whoever set its factory last.
     KSound::registerSampleFactory();
-    // A data name is resolved against the data folder (from an archive or
-    // on disk); a name that may not leave it resolves to nothing and loads
-    // nothing.
-    const std::string path = KMiscTools::resolveDataPath(fileName.c_str());
-    if (path.empty()) return nullptr;
-    return game->samples.getSample(path.c_str(), volume, loop, voices);
+    // The cache resolves the data name itself: a name that would leave the
+    // data loads nothing.
+    return game->samples.getSample(fileName.c_str(), volume, loop, voices);
 }
 
 void SoundSystem::ReleaseSample(KSound *sample) {

@@ -28,9 +28,9 @@ int soundsDeleted = 0;
 class RecordingSound : public KSound {
 public:
     ~RecordingSound() override { ++soundsDeleted; }
-    bool loadSample(const char *path, int32_t volume, bool looping, int32_t voices) override {
-        loads.push_back({path, volume, looping, voices});
-        return KSound::loadSample(path, volume, looping, voices);
+    bool loadSample(const char *path, int32_t sampleVolume, bool loop, int32_t voicesWanted) override {
+        loads.push_back({path, sampleVolume, loop, voicesWanted});
+        return KSound::loadSample(path, sampleVolume, loop, voicesWanted);
     }
 };
 

@@ -337,7 +337,7 @@ TEST_F(SoundDeviceTest, LockWrapsIntoTwoRegionsAndTheMixerSeesOnlyCommittedBytes
 // A backend that reports whether it is open to a flag its owner keeps.
 class WatchedBackend : public ManualBackend {
 public:
-    explicit WatchedBackend(bool *openFlag) : openFlag(openFlag) {}
+    explicit WatchedBackend(bool *flag) : openFlag(flag) {}
     bool open(int rate, int channels, PullFunction pull) override {
         *openFlag = ManualBackend::open(rate, channels, std::move(pull));
         return *openFlag;
