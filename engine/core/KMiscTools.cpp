@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
 
 #include "engine/core/KResource.h"
+#include "engine/platform/KGraphicD3D9.h"
 #include "engine/platform/KInputDevice.h"
 #include "engine/platform/KWindowD3D9.h"
 #include "engine/platform/os/KSingleInstance.h"
@@ -273,6 +275,13 @@ int KMiscTools::pollInstanceRequests() {
     int requests = instance->pollRequests();
     if (requests > 0) KWindowSystem::get()->bringToFront();
     return requests;
+}
+
+// [SECTION] Renderer
+
+KGraphic *KMiscTools::newGraphicForRenderer() {
+    if (rendererType == 2) return new (std::nothrow) KGraphicD3D9();
+    return nullptr;
 }
 
 // [SECTION] Message box and report dialog

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+class KGraphic;
 class KWindowD3D9;
 
 class KMiscTools {
@@ -79,6 +80,10 @@ public:
     static int messageBox(const char *caption, const char *text);
     static int showReportDialog(const char *message, const char *firstButton, const char *caption,
                                 const char *secondButton);
+
+    // A new empty graphic for the renderer type (Direct3D 9 for 2), or null
+    // for a type without one; the caller deletes it.
+    static KGraphic *newGraphicForRenderer();
 
     // Set by the input code while the engine hides the mouse cursor.
     static bool cursorHidden;

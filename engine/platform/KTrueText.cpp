@@ -9,6 +9,7 @@ uint32_t KTrueText::characterList[KTrueText::kMaxCharacters];
 int32_t KTrueText::characterCount = -1;
 int32_t KTrueText::textEncoding = K_TEXT_ANSI;
 int32_t KTrueText::blockCount = 0;
+KBatch *KTrueText::sharedBatch = nullptr;
 
 bool KTrueText::registerCharacters(int32_t count, const char *const *texts, int32_t encoding) {
     std::vector<bool> seen(0x110000, false);

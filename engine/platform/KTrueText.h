@@ -1,6 +1,8 @@
 // KTrueText: the engine's TrueType text face. For now it holds only the
 // process-wide character set and text encoding that the strings table
-// registers at start-up; the text work builds the face itself here.
+// registers at start-up, and the sprite batch shared by every face, which
+// the game window deletes at clean-up; the text work builds the face itself
+// here.
 //  - registerCharacters: U+FFFD, printable ASCII and every character of the
 //    given texts (at most 2048 in all), sorted; records the text encoding.
 #pragma once
@@ -8,6 +10,8 @@
 #include <cstdint>
 
 #include "engine/core/KObjectBase.h"
+
+class KBatch;
 
 class KTrueText : public KObjectBase {
 public:
@@ -27,4 +31,5 @@ public:
     static int32_t characterCount; // -1 until the first registration
     static int32_t textEncoding;   // encoding of texts given without one
     static int32_t blockCount;     // distinct code point >> 11 values in the list
+    static KBatch *sharedBatch;    // made by the first face; null until then
 };

@@ -1,10 +1,839 @@
 #include "engine/platform/KWindowD3D9.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "engine/core/KImage.h"
+#include "engine/core/KMiscTools.h"
+#include "engine/platform/KBatch.h"
+#include "engine/platform/KBatchD3D9.h"
+#include "engine/platform/KGraphicD3D9.h"
+#include "engine/platform/KInputDevice.h"
+#include "engine/platform/KPixelShaderD3D9.h"
+#include "engine/platform/KTextEncoding.h"
+#include "engine/platform/KTrueText.h"
+#include "engine/platform/d3d9sw/Device.h"
+#include "engine/platform/d3d9sw/Direct3D9.h"
+#include "engine/platform/os/KWindowSystem.h"
+
+using namespace d3d9sw;
+
+KWindowD3D9 *KWindowD3D9::drawingWindow = nullptr;
+D3DPRESENT_PARAMETERS KWindowD3D9::presentParameters;
+D3DFORMAT KWindowD3D9::desktopFormat = D3DFMT_UNKNOWN;
+KMatrix4x4 KWindowD3D9::viewMatrix;
+
+namespace {
+
+// [SECTION] Tables and helpers
+
+struct NamedFormat {
+    D3DFORMAT format;
+    const char *name;
+};
+
+// The order of textureFormatSupported and renderTargetFormatSupported.
+constexpr NamedFormat kFormats[7] = {
+    {D3DFMT_X1R5G5B5, "X1R5G5B5"}, {D3DFMT_R5G6B5, "R5G6B5"}, {D3DFMT_A1R5G5B5, "A1R5G5B5"},
+    {D3DFMT_A4R4G4B4, "A4R4G4B4"}, {D3DFMT_R8G8B8, "R8G8B8"}, {D3DFMT_X8R8G8B8, "X8R8G8B8"},
+    {D3DFMT_A8R8G8B8, "A8R8G8B8"},
+};
+
+struct DepthCandidate {
+    D3DFORMAT format;
+    int32_t depthBits;
+    int32_t stencilBits;
+};
+
+constexpr DepthCandidate kDepthFormats[6] = {
+    {D3DFMT_D16, 16, 0}, {D3DFMT_D15S1, 15, 1}, {D3DFMT_D24X8, 24, 0},
+    {D3DFMT_D32, 32, 0}, {D3DFMT_D24S8, 24, 8}, {D3DFMT_D24X4S4, 24, 4},
+};
+
+constexpr const char *kDefaultClassName = "__tessaly_default_wclass_";
+// Degrees to radians, in single precision.
+constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
+
+const char *supported(bool yes) {
+    return yes ? "supported" : "NOT supported";
+}
+
+uint32_t megabytesRoundedUp(uint64_t bytes) {
+    return uint32_t((bytes + 1048575) / 1048576);
+}
+
+uint32_t kilobytesRoundedUp(uint64_t bytes) {
+    return uint32_t((bytes + 1023) / 1024);
+}
+
+// A colour channel as a byte: times 255, truncated, low 8 bits kept.
+uint32_t channelByte(float channel) {
+    float value = channel * 255.0f;
+    if (!(value > -2147483648.0f && value < 2147483647.0f)) return 0;
+    return uint32_t(int32_t(value)) & 0xFF;
+}
+
+D3DMATRIX toDevice(const KMatrix4x4 &matrix) {
+    D3DMATRIX result;
+    std::memcpy(result.m, matrix.m, sizeof matrix.m);
+    return result;
+}
+
+// The procedure of a window the engine let go: the object behind it may be
+// gone, so only the default handling is left.
+int64_t detachedProc(KWindowHandle window, uint32_t message, uint64_t wParam, int64_t lParam) {
+    return KWindowSystem::get()->defWindowProc(window, message, wParam, lParam);
+}
+
+} // namespace
+
+// [SECTION] Construction and destruction
+
+KWindowD3D9::KWindowD3D9() {
+    KWindowSystem *ws = KWindowSystem::get();
+    desktopWidth = ws->screenWidth();
+    desktopHeight = ws->screenHeight();
+}
+
+KWindowD3D9::~KWindowD3D9() {
+    messageHook = nullptr;
+    eventCallback = nullptr;
+    cleanUp();
+    if (KMiscTools::gameWindow == this) KMiscTools::gameWindow = nullptr;
+    // The statics must not outlive the object they point at.
+    if (drawingWindow == this) drawingWindow = nullptr;
+}
+
+// [SECTION] Open
+
+bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBits, bool windowed,
+                                 const char *text, uint32_t) {
+    KWindowSystem *ws = KWindowSystem::get();
+    bool quitAtEntry = quitRequested;
+    bool registeredHere = false;
+    auto fail = [&]() {
+        cleanUp();
+        if (registeredHere && classRegistered) {
+            ws->unregisterClass(className.c_str());
+            classRegistered = false;
+        }
+        quitRequested = quitAtEntry;
+        return false;
+    };
+
+    // 1-2: the class name, then a clean start.
+    const char *instanceName = KMiscTools::getInstanceClassName();
+    std::string name = instanceName && instanceName[0] ? instanceName : kDefaultClassName;
+    cleanUp();
+    KMiscTools::logLine("D3D9: creating %dx%d game window (%s mode)", width, height,
+                        windowed ? "windowed" : "fullscreen");
+    // Full screen arrives with the display-mode work; until then every
+    // window opens windowed.
+    windowed = true;
+
+    // 3-4: the device object and the window class.
+    direct3d = Direct3D9::create(*ws);
+    if (!direct3d) {
+        KMiscTools::logLine("D3D9: failed to initialize Direct3D9 interface, ERROR");
+        return fail();
+    }
+    if (externalWindow) {
+        windowed = true;
+    } else {
+        ws->unregisterClass(name.c_str());
+        if (!ws->registerClass(name.c_str(), handleWindowMessage)) {
+            KMiscTools::logLine("D3D9: RegisterClassEx ERROR");
+            return fail();
+        }
+        className = name;
+        classRegistered = true;
+        registeredHere = true;
+    }
+
+    // 5-6: sizes and modes.
+    aspectScale = 1.0f;
+    gameWidth = actualWidth = width;
+    gameHeight = actualHeight = height;
+    offsetX = offsetY = 0;
+    aspectCorrected = false;
+    fullScreen = !windowed;
+    returnToFullScreen = skipBackgroundWait = false;
+    requestedDepth = depth = depthBits;
+    desktopWidth = ws->screenWidth();
+    desktopHeight = ws->screenHeight();
+    displayFrequency = ws->currentMode().refresh;
+
+    // 7-10: style, accelerators, title, window.
+    uint32_t style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    acceleratorTable[0] = {uint8_t(FVIRTKEY | FALT | FNOINVERT), uint16_t(VK_RETURN), kAcceleratorCommand};
+    acceleratorTable[1] = {FVIRTKEY, uint16_t(VK_F10), kAcceleratorCommand};
+    accelerators = acceleratorTable;
+    storeTitle(text);
+    if (externalWindow) {
+        if (!ws->isWindow(externalWindow)) {
+            KMiscTools::logLine("D3D9: CreateWindowEx ERROR");
+            return fail();
+        }
+        window = externalWindow;
+        ws->setWindowProc(window, handleWindowMessage);
+        ownsWindow = false;
+    } else {
+        window = ws->createWindow(className.c_str(), title, style, actualWidth, actualHeight);
+        if (!window) {
+            KMiscTools::logLine("D3D9: CreateWindowEx ERROR");
+            return fail();
+        }
+        ownsWindow = true;
+    }
+    ws->setUserData(window, this);
+
+    // 11-12: presentation parameters and the adapter.
+    D3DDISPLAYMODE desktopMode;
+    direct3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &desktopMode);
+    desktopFormat = desktopMode.Format;
+    presentParameters = D3DPRESENT_PARAMETERS();
+    presentParameters.BackBufferWidth = uint32_t(width);
+    presentParameters.BackBufferHeight = uint32_t(height);
+    presentParameters.BackBufferFormat = desktopFormat;
+    presentParameters.BackBufferCount = 1;
+    presentParameters.MultiSampleType = D3DMULTISAMPLE_NONE;
+    presentParameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    presentParameters.Windowed = !fullScreen;
+    presentParameters.EnableAutoDepthStencil = 0;
+    presentParameters.FullScreen_RefreshRateInHz = 0;
+    presentParameters.PresentationInterval =
+        maxFrameRate < 0 ? D3DPRESENT_INTERVAL_IMMEDIATE : D3DPRESENT_INTERVAL_ONE;
+
+    D3DADAPTER_IDENTIFIER9 identifier;
+    direct3d->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 0, &identifier);
+    KMiscTools::logLine("D3D9: display adapter is '%s': vendor 0x%04X, device 0x%04X, subsystem 0x%08X",
+                        identifier.Description, identifier.VendorId, identifier.DeviceId,
+                        identifier.SubSysId);
+    std::strncpy(adapterName, identifier.Description, sizeof adapterName - 1);
+    adapterName[sizeof adapterName - 1] = '\0';
+    KMiscTools::logLine("D3D9: display driver is '%s'", identifier.Driver);
+
+    // 14: depth and stencil.
+    int32_t depthBufferBits = 0, stencilBufferBits = 0;
+    if ((wantDepthBuffer || wantStencilBuffer) &&
+        !chooseDepthStencilFormat(&depthBufferBits, &stencilBufferBits)) {
+        if (wantDepthBuffer) {
+            KMiscTools::logLine(
+                "D3D9: couldn't find suitable depth buffer format for backbuffer format 0x%X, ERROR",
+                uint32_t(presentParameters.BackBufferFormat));
+        }
+        if (wantStencilBuffer) {
+            KMiscTools::logLine(
+                "D3D9: couldn't find suitable stencil buffer format for backbuffer format 0x%X, ERROR",
+                uint32_t(presentParameters.BackBufferFormat));
+        }
+        return fail();
+    }
+
+    // 15-17: the device.
+    D3DCAPS9 caps;
+    HRESULT result = direct3d->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &caps);
+    if (FAILED(result)) {
+        KMiscTools::logLine("D3D9: GetDeviceCaps returned 0x%X, ERROR", uint32_t(result));
+        return fail();
+    }
+    bool hardware = caps.VertexProcessingCaps != 0 || (caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT);
+    if (std::strstr(adapterName, "Mobile Intel(R) 965")) hardware = false;
+    result = direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
+                                    hardware ? D3DCREATE_HARDWARE_VERTEXPROCESSING
+                                             : D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                    &presentParameters, &device);
+    if (FAILED(result) && hardware) {
+        result = direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
+                                        D3DCREATE_SOFTWARE_VERTEXPROCESSING, &presentParameters, &device);
+    }
+    if (FAILED(result)) {
+        device = nullptr;
+        KMiscTools::logLine("D3D9: CreateDevice returned 0x%08X, ERROR", uint32_t(result));
+        return fail();
+    }
+    KMiscTools::logLine("D3D9: device created successfully");
+
+    D3DFORMAT backFormat = presentParameters.BackBufferFormat;
+    depth = backFormat == D3DFMT_R8G8B8 || backFormat == D3DFMT_X8R8G8B8 ? 32 : 16;
+    if (presentParameters.EnableAutoDepthStencil) {
+        if (depthBufferBits) KMiscTools::logLine("D3D9: created %d bits depth buffer", depthBufferBits);
+        if (stencilBufferBits) KMiscTools::logLine("D3D9: created %d bits stencil buffer", stencilBufferBits);
+    }
+    D3DDEVICE_CREATION_PARAMETERS creation;
+    device->GetCreationParameters(&creation);
+    KMiscTools::logLine(creation.BehaviorFlags & D3DCREATE_HARDWARE_VERTEXPROCESSING
+                            ? "D3D9: display adapter uses hardware vertex processing"
+                            : "D3D9: display adapter uses software vertex processing");
+
+    // 18-19: capabilities and formats.
+    result = device->GetDeviceCaps(&caps);
+    if (FAILED(result)) {
+        KMiscTools::logLine("D3D9: GetDeviceCaps returned 0x%X, ERROR", uint32_t(result));
+        return fail();
+    }
+    nonSquareTextures = !(caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY);
+    KMiscTools::logLine("D3D9: non-square textures are %s", supported(nonSquareTextures));
+    maxTextureWidth = int32_t(caps.MaxTextureWidth);
+    maxTextureHeight = int32_t(caps.MaxTextureHeight);
+    KMiscTools::logLine("D3D9: display adapter supports %dx%d textures", maxTextureWidth, maxTextureHeight);
+    videoMemory = device->GetAvailableTextureMem();
+    KMiscTools::logLine("D3D9: %u bytes (%u MB) of VRAM available", videoMemory,
+                        megabytesRoundedUp(videoMemory));
+    for (int i = 0; i < 7; ++i) {
+        textureFormatSupported[i] = SUCCEEDED(direct3d->CheckDeviceFormat(
+            D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, backFormat, 0, D3DRTYPE_TEXTURE, kFormats[i].format));
+        KMiscTools::logLine("D3D9: %s textures are %s", kFormats[i].name,
+                            supported(textureFormatSupported[i]));
+    }
+    for (int i = 0; i < 7; ++i) {
+        renderTargetFormatSupported[i] = SUCCEEDED(
+            direct3d->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, backFormat, D3DUSAGE_RENDERTARGET,
+                                        D3DRTYPE_TEXTURE, kFormats[i].format));
+        KMiscTools::logLine("D3D9: %s render targets are %s", kFormats[i].name,
+                            supported(renderTargetFormatSupported[i]));
+    }
+
+    // 20: shown and focused.
+    ws->show(window, SW_SHOWNORMAL);
+    ws->setForegroundWindow(window);
+
+    // 22-24: states, clear, viewport and camera.
+    setDefaultRenderStates();
+    viewWidth = targetTextureWidth = gameWidth;
+    viewHeight = targetTextureHeight = gameHeight;
+    renderingToTarget = false;
+    clearBothBuffers();
+    D3DVIEWPORT9 viewport{
+        uint32_t(offsetX), uint32_t(offsetY), uint32_t(actualWidth), uint32_t(actualHeight), 0.0f, 1.0f};
+    result = device->SetViewport(&viewport);
+    if (FAILED(result)) {
+        KMiscTools::logLine("D3D9: SetViewport returned 0x%X, ERROR", uint32_t(result));
+        return fail();
+    }
+    resetWorldView();
+
+    // 25-27: pointer, hooks, statics.
+    ws->clipCursor(nullptr);
+    KGraphicD3D9::attachWindow(this);
+    KBatchD3D9::attachWindow(this);
+    drawingWindow = this;
+    KInputDevice::initialize(this);
+    KMiscTools::gameWindow = this;
+
+    // 28: minimum requirements.
+    if (maxTextureWidth > 0 && maxTextureHeight > 0 &&
+        (maxTextureWidth < minTextureSize || maxTextureHeight < minTextureSize)) {
+        KMiscTools::logLine("D3D9: minimum requirement of %dx%d textures not met, ERROR", minTextureSize,
+                            minTextureSize);
+        return fail();
+    }
+    if (videoMemory != 0 && videoMemory < minVideoMemory) {
+        KMiscTools::logLine("D3D9: minimum requirement of %d MB of VRAM not met, ERROR",
+                            int32_t(megabytesRoundedUp(minVideoMemory)));
+        return fail();
+    }
+    if (requirementFlags & 1) {
+        KGraphic *probe = KMiscTools::newGraphicForRenderer();
+        bool targets = probe && probe->makeRenderTarget(256, 256, true, true, false);
+        delete probe;
+        KMiscTools::logLine("D3D9: render targets are %s", supported(targets));
+        if (!targets) {
+            KMiscTools::logLine("D3D9: minimum requirement of render targets support not met, ERROR");
+            return fail();
+        }
+    }
+
+    // 30: open for drawing.
+    KMiscTools::logLine("D3D9: game window successfully created, actual size is %dx%d", actualWidth,
+                        actualHeight);
+    resetFrameTime();
+    pumpMessages();
+    sceneOpen = true;
+    device->BeginScene();
+    return true;
+}
+
+void KWindowD3D9::storeTitle(const char *text) {
+    int64_t in = 0, out = 0;
+    while (text) {
+        uint32_t c = decodeTextChar(K_TEXT_UTF8, text, in, true);
+        if (c == 0) break;
+        int64_t units = c > 0xFFFF ? 2 : 1;
+        if (out + units > 255) break;
+        encodeTextChar(c, K_TEXT_UTF16, out, title);
+    }
+    title[out] = u'\0';
+}
+
+bool KWindowD3D9::chooseDepthStencilFormat(int32_t *depthBits, int32_t *stencilBits) {
+    if (!direct3d) return false;
+    D3DFORMAT backFormat = presentParameters.BackBufferFormat;
+    int start = wantStencilBuffer ? 2 : 0;
+    for (int step = 0; step < 6; ++step) {
+        const DepthCandidate &candidate = kDepthFormats[(start + step) % 6];
+        if (wantStencilBuffer && candidate.stencilBits == 0) continue;
+        if (FAILED(direct3d->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, backFormat,
+                                               D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, candidate.format)) ||
+            FAILED(direct3d->CheckDepthStencilMatch(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, backFormat,
+                                                    backFormat, candidate.format))) {
+            continue;
+        }
+        presentParameters.EnableAutoDepthStencil = 1;
+        presentParameters.AutoDepthStencilFormat = candidate.format;
+        if (depthBits) *depthBits = candidate.depthBits;
+        if (stencilBits) *stencilBits = candidate.stencilBits;
+        return true;
+    }
+    return false;
+}
+
+void KWindowD3D9::setDefaultRenderStates() {
+    if (!device) return;
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    device->SetRenderState(D3DRS_DITHERENABLE, 0);
+    device->SetRenderState(D3DRS_SPECULARENABLE, 0);
+    device->SetRenderState(D3DRS_LIGHTING, 0);
+    device->SetRenderState(D3DRS_COLORVERTEX, 1);
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+    device->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
+    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    device->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1);
+    device->SetPixelShader(nullptr);
+}
+
+void KWindowD3D9::clearBothBuffers() {
+    for (int buffer = 0; buffer < 2; ++buffer) {
+        device->BeginScene();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        device->EndScene();
+        device->Present(nullptr, nullptr, 0, nullptr);
+    }
+}
+
+// [SECTION] Device reset and clean-up
+
+void KWindowD3D9::releaseDeviceResources(bool all) {
+    KPixelShaderD3D9::releaseAll();
+    KBatchD3D9::releaseAllVertexBuffers();
+    KGraphicD3D9::releaseDeviceResources(all);
+}
+
+void KWindowD3D9::restoreDeviceResources() {
+    KGraphicD3D9::restoreRenderTargets();
+    KBatchD3D9::createAllVertexBuffers();
+    KPixelShaderD3D9::restoreAll();
+    KGraphicD3D9::attachWindow(this);
+    KBatchD3D9::attachWindow(this);
+    drawingWindow = this;
+}
+
+void KWindowD3D9::resetDevice(const char *caller) {
+    if (!device) return;
+    deviceBusy = true;
+    if (sceneOpen) {
+        device->EndScene();
+        sceneOpen = false;
+    }
+    releaseDeviceResources(false);
+
+    bool logged = false;
+    HRESULT result;
+    while (FAILED(result = device->TestCooperativeLevel()) && result != D3DERR_DEVICENOTRESET) {
+        if (!logged) {
+            KMiscTools::logLine("D3D9: waiting for device in %s, TestCooperativeLevel returned 0x%X", caller,
+                                uint32_t(result));
+            logged = true;
+        }
+        pumpMessages();
+        KMiscTools::sleepMs(3);
+    }
+    logged = false;
+    while (FAILED(result = device->Reset(&presentParameters))) {
+        if (!logged) {
+            KMiscTools::logLine("D3D9: waiting for device in %s, Reset returned 0x%X", caller,
+                                uint32_t(result));
+            logged = true;
+        }
+        pumpMessages();
+        KMiscTools::sleepMs(3);
+    }
+    deviceBusy = false;
+    setDefaultRenderStates();
+    restoreDeviceResources();
+}
+
+void KWindowD3D9::cleanUp() {
+    KWindowSystem *ws = KWindowSystem::get();
+    ws->clipCursor(nullptr);
+    delete livePreviewImage;
+    livePreviewImage = nullptr;
+    dwmLibrary = nullptr;
+    delete KTrueText::sharedBatch;
+    KTrueText::sharedBatch = nullptr;
+    delete KInputDevice::cursorGraphic;
+    KInputDevice::cursorGraphic = nullptr;
+    KInputDevice::inputWindow = nullptr;
+    releaseDeviceResources(true);
+    // The modules keep the device between attaches; it goes now.
+    if (KGraphicD3D9::window == this) KGraphicD3D9::attachWindow(nullptr);
+    if (KBatchD3D9::window == this) KBatchD3D9::attachWindow(nullptr);
+    if (device) {
+        device->Release();
+        device = nullptr;
+    }
+    if (direct3d) {
+        direct3d->Release();
+        direct3d = nullptr;
+    }
+    sceneOpen = false;
+    deviceBusy = false;
+    d3d9Library = nullptr;
+    accelerators = nullptr;
+    if (window && ws->isWindow(window)) {
+        ws->setWindowProc(window, detachedProc);
+        ws->setUserData(window, nullptr);
+        if (ownsWindow) {
+            ws->destroyWindow(window);
+            ws->removeQuit();
+        }
+        window = 0;
+        ownsWindow = false;
+        if (classRegistered) {
+            ws->unregisterClass(className.c_str());
+            classRegistered = false;
+        }
+        KMiscTools::logLine("D3D9: cleaned up");
+    }
+}
+
+// [SECTION] Messages
+
+void KWindowD3D9::pumpMessages() {
+    // A later start of the game may have asked for the window.
+    KMiscTools::pollInstanceRequests();
+    KWindowSystem *ws = KWindowSystem::get();
+    KWindowMessage message;
+    while (window && ws->isWindow(window) && ws->peekMessage(window, &message)) {
+        if (!ws->translateAccelerator(window, accelerators, accelerators ? 2 : 0, message))
+            ws->dispatch(message);
+    }
+}
+
+int64_t KWindowD3D9::handleWindowMessage(KWindowHandle handle, uint32_t message, uint64_t wParam,
+                                         int64_t lParam) {
+    KWindowSystem *ws = KWindowSystem::get();
+    auto *self = static_cast<KWindowD3D9 *>(ws->userData(handle));
+    if (self) {
+        if (self->messageHook && self->messageHook(handle, message, wParam, lParam)) return 0;
+        if (message == WM_CLOSE || message == WM_DESTROY) {
+            self->quitRequested = true;
+            if (message == WM_CLOSE) return 0;
+        }
+    }
+    return ws->defWindowProc(handle, message, wParam, lParam);
+}
+
+// [SECTION] Camera
+
+void KWindowD3D9::setWorldView(float x, float y, float angle, float zoom, bool clear) {
+    if (!device) return;
+    if (clipRectActive) {
+        D3DVIEWPORT9 full =
+            renderingToTarget ? D3DVIEWPORT9{0, 0, uint32_t(actualWidth), uint32_t(actualHeight), 0.0f, 1.0f}
+                              : D3DVIEWPORT9{uint32_t(offsetX),
+                                             uint32_t(offsetY),
+                                             uint32_t(viewWidth),
+                                             uint32_t(viewHeight),
+                                             0.0f,
+                                             1.0f};
+        if (sceneOpen) device->EndScene();
+        device->SetViewport(&full);
+        if (sceneOpen) device->BeginScene();
+        clipRectActive = false;
+    }
+
+    KMatrix4x4 projection;
+    KMatrix4x4::makeOrthographic(&projection, float(viewWidth), float(viewHeight), 0.0f, 1.0f);
+
+    KMatrix4x4 step;
+    KMatrix4x4::makeTranslation(&viewMatrix, float(-(gameWidth / 2)), float(gameHeight / 2), 0.0f);
+    KMatrix4x4::makeRotationZ(&step, angle * kDegreesToRadians);
+    KMatrix4x4::concatenate(&viewMatrix, &viewMatrix, &step);
+    KMatrix4x4::makeScale(&step, zoom, zoom, 1.0f);
+    KMatrix4x4::concatenate(&viewMatrix, &viewMatrix, &step);
+    KMatrix4x4::makeTranslation(&step, x, y, 0.0f);
+    KMatrix4x4::concatenate(&viewMatrix, &viewMatrix, &step);
+
+    KMatrix4x4 view, centring, world;
+    KMatrix4x4::makeTranslation(&centring, float(gameWidth / 2 - viewWidth / 2),
+                                float(viewHeight / 2 - gameHeight / 2), 0.0f);
+    KMatrix4x4::concatenate(&view, &viewMatrix, &centring);
+
+    D3DMATRIX deviceProjection = toDevice(projection), deviceView = toDevice(view),
+              deviceWorld = toDevice(world);
+    device->SetTransform(D3DTS_PROJECTION, &deviceProjection);
+    device->SetTransform(D3DTS_VIEW, &deviceView);
+    device->SetTransform(D3DTS_WORLD, &deviceWorld);
+    if (clear) device->Clear(0, nullptr, D3DCLEAR_TARGET, clearColor, 1.0f, 0);
+}
+
+void KWindowD3D9::resetWorldView() {
+    setWorldView(0.0f, 0.0f, 0.0f, 1.0f, false);
+}
+
+void KWindowD3D9::setClearColor(float r, float g, float b, float a) {
+    clearColor = channelByte(a) << 24 | channelByte(r) << 16 | channelByte(g) << 8 | channelByte(b);
+}
+
+// [SECTION] Frame clock
+
+void KWindowD3D9::resetFrameTime() {
+    lastFrameTime = -1;
+    averageFrameTime = 0.0;
+    frameTimeCount = 0;
+    for (double &entry : frameTimeHistory)
+        entry = 0.0;
+}
+
+double KWindowD3D9::getFrameTime() {
+    return averageFrameTime > 0.0 ? averageFrameTime : 16.666666666666668;
+}
+
+// Only the value until the frame-pacing work adds the presentation switch.
+void KWindowD3D9::setMaxFrameRate(int32_t rate) {
+    maxFrameRate = rate;
+}
+
+// [SECTION] Settings and queries
+
+void KWindowD3D9::setAspectCorrection(bool allowed) {
+    aspectCorrection = allowed;
+}
+
+void KWindowD3D9::setMinimumRequirements(int32_t textureSize, uint32_t videoMemoryBytes, uint32_t flags) {
+    minTextureSize = textureSize;
+    minVideoMemory = videoMemoryBytes;
+    requirementFlags = flags;
+}
+
+int32_t KWindowD3D9::getDesktopWidth() {
+    return KWindowSystem::get()->screenWidth();
+}
+
+int32_t KWindowD3D9::getDesktopHeight() {
+    return KWindowSystem::get()->screenHeight();
+}
+
+int32_t KWindowD3D9::getDisplayFrequency() {
+    return fullScreen ? displayFrequency : KWindowSystem::get()->currentMode().refresh;
+}
+
+void KWindowD3D9::setExternalWindow(KWindowHandle handle) {
+    externalWindow = handle;
+}
+
+bool KWindowD3D9::setFullScreen(bool on) {
+    if (on == fullScreen) return true;
+    return toggleFullScreen(on, gameWidth, gameHeight);
+}
+
+void KWindowD3D9::setTitle(const char *text) {
+    KWindowSystem *ws = KWindowSystem::get();
+    if (!window || !ws->isWindow(window)) return;
+    storeTitle(text);
+    ws->setTitle(window, title);
+}
+
+void KWindowD3D9::setBrightness(float value) {
+    brightness = value;
+}
+
+bool KWindowD3D9::isQuitRequested() {
+    return quitRequested;
+}
+
+void KWindowD3D9::setQuitRequested(bool requested) {
+    quitRequested = requested;
+}
+
+void KWindowD3D9::terminate() {
+    setQuitRequested(true);
+    KWindowSystem::get()->postQuit(0);
+}
+
+bool KWindowD3D9::hasFocus() {
+    return window != 0 && KWindowSystem::get()->foregroundWindow() == window;
+}
+
+KWindowHandle KWindowD3D9::getWindowHandle() {
+    return window;
+}
+
+bool KWindowD3D9::isWidescreen() {
+    return widescreen;
+}
+
+void KWindowD3D9::minimize() {
+    KWindowSystem *ws = KWindowSystem::get();
+    if (window && ws->isWindow(window)) ws->show(window, SW_MINIMIZE);
+}
+
+void KWindowD3D9::restore() {
+    KWindowSystem *ws = KWindowSystem::get();
+    if (window && ws->isWindow(window)) ws->show(window, SW_SHOWNORMAL);
+}
+
+int32_t KWindowD3D9::getWidth() {
+    return gameWidth;
+}
+
+int32_t KWindowD3D9::getHeight() {
+    return gameHeight;
+}
+
+int32_t KWindowD3D9::getActualWidth() {
+    return actualWidth;
+}
+
+int32_t KWindowD3D9::getActualHeight() {
+    return actualHeight;
+}
+
+int32_t KWindowD3D9::getDepth() {
+    return depth;
+}
+
+uint32_t KWindowD3D9::getTotalVramKB() {
+    return kilobytesRoundedUp(videoMemory);
+}
+
+uint32_t KWindowD3D9::getFreeTextureMemKB() {
+    return device ? kilobytesRoundedUp(device->GetAvailableTextureMem()) : 0;
+}
+
+void KWindowD3D9::getAdapterName(char *buffer, int32_t size) {
+    if (!buffer || size < 1) return;
+    std::strncpy(buffer, adapterName, size_t(size));
+    buffer[size - 1] = '\0';
+}
+
+bool KWindowD3D9::getMaxTextureSize(int32_t *width, int32_t *height) {
+    if (width) *width = maxTextureWidth;
+    if (height) *height = maxTextureHeight;
+    return true;
+}
+
+bool KWindowD3D9::supportsNonSquareTextures() {
+    return nonSquareTextures;
+}
+
+void KWindowD3D9::setMessageHook(KWindowMessageHook hook) {
+    messageHook = hook;
+}
+
+void KWindowD3D9::setEventCallback(KWindowEventCallback callback) {
+    eventCallback = callback;
+}
+
+void KWindowD3D9::setSoftwareCursor(bool on) {
+    softwareCursor = on;
+}
+
+bool KWindowD3D9::hasSoftwareCursor() {
+    return softwareCursor;
+}
+
+bool KWindowD3D9::isPointerActive() {
+    return !pointerOverFrame && hasFocus();
+}
+
+void KWindowD3D9::setPixelShader(KPixelShaderD3D9 *shader) {
+    pixelShader = shader;
+    if (!device) return;
+    if (!shader) {
+        device->SetPixelShader(nullptr);
+    } else if (shader->deviceShader) {
+        device->SetPixelShader(shader->deviceShader);
+    }
+}
+
+void KWindowD3D9::setPixelShaderConstant(int32_t reg, float x, float y, float z, float w) {
+    if (!device || reg < 0) return;
+    const float values[4] = {x, y, z, w};
+    device->SetPixelShaderConstantF(uint32_t(reg), values, 1);
+}
+
+void KWindowD3D9::setLivePreviewImage(KImage *image) {
+    if (!ownsWindow) return;
+    delete livePreviewImage;
+    livePreviewImage = nullptr;
+    if (image) {
+        uint32_t *pixels = KImage::allocatePixels(image->width, image->height);
+        if (pixels) {
+            if (image->pixels)
+                std::memcpy(pixels, image->pixels, size_t(image->width) * size_t(image->height) * 4);
+            livePreviewImage = new (std::nothrow) KImage();
+            if (livePreviewImage) {
+                livePreviewImage->setPixels(pixels, image->width, image->height, false, image->hasAlpha);
+            } else {
+                std::free(pixels);
+            }
+        }
+    }
+    // The taskbar's iconic thumbnail has no counterpart on Linux: the copy is
+    // kept for whoever asks, nothing else happens.
+}
+
+bool KWindowD3D9::isMouseFilterOn() {
+    return mouseFilter;
+}
+
+void KWindowD3D9::setMouseFilter(bool on) {
+    mouseFilter = on;
+}
+
 void KWindowD3D9::leaveFullScreen() {
     if (!fullScreen) return;
     fullScreen = false;
-    leftFullScreen = true;
+    returnToFullScreen = true;
 }
 
-// No messages reach the window yet: the window work fills this in.
-void KWindowD3D9::pumpMessages() {}
+// [SECTION] Slots of later work
+// Display modes, frame presentation and the drawing states are completed by
+// the frame-pacing and display-mode work; until then they do nothing.
+
+bool KWindowD3D9::fitsDesktop(int32_t, int32_t) {
+    return true;
+}
+
+bool KWindowD3D9::toggleFullScreen(bool on, int32_t, int32_t) {
+    return on == fullScreen;
+}
+
+void KWindowD3D9::resizeGameWindow(int32_t, int32_t) {}
+void KWindowD3D9::setProjectionMatrix(const float *) {}
+void KWindowD3D9::setWorldMatrix(const float *) {}
+void KWindowD3D9::setClipRect(bool, float, float, float, float) {}
+void KWindowD3D9::setStencilClip(bool, bool, float, bool) {}
+void KWindowD3D9::endStencilClip() {}
+void KWindowD3D9::begin3D(bool, bool, int32_t) {}
+void KWindowD3D9::setTransform(int32_t, const float *) {}
+void KWindowD3D9::setAmbientLight(float, float, float, float) {}
+void KWindowD3D9::setLight(int32_t, const KWindowLight *) {}
+void KWindowD3D9::setMaterialColor(float, float, float, float) {}
+void KWindowD3D9::end3D() {}
+void KWindowD3D9::flipBackBuffer(bool, bool) {}
+
+bool KWindowD3D9::saveBackBuffer(const char *, int32_t, int32_t, int32_t) {
+    return false;
+}
+
+void KWindowD3D9::enumerateDisplayModes(KDisplayModeCallback) {}

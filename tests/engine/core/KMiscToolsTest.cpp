@@ -302,7 +302,7 @@ TEST(Dialogs, MessageBoxAndReportReachTheBackendWithTheirTexts) {
 
     EXPECT_EQ(KMiscTools::messageBox("Caption", "Text"), 1);
     EXPECT_FALSE(window.fullScreen);
-    EXPECT_TRUE(window.leftFullScreen);
+    EXPECT_TRUE(window.returnToFullScreen);
     EXPECT_TRUE(KMiscTools::cursorHidden);
     EXPECT_LT(backend.cursorCount, 0);
 
