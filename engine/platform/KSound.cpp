@@ -14,6 +14,7 @@
 
 #include "engine/core/KManagedSampleList.h"
 #include "engine/core/KMiscTools.h"
+#include "engine/core/KResource.h"
 #include "engine/core/KSysThread.h"
 #include "engine/platform/KSoundModule.h"
 #include "engine/platform/dsound/Device.h"
@@ -51,6 +52,19 @@ void exitHook() {
 } // namespace
 
 // [SECTION] Module start and end
+
+bool KSoundModule::loadFile(const char *path, unsigned char **bytes, uint32_t *size) {
+    size_t length = 0;
+    if (!KResource::loadResource(path, bytes, &length)) return false;
+    if (length > UINT32_MAX) {
+        KMiscTools::logLine("Sound: '%s' is too large to load, ERROR", path);
+        std::free(*bytes);
+        *bytes = nullptr;
+        return false;
+    }
+    *size = static_cast<uint32_t>(length);
+    return true;
+}
 
 void KSound::initDirectSound() {
     Backend *backend = KSoundModule::backendFactory ? KSoundModule::backendFactory() : new SdlBackend();

@@ -39,6 +39,11 @@ struct KSoundModule {
     static inline KList<KSound> allSounds;
     static inline KList<KSound> playingStreams;
 
+    // Reads a whole sound file (through the archives) into memory the caller
+    // frees with std::free; the size fits the device's 32-bit sizes. A file
+    // too large for them is logged and refused.
+    static bool loadFile(const char *path, unsigned char **bytes, uint32_t *size);
+
     static int32_t panFor(int32_t pan) {
         if (pan < -100) pan = -100;
         if (pan > 100) pan = 100;

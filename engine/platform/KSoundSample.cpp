@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/core/KResource.h"
 #include "engine/platform/KSound.h"
 #include "engine/platform/KSoundModule.h"
 #include "engine/platform/dsound/Device.h"
@@ -30,14 +29,9 @@ uint16_t le16(const uint8_t *p) {
 bool KSound::loadSample(const char *path, int32_t sampleVolume, bool sampleLooping, int32_t voiceTotal) {
     if (KSoundModule::suspended || !directSound || !path) return false;
     unsigned char *bytes = nullptr;
-    size_t size = 0;
-    if (!KResource::loadResource(path, &bytes, &size)) return false;
-    if (size > UINT32_MAX) {
-        KMiscTools::logLine("Sound: '%s' is too large to load, ERROR", path);
-        std::free(bytes);
-        return false;
-    }
-    return buildSample(bytes, static_cast<uint32_t>(size), getFileType(path), sampleVolume, sampleLooping,
+    uint32_t size = 0;
+    if (!KSoundModule::loadFile(path, &bytes, &size)) return false;
+    return buildSample(bytes, size, getFileType(path), sampleVolume, sampleLooping,
                        voiceTotal) == kBuilt;
 }
 

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/core/KResource.h"
 #include "engine/platform/KSound.h"
 #include "engine/platform/KSoundModule.h"
 #include "engine/platform/dsound/Device.h"
@@ -18,18 +17,13 @@ using namespace dsnd;
 bool KSound::loadStream(const char *path) {
     if (KSoundModule::suspended || !path) return false;
     unsigned char *bytes = nullptr;
-    size_t size = 0;
-    if (!KResource::loadResource(path, &bytes, &size)) return false;
-    if (size > UINT32_MAX) {
-        KMiscTools::logLine("Sound: '%s' is too large to load, ERROR", path);
-        std::free(bytes);
-        return false;
-    }
+    uint32_t size = 0;
+    if (!KSoundModule::loadFile(path, &bytes, &size)) return false;
     unload();
     halfBufferSize = kDefaultHalfBuffer;
     fileType = 1;
     fileData = bytes;
-    fileSize = static_cast<uint32_t>(size);
+    fileSize = size;
     readPosition = 0;
     if (!openDecoder()) {
         std::free(fileData);
