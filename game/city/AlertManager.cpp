@@ -152,7 +152,8 @@ void AlertManager::onAlertAdded(EEvent *event) {
 
 void AlertManager::removePendingOfType(int32_t type) {
     for (size_t i = pendingAlerts.size(); i-- > 0;)
-        if (pendingAlerts[i].type == type) pendingAlerts.erase(pendingAlerts.begin() + static_cast<std::ptrdiff_t>(i));
+        if (pendingAlerts[i].type == type)
+            pendingAlerts.erase(pendingAlerts.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void AlertManager::onPhoneAdded(EEvent *event) {

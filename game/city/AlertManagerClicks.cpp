@@ -88,8 +88,8 @@ void RaiseCall(const AlertRecord &alert, std::string body, std::vector<std::stri
     if (!caller) return;
     if (alert.type == kAlertForgottenKids && g_player->GetKidCount() > 1) body = "ALERT_PHONE_FORGOT_KIDS";
     EventHandler::TriggerEvents(new EEventTrophy("EVENT_TROPHY_ADD", "TROPHY_GREGARIOUS", 1));
-    EventHandler::TriggerEvents(new EEventPopupCharacter("EVENT_POPUP_CHARACTER", "ALERT_PHONE", "", std::move(body),
-                                                         std::move(values), "", caller));
+    EventHandler::TriggerEvents(new EEventPopupCharacter("EVENT_POPUP_CHARACTER", "ALERT_PHONE", "",
+                                                         std::move(body), std::move(values), "", caller));
 }
 
 // The popup of a freshly unlocked building, named by its record's display
@@ -98,8 +98,9 @@ void RaiseCall(const AlertRecord &alert, std::string body, std::vector<std::stri
 void RaiseBuildingUnlocked(const AlertRecord &alert) {
     Datum *record = g_database ? g_database->GetDatum(alert.info0) : nullptr;
     std::vector<std::string> values{record ? record->GetName() : alert.info0};
-    EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "UNLOCK_" + TessalyExtensions::ToUpper(alert.info0),
-                                                "BUILDING_FRESHLY_UNLOCKED_TITLE", "", std::move(values), ""));
+    EventHandler::TriggerEvents(
+        new EEventPopup("EVENT_POPUP", "UNLOCK_" + TessalyExtensions::ToUpper(alert.info0),
+                        "BUILDING_FRESHLY_UNLOCKED_TITLE", "", std::move(values), ""));
 }
 
 } // namespace

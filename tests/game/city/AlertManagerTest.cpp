@@ -16,7 +16,8 @@ using reltest::Template;
 
 // Rent records, a building with a display name, and the usual city.
 const std::string kTable = reltest::kTable + Record("item", "LIVE_RENT_APARTMENT", {-200}) +
-                           Record("item", "LIVE_RENT_CONDO", {-300}) + Record("item", "LIVE_RENT_HOUSE", {-400}) +
+                           Record("item", "LIVE_RENT_CONDO", {-300}) +
+                           Record("item", "LIVE_RENT_HOUSE", {-400}) +
                            Record("building", "BLDG_SPA", {}, "0\t0\t\tb");
 
 // Ann and Bea may phone once befriended.
@@ -89,12 +90,13 @@ TEST(AlertIconTest, IconsByType) {
     const struct {
         int32_t type;
         const char *icon;
-    } cases[] = {{100, "alertSale"},      {200, "alertPhone"},     {203, "alertPhone"},      {204, "alertMayor"},
-                 {205, "alertScience"},   {206, "alertPhone"},     {218, "alertPhone"},      {219, "alertNewspaper"},
-                 {300, "alertDisease"},   {303, "alertDisease"},   {400, "alertNewspaper"},  {401, "alertNewspaper"},
-                 {500, "alertSports"},    {501, "alertSports"},    {600, "alertChallenge"},  {700, "alertTrophy"},
-                 {800, "alertScores"},    {801, "alertScores"},    {900, "alertRent"},       {950, "alertBuilding"},
-                 {1000, "alertJob"},      {1001, "alertExpert"},   {0, "alertNewspaper"},    {-1, "alertNewspaper"}};
+    } cases[] = {
+        {100, "alertSale"},    {200, "alertPhone"},   {203, "alertPhone"},     {204, "alertMayor"},
+        {205, "alertScience"}, {206, "alertPhone"},   {218, "alertPhone"},     {219, "alertNewspaper"},
+        {300, "alertDisease"}, {303, "alertDisease"}, {400, "alertNewspaper"}, {401, "alertNewspaper"},
+        {500, "alertSports"},  {501, "alertSports"},  {600, "alertChallenge"}, {700, "alertTrophy"},
+        {800, "alertScores"},  {801, "alertScores"},  {900, "alertRent"},      {950, "alertBuilding"},
+        {1000, "alertJob"},    {1001, "alertExpert"}, {0, "alertNewspaper"},   {-1, "alertNewspaper"}};
     for (const auto &c : cases)
         EXPECT_EQ(AlertManager::getAlertIcon(c.type), std::string("images/alerts/") + c.icon) << c.type;
 }
@@ -310,8 +312,8 @@ TEST_F(AlertManagerTest, AFriendsCallCountsAndShowsTheCaller) {
     std::vector<std::string> names;
     for (const auto &event : log.events)
         names.push_back(event->GetName());
-    EXPECT_EQ(names, (std::vector<std::string>{"EVENT_ALERT_REMOVED", "EVENT_POPUP_CANCEL", "EVENT_TROPHY_ADD",
-                                               "EVENT_POPUP_CHARACTER"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"EVENT_ALERT_REMOVED", "EVENT_POPUP_CANCEL",
+                                               "EVENT_TROPHY_ADD", "EVENT_POPUP_CHARACTER"}));
     EXPECT_EQ(static_cast<EEventInt *>(log.events[0].get())->GetInt(), 1);
     auto *trophy = log.Last<EEventTrophy>("EVENT_TROPHY_ADD");
     EXPECT_EQ(trophy->GetString(), "TROPHY_GREGARIOUS");
@@ -378,7 +380,8 @@ TEST_F(AlertManagerTest, RentTextByHomeOwedAmountAndMoneyOnHand) {
         Click(0);
         auto *popup = log.Last<EEventPopup>("EVENT_POPUP");
         ASSERT_NE(popup, nullptr);
-        EXPECT_EQ(popup->GetPopupId(), c.text) << c.home << " " << c.overdue << " " << c.rentDay << " " << c.onHand;
+        EXPECT_EQ(popup->GetPopupId(), c.text)
+            << c.home << " " << c.overdue << " " << c.rentDay << " " << c.onHand;
         EXPECT_EQ(popup->GetValues(), (std::vector<std::string>{"a", "c"}));
         log.Clear();
     }
@@ -402,8 +405,8 @@ TEST_F(AlertManagerTest, PopupsPagesJobsAndUnlockedBuildings) {
         {Alert(950, -1, "bldg_spa"), "EVENT_POPUP", "UNLOCK_BLDG_SPA", {"BLDG_SPA name"}},
         {Alert(950, -1, "bldg_nowhere", "x"), "EVENT_POPUP", "UNLOCK_BLDG_NOWHERE", {"bldg_nowhere"}},
     };
-    EventLog log({"EVENT_POPUP", "EVENT_SHOW_NEWSPAPER", "EVENT_SHOW_CHALLENGE_STATUS", "EVENT_SHOW_EXPERT_BONUS",
-                  "EVENT_POPUP_NEW_JOBS"});
+    EventLog log({"EVENT_POPUP", "EVENT_SHOW_NEWSPAPER", "EVENT_SHOW_CHALLENGE_STATUS",
+                  "EVENT_SHOW_EXPERT_BONUS", "EVENT_POPUP_NEW_JOBS"});
     for (const auto &c : cases) {
         Add(c.alert);
         Click(0);
