@@ -46,7 +46,8 @@ void Grow(int32_t &counter) {
 // [SECTION] Morning
 
 void Player::AdvanceDay() {
-    if (!g_mayorManager || g_mayorManager->mayor != this) GuiNotification::Notify("NOTIFY_TIME_MORNING", false);
+    if (!g_mayorManager || g_mayorManager->mayor != this)
+        GuiNotification::Notify("NOTIFY_TIME_MORNING", false);
 
     if (!kids.empty() && !hasPickedUpKids && married) {
         View::TriggerTutorial("FORGOT_BABY");

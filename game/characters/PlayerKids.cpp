@@ -80,7 +80,8 @@ int32_t Player::HaveChild() {
     daysSinceLastBirth = 0;
     if (g_buildingManager) g_buildingManager->unlock("bldg_daycare");
     AddHistoryText(boy ? "HISTORY_FRIEND_BOY" : "HISTORY_FRIEND_GIRL");
-    EventHandler::TriggerEvents(new EEventTrophy("EVENT_TROPHY_SET", "TROPHY_FAMILY_FRIENDLY", GetKidCount()));
+    EventHandler::TriggerEvents(
+        new EEventTrophy("EVENT_TROPHY_SET", "TROPHY_FAMILY_FRIENDLY", GetKidCount()));
     EventHandler::TriggerEvents(new EEventAlert("EVENT_PHONE_ADDED", AlertRecord(kAlertNewBaby)));
     score = TessalyExtensions::ClampToInt32(static_cast<int64_t>(score) + kBirthScore);
     AddHappinessBonus(kBirthBonusDays);

@@ -55,8 +55,10 @@ TEST_F(PlayerKidsTest, RefusalsInOrderChangeNothing) {
         const char *popup; // "" for a silent refusal
     };
     const Case cases[] = {
-        {"too soon after the wedding", "bldg_apartment", 0, 0, 2, 10, 1000, true, "TOO_SOON_FOR_CHILDREN_TITLE"},
-        {"never in the apartment", "bldg_apartment", 0, 0, 3, 10, 1000, true, "TOO_MANY_CHILDREN_HOUSE_TITLE"},
+        {"too soon after the wedding", "bldg_apartment", 0, 0, 2, 10, 1000, true,
+         "TOO_SOON_FOR_CHILDREN_TITLE"},
+        {"never in the apartment", "bldg_apartment", 0, 0, 3, 10, 1000, true,
+         "TOO_MANY_CHILDREN_HOUSE_TITLE"},
         {"a second in the condo", "bldg_condo", 0, 1, 10, 10, 1000, true, "TOO_MANY_CHILDREN_HOUSE_TITLE"},
         {"a third in a house without bedrooms", "bldg_house", 0, 2, 10, 10, 1000, true,
          "TOO_MANY_CHILDREN_HOUSE_TITLE"},

@@ -29,9 +29,9 @@ class Tracer : public EventLog {
 public:
     Tracer()
         : EventLog({"EVENT_SET_ONLY_NOTIFICATION", "EVENT_ALERT_ADDED", "EVENT_PHONE_ADDED",
-                    "EVENT_END_HUNGER_ANIMATION", "EVENT_TROPHY_SET", "EVENT_TROPHY_ADD", "EVENT_DAYS_MARRIED",
-                    "EVENT_UNLOCKED_BUILDING", "EVENT_CHARACTER_UPDATE_FOOD_ICON", "EVENT_POPUP",
-                    "EVENT_RELAXED"}) {}
+                    "EVENT_END_HUNGER_ANIMATION", "EVENT_TROPHY_SET", "EVENT_TROPHY_ADD",
+                    "EVENT_DAYS_MARRIED", "EVENT_UNLOCKED_BUILDING", "EVENT_CHARACTER_UPDATE_FOOD_ICON",
+                    "EVENT_POPUP", "EVENT_RELAXED"}) {}
 };
 
 // Each event as a short line: notifications by text id and first value,
