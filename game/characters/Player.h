@@ -9,9 +9,8 @@
 // show its statistics: it is not registered, has no sounds or listeners,
 // writes nothing when saved and leaves the city's day counter alone.
 //
-// The player's walk, morning, relaxing and eating, and the bodies of its
-// three listeners come with the player's other rules; until then the
-// versions of Character serve.
+// The player's walk and the bodies of its three listeners come with the
+// player's other rules; until then the versions of Character serve.
 #pragma once
 
 #include <cstdint>
@@ -94,6 +93,37 @@ public:
     // 1 married, 0 refused with a popup, -1 refused silently (also
     // without a partner).
     int32_t Marry();
+
+    // [SECTION] Morning, energy, relaxing and eating (PlayerDaily.cpp)
+    // Slot 9: the morning notice, the forgotten baby, the day counters and
+    // flags, the starving artist, the morning tutorial steps, the daily
+    // statistics, then the daily step of every character.
+    void AdvanceDay() override;
+    // Energy below 1: the player can do nothing more today.
+    bool IsOutOfEnergy();
+    // Energy below 140: the low-energy warning is due.
+    bool IsLowOnEnergy();
+    // Energy at most 0.33 of energymax.
+    bool IsTired();
+    // Slot 13: out of energy only the notice to sleep; else the character's
+    // relax, and for a married player the spouse bonus on top.
+    void Relax() override;
+    // Slot 14: the room's bonus, plus the spouse bonus with any partner.
+    int32_t GetExpectedRelaxBonus() override;
+    // Slot 12: remembers the food's display name, then eats.
+    bool Eat(Datum *food) override;
+    // The happiness of "RELAX_SPOUSE_BONUS"; 0 without the record.
+    int32_t GetSpouseBonus();
+
+    // [SECTION] Children and the daycare (PlayerKids.cpp)
+    // 1 a boy, 0 a girl, -1 refused (nothing changes).
+    int32_t HaveChild();
+    // Completed bedroom upgrades, 0 to 3.
+    int32_t CountBedrooms();
+    // Condo 1, house 2 plus its bedrooms, any other home 0.
+    int32_t GetKidsAllowedByHome();
+    // "DAYCARE_KID" and the number of kids (at most 5), applied and paid.
+    void PlayAtDaycare();
 
     // [SECTION] Fields
     bool isScoreboardCopy = false;
