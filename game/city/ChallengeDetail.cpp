@@ -110,6 +110,10 @@ void ChallengeDetail::initFresh(XMLData *element) {
     amountHave = 0;
     complete = false;
     listening = false;
+    // The optional attributes fall back to these when absent.
+    details.clear();
+    hint.clear();
+    amountNeeded = 0;
     ReadSavedProperty(element, "weightPoints", weightPoints);
     ReadSavedProperty(element, "alwaysActive", alwaysActive);
     ReadSavedProperty(element, "description", description);
@@ -150,6 +154,12 @@ void ChallengeDetail::markComplete() {
     complete = true;
     listening = false;
     EventHandler::TriggerEvents(new EEventDetail("EVENT_CHALLENGE_DETAIL_COMPLETE", this));
+    EventHandler::RemoveEventsRelatedTo(this);
+}
+
+void ChallengeDetail::markCompleteSilently() {
+    complete = true;
+    listening = false;
     EventHandler::RemoveEventsRelatedTo(this);
 }
 

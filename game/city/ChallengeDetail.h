@@ -46,6 +46,9 @@ public:
     // Complete, not listening, "EVENT_CHALLENGE_DETAIL_COMPLETE", then no
     // listener left; nothing when complete already.
     void markComplete();
+    // Complete without the event, for a challenge that has finished: not
+    // listening, no listener left.
+    void markCompleteSilently();
     // The values of the description text's numbered placeholders.
     std::vector<std::string> getDescriptionValues();
 

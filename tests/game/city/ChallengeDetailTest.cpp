@@ -371,7 +371,18 @@ TEST_F(ChallengeDetailTest, MarkCompleteRaisesItsEventOnceAndStopsListening) {
     EXPECT_FALSE(detail.complete) << "its listeners are gone";
     EXPECT_EQ(log.Count("EVENT_CHALLENGE_DETAIL_COMPLETE"), 1u);
 
-    // Starting does nothing while listening or once complete.
+    ChallengeDetail &quiet = Make("CHALLENGE_TYPE_KNOBEL_PRIZE");
+    quiet.start();
+    quiet.markCompleteSilently();
+    EXPECT_TRUE(quiet.complete);
+    EXPECT_FALSE(quiet.listening);
+    EXPECT_FLOAT_EQ(quiet.getProgress(), 1.0f);
+    quiet.complete = false;
+    Raise("EVENT_KNOBEL_PRIZE");
+    EXPECT_FALSE(quiet.complete) << "its listeners are gone";
+    EXPECT_EQ(log.Count("EVENT_CHALLENGE_DETAIL_COMPLETE"), 1u);
+
+    // Starting does nothing once complete.
     detail.complete = true;
     detail.start();
     EXPECT_FALSE(detail.listening);
