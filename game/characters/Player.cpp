@@ -297,18 +297,20 @@ void Player::AdjustMoney(const std::string &kind, float delta, bool flyaway) {
 }
 
 void Player::AdjustMoneyWithStats(const std::string &kind, float delta, bool flyaway, bool count) {
-    Character::AdjustMoney(kind, delta, flyaway);
-    if (kind != "onhand") return;
-    if (flyaway && delta != 0.0f)
-        EventHandler::TriggerEvents(new EEventFloat("EVENT_MONEY_CHANGED_FLYAWAY", delta));
-    if (!count) return;
-    if (delta > 0.0f) {
-        moneyEarnedTotal = AddEarned(moneyEarnedTotal, delta);
-        moneyEarnedToday = AddEarned(moneyEarnedToday, delta);
-    } else {
-        moneySpentTotal = AddSpent(moneySpentTotal, delta);
-        moneySpentToday = AddSpent(moneySpentToday, delta);
+    // The statistics are counted before the change, so that the listeners
+    // of its money event read them up to date.
+    if (count && kind == "onhand") {
+        if (delta > 0.0f) {
+            moneyEarnedTotal = AddEarned(moneyEarnedTotal, delta);
+            moneyEarnedToday = AddEarned(moneyEarnedToday, delta);
+        } else {
+            moneySpentTotal = AddSpent(moneySpentTotal, delta);
+            moneySpentToday = AddSpent(moneySpentToday, delta);
+        }
     }
+    Character::AdjustMoney(kind, delta, flyaway);
+    if (kind == "onhand" && flyaway && delta != 0.0f)
+        EventHandler::TriggerEvents(new EEventFloat("EVENT_MONEY_CHANGED_FLYAWAY", delta));
 }
 
 // [SECTION] Listeners

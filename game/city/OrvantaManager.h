@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/city/ICityManager.h"
 
@@ -24,6 +25,10 @@ public:
     // challenges exist this is the count below, which tests set.
     int32_t getNumCompletedChallenges() const { return numCompletedChallenges; }
     int32_t numCompletedChallenges = 0;
+
+    // The number (1 to 38) of a challenge detail's type text, compared
+    // exactly; 0 for any other text.
+    static int32_t getChallengeDetailType(const std::string &typeText);
 };
 
 // The city's challenge manager; null while no city exists.
