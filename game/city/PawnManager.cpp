@@ -113,7 +113,8 @@ void PawnManager::restock() {
         const int32_t pick = TessalyExtensions::RandomInt(0, static_cast<float>(list.size() - 1));
         Datum *record = list[std::clamp<size_t>(static_cast<size_t>(std::max(pick, 0)), 0, list.size() - 1)];
         // A palette without colours draws -1, which names no colour: black.
-        const int32_t colorPick = TessalyExtensions::RandomInt(0, g_database->GetNumColors(record->id) - 1.0f);
+        const int32_t colorPick =
+            TessalyExtensions::RandomInt(0, g_database->GetNumColors(record->id) - 1.0f);
         const RGB4 colors = g_database->GetPaletteColor(record->id, colorPick);
         if (holds(record->id, colors) || (g_player && g_player->HasItem(record->id))) continue;
         addItem(Item(record->id, colors));
@@ -124,7 +125,8 @@ void PawnManager::restock() {
 void PawnManager::cutPrice() {
     if (stock.empty()) return;
     const int32_t pick = TessalyExtensions::RandomInt(0, static_cast<float>(stock.size() - 1));
-    PawnItemRecord &record = stock[std::clamp<size_t>(static_cast<size_t>(std::max(pick, 0)), 0, stock.size() - 1)];
+    PawnItemRecord &record =
+        stock[std::clamp<size_t>(static_cast<size_t>(std::max(pick, 0)), 0, stock.size() - 1)];
     // The rate is negative, so the cut raises the money change toward 0.
     const int64_t cut = static_cast<int64_t>(record.adjustedCost) - record.discountRate;
     record.adjustedCost = TessalyExtensions::ClampToInt32(cut);

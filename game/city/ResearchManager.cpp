@@ -77,7 +77,8 @@ void ResearchManager::advanceDay() {
         const std::string researcher = getRandomResearcherNews();
         candidates.push_back(ResearchRecord{researcher, topic, false});
         daysUntilNextResearch = TessalyExtensions::RandomInt(5, 7);
-        EventHandler::TriggerEvents(new EEventStringAndVariables("EVENT_SHOW_NEWSPAPER_KNOBEL", topic, researcher));
+        EventHandler::TriggerEvents(
+            new EEventStringAndVariables("EVENT_SHOW_NEWSPAPER_KNOBEL", topic, researcher));
     }
 
     if (daysUntilNominations == 0 && !candidates.empty()) awardPrize();
@@ -90,14 +91,16 @@ void ResearchManager::awardPrize() {
     candidates.clear();
 
     if (!winner.local) {
-        EventHandler::TriggerEvents(new EEventStringAndVariables("EVENT_SHOW_NEWSPAPER", "NEWS_KNOBEL_PRIZE", winner.name));
+        EventHandler::TriggerEvents(
+            new EEventStringAndVariables("EVENT_SHOW_NEWSPAPER", "NEWS_KNOBEL_PRIZE", winner.name));
         return;
     }
     // A saved game can name a character that no longer exists: the win
     // stays on record, but there is nobody to announce.
     Character *character = Character::Find(winner.name);
     if (!character) {
-        DebugPrint(kChannelResearch, "ResearchManager: the prize winner '%s' is no character", winner.name.c_str());
+        DebugPrint(kChannelResearch, "ResearchManager: the prize winner '%s' is no character",
+                   winner.name.c_str());
         return;
     }
     EventHandler::TriggerEvents(new EEventCharacter("EVENT_KNOBEL_PRIZE", character));

@@ -18,7 +18,8 @@ std::string Couch(const std::string &id, int cost, bool pawnable = true) {
            (pawnable ? "1" : "0") + "\n";
 }
 
-const std::string kFurniture = "category\tCAT_FURN\t1\tFurniture\t\t0\t0\t0\t0\t0\t0\t0\tcouch\tBLDG_Furniture\n";
+const std::string kFurniture =
+    "category\tCAT_FURN\t1\tFurniture\t\t0\t0\t0\t0\t0\t0\t0\tcouch\tBLDG_Furniture\n";
 
 RGB4 Colours(int red) {
     return RGB4(RGB(red, 0, 0), RGB(), RGB(), RGB());
@@ -200,8 +201,8 @@ TEST_F(PawnManagerTest, StockIsSavedAndLoadedInOrder) {
     EXPECT_EQ(loaded.stock[1].itemKey, -1) << "the key is not saved";
 
     // Any child of the inventory is a record; missing numbers keep defaults.
-    std::unique_ptr<XMLData> saved(
-        ParseXML(R"(<manager type="pawn"><inventory><other id="COUCH_50" adjustedCost="-9"/></inventory></manager>)"));
+    std::unique_ptr<XMLData> saved(ParseXML(
+        R"(<manager type="pawn"><inventory><other id="COUCH_50" adjustedCost="-9"/></inventory></manager>)"));
     PawnManager other(saved.get());
     ASSERT_EQ(other.stock.size(), 1u);
     EXPECT_EQ(other.stock[0].id, "COUCH_50");

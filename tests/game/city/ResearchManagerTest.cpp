@@ -16,7 +16,8 @@ using namespace citytest;
 std::string Strings() {
     std::string text = "<strings>";
     for (int i = 0; i < 10; ++i)
-        text += "<string name=\"NEWS_RESEARCHER_" + std::to_string(i) + "\">Dr. " + std::to_string(i) + "</string>";
+        text += "<string name=\"NEWS_RESEARCHER_" + std::to_string(i) + "\">Dr. " + std::to_string(i) +
+                "</string>";
     return text + "</strings>";
 }
 
@@ -24,7 +25,8 @@ class ResearchManagerTest : public CityFixture {
 protected:
     // With the university's record it starts locked; without one it is open.
     void Build(bool universityRecord = false) {
-        const std::string table = kJobNone + (universityRecord ? Record("building", "BLDG_UNIVERSITY", {}) : "");
+        const std::string table =
+            kJobNone + (universityRecord ? Record("building", "BLDG_UNIVERSITY", {}) : "");
         BuildCity(nullptr, table, "<data>" + Strings() + "</data>");
         ASSERT_NE(g_researchManager, nullptr);
         ASSERT_EQ(g_buildingManager->isLocked("bldg_university"), universityRecord);

@@ -121,9 +121,9 @@ uint32_t FindSeed(const std::function<bool(const SaleDraws &)> &wanted) {
 }
 
 const std::vector<std::string> kSaleBuildings = {
-    "bldg_electronics", "bldg_pets",    "bldg_furniture",   "bldg_general", "bldg_clothes",
-    "bldg_spa",         "bldg_college", "bldg_university",  "bldg_diner",   "bldg_restaurant",
-    "bldg_fairgrounds", "bldg_gym",     "bldg_cars",        "bldg_travel"};
+    "bldg_electronics", "bldg_pets",    "bldg_furniture",  "bldg_general", "bldg_clothes",
+    "bldg_spa",         "bldg_college", "bldg_university", "bldg_diner",   "bldg_restaurant",
+    "bldg_fairgrounds", "bldg_gym",     "bldg_cars",       "bldg_travel"};
 
 class SaleDayTest : public reltest::RelationshipFixture {
 protected:
@@ -252,7 +252,8 @@ TEST_F(SaleDayTest, PhoneSalesNeedAFriendWhoCanCall) {
         bool inPrison;
         int32_t relationship;
         bool sale;
-    } cases[] = {{"calls", false, 100, true}, {"in prison", true, 100, false}, {"cannot phone", false, 0, false}};
+    } cases[] = {
+        {"calls", false, 100, true}, {"in prison", true, 100, false}, {"cannot phone", false, 0, false}};
     for (const Case &t : cases) {
         SCOPED_TRACE(t.name);
         events->Clear();
@@ -271,8 +272,7 @@ TEST_F(SaleDayTest, PhoneSalesNeedAFriendWhoCanCall) {
         EXPECT_EQ(alert->type, 200);
         EXPECT_EQ(alert->info0, "Ann");
         EXPECT_EQ(alert->info1, g_saleManager->currentSale.building);
-        EXPECT_EQ(alert->info2,
-                  std::to_string(static_cast<int>(g_saleManager->currentSale.percentDiscount)));
+        EXPECT_EQ(alert->info2, std::to_string(static_cast<int>(g_saleManager->currentSale.percentDiscount)));
     }
     g_prisonManager->prisoner = nullptr;
 }
