@@ -1,7 +1,7 @@
-// SaleManager: the city's one-day store sales. For now it holds the current
-// sale with its saved element ("sale") and the sale price of a record, which
-// the characters and shops pay; its own rules complete the daily step that
-// starts and ends sales.
+// SaleManager: the city's one-day store sales. Every other day or so it
+// picks an open shop and a discount, announces the sale as an alert
+// (sometimes as a friend's phone call) and lowers the prices of the records
+// that shop sells while the sale lasts. Saved as "manager" with type "sale".
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,16 @@ public:
     void load(XMLData *element);
     // The "currentSale" child only while a sale runs.
     void save(XMLData *parent) override;
+    // Counts both countdowns down; ends the running sale when its days are
+    // up, else, when the next sale is due, draws its length, the next
+    // countdown and whether a friend phones it in, then starts and
+    // announces it (no sale before day 4 while the tutorial runs; a later
+    // phone sale without a caller is skipped).
     void advanceDay() override;
+    // Puts a random open sale building on sale for the days, at 75, 50, 25
+    // or 10 percent (10, 10, 10 and 70 in a hundred); nothing when every
+    // sale building is locked.
+    void startSale(int32_t days);
 
     Sale getCurrentSale() const { return currentSale; }
 
