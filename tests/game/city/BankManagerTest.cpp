@@ -27,7 +27,8 @@ const std::string kFurniture =
 class BankManagerTest : public CityFixture {
 protected:
     // One company with the given state and no random swing.
-    Investment &SetCompany(const std::string &id, float capital, int32_t shares, int32_t price, int32_t expenses) {
+    Investment &SetCompany(const std::string &id, float capital, int32_t shares, int32_t price,
+                           int32_t expenses) {
         Investment &company = g_bankManager->investments[id];
         company.capital = capital;
         company.shares = shares;
@@ -56,9 +57,9 @@ TEST_F(BankManagerTest, InterestOnlyForPositiveBalances) {
 }
 
 TEST_F(BankManagerTest, CompaniesComeFromTheRecordsWithAtLeastOneShare) {
-    BuildCity(nullptr,
-              kJobNone + Company("INV_A", "a\t1000\t3\t0.1\t-7\t10\t0.5") + Company("INV_NONE", "none\t50\t0\t0\t0\t0") +
-                  Company("INV_HUGE", "huge\t2147483647\t0\t0\t0\t-4"));
+    BuildCity(nullptr, kJobNone + Company("INV_A", "a\t1000\t3\t0.1\t-7\t10\t0.5") +
+                           Company("INV_NONE", "none\t50\t0\t0\t0\t0") +
+                           Company("INV_HUGE", "huge\t2147483647\t0\t0\t0\t-4"));
     ASSERT_EQ(g_bankManager->investments.size(), 3u);
     const Investment a = g_bankManager->investments["INV_A"];
     EXPECT_FLOAT_EQ(a.capital, 1000);
@@ -84,11 +85,11 @@ TEST_F(BankManagerTest, DailyPrices) {
         float capitalAfter;
         int32_t priceAfter, changeAfter;
     } cases[] = {
-        {1000, 10, 100, -5, 995, 99, -1},  // running costs
-        {3, 10, 1, 0, 10, 1, 0},           // never below one per share
-        {2000, 1, 100, 0, 898, 898, 798},  // a rise is held to 798
+        {1000, 10, 100, -5, 995, 99, -1},   // running costs
+        {3, 10, 1, 0, 10, 1, 0},            // never below one per share
+        {2000, 1, 100, 0, 898, 898, 798},   // a rise is held to 798
         {100, 1, 5000, 0, 100, 100, -4900}, // a fall is not
-        {3e9f, 1, 5, 0, 803, 803, 798},    // past the int range
+        {3e9f, 1, 5, 0, 803, 803, 798},     // past the int range
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.capital);
@@ -117,7 +118,8 @@ TEST_F(BankManagerTest, StockChangeEveryDayAsThePortfoliosChange) {
 }
 
 TEST_F(BankManagerTest, CapitalAdjustments) {
-    BuildCity(nullptr, kJobNone + kFurniture + Company("INV_FURN", "bldg_furniture\t1000\t0\t0\t-5\t10\t0.5") +
+    BuildCity(nullptr, kJobNone + kFurniture +
+                           Company("INV_FURN", "bldg_furniture\t1000\t0\t0\t-5\t10\t0.5") +
                            Company("INV_PAWN", "BLDG_PAWNSHOP\t1000\t0\t0\t-5\t10\t2"));
     BankManager &bank = *g_bankManager;
     bank.adjustCapital("INV_FURN", 5000);
@@ -129,14 +131,16 @@ TEST_F(BankManagerTest, CapitalAdjustments) {
 
     // A purchase: the couch's category names the company, whose key was
     // written in lower case.
-    EventHandler::TriggerEvents(new EEventDatum("EVENT_INVEST_ADJUST_BY_DATUM", g_database->GetDatum("COUCH_A")));
+    EventHandler::TriggerEvents(
+        new EEventDatum("EVENT_INVEST_ADJUST_BY_DATUM", g_database->GetDatum("COUCH_A")));
     EXPECT_FLOAT_EQ(bank.investments["INV_FURN"].capital, 1359);
     EventHandler::TriggerEvents(new EEventStringFloat("EVENT_INVEST_ADJUST_BY_AMOUNT", "bldg_pawnshop", 40));
     EXPECT_FLOAT_EQ(bank.investments["INV_PAWN"].capital, 1080);
 
     // Keys without a company, and a record without a category.
     EventHandler::TriggerEvents(new EEventStringFloat("EVENT_INVEST_ADJUST_BY_AMOUNT", "bldg_gym", 40));
-    EventHandler::TriggerEvents(new EEventDatum("EVENT_INVEST_ADJUST_BY_DATUM", g_database->GetDatum("JOB_NONE")));
+    EventHandler::TriggerEvents(
+        new EEventDatum("EVENT_INVEST_ADJUST_BY_DATUM", g_database->GetDatum("JOB_NONE")));
     EventHandler::TriggerEvents(new EEventDatum("EVENT_INVEST_ADJUST_BY_DATUM", nullptr));
     EXPECT_EQ(bank.investments.size(), 2u);
     EXPECT_FLOAT_EQ(bank.investments["INV_FURN"].capital, 1359);

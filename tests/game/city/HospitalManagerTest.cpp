@@ -13,8 +13,8 @@ namespace {
 using namespace citytest;
 
 // The gym carries every germ; the hospital none.
-const std::string kTable = kJobNone + Record("building", "BLDG_HOSPITAL", {}, "0\t0") +
-                           Record("building", "BLDG_GYM", {}, "0\t5");
+const std::string kTable =
+    kJobNone + Record("building", "BLDG_HOSPITAL", {}, "0\t0") + Record("building", "BLDG_GYM", {}, "0\t5");
 
 class HospitalManagerTest : public CityFixture {
 protected:
