@@ -1,7 +1,7 @@
 // HospitalManager: the superbug, an outbreak that strikes one building of the
-// town for a few days, and the price of the flu shot, which rises during an
-// outbreak. For now the fields with their saved element ("hospital") and the
-// queries the characters make; its own rules complete the daily step.
+// town for a few days, is cured, and strikes again after a pause; and the
+// price of the flu shot, which rises during an outbreak. The state is frozen
+// while the hospital is locked.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,10 @@ public:
     // reads as none.
     void load(XMLData *element);
     void save(XMLData *parent) override;
+    // Waiting: counts down while above 0, then draws a building by its
+    // germs (none, or a locked one, waits 2 or 3 more days) and starts the
+    // outbreak. Outbreak: counts down while 1 or more, then ends it. So a
+    // count of n ends on the (n + 1)-th advance.
     void advanceDay() override;
 
     // The building of the running outbreak, in lower case; empty without one.
@@ -34,6 +38,13 @@ public:
     int32_t daysUntilOutbreak = 11;
     int32_t daysUntilCure = 0;
     std::string outbreakBuilding;
+
+private:
+    // Sets the state, then alert 300 with the building's name, the tip
+    // "OUTBREAK" and "EVENT_BUILDING_SHOW_SICK".
+    void startOutbreak(const std::string &building);
+    // Clears the state, then alert 301 and "EVENT_BUILDING_SHOW_SICK".
+    void endOutbreak();
 };
 
 // The city's hospital manager; null while no city exists.

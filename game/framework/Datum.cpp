@@ -246,7 +246,9 @@ void DatumInvestment::SetExtraColumn(int column, const std::string &field) {
     switch (column) {
     case 0:
         key = field;
-        g_investmentIdByKey[key] = id;
+        // The adjustments look the table up by upper-case building ids, so
+        // a key matches in any case.
+        g_investmentIdByKey[TessalyExtensions::ToUpper(key)] = id;
         break;
     case 1:
         capital = ParseInt(field);
@@ -272,7 +274,7 @@ void DatumInvestment::SetExtraColumn(int column, const std::string &field) {
 }
 
 std::string DatumInvestment::GetGlobalText(const std::string &key) {
-    return g_investmentIdByKey[key];
+    return g_investmentIdByKey[TessalyExtensions::ToUpper(key)];
 }
 
 DatumUpgrade::DatumUpgrade(int32_t theType) : Datum(theType) {

@@ -114,7 +114,7 @@ extern int32_t g_germTotal;         // sum of the buildings' germ factors, 0 at 
 extern int32_t g_researchThreshold; // first positive research amount, -1 at start
 extern float g_maxVehicleSpeed;     // largest vehicle speed, never below 1.0
 extern float g_maxVehicleRating;    // largest vehicle rating, never below 1.0
-extern std::map<std::string, std::string> g_investmentIdByKey;
+extern std::map<std::string, std::string> g_investmentIdByKey; // upper-cased key -> investment id
 
 // [SECTION] Records
 
@@ -209,7 +209,8 @@ class DatumInvestment : public Datum {
 public:
     explicit DatumInvestment(int32_t type);
     void SetExtraColumn(int column, const std::string &field) override;
-    // The investment id entered for the key; an unknown key gives "".
+    // The investment id entered for the key, compared in upper case; an
+    // unknown key gives "".
     static std::string GetGlobalText(const std::string &key);
 
     std::string key;

@@ -102,7 +102,7 @@ TEST_F(DatumTest, EveryExtraColumnOfEveryClass) {
     EXPECT_EQ(plain->shares, 1);
     EXPECT_FLOAT_EQ(plain->earningsFactor, 0.2f);
     EXPECT_EQ(DatumInvestment::GetGlobalText("Furniture"), "INV_A");
-    EXPECT_EQ(DatumInvestment::GetGlobalText("FURNITURE"), "");
+    EXPECT_EQ(DatumInvestment::GetGlobalText("FURNITURE"), "INV_A") << "keys compare in upper case";
     EXPECT_EQ(DatumInvestment::GetGlobalText("nobody"), "");
 
     auto *job = get<DatumJob>("job_a");
