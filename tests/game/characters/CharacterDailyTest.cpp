@@ -25,14 +25,6 @@ protected:
     static void Advance(Character &c) { c.Character::AdvanceDay(); }
 };
 
-std::vector<std::string> NotificationIDs(const EventLog &log) {
-    std::vector<std::string> ids;
-    for (const auto &event : log.events)
-        if (auto *note = dynamic_cast<EEventNotification *>(event.get()))
-            ids.push_back(note->GetText().bodyId);
-    return ids;
-}
-
 TEST_F(CharacterDailyTest, TheRentFallsDueOnTheSixthStepThenEveryEighth) {
     EventLog log({"EVENT_START_RENT_ANIMATION", "EVENT_RENT_DAY_UPDATE"});
     TestCharacter c;
@@ -122,7 +114,7 @@ TEST_F(CharacterDailyTest, SicknessRunsOutAHundredADay) {
         Advance(c);
         EXPECT_EQ(c.sickness, 0);
         EXPECT_EQ(log.Count("EVENT_SIDEBAR_SICK_UPDATE"), 1u);
-        EXPECT_EQ(NotificationIDs(log),
+        EXPECT_EQ(log.NotificationIDs(),
                   player ? std::vector<std::string>{"NOTIFY_HOSPITAL_NOFLU"} : std::vector<std::string>{});
         log.Clear();
         Advance(c);

@@ -25,14 +25,6 @@ protected:
     }
 };
 
-std::vector<std::string> NotificationIDs(const EventLog &log) {
-    std::vector<std::string> ids;
-    for (const auto &event : log.events)
-        if (auto *note = dynamic_cast<EEventNotification *>(event.get()))
-            ids.push_back(note->GetText().bodyId);
-    return ids;
-}
-
 TEST_F(CharacterHealthTest, AShotProtectsForSevenDaysAndIsNotSoldTwice) {
     EventLog log(
         {"EVENT_INOCULATION", "EVENT_INVEST_ADJUST_BY_DATUM", "EVENT_SET_ONLY_NOTIFICATION", "EVENT_POPUP"});
@@ -44,7 +36,7 @@ TEST_F(CharacterHealthTest, AShotProtectsForSevenDaysAndIsNotSoldTwice) {
     EXPECT_FLOAT_EQ(c.GetMoney("onhand"), 80);
     EXPECT_FLOAT_EQ(c.traits["happiness"], 745);
     EXPECT_FLOAT_EQ(c.traits["energy"], 390);
-    EXPECT_EQ(NotificationIDs(log), std::vector<std::string>{"NOTIFY_HOSPITAL_FLUSHOT"});
+    EXPECT_EQ(log.NotificationIDs(), std::vector<std::string>{"NOTIFY_HOSPITAL_FLUSHOT"});
     auto *shot = log.Last<EEventCharacterDetails>("EVENT_INOCULATION");
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->character, &c);
@@ -57,7 +49,7 @@ TEST_F(CharacterHealthTest, AShotProtectsForSevenDaysAndIsNotSoldTwice) {
     c.GetFluShot();
     EXPECT_EQ(c.fluShotDays, 3);
     EXPECT_FLOAT_EQ(c.GetMoney("onhand"), 80) << "refused at no cost";
-    EXPECT_EQ(NotificationIDs(log), std::vector<std::string>{"NOTIFY_HOSPITAL_ALREADYSHOT"});
+    EXPECT_EQ(log.NotificationIDs(), std::vector<std::string>{"NOTIFY_HOSPITAL_ALREADYSHOT"});
     EXPECT_EQ(log.Count("EVENT_INOCULATION"), 0u);
 }
 
@@ -144,7 +136,7 @@ TEST_F(CharacterHealthTest, OnlyThePlayerHearsOfCatchingTheFlu) {
             EXPECT_TRUE(log.events.empty());
             continue;
         }
-        EXPECT_EQ(NotificationIDs(log), std::vector<std::string>{"NOTIFY_HOSPITAL_FLU"});
+        EXPECT_EQ(log.NotificationIDs(), std::vector<std::string>{"NOTIFY_HOSPITAL_FLU"});
         EXPECT_EQ(log.Count("EVENT_SIDEBAR_SICK_UPDATE"), 1u);
         auto *popup = log.Last<EEventPopup>("EVENT_POPUP");
         ASSERT_NE(popup, nullptr);

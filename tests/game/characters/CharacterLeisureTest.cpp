@@ -26,14 +26,6 @@ protected:
     Datum *Burger() { return g_database->GetDatum("FOOD_BURGER"); }
 };
 
-std::vector<std::string> NotificationIDs(const EventLog &log) {
-    std::vector<std::string> ids;
-    for (const auto &event : log.events)
-        if (auto *note = dynamic_cast<EEventNotification *>(event.get()))
-            ids.push_back(note->GetText().bodyId);
-    return ids;
-}
-
 TEST_F(CharacterLeisureTest, ThePlayerEatsOncePaidFromCash) {
     EventLog log({"EVENT_SET_ONLY_NOTIFICATION", "EVENT_CHARACTER_UPDATE_FOOD_ICON",
                   "EVENT_INVEST_ADJUST_BY_DATUM", "EVENT_POPUP"});
@@ -54,7 +46,7 @@ TEST_F(CharacterLeisureTest, ThePlayerEatsOncePaidFromCash) {
     c.money["onhand"] = 50;
     EXPECT_FALSE(c.Eat(Burger()));
     EXPECT_FLOAT_EQ(c.GetMoney("onhand"), 50) << "a second meal costs nothing";
-    EXPECT_EQ(NotificationIDs(log), std::vector<std::string>{"NOTIFY_FOOD_NOTHUNGRY"});
+    EXPECT_EQ(log.NotificationIDs(), std::vector<std::string>{"NOTIFY_FOOD_NOTHUNGRY"});
     EXPECT_EQ(log.Count("EVENT_INVEST_ADJUST_BY_DATUM"), 0u);
 }
 
@@ -137,7 +129,7 @@ TEST_F(CharacterLeisureTest, RelaxingAddsTheBonusAndEndsAnIllnessSlowly) {
     c.Relax();
     EXPECT_FLOAT_EQ(c.traits["happiness"], 800);
     EXPECT_FLOAT_EQ(c.traits["energy"], 350);
-    EXPECT_EQ(NotificationIDs(log), std::vector<std::string>{"NOTIFY_RELAX"});
+    EXPECT_EQ(log.NotificationIDs(), std::vector<std::string>{"NOTIFY_RELAX"});
     EXPECT_EQ(log.Last<EEventNotification>("EVENT_SET_ONLY_NOTIFICATION")->GetText().values.front(), "300");
     EXPECT_EQ(log.Count("EVENT_RELAXED"), 1u);
 
@@ -157,7 +149,7 @@ TEST_F(CharacterLeisureTest, RelaxingAddsTheBonusAndEndsAnIllnessSlowly) {
     c.sickness = 100;
     c.Relax();
     EXPECT_EQ(c.sickness, 0);
-    EXPECT_EQ(NotificationIDs(log), (std::vector<std::string>{"NOTIFY_RELAX", "NOTIFY_HOSPITAL_NOFLU"}));
+    EXPECT_EQ(log.NotificationIDs(), (std::vector<std::string>{"NOTIFY_RELAX", "NOTIFY_HOSPITAL_NOFLU"}));
     EXPECT_EQ(log.Count("EVENT_SIDEBAR_SICK_UPDATE"), 1u);
     c.sicknessSamples.clear();
 }

@@ -31,6 +31,7 @@
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EEvent.h"
+#include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/ISaveable.h"
 #include "game/framework/ProfileManager.h"
@@ -79,6 +80,13 @@ public:
         for (const auto &event : events)
             count += event->GetName() == name ? 1 : 0;
         return count;
+    }
+    // The body text ids of the notifications kept, in order.
+    std::vector<std::string> NotificationIDs() const {
+        std::vector<std::string> ids;
+        for (const auto &event : events)
+            if (auto *note = dynamic_cast<EEventNotification *>(event.get())) ids.push_back(note->GetText().bodyId);
+        return ids;
     }
     template <class T> T *Last(const std::string &name) const {
         for (auto it = events.rbegin(); it != events.rend(); ++it)

@@ -18,14 +18,6 @@ const std::string kWorkTable = kJobNone + Record("building", "BLDG_MALL", {}) +
                                Record("job", "JOB_BIG", {100}, "bldg_mall\t\t\t\t1000") +
                                Record("job", "JOB_ODD", {45}, "bldg_mall\t\t\t\t1000");
 
-std::vector<std::string> NotificationIDs(const EventLog &log) {
-    std::vector<std::string> ids;
-    for (const auto &event : log.events)
-        if (auto *note = dynamic_cast<EEventNotification *>(event.get()))
-            ids.push_back(note->GetText().bodyId);
-    return ids;
-}
-
 class CharacterWorkTest : public CharacterFixture {
 protected:
     void SetUp() override {
@@ -50,7 +42,7 @@ TEST_F(CharacterWorkTest, AShiftPaysAddsExperienceAndScore) {
     EXPECT_EQ(c.score, 4);
     EXPECT_FLOAT_EQ(c.traits["energy"], 380);
     EXPECT_FLOAT_EQ(c.traits["happiness"], 745);
-    EXPECT_TRUE(NotificationIDs(log).empty());
+    EXPECT_TRUE(log.NotificationIDs().empty());
     EXPECT_EQ(log.Count("EVENT_WORKED_A_SHIFT"), 1u);
     EXPECT_EQ(log.Count("EVENT_JOB_LEVELUP"), 0u);
 
@@ -73,7 +65,7 @@ TEST_F(CharacterWorkTest, BecomingAnExpertRewardsThePlayerOnce) {
     auto *levelUp = log.Last<EEventCharacterDetails>("EVENT_JOB_LEVELUP");
     EXPECT_EQ(levelUp->detail, "JOB_CLERK");
     EXPECT_EQ(levelUp->amount, 1);
-    EXPECT_EQ(NotificationIDs(log), std::vector<std::string>{"NOTIFY_JOB_EXPERT"});
+    EXPECT_EQ(log.NotificationIDs(), std::vector<std::string>{"NOTIFY_JOB_EXPERT"});
     ASSERT_EQ(log.Count("EVENT_ALERT_ADDED"), 1u);
     const AlertRecord alert = log.Last<EEventAlert>("EVENT_ALERT_ADDED")->GetAlert();
     EXPECT_EQ(alert, AlertRecord(1001, "JOB_CLERK name", "4", ""));
@@ -91,7 +83,7 @@ TEST_F(CharacterWorkTest, BecomingAnExpertRewardsThePlayerOnce) {
     EXPECT_EQ(log.Last<EEventCharacterDetails>("EVENT_JOB_LEVELUP")->amount, 2);
     EXPECT_EQ(log.Count("EVENT_ALERT_ADDED"), 0u);
     // The expert bonus of level 1 is the only notice left.
-    EXPECT_EQ(NotificationIDs(log), std::vector<std::string>(3, "NOTIFY_BONUS_EXPERT"));
+    EXPECT_EQ(log.NotificationIDs(), std::vector<std::string>(3, "NOTIFY_BONUS_EXPERT"));
 
     Hire(c, "JOB_NONE");
     Hire(c, "JOB_CLERK");
@@ -107,7 +99,7 @@ TEST_F(CharacterWorkTest, AnotherPersonBecomingAnExpertGetsTheLevelAndHistoryOnl
     c.Work();
     EXPECT_EQ(log.Count("EVENT_JOB_LEVELUP"), 1u);
     EXPECT_EQ(log.Count("EVENT_ALERT_ADDED"), 0u);
-    EXPECT_TRUE(NotificationIDs(log).empty());
+    EXPECT_TRUE(log.NotificationIDs().empty());
     EXPECT_EQ(c.score, 4);
     EXPECT_EQ(c.history.back().type, 6);
 }
