@@ -1,5 +1,6 @@
 #include "engine/platform/KInputDevice.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -170,9 +171,14 @@ int KInputDevice::getRawMouseY() {
 
 void KInputDevice::setMousePosition(int gameX, int gameY) {
     if (!inputWindow) return;
+    // Far beyond any screen, yet room for the window system to add the
+    // window's place (a scale of 0 would ask for infinity).
+    constexpr double kLimit = 1 << 24;
     KPoint point;
-    point.x = truncated(float(gameX) / windowScale + float(windowOffsetX));
-    point.y = truncated(float(gameY) / windowScale + float(windowOffsetY));
+    point.x =
+        truncated(std::clamp<double>(float(gameX) / windowScale + float(windowOffsetX), -kLimit, kLimit));
+    point.y =
+        truncated(std::clamp<double>(float(gameY) / windowScale + float(windowOffsetY), -kLimit, kLimit));
     KWindowSystem *ws = KWindowSystem::get();
     if (!ws->clientToScreen(inputWindow->getWindowHandle(), &point)) return;
     ws->setCursorPos(point.x, point.y);
