@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
+#include "engine/platform/KWindowEvent.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
 
 class KImage;
 class KPixelShaderD3D9;
-struct KWindowEvent;
 
 // A light for the fixed-function 3D states: type 1 directional, any other
 // value a point light.
@@ -21,7 +21,8 @@ struct KWindowLight {
     float attenuation0 = 1.0f, attenuation1 = 0.0f, attenuation2 = 0.0f;
 };
 
-// Called first for every message of the window; true takes the message.
+// Called first with every raw message of the window; false keeps the message
+// from making an event (the system handling still runs).
 using KWindowMessageHook = bool (*)(KWindowHandle window, uint32_t message, uint64_t wParam, int64_t lParam);
 // Receives every event of the window.
 using KWindowEventCallback = bool (*)(KWindowEvent *event);

@@ -13,6 +13,7 @@
 #include "engine/platform/KPixelShaderD3D9.h"
 #include "engine/platform/KTextEncoding.h"
 #include "engine/platform/KTrueText.h"
+#include "engine/platform/KWindowEvent.h"
 #include "engine/platform/d3d9sw/Device.h"
 #include "engine/platform/d3d9sw/Direct3D9.h"
 #include "engine/platform/os/KWindowSystem.h"
@@ -527,16 +528,202 @@ void KWindowD3D9::pumpMessages() {
     }
 }
 
+namespace {
+
+// Moves the system's display count without touching the cursor-hidden
+// switch: the switch says what the game wants, these follow it over the
+// client area and the frame.
+void hideSystemCursor(KWindowSystem *ws) {
+    while (ws->hideCursor() >= 0) {
+    }
+}
+
+void showSystemCursor(KWindowSystem *ws) {
+    while (ws->showCursor() < 0) {
+    }
+}
+
+// The button of a mouse-button message: 1 left, 2 right, 3 middle.
+int32_t buttonOf(uint32_t message) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+        return 1;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+} // namespace
+
+void KWindowD3D9::makeEvent(uint32_t message, uint64_t wParam, int64_t lParam, KWindowEvent &event) {
+    KWindowSystem *ws = KWindowSystem::get();
+    event.keyCode = KInputDevice::kNoKey;
+    switch (message) {
+    case WM_MOUSEMOVE:
+        event.type = KWindowEvent::kMouseMove;
+        break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+        event.type = KWindowEvent::kButtonUp;
+        event.button = buttonOf(message);
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        event.type = KWindowEvent::kButtonDown;
+        event.button = buttonOf(message);
+        break;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+        event.type = KWindowEvent::kDoubleClick;
+        event.button = buttonOf(message);
+        break;
+    case WM_MOUSEWHEEL:
+        event.type = KWindowEvent::kWheel;
+        event.wheelDelta = int16_t(kHiWord(wParam));
+        break;
+    case WM_CONTEXTMENU:
+        event.type = KWindowEvent::kContextMenu;
+        break;
+    case WM_KEYDOWN:
+        event.type = KWindowEvent::kKeyDown;
+        event.virtualKey = int32_t(wParam);
+        event.keyCode = KInputDevice::getKeyCode(wParam);
+        event.keyByte = uint8_t(lParam >> 16);
+        break;
+    case WM_KEYUP:
+        event.type = KWindowEvent::kKeyUp;
+        event.virtualKey = int32_t(wParam);
+        event.keyCode = KInputDevice::getKeyCode(wParam);
+        event.keyByte = uint8_t(wParam);
+        break;
+    case WM_CHAR:
+        // A character that fits a byte also goes out at once as type 5.
+        if (wParam < 256 && eventCallback) {
+            KWindowEvent byte = event;
+            byte.type = KWindowEvent::kCharacterByte;
+            byte.keyByte = uint8_t(wParam);
+            eventCallback(&byte);
+        }
+        event.type = KWindowEvent::kCharacter;
+        event.character = int32_t(wParam);
+        break;
+    case WM_SIZE:
+    case WM_ACTIVATE: {
+        uint64_t kind = message == WM_SIZE ? wParam : kLoWord(wParam);
+        bool shown = message == WM_SIZE ? kind == SIZE_RESTORED || kind == SIZE_MAXIMIZED
+                                        : kind == WA_ACTIVE || kind == WA_CLICKACTIVE;
+        if (shown) {
+            event.type = KWindowEvent::kActivated;
+            if (!fullScreen) {
+                if (KMiscTools::cursorHidden) hideSystemCursor(ws);
+            } else {
+                ws->show(window, SW_SHOWNORMAL);
+                ws->setForegroundWindow(window);
+            }
+        } else if (message == WM_SIZE || kind == WA_INACTIVE) {
+            event.type = KWindowEvent::kDeactivated;
+            ws->clipCursor(nullptr);
+            if (!fullScreen) {
+                if (KMiscTools::cursorHidden) showSystemCursor(ws);
+                skipBackgroundWait = true;
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    event.message = message;
+    // Positions travel as 16-bit values.
+    event.x = int16_t(KInputDevice::getRawMouseX());
+    event.y = int16_t(KInputDevice::getRawMouseY());
+    event.lParam = int32_t(lParam);
+}
+
+bool KWindowD3D9::deliverEvent(uint32_t message, uint64_t wParam, KWindowEvent &event) {
+    if (mouseFilter) {
+        KInputDevice::MouseFilterState &state = KInputDevice::mouseFilter;
+        if (message == WM_LBUTTONDOWN) {
+            state.leftDownInWindow = true;
+        } else if (message == WM_LBUTTONUP) {
+            state.leftDownInWindow = false;
+        } else if (message == WM_MOUSEMOVE && !(wParam & MK_LBUTTON) && state.leftDownInWindow) {
+            // The button came up outside the window.
+            event.type = KWindowEvent::kButtonUp;
+            event.button = 1;
+            state.leftDownInWindow = false;
+        }
+        filterMouseEvent(eventCallback, event);
+        if (event.type == KWindowEvent::kFiltered) {
+            KInputDevice::filteredX = event.filterX;
+            KInputDevice::filteredY = event.filterY;
+            if (event.phase == KWindowEvent::kPress) KInputDevice::filteredLeftDown = true;
+            if (event.phase == KWindowEvent::kRelease) KInputDevice::filteredLeftDown = false;
+        }
+    }
+    if (event.type == KWindowEvent::kNone) return true;
+    if (event.type == KWindowEvent::kDoubleClick) {
+        KWindowEvent down = event;
+        down.type = KWindowEvent::kButtonDown;
+        eventCallback(&down);
+    }
+    if (!eventCallback(&event)) return false;
+    if (mouseFilter) emitFilteredMouseEvents(eventCallback, event);
+    return true;
+}
+
 int64_t KWindowD3D9::handleWindowMessage(KWindowHandle handle, uint32_t message, uint64_t wParam,
                                          int64_t lParam) {
     KWindowSystem *ws = KWindowSystem::get();
     auto *self = static_cast<KWindowD3D9 *>(ws->userData(handle));
-    if (self) {
-        if (self->messageHook && self->messageHook(handle, message, wParam, lParam)) return 0;
-        if (message == WM_CLOSE || message == WM_DESTROY) {
-            self->quitRequested = true;
-            if (message == WM_CLOSE) return 0;
+    if (!self) return ws->defWindowProc(handle, message, wParam, lParam);
+
+    // The hook may keep a message from making an event; the system handling
+    // below runs either way.
+    if (!self->messageHook || self->messageHook(handle, message, wParam, lParam)) {
+        KWindowEvent event;
+        self->makeEvent(message, wParam, lParam, event);
+        // A consumed event ends the message here.
+        if (self->eventCallback && !self->deliverEvent(message, wParam, event)) return 0;
+    }
+
+    switch (message) {
+    case WM_CLOSE:
+    case WM_DESTROY:
+        // Closing asks the game to quit; the window stays until it cleans up.
+        self->quitRequested = true;
+        ws->postQuit(0);
+        return 1;
+    case WM_SYSCOMMAND:
+        if (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER) {
+            if (self->fullScreen) return 0;
+            KMiscTools::logLine(wParam == SC_SCREENSAVE ? "D3D9: allowing screensaver"
+                                                        : "D3D9: allowing monitor power-off");
         }
+        break;
+    case WM_NCMOUSEMOVE:
+        if (!self->fullScreen && !self->pointerOverFrame) {
+            if (KMiscTools::cursorHidden) showSystemCursor(ws);
+            self->pointerOverFrame = true;
+        }
+        break;
+    case WM_MOUSEMOVE:
+        if (!self->fullScreen && self->pointerOverFrame && self->hasFocus()) {
+            if (KMiscTools::cursorHidden) hideSystemCursor(ws);
+            self->pointerOverFrame = false;
+        }
+        break;
+    default:
+        break;
     }
     return ws->defWindowProc(handle, message, wParam, lParam);
 }
@@ -798,6 +985,7 @@ bool KWindowD3D9::isMouseFilterOn() {
 
 void KWindowD3D9::setMouseFilter(bool on) {
     mouseFilter = on;
+    KInputDevice::filterOn = on;
 }
 
 void KWindowD3D9::leaveFullScreen() {

@@ -8,6 +8,8 @@
 //    opens a window until the display-mode work adds full screen.
 //  - The device reset sequence and its wait loops, the default render
 //    states, clean-up, the message pump and the 2D camera.
+//  - The window procedure: messages become KWindowEvent records for the
+//    event callback, through the mouse filter of KInputDevice when it is on.
 //  - Three statics point at the window: KMiscTools::gameWindow (message
 //    boxes), drawingWindow (graphics, batches, pixel shaders) and the input
 //    window of KInputDevice.
@@ -118,7 +120,10 @@ public:
     // resets it with the presentation parameters, sets the default states and
     // restores the resources. The scene is left closed.
     void resetDevice(const char *caller);
-    // The engine's window procedure, registered with the class.
+    // The engine's window procedure, registered with the class: the hook, the
+    // message's event (through the mouse filter when it is on) for the event
+    // callback, then closing, screen-saver and power requests and the system
+    // cursor over the frame.
     static int64_t handleWindowMessage(KWindowHandle handle, uint32_t message, uint64_t wParam,
                                        int64_t lParam);
 
@@ -197,6 +202,12 @@ public:
     static constexpr uint16_t kAcceleratorCommand = 1024;
 
 private:
+    // The event of a message (type 0 for none) with its side effects on the
+    // cursor, the clip and the focus; sends the type 5 of a byte character.
+    void makeEvent(uint32_t message, uint64_t wParam, int64_t lParam, KWindowEvent &event);
+    // Runs the mouse filter and hands the event to the callback; false when
+    // the callback consumed it.
+    bool deliverEvent(uint32_t message, uint64_t wParam, KWindowEvent &event);
     // Converts UTF-8 into `title` (at most 255 units, terminated).
     void storeTitle(const char *text);
     // Releases the pixel shaders, the batches' vertex buffers and the
