@@ -3,6 +3,8 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+
 namespace d3d9sw {
 
 namespace {
@@ -162,36 +164,76 @@ D3D9SW_INLINE void bilinearSse2(uint32_t *out, const uint32_t *row0, const uint3
                                 weightY);
 }
 
-// Four pixels a step.
-__attribute__((target("avx2"))) D3D9SW_INLINE void
-bilinearAvx2Body(uint32_t *out, const uint32_t *row0, const uint32_t *row1, const int32_t *column0,
-                 const int32_t *column1, const uint8_t *weightX, uint32_t weightY, uint32_t count) {
-    const __m256i zero = _mm256_setzero_si256(), c256 = _mm256_set1_epi16(256), c255 = _mm256_set1_epi16(255);
-    const __m256i c32768 = _mm256_set1_epi32(32768);
-    const __m256i weights = _mm256_set1_epi32(int(weightY << 16 | (256 - weightY)));
+// Columns a row's vertical mixes are made for at most, per run.
+constexpr int32_t kMixColumns = 1024;
+
+// Vertical mix first: each texel column the run reads is mixed once between
+// the two rows (16-bit channels, as exact as the horizontal-first order, the
+// rounding coming at the end only), then each pixel mixes two columns.
+// Runs that read a wide range of columns (minified or wrapped) gather the
+// four texels of each pixel instead.
+__attribute__((target("avx2"))) void bilinearAvx2(uint32_t *out, const uint32_t *row0, const uint32_t *row1,
+                                                  const int32_t *column0, const int32_t *column1,
+                                                  const uint8_t *weightX, uint32_t weightY, uint32_t count) {
+    int32_t low = column0[0], high = column1[0];
+    for (uint32_t i = 0; i < count; ++i) {
+        low = std::min(low, std::min(column0[i], column1[i]));
+        high = std::max(high, std::max(column0[i], column1[i]));
+    }
+    int32_t columns = high - low + 1;
+    if (columns > kMixColumns || columns > 2 * int32_t(count) + 8) {
+        bilinearSse2(out, row0, row1, column0, column1, weightX, weightY, count);
+        return;
+    }
+    alignas(32) uint64_t mix[kMixColumns];
+    const __m256i fv = _mm256_set1_epi16(short(weightY)), fv1 = _mm256_set1_epi16(short(256 - weightY));
+    int32_t k = 0;
+    for (; k + 4 <= columns; k += 4) {
+        __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row0 + low + k)));
+        __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row1 + low + k)));
+        __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(a, fv1), _mm256_mullo_epi16(b, fv));
+        _mm256_store_si256(reinterpret_cast<__m256i *>(mix + k), v);
+    }
+    for (; k < columns; ++k) {
+        uint64_t v = 0;
+        for (int c = 0; c < 4; ++c) {
+            uint64_t t0 = (row0[low + k] >> (8 * c)) & 0xFF, t1 = (row1[low + k] >> (8 * c)) & 0xFF;
+            v |= (t0 * (256 - weightY) + t1 * weightY) << (16 * c);
+        }
+        mix[k] = v;
+    }
+    const uint64_t *at = mix - low;
+    const __m256i c32768 = _mm256_set1_epi32(32768), c256 = _mm256_set1_epi32(256);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 0, 0, 0, 0);
     uint32_t i = 0;
     for (; i + 4 <= count; i += 4) {
-#define D3D9SW_FOUR(row, column)                                                                                  \
-    _mm256_cvtepu8_epi16(_mm_set_epi32(int(row[column[i + 3]]), int(row[column[i + 2]]), int(row[column[i + 1]]), \
-                                       int(row[column[i]])))
-        __m256i a = D3D9SW_FOUR(row0, column0), b = D3D9SW_FOUR(row0, column1);
-        __m256i c = D3D9SW_FOUR(row1, column0), d = D3D9SW_FOUR(row1, column1);
-#undef D3D9SW_FOUR
-        short f0 = short(weightX[i]), f1 = short(weightX[i + 1]), f2 = short(weightX[i + 2]),
-              f3 = short(weightX[i + 3]);
-        __m256i fu = _mm256_setr_epi16(f0, f0, f0, f0, f1, f1, f1, f1, f2, f2, f2, f2, f3, f3, f3, f3);
-        __m256i fu1 = _mm256_sub_epi16(c256, fu);
-        __m256i top = _mm256_add_epi16(_mm256_mullo_epi16(a, fu1), _mm256_mullo_epi16(b, fu));
-        __m256i bottom = _mm256_add_epi16(_mm256_mullo_epi16(c, fu1), _mm256_mullo_epi16(d, fu));
-        __m256i r0, r1; // pixels 0 and 2, 1 and 3
-        D3D9SW_VERTICAL(__m256i, _mm256, 256, top, bottom, weights, c255, c32768, r0, r1)
-        __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(r0, r1), zero);
-        packed = _mm256_permute4x64_epi64(packed, 0x08);
+        __m256i r[2];
+        for (int half = 0; half < 2; ++half) {
+            uint32_t p = i + 2 * uint32_t(half);
+            __m256i v0 = _mm256_cvtepu16_epi32(
+                _mm_set_epi64x(int64_t(at[column0[p + 1]]), int64_t(at[column0[p]])));
+            __m256i v1 = _mm256_cvtepu16_epi32(
+                _mm_set_epi64x(int64_t(at[column1[p + 1]]), int64_t(at[column1[p]])));
+            __m256i fu = _mm256_set_m128i(_mm_set1_epi32(weightX[p + 1]), _mm_set1_epi32(weightX[p]));
+            __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(v0, _mm256_sub_epi32(c256, fu)),
+                                           _mm256_mullo_epi32(v1, fu));
+            r[half] = _mm256_srli_epi32(_mm256_add_epi32(sum, c32768), 16);
+        }
+        // Lanes hold pixels (0 | 1) and (2 | 3); packed, they come out 0 2 | 1 3.
+        __m256i packed = _mm256_packus_epi32(r[0], r[1]);
+        packed = _mm256_packus_epi16(packed, packed);
+        packed = _mm256_permutevar8x32_epi32(packed, order);
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm256_castsi256_si128(packed));
     }
-    for (; i < count; ++i)
-        out[i] = bilinearScalar(row0[column0[i]], row0[column1[i]], row1[column0[i]], row1[column1[i]], weightX[i],
-                                weightY);
+    for (; i < count; ++i) {
+        uint64_t v0 = at[column0[i]], v1 = at[column1[i]];
+        uint32_t fu = weightX[i], result = 0;
+        for (int c = 0; c < 4; ++c) {
+            uint32_t a = uint32_t(v0 >> (16 * c)) & 0xFFFF, b = uint32_t(v1 >> (16 * c)) & 0xFFFF;
+            result |= ((a * (256 - fu) + b * fu + 32768) >> 16) << (8 * c);
+        }
+        out[i] = result;
+    }
 }
 
 // [SECTION] The two instruction sets
@@ -212,11 +254,6 @@ void pointBaseline(uint32_t *out, const uint32_t *row0, const int32_t *column0, 
     pointBody(out, row0, column0, count);
 }
 
-__attribute__((target("avx2"))) void bilinearAvx2(uint32_t *out, const uint32_t *row0, const uint32_t *row1,
-                                                  const int32_t *column0, const int32_t *column1,
-                                                  const uint8_t *weightX, uint32_t weightY, uint32_t count) {
-    bilinearAvx2Body(out, row0, row1, column0, column1, weightX, weightY, count);
-}
 void bilinearBaseline(uint32_t *out, const uint32_t *row0, const uint32_t *row1, const int32_t *column0,
                       const int32_t *column1, const uint8_t *weightX, uint32_t weightY, uint32_t count) {
     bilinearSse2(out, row0, row1, column0, column1, weightX, weightY, count);
