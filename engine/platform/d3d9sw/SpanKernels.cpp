@@ -74,6 +74,9 @@ D3D9SW_INLINE uint32_t bilinearScalar(uint32_t t00, uint32_t t10, uint32_t t01, 
         const V destConst = P##_set1_epi16(short(mode.destInvAlpha ? 0 : mode.destConst));                        \
         const V c128 = P##_set1_epi16(128), c255 = P##_set1_epi16(255);                                           \
         constexpr uint32_t kStep = sizeof(V) / 4;                                                                 \
+        const bool plainAlpha = mode.sourceAlpha && mode.destInvAlpha;                                            \
+        const V alphaBits = P##_set1_epi32(int(0xFF000000u));                                                     \
+        const int allLanes = int(uint32_t((uint64_t(1) << sizeof(V)) - 1));                                      \
         uint32_t i = 0;                                                                                           \
         for (; i + kStep <= count; i += kStep) {                                                                  \
             V s = P##_or_si##STEP(P##_loadu_si##STEP(reinterpret_cast<const V *>(source + i)), sourceOr);         \
@@ -84,6 +87,16 @@ D3D9SW_INLINE uint32_t bilinearScalar(uint32_t t00, uint32_t t10, uint32_t t01, 
             }                                                                                                     \
             if (Blend) {                                                                                          \
                 V d = P##_or_si##STEP(P##_loadu_si##STEP(reinterpret_cast<const V *>(target + i)), destOr);       \
+                if (!Tint && plainAlpha) {                                                                        \
+                    /* Wholly clear pixels leave the target, wholly opaque ones replace it. */                    \
+                    int clear = P##_movemask_epi8(P##_cmpeq_epi32(P##_and_si##STEP(s, alphaBits), zero));          \
+                    int opaque = P##_movemask_epi8(P##_cmpeq_epi32(P##_and_si##STEP(s, alphaBits), alphaBits));    \
+                    if (clear == allLanes || opaque == allLanes) {                                                \
+                        V kept = clear == allLanes ? d : s;                                                       \
+                        P##_storeu_si##STEP(reinterpret_cast<V *>(target + i), P##_or_si##STEP(kept, storeOr));   \
+                        continue;                                                                                 \
+                    }                                                                                             \
+                }                                                                                                 \
                 V dLow = P##_unpacklo_epi8(d, zero), dHigh = P##_unpackhi_epi8(d, zero);                          \
                 V aLow = P##_shufflehi_epi16(P##_shufflelo_epi16(low, 0xFF), 0xFF);                               \
                 V aHigh = P##_shufflehi_epi16(P##_shufflelo_epi16(high, 0xFF), 0xFF);                             \
@@ -116,8 +129,39 @@ D3D9SW_INLINE uint32_t bilinearScalar(uint32_t t00, uint32_t t10, uint32_t t01, 
         }                                                                                                         \
     }
 
+// A run of one source colour: its share of the blend is worked out once.
+#define D3D9SW_FILL(V, P, ATTR, STEP)                                                                             \
+    ATTR D3D9SW_INLINE void fill##P(uint32_t *target, uint32_t colour, uint32_t count, const SpanMode &mode) {    \
+        uint32_t source = pixelScalar<false, true>(0, colour, SpanMode{mode.sourceOr, mode.tint});                \
+        if (!mode.blending) {                                                                                     \
+            for (uint32_t i = 0; i < count; ++i)                                                                  \
+                target[i] = source | mode.storeOr;                                                                \
+            return;                                                                                               \
+        }                                                                                                         \
+        uint32_t sa = source >> 24, part = 0;                                                                     \
+        for (int shift = 0; shift < 32; shift += 8)                                                               \
+            part |= mul255s((source >> shift) & 0xFF, mode.sourceAlpha ? sa : mode.sourceConst) << shift;        \
+        uint32_t fd = mode.destInvAlpha ? 255 - sa : mode.destConst;                                              \
+        const V zero = P##_setzero_si##STEP();                                                                    \
+        const V sourcePart = P##_unpacklo_epi8(P##_set1_epi32(int(part)), zero);                                  \
+        const V destFactor = P##_set1_epi16(short(fd)), c128 = P##_set1_epi16(128);                              \
+        const V destOr = P##_set1_epi32(int(mode.destOr)), storeOr = P##_set1_epi32(int(mode.storeOr));           \
+        constexpr uint32_t kStep = sizeof(V) / 4;                                                                 \
+        uint32_t i = 0;                                                                                           \
+        for (; i + kStep <= count; i += kStep) {                                                                  \
+            V d = P##_or_si##STEP(P##_loadu_si##STEP(reinterpret_cast<const V *>(target + i)), destOr);           \
+            V low = P##_add_epi16(sourcePart, mul255##P(P##_unpacklo_epi8(d, zero), destFactor, c128));           \
+            V high = P##_add_epi16(sourcePart, mul255##P(P##_unpackhi_epi8(d, zero), destFactor, c128));          \
+            P##_storeu_si##STEP(reinterpret_cast<V *>(target + i), P##_or_si##STEP(P##_packus_epi16(low, high), storeOr)); \
+        }                                                                                                         \
+        for (; i < count; ++i)                                                                                    \
+            target[i] = pixelScalar<true, true>(target[i], colour, mode);                                         \
+    }
+
 D3D9SW_KERNELS(__m128i, _mm, , 128)
 D3D9SW_KERNELS(__m256i, _mm256, __attribute__((target("avx2"))), 256)
+D3D9SW_FILL(__m128i, _mm, , 128)
+D3D9SW_FILL(__m256i, _mm256, __attribute__((target("avx2"))), 256)
 
 D3D9SW_INLINE void pointBody(uint32_t *out, const uint32_t *row0, const int32_t *column0, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i)
@@ -259,8 +303,16 @@ void bilinearBaseline(uint32_t *out, const uint32_t *row0, const uint32_t *row1,
     bilinearSse2(out, row0, row1, column0, column1, weightX, weightY, count);
 }
 
-const SpanKernels kAvx2{rowAvx2, pointAvx2, bilinearAvx2};
-const SpanKernels kBaseline{rowBaseline, pointBaseline, bilinearBaseline};
+__attribute__((target("avx2"))) void fillAvx2(uint32_t *target, uint32_t colour, uint32_t count,
+                                              const SpanMode &mode) {
+    fill_mm256(target, colour, count, mode);
+}
+void fillBaseline(uint32_t *target, uint32_t colour, uint32_t count, const SpanMode &mode) {
+    fill_mm(target, colour, count, mode);
+}
+
+const SpanKernels kAvx2{rowAvx2, fillAvx2, pointAvx2, bilinearAvx2};
+const SpanKernels kBaseline{rowBaseline, fillBaseline, pointBaseline, bilinearBaseline};
 
 } // namespace
 

@@ -41,6 +41,8 @@ struct SpanMode {
 struct SpanKernels {
     // Writes `count` pixels of `target` from `source` by `mode`.
     void (*row)(uint32_t *target, const uint32_t *source, uint32_t count, const SpanMode &mode);
+    // The same with every source texel `colour`.
+    void (*fill)(uint32_t *target, uint32_t colour, uint32_t count, const SpanMode &mode);
     // out[i] = row0[column0[i]] for `count` pixels.
     void (*point)(uint32_t *out, const uint32_t *row0, const int32_t *column0, uint32_t count);
     // out[i] = the bilinear mix of row0/row1 at column0[i]/column1[i] with

@@ -388,8 +388,14 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
         quadMode.tint = quad.colour;
         quadMode.sourceOr = (colourSource == kDiffuse ? 0xFFFFFF : 0) | (alphaSource == kDiffuse ? 0xFF000000 : 0);
     }
+    if (quad.kind == kSolid) {
+        for (int32_t y = top; y < bottom; ++y) {
+            uint32_t *row = reinterpret_cast<uint32_t *>(targetBits + size_t(y) * targetPitch) + quad.left;
+            kernels->fill(row, quad.colour, uint32_t(quad.right - quad.left), quadMode);
+        }
+        return;
+    }
     uint32_t buffer[kChunk];
-    if (quad.kind == kSolid) std::fill(buffer, buffer + kChunk, quad.colour);
     for (int32_t y = top; y < bottom; ++y) {
         uint32_t *row = reinterpret_cast<uint32_t *>(targetBits + size_t(y) * targetPitch) + quad.left;
         size_t r = quad.rows + size_t(y - quad.top);
