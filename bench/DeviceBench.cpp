@@ -241,7 +241,6 @@ public:
     }
 
     bool ok() const { return device.get() != nullptr; }
-    const DeviceStats &stats() const { return device->stats(); }
 
     void clear() { device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF405060, 1.0f, 0); }
 
@@ -585,7 +584,6 @@ Check compare(const Scene &scene) {
         fast = device.pixels();
     }
     check.deviceExact = fast == reference;
-    if (getenv("NOCLEAR")) { DeviceRenderer device(windowSystem(), scene, true); device.clear(); device.draw(scene); std::printf("%s stats %llu %llu\n", scene.name.c_str(), (unsigned long long)device.stats().pixels, (unsigned long long)device.stats().spanPixels); }
     PixmanRenderer pixman(scene);
     pixman.clear();
     pixman.draw(scene);
@@ -603,11 +601,9 @@ Check compare(const Scene &scene) {
 
 template <class Renderer> void timeScene(benchmark::State &state, Renderer &renderer, const Scene &scene) {
     for (auto _ : state) {
-        if (!getenv("NOCLEAR")) {
         state.PauseTiming();
         renderer.clear();
         state.ResumeTiming();
-        }
         renderer.draw(scene);
     }
 }
@@ -640,7 +636,7 @@ int main(int argc, char **argv) {
     static std::vector<Scene> scenes = makeScenes(inputs);
     std::vector<Check> checks;
     for (const Scene &scene : scenes)
-        checks.push_back(getenv("SKIPCMP") ? Check() : compare(scene));
+        checks.push_back(compare(scene));
 
     // The renderers live for the whole run, so textures are made once.
     std::vector<std::unique_ptr<DeviceRenderer>> devices;

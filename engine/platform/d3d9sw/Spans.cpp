@@ -43,10 +43,11 @@ bool isLinear(uint32_t filter) {
 // Texel coordinates (in texels) the tables take: far inside the sampler's
 // fixed point, where the reference's rounding errors stay below 2^-20 of a
 // fixed-point step.
-constexpr long double kCoordLimit = 8192.0L;
+constexpr double kCoordLimit = 8192.0;
 // How far from a rounding step of the sampler's fixed point (1/65536 texel)
-// a coordinate must lie, in such steps.
-constexpr long double kMargin = 1.0L / 65536.0L;
+// a coordinate must lie, in such steps: sixteen times the errors of the
+// reference and of the tables together.
+constexpr double kMargin = 1.0 / 65536.0;
 // Rectangles up to this many pixels a side, so that the reference's
 // weights and colours stay exact in double.
 constexpr int64_t kMaxSide = 8192;
@@ -186,29 +187,26 @@ bool SpanDraw::readState(const DeviceState &state, const DrawCall &call) {
 bool SpanDraw::axis(int64_t low, int64_t high, double from, double to, int32_t first, int32_t end,
                     int64_t size, uint32_t addressMode, bool linear, std::vector<int32_t> &index0,
                     std::vector<int32_t> &index1, std::vector<uint8_t> &weight) const {
-    long double span = (long double)(high - low);
-    long double change = (long double)to - (long double)from;
-    for (int32_t p = first; p < end; ++p) {
-        long double coord = (long double)from + change * ((long double)p * 256.0L - (long double)low) / span;
-        long double texel = coord * (long double)size - 0.5L;
-        if (!(std::fabs(texel) < kCoordLimit)) return false;
-        // The sampler's fixed point: floor(texel x 65536 + 0.5).
-        long double raw = texel * 65536.0L + 0.5L;
-        long double step = std::floor(raw);
-        if (raw - step < kMargin || step + 1.0L - raw < kMargin) return false;
+    if (end <= first) return true;
+    size_t base = index0.size(), count = size_t(end - first);
+    index0.resize(base + count);
+    index1.resize(base + count);
+    weight.resize(base + count);
+    // The sampler's fixed point at pixel p: floor(texel(p) x 65536 + 0.5),
+    // texel(p) = coordinate(p) x size - 0.5. Worked out in double from the
+    // snapped edges, its error stays below 2^-22 of a step here.
+    double perPixel = (to - from) * double(size) * 65536.0 / double(high - low);
+    double atLow = from * double(size) * 65536.0 - 32768.0 + 0.5;
+    for (size_t k = 0; k < count; ++k) {
+        double raw = atLow + perPixel * (double(first + int32_t(k)) * 256.0 - double(low));
+        if (!(std::fabs(raw) < kCoordLimit * 65536.0)) return false;
+        double step = std::floor(raw);
+        if (raw - step < kMargin || step + 1.0 - raw < kMargin) return false;
         int64_t fixed = int64_t(step);
-        if (linear) {
-            int64_t whole = fixed >> 16;
-            index0.push_back(int32_t(address(whole, size, addressMode)));
-            index1.push_back(int32_t(address(whole + 1, size, addressMode)));
-            weight.push_back(uint8_t((fixed >> 8) & 0xFF));
-        } else {
-            int64_t whole = (fixed + 0x8000) >> 16;
-            int32_t index = int32_t(address(whole, size, addressMode));
-            index0.push_back(index);
-            index1.push_back(index);
-            weight.push_back(0);
-        }
+        int64_t whole = linear ? fixed >> 16 : (fixed + 0x8000) >> 16;
+        index0[base + k] = int32_t(address(whole, size, addressMode));
+        index1[base + k] = linear ? int32_t(address(whole + 1, size, addressMode)) : index0[base + k];
+        weight[base + k] = linear ? uint8_t((fixed >> 8) & 0xFF) : 0;
     }
     return true;
 }
