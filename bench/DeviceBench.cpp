@@ -171,10 +171,13 @@ std::vector<Scene> makeScenes(const Inputs &in) {
     scenes.push_back({"S6", "1200x900 picture scaled to 1440x1080 bilinear", 1440, 1080,
                       {blit(Op::Copy, in.background, 0, 0, 1.2)}, 0, 0});
     // Tolerances of the other renderers against the device's reference
-    // (largest channel difference), set from their known rounding and
-    // filtering differences.
-    const int pixman[] = {0, 2, 24, 24, 24, 4};
-    const int sdl[] = {0, 2, 4, 24, 255, 24};
+    // (largest channel difference): premultiplied rounding (S2); pixman's
+    // component alpha weighs the target per channel by alpha x tint (S3,
+    // S4); pixman's and SDL's bilinear weights are coarser than the
+    // device's 8 bits (S4, S6, on a picture with per-pixel noise); SDL's
+    // geometry samples nearest, which moves glyph edges (S5: not compared).
+    const int pixman[] = {0, 2, 48, 48, 8, 24};
+    const int sdl[] = {0, 4, 4, 8, 255, 24};
     for (size_t i = 0; i < scenes.size(); ++i) {
         scenes[i].pixmanTolerance = pixman[i];
         scenes[i].sdlTolerance = sdl[i];
@@ -197,7 +200,7 @@ int64_t quietProc(KWindowHandle, uint32_t, uint64_t, int64_t) {
 
 class DeviceRenderer {
 public:
-    DeviceRenderer(KWindowSystemHeadless &windows, const Scene &scene, bool fastPaths) : width(scene.width) {
+    DeviceRenderer(KWindowSystemHeadless &windows, const Scene &scene, bool fastPaths) {
         SoftDeviceConfig config;
         config.threads = 1;
         config.fastPaths = fastPaths;
@@ -320,7 +323,6 @@ private:
         return raw;
     }
 
-    int width;
     KWindowHandle window = 0;
     Ref<Direct3D9> direct3d;
     Ref<Device> device;

@@ -382,28 +382,25 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
     if (quad.kind == kSolid) {
         quadMode.tint = 0xFFFFFFFF;
         quadMode.sourceOr = 0;
-    } else {
-        quadMode.tint = quad.colour;
-        quadMode.sourceOr = (colourSource == kDiffuse ? 0xFFFFFF : 0) | (alphaSource == kDiffuse ? 0xFF000000 : 0);
-    }
-    if (quad.kind == kSolid) {
         for (int32_t y = top; y < bottom; ++y) {
             uint32_t *row = reinterpret_cast<uint32_t *>(targetBits + size_t(y) * targetPitch) + quad.left;
             kernels->fill(row, quad.colour, uint32_t(quad.right - quad.left), quadMode);
         }
         return;
     }
+    quadMode.tint = quad.colour;
+    quadMode.sourceOr = (colourSource == kDiffuse ? 0xFFFFFF : 0) | (alphaSource == kDiffuse ? 0xFF000000 : 0);
     uint32_t buffer[kChunk];
     for (int32_t y = top; y < bottom; ++y) {
         uint32_t *row = reinterpret_cast<uint32_t *>(targetBits + size_t(y) * targetPitch) + quad.left;
         size_t r = quad.rows + size_t(y - quad.top);
-        const uint32_t *texelRow0 = texels ? texels + size_t(row0.empty() ? 0 : row0[r]) * size_t(texWidth) : nullptr;
+        const uint32_t *texelRow0 = texels + size_t(row0[r]) * size_t(texWidth);
         for (int32_t x = quad.left; x < quad.right; x += int32_t(kChunk)) {
             uint32_t count = uint32_t(std::min<int32_t>(int32_t(kChunk), quad.right - x));
             size_t c = quad.columns + size_t(x - quad.left);
             const uint32_t *source = buffer;
             switch (quad.kind) {
-            case kSolid:
+            case kSolid: // drawn above
                 break;
             case kCopy:
                 source = texelRow0 + quad.copyX + (x - quad.left);
