@@ -4,6 +4,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace d3d9sw {
 
@@ -247,26 +248,35 @@ __attribute__((target("avx2"))) void bilinearAvx2(uint32_t *out, const uint32_t 
         mix[k] = v;
     }
     const uint64_t *at = mix - low;
+    // A mix (at most 65280) is split into its high and low bytes, so that
+    // each is weighed with (256 - fu, fu) by one pair-wise multiply-add.
     const __m256i c32768 = _mm256_set1_epi32(32768), c256 = _mm256_set1_epi32(256);
-    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 0, 0, 0, 0);
+    const __m256i lowByte = _mm256_set1_epi16(0xFF);
+    const __m256i even = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2), odd = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
     uint32_t i = 0;
     for (; i + 4 <= count; i += 4) {
-        __m256i r[2];
-        for (int half = 0; half < 2; ++half) {
-            uint32_t p = i + 2 * uint32_t(half);
-            __m256i v0 = _mm256_cvtepu16_epi32(
-                _mm_set_epi64x(int64_t(at[column0[p + 1]]), int64_t(at[column0[p]])));
-            __m256i v1 = _mm256_cvtepu16_epi32(
-                _mm_set_epi64x(int64_t(at[column1[p + 1]]), int64_t(at[column1[p]])));
-            __m256i fu = _mm256_set_m128i(_mm_set1_epi32(weightX[p + 1]), _mm_set1_epi32(weightX[p]));
-            __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(v0, _mm256_sub_epi32(c256, fu)),
-                                           _mm256_mullo_epi32(v1, fu));
-            r[half] = _mm256_srli_epi32(_mm256_add_epi32(sum, c32768), 16);
-        }
-        // Lanes hold pixels (0 | 1) and (2 | 3); packed, they come out 0 2 | 1 3.
-        __m256i packed = _mm256_packus_epi32(r[0], r[1]);
+        __m256i v0 = _mm256_setr_epi64x(int64_t(at[column0[i]]), int64_t(at[column0[i + 1]]),
+                                        int64_t(at[column0[i + 2]]), int64_t(at[column0[i + 3]]));
+        __m256i v1 = _mm256_setr_epi64x(int64_t(at[column1[i]]), int64_t(at[column1[i + 1]]),
+                                        int64_t(at[column1[i + 2]]), int64_t(at[column1[i + 3]]));
+        uint32_t fourWeights;
+        std::memcpy(&fourWeights, weightX + i, 4);
+        __m256i fu = _mm256_castsi128_si256(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(int(fourWeights))));
+        __m256i pairs = _mm256_or_si256(_mm256_slli_epi32(fu, 16), _mm256_sub_epi32(c256, fu));
+        __m256i weightsEven = _mm256_permutevar8x32_epi32(pairs, even); // pixels 0 | 2
+        __m256i weightsOdd = _mm256_permutevar8x32_epi32(pairs, odd);   // pixels 1 | 3
+        __m256i h0 = _mm256_srli_epi16(v0, 8), l0 = _mm256_and_si256(v0, lowByte);
+        __m256i h1 = _mm256_srli_epi16(v1, 8), l1 = _mm256_and_si256(v1, lowByte);
+        __m256i hEven = _mm256_madd_epi16(_mm256_unpacklo_epi16(h0, h1), weightsEven);
+        __m256i lEven = _mm256_madd_epi16(_mm256_unpacklo_epi16(l0, l1), weightsEven);
+        __m256i hOdd = _mm256_madd_epi16(_mm256_unpackhi_epi16(h0, h1), weightsOdd);
+        __m256i lOdd = _mm256_madd_epi16(_mm256_unpackhi_epi16(l0, l1), weightsOdd);
+        __m256i rEven = _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(hEven, 8), lEven), c32768), 16);
+        __m256i rOdd = _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(hOdd, 8), lOdd), c32768), 16);
+        // Lanes hold pixels (0 1 | 2 3) once packed.
+        __m256i packed = _mm256_packus_epi32(rEven, rOdd);
         packed = _mm256_packus_epi16(packed, packed);
-        packed = _mm256_permutevar8x32_epi32(packed, order);
+        packed = _mm256_permute4x64_epi64(packed, 0x08);
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm256_castsi256_si128(packed));
     }
     for (; i < count; ++i) {
