@@ -62,7 +62,7 @@ D3D9SW_INLINE uint32_t bilinearScalar(uint32_t t00, uint32_t t10, uint32_t t01, 
         V t = P##_add_epi16(P##_mullo_epi16(a, b), c128);                                                         \
         return P##_srli_epi16(P##_add_epi16(t, P##_srli_epi16(t, 8)), 8);                                         \
     }                                                                                                             \
-    template <bool Blend, bool Tint>                                                                              \
+    template <bool Blend, bool Tint, bool Plain>                                                                  \
     ATTR D3D9SW_INLINE void row##P(uint32_t *target, const uint32_t *source, uint32_t count,                      \
                                    const SpanMode &mode) {                                                        \
         const V zero = P##_setzero_si##STEP();                                                                    \
@@ -75,7 +75,6 @@ D3D9SW_INLINE uint32_t bilinearScalar(uint32_t t00, uint32_t t10, uint32_t t01, 
         const V destConst = P##_set1_epi16(short(mode.destInvAlpha ? 0 : mode.destConst));                        \
         const V c128 = P##_set1_epi16(128), c255 = P##_set1_epi16(255);                                           \
         constexpr uint32_t kStep = sizeof(V) / 4;                                                                 \
-        const bool plainAlpha = mode.sourceAlpha && mode.destInvAlpha;                                            \
         const V alphaBits = P##_set1_epi32(int(0xFF000000u));                                                     \
         const int allLanes = int(uint32_t((uint64_t(1) << sizeof(V)) - 1));                                      \
         uint32_t i = 0;                                                                                           \
@@ -88,7 +87,7 @@ D3D9SW_INLINE uint32_t bilinearScalar(uint32_t t00, uint32_t t10, uint32_t t01, 
             }                                                                                                     \
             if (Blend) {                                                                                          \
                 V d = P##_or_si##STEP(P##_loadu_si##STEP(reinterpret_cast<const V *>(target + i)), destOr);       \
-                if (!Tint && plainAlpha) {                                                                        \
+                if (!Tint && Plain) {                                                                             \
                     /* Wholly clear pixels leave the target, wholly opaque ones replace it. */                    \
                     int clear = P##_movemask_epi8(P##_cmpeq_epi32(P##_and_si##STEP(s, alphaBits), zero));          \
                     int opaque = P##_movemask_epi8(P##_cmpeq_epi32(P##_and_si##STEP(s, alphaBits), alphaBits));    \
@@ -101,10 +100,14 @@ D3D9SW_INLINE uint32_t bilinearScalar(uint32_t t00, uint32_t t10, uint32_t t01, 
                 V dLow = P##_unpacklo_epi8(d, zero), dHigh = P##_unpackhi_epi8(d, zero);                          \
                 V aLow = P##_shufflehi_epi16(P##_shufflelo_epi16(low, 0xFF), 0xFF);                               \
                 V aHigh = P##_shufflehi_epi16(P##_shufflelo_epi16(high, 0xFF), 0xFF);                             \
-                V fsLow = P##_or_si##STEP(P##_and_si##STEP(aLow, sourceMask), sourceConst);                       \
-                V fsHigh = P##_or_si##STEP(P##_and_si##STEP(aHigh, sourceMask), sourceConst);                     \
-                V fdLow = P##_or_si##STEP(P##_and_si##STEP(P##_sub_epi16(c255, aLow), destMask), destConst);      \
-                V fdHigh = P##_or_si##STEP(P##_and_si##STEP(P##_sub_epi16(c255, aHigh), destMask), destConst);    \
+                /* Plain: source alpha and its inverse; else chosen by masks. */                                  \
+                V fsLow = Plain ? aLow : P##_or_si##STEP(P##_and_si##STEP(aLow, sourceMask), sourceConst);        \
+                V fsHigh = Plain ? aHigh : P##_or_si##STEP(P##_and_si##STEP(aHigh, sourceMask), sourceConst);     \
+                V fdLow = P##_sub_epi16(c255, aLow), fdHigh = P##_sub_epi16(c255, aHigh);                         \
+                if (!Plain) {                                                                                     \
+                    fdLow = P##_or_si##STEP(P##_and_si##STEP(fdLow, destMask), destConst);                        \
+                    fdHigh = P##_or_si##STEP(P##_and_si##STEP(fdHigh, destMask), destConst);                      \
+                }                                                                                                 \
                 low = P##_add_epi16(mul255##P(low, fsLow, c128), mul255##P(dLow, fdLow, c128));                   \
                 high = P##_add_epi16(mul255##P(high, fsHigh, c128), mul255##P(dHigh, fdHigh, c128));              \
             }                                                                                                     \
@@ -122,11 +125,17 @@ D3D9SW_INLINE uint32_t bilinearScalar(uint32_t t00, uint32_t t10, uint32_t t01, 
             for (uint32_t i = 0; i < count; ++i)                                                                  \
                 target[i] = source[i] | orBits;                                                                   \
         } else if (!mode.blending) {                                                                              \
-            row##P<false, true>(target, source, count, mode);                                                     \
+            row##P<false, true, false>(target, source, count, mode);                                              \
+        } else if (mode.sourceAlpha && mode.destInvAlpha) {                                                       \
+            if (tint) {                                                                                           \
+                row##P<true, true, true>(target, source, count, mode);                                            \
+            } else {                                                                                              \
+                row##P<true, false, true>(target, source, count, mode);                                           \
+            }                                                                                                     \
         } else if (tint) {                                                                                        \
-            row##P<true, true>(target, source, count, mode);                                                      \
+            row##P<true, true, false>(target, source, count, mode);                                               \
         } else {                                                                                                  \
-            row##P<true, false>(target, source, count, mode);                                                     \
+            row##P<true, false, false>(target, source, count, mode);                                              \
         }                                                                                                         \
     }
 
