@@ -137,14 +137,28 @@ Op blit(Op::Kind kind, const Picture &p, int dx, int dy, double scale, uint32_t 
 std::vector<Scene> makeScenes(const Inputs &in) {
     const uint32_t tint = 0xC0FFC080;
     std::vector<Scene> scenes;
-    scenes.push_back({"S1", "opaque 1200x900 copy", 1200, 900, {blit(Op::Copy, in.background, 0, 0, 1.0)}, 0, 0});
-    scenes.push_back({"S2", "256x256 alpha sprite 1:1", 1200, 900, {blit(Op::Blend, in.sprite, 400, 300, 1.0)}, 0, 0});
-    scenes.push_back({"S3", "S2 + RGBA tint (pixman: per-channel weights of its component alpha)", 1200, 900,
-                      {blit(Op::Blend, in.sprite, 400, 300, 1.0, tint)}, 0, 0});
-    scenes.push_back({"S4", "S3 scaled 1.5x bilinear (384x384)", 1200, 900,
-                      {blit(Op::Blend, in.sprite, 400, 300, 1.5, tint)}, 0, 0});
+    scenes.push_back(
+        {"S1", "opaque 1200x900 copy", 1200, 900, {blit(Op::Copy, in.background, 0, 0, 1.0)}, 0, 0});
+    scenes.push_back(
+        {"S2", "256x256 alpha sprite 1:1", 1200, 900, {blit(Op::Blend, in.sprite, 400, 300, 1.0)}, 0, 0});
+    scenes.push_back({"S3",
+                      "S2 + RGBA tint (pixman: per-channel weights of its component alpha)",
+                      1200,
+                      900,
+                      {blit(Op::Blend, in.sprite, 400, 300, 1.0, tint)},
+                      0,
+                      0});
+    scenes.push_back({"S4",
+                      "S3 scaled 1.5x bilinear (384x384)",
+                      1200,
+                      900,
+                      {blit(Op::Blend, in.sprite, 400, 300, 1.5, tint)},
+                      0,
+                      0});
 
-    Scene frame{"S5", "frame: background, 40 sprites, 400 glyphs, 50% dim (SDL: glyphs nearest)", 1200, 900, {}, 0, 0};
+    Scene frame{
+        "S5", "frame: background, 40 sprites, 400 glyphs, 50% dim (SDL: glyphs nearest)", 1200, 900, {}, 0,
+        0};
     frame.ops.push_back(blit(Op::Copy, in.background, 0, 0, 1.0));
     uint32_t seed = 5;
     for (int i = 0; i < 40; ++i) {
@@ -157,7 +171,8 @@ std::vector<Scene> makeScenes(const Inputs &in) {
     text.colour = 0xFFF0E0A0;
     for (int i = 0; i < 400; ++i) {
         int cell = int(noise(seed) % 128);
-        text.glyphs.push_back({(cell % 16) * 12 + 1, (cell / 16) * 16 + 1, 40 + (i % 100) * 11, 60 + (i / 100) * 200});
+        text.glyphs.push_back(
+            {(cell % 16) * 12 + 1, (cell / 16) * 16 + 1, 40 + (i % 100) * 11, 60 + (i / 100) * 200});
     }
     frame.ops.push_back(text);
     Op dim;
@@ -168,8 +183,13 @@ std::vector<Scene> makeScenes(const Inputs &in) {
     frame.ops.push_back(dim);
     scenes.push_back(frame);
 
-    scenes.push_back({"S6", "1200x900 picture scaled to 1440x1080 bilinear", 1440, 1080,
-                      {blit(Op::Copy, in.background, 0, 0, 1.2)}, 0, 0});
+    scenes.push_back({"S6",
+                      "1200x900 picture scaled to 1440x1080 bilinear",
+                      1440,
+                      1080,
+                      {blit(Op::Copy, in.background, 0, 0, 1.2)},
+                      0,
+                      0});
     // Tolerances of the other renderers against the device's reference
     // (largest channel difference): premultiplied rounding (S2); pixman's
     // component alpha weighs the target per channel by alpha x tint (S3,
@@ -214,8 +234,8 @@ public:
         parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
         parameters.Windowed = 1;
         parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                               &parameters, device.out());
+        direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
+                               D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, device.out());
         device->SetRenderState(D3DRS_LIGHTING, 0);
         device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
@@ -271,7 +291,8 @@ public:
                     for (const Vertex &v : {a, b, c, c, b, d})
                         list.push_back(v);
                 }
-                device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, uint32_t(list.size() / 3), list.data(), sizeof(Vertex));
+                device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, uint32_t(list.size() / 3), list.data(),
+                                        sizeof(Vertex));
                 continue;
             }
             blend(op.kind == Op::Blend);
@@ -345,7 +366,8 @@ pixman_color_t pixmanColour(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
 class PixmanRenderer {
 public:
     explicit PixmanRenderer(const Scene &scene) : bits(size_t(scene.width) * scene.height) {
-        target = pixman_image_create_bits(PIXMAN_x8r8g8b8, scene.width, scene.height, bits.data(), scene.width * 4);
+        target = pixman_image_create_bits(PIXMAN_x8r8g8b8, scene.width, scene.height, bits.data(),
+                                          scene.width * 4);
     }
     ~PixmanRenderer() {
         for (auto &entry : images)
@@ -366,9 +388,9 @@ public:
         for (const Op &op : scene.ops) {
             if (op.kind == Op::Fill) {
                 uint32_t a = op.colour >> 24;
-                pixman_color_t colour = pixmanColour(((op.colour >> 16) & 0xFF) * a / 255,
-                                                     ((op.colour >> 8) & 0xFF) * a / 255, (op.colour & 0xFF) * a / 255,
-                                                     a);
+                pixman_color_t colour =
+                    pixmanColour(((op.colour >> 16) & 0xFF) * a / 255, ((op.colour >> 8) & 0xFF) * a / 255,
+                                 (op.colour & 0xFF) * a / 255, a);
                 pixman_rectangle16_t rect{int16_t(op.dx), int16_t(op.dy), uint16_t(op.dw), uint16_t(op.dh)};
                 pixman_image_fill_rectangles(PIXMAN_OP_OVER, target, &colour, 1, &rect);
                 continue;
@@ -378,8 +400,8 @@ public:
                 // The glyphs' alpha as a mask under a solid colour.
                 pixman_image_t *solid = mask(op.colour, false);
                 for (const Op::Glyph &g : op.glyphs)
-                    pixman_image_composite32(PIXMAN_OP_OVER, solid, source.image, target, 0, 0, g.sx, g.sy, g.dx,
-                                             g.dy, kGlyphW, kGlyphH);
+                    pixman_image_composite32(PIXMAN_OP_OVER, solid, source.image, target, 0, 0, g.sx, g.sy,
+                                             g.dx, g.dy, kGlyphW, kGlyphH);
                 continue;
             }
             pixman_image_t *tint = op.colour == 0xFFFFFFFF ? nullptr : mask(op.colour, true);
@@ -392,8 +414,8 @@ public:
                 pixman_image_set_filter(source.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
                 pixman_image_set_repeat(source.image, PIXMAN_REPEAT_PAD);
             }
-            pixman_image_composite32(op.kind == Op::Copy ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, source.image, tint, target,
-                                     0, 0, 0, 0, op.dx, op.dy, op.dw, op.dh);
+            pixman_image_composite32(op.kind == Op::Copy ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, source.image, tint,
+                                     target, 0, 0, 0, 0, op.dx, op.dy, op.dw, op.dh);
             if (scaled) {
                 pixman_image_set_transform(source.image, nullptr);
                 pixman_image_set_filter(source.image, PIXMAN_FILTER_NEAREST, nullptr, 0);
@@ -512,7 +534,8 @@ public:
                                    int(indices.size()));
                 continue;
             }
-            SDL_SetTextureColorMod(tex, uint8_t(op.colour >> 16), uint8_t(op.colour >> 8), uint8_t(op.colour));
+            SDL_SetTextureColorMod(tex, uint8_t(op.colour >> 16), uint8_t(op.colour >> 8),
+                                   uint8_t(op.colour));
             SDL_SetTextureAlphaMod(tex, uint8_t(op.colour >> 24));
             SDL_Rect source{op.sx, op.sy, op.sw, op.sh}, dest{op.dx, op.dy, op.dw, op.dh};
             SDL_RenderCopy(renderer, tex, &source, &dest);
@@ -523,8 +546,8 @@ public:
     std::vector<uint32_t> pixels() const {
         std::vector<uint32_t> out(size_t(surface->w) * size_t(surface->h));
         for (int y = 0; y < surface->h; ++y)
-            std::memcpy(&out[size_t(y) * size_t(surface->w)], static_cast<uint8_t *>(surface->pixels) + y * surface->pitch,
-                        size_t(surface->w) * 4);
+            std::memcpy(&out[size_t(y) * size_t(surface->w)],
+                        static_cast<uint8_t *>(surface->pixels) + y * surface->pitch, size_t(surface->w) * 4);
         return out;
     }
 
@@ -532,8 +555,8 @@ private:
     SDL_Texture *texture(const Picture &p) {
         auto found = textures.find(&p);
         if (found != textures.end()) return found->second;
-        SDL_Texture *made =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
+        SDL_Texture *made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                              p.width, p.height);
         SDL_UpdateTexture(made, nullptr, p.argb.data(), p.width * 4);
         SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
         textures[&p] = made;
@@ -677,8 +700,8 @@ int main(int argc, char **argv) {
     std::printf("\nSoftware device against pixman %s and SDL %d.%d.%d software renderer; best of 7, ms%s\n",
                 pixman_version_string(), SDL_MAJOR_VERSION, SDL_MINOR_VERSION, SDL_PATCHLEVEL,
                 pinnedToOneCore() ? ", pinned to one core" : " (NOT pinned: run through `make bench`)");
-    std::printf("%-3s %9s %9s %9s %8s %8s  %-13s %-13s %s\n", "", "device", "pixman", "SDL", "dev/pix", "dev/SDL",
-                "pixman diff", "SDL diff", "scene");
+    std::printf("%-3s %9s %9s %9s %8s %8s  %-13s %-13s %s\n", "", "device", "pixman", "SDL", "dev/pix",
+                "dev/SDL", "pixman diff", "SDL diff", "scene");
     for (size_t i = 0; i < scenes.size(); ++i) {
         const Scene &scene = scenes[i];
         double d = reporter.best[scene.name + "/device"], p = reporter.best[scene.name + "/pixman"];
@@ -693,7 +716,8 @@ int main(int argc, char **argv) {
                     checks[i].deviceExact ? "" : "  [DEVICE FAST PATH DIFFERS FROM ITS REFERENCE]");
     }
     bool exact = std::all_of(checks.begin(), checks.end(), [](const Check &c) { return c.deviceExact; });
-    std::printf("Device fast paths against the reference pipeline: %s\n", exact ? "identical bytes" : "DIFFERENT");
+    std::printf("Device fast paths against the reference pipeline: %s\n",
+                exact ? "identical bytes" : "DIFFERENT");
     devices.clear();
     benchmark::Shutdown();
     return exact ? 0 : 1;

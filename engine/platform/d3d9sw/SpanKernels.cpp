@@ -1,6 +1,5 @@
 #include "engine/platform/d3d9sw/SpanKernels.h"
 
-
 #include <immintrin.h>
 
 #include <algorithm>
@@ -54,118 +53,124 @@ D3D9SW_INLINE uint32_t bilinearScalar(uint32_t t00, uint32_t t10, uint32_t t01, 
 // [SECTION] Kernel bodies
 // Channels are widened to 16 bits. mul255 stays below 65536 throughout; the
 // blend's sum (at most 510) saturates when packed back to bytes. Bilinear:
-// a row's mix (at most 65280) is split into its high and low bytes so the
-// vertical mix is two pair-wise multiply-adds of 16-bit numbers.
+// the first mix of two texels (at most 65280 a channel) is split into its
+// high and low bytes, so that the second mix is two pair-wise multiply-adds
+// of 16-bit numbers.
 
-#define D3D9SW_KERNELS(V, P, ATTR, STEP)                                                                          \
-    ATTR D3D9SW_INLINE V mul255##P(V a, V b, V c128) {                                                            \
-        V t = P##_add_epi16(P##_mullo_epi16(a, b), c128);                                                         \
-        return P##_srli_epi16(P##_add_epi16(t, P##_srli_epi16(t, 8)), 8);                                         \
-    }                                                                                                             \
-    template <bool Blend, bool Tint, bool Plain>                                                                  \
-    ATTR D3D9SW_INLINE void row##P(uint32_t *target, const uint32_t *source, uint32_t count,                      \
-                                   const SpanMode &mode) {                                                        \
-        const V zero = P##_setzero_si##STEP();                                                                    \
-        const V sourceOr = P##_set1_epi32(int(mode.sourceOr)), destOr = P##_set1_epi32(int(mode.destOr));         \
-        const V storeOr = P##_set1_epi32(int(mode.storeOr));                                                      \
-        const V tint = P##_unpacklo_epi8(P##_set1_epi32(int(mode.tint)), zero);                                   \
-        const V sourceMask = P##_set1_epi16(mode.sourceAlpha ? -1 : 0);                                           \
-        const V sourceConst = P##_set1_epi16(short(mode.sourceAlpha ? 0 : mode.sourceConst));                     \
-        const V destMask = P##_set1_epi16(mode.destInvAlpha ? -1 : 0);                                            \
-        const V destConst = P##_set1_epi16(short(mode.destInvAlpha ? 0 : mode.destConst));                        \
-        const V c128 = P##_set1_epi16(128), c255 = P##_set1_epi16(255);                                           \
-        constexpr uint32_t kStep = sizeof(V) / 4;                                                                 \
-        const V alphaBits = P##_set1_epi32(int(0xFF000000u));                                                     \
-        const int allLanes = int(uint32_t((uint64_t(1) << sizeof(V)) - 1));                                      \
-        uint32_t i = 0;                                                                                           \
-        for (; i + kStep <= count; i += kStep) {                                                                  \
-            V s = P##_or_si##STEP(P##_loadu_si##STEP(reinterpret_cast<const V *>(source + i)), sourceOr);         \
-            V low = P##_unpacklo_epi8(s, zero), high = P##_unpackhi_epi8(s, zero);                                \
-            if (Tint) {                                                                                           \
-                low = mul255##P(low, tint, c128);                                                                 \
-                high = mul255##P(high, tint, c128);                                                               \
-            }                                                                                                     \
-            if (Blend) {                                                                                          \
-                V d = P##_or_si##STEP(P##_loadu_si##STEP(reinterpret_cast<const V *>(target + i)), destOr);       \
-                if (!Tint && Plain) {                                                                             \
-                    /* Wholly clear pixels leave the target, wholly opaque ones replace it. */                    \
-                    int clear = P##_movemask_epi8(P##_cmpeq_epi32(P##_and_si##STEP(s, alphaBits), zero));          \
-                    int opaque = P##_movemask_epi8(P##_cmpeq_epi32(P##_and_si##STEP(s, alphaBits), alphaBits));    \
-                    if (clear == allLanes || opaque == allLanes) {                                                \
-                        V kept = clear == allLanes ? d : s;                                                       \
-                        P##_storeu_si##STEP(reinterpret_cast<V *>(target + i), P##_or_si##STEP(kept, storeOr));   \
-                        continue;                                                                                 \
-                    }                                                                                             \
-                }                                                                                                 \
-                V dLow = P##_unpacklo_epi8(d, zero), dHigh = P##_unpackhi_epi8(d, zero);                          \
-                V aLow = P##_shufflehi_epi16(P##_shufflelo_epi16(low, 0xFF), 0xFF);                               \
-                V aHigh = P##_shufflehi_epi16(P##_shufflelo_epi16(high, 0xFF), 0xFF);                             \
-                /* Plain: source alpha and its inverse; else chosen by masks. */                                  \
-                V fsLow = Plain ? aLow : P##_or_si##STEP(P##_and_si##STEP(aLow, sourceMask), sourceConst);        \
-                V fsHigh = Plain ? aHigh : P##_or_si##STEP(P##_and_si##STEP(aHigh, sourceMask), sourceConst);     \
-                V fdLow = P##_sub_epi16(c255, aLow), fdHigh = P##_sub_epi16(c255, aHigh);                         \
-                if (!Plain) {                                                                                     \
-                    fdLow = P##_or_si##STEP(P##_and_si##STEP(fdLow, destMask), destConst);                        \
-                    fdHigh = P##_or_si##STEP(P##_and_si##STEP(fdHigh, destMask), destConst);                      \
-                }                                                                                                 \
-                low = P##_add_epi16(mul255##P(low, fsLow, c128), mul255##P(dLow, fdLow, c128));                   \
-                high = P##_add_epi16(mul255##P(high, fsHigh, c128), mul255##P(dHigh, fdHigh, c128));              \
-            }                                                                                                     \
-            V out = P##_or_si##STEP(P##_packus_epi16(low, high), storeOr);                                        \
-            P##_storeu_si##STEP(reinterpret_cast<V *>(target + i), out);                                          \
-        }                                                                                                         \
-        for (; i < count; ++i)                                                                                    \
-            target[i] = pixelScalar<Blend, Tint>(target[i], source[i], mode);                                     \
-    }                                                                                                             \
-    ATTR D3D9SW_INLINE void rowDispatch##P(uint32_t *target, const uint32_t *source, uint32_t count,              \
-                                           const SpanMode &mode) {                                                \
-        bool tint = mode.tint != 0xFFFFFFFF;                                                                      \
-        if (!mode.blending && !tint) {                                                                            \
-            uint32_t orBits = mode.sourceOr | mode.storeOr;                                                       \
-            for (uint32_t i = 0; i < count; ++i)                                                                  \
-                target[i] = source[i] | orBits;                                                                   \
-        } else if (!mode.blending) {                                                                              \
-            row##P<false, true, false>(target, source, count, mode);                                              \
-        } else if (mode.sourceAlpha && mode.destInvAlpha) {                                                       \
-            if (tint) {                                                                                           \
-                row##P<true, true, true>(target, source, count, mode);                                            \
-            } else {                                                                                              \
-                row##P<true, false, true>(target, source, count, mode);                                           \
-            }                                                                                                     \
-        } else if (tint) {                                                                                        \
-            row##P<true, true, false>(target, source, count, mode);                                               \
-        } else {                                                                                                  \
-            row##P<true, false, false>(target, source, count, mode);                                              \
-        }                                                                                                         \
+#define D3D9SW_KERNELS(V, P, ATTR, STEP)                                                                     \
+    ATTR D3D9SW_INLINE V mul255##P(V a, V b, V c128) {                                                       \
+        V t = P##_add_epi16(P##_mullo_epi16(a, b), c128);                                                    \
+        return P##_srli_epi16(P##_add_epi16(t, P##_srli_epi16(t, 8)), 8);                                    \
+    }                                                                                                        \
+    template <bool Blend, bool Tint, bool Plain>                                                             \
+    ATTR D3D9SW_INLINE void row##P(uint32_t *target, const uint32_t *source, uint32_t count,                 \
+                                   const SpanMode &mode) {                                                   \
+        const V zero = P##_setzero_si##STEP();                                                               \
+        const V sourceOr = P##_set1_epi32(int(mode.sourceOr)), destOr = P##_set1_epi32(int(mode.destOr));    \
+        const V storeOr = P##_set1_epi32(int(mode.storeOr));                                                 \
+        const V tint = P##_unpacklo_epi8(P##_set1_epi32(int(mode.tint)), zero);                              \
+        const V sourceMask = P##_set1_epi16(mode.sourceAlpha ? -1 : 0);                                      \
+        const V sourceConst = P##_set1_epi16(short(mode.sourceAlpha ? 0 : mode.sourceConst));                \
+        const V destMask = P##_set1_epi16(mode.destInvAlpha ? -1 : 0);                                       \
+        const V destConst = P##_set1_epi16(short(mode.destInvAlpha ? 0 : mode.destConst));                   \
+        const V c128 = P##_set1_epi16(128), c255 = P##_set1_epi16(255);                                      \
+        constexpr uint32_t kStep = sizeof(V) / 4;                                                            \
+        const V alphaBits = P##_set1_epi32(int(0xFF000000u));                                                \
+        const int allLanes = int(uint32_t((uint64_t(1) << sizeof(V)) - 1));                                  \
+        uint32_t i = 0;                                                                                      \
+        for (; i + kStep <= count; i += kStep) {                                                             \
+            V s = P##_or_si##STEP(P##_loadu_si##STEP(reinterpret_cast<const V *>(source + i)), sourceOr);    \
+            V low = P##_unpacklo_epi8(s, zero), high = P##_unpackhi_epi8(s, zero);                           \
+            if (Tint) {                                                                                      \
+                low = mul255##P(low, tint, c128);                                                            \
+                high = mul255##P(high, tint, c128);                                                          \
+            }                                                                                                \
+            if (Blend) {                                                                                     \
+                V d = P##_or_si##STEP(P##_loadu_si##STEP(reinterpret_cast<const V *>(target + i)), destOr);  \
+                if (!Tint && Plain) {                                                                        \
+                    /* Wholly clear pixels leave the target, wholly opaque ones replace it. */               \
+                    int clear = P##_movemask_epi8(P##_cmpeq_epi32(P##_and_si##STEP(s, alphaBits), zero));    \
+                    int opaque =                                                                             \
+                        P##_movemask_epi8(P##_cmpeq_epi32(P##_and_si##STEP(s, alphaBits), alphaBits));       \
+                    if (clear == allLanes || opaque == allLanes) {                                           \
+                        V kept = clear == allLanes ? d : s;                                                  \
+                        P##_storeu_si##STEP(reinterpret_cast<V *>(target + i),                               \
+                                            P##_or_si##STEP(kept, storeOr));                                 \
+                        continue;                                                                            \
+                    }                                                                                        \
+                }                                                                                            \
+                V dLow = P##_unpacklo_epi8(d, zero), dHigh = P##_unpackhi_epi8(d, zero);                     \
+                V aLow = P##_shufflehi_epi16(P##_shufflelo_epi16(low, 0xFF), 0xFF);                          \
+                V aHigh = P##_shufflehi_epi16(P##_shufflelo_epi16(high, 0xFF), 0xFF);                        \
+                /* Plain: source alpha and its inverse; else chosen by masks. */                             \
+                V fsLow = Plain ? aLow : P##_or_si##STEP(P##_and_si##STEP(aLow, sourceMask), sourceConst);   \
+                V fsHigh =                                                                                   \
+                    Plain ? aHigh : P##_or_si##STEP(P##_and_si##STEP(aHigh, sourceMask), sourceConst);       \
+                V fdLow = P##_sub_epi16(c255, aLow), fdHigh = P##_sub_epi16(c255, aHigh);                    \
+                if (!Plain) {                                                                                \
+                    fdLow = P##_or_si##STEP(P##_and_si##STEP(fdLow, destMask), destConst);                   \
+                    fdHigh = P##_or_si##STEP(P##_and_si##STEP(fdHigh, destMask), destConst);                 \
+                }                                                                                            \
+                low = P##_add_epi16(mul255##P(low, fsLow, c128), mul255##P(dLow, fdLow, c128));              \
+                high = P##_add_epi16(mul255##P(high, fsHigh, c128), mul255##P(dHigh, fdHigh, c128));         \
+            }                                                                                                \
+            V out = P##_or_si##STEP(P##_packus_epi16(low, high), storeOr);                                   \
+            P##_storeu_si##STEP(reinterpret_cast<V *>(target + i), out);                                     \
+        }                                                                                                    \
+        for (; i < count; ++i)                                                                               \
+            target[i] = pixelScalar<Blend, Tint>(target[i], source[i], mode);                                \
+    }                                                                                                        \
+    ATTR D3D9SW_INLINE void rowDispatch##P(uint32_t *target, const uint32_t *source, uint32_t count,         \
+                                           const SpanMode &mode) {                                           \
+        bool tint = mode.tint != 0xFFFFFFFF;                                                                 \
+        if (!mode.blending && !tint) {                                                                       \
+            uint32_t orBits = mode.sourceOr | mode.storeOr;                                                  \
+            for (uint32_t i = 0; i < count; ++i)                                                             \
+                target[i] = source[i] | orBits;                                                              \
+        } else if (!mode.blending) {                                                                         \
+            row##P<false, true, false>(target, source, count, mode);                                         \
+        } else if (mode.sourceAlpha && mode.destInvAlpha) {                                                  \
+            if (tint) {                                                                                      \
+                row##P<true, true, true>(target, source, count, mode);                                       \
+            } else {                                                                                         \
+                row##P<true, false, true>(target, source, count, mode);                                      \
+            }                                                                                                \
+        } else if (tint) {                                                                                   \
+            row##P<true, true, false>(target, source, count, mode);                                          \
+        } else {                                                                                             \
+            row##P<true, false, false>(target, source, count, mode);                                         \
+        }                                                                                                    \
     }
 
 // A run of one source colour: its share of the blend is worked out once.
-#define D3D9SW_FILL(V, P, ATTR, STEP)                                                                             \
-    ATTR D3D9SW_INLINE void fill##P(uint32_t *target, uint32_t colour, uint32_t count, const SpanMode &mode) {    \
-        uint32_t source = pixelScalar<false, true>(0, colour, SpanMode{mode.sourceOr, mode.tint});                \
-        if (!mode.blending) {                                                                                     \
-            for (uint32_t i = 0; i < count; ++i)                                                                  \
-                target[i] = source | mode.storeOr;                                                                \
-            return;                                                                                               \
-        }                                                                                                         \
-        uint32_t sa = source >> 24, part = 0;                                                                     \
-        for (int shift = 0; shift < 32; shift += 8)                                                               \
-            part |= mul255s((source >> shift) & 0xFF, mode.sourceAlpha ? sa : mode.sourceConst) << shift;        \
-        uint32_t fd = mode.destInvAlpha ? 255 - sa : mode.destConst;                                              \
-        const V zero = P##_setzero_si##STEP();                                                                    \
-        const V sourcePart = P##_unpacklo_epi8(P##_set1_epi32(int(part)), zero);                                  \
-        const V destFactor = P##_set1_epi16(short(fd)), c128 = P##_set1_epi16(128);                              \
-        const V destOr = P##_set1_epi32(int(mode.destOr)), storeOr = P##_set1_epi32(int(mode.storeOr));           \
-        constexpr uint32_t kStep = sizeof(V) / 4;                                                                 \
-        uint32_t i = 0;                                                                                           \
-        for (; i + kStep <= count; i += kStep) {                                                                  \
-            V d = P##_or_si##STEP(P##_loadu_si##STEP(reinterpret_cast<const V *>(target + i)), destOr);           \
-            V low = P##_add_epi16(sourcePart, mul255##P(P##_unpacklo_epi8(d, zero), destFactor, c128));           \
-            V high = P##_add_epi16(sourcePart, mul255##P(P##_unpackhi_epi8(d, zero), destFactor, c128));          \
-            P##_storeu_si##STEP(reinterpret_cast<V *>(target + i), P##_or_si##STEP(P##_packus_epi16(low, high), storeOr)); \
-        }                                                                                                         \
-        for (; i < count; ++i)                                                                                    \
-            target[i] = pixelScalar<true, true>(target[i], colour, mode);                                         \
+#define D3D9SW_FILL(V, P, ATTR, STEP)                                                                        \
+    ATTR D3D9SW_INLINE void fill##P(uint32_t *target, uint32_t colour, uint32_t count,                       \
+                                    const SpanMode &mode) {                                                  \
+        uint32_t source = pixelScalar<false, true>(0, colour, SpanMode{mode.sourceOr, mode.tint});           \
+        if (!mode.blending) {                                                                                \
+            for (uint32_t i = 0; i < count; ++i)                                                             \
+                target[i] = source | mode.storeOr;                                                           \
+            return;                                                                                          \
+        }                                                                                                    \
+        uint32_t sa = source >> 24, part = 0;                                                                \
+        for (int shift = 0; shift < 32; shift += 8)                                                          \
+            part |= mul255s((source >> shift) & 0xFF, mode.sourceAlpha ? sa : mode.sourceConst) << shift;    \
+        uint32_t fd = mode.destInvAlpha ? 255 - sa : mode.destConst;                                         \
+        const V zero = P##_setzero_si##STEP();                                                               \
+        const V sourcePart = P##_unpacklo_epi8(P##_set1_epi32(int(part)), zero);                             \
+        const V destFactor = P##_set1_epi16(short(fd)), c128 = P##_set1_epi16(128);                          \
+        const V destOr = P##_set1_epi32(int(mode.destOr)), storeOr = P##_set1_epi32(int(mode.storeOr));      \
+        constexpr uint32_t kStep = sizeof(V) / 4;                                                            \
+        uint32_t i = 0;                                                                                      \
+        for (; i + kStep <= count; i += kStep) {                                                             \
+            V d = P##_or_si##STEP(P##_loadu_si##STEP(reinterpret_cast<const V *>(target + i)), destOr);      \
+            V low = P##_add_epi16(sourcePart, mul255##P(P##_unpacklo_epi8(d, zero), destFactor, c128));      \
+            V high = P##_add_epi16(sourcePart, mul255##P(P##_unpackhi_epi8(d, zero), destFactor, c128));     \
+            P##_storeu_si##STEP(reinterpret_cast<V *>(target + i),                                           \
+                                P##_or_si##STEP(P##_packus_epi16(low, high), storeOr));                      \
+        }                                                                                                    \
+        for (; i < count; ++i)                                                                               \
+            target[i] = pixelScalar<true, true>(target[i], colour, mode);                                    \
     }
 
 D3D9SW_KERNELS(__m128i, _mm, , 128)
@@ -180,21 +185,22 @@ D3D9SW_INLINE void pointBody(uint32_t *out, const uint32_t *row0, const int32_t 
 
 // The vertical mix of a row's mixes `top` and `bottom` (16-bit lanes): by
 // their high and low bytes, weighed (256 - fv, fv) in pairs.
-#define D3D9SW_VERTICAL(V, P, STEP, top, bottom, weights, c255, c32768, outLow, outHigh)                                \
-    {                                                                                                             \
-        V th = P##_srli_epi16(top, 8), tl = P##_and_si##STEP(top, c255);                                          \
-        V bh = P##_srli_epi16(bottom, 8), bl = P##_and_si##STEP(bottom, c255);                                    \
-        V h0 = P##_madd_epi16(P##_unpacklo_epi16(th, bh), weights);                                               \
-        V h1 = P##_madd_epi16(P##_unpackhi_epi16(th, bh), weights);                                               \
-        V l0 = P##_madd_epi16(P##_unpacklo_epi16(tl, bl), weights);                                               \
-        V l1 = P##_madd_epi16(P##_unpackhi_epi16(tl, bl), weights);                                               \
-        outLow = P##_srli_epi32(P##_add_epi32(P##_add_epi32(P##_slli_epi32(h0, 8), l0), c32768), 16);            \
-        outHigh = P##_srli_epi32(P##_add_epi32(P##_add_epi32(P##_slli_epi32(h1, 8), l1), c32768), 16);           \
+#define D3D9SW_VERTICAL(V, P, STEP, top, bottom, weights, c255, c32768, outLow, outHigh)                     \
+    {                                                                                                        \
+        V th = P##_srli_epi16(top, 8), tl = P##_and_si##STEP(top, c255);                                     \
+        V bh = P##_srli_epi16(bottom, 8), bl = P##_and_si##STEP(bottom, c255);                               \
+        V h0 = P##_madd_epi16(P##_unpacklo_epi16(th, bh), weights);                                          \
+        V h1 = P##_madd_epi16(P##_unpackhi_epi16(th, bh), weights);                                          \
+        V l0 = P##_madd_epi16(P##_unpacklo_epi16(tl, bl), weights);                                          \
+        V l1 = P##_madd_epi16(P##_unpackhi_epi16(tl, bl), weights);                                          \
+        outLow = P##_srli_epi32(P##_add_epi32(P##_add_epi32(P##_slli_epi32(h0, 8), l0), c32768), 16);        \
+        outHigh = P##_srli_epi32(P##_add_epi32(P##_add_epi32(P##_slli_epi32(h1, 8), l1), c32768), 16);       \
     }
 
 // Two pixels a step.
-D3D9SW_INLINE void bilinearSse2(uint32_t *out, const uint32_t *row0, const uint32_t *row1, const int32_t *column0,
-                                const int32_t *column1, const uint8_t *weightX, uint32_t weightY, uint32_t count) {
+D3D9SW_INLINE void bilinearSse2(uint32_t *out, const uint32_t *row0, const uint32_t *row1,
+                                const int32_t *column0, const int32_t *column1, const uint8_t *weightX,
+                                uint32_t weightY, uint32_t count) {
     const __m128i zero = _mm_setzero_si128(), c256 = _mm_set1_epi16(256), c255 = _mm_set1_epi16(255);
     const __m128i c32768 = _mm_set1_epi32(32768);
     const __m128i weights = _mm_set1_epi32(int(weightY << 16 | (256 - weightY)));
@@ -203,7 +209,8 @@ D3D9SW_INLINE void bilinearSse2(uint32_t *out, const uint32_t *row0, const uint3
         auto pair = [&](const uint32_t *row, const int32_t *column) {
             return _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(row[column[i + 1]]), int(row[column[i]])), zero);
         };
-        __m128i a = pair(row0, column0), b = pair(row0, column1), c = pair(row1, column0), d = pair(row1, column1);
+        __m128i a = pair(row0, column0), b = pair(row0, column1), c = pair(row1, column0),
+                d = pair(row1, column1);
         short f0 = short(weightX[i]), f1 = short(weightX[i + 1]);
         __m128i fu = _mm_set_epi16(f1, f1, f1, f1, f0, f0, f0, f0), fu1 = _mm_sub_epi16(c256, fu);
         __m128i top = _mm_add_epi16(_mm_mullo_epi16(a, fu1), _mm_mullo_epi16(b, fu));
@@ -214,8 +221,8 @@ D3D9SW_INLINE void bilinearSse2(uint32_t *out, const uint32_t *row0, const uint3
         _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), packed);
     }
     for (; i < count; ++i)
-        out[i] = bilinearScalar(row0[column0[i]], row0[column1[i]], row1[column0[i]], row1[column1[i]], weightX[i],
-                                weightY);
+        out[i] = bilinearScalar(row0[column0[i]], row0[column1[i]], row1[column0[i]], row1[column1[i]],
+                                weightX[i], weightY);
 }
 
 // Columns a row's vertical mixes are made for at most, per run.
@@ -261,7 +268,8 @@ __attribute__((target("avx2"))) void bilinearAvx2(uint32_t *out, const uint32_t 
     // each is weighed with (256 - fu, fu) by one pair-wise multiply-add.
     const __m256i c32768 = _mm256_set1_epi32(32768), c256 = _mm256_set1_epi32(256);
     const __m256i lowByte = _mm256_set1_epi16(0xFF);
-    const __m256i even = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2), odd = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+    const __m256i even = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2),
+                  odd = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
     uint32_t i = 0;
     for (; i + 4 <= count; i += 4) {
         __m256i v0 = _mm256_setr_epi64x(int64_t(at[column0[i]]), int64_t(at[column0[i + 1]]),
@@ -280,8 +288,10 @@ __attribute__((target("avx2"))) void bilinearAvx2(uint32_t *out, const uint32_t 
         __m256i lEven = _mm256_madd_epi16(_mm256_unpacklo_epi16(l0, l1), weightsEven);
         __m256i hOdd = _mm256_madd_epi16(_mm256_unpackhi_epi16(h0, h1), weightsOdd);
         __m256i lOdd = _mm256_madd_epi16(_mm256_unpackhi_epi16(l0, l1), weightsOdd);
-        __m256i rEven = _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(hEven, 8), lEven), c32768), 16);
-        __m256i rOdd = _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(hOdd, 8), lOdd), c32768), 16);
+        __m256i rEven = _mm256_srli_epi32(
+            _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(hEven, 8), lEven), c32768), 16);
+        __m256i rOdd = _mm256_srli_epi32(
+            _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(hOdd, 8), lOdd), c32768), 16);
         // Lanes hold pixels (0 1 | 2 3) once packed.
         __m256i packed = _mm256_packus_epi32(rEven, rOdd);
         packed = _mm256_packus_epi16(packed, packed);

@@ -73,7 +73,8 @@ bool SpanDraw::readState(const DeviceState &state, const DrawCall &call) {
     if (!target || (target->format() != D3DFMT_X8R8G8B8 && target->format() != D3DFMT_A8R8G8B8)) return false;
     Surface *depth = state.depthStencil;
     if (depth && state.renderState(D3DRS_ZENABLE) != D3DZB_FALSE) return false;
-    if (depth && state.renderState(D3DRS_STENCILENABLE) != 0 && stencilBits(depth->format()) != 0) return false;
+    if (depth && state.renderState(D3DRS_STENCILENABLE) != 0 && stencilBits(depth->format()) != 0)
+        return false;
     if (state.renderState(D3DRS_ALPHATESTENABLE) != 0) return false;
     if ((state.renderState(D3DRS_COLORWRITEENABLE) & 0xF) != 0xF) return false;
 
@@ -173,7 +174,8 @@ bool SpanDraw::readState(const DeviceState &state, const DrawCall &call) {
             addressV = state.samplerState(0, D3DSAMP_ADDRESSV);
             minLinear = isLinear(state.samplerState(0, D3DSAMP_MINFILTER));
             magLinear = isLinear(state.samplerState(0, D3DSAMP_MAGFILTER));
-            mipmapped = state.samplerState(0, D3DSAMP_MIPFILTER) != D3DTEXF_NONE && texture->GetLevelCount() > 1;
+            mipmapped =
+                state.samplerState(0, D3DSAMP_MIPFILTER) != D3DTEXF_NONE && texture->GetLevelCount() > 1;
         }
     }
     cull = state.renderState(D3DRS_CULLMODE);
@@ -301,8 +303,8 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
 
         quad.columns = column0.size();
         quad.rows = row0.size();
-        if (!axis(left, right, uLeft, uRight, quad.left, quad.right, texWidth, addressU, linear, column0, column1,
-                  columnWeight) ||
+        if (!axis(left, right, uLeft, uRight, quad.left, quad.right, texWidth, addressU, linear, column0,
+                  column1, columnWeight) ||
             !axis(top, bottom, vTop, vBottom, quad.top, quad.bottom, texHeight, addressV, linear, row0, row1,
                   rowWeight)) {
             column0.resize(quad.columns);
@@ -389,7 +391,8 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
         return;
     }
     quadMode.tint = quad.colour;
-    quadMode.sourceOr = (colourSource == kDiffuse ? 0xFFFFFF : 0) | (alphaSource == kDiffuse ? 0xFF000000 : 0);
+    quadMode.sourceOr =
+        (colourSource == kDiffuse ? 0xFFFFFF : 0) | (alphaSource == kDiffuse ? 0xFF000000 : 0);
     uint32_t buffer[kChunk];
     for (int32_t y = top; y < bottom; ++y) {
         uint32_t *row = reinterpret_cast<uint32_t *>(targetBits + size_t(y) * targetPitch) + quad.left;

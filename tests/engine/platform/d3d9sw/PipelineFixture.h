@@ -99,7 +99,8 @@ inline uint32_t pixelOf(Surface *surface, int x, int y) {
 }
 
 // X8R8G8B8 or A8R8G8B8 words as a PNG (alpha kept).
-inline bool writePng(const std::string &path, uint32_t width, uint32_t height, const std::vector<uint32_t> &argb) {
+inline bool writePng(const std::string &path, uint32_t width, uint32_t height,
+                     const std::vector<uint32_t> &argb) {
     KImage image;
     image.setPixels(KImage::allocatePixels(width, height), int32_t(width), int32_t(height), false, true);
     for (size_t i = 0; i < argb.size(); ++i) {

@@ -109,14 +109,16 @@ protected:
             uint32_t w = sizes[t][0], h = sizes[t][1];
             std::vector<std::vector<uint32_t>> levels(1, std::vector<uint32_t>(size_t(w) * h));
             for (uint32_t &texel : levels[0]) {
-                uint32_t alpha = random.chance(30) ? 0xFF : random.chance(20) ? 0 : uint32_t(random.below(256));
+                uint32_t alpha = random.chance(30)   ? 0xFF
+                                 : random.chance(20) ? 0
+                                                     : uint32_t(random.below(256));
                 texel = alpha << 24 | ((random.next() << 9 ^ random.next()) & 0xFFFFFF);
             }
             if (t == 2) levels.emplace_back(8 * 8, 0x80FF8000); // a mip chain
             textures.push_back(texture(w, h, levels, t == 1 ? D3DFMT_X8R8G8B8 : D3DFMT_A8R8G8B8));
         }
-        device->CreateTexture(kTargetSize, kTargetSize, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
-                              renderTarget.out());
+        device->CreateTexture(kTargetSize, kTargetSize, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                              D3DPOOL_DEFAULT, renderTarget.out());
         ASSERT_TRUE(renderTarget);
     }
 
@@ -151,10 +153,12 @@ protected:
         if (layout == 1) {
             draw(D3DPT_TRIANGLESTRIP, 2, corners, kFormat);
         } else if (layout == 2) {
-            draw(D3DPT_TRIANGLEFAN, 2, std::vector<Vertex>{corners[0], corners[1], corners[3], corners[2]}, kFormat);
+            draw(D3DPT_TRIANGLEFAN, 2, std::vector<Vertex>{corners[0], corners[1], corners[3], corners[2]},
+                 kFormat);
         } else {
             draw(D3DPT_TRIANGLELIST, 2,
-                 std::vector<Vertex>{corners[0], corners[1], corners[2], corners[2], corners[1], corners[3]}, kFormat);
+                 std::vector<Vertex>{corners[0], corners[1], corners[2], corners[2], corners[1], corners[3]},
+                 kFormat);
         }
     }
 
@@ -167,7 +171,8 @@ protected:
         for (int i = 0; i < count; ++i) {
             int w = 3 + random.below(10), h = 4 + random.below(12);
             int sx = random.below(int(tex->width()) - w), sy = random.below(int(tex->height()) - h);
-            float x = float(random.below(int(kWidth) + 20) - 10) - 0.5f, y = float(random.below(int(kHeight))) - 0.5f;
+            float x = float(random.below(int(kWidth) + 20) - 10) - 0.5f,
+                  y = float(random.below(int(kHeight))) - 0.5f;
             uint32_t c = random.chance(5) ? random.colour() : colour; // a gradient now and then
             Vertex a{x, -y, 0, colour, float(sx) / tw, float(sy) / th};
             Vertex b{x + float(w), -y, 0, colour, float(sx + w) / tw, float(sy) / th};
@@ -183,7 +188,8 @@ protected:
 
     void randomStates(Random &random) {
         static const uint32_t kSource[] = {D3DBLEND_SRCALPHA, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLEND_ZERO};
-        static const uint32_t kDest[] = {D3DBLEND_INVSRCALPHA, D3DBLEND_ONE, D3DBLEND_INVSRCALPHA, D3DBLEND_ZERO};
+        static const uint32_t kDest[] = {D3DBLEND_INVSRCALPHA, D3DBLEND_ONE, D3DBLEND_INVSRCALPHA,
+                                         D3DBLEND_ZERO};
         if (random.chance(80)) {
             int mode = random.below(4);
             blend(kSource[mode], kDest[mode]);
@@ -221,7 +227,8 @@ protected:
         case 2: { // solid fill
             device->SetTexture(0, nullptr);
             float x = float(random.below(int(kWidth))), y = float(random.below(int(kHeight)));
-            blit(random, nullptr, 0, 0, 1 + random.below(120), 1 + random.below(90), x, y, 1.0f, random.colour(), 0);
+            blit(random, nullptr, 0, 0, 1 + random.below(120), 1 + random.below(90), x, y, 1.0f,
+                 random.colour(), 0);
             break;
         }
         case 3: // glyph quads
@@ -238,8 +245,8 @@ protected:
             device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_INCRSAT);
             device->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
             device->SetTexture(0, nullptr);
-            blit(random, nullptr, 0, 0, 40 + random.below(100), 30 + random.below(80), float(random.below(150)),
-                 float(random.below(120)), 1.0f, 0xFFFFFFFF, 0);
+            blit(random, nullptr, 0, 0, 40 + random.below(100), 30 + random.below(80),
+                 float(random.below(150)), float(random.below(120)), 1.0f, 0xFFFFFFFF, 0);
             device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
             device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_LESSEQUAL);
             device->SetRenderState(D3DRS_STENCILREF, 1);
@@ -295,7 +302,8 @@ protected:
             float scale = kScales[random.below(7)];
             if (scale == 0.0f) scale = random.range(0.3f, 3.0f);
             float angle = random.chance(15) ? random.range(-180.0f, 180.0f) : 0.0f;
-            float x = float(random.below(int(kWidth) + 40) - 20), y = float(random.below(int(kHeight) + 40) - 20);
+            float x = float(random.below(int(kWidth) + 40) - 20),
+                  y = float(random.below(int(kHeight) + 40) - 20);
             if (random.chance(15)) x += 0.25f;
             blit(random, tex, sx, sy, sw, sh, x, y, scale, random.colour(), angle);
             break;
@@ -307,8 +315,8 @@ protected:
     Ref<Texture> renderTarget;
 };
 
-void saveFailure(const std::string &name, uint32_t width, uint32_t height, const std::vector<uint32_t> &reference,
-                 const std::vector<uint32_t> &actual) {
+void saveFailure(const std::string &name, uint32_t width, uint32_t height,
+                 const std::vector<uint32_t> &reference, const std::vector<uint32_t> &actual) {
     std::filesystem::create_directories("span-failures");
     writePng("span-failures/" + name + "-reference.png", width, height, reference);
     writePng("span-failures/" + name + "-fast.png", width, height, actual);
