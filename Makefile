@@ -11,7 +11,7 @@ CMAKE_FLAGS ?=
 DEPS_FLAGS  :=
 TEST_FLAGS  :=
 
-.PHONY: all deps configure build test run asan-test fuzz-build fuzz fuzz-seeds clean
+.PHONY: all deps configure build test run bench asan-test fuzz-build fuzz fuzz-seeds clean
 
 all: build
 
@@ -32,6 +32,14 @@ test: build
 run: build
 	@if [ -x $(BUILD)/Orvanta2 ]; then ./$(BUILD)/Orvanta2; \
 	else echo "Orvanta2 has no program entry yet: nothing to run."; exit 1; fi
+
+# The benchmarks (bench/), pinned to one core (BENCH_CPU) where taskset is
+# at hand. They are built with the tests' packages.
+BENCH_CPU ?= 0
+bench: DEPS_FLAGS := --tests
+bench: TEST_FLAGS := -DORVANTA_TESTS=ON
+bench: build
+	$(if $(shell command -v taskset),taskset -c $(BENCH_CPU)) ./$(BUILD)/bench/device_bench
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 asan-test: DEPS_FLAGS := --tests

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the layering of the sources: engine/ never includes game/, and only
-# engine/platform/ (and its own tests, which drive SDL's dummy drivers)
-# includes SDL headers. Prints every offending line and
-# fails when there is one.
+# engine/platform/ (with its own tests, which drive SDL's dummy drivers, and
+# the benchmarks, which time SDL's software renderer) includes SDL headers.
+# Prints every offending line and fails when there is one.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 sources=(engine game tests bench tools)
@@ -12,7 +12,7 @@ files=(--include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' --in
 
 game_in_engine=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](\.\./)*game/' "${files[@]}" engine)
 sdl_outside=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL2/)?SDL[^/"<>]*\.h[">]' "${files[@]}" \
-  "${existing[@]}" | grep -vE '^(tests/)?engine/platform/')
+  "${existing[@]}" | grep -vE '^((tests/)?engine/platform/|bench/)')
 
 failed=0
 if [ -n "$game_in_engine" ]; then
@@ -21,9 +21,9 @@ if [ -n "$game_in_engine" ]; then
   failed=1
 fi
 if [ -n "$sdl_outside" ]; then
-  echo "only engine/platform/ and its tests may include SDL headers:"
+  echo "only engine/platform/, its tests and bench/ may include SDL headers:"
   echo "$sdl_outside"
   failed=1
 fi
-[ $failed -eq 0 ] && echo "Include rules: engine/ includes no game/ header; SDL headers only in engine/platform/ and its tests"
+[ $failed -eq 0 ] && echo "Include rules: engine/ includes no game/ header; SDL headers only in engine/platform/, its tests and bench/"
 exit $failed

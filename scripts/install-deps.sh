@@ -11,7 +11,7 @@ packages=(
   libogg-dev libvorbis-dev libtheora-dev libsdl2-dev
   fonts-dejavu-core
 )
-test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev)
+test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev libpixman-1-dev)
 for option in "$@"; do
   case "$option" in
     --tests) packages+=("${test_packages[@]}") ;;

@@ -78,6 +78,7 @@ struct DeviceStats {
     uint64_t presents = 0;   // frames shown
     uint64_t clears = 0;     // Clear calls that cleared something
     uint64_t pixels = 0;     // pixels the pipeline wrote
+    uint64_t spanPixels = 0; // of those, the pixels the fast paths wrote
 };
 
 } // namespace d3d9sw

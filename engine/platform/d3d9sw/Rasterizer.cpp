@@ -1,26 +1,37 @@
 #include "engine/platform/d3d9sw/Rasterizer.h"
 
+#include <optional>
 #include <vector>
 
 #include "engine/platform/d3d9sw/Pixel.h"
 #include "engine/platform/d3d9sw/Raster.h"
+#include "engine/platform/d3d9sw/Spans.h"
 #include "engine/platform/d3d9sw/Surface.h"
 #include "engine/platform/d3d9sw/Vertex.h"
 
 namespace d3d9sw {
 
-Rasterizer::Rasterizer(const SoftDeviceConfig &config) : threads(config.threads ? config.threads : 1) {}
+namespace {
+
+// Draws of more pixels than this are shared between two threads.
+constexpr uint64_t kSplitPixels = 64 * 1024;
+
+} // namespace
+
+Rasterizer::Rasterizer(const SoftDeviceConfig &config)
+    : threads(config.threads ? config.threads : 1), fastPaths(config.fastPaths),
+      baselineSpans(config.baselineSpans) {}
 
 Rasterizer::~Rasterizer() = default;
 
-// The reference pipeline: primitives are assembled from the draw's vertices,
-// processed, rasterized and shaded one after the other, on this thread.
 void Rasterizer::draw(const DeviceState &state, const DrawCall &call, DeviceStats &stats) {
     PixelPipeline pixels(state);
     if (!pixels.ready() || pixels.bounds().empty()) return;
     VertexProcessor vertices(state, call);
     Raster raster(pixels, state.renderState(D3DRS_CULLMODE));
 
+    // The reference pipeline: primitive i is assembled from the draw's
+    // vertices, processed, rasterized and shaded on this thread.
     PipelineVertex a, b;
     std::vector<PipelineVertex> polygon;
     auto triangle = [&](uint32_t i0, uint32_t i1, uint32_t i2) {
@@ -28,7 +39,7 @@ void Rasterizer::draw(const DeviceState &state, const DrawCall &call, DeviceStat
         for (size_t k = 1; k + 1 < polygon.size(); ++k)
             raster.triangle(polygon[0], polygon[k], polygon[k + 1]);
     };
-    for (uint32_t i = 0; i < call.primitiveCount; ++i) {
+    auto primitive = [&](uint32_t i) {
         switch (call.type) {
         case D3DPT_POINTLIST:
             if (vertices.point(i, &a)) raster.point(a);
@@ -54,8 +65,38 @@ void Rasterizer::draw(const DeviceState &state, const DrawCall &call, DeviceStat
             triangle(0, i + 1, i + 2);
             break;
         }
+    };
+
+    uint64_t spanPixels = 0;
+    std::optional<SpanDraw> fast;
+    if (fastPaths) fast.emplace(state, call, pixels.bounds(), vertices, baselineSpans);
+    if (fast && fast->usable()) {
+        const SpanDraw &spans = *fast;
+        spanPixels = spans.pixels();
+        if (spans.allFast() && threads >= 2 && spanPixels > kSplitPixels) {
+            // Bands of rows do not meet, so each thread can draw every
+            // rectangle in order within its own band.
+            int32_t middle = spans.firstRow() + (spans.endRow() - spans.firstRow()) / 2;
+            if (!worker) worker = std::make_unique<SpanWorker>();
+            worker->start([&spans, middle] { spans.drawRows(spans.firstRow(), middle); });
+            spans.drawRows(middle, spans.endRow());
+            worker->wait();
+        } else {
+            for (const SpanDraw::Piece &piece : spans.pieces()) {
+                if (piece.quad >= 0) {
+                    spans.drawQuad(size_t(piece.quad), spans.firstRow(), spans.endRow());
+                } else {
+                    for (uint32_t i = 0; i < piece.primitives; ++i)
+                        primitive(piece.firstPrimitive + i);
+                }
+            }
+        }
+    } else {
+        for (uint32_t i = 0; i < call.primitiveCount; ++i)
+            primitive(i);
     }
-    stats.pixels += pixels.written();
+    stats.pixels += pixels.written() + spanPixels;
+    stats.spanPixels += spanPixels;
     state.renderTarget->markDrawn();
 }
 

@@ -5,12 +5,21 @@
 // surface, and adds the pixels it wrote to the stats. It runs the fixed
 // function only: lighting, lights and material are ignored (lit draws come
 // out unlit) and a pixel shader that is set is never run.
+// Each draw is offered to the fast paths (Spans.h) first, unless the
+// configuration turns them off; what they do not take is drawn by the
+// reference pipeline (Vertex, Raster, Pixel), which gives the same bytes. A
+// large draw that the fast paths take whole is shared by two threads, one
+// band of rows each, when the configuration allows two.
 #pragma once
+
+#include <memory>
 
 #include "engine/platform/d3d9sw/DeviceState.h"
 #include "engine/platform/d3d9sw/SoftDeviceConfig.h"
 
 namespace d3d9sw {
+
+class SpanWorker;
 
 class Rasterizer {
 public:
@@ -27,6 +36,9 @@ public:
 
 private:
     uint32_t threads;
+    bool fastPaths;
+    bool baselineSpans;
+    std::unique_ptr<SpanWorker> worker; // made at the first draw it shares
 };
 
 } // namespace d3d9sw

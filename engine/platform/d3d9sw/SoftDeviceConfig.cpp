@@ -1,6 +1,7 @@
 #include "engine/platform/d3d9sw/SoftDeviceConfig.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "engine/platform/d3d9sw/Format.h"
 
@@ -25,6 +26,10 @@ void SoftDeviceConfig::setCurrent(const SoftDeviceConfig &config) {
 
 void SoftDeviceConfig::resetCurrent() {
     processConfig() = SoftDeviceConfig();
+}
+
+uint32_t SoftDeviceConfig::defaultThreads() {
+    return std::thread::hardware_concurrency() >= 2 ? 2 : 1;
 }
 
 bool SoftDeviceConfig::supportsTexture(D3DFORMAT format) const {

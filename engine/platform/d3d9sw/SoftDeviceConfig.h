@@ -1,7 +1,8 @@
 // What the software adapter reports: its texture limits, video memory, which
 // formats it takes for textures, render targets and depth buffers, its
-// description, and how many threads the pipeline may use. One configuration
-// serves the process; tests replace it to play a smaller or poorer adapter.
+// description; and how many threads the pipeline may use and which of its
+// paths. One configuration serves the process; tests replace it to play a
+// smaller or poorer adapter.
 #pragma once
 
 #include <cstdint>
@@ -27,13 +28,21 @@ struct SoftDeviceConfig {
     uint32_t vendorId = 0;
     uint32_t deviceId = 0;
     uint32_t subSysId = 0;
-    uint32_t threads = 1;
+    // Threads a large draw's rows are shared by: two when the machine has two
+    // cores or more.
+    uint32_t threads = defaultThreads();
+    // The fast paths (Spans.h); off, every draw takes the reference pipeline.
+    bool fastPaths = true;
+    // The fast paths' baseline (SSE2) kernels even where AVX2 is available.
+    bool baselineSpans = false;
 
     // The process's configuration (the defaults above until replaced).
     static const SoftDeviceConfig &current();
     static void setCurrent(const SoftDeviceConfig &config);
     // Back to the defaults.
     static void resetCurrent();
+
+    static uint32_t defaultThreads();
 
     bool supportsTexture(D3DFORMAT format) const;
     bool supportsRenderTarget(D3DFORMAT format) const;

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "engine/core/KImage.h"
 #include "engine/platform/d3d9sw/Device.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "tests/support/TestSupport.h"
@@ -93,6 +96,23 @@ inline uint32_t pixelOf(Surface *surface, int x, int y) {
     uint32_t value;
     std::memcpy(&value, surface->bits() + size_t(y) * surface->pitch() + size_t(x) * 4, 4);
     return value;
+}
+
+// X8R8G8B8 or A8R8G8B8 words as a PNG (alpha kept).
+inline bool writePng(const std::string &path, uint32_t width, uint32_t height,
+                     const std::vector<uint32_t> &argb) {
+    KImage image;
+    image.setPixels(KImage::allocatePixels(width, height), int32_t(width), int32_t(height), false, true);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        uint32_t c = argb[i];
+        image.pixels[i] = KImage::packPixel(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24));
+    }
+    unsigned char *data = nullptr;
+    size_t size = 0;
+    if (!image.encodeImage(KImage::detectFormat(path.c_str()), &data, &size)) return false;
+    bool written = testsupport::writeFile(path, std::string(reinterpret_cast<char *>(data), size));
+    std::free(data);
+    return written;
 }
 
 class PipelineTest : public ::testing::Test {

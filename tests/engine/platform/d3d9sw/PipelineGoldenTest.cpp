@@ -23,22 +23,6 @@ std::filesystem::path goldenFolder() {
     return std::filesystem::path(__FILE__).parent_path() / "golden";
 }
 
-// X8R8G8B8 or A8R8G8B8 words as a PNG (alpha kept).
-bool writePng(const std::string &path, uint32_t width, uint32_t height, const std::vector<uint32_t> &argb) {
-    KImage image;
-    image.setPixels(KImage::allocatePixels(width, height), int32_t(width), int32_t(height), false, true);
-    for (size_t i = 0; i < argb.size(); ++i) {
-        uint32_t c = argb[i];
-        image.pixels[i] = KImage::packPixel(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24));
-    }
-    unsigned char *data = nullptr;
-    size_t size = 0;
-    if (!image.encodeImage(KImage::detectFormat(path.c_str()), &data, &size)) return false;
-    bool written = testsupport::writeFile(path, std::string(reinterpret_cast<char *>(data), size));
-    std::free(data);
-    return written;
-}
-
 bool readPng(const std::string &path, uint32_t *width, uint32_t *height, std::vector<uint32_t> *argb) {
     std::vector<unsigned char> bytes = testsupport::readBytes(path);
     KImage image;

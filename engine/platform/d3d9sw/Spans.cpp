@@ -1,0 +1,471 @@
+#include "engine/platform/d3d9sw/Spans.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/d3d9sw/Format.h"
+#include "engine/platform/d3d9sw/Surface.h"
+#include "engine/platform/d3d9sw/Texture.h"
+
+namespace d3d9sw {
+
+namespace {
+
+// [SECTION] What the reference pipeline computes, for the checks
+
+// Positions in 1/256 pixel, rounded as the rasterizer rounds them.
+int64_t snap(double value) {
+    return int64_t(std::floor(value * 256.0 + 0.5));
+}
+
+// The first pixel whose centre is at or after `position` (1/256 pixel).
+int64_t firstPixel(int64_t position) {
+    return -((-position) >> 8);
+}
+
+int64_t address(int64_t index, int64_t size, uint32_t mode) {
+    switch (mode) {
+    case D3DTADDRESS_WRAP:
+        return ((index % size) + size) % size;
+    case D3DTADDRESS_MIRROR: {
+        int64_t period = ((index % (2 * size)) + 2 * size) % (2 * size);
+        return period < size ? period : 2 * size - 1 - period;
+    }
+    default:
+        return std::clamp<int64_t>(index, 0, size - 1);
+    }
+}
+
+bool isLinear(uint32_t filter) {
+    return filter == D3DTEXF_LINEAR || filter == D3DTEXF_ANISOTROPIC;
+}
+
+// Texel coordinates (in texels) the tables take: far inside the sampler's
+// fixed point, where the reference's rounding errors stay below 2^-20 of a
+// fixed-point step.
+constexpr double kCoordLimit = 8192.0;
+// How far from a rounding step of the sampler's fixed point (1/65536 texel)
+// a coordinate must lie, in such steps: sixteen times the errors of the
+// reference and of the tables together.
+constexpr double kMargin = 1.0 / 65536.0;
+// Rectangles up to this many pixels a side, so that the reference's
+// weights and colours stay exact in double.
+constexpr int64_t kMaxSide = 8192;
+// Pixels per run of the row kernels.
+constexpr uint32_t kChunk = 256;
+
+} // namespace
+
+// [SECTION] State
+
+bool SpanDraw::readState(const DeviceState &state, const DrawCall &call) {
+    switch (call.type) {
+    case D3DPT_TRIANGLELIST:
+        break;
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN:
+        if (call.primitiveCount != 2) return false;
+        break;
+    default:
+        return false;
+    }
+    Surface *target = state.renderTarget;
+    if (!target || (target->format() != D3DFMT_X8R8G8B8 && target->format() != D3DFMT_A8R8G8B8)) return false;
+    Surface *depth = state.depthStencil;
+    if (depth && state.renderState(D3DRS_ZENABLE) != D3DZB_FALSE) return false;
+    if (depth && state.renderState(D3DRS_STENCILENABLE) != 0 && stencilBits(depth->format()) != 0)
+        return false;
+    if (state.renderState(D3DRS_ALPHATESTENABLE) != 0) return false;
+    if ((state.renderState(D3DRS_COLORWRITEENABLE) & 0xF) != 0xF) return false;
+
+    if (state.renderState(D3DRS_ALPHABLENDENABLE) != 0) {
+        mode.blending = true;
+        switch (state.renderState(D3DRS_SRCBLEND)) {
+        case D3DBLEND_ZERO:
+            mode.sourceConst = 0;
+            break;
+        case D3DBLEND_ONE:
+            mode.sourceConst = 255;
+            break;
+        case D3DBLEND_SRCALPHA:
+            mode.sourceAlpha = true;
+            break;
+        default:
+            return false;
+        }
+        switch (state.renderState(D3DRS_DESTBLEND)) {
+        case D3DBLEND_ZERO:
+            mode.destConst = 0;
+            break;
+        case D3DBLEND_ONE:
+            mode.destConst = 255;
+            break;
+        case D3DBLEND_INVSRCALPHA:
+            mode.destInvAlpha = true;
+            break;
+        default:
+            return false;
+        }
+    }
+    bool opaqueTarget = target->format() == D3DFMT_X8R8G8B8;
+    mode.destOr = opaqueTarget ? 0xFF000000 : 0;
+    mode.storeOr = opaqueTarget ? 0xFF000000 : 0;
+
+    // Stage 0 picks texture, vertex colour or their product for colour and
+    // for alpha; at stage 0 the current colour is the vertex colour.
+    auto argument = [](uint32_t arg, Source *out) {
+        switch (arg) {
+        case D3DTA_TEXTURE:
+            *out = kTexture;
+            return true;
+        case D3DTA_DIFFUSE:
+        case D3DTA_CURRENT:
+            *out = kDiffuse;
+            return true;
+        default:
+            return false;
+        }
+    };
+    auto operation = [&](uint32_t op, uint32_t arg1, uint32_t arg2, Source *out) {
+        Source a, b;
+        switch (op) {
+        case D3DTOP_SELECTARG1:
+            return argument(arg1, out);
+        case D3DTOP_SELECTARG2:
+            return argument(arg2, out);
+        case D3DTOP_MODULATE:
+            if (!argument(arg1, &a) || !argument(arg2, &b) || a == b) return false;
+            *out = kModulate;
+            return true;
+        default:
+            return false;
+        }
+    };
+    uint32_t colourOp = state.stageState(0, D3DTSS_COLOROP);
+    if (colourOp == D3DTOP_DISABLE) {
+        colourSource = alphaSource = kDiffuse;
+    } else {
+        if (state.stageState(1, D3DTSS_COLOROP) != D3DTOP_DISABLE) return false;
+        if (state.stageState(0, D3DTSS_RESULTARG) == D3DTA_TEMP) return false;
+        if (!operation(colourOp, state.stageState(0, D3DTSS_COLORARG1), state.stageState(0, D3DTSS_COLORARG2),
+                       &colourSource))
+            return false;
+        uint32_t alphaOp = state.stageState(0, D3DTSS_ALPHAOP);
+        if (alphaOp == D3DTOP_DISABLE) {
+            alphaSource = kDiffuse;
+        } else if (!operation(alphaOp, state.stageState(0, D3DTSS_ALPHAARG1),
+                              state.stageState(0, D3DTSS_ALPHAARG2), &alphaSource)) {
+            return false;
+        }
+    }
+
+    // An unbound texture samples opaque white; so does a texture whose
+    // level 0 has no ARGB copy.
+    Texture *texture = state.textures[0];
+    if ((colourSource != kDiffuse || alphaSource != kDiffuse) && texture && texture->level(0)) {
+        Surface *level = texture->level(0);
+        const std::vector<uint32_t> &copy = level->argb();
+        if (copy.size() == size_t(level->width()) * level->height()) {
+            texels = copy.data();
+            texWidth = level->width();
+            texHeight = level->height();
+            texSet = std::min(state.stageState(0, D3DTSS_TEXCOORDINDEX) & 0xFFFF, kTexSets - 1);
+            addressU = state.samplerState(0, D3DSAMP_ADDRESSU);
+            addressV = state.samplerState(0, D3DSAMP_ADDRESSV);
+            minLinear = isLinear(state.samplerState(0, D3DSAMP_MINFILTER));
+            magLinear = isLinear(state.samplerState(0, D3DSAMP_MAGFILTER));
+            mipmapped =
+                state.samplerState(0, D3DSAMP_MIPFILTER) != D3DTEXF_NONE && texture->GetLevelCount() > 1;
+        }
+    }
+    cull = state.renderState(D3DRS_CULLMODE);
+    targetBits = target->bits();
+    targetPitch = target->pitch();
+    return true;
+}
+
+// [SECTION] Rectangles
+
+bool SpanDraw::axis(int64_t low, int64_t high, double from, double to, int32_t first, int32_t end,
+                    int64_t size, uint32_t addressMode, bool linear, std::vector<int32_t> &index0,
+                    std::vector<int32_t> &index1, std::vector<uint8_t> &weight) const {
+    if (end <= first) return true;
+    size_t base = index0.size(), count = size_t(end - first);
+    index0.resize(base + count);
+    index1.resize(base + count);
+    weight.resize(base + count);
+    // The sampler's fixed point at pixel p: floor(texel(p) x 65536 + 0.5),
+    // texel(p) = coordinate(p) x size - 0.5. Worked out in double from the
+    // snapped edges, its error stays below 2^-22 of a step here.
+    double perPixel = (to - from) * double(size) * 65536.0 / double(high - low);
+    double atLow = from * double(size) * 65536.0 - 32768.0 + 0.5;
+    for (size_t k = 0; k < count; ++k) {
+        double raw = atLow + perPixel * (double(first + int32_t(k)) * 256.0 - double(low));
+        if (!(std::fabs(raw) < kCoordLimit * 65536.0)) return false;
+        double step = std::floor(raw);
+        if (raw - step < kMargin || step + 1.0 - raw < kMargin) return false;
+        int64_t fixed = int64_t(step);
+        int64_t whole = linear ? fixed >> 16 : (fixed + 0x8000) >> 16;
+        index0[base + k] = int32_t(address(whole, size, addressMode));
+        index1[base + k] = linear ? int32_t(address(whole + 1, size, addressMode)) : index0[base + k];
+        weight[base + k] = linear ? uint8_t((fixed >> 8) & 0xFF) : 0;
+    }
+    return true;
+}
+
+bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3]) {
+    PipelineVertex corner[6];
+    std::vector<PipelineVertex> polygon;
+    for (int t = 0; t < 2; ++t) {
+        const uint32_t *index = t == 0 ? first : second;
+        vertices.triangle(index[0], index[1], index[2], &polygon);
+        if (polygon.size() != 3) return false;
+        for (int k = 0; k < 3; ++k)
+            corner[3 * t + k] = polygon[size_t(k)];
+    }
+    int64_t x[6], y[6];
+    for (int k = 0; k < 6; ++k) {
+        x[k] = snap(corner[k].x);
+        y[k] = snap(corner[k].y);
+        if (corner[k].w != 1.0) return false;
+    }
+    int64_t left = *std::min_element(x, x + 6), right = *std::max_element(x, x + 6);
+    int64_t top = *std::min_element(y, y + 6), bottom = *std::max_element(y, y + 6);
+    if (left >= right || top >= bottom) return false;
+    if (right - left > kMaxSide * 256 || bottom - top > kMaxSide * 256) return false;
+
+    // Each triangle takes three corners of the rectangle, the two share a
+    // diagonal, and neither is culled.
+    unsigned sets[2] = {0, 0};
+    for (int t = 0; t < 2; ++t) {
+        for (int k = 3 * t; k < 3 * t + 3; ++k) {
+            bool atLeft = x[k] == left, atRight = x[k] == right;
+            bool atTop = y[k] == top, atBottom = y[k] == bottom;
+            if ((!atLeft && !atRight) || (!atTop && !atBottom)) return false;
+            sets[t] |= 1u << ((atRight ? 1 : 0) | (atBottom ? 2 : 0));
+        }
+        const int b = 3 * t;
+        int64_t twice = (x[b + 1] - x[b]) * (y[b + 2] - y[b]) - (y[b + 1] - y[b]) * (x[b + 2] - x[b]);
+        if (twice == 0) return false;
+        if ((cull == D3DCULL_CCW && twice < 0) || (cull == D3DCULL_CW && twice > 0)) return false;
+    }
+    unsigned shared = sets[0] & sets[1];
+    if ((sets[0] | sets[1]) != 0xF || (shared != 0x9 && shared != 0x6)) return false;
+
+    // One colour, and texture coordinates that follow x and y alone.
+    for (int k = 1; k < 6; ++k) {
+        if (!std::equal(corner[k].colour, corner[k].colour + 4, corner[0].colour)) return false;
+    }
+    double uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
+    bool haveLeft = false, haveRight = false, haveTop = false, haveBottom = false;
+    auto same = [](double value, double *slot, bool *have) {
+        if (*have) return *slot == value;
+        *slot = value;
+        *have = true;
+        return true;
+    };
+    for (int k = 0; k < 6; ++k) {
+        double u = corner[k].u[texSet], v = corner[k].v[texSet];
+        if (!(x[k] == left ? same(u, &uLeft, &haveLeft) : same(u, &uRight, &haveRight))) return false;
+        if (!(y[k] == top ? same(v, &vTop, &haveTop) : same(v, &vBottom, &haveBottom))) return false;
+    }
+
+    Quad quad;
+    quad.left = int32_t(std::max<int64_t>(area.left, firstPixel(left)));
+    quad.right = int32_t(std::min<int64_t>(area.right, firstPixel(right)));
+    quad.top = int32_t(std::max<int64_t>(area.top, firstPixel(top)));
+    quad.bottom = int32_t(std::min<int64_t>(area.bottom, firstPixel(bottom)));
+    if (quad.left >= quad.right || quad.top >= quad.bottom) {
+        quad.right = quad.left;
+        quad.bottom = quad.top;
+    }
+    uint32_t diffuse = uint32_t(corner[0].colour[0]) << 24 | uint32_t(corner[0].colour[1]) << 16 |
+                       uint32_t(corner[0].colour[2]) << 8 | uint32_t(corner[0].colour[3]);
+
+    if (!texels) {
+        // Texture channels read white: the vertex colour where it takes part.
+        uint32_t rgb = colourSource == kTexture ? 0xFFFFFF : diffuse & 0xFFFFFF;
+        uint32_t alpha = alphaSource == kTexture ? 0xFF000000 : diffuse & 0xFF000000;
+        quad.kind = kSolid;
+        quad.colour = rgb | alpha;
+    } else {
+        quad.colour = (colourSource == kTexture ? 0xFFFFFF : diffuse & 0xFFFFFF) |
+                      (alphaSource == kTexture ? 0xFF000000 : diffuse & 0xFF000000);
+        // Texels per pixel along each axis decide the filter (above one:
+        // minified) and, with mipmaps, the level.
+        long double stepU = ((long double)uRight - uLeft) * texWidth * 256.0L / (long double)(right - left);
+        long double stepV = ((long double)vBottom - vTop) * texHeight * 256.0L / (long double)(bottom - top);
+        long double rho2 = std::max(stepU * stepU, stepV * stepV);
+        if (mipmapped && rho2 > 1.999L) return false;
+        bool nearOne = std::fabs(rho2 - 1.0L) < 1e-6L;
+        bool linear = rho2 > 1.0L ? minLinear : magLinear;
+        if (nearOne && minLinear != magLinear) linear = true; // must then land on texel centres
+
+        quad.columns = column0.size();
+        quad.rows = row0.size();
+        if (!axis(left, right, uLeft, uRight, quad.left, quad.right, texWidth, addressU, linear, column0,
+                  column1, columnWeight) ||
+            !axis(top, bottom, vTop, vBottom, quad.top, quad.bottom, texHeight, addressV, linear, row0, row1,
+                  rowWeight)) {
+            column0.resize(quad.columns);
+            column1.resize(quad.columns);
+            columnWeight.resize(quad.columns);
+            row0.resize(quad.rows);
+            row1.resize(quad.rows);
+            rowWeight.resize(quad.rows);
+            return false;
+        }
+        bool centred = true, contiguous = true;
+        int32_t width = quad.right - quad.left, height = quad.bottom - quad.top;
+        for (int32_t i = 0; i < width; ++i) {
+            centred = centred && columnWeight[quad.columns + size_t(i)] == 0;
+            contiguous = contiguous && column0[quad.columns + size_t(i)] == column0[quad.columns] + i;
+        }
+        for (int32_t j = 0; j < height; ++j)
+            centred = centred && rowWeight[quad.rows + size_t(j)] == 0;
+        if (nearOne && minLinear != magLinear && !centred) return false;
+        if (centred) {
+            quad.kind = contiguous ? kCopy : kPoint;
+            if (width > 0) quad.copyX = column0[quad.columns];
+        } else {
+            quad.kind = linear ? kBilinear : kPoint;
+        }
+    }
+    if (quad.right > quad.left) {
+        rowsTop = covered ? std::min(rowsTop, quad.top) : quad.top;
+        rowsBottom = covered ? std::max(rowsBottom, quad.bottom) : quad.bottom;
+        covered += uint64_t(quad.right - quad.left) * uint64_t(quad.bottom - quad.top);
+    }
+    quads.push_back(quad);
+    return true;
+}
+
+SpanDraw::SpanDraw(const DeviceState &state, const DrawCall &call, const PixelRect &bounds,
+                   const VertexProcessor &vertices, bool forceBaseline)
+    : area(bounds), kernels(&spanKernels(forceBaseline)) {
+    if (!readState(state, call)) return;
+    ok = true;
+    rowsTop = rowsBottom = area.top;
+
+    // Pairs of triangles as the reference pipeline walks them.
+    auto addPiece = [&](bool fast, uint32_t primitive, uint32_t count) {
+        int32_t quad = fast ? int32_t(quads.size()) - 1 : -1;
+        if (!fast && !order.empty() && order.back().quad < 0 &&
+            order.back().firstPrimitive + order.back().primitives == primitive) {
+            order.back().primitives += count;
+            return;
+        }
+        order.push_back(Piece{quad, primitive, count});
+        if (!fast) everyPieceFast = false;
+    };
+    if (call.type == D3DPT_TRIANGLELIST) {
+        uint32_t i = 0;
+        for (; i + 1 < call.primitiveCount; i += 2) {
+            uint32_t a[3] = {3 * i, 3 * i + 1, 3 * i + 2}, b[3] = {3 * i + 3, 3 * i + 4, 3 * i + 5};
+            addPiece(makeQuad(vertices, a, b), i, 2);
+        }
+        if (i < call.primitiveCount) addPiece(false, i, 1);
+    } else if (call.type == D3DPT_TRIANGLESTRIP) {
+        uint32_t a[3] = {0, 1, 2}, b[3] = {2, 1, 3};
+        addPiece(makeQuad(vertices, a, b), 0, 2);
+    } else {
+        uint32_t a[3] = {0, 1, 2}, b[3] = {0, 2, 3};
+        addPiece(makeQuad(vertices, a, b), 0, 2);
+    }
+}
+
+// [SECTION] Drawing
+
+void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
+    const Quad &quad = quads[index];
+    top = std::max(top, quad.top);
+    bottom = std::min(bottom, quad.bottom);
+    SpanMode quadMode = mode;
+    if (quad.kind == kSolid) {
+        quadMode.tint = 0xFFFFFFFF;
+        quadMode.sourceOr = 0;
+        for (int32_t y = top; y < bottom; ++y) {
+            uint32_t *row = reinterpret_cast<uint32_t *>(targetBits + size_t(y) * targetPitch) + quad.left;
+            kernels->fill(row, quad.colour, uint32_t(quad.right - quad.left), quadMode);
+        }
+        return;
+    }
+    quadMode.tint = quad.colour;
+    quadMode.sourceOr =
+        (colourSource == kDiffuse ? 0xFFFFFF : 0) | (alphaSource == kDiffuse ? 0xFF000000 : 0);
+    uint32_t buffer[kChunk];
+    for (int32_t y = top; y < bottom; ++y) {
+        uint32_t *row = reinterpret_cast<uint32_t *>(targetBits + size_t(y) * targetPitch) + quad.left;
+        size_t r = quad.rows + size_t(y - quad.top);
+        const uint32_t *texelRow0 = texels + size_t(row0[r]) * size_t(texWidth);
+        for (int32_t x = quad.left; x < quad.right; x += int32_t(kChunk)) {
+            uint32_t count = uint32_t(std::min<int32_t>(int32_t(kChunk), quad.right - x));
+            size_t c = quad.columns + size_t(x - quad.left);
+            const uint32_t *source = buffer;
+            switch (quad.kind) {
+            case kSolid: // drawn above
+                break;
+            case kCopy:
+                source = texelRow0 + quad.copyX + (x - quad.left);
+                break;
+            case kPoint:
+                kernels->point(buffer, texelRow0, &column0[c], count);
+                break;
+            case kBilinear:
+                kernels->bilinear(buffer, texelRow0, texels + size_t(row1[r]) * size_t(texWidth), &column0[c],
+                                  &column1[c], &columnWeight[c], rowWeight[r], count);
+                break;
+            }
+            kernels->row(row + (x - quad.left), source, count, quadMode);
+        }
+    }
+}
+
+void SpanDraw::drawRows(int32_t top, int32_t bottom) const {
+    for (size_t i = 0; i < quads.size(); ++i)
+        drawQuad(i, top, bottom);
+}
+
+// [SECTION] Worker
+
+SpanWorker::SpanWorker() : thread([this] { loop(); }) {}
+
+SpanWorker::~SpanWorker() {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        quit = true;
+    }
+    changed.notify_all();
+    thread.join();
+}
+
+void SpanWorker::start(std::function<void()> job) {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        pending = std::move(job);
+        busy = true;
+    }
+    changed.notify_all();
+}
+
+void SpanWorker::wait() {
+    std::unique_lock<std::mutex> guard(lock);
+    changed.wait(guard, [this] { return !busy; });
+}
+
+void SpanWorker::loop() {
+    std::unique_lock<std::mutex> guard(lock);
+    for (;;) {
+        changed.wait(guard, [this] { return quit || (busy && pending); });
+        if (quit) return;
+        std::function<void()> job = std::move(pending);
+        pending = nullptr;
+        guard.unlock();
+        job();
+        guard.lock();
+        busy = false;
+        changed.notify_all();
+    }
+}
+
+} // namespace d3d9sw

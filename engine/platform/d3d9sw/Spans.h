@@ -1,0 +1,140 @@
+// The software device's fast paths: a draw whose pixels the reference
+// pipeline would form by one texture stage and a plain blend is drawn here
+// row by row, with the reference's bytes.
+//  - What is taken: triangle lists (in pairs), and strips and fans of two
+//    triangles, whose pairs form axis-aligned rectangles with one colour,
+//    texture coordinates that follow x and y alone, w = 1; drawn into an
+//    X8R8G8B8 or A8R8G8B8 target without depth, stencil or alpha test and
+//    with every channel written; stage 0 selecting or modulating texture and
+//    vertex colour, stage 1 off; blending off or with source factor ZERO,
+//    ONE or SRCALPHA and destination factor ZERO, ONE or INVSRCALPHA.
+//  - Such a rectangle becomes a solid fill, a row copy or row blend at unit
+//    texel scale, or a point or bilinear resampling by per-column and per-row
+//    tables. A table is made only when every pixel's texel coordinate lies
+//    clear of the rounding steps of the reference sampler, so the table
+//    gives the texel the reference would take; otherwise the rectangle is
+//    left to the reference pipeline. So is every pair that is no such
+//    rectangle, which keeps glyph lists with a stray triangle on this path.
+//  - Pixels are shaded by the row kernels (SpanKernels.h).
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/d3d9sw/DeviceState.h"
+#include "engine/platform/d3d9sw/Pixel.h"
+#include "engine/platform/d3d9sw/SpanKernels.h"
+#include "engine/platform/d3d9sw/Vertex.h"
+
+namespace d3d9sw {
+
+class SpanDraw {
+public:
+    // A run of the draw's primitives in draw order: one rectangle drawn here
+    // (quad >= 0), or primitives the reference pipeline draws (quad < 0).
+    struct Piece {
+        int32_t quad = -1;
+        uint32_t firstPrimitive = 0;
+        uint32_t primitives = 0;
+    };
+
+    // Looks at the draw's state and at every pair of its triangles.
+    // `bounds` is the reference pipeline's bounds for the draw.
+    SpanDraw(const DeviceState &state, const DrawCall &call, const PixelRect &bounds,
+             const VertexProcessor &vertices, bool forceBaseline);
+
+    // False when the state is one the spans do not cover: the reference
+    // pipeline draws the whole draw.
+    bool usable() const { return ok; }
+    const std::vector<Piece> &pieces() const { return order; }
+    // Every primitive is in a rectangle drawn here.
+    bool allFast() const { return everyPieceFast; }
+    // Pixels the rectangles cover, and the rows they span.
+    uint64_t pixels() const { return covered; }
+    int32_t firstRow() const { return rowsTop; }
+    int32_t endRow() const { return rowsBottom; }
+
+    // Draws the rows [top, bottom) of rectangle `quad`.
+    void drawQuad(size_t quad, int32_t top, int32_t bottom) const;
+    // Draws the rows [top, bottom) of every rectangle, in order (for a draw
+    // that is allFast(): bands of rows can then be drawn apart).
+    void drawRows(int32_t top, int32_t bottom) const;
+
+private:
+    enum Source : uint8_t { kTexture, kDiffuse, kModulate };
+    enum Kind : uint8_t { kSolid, kCopy, kPoint, kBilinear };
+
+    struct Quad {
+        int32_t left = 0, top = 0, right = 0, bottom = 0; // pixels, right and bottom exclusive
+        Kind kind = kSolid;
+        uint32_t colour = 0; // the solid colour, or the tint
+        int32_t copyX = 0;   // kCopy: the texel column of pixel `left`
+        size_t columns = 0;  // offset of the quad's column tables
+        size_t rows = 0;     // offset of the quad's row tables
+    };
+
+    // One axis of the texture mapping: texel indices and 8-bit weights for
+    // the pixels [first, end), the coordinate running from `from` at the
+    // edge `low` to `to` at `high` (1/256 pixel). False when a pixel's
+    // coordinate is too close to a rounding step, or too far out.
+    bool axis(int64_t low, int64_t high, double from, double to, int32_t first, int32_t end, int64_t size,
+              uint32_t mode, bool linear, std::vector<int32_t> &index0, std::vector<int32_t> &index1,
+              std::vector<uint8_t> &weight) const;
+    bool readState(const DeviceState &state, const DrawCall &call);
+    // Rectangle of the triangles (a, b, c) and (d, e, f); false: not one.
+    bool makeQuad(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3]);
+
+    const uint32_t *texels = nullptr; // level 0 of the stage-0 texture (ARGB copy)
+    int64_t texWidth = 0, texHeight = 0;
+    uint32_t texSet = 0;
+    uint32_t addressU = 0, addressV = 0;
+    bool minLinear = false, magLinear = false;
+    bool mipmapped = false; // the mip level can change with the scale
+    Source colourSource = kModulate, alphaSource = kModulate;
+    uint32_t cull = 0;
+
+    uint8_t *targetBits = nullptr;
+    size_t targetPitch = 0;
+    PixelRect area;
+    SpanMode mode;
+    const SpanKernels *kernels = nullptr;
+
+    std::vector<Quad> quads;
+    std::vector<int32_t> column0, column1, row0, row1;
+    std::vector<uint8_t> columnWeight, rowWeight;
+    std::vector<Piece> order;
+    bool ok = false;
+    bool everyPieceFast = true;
+    uint64_t covered = 0;
+    int32_t rowsTop = 0, rowsBottom = 0;
+};
+
+// A second thread that draws one band of rows while the calling thread
+// draws the other.
+class SpanWorker {
+public:
+    SpanWorker();
+    ~SpanWorker();
+    SpanWorker(const SpanWorker &) = delete;
+    SpanWorker &operator=(const SpanWorker &) = delete;
+
+    // Runs `job` on the worker; wait() returns once it has finished.
+    void start(std::function<void()> job);
+    void wait();
+
+private:
+    void loop();
+
+    std::mutex lock;
+    std::condition_variable changed;
+    std::function<void()> pending;
+    bool busy = false;
+    bool quit = false;
+    std::thread thread;
+};
+
+} // namespace d3d9sw

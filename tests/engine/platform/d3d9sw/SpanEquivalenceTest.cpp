@@ -1,0 +1,367 @@
+// The fast paths against the reference pipeline: seeded random scenes (unit,
+// scaled, rotated and stretched blits, every blend factor, solid fills,
+// glyph-quad lists, stencil clips, viewports as clip rectangles, drawing into
+// a render-target texture, two-texture masks) drawn with the fast paths off,
+// on with one thread and with two, with the AVX2 and with the baseline
+// kernels, must leave the same bytes. On a difference both pictures are
+// written to span-failures/ in the build folder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/platform/d3d9sw/SpanKernels.h"
+#include "tests/engine/platform/d3d9sw/PipelineFixture.h"
+
+namespace pipelinetest {
+namespace {
+
+// The scenes' own generator (the game's 15-bit one).
+class Random {
+public:
+    explicit Random(uint32_t seed) : state(seed) {}
+    uint32_t next() {
+        state = state * 214013u + 2531011u;
+        return (state >> 16) & 0x7FFF;
+    }
+    int below(int n) { return int(next() % uint32_t(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+    float range(float low, float high) { return low + (high - low) * float(next()) / 32767.0f; }
+    uint32_t colour() {
+        uint32_t c = next() << 17 ^ next() << 2 ^ next();
+        return chance(40) ? (c | 0x00FFFFFF) : c; // often a white tint with some alpha
+    }
+
+private:
+    uint32_t state;
+};
+
+// What one run of a scene leaves: the back buffer and the render-target
+// texture, as stored.
+struct Result {
+    std::vector<uint32_t> backBuffer;
+    std::vector<uint32_t> target;
+    uint64_t pixels = 0;
+    uint64_t spanPixels = 0;
+};
+
+constexpr uint32_t kWidth = 272, kHeight = 248; // above 64 k pixels: a full draw is shared
+constexpr uint32_t kTargetSize = 64;
+
+class SpanEquivalenceTest : public PipelineTest {
+protected:
+    Result run(uint32_t seed, const SoftDeviceConfig &config) {
+        SoftDeviceConfig::setCurrent(config);
+        Result result;
+        open(kWidth, kHeight, D3DFMT_D24S8, 0xFF203040);
+        if (HasFatalFailure()) return result;
+        camera(float(kWidth), float(kHeight));
+        Random random(seed);
+        makeTextures(random);
+        Ref<Surface> back;
+        device->GetRenderTarget(0, back.out());
+        Ref<Surface> targetLevel;
+        renderTarget->GetSurfaceLevel(0, targetLevel.out());
+
+        // A background over the whole target first, so the split is used.
+        device->SetTexture(0, textures[0].get());
+        filter(0, D3DTEXF_LINEAR);
+        blit(random, textures[0].get(), 0, 0, 64, 64, -3.0f, -2.0f, float(kWidth + 6) / 64.0f, 0xFFFFFFFF, 0);
+        for (int step = 0; step < 70; ++step)
+            randomStep(random, back.get(), targetLevel.get());
+
+        device->SetRenderTarget(0, back.get());
+        result.backBuffer = read(backBuffer());
+        result.target = read(targetLevel.get());
+        result.pixels = device->stats().pixels;
+        result.spanPixels = device->stats().spanPixels;
+        targetLevel.reset();
+        back.reset();
+        close();
+        return result;
+    }
+
+    void close() {
+        for (Ref<Texture> &texture : textures)
+            texture.reset();
+        renderTarget.reset();
+        if (device && device->inScene()) device->EndScene();
+        device.reset();
+        direct3d.reset();
+        windows->destroyWindow(window);
+    }
+
+    static std::vector<uint32_t> read(Surface *surface) {
+        std::vector<uint32_t> out;
+        for (uint32_t y = 0; y < surface->height(); ++y) {
+            for (uint32_t x = 0; x < surface->width(); ++x)
+                out.push_back(pixelOf(surface, int(x), int(y)));
+        }
+        return out;
+    }
+
+    void makeTextures(Random &random) {
+        const uint32_t sizes[3][2] = {{64, 64}, {37, 23}, {16, 16}};
+        textures.clear();
+        for (int t = 0; t < 3; ++t) {
+            uint32_t w = sizes[t][0], h = sizes[t][1];
+            std::vector<std::vector<uint32_t>> levels(1, std::vector<uint32_t>(size_t(w) * h));
+            for (uint32_t &texel : levels[0]) {
+                uint32_t alpha = random.chance(30)   ? 0xFF
+                                 : random.chance(20) ? 0
+                                                     : uint32_t(random.below(256));
+                texel = alpha << 24 | ((random.next() << 9 ^ random.next()) & 0xFFFFFF);
+            }
+            if (t == 2) levels.emplace_back(8 * 8, 0x80FF8000); // a mip chain
+            textures.push_back(texture(w, h, levels, t == 1 ? D3DFMT_X8R8G8B8 : D3DFMT_A8R8G8B8));
+        }
+        device->CreateTexture(kTargetSize, kTargetSize, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                              D3DPOOL_DEFAULT, renderTarget.out());
+        ASSERT_TRUE(renderTarget);
+    }
+
+    // A picture rectangle (sx, sy, sw, sh in texels) drawn at pixel (x, y),
+    // scaled and turned by `angle` degrees about its top-left corner, in one
+    // of the layouts the engine sends.
+    void blit(Random &random, Texture *tex, int sx, int sy, int sw, int sh, float x, float y, float scale,
+              uint32_t colour, float angle) {
+        float tw = tex ? float(tex->width()) : 1.0f, th = tex ? float(tex->height()) : 1.0f;
+        float u1 = float(sx) / tw, v1 = float(sy) / th, u2 = float(sx + sw) / tw, v2 = float(sy + sh) / th;
+        if (random.chance(10)) std::swap(u1, u2);
+        float c = std::cos(angle * 3.14159265f / 180.0f), s = std::sin(angle * 3.14159265f / 180.0f);
+        float px[4], py[4];
+        const float cx[4] = {0, 1, 0, 1}, cy[4] = {0, 0, 1, 1};
+        for (int k = 0; k < 4; ++k) {
+            float dx = cx[k] * float(sw) * scale, dy = cy[k] * float(sh) * scale;
+            px[k] = x - 0.5f + dx * c - dy * s;
+            py[k] = y - 0.5f + dx * s + dy * c;
+        }
+        const float us[4] = {u1, u2, u1, u2}, vs[4] = {v1, v1, v2, v2};
+        int layout = random.below(4);
+        if (layout == 0) {
+            std::vector<TLVertex> strip;
+            for (int k = 0; k < 4; ++k)
+                strip.push_back({px[k], py[k], 0.0f, 1.0f, colour, us[k], vs[k]});
+            draw(D3DPT_TRIANGLESTRIP, 2, strip, kTLFormat);
+            return;
+        }
+        std::vector<Vertex> corners;
+        for (int k = 0; k < 4; ++k)
+            corners.push_back({px[k], -py[k], 0.0f, colour, us[k], vs[k]});
+        if (layout == 1) {
+            draw(D3DPT_TRIANGLESTRIP, 2, corners, kFormat);
+        } else if (layout == 2) {
+            draw(D3DPT_TRIANGLEFAN, 2, std::vector<Vertex>{corners[0], corners[1], corners[3], corners[2]},
+                 kFormat);
+        } else {
+            draw(D3DPT_TRIANGLELIST, 2,
+                 std::vector<Vertex>{corners[0], corners[1], corners[2], corners[2], corners[1], corners[3]},
+                 kFormat);
+        }
+    }
+
+    // A list of small unit-scale quads, as the sprite batch sends glyphs.
+    void glyphs(Random &random, Texture *tex) {
+        std::vector<Vertex> list;
+        int count = 1 + random.below(40);
+        uint32_t colour = random.colour();
+        float tw = float(tex->width()), th = float(tex->height());
+        for (int i = 0; i < count; ++i) {
+            int w = 3 + random.below(10), h = 4 + random.below(12);
+            int sx = random.below(int(tex->width()) - w), sy = random.below(int(tex->height()) - h);
+            float x = float(random.below(int(kWidth) + 20) - 10) - 0.5f,
+                  y = float(random.below(int(kHeight))) - 0.5f;
+            uint32_t c = random.chance(5) ? random.colour() : colour; // a gradient now and then
+            Vertex a{x, -y, 0, colour, float(sx) / tw, float(sy) / th};
+            Vertex b{x + float(w), -y, 0, colour, float(sx + w) / tw, float(sy) / th};
+            Vertex d{x, -(y + float(h)), 0, c, float(sx) / tw, float(sy + h) / th};
+            Vertex e{x + float(w), -(y + float(h)), 0, colour, float(sx + w) / tw, float(sy + h) / th};
+            for (const Vertex &v : {a, b, d, d, b, e})
+                list.push_back(v);
+        }
+        uint32_t primitives = uint32_t(count) * 2;
+        if (random.chance(20)) --primitives; // a stray triangle at the end
+        draw(D3DPT_TRIANGLELIST, primitives, list, kFormat);
+    }
+
+    void randomStates(Random &random) {
+        static const uint32_t kSource[] = {D3DBLEND_SRCALPHA, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLEND_ZERO};
+        static const uint32_t kDest[] = {D3DBLEND_INVSRCALPHA, D3DBLEND_ONE, D3DBLEND_INVSRCALPHA,
+                                         D3DBLEND_ZERO};
+        if (random.chance(80)) {
+            int mode = random.below(4);
+            blend(kSource[mode], kDest[mode]);
+        } else if (random.chance(70)) {
+            blend(uint32_t(1 + random.below(11)), uint32_t(1 + random.below(11))); // any pair of factors
+        } else {
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        }
+        uint32_t filters[] = {D3DTEXF_POINT, D3DTEXF_LINEAR};
+        device->SetSamplerState(0, D3DSAMP_MINFILTER, filters[random.below(2)]);
+        device->SetSamplerState(0, D3DSAMP_MAGFILTER, filters[random.below(2)]);
+        device->SetSamplerState(0, D3DSAMP_MIPFILTER, random.chance(20) ? D3DTEXF_POINT : D3DTEXF_NONE);
+        uint32_t address[] = {D3DTADDRESS_CLAMP, D3DTADDRESS_CLAMP, D3DTADDRESS_WRAP, D3DTADDRESS_MIRROR};
+        device->SetSamplerState(0, D3DSAMP_ADDRESSU, address[random.below(4)]);
+        device->SetSamplerState(0, D3DSAMP_ADDRESSV, address[random.below(4)]);
+        static const uint32_t kColourOps[] = {D3DTOP_MODULATE, D3DTOP_MODULATE, D3DTOP_SELECTARG1,
+                                              D3DTOP_SELECTARG2, D3DTOP_ADD};
+        static const uint32_t kAlphaOps[] = {D3DTOP_MODULATE, D3DTOP_MODULATE, D3DTOP_SELECTARG1,
+                                             D3DTOP_SELECTARG2, D3DTOP_DISABLE};
+        device->SetTextureStageState(0, D3DTSS_COLOROP, kColourOps[random.below(5)]);
+        device->SetTextureStageState(0, D3DTSS_ALPHAOP, kAlphaOps[random.below(5)]);
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, random.chance(10) ? 1 : 0);
+        device->SetRenderState(D3DRS_ALPHAREF, 0x40);
+        device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+        device->SetRenderState(D3DRS_CULLMODE, random.chance(15) ? D3DCULL_CCW : D3DCULL_NONE);
+    }
+
+    void randomStep(Random &random, Surface *back, Surface *targetLevel) {
+        Texture *tex = textures[size_t(random.below(3))].get();
+        switch (random.below(12)) {
+        case 0:
+        case 1:
+            randomStates(random);
+            break;
+        case 2: { // solid fill
+            device->SetTexture(0, nullptr);
+            float x = float(random.below(int(kWidth))), y = float(random.below(int(kHeight)));
+            blit(random, nullptr, 0, 0, 1 + random.below(120), 1 + random.below(90), x, y, 1.0f,
+                 random.colour(), 0);
+            break;
+        }
+        case 3: // glyph quads
+            device->SetTexture(0, textures[0].get());
+            glyphs(random, textures[0].get());
+            break;
+        case 4: { // stencil clip: a rectangle written into the stencil, then drawn through
+            if (random.chance(40)) {
+                device->SetRenderState(D3DRS_STENCILENABLE, 0);
+                break;
+            }
+            device->SetRenderState(D3DRS_STENCILENABLE, 1);
+            device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+            device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_INCRSAT);
+            device->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+            device->SetTexture(0, nullptr);
+            blit(random, nullptr, 0, 0, 40 + random.below(100), 30 + random.below(80),
+                 float(random.below(150)), float(random.below(120)), 1.0f, 0xFFFFFFFF, 0);
+            device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+            device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_LESSEQUAL);
+            device->SetRenderState(D3DRS_STENCILREF, 1);
+            device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+            break;
+        }
+        case 5: { // clip rectangle
+            D3DVIEWPORT9 view{0, 0, kWidth, kHeight, 0.0f, 1.0f};
+            if (random.chance(60)) {
+                view.X = uint32_t(random.below(100));
+                view.Y = uint32_t(random.below(100));
+                view.Width = uint32_t(20 + random.below(200));
+                view.Height = uint32_t(20 + random.below(150));
+            }
+            device->SetViewport(&view);
+            break;
+        }
+        case 6: { // into the render-target texture and back
+            device->SetRenderTarget(0, targetLevel);
+            device->SetTexture(0, textures[1].get());
+            blit(random, textures[1].get(), 0, 0, 37, 23, float(random.below(40)), float(random.below(40)),
+                 random.chance(50) ? 1.0f : 1.5f, random.colour(), 0);
+            glyphs(random, textures[0].get());
+            device->SetRenderTarget(0, back);
+            camera(float(kWidth), float(kHeight));
+            device->SetTexture(0, renderTarget.get());
+            blit(random, renderTarget.get(), 0, 0, 64, 64, float(random.below(200)), float(random.below(180)),
+                 1.0f, 0xFFFFFFFF, 0);
+            break;
+        }
+        case 7: { // a two-texture mask
+            device->SetTexture(0, textures[0].get());
+            device->SetTexture(1, textures[2].get());
+            device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+            device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
+            device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+            float x = float(random.below(200)), y = float(random.below(160));
+            std::vector<Vertex2> strip = {{x, -y, 0, 0xFFFFFFFF, 0, 0, 0, 0},
+                                          {x + 50, -y, 0, 0xFFFFFFFF, 1, 0, 1, 0},
+                                          {x, -y - 40, 0, 0xFFFFFFFF, 0, 1, 0, 1},
+                                          {x + 50, -y - 40, 0, 0xFFFFFFFF, 1, 1, 1, 1}};
+            draw(D3DPT_TRIANGLESTRIP, 2, strip, kFormat2);
+            device->SetTexture(1, nullptr);
+            device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+            device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+            break;
+        }
+        default: { // blits: mostly unit scale, some scaled, a few turned
+            device->SetTexture(0, tex);
+            int sw = 1 + random.below(int(tex->width())), sh = 1 + random.below(int(tex->height()));
+            int sx = random.below(int(tex->width()) - sw + 1), sy = random.below(int(tex->height()) - sh + 1);
+            static const float kScales[] = {1.0f, 1.0f, 1.0f, 1.5f, 2.0f, 0.5f, 0.0f};
+            float scale = kScales[random.below(7)];
+            if (scale == 0.0f) scale = random.range(0.3f, 3.0f);
+            float angle = random.chance(15) ? random.range(-180.0f, 180.0f) : 0.0f;
+            float x = float(random.below(int(kWidth) + 40) - 20),
+                  y = float(random.below(int(kHeight) + 40) - 20);
+            if (random.chance(15)) x += 0.25f;
+            blit(random, tex, sx, sy, sw, sh, x, y, scale, random.colour(), angle);
+            break;
+        }
+        }
+    }
+
+    std::vector<Ref<Texture>> textures;
+    Ref<Texture> renderTarget;
+};
+
+void saveFailure(const std::string &name, uint32_t width, uint32_t height,
+                 const std::vector<uint32_t> &reference, const std::vector<uint32_t> &actual) {
+    std::filesystem::create_directories("span-failures");
+    writePng("span-failures/" + name + "-reference.png", width, height, reference);
+    writePng("span-failures/" + name + "-fast.png", width, height, actual);
+}
+
+TEST_F(SpanEquivalenceTest, RandomScenesGiveTheReferenceBytesOnEveryPath) {
+    struct Variant {
+        const char *name;
+        uint32_t threads;
+        bool baseline;
+    };
+    const Variant variants[] = {{"one-thread", 1, false},
+                                {"two-threads", 2, false},
+                                {"baseline-one-thread", 1, true},
+                                {"baseline-two-threads", 2, true}};
+    uint64_t spanPixels = 0, pixels = 0;
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        SoftDeviceConfig config;
+        config.fastPaths = false;
+        Result reference = run(seed, config);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(reference.spanPixels, 0u);
+        for (const Variant &variant : variants) {
+            config.fastPaths = true;
+            config.threads = variant.threads;
+            config.baselineSpans = variant.baseline;
+            Result fast = run(seed, config);
+            ASSERT_FALSE(HasFatalFailure());
+            std::string name = "seed" + std::to_string(seed) + "-" + variant.name;
+            EXPECT_EQ(fast.pixels, reference.pixels) << name;
+            if (fast.backBuffer != reference.backBuffer) {
+                saveFailure(name, kWidth, kHeight, reference.backBuffer, fast.backBuffer);
+                ADD_FAILURE() << name << ": the back buffer differs (pictures in span-failures/)";
+            }
+            if (fast.target != reference.target) {
+                saveFailure(name + "-target", kTargetSize, kTargetSize, reference.target, fast.target);
+                ADD_FAILURE() << name << ": the render-target texture differs (pictures in span-failures/)";
+            }
+            spanPixels += fast.spanPixels;
+            pixels += fast.pixels;
+        }
+    }
+    // The scenes must exercise the fast paths, not only the fallback.
+    EXPECT_GT(spanPixels * 2, pixels);
+}
+
+} // namespace
+} // namespace pipelinetest
