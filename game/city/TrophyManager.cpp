@@ -1,13 +1,45 @@
 #include "game/city/TrophyManager.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include "engine/platform/KSound.h"
+#include "game/app/View.h"
+#include "game/framework/Debug.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "game/framework/XMLData.h"
+#include "game/gui/SoundSystem.h"
+#include "game/hud/GuiNotification.h"
+
 TrophyManager *g_trophyManager = nullptr;
 
-TrophyManager::TrophyManager(XMLData *) {}
+namespace {
 
-TrophyManager::~TrophyManager() = default;
+constexpr int kChannelCity = 4;
+
+} // namespace
+
+TrophyManager::TrophyManager(XMLData *element) {
+    trophySound = SoundSystem::LoadSample(kSoundFile, 100, false, 1);
+    EventHandler::appendMemberCallback("EVENT_TROPHY_ADD", this, &TrophyManager::onTrophyAdd);
+    EventHandler::appendMemberCallback("EVENT_TROPHY_SET", this, &TrophyManager::onTrophySet);
+    load(element);
+}
+
+TrophyManager::~TrophyManager() {
+    SoundSystem::ReleaseSample(trophySound);
+    EventHandler::RemoveEventsRelatedTo(this);
+}
+
+void TrophyManager::load(XMLData *element) {
+    if (element) totals = XMLData::GetIntMap(element->GetChild("totals"));
+}
 
 void TrophyManager::save(XMLData *parent) {
-    AddManagerElement(parent, "trophy");
+    XMLData *element = AddManagerElement(parent, "trophy");
+    if (element) XMLData::AddIntMap(element->AddChild("totals"), totals);
 }
 
 const std::map<std::string, int32_t> &TrophyManager::RequiredCounts() {
@@ -52,4 +84,48 @@ float TrophyManager::getProgress(const std::string &id) const {
 
 bool TrophyManager::hasTrophy(const std::string &id) const {
     return getProgress(id) >= 1.0f;
+}
+
+int32_t TrophyManager::getNumTrophiesWon() const {
+    return static_cast<int32_t>(std::count_if(totals.begin(), totals.end(),
+                                              [this](const auto &entry) { return hasTrophy(entry.first); }));
+}
+
+void TrophyManager::showUnlocked(const std::string &id) {
+    GuiNotification::Notify("TROPHY_UNLOCKED", id, false);
+    EventHandler::TriggerEvents(new EEvent("EVENT_TROPHY_FLYAWAY"));
+    if (trophySound && trophySound->isLoaded()) trophySound->playSample();
+}
+
+void TrophyManager::onTrophyAdd(EEvent *event) {
+    changeProgress(event, false);
+}
+
+void TrophyManager::onTrophySet(EEvent *event) {
+    changeProgress(event, true);
+}
+
+void TrophyManager::changeProgress(EEvent *event, bool set) {
+    auto *trophy = dynamic_cast<EEventIntString *>(event);
+    if (!trophy) return;
+    const std::string id = trophy->GetString();
+    if (!hasTrophy(id)) {
+        int32_t &count = totals[id];
+        // Summed in 64 bits and held to the int32 range, so that no amount
+        // can overflow the count.
+        const int64_t next = set ? trophy->GetInt() : static_cast<int64_t>(count) + trophy->GetInt();
+        count = static_cast<int32_t>(std::clamp<int64_t>(next, std::numeric_limits<int32_t>::min(),
+                                                         std::numeric_limits<int32_t>::max()));
+        if (hasTrophy(id)) {
+            View::TriggerTutorial("TROPHY_WIN");
+            if (id != "TROPHY_QUEST_COMPLETE") showUnlocked(id);
+        }
+    }
+    for (const auto &[trophyID, have] : totals) {
+        auto need = RequiredCounts().find(trophyID);
+        char text[96];
+        std::snprintf(text, sizeof text, "%f percent, %i of %i", static_cast<double>(getProgress(trophyID)),
+                      have, need == RequiredCounts().end() ? 0 : need->second);
+        DebugPrint(kChannelCity, "Trophy %s:  %s", trophyID.c_str(), text);
+    }
 }

@@ -1,9 +1,11 @@
-// TrophyManager: the player's progress towards the game's trophies. For now
-// it holds the required counts, the player's counts and the progress
-// queries that the characters make, as a city manager without a daily step
-// (element with its type "trophy"); its own rules complete the
-// "EVENT_TROPHY_ADD" and "EVENT_TROPHY_SET" listeners, the saved counts and
-// the reward shown when a trophy is won.
+// TrophyManager: the player's progress towards the game's 25 trophies, a
+// count per trophy against the count it requires. Progress arrives as
+// "EVENT_TROPHY_ADD" and "EVENT_TROPHY_SET" events (an EEventTrophy with the
+// trophy id and an amount) from whatever awards it; a trophy whose count
+// reaches its requirement is won, keeps its count from then on, and is
+// shown with the "TROPHY_WIN" tip, a notification, the flying trophy and
+// the trophy sound. A city manager without a daily step (element with its
+// type "trophy").
 #pragma once
 
 #include <cstdint>
@@ -12,13 +14,23 @@
 
 #include "game/city/ICityManager.h"
 
+class EEvent;
+class KSound;
 class XMLData;
 
 class TrophyManager : public ICityManager {
 public:
+    static constexpr const char *kSoundFile = "sounds/sfx/sfxTrophy.ogg";
+
+    // Loads the trophy sound, subscribes to the two progress events, then
+    // reads the saved counts when an element is given.
     explicit TrophyManager(XMLData *element = nullptr);
+    // Gives the sound back and leaves the events.
     ~TrophyManager() override;
 
+    // The counts become those of the element's child "totals" (none when it
+    // is missing).
+    void load(XMLData *element);
     void save(XMLData *parent) override;
 
     // The count that each trophy requires; fixed.
@@ -28,9 +40,25 @@ public:
     float getProgress(const std::string &id) const;
     // Progress at least 1.
     bool hasTrophy(const std::string &id) const;
+    // The counted trophies that are won.
+    int32_t getNumTrophiesWon() const;
+
+    // The reward for a won trophy: the "TROPHY_UNLOCKED" notification with
+    // the trophy's name, "EVENT_TROPHY_FLYAWAY", then the trophy sound.
+    void showUnlocked(const std::string &id);
+
+    // Add the event's amount to the count, or set the count to it; a won
+    // trophy changes no more.
+    void onTrophyAdd(EEvent *event);
+    void onTrophySet(EEvent *event);
 
     // The player's count per trophy; a trophy without an entry counts 0.
     std::map<std::string, int32_t> totals;
+    // The cache's trophy sound; null when it could not be loaded.
+    KSound *trophySound = nullptr;
+
+private:
+    void changeProgress(EEvent *event, bool set);
 };
 
 // The city's trophy manager; null while no city exists.

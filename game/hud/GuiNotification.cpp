@@ -3,11 +3,20 @@
 #include <utility>
 #include <vector>
 
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 
 void GuiNotification::Notify(std::string id, bool stars) {
     PostNotification(NotificationEntry(std::move(id), std::vector<std::string>(), "", stars));
+}
+
+void GuiNotification::Notify(std::string id, std::string datumID, bool stars) {
+    std::vector<std::string> values;
+    if (Datum *record = g_database ? g_database->GetDatum(datumID) : nullptr)
+        values.push_back(record->GetName());
+    PostNotification(NotificationEntry(std::move(id), std::move(values), std::move(datumID), stars));
 }
 
 void GuiNotification::Notify(std::string id, int32_t first, int32_t second, int32_t third, bool stars) {

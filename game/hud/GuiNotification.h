@@ -16,6 +16,12 @@ class GuiNotification : public KUIElement {
 public:
     // The text key alone.
     static void Notify(std::string id, bool stars);
+    // The text key with one value, the display name of the record that the
+    // database finds for datumID (no value when it finds none); the record
+    // carries the datum id either way, for the picture shown with the text.
+    // Call it with all three arguments: Notify(id, "literal") would take the
+    // (id, stars) form, as a literal converts to bool before std::string.
+    static void Notify(std::string id, std::string datumID, bool stars);
     // The text key with three integers for its placeholders {0}, {1}, {2}.
     static void Notify(std::string id, int32_t first, int32_t second, int32_t third, bool stars);
     // The text key with three texts for its placeholders, empty ones kept.

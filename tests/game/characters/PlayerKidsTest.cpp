@@ -157,7 +157,12 @@ TEST_F(PlayerKidsTest, TheShotgunWeddingAndMorningsBetweenBirths) {
     g_player->daysSinceMarriage = 3;
     Tracer log;
     ASSERT_NE(g_player->HaveChild(), -1) << "exactly three mornings after the wedding";
-    EXPECT_EQ(Trace(log).front(), "EVENT_TROPHY_ADD TROPHY_SHOTGUN_WEDDING 1");
+    // The city's trophy manager wins the trophy inside the add's dispatch,
+    // so its notification is logged before the add itself.
+    const Lines trace = Trace(log);
+    ASSERT_GE(trace.size(), 2u);
+    EXPECT_EQ(Lines(trace.begin(), trace.begin() + 2),
+              (Lines{"TROPHY_UNLOCKED", "EVENT_TROPHY_ADD TROPHY_SHOTGUN_WEDDING 1"}));
 
     g_player->hasPickedUpKids = true;
     g_player->AdvanceDay();

@@ -23,11 +23,14 @@ TEST(GuiNotificationTest, EachFormRaisesTheRecordAsSetOnly) {
     GuiNotification::Notify("NOTIFY_RELAX", true);
     GuiNotification::Notify("NOTIFY_BONUS", 5, -2, 0, false);
     GuiNotification::Notify("NOTIFY_NAMES", true, "Ana", "", "Bo");
+    // Literals reach the record-id form; without a database no name is found.
+    GuiNotification::Notify("TROPHY_UNLOCKED", "TROPHY_GREGARIOUS", true);
 
     const std::vector<NotificationEntry> expected{
         NotificationEntry("NOTIFY_RELAX", {}, "", true),
         NotificationEntry("NOTIFY_BONUS", {"5", "-2", "0"}, "", false),
         NotificationEntry("NOTIFY_NAMES", {"Ana", "", "Bo"}, "", true),
+        NotificationEntry("TROPHY_UNLOCKED", {}, "TROPHY_GREGARIOUS", true),
     };
     EXPECT_EQ(received, expected);
     EventHandler::reset();
