@@ -4,7 +4,6 @@
 //  [SECTION] Construction and defaults
 //  [SECTION] Saved element
 //  [SECTION] Traits and money
-//  [SECTION] Listeners
 #include "game/characters/Player.h"
 
 #include <limits>
@@ -310,11 +309,3 @@ void Player::AdjustMoneyWithStats(const std::string &kind, float delta, bool fly
         moneySpentToday = AddSpent(moneySpentToday, delta);
     }
 }
-
-// [SECTION] Listeners
-
-void Player::OnGoToBuilding(EEvent *) {}
-
-void Player::OnPayRent(EEvent *) {}
-
-void Player::OnForceSetEdicts(EEvent *) {}
