@@ -40,7 +40,8 @@ void Player::StartActivity(const std::string &activityID, NPC *npc) {
     std::string place;
     if (activityID == "ACTIVITY_RELAX") {
         place = home;
-    } else if (auto *record = dynamic_cast<DatumBuilding *>(database ? database->GetDatum(activityID) : nullptr)) {
+    } else if (auto *record =
+                   dynamic_cast<DatumBuilding *>(database ? database->GetDatum(activityID) : nullptr)) {
         place = record->GetWaypointName();
     }
     if (npc) npc->GoToActivity(place);
@@ -56,8 +57,8 @@ void Player::FinishActivity(int32_t visit) {
     UpdateFriends();
     ClearActivity();
     EventHandler::TriggerEvents(new EEventPopupCharacter("EVENT_POPUP_CHARACTER", "POST_ACTIVITY",
-                                                         "DO_ACTIVITY_HEADER", "DO_ACTIVITY_BODY", {result}, "",
-                                                         former));
+                                                         "DO_ACTIVITY_HEADER", "DO_ACTIVITY_BODY", {result},
+                                                         "", former));
 }
 
 // [SECTION] Locked items and places

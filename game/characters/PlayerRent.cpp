@@ -17,13 +17,15 @@ void Player::PayRent() {
     float amount = static_cast<float>(GetRent());
     if (overdueRentAmount > 0) {
         // On the due day the new week's rent comes on top.
-        amount = rentDay == kRentDueDay ? -(static_cast<float>(overdueRentAmount) - static_cast<float>(GetRent()))
-                              : -static_cast<float>(overdueRentAmount);
+        amount = rentDay == kRentDueDay
+                     ? -(static_cast<float>(overdueRentAmount) - static_cast<float>(GetRent()))
+                     : -static_cast<float>(overdueRentAmount);
     }
 
     if (GetMoney("onhand") < -amount) {
         const char *bodyID = CanAfford(amount) ? "COST_TOO_HIGH_BUT_IN_BANK_BODY" : "COST_TOO_HIGH_BODY";
-        EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", "COST_TOO_HIGH_TITLE", bodyID, ""));
+        EventHandler::TriggerEvents(
+            new EEventPopup("EVENT_POPUP", "STANDARD", "COST_TOO_HIGH_TITLE", bodyID, ""));
         EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE"));
         return;
     }

@@ -22,8 +22,7 @@ TEST_F(PlayerActivitiesTest, StartActivityWalksBothToItsPlace) {
         const char *activity;
         const char *place;
     } cases[] = {
-        {"ACTIVITY_GYM", "bldg_gym"},
-        {"ACTIVITY_RELAX", "bldg_apartment"}, // always the home
+        {"ACTIVITY_GYM", "bldg_gym"}, {"ACTIVITY_RELAX", "bldg_apartment"}, // always the home
     };
     player->PlaceAt("BLDG_DINER");
     for (const Case &t : cases) {

@@ -116,8 +116,8 @@ TEST_F(PlayerMapTest, OutOfEnergyMidWalkTheWalkHomeReplacesItAndNightFallsAtHome
     RunUntil([] { return false; }, 11);
     ASSERT_EQ(player->currentX, 50);
 
-    EventLog log({"EVENT_PLAYER_GOING_HOME", "EVENT_POPUP_CHARACTER", "EVENT_MAP_SHOW_NIGHT", "EVENT_SLEEP_VIEW",
-                  "EVENT_SET_ONLY_NOTIFICATION"});
+    EventLog log({"EVENT_PLAYER_GOING_HOME", "EVENT_POPUP_CHARACTER", "EVENT_MAP_SHOW_NIGHT",
+                  "EVENT_SLEEP_VIEW", "EVENT_SET_ONLY_NOTIFICATION"});
     player->SetTrait("energy", 0.5f);
     player->Update();
     EXPECT_FALSE(button.IsActive());
