@@ -62,40 +62,6 @@ public:
     void OnPayRent(EEvent *event);
     void OnForceSetEdicts(EEvent *event);
 
-    // [SECTION] Friends, callers, dating and marriage (PlayerFriends.cpp)
-    // Appends the NPC to `friends` once, with a history entry.
-    void AddFriend(NPC *npc);
-    // Every phoneable NPC becomes a friend; nobody stops being one.
-    void UpdateFriends();
-    bool IsFriend(const NPC *npc) const;
-    // The partner while married.
-    bool IsSpouse(const NPC *npc) const;
-    // Phoneable friends, the spouse included.
-    int32_t CountPhoneableFriends();
-    // The phoneable friend with the highest relationship above 0, the
-    // earlier one on a tie, never the spouse.
-    NPC *GetBestFriend();
-    // The first phoneable friend, not the spouse, with sports as a best date.
-    NPC *PickSportsFriend();
-    // A phoneable friend other than the spouse, drawn at random; null when
-    // there is none.
-    NPC *PickRandomPhoneFriend();
-    // The friend who phones for an alert of the type, or null.
-    NPC *PickCallerForAlert(int32_t alertType);
-    // The first NPC of the registry (key order) with exactly that name.
-    NPC *FindNPCByName(const std::string &text);
-    // The first friend, then the partner, with exactly that name; null.
-    NPC *FindFriendByName(const std::string &text);
-    // 2 large, 1 medium, 0 small ring, -1 none.
-    int32_t GetRingLevel();
-    // Ends dating or marriage; the former partner stays a friend at 0.
-    void BreakUp();
-    // Ends any relationship, then dates the NPC when it may be dated.
-    void Date(NPC *npc);
-    // 1 married, 0 refused with a popup, -1 refused silently (also
-    // without a partner).
-    int32_t Marry();
-
     // [SECTION] The map: walking, arrival and the night (PlayerMap.cpp)
     // Slot 5, every frame of the map screen: arrival (with the activity
     // partner once it has arrived too), the companion's steps, the
@@ -140,6 +106,40 @@ public:
     // Pays the rent due (the overdue amount, on rent day 7 with the week's
     // rent) from money on hand, or explains with a popup why not.
     void PayRent();
+
+    // [SECTION] Friends, callers, dating and marriage (PlayerFriends.cpp)
+    // Appends the NPC to `friends` once, with a history entry.
+    void AddFriend(NPC *npc);
+    // Every phoneable NPC becomes a friend; nobody stops being one.
+    void UpdateFriends();
+    bool IsFriend(const NPC *npc) const;
+    // The partner while married.
+    bool IsSpouse(const NPC *npc) const;
+    // Phoneable friends, the spouse included.
+    int32_t CountPhoneableFriends();
+    // The phoneable friend with the highest relationship above 0, the
+    // earlier one on a tie, never the spouse.
+    NPC *GetBestFriend();
+    // The first phoneable friend, not the spouse, with sports as a best date.
+    NPC *PickSportsFriend();
+    // A phoneable friend other than the spouse, drawn at random; null when
+    // there is none.
+    NPC *PickRandomPhoneFriend();
+    // The friend who phones for an alert of the type, or null.
+    NPC *PickCallerForAlert(int32_t alertType);
+    // The first NPC of the registry (key order) with exactly that name.
+    NPC *FindNPCByName(const std::string &text);
+    // The first friend, then the partner, with exactly that name; null.
+    NPC *FindFriendByName(const std::string &text);
+    // 2 large, 1 medium, 0 small ring, -1 none.
+    int32_t GetRingLevel();
+    // Ends dating or marriage; the former partner stays a friend at 0.
+    void BreakUp();
+    // Ends any relationship, then dates the NPC when it may be dated.
+    void Date(NPC *npc);
+    // 1 married, 0 refused with a popup, -1 refused silently (also
+    // without a partner).
+    int32_t Marry();
 
     // [SECTION] Fields
     bool isScoreboardCopy = false;
