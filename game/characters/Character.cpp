@@ -202,10 +202,11 @@ void Character::NotifyNewJobs(const std::vector<Datum *> &records) {
     for (Datum *record : records) {
         if (!record) continue;
         const std::string &jobID = record->id;
-        if (!QualifiesFor(jobID)) continue;
-        if (!IsItemLocked(jobID)) continue;
+        // The player's update runs this every frame: the cheap tests first.
         auto announced = notifyItems.find(jobID);
         if (announced != notifyItems.end() && announced->second) continue;
+        if (!IsItemLocked(jobID)) continue;
+        if (!QualifiesFor(jobID)) continue;
         notifyItems[jobID] = true;
         if (!text.empty()) text += "|";
         text += jobID;

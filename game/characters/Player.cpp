@@ -4,7 +4,6 @@
 //  [SECTION] Construction and defaults
 //  [SECTION] Saved element
 //  [SECTION] Traits and money
-//  [SECTION] Listeners
 #include "game/characters/Player.h"
 
 #include <limits>
@@ -312,11 +311,3 @@ void Player::AdjustMoneyWithStats(const std::string &kind, float delta, bool fly
     if (kind == "onhand" && flyaway && delta != 0.0f)
         EventHandler::TriggerEvents(new EEventFloat("EVENT_MONEY_CHANGED_FLYAWAY", delta));
 }
-
-// [SECTION] Listeners
-
-void Player::OnGoToBuilding(EEvent *) {}
-
-void Player::OnPayRent(EEvent *) {}
-
-void Player::OnForceSetEdicts(EEvent *) {}

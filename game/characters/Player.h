@@ -55,10 +55,56 @@ public:
     int32_t GetKidCount() const { return static_cast<int32_t>(kids.size()); }
     int32_t GetRideExperienceCount() const { return static_cast<int32_t>(rideExperiences.size()); }
 
-    // Listeners; their rules come with the player's walk and rent.
+    // Listeners of "EVENT_GO_TO_BUILDING", "EVENT_PAY_RENT" and
+    // "EVENT_FORCE_SET_EDICTS" (PlayerMap.cpp, PlayerRent.cpp).
     void OnGoToBuilding(EEvent *event);
     void OnPayRent(EEvent *event);
     void OnForceSetEdicts(EEvent *event);
+
+    // [SECTION] The map: walking, arrival and the night (PlayerMap.cpp)
+    // Slot 5, every frame of the map screen: arrival (with the activity
+    // partner once it has arrived too), the companion's steps, the
+    // low-energy warning, the walk home when energy runs out and the night
+    // on arrival, then the walk and the check for new jobs.
+    void Update() override;
+    // Slot 4: the walk's step, adding the straight distance / 100 to
+    // distanceTravelledToday.
+    void UpdateMovement(bool chargeEnergy) override;
+    // The once-a-day low-energy warning (hunger or time).
+    void CheckHungerAndTime();
+    // The once-a-day nightfall notice.
+    void CheckNight();
+    // Ends the shared activity without its result and stops the walk.
+    void ClearActivity();
+    // Ends the game for the player: the trophy, then unless
+    // omitCompletionEvent "EVENT_GAME_COMPLETED". Null does nothing.
+    static void EndGame(Player *player, bool omitCompletionEvent);
+
+    // [SECTION] Activities, locked items, places, jobs (PlayerActivities.cpp)
+    // Walks the player and the NPC to the activity's place (the home for
+    // "ACTIVITY_RELAX").
+    void StartActivity(const std::string &activityID, NPC *npc);
+    std::string GetCurrentActivity() const { return currentActivity; }
+    // The partner's result of the activity, new friends, the activity
+    // cleared, then the "POST_ACTIVITY" popup. Nothing without a partner.
+    void FinishActivity(int32_t visit);
+    // Slot 10: the id is listed exactly under its record's type in
+    // lockedItems.
+    bool IsItemLocked(const std::string &itemID) override;
+    // Records a visited building once, with the trophy.
+    void AddLocation(const std::string &buildingID);
+    // Hires the player for the job; unlocks the job's building when the
+    // city's building manager exists. A null job or player does nothing.
+    static void TakeJob(Datum *job, Player *player);
+    // Energy that the walk (or drive) from the current building costs.
+    int32_t GetTravelEnergy(const std::string &buildingID);
+    // Slot 11: the stadium game, counted, and the investments' reaction.
+    void WatchGame(bool won, bool championship) override;
+
+    // [SECTION] Rent (PlayerRent.cpp)
+    // Pays the rent due (the overdue amount, on rent day 7 with the week's
+    // rent) from money on hand, or explains with a popup why not.
+    void PayRent();
 
     // [SECTION] Friends, callers, dating and marriage (PlayerFriends.cpp)
     // Appends the NPC to `friends` once, with a history entry.

@@ -1,0 +1,184 @@
+// Player on the city map: the per-frame update (arrival, the activity
+// companion, the low-energy warning, the walk home at the end of the day
+// and the night), the step with its distance count, the listeners of the
+// clicked building and the edict errand, the day's two notices, and the
+// end of the game.
+//
+//  [SECTION] Per-frame update
+//  [SECTION] Listeners
+//  [SECTION] Notices
+//  [SECTION] Activity and the end of the game
+#include "engine/platform/KSound.h"
+#include "game/app/View.h"
+#include "game/characters/NPC.h"
+#include "game/characters/Player.h"
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
+#include "game/framework/Debug.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "game/framework/TessalyExtensions.h"
+#include "game/gui/GuiButton.h"
+#include "game/hud/GuiBuilding.h"
+#include "game/hud/GuiNotification.h"
+#include "game/views/ViewBuilding.h"
+#include "game/views/ViewMap.h"
+
+namespace {
+
+constexpr int kChannelEndGame = 4;
+// A companion waits while it is this close behind the player.
+constexpr float kCompanionLag = 30.0f;
+// The distance walked is counted in hundreds of map units.
+constexpr float kDistanceUnit = 100.0f;
+// The "EAT_ICON" tip needs this much money on hand.
+constexpr float kEatTipMoney = 3.0f;
+constexpr float kOutOfEnergy = 1.0f;
+constexpr float kLowEnergy = 140.0f;
+
+bool OutOfEnergy(Player &player) {
+    return player.GetTrait("energy") < kOutOfEnergy;
+}
+
+bool LowOnEnergy(Player &player) {
+    return player.GetTrait("energy") < kLowEnergy;
+}
+
+void RaisePopup(const char *titleID, const char *bodyID) {
+    EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", titleID, bodyID, ""));
+}
+
+} // namespace
+
+// [SECTION] Per-frame update
+
+void Player::Update() {
+    if (!OutOfEnergy(*this)) {
+        if (IsAtDestination() && !destinationBuildingID.empty()) {
+            if (activityPartner) {
+                // Together only: the partner must stand at the same place.
+                // The visit opens once; the map finishes the activity when
+                // its screen closes.
+                if (activityPartner->IsAtDestination() &&
+                    activityPartner->GetDestinationBuildingID() == destinationBuildingID) {
+                    if (destinationBuildingID == home) {
+                        FinishActivity(0);
+                    } else if (!activityBuildingOpen) {
+                        activityBuildingOpen = true;
+                        ViewBuilding::CreateForBuilding(activityPartner, destinationBuildingID);
+                    }
+                }
+            } else if (!nightPending) {
+                ViewBuilding::CreateForBuilding(nullptr, destinationBuildingID);
+                ArriveAtDestination();
+            }
+        }
+        if (activityPartner &&
+            (IsAtDestination() || TessalyExtensions::Distance(currentX, currentY, activityPartner->currentX,
+                                                              activityPartner->currentY) > kCompanionLag))
+            activityPartner->Update();
+        if (LowOnEnergy(*this)) CheckHungerAndTime();
+    } else if (!isEndDay) {
+        nightPending = true;
+        GuiButton::SetAllActive(false);
+        CheckNight();
+        ClearActivity();
+        isEndDay = true;
+        if (g_viewMap) {
+            if (GuiBuilding *widget = g_viewMap->GetBuilding(home)) widget->SetSelected(true);
+        }
+        // Stopped between waypoints, the player keeps as its destination
+        // the waypoint last passed; when that is the home, Goto would take
+        // the walk home as already under way and night would fall on the
+        // road. Forgetting it makes Goto fetch the route.
+        destinationWaypoint.clear();
+        Goto(home);
+        EventHandler::TriggerEvents(new EEvent("EVENT_PLAYER_GOING_HOME"));
+        View::TriggerTutorial("TIME_UP_1");
+        View::TriggerTutorial("TIME_UP_2");
+    } else if (nightPending && IsAtDestination() && !destinationBuildingID.empty() && g_viewMap &&
+               View::GetTopView() == g_viewMap) {
+        nightPending = false;
+        EventHandler::TriggerEvents(new EEvent("EVENT_MAP_SHOW_NIGHT"));
+        EventHandler::TriggerEvents(new EEvent("EVENT_SLEEP_VIEW"));
+        ArriveAtDestination();
+    }
+
+    UpdateMovement(!settingEdicts);
+    // Every frame: the records are walked in place, and the cheap tests
+    // come first inside.
+    if (database) {
+        auto jobRecords = database->recordsByType.find(DATUM_TYPE_JOB);
+        if (jobRecords != database->recordsByType.end()) NotifyNewJobs(jobRecords->second);
+    }
+}
+
+void Player::UpdateMovement(bool chargeEnergy) {
+    const float x = currentX;
+    const float y = currentY;
+    Character::UpdateMovement(chargeEnergy);
+    distanceTravelledToday += TessalyExtensions::Distance(x, y, currentX, currentY) / kDistanceUnit;
+}
+
+// [SECTION] Listeners
+
+void Player::OnGoToBuilding(EEvent *event) {
+    if (!currentActivity.empty()) {
+        RaisePopup("BUSY_DOING_ACTIVITY_TITLE", "BUSY_DOING_ACTIVITY_BODY");
+        return;
+    }
+    if (settingEdicts) {
+        RaisePopup("BUSY_DOING_EDICTS_TITLE", "BUSY_DOING_EDICTS_BODY");
+        return;
+    }
+    auto *clicked = dynamic_cast<EEventGuiBuilding *>(event);
+    if (clicked && clicked->building) Goto(clicked->building->GetBuildingID());
+}
+
+void Player::OnForceSetEdicts(EEvent *) {
+    settingEdicts = true;
+    Goto("bldg_cityhall");
+}
+
+// [SECTION] Notices
+
+void Player::CheckHungerAndTime() {
+    if (lowEnergyWarned) return;
+    if (!hasEaten) {
+        if (GetMoney("onhand") >= kEatTipMoney) View::TriggerTutorial("EAT_ICON");
+        GuiNotification::Notify("NOTIFY_FOOD_STARVING", false);
+        EventHandler::TriggerEvents(new EEvent("EVENT_START_HUNGER_ANIMATION"));
+        if (hungrySample) hungrySample->playSample();
+    } else {
+        GuiNotification::Notify("NOTIFY_TIME_WARNING", false);
+    }
+    lowEnergyWarned = true;
+}
+
+void Player::CheckNight() {
+    if (nightWarned) return;
+    GuiNotification::Notify("NOTIFY_TIME_NIGHT", false);
+    if (schoolBellSample) schoolBellSample->playSample();
+    nightWarned = true;
+}
+
+// [SECTION] Activity and the end of the game
+
+void Player::ClearActivity() {
+    currentActivity.clear();
+    if (activityPartner) activityPartner->suggestedActivity = nullptr;
+    activityPartner = nullptr;
+    ArriveAtDestination();
+}
+
+void Player::EndGame(Player *player, bool omitCompletionEvent) {
+    if (!player) return;
+    for (int i = 0; i < 4; ++i)
+        DebugPrint(kChannelEndGame, "*****************\n");
+    DebugPrint(kChannelEndGame, "END GAME IS DEBUGGING\n");
+    for (int i = 0; i < 4; ++i)
+        DebugPrint(kChannelEndGame, "*****************\n");
+    player->gameEnded = true;
+    EventHandler::TriggerEvents(new EEventTrophy("EVENT_TROPHY_ADD", "TROPHY_UNQUESTIONABLY_AWESOME", 1));
+    if (!omitCompletionEvent) EventHandler::TriggerEvents(new EEvent("EVENT_GAME_COMPLETED"));
+}
