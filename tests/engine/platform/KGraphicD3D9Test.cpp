@@ -325,6 +325,33 @@ TEST_F(GraphicTest, ATextureThatCannotBeCreatedFailsTheLoadWithALogLine) {
     EXPECT_EQ(lines[0].rfind("D3D9: CreateTexture returned 0x", 0), 0u);
 }
 
+// Plays the frame presentation while the device is busy: each flip is
+// counted and the third one frees the device.
+class FlippingWindow : public KWindowD3D9 {
+public:
+    void flipBackBuffer(bool waitWhileInBackground, bool pump) override {
+        EXPECT_TRUE(waitWhileInBackground);
+        EXPECT_TRUE(pump);
+        if (++flips == 3) deviceBusy = false;
+    }
+    int32_t flips = 0;
+};
+
+TEST_F(GraphicTest, AnUploadWaitsForABusyDeviceByFlipping) {
+    SoftDeviceConfig::setCurrent(SoftDeviceConfig());
+    auto flipping = std::make_unique<FlippingWindow>();
+    FlippingWindow *shown = flipping.get();
+    window = std::move(flipping);
+    ASSERT_TRUE(window->openGameWindow(320, 240, 32, true, "graphic"));
+    window->deviceBusy = true;
+    log.messages();
+    KGraphicD3D9 graphic;
+    const uint32_t one = rgba(1, 2, 3, 255);
+    EXPECT_TRUE(graphic.makeFromPixels(&one, 1, 1, true, true));
+    EXPECT_EQ(shown->flips, 3);
+    EXPECT_EQ(log.messages(), std::vector<std::string>(3, "D3D9: device lost, waiting for reset"));
+}
+
 // [SECTION] Pixels, splicing, canvases
 
 TEST_F(GraphicTest, MakeFromPixelsAtOneSizeKeepsItsTextureAndRefreshRereadsTheCallersPixels) {
