@@ -1,34 +1,126 @@
-// KGraphicD3D9: the Direct3D 9 graphic. For now the module state and the
-// hooks the window calls around device creation, resets and clean-up, and
-// render targets as far as the window's minimum requirement needs them (a
-// texture of the device that can be drawn into). Every live graphic is
-// listed so the hooks can reach it. The graphics work adds the pictures and
-// the drawing.
+// KGraphicD3D9: the Direct3D 9 graphic, the only graphic this game makes.
+//  - Object and settings (KGraphicD3D9.cpp): the program-wide graphic list
+//    every graphic joins at construction, the settings and queries, freeing,
+//    canvases, and the hooks the window calls around device creation,
+//    resets and clean-up.
+//  - Loading and upload (KGraphicD3D9Upload.cpp): loads in phases, masks,
+//    pictures from pixels, the back-buffer grab, the device wait, texture
+//    sizes and formats, texture creation, the three upload ways (canvas
+//    piece, spliced, plain with or without mipmaps) and the conversion of
+//    32-bit RGBA pixels into each texture format.
+// Drawing, the blend settings and the render targets beyond the window's
+// minimum requirement are slots of KGraphic that do nothing yet.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/core/KImage.h"
+#include "engine/core/KList.h"
 #include "engine/platform/KGraphic.h"
+#include "engine/platform/KTextureSplicer.h"
 #include "engine/platform/d3d9sw/D3D9Types.h"
 
 class KWindowD3D9;
 
 namespace d3d9sw {
 class Device;
+class Surface;
 class Texture;
 } // namespace d3d9sw
 
 class KGraphicD3D9 : public KGraphic {
 public:
+    static constexpr int32_t kMaxTextures = 32;
+    static constexpr int32_t kMaxPathLength = 260;
+    // Direct3D texture filters and address modes.
+    static constexpr int32_t kFilterPoint = 1;
+    static constexpr int32_t kFilterLinear = 2;
+    static constexpr int32_t kAddressWrap = 1;
+    static constexpr int32_t kAddressMirror = 2;
+    static constexpr int32_t kAddressClamp = 3;
+
     KGraphicD3D9();
     ~KGraphicD3D9() override;
     KGraphicD3D9(const KGraphicD3D9 &) = delete;
     KGraphicD3D9 &operator=(const KGraphicD3D9 &) = delete;
 
+    // [SECTION] Settings and queries
+    void setColorKey(bool enabled, uint8_t r, uint8_t g, uint8_t b) override;
+    void setOneBitAlpha(bool on) override;
+    void setSquareTextures(bool on) override;
+    void setMipmaps(bool on) override;
+    void setCanvasPlacement(KGraphic *canvas, int32_t x, int32_t y) override;
+    float getWidth() override;
+    float getHeight() override;
+    float getTextureWidth() override;
+    float getTextureHeight() override;
+    float getTextureCoordWidth() override;
+    float getTextureCoordHeight() override;
+    bool isSmoothFiltered() override;
+    void setSmoothFilter(bool on) override;
+    int32_t getAddressMode() override;
+    void setAddressMode(int32_t mode) override;
+    void getBlendColor(float *out) override;
+    void setBlendColor(float r, float g, float b, float a) override;
+    bool isSpliced() override;
+    KImage *getImage() override;
+    KImage *getMaskImage() override;
+
+    // [SECTION] Loading and pixels
+    bool loadPicture(const char *fileName, bool trueColor, bool alpha, bool splice = false, int32_t phase = 0,
+                     KTextureSplice *list = nullptr) override;
+    bool loadPictureFromMemory(const char *fileName, const unsigned char *data, size_t size, bool trueColor,
+                               bool alpha, bool splice = false, int32_t phase = 0,
+                               KTextureSplice *list = nullptr) override;
+    bool loadPictureWithMask(const char *fileName, const char *maskFileName, bool trueColor, bool splice = false,
+                             int32_t phase = 0, KTextureSplice *list = nullptr) override;
+    bool loadPictureWithMaskFromMemory(const char *fileName, const unsigned char *data, size_t size,
+                                       const char *maskFileName, const unsigned char *maskData, size_t maskSize,
+                                       bool trueColor, bool splice = false, int32_t phase = 0,
+                                       KTextureSplice *list = nullptr) override;
+    bool makeFromPixels(const uint32_t *pixels, int32_t width, int32_t height, bool trueColor, bool alpha,
+                        bool splice = false, KTextureSplice *list = nullptr) override;
+    bool refreshFromPixels() override;
+    bool grabBackBuffer(int32_t unused, bool splice = false, KTextureSplice *list = nullptr) override;
+    void freePicture() override;
+
+    // [SECTION] Canvases
+    void makeCanvas(int32_t width, int32_t height) override;
+    bool commitCanvas() override;
+
     // A DEFAULT-pool render-target texture of the drawing window's device, in
     // the first format the device supports for targets of that kind.
     bool makeRenderTarget(int32_t width, int32_t height, bool trueColor, bool alpha, bool depth) override;
 
+    // [SECTION] Upload steps
+    // Waits while the drawing window's device is busy or lost, flipping
+    // (which pumps messages and resets the device when it can).
+    static void waitForDevice();
+    // The next power of two not below n; 1 for n <= 1.
+    static int32_t nextPowerOfTwo(int32_t n);
+    // The texture of a w x h picture that is not spliced.
+    void computeTextureSize(int32_t w, int32_t h, int32_t *texWidth, int32_t *texHeight) const;
+    // The texture of records[0..count) that name texture `index`.
+    static void computeSplicedTextureSize(const KTextureSplice *records, int32_t count, int32_t index,
+                                          bool nonSquare, int32_t *texWidth, int32_t *texHeight);
+    // The format for the wishes, from a window's support row (the order of
+    // KWindowD3D9::textureFormatSupported).
+    static d3d9sw::D3DFORMAT chooseTextureFormat(const bool *supported, bool trueColor, bool alpha,
+                                                 bool oneBitAlpha);
+    // Texture i of w x h with `levels` levels in the chosen format, reused
+    // when its format and size match; a new one has level 0 zeroed.
+    bool createTexture(int32_t index, int32_t w, int32_t h, int32_t levels);
+    bool upload(const uint32_t *pixels, int32_t w, int32_t h, bool trueColor, bool alpha, bool splice,
+                const KTextureSplice *list, const uint32_t *maskPixels);
+    // Converts source rectangle x1..x2, y1..y2 of a w x h picture into the
+    // level at texel (tx, ty).
+    void preparePixels(d3d9sw::Texture *target, uint32_t level, const uint32_t *pixels, int32_t w, int32_t h,
+                       int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t tx, int32_t ty);
+    void preparePixelsWithMask(d3d9sw::Texture *target, uint32_t level, const uint32_t *pixels,
+                               const uint32_t *mask, int32_t w, int32_t h, int32_t x1, int32_t y1, int32_t x2,
+                               int32_t y2, int32_t tx, int32_t ty);
+
+    // [SECTION] Window hooks
     // After the device is created or reset: the window and its device.
     static void attachWindow(KWindowD3D9 *window);
     // Before a reset (`all` false: render targets only) and at clean-up
@@ -37,14 +129,59 @@ public:
     // After a reset: every render target gets its texture again.
     static void restoreRenderTargets();
 
+    // [SECTION] Fields
+    bool colorKeyEnabled = false;
+    uint32_t colorKey = 0; // 0x00RRGGBB
+    bool oneBitAlpha = false;
+    bool mipmaps = false;
+    KImage image;
+    KImage maskImage;
+    const uint32_t *sourcePixels = nullptr; // the caller's, not owned
+    uint32_t *pixelCopy = nullptr;          // owned, width x height
+    float width = 0.0f, height = 0.0f;
+    bool trueColor = false, alpha = false;
+    int32_t filter = kFilterPoint;
+    int32_t sourceBlend = 5; // SRCALPHA
+    int32_t destBlend = 6;   // INVSRCALPHA
+    int32_t addressMode = kAddressClamp;
+    float blendColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    int32_t textureCount = 0;
+    d3d9sw::Texture *texture[kMaxTextures] = {};
+    int32_t textureFormat[kMaxTextures];
+    float textureWidth[kMaxTextures] = {};
+    float textureHeight[kMaxTextures] = {};
+    int32_t spliceCount = 0;
+    KTextureSplice splices[kMaxTextures];
     bool isRenderTarget = false;
-    int32_t targetWidth = 0, targetHeight = 0;
-    d3d9sw::D3DFORMAT targetFormat = d3d9sw::D3DFMT_UNKNOWN;
-    d3d9sw::Texture *texture = nullptr;
+    bool clearOnBegin = false;
+    d3d9sw::Surface *renderSurface = nullptr;
+    d3d9sw::Surface *depthSurface = nullptr;
+    bool wantsDepth = false;
+    bool contentLost = false;
+    char fileName[kMaxPathLength] = {};
+    char maskFileName[kMaxPathLength] = {};
+    bool isCanvas = false;
+    uint32_t *canvasPixels = nullptr; // owned, the canvas's texture size
+    KGraphicD3D9 *canvasTarget = nullptr;
+    int32_t canvasX = 0, canvasY = 0;
+    KGraphicD3D9 *canvasParent = nullptr;
+    float canvasOffsetX = 0.0f, canvasOffsetY = 0.0f;
 
+    // Every live graphic, oldest first.
+    static KList<KGraphicD3D9> graphicList;
     static KWindowD3D9 *window;
     static d3d9sw::Device *device;
+    // The render-state cache's filter and address mode as last given to the
+    // device (-1: not known); the drawing work owns the rest of the cache.
+    static int32_t cachedFilter;
+    static int32_t cachedAddressMode;
 
 private:
     bool createTargetTexture();
+    // Releases texture i (unless this is a canvas piece) and clears its entry.
+    void releaseTexture(int32_t index);
+    // The shared tail of the loads: phases 0 and 2 upload what was decoded.
+    bool uploadDecoded(bool trueColor, bool alpha, bool splice, const KTextureSplice *list);
+    // Copies a name into one of the 260-character buffers.
+    static void storeName(char *buffer, const char *name);
 };

@@ -1020,6 +1020,10 @@ void KWindowD3D9::setMaterialColor(float, float, float, float) {}
 void KWindowD3D9::end3D() {}
 void KWindowD3D9::flipBackBuffer(bool, bool) {}
 
+bool KWindowD3D9::getBackBufferAsImage(int32_t, int32_t, KImage *) {
+    return false;
+}
+
 bool KWindowD3D9::saveBackBuffer(const char *, int32_t, int32_t, int32_t) {
     return false;
 }

@@ -114,6 +114,10 @@ public:
     // the presentation parameters and turns it on there; false when none fits.
     bool chooseDepthStencilFormat(int32_t *depthBits, int32_t *stencilBits);
     void setDefaultRenderStates();
+    // The shown part of the back buffer as an RGBA picture of width x height;
+    // false when it cannot be read. Least form until frame presentation
+    // reads the back buffer: always false.
+    bool getBackBufferAsImage(int32_t width, int32_t height, KImage *out);
     // The reset sequence: releases the device resources, waits for the device
     // (logging the first failure of each loop as "D3D9: waiting for device in
     // <caller>, ... returned 0x%X", pumping and sleeping 3 ms between tries),

@@ -80,12 +80,14 @@ TEST(InputCursorImage, TheBuiltInPictureIsASixteenByTwentyThreePngWithAlpha) {
     KImage::unregisterHandlers();
 }
 
-TEST_F(InputWindowTest, OpeningBindsTheInputAtScaleOneWithoutACursorGraphicYet) {
+TEST_F(InputWindowTest, OpeningBindsTheInputAtScaleOneWithTheCursorGraphicLoaded) {
     EXPECT_EQ(KInputDevice::inputWindow, &window);
     EXPECT_EQ(KInputDevice::windowScale, 1.0f);
     EXPECT_EQ(KInputDevice::windowOffsetX, 0);
-    // The Direct3D 9 graphic cannot load pictures yet.
-    EXPECT_EQ(KInputDevice::cursorGraphic, nullptr);
+    ASSERT_NE(KInputDevice::cursorGraphic, nullptr);
+    EXPECT_TRUE(KInputDevice::cursorGraphic->isSmoothFiltered());
+    EXPECT_GT(KInputDevice::cursorGraphic->getWidth(), 0.0f);
+    EXPECT_GT(KInputDevice::cursorGraphic->getHeight(), 0.0f);
     pointAt(37, 58);
     EXPECT_EQ(KInputDevice::getMouseX(), 37);
     EXPECT_EQ(KInputDevice::getRawMouseX(), 37);

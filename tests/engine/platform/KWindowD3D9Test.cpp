@@ -490,7 +490,7 @@ TEST_F(GameWindowTest, TheResetSequenceWaitsForTheDeviceAndRestoresWhatItRelease
     EXPECT_FALSE(window.deviceBusy);
     EXPECT_FALSE(window.sceneOpen);
     EXPECT_EQ(window.device->state().renderState(D3DRS_CULLMODE), uint32_t(D3DCULL_NONE));
-    EXPECT_NE(target.texture, nullptr);
+    EXPECT_NE(target.texture[0], nullptr);
     EXPECT_NE(shader.deviceShader, nullptr);
     EXPECT_EQ(KWindowD3D9::drawingWindow, &window);
 
@@ -506,7 +506,7 @@ TEST_F(GameWindowTest, TheResetSequenceWaitsForTheDeviceAndRestoresWhatItRelease
 
     // Clean-up takes the shader's and the target's device objects too.
     window.cleanUp();
-    EXPECT_EQ(target.texture, nullptr);
+    EXPECT_EQ(target.texture[0], nullptr);
     EXPECT_EQ(shader.deviceShader, nullptr);
 }
 

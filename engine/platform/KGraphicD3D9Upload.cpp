@@ -1,0 +1,616 @@
+// KGraphicD3D9: loading in phases, pictures from pixels, the back-buffer
+// grab, the device wait, texture sizes and formats, texture creation, the
+// three upload ways and the conversion of RGBA pixels into texture formats.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/core/KMiscTools.h"
+#include "engine/core/KResource.h"
+#include "engine/platform/KGraphicD3D9.h"
+#include "engine/platform/KWindowD3D9.h"
+#include "engine/platform/d3d9sw/Device.h"
+
+using namespace d3d9sw;
+
+namespace {
+
+constexpr int32_t kMinSplicedTextureSize = 64;
+constexpr int32_t kMipmapFloor = 64;
+
+// Row order of KWindowD3D9::textureFormatSupported.
+enum FormatRow { kX1R5G5B5, kR5G6B5, kA1R5G5B5, kA4R4G4B4, kR8G8B8, kX8R8G8B8, kA8R8G8B8 };
+
+int32_t maxOf(int32_t a, int32_t b) {
+    return a > b ? a : b;
+}
+
+// The picture a conversion reads: its pixels, an optional mask whose green
+// byte is the alpha, and the colour key in pixel byte order.
+struct Source {
+    const uint32_t *pixels;
+    const uint32_t *mask;
+    int32_t w, h;
+    bool keyOn;
+    uint32_t keyPixel;
+
+    uint32_t alphaAt(int32_t x, int32_t y) const {
+        const size_t i = size_t(y) * size_t(w) + size_t(x);
+        return mask ? (mask[i] >> 8) & 0xFF : pixels[i] >> 24;
+    }
+    uint32_t colourAt(int32_t x, int32_t y) const { return pixels[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF; }
+
+    // The pixel to write: the mask's alpha, the colour key, and for a
+    // transparent pixel (when `search`) the colour of an opaque neighbour so
+    // filtering at the edge of the opaque part does not pull in a stray one.
+    uint32_t resolve(int32_t x, int32_t y, bool search) const {
+        uint32_t p = colourAt(x, y) | (alphaAt(x, y) << 24);
+        if (keyOn && (p & 0xFFFFFF) == keyPixel) p &= 0xFFFFFF;
+        if (!search || (p >> 24) != 0) return p;
+        int32_t nx = -1, ny = -1;
+        auto tryAt = [&](int32_t cx, int32_t cy) {
+            if (nx >= 0 || cx < 0 || cx >= w) return;
+            if (alphaAt(cx, cy) != 0) nx = cx, ny = cy;
+        };
+        bool foundAbove = false;
+        if (y > 0) {
+            tryAt(x, y - 1);
+            tryAt(x - 1, y - 1);
+            tryAt(x + 1, y - 1);
+            foundAbove = nx >= 0;
+        }
+        if (y < h - 1) {
+            if (alphaAt(x, y + 1) != 0) {
+                nx = x, ny = y + 1;
+            } else if (!foundAbove) {
+                tryAt(x - 1, y + 1);
+                tryAt(x + 1, y + 1);
+            }
+        }
+        if (nx < 0) {
+            tryAt(x - 1, y);
+            tryAt(x + 1, y);
+        }
+        return nx >= 0 ? colourAt(nx, ny) : p;
+    }
+};
+
+uint32_t swapRedBlue(uint32_t p) {
+    return (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+}
+
+uint16_t packA1R5G5B5(uint32_t p) {
+    const uint32_t r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF, a = p >> 24;
+    return uint16_t(((a & 0x80) << 8) | ((r & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3));
+}
+
+uint16_t packA4R4G4B4(uint32_t p) {
+    const uint32_t r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF, a = p >> 24;
+    return uint16_t(((a & 0xF0) << 8) | ((r & 0xF0) << 4) | (g & 0xF0) | (b >> 4));
+}
+
+uint16_t packR5G6B5(uint32_t p) {
+    const uint32_t r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+    return uint16_t(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
+}
+
+uint16_t packX1R5G5B5(uint32_t p) {
+    const uint32_t r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+    return uint16_t(((r & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3));
+}
+
+// Writes source rectangle x1..x2, y1..y2 to texel (tx, ty) of a locked level,
+// clipped to the picture and to the level.
+void convert(const Source &src, D3DFORMAT format, const D3DSURFACE_DESC &desc, const D3DLOCKED_RECT &locked,
+             int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t tx, int32_t ty) {
+    if (x1 < 0) tx -= x1, x1 = 0;
+    if (y1 < 0) ty -= y1, y1 = 0;
+    if (x2 > src.w) x2 = src.w;
+    if (y2 > src.h) y2 = src.h;
+    const bool search = format == D3DFMT_A8R8G8B8 || format == D3DFMT_A1R5G5B5 || format == D3DFMT_A4R4G4B4;
+    for (int32_t sy = y1; sy < y2; ++sy) {
+        const int32_t dy = ty + (sy - y1);
+        if (dy < 0 || dy >= int32_t(desc.Height)) continue;
+        uint8_t *row = static_cast<uint8_t *>(locked.pBits) + size_t(dy) * size_t(locked.Pitch);
+        for (int32_t sx = x1; sx < x2; ++sx) {
+            const int32_t dx = tx + (sx - x1);
+            if (dx < 0 || dx >= int32_t(desc.Width)) continue;
+            const uint32_t p = src.resolve(sx, sy, search);
+            switch (format) {
+            case D3DFMT_A8R8G8B8:
+            case D3DFMT_X8R8G8B8: {
+                const uint32_t value = swapRedBlue(p);
+                std::memcpy(row + size_t(dx) * 4, &value, 4);
+                break;
+            }
+            case D3DFMT_R8G8B8: {
+                uint8_t *texel = row + size_t(dx) * 3;
+                texel[0] = uint8_t(p >> 16);
+                texel[1] = uint8_t(p >> 8);
+                texel[2] = uint8_t(p);
+                break;
+            }
+            default: {
+                uint16_t value = 0;
+                if (format == D3DFMT_A1R5G5B5) value = packA1R5G5B5(p);
+                if (format == D3DFMT_A4R4G4B4) value = packA4R4G4B4(p);
+                if (format == D3DFMT_R5G6B5) value = packR5G6B5(p);
+                if (format == D3DFMT_X1R5G5B5) value = packX1R5G5B5(p);
+                std::memcpy(row + size_t(dx) * 2, &value, 2);
+                break;
+            }
+            }
+        }
+    }
+}
+
+bool isConvertible(D3DFORMAT format, bool withMask) {
+    switch (format) {
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_A1R5G5B5:
+    case D3DFMT_A4R4G4B4:
+        return true;
+    case D3DFMT_R8G8B8:
+    case D3DFMT_R5G6B5:
+        return !withMask;
+    default:
+        return false;
+    }
+}
+
+// Locks the level, converts and unlocks; `what` names the operation in the log.
+void convertIntoLevel(Texture *target, uint32_t level, const Source &src, int32_t x1, int32_t y1, int32_t x2,
+                      int32_t y2, int32_t tx, int32_t ty, const char *what) {
+    if (!target) return;
+    D3DSURFACE_DESC desc;
+    HRESULT result = target->GetLevelDesc(level, &desc);
+    if (FAILED(result)) {
+        KMiscTools::logLine("D3D9: GetLevelDesc returned 0x%X for %s, ERROR", uint32_t(result), what);
+        return;
+    }
+    D3DLOCKED_RECT locked;
+    result = target->LockRect(level, &locked, nullptr, D3DLOCK_DISCARD);
+    if (FAILED(result)) {
+        KMiscTools::logLine("D3D9: LockRect returned 0x%X for %s, ERROR", uint32_t(result), what);
+        return;
+    }
+    if (isConvertible(desc.Format, src.mask != nullptr))
+        convert(src, desc.Format, desc, locked, x1, y1, x2, y2, tx, ty);
+    else
+        KMiscTools::logLine("D3D9: unsupported texture format %d for %s, ERROR", int32_t(desc.Format), what);
+    target->UnlockRect(level);
+}
+
+// A copy of w x h pixels in a new KImage block, or null.
+uint32_t *copyPixels(const uint32_t *pixels, int32_t w, int32_t h) {
+    uint32_t *copy = KImage::allocatePixels(w, h);
+    if (copy) std::memcpy(copy, pixels, size_t(w) * size_t(h) * sizeof(uint32_t));
+    return copy;
+}
+
+} // namespace
+
+// [SECTION] Device wait, sizes, formats, textures
+
+void KGraphicD3D9::waitForDevice() {
+    KWindowD3D9 *drawing = KWindowD3D9::drawingWindow;
+    if (!drawing) return;
+    while (drawing->device && (drawing->deviceBusy || drawing->device->TestCooperativeLevel() != D3D_OK)) {
+        KMiscTools::logLine("D3D9: device lost, waiting for reset");
+        drawing->flipBackBuffer(true, true);
+    }
+}
+
+int32_t KGraphicD3D9::nextPowerOfTwo(int32_t n) {
+    int32_t p = 1;
+    while (p < n && p < (1 << 30)) p <<= 1;
+    return p;
+}
+
+void KGraphicD3D9::computeTextureSize(int32_t w, int32_t h, int32_t *texWidth, int32_t *texHeight) const {
+    KWindowD3D9 *drawing = KWindowD3D9::drawingWindow;
+    const bool nonSquare = drawing && drawing->supportsNonSquareTextures();
+    if (nonSquare && !mipmaps) {
+        *texWidth = nextPowerOfTwo(w);
+        *texHeight = nextPowerOfTwo(h);
+    } else {
+        *texWidth = *texHeight = nextPowerOfTwo(maxOf(w, h));
+    }
+}
+
+void KGraphicD3D9::computeSplicedTextureSize(const KTextureSplice *records, int32_t count, int32_t index,
+                                             bool nonSquare, int32_t *texWidth, int32_t *texHeight) {
+    int32_t neededWidth = 0, neededHeight = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const KTextureSplice &r = records[i];
+        if (r.texture != index) continue;
+        neededWidth = maxOf(neededWidth, int32_t(r.texX + r.srcX1 - r.srcX0));
+        neededHeight = maxOf(neededHeight, int32_t(r.texY + r.srcY1 - r.srcY0));
+    }
+    if (nonSquare) {
+        *texWidth = maxOf(nextPowerOfTwo(neededWidth), kMinSplicedTextureSize);
+        *texHeight = maxOf(nextPowerOfTwo(neededHeight), kMinSplicedTextureSize);
+    } else {
+        *texWidth = *texHeight =
+            nextPowerOfTwo(maxOf(maxOf(neededWidth, neededHeight), kMinSplicedTextureSize));
+    }
+}
+
+D3DFORMAT KGraphicD3D9::chooseTextureFormat(const bool *supported, bool wantTrueColor, bool wantAlpha,
+                                            bool wantOneBitAlpha) {
+    if (wantTrueColor && wantAlpha) {
+        if (supported[kA8R8G8B8]) return D3DFMT_A8R8G8B8;
+        if (supported[kA1R5G5B5] && wantOneBitAlpha) return D3DFMT_A1R5G5B5;
+        return D3DFMT_A4R4G4B4;
+    }
+    if (wantTrueColor) {
+        if (supported[kR8G8B8]) return D3DFMT_R8G8B8;
+        if (supported[kX8R8G8B8]) return D3DFMT_X8R8G8B8;
+        if (supported[kR5G6B5]) return D3DFMT_R5G6B5;
+        return D3DFMT_X1R5G5B5;
+    }
+    if (wantAlpha) {
+        if (supported[kA1R5G5B5] && wantOneBitAlpha) return D3DFMT_A1R5G5B5;
+        return D3DFMT_A4R4G4B4;
+    }
+    if (supported[kR5G6B5]) return D3DFMT_R5G6B5;
+    return D3DFMT_X1R5G5B5;
+}
+
+bool KGraphicD3D9::createTexture(int32_t index, int32_t w, int32_t h, int32_t levels) {
+    KWindowD3D9 *drawing = KWindowD3D9::drawingWindow;
+    if (!drawing || !drawing->device) {
+        KMiscTools::logLine("D3D9: no device to create a %dx%d texture for, ERROR", w, h);
+        return false;
+    }
+    const D3DFORMAT format = chooseTextureFormat(drawing->textureFormatSupported, trueColor, alpha, oneBitAlpha);
+    Texture *&slot = texture[index];
+    // A texture of another level count would leave mipmap levels unfilled.
+    if (slot && textureFormat[index] == int32_t(format) && slot->width() == uint32_t(w) &&
+        slot->height() == uint32_t(h) && slot->GetLevelCount() == uint32_t(levels))
+        return true;
+    releaseTexture(index);
+    HRESULT result = drawing->device->CreateTexture(uint32_t(w), uint32_t(h), uint32_t(levels), 0, format,
+                                                    D3DPOOL_MANAGED, &slot);
+    if (FAILED(result)) {
+        slot = nullptr;
+        KMiscTools::logLine("D3D9: CreateTexture returned 0x%X for a %dx%d texture, ERROR", uint32_t(result), w,
+                            h);
+        return false;
+    }
+    D3DLOCKED_RECT locked;
+    if (SUCCEEDED(slot->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD))) {
+        std::memset(locked.pBits, 0, size_t(locked.Pitch) * size_t(h));
+        slot->UnlockRect(0);
+    }
+    textureFormat[index] = int32_t(format);
+    return true;
+}
+
+// [SECTION] Conversion
+
+void KGraphicD3D9::preparePixels(Texture *target, uint32_t level, const uint32_t *pixels, int32_t w, int32_t h,
+                                 int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t tx, int32_t ty) {
+    const Source src{pixels, nullptr, w, h, colorKeyEnabled,
+                     ((colorKey >> 16) & 0xFF) | (colorKey & 0xFF00) | ((colorKey & 0xFF) << 16)};
+    convertIntoLevel(target, level, src, x1, y1, x2, y2, tx, ty, "preparePixels");
+}
+
+void KGraphicD3D9::preparePixelsWithMask(Texture *target, uint32_t level, const uint32_t *pixels,
+                                         const uint32_t *mask, int32_t w, int32_t h, int32_t x1, int32_t y1,
+                                         int32_t x2, int32_t y2, int32_t tx, int32_t ty) {
+    const Source src{pixels, mask, w, h, colorKeyEnabled,
+                     ((colorKey >> 16) & 0xFF) | (colorKey & 0xFF00) | ((colorKey & 0xFF) << 16)};
+    convertIntoLevel(target, level, src, x1, y1, x2, y2, tx, ty, "preparePixelsWithMask");
+}
+
+// [SECTION] Upload
+
+bool KGraphicD3D9::upload(const uint32_t *pixels, int32_t w, int32_t h, bool wantTrueColor, bool wantAlpha,
+                          bool splice, const KTextureSplice *list, const uint32_t *maskPixels) {
+    if (!pixels || w <= 0 || h <= 0) return false;
+    const uint32_t *mask = wantAlpha ? maskPixels : nullptr;
+
+    // 1. A piece of a canvas: the pixels go into the canvas's buffer.
+    if (canvasTarget && canvasTarget->canvasPixels) {
+        KGraphicD3D9 *canvas = canvasTarget;
+        for (int32_t i = 0; i < textureCount; ++i) releaseTexture(i);
+        textureCount = 1;
+        texture[0] = nullptr;
+        textureFormat[0] = 0;
+        textureWidth[0] = canvas->textureWidth[0];
+        textureHeight[0] = canvas->textureHeight[0];
+        canvasParent = canvas;
+        canvasOffsetX = float(canvasX);
+        canvasOffsetY = float(canvasY);
+        if (wantTrueColor) canvas->trueColor = true;
+        if (wantAlpha) canvas->alpha = true;
+        const int32_t canvasWidth = int32_t(canvas->getWidth()), canvasHeight = int32_t(canvas->getHeight());
+        for (int32_t sy = 0; sy < h; ++sy) {
+            const int32_t dy = canvasY + sy;
+            if (dy < 0 || dy >= canvasHeight) continue;
+            for (int32_t sx = 0; sx < w; ++sx) {
+                const int32_t dx = canvasX + sx;
+                if (dx < 0 || dx >= canvasWidth) continue;
+                const size_t from = size_t(sy) * size_t(w) + size_t(sx);
+                uint32_t p = pixels[from];
+                if (maskPixels) p = (p & 0xFFFFFF) | (((maskPixels[from] >> 8) & 0xFF) << 24);
+                canvas->canvasPixels[size_t(dy) * size_t(canvasWidth) + size_t(dx)] = p;
+            }
+        }
+        return true;
+    }
+
+    // Textures of its own from here: a former canvas piece lets go of the
+    // canvas's texture without releasing it.
+    if (canvasParent) {
+        for (int32_t i = 0; i < textureCount; ++i) texture[i] = nullptr, textureFormat[i] = -1;
+        textureCount = 0;
+        canvasParent = nullptr;
+        canvasOffsetX = canvasOffsetY = 0.0f;
+    }
+    trueColor = wantTrueColor;
+    alpha = wantAlpha;
+
+    // 2. Spliced.
+    if (splice) {
+        KTextureSplice records[kMaxTextures];
+        int32_t count = 0;
+        if (list) {
+            // Records naming a texture outside the 32 are left out.
+            for (int32_t i = 0; i < kMaxTextures && !list[i].isEmpty(); ++i)
+                if (list[i].texture >= 0 && list[i].texture < kMaxTextures) records[count++] = list[i];
+        } else {
+            KTextureSplice computed[kMaxTextures + 1];
+            count = KTextureSplicer::spliceImage(computed, uint32_t(w), uint32_t(h));
+            for (int32_t i = 0; i < count; ++i) records[i] = computed[i];
+        }
+        if (count > 0) {
+            int32_t highest = 0;
+            for (int32_t i = 0; i < count; ++i) highest = maxOf(highest, records[i].texture);
+            const int32_t newCount = highest + 1;
+            for (int32_t i = newCount; i < textureCount; ++i) releaseTexture(i);
+            textureCount = newCount;
+            spliceCount = count;
+            for (int32_t i = 0; i < count; ++i) splices[i] = records[i];
+            KWindowD3D9 *drawing = KWindowD3D9::drawingWindow;
+            const bool nonSquare = drawing && drawing->supportsNonSquareTextures();
+            bool created = true;
+            for (int32_t t = 0; t < newCount; ++t) {
+                int32_t texWidth = 0, texHeight = 0;
+                computeSplicedTextureSize(records, count, t, nonSquare, &texWidth, &texHeight);
+                if (!createTexture(t, texWidth, texHeight, 1)) {
+                    created = false;
+                    continue;
+                }
+                textureWidth[t] = float(texWidth);
+                textureHeight[t] = float(texHeight);
+                for (int32_t i = 0; i < count; ++i) {
+                    const KTextureSplice &r = records[i];
+                    if (r.texture != t) continue;
+                    if (mask)
+                        preparePixelsWithMask(texture[t], 0, pixels, mask, w, h, int32_t(r.srcX0), int32_t(r.srcY0),
+                                              int32_t(r.srcX1), int32_t(r.srcY1), int32_t(r.texX),
+                                              int32_t(r.texY));
+                    else
+                        preparePixels(texture[t], 0, pixels, w, h, int32_t(r.srcX0), int32_t(r.srcY0),
+                                      int32_t(r.srcX1), int32_t(r.srcY1), int32_t(r.texX), int32_t(r.texY));
+                }
+            }
+            return created;
+        }
+    }
+
+    // 3. One texture for the whole picture.
+    spliceCount = 0;
+    int32_t texWidth = 0, texHeight = 0;
+    computeTextureSize(w, h, &texWidth, &texHeight);
+    for (int32_t i = 1; i < textureCount; ++i) releaseTexture(i);
+    textureCount = 1;
+    if (!mipmaps) {
+        if (!createTexture(0, texWidth, texHeight, 1)) return false;
+        textureWidth[0] = float(texWidth);
+        textureHeight[0] = float(texHeight);
+        if (mask)
+            preparePixelsWithMask(texture[0], 0, pixels, mask, w, h, 0, 0, w, h, 0, 0);
+        else
+            preparePixels(texture[0], 0, pixels, w, h, 0, 0, w, h, 0, 0);
+        return true;
+    }
+
+    int32_t levels = 1;
+    for (int32_t side = texWidth; side > kMipmapFloor; side /= 2) ++levels;
+    if (!createTexture(0, texWidth, texHeight, levels)) return false;
+    textureWidth[0] = float(texWidth);
+    textureHeight[0] = float(texHeight);
+    KImage copy, maskCopy;
+    copy.setPixels(copyPixels(pixels, w, h), w, h, false, true);
+    if (mask) maskCopy.setPixels(copyPixels(mask, w, h), w, h, false, false);
+    if (!copy.pixels || (mask && !maskCopy.pixels)) {
+        KMiscTools::logLine("D3D9: no memory for the mipmaps of a %dx%d picture, ERROR", w, h);
+        return false;
+    }
+    for (int32_t level = 0; level < levels; ++level) {
+        if (level > 0) {
+            const int32_t halfWidth = maxOf(copy.width / 2, 1), halfHeight = maxOf(copy.height / 2, 1);
+            copy.resize(halfWidth, halfHeight);
+            if (mask) maskCopy.resize(halfWidth, halfHeight);
+        }
+        if (mask)
+            preparePixelsWithMask(texture[0], uint32_t(level), copy.pixels, maskCopy.pixels, copy.width,
+                                  copy.height, 0, 0, copy.width, copy.height, 0, 0);
+        else
+            preparePixels(texture[0], uint32_t(level), copy.pixels, copy.width, copy.height, 0, 0, copy.width,
+                          copy.height, 0, 0);
+    }
+    return true;
+}
+
+// [SECTION] Loading
+
+bool KGraphicD3D9::loadPicture(const char *name, bool wantTrueColor, bool wantAlpha, bool splice, int32_t phase,
+                               KTextureSplice *list) {
+    if (phase > 2) return false;
+    if (phase == 2) return loadPictureFromMemory(name, nullptr, 0, wantTrueColor, wantAlpha, splice, 2, list);
+    // Picture names come from data: one that would leave it opens nothing.
+    const char *path = KMiscTools::resolveDataName(name);
+    if (!path[0]) {
+        KMiscTools::logLine("D3D9: refused picture name '%s', ERROR", name ? name : "");
+        return false;
+    }
+    unsigned char *data = nullptr;
+    size_t size = 0;
+    if (!KResource::loadResource(path, &data, &size)) return false;
+    storeName(fileName, name);
+    const bool result = loadPictureFromMemory(name, data, size, wantTrueColor, wantAlpha, splice, phase, list);
+    std::free(data);
+    return result;
+}
+
+bool KGraphicD3D9::loadPictureFromMemory(const char *name, const unsigned char *data, size_t size,
+                                         bool wantTrueColor, bool wantAlpha, bool splice, int32_t phase,
+                                         KTextureSplice *list) {
+    if (phase > 2) return false;
+    if (phase < 2) {
+        freePicture();
+        if (!data || !image.decodeImage(KImage::detectFormat(name), data, size)) {
+            image.freePixels();
+            return false;
+        }
+        trueColor = wantTrueColor;
+        alpha = wantAlpha;
+        width = float(image.width);
+        height = float(image.height);
+        if (phase == 1) return true;
+    }
+    return uploadDecoded(wantTrueColor, wantAlpha, splice, list);
+}
+
+bool KGraphicD3D9::loadPictureWithMask(const char *name, const char *maskName, bool wantTrueColor, bool splice,
+                                       int32_t phase, KTextureSplice *list) {
+    if (phase > 2) return false;
+    if (phase == 2)
+        return loadPictureWithMaskFromMemory(name, nullptr, 0, maskName, nullptr, 0, wantTrueColor, splice, 2,
+                                             list);
+    std::string path = KMiscTools::resolveDataName(name);
+    std::string maskPath = KMiscTools::resolveDataName(maskName);
+    if (path.empty() || maskPath.empty()) {
+        KMiscTools::logLine("D3D9: refused picture name '%s' or '%s', ERROR", name ? name : "",
+                            maskName ? maskName : "");
+        return false;
+    }
+    unsigned char *data = nullptr, *maskData = nullptr;
+    size_t size = 0, maskSize = 0;
+    if (!KResource::loadResource(path.c_str(), &data, &size)) return false;
+    if (!KResource::loadResource(maskPath.c_str(), &maskData, &maskSize)) {
+        std::free(data);
+        return false;
+    }
+    storeName(fileName, name);
+    storeName(maskFileName, maskName);
+    const bool result = loadPictureWithMaskFromMemory(name, data, size, maskName, maskData, maskSize,
+                                                      wantTrueColor, splice, phase, list);
+    std::free(data);
+    std::free(maskData);
+    return result;
+}
+
+bool KGraphicD3D9::loadPictureWithMaskFromMemory(const char *name, const unsigned char *data, size_t size,
+                                                 const char *maskName, const unsigned char *maskData,
+                                                 size_t maskSize, bool wantTrueColor, bool splice, int32_t phase,
+                                                 KTextureSplice *list) {
+    if (phase > 2) return false;
+    if (phase < 2) {
+        freePicture();
+        if (!data || !image.decodeImage(KImage::detectFormat(name), data, size)) {
+            image.freePixels();
+            return false;
+        }
+        if (!maskData || !maskImage.decodeImage(KImage::detectFormat(maskName), maskData, maskSize)) {
+            image.freePixels();
+            maskImage.freePixels();
+            return false;
+        }
+        // The mask gives each pixel its alpha, so it must cover the picture.
+        if (maskImage.width != image.width || maskImage.height != image.height) {
+            KMiscTools::logLine("D3D9: mask '%s' is %dx%d, picture '%s' is %dx%d, ERROR", maskName ? maskName : "",
+                                maskImage.width, maskImage.height, name ? name : "", image.width, image.height);
+            image.freePixels();
+            maskImage.freePixels();
+            return false;
+        }
+        trueColor = wantTrueColor;
+        alpha = true;
+        width = float(image.width);
+        height = float(image.height);
+        if (phase == 1) return true;
+    }
+    return uploadDecoded(wantTrueColor, true, splice, list);
+}
+
+bool KGraphicD3D9::uploadDecoded(bool wantTrueColor, bool wantAlpha, bool splice, const KTextureSplice *list) {
+    if (!image.pixels) return false;
+    waitForDevice();
+    const bool masked = maskImage.pixels != nullptr;
+    if (!masked && !image.hasAlpha && !colorKeyEnabled) wantAlpha = false;
+    const bool result = upload(image.pixels, image.width, image.height, wantTrueColor, wantAlpha, splice, list,
+                               masked ? maskImage.pixels : nullptr);
+    image.freePixels();
+    maskImage.freePixels();
+    return result;
+}
+
+// [SECTION] Pixels and the back buffer
+
+bool KGraphicD3D9::makeFromPixels(const uint32_t *pixels, int32_t w, int32_t h, bool wantTrueColor,
+                                  bool wantAlpha, bool splice, KTextureSplice *list) {
+    if (!pixels || w <= 0 || h <= 0) return false;
+    if (!pixelCopy || w != int32_t(width) || h != int32_t(height)) {
+        std::free(pixelCopy);
+        pixelCopy = KImage::allocatePixels(w, h);
+        if (!pixelCopy) {
+            KMiscTools::logLine("D3D9: no memory for a %dx%d picture, ERROR", w, h);
+            width = height = 0.0f;
+            return false;
+        }
+    }
+    std::memcpy(pixelCopy, pixels, size_t(w) * size_t(h) * sizeof(uint32_t));
+    waitForDevice();
+    width = float(w);
+    height = float(h);
+    trueColor = wantTrueColor;
+    alpha = wantAlpha;
+    if (!upload(pixelCopy, w, h, wantTrueColor, wantAlpha, splice, list, nullptr)) return false;
+    sourcePixels = pixels;
+    return true;
+}
+
+bool KGraphicD3D9::refreshFromPixels() {
+    if (!sourcePixels || !pixelCopy) return false;
+    const int32_t w = int32_t(width), h = int32_t(height);
+    std::memcpy(pixelCopy, sourcePixels, size_t(w) * size_t(h) * sizeof(uint32_t));
+    // The current records, copied so the upload can rewrite its own.
+    KTextureSplice records[kMaxTextures + 1];
+    const int32_t count = spliceCount;
+    for (int32_t i = 0; i < count; ++i) records[i] = splices[i];
+    return upload(pixelCopy, w, h, trueColor, alpha, count != 0, count ? records : nullptr, nullptr);
+}
+
+bool KGraphicD3D9::grabBackBuffer(int32_t, bool splice, KTextureSplice *list) {
+    KWindowD3D9 *drawing = KWindowD3D9::drawingWindow;
+    if (!drawing) return false;
+    KImage grabbed;
+    if (!drawing->getBackBufferAsImage(drawing->gameWidth, drawing->gameHeight, &grabbed) || !grabbed.pixels)
+        return false;
+    width = float(grabbed.width);
+    height = float(grabbed.height);
+    trueColor = true;
+    alpha = false;
+    std::free(pixelCopy);
+    pixelCopy = grabbed.pixels;
+    grabbed.pixels = nullptr;
+    upload(pixelCopy, grabbed.width, grabbed.height, true, false, splice, list, nullptr);
+    return true;
+}

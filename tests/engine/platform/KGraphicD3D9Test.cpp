@@ -1,0 +1,484 @@
+#include "engine/platform/KGraphicD3D9.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/KImage.h"
+#include "engine/core/KMiscTools.h"
+#include "engine/platform/KWindowD3D9.h"
+#include "engine/platform/d3d9sw/Device.h"
+#include "engine/platform/d3d9sw/SoftDeviceConfig.h"
+#include "engine/platform/os/KWindowSystemHeadless.h"
+#include "tests/engine/core/KImageTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using namespace d3d9sw;
+
+uint32_t rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    return KImage::packPixel(r, g, b, a);
+}
+
+// D3D's 32-bit value of an RGBA pixel.
+uint32_t argb(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    return uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+
+// Texel (x, y) of a level, read through LockRect.
+uint32_t texel(Texture *texture, uint32_t level, int32_t x, int32_t y) {
+    D3DSURFACE_DESC desc;
+    EXPECT_EQ(texture->GetLevelDesc(level, &desc), D3D_OK);
+    D3DLOCKED_RECT locked;
+    EXPECT_EQ(texture->LockRect(level, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    const uint8_t *at = static_cast<const uint8_t *>(locked.pBits) + size_t(y) * size_t(locked.Pitch);
+    uint32_t value = 0;
+    switch (desc.Format) {
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8:
+        std::memcpy(&value, at + x * 4, 4);
+        break;
+    case D3DFMT_R8G8B8:
+        value = at[x * 3] | at[x * 3 + 1] << 8 | at[x * 3 + 2] << 16;
+        break;
+    default: {
+        uint16_t half;
+        std::memcpy(&half, at + x * 2, 2);
+        value = half;
+    }
+    }
+    texture->UnlockRect(level);
+    return value;
+}
+
+std::vector<unsigned char> encodePng(const std::vector<uint32_t> &pixels, int32_t w, int32_t h,
+                                     bool alpha = true) {
+    KImage image;
+    uint32_t *copy = KImage::allocatePixels(w, h);
+    std::memcpy(copy, pixels.data(), pixels.size() * 4);
+    image.setPixels(copy, w, h, false, alpha);
+    unsigned char *data = nullptr;
+    size_t size = 0;
+    EXPECT_TRUE(image.encodeImage(3, &data, &size));
+    std::vector<unsigned char> bytes(data, data + size);
+    std::free(data);
+    return bytes;
+}
+
+class GraphicTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::installHeadlessWindowSystem();
+        SoftDeviceConfig::resetCurrent();
+        KMiscTools::rendererType = 2;
+    }
+
+    void TearDown() override {
+        window.reset();
+        EXPECT_TRUE(liveObjects().empty());
+        SoftDeviceConfig::resetCurrent();
+        KMiscTools::rendererType = -1;
+        testsupport::headless().reset();
+    }
+
+    void open(const SoftDeviceConfig &config = SoftDeviceConfig()) {
+        SoftDeviceConfig::setCurrent(config);
+        window = std::make_unique<KWindowD3D9>();
+        ASSERT_TRUE(window->openGameWindow(320, 240, 32, true, "graphic"));
+    }
+
+    std::unique_ptr<KWindowD3D9> window;
+    imagetest::LogCapture log;
+};
+
+// [SECTION] Sizes and formats
+
+TEST_F(GraphicTest, TextureSizesFollowTheWindowsSupportAndTheMipmapSetting) {
+    open();
+    KGraphicD3D9 graphic;
+    int32_t w = 0, h = 0;
+    graphic.computeTextureSize(1, 1, &w, &h);
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(1, 1));
+    graphic.computeTextureSize(100, 30, &w, &h);
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(128, 32));
+    graphic.setMipmaps(true);
+    graphic.computeTextureSize(100, 30, &w, &h);
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(128, 128));
+
+    // Spliced textures never go under 64, with or without non-square support.
+    const KTextureSplice small[] = {{0, 0, 1, 1, 0, 0, 0}, {0, 0, 1, 1, 0, 0, 1}};
+    KGraphicD3D9::computeSplicedTextureSize(small, 2, 0, true, &w, &h);
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(64, 64));
+    const KTextureSplice wide[] = {{0, 0, 100, 10, 0, 0, 0}};
+    KGraphicD3D9::computeSplicedTextureSize(wide, 1, 0, true, &w, &h);
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(128, 64));
+    KGraphicD3D9::computeSplicedTextureSize(wide, 1, 0, false, &w, &h);
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(128, 128));
+}
+
+TEST_F(GraphicTest, ASquareOnlyAdapterGivesSquareTextures) {
+    SoftDeviceConfig config;
+    config.squareTexturesOnly = true;
+    open(config);
+    KGraphicD3D9 graphic;
+    int32_t w = 0, h = 0;
+    graphic.computeTextureSize(100, 30, &w, &h);
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(128, 128));
+    graphic.computeTextureSize(1, 1, &w, &h);
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(1, 1));
+}
+
+TEST(GraphicFormatTest, TheFormatComesFromTheWishesAndTheSupportRows) {
+    // Rows: X1R5G5B5, R5G6B5, A1R5G5B5, A4R4G4B4, R8G8B8, X8R8G8B8, A8R8G8B8.
+    const bool all[7] = {true, true, true, true, true, true, true};
+    const bool noR8G8B8[7] = {true, true, true, true, false, true, true};
+    const bool only16[7] = {true, true, true, true, false, false, false};
+    const bool bare[7] = {false, false, false, false, false, false, false};
+    struct Case {
+        const bool *rows;
+        bool trueColor, alpha, oneBit;
+        D3DFORMAT expected;
+    };
+    const Case cases[] = {
+        {all, true, true, false, D3DFMT_A8R8G8B8},     {only16, true, true, false, D3DFMT_A4R4G4B4},
+        {only16, true, true, true, D3DFMT_A1R5G5B5},   {bare, true, true, true, D3DFMT_A4R4G4B4},
+        {all, true, false, false, D3DFMT_R8G8B8},      {noR8G8B8, true, false, false, D3DFMT_X8R8G8B8},
+        {only16, true, false, false, D3DFMT_R5G6B5},   {bare, true, false, false, D3DFMT_X1R5G5B5},
+        {all, false, true, false, D3DFMT_A4R4G4B4},    {all, false, true, true, D3DFMT_A1R5G5B5},
+        {bare, false, true, true, D3DFMT_A4R4G4B4},    {all, false, false, false, D3DFMT_R5G6B5},
+        {bare, false, false, false, D3DFMT_X1R5G5B5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.trueColor << c.alpha << c.oneBit << " -> " << c.expected);
+        EXPECT_EQ(KGraphicD3D9::chooseTextureFormat(c.rows, c.trueColor, c.alpha, c.oneBit), c.expected);
+    }
+}
+
+// [SECTION] Conversion
+
+TEST_F(GraphicTest, PixelsAreConvertedIntoTheTextureFormat) {
+    open();
+    KGraphicD3D9 graphic;
+    const uint32_t one = rgba(0x12, 0x34, 0x56, 0x78);
+    ASSERT_TRUE(graphic.makeFromPixels(&one, 1, 1, false, true));
+    EXPECT_EQ(graphic.textureFormat[0], int32_t(D3DFMT_A4R4G4B4));
+    EXPECT_EQ(texel(graphic.texture[0], 0, 0, 0), 0x7135u);
+
+    graphic.setOneBitAlpha(true);
+    ASSERT_TRUE(graphic.makeFromPixels(&one, 1, 1, false, true));
+    EXPECT_EQ(graphic.textureFormat[0], int32_t(D3DFMT_A1R5G5B5));
+    EXPECT_EQ(texel(graphic.texture[0], 0, 0, 0), uint32_t((0x12 & 0xF8) << 7 | (0x34 & 0xF8) << 2 | 0x56 >> 3));
+
+    ASSERT_TRUE(graphic.makeFromPixels(&one, 1, 1, false, false));
+    EXPECT_EQ(graphic.textureFormat[0], int32_t(D3DFMT_R5G6B5));
+    EXPECT_EQ(texel(graphic.texture[0], 0, 0, 0), uint32_t((0x12 & 0xF8) << 8 | (0x34 & 0xFC) << 3 | 0x56 >> 3));
+
+    ASSERT_TRUE(graphic.makeFromPixels(&one, 1, 1, true, false));
+    EXPECT_EQ(graphic.textureFormat[0], int32_t(D3DFMT_X8R8G8B8));
+    EXPECT_EQ(texel(graphic.texture[0], 0, 0, 0), argb(0x12, 0x34, 0x56, 0x78));
+}
+
+TEST_F(GraphicTest, ATransparentPixelTakesTheColourOfAnOpaqueNeighbourBelowFirst) {
+    open();
+    KGraphicD3D9 graphic;
+    const uint32_t column[3] = {rgba(255, 0, 0, 255), rgba(9, 9, 9, 0), rgba(0, 0, 255, 255)};
+    ASSERT_TRUE(graphic.makeFromPixels(column, 1, 3, true, true));
+    EXPECT_EQ(texel(graphic.texture[0], 0, 0, 0), argb(255, 0, 0, 255));
+    EXPECT_EQ(texel(graphic.texture[0], 0, 0, 1), argb(0, 0, 255, 0));
+
+    // Only a row above: its colour; only a left neighbour: its colour.
+    const uint32_t row[3] = {rgba(0, 200, 0, 255), rgba(9, 9, 9, 0), rgba(7, 7, 7, 0)};
+    ASSERT_TRUE(graphic.makeFromPixels(row, 3, 1, true, true));
+    EXPECT_EQ(texel(graphic.texture[0], 0, 1, 0), argb(0, 200, 0, 0));
+    EXPECT_EQ(texel(graphic.texture[0], 0, 2, 0), argb(7, 7, 7, 0));
+
+    // Nothing opaque anywhere: every pixel keeps its own colour.
+    const uint32_t clear[4] = {rgba(1, 2, 3, 0), rgba(4, 5, 6, 0), rgba(7, 8, 9, 0), rgba(10, 11, 12, 0)};
+    ASSERT_TRUE(graphic.makeFromPixels(clear, 2, 2, true, true));
+    EXPECT_EQ(texel(graphic.texture[0], 0, 0, 0), argb(1, 2, 3, 0));
+    EXPECT_EQ(texel(graphic.texture[0], 0, 1, 1), argb(10, 11, 12, 0));
+}
+
+TEST_F(GraphicTest, TheColourKeyClearsTheAlphaOfMatchingPixelsOnly) {
+    open();
+    KGraphicD3D9 graphic;
+    graphic.setColorKey(true, 255, 0, 128);
+    EXPECT_EQ(graphic.colorKey, 0xFF0080u);
+    const uint32_t pixels[2] = {rgba(255, 0, 128, 255), rgba(128, 0, 255, 255)};
+    ASSERT_TRUE(graphic.makeFromPixels(pixels, 2, 1, true, true));
+    // The keyed pixel takes its opaque neighbour's colour, as any transparent one.
+    EXPECT_EQ(texel(graphic.texture[0], 0, 0, 0), argb(128, 0, 255, 0));
+    EXPECT_EQ(texel(graphic.texture[0], 0, 1, 0), argb(128, 0, 255, 255));
+    graphic.setColorKey(false, 255, 0, 128);
+    EXPECT_EQ(graphic.colorKey, 0u);
+}
+
+TEST_F(GraphicTest, AMaskGivesTheAlphaFromItsGreenByte) {
+    open();
+    const std::vector<uint32_t> picture = {rgba(10, 20, 30, 255), rgba(40, 50, 60, 255)};
+    const std::vector<uint32_t> mask = {rgba(0, 0x80, 0, 255), rgba(0xFF, 0x40, 0xFF, 255)};
+    const auto pictureBytes = encodePng(picture, 2, 1), maskBytes = encodePng(mask, 2, 1);
+    KGraphicD3D9 graphic;
+    ASSERT_TRUE(graphic.loadPictureWithMaskFromMemory("p.png", pictureBytes.data(), pictureBytes.size(), "m.png",
+                                                      maskBytes.data(), maskBytes.size(), true));
+    EXPECT_EQ(texel(graphic.texture[0], 0, 0, 0), argb(10, 20, 30, 0x80));
+    EXPECT_EQ(texel(graphic.texture[0], 0, 1, 0), argb(40, 50, 60, 0x40));
+    EXPECT_EQ(graphic.getImage()->pixels, nullptr);
+    EXPECT_EQ(graphic.getMaskImage()->pixels, nullptr);
+
+    // A mask of another size is refused.
+    const auto tall = encodePng({rgba(0, 1, 0, 1), rgba(0, 1, 0, 1)}, 1, 2);
+    EXPECT_FALSE(graphic.loadPictureWithMaskFromMemory("p.png", pictureBytes.data(), pictureBytes.size(), "m.png",
+                                                       tall.data(), tall.size(), true));
+    EXPECT_EQ(graphic.textureCount, 0);
+}
+
+TEST_F(GraphicTest, MipmapsHalveFromAboveSixtyFourWithEachLevelResampled) {
+    open();
+    std::vector<uint32_t> pixels(100 * 60);
+    for (int32_t y = 0; y < 60; ++y)
+        for (int32_t x = 0; x < 100; ++x) pixels[size_t(y) * 100 + size_t(x)] = rgba(uint8_t(x * 2), uint8_t(y * 4), 77, 255);
+    KGraphicD3D9 graphic;
+    graphic.setMipmaps(true);
+    ASSERT_TRUE(graphic.makeFromPixels(pixels.data(), 100, 60, true, true));
+    Texture *texture = graphic.texture[0];
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), 128u);
+    EXPECT_EQ(texture->height(), 128u);
+    EXPECT_EQ(texture->GetLevelCount(), 2u);
+
+    KImage half;
+    half.setPixels(KImage::allocatePixels(100, 60), 100, 60, false, true);
+    std::memcpy(half.pixels, pixels.data(), pixels.size() * 4);
+    half.resize(50, 30);
+    for (int32_t y : {0, 13, 29})
+        for (int32_t x : {0, 21, 49}) {
+            const uint32_t p = half.pixels[size_t(y) * 50 + size_t(x)];
+            EXPECT_EQ(texel(texture, 1, x, y), argb(uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), uint8_t(p >> 24)));
+        }
+}
+
+// [SECTION] Loading
+
+TEST_F(GraphicTest, LoadPhasesDecodeAndUploadSeparatelyAndPhaseThreeTouchesNothing) {
+    open();
+    const auto bytes = encodePng({rgba(1, 2, 3, 255), rgba(4, 5, 6, 255)}, 2, 1);
+    KGraphicD3D9 graphic;
+    const uint32_t one = rgba(9, 9, 9, 255);
+    ASSERT_TRUE(graphic.makeFromPixels(&one, 1, 1, true, false));
+    Texture *before = graphic.texture[0];
+
+    EXPECT_FALSE(graphic.loadPictureFromMemory("p.png", bytes.data(), bytes.size(), true, false, false, 3));
+    EXPECT_FALSE(graphic.loadPicture("p.png", true, false, false, 3));
+    EXPECT_EQ(graphic.texture[0], before);
+    EXPECT_EQ(graphic.getWidth(), 1.0f);
+
+    ASSERT_TRUE(graphic.loadPictureFromMemory("p.png", bytes.data(), bytes.size(), true, false, false, 1));
+    EXPECT_EQ(graphic.textureCount, 0);
+    EXPECT_NE(graphic.getImage()->pixels, nullptr);
+    EXPECT_EQ(graphic.getWidth(), 2.0f);
+
+    ASSERT_TRUE(graphic.loadPictureFromMemory("p.png", nullptr, 0, true, false, false, 2));
+    ASSERT_EQ(graphic.textureCount, 1);
+    EXPECT_EQ(graphic.getImage()->pixels, nullptr);
+    EXPECT_EQ(texel(graphic.texture[0], 0, 1, 0) & 0xFFFFFF, argb(4, 5, 6, 0));
+    // Nothing decoded: a second phase 2 has nothing to upload.
+    EXPECT_FALSE(graphic.loadPictureFromMemory("p.png", nullptr, 0, true, false, false, 2));
+}
+
+TEST_F(GraphicTest, LoadPictureReadsDataNamesAndRefusesNamesOutsideTheData) {
+    testsupport::TempDir dir;
+    const std::string savedPath = KMiscTools::getDataPath();
+    KMiscTools::setDataPath(dir.path().c_str());
+    const auto bytes = encodePng({rgba(1, 2, 3, 255)}, 1, 1, false);
+    ASSERT_TRUE(testsupport::writeFile(dir.file("pic.png"), std::string(bytes.begin(), bytes.end())));
+    open();
+    KGraphicD3D9 graphic;
+    EXPECT_TRUE(graphic.loadPicture("pic.png", true, true));
+    EXPECT_STREQ(graphic.fileName, "pic.png");
+    EXPECT_EQ(graphic.getWidth(), 1.0f);
+    // A picture without alpha is uploaded without it.
+    EXPECT_EQ(graphic.textureFormat[0], int32_t(D3DFMT_X8R8G8B8));
+
+    log.messages();
+    EXPECT_FALSE(graphic.loadPicture("../pic.png", true, true));
+    EXPECT_FALSE(graphic.loadPicture("/etc/passwd", true, true));
+    EXPECT_TRUE(log.contains("D3D9: refused picture name '/etc/passwd', ERROR"));
+    EXPECT_STREQ(graphic.fileName, "pic.png");
+    KMiscTools::setDataPath(savedPath.c_str());
+}
+
+TEST_F(GraphicTest, ATextureThatCannotBeCreatedFailsTheLoadWithALogLine) {
+    open();
+    window->device->setVideoMemory(0);
+    KGraphicD3D9 graphic;
+    const uint32_t one = rgba(1, 2, 3, 255);
+    log.messages();
+    EXPECT_FALSE(graphic.makeFromPixels(&one, 1, 1, true, true));
+    EXPECT_EQ(graphic.texture[0], nullptr);
+    const auto lines = log.messages();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("D3D9: CreateTexture returned 0x", 0), 0u);
+}
+
+// Plays the frame presentation while the device is busy: each flip is
+// counted and the third one frees the device.
+class FlippingWindow : public KWindowD3D9 {
+public:
+    void flipBackBuffer(bool waitWhileInBackground, bool pump) override {
+        EXPECT_TRUE(waitWhileInBackground);
+        EXPECT_TRUE(pump);
+        if (++flips == 3) deviceBusy = false;
+    }
+    int32_t flips = 0;
+};
+
+TEST_F(GraphicTest, AnUploadWaitsForABusyDeviceByFlipping) {
+    SoftDeviceConfig::setCurrent(SoftDeviceConfig());
+    auto flipping = std::make_unique<FlippingWindow>();
+    FlippingWindow *shown = flipping.get();
+    window = std::move(flipping);
+    ASSERT_TRUE(window->openGameWindow(320, 240, 32, true, "graphic"));
+    window->deviceBusy = true;
+    log.messages();
+    KGraphicD3D9 graphic;
+    const uint32_t one = rgba(1, 2, 3, 255);
+    EXPECT_TRUE(graphic.makeFromPixels(&one, 1, 1, true, true));
+    EXPECT_EQ(shown->flips, 3);
+    EXPECT_EQ(log.messages(), std::vector<std::string>(3, "D3D9: device lost, waiting for reset"));
+}
+
+// [SECTION] Pixels, splicing, canvases
+
+TEST_F(GraphicTest, MakeFromPixelsAtOneSizeKeepsItsTextureAndRefreshRereadsTheCallersPixels) {
+    open();
+    KGraphicD3D9 graphic;
+    uint32_t pixels[4] = {rgba(1, 1, 1, 255), rgba(2, 2, 2, 255), rgba(3, 3, 3, 255), rgba(4, 4, 4, 255)};
+    ASSERT_TRUE(graphic.makeFromPixels(pixels, 2, 2, true, true));
+    Texture *first = graphic.texture[0];
+    ASSERT_TRUE(graphic.makeFromPixels(pixels, 2, 2, true, true));
+    EXPECT_EQ(graphic.texture[0], first);
+
+    pixels[3] = rgba(40, 50, 60, 255);
+    ASSERT_TRUE(graphic.refreshFromPixels());
+    EXPECT_EQ(graphic.texture[0], first);
+    EXPECT_EQ(texel(first, 0, 1, 1), argb(40, 50, 60, 255));
+
+    KGraphicD3D9 empty;
+    EXPECT_FALSE(empty.refreshFromPixels());
+}
+
+TEST_F(GraphicTest, ASplicedPictureIsSpreadOverItsTexturesAndKeepsItsLayoutOnRefresh) {
+    open();
+    std::vector<uint32_t> pixels(600 * 400);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = rgba(uint8_t(i % 600 / 3), uint8_t(i / 600 / 2), 5, 255);
+    KGraphicD3D9 graphic;
+    ASSERT_TRUE(graphic.makeFromPixels(pixels.data(), 600, 400, true, true, true));
+    EXPECT_TRUE(graphic.isSpliced());
+    EXPECT_EQ(graphic.spliceCount, 5);
+    ASSERT_EQ(graphic.textureCount, 2);
+    EXPECT_EQ(graphic.texture[1]->width(), 512u);
+    EXPECT_EQ(graphic.texture[1]->height(), 512u);
+    // Texture 0 holds (511, 0)-(600, 400) at (0, 0) and its right strip at (89, 0).
+    EXPECT_EQ(texel(graphic.texture[0], 0, 0, 7), argb(511 / 3, 7 / 2, 5, 255));
+    EXPECT_EQ(texel(graphic.texture[0], 0, 89, 7), argb(599 / 3, 7 / 2, 5, 255));
+    // The bottom strip repeats the last row.
+    EXPECT_EQ(texel(graphic.texture[1], 0, 3, 400), argb(1, 399 / 2, 5, 255));
+
+    Texture *kept[2] = {graphic.texture[0], graphic.texture[1]};
+    ASSERT_TRUE(graphic.refreshFromPixels());
+    EXPECT_EQ(graphic.spliceCount, 5);
+    EXPECT_EQ(graphic.texture[0], kept[0]);
+    EXPECT_EQ(graphic.texture[1], kept[1]);
+
+    // A caller's list: records up to the first empty one.
+    KTextureSplice list[3] = {{0, 0, 10, 10, 0, 0, 0}, {10, 0, 20, 10, 2, 0, 0}, {}};
+    ASSERT_TRUE(graphic.makeFromPixels(pixels.data(), 20, 10, true, true, true, list));
+    EXPECT_EQ(graphic.spliceCount, 2);
+    EXPECT_EQ(graphic.textureCount, 3);
+    EXPECT_EQ(graphic.texture[0]->width(), 64u);
+}
+
+TEST_F(GraphicTest, PiecesPlacedOnACanvasShareItsTextureUntilTheCanvasIsFreed) {
+    open();
+    KGraphicD3D9 canvas, left, right;
+    canvas.makeCanvas(40, 20);
+    EXPECT_TRUE(canvas.isCanvas);
+    EXPECT_EQ(canvas.getTextureWidth(), 64.0f);
+    EXPECT_EQ(canvas.getTextureHeight(), 32.0f);
+    const uint32_t red[4] = {rgba(255, 0, 0, 255), rgba(255, 0, 0, 255), rgba(255, 0, 0, 255),
+                             rgba(255, 0, 0, 255)};
+    const uint32_t blue[4] = {rgba(0, 0, 255, 255), rgba(0, 0, 255, 255), rgba(0, 0, 255, 255),
+                              rgba(0, 0, 255, 255)};
+    left.setCanvasPlacement(&canvas, 0, 0);
+    right.setCanvasPlacement(&canvas, 39, -1); // clipped to one pixel
+    ASSERT_TRUE(left.makeFromPixels(red, 2, 2, true, false));
+    ASSERT_TRUE(right.makeFromPixels(blue, 2, 2, true, true));
+    EXPECT_EQ(left.texture[0], nullptr);
+    EXPECT_EQ(left.canvasParent, &canvas);
+    EXPECT_EQ(right.canvasOffsetX, 39.0f);
+
+    ASSERT_TRUE(canvas.commitCanvas());
+    ASSERT_NE(canvas.texture[0], nullptr);
+    EXPECT_EQ(left.texture[0], canvas.texture[0]);
+    EXPECT_EQ(right.texture[0], canvas.texture[0]);
+    EXPECT_EQ(canvas.textureFormat[0], int32_t(D3DFMT_A8R8G8B8)); // the pieces asked for true colour and alpha
+    EXPECT_EQ(texel(canvas.texture[0], 0, 1, 1), argb(255, 0, 0, 255));
+    EXPECT_EQ(texel(canvas.texture[0], 0, 39, 0), argb(0, 0, 255, 255));
+    EXPECT_EQ(texel(canvas.texture[0], 0, 39, 1), argb(0, 0, 255, 0)); // the neighbour search fills the rest
+    EXPECT_FALSE(canvas.commitCanvas());
+
+    canvas.freePicture();
+    EXPECT_EQ(left.texture[0], nullptr);
+    EXPECT_EQ(right.texture[0], nullptr);
+}
+
+TEST_F(GraphicTest, FreeingKeepsTheSettingsAndARenderTargetStaysOne) {
+    open();
+    KGraphicD3D9 graphic;
+    graphic.setSmoothFilter(true);
+    graphic.setAddressMode(1);
+    graphic.setAddressMode(7);
+    EXPECT_EQ(graphic.getAddressMode(), 1);
+    graphic.setAddressMode(2);
+    EXPECT_EQ(graphic.getAddressMode(), 2);
+    graphic.setBlendColor(2.0f, -1.0f, 0.5f, 1.0f);
+    float colour[4];
+    graphic.getBlendColor(colour);
+    EXPECT_EQ(std::vector<float>(colour, colour + 4), (std::vector<float>{1.0f, 0.0f, 0.5f, 1.0f}));
+    const uint32_t one = rgba(1, 2, 3, 255);
+    ASSERT_TRUE(graphic.makeFromPixels(&one, 1, 1, true, true));
+    graphic.freePicture();
+    EXPECT_EQ(graphic.textureCount, 0);
+    EXPECT_EQ(graphic.texture[0], nullptr);
+    EXPECT_EQ(graphic.textureFormat[0], -1);
+    EXPECT_TRUE(graphic.isSmoothFiltered());
+    EXPECT_EQ(graphic.getAddressMode(), 2);
+
+    KGraphicD3D9 target;
+    ASSERT_TRUE(target.makeRenderTarget(64, 64, true, true, false));
+    target.freePicture();
+    EXPECT_TRUE(target.isRenderTarget);
+}
+
+TEST_F(GraphicTest, EveryGraphicIsListedFromConstructionToDestruction) {
+    const int32_t before = KGraphicD3D9::graphicList.count;
+    {
+        KGraphicD3D9 a, b;
+        EXPECT_EQ(KGraphicD3D9::graphicList.count, before + 2);
+        EXPECT_EQ(KGraphicD3D9::graphicList.tail, &b);
+    }
+    EXPECT_EQ(KGraphicD3D9::graphicList.count, before);
+    KMiscTools::rendererType = 2;
+    KGraphic *made = KMiscTools::newGraphicForRenderer();
+    EXPECT_NE(dynamic_cast<KGraphicD3D9 *>(made), nullptr);
+    delete made;
+    KMiscTools::rendererType = 0;
+    EXPECT_EQ(KMiscTools::newGraphicForRenderer(), nullptr);
+}
+
+} // namespace
