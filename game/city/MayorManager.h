@@ -36,6 +36,10 @@ public:
     // Adds the amount, held to the int32 range.
     void adjustPopularity(const std::string &personID, const std::string &buildingID, int32_t amount);
 
+    // Opens the mayoral interface: "EVENT_MAYORAL_INTERFACE_UNLOCKED" the
+    // first time only.
+    void setFirstElectionOccurred();
+
     bool firstElectionOccurred = false;
     // 9 on an election day.
     int32_t daysUntilElection = 8;
