@@ -136,13 +136,28 @@ void OrvantaManager::setupAfterLoad() {
     // this walk.
     for (size_t q = 0; q < quests.size(); ++q) {
         Quest &quest = *quests[q];
-        for (size_t c = 0; c < quest.challenges.size(); ++c) {
-            Challenge &challenge = *quest.challenges[c];
-            for (size_t d = 0; d < challenge.details.size(); ++d) {
-                ChallengeDetail &detail = *challenge.details[d];
-                if (detail.alwaysActive) detail.start();
-            }
-        }
+        for (size_t c = 0; c < quest.challenges.size(); ++c)
+            startDetails(*quest.challenges[c], true);
+    }
+}
+
+void OrvantaManager::startDetails(Challenge &challenge, bool alwaysActiveOnly) {
+    // Every detail to start is marked listening before any is tested: a
+    // detail that the player's state already meets completes at once, and
+    // the challenge must then still see the others as pending rather than
+    // complete without them.
+    std::vector<ChallengeDetail *> starting;
+    for (size_t d = 0; d < challenge.details.size(); ++d) {
+        ChallengeDetail *detail = challenge.details[d].get();
+        if (detail->complete || detail->listening || (alwaysActiveOnly && !detail->alwaysActive)) continue;
+        detail->listening = true;
+        starting.push_back(detail);
+    }
+    for (ChallengeDetail *detail : starting) {
+        // A completion earlier in this walk may have closed the rest.
+        if (detail->complete) continue;
+        detail->checkCurrentState();
+        if (!detail->complete) detail->startListening();
     }
 }
 
@@ -156,8 +171,7 @@ void OrvantaManager::setActiveChallenge(Challenge *challenge) {
     challenge->active = true;
     challenge->fireSetActive();
     if (challenge->id == "CHALLENGE_POPULARITY_2" && g_mayorManager) g_mayorManager->setFirstElectionOccurred();
-    for (size_t d = 0; d < challenge->details.size(); ++d)
-        challenge->details[d]->start();
+    startDetails(*challenge, false);
 }
 
 void OrvantaManager::advanceDay() {

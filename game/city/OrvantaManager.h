@@ -67,6 +67,12 @@ public:
     // exactly; 0 for any other text.
     static int32_t getChallengeDetailType(const std::string &typeText);
 
+private:
+    // Starts the challenge's details that are neither complete nor listening
+    // (only the always-active ones with alwaysActiveOnly).
+    static void startDetails(Challenge &challenge, bool alwaysActiveOnly);
+
+public:
     // The one challenge being played; not owned.
     Challenge *activeChallenge = nullptr;
     std::vector<std::unique_ptr<Quest>> quests;
