@@ -117,7 +117,9 @@ int32_t Challenge::getOpponentDetailIndex(bool plusOne) const {
     float weight = 0.0f;
     for (const auto &detail : details)
         weight += detail->weightPoints;
-    float x = static_cast<float>(daysSinceStarted + (plusOne ? 1 : 0)) / static_cast<float>(opponentDays);
+    // Added as floats: a saved day count may be the largest int.
+    float x =
+        (static_cast<float>(daysSinceStarted) + (plusOne ? 1.0f : 0.0f)) / static_cast<float>(opponentDays);
     x = x * weight;
     int32_t count = 0;
     for (const auto &detail : details) {
@@ -162,7 +164,8 @@ void Challenge::complete() {
     // challenges before it returns.
     EventHandler::TriggerEvents(new EEventChallenge("EVENT_CHALLENGE_COMPLETE", this));
     if (g_player)
-        g_player->score = TessalyExtensions::ClampToInt32(static_cast<int64_t>(g_player->score) + kCompletionScore);
+        g_player->score =
+            TessalyExtensions::ClampToInt32(static_cast<int64_t>(g_player->score) + kCompletionScore);
     if (!g_orvantaManager) return;
     // The id lists are template data that no handler changes; the walks go
     // by index all the same, since every step below raises events.

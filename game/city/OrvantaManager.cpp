@@ -61,7 +61,6 @@ const char *const kChallengeDetailTypes[] = {
     "CHALLENGE_TYPE_TAKE_EVERY_TRIP",
 };
 
-
 // getNumCompletedAtIndex counts the first three positions of every quest.
 constexpr int32_t kCountedPositions = 3;
 
@@ -74,7 +73,8 @@ void AddTrophy(const char *trophy) {
 // [SECTION] Construction and saving
 
 OrvantaManager::OrvantaManager(XMLData *element) {
-    EventHandler::appendMemberCallback("EVENT_CHALLENGE_COMPLETE", this, &OrvantaManager::onChallengeComplete);
+    EventHandler::appendMemberCallback("EVENT_CHALLENGE_COMPLETE", this,
+                                       &OrvantaManager::onChallengeComplete);
     EventHandler::appendMemberCallback("EVENT_SET_ACTIVE_CHALLENGE_TO", this,
                                        &OrvantaManager::onSetActiveChallenge);
     load(element);
@@ -170,7 +170,8 @@ void OrvantaManager::setActiveChallenge(Challenge *challenge) {
     activeChallenge = challenge;
     challenge->active = true;
     challenge->fireSetActive();
-    if (challenge->id == "CHALLENGE_POPULARITY_2" && g_mayorManager) g_mayorManager->setFirstElectionOccurred();
+    if (challenge->id == "CHALLENGE_POPULARITY_2" && g_mayorManager)
+        g_mayorManager->setFirstElectionOccurred();
     startDetails(*challenge, false);
 }
 
@@ -224,8 +225,9 @@ void OrvantaManager::onChallengeComplete(EEvent *event) {
     if (wasActive && firstPlace && activeChallenge == challenge) activeChallenge = nullptr;
 
     if (!questCompleted) return;
-    if (g_player) g_player->AddHistoryFormatted(kQuestHistoryType, "HISTORY_QUEST_COMPLETED", quest->templateName,
-                                                quest->name, "", "");
+    if (g_player)
+        g_player->AddHistoryFormatted(kQuestHistoryType, "HISTORY_QUEST_COMPLETED", quest->templateName,
+                                      quest->name, "", "");
     if (g_player && g_player->lowWage) AddTrophy("TROPHY_WAGE_WAR");
     AddTrophy("TROPHY_QUEST_COMPLETE");
     AddTrophy("TROPHY_PEOPLES_CHAMPION");

@@ -35,7 +35,8 @@ const char *kRouter = R"(<router>
 
 // The data document with the given "npc" templates.
 std::string Data(const std::string &templates) {
-    return std::string("<data>") + kRouter + citytest::PlainQuest(5) + "<npcs>" + templates + "</npcs></data>";
+    return std::string("<data>") + kRouter + citytest::PlainQuest(5) + "<npcs>" + templates +
+           "</npcs></data>";
 }
 
 class NPCTest : public citytest::CityFixture {

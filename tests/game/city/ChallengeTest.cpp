@@ -20,8 +20,8 @@ using namespace citytest;
 std::string JobDetail(const std::string &id, const std::string &job, int npcDays = 0, int weight = 1,
                       bool alwaysActive = false) {
     return R"(<challenge_detail id=")" + id + R"(" type="CHALLENGE_TYPE_GET_JOB" details=")" + job +
-           R"(" npcDaysToComplete=")" + std::to_string(npcDays) + R"(" weightPoints=")" + std::to_string(weight) +
-           R"(" alwaysActive=")" + (alwaysActive ? "true" : "false") + R"("/>)";
+           R"(" npcDaysToComplete=")" + std::to_string(npcDays) + R"(" weightPoints=")" +
+           std::to_string(weight) + R"(" alwaysActive=")" + (alwaysActive ? "true" : "false") + R"("/>)";
 }
 
 // A detail done once the player's total money reaches the amount.
@@ -30,7 +30,8 @@ std::string MoneyDetail(const std::string &id, int amount, bool alwaysActive) {
            std::to_string(amount) + R"(" alwaysActive=")" + (alwaysActive ? "true" : "false") + R"("/>)";
 }
 
-std::string ChallengeXML(const std::string &id, const std::string &attributes, const std::string &details = "") {
+std::string ChallengeXML(const std::string &id, const std::string &attributes,
+                         const std::string &details = "") {
     return R"(<challenge id=")" + id + R"(" )" + attributes + ">" + details + "</challenge>";
 }
 
@@ -47,7 +48,8 @@ void Hire(const std::string &job) {
 
 class ChallengeTest : public CityFixture {
 protected:
-    void Build(const std::string &challenges, const std::string &unlockAtStart = "", XMLData *root = nullptr) {
+    void Build(const std::string &challenges, const std::string &unlockAtStart = "",
+               XMLData *root = nullptr) {
         BuildCity(root, kJobNone, Data(challenges, unlockAtStart));
     }
     static Challenge &Get(const std::string &id) {
@@ -58,7 +60,8 @@ protected:
 };
 
 TEST_F(ChallengeTest, TemplateIsReadWithItsListsAndOpponent) {
-    Build(ChallengeXML("CH_A", R"(opponentID="npc_rival" reward="100" rewardWithOpponent="250" unlocks="CH_B,CH_C"
+    Build(ChallengeXML("CH_A",
+                       R"(opponentID="npc_rival" reward="100" rewardWithOpponent="250" unlocks="CH_B,CH_C"
                                   alsoCompletes=" " unlockAfterChallenges="3 challenges" name="N" help="H")",
                        JobDetail("D1", "JOB_A", 4) + JobDetail("D2", "JOB_B", 6)) +
           ChallengeXML("CH_B", R"(opponentID="NONE" unlocks="")") +
@@ -165,8 +168,9 @@ TEST_F(ChallengeTest, ProgressAndTheOpponentsPositionAreWeighted) {
 
 TEST_F(ChallengeTest, CompletionUnlocksAndCompletesAlongAChain) {
     Build(ChallengeXML("CH_A", R"(alsoCompletes="CH_B,CH_NONE" unlocks="CH_D,CH_D,CH_NONE,CH_E")") +
-              ChallengeXML("CH_B", R"(alsoCompletes="CH_C")") + ChallengeXML("CH_C", R"(alsoCompletes="CH_E")") +
-              ChallengeXML("CH_D", "") + ChallengeXML("CH_E", ""),
+              ChallengeXML("CH_B", R"(alsoCompletes="CH_C")") +
+              ChallengeXML("CH_C", R"(alsoCompletes="CH_E")") + ChallengeXML("CH_D", "") +
+              ChallengeXML("CH_E", ""),
           "CH_E");
     Challenge &e = Get("CH_E");
     e.complete();
@@ -208,7 +212,8 @@ TEST_F(ChallengeTest, AnUpdateFlyawayOnlyForTheActiveChallengeAfterTheAlertBarTi
     Build(ChallengeXML("CH_A", "",
                        JobDetail("A1", "JOB_A", 0, 1, true) + JobDetail("A2", "JOB_B", 0, 1, true) +
                            JobDetail("A3", "JOB_D", 0, 1, true)) +
-          ChallengeXML("CH_B", "", JobDetail("B1", "JOB_C", 0, 1, true) + JobDetail("B2", "JOB_B", 0, 1, true)));
+          ChallengeXML("CH_B", "",
+                       JobDetail("B1", "JOB_C", 0, 1, true) + JobDetail("B2", "JOB_B", 0, 1, true)));
     EventLog log{"EVENT_CHALLENGE_UPDATE_FLYAWAY"};
     g_orvantaManager->setActiveChallenge(&Get("CH_A"));
 
@@ -244,11 +249,10 @@ TEST_F(ChallengeTest, ABuildingUnlocksItsChallengeOnce) {
 }
 
 TEST_F(ChallengeTest, SavedStateComesBackAndAnActiveChallengeRestartsItsDetails) {
-    const std::string challenges = ChallengeXML(
-                                       "CH_A", "",
-                                       JobDetail("A1", "JOB_A") + MoneyDetail("A2", 100, false) +
-                                           JobDetail("A3", "JOB_C")) +
-                                   ChallengeXML("CH_DONE", "");
+    const std::string challenges =
+        ChallengeXML("CH_A", "",
+                     JobDetail("A1", "JOB_A") + MoneyDetail("A2", 100, false) + JobDetail("A3", "JOB_C")) +
+        ChallengeXML("CH_DONE", "");
     Build(challenges);
     g_player->money["onhand"] = 0.0f;
     g_player->money["inbank"] = 0.0f;

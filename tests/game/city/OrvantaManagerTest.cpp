@@ -22,18 +22,19 @@ std::string JobDetail(const std::string &id, const std::string &job, int npcDays
            R"(" npcDaysToComplete=")" + std::to_string(npcDays) + R"(" weightPoints="1"/>)";
 }
 
-std::string ChallengeXML(const std::string &id, const std::string &attributes, const std::string &details = "") {
+std::string ChallengeXML(const std::string &id, const std::string &attributes,
+                         const std::string &details = "") {
     return R"(<challenge id=")" + id + R"(" )" + attributes + ">" + details + "</challenge>";
 }
 
 std::string QuestXML(const std::string &id, const std::string &unlockAtStart, const std::string &challenges) {
-    return R"(<orvanta id=")" + id + R"(" name=")" + id + R"(_NAME" template=")" + id + R"(_VIEW" unlockAtStart=")" +
-           unlockAtStart + R"(">)" + challenges + "</orvanta>";
+    return R"(<orvanta id=")" + id + R"(" name=")" + id + R"(_NAME" template=")" + id +
+           R"(_VIEW" unlockAtStart=")" + unlockAtStart + R"(">)" + challenges + "</orvanta>";
 }
 
 std::string Data(const std::string &quests, const std::string &order = "") {
-    return R"(<data><npcs><npc id="npc_rival"/></npcs><challenges><orderSuggestion order=")" + order + R"("/>)" +
-           quests + "</challenges></data>";
+    return R"(<data><npcs><npc id="npc_rival"/></npcs><challenges><orderSuggestion order=")" + order +
+           R"("/>)" + quests + "</challenges></data>";
 }
 
 void Hire(const std::string &job) {
@@ -204,7 +205,8 @@ TEST_F(OrvantaManagerTest, CountsUnlockChallengesAndTheLastChallengeCompletesThe
 
 TEST_F(OrvantaManagerTest, PopularityTwoOpensTheMayoralInterfaceOnce) {
     Build(Data(QuestXML("QUEST_1", "",
-                        ChallengeXML("CHALLENGE_POPULARITY_0", "") + ChallengeXML("CHALLENGE_POPULARITY_1", "") +
+                        ChallengeXML("CHALLENGE_POPULARITY_0", "") +
+                            ChallengeXML("CHALLENGE_POPULARITY_1", "") +
                             ChallengeXML("CHALLENGE_POPULARITY_2", "")) +
                QuestXML("QUEST_2", "", ChallengeXML("CH_SHORT_0", "") + ChallengeXML("CH_SHORT_1", ""))));
     OrvantaManager &manager = *g_orvantaManager;
@@ -243,10 +245,10 @@ TEST_F(OrvantaManagerTest, ActivatingAChallengeWhoseFirstDetailIsMetKeepsTheOthe
 }
 
 TEST_F(OrvantaManagerTest, QuestsAndTheRecentlyUnlockedListSurviveASave) {
-    const std::string data =
-        Data(QuestXML("QUEST_1", "CH_A", ChallengeXML("CH_A", R"(unlocks="CH_B,CH_C")") + ChallengeXML("CH_B", "") +
-                                             ChallengeXML("CH_C", "")) +
-             QuestXML("QUEST_2", "", ChallengeXML("CH_D", "")));
+    const std::string data = Data(QuestXML("QUEST_1", "CH_A",
+                                           ChallengeXML("CH_A", R"(unlocks="CH_B,CH_C")") +
+                                               ChallengeXML("CH_B", "") + ChallengeXML("CH_C", "")) +
+                                  QuestXML("QUEST_2", "", ChallengeXML("CH_D", "")));
     Build(data);
     Get("CH_A").complete();
     g_orvantaManager->quests[0]->lockAnimationDone = true;
