@@ -1,6 +1,8 @@
 #include "game/city/MayorManager.h"
 
 #include "game/city/BuildingManager.h"
+#include "game/framework/EEvent.h"
+#include "game/framework/EventHandler.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 
@@ -15,6 +17,11 @@ void MayorManager::save(XMLData *parent) {
 }
 
 void MayorManager::advanceDay() {}
+
+void MayorManager::setFirstElectionOccurred() {
+    if (!firstElectionOccurred) EventHandler::TriggerEvents(new EEvent("EVENT_MAYORAL_INTERFACE_UNLOCKED"));
+    firstElectionOccurred = true;
+}
 
 bool MayorManager::isMallShop(const std::string &buildingID) {
     return buildingID == "bldg_furniture" || buildingID == "bldg_clothes" ||

@@ -1,7 +1,8 @@
 // MayorManager: the city's politics: the mayor, the leader of each district
 // and every person's popularity in each district. For now the city-manager
 // frame (element with its type "mayor", empty daily step), the districts and
-// the popularity tables that the characters campaign in; its own rules
+// the popularity tables that the characters campaign in, and the opening of
+// the mayoral interface that the quest manager asks for; its own rules
 // complete the first mayor, the leaders' updates, the elections, the edicts
 // and the saved state.
 #pragma once
@@ -35,6 +36,10 @@ public:
     int32_t getPopularity(const std::string &personID, const std::string &buildingID);
     // Adds the amount, held to the int32 range.
     void adjustPopularity(const std::string &personID, const std::string &buildingID, int32_t amount);
+
+    // Opens the mayoral interface: "EVENT_MAYORAL_INTERFACE_UNLOCKED" the
+    // first time only.
+    void setFirstElectionOccurred();
 
     bool firstElectionOccurred = false;
     // 9 on an election day.

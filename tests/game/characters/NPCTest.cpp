@@ -35,7 +35,8 @@ const char *kRouter = R"(<router>
 
 // The data document with the given "npc" templates.
 std::string Data(const std::string &templates) {
-    return std::string("<data>") + kRouter + "<npcs>" + templates + "</npcs></data>";
+    return std::string("<data>") + kRouter + citytest::PlainQuest(5) + "<npcs>" + templates +
+           "</npcs></data>";
 }
 
 class NPCTest : public citytest::CityFixture {
@@ -406,7 +407,7 @@ TEST_F(NPCDayTest, BeforeTheThirdChallengeEveryoneStaysHome) {
     std::unique_ptr<XMLData> eNode(ParseXML(R"(<npc id="npc_e"/>)"));
     NPC *d = new NPC(dNode.get(), nullptr);
     NPC *e = new NPC(eNode.get(), nullptr);
-    g_orvantaManager->numCompletedChallenges = 2;
+    citytest::CompletePlainChallenges(2);
     g_prisonManager->prisoner = a;
     g_player->partner = b;
     g_player->married = true;
@@ -433,7 +434,7 @@ TEST_F(NPCDayTest, BeforeTheThirdChallengeEveryoneStaysHome) {
 }
 
 TEST_F(NPCDayTest, FromTheThirdChallengeTheScheduleDecidesByTheTruncatedEnergy) {
-    g_orvantaManager->numCompletedChallenges = 3;
+    citytest::CompletePlainChallenges(3);
     c->schedules[0] = {{"bldg_gym", 400, 300}, {"bldg_bank", 500, 100}};
     c->schedules[1] = {{"bldg_police", 2000, 0}};
     a->schedules[0] = {{"bldg_bank", 400, 250}, {"bldg_gym", 250, 0}};

@@ -97,11 +97,13 @@ TEST_F(BuildingManagerTest, MallStaysLockedWithoutAShop) {
 }
 
 TEST_F(BuildingManagerTest, JobsAndCompletedChallengesOpenBuildingsAfterLoading) {
-    BuildCity(nullptr, Town(Building("BLDG_DINER", 5) + Building("BLDG_BANK", 2) + Building("BLDG_GYM", 3) +
-                            Record("job", "JOB_COOK", {}, "bldg_diner")));
+    BuildCity(nullptr,
+              Town(Building("BLDG_DINER", 5) + Building("BLDG_BANK", 2) + Building("BLDG_GYM", 3) +
+                   Record("job", "JOB_COOK", {}, "bldg_diner")),
+              "<data>" + PlainQuest(4) + "</data>");
     g_player->negativeUnlockLevel = 0;
     g_player->jobs["JOB_COOK"] = Progress(100);
-    g_orvantaManager->numCompletedChallenges = 2;
+    CompletePlainChallenges(2);
     g_buildingManager->setupAfterLoad();
     EXPECT_FALSE(g_buildingManager->isLocked("bldg_diner")) << "the job's building";
     EXPECT_FALSE(g_buildingManager->isLocked("bldg_bank")) << "2 completed challenges";

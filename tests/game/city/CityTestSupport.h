@@ -12,6 +12,7 @@
 #include "game/city/AlertManager.h"
 #include "game/city/BankManager.h"
 #include "game/city/BuildingManager.h"
+#include "game/city/Challenge.h"
 #include "game/city/CityWorld.h"
 #include "game/city/HospitalManager.h"
 #include "game/city/ICityManager.h"
@@ -40,6 +41,24 @@ inline XMLData *ParseXML(const std::string &text) {
     auto *node = new XMLData();
     node->LoadFromMemory(text.data(), text.size(), false, "test");
     return node;
+}
+
+// A "challenges" element of one quest "QUEST_PLAIN" with `count` challenges
+// "CHALLENGE_PLAIN_0", "CHALLENGE_PLAIN_1", ... that have no details and no
+// opponent; the first is open from the start.
+inline std::string PlainQuest(int count) {
+    std::string text = R"(<challenges><orvanta id="QUEST_PLAIN" unlockAtStart="CHALLENGE_PLAIN_0">)";
+    for (int i = 0; i < count; ++i)
+        text += R"(<challenge id="CHALLENGE_PLAIN_)" + std::to_string(i) + R"(" opponentID="NONE"/>)";
+    return text + "</orvanta></challenges>";
+}
+
+// Completes the first `count` challenges of the plain quest through the
+// game's own completion (each raises its event and is paid).
+inline void CompletePlainChallenges(int count) {
+    for (int i = 0; i < count; ++i)
+        if (Challenge *challenge = g_orvantaManager->getChallenge("CHALLENGE_PLAIN_" + std::to_string(i)))
+            challenge->complete();
 }
 
 class CityFixture : public chartest::CharacterFixture {

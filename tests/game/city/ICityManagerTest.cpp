@@ -157,10 +157,10 @@ TEST_F(CityManagerQueryTest, ResearchCandidatesAndNews) {
     EXPECT_EQ(ResearchManager::getRandomResearchNews(), "NEWS_RESEARCH_" + std::to_string(r % 10));
 }
 
-TEST_F(CityManagerQueryTest, CompletedChallengesCountIsSettable) {
-    BuildCity();
+TEST_F(CityManagerQueryTest, CompletedChallengesAreCountedOverTheQuests) {
+    BuildCity(nullptr, kJobNone, "<data>" + PlainQuest(4) + "</data>");
     EXPECT_EQ(g_orvantaManager->getNumCompletedChallenges(), 0);
-    g_orvantaManager->numCompletedChallenges = 3;
+    CompletePlainChallenges(3);
     EXPECT_EQ(g_orvantaManager->getNumCompletedChallenges(), 3);
     EXPECT_EQ(g_prisonManager->prisoner, nullptr);
 }
