@@ -8,9 +8,9 @@
 // waypoint; they seed the leaders, get their leaders recomputed each day and
 // make up "ALL" in an edict.
 //
-//   MayorManager.cpp        districts, popularity, leaders, the day, saving
-//   MayorManagerPolitics.cpp the edict table, the election, the new-mayor
-//                           announcement, the edicts on offer
+//   MayorManager.cpp          districts, popularity, leaders, the day, saving
+//   MayorManagerPolitics.cpp  the edict table, the election, the new-mayor
+//                             announcement, the edicts on offer
 #pragma once
 
 #include <cstdint>
