@@ -1,7 +1,8 @@
 // KGraphicD3D9: the Direct3D 9 graphic. For now the module state and the
 // hooks the window calls around device creation, resets and clean-up, and
 // render targets as far as the window's minimum requirement needs them (a
-// texture of the device that can be drawn into). Every live graphic is
+// texture of the device that can be drawn into), and the filled rectangles
+// the window draws while presenting a frame. Every live graphic is
 // listed so the hooks can reach it. The graphics work adds the pictures and
 // the drawing.
 #pragma once
@@ -36,6 +37,10 @@ public:
     static void releaseDeviceResources(bool all);
     // After a reset: every render target gets its texture again.
     static void restoreRenderTargets();
+    // A rectangle of the drawing window blended with source alpha over the
+    // target, whatever the graphics' own blend settings; nothing when a <= 0
+    // or while the device is being reset. Colours are 0..1.
+    static void fillRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a);
 
     bool isRenderTarget = false;
     int32_t targetWidth = 0, targetHeight = 0;
