@@ -737,17 +737,11 @@ int64_t KWindowD3D9::handleWindowMessage(KWindowHandle handle, uint32_t message,
 void KWindowD3D9::setWorldView(float x, float y, float angle, float zoom, bool clear) {
     if (!device) return;
     if (clipRectActive) {
-        D3DVIEWPORT9 full =
-            renderingToTarget ? D3DVIEWPORT9{0, 0, uint32_t(actualWidth), uint32_t(actualHeight), 0.0f, 1.0f}
-                              : D3DVIEWPORT9{uint32_t(offsetX),
-                                             uint32_t(offsetY),
-                                             uint32_t(viewWidth),
-                                             uint32_t(viewHeight),
-                                             0.0f,
-                                             1.0f};
-        if (sceneOpen) device->EndScene();
-        device->SetViewport(&full);
-        if (sceneOpen) device->BeginScene();
+        // On the screen the whole shown area comes back: with letterbox bars
+        // it is larger than the view.
+        changeViewport(renderingToTarget
+                           ? D3DVIEWPORT9{0, 0, uint32_t(actualWidth), uint32_t(actualHeight), 0.0f, 1.0f}
+                           : shownViewport());
         clipRectActive = false;
     }
 

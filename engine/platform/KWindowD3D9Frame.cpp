@@ -68,12 +68,13 @@ constexpr uint32_t kAllColourWrites = D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENA
 // [SECTION] Viewports and the device view
 
 D3DVIEWPORT9 KWindowD3D9::shownViewport() const {
-    return D3DVIEWPORT9{uint32_t(offsetX), uint32_t(offsetY), uint32_t(actualWidth), uint32_t(actualHeight),
-                        0.0f, 1.0f};
+    return D3DVIEWPORT9{
+        uint32_t(offsetX), uint32_t(offsetY), uint32_t(actualWidth), uint32_t(actualHeight), 0.0f, 1.0f};
 }
 
 D3DVIEWPORT9 KWindowD3D9::wholeViewport() const {
-    return D3DVIEWPORT9{0, 0, presentParameters.BackBufferWidth, presentParameters.BackBufferHeight, 0.0f, 1.0f};
+    return D3DVIEWPORT9{0,    0,   presentParameters.BackBufferWidth, presentParameters.BackBufferHeight,
+                        0.0f, 1.0f};
 }
 
 void KWindowD3D9::changeViewport(const D3DVIEWPORT9 &viewport) {
@@ -85,8 +86,8 @@ void KWindowD3D9::changeViewport(const D3DVIEWPORT9 &viewport) {
 void KWindowD3D9::setDeviceView(const KMatrix4x4 &extra, int32_t width, int32_t height) {
     KMatrix4x4 view, centring;
     KMatrix4x4::concatenate(&view, &viewMatrix, &extra);
-    KMatrix4x4::makeTranslation(&centring, float(gameWidth / 2 - width / 2), float(height / 2 - gameHeight / 2),
-                                0.0f);
+    KMatrix4x4::makeTranslation(&centring, float(gameWidth / 2 - width / 2),
+                                float(height / 2 - gameHeight / 2), 0.0f);
     KMatrix4x4::concatenate(&view, &view, &centring);
     D3DMATRIX deviceView = toDevice(view);
     device->SetTransform(D3DTS_VIEW, &deviceView);
@@ -96,7 +97,8 @@ void KWindowD3D9::setDeviceView(const KMatrix4x4 &extra, int32_t width, int32_t 
 
 void KWindowD3D9::drawOverlays() {
     auto brightnessOverlay = [this](float width, float height) {
-        if (brightness < 1.0f) KGraphicD3D9::fillRect(-1.0f, -1.0f, width + 1, height + 1, 0, 0, 0, 1 - brightness);
+        if (brightness < 1.0f)
+            KGraphicD3D9::fillRect(-1.0f, -1.0f, width + 1, height + 1, 0, 0, 0, 1 - brightness);
     };
     if (!aspectCorrected) {
         brightnessOverlay(float(gameWidth), float(gameHeight));
@@ -119,7 +121,8 @@ void KWindowD3D9::drawOverlays() {
     KMatrix4x4 projection, view, world;
     KMatrix4x4::makeOrthographic(&projection, float(bufferWidth), float(bufferHeight), 0.0f, 1.0f);
     KMatrix4x4::makeTranslation(&view, float(-(bufferWidth / 2)), float(bufferHeight / 2), 0.0f);
-    D3DMATRIX deviceProjection = toDevice(projection), deviceView = toDevice(view), deviceWorld = toDevice(world);
+    D3DMATRIX deviceProjection = toDevice(projection), deviceView = toDevice(view),
+              deviceWorld = toDevice(world);
     device->SetTransform(D3DTS_PROJECTION, &deviceProjection);
     device->SetTransform(D3DTS_VIEW, &deviceView);
     device->SetTransform(D3DTS_WORLD, &deviceWorld);
@@ -150,9 +153,9 @@ bool KWindowD3D9::confinePointer(bool keepPosition) {
                            : KRect{0, 0, gameWidth, gameHeight};
     ws->clipCursor(&area);
     if (!keepPosition) return shownArea;
-    bool changed = shownArea ? KInputDevice::setWindowScale(float(gameHeight) / float(actualHeight), offsetX,
-                                                            offsetY)
-                             : KInputDevice::setWindowScale(1.0f, 0, 0);
+    bool changed =
+        shownArea ? KInputDevice::setWindowScale(float(gameHeight) / float(actualHeight), offsetX, offsetY)
+                  : KInputDevice::setWindowScale(1.0f, 0, 0);
     if (changed) KInputDevice::setMousePosition(gameX, gameY);
     return shownArea;
 }
@@ -280,7 +283,8 @@ void KWindowD3D9::setMaxFrameRate(int32_t rate) {
     bool syncedBefore = maxFrameRate >= 0;
     maxFrameRate = rate;
     if (syncedBefore == (rate >= 0)) return;
-    presentParameters.PresentationInterval = rate >= 0 ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
+    presentParameters.PresentationInterval =
+        rate >= 0 ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
     if (!device) return;
 
     deviceBusy = true;
@@ -290,7 +294,8 @@ void KWindowD3D9::setMaxFrameRate(int32_t rate) {
     }
     releaseDeviceResources(false);
     HRESULT result = device->Reset(&presentParameters);
-    if (FAILED(result)) KMiscTools::logLine("D3D9: Reset returned 0x%X for setMaxFrameRate, ERROR", uint32_t(result));
+    if (FAILED(result))
+        KMiscTools::logLine("D3D9: Reset returned 0x%X for setMaxFrameRate, ERROR", uint32_t(result));
     setDefaultRenderStates();
     D3DVIEWPORT9 whole = wholeViewport(), shown = shownViewport();
     device->SetViewport(&whole);
@@ -364,8 +369,9 @@ void KWindowD3D9::setClipRect(bool on, float x1, float y1, float x2, float y2) {
     if (!device || deviceBusy) return;
     if (!on) {
         if (!clipRectActive) return;
-        changeViewport(renderingToTarget ? D3DVIEWPORT9{0, 0, uint32_t(actualWidth), uint32_t(actualHeight), 0.0f, 1.0f}
-                                         : shownViewport());
+        changeViewport(renderingToTarget
+                           ? D3DVIEWPORT9{0, 0, uint32_t(actualWidth), uint32_t(actualHeight), 0.0f, 1.0f}
+                           : shownViewport());
         KMatrix4x4 projection, none;
         KMatrix4x4::makeOrthographic(&projection, float(viewWidth), float(viewHeight), 0.0f, 1.0f);
         D3DMATRIX deviceProjection = toDevice(projection);
@@ -375,10 +381,12 @@ void KWindowD3D9::setClipRect(bool on, float x1, float y1, float x2, float y2) {
         return;
     }
 
-    float clampedX1 = std::clamp(x1, 0.0f, float(viewWidth)), clampedX2 = std::clamp(x2, 0.0f, float(viewWidth));
+    float clampedX1 = std::clamp(x1, 0.0f, float(viewWidth)),
+          clampedX2 = std::clamp(x2, 0.0f, float(viewWidth));
     float clampedY1 = std::clamp(y1, 0.0f, float(viewHeight));
     float clampedY2 = std::clamp(y2, 0.0f, float(viewHeight));
-    int32_t ix1 = int32_t(clampedX1), iy1 = int32_t(clampedY1), ix2 = int32_t(clampedX2), iy2 = int32_t(clampedY2);
+    int32_t ix1 = int32_t(clampedX1), iy1 = int32_t(clampedY1), ix2 = int32_t(clampedX2),
+            iy2 = int32_t(clampedY2);
     int64_t px1 = ix1, py1 = iy1, px2 = ix2, py2 = iy2;
     if (!renderingToTarget && viewWidth > 0 && viewHeight > 0) {
         px1 = int64_t(actualWidth) * ix1 / viewWidth + offsetX;
@@ -388,8 +396,12 @@ void KWindowD3D9::setClipRect(bool on, float x1, float y1, float x2, float y2) {
     }
     // A reversed rectangle clips everything away rather than making a
     // viewport the device refuses.
-    D3DVIEWPORT9 viewport{uint32_t(px1), uint32_t(py1), uint32_t(std::max<int64_t>(px2 - px1, 0)),
-                          uint32_t(std::max<int64_t>(py2 - py1, 0)), 0.0f, 1.0f};
+    D3DVIEWPORT9 viewport{uint32_t(px1),
+                          uint32_t(py1),
+                          uint32_t(std::max<int64_t>(px2 - px1, 0)),
+                          uint32_t(std::max<int64_t>(py2 - py1, 0)),
+                          0.0f,
+                          1.0f};
     changeViewport(viewport);
     clipRect[0] = clampedX1;
     clipRect[1] = clampedY1;
@@ -506,8 +518,8 @@ void KWindowD3D9::setMaterialColor(float r, float g, float b, float a) {
 
 // [SECTION] Back-buffer capture
 
-bool KWindowD3D9::readBackBufferPixels(const uint8_t *bits, int32_t pitch, D3DFORMAT format, int32_t x, int32_t y,
-                                       int32_t w, int32_t h, uint32_t *out) {
+bool KWindowD3D9::readBackBufferPixels(const uint8_t *bits, int32_t pitch, D3DFORMAT format, int32_t x,
+                                       int32_t y, int32_t w, int32_t h, uint32_t *out) {
     int32_t step;
     switch (format) {
     case D3DFMT_A8R8G8B8:
@@ -555,7 +567,8 @@ bool KWindowD3D9::getBackBufferAsImage(int32_t width, int32_t height, KImage *ou
     Surface *backBuffer = nullptr;
     HRESULT result = device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
     if (FAILED(result)) {
-        KMiscTools::logLine("D3D9: GetBackBuffer returned 0x%X for getBackBufferAsImage, ERROR", uint32_t(result));
+        KMiscTools::logLine("D3D9: GetBackBuffer returned 0x%X for getBackBufferAsImage, ERROR",
+                            uint32_t(result));
         return false;
     }
     D3DSURFACE_DESC desc;
@@ -568,7 +581,8 @@ bool KWindowD3D9::getBackBufferAsImage(int32_t width, int32_t height, KImage *ou
     Texture *copy = nullptr;
     result = device->CreateTexture(desc.Width, desc.Height, 1, 0, desc.Format, D3DPOOL_SYSTEMMEM, &copy);
     if (FAILED(result)) {
-        KMiscTools::logLine("D3D9: CreateTexture returned 0x%X for getBackBufferAsImage, ERROR", uint32_t(result));
+        KMiscTools::logLine("D3D9: CreateTexture returned 0x%X for getBackBufferAsImage, ERROR",
+                            uint32_t(result));
         backBuffer->Release();
         return false;
     }
@@ -600,8 +614,8 @@ bool KWindowD3D9::getBackBufferAsImage(int32_t width, int32_t height, KImage *ou
                   int64_t(offsetX) + areaWidth <= int64_t(desc.Width) &&
                   int64_t(offsetY) + areaHeight <= int64_t(desc.Height);
     uint32_t *pixels = inside ? KImage::allocatePixels(areaWidth, areaHeight) : nullptr;
-    bool read = pixels && readBackBufferPixels(static_cast<const uint8_t *>(locked.pBits), locked.Pitch, desc.Format,
-                                               offsetX, offsetY, areaWidth, areaHeight, pixels);
+    bool read = pixels && readBackBufferPixels(static_cast<const uint8_t *>(locked.pBits), locked.Pitch,
+                                               desc.Format, offsetX, offsetY, areaWidth, areaHeight, pixels);
     copy->UnlockRect(0);
     release();
     if (!read) {

@@ -59,14 +59,14 @@ void KWindowD3D9::computeAspectCorrection(int32_t desktopW, int32_t desktopH, in
     aspectScale = scale;
     *w = desktopW;
     *h = desktopH;
-    KMiscTools::logLine("D3D9: enabling 4:3 aspect correction, actual game window resized to %dx%d", actualWidth,
-                        actualHeight);
+    KMiscTools::logLine("D3D9: enabling 4:3 aspect correction, actual game window resized to %dx%d",
+                        actualWidth, actualHeight);
 }
 
 D3DFORMAT KWindowD3D9::chooseFullScreenFormat() {
     auto passes = [this](D3DFORMAT format) {
-        return direct3d && SUCCEEDED(direct3d->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, format, 0,
-                                                                  D3DRTYPE_SURFACE, format));
+        return direct3d && SUCCEEDED(direct3d->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, format,
+                                                                 0, D3DRTYPE_SURFACE, format));
     };
     if (requestedDepth == 24 || requestedDepth == 32) {
         if (passes(D3DFMT_X8R8G8B8)) return D3DFMT_X8R8G8B8;
@@ -125,9 +125,9 @@ bool KWindowD3D9::toggleFullScreen(bool on, int32_t width, int32_t height) {
         for (int32_t index = 0; !found && ws->modeAt(index, &mode); ++index)
             found = mode.bits >= 15 && mode.width == width && mode.height == height;
         if (!found) {
-            KMiscTools::logLine(
-                "D3D9: failed to switch to fullscreen in toggleFullScreen, %dx%d mode not found, desktop is %dx%d",
-                width, height, desktopWidth, desktopHeight);
+            KMiscTools::logLine("D3D9: failed to switch to fullscreen in toggleFullScreen, %dx%d mode not "
+                                "found, desktop is %dx%d",
+                                width, height, desktopWidth, desktopHeight);
             fullScreen = false;
             gameWidth = oldGameWidth;
             gameHeight = oldGameHeight;
@@ -161,8 +161,8 @@ bool KWindowD3D9::toggleFullScreen(bool on, int32_t width, int32_t height) {
     waitForDevice("toggleFullScreen");
     D3DFORMAT format = presentParameters.BackBufferFormat;
     depth = format == D3DFMT_R8G8B8 || format == D3DFMT_X8R8G8B8 ? 32 : 16;
-    KMiscTools::logLine("D3D9: toggling display mode to %s, %dx%d, depth %d", fullScreen ? "fullscreen" : "windowed",
-                        width, height, depth);
+    KMiscTools::logLine("D3D9: toggling display mode to %s, %dx%d, depth %d",
+                        fullScreen ? "fullscreen" : "windowed", width, height, depth);
     resetUntilDone("toggleFullScreen");
 
     if (fullScreen) {
@@ -227,7 +227,8 @@ void KWindowD3D9::resizeGameWindow(int32_t width, int32_t height) {
     resetDevice("resizeGameWindow");
     gameWidth = actualWidth = viewWidth = targetTextureWidth = width;
     gameHeight = actualHeight = viewHeight = targetTextureHeight = height;
-    D3DVIEWPORT9 viewport{uint32_t(offsetX), uint32_t(offsetY), uint32_t(width), uint32_t(height), 0.0f, 1.0f};
+    D3DVIEWPORT9 viewport{
+        uint32_t(offsetX), uint32_t(offsetY), uint32_t(width), uint32_t(height), 0.0f, 1.0f};
     device->SetViewport(&viewport);
     sceneOpen = SUCCEEDED(device->BeginScene());
     resetWorldView();

@@ -317,14 +317,14 @@ TEST_F(FrameTest, TheAspectCorrectionTakesItsBranchByTheTwoShapes) {
         {1920, 1080, 1200, 900, "widescreen", true, 1440, 1080, 240, 0},
         {1920, 1080, 1600, 900, "widescreen", true, 1920, 1080, 0, 0},
         {1280, 1024, 1600, 900, "narrow", true, 1280, 720, 0, 152},
-        {1280, 720, 1600, 900, "widescreen", true, 1280, 720, 0, 0},  // equal shapes
+        {1280, 720, 1600, 900, "widescreen", true, 1280, 720, 0, 0},   // equal shapes
         {1280, 1024, 640, 507, "narrow", true, 1280, 1014, 0, 5},      // just past 0.01
-        {1280, 1024, 640, 511, "4:3 screen", false, 640, 511, 0, 0},    // within 0.01
-        {2560, 1080, 1200, 900, "4:3 screen", false, 1200, 900, 0, 0},   // 2.0 or wider
+        {1280, 1024, 640, 511, "4:3 screen", false, 640, 511, 0, 0},   // within 0.01
+        {2560, 1080, 1200, 900, "4:3 screen", false, 1200, 900, 0, 0}, // 2.0 or wider
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::to_string(c.gameW) + "x" + std::to_string(c.gameH) + " on " + std::to_string(c.desktopW) +
-                     "x" + std::to_string(c.desktopH));
+        SCOPED_TRACE(std::to_string(c.gameW) + "x" + std::to_string(c.gameH) + " on " +
+                     std::to_string(c.desktopW) + "x" + std::to_string(c.desktopH));
         KWindowD3D9 window;
         window.aspectCorrection = true;
         window.fullScreen = true;
@@ -405,6 +405,12 @@ TEST_F(FrameTest, ALetterboxedFullScreenShowsBarsAndHoldsThePointerOnThePicture)
     window.setClipRect(false, 0, 0, 0, 0);
     EXPECT_EQ(window.device->state().viewport.X, 240u);
     EXPECT_EQ(window.device->state().viewport.Width, 1440u);
+    // A camera change that ends a clip also gives back the whole picture.
+    window.setClipRect(true, 10, 10, 20, 20);
+    window.resetWorldView();
+    EXPECT_FALSE(window.clipRectActive);
+    EXPECT_EQ(window.device->state().viewport.Width, 1440u);
+    EXPECT_EQ(window.device->state().viewport.Height, 1080u);
 
     // Asking again for full screen changes nothing.
     uint32_t resets = window.device->stats().resets;
@@ -419,9 +425,9 @@ TEST_F(FrameTest, AMissingModeFailsAndLeavesTheWindowAsItWas) {
     uint32_t resets = window.device->stats().resets;
     log.messages();
     EXPECT_FALSE(window.toggleFullScreen(true, 1200, 900));
-    const std::vector<std::string> expected = {
-        "D3D9: actual game window: 1200 x 900",
-        "D3D9: failed to switch to fullscreen in toggleFullScreen, 1200x900 mode not found, desktop is 1920x1080"};
+    const std::vector<std::string> expected = {"D3D9: actual game window: 1200 x 900",
+                                               "D3D9: failed to switch to fullscreen in toggleFullScreen, "
+                                               "1200x900 mode not found, desktop is 1920x1080"};
     EXPECT_EQ(log.messages(), expected);
     EXPECT_FALSE(window.fullScreen);
     EXPECT_TRUE(window.device->presentParameters().Windowed);
