@@ -121,11 +121,32 @@ TEST_F(FrameTest, AnAdoptedWindowIsNeverHeldToTheLimit) {
         window.setMaxFrameRate(30);
         frameAfter(window, 1);
         EXPECT_EQ(frameAfter(window, 2), 0);
-        // Adopted windows stay windowed.
+        // Adopted windows stay windowed, and follow their owner's size.
         EXPECT_TRUE(window.setFullScreen(true));
         EXPECT_FALSE(window.fullScreen);
+        window.resizeGameWindow(400, 300);
+        EXPECT_EQ(window.getWidth(), 400);
+        EXPECT_EQ(window.getActualHeight(), 300);
+        EXPECT_EQ(window.device->presentParameters().BackBufferWidth, 400u);
+        EXPECT_EQ(window.device->state().viewport.Height, 300u);
+        EXPECT_TRUE(window.sceneOpen);
+        window.renderingToTarget = true;
+        log.messages();
+        window.resizeGameWindow(200, 100);
+        EXPECT_EQ(log.messages(),
+                  std::vector<std::string>{"D3D9: resizeGameWindow called while rendering to target, ERROR"});
+        EXPECT_EQ(window.getWidth(), 400);
+        window.renderingToTarget = false;
     }
     windows->destroyWindow(host);
+}
+
+TEST_F(FrameTest, AnOwnWindowIsNotResizedFromOutside) {
+    KWindowD3D9 window;
+    ASSERT_TRUE(window.openGameWindow(320, 240, 32, true, "own"));
+    window.resizeGameWindow(400, 300);
+    EXPECT_EQ(window.getWidth(), 320);
+    EXPECT_EQ(window.device->presentParameters().BackBufferWidth, 320u);
 }
 
 TEST_F(FrameTest, TheFrameTimeAveragesTheLastEightClampedIntervals) {
