@@ -400,5 +400,8 @@ void KGame::makeAbsolutePath(char *out, const char *path, const char *base) {
 }
 
 void KGame::computeTicks() {
-    if (window) window->pumpMessages();
+    if (!window) return;
+    window->pumpMessages();
+    frameTime = window->getFrameTime();
+    tickAccumulator += frameTime;
 }

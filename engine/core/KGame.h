@@ -63,7 +63,9 @@ public:
     // table's encoding (stringsEncoding), or null.
     const char *getString(const char *key) const;
     void freeStrings();
-    // Once per frame: the window handles its pending messages.
+    // Once per frame: the window handles its pending messages, then its
+    // averaged frame time is read into frameTime and added to the tick
+    // accumulator.
     void computeTicks();
     // `path` made absolute against `base` into a 260-byte buffer (at most
     // 259 characters, '/' separators). A path starting with '/' is already
@@ -74,6 +76,11 @@ public:
     static KGame *getGame();
 
     KWindowD3D9 *window = nullptr;
+    // The window's averaged frame time in ms, read by computeTicks.
+    double frameTime = 0.0;
+    // Milliseconds of game time counted by computeTicks; run sets it to 0
+    // before its loop.
+    double tickAccumulator = 0.0;
     // The per-user state folder, absolute, without a trailing separator.
     char statePath[kPathSize] = {};
     // 0 ANSI, 1 UTF-8, 3 UTF-16 little-endian.

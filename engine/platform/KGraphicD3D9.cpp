@@ -41,6 +41,19 @@ float clampUnit(float value) {
     return value;
 }
 
+// A colour channel as a byte: times 255, truncated, low 8 bits kept.
+uint32_t channelByte(float channel) {
+    float value = channel * 255.0f;
+    if (!(value > -2147483648.0f && value < 2147483647.0f)) return 0;
+    return uint32_t(int32_t(value)) & 0xFF;
+}
+
+struct PlainVertex {
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+};
+
 } // namespace
 
 // [SECTION] Object
@@ -299,4 +312,24 @@ void KGraphicD3D9::restoreRenderTargets() {
     for (KGraphicD3D9 *graphic = graphicList.head; graphic; graphic = KList<KGraphicD3D9>::nextOf(graphic)) {
         if (graphic->isRenderTarget && graphic->textureCount > 0 && !graphic->texture[0]) graphic->createTargetTexture();
     }
+}
+
+void KGraphicD3D9::fillRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
+    if (!(a > 0.0f) || !device || (window && window->deviceBusy)) return;
+    uint32_t colour = channelByte(a) << 24 | channelByte(r) << 16 | channelByte(g) << 8 | channelByte(b);
+    // The device space is y-up; the window's camera maps -y back down.
+    const PlainVertex strip[4] = {
+        {x1, -y1, 0.0f, colour, 0.0f, 0.0f},
+        {x2, -y1, 0.0f, colour, 0.0f, 0.0f},
+        {x1, -y2, 0.0f, colour, 0.0f, 0.0f},
+        {x2, -y2, 0.0f, colour, 0.0f, 0.0f},
+    };
+    const D3DMATRIX identity;
+    device->SetTexture(0, nullptr);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device->SetTransform(D3DTS_WORLD, &identity);
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip, sizeof(PlainVertex));
 }

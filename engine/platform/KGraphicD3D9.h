@@ -8,8 +8,9 @@
 //    sizes and formats, texture creation, the three upload ways (canvas
 //    piece, spliced, plain with or without mipmaps) and the conversion of
 //    32-bit RGBA pixels into each texture format.
-// Drawing, the blend settings and the render targets beyond the window's
-// minimum requirement are slots of KGraphic that do nothing yet.
+// fillRect draws the filled rectangles the window needs while presenting a
+// frame. Drawing, the blend settings and the render targets beyond the
+// window's minimum requirement are slots of KGraphic that do nothing yet.
 #pragma once
 
 #include <cstdint>
@@ -128,6 +129,10 @@ public:
     static void releaseDeviceResources(bool all);
     // After a reset: every render target gets its texture again.
     static void restoreRenderTargets();
+    // A rectangle of the drawing window blended with source alpha over the
+    // target, whatever the graphics' own blend settings; nothing when a <= 0
+    // or while the device is being reset. Colours are 0..1.
+    static void fillRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a);
 
     // [SECTION] Fields
     bool colorKeyEnabled = false;

@@ -68,13 +68,6 @@ uint32_t kilobytesRoundedUp(uint64_t bytes) {
     return uint32_t((bytes + 1023) / 1024);
 }
 
-// A colour channel as a byte: times 255, truncated, low 8 bits kept.
-uint32_t channelByte(float channel) {
-    float value = channel * 255.0f;
-    if (!(value > -2147483648.0f && value < 2147483647.0f)) return 0;
-    return uint32_t(int32_t(value)) & 0xFF;
-}
-
 D3DMATRIX toDevice(const KMatrix4x4 &matrix) {
     D3DMATRIX result;
     std::memcpy(result.m, matrix.m, sizeof matrix.m);
@@ -129,9 +122,6 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
     cleanUp();
     KMiscTools::logLine("D3D9: creating %dx%d game window (%s mode)", width, height,
                         windowed ? "windowed" : "fullscreen");
-    // Full screen arrives with the display-mode work; until then every
-    // window opens windowed.
-    windowed = true;
 
     // 3-4: the device object and the window class.
     direct3d = Direct3D9::create(*ws);
@@ -163,10 +153,11 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
     requestedDepth = depth = depthBits;
     desktopWidth = ws->screenWidth();
     desktopHeight = ws->screenHeight();
+    computeAspectCorrection(desktopWidth, desktopHeight, &width, &height);
     displayFrequency = ws->currentMode().refresh;
 
     // 7-10: style, accelerators, title, window.
-    uint32_t style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    uint32_t style = fullScreen ? WS_POPUP : WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     acceleratorTable[0] = {uint8_t(FVIRTKEY | FALT | FNOINVERT), uint16_t(VK_RETURN), kAcceleratorCommand};
     acceleratorTable[1] = {FVIRTKEY, uint16_t(VK_F10), kAcceleratorCommand};
     accelerators = acceleratorTable;
@@ -215,7 +206,8 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
     adapterName[sizeof adapterName - 1] = '\0';
     KMiscTools::logLine("D3D9: display driver is '%s'", identifier.Driver);
 
-    // 14: depth and stencil.
+    // 13-14: the full-screen format, depth and stencil.
+    if (fullScreen) presentParameters.BackBufferFormat = chooseFullScreenFormat();
     int32_t depthBufferBits = 0, stencilBufferBits = 0;
     if ((wantDepthBuffer || wantStencilBuffer) &&
         !chooseDepthStencilFormat(&depthBufferBits, &stencilBufferBits)) {
@@ -258,6 +250,7 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
 
     D3DFORMAT backFormat = presentParameters.BackBufferFormat;
     depth = backFormat == D3DFMT_R8G8B8 || backFormat == D3DFMT_X8R8G8B8 ? 32 : 16;
+    if (fullScreen) KMiscTools::logLine("D3D9: switched to fullscreen mode, %dx%dx%d", width, height, depth);
     if (presentParameters.EnableAutoDepthStencil) {
         if (depthBufferBits) KMiscTools::logLine("D3D9: created %d bits depth buffer", depthBufferBits);
         if (stencilBufferBits) KMiscTools::logLine("D3D9: created %d bits stencil buffer", stencilBufferBits);
@@ -296,7 +289,8 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
                             supported(renderTargetFormatSupported[i]));
     }
 
-    // 20: shown and focused.
+    // 20: placed over the emulated screen, shown and focused.
+    if (fullScreen) ws->moveWindow(window, KRect{0, 0, width, height});
     ws->show(window, SW_SHOWNORMAL);
     ws->setForegroundWindow(window);
 
@@ -321,6 +315,8 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
     KBatchD3D9::attachWindow(this);
     drawingWindow = this;
     KInputDevice::initialize(this);
+    if (fullScreen && confinePointer(false))
+        KInputDevice::setWindowScale(float(gameHeight) / float(actualHeight), offsetX, offsetY);
     KMiscTools::gameWindow = this;
 
     // 28: minimum requirements.
@@ -444,7 +440,14 @@ void KWindowD3D9::resetDevice(const char *caller) {
         sceneOpen = false;
     }
     releaseDeviceResources(false);
+    waitForDevice(caller);
+    resetUntilDone(caller);
+    deviceBusy = false;
+    setDefaultRenderStates();
+    restoreDeviceResources();
+}
 
+void KWindowD3D9::waitForDevice(const char *caller) {
     bool logged = false;
     HRESULT result;
     while (FAILED(result = device->TestCooperativeLevel()) && result != D3DERR_DEVICENOTRESET) {
@@ -456,7 +459,11 @@ void KWindowD3D9::resetDevice(const char *caller) {
         pumpMessages();
         KMiscTools::sleepMs(3);
     }
-    logged = false;
+}
+
+void KWindowD3D9::resetUntilDone(const char *caller) {
+    bool logged = false;
+    HRESULT result;
     while (FAILED(result = device->Reset(&presentParameters))) {
         if (!logged) {
             KMiscTools::logLine("D3D9: waiting for device in %s, Reset returned 0x%X", caller,
@@ -466,9 +473,6 @@ void KWindowD3D9::resetDevice(const char *caller) {
         pumpMessages();
         KMiscTools::sleepMs(3);
     }
-    deviceBusy = false;
-    setDefaultRenderStates();
-    restoreDeviceResources();
 }
 
 void KWindowD3D9::cleanUp() {
@@ -733,17 +737,11 @@ int64_t KWindowD3D9::handleWindowMessage(KWindowHandle handle, uint32_t message,
 void KWindowD3D9::setWorldView(float x, float y, float angle, float zoom, bool clear) {
     if (!device) return;
     if (clipRectActive) {
-        D3DVIEWPORT9 full =
-            renderingToTarget ? D3DVIEWPORT9{0, 0, uint32_t(actualWidth), uint32_t(actualHeight), 0.0f, 1.0f}
-                              : D3DVIEWPORT9{uint32_t(offsetX),
-                                             uint32_t(offsetY),
-                                             uint32_t(viewWidth),
-                                             uint32_t(viewHeight),
-                                             0.0f,
-                                             1.0f};
-        if (sceneOpen) device->EndScene();
-        device->SetViewport(&full);
-        if (sceneOpen) device->BeginScene();
+        // On the screen the whole shown area comes back: with letterbox bars
+        // it is larger than the view.
+        changeViewport(renderingToTarget
+                           ? D3DVIEWPORT9{0, 0, uint32_t(actualWidth), uint32_t(actualHeight), 0.0f, 1.0f}
+                           : shownViewport());
         clipRectActive = false;
     }
 
@@ -776,29 +774,6 @@ void KWindowD3D9::resetWorldView() {
     setWorldView(0.0f, 0.0f, 0.0f, 1.0f, false);
 }
 
-void KWindowD3D9::setClearColor(float r, float g, float b, float a) {
-    clearColor = channelByte(a) << 24 | channelByte(r) << 16 | channelByte(g) << 8 | channelByte(b);
-}
-
-// [SECTION] Frame clock
-
-void KWindowD3D9::resetFrameTime() {
-    lastFrameTime = -1;
-    averageFrameTime = 0.0;
-    frameTimeCount = 0;
-    for (double &entry : frameTimeHistory)
-        entry = 0.0;
-}
-
-double KWindowD3D9::getFrameTime() {
-    return averageFrameTime > 0.0 ? averageFrameTime : 16.666666666666668;
-}
-
-// Only the value until the frame-pacing work adds the presentation switch.
-void KWindowD3D9::setMaxFrameRate(int32_t rate) {
-    maxFrameRate = rate;
-}
-
 // [SECTION] Settings and queries
 
 void KWindowD3D9::setAspectCorrection(bool allowed) {
@@ -819,17 +794,8 @@ int32_t KWindowD3D9::getDesktopHeight() {
     return KWindowSystem::get()->screenHeight();
 }
 
-int32_t KWindowD3D9::getDisplayFrequency() {
-    return fullScreen ? displayFrequency : KWindowSystem::get()->currentMode().refresh;
-}
-
 void KWindowD3D9::setExternalWindow(KWindowHandle handle) {
     externalWindow = handle;
-}
-
-bool KWindowD3D9::setFullScreen(bool on) {
-    if (on == fullScreen) return true;
-    return toggleFullScreen(on, gameWidth, gameHeight);
 }
 
 void KWindowD3D9::setTitle(const char *text) {
@@ -837,10 +803,6 @@ void KWindowD3D9::setTitle(const char *text) {
     if (!window || !ws->isWindow(window)) return;
     storeTitle(text);
     ws->setTitle(window, title);
-}
-
-void KWindowD3D9::setBrightness(float value) {
-    brightness = value;
 }
 
 bool KWindowD3D9::isQuitRequested() {
@@ -987,45 +949,3 @@ void KWindowD3D9::setMouseFilter(bool on) {
     mouseFilter = on;
     KInputDevice::filterOn = on;
 }
-
-void KWindowD3D9::leaveFullScreen() {
-    if (!fullScreen) return;
-    fullScreen = false;
-    returnToFullScreen = true;
-}
-
-// [SECTION] Slots of later work
-// Display modes, frame presentation and the drawing states are completed by
-// the frame-pacing and display-mode work; until then they do nothing.
-
-bool KWindowD3D9::fitsDesktop(int32_t, int32_t) {
-    return true;
-}
-
-bool KWindowD3D9::toggleFullScreen(bool on, int32_t, int32_t) {
-    return on == fullScreen;
-}
-
-void KWindowD3D9::resizeGameWindow(int32_t, int32_t) {}
-void KWindowD3D9::setProjectionMatrix(const float *) {}
-void KWindowD3D9::setWorldMatrix(const float *) {}
-void KWindowD3D9::setClipRect(bool, float, float, float, float) {}
-void KWindowD3D9::setStencilClip(bool, bool, float, bool) {}
-void KWindowD3D9::endStencilClip() {}
-void KWindowD3D9::begin3D(bool, bool, int32_t) {}
-void KWindowD3D9::setTransform(int32_t, const float *) {}
-void KWindowD3D9::setAmbientLight(float, float, float, float) {}
-void KWindowD3D9::setLight(int32_t, const KWindowLight *) {}
-void KWindowD3D9::setMaterialColor(float, float, float, float) {}
-void KWindowD3D9::end3D() {}
-void KWindowD3D9::flipBackBuffer(bool, bool) {}
-
-bool KWindowD3D9::getBackBufferAsImage(int32_t, int32_t, KImage *) {
-    return false;
-}
-
-bool KWindowD3D9::saveBackBuffer(const char *, int32_t, int32_t, int32_t) {
-    return false;
-}
-
-void KWindowD3D9::enumerateDisplayModes(KDisplayModeCallback) {}

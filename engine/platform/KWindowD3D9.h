@@ -4,8 +4,8 @@
 //    first depth-stencil format that fits, capability and format logs, both
 //    buffers cleared, the camera, the hooks of the graphics, batches and
 //    input, the minimum requirements; every failure cleans up and leaves the
-//    object ready for another try. Windowed only: a full-screen request
-//    opens a window until the display-mode work adds full screen.
+//    object ready for another try. Full screen is the window system's
+//    emulated mode: the back buffer keeps the chosen size.
 //  - The device reset sequence and its wait loops, the default render
 //    states, clean-up, the message pump and the 2D camera.
 //  - The window procedure: messages become KWindowEvent records for the
@@ -13,8 +13,11 @@
 //  - Three statics point at the window: KMiscTools::gameWindow (message
 //    boxes), drawingWindow (graphics, batches, pixel shaders) and the input
 //    window of KInputDevice.
-// The frame, display-mode and drawing-state slots that later work completes
-// are present in their least form (they do nothing or answer false).
+//  - KWindowD3D9Frame.cpp: the flip (overlays, presentation, device loss,
+//    background wait, frame limit and frame clock), the camera and clip
+//    states, the fixed-function 3D states and the back-buffer capture.
+//  - KWindowD3D9Modes.cpp: aspect correction, full screen and windowed
+//    switches, resizing an adopted window, the desktop and its modes.
 #pragma once
 
 #include <cstdint>
@@ -114,10 +117,6 @@ public:
     // the presentation parameters and turns it on there; false when none fits.
     bool chooseDepthStencilFormat(int32_t *depthBits, int32_t *stencilBits);
     void setDefaultRenderStates();
-    // The shown part of the back buffer as an RGBA picture of width x height;
-    // false when it cannot be read. Least form until frame presentation
-    // reads the back buffer: always false.
-    bool getBackBufferAsImage(int32_t width, int32_t height, KImage *out);
     // The reset sequence: releases the device resources, waits for the device
     // (logging the first failure of each loop as "D3D9: waiting for device in
     // <caller>, ... returned 0x%X", pumping and sleeping 3 ms between tries),
@@ -130,6 +129,19 @@ public:
     // cursor over the frame.
     static int64_t handleWindowMessage(KWindowHandle handle, uint32_t message, uint64_t wParam,
                                        int64_t lParam);
+    // Fits a game of w x h onto a desktop of desktopW x desktopH: sets the
+    // shown area, offsets, scale and flags; in full screen with the
+    // correction allowed and a fitting shape, w and h become the desktop size.
+    void computeAspectCorrection(int32_t desktopW, int32_t desktopH, int32_t *w, int32_t *h);
+    // The back-buffer format for full screen, by the requested depth.
+    d3d9sw::D3DFORMAT chooseFullScreenFormat();
+    // The shown area of the back buffer as RGBA pixels, resized to
+    // width x height; false (logged) when it cannot be read.
+    bool getBackBufferAsImage(int32_t width, int32_t height, KImage *out);
+    // Reads a w x h block at (x, y) of locked back-buffer rows into RGBA
+    // pixels (alpha 255); false for a format it cannot read.
+    static bool readBackBufferPixels(const uint8_t *bits, int32_t pitch, d3d9sw::D3DFORMAT format, int32_t x,
+                                     int32_t y, int32_t w, int32_t h, uint32_t *out);
 
     bool wantDepthBuffer = true;
     bool wantStencilBuffer = true;
@@ -222,6 +234,24 @@ private:
     void restoreDeviceResources();
     // Clears the back buffer and the one behind it to black.
     void clearBothBuffers();
+    // The two waits of a reset: for a device that can be reset, then for a
+    // Reset that succeeds; the first failure of each is logged for `caller`.
+    void waitForDevice(const char *caller);
+    void resetUntilDone(const char *caller);
+    // A viewport change, closing and reopening the scene around it when open.
+    void changeViewport(const d3d9sw::D3DVIEWPORT9 &viewport);
+    d3d9sw::D3DVIEWPORT9 shownViewport() const;
+    d3d9sw::D3DVIEWPORT9 wholeViewport() const;
+    // The device view: the camera, then `extra`, then the centring of a view
+    // of viewWidth x viewHeight (or of the clip's size) on the game.
+    void setDeviceView(const KMatrix4x4 &extra, int32_t width, int32_t height);
+    // The letterbox bars, the type 107 event and the brightness overlay.
+    void drawOverlays();
+    // In full screen: holds the pointer inside the picture and keeps its
+    // game position when the input scale changes. True for the shown area.
+    bool confinePointer(bool keepPosition);
+    // The frame limit and the frame clock of a good flip.
+    void countFrame();
 
     KAccelerator acceleratorTable[2];
     std::string className;

@@ -447,6 +447,17 @@ TEST_F(KGameTest, ComputeTicksPumpsTheWindowWhenThereIsOne) {
     EXPECT_EQ(pumps, 2);
 }
 
+TEST_F(KGameTest, ComputeTicksHandsTheGameTheWindowsAveragedFrameTime) {
+    auto *window = new CountingWindow();
+    game.window = window;
+    game.computeTicks();
+    EXPECT_EQ(game.frameTime, 16.666666666666668);
+    window->averageFrameTime = 25.0;
+    game.computeTicks();
+    EXPECT_EQ(game.frameTime, 25.0);
+    EXPECT_DOUBLE_EQ(game.tickAccumulator, 16.666666666666668 + 25.0);
+}
+
 TEST(KGameLifeTest, TheGamePointerFollowsTheGameAndTheDestructorDeletesItsWindow) {
     EXPECT_EQ(KGame::getGame(), nullptr);
     int deleted = 0;
