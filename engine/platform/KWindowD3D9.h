@@ -234,6 +234,10 @@ private:
     void restoreDeviceResources();
     // Clears the back buffer and the one behind it to black.
     void clearBothBuffers();
+    // After a Reset: the default states, both buffers cleared over the whole
+    // back buffer, the shown viewport, the camera, and the graphics' device
+    // resources restored.
+    void restoreAfterReset();
     // The two waits of a reset: for a device that can be reset, then for a
     // Reset that succeeds; the first failure of each is logged for `caller`.
     void waitForDevice(const char *caller);

@@ -279,6 +279,16 @@ double KWindowD3D9::getFrameTime() {
     return averageFrameTime > 0.0 ? averageFrameTime : 16.666666666666668;
 }
 
+void KWindowD3D9::restoreAfterReset() {
+    setDefaultRenderStates();
+    D3DVIEWPORT9 whole = wholeViewport(), shown = shownViewport();
+    device->SetViewport(&whole);
+    clearBothBuffers();
+    device->SetViewport(&shown);
+    resetWorldView();
+    restoreDeviceResources();
+}
+
 void KWindowD3D9::setMaxFrameRate(int32_t rate) {
     bool syncedBefore = maxFrameRate >= 0;
     maxFrameRate = rate;
@@ -296,13 +306,7 @@ void KWindowD3D9::setMaxFrameRate(int32_t rate) {
     HRESULT result = device->Reset(&presentParameters);
     if (FAILED(result))
         KMiscTools::logLine("D3D9: Reset returned 0x%X for setMaxFrameRate, ERROR", uint32_t(result));
-    setDefaultRenderStates();
-    D3DVIEWPORT9 whole = wholeViewport(), shown = shownViewport();
-    device->SetViewport(&whole);
-    clearBothBuffers();
-    device->SetViewport(&shown);
-    resetWorldView();
-    restoreDeviceResources();
+    restoreAfterReset();
     deviceBusy = false;
     sceneOpen = SUCCEEDED(device->BeginScene());
 }

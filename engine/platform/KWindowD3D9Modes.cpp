@@ -189,13 +189,7 @@ bool KWindowD3D9::toggleFullScreen(bool on, int32_t width, int32_t height) {
     viewHeight = targetTextureHeight = gameHeight;
     renderingToTarget = false;
     deviceBusy = false;
-    setDefaultRenderStates();
-    D3DVIEWPORT9 whole = wholeViewport(), shown = shownViewport();
-    device->SetViewport(&whole);
-    clearBothBuffers();
-    device->SetViewport(&shown);
-    resetWorldView();
-    restoreDeviceResources();
+    restoreAfterReset();
 
     // A corrected full screen sets its scale at the next flip, which also
     // confines the pointer to the picture.
