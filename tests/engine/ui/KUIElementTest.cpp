@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/engine/core/KImageTestSupport.h"
 #include "tests/support/UITestSupport.h"
 
 namespace {
@@ -212,7 +213,9 @@ TEST_F(ElementTreeTest, DeletingAnElementClearsThePointersToItAndItsChildren) {
 
 TEST(ElementWithoutToolkit, AnElementMadeBeforeInitializeWarnsAndHasNoParent) {
     ASSERT_EQ(KUIElement::s_window, nullptr);
+    imagetest::LogCapture log;
     KUIElement element;
+    EXPECT_TRUE(log.contains("UI: element created before KUIElement::initialize() was called, WARNING"));
     EXPECT_EQ(element.getParent(), nullptr);
     EXPECT_EQ(KUIElement::s_elementCount, 1);
 }
