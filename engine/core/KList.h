@@ -23,6 +23,40 @@ public:
         count++;
     }
 
+    void prepend(T *member) {
+        member->prev = nullptr;
+        member->next = head;
+        if (head) head->prev = member;
+        head = member;
+        if (!member->next) tail = member;
+        count++;
+    }
+
+    // `at` must be in this list.
+    void insertBefore(T *member, T *at) {
+        if (at == head) {
+            prepend(member);
+            return;
+        }
+        member->prev = at->prev;
+        member->next = at;
+        at->prev->next = member;
+        at->prev = member;
+        count++;
+    }
+
+    void insertAfter(T *member, T *at) {
+        if (at == tail) {
+            append(member);
+            return;
+        }
+        member->next = at->next;
+        member->prev = at;
+        at->next->prev = member;
+        at->next = member;
+        count++;
+    }
+
     // Unlinks the member; its own links are left as they were.
     void remove(T *member) {
         if (member->prev) member->prev->next = member->next;

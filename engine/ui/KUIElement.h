@@ -1,8 +1,297 @@
-// KUIElement: a node of the UI tree. For now only its type exists, so that
-// events and widgets can carry element pointers; the UI toolkit work builds
-// the element itself (tree, layers, transforms, hit testing, animations).
+// KUIElement: a node of the retained-mode UI tree, and the toolkit's
+// process-wide state.
+//  - Tree: children in drawing order (last on top), ordering operations,
+//    names filed in a hash table, class tags that tell widget kinds apart.
+//  - Update: once per frame updateAll prepares the tree (effective alpha,
+//    world matrices, boxes, grid filing) and runs the animation pass
+//    (tracks, per-element update, held-down hooks).
+//  - Deletion: `delete` on an element runs its destructor at once. During a
+//    pass the raw storage is kept until the pass ends and the element is in
+//    a set of dead elements; passes walk a snapshot held outside the
+//    elements and test that set before and after every call-out, so nothing
+//    reads a destroyed element.
+// Drawing, input dispatch, messages and custom collision shapes come with
+// their own work; their operations keep their places here.
 #pragma once
 
-#include "engine/core/KObjectBase.h"
+#include <cstddef>
+#include <cstdint>
+#include <new>
 
-class KUIElement : public KObjectHashable {};
+#include "engine/core/KHashTable.h"
+#include "engine/core/KList.h"
+#include "engine/core/KObjectBase.h"
+#include "engine/platform/KMatrix4x4.h"
+#include "engine/ui/KUIBounds.h"
+
+class KGraphic;
+class KWindow;
+struct KWindowEvent;
+class KUIScript;
+struct KUIMessage;
+
+// An object that receives an element's messages; owned by the element.
+class KUIMessageListener {
+public:
+    virtual ~KUIMessageListener() = default;
+    virtual void onMessage(KUIMessage *message) = 0;
+};
+
+using KUIMessageCallback = void (*)(KUIMessage *message);
+
+// One animated quantity: waits out its delay, then moves from `from` to `to`
+// over `duration` milliseconds with an easing.
+struct KUIAnimationTrack {
+    float from = 0.0f;
+    float to = 0.0f;
+    float current = 0.0f;
+    double delay = 0.0;
+    double duration = 0.0;
+    double elapsed = 0.0;
+    int32_t easing = 0;
+    bool done = true;
+};
+
+class KUIElementScriptNode : public KObjectListable {
+public:
+    KUIScript *script = nullptr;
+};
+
+class KUIElement : public KObjectHashable {
+public:
+    static constexpr int32_t kGridCells = 1366;
+    static constexpr int32_t kGridLarge = 1364;
+    static constexpr int32_t kGridUnplaced = 1365;
+    static constexpr int32_t kMaxClassTags = 8;
+
+    enum AnimationBits : int32_t {
+        kAnimPosition = 1,
+        kAnimAlpha = 2,
+        kAnimScale = 4,
+        kAnimRotation = 8,
+        kAnimSkew = 16,
+    };
+    enum Track : int32_t { kTrackX, kTrackY, kTrackAlpha, kTrackScaleX, kTrackScaleY, kTrackRotation, kTrackSkewX, kTrackSkewY };
+
+    explicit KUIElement(KUIElement *parent = nullptr);
+    KUIElement(const KUIElement &) = delete;
+    KUIElement &operator=(const KUIElement &) = delete;
+
+    // [SECTION] Virtual operations, in their fixed order
+    ~KUIElement() override;
+    virtual void copyFrom(KUIElement *source);
+    virtual void setName(const char *text);
+    virtual void setUserData(void *data) { userData = data; }
+    virtual void setUserValue(int32_t value) { userValue = value; }
+    virtual void setState(int32_t newState) { state = newState; }
+    virtual void setLayer(int32_t newLayer) { layer = newLayer; }
+    virtual void setInteractive(bool on);
+    virtual void setEnabled(bool on);
+    virtual void setMessageCallback(KUIMessageCallback callback);
+    virtual void setMessageListener(KUIMessageListener *listener);
+    virtual void setPosition(float newX, float newY);
+    virtual void animatePosition(float fromX, float fromY, float toX, float toY, double delay, double duration,
+                                 int32_t easing);
+    virtual void animatePositionTo(float toX, float toY, double delay, double duration, int32_t easing);
+    virtual void setSize(float newWidth, float newHeight);
+    virtual void setPivotOffset(float offsetX, float offsetY);
+    virtual void setPivotOffsetRelative(float fractionX, float fractionY);
+    virtual void setAlpha(float newAlpha);
+    virtual void animateAlpha(float from, float to, double delay, double duration, int32_t easing);
+    virtual void animateAlphaTo(float to, double delay, double duration, int32_t easing);
+    virtual void setVisible(bool on, bool refreshPointer);
+    virtual void setScale(float s);
+    virtual void setScaleXY(float sx, float sy);
+    virtual void scaleToSize(float w, float h);
+    virtual void scaleToFit(float size);
+    virtual void animateScale(float from, float to, double delay, double duration, int32_t easing);
+    virtual void animateScaleTo(float to, double delay, double duration, int32_t easing);
+    virtual void animateScaleXY(float fromX, float fromY, float toX, float toY, double delay, double duration,
+                                int32_t easing);
+    virtual void animateScaleXYTo(float toX, float toY, double delay, double duration, int32_t easing);
+    virtual void setRotation(float degrees);
+    virtual void animateRotation(float from, float to, double delay, double duration, int32_t easing);
+    virtual void animateRotationTo(float to, double delay, double duration, int32_t easing);
+    virtual void setSkew(float kx, float ky);
+    virtual void animateSkew(float fromX, float fromY, float toX, float toY, double delay, double duration,
+                             int32_t easing);
+    virtual void animateSkewTo(float toX, float toY, double delay, double duration, int32_t easing);
+    virtual void setHitMargin(float margin) { hitMargin = margin; }
+    virtual void setMouseButton(int32_t button) { mouseButton = button; }
+    virtual KUIBounds *getBounds() { return bounds; }
+    virtual void setBounds(KUIBounds *newBounds, bool keepPrevious);
+    virtual void setColor(bool on, float r, float g, float b, float a);
+    virtual void setCollisionEnabled(bool on) { collisionEnabled = on; }
+    virtual void setClipping(bool on, float referenceAlpha, bool inverted);
+    virtual KUIElementScriptNode *addScript(KUIScript *script);
+    virtual void removeScript(KUIScript *script);
+    virtual void onMouseOver() {}
+    virtual void onMouseLeave() {}
+    virtual void onDown() {}
+    virtual void onCurrentlyDown() {}
+    virtual void onUp() {}
+    virtual void onSelected() {}
+    virtual void onDeselected() {}
+    virtual void onRollOver() {}
+    virtual void onRollOut() {}
+    virtual void onDoneAnimating() {}
+    virtual void onCollisionWith(KUIElement *) {}
+    virtual bool onHit(float, float) { return true; }
+    virtual bool handleEvent(KWindowEvent *) { return false; }
+    virtual bool reservedHook(int32_t, int32_t) { return false; }
+    virtual void onPressEnded() {}
+    virtual bool setFocus(bool) { return false; }
+    virtual void onChildrenChanged() {}
+    virtual void update() {}
+    virtual void draw(float, const KMatrix4x4 *) {}
+    virtual void drawOverlay(float, const KMatrix4x4 *) {}
+    virtual bool handleEventDefault(KWindowEvent *) { return false; }
+
+    // [SECTION] Memory: destroying delete, deferred during a pass
+    static void *operator new(size_t size);
+    static void operator delete(KUIElement *element, std::destroying_delete_t);
+    // Frees storage whose construction failed; a delete expression always
+    // takes the destroying form above.
+    static void operator delete(void *storage);
+    static void flushDeferredDeletes();
+    // True while the element at this address was destroyed during the
+    // current pass; the address is only compared, never read.
+    static bool isDead(const KUIElement *element);
+
+    // [SECTION] Toolkit state
+    static void initialize();
+    static void createDefaultContainer();
+    static void deleteAllElements();
+    // Deletes the default container and the root, and clears every static.
+    static void resetToolkit();
+
+    // [SECTION] Tree
+    KUIElement *getParent() const { return parent; }
+    void setParent(KUIElement *newParent);
+    void bringToFront();
+    void sendToBack();
+    void moveBehind(KUIElement *sibling);
+    void moveInFrontOf(KUIElement *sibling);
+    void moveToIndex(int32_t position);
+    const char *getName() const { return elementName; }
+    float getX() const { return x; }
+    float getY() const { return y; }
+    float getWidth() const { return width; }
+    float getHeight() const { return height; }
+    int32_t getState() const { return state; }
+    void addClassTag(const char *tag);
+    bool hasClassTag(const char *tag) const;
+
+    // [SECTION] Update and transforms
+    static void updateAll();
+    static void prepareRoot();
+    void preparePass(bool parentChanged, float parentAlpha, const KMatrix4x4 *parentWorld);
+    void animatePass();
+    static void stepAnimationTrack(KUIAnimationTrack *track, double dt);
+    void computeWorldMatrix(const KMatrix4x4 *parentWorld);
+    void updateMatrices(bool parentChanged, float parentAlpha, const KMatrix4x4 *parentWorld);
+    bool refreshParentMatrices();
+    void localToWindow(float localX, float localY, float *windowX, float *windowY);
+    void setCenter(float centreX, float centreY);
+    void setCenterRelative(float fractionX, float fractionY);
+    bool isAnimating() const { return animationFlags != 0; }
+    void setHitWhileAnimating(bool on) { hitWhileAnimating = on; }
+    // Dispatches a pointer move at the current mouse position, so rollover
+    // states follow elements that moved under a still pointer. Dispatching
+    // comes with the input work; until then it is recorded only.
+    static void dispatchPointerRefresh();
+
+    // Files the element in the collision-grid cell of its own box.
+    void fileInGrid();
+    static int32_t gridCellOf(float boxX1, float boxY1, float boxX2, float boxY2);
+    void removeFromGrid();
+
+    // [SECTION] Record
+    float x = 0.0f, y = 0.0f;
+    float width = 0.0f, height = 0.0f;
+    bool destroying = false;
+    int32_t classTagCount = 0;
+    char classTags[kMaxClassTags][32] = {};
+    KUIElement *parent = nullptr;
+    KList<KUIElement> children;
+    KUIElement *frameParent = nullptr;
+    KUIElement *frameFirstChild = nullptr;
+    KUIElement *frameLastChild = nullptr;
+    KUIElement *frameNext = nullptr;
+    KUIElement *framePrevious = nullptr;
+    int32_t gridCell = kGridUnplaced;
+    KUIElement *gridPrevious = nullptr;
+    KUIElement *gridNext = nullptr;
+    int32_t state = 1;
+    int32_t layer = 0;
+    bool interactive = false;
+    bool enabled = true;
+    bool collisionEnabled = false;
+    bool clipping = false;
+    float clipReferenceAlpha = 0.0f;
+    bool clipInverted = false;
+    KUIMessageCallback messageCallback = nullptr;
+    KUIMessageListener *messageListener = nullptr;
+    bool muted = false;
+    KList<KUIElementScriptNode> scripts;
+    bool pivotRelative = false;
+    float pivotOffsetX = 0.0f, pivotOffsetY = 0.0f;
+    float pivotFractionX = 0.0f, pivotFractionY = 0.0f;
+    bool centreSet = false;
+    bool centreRelative = false;
+    float centreX = 0.0f, centreY = 0.0f;
+    float centreFractionX = 0.0f, centreFractionY = 0.0f;
+    float skewX = 0.0f, skewY = 0.0f;
+    float alpha = 1.0f;
+    bool visible = true;
+    float rotation = 0.0f;
+    float scaleX = 1.0f, scaleY = 1.0f;
+    float hitMargin = 10.0f;
+    int32_t mouseButton = 1;
+    float effectiveAlpha = 1.0f;
+    KUIBounds *bounds = nullptr;
+    KUIBounds defaultBounds;
+    float ownBox[4] = {};
+    float subtreeBox[4] = {};
+    bool needsPrepare = true;
+    bool worldStale = true;
+    bool inverseStale = true;
+    KMatrix4x4 worldMatrix;
+    KMatrix4x4 inverseWorldMatrix;
+    bool colorOn = false;
+    float colorR = 1.0f, colorG = 1.0f, colorB = 1.0f, colorA = 1.0f;
+    char elementName[100] = {};
+    void *userData = nullptr;
+    int32_t userValue = 0;
+    int32_t animationFlags = 0;
+    bool hitWhileAnimating = false;
+    KUIAnimationTrack tracks[8];
+
+    // [SECTION] Process-wide state
+    struct GridCell {
+        KUIElement *first = nullptr;
+        KUIElement *last = nullptr;
+    };
+    static KWindow *s_window;
+    static KUIElement *s_root;
+    static KUIElement *s_defaultContainer;
+    static KUIElement *s_rolloverElement;
+    static KUIElement *s_pressedElement;
+    static KUIElement *s_focusElement;
+    static bool s_inPass;
+    static bool s_anyHandler;
+    static bool s_refreshPointer;
+    static bool s_filteredPressActive;
+    static int32_t s_clipDepth;
+    static int32_t s_elementCount;
+    static KGraphic *s_debugGraphic;
+    static KHashTable s_nameTable;
+    static GridCell s_collisionGrid[kGridCells];
+    // Pointer refreshes asked for since the last reset (dispatch comes later).
+    static int32_t s_pointerRefreshCount;
+
+private:
+    void detachFromParentForMove();
+    void linkIntoGrid(int32_t cell);
+    void startTrack(int32_t track, float from, float to, double delay, double duration, int32_t easing);
+};

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/ui/KUIElement.h"
+#include "tests/support/UITestSupport.h"
+
+namespace {
+
+std::vector<std::string> journal;
+
+// An element whose hooks write to the journal and may run an action.
+class Probe : public KUIElement {
+public:
+    Probe(KUIElement *owner, std::string text) : KUIElement(owner), label(std::move(text)) {}
+    ~Probe() override { journal.push_back("~" + label); }
+    void update() override {
+        journal.push_back("update " + label);
+        if (onUpdate) onUpdate();
+    }
+    void onDoneAnimating() override { journal.push_back("done " + label); }
+    void onChildrenChanged() override { journal.push_back("children " + label); }
+
+    std::string label;
+    std::function<void()> onUpdate;
+};
+
+class ElementUpdateTest : public testsupport::UITest {
+protected:
+    void SetUp() override {
+        testsupport::UITest::SetUp();
+        journal.clear();
+    }
+};
+
+TEST_F(ElementUpdateTest, AnElementDeletedByAnotherDuringThePassIsDestroyedAtOnceAndSkipped) {
+    auto *parent = new Probe(KUIElement::s_root, "parent");
+    auto *killer = new Probe(parent, "killer");
+    auto *victim = new Probe(parent, "victim");
+    auto *victimChild = new Probe(victim, "victimChild");
+    (void)victimChild;
+    killer->onUpdate = [&] {
+        delete victim;
+        EXPECT_TRUE(KUIElement::isDead(victim));
+        EXPECT_EQ(parent->children.count, 1);
+    };
+    journal.clear();
+    KUIElement::updateAll();
+    EXPECT_EQ(journal, (std::vector<std::string>{"update parent", "update killer", "~victim", "children parent",
+                                                 "~victimChild"}));
+    EXPECT_FALSE(KUIElement::isDead(victim)); // storage freed when the pass ended
+    EXPECT_FALSE(KUIElement::s_inPass);
+    delete parent;
+}
+
+TEST_F(ElementUpdateTest, AnElementDeletingItselfInItsHookSkipsItsSubtree) {
+    auto *self = new Probe(KUIElement::s_root, "self");
+    new Probe(self, "child");
+    auto *after = new Probe(KUIElement::s_root, "after");
+    self->onUpdate = [self] { delete self; };
+    journal.clear();
+    KUIElement::updateAll();
+    EXPECT_EQ(journal, (std::vector<std::string>{"update self", "~self", "~child", "update after"}));
+    delete after;
+}
+
+TEST_F(ElementUpdateTest, AParentDeletedFromItsChildsHookTakesTheRestOfItsSubtree) {
+    auto *parent = new Probe(KUIElement::s_root, "parent");
+    auto *first = new Probe(parent, "first");
+    new Probe(parent, "second");
+    first->onUpdate = [parent] { delete parent; };
+    journal.clear();
+    KUIElement::updateAll();
+    EXPECT_EQ(journal, (std::vector<std::string>{"update parent", "update first", "~parent", "~first", "~second"}));
+    EXPECT_EQ(KUIElement::s_root->children.count, 1); // the default container
+}
+
+TEST_F(ElementUpdateTest, AnElementMadeDuringThePassJoinsTheNextOne) {
+    auto *maker = new Probe(KUIElement::s_root, "maker");
+    maker->onUpdate = [maker] {
+        if (maker->children.count == 0) new Probe(maker, "made");
+    };
+    KUIElement::updateAll();
+    EXPECT_EQ(journal, (std::vector<std::string>{"update maker", "children maker"}));
+    journal.clear();
+    KUIElement::updateAll();
+    EXPECT_EQ(journal, (std::vector<std::string>{"update maker", "update made"}));
+    delete maker;
+}
+
+TEST_F(ElementUpdateTest, AZeroLengthAnimationJumpsAndEndsInTheNextPass) {
+    auto *element = new Probe(KUIElement::s_root, "e");
+    element->animatePositionTo(40, 50, 0, 0, 0);
+    EXPECT_TRUE(element->isAnimating());
+    journal.clear();
+    KUIElement::updateAll();
+    EXPECT_EQ(element->getX(), 40);
+    EXPECT_EQ(element->getY(), 50);
+    EXPECT_FALSE(element->isAnimating());
+    EXPECT_EQ(journal, (std::vector<std::string>{"done e", "update e"}));
+    EXPECT_TRUE(KUIElement::s_refreshPointer);
+    EXPECT_EQ(KUIElement::s_pointerRefreshCount, 1);
+    delete element;
+}
+
+TEST_F(ElementUpdateTest, ADelayHoldsTheStartValueThenTheFullFrameMoves) {
+    setFrameTime(16);
+    auto *element = new KUIElement(KUIElement::s_root);
+    element->animatePosition(0, 0, 160, 0, 500, 160, 0);
+    for (int frame = 1; frame <= 31; frame++) {
+        KUIElement::updateAll();
+        ASSERT_EQ(element->getX(), 0) << "frame " << frame;
+    }
+    KUIElement::updateAll();
+    EXPECT_FLOAT_EQ(element->getX(), 16);
+    delete element;
+}
+
+TEST_F(ElementUpdateTest, TracksStepWithTheFrameTimeAndANegativeOneCountsAsNothing) {
+    setFrameTime(-5);
+    auto *element = new KUIElement(KUIElement::s_root);
+    element->animateAlpha(0, 1, 10, 100, 0);
+    KUIElement::updateAll();
+    EXPECT_EQ(element->tracks[KUIElement::kTrackAlpha].delay, 10);
+    EXPECT_EQ(element->alpha, 0);
+    delete element;
+}
+
+TEST(AnimationTrack, Easings) {
+    const double quarter = std::sin(3.141592653589793 / 4);
+    struct Case {
+        int32_t easing;
+        double expected;
+    } cases[] = {{0, 0.5}, {4, 0.5}, {-1, 0.5}, {3, 0.5}, {1, 1 - quarter}, {2, quarter}};
+    for (const Case &c : cases) {
+        KUIAnimationTrack track{0, 1, 0, 0, 100, 0, c.easing, false};
+        KUIElement::stepAnimationTrack(&track, 50);
+        EXPECT_NEAR(track.current, c.expected, 1e-6) << "easing " << c.easing;
+        EXPECT_FALSE(track.done);
+    }
+    KUIAnimationTrack track{0, 1, 0, 0, 100, 0, 0, false};
+    KUIElement::stepAnimationTrack(&track, 120);
+    EXPECT_TRUE(track.done);
+    EXPECT_EQ(track.current, 1);
+    EXPECT_EQ(track.duration, 0);
+}
+
+TEST_F(ElementUpdateTest, SettersClampAndScale) {
+    KUIElement element(KUIElement::s_root);
+    element.setAlpha(1.5f);
+    EXPECT_EQ(element.alpha, 1);
+    element.setAlpha(-1);
+    EXPECT_EQ(element.alpha, 0);
+    element.needsPrepare = element.worldStale = false;
+    element.setAlpha(0.5f);
+    EXPECT_TRUE(element.needsPrepare);
+    element.needsPrepare = false;
+    element.setAlpha(0);
+    EXPECT_FALSE(element.needsPrepare);
+
+    element.setSize(100, 0);
+    element.scaleToSize(200, 100);
+    EXPECT_EQ(element.scaleX, 2);
+    EXPECT_EQ(element.scaleY, 0);
+    element.scaleToFit(50);
+    EXPECT_EQ(element.scaleX, 0);
+    element.setSize(100, 50);
+    element.scaleToFit(50);
+    EXPECT_EQ(element.scaleX, 0.5f);
+    EXPECT_EQ(element.scaleY, 0.5f);
+}
+
+TEST_F(ElementUpdateTest, SetSizeKeepsASetCentreAndFollowsARelativeOne) {
+    KUIElement element(KUIElement::s_root);
+    element.setCenter(3, 4);
+    element.setSize(100, 50);
+    EXPECT_EQ(element.centreX, 3);
+    element.setCenterRelative(0.5f, 1);
+    element.setSize(40, 20);
+    EXPECT_EQ(element.centreX, 20);
+    EXPECT_EQ(element.centreY, 20);
+}
+
+TEST_F(ElementUpdateTest, SetVisibleRefreshesThePointerOnlyOnAChange) {
+    KUIElement element(KUIElement::s_root);
+    element.setVisible(true, true);
+    EXPECT_EQ(KUIElement::s_pointerRefreshCount, 0);
+    element.setVisible(false, true);
+    EXPECT_EQ(KUIElement::s_pointerRefreshCount, 1);
+    window->setMouseFilter(true);
+    element.setVisible(true, true);
+    EXPECT_EQ(KUIElement::s_pointerRefreshCount, 1);
+}
+
+TEST_F(ElementUpdateTest, RotationTurnsCounterClockwiseAboutTheCentre) {
+    KUIElement element(KUIElement::s_root);
+    element.setSize(20, 20);
+    element.setCenter(10, 10);
+    element.setRotation(90);
+    float wx = 0, wy = 0;
+    element.localToWindow(20, 10, &wx, &wy);
+    EXPECT_NEAR(wx, 10, 1e-4);
+    EXPECT_NEAR(wy, 0, 1e-4);
+
+    KUIElement plain(KUIElement::s_root);
+    plain.setPosition(30, 40);
+    plain.localToWindow(0, 0, &wx, &wy);
+    EXPECT_NEAR(wx, 30, 1e-4);
+    EXPECT_NEAR(wy, 40, 1e-4);
+}
+
+TEST_F(ElementUpdateTest, ThePreparePassFilesElementsInTheGrid) {
+    auto *element = new KUIElement(KUIElement::s_root);
+    EXPECT_EQ(element->gridCell, KUIElement::kGridUnplaced);
+    element->setPosition(100, 200);
+    element->setSize(64, 64);
+    KUIElement::updateAll();
+    EXPECT_EQ(element->gridCell, 97);
+    EXPECT_EQ(element->ownBox[0], 100);
+    EXPECT_EQ(element->ownBox[3], 264);
+    EXPECT_EQ(KUIElement::s_collisionGrid[97].first, element);
+    element->setSize(65, 64);
+    KUIElement::updateAll();
+    EXPECT_EQ(element->gridCell, 1040);
+    EXPECT_EQ(KUIElement::s_collisionGrid[97].first, nullptr);
+    delete element;
+    EXPECT_EQ(KUIElement::s_collisionGrid[1040].first, nullptr);
+}
+
+TEST(CollisionGrid, CellsByBox) {
+    EXPECT_EQ(KUIElement::gridCellOf(100, 200, 164, 264), 97);
+    EXPECT_EQ(KUIElement::gridCellOf(100, 200, 165, 264), 1040);
+    EXPECT_EQ(KUIElement::gridCellOf(0, 0, 2000, 10), 1364);
+    EXPECT_EQ(KUIElement::gridCellOf(-70, 0, -20, 10), 31);
+}
+
+TEST_F(ElementUpdateTest, AHiddenOrEmptyElementKeepsNeedingPrepare) {
+    auto *element = new KUIElement(KUIElement::s_root);
+    KUIElement::updateAll();
+    EXPECT_TRUE(element->needsPrepare); // 0 x 0
+    element->setSize(10, 10);
+    KUIElement::updateAll();
+    EXPECT_FALSE(element->needsPrepare);
+    EXPECT_EQ(element->frameParent, KUIElement::s_root);
+    delete element;
+}
+
+} // namespace
