@@ -243,4 +243,37 @@ TEST_F(DrawTest, AMaskBlitTakesTheAlphaOfTheMaskAndTheColourOfThePicture) {
     EXPECT_NEAR(int((screen[size_t(6) * size_t(w) + 6] >> 16) & 0xFF), 200 * 128 / 255, 1);
 }
 
+TEST_F(DrawTest, TheAlphaModesBlendAPictureOverTheTargetByTheirFactors) {
+    open();
+    std::vector<uint32_t> pixels(size_t(4) * 4, KImage::packPixel(200, 100, 50, 128));
+    KGraphicD3D9 graphic;
+    ASSERT_TRUE(graphic.makeFromPixels(pixels.data(), 4, 4, true, true));
+    const float a = 128.0f / 255.0f;
+    const float src[3] = {200, 100, 50}, dst[3] = {0x10, 0x20, 0x30};
+    struct Case {
+        int32_t mode;
+        float expected[3];
+    };
+    const Case cases[] = {
+        {0, {src[0] * a + dst[0], src[1] * a + dst[1], src[2] * a + dst[2]}},
+        {2, {src[0] + dst[0] * (1 - a), src[1] + dst[1] * (1 - a), src[2] + dst[2] * (1 - a)}},
+        {3, {dst[0] * (1 - a), dst[1] * (1 - a), dst[2] * (1 - a)}},
+        {5, {dst[0] * src[0] / 255, dst[1] * src[1] / 255, dst[2] * src[2] / 255}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        clear();
+        graphic.setAlphaMode(c.mode);
+        graphic.blitAlpha(0, 0, 4, 4, 3, 3);
+        int32_t w = 0;
+        std::vector<uint32_t> screen = readBack(&w);
+        const uint32_t pixel = screen[size_t(4) * size_t(w) + 4];
+        for (int32_t k = 0; k < 3; ++k) {
+            const int got = int((pixel >> (16 - 8 * k)) & 0xFF);
+            EXPECT_NEAR(got, c.expected[k] > 255 ? 255.0f : c.expected[k], 1.01f) << k;
+        }
+        EXPECT_EQ(screen[size_t(2) * size_t(w) + 2], kBackground);
+    }
+}
+
 } // namespace
