@@ -80,11 +80,12 @@ public:
     void plotPixel(float x, float y, float r, float g, float b, float a) override;
     void drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
     void drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
-    void drawQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float r, float g,
-                  float b, float a) override;
-    void drawGradientQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float r1,
-                          float g1, float b1, float a1, float r2, float g2, float b2, float a2, float r3, float g3,
-                          float b3, float a3, float r4, float g4, float b4, float a4) override;
+    void drawQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float r,
+                  float g, float b, float a) override;
+    void drawGradientQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                          float r1, float g1, float b1, float a1, float r2, float g2, float b2, float a2,
+                          float r3, float g3, float b3, float a3, float r4, float g4, float b4,
+                          float a4) override;
     void blit(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, bool flipX = false,
               bool flipY = false) override;
     void blitRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
@@ -93,8 +94,8 @@ public:
     void blitAlpha(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, bool flipX = false,
                    bool flipY = false) override;
     void blitAlphaRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
-                              float scale, float alpha, bool flipX = false, bool flipY = false, float cx = 0.0f,
-                              float cy = 0.0f) override;
+                              float scale, float alpha, bool flipX = false, bool flipY = false,
+                              float cx = 0.0f, float cy = 0.0f) override;
     void blitPolygon(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
                      float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4,
                      float dy4) override;
@@ -103,25 +104,28 @@ public:
                      float cx = 0.0f, float cy = 0.0f) override;
     void blitF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX = false,
                bool flipY = false) override;
-    void blitRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float scale,
-                          bool flipX = false, bool flipY = false, float cx = 0.0f, float cy = 0.0f) override;
+    void blitRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                          float scale, bool flipX = false, bool flipY = false, float cx = 0.0f,
+                          float cy = 0.0f) override;
     void blitAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX = false,
                     bool flipY = false) override;
     void blitAlphaRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                               float scale, float alpha, bool flipX = false, bool flipY = false, float cx = 0.0f,
-                               float cy = 0.0f) override;
-    void blitWithMask(float sx1, float sy1, float sx2, float sy2, KGraphic *mask, float mx1, float my1, float mx2,
-                      float my2, float dx1, float dy1, float dx2, float dy2, bool flipX = false,
+                               float scale, float alpha, bool flipX = false, bool flipY = false,
+                               float cx = 0.0f, float cy = 0.0f) override;
+    void blitWithMask(float sx1, float sy1, float sx2, float sy2, KGraphic *mask, float mx1, float my1,
+                      float mx2, float my2, float dx1, float dy1, float dx2, float dy2, bool flipX = false,
                       bool flipY = false) override;
-    void blitSpliced(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle, float scale,
-                     bool flipX = false, bool flipY = false, float cx = 0.0f, float cy = 0.0f) override;
+    void blitSpliced(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
+                     float scale, bool flipX = false, bool flipY = false, float cx = 0.0f,
+                     float cy = 0.0f) override;
     void blitSplicedAlpha(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
                           float scale, float alpha, bool flipX = false, bool flipY = false, float cx = 0.0f,
                           float cy = 0.0f) override;
-    void blitSplicedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float scale,
-                      bool flipX = false, bool flipY = false, float cx = 0.0f, float cy = 0.0f) override;
-    void blitSplicedAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float scale,
-                           float alpha, bool flipX = false, bool flipY = false, float cx = 0.0f,
+    void blitSplicedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                      float scale, bool flipX = false, bool flipY = false, float cx = 0.0f,
+                      float cy = 0.0f) override;
+    void blitSplicedAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                           float scale, float alpha, bool flipX = false, bool flipY = false, float cx = 0.0f,
                            float cy = 0.0f) override;
 
     // [SECTION] Loading and pixels
@@ -130,12 +134,12 @@ public:
     bool loadPictureFromMemory(const char *fileName, const unsigned char *data, size_t size, bool trueColor,
                                bool alpha, bool splice = false, int32_t phase = 0,
                                KTextureSplice *list = nullptr) override;
-    bool loadPictureWithMask(const char *fileName, const char *maskFileName, bool trueColor, bool splice = false,
-                             int32_t phase = 0, KTextureSplice *list = nullptr) override;
+    bool loadPictureWithMask(const char *fileName, const char *maskFileName, bool trueColor,
+                             bool splice = false, int32_t phase = 0, KTextureSplice *list = nullptr) override;
     bool loadPictureWithMaskFromMemory(const char *fileName, const unsigned char *data, size_t size,
-                                       const char *maskFileName, const unsigned char *maskData, size_t maskSize,
-                                       bool trueColor, bool splice = false, int32_t phase = 0,
-                                       KTextureSplice *list = nullptr) override;
+                                       const char *maskFileName, const unsigned char *maskData,
+                                       size_t maskSize, bool trueColor, bool splice = false,
+                                       int32_t phase = 0, KTextureSplice *list = nullptr) override;
     bool makeFromPixels(const uint32_t *pixels, int32_t width, int32_t height, bool trueColor, bool alpha,
                         bool splice = false, KTextureSplice *list = nullptr) override;
     bool refreshFromPixels() override;
@@ -271,8 +275,9 @@ private:
                          float alphaScale);
     void drawPictureEdges(float sx1, float sy1, float sx2, float sy2, float left, float top, float right,
                           float bottom, bool flipX, bool flipY, float alphaScale);
-    void drawTransformed(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float scale,
-                         float alphaScale, bool blended, bool flipX, bool flipY, float cx, float cy);
+    void drawTransformed(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                         float scale, float alphaScale, bool blended, bool flipX, bool flipY, float cx,
+                         float cy);
     void drawSpliced(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float scale,
                      float alphaScale, bool blended, bool flipX, bool flipY, float cx, float cy);
     void drawPolygonSpliced(const float *s, const float *d);

@@ -31,9 +31,9 @@ constexpr uint32_t kTwoTextureFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX2
 
 // The engine's blend factors 0-10, as Direct3D factors.
 constexpr int32_t kBlendFactors[11] = {
-    D3DBLEND_ZERO,        D3DBLEND_ONE,     D3DBLEND_DESTCOLOR,   D3DBLEND_INVDESTCOLOR,
-    D3DBLEND_SRCALPHA,    D3DBLEND_INVSRCALPHA, D3DBLEND_DESTALPHA, D3DBLEND_INVDESTALPHA,
-    D3DBLEND_SRCALPHASAT, D3DBLEND_SRCCOLOR, D3DBLEND_INVSRCCOLOR,
+    D3DBLEND_ZERO,        D3DBLEND_ONE,         D3DBLEND_DESTCOLOR,   D3DBLEND_INVDESTCOLOR,
+    D3DBLEND_SRCALPHA,    D3DBLEND_INVSRCALPHA, D3DBLEND_DESTALPHA,   D3DBLEND_INVDESTALPHA,
+    D3DBLEND_SRCALPHASAT, D3DBLEND_SRCCOLOR,    D3DBLEND_INVSRCCOLOR,
 };
 
 struct PlainVertex {
@@ -68,7 +68,8 @@ float area2(const float *u, const float *v, const float *w) {
 
 D3DMATRIX toDevice(const KMatrix4x4 &matrix) {
     D3DMATRIX result;
-    for (int32_t i = 0; i < 16; ++i) result.m[i / 4][i % 4] = matrix.m[i];
+    for (int32_t i = 0; i < 16; ++i)
+        result.m[i / 4][i % 4] = matrix.m[i];
     return result;
 }
 
@@ -78,9 +79,9 @@ D3DMATRIX toDevice(const KMatrix4x4 &matrix) {
 
 void KGraphicD3D9::setAlphaMode(int32_t mode) {
     static const int32_t modes[6][2] = {
-        {D3DBLEND_SRCALPHA, D3DBLEND_ONE},  {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+        {D3DBLEND_SRCALPHA, D3DBLEND_ONE},    {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
         {D3DBLEND_ONE, D3DBLEND_INVSRCALPHA}, {D3DBLEND_ZERO, D3DBLEND_INVSRCALPHA},
-        {D3DBLEND_SRCALPHA, D3DBLEND_ONE},  {D3DBLEND_ZERO, D3DBLEND_SRCCOLOR},
+        {D3DBLEND_SRCALPHA, D3DBLEND_ONE},    {D3DBLEND_ZERO, D3DBLEND_SRCCOLOR},
     };
     if (mode >= 0 && mode < 6) {
         sourceBlend = modes[mode][0];
@@ -187,7 +188,8 @@ void KGraphicD3D9::drawUntextured(int32_t type, uint32_t primitives, const float
     applyUntexturedState(source, destination);
     resetWorld();
     PlainVertex vertices[4];
-    for (int32_t i = 0; i < count; ++i) vertices[i] = {xy[2 * i], -xy[2 * i + 1], 0.0f, colours[i], 0.0f, 0.0f};
+    for (int32_t i = 0; i < count; ++i)
+        vertices[i] = {xy[2 * i], -xy[2 * i + 1], 0.0f, colours[i], 0.0f, 0.0f};
     device->SetFVF(kPlainFormat);
     device->DrawPrimitiveUP(D3DPRIMITIVETYPE(type), primitives, vertices, sizeof(PlainVertex));
 }
@@ -221,10 +223,10 @@ void KGraphicD3D9::drawQuad(float x1, float y1, float x2, float y2, float x3, fl
     drawUntextured(D3DPT_TRIANGLESTRIP, 2, xy, 4, colours, sourceBlend, destBlend);
 }
 
-void KGraphicD3D9::drawGradientQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
-                                    float r1, float g1, float b1, float a1, float r2, float g2, float b2, float a2,
-                                    float r3, float g3, float b3, float a3, float r4, float g4, float b4,
-                                    float a4) {
+void KGraphicD3D9::drawGradientQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                                    float y4, float r1, float g1, float b1, float a1, float r2, float g2,
+                                    float b2, float a2, float r3, float g3, float b3, float a3, float r4,
+                                    float g4, float b4, float a4) {
     const float xy[8] = {x1, y1, x2, y2, x4, y4, x3, y3};
     const uint32_t colours[4] = {packColour(r1, g1, b1, a1), packColour(r2, g2, b2, a2),
                                  packColour(r4, g4, b4, a4), packColour(r3, g3, b3, a3)};
@@ -253,7 +255,8 @@ void KGraphicD3D9::drawPictureEdges(float sx1, float sy1, float sx2, float sy2, 
     const float uR = (canvasOffsetX + sx2) / boundWidth, vB = (canvasOffsetY + sy2) / boundHeight;
     if (flipX) std::swap(left, right);
     if (flipY) std::swap(top, bottom);
-    const uint32_t colour = packColour(blendColor[0], blendColor[1], blendColor[2], blendColor[3] * alphaScale);
+    const uint32_t colour =
+        packColour(blendColor[0], blendColor[1], blendColor[2], blendColor[3] * alphaScale);
     const PlainVertex strip[4] = {
         {left, top, 0.0f, colour, uL, vT},
         {right, top, 0.0f, colour, uR, vT},
@@ -285,7 +288,8 @@ void KGraphicD3D9::blit(float sx1, float sy1, float sx2, float sy2, int16_t dx, 
     blitF(sx1, sy1, sx2, sy2, float(dx), float(dy), flipX, flipY);
 }
 
-void KGraphicD3D9::blitF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY) {
+void KGraphicD3D9::blitF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
+                         bool flipY) {
     if (spliceCount) {
         blitSplicedF(sx1, sy1, sx2, sy2, dx, dy, 0.0f, 1.0f, flipX, flipY, 0.0f, 0.0f);
         return;
@@ -318,8 +322,8 @@ void KGraphicD3D9::blitRotateScale(float sx1, float sy1, float sx2, float sy2, i
     blitRotateScaleF(sx1, sy1, sx2, sy2, float(dx), float(dy), angle, scale, flipX, flipY, cx, cy);
 }
 
-void KGraphicD3D9::blitRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                                    float scale, bool flipX, bool flipY, float cx, float cy) {
+void KGraphicD3D9::blitRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                                    float angle, float scale, bool flipX, bool flipY, float cx, float cy) {
     if (spliceCount) {
         blitSplicedF(sx1, sy1, sx2, sy2, dx, dy, angle, scale, flipX, flipY, cx, cy);
         return;
@@ -330,8 +334,8 @@ void KGraphicD3D9::blitRotateScaleF(float sx1, float sy1, float sx2, float sy2, 
 void KGraphicD3D9::blitAlphaRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy,
                                         float angle, float scale, float alphaScale, bool flipX, bool flipY,
                                         float cx, float cy) {
-    blitAlphaRotateScaleF(sx1, sy1, sx2, sy2, float(dx), float(dy), angle, scale, alphaScale, flipX, flipY, cx,
-                          cy);
+    blitAlphaRotateScaleF(sx1, sy1, sx2, sy2, float(dx), float(dy), angle, scale, alphaScale, flipX, flipY,
+                          cx, cy);
 }
 
 void KGraphicD3D9::blitAlphaRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
@@ -345,9 +349,9 @@ void KGraphicD3D9::blitAlphaRotateScaleF(float sx1, float sy1, float sx2, float 
     drawTransformed(sx1, sy1, sx2, sy2, dx, dy, angle, scale, alphaScale, true, flipX, flipY, cx, cy);
 }
 
-void KGraphicD3D9::drawTransformed(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                                   float scale, float alphaScale, bool blended, bool flipX, bool flipY, float cx,
-                                   float cy) {
+void KGraphicD3D9::drawTransformed(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                                   float angle, float scale, float alphaScale, bool blended, bool flipX,
+                                   bool flipY, float cx, float cy) {
     if (!(scale > 0.0f) || !canDraw()) return;
     const float px = (sx2 - sx1) * 0.5f + cx, py = (sy2 - sy1) * 0.5f + cy;
     applyBlitState(0, blended);
@@ -368,15 +372,16 @@ void KGraphicD3D9::blitStretch(float sx1, float sy1, float sx2, float sy2, float
 
 // [SECTION] Spliced blits
 
-void KGraphicD3D9::blitSpliced(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
-                               float scale, bool flipX, bool flipY, float cx, float cy) {
+void KGraphicD3D9::blitSpliced(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy,
+                               float angle, float scale, bool flipX, bool flipY, float cx, float cy) {
     blitSplicedF(sx1, sy1, sx2, sy2, float(dx), float(dy), angle, scale, flipX, flipY, cx, cy);
 }
 
 void KGraphicD3D9::blitSplicedAlpha(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy,
-                                    float angle, float scale, float alphaScale, bool flipX, bool flipY, float cx,
-                                    float cy) {
-    blitSplicedAlphaF(sx1, sy1, sx2, sy2, float(dx), float(dy), angle, scale, alphaScale, flipX, flipY, cx, cy);
+                                    float angle, float scale, float alphaScale, bool flipX, bool flipY,
+                                    float cx, float cy) {
+    blitSplicedAlphaF(sx1, sy1, sx2, sy2, float(dx), float(dy), angle, scale, alphaScale, flipX, flipY, cx,
+                      cy);
 }
 
 void KGraphicD3D9::blitSplicedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
@@ -384,8 +389,9 @@ void KGraphicD3D9::blitSplicedF(float sx1, float sy1, float sx2, float sy2, floa
     drawSpliced(sx1, sy1, sx2, sy2, dx, dy, angle, scale, 1.0f, false, flipX, flipY, cx, cy);
 }
 
-void KGraphicD3D9::blitSplicedAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                                     float scale, float alphaScale, bool flipX, bool flipY, float cx, float cy) {
+void KGraphicD3D9::blitSplicedAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                                     float angle, float scale, float alphaScale, bool flipX, bool flipY,
+                                     float cx, float cy) {
     drawSpliced(sx1, sy1, sx2, sy2, dx, dy, angle, scale, alphaScale, true, flipX, flipY, cx, cy);
 }
 
@@ -470,7 +476,11 @@ void KGraphicD3D9::blitPolygon(float sx1, float sy1, float sx2, float sy2, float
     PlainVertex strip[4];
     for (int32_t i = 0; i < 4; ++i) {
         const int32_t c = order[i];
-        strip[i] = {d[2 * c] - 0.5f, 0.5f - d[2 * c + 1], 0.0f, colour, (canvasOffsetX + s[2 * c]) / boundWidth,
+        strip[i] = {d[2 * c] - 0.5f,
+                    0.5f - d[2 * c + 1],
+                    0.0f,
+                    colour,
+                    (canvasOffsetX + s[2 * c]) / boundWidth,
                     (canvasOffsetY + s[2 * c + 1]) / boundHeight};
     }
     device->SetFVF(kPlainFormat);
@@ -509,9 +519,12 @@ void KGraphicD3D9::drawPolygonSpliced(const float *s, const float *d) {
             for (int32_t k = 0; k < clippedCount[t] * 3; ++k) {
                 const float *corner = &clipped[t][2 * k];
                 float x = 0.0f, y = 0.0f;
-                interpolateTriangleUV(doubled[t], source[t][0], source[t][1], source[t][2], corner, target[t][0],
-                                      target[t][1], target[t][2], &x, &y);
-                vertices[used++] = {x - 0.5f, 0.5f - y, 0.0f, colour,
+                interpolateTriangleUV(doubled[t], source[t][0], source[t][1], source[t][2], corner,
+                                      target[t][0], target[t][1], target[t][2], &x, &y);
+                vertices[used++] = {x - 0.5f,
+                                    0.5f - y,
+                                    0.0f,
+                                    colour,
                                     (corner[0] - piece.srcX0 + piece.texX + canvasOffsetX) / boundWidth,
                                     (corner[1] - piece.srcY0 + piece.texY + canvasOffsetY) / boundHeight};
             }

@@ -68,7 +68,8 @@ protected:
         D3DSURFACE_DESC desc;
         back->GetDesc(&desc);
         Texture *copy = nullptr;
-        EXPECT_EQ(window->device->CreateTexture(desc.Width, desc.Height, 1, 0, desc.Format, D3DPOOL_SYSTEMMEM, &copy),
+        EXPECT_EQ(window->device->CreateTexture(desc.Width, desc.Height, 1, 0, desc.Format, D3DPOOL_SYSTEMMEM,
+                                                &copy),
                   D3D_OK);
         Surface *level = nullptr;
         copy->GetSurfaceLevel(0, &level);
@@ -77,7 +78,8 @@ protected:
         level->LockRect(&locked, nullptr, D3DLOCK_READONLY);
         std::vector<uint32_t> pixels(size_t(desc.Width) * desc.Height);
         for (uint32_t y = 0; y < desc.Height; ++y) {
-            std::memcpy(&pixels[size_t(y) * desc.Width], static_cast<uint8_t *>(locked.pBits) + size_t(y) * size_t(locked.Pitch),
+            std::memcpy(&pixels[size_t(y) * desc.Width],
+                        static_cast<uint8_t *>(locked.pBits) + size_t(y) * size_t(locked.Pitch),
                         desc.Width * 4);
         }
         level->UnlockRect();
@@ -85,7 +87,8 @@ protected:
         copy->Release();
         back->Release();
         if (w) *w = int32_t(desc.Width);
-        for (uint32_t &p : pixels) p |= 0xFF000000u;
+        for (uint32_t &p : pixels)
+            p |= 0xFF000000u;
         return pixels;
     }
 
@@ -105,7 +108,8 @@ TEST(DrawBlendTest, AlphaModesAndFactorsReadBackInTheEnginesNumbering) {
     EXPECT_EQ(std::make_pair(graphic.getSourceBlend(), graphic.getDestBlend()), std::make_pair(0, 9));
     for (int32_t f = 0; f <= 10; ++f) {
         graphic.setBlend(f, 10 - f);
-        EXPECT_EQ(std::make_pair(graphic.getSourceBlend(), graphic.getDestBlend()), std::make_pair(f, 10 - f));
+        EXPECT_EQ(std::make_pair(graphic.getSourceBlend(), graphic.getDestBlend()),
+                  std::make_pair(f, 10 - f));
     }
     graphic.setBlend(99, 99);
     EXPECT_EQ(std::make_pair(graphic.getSourceBlend(), graphic.getDestBlend()), std::make_pair(4, 1));
@@ -131,7 +135,8 @@ TEST_F(DrawTest, ABlitCoversItsRectangleExactlyWithBothFiltersAndRepeatsWithoutS
         for (int32_t y = 0; y < 48; ++y) {
             for (int32_t x = 0; x < 64; ++x) {
                 const bool inside = x >= 5 && x <= 14 && y >= 7 && y <= 16;
-                const uint32_t expected = inside ? onScreen(pixels[size_t(y - 7 + 3) * 16 + size_t(x - 5 + 2)]) : kBackground;
+                const uint32_t expected =
+                    inside ? onScreen(pixels[size_t(y - 7 + 3) * 16 + size_t(x - 5 + 2)]) : kBackground;
                 ASSERT_EQ(screen[size_t(y) * size_t(w) + size_t(x)], expected) << x << "," << y;
             }
         }
