@@ -14,8 +14,6 @@ using namespace d3d9sw;
 KList<KGraphicD3D9> KGraphicD3D9::graphicList;
 KWindowD3D9 *KGraphicD3D9::window = nullptr;
 Device *KGraphicD3D9::device = nullptr;
-int32_t KGraphicD3D9::cachedFilter = -1;
-int32_t KGraphicD3D9::cachedAddressMode = -1;
 
 namespace {
 
@@ -40,19 +38,6 @@ float clampUnit(float value) {
     if (value > 1.0f) return 1.0f;
     return value;
 }
-
-// A colour channel as a byte: times 255, truncated, low 8 bits kept.
-uint32_t channelByte(float channel) {
-    float value = channel * 255.0f;
-    if (!(value > -2147483648.0f && value < 2147483647.0f)) return 0;
-    return uint32_t(int32_t(value)) & 0xFF;
-}
-
-struct PlainVertex {
-    float x, y, z;
-    uint32_t colour;
-    float u, v;
-};
 
 } // namespace
 
@@ -293,6 +278,7 @@ bool KGraphicD3D9::createTargetTexture() {
 void KGraphicD3D9::attachWindow(KWindowD3D9 *to) {
     window = to;
     device = to ? to->device : nullptr;
+    resetRenderState();
 }
 
 void KGraphicD3D9::releaseDeviceResources(bool all) {
@@ -312,24 +298,4 @@ void KGraphicD3D9::restoreRenderTargets() {
     for (KGraphicD3D9 *graphic = graphicList.head; graphic; graphic = KList<KGraphicD3D9>::nextOf(graphic)) {
         if (graphic->isRenderTarget && graphic->textureCount > 0 && !graphic->texture[0]) graphic->createTargetTexture();
     }
-}
-
-void KGraphicD3D9::fillRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
-    if (!(a > 0.0f) || !device || (window && window->deviceBusy)) return;
-    uint32_t colour = channelByte(a) << 24 | channelByte(r) << 16 | channelByte(g) << 8 | channelByte(b);
-    // The device space is y-up; the window's camera maps -y back down.
-    const PlainVertex strip[4] = {
-        {x1, -y1, 0.0f, colour, 0.0f, 0.0f},
-        {x2, -y1, 0.0f, colour, 0.0f, 0.0f},
-        {x1, -y2, 0.0f, colour, 0.0f, 0.0f},
-        {x2, -y2, 0.0f, colour, 0.0f, 0.0f},
-    };
-    const D3DMATRIX identity;
-    device->SetTexture(0, nullptr);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    device->SetTransform(D3DTS_WORLD, &identity);
-    device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
-    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip, sizeof(PlainVertex));
 }

@@ -8,9 +8,12 @@
 //    sizes and formats, texture creation, the three upload ways (canvas
 //    piece, spliced, plain with or without mipmaps) and the conversion of
 //    32-bit RGBA pixels into each texture format.
-// fillRect draws the filled rectangles the window needs while presenting a
-// frame. Drawing, the blend settings and the render targets beyond the
-// window's minimum requirement are slots of KGraphic that do nothing yet.
+//  - Drawing (KGraphicD3D9Draw.cpp): the blend settings, the render-state
+//    cache every Direct3D 9 drawing shares, the untextured primitives, the
+//    blits (plain, transformed, stretched, spliced, polygon, masked) and
+//    fillRect, which the window uses while presenting a frame.
+// Render targets beyond the window's minimum requirement are slots of
+// KGraphic that do nothing yet.
 #pragma once
 
 #include <cstdint>
@@ -67,18 +70,76 @@ public:
     KImage *getImage() override;
     KImage *getMaskImage() override;
 
+    // [SECTION] Blend settings (KGraphicD3D9Draw.cpp)
+    void setAlphaMode(int32_t mode) override;
+    int32_t getSourceBlend() override;
+    int32_t getDestBlend() override;
+    void setBlend(int32_t source, int32_t destination) override;
+
+    // [SECTION] Drawing (KGraphicD3D9Draw.cpp)
+    void plotPixel(float x, float y, float r, float g, float b, float a) override;
+    void drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
+    void drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
+    void drawQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float r,
+                  float g, float b, float a) override;
+    void drawGradientQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                          float r1, float g1, float b1, float a1, float r2, float g2, float b2, float a2,
+                          float r3, float g3, float b3, float a3, float r4, float g4, float b4,
+                          float a4) override;
+    void blit(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, bool flipX = false,
+              bool flipY = false) override;
+    void blitRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
+                         float scale, bool flipX = false, bool flipY = false, float cx = 0.0f,
+                         float cy = 0.0f) override;
+    void blitAlpha(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, bool flipX = false,
+                   bool flipY = false) override;
+    void blitAlphaRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
+                              float scale, float alpha, bool flipX = false, bool flipY = false,
+                              float cx = 0.0f, float cy = 0.0f) override;
+    void blitPolygon(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
+                     float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4,
+                     float dy4) override;
+    void blitStretch(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1, float dx2, float dy2,
+                     float alpha = 1.0f, float angle = 0.0f, bool flipX = false, bool flipY = false,
+                     float cx = 0.0f, float cy = 0.0f) override;
+    void blitF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX = false,
+               bool flipY = false) override;
+    void blitRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                          float scale, bool flipX = false, bool flipY = false, float cx = 0.0f,
+                          float cy = 0.0f) override;
+    void blitAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX = false,
+                    bool flipY = false) override;
+    void blitAlphaRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                               float scale, float alpha, bool flipX = false, bool flipY = false,
+                               float cx = 0.0f, float cy = 0.0f) override;
+    void blitWithMask(float sx1, float sy1, float sx2, float sy2, KGraphic *mask, float mx1, float my1,
+                      float mx2, float my2, float dx1, float dy1, float dx2, float dy2, bool flipX = false,
+                      bool flipY = false) override;
+    void blitSpliced(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
+                     float scale, bool flipX = false, bool flipY = false, float cx = 0.0f,
+                     float cy = 0.0f) override;
+    void blitSplicedAlpha(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
+                          float scale, float alpha, bool flipX = false, bool flipY = false, float cx = 0.0f,
+                          float cy = 0.0f) override;
+    void blitSplicedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                      float scale, bool flipX = false, bool flipY = false, float cx = 0.0f,
+                      float cy = 0.0f) override;
+    void blitSplicedAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                           float scale, float alpha, bool flipX = false, bool flipY = false, float cx = 0.0f,
+                           float cy = 0.0f) override;
+
     // [SECTION] Loading and pixels
     bool loadPicture(const char *fileName, bool trueColor, bool alpha, bool splice = false, int32_t phase = 0,
                      KTextureSplice *list = nullptr) override;
     bool loadPictureFromMemory(const char *fileName, const unsigned char *data, size_t size, bool trueColor,
                                bool alpha, bool splice = false, int32_t phase = 0,
                                KTextureSplice *list = nullptr) override;
-    bool loadPictureWithMask(const char *fileName, const char *maskFileName, bool trueColor, bool splice = false,
-                             int32_t phase = 0, KTextureSplice *list = nullptr) override;
+    bool loadPictureWithMask(const char *fileName, const char *maskFileName, bool trueColor,
+                             bool splice = false, int32_t phase = 0, KTextureSplice *list = nullptr) override;
     bool loadPictureWithMaskFromMemory(const char *fileName, const unsigned char *data, size_t size,
-                                       const char *maskFileName, const unsigned char *maskData, size_t maskSize,
-                                       bool trueColor, bool splice = false, int32_t phase = 0,
-                                       KTextureSplice *list = nullptr) override;
+                                       const char *maskFileName, const unsigned char *maskData,
+                                       size_t maskSize, bool trueColor, bool splice = false,
+                                       int32_t phase = 0, KTextureSplice *list = nullptr) override;
     bool makeFromPixels(const uint32_t *pixels, int32_t width, int32_t height, bool trueColor, bool alpha,
                         bool splice = false, KTextureSplice *list = nullptr) override;
     bool refreshFromPixels() override;
@@ -176,10 +237,29 @@ public:
     static KList<KGraphicD3D9> graphicList;
     static KWindowD3D9 *window;
     static d3d9sw::Device *device;
-    // The render-state cache's filter and address mode as last given to the
-    // device (-1: not known); the drawing work owns the rest of the cache.
+    // [SECTION] Render-state cache, one for all Direct3D 9 drawing (graphics
+    // and batches): the values last given to the device, -1 when not known.
+    static d3d9sw::Texture *boundTexture;
+    static float boundWidth, boundHeight; // 1 when nothing is bound
     static int32_t cachedFilter;
+    static int32_t cachedSourceBlend;
+    static int32_t cachedDestBlend;
     static int32_t cachedAddressMode;
+    static bool blendingOn;
+    static bool worldChanged; // the device's world transform is not the identity
+
+    // Forgets the cache: nothing bound, blending off, world identity (the
+    // device's state after creation or reset, and around target drawing).
+    static void resetRenderState();
+    // The state for untextured primitives: no texture, blending with the
+    // given factors.
+    static void applyUntexturedState(int32_t source, int32_t destination);
+    // The state of an opaque (blended false) or alpha blit from texture i.
+    void applyBlitState(int32_t index, bool blended);
+    // Sets the world transform to the identity when it is not.
+    static void resetWorld();
+    // Packs a colour of floats 0..1 as A << 24 | R << 16 | G << 8 | B.
+    static uint32_t packColour(float r, float g, float b, float a);
 
 private:
     bool createTargetTexture();
@@ -189,4 +269,18 @@ private:
     bool uploadDecoded(bool trueColor, bool alpha, bool splice, const KTextureSplice *list);
     // Copies a name into one of the 260-character buffers.
     static void storeName(char *buffer, const char *name);
+    // The shared drawing steps of KGraphicD3D9Draw.cpp.
+    static bool canDraw();
+    void drawPictureQuad(float sx1, float sy1, float sx2, float sy2, float X, float Y, bool flipX, bool flipY,
+                         float alphaScale);
+    void drawPictureEdges(float sx1, float sy1, float sx2, float sy2, float left, float top, float right,
+                          float bottom, bool flipX, bool flipY, float alphaScale);
+    void drawTransformed(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                         float scale, float alphaScale, bool blended, bool flipX, bool flipY, float cx,
+                         float cy);
+    void drawSpliced(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float scale,
+                     float alphaScale, bool blended, bool flipX, bool flipY, float cx, float cy);
+    void drawPolygonSpliced(const float *s, const float *d);
+    static void drawUntextured(int32_t type, uint32_t primitives, const float *xy, int32_t count,
+                               const uint32_t *colours, int32_t source, int32_t destination);
 };

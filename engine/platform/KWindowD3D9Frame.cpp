@@ -363,6 +363,7 @@ void KWindowD3D9::setTransform(int32_t which, const float *matrix) {
     case 2:
         deviceMatrix = toDevice(given);
         device->SetTransform(D3DTS_WORLD, &deviceMatrix);
+        KGraphicD3D9::worldChanged = true;
         break;
     default:
         break;
