@@ -1,3 +1,291 @@
 #include "game/app/Orvanta2.h"
 
+#include <cmath>
+#include <string>
+
+#include "engine/core/KMiscTools.h"
+#include "engine/platform/KInputDevice.h"
+#include "engine/platform/KWindowD3D9.h"
+#include "engine/platform/os/KWindowSystem.h"
+#include "game/app/HighScoreTable.h"
+#include "game/app/Settings.h"
+#include "game/app/View.h"
+#include "game/characters/UnlockedHeads.h"
+#include "game/framework/Debug.h"
+#include "game/framework/Profile.h"
+#include "game/framework/ProfileManager.h"
+#include "game/framework/XMLData.h"
+
 bool g_widescreen = true;
+
+KWindowD3D9 *Orvanta2::gameWindow = nullptr;
+bool Orvanta2::fullscreenFlag = false;
+int32_t Orvanta2::fullscreenWidth = 0;
+int32_t Orvanta2::fullscreenHeight = 0;
+ScreenPlacement Orvanta2::placement;
+std::vector<KDisplayMode> *Orvanta2::displayModes = nullptr;
+bool Orvanta2::firstRun = false;
+
+namespace {
+
+struct ChannelRow {
+    int id;
+    const char *prefix;
+    bool enabled;
+};
+
+// Registered in this order; 1014 comes before 1013.
+constexpr ChannelRow kChannels[] = {
+    {1001, "DATABASE:  ", false},
+    {1002, "CHARACTER:  ", false},
+    {1003, "NPC:  ", false},
+    {1004, "NPC_PUMP:  ", false},
+    {1005, "PLAYER:  ", false},
+    {1006, "CITY:  ", false},
+    {1007, "MAYOR:  ", false},
+    {1008, "HIGHSCORE:  ", false},
+    {1009, "REQUIREMENTS:  ", false},
+    {1010, "UNLOCK_ANIM:  ", false},
+    {1011, "OUTRO:  ", false},
+    {1012, "HISTORY:  ", false},
+    {1014, "TROPHIES:  ", false},
+    {1013, "SOUND:  ", false},
+    {1015, "CHARACTER_TRAITS:  ", false},
+    {1016, "PLAYER_TRAITS:  ", false},
+    {1017, "ROUTER_DISTANCE:  ", false},
+    {1018, "SCENE_ROOM_CACHE:   ", false},
+    {12, "PENDING GARBAGE (***WARNING***):   ", true},
+    {13, "PENDING GARBAGE (DELETE):   ", false},
+};
+
+// Descending by width, then height, bits and refresh rate.
+bool Before(const KDisplayMode &a, const KDisplayMode &b) {
+    if (a.width != b.width) return a.width > b.width;
+    if (a.height != b.height) return a.height > b.height;
+    if (a.bits != b.bits) return a.bits > b.bits;
+    return a.refresh > b.refresh;
+}
+
+float RatioOf(const KDisplayMode &mode) {
+    return static_cast<float>(mode.width) / static_cast<float>(mode.height);
+}
+
+int32_t ToGame(int32_t value, float offset, float scale) {
+    if (!Orvanta2::fullscreenFlag || scale == 0.0f) return value;
+    float shifted = std::trunc(static_cast<float>(value) - offset);
+    return static_cast<int32_t>(std::trunc(shifted / scale));
+}
+
+const char *StringOr(const char *key) {
+    KGame *game = KGame::getGame();
+    const char *text = game ? game->getString(key) : nullptr;
+    return text ? text : key;
+}
+
+} // namespace
+
+Orvanta2::~Orvanta2() {
+    delete displayModes;
+    displayModes = nullptr;
+}
+
+const char *Orvanta2::getTitle() {
+    title = StringOr("GAME_TITLE");
+    return title.c_str();
+}
+
+void Orvanta2::closeWindow(KWindowD3D9 *closing) {
+    if (closing == gameWindow) gameWindow = nullptr;
+    if (closing == window) window = nullptr;
+    delete closing;
+}
+
+void Orvanta2::InitDebugChannels() {
+    DebugInitChannels(false);
+    DebugEnableChannel(3);
+    DebugEnableChannel(2);
+    DebugInit();
+    DebugEnable(nullptr);
+    for (const ChannelRow &row : kChannels)
+        DebugAddChannel(row.id, row.prefix, row.enabled);
+}
+
+void Orvanta2::InitSettings() {
+    XMLData saved;
+    Profile *profile = ProfileManager::GetCurrentProfile();
+    bool found = profile && profile->GetData("settings", &saved, true, "GAME");
+    firstRun = !found;
+    delete Settings::current;
+    Settings::current = nullptr;
+    Settings::current = new Settings(found ? saved.GetChild("settings") : nullptr);
+}
+
+KWindowD3D9 *Orvanta2::startUp() {
+    std::string state = statePath;
+    std::string logPath = state + "/log.txt";
+    KMiscTools::startLog(KMiscTools::resolveDataPath(logPath.c_str()), getTitle(), getVersion());
+    InitDebugChannels();
+    std::string prefix = state + "/v" + std::to_string(kSaveVersion) + "_";
+    ProfileManager::Init(KMiscTools::resolveDataPath(prefix.c_str()));
+    HighScoreTable::Init(state);
+    UnlockedHeads::Load(state);
+
+    KMiscTools::rendererType = 2;
+    auto *created = new KWindowD3D9();
+    InitSettings();
+    g_widescreen = Settings::current->widescreen;
+    gameWindow = created;
+
+    const int32_t lw = LogicalWidth();
+    fullscreenFlag = Settings::current->fullscreen || !CanRunWindowed();
+    fullscreenWidth = lw;
+    fullscreenHeight = kLogicalHeight;
+    ChooseFullscreenMode(created, lw, kLogicalHeight);
+
+    bool opened = created->openGameWindow(fullscreenFlag ? fullscreenWidth : lw,
+                                          fullscreenFlag ? fullscreenHeight : kLogicalHeight, 32, !fullscreenFlag,
+                                          getTitle(), 0);
+    if (!opened) {
+        KMiscTools::messageBox(StringOr("NO_GRAPHICS_DEVICE_TITLE"), StringOr("NO_GRAPHICS_DEVICE_TEXT"));
+        gameWindow = nullptr;
+        delete created;
+        return nullptr;
+    }
+    placement = ComputePlacement(fullscreenWidth, fullscreenHeight);
+    created->setEventCallback(View::HandleWindowEvent);
+    created->setMaxFrameRate(30);
+    SetCustomCursor(Settings::current->customCursor);
+    return created;
+}
+
+ScreenPlacement Orvanta2::ComputePlacement(int32_t w, int32_t h) {
+    const int32_t lw = LogicalWidth();
+    ScreenPlacement result;
+    if (w == lw && h == kLogicalHeight) return result;
+    float width = static_cast<float>(w);
+    float height = static_cast<float>(h);
+    if (static_cast<float>(lw) / static_cast<float>(kLogicalHeight) < width / height) {
+        result.scale = height / static_cast<float>(kLogicalHeight);
+        result.offsetX = (width - static_cast<float>(lw) * result.scale) / 2.0f;
+    } else {
+        result.scale = width / static_cast<float>(lw);
+        result.offsetY = (height - static_cast<float>(kLogicalHeight) * result.scale) / 2.0f;
+    }
+    return result;
+}
+
+bool Orvanta2::AddDisplayMode(KDisplayMode *mode) {
+    if (!mode) return false;
+    if (!displayModes) displayModes = new std::vector<KDisplayMode>();
+    auto at = displayModes->begin();
+    while (at != displayModes->end() && !Before(*mode, *at))
+        ++at;
+    displayModes->insert(at, *mode);
+    return true;
+}
+
+bool Orvanta2::ChooseFullscreenMode(KWindowD3D9 *target, int32_t w, int32_t h) {
+    fullscreenWidth = 0;
+    fullscreenHeight = 0;
+    if (!displayModes) displayModes = new std::vector<KDisplayMode>();
+    bool chosen = false;
+    if (target) {
+        target->enumerateDisplayModes(AddDisplayMode);
+        const float aim = static_cast<float>(w) / static_cast<float>(h);
+        const int32_t refresh = target->getDisplayFrequency();
+        const KDisplayMode *pick = nullptr;
+        float best = 0.0f;
+        for (const KDisplayMode &mode : *displayModes) {
+            if (mode.width < w || (mode.width == w && mode.height < h)) break;
+            if (mode.height < h || mode.refresh < refresh) continue;
+            if (std::fabs(RatioOf(mode) - aim) < std::fabs(best - aim)) {
+                pick = &mode;
+                best = RatioOf(mode);
+            }
+        }
+        if (!pick || pick->width <= 0 || pick->height <= 0) {
+            pick = nullptr;
+            best = 0.0f;
+            int32_t bestWidth = 0;
+            for (const KDisplayMode &mode : *displayModes) {
+                if (mode.width < bestWidth) break;
+                if (mode.height > 0 && std::fabs(RatioOf(mode) - aim) < std::fabs(best - aim)) {
+                    pick = &mode;
+                    best = RatioOf(mode);
+                    bestWidth = mode.width;
+                }
+            }
+        }
+        if (pick && pick->width > 0 && pick->height > 0) {
+            fullscreenWidth = pick->width;
+            fullscreenHeight = pick->height;
+            chosen = true;
+        }
+    }
+    if (!chosen) {
+        // A full-screen size of 0 would make the placement's scale 0; the
+        // desktop's own size always works for full screen.
+        KWindowSystem *system = KWindowSystem::get();
+        int32_t desktopWidth = system ? system->screenWidth() : 0;
+        int32_t desktopHeight = system ? system->screenHeight() : 0;
+        bool known = desktopWidth > 0 && desktopHeight > 0;
+        fullscreenWidth = known ? desktopWidth : LogicalWidth();
+        fullscreenHeight = known ? desktopHeight : kLogicalHeight;
+    }
+    return chosen;
+}
+
+bool Orvanta2::CanRunWindowed() {
+    return gameWindow && gameWindow->fitsDesktop(LogicalWidth(), kLogicalHeight);
+}
+
+void Orvanta2::SetFullscreen(bool wanted) {
+    if (!gameWindow) return;
+    if (!wanted && !CanRunWindowed()) return;
+    if (Settings *record = Settings::building ? Settings::building : Settings::current) record->fullscreen = wanted;
+    if (fullscreenFlag == wanted) return;
+    fullscreenFlag = wanted;
+    if (wanted)
+        gameWindow->toggleFullScreen(true, fullscreenWidth, fullscreenHeight);
+    else
+        gameWindow->toggleFullScreen(false, LogicalWidth(), kLogicalHeight);
+}
+
+void Orvanta2::SetCustomCursor(bool on) {
+    if (!gameWindow) return;
+    if (on)
+        KInputDevice::hideCursor();
+    else
+        KInputDevice::showCursor();
+    gameWindow->setSoftwareCursor(on);
+}
+
+int32_t Orvanta2::GetMouseX() {
+    return ScreenToGameX(static_cast<int16_t>(KInputDevice::getMouseX()));
+}
+
+int32_t Orvanta2::GetMouseY() {
+    return ScreenToGameY(static_cast<int16_t>(KInputDevice::getMouseY()));
+}
+
+int32_t Orvanta2::ScreenToGameX(int32_t x) {
+    return ToGame(x, placement.offsetX, placement.scale);
+}
+
+int32_t Orvanta2::ScreenToGameY(int32_t y) {
+    return ToGame(y, placement.offsetY, placement.scale);
+}
+
+void Orvanta2::ResetState() {
+    gameWindow = nullptr;
+    fullscreenFlag = false;
+    fullscreenWidth = 0;
+    fullscreenHeight = 0;
+    placement = ScreenPlacement();
+    delete displayModes;
+    displayModes = nullptr;
+    firstRun = false;
+    delete Settings::current;
+    Settings::current = nullptr;
+    g_widescreen = true;
+}

@@ -1,8 +1,92 @@
-// Orvanta2: the application object. For now only the run's widescreen flag,
-// which the saved characters' map positions depend on; the shell's start-up
-// completes the application object and sets the flag from the settings once.
+// Orvanta2: the application object. Start-up opens the log, registers the
+// diagnostic channels, points the profile, high-score and unlocked-head
+// stores at the state folder, reads the settings, picks the full-screen
+// display mode, opens the window and places the logical screen (LW x 900)
+// inside a full-screen display. It also owns switching between full screen
+// and a window, the game-drawn cursor and the mouse conversion into logical
+// coordinates. The run loop comes with the frame loop.
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/platform/os/KWindowSystemTypes.h"
+#include "game/app/KGameWithRenderNow.h"
+
+class KWindowD3D9;
+class XMLData;
 
 // The map layout of this run: true for the wide layout (1600 logical pixels
 // across), false for the narrow one (1200). Fixed at start-up; tests set it.
 extern bool g_widescreen;
+
+// Where the logical screen lies inside a full-screen display.
+struct ScreenPlacement {
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    float scale = 1.0f;
+};
+
+class Orvanta2 : public KGameWithRenderNow {
+public:
+    static constexpr int32_t kLogicalHeight = 900;
+    static constexpr int32_t kSaveVersion = 43;
+
+    Orvanta2() = default;
+    ~Orvanta2() override;
+    Orvanta2(const Orvanta2 &) = delete;
+    Orvanta2 &operator=(const Orvanta2 &) = delete;
+
+    const char *getTitle() override;
+    const char *getName() override { return "Orvanta2"; }
+    const char *getPublisher() override { return "Pellorin"; }
+    const char *getVersion() override { return "1.00"; }
+    // The opened window, or null (after a message box) when none opens.
+    KWindowD3D9 *startUp() override;
+    void run() override {}
+    void closeWindow(KWindowD3D9 *closing) override;
+
+    // LW: 1600 with the widescreen flag, else 1200.
+    static int32_t LogicalWidth() { return g_widescreen ? 1600 : 1200; }
+
+    static void InitDebugChannels();
+    // Reads the current player's settings into a new settings record; the
+    // first-run flag tells whether the saved game held none.
+    static void InitSettings();
+
+    // Switches between full screen and a window; a window that would not fit
+    // the desktop is refused and the setting kept.
+    static void SetFullscreen(bool wanted);
+    static bool CanRunWindowed();
+    static void SetCustomCursor(bool on);
+
+    static int32_t GetMouseX();
+    static int32_t GetMouseY();
+    static int32_t ScreenToGameX(int32_t x);
+    static int32_t ScreenToGameY(int32_t y);
+
+    // Picks the full-screen size for a w x h logical screen from the
+    // display's modes; false when there is none.
+    static bool ChooseFullscreenMode(KWindowD3D9 *target, int32_t w, int32_t h);
+    // Keeps the list in descending order; a record equal to one already in
+    // it goes after it. False (stop) for null.
+    static bool AddDisplayMode(KDisplayMode *mode);
+    // The placement of the logical screen in a w x h display.
+    static ScreenPlacement ComputePlacement(int32_t w, int32_t h);
+
+    // Back to the state before start-up (for tests): no window, no modes,
+    // no settings record.
+    static void ResetState();
+
+    static KWindowD3D9 *gameWindow;
+    static bool fullscreenFlag;
+    static int32_t fullscreenWidth;
+    static int32_t fullscreenHeight;
+    static ScreenPlacement placement;
+    static std::vector<KDisplayMode> *displayModes;
+    static bool firstRun;
+
+private:
+    std::string title;
+};

@@ -53,3 +53,7 @@ void View::Activate(View *view) {
     view->active = true;
     view->OnActivated();
 }
+
+bool View::HandleWindowEvent(KWindowEvent *) {
+    return true;
+}

@@ -7,6 +7,8 @@
 
 #include <string>
 
+struct KWindowEvent;
+
 class View {
 public:
     // viewClass: the concrete class name ("ViewGraduation", ...).
@@ -27,6 +29,10 @@ public:
     static void PushView(View *view, bool hidePrevious);
     // The view on top, or null when the stack is empty.
     static View *GetTopView();
+    // The game window's event handler. For now every event is let through
+    // to the window's own handling.
+    static bool HandleWindowEvent(KWindowEvent *event);
+
     // Deletes every view on the stack, so a new game or a test starts clean.
     static void ClearViewStack();
 
