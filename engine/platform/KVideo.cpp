@@ -195,7 +195,10 @@ bool KVideo::openVideo(const char *name, bool preload, KVideoBase *alpha, KSound
 
     if (buildIndex) buildSeekIndex();
 
-    if (videoHeaders != 3 && audioHeaders != 3) return true;
+    if (videoHeaders != 3 && audioHeaders != 3) {
+        sound = nullptr;
+        return true;
+    }
     opened = true;
     loop = looping;
 
@@ -226,6 +229,7 @@ bool KVideo::openVideo(const char *name, bool preload, KVideoBase *alpha, KSound
     clockRunning = !(videoHeaders == 3 && audioHeaders == 3);
     currentTime = getTimeLocked();
 
+    lock = new KSysLock();
     if (audioHeaders == 3 && sound) {
         if (!sound->setStreamCallbacks(channels, 16, rate, nullptr, fillAudio, this, audioBufferSize * 2)) {
             sound = nullptr;
@@ -235,13 +239,22 @@ bool KVideo::openVideo(const char *name, bool preload, KVideoBase *alpha, KSound
         sound = nullptr;
     }
 
-    lock = new KSysLock();
-    stopFlag = false;
-    if (threadEnabled) {
-        thread = new KSysThread(decodeThreadMain, this);
-        thread->setHighestPriority();
-    }
+    startThread();
     return true;
+}
+
+void KVideo::startThread() {
+    stopFlag = false;
+    if (!threadEnabled) return;
+    thread = new KSysThread(decodeThreadMain, this);
+    thread->setHighestPriority();
+}
+
+void KVideo::stopThread() {
+    if (!thread) return;
+    stopFlag = true;
+    delete thread;
+    thread = nullptr;
 }
 
 bool KVideo::searchHeaders() {
@@ -445,7 +458,8 @@ void KVideo::decodeRequests(int32_t v, int32_t a) {
     bool audioHeld = a >= 0;
     int32_t filled = 0;
     ogg_packet packet;
-    while (!(videoDone && audioDone) && !endOfData) {
+    bool restarted = false;
+    while (!(videoDone && audioDone) && !endOfData && !stopFlag) {
         if (!audioDone) {
             audioNeedsData = !fillAudioSlot(audioSlots[a], filled);
             if (!audioNeedsData) {
@@ -519,9 +533,9 @@ void KVideo::decodeRequests(int32_t v, int32_t a) {
         }
         if (got == 0) {
             bool bothNeed = (videoHeaders != 3 || videoNeedsData) && (audioHeaders != 3 || audioNeedsData);
-            bool restarted = false;
             if (bothNeed) {
-                if (loop) {
+                // One restart a pass: a file without frames must not spin here.
+                if (loop && !restarted) {
                     lock->lock();
                     restartInputLocked();
                     decodingGeneration++;
@@ -529,17 +543,15 @@ void KVideo::decodeRequests(int32_t v, int32_t a) {
                     restarted = true;
                     got = readChunk();
                 }
-                if (got == 0) endOfData = true;
+                if (got == 0 && !restarted) endOfData = true;
             }
-            if (got == 0 || !restarted) {
-                if (got == 0) {
-                    if (audioNeedsData) {
-                        lock->lock();
-                        clockRunning = true;
-                        lock->unlock();
-                    }
-                    break;
+            if (got == 0) {
+                if (audioNeedsData) {
+                    lock->lock();
+                    clockRunning = true;
+                    lock->unlock();
                 }
+                break;
             }
         }
         ogg_page page;
@@ -812,6 +824,10 @@ void KVideo::resume() {
 void KVideo::rewind() {
     if (alphaVideo) alphaVideo->rewind();
     if (!opened || !lock) return;
+    // The decoder uses the codec state outside the lock: it stops while the
+    // state is reset and starts again afterwards.
+    bool threaded = thread != nullptr;
+    stopThread();
     lock->lock();
     restartInputLocked();
     bool wasPaused = pauseStart != -1;
@@ -837,6 +853,7 @@ void KVideo::rewind() {
     }
     if (isAlphaSource) currentTime = getTimeLocked();
     lock->unlock();
+    if (threaded) startThread();
 }
 
 void KVideo::seekToTime(double seconds) {
@@ -883,12 +900,8 @@ void KVideo::clearCodecState() {
 }
 
 void KVideo::closeVideo() {
-    if (thread) {
-        stopFlag = true;
-        delete thread;
-        thread = nullptr;
-    }
-    if (sound) {
+    stopThread();
+    if (sound && opened) {
         sound->stopStream();
         sound = nullptr;
     }

@@ -120,6 +120,9 @@ private:
     };
 
     static void decodeThreadMain(void *owner, intptr_t argument);
+    void startThread();
+    // Sets the stop flag and joins the decode thread.
+    void stopThread();
 
     // Input: the open resource or the memory image.
     int32_t readInput(char *where, int32_t bytes);
@@ -162,7 +165,7 @@ private:
     bool opened = false;
     bool videoNeedsData = false;
     bool audioNeedsData = false;
-    bool endOfData = false;
+    std::atomic<bool> endOfData{false};
     std::atomic<bool> ended{false};
     bool pictureAvailable = false;
     std::atomic<int32_t> seekPosition{-1};
@@ -191,7 +194,7 @@ private:
     int32_t ppMaxLevel = 0;
     int32_t ppPending = 0;
     std::atomic<int32_t> displayedGeneration{0};
-    int32_t decodingGeneration = 0;
+    std::atomic<int32_t> decodingGeneration{0};
     std::atomic<double> loopLength{0};
     int32_t audioBytesDecoded = 0;
     int64_t audioPosition = 0;
