@@ -110,8 +110,8 @@ protected:
         while (at < first.size() && at < second.size() && first[at] == second[at])
             ++at;
         EXPECT_EQ(at, first.size()) << "day " << g_currentDay << ": the saves differ at\n"
-                                    << first.substr(at > 300 ? at - 300 : 0, 400) << "\n----\n"
-                                    << second.substr(at > 300 ? at - 300 : 0, 400);
+                                    << first.substr(at > 100 ? at - 100 : 0, 600) << "\n----\n"
+                                    << second.substr(at > 100 ? at - 100 : 0, 600);
         EXPECT_EQ(second.size(), first.size());
     }
 
@@ -184,7 +184,7 @@ TEST_F(DefaultContentRunTest, ContentIsStaged) {
         EXPECT_TRUE(testsupport::fileExists(std::string(ORVANTA_STAGED_DATA) + "/" + name)) << name;
 }
 
-TEST_F(DefaultContentRunTest, DISABLED_PlayedCityLastsHundredDays) {
+TEST_F(DefaultContentRunTest, PlayedCityLastsHundredDays) {
     LoadAndBuild();
     ASSERT_NE(g_player, nullptr);
     for (const char *tip : {"ALERT_BAR", "GET_JOB_1", "CHALLENGE_COMPLETE_4"})
@@ -193,6 +193,9 @@ TEST_F(DefaultContentRunTest, DISABLED_PlayedCityLastsHundredDays) {
     for (int day = 1; day <= 100; ++day) {
         PlayDay();
         AdvanceDay();
+        // Challenges the day completed open their buildings as the victory
+        // screen shows.
+        g_buildingManager->unlockBuildingsUpTo(g_orvantaManager->getNumCompletedChallenges());
         AnimationFrames();
         ASSERT_EQ(g_currentDay, day);
         CheckInvariants();
