@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/city/CityWorld.h"
+#include "game/city/ChallengeDetail.h"
 #include "game/city/Quest.h"
 #include "game/framework/EEvents.h"
 #include "tests/game/city/CityTestSupport.h"
@@ -232,7 +233,51 @@ TEST_F(DefaultContentRunTest, IdlePlayerLastsHundredDays) {
         AnimationFrames();
         ASSERT_EQ(g_currentDay, day);
         CheckInvariants();
+        // While the alert bar's tip waits, only sale alerts are listed.
+        constexpr int32_t kAlertSale = 100;
+        if (Tutorial::isAlertBarTipPending()) {
+            for (const AlertRecord &alert : g_alertManager->alerts)
+                EXPECT_EQ(alert.type, kAlertSale) << "day " << day;
+        }
     }
+}
+
+// What would fail silently: an id naming nothing, an investment fed by no
+// sales, a building the streets do not reach, a tutorial row without its
+// line break.
+TEST_F(DefaultContentRunTest, DataNamesOnlyWhatExists) {
+    LoadAndBuild();
+    for (const char *table : {"tutorial.txt", "tutorialCircles.txt"}) {
+        const std::string text = testsupport::readFile(std::string(ORVANTA_STAGED_DATA) + "/" + table);
+        ASSERT_FALSE(text.empty()) << table;
+        EXPECT_EQ(text.back(), '\n') << table;
+    }
+    for (Datum *record : g_database->recordsByType[DATUM_TYPE_INVESTMENT]) {
+        const std::string key = TessalyExtensions::ToLower(dynamic_cast<DatumInvestment *>(record)->key);
+        EXPECT_TRUE(key == "bldg_pawnshop" || !g_database->GetCategoryRecords(key).empty()) << record->id;
+    }
+    for (const auto &quest : g_orvantaManager->quests)
+        for (const auto &challenge : quest->challenges) {
+            if (!challenge->unlockWithBuilding.empty()) {
+                EXPECT_NE(g_database->GetDatum(challenge->unlockWithBuilding), nullptr) << challenge->id;
+            }
+            // Record ids are the details' texts with an "_" (traits are lower-case words).
+            for (const auto &detail : challenge->details) {
+                const std::string &named = detail->details;
+                if (named.find('_') == std::string::npos || named == "YOUR_JOB") continue;
+                EXPECT_NE(g_database->GetDatum(named), nullptr) << detail->id;
+            }
+        }
+    for (const auto &[id, npc] : g_npcs) {
+        EXPECT_NE(g_database->GetDatum(npc->GetJobID()), nullptr) << id;
+        for (const auto &entry : npc->schedules[0])
+            EXPECT_NE(g_database->GetDatum(entry.location), nullptr) << id;
+    }
+    for (const auto &[id, edict] : g_mayorManager->edicts)
+        for (const auto &[building, effect] : edict.popularity)
+            EXPECT_TRUE(building == "ALL" || g_database->GetDatum(building)) << id;
+    for (Datum *record : g_database->recordsByType[DATUM_TYPE_BUILDING])
+        EXPECT_FALSE(g_router->FindRoute("bldg_apartment", record->id, true).empty()) << record->id;
 }
 
 } // namespace
