@@ -25,9 +25,9 @@ namespace {
 using namespace citytest;
 
 // The data files of the loading step; the router is the wide layout's.
-const char *const kDataFiles[] = {"views",  "router", "scenes",    "interfaces", "templates",
-                                  "strings", "assets", "npcs",      "popups",     "tooltips",
-                                  "avatars", "vacations", "challenges", "mayor",   "guide"};
+const char *const kDataFiles[] = {"views",   "router",    "scenes",     "interfaces", "templates",
+                                  "strings", "assets",    "npcs",       "popups",     "tooltips",
+                                  "avatars", "vacations", "challenges", "mayor",      "guide"};
 
 // Notes the day of the events the run checks.
 class DayNotes {
@@ -44,7 +44,8 @@ public:
         const std::string name = event->GetName();
         if (name == "EVENT_POPUP") {
             auto *popup = dynamic_cast<EEventPopup *>(event);
-            if (popup && popup->GetTitle() == "GAME_ENDING_WARNING_TITLE") endingWarnings.push_back(g_currentDay);
+            if (popup && popup->GetTitle() == "GAME_ENDING_WARNING_TITLE")
+                endingWarnings.push_back(g_currentDay);
         } else if (name == "EVENT_SHOW_NEWSPAPER") {
             auto *news = dynamic_cast<EEventStringAndVariables *>(event);
             if (news && news->GetString() == "NEWS_MAYOR_ELECTED") elections.push_back(g_currentDay);
@@ -180,8 +181,8 @@ protected:
 };
 
 TEST_F(DefaultContentRunTest, ContentIsStaged) {
-    for (const char *name : {"database.txt", "npcs.dat", "challenges.dat", "mayor.dat", "router.dat", "strings.dat",
-                             "assets.dat", "tutorial.txt", "tutorialCircles.txt"})
+    for (const char *name : {"database.txt", "npcs.dat", "challenges.dat", "mayor.dat", "router.dat",
+                             "strings.dat", "assets.dat", "tutorial.txt", "tutorialCircles.txt"})
         EXPECT_TRUE(testsupport::fileExists(std::string(ORVANTA_STAGED_DATA) + "/" + name)) << name;
 }
 
