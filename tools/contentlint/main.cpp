@@ -210,10 +210,12 @@ struct Lint {
                 if (lower(known) == lower(node.tag)) hint = " (tags are exact in case: <" + known + ">)";
             report.error(name, node.line, "unknown tag <" + node.tag + ">" + hint);
         }
+        // The challenges' suggestion "order" is a list of ids, not a drawing order.
+        const bool idList = node.tag == "orderSuggestion";
         for (const ScanAttribute &a : node.attributes) {
             if (checked && tag != schema.tags.end() && !tag->second.count(a.key))
                 report.warning(name, a.line, "<" + node.tag + "> does not read the attribute '" + a.key + "'");
-            if (schema.integers.count(a.key) && !isNumber(a.value, false))
+            if (!idList && schema.integers.count(a.key) && !isNumber(a.value, false))
                 report.error(name, a.line, "'" + a.key + "' must be a decimal integer, not '" + a.value + "'");
             if (schema.numbers.count(a.key) && !isNumber(a.value, true))
                 report.error(name, a.line, "'" + a.key + "' must be a decimal number, not '" + a.value + "'");

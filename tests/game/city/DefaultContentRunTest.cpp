@@ -1,0 +1,284 @@
+// The shipped simulation content, played headless: the staged data folder is
+// loaded with the game's readers in the loading step's order, a new city is
+// built and 100 days are played by a simple player (or by one who does
+// nothing), with the city's invariants checked after every day.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/city/CityWorld.h"
+#include "game/city/ChallengeDetail.h"
+#include "game/city/Quest.h"
+#include "game/framework/EEvents.h"
+#include "tests/game/city/CityTestSupport.h"
+
+#ifndef ORVANTA_STAGED_DATA
+#define ORVANTA_STAGED_DATA "."
+#endif
+
+namespace {
+
+using namespace citytest;
+
+// The data files of the loading step; the router is the wide layout's.
+const char *const kDataFiles[] = {"views",   "router",    "scenes",     "interfaces", "templates",
+                                  "strings", "assets",    "npcs",       "popups",     "tooltips",
+                                  "avatars", "vacations", "challenges", "mayor",      "guide"};
+
+// Notes the day of the events the run checks.
+class DayNotes {
+public:
+    DayNotes() {
+        for (const char *name : {"EVENT_POPUP", "EVENT_SHOW_NEWSPAPER", "EVENT_TODAYS_STOCK_CHANGE"})
+            EventHandler::appendMemberCallback(name, this, &DayNotes::Note);
+    }
+    ~DayNotes() { EventHandler::RemoveEventsRelatedTo(this); }
+    DayNotes(const DayNotes &) = delete;
+    DayNotes &operator=(const DayNotes &) = delete;
+
+    void Note(EEvent *event) {
+        const std::string name = event->GetName();
+        if (name == "EVENT_POPUP") {
+            auto *popup = dynamic_cast<EEventPopup *>(event);
+            if (popup && popup->GetTitle() == "GAME_ENDING_WARNING_TITLE")
+                endingWarnings.push_back(g_currentDay);
+        } else if (name == "EVENT_SHOW_NEWSPAPER") {
+            auto *news = dynamic_cast<EEventStringAndVariables *>(event);
+            if (news && news->GetString() == "NEWS_MAYOR_ELECTED") elections.push_back(g_currentDay);
+        } else {
+            ++stockChanges;
+        }
+    }
+
+    std::vector<int32_t> endingWarnings;
+    std::vector<int32_t> elections;
+    int stockChanges = 0;
+};
+
+class DefaultContentRunTest : public CityFixture {
+protected:
+    void SetUp() override {
+        CityFixture::SetUp();
+        KMiscTools::setDataPath(ORVANTA_STAGED_DATA);
+    }
+
+    // The loading step over the staged folder, then a new city.
+    void LoadAndBuild() {
+        DestroyCityWorld();
+        TessalyExtensions::SeedRandom(kSeed);
+        delete g_database;
+        g_database = new Database();
+        delete g_gameData;
+        g_gameData = new XMLData();
+        g_gameData->SetName("data");
+        for (const char *base : kDataFiles) {
+            XMLData document;
+            const std::string path = std::string(ORVANTA_STAGED_DATA) + "/" + base + ".dat";
+            if (!testsupport::fileExists(path) || !document.Load(path.c_str(), false)) continue;
+            if (XMLData *element = document.GetChild(base)) g_gameData->AddCopyOf(element);
+        }
+        g_database->LoadAssets(g_gameData->GetChild("assets"));
+        FontSystem::Init(g_gameData->GetChild("strings"));
+        ProfileManager::Init(state + "/v43_");
+        delete g_tutorial;
+        g_tutorial = new Tutorial();
+        ResetRouter();
+        g_router = new Router(g_gameData->GetChild("router"));
+        CreateCityWorld(nullptr);
+    }
+
+    static std::string SaveCity() {
+        XMLData root;
+        root.SetName("GAME");
+        for (ISaveable *saveable : ISaveable::GetRegistered())
+            saveable->save(&root);
+        return root.Write(0);
+    }
+
+    // Saves, destroys, builds from that save and saves again: the two
+    // documents must match.
+    void RoundTrip() {
+        const std::string first = SaveCity();
+        std::unique_ptr<XMLData> root(ParseXML(first));
+        DestroyCityWorld();
+        XMLData *saved = root->GetChild("GAME") ? root->GetChild("GAME") : root.get();
+        CreateCityWorld(saved);
+        const std::string second = SaveCity();
+        size_t at = 0;
+        while (at < first.size() && at < second.size() && first[at] == second[at])
+            ++at;
+        EXPECT_EQ(at, first.size()) << "day " << g_currentDay << ": the saves differ at\n"
+                                    << first.substr(at > 100 ? at - 100 : 0, 600) << "\n----\n"
+                                    << second.substr(at > 100 ? at - 100 : 0, 600);
+        EXPECT_EQ(second.size(), first.size());
+    }
+
+    // The best paid job the player qualifies for, in an open building.
+    static Datum *BestJob() {
+        Datum *best = nullptr;
+        for (Datum *record : g_database->recordsByType[DATUM_TYPE_JOB]) {
+            auto *job = dynamic_cast<DatumJob *>(record);
+            if (!job || job->buildingID.empty() || g_buildingManager->isLocked(job->buildingID)) continue;
+            if (!g_player->QualifiesFor(job->id)) continue;
+            if (!best || job->money > best->money) best = job;
+        }
+        return best;
+    }
+
+    // One day of the simple player.
+    void PlayDay() {
+        // A finished challenge leaves the stage as the victory screen
+        // closes, opening the buildings of the completed count.
+        Challenge *active = g_orvantaManager->activeChallenge;
+        if (active && active->isComplete()) {
+            g_orvantaManager->setActiveChallenge(nullptr);
+            g_buildingManager->unlockBuildingsUpTo(g_orvantaManager->getNumCompletedChallenges());
+        }
+        if (!g_orvantaManager->activeChallenge)
+            g_orvantaManager->setActiveChallenge(g_orvantaManager->getSuggestedChallenge());
+        Datum *job = BestJob();
+        if (job && job->id != g_player->GetJobID()) Player::TakeJob(job, g_player);
+        if (g_player->HasJob()) {
+            const float cost = static_cast<float>(-g_player->currentJob->energy);
+            for (int shift = 0; shift < 8 && g_player->GetTrait("energy") >= cost + 10.0f; ++shift)
+                g_player->Work();
+        }
+        if (g_currentDay % 7 == 3 && g_player->CanAffordWithCash(-12.0f)) {
+            g_player->AddItemCopy("ITEM_BOOK", false, RGB4());
+            g_player->PayForItem("ITEM_BOOK", false);
+        }
+        constexpr float kReserve = 150.0f;
+        const float onhand = g_player->GetMoney("onhand");
+        if (onhand > kReserve) {
+            g_player->SetMoney("inbank", g_player->GetMoney("inbank") + onhand - kReserve);
+            g_player->SetMoney("onhand", kReserve);
+        }
+    }
+
+    static void CheckInvariants() {
+        EXPECT_GE(g_player->GetMoney("onhand"), 0.0f);
+        EXPECT_GE(g_player->GetMoney("inbank"), 0.0f);
+        for (const auto &[id, npc] : g_npcs) {
+            EXPECT_GE(npc->GetMoney("onhand"), 0.0f) << id;
+            EXPECT_GE(npc->GetMoney("inbank"), 0.0f) << id;
+        }
+        EXPECT_EQ(g_cityManagers.size(), 13u);
+        EXPECT_LE(g_alertManager->alerts.size(), 10u) << "day " << g_currentDay;
+        EXPECT_TRUE(g_alertManager->pendingAlerts.empty()) << "day " << g_currentDay;
+    }
+
+    static void AnimationFrames() {
+        for (int frame = 0; frame < 10; ++frame) {
+            g_player->Update();
+            for (const auto &entry : g_npcs)
+                entry.second->Update();
+        }
+    }
+};
+
+TEST_F(DefaultContentRunTest, ContentIsStaged) {
+    for (const char *name : {"database.txt", "npcs.dat", "challenges.dat", "mayor.dat", "router.dat",
+                             "strings.dat", "assets.dat", "tutorial.txt", "tutorialCircles.txt"})
+        EXPECT_TRUE(testsupport::fileExists(std::string(ORVANTA_STAGED_DATA) + "/" + name)) << name;
+}
+
+TEST_F(DefaultContentRunTest, PlayedCityLastsHundredDays) {
+    LoadAndBuild();
+    ASSERT_NE(g_player, nullptr);
+    for (const char *tip : {"ALERT_BAR", "GET_JOB_1", "CHALLENGE_COMPLETE_4"})
+        g_tutorial->setShown(tip, true, true);
+    DayNotes notes;
+    for (int day = 1; day <= 100; ++day) {
+        PlayDay();
+        AdvanceDay();
+        // Challenges the day completed open their buildings as the victory
+        // screen shows.
+        g_buildingManager->unlockBuildingsUpTo(g_orvantaManager->getNumCompletedChallenges());
+        AnimationFrames();
+        ASSERT_EQ(g_currentDay, day);
+        CheckInvariants();
+        if (day == 50 || day == 100) RoundTrip();
+    }
+    EXPECT_EQ(notes.endingWarnings, std::vector<int32_t>{75});
+    std::vector<int32_t> electionDays;
+    for (int day = 8; day <= 98; day += 10)
+        electionDays.push_back(day);
+    EXPECT_EQ(notes.elections, electionDays);
+    EXPECT_EQ(notes.stockChanges, 100);
+
+    int open = 0;
+    for (Datum *record : g_database->recordsByType[DATUM_TYPE_BUILDING])
+        open += g_buildingManager->isLocked(record->id) ? 0 : 1;
+    bool wholeQuest = false;
+    for (const auto &quest : g_orvantaManager->quests) {
+        bool all = !quest->challenges.empty() && quest->isComplete();
+        wholeQuest = wholeQuest || all;
+    }
+    const int completed = g_orvantaManager->getNumCompletedChallenges();
+    EXPECT_GE(completed, 6);
+    EXPECT_TRUE(wholeQuest);
+    std::printf("[ run ] money %.0f, completed challenges %d, open buildings %d\n",
+                static_cast<double>(g_player->GetMoney("total")), completed, open);
+}
+
+TEST_F(DefaultContentRunTest, IdlePlayerLastsHundredDays) {
+    LoadAndBuild();
+    ASSERT_NE(g_player, nullptr);
+    ASSERT_TRUE(Tutorial::isAlertBarTipPending());
+    for (int day = 1; day <= 100; ++day) {
+        AdvanceDay();
+        AnimationFrames();
+        ASSERT_EQ(g_currentDay, day);
+        CheckInvariants();
+        // While the alert bar's tip waits, only sale alerts are listed.
+        constexpr int32_t kAlertSale = 100;
+        if (Tutorial::isAlertBarTipPending()) {
+            for (const AlertRecord &alert : g_alertManager->alerts)
+                EXPECT_EQ(alert.type, kAlertSale) << "day " << day;
+        }
+    }
+}
+
+// What would fail silently: an id naming nothing, an investment fed by no
+// sales, a building the streets do not reach, a tutorial row without its
+// line break.
+TEST_F(DefaultContentRunTest, DataNamesOnlyWhatExists) {
+    LoadAndBuild();
+    for (const char *table : {"tutorial.txt", "tutorialCircles.txt"}) {
+        const std::string text = testsupport::readFile(std::string(ORVANTA_STAGED_DATA) + "/" + table);
+        ASSERT_FALSE(text.empty()) << table;
+        EXPECT_EQ(text.back(), '\n') << table;
+    }
+    for (Datum *record : g_database->recordsByType[DATUM_TYPE_INVESTMENT]) {
+        const std::string key = TessalyExtensions::ToLower(dynamic_cast<DatumInvestment *>(record)->key);
+        EXPECT_TRUE(key == "bldg_pawnshop" || !g_database->GetCategoryRecords(key).empty()) << record->id;
+    }
+    for (const auto &quest : g_orvantaManager->quests)
+        for (const auto &challenge : quest->challenges) {
+            if (!challenge->unlockWithBuilding.empty()) {
+                EXPECT_NE(g_database->GetDatum(challenge->unlockWithBuilding), nullptr) << challenge->id;
+            }
+            // Record ids are the details' texts with an "_" (traits are lower-case words).
+            for (const auto &detail : challenge->details) {
+                const std::string &named = detail->details;
+                if (named.find('_') == std::string::npos || named == "YOUR_JOB") continue;
+                EXPECT_NE(g_database->GetDatum(named), nullptr) << detail->id;
+            }
+        }
+    for (const auto &[id, npc] : g_npcs) {
+        EXPECT_NE(g_database->GetDatum(npc->GetJobID()), nullptr) << id;
+        for (const auto &entry : npc->schedules[0])
+            EXPECT_NE(g_database->GetDatum(entry.location), nullptr) << id;
+    }
+    for (const auto &[id, edict] : g_mayorManager->edicts)
+        for (const auto &[building, effect] : edict.popularity)
+            EXPECT_TRUE(building == "ALL" || g_database->GetDatum(building)) << id;
+    for (Datum *record : g_database->recordsByType[DATUM_TYPE_BUILDING])
+        EXPECT_FALSE(g_router->FindRoute("bldg_apartment", record->id, true).empty()) << record->id;
+}
+
+} // namespace
