@@ -396,9 +396,7 @@ void KUIElement::animateAlphaTo(float to, double delay, double duration, int32_t
 }
 
 void KUIElement::animateScale(float from, float to, double delay, double duration, int32_t easing) {
-    startTrack(kTrackScaleX, from, to, delay, duration, easing);
-    startTrack(kTrackScaleY, from, to, delay, duration, easing);
-    animationFlags |= kAnimScale;
+    animateScaleXY(from, from, to, to, delay, duration, easing);
 }
 
 void KUIElement::animateScaleTo(float to, double delay, double duration, int32_t easing) {
