@@ -124,17 +124,17 @@ HRESULT Device::CreateSoundBuffer(const BufferDesc *desc, Buffer **buffer) {
     return DS_OK;
 }
 
-HRESULT Device::DuplicateSoundBuffer(Buffer *original, Buffer **duplicate) {
-    if (!original || !duplicate || original->primary || original->device != this) return DSERR_INVALIDPARAM;
+HRESULT Device::DuplicateSoundBuffer(Buffer *source, Buffer **duplicate) {
+    if (!source || !duplicate || source->primary || source->device != this) return DSERR_INVALIDPARAM;
     *duplicate = nullptr;
     std::lock_guard<std::mutex> guard(mixerLock);
     auto *made = new Buffer();
     made->device = this;
-    made->format = original->format;
-    made->bytes = original->bytes;
-    made->data = original->data;
-    made->volume = original->volume;
-    made->pan = original->pan;
+    made->format = source->format;
+    made->bytes = source->bytes;
+    made->data = source->data;
+    made->volume = source->volume;
+    made->pan = source->pan;
     buffers.push_back(made);
     *duplicate = made;
     return DS_OK;

@@ -106,7 +106,7 @@ public:
 
     HRESULT SetCooperativeLevel(void *window, uint32_t level);
     HRESULT CreateSoundBuffer(const BufferDesc *desc, Buffer **buffer);
-    HRESULT DuplicateSoundBuffer(Buffer *original, Buffer **duplicate);
+    HRESULT DuplicateSoundBuffer(Buffer *source, Buffer **duplicate);
 
     // Mixes the next frames of every playing secondary buffer into out
     // (frames × output channels values).

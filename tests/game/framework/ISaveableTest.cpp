@@ -46,7 +46,7 @@ TEST_F(ISaveableTest, ObjectsAreSavedInRegistrationOrder) {
     EXPECT_EQ(savedOrder(), (std::vector<std::string>{"a", "c", "d"}));
 
     // A copy is an object of its own: it registers at the end and leaves
-    // the original's entry alone when it goes.
+    // the entry of the object it was copied from alone when it goes.
     {
         Item copy(a);
         EXPECT_EQ(ISaveable::GetRegistered().back(), &copy);

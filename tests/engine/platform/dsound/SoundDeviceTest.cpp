@@ -176,20 +176,20 @@ TEST_F(SoundDeviceTest, OnlyMonoOrStereoEightOrSixteenBitPcmIsAccepted) {
 }
 
 TEST_F(SoundDeviceTest, ADuplicateSharesTheBytesButNotCursorOrVolume) {
-    Buffer *original = buffer(pcmFormat(1, 44100, 16), 64);
+    Buffer *source = buffer(pcmFormat(1, 44100, 16), 64);
     Buffer *copy = nullptr;
-    ASSERT_EQ(device->DuplicateSoundBuffer(original, &copy), DS_OK);
+    ASSERT_EQ(device->DuplicateSoundBuffer(source, &copy), DS_OK);
     made.push_back(copy);
-    write(original, 0, samples16(std::vector<int16_t>(32, 10000)));
-    ASSERT_EQ(original->SetVolume(-10000), DS_OK);
+    write(source, 0, samples16(std::vector<int16_t>(32, 10000)));
+    ASSERT_EQ(source->SetVolume(-10000), DS_OK);
     ASSERT_EQ(copy->Play(0, 0, 0), DS_OK);
     std::vector<int16_t> out = mix(8);
-    EXPECT_EQ(out[0], 10000); // the copy plays the bytes written to the original, at its own volume
+    EXPECT_EQ(out[0], 10000); // the copy plays the bytes written to the buffer it duplicates, at its own volume
 
-    uint32_t playOriginal = 1, playCopy = 0;
-    original->GetCurrentPosition(&playOriginal, nullptr);
+    uint32_t playSource = 1, playCopy = 0;
+    source->GetCurrentPosition(&playSource, nullptr);
     copy->GetCurrentPosition(&playCopy, nullptr);
-    EXPECT_EQ(playOriginal, 0u);
+    EXPECT_EQ(playSource, 0u);
     EXPECT_EQ(playCopy, 16u);
     int32_t volume = 1;
     copy->GetVolume(&volume);
