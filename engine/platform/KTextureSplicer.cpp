@@ -49,6 +49,28 @@ struct SplicerState {
 
 SplicerState state;
 
+// Gives the node at `index` two fresh children at the end of the list and
+// returns it; null (with the splicer's error) for a missing or already split
+// node or a full list.
+template <class Node, int32_t N> Node *takeChildren(Node (&nodes)[N], int32_t &count, int32_t index) {
+    if (index < 0 || index >= count || nodes[index].split) {
+        state.error = "NULL Node Pointer";
+        return nullptr;
+    }
+    if (count + 2 > N) {
+        state.error = "Out of Nodes";
+        return nullptr;
+    }
+    Node &node = nodes[index];
+    node.child1 = count;
+    node.child2 = count + 1;
+    node.split = true;
+    nodes[node.child1] = Node();
+    nodes[node.child2] = Node();
+    count += 2;
+    return &node;
+}
+
 // The clipper's two working lists.
 struct Triangle {
     float x[3], y[3];
@@ -224,23 +246,12 @@ int32_t KTextureSplicer::findLargestFreeNode() {
 }
 
 bool KTextureSplicer::splitTextureNode(int32_t index, int32_t width, int32_t height) {
-    if (index < 0 || index >= state.textureNodeCount || state.textureNodes[index].split) {
-        state.error = "NULL Node Pointer";
-        return false;
-    }
-    if (state.textureNodeCount + 2 > kMaxTextureNodes) {
-        state.error = "Out of Nodes";
-        return false;
-    }
-    TextureNode &node = state.textureNodes[index];
+    TextureNode *parent = takeChildren(state.textureNodes, state.textureNodeCount, index);
+    if (!parent) return false;
+    const TextureNode &node = *parent;
     const int32_t dw = node.width() - width, dh = node.height() - height;
-    node.child1 = state.textureNodeCount;
-    node.child2 = state.textureNodeCount + 1;
-    node.split = true;
     TextureNode &first = state.textureNodes[node.child1];
     TextureNode &second = state.textureNodes[node.child2];
-    first = TextureNode();
-    second = TextureNode();
     first.texture = second.texture = node.texture;
     if (dw > dh) {
         first.x0 = node.x0, first.y0 = node.y0, first.x1 = node.x0 + width, first.y1 = node.y1;
@@ -249,28 +260,16 @@ bool KTextureSplicer::splitTextureNode(int32_t index, int32_t width, int32_t hei
         first.x0 = node.x0, first.y0 = node.y0, first.x1 = node.x1, first.y1 = node.y0 + height;
         second.x0 = node.x0, second.y0 = node.y0 + height + 1, second.x1 = node.x1, second.y1 = node.y1;
     }
-    state.textureNodeCount += 2;
     return true;
 }
 
 bool KTextureSplicer::splitImageNode(int32_t index, int32_t width, int32_t height) {
-    if (index < 0 || index >= state.imageNodeCount || state.imageNodes[index].split) {
-        state.error = "NULL Node Pointer";
-        return false;
-    }
-    if (state.imageNodeCount + 2 > kMaxImageNodes) {
-        state.error = "Out of Nodes";
-        return false;
-    }
-    ImageNode &node = state.imageNodes[index];
+    ImageNode *parent = takeChildren(state.imageNodes, state.imageNodeCount, index);
+    if (!parent) return false;
+    const ImageNode &node = *parent;
     const int32_t dw = node.width() - width, dh = node.height() - height;
-    node.child1 = state.imageNodeCount;
-    node.child2 = state.imageNodeCount + 1;
-    node.split = true;
     ImageNode &first = state.imageNodes[node.child1];
     ImageNode &second = state.imageNodes[node.child2];
-    first = ImageNode();
-    second = ImageNode();
     if (dw > dh) {
         first.x0 = node.x0, first.y0 = node.y0, first.x1 = node.x0 + width, first.y1 = node.y1;
         first.top = node.top, first.bottom = node.bottom, first.left = node.left, first.right = true;
@@ -284,7 +283,6 @@ bool KTextureSplicer::splitImageNode(int32_t index, int32_t width, int32_t heigh
         second.left = node.left, second.right = node.right, second.bottom = node.bottom, second.top = false;
         if (second.height() > kTextureSize) second.y0++;
     }
-    state.imageNodeCount += 2;
     return true;
 }
 
