@@ -52,8 +52,7 @@ int32_t Character::GetPortfolioValue() {
         total =
             std::clamp<int64_t>(total + static_cast<int64_t>(shares) * price, -kRunningLimit, kRunningLimit);
     }
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return TessalyExtensions::ClampToInt32(total);
 }
 
 // [SECTION] Bail

@@ -355,7 +355,7 @@ void ChallengeDetail::addEarnedGrowth() {
     const int32_t earned = g_player->moneyEarnedTotal;
     if (earned > earnedSeen) {
         const int64_t sum = static_cast<int64_t>(amountHave) + (static_cast<int64_t>(earned) - earnedSeen);
-        amountHave = sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
+        amountHave = TessalyExtensions::ClampToInt32(sum);
     }
     earnedSeen = earned;
 }
@@ -449,9 +449,7 @@ int32_t ChallengeDetail::itemWorth() {
         if (Datum *vehicle = FindDatum(vehicleID)) worth -= vehicle->money;
     for (const auto &[itemID, copies] : g_player->itemsByID)
         if (Datum *item = FindDatum(itemID)) worth -= static_cast<int64_t>(copies.size()) * item->money;
-    if (worth > INT32_MAX) return INT32_MAX;
-    if (worth < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(worth);
+    return TessalyExtensions::ClampToInt32(worth);
 }
 
 // [SECTION] Progress and description

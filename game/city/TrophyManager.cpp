@@ -1,4 +1,5 @@
 #include "game/city/TrophyManager.h"
+#include "game/framework/TessalyExtensions.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -114,8 +115,7 @@ void TrophyManager::changeProgress(EEvent *event, bool set) {
         // Summed in 64 bits and held to the int32 range, so that no amount
         // can overflow the count.
         const int64_t next = set ? trophy->GetInt() : static_cast<int64_t>(count) + trophy->GetInt();
-        count = static_cast<int32_t>(std::clamp<int64_t>(next, std::numeric_limits<int32_t>::min(),
-                                                         std::numeric_limits<int32_t>::max()));
+        count = TessalyExtensions::ClampToInt32(next);
         if (hasTrophy(id)) {
             View::TriggerTutorial("TROPHY_WIN");
             if (id != "TROPHY_QUEST_COMPLETE") showUnlocked(id);
