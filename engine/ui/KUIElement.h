@@ -28,7 +28,19 @@ class KGraphic;
 class KWindow;
 struct KWindowEvent;
 class KUIScript;
-struct KUIMessage;
+class KUIElement;
+
+// One element message: a four-character code ('kel' 11 is 'k', 'e', 'l'
+// and 11 from the highest byte down), the element it is about, two floats,
+// three values (pointer-sized, as some carry a text or an element) and the
+// result the handler may change.
+struct KUIMessage {
+    uint32_t code = 0;
+    KUIElement *element = nullptr;
+    float x = 0.0f, y = 0.0f;
+    intptr_t value1 = 0, value2 = 0, value3 = 0;
+    int32_t result = 0;
+};
 
 // An object that receives an element's messages; owned by the element.
 class KUIMessageListener {
@@ -201,6 +213,20 @@ public:
     // comes with the input work; until then it is recorded only.
     static void dispatchPointerRefresh();
 
+    // [SECTION] Messages (the least form: delivery to the nearest handler)
+    static constexpr uint32_t messageCode(char a, char b, char c, uint8_t number) {
+        return uint32_t(uint8_t(a)) << 24 | uint32_t(uint8_t(b)) << 16 | uint32_t(uint8_t(c)) << 8 | number;
+    }
+    // Delivers the message about `element` to the nearest of it and its
+    // ancestors with a callback or listener; returns the result it left.
+    static int32_t sendMessageCode(KUIElement *element, uint32_t code, float x, float y, intptr_t value1,
+                                   intptr_t value2, intptr_t value3, int32_t result);
+    // Script messages reach the attached scripts once scripts can receive.
+    void sendScriptMessageInt(const char *message, int32_t value);
+
+    // [SECTION] Collision grid
+    // The per-frame collision test of an element whose collision flag is on.
+    void testCollisions();
     // Files the element in the collision-grid cell of its own box.
     void fileInGrid();
     static int32_t gridCellOf(float boxX1, float boxY1, float boxX2, float boxY2);

@@ -153,6 +153,10 @@ void KUIElement::animatePass() {
     if (destroying) return;
     update();
     if (isDead(this) || destroying) return;
+    if (collisionEnabled) {
+        testCollisions();
+        if (isDead(this) || destroying) return;
+    }
     if (state == 3) onCurrentlyDown();
 }
 
