@@ -7,7 +7,7 @@
 //    least one child's.
 //  - KUIGeometry: the 2D predicates behind hit tests and collisions.
 // Elements default to the rectangle (0, 0, width, height); the collision
-// test that walks the element grid lives at the end of KUIBounds.cpp.
+// test that walks the element grid is KUIElementCollision.cpp.
 #pragma once
 
 #include <cstdint>

@@ -27,18 +27,28 @@
 class KGraphic;
 class KWindow;
 struct KWindowEvent;
-class KUIScript;
 class KUIElement;
+class KUIScript;
 
-// One element message: a four-character code ('kel' 11 is 'k', 'e', 'l'
-// and 11 from the highest byte down), the element it is about, two floats,
-// three values (pointer-sized, as some carry a text or an element) and the
-// result the handler may change.
+// One element message, built on the stack for one delivery. Codes hold
+// three letters in the high bytes and a number in the low byte.
 struct KUIMessage {
+    static constexpr uint32_t makeCode(char a, char b, char c, uint32_t number) {
+        return (uint32_t(uint8_t(a)) << 24) | (uint32_t(uint8_t(b)) << 16) | (uint32_t(uint8_t(c)) << 8) |
+               (number & 0xFFu);
+    }
+    static constexpr uint32_t kel(uint32_t number) { return makeCode('k', 'e', 'l', number); }
+
     uint32_t code = 0;
+    // The element the message is about (not the handler's element).
     KUIElement *element = nullptr;
-    float x = 0.0f, y = 0.0f;
-    intptr_t value1 = 0, value2 = 0, value3 = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    // Pointer-sized, since some messages carry an element or a text.
+    intptr_t value1 = 0;
+    intptr_t value2 = 0;
+    intptr_t value3 = 0;
+    // In: the sender's initial result; out: what the handler left.
     int32_t result = 0;
 };
 
@@ -213,24 +223,18 @@ public:
     // comes with the input work; until then it is recorded only.
     static void dispatchPointerRefresh();
 
-    // [SECTION] Messages (the least form: delivery to the nearest handler)
-    static constexpr uint32_t messageCode(char a, char b, char c, uint8_t number) {
-        return uint32_t(uint8_t(a)) << 24 | uint32_t(uint8_t(b)) << 16 | uint32_t(uint8_t(c)) << 8 | number;
-    }
-    // Delivers the message about `element` to the nearest of it and its
-    // ancestors with a callback or listener; returns the result it left.
-    static int32_t sendMessageCode(KUIElement *element, uint32_t code, float x, float y, intptr_t value1,
-                                   intptr_t value2, intptr_t value3, int32_t result);
-    // Script messages reach the attached scripts once scripts can receive.
-    void sendScriptMessageInt(const char *message, int32_t value);
-
-    // [SECTION] Collision grid
-    // The per-frame collision test of an element whose collision flag is on.
-    void testCollisions();
     // Files the element in the collision-grid cell of its own box.
     void fileInGrid();
     static int32_t gridCellOf(float boxX1, float boxY1, float boxX2, float boxY2);
     void removeFromGrid();
+    // Tells the element of every element whose shape overlaps its own, found
+    // through the grid cells its own box covers.
+    void testCollisions();
+
+    // [SECTION] Messages and scripts
+    static int32_t sendMessageCode(KUIElement *element, uint32_t code, float msgX, float msgY,
+                                   intptr_t value1, intptr_t value2, intptr_t value3, int32_t initialResult);
+    void sendScriptMessageInt(const char *messageName, int32_t value);
 
     // [SECTION] Record
     float x = 0.0f, y = 0.0f;

@@ -99,8 +99,8 @@ struct KUIImageAnimation {
 
 class KUIImage : public KUIElement {
 public:
-    static constexpr uint32_t kMessageEnded = messageCode('k', 'i', 'm', 1);
-    static constexpr uint32_t kMessageFrameReached = messageCode('k', 'i', 'm', 2);
+    static constexpr uint32_t kMessageEnded = KUIMessage::makeCode('k', 'i', 'm', 1);
+    static constexpr uint32_t kMessageFrameReached = KUIMessage::makeCode('k', 'i', 'm', 2);
 
     explicit KUIImage(KUIElement *owner = nullptr);
 

@@ -304,10 +304,10 @@ TEST_F(BoundsTest, CollisionsAreHeardInTheUpdatePassWithTheirMessage) {
     KUIElement::updateAll(); // the prepare pass files both before the tests run
     KUIElement::updateAll();
     EXPECT_EQ(a->met, (std::vector<KUIElement *>{b, b})); // every frame while it lasts
-    EXPECT_TRUE(b->met.empty()); // b's own flag is off
+    EXPECT_TRUE(b->met.empty());                          // b's own flag is off
     ASSERT_FALSE(messages.empty());
     const KUIMessage &m = messages.front();
-    EXPECT_EQ(m.code, KUIElement::messageCode('k', 'e', 'l', 11));
+    EXPECT_EQ(m.code, KUIMessage::kel(11));
     EXPECT_EQ(m.element, a);
     EXPECT_EQ(m.value3, reinterpret_cast<intptr_t>(b));
 }
