@@ -18,6 +18,8 @@ void UITest::SetUp() {
     installHeadlessWindowSystem();
     clockNow = 1000;
     KMiscTools::setClockSource([] { return clockNow; });
+    // The software renderer, so that the toolkit has its debug graphic.
+    KMiscTools::rendererType = 2;
     window = std::make_unique<UITestWindow>();
     ASSERT_TRUE(window->openGameWindow(800, 600, 32, true, "ui"));
     KUIElement::s_window = window.get();
@@ -31,6 +33,7 @@ void UITest::TearDown() {
     KInputDevice::filteredLeftDown = false;
     headless().keysDown.clear();
     window.reset();
+    KMiscTools::rendererType = -1;
     KMiscTools::setClockSource(nullptr);
 }
 

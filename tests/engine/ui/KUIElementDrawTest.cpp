@@ -155,4 +155,29 @@ TEST_F(ElementDrawTest, NestedClipsDrawInTheUnionOfTheirMasksAndTheWindowIsLeftC
     EXPECT_EQ(calls.back(), "world 1 1 0 0");
 }
 
+TEST_F(ElementDrawTest, AColouredElementShowsTheOutlineOfItsBounds) {
+    ASSERT_NE(KUIElement::s_debugGraphic, nullptr);
+    KUIElement outlined(KUIElement::s_root);
+    outlined.setPosition(10, 10);
+    outlined.setSize(100, 50);
+    outlined.setColor(true, 1, 0, 0, 1);
+    KUIElement plain(KUIElement::s_root);
+    plain.setPosition(200, 10);
+    plain.setSize(100, 50);
+    KUIElement::drawLayer(0);
+    std::vector<uint32_t> pixels = readBackBuffer();
+    auto redIn = [&pixels](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        int count = 0;
+        for (int32_t y = y1; y <= y2; y++)
+            for (int32_t x = x1; x <= x2; x++)
+                if (pixels[size_t(y) * 800 + size_t(x)] == kRed) count++;
+        return count;
+    };
+    EXPECT_GT(redIn(40, 8, 60, 12), 0);   // top edge
+    EXPECT_GT(redIn(8, 30, 12, 40), 0);   // left edge
+    EXPECT_GT(redIn(40, 58, 60, 62), 0);  // bottom edge
+    EXPECT_EQ(redIn(30, 25, 90, 45), 0);  // inside
+    EXPECT_EQ(redIn(190, 0, 310, 70), 0); // the element without colour
+}
+
 } // namespace

@@ -238,6 +238,20 @@ TEST_F(ElementInputTest, TheHitQueryCanRefuseTheHit) {
     EXPECT_EQ(front.getState(), 1);
 }
 
+TEST_F(ElementInputTest, CustomBoundsLimitTheHit) {
+    Target back(KUIElement::s_root, "back", 0, 0, 200, 200);
+    Target front(KUIElement::s_root, "front", 0, 0, 100, 100);
+    auto *shape = new KUIBounds();
+    shape->setRectangle(0, 0, 10, 10);
+    front.setBounds(shape, false);
+    EXPECT_TRUE(press(50, 50));
+    EXPECT_EQ(journal.front(), "back 3 50,50");
+    journal.clear();
+    KUIElement::s_pressedElement = nullptr;
+    EXPECT_TRUE(press(5, 5));
+    EXPECT_EQ(journal.front(), "front 3 5,5");
+}
+
 TEST_F(ElementInputTest, AHandlerThatDeletesThePressedElementEndsTheDispatch) {
     auto *parent = new KUIElement(KUIElement::s_root);
     parent->setSize(200, 200);
