@@ -107,6 +107,13 @@ TEST_F(ElementInputTest, TheMouseFilterLetsOnlyFilteredEventsThrough) {
     EXPECT_TRUE(KUIElement::s_filteredPressActive);
     EXPECT_EQ(target.getState(), 3);
     EXPECT_EQ(journal.front(), "t 100 10,10");
+    // Drags go to the pressed element wherever they are (the base handler
+    // takes none); off it, it lets go.
+    EXPECT_FALSE(send(filteredEvent(KWindowEvent::kDrag, 500, 500)));
+    EXPECT_EQ(journal.back(), "t 100 490,490");
+    EXPECT_EQ(target.getState(), 1);
+    EXPECT_FALSE(send(filteredEvent(KWindowEvent::kDrag, 30, 30)));
+    EXPECT_EQ(target.getState(), 3);
     EXPECT_TRUE(send(filteredEvent(KWindowEvent::kRelease, 20, 20)));
     EXPECT_FALSE(KUIElement::s_filteredPressActive);
     EXPECT_EQ(target.getState(), 1);
