@@ -77,15 +77,15 @@ void KUIElement::testCollisions() {
     }
     if (hits.empty()) return;
 
-    // Outside a pass the deletions a hook makes are held until the end too.
-    bool ownPass = !s_inPass;
-    s_inPass = true;
+    // Deletions made by the hooks are held until the test ends, outside a
+    // pass too.
+    PassScope scope;
     for (KUIElement *other : hits) {
-        if (isDead(this) || destroying) break;
+        if (isDead(this) || destroying) return;
         if (isDead(other) || other->destroying) continue;
         onCollisionWith(other);
-        if (isDead(this) || destroying || isDead(other)) continue;
+        if (isDead(this) || destroying) return;
+        if (isDead(other)) continue;
         sendMessageCode(this, KUIMessage::kel(11), 0, 0, 0, 0, reinterpret_cast<intptr_t>(other), 0);
     }
-    if (ownPass) flushDeferredDeletes();
 }

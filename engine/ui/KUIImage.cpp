@@ -516,8 +516,7 @@ void KUIImage::update() {
 
                 // The hooks and handlers may delete this element or change
                 // its animations; outside a pass deletions are held too.
-                bool ownPass = !s_inPass;
-                s_inPass = true;
+                PassScope scope;
                 bool alive = true;
                 if (ended) {
                     animation.timeLeft = -1.0;
@@ -533,7 +532,6 @@ void KUIImage::update() {
                     if (alive) sendImageMessage(kMessageFrameReached);
                     alive = alive && !isDead(this) && !destroying;
                 }
-                if (ownPass) flushDeferredDeletes();
                 if (!alive) return;
             }
         }
