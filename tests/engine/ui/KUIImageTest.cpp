@@ -8,8 +8,8 @@
 
 #include "engine/core/KImage.h"
 #include "engine/platform/KGraphicD3D9.h"
-#include "engine/platform/d3d9sw/Device.h"
 #include "engine/ui/KUIImage.h"
+#include "engine/ui/KUIScript.h"
 #include "tests/support/UITestSupport.h"
 
 namespace {
@@ -94,37 +94,6 @@ protected:
         image = new KUIImage(KUIElement::s_root);
     }
 
-    // The back buffer as 0xRRGGBB, rows packed.
-    std::vector<uint32_t> screen(int32_t *w) {
-        using namespace d3d9sw;
-        Surface *back = nullptr;
-        EXPECT_EQ(window->device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
-        D3DSURFACE_DESC desc;
-        back->GetDesc(&desc);
-        Texture *copy = nullptr;
-        EXPECT_EQ(window->device->CreateTexture(desc.Width, desc.Height, 1, 0, desc.Format, D3DPOOL_SYSTEMMEM,
-                                                &copy),
-                  D3D_OK);
-        Surface *level = nullptr;
-        copy->GetSurfaceLevel(0, &level);
-        EXPECT_EQ(window->device->GetRenderTargetData(back, level), D3D_OK);
-        D3DLOCKED_RECT locked;
-        level->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-        std::vector<uint32_t> out(size_t(desc.Width) * desc.Height);
-        for (uint32_t y = 0; y < desc.Height; ++y)
-            std::memcpy(&out[size_t(y) * desc.Width],
-                        static_cast<uint8_t *>(locked.pBits) + size_t(y) * size_t(locked.Pitch),
-                        desc.Width * 4);
-        level->UnlockRect();
-        level->Release();
-        copy->Release();
-        back->Release();
-        for (uint32_t &p : out)
-            p &= 0xFFFFFFu;
-        *w = int32_t(desc.Width);
-        return out;
-    }
-
     std::vector<int32_t> framesOverUpdates(int32_t updates) {
         std::vector<int32_t> seen;
         for (int32_t i = 0; i < updates; i++) {
@@ -142,12 +111,13 @@ protected:
 TEST_F(ImageTest, ASmallerElementShowsTheTopLeftPartUnscaled) {
     image->setGraphic(&graphic, 0, 0, 8, 4);
     image->setSize(2, 3);
-    window->device->Clear(0, nullptr, d3d9sw::D3DCLEAR_TARGET, 0xFF000000u | kBackground, 1.0f, 0);
+    clearBackBuffer(kBackground);
     image->draw(1.0f, nullptr);
     ASSERT_EQ(graphic.calls.size(), 1u);
     EXPECT_EQ(graphic.calls[0], "blit 0 0 2 3 at 0 0 flip 0 0 colour 1 1 1 1 blend 4 5");
-    int32_t w = 0;
-    std::vector<uint32_t> shown = screen(&w);
+    const int32_t w = window->getWidth();
+    std::vector<uint32_t> shown = readBackBuffer();
+    ASSERT_EQ(shown.size(), size_t(w) * size_t(window->getHeight()));
     EXPECT_EQ(shown[0], 0x00FF00u);
     EXPECT_EQ(shown[1], 0xFF0000u);
     EXPECT_EQ(shown[size_t(2) * size_t(w) + 1], 0xFF0000u);
@@ -434,6 +404,33 @@ public:
     std::vector<int32_t> ended, reached;
     bool deleteOnEnd = false;
 };
+
+// A script that writes down the messages that carry one integer.
+class IntScript : public KUIScript {
+public:
+    std::vector<std::string> heard;
+    bool onMessage(const char *name, int32_t argumentCount, const char *argumentTypes, void *arguments,
+                   int32_t, const char *, void *) override {
+        if (argumentCount == 1 && std::strcmp(argumentTypes, "i") == 0)
+            heard.push_back(std::string(name) + " " + std::to_string(*static_cast<int32_t *>(arguments)));
+        return true;
+    }
+};
+
+TEST_F(ImageTest, TheBaseHooksTellTheScripts) {
+    IntScript script;
+    image->addScript(&script);
+    image->setFrameCapacity(3);
+    image->defineAnimation("idle", 0, 0, 10.0, true, false, false);
+    image->defineAnimation("once", 0, 2, 10.0, true, false, false);
+    image->setAnimationNotifyFrame("once", 1);
+    image->playAnimation("once");
+    setFrameTime(10);
+    for (int32_t i = 0; i < 3; i++)
+        image->update();
+    EXPECT_EQ(script.heard, (std::vector<std::string>{"onFrameReached 1", "onAnimEnded 1"}));
+    image->removeScript(&script);
+}
 
 TEST_F(ImageTest, ANonLoopingRunEndsOnceOnItsLastFrame) {
     auto *hooked = new HookedImage(KUIElement::s_root);
