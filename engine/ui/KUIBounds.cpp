@@ -368,6 +368,12 @@ bool KUIShape::intersect(const KUIShape &a, const KUIShape &b) {
 
 // [SECTION] KUIBounds
 
+namespace {
+const KUIBounds *nextChild(const KUIBounds *child) {
+    return static_cast<const KUIBounds *>(child->next);
+}
+} // namespace
+
 KUIBounds::~KUIBounds() {
     while (KUIBounds *child = children.head) {
         children.remove(child);
@@ -385,8 +391,7 @@ void KUIBounds::addChild(KUIBounds *child) {
 bool KUIBounds::containsPoint(float x, float y) const {
     if (!localShape.containsPoint(x, y)) return false;
     if (!children.head) return true;
-    for (const KUIBounds *child = children.head; child;
-         child = KList<KUIBounds>::nextOf(const_cast<KUIBounds *>(child)))
+    for (const KUIBounds *child = children.head; child; child = nextChild(child))
         if (child->containsPoint(x, y)) return true;
     return false;
 }
@@ -400,8 +405,7 @@ void KUIBounds::transform(const KMatrix4x4 *world) {
 bool KUIBounds::overlapsShape(const KUIBounds *other) const {
     if (!other || !KUIShape::intersect(other->worldShape, worldShape)) return false;
     if (!children.head) return true;
-    for (const KUIBounds *child = children.head; child;
-         child = KList<KUIBounds>::nextOf(const_cast<KUIBounds *>(child)))
+    for (const KUIBounds *child = children.head; child; child = nextChild(child))
         if (child->overlapsShape(other)) return true;
     return false;
 }
@@ -409,8 +413,7 @@ bool KUIBounds::overlapsShape(const KUIBounds *other) const {
 bool KUIBounds::collidesWith(const KUIBounds *other) const {
     if (!other || !other->overlapsShape(this)) return false;
     if (!children.head) return true;
-    for (const KUIBounds *child = children.head; child;
-         child = KList<KUIBounds>::nextOf(const_cast<KUIBounds *>(child)))
+    for (const KUIBounds *child = children.head; child; child = nextChild(child))
         if (child->collidesWith(other)) return true;
     return false;
 }
@@ -418,8 +421,7 @@ bool KUIBounds::collidesWith(const KUIBounds *other) const {
 void KUIBounds::draw(float r, float g, float b, float a) const {
     KGraphic *graphic = KUIElement::s_debugGraphic;
     if (!graphic) return;
-    for (const KUIBounds *child = children.head; child;
-         child = KList<KUIBounds>::nextOf(const_cast<KUIBounds *>(child)))
+    for (const KUIBounds *child = children.head; child; child = nextChild(child))
         child->draw(r, g, b, a);
     const KUIShape &s = localShape;
     auto circle = [graphic](float cx, float cy, float radius, float cr, float cg, float cb, float ca) {
