@@ -34,6 +34,10 @@ KGraphicD3D9::KGraphicD3D9() {
 }
 
 KGraphicD3D9::~KGraphicD3D9() {
+    // Drawing must not go on into a target that is gone, nor may the frame's
+    // target check reach it later.
+    while (targetStack[0] == this) endRenderToTarget();
+    leaveTargetStack(this);
     freePicture();
     std::free(pixelCopy);
     pixelCopy = nullptr;
@@ -44,8 +48,6 @@ KGraphicD3D9::~KGraphicD3D9() {
         if (other->canvasTarget == this) other->canvasTarget = nullptr;
         if (other->canvasParent == this) other->canvasParent = nullptr;
     }
-    // Nor may the frame's target check.
-    leaveTargetStack(this);
     graphicList.remove(this);
 }
 

@@ -322,7 +322,8 @@ private:
     // Points the device at a colour surface, a depth-stencil surface (none:
     // the one set stays) and a viewport, closing and reopening the window's
     // scene around it when it is open.
-    static void switchTarget(d3d9sw::Surface *colour, d3d9sw::Surface *depth, const d3d9sw::D3DVIEWPORT9 &viewport);
+    static void switchTarget(d3d9sw::Surface *colour, d3d9sw::Surface *depth,
+                             const d3d9sw::D3DVIEWPORT9 &viewport);
     // Drops the graphic's entries from the target stack, keeping the order.
     static void leaveTargetStack(KGraphicD3D9 *graphic);
     // Releases texture i (unless this is a canvas piece) and clears its entry.

@@ -30,8 +30,8 @@ namespace {
 constexpr int32_t kMinTargetSize = 64;
 
 // Depth buffers of targets, tried in this order.
-constexpr D3DFORMAT kTargetDepthFormats[] = {D3DFMT_D16,  D3DFMT_D15S1, D3DFMT_D24X8,
-                                             D3DFMT_D32,  D3DFMT_D24S8, D3DFMT_D24X4S4};
+constexpr D3DFORMAT kTargetDepthFormats[] = {D3DFMT_D16, D3DFMT_D15S1, D3DFMT_D24X8,
+                                             D3DFMT_D32, D3DFMT_D24S8, D3DFMT_D24X4S4};
 
 int32_t maxOf(int32_t a, int32_t b) {
     return a > b ? a : b;
@@ -85,15 +85,16 @@ bool KGraphicD3D9::createRenderTarget(int32_t w, int32_t h, bool wantTrueColor, 
         if (wantsDepth && drawing->wantDepthBuffer) {
             HRESULT result = D3D_OK;
             for (D3DFORMAT format : kTargetDepthFormats) {
-                result = drawing->device->CreateDepthStencilSurface(uint32_t(texWidth), uint32_t(texHeight), format,
-                                                                    D3DMULTISAMPLE_NONE, 0, 1, &depthSurface);
+                result = drawing->device->CreateDepthStencilSurface(uint32_t(texWidth), uint32_t(texHeight),
+                                                                    format, D3DMULTISAMPLE_NONE, 0, 1,
+                                                                    &depthSurface);
                 if (SUCCEEDED(result)) break;
                 depthSurface = nullptr;
             }
             if (!depthSurface) {
-                KMiscTools::logLine(
-                    "D3D9: CreateDepthStencilSurface returned 0x%X while creating render target depth buffer, ERROR",
-                    uint32_t(result));
+                KMiscTools::logLine("D3D9: CreateDepthStencilSurface returned 0x%X while creating render "
+                                    "target depth buffer, ERROR",
+                                    uint32_t(result));
                 freePicture();
                 return false;
             }
@@ -129,13 +130,15 @@ bool KGraphicD3D9::createTargetTexture(int32_t index, int32_t w, int32_t h) {
         KMiscTools::logLine("D3D9: no device to create a %dx%d render target for, ERROR", w, h);
         return false;
     }
-    const D3DFORMAT format = chooseTextureFormat(drawing->renderTargetFormatSupported, trueColor, alpha, oneBitAlpha);
+    const D3DFORMAT format =
+        chooseTextureFormat(drawing->renderTargetFormatSupported, trueColor, alpha, oneBitAlpha);
     releaseTexture(index);
     HRESULT result = tryTargetTexture(index, w, h, format);
     if (SUCCEEDED(result)) return true;
     if (result != D3DERR_OUTOFVIDEOMEMORY) {
-        KMiscTools::logLine("D3D9: CreateSurface returned 0x%08X for a render target, size %dx%d, pixel format %d, ERROR",
-                            uint32_t(result), w, h, int32_t(format));
+        KMiscTools::logLine(
+            "D3D9: CreateSurface returned 0x%08X for a render target, size %dx%d, pixel format %d, ERROR",
+            uint32_t(result), w, h, int32_t(format));
         return false;
     }
 
@@ -161,12 +164,14 @@ bool KGraphicD3D9::createTargetTexture(int32_t index, int32_t w, int32_t h) {
         graphic = following;
     }
     if (FAILED(result)) {
-        KMiscTools::logLine("D3D9: CreateSurface (render target) returned 0x%X after flushing managed textures, size "
-                            "%dx%d, pixel format %d, ERROR",
-                            uint32_t(result), w, h, int32_t(format));
+        KMiscTools::logLine(
+            "D3D9: CreateSurface (render target) returned 0x%X after flushing managed textures, size "
+            "%dx%d, pixel format %d, ERROR",
+            uint32_t(result), w, h, int32_t(format));
         return false;
     }
-    KMiscTools::logLine("D3D9: render target created after flushing %d texture%s", flushed, flushed > 1 ? "s" : "");
+    KMiscTools::logLine("D3D9: render target created after flushing %d texture%s", flushed,
+                        flushed > 1 ? "s" : "");
     return true;
 }
 
@@ -203,7 +208,8 @@ void KGraphicD3D9::resetDeviceState() {
 
 void KGraphicD3D9::beginRenderToTarget() {
     if (!isRenderTarget) return;
-    for (int32_t i = kTargetStackSize - 1; i > 0; --i) targetStack[i] = targetStack[i - 1];
+    for (int32_t i = kTargetStackSize - 1; i > 0; --i)
+        targetStack[i] = targetStack[i - 1];
     targetStack[0] = this;
     if (!window || !device) return;
 
@@ -243,12 +249,14 @@ void KGraphicD3D9::endRenderToTarget() {
         window->setWorldView(0.0f, 0.0f, 0.0f, 1.0f, false);
     }
 
-    for (int32_t i = 0; i < kTargetStackSize - 1; ++i) targetStack[i] = targetStack[i + 1];
+    for (int32_t i = 0; i < kTargetStackSize - 1; ++i)
+        targetStack[i] = targetStack[i + 1];
     targetStack[kTargetStackSize - 1] = nullptr;
     KGraphicD3D9 *enclosing = targetStack[0];
     if (enclosing) {
         // Begin pushes it again, so it comes off first.
-        for (int32_t i = 0; i < kTargetStackSize - 1; ++i) targetStack[i] = targetStack[i + 1];
+        for (int32_t i = 0; i < kTargetStackSize - 1; ++i)
+            targetStack[i] = targetStack[i + 1];
         targetStack[kTargetStackSize - 1] = nullptr;
         enclosing->beginRenderToTarget();
     }
@@ -259,7 +267,8 @@ void KGraphicD3D9::leaveTargetStack(KGraphicD3D9 *graphic) {
     for (int32_t i = 0; i < kTargetStackSize; ++i) {
         if (targetStack[i] != graphic) targetStack[kept++] = targetStack[i];
     }
-    while (kept < kTargetStackSize) targetStack[kept++] = nullptr;
+    while (kept < kTargetStackSize)
+        targetStack[kept++] = nullptr;
 }
 
 // [SECTION] Window hooks
@@ -268,7 +277,8 @@ void KGraphicD3D9::attachWindow(KWindowD3D9 *to) {
     window = to;
     device = to ? to->device : nullptr;
     copyLetterbox(to);
-    for (KGraphicD3D9 *&entry : targetStack) entry = nullptr;
+    for (KGraphicD3D9 *&entry : targetStack)
+        entry = nullptr;
     resetDeviceState();
     releaseSurface(backBufferSurface);
     releaseSurface(backBufferDepth);
@@ -307,7 +317,8 @@ void KGraphicD3D9::checkRenderTargets() {
         targetStack[0]->endRenderToTarget();
     }
     resetDeviceState();
-    for (KGraphicD3D9 *&entry : targetStack) entry = nullptr;
+    for (KGraphicD3D9 *&entry : targetStack)
+        entry = nullptr;
 }
 
 // [SECTION] Restoring a graphic
@@ -318,7 +329,8 @@ void KGraphicD3D9::restoreGraphic(KGraphicD3D9 *graphic) {
     KTextureSplice list[kMaxTextures + 1];
     const int32_t records = graphic->spliceCount < kMaxTextures ? graphic->spliceCount : kMaxTextures;
     auto keepLayout = [&]() {
-        for (int32_t i = 0; i < records; ++i) list[i] = graphic->splices[i];
+        for (int32_t i = 0; i < records; ++i)
+            list[i] = graphic->splices[i];
         list[records] = KTextureSplice();
     };
 
@@ -328,8 +340,8 @@ void KGraphicD3D9::restoreGraphic(KGraphicD3D9 *graphic) {
     } else if (graphic->pixelCopy) {
         keepLayout();
         graphic->freePicture();
-        graphic->upload(graphic->pixelCopy, int32_t(graphic->width), int32_t(graphic->height), graphic->trueColor,
-                        graphic->alpha, records != 0, records ? list : nullptr, nullptr);
+        graphic->upload(graphic->pixelCopy, int32_t(graphic->width), int32_t(graphic->height),
+                        graphic->trueColor, graphic->alpha, records != 0, records ? list : nullptr, nullptr);
     } else if (graphic->fileName[0]) {
         // The load stores the names again, so it reads them from copies.
         char name[kMaxPathLength], maskName[kMaxPathLength];
@@ -349,8 +361,8 @@ void KGraphicD3D9::restoreGraphic(KGraphicD3D9 *graphic) {
 
 // [SECTION] Read-back and saving
 
-bool KGraphicD3D9::getPixels(int32_t x1, int32_t x2, Texture *source, uint32_t *destination, int32_t y1, int32_t y2,
-                             int32_t destX, int32_t destY, int32_t destStride) {
+bool KGraphicD3D9::getPixels(int32_t x1, int32_t x2, Texture *source, uint32_t *destination, int32_t y1,
+                             int32_t y2, int32_t destX, int32_t destY, int32_t destStride) {
     if (!source || !destination || !device) return false;
     D3DSURFACE_DESC desc;
     HRESULT result = source->GetLevelDesc(0, &desc);
@@ -363,7 +375,8 @@ bool KGraphicD3D9::getPixels(int32_t x1, int32_t x2, Texture *source, uint32_t *
     Ref<Texture> copy;
     Texture *readable = source;
     if (desc.Pool == D3DPOOL_DEFAULT) {
-        result = device->CreateTexture(desc.Width, desc.Height, 1, 0, desc.Format, D3DPOOL_SYSTEMMEM, copy.out());
+        result =
+            device->CreateTexture(desc.Width, desc.Height, 1, 0, desc.Format, D3DPOOL_SYSTEMMEM, copy.out());
         if (FAILED(result)) {
             KMiscTools::logLine("D3D9: CreateTexture returned 0x%X for getPixels, ERROR", uint32_t(result));
             return false;
@@ -373,7 +386,8 @@ bool KGraphicD3D9::getPixels(int32_t x1, int32_t x2, Texture *source, uint32_t *
         copy->GetSurfaceLevel(0, to.out());
         result = device->GetRenderTargetData(from.get(), to.get());
         if (FAILED(result)) {
-            KMiscTools::logLine("D3D9: GetRenderTargetData returned 0x%X for getPixels, ERROR", uint32_t(result));
+            KMiscTools::logLine("D3D9: GetRenderTargetData returned 0x%X for getPixels, ERROR",
+                                uint32_t(result));
             return false;
         }
         readable = copy.get();
@@ -454,8 +468,8 @@ bool KGraphicD3D9::savePicture(const char *name, int32_t formatId) {
             const int32_t texX = int32_t(r.texX), texY = int32_t(r.texY);
             const int32_t right = int32_t(r.srcX1) < w ? int32_t(r.srcX1) : w;
             const int32_t bottom = int32_t(r.srcY1) < h ? int32_t(r.srcY1) : h;
-            getPixels(texX, texX + right - srcX0, texture[r.texture], picture.pixels, texY, texY + bottom - srcY0,
-                      srcX0, srcY0, w);
+            getPixels(texX, texX + right - srcX0, texture[r.texture], picture.pixels, texY,
+                      texY + bottom - srcY0, srcX0, srcY0, w);
         }
     } else if (texture[0] && texture[0]->width() >= 1 && texture[0]->height() >= 1) {
         const int32_t right = int32_t(texture[0]->width()) < w ? int32_t(texture[0]->width()) : w;
