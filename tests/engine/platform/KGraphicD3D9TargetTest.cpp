@@ -202,6 +202,7 @@ protected:
         KMiscTools::setDataPath(dir.path().c_str());
         ASSERT_TRUE(testsupport::writeFile(dir.file("a.png"), encodePng(pattern(64, 64), 64, 64)));
         ASSERT_TRUE(testsupport::writeFile(dir.file("b.png"), encodePng(pattern(64, 64), 64, 64)));
+        ASSERT_TRUE(testsupport::writeFile(dir.file("wide.png"), encodePng(pattern(600, 8), 600, 8)));
     }
     void TearDown() override {
         KMiscTools::setDataPath(savedDataPath.c_str());
@@ -274,6 +275,28 @@ TEST_F(FlushTest, PicturesFromFilesMakeRoomForATargetAndComeBackTheSame) {
         EXPECT_EQ(drawOnScreen(drawBoth), shown);
         window.reset();
     }
+}
+
+TEST_F(FlushTest, RestoringReloadsAFileWithItsMaskAndItsLayout) {
+    open();
+    KGraphicD3D9 masked, wide;
+    ASSERT_TRUE(masked.loadPictureWithMask("a.png", "b.png", true));
+    ASSERT_TRUE(wide.loadPicture("wide.png", true, true, true));
+    ASSERT_GT(wide.spliceCount, 1);
+    const int32_t records = wide.spliceCount;
+    const KTextureSplice last = wide.splices[records - 1];
+    const std::vector<uint32_t> before = contents(masked);
+
+    KGraphicD3D9::restoreGraphic(&masked);
+    KGraphicD3D9::restoreGraphic(&wide);
+    EXPECT_STREQ(masked.fileName, "a.png");
+    EXPECT_STREQ(masked.maskFileName, "b.png");
+    EXPECT_EQ(contents(masked), before);
+    EXPECT_EQ(wide.spliceCount, records);
+    EXPECT_EQ(wide.splices[records - 1].texX, last.texX);
+    EXPECT_EQ(wide.splices[records - 1].srcX0, last.srcX0);
+    EXPECT_EQ(device()->state().textures[0], nullptr);
+    EXPECT_EQ(KGraphicD3D9::boundTexture, nullptr);
 }
 
 // [SECTION] Drawing into targets
