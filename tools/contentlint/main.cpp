@@ -5,7 +5,8 @@
 // Reads "init.dat" (KGame::loadStringTable), the XML data files of the
 // chosen layout (XMLData::Load, beside a scanner that knows lines),
 // "database.txt" (Database::Load, beside a line scan), every picture (the
-// KImage handlers), every sound (vorbisfile) and movie (libtheora), then
+// KImage handlers), every sound (KSound) and movie (libtheora, and KVideo for
+// the intro), then
 // checks the cross-references: string ids, files, tooltips and the names
 // that the code looks up (the --names list). Prints "file:line: error: ..."
 // or "warning" per finding and fails when there is any error.
@@ -304,6 +305,7 @@ struct Lint {
     // [SECTION] Media
 
     void media() {
+        startMediaEngine();
         for (const std::string &name : files) {
             std::string ext = lower(fs::path(name).extension().string());
             bool picture = ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".tga" || ext == ".bmp" ||
@@ -316,10 +318,11 @@ struct Lint {
             }
             if (picture) checkPicture(name, bytes, report);
             else if (ext == ".ogg")
-                checkSound(name, bytes, report);
+                checkSound(name, (folder / name).string(), bytes, report);
             else
-                checkMovie(name, bytes, name == "movies/intro.ogv", report);
+                checkMovie(name, (folder / name).string(), bytes, name == "movies/intro.ogv", report);
         }
+        stopMediaEngine();
     }
 
     // [SECTION] Cross-references
