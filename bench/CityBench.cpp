@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/core/KGame.h"
+#include "game/framework/EventHandler.h"
 #include "tests/game/city/DefaultContentPlay.h"
 
 #ifndef ORVANTA_STAGED_DATA
@@ -47,6 +48,24 @@ void RebuildFromMorning() {
     DestroyCityWorld();
     XMLData *saved = root->GetChild("GAME") ? root->GetChild("GAME") : root.get();
     CreateCityWorld(saved);
+}
+
+// Everything the loading step and the city made, released as at shut-down.
+void Unload() {
+    DestroyCityWorld();
+    delete g_database;
+    g_database = nullptr;
+    delete g_tutorial;
+    g_tutorial = nullptr;
+    delete g_gameData;
+    g_gameData = nullptr;
+    ResetRouter();
+    FontSystem::Init(nullptr);
+    ProfileManager::Reset();
+    Datum::ResetGlobals();
+    Character::ResetRegistry();
+    ISaveable::ResetRegistry();
+    EventHandler::reset();
 }
 
 void AdvanceMidGameDay(benchmark::State &state) {
@@ -104,7 +123,7 @@ int main(int argc, char **argv) {
             benchmark::RunSpecifiedBenchmarks();
             benchmark::Shutdown();
         }
-        DestroyCityWorld();
+        Unload();
         game.samples.releaseAll();
     }
     std::error_code ec;
