@@ -208,6 +208,7 @@ void KTrueText::setAlphaMode(int32_t mode) {
 }
 
 bool KTrueText::hasGlyph(uint32_t codePoint) {
+    ready();
     return findGlyph(codePoint) >= 0;
 }
 
