@@ -200,6 +200,7 @@ void KWindowD3D9::flipBackBuffer(bool waitWhileInBackground, bool pump) {
         device->EndScene();
         sceneOpen = false;
     }
+    KGraphicD3D9::checkRenderTargets();
 
     HRESULT state = device->TestCooperativeLevel();
     if (FAILED(state)) {
@@ -306,8 +307,9 @@ void KWindowD3D9::setMaxFrameRate(int32_t rate) {
     HRESULT result = device->Reset(&presentParameters);
     if (FAILED(result))
         KMiscTools::logLine("D3D9: Reset returned 0x%X for setMaxFrameRate, ERROR", uint32_t(result));
-    restoreAfterReset();
+    // The restore may reload pictures, which wait while the device is busy.
     deviceBusy = false;
+    restoreAfterReset();
     sceneOpen = SUCCEEDED(device->BeginScene());
 }
 
