@@ -12,7 +12,7 @@ namespace {
 
 using Points = std::vector<std::pair<float, float>>;
 
-class LayoutTest : public testsupport::UITest {
+class UILayoutTest : public testsupport::UITest {
 protected:
     KUILayout *makeLayout(float w, float h, int32_t mode) {
         auto *layout = new KUILayout(nullptr);
@@ -35,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(LayoutTest, RowSpacingAndDirection) {
+TEST_F(UILayoutTest, RowSpacingAndDirection) {
     struct Case {
         const char *what;
         float childWidth;
@@ -72,7 +72,7 @@ TEST_F(LayoutTest, RowSpacingAndDirection) {
     delete odd;
 }
 
-TEST_F(LayoutTest, RowAlignsChildrenVertically) {
+TEST_F(UILayoutTest, RowAlignsChildrenVertically) {
     const std::pair<int32_t, float> cases[] = {{0, 0}, {1, 80}, {2, 40}, {3, 0}};
     for (auto [alignment, y] : cases) {
         KUILayout *layout = makeLayout(300, 100, KUILayout::kRow);
@@ -89,7 +89,7 @@ TEST_F(LayoutTest, RowAlignsChildrenVertically) {
     delete layout;
 }
 
-TEST_F(LayoutTest, ColumnFollowsTheHeight) {
+TEST_F(UILayoutTest, ColumnFollowsTheHeight) {
     KUILayout *layout = makeLayout(100, 300, KUILayout::kColumn);
     layout->horizontalAlignment = 1;
     addChildren(layout, 3, 30, 50);
@@ -108,7 +108,7 @@ TEST_F(LayoutTest, ColumnFollowsTheHeight) {
     delete layout;
 }
 
-TEST_F(LayoutTest, CellWidthMinusOneIsAutomaticAndOtherNegativesAreFixed) {
+TEST_F(UILayoutTest, CellWidthMinusOneIsAutomaticAndOtherNegativesAreFixed) {
     KUILayout *layout = makeLayout(300, 100, KUILayout::kRow);
     layout->setCellWidth(-2);
     EXPECT_FALSE(layout->automaticCellWidth);
@@ -121,7 +121,7 @@ TEST_F(LayoutTest, CellWidthMinusOneIsAutomaticAndOtherNegativesAreFixed) {
     delete layout;
 }
 
-TEST_F(LayoutTest, GridPlacesCellsByTheLargestChild) {
+TEST_F(UILayoutTest, GridPlacesCellsByTheLargestChild) {
     KUILayout *layout = makeLayout(300, 200, KUILayout::kGrid);
     addChildren(layout, 5, 100, 40);
     EXPECT_EQ(positions(layout), (Points{{0, 0}, {100, 0}, {200, 0}, {0, 160}, {100, 160}}));
@@ -139,7 +139,7 @@ TEST_F(LayoutTest, GridPlacesCellsByTheLargestChild) {
     delete layout;
 }
 
-TEST_F(LayoutTest, GridColumnCountsFromAFixedCellWidth) {
+TEST_F(UILayoutTest, GridColumnCountsFromAFixedCellWidth) {
     KUILayout *layout = makeLayout(300, 200, KUILayout::kGrid);
     layout->setCellHeight(0);
     layout->setCellWidth(20);
@@ -152,7 +152,7 @@ TEST_F(LayoutTest, GridColumnCountsFromAFixedCellWidth) {
 // Column counts that come out as 0, or from cells without a positive size,
 // still place every child: one column at least, all in one row when the
 // cell has no size to divide by.
-TEST_F(LayoutTest, GridWithoutUsableColumnCountsStillLaysOut) {
+TEST_F(UILayoutTest, GridWithoutUsableColumnCountsStillLaysOut) {
     KUILayout *zeroColumns = makeLayout(300, 200, KUILayout::kGrid);
     zeroColumns->columns = 0;
     zeroColumns->setCellHeight(0);
@@ -180,7 +180,7 @@ TEST_F(LayoutTest, GridWithoutUsableColumnCountsStillLaysOut) {
     delete narrow;
 }
 
-TEST_F(LayoutTest, OneColumnGridSpreadsRowsOverTheHeight) {
+TEST_F(UILayoutTest, OneColumnGridSpreadsRowsOverTheHeight) {
     KUILayout *layout = makeLayout(100, 200, KUILayout::kGrid);
     layout->columns = 1;
     addChildren(layout, 3, 100, 40);
@@ -188,7 +188,7 @@ TEST_F(LayoutTest, OneColumnGridSpreadsRowsOverTheHeight) {
     delete layout;
 }
 
-TEST_F(LayoutTest, LaysOutAgainWhenSizeOrChildrenChange) {
+TEST_F(UILayoutTest, LaysOutAgainWhenSizeOrChildrenChange) {
     KUILayout *layout = makeLayout(300, 100, KUILayout::kRow);
     addChildren(layout, 3, 50, 20);
     layout->setSize(400, 100);
@@ -204,7 +204,7 @@ TEST_F(LayoutTest, LaysOutAgainWhenSizeOrChildrenChange) {
     delete layout;
 }
 
-TEST_F(LayoutTest, CopyTakesSettingsButNotTheIgnoreFlags) {
+TEST_F(UILayoutTest, CopyTakesSettingsButNotTheIgnoreFlags) {
     KUILayout *source = makeLayout(300, 200, KUILayout::kGrid);
     source->horizontalAlignment = 2;
     source->verticalAlignment = 1;
