@@ -1,7 +1,13 @@
 #include "game/gui/Draw.h"
 
+#include <cstdlib>
 #include <map>
 #include <string>
+
+#include "engine/core/KImage.h"
+#include "engine/core/KMiscTools.h"
+#include "engine/core/KResource.h"
+#include "game/framework/Debug.h"
 
 namespace {
 std::map<std::string, Draw::ImageData> mapName2Data;
@@ -27,4 +33,19 @@ void Draw::ReleaseImage(const char *name) {
 
 void Draw::ReleaseAll() {
     mapName2Data.clear();
+}
+
+void Draw::LoadImageData(KImage *image, const char *fileName) {
+    if (!image || !fileName) return;
+    // Names come from data: one that points outside the data folder resolves
+    // to the empty text, which reads nothing.
+    std::string path = KMiscTools::resolveDataName(fileName);
+    unsigned char *bytes = nullptr;
+    size_t size = 0;
+    if (path.empty() || !KResource::loadResource(path.c_str(), &bytes, &size)) {
+        DebugPrint(2, "Unable to load raw data for '%s'\n", fileName);
+        return;
+    }
+    image->decodeImage(KImage::detectFormat(fileName), bytes, size);
+    std::free(bytes);
 }

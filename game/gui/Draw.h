@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class KGraphic;
+class KImage;
 
 namespace Draw {
 
@@ -25,5 +26,8 @@ ImageData *FindData(const char *name);
 void ReleaseImage(const char *name);
 // Empties the cache whatever the counts.
 void ReleaseAll();
+// Reads and decodes a data file into the image; a file that cannot be read
+// (or a name outside the data folder) leaves the image empty.
+void LoadImageData(KImage *image, const char *fileName);
 
 } // namespace Draw
