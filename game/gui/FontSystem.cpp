@@ -42,3 +42,18 @@ std::string FontSystem::GetString(const std::string &id, const std::vector<std::
         TessalyExtensions::ReplaceAll(text, "{" + std::to_string(i) + "}", values[i]);
     return text;
 }
+
+void FontSystem::DEBUG_correctFontSize(int32_t &size) {
+    int32_t corrected = size;
+    if (size >= 28 && size <= 32)
+        corrected = 27;
+    else if (size == 40 || size == 41)
+        corrected = 39;
+    else if (size == 48)
+        corrected = 47;
+    if (corrected == size) return;
+    DebugPrint(
+        4, "***WARNING: DEBUG_correctFontSize has fixed a font size %i to %i... waiting for Tessaly fix!\n",
+        size, corrected);
+    size = corrected;
+}

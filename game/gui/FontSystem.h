@@ -4,6 +4,7 @@
 // holds the strings only; the GUI toolkit adds the fonts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,9 @@ XMLData *GetStringNode(const std::string &id);
 std::string GetString(const std::string &id);
 // The same with placeholder i filled by values[i].
 std::string GetString(const std::string &id, const std::vector<std::string> &values);
+
+// Moves sizes that the fonts draw badly to a near one: 28-32 to 27, 40-41
+// to 39, 48 to 47; others stay.
+void DEBUG_correctFontSize(int32_t &size);
 
 } // namespace FontSystem

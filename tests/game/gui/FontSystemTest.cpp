@@ -42,3 +42,17 @@ TEST_F(FontSystemTest, UnknownIds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FontSizes, SizeCorrection) {
+    const int32_t cases[][2] = {{27, 27}, {28, 27}, {32, 27}, {33, 33}, {39, 39}, {40, 39},
+                                {41, 39}, {42, 42}, {47, 47}, {48, 47}, {49, 49}};
+    for (const auto &c : cases) {
+        int32_t size = c[0];
+        FontSystem::DEBUG_correctFontSize(size);
+        EXPECT_EQ(size, c[1]) << c[0];
+    }
+}
+
+} // namespace
