@@ -139,6 +139,10 @@ TEST_F(DrawTest, ReleaseAllEmptiesTheCacheWhichWorksAgain) {
     KGraphic *red = Draw::GetImage("images/red.png");
     Draw::GetImage("images/red.png");
     Draw::GetImageCopy("images/blue.png", "blue#1", true);
+    Draw::GetImage("images/missing.png");
+    // The listing reads every record, a failed one too, and changes none.
+    Draw::DEBUG_OutputAllReferenceCounters();
+    EXPECT_EQ(count("images/red.png"), 2);
     Draw::ReleaseAll();
     EXPECT_EQ(Draw::FindData("images/red.png"), nullptr);
     EXPECT_EQ(Draw::FindData("blue#1"), nullptr);
