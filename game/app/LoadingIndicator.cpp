@@ -1,0 +1,5 @@
+#include "game/app/LoadingIndicator.h"
+
+bool LoadingIndicator::IsShown() {
+    return false;
+}
