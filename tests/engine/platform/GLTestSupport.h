@@ -1,0 +1,121 @@
+// The OpenGL renderer's test fixture: a KWindowGL on SDL's offscreen video
+// driver (an EGL context on Mesa's software rasteriser), set before SDL's
+// video starts in this process, and skipped with the reason when no context
+// can be made. Probes read the window or a texture back, rows from the top
+// of the screen, compared at a tolerance of 2 per channel.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "engine/core/KMiscTools.h"
+#include "engine/platform/KGLEntryPoints.h"
+#include "engine/platform/KGraphicGL.h"
+#include "engine/platform/KWindowGL.h"
+#include "tests/engine/core/KImageTestSupport.h"
+
+namespace imagetest {
+
+inline std::ostream &operator<<(std::ostream &out, const Rgba &c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
+}
+
+} // namespace imagetest
+
+namespace gltest {
+
+using imagetest::Rgba;
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+
+inline bool near(const Rgba &a, const Rgba &b, int tolerance = 2) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
+           std::abs(a.a - b.a) <= tolerance;
+}
+
+inline uint32_t rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    return KImage::packPixel(r, g, b, a);
+}
+
+class GLTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        KMiscTools::rendererType = 0;
+        window = std::make_unique<KWindowGL>();
+        if (!window->openGameWindow(kWidth, kHeight, true, "OpenGL test")) {
+            window.reset();
+            GTEST_SKIP() << "no OpenGL context: SDL's offscreen video driver needs EGL and Mesa "
+                            "(libegl-mesa0, libgl1-mesa-dri)";
+        }
+    }
+
+    void TearDown() override {
+        window.reset();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        KMiscTools::rendererType = -1;
+    }
+
+    // The drawing surface's pixel at screen (x, y), y from the top.
+    Rgba probe(int x, int y) {
+        unsigned char p[4] = {};
+        kgl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        kgl.ReadPixels(x, window->drawHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    // Texture i of a graphic read back whole, rows as stored (row 0 first).
+    static std::vector<uint8_t> readTexture(KGraphicGL &graphic, int index = 0) {
+        const int w = int(graphic.textureWidth[index]), h = int(graphic.textureHeight[index]);
+        std::vector<uint8_t> texels(size_t(w) * size_t(h) * 4);
+        kgl.BindTexture(graphic.textureTarget[index], GLuint(graphic.textureName[index]));
+        kgl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        kgl.GetTexImage(graphic.textureTarget[index], 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        KGraphicGL::boundName = -1;
+        return texels;
+    }
+
+    static Rgba texel(KGraphicGL &graphic, int x, int y, int index = 0) {
+        const std::vector<uint8_t> texels = readTexture(graphic, index);
+        const size_t at = (size_t(y) * size_t(graphic.textureWidth[index]) + size_t(x)) * 4;
+        return {texels[at], texels[at + 1], texels[at + 2], texels[at + 3]};
+    }
+
+    // The size OpenGL reports for texture i's first level.
+    static std::pair<int, int> storedSize(KGraphicGL &graphic, int index = 0) {
+        GLint w = 0, h = 0;
+        kgl.BindTexture(graphic.textureTarget[index], GLuint(graphic.textureName[index]));
+        kgl.GetTexLevelParameteriv(graphic.textureTarget[index], 0, GL_TEXTURE_WIDTH, &w);
+        kgl.GetTexLevelParameteriv(graphic.textureTarget[index], 0, GL_TEXTURE_HEIGHT, &h);
+        KGraphicGL::boundName = -1;
+        return {w, h};
+    }
+
+    // An untextured opaque rectangle in screen coordinates, drawn straight
+    // through OpenGL with the renderer's H - y.
+    static void fillRect(float x1, float y1, float x2, float y2, float r, float g, float b) {
+        const float H = KGraphicGL::drawHeight;
+        const float quad[8] = {x1, H - y1, x2, H - y1, x2, H - y2, x1, H - y2};
+        kgl.Disable(GL_TEXTURE_2D);
+        kgl.Disable(GL_BLEND);
+        kgl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
+        kgl.DisableClientState(GL_COLOR_ARRAY);
+        kgl.EnableClientState(GL_VERTEX_ARRAY);
+        kgl.VertexPointer(2, GL_FLOAT, 0, quad);
+        kgl.Color4f(r, g, b, 1.0f);
+        kgl.DrawArrays(GL_QUADS, 0, 4);
+        kgl.VertexPointer(2, GL_FLOAT, 0, KGraphicGL::sharedVertices);
+        kgl.Color4f(1.0f, 1.0f, 1.0f, 1.0f);
+        KGraphicGL::colourSet = false;
+    }
+
+    std::unique_ptr<KWindowGL> window;
+    imagetest::LogCapture log;
+};
+
+} // namespace gltest
