@@ -374,19 +374,26 @@ void KGraphicGL::selectFragmentProgram(uint32_t target) {
 }
 
 bool KGraphicGL::bindTexture(int32_t index) {
-    if (index < 0 || index >= kMaxTextures || textureName[index] == -1 || !hasContext()) return false;
-    const uint32_t target = textureTarget[index];
-    if (target != boundTarget) {
-        disableTargets();
-        kgl.Enable(target);
-        selectFragmentProgram(target);
+    if (index < 0 || index >= kMaxTextures || !hasContext()) return false;
+    if (textureName[index] == -1) {
+        unbindTexture();
+        return false;
     }
-    if (textureName[index] != boundName || target != boundTarget) {
-        kgl.BindTexture(target, GLuint(textureName[index]));
+    const uint32_t target = textureTarget[index];
+    if (textureName[index] != boundName) {
+        if (boundName == -1) kgl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
         boundName = textureName[index];
-        boundTarget = target;
+        if (target != boundTarget) {
+            disableTargets();
+            kgl.Enable(target);
+            selectFragmentProgram(target);
+            boundTarget = target;
+        }
+        kgl.BindTexture(target, GLuint(textureName[index]));
     }
     const bool rectangle = target == GL_TEXTURE_RECTANGLE_ARB;
+    divisorWidth = rectangle ? 1.0f : textureWidth[index];
+    divisorHeight = rectangle ? 1.0f : textureHeight[index];
     if (filterDirty[index]) {
         // Rectangle textures have no mipmaps, and magnification never uses them.
         const uint32_t plain = isNearest(filter) ? GL_NEAREST : GL_LINEAR;
@@ -395,13 +402,12 @@ bool KGraphicGL::bindTexture(int32_t index) {
         filterDirty[index] = false;
     }
     if (wrapDirty[index]) {
+        // Rectangle textures only clamp.
         const GLint wrap = GLint(rectangle ? GL_CLAMP_TO_EDGE : addressMode);
         kgl.TexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
         kgl.TexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
         wrapDirty[index] = false;
     }
-    divisorWidth = rectangle ? 1.0f : textureWidth[index];
-    divisorHeight = rectangle ? 1.0f : textureHeight[index];
     return true;
 }
 

@@ -12,6 +12,10 @@
 //    pictures from pixels, texture sizes, the four upload ways (canvas
 //    piece, one texture with its mipmaps, spliced) and the pixel
 //    preparation that gives transparent pixels an opaque neighbour's colour.
+//  - Drawing (KGraphicGLDraw.cpp): the three render states with their
+//    caches, the untextured primitives, the blits (plain, blended, rotated
+//    and scaled, stretched, spliced, polygon, masked through a second
+//    texture unit).
 // OpenGL names and enums are kept in plain integers here, so this header
 // needs no OpenGL header; a texture name of -1 is none. Every operation that
 // touches OpenGL needs the current window's context (without one, uploads
@@ -65,6 +69,67 @@ public:
     bool isSpliced() override;
     KImage *getImage() override;
     KImage *getMaskImage() override;
+
+    // [SECTION] Drawing (KGraphicGLDraw.cpp)
+    void plotPixel(float x, float y, float r, float g, float b, float a) override;
+    void drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
+    void drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
+    void drawQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float r,
+                  float g, float b, float a) override;
+    void drawGradientQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                          float r1, float g1, float b1, float a1, float r2, float g2, float b2, float a2,
+                          float r3, float g3, float b3, float a3, float r4, float g4, float b4,
+                          float a4) override;
+    void blit(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, bool flipX = false,
+              bool flipY = false) override;
+    void blitRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
+                         float zoom, bool flipX = false, bool flipY = false, float cx = 0.0f,
+                         float cy = 0.0f) override;
+    void blitAlpha(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, bool flipX = false,
+                   bool flipY = false) override;
+    void blitAlphaRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
+                              float zoom, float alpha, bool flipX = false, bool flipY = false, float cx = 0.0f,
+                              float cy = 0.0f) override;
+    void blitPolygon(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
+                     float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4,
+                     float dy4) override;
+    void blitStretch(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1, float dx2, float dy2,
+                     float alpha = 1.0f, float angle = 0.0f, bool flipX = false, bool flipY = false,
+                     float cx = 0.0f, float cy = 0.0f) override;
+    void blitF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX = false,
+               bool flipY = false) override;
+    void blitRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                          float zoom, bool flipX = false, bool flipY = false, float cx = 0.0f,
+                          float cy = 0.0f) override;
+    void blitAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX = false,
+                    bool flipY = false) override;
+    void blitAlphaRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                               float zoom, float alpha, bool flipX = false, bool flipY = false,
+                               float cx = 0.0f, float cy = 0.0f) override;
+    void blitWithMask(float sx1, float sy1, float sx2, float sy2, KGraphic *mask, float mx1, float my1,
+                      float mx2, float my2, float dx1, float dy1, float dx2, float dy2, bool flipX = false,
+                      bool flipY = false) override;
+    void blitSpliced(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
+                     float zoom, bool flipX = false, bool flipY = false, float cx = 0.0f,
+                     float cy = 0.0f) override;
+    void blitSplicedAlpha(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
+                          float zoom, float alpha, bool flipX = false, bool flipY = false, float cx = 0.0f,
+                          float cy = 0.0f) override;
+    void blitSplicedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float zoom,
+                      bool flipX = false, bool flipY = false, float cx = 0.0f, float cy = 0.0f) override;
+    void blitSplicedAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                           float zoom, float alpha, bool flipX = false, bool flipY = false, float cx = 0.0f,
+                           float cy = 0.0f) override;
+
+    // [SECTION] Render states (KGraphicGLDraw.cpp)
+    // A batch's colour array gives way to the shared arrays of single draws.
+    static void dropColourArray();
+    // GL_BLEND on, with this graphic's factors through the cache.
+    void applyBlend();
+    void applyUntexturedState(float r, float g, float b, float a);
+    // The textured states of texture i; false when it has no texture.
+    bool applyOpaqueState(int32_t index);
+    bool applyBlendedState(int32_t index, float alpha);
 
     // [SECTION] Loading and pixels (KGraphicGLUpload.cpp)
     bool loadPicture(const char *fileName, bool trueColor, bool alpha, bool splice = false, int32_t mode = 0,
@@ -212,4 +277,14 @@ private:
     // The shared tail of the loads: modes 0 and 2 upload what was decoded.
     bool uploadDecoded(bool trueColor, bool alpha, bool splice, const KTextureSplice *list);
     void removeFromTargetStack();
+    // Draws texel rectangle (sx1, sy1)-(sx2, sy2) of the bound texture as
+    // the strip (x1, y1), (x2, y1), (x1, y2), (x2, y2) in OpenGL space.
+    void drawTexturedQuad(float sx1, float sy1, float sx2, float sy2, float x1, float y1, float x2, float y2,
+                          bool flipX, bool flipY);
+    void drawRotated(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float zoom,
+                     bool blended, float alpha, bool flipX, bool flipY, float cx, float cy);
+    void drawSpliced(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float zoom,
+                     bool blended, float alpha, bool flipX, bool flipY, float cx, float cy);
+    void drawPolygonSpliced(const float *s, const float *d);
+    static void drawUntextured(uint32_t mode, const float *xy, int32_t count);
 };

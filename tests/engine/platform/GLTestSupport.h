@@ -55,6 +55,17 @@ protected:
         }
     }
 
+    // A window of another size in place of the fixture's.
+    bool reopen(int w, int h) { return window->openGameWindow(w, h, true, "OpenGL test"); }
+
+    // A w x h picture whose pixel (x, y) is colour(x, y).
+    template <class Colour> static std::vector<uint32_t> picture(int w, int h, Colour colour) {
+        std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) pixels[size_t(y) * size_t(w) + size_t(x)] = colour(x, y);
+        return pixels;
+    }
+
     void TearDown() override {
         window.reset();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
