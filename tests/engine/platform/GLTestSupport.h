@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -45,6 +47,13 @@ inline uint32_t rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 class GLTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The OpenGL libraries and Mesa's driver stay loaded to the end of
+        // the process: the memory they keep for themselves is then still
+        // reachable at the leak check, instead of being reported from an
+        // unloaded module. A library that is not there is passed over.
+        for (const char *name : {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libglapi.so.0", "libgbm.so.1",
+                                 "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libGLX_mesa.so.0"})
+            dlopen(name, RTLD_NOW | RTLD_NODELETE);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         KMiscTools::rendererType = 0;
         window = std::make_unique<KWindowGL>();
