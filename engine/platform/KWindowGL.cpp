@@ -74,7 +74,12 @@ bool KWindowGL::openGameWindow(int32_t width, int32_t height, bool windowed, con
     drawingIntoTarget = false;
     for (float &value : view) value = 0.0f;
     current = this;
-    setViewport(0, 0, width, height, false);
+    // In full screen the drawable is the desktop's size: the game is scaled
+    // into it.
+    int drawableWidth = width, drawableHeight = height;
+    SDL_GL_GetDrawableSize(sdlWindow, &drawableWidth, &drawableHeight);
+    if (drawableWidth <= 0 || drawableHeight <= 0) drawableWidth = width, drawableHeight = height;
+    setViewport(0, 0, drawableWidth, drawableHeight, drawableWidth != width || drawableHeight != height);
     KGraphicGL::attachWindow(this);
     setWorldView(0.0f, 0.0f, 0.0f, 1.0f, true);
     return true;
