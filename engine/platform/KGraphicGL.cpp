@@ -307,6 +307,15 @@ KImage *KGraphicGL::getMaskImage() {
 // [SECTION] Renderer state
 
 void KGraphicGL::attachWindow(KWindowGL *to) {
+    if (!to) {
+        // The context goes with its window: names made in it mean nothing
+        // in the next one.
+        for (KGraphicGL *graphic = graphicList.head; graphic; graphic = KList<KGraphicGL>::nextOf(graphic)) {
+            for (int32_t &name : graphic->textureName) name = -1;
+            graphic->framebuffer = 0;
+            graphic->depthBuffer = 0;
+        }
+    }
     window = to;
     targetDepth = 0;
     for (KGraphicGL *&entry : targetStack) entry = nullptr;

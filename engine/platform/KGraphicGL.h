@@ -186,7 +186,7 @@ public:
 
     // [SECTION] Renderer state, shared by every OpenGL graphic and batch
     // The window opened or closed: H, the caches and the client state start
-    // afresh.
+    // afresh; at the close every graphic forgets its OpenGL names.
     static void attachWindow(KWindowGL *window);
     // Forgets the bound texture, the blend cache and the colour; H stays.
     static void resetCaches();

@@ -406,6 +406,18 @@ TEST_F(GraphicGLTest, TheTargetStackHoldsFour) {
     EXPECT_FALSE(window->drawingIntoTarget);
 }
 
+TEST_F(GraphicGLTest, ClosingTheWindowForgetsTheNamesOfItsContext) {
+    const std::vector<uint32_t> pixels(4, rgba(1, 2, 3, 255));
+    KGraphicGL graphic, target;
+    ASSERT_TRUE(graphic.makeFromPixels(pixels.data(), 2, 2, true, true));
+    ASSERT_TRUE(!window->hasPixelBuffers || target.makeRenderTarget(8, 8, true, true, false));
+    window->closeGameWindow();
+    EXPECT_EQ(graphic.textureName[0], -1);
+    EXPECT_EQ(target.framebuffer, 0u);
+    graphic.blit(0, 0, 2, 2, 0, 0);
+    EXPECT_TRUE(reopen(kWidth, kHeight));
+}
+
 void greenToYellow(int32_t, int32_t, uint8_t &red, uint8_t &green, uint8_t &) {
     if (green > 200) red = 255;
 }
