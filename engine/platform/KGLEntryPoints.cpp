@@ -21,14 +21,14 @@ void *loadEither(const char *name, const char *fallback) {
 
 bool KGLEntryPoints::load() {
     clear();
-#define KGL_LOAD_CORE(name)                                                                                    \
-    name = reinterpret_cast<decltype(name)>(SDL_GL_GetProcAddress("gl" #name));                                \
-    if (!name) {                                                                                               \
-        KMiscTools::logLine("OpenGL: entry point gl%s is missing, ERROR", #name);                              \
-        clear();                                                                                               \
-        return false;                                                                                          \
+#define KGL_LOAD_CORE(name)                                                                                  \
+    name = reinterpret_cast<decltype(name)>(SDL_GL_GetProcAddress("gl" #name));                              \
+    if (!name) {                                                                                             \
+        KMiscTools::logLine("OpenGL: entry point gl%s is missing, ERROR", #name);                            \
+        clear();                                                                                             \
+        return false;                                                                                        \
     }
-#define KGL_LOAD_EXTENSION(member, type, name, fallback)                                                       \
+#define KGL_LOAD_EXTENSION(member, type, name, fallback)                                                     \
     member = reinterpret_cast<type>(loadEither(name, fallback));
     KGL_CORE_FUNCTIONS(KGL_LOAD_CORE)
     KGL_EXTENSION_FUNCTIONS(KGL_LOAD_EXTENSION)

@@ -145,7 +145,8 @@ void KGraphicGL::freePicture() {
         for (KGraphicGL *piece = graphicList.head; piece; piece = KList<KGraphicGL>::nextOf(piece))
             if (piece->canvasParent == this) piece->textureName[0] = -1;
     }
-    for (int32_t i = 0; i < textureCount; ++i) deleteTexture(i);
+    for (int32_t i = 0; i < textureCount; ++i)
+        deleteTexture(i);
     if (canvasParent) leaveCanvas();
     textureCount = 0;
     spliceCount = 0;
@@ -183,7 +184,8 @@ void KGraphicGL::setMipmaps(bool on) {
         filter = on ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
         break;
     }
-    for (bool &dirty : filterDirty) dirty = true;
+    for (bool &dirty : filterDirty)
+        dirty = true;
 }
 
 void KGraphicGL::setCanvasPlacement(KGraphic *canvas, int32_t x, int32_t y) {
@@ -226,7 +228,8 @@ void KGraphicGL::setSmoothFilter(bool on) {
         filter = mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
     else
         filter = mipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
-    for (bool &dirty : filterDirty) dirty = true;
+    for (bool &dirty : filterDirty)
+        dirty = true;
 }
 
 void KGraphicGL::setAlphaMode(int32_t mode) {
@@ -275,11 +278,13 @@ void KGraphicGL::setAddressMode(int32_t mode) {
     static constexpr uint32_t kModes[] = {GL_CLAMP_TO_EDGE, GL_REPEAT, GL_MIRRORED_REPEAT};
     if (mode < 0 || mode > 2) return;
     addressMode = kModes[mode];
-    for (bool &dirty : wrapDirty) dirty = true;
+    for (bool &dirty : wrapDirty)
+        dirty = true;
 }
 
 void KGraphicGL::getBlendColor(float *out) {
-    for (int32_t i = 0; i < 4; ++i) out[i] = blendColor[i];
+    for (int32_t i = 0; i < 4; ++i)
+        out[i] = blendColor[i];
 }
 
 void KGraphicGL::setBlendColor(float r, float g, float b, float a) {
@@ -311,14 +316,16 @@ void KGraphicGL::attachWindow(KWindowGL *to) {
         // The context goes with its window: names made in it mean nothing
         // in the next one.
         for (KGraphicGL *graphic = graphicList.head; graphic; graphic = KList<KGraphicGL>::nextOf(graphic)) {
-            for (int32_t &name : graphic->textureName) name = -1;
+            for (int32_t &name : graphic->textureName)
+                name = -1;
             graphic->framebuffer = 0;
             graphic->depthBuffer = 0;
         }
     }
     window = to;
     targetDepth = 0;
-    for (KGraphicGL *&entry : targetStack) entry = nullptr;
+    for (KGraphicGL *&entry : targetStack)
+        entry = nullptr;
     drawHeight = to ? float(to->logicalHeight) : 0.0f;
     resetCaches();
     programTarget = GL_TEXTURE_2D;
@@ -567,14 +574,16 @@ void KGraphicGL::removeFromTargetStack() {
     int32_t kept = 0;
     for (int32_t i = 0; i < targetDepth; ++i)
         if (targetStack[i] != this) targetStack[kept++] = targetStack[i];
-    for (int32_t i = kept; i < targetDepth; ++i) targetStack[i] = nullptr;
+    for (int32_t i = kept; i < targetDepth; ++i)
+        targetStack[i] = nullptr;
     targetDepth = kept;
 }
 
 void KGraphicGL::beginRenderToTarget() {
     if (!framebuffer || !hasContext()) return;
     if (targetDepth == kTargetStackSize) {
-        for (int32_t i = 1; i < kTargetStackSize; ++i) targetStack[i - 1] = targetStack[i];
+        for (int32_t i = 1; i < kTargetStackSize; ++i)
+            targetStack[i - 1] = targetStack[i];
         --targetDepth;
     }
     targetStack[targetDepth++] = this;
@@ -584,12 +593,14 @@ void KGraphicGL::beginRenderToTarget() {
     window->drawHeight = int32_t(textureHeight[0]);
     window->drawingIntoTarget = true;
     float savedView[4];
-    for (int32_t i = 0; i < 4; ++i) savedView[i] = window->view[i], window->view[i] = 0.0f;
+    for (int32_t i = 0; i < 4; ++i)
+        savedView[i] = window->view[i], window->view[i] = 0.0f;
     kgl.Viewport(0, 0, GLsizei(textureWidth[0]), GLsizei(textureHeight[0]));
     kgl.Disable(GL_SCISSOR_TEST);
     window->setWorldView(0.0f, 0.0f, 0.0f, 1.0f, clearOnBegin);
     clearOnBegin = false;
-    for (int32_t i = 0; i < 4; ++i) window->view[i] = savedView[i];
+    for (int32_t i = 0; i < 4; ++i)
+        window->view[i] = savedView[i];
 
     resetCaches();
     drawHeight = 0.0f;

@@ -88,8 +88,8 @@ public:
     void blitAlpha(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, bool flipX = false,
                    bool flipY = false) override;
     void blitAlphaRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
-                              float zoom, float alpha, bool flipX = false, bool flipY = false, float cx = 0.0f,
-                              float cy = 0.0f) override;
+                              float zoom, float alpha, bool flipX = false, bool flipY = false,
+                              float cx = 0.0f, float cy = 0.0f) override;
     void blitPolygon(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
                      float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4,
                      float dy4) override;
@@ -171,7 +171,8 @@ public:
     // The smallest power of two not below n; 1 for n <= 1.
     static int32_t nextPowerOfTwo(int32_t n);
     // The texture of a w x h picture that is not spliced, and its target.
-    void computeTextureSize(int32_t w, int32_t h, int32_t *texWidth, int32_t *texHeight, uint32_t *target) const;
+    void computeTextureSize(int32_t w, int32_t h, int32_t *texWidth, int32_t *texHeight,
+                            uint32_t *target) const;
     // The texture of records[0..count) that name texture `index` (at least
     // 64 a side), and its target.
     static void computeSplicedTextureSize(const KTextureSplice *records, int32_t count, int32_t index,
@@ -254,7 +255,7 @@ public:
     int32_t spliceCount = 0;
     KTextureSplice splices[kMaxTextures];
     bool clearOnBegin = false;
-    uint32_t framebuffer = 0;  // 0: not a render target
+    uint32_t framebuffer = 0; // 0: not a render target
     uint32_t depthBuffer = 0;
     bool isCanvas = false;
     uint32_t *canvasPixels = nullptr; // owned, rows of the canvas's width

@@ -109,17 +109,18 @@ void KGraphicGL::drawRect(float x1, float y1, float x2, float y2, float r, float
     drawUntextured(GL_TRIANGLE_STRIP, xy, 4);
 }
 
-void KGraphicGL::drawQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float r,
-                          float g, float b, float a) {
+void KGraphicGL::drawQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                          float r, float g, float b, float a) {
     if (a <= 0.0f || !hasContext()) return;
     applyUntexturedState(r, g, b, a);
     const float xy[8] = {x1, y1, x2, y2, x4, y4, x3, y3};
     drawUntextured(GL_TRIANGLE_STRIP, xy, 4);
 }
 
-void KGraphicGL::drawGradientQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
-                                  float r1, float g1, float b1, float a1, float r2, float g2, float b2, float a2,
-                                  float r3, float g3, float b3, float a3, float r4, float g4, float b4, float a4) {
+void KGraphicGL::drawGradientQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                                  float y4, float r1, float g1, float b1, float a1, float r2, float g2,
+                                  float b2, float a2, float r3, float g3, float b3, float a3, float r4,
+                                  float g4, float b4, float a4) {
     if ((a1 <= 0.0f && a2 <= 0.0f && a3 <= 0.0f && a4 <= 0.0f) || !hasContext()) return;
     dropColourArray();
     if (boundName != -1) unbindTexture();
@@ -158,11 +159,13 @@ void KGraphicGL::drawTexturedQuad(float sx1, float sy1, float sx2, float sy2, fl
     kgl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void KGraphicGL::blit(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, bool flipX, bool flipY) {
+void KGraphicGL::blit(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, bool flipX,
+                      bool flipY) {
     blitF(sx1, sy1, sx2, sy2, float(dx), float(dy), flipX, flipY);
 }
 
-void KGraphicGL::blitF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY) {
+void KGraphicGL::blitF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
+                       bool flipY) {
     if (spliceCount) {
         blitSplicedF(sx1, sy1, sx2, sy2, dx, dy, 0.0f, 1.0f, flipX, flipY, 0.0f, 0.0f);
         return;
@@ -202,8 +205,8 @@ void KGraphicGL::drawRotated(float sx1, float sy1, float sx2, float sy2, float d
     kgl.PopMatrix();
 }
 
-void KGraphicGL::blitRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
-                                 float zoom, bool flipX, bool flipY, float cx, float cy) {
+void KGraphicGL::blitRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy,
+                                 float angle, float zoom, bool flipX, bool flipY, float cx, float cy) {
     blitRotateScaleF(sx1, sy1, sx2, sy2, float(dx), float(dy), angle, zoom, flipX, flipY, cx, cy);
 }
 
@@ -218,13 +221,15 @@ void KGraphicGL::blitRotateScaleF(float sx1, float sy1, float sx2, float sy2, fl
 }
 
 void KGraphicGL::blitAlphaRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy,
-                                      float angle, float zoom, float alphaScale, bool flipX, bool flipY, float cx,
-                                      float cy) {
-    blitAlphaRotateScaleF(sx1, sy1, sx2, sy2, float(dx), float(dy), angle, zoom, alphaScale, flipX, flipY, cx, cy);
+                                      float angle, float zoom, float alphaScale, bool flipX, bool flipY,
+                                      float cx, float cy) {
+    blitAlphaRotateScaleF(sx1, sy1, sx2, sy2, float(dx), float(dy), angle, zoom, alphaScale, flipX, flipY, cx,
+                          cy);
 }
 
-void KGraphicGL::blitAlphaRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                                       float zoom, float alphaScale, bool flipX, bool flipY, float cx, float cy) {
+void KGraphicGL::blitAlphaRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                                       float angle, float zoom, float alphaScale, bool flipX, bool flipY,
+                                       float cx, float cy) {
     if (zoom <= 0.0f || alphaScale <= 0.0f) return;
     if (spliceCount) {
         blitSplicedAlphaF(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, alphaScale, flipX, flipY, cx, cy);
@@ -234,7 +239,8 @@ void KGraphicGL::blitAlphaRotateScaleF(float sx1, float sy1, float sx2, float sy
 }
 
 void KGraphicGL::blitStretch(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1, float dx2,
-                             float dy2, float alphaScale, float angle, bool flipX, bool flipY, float cx, float cy) {
+                             float dy2, float alphaScale, float angle, bool flipX, bool flipY, float cx,
+                             float cy) {
     if (alphaScale <= 0.0f || !hasContext()) return;
     // Texture 0 alone, even for a spliced picture.
     if (!applyBlendedState(0, alphaScale)) return;
@@ -254,9 +260,11 @@ void KGraphicGL::blitSpliced(float sx1, float sy1, float sx2, float sy2, int16_t
     blitSplicedF(sx1, sy1, sx2, sy2, float(dx), float(dy), angle, zoom, flipX, flipY, cx, cy);
 }
 
-void KGraphicGL::blitSplicedAlpha(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
-                                  float zoom, float alphaScale, bool flipX, bool flipY, float cx, float cy) {
-    blitSplicedAlphaF(sx1, sy1, sx2, sy2, float(dx), float(dy), angle, zoom, alphaScale, flipX, flipY, cx, cy);
+void KGraphicGL::blitSplicedAlpha(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy,
+                                  float angle, float zoom, float alphaScale, bool flipX, bool flipY, float cx,
+                                  float cy) {
+    blitSplicedAlphaF(sx1, sy1, sx2, sy2, float(dx), float(dy), angle, zoom, alphaScale, flipX, flipY, cx,
+                      cy);
 }
 
 void KGraphicGL::blitSplicedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
@@ -264,8 +272,9 @@ void KGraphicGL::blitSplicedF(float sx1, float sy1, float sx2, float sy2, float 
     drawSpliced(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, false, 1.0f, flipX, flipY, cx, cy);
 }
 
-void KGraphicGL::blitSplicedAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                                   float zoom, float alphaScale, bool flipX, bool flipY, float cx, float cy) {
+void KGraphicGL::blitSplicedAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                                   float angle, float zoom, float alphaScale, bool flipX, bool flipY,
+                                   float cx, float cy) {
     drawSpliced(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, true, alphaScale, flipX, flipY, cx, cy);
 }
 
@@ -319,8 +328,9 @@ void KGraphicGL::drawSpliced(float sx1, float sy1, float sx2, float sy2, float d
 
 // [SECTION] Polygon blit
 
-void KGraphicGL::blitPolygon(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
-                             float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4) {
+void KGraphicGL::blitPolygon(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4,
+                             float sy4, float dx1, float dy1, float dx2, float dy2, float dx3, float dy3,
+                             float dx4, float dy4) {
     if (!hasContext()) return;
     const float s[8] = {sx1, sy1, sx2, sy2, sx3, sy3, sx4, sy4};
     const float d[8] = {dx1, dy1, dx2, dy2, dx3, dy3, dx4, dy4};
@@ -358,10 +368,9 @@ void KGraphicGL::drawPolygonSpliced(const float *s, const float *d) {
             // A source triangle without area has no affine map to its
             // destination: it covers nothing and is left out.
             if (!(doubled[t] != 0.0f)) continue;
-            clippedCount[t] = KTextureSplicer::clipTriangle(source[t][0][0], source[t][0][1], source[t][1][0],
-                                                            source[t][1][1], source[t][2][0], source[t][2][1],
-                                                            piece.srcX0, piece.srcY0, piece.srcX1, piece.srcY1,
-                                                            clipped[t]);
+            clippedCount[t] = KTextureSplicer::clipTriangle(
+                source[t][0][0], source[t][0][1], source[t][1][0], source[t][1][1], source[t][2][0],
+                source[t][2][1], piece.srcX0, piece.srcY0, piece.srcX1, piece.srcY1, clipped[t]);
         }
         if (clippedCount[0] + clippedCount[1] == 0) continue;
         if (!applyBlendedState(piece.texture, 1.0f)) continue;
@@ -370,12 +379,13 @@ void KGraphicGL::drawPolygonSpliced(const float *s, const float *d) {
             for (int32_t k = 0; k < clippedCount[t] * 3; ++k) {
                 const float *corner = &clipped[t][2 * k];
                 float x = 0.0f, y = 0.0f;
-                interpolateTriangleUV(doubled[t], source[t][0], source[t][1], source[t][2], corner, target[t][0],
-                                      target[t][1], target[t][2], &x, &y);
+                interpolateTriangleUV(doubled[t], source[t][0], source[t][1], source[t][2], corner,
+                                      target[t][0], target[t][1], target[t][2], &x, &y);
                 vertices[2 * used] = x;
                 vertices[2 * used + 1] = drawHeight - y;
                 texCoords[2 * used] = (corner[0] - piece.srcX0 + piece.texX + canvasOffsetX) / divisorWidth;
-                texCoords[2 * used + 1] = (corner[1] - piece.srcY0 + piece.texY + canvasOffsetY) / divisorHeight;
+                texCoords[2 * used + 1] =
+                    (corner[1] - piece.srcY0 + piece.texY + canvasOffsetY) / divisorHeight;
                 ++used;
             }
         }
@@ -390,8 +400,8 @@ void KGraphicGL::drawPolygonSpliced(const float *s, const float *d) {
 // [SECTION] Mask blit
 
 void KGraphicGL::blitWithMask(float sx1, float sy1, float sx2, float sy2, KGraphic *maskGraphic, float mx1,
-                              float my1, float mx2, float my2, float dx1, float dy1, float dx2, float dy2, bool flipX,
-                              bool flipY) {
+                              float my1, float mx2, float my2, float dx1, float dy1, float dx2, float dy2,
+                              bool flipX, bool flipY) {
     KGraphicGL *mask = dynamic_cast<KGraphicGL *>(maskGraphic);
     if (!mask || !hasContext() || !window->hasTextureCombine) return;
     if (textureName[0] == -1 || mask->textureName[0] == -1) return;

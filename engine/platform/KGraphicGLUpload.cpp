@@ -33,7 +33,8 @@ uint32_t *copyPixels(const uint32_t *pixels, int32_t w, int32_t h) {
 
 int32_t KGraphicGL::nextPowerOfTwo(int32_t n) {
     int32_t p = 1;
-    while (p < n && p < (1 << 30)) p <<= 1;
+    while (p < n && p < (1 << 30))
+        p <<= 1;
     return p;
 }
 
@@ -64,16 +65,18 @@ void KGraphicGL::computeSplicedTextureSize(const KTextureSplice *records, int32_
         *texHeight = maxOf(nextPowerOfTwo(extentHeight), kMinSplicedTextureSize);
         *target = *texWidth == *texHeight ? GL_TEXTURE_2D : GL_TEXTURE_RECTANGLE_ARB;
     } else {
-        *texWidth = *texHeight = maxOf(nextPowerOfTwo(maxOf(extentWidth, extentHeight)), kMinSplicedTextureSize);
+        *texWidth = *texHeight =
+            maxOf(nextPowerOfTwo(maxOf(extentWidth, extentHeight)), kMinSplicedTextureSize);
         *target = GL_TEXTURE_2D;
     }
 }
 
 // [SECTION] Pixel preparation
 
-void KGraphicGL::preparePixels(uint8_t *buffer, int32_t bufferWidth, int32_t bufferHeight, const uint32_t *pixels,
-                               const uint32_t *mask, int32_t w, int32_t h, bool withAlpha, int32_t x1, int32_t y1,
-                               int32_t x2, int32_t y2, int32_t tx, int32_t ty) const {
+void KGraphicGL::preparePixels(uint8_t *buffer, int32_t bufferWidth, int32_t bufferHeight,
+                               const uint32_t *pixels, const uint32_t *mask, int32_t w, int32_t h,
+                               bool withAlpha, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t tx,
+                               int32_t ty) const {
     if (x1 < 0) tx -= x1, x1 = 0;
     if (y1 < 0) ty -= y1, y1 = 0;
     if (x2 > w) x2 = w;
@@ -126,8 +129,8 @@ bool KGraphicGL::sendTexture(int32_t index, const uint8_t *buffer, int32_t texWi
                              int32_t internalFormat, uint32_t target, const uint32_t *mipSource,
                              const uint32_t *mipMask, int32_t w, int32_t h, bool withAlpha) {
     const bool replace = !isCanvas && textureName[index] != -1 && int32_t(textureWidth[index]) == texWidth &&
-                         int32_t(textureHeight[index]) == texHeight && textureFormat[index] == internalFormat &&
-                         textureTarget[index] == target;
+                         int32_t(textureHeight[index]) == texHeight &&
+                         textureFormat[index] == internalFormat && textureTarget[index] == target;
     // The levels below the first, halved from the picture down to 1 x 1.
     auto sendMipmaps = [&]() {
         if (!mipSource) return true;
@@ -146,12 +149,13 @@ bool KGraphicGL::sendTexture(int32_t index, const uint8_t *buffer, int32_t texWi
             if (mipMask) maskCopy.resize(copy.width, copy.height);
             if (!copy.pixels || (mipMask && !maskCopy.pixels)) return false;
             level.assign(size_t(side) * size_t(side) * 4, 0);
-            preparePixels(level.data(), side, side, copy.pixels, mipMask ? maskCopy.pixels : nullptr, copy.width,
-                          copy.height, withAlpha, 0, 0, copy.width, copy.height, 0, 0);
+            preparePixels(level.data(), side, side, copy.pixels, mipMask ? maskCopy.pixels : nullptr,
+                          copy.width, copy.height, withAlpha, 0, 0, copy.width, copy.height, 0, 0);
             if (replace)
                 kgl.TexSubImage2D(target, n, 0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
             else
-                kgl.TexImage2D(target, n, internalFormat, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+                kgl.TexImage2D(target, n, internalFormat, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                               level.data());
         }
         return true;
     };
@@ -192,7 +196,8 @@ bool KGraphicGL::upload(const uint32_t *pixels, int32_t w, int32_t h, const uint
     // A. A piece of a canvas: the pixels go into the canvas's buffer.
     if (canvasTarget && canvasTarget->canvasPixels) {
         KGraphicGL *canvas = canvasTarget;
-        for (int32_t i = 0; i < textureCount; ++i) deleteTexture(i);
+        for (int32_t i = 0; i < textureCount; ++i)
+            deleteTexture(i);
         leaveCanvas();
         canvasParent = canvas;
         canvasOffsetX = float(canvasX);
@@ -229,8 +234,8 @@ bool KGraphicGL::upload(const uint32_t *pixels, int32_t w, int32_t h, const uint
     // From here the textures are this graphic's own.
     leaveCanvas();
     const uint32_t *mask = wantAlpha ? maskPixels : nullptr;
-    const int32_t internalFormat = wantAlpha ? (wantTrueColor ? GL_RGBA8 : GL_RGBA)
-                                             : (wantTrueColor ? GL_RGB8 : GL_RGB);
+    const int32_t internalFormat =
+        wantAlpha ? (wantTrueColor ? GL_RGBA8 : GL_RGBA) : (wantTrueColor ? GL_RGB8 : GL_RGB);
     bool result = true;
 
     if (splice) {
@@ -245,12 +250,15 @@ bool KGraphicGL::upload(const uint32_t *pixels, int32_t w, int32_t h, const uint
             count = KTextureSplicer::spliceImage(records, uint32_t(w), uint32_t(h));
         }
         int32_t highest = -1;
-        for (int32_t i = 0; i < count; ++i) highest = maxOf(highest, records[i].texture);
+        for (int32_t i = 0; i < count; ++i)
+            highest = maxOf(highest, records[i].texture);
         const int32_t newCount = highest + 1;
-        for (int32_t i = newCount; i < textureCount; ++i) deleteTexture(i);
+        for (int32_t i = newCount; i < textureCount; ++i)
+            deleteTexture(i);
         textureCount = newCount;
         spliceCount = count;
-        for (int32_t i = 0; i < count; ++i) splices[i] = records[i];
+        for (int32_t i = 0; i < count; ++i)
+            splices[i] = records[i];
         // An empty list leaves the picture without a texture.
         if (count == 0) result = false;
         kgl.PushMatrix();
@@ -266,12 +274,12 @@ bool KGraphicGL::upload(const uint32_t *pixels, int32_t w, int32_t h, const uint
             for (int32_t i = 0; i < count; ++i) {
                 const KTextureSplice &r = records[i];
                 if (r.texture != t) continue;
-                preparePixels(buffer.data(), texWidth, texHeight, pixels, mask, w, h, wantAlpha, int32_t(r.srcX0),
-                              int32_t(r.srcY0), int32_t(r.srcX1), int32_t(r.srcY1), int32_t(r.texX),
-                              int32_t(r.texY));
+                preparePixels(buffer.data(), texWidth, texHeight, pixels, mask, w, h, wantAlpha,
+                              int32_t(r.srcX0), int32_t(r.srcY0), int32_t(r.srcX1), int32_t(r.srcY1),
+                              int32_t(r.texX), int32_t(r.texY));
             }
-            if (!sendTexture(t, buffer.data(), texWidth, texHeight, internalFormat, target, nullptr, nullptr, w,
-                             h, wantAlpha))
+            if (!sendTexture(t, buffer.data(), texWidth, texHeight, internalFormat, target, nullptr, nullptr,
+                             w, h, wantAlpha))
                 result = false;
         }
         kgl.PopMatrix();
@@ -281,7 +289,8 @@ bool KGraphicGL::upload(const uint32_t *pixels, int32_t w, int32_t h, const uint
         int32_t texWidth = 0, texHeight = 0;
         uint32_t target = GL_TEXTURE_2D;
         computeTextureSize(w, h, &texWidth, &texHeight, &target);
-        for (int32_t i = 1; i < textureCount; ++i) deleteTexture(i);
+        for (int32_t i = 1; i < textureCount; ++i)
+            deleteTexture(i);
         textureCount = 1;
         std::vector<uint8_t> buffer;
         buffer.assign(size_t(texWidth) * size_t(texHeight) * 4, 0);
@@ -432,8 +441,8 @@ bool KGraphicGL::uploadDecoded(bool wantTrueColor, bool wantAlpha, bool splice, 
 
 // [SECTION] Pixels
 
-bool KGraphicGL::makeFromPixels(const uint32_t *pixels, int32_t w, int32_t h, bool wantTrueColor, bool wantAlpha,
-                                bool splice, KTextureSplice *list) {
+bool KGraphicGL::makeFromPixels(const uint32_t *pixels, int32_t w, int32_t h, bool wantTrueColor,
+                                bool wantAlpha, bool splice, KTextureSplice *list) {
     if (!pixels || w <= 0 || h <= 0) return false;
     width = float(w);
     height = float(h);
@@ -448,7 +457,8 @@ bool KGraphicGL::refreshFromPixels() {
     if (!sourcePixels) return false;
     // The current records, so the layout stays and only the pixels go again.
     KTextureSplice records[kMaxTextures + 1];
-    for (int32_t i = 0; i < spliceCount; ++i) records[i] = splices[i];
+    for (int32_t i = 0; i < spliceCount; ++i)
+        records[i] = splices[i];
     records[spliceCount] = KTextureSplice();
     return upload(sourcePixels, int32_t(width), int32_t(height), nullptr, trueColor, alpha, spliceCount != 0,
                   records);

@@ -33,8 +33,8 @@ bool KWindowGL::openGameWindow(int32_t width, int32_t height, bool windowed, con
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     const uint32_t flags = SDL_WINDOW_OPENGL | (windowed ? 0u : uint32_t(SDL_WINDOW_FULLSCREEN_DESKTOP));
-    sdlWindow = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                 flags);
+    sdlWindow = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                 height, flags);
     if (!sdlWindow) {
         KMiscTools::logLine("OpenGL: SDL_CreateWindow failed: %s, ERROR", SDL_GetError());
         closeGameWindow();
@@ -59,20 +59,22 @@ bool KWindowGL::openGameWindow(int32_t width, int32_t height, bool windowed, con
     GLint units = 0;
     kgl.GetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
     hasTextureCombine = kgl.ActiveTexture && kgl.ClientActiveTexture && units >= 2 &&
-                        kgl.hasExtension("GL_ARB_multitexture") && kgl.hasExtension("GL_ARB_texture_env_combine");
+                        kgl.hasExtension("GL_ARB_multitexture") &&
+                        kgl.hasExtension("GL_ARB_texture_env_combine");
     hasPixelBuffers = kgl.GenFramebuffers && kgl.BindFramebuffer && kgl.FramebufferTexture2D &&
                       kgl.CheckFramebufferStatus && kgl.DeleteFramebuffers && kgl.GenRenderbuffers &&
                       kgl.BindRenderbuffer && kgl.RenderbufferStorage && kgl.FramebufferRenderbuffer &&
                       kgl.DeleteRenderbuffers;
-    hasFragmentPrograms = kgl.BindProgram && kgl.ProgramLocalParameter4f &&
-                          kgl.hasExtension("GL_ARB_fragment_program");
+    hasFragmentPrograms =
+        kgl.BindProgram && kgl.ProgramLocalParameter4f && kgl.hasExtension("GL_ARB_fragment_program");
 
     logicalWidth = width;
     logicalHeight = height;
     drawWidth = width;
     drawHeight = height;
     drawingIntoTarget = false;
-    for (float &value : view) value = 0.0f;
+    for (float &value : view)
+        value = 0.0f;
     current = this;
     // In full screen the drawable is the desktop's size: the game is scaled
     // into it.

@@ -36,8 +36,8 @@ constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 
 inline bool near(const Rgba &a, const Rgba &b, int tolerance = 2) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
-           std::abs(a.a - b.a) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
 }
 
 inline uint32_t rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -51,8 +51,9 @@ protected:
         // the process: the memory they keep for themselves is then still
         // reachable at the leak check, instead of being reported from an
         // unloaded module. A library that is not there is passed over.
-        for (const char *name : {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libglapi.so.0", "libgbm.so.1",
-                                 "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libGLX_mesa.so.0"})
+        for (const char *name :
+             {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libglapi.so.0", "libgbm.so.1",
+              "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libGLX_mesa.so.0"})
             dlopen(name, RTLD_NOW | RTLD_NODELETE);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         KMiscTools::rendererType = 0;
@@ -71,7 +72,8 @@ protected:
     template <class Colour> static std::vector<uint32_t> picture(int w, int h, Colour colour) {
         std::vector<uint32_t> pixels(size_t(w) * size_t(h));
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) pixels[size_t(y) * size_t(w) + size_t(x)] = colour(x, y);
+            for (int x = 0; x < w; ++x)
+                pixels[size_t(y) * size_t(w) + size_t(x)] = colour(x, y);
         return pixels;
     }
 

@@ -54,7 +54,8 @@ TEST_F(GraphicGLDrawTest, PrimitivesDrawWhereTheyAreAndNothingAtAlphaZero) {
     EXPECT_TRUE(near(probe(65, 5), {0, 0, 255, 255}));
 
     // One corner above alpha 0 draws the whole quadrilateral, in its colours.
-    graphic.drawGradientQuad(100, 50, 140, 50, 140, 90, 100, 90, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0);
+    graphic.drawGradientQuad(100, 50, 140, 50, 140, 90, 100, 90, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0,
+                             0);
     EXPECT_TRUE(near(probe(101, 51), {252, 0, 0, 245}, 12)) << probe(101, 51);
     EXPECT_TRUE(near(probe(138, 88), {255, 0, 0, 0}, 12)) << probe(138, 88);
     graphic.setBlend(4, 5);
@@ -73,7 +74,8 @@ TEST_F(GraphicGLDrawTest, BlitsPlaceFlipAndBlendThePicture) {
     for (int x = 0; x < 4; ++x) {
         for (int y = 0; y < 2; ++y) {
             const Rgba expected{50 * (x + 1), 100 * y, 7, 255};
-            EXPECT_TRUE(near(probe(10 + x, 20 + y), expected)) << x << "," << y << " " << probe(10 + x, 20 + y);
+            EXPECT_TRUE(near(probe(10 + x, 20 + y), expected))
+                << x << "," << y << " " << probe(10 + x, 20 + y);
             EXPECT_TRUE(near(probe(30 + 3 - x, 20 + y), expected)) << "flipX " << x << "," << y;
             EXPECT_TRUE(near(probe(50 + x, 20 + 1 - y), expected)) << "flipY " << x << "," << y;
         }
@@ -144,8 +146,8 @@ TEST_F(GraphicGLDrawTest, APolygonOntoItsOwnPlaceReproducesThePicture) {
     ASSERT_TRUE(reopen(520, 24));
     clear();
     const int w = 513, h = 20;
-    const std::vector<uint32_t> pixels =
-        picture(w, h, [](int x, int y) { return rgba(uint8_t(x), uint8_t(x >> 8 | y << 3), uint8_t(y * 11), 255); });
+    const std::vector<uint32_t> pixels = picture(
+        w, h, [](int x, int y) { return rgba(uint8_t(x), uint8_t(x >> 8 | y << 3), uint8_t(y * 11), 255); });
     for (bool splice : {false, true}) {
         clear();
         KGraphicGL graphic;
@@ -160,7 +162,8 @@ TEST_F(GraphicGLDrawTest, APolygonOntoItsOwnPlaceReproducesThePicture) {
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < columns; ++x) {
                 const unsigned char *p = &all[(size_t(24 - 1 - y) * 520 + size_t(x)) * 4];
-                const unsigned char *q = reinterpret_cast<const unsigned char *>(&pixels[size_t(y) * w + size_t(x)]);
+                const unsigned char *q =
+                    reinterpret_cast<const unsigned char *>(&pixels[size_t(y) * w + size_t(x)]);
                 if (!near({p[0], p[1], p[2], 255}, {q[0], q[1], q[2], 255})) ++wrong;
             }
         }

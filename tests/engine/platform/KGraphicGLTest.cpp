@@ -23,7 +23,8 @@ TEST(GraphicGLSettings, BlendMapsAddressModesAndBlendColour) {
         int mode;
         int source, destination;
     };
-    for (const Case &c : {Case{0, 4, 1}, Case{1, 4, 5}, Case{2, 1, 5}, Case{3, 0, 5}, Case{4, 4, 1}, Case{5, 0, 9}}) {
+    for (const Case &c :
+         {Case{0, 4, 1}, Case{1, 4, 5}, Case{2, 1, 5}, Case{3, 0, 5}, Case{4, 4, 1}, Case{5, 0, 9}}) {
         graphic.setAlphaMode(c.mode);
         EXPECT_EQ(std::make_pair(graphic.getSourceBlend(), graphic.getDestBlend()),
                   std::make_pair(c.source, c.destination))
@@ -115,8 +116,8 @@ TEST(GraphicGLSettings, SavingInAnUnknownFormatFailsWithItsLine) {
 std::vector<uint32_t> prepare(KGraphicGL &graphic, const std::vector<uint32_t> &pixels, int w, int h,
                               const std::vector<uint32_t> *mask = nullptr) {
     std::vector<uint32_t> out(size_t(w) * size_t(h), 0xDEADBEEF);
-    graphic.preparePixels(reinterpret_cast<uint8_t *>(out.data()), w, h, pixels.data(), mask ? mask->data() : nullptr,
-                          w, h, true, 0, 0, w, h, 0, 0);
+    graphic.preparePixels(reinterpret_cast<uint8_t *>(out.data()), w, h, pixels.data(),
+                          mask ? mask->data() : nullptr, w, h, true, 0, 0, w, h, 0, 0);
     return out;
 }
 
@@ -145,7 +146,8 @@ TEST(GraphicGLSettings, ATransparentPixelTakesTheColourOfTheFirstOpaqueNeighbour
     for (const Case &c : cases) {
         std::vector<uint32_t> pixels(9, rgba(1, 2, 3, 0));
         pixels[4] = hole;
-        for (int i : c.opaque) pixels[size_t(positions[i][1] * 3 + positions[i][0])] = colourAt(i);
+        for (int i : c.opaque)
+            pixels[size_t(positions[i][1] * 3 + positions[i][0])] = colourAt(i);
         const uint32_t centre = prepare(graphic, pixels, 3, 3)[4];
         const uint32_t expected = c.winner < 0 ? hole : (colourAt(c.winner) & 0xFFFFFF);
         EXPECT_EQ(centre, expected) << "winner " << c.winner;
@@ -166,7 +168,8 @@ TEST(GraphicGLSettings, TheColourKeyAndTheMaskDecideTheAlpha) {
 
     graphic.setColorKey(false, 0, 0, 0);
     const std::vector<uint32_t> mask = {rgba(0, 128, 0, 0), rgba(0, 0, 0, 255)};
-    const std::vector<uint32_t> masked = prepare(graphic, {rgba(1, 2, 3, 0), rgba(7, 8, 9, 255)}, 2, 1, &mask);
+    const std::vector<uint32_t> masked =
+        prepare(graphic, {rgba(1, 2, 3, 0), rgba(7, 8, 9, 255)}, 2, 1, &mask);
     EXPECT_EQ(masked[0], rgba(1, 2, 3, 128));
     EXPECT_EQ(masked[1], rgba(1, 2, 3, 0)); // transparent by its mask, opaque neighbour by its own
 }
@@ -391,8 +394,10 @@ TEST_F(GraphicGLTest, ATargetDrawsIntoItsTextureAndANestedOneResumesTheEnclosing
 TEST_F(GraphicGLTest, TheTargetStackHoldsFour) {
     if (!window->hasPixelBuffers) GTEST_SKIP() << "no framebuffer objects";
     KGraphicGL targets[5];
-    for (KGraphicGL &target : targets) ASSERT_TRUE(target.makeRenderTarget(8, 8, true, true, false));
-    for (KGraphicGL &target : targets) target.beginRenderToTarget();
+    for (KGraphicGL &target : targets)
+        ASSERT_TRUE(target.makeRenderTarget(8, 8, true, true, false));
+    for (KGraphicGL &target : targets)
+        target.beginRenderToTarget();
     EXPECT_EQ(KGraphicGL::targetDepth, 4);
     EXPECT_EQ(KGraphicGL::targetStack[0], &targets[1]);
     // Freeing a target takes it off the stack.
@@ -444,7 +449,8 @@ TEST_F(GraphicGLTest, GrabbingTheBackBufferKeepsTheTopAtTheTop) {
 TEST_F(GraphicGLTest, SavingReadsTheTexturesBackAndReportsAFileThatCannotBeWritten) {
     std::vector<uint32_t> pixels(600 * 4);
     for (int x = 0; x < 600; ++x)
-        for (int y = 0; y < 4; ++y) pixels[size_t(y * 600 + x)] = rgba(uint8_t(x), uint8_t(y * 50), 7, 255);
+        for (int y = 0; y < 4; ++y)
+            pixels[size_t(y * 600 + x)] = rgba(uint8_t(x), uint8_t(y * 50), 7, 255);
     KGraphicGL graphic;
     ASSERT_TRUE(graphic.makeFromPixels(pixels.data(), 600, 4, true, true, true));
     ASSERT_GT(graphic.spliceCount, 1);
@@ -457,7 +463,8 @@ TEST_F(GraphicGLTest, SavingReadsTheTexturesBackAndReportsAFileThatCannotBeWritt
     EXPECT_EQ(std::memcmp(saved.pixels, pixels.data(), pixels.size() * 4), 0);
 
     EXPECT_FALSE(graphic.savePicture(dir.file("missing/saved.png").c_str(), 3));
-    EXPECT_TRUE(log.contains("OpenGL: cannot open '" + dir.file("missing/saved.png") + "' for savePicture, ERROR"));
+    EXPECT_TRUE(
+        log.contains("OpenGL: cannot open '" + dir.file("missing/saved.png") + "' for savePicture, ERROR"));
 }
 
 } // namespace
