@@ -1,5 +1,6 @@
-// KGraphicD3D9: the object, its list, the settings and queries, freeing,
-// canvases and the window hooks. Loading and upload: KGraphicD3D9Upload.cpp.
+// KGraphicD3D9: the object, its list, the settings and queries, freeing and
+// canvases. Loading and upload: KGraphicD3D9Upload.cpp; render targets and
+// the window hooks: KGraphicD3D9Target.cpp.
 #include "engine/platform/KGraphicD3D9.h"
 
 #include <cstdlib>
@@ -17,22 +18,6 @@ Device *KGraphicD3D9::device = nullptr;
 
 namespace {
 
-// Index of a colour format in the window's support rows.
-int formatIndex(D3DFORMAT format) {
-    switch (format) {
-    case D3DFMT_R5G6B5:
-        return 1;
-    case D3DFMT_A4R4G4B4:
-        return 3;
-    case D3DFMT_X8R8G8B8:
-        return 5;
-    case D3DFMT_A8R8G8B8:
-        return 6;
-    default:
-        return -1;
-    }
-}
-
 float clampUnit(float value) {
     if (value < 0.0f) return 0.0f;
     if (value > 1.0f) return 1.0f;
@@ -49,6 +34,10 @@ KGraphicD3D9::KGraphicD3D9() {
 }
 
 KGraphicD3D9::~KGraphicD3D9() {
+    // Drawing must not go on into a target that is gone, nor may the frame's
+    // target check reach it later.
+    while (targetStack[0] == this) endRenderToTarget();
+    leaveTargetStack(this);
     freePicture();
     std::free(pixelCopy);
     pixelCopy = nullptr;
@@ -238,64 +227,4 @@ bool KGraphicD3D9::commitCanvas() {
         piece->textureFormat[0] = textureFormat[0];
     }
     return true;
-}
-
-// [SECTION] Render targets (the window's minimum requirement)
-
-bool KGraphicD3D9::makeRenderTarget(int32_t w, int32_t h, bool wantTrueColor, bool wantAlpha, bool) {
-    KWindowD3D9 *drawing = KWindowD3D9::drawingWindow;
-    if (!drawing || !drawing->device || w <= 0 || h <= 0) return false;
-    const D3DFORMAT candidates[2][2] = {{D3DFMT_R5G6B5, D3DFMT_A4R4G4B4}, {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8}};
-    D3DFORMAT format = candidates[wantTrueColor ? 1 : 0][wantAlpha ? 1 : 0];
-    if (!drawing->renderTargetFormatSupported[formatIndex(format)]) return false;
-    freePicture();
-    isRenderTarget = true;
-    width = float(w);
-    height = float(h);
-    textureCount = 1;
-    textureWidth[0] = float(w);
-    textureHeight[0] = float(h);
-    textureFormat[0] = int32_t(format);
-    return createTargetTexture();
-}
-
-bool KGraphicD3D9::createTargetTexture() {
-    KWindowD3D9 *drawing = KWindowD3D9::drawingWindow;
-    if (!drawing || !drawing->device) return false;
-    HRESULT result = drawing->device->CreateTexture(uint32_t(textureWidth[0]), uint32_t(textureHeight[0]), 1,
-                                                    D3DUSAGE_RENDERTARGET, D3DFORMAT(textureFormat[0]),
-                                                    D3DPOOL_DEFAULT, &texture[0]);
-    if (FAILED(result)) {
-        texture[0] = nullptr;
-        KMiscTools::logLine("D3D9: CreateTexture returned 0x%X for render target, ERROR", uint32_t(result));
-        return false;
-    }
-    return true;
-}
-
-// [SECTION] Window hooks
-
-void KGraphicD3D9::attachWindow(KWindowD3D9 *to) {
-    window = to;
-    device = to ? to->device : nullptr;
-    resetRenderState();
-}
-
-void KGraphicD3D9::releaseDeviceResources(bool all) {
-    for (KGraphicD3D9 *graphic = graphicList.head; graphic; graphic = KList<KGraphicD3D9>::nextOf(graphic)) {
-        if (!all && !graphic->isRenderTarget) continue;
-        if (graphic->isRenderTarget) {
-            // The format and size stay so the target can be made again.
-            if (graphic->texture[0]) graphic->texture[0]->Release();
-            graphic->texture[0] = nullptr;
-            continue;
-        }
-        for (int32_t i = 0; i < graphic->textureCount; ++i) graphic->releaseTexture(i);
-    }
-}
-
-void KGraphicD3D9::restoreRenderTargets() {
-    for (KGraphicD3D9 *graphic = graphicList.head; graphic; graphic = KList<KGraphicD3D9>::nextOf(graphic)) {
-        if (graphic->isRenderTarget && graphic->textureCount > 0 && !graphic->texture[0]) graphic->createTargetTexture();
-    }
 }

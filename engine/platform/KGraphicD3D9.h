@@ -12,8 +12,11 @@
 //    cache every Direct3D 9 drawing shares, the untextured primitives, the
 //    blits (plain, transformed, stretched, spliced, polygon, masked) and
 //    fillRect, which the window uses while presenting a frame.
-// Render targets beyond the window's minimum requirement are slots of
-// KGraphic that do nothing yet.
+//  - Render targets and the device (KGraphicD3D9Target.cpp): creating
+//    targets (with the flushing of file-backed pictures when video memory
+//    runs out), the target stack and drawing into targets, the hooks the
+//    window calls around device creation, resets, frames and clean-up,
+//    restoring a graphic, reading texels back and saving a picture.
 #pragma once
 
 #include <cstdint>
@@ -150,9 +153,25 @@ public:
     void makeCanvas(int32_t width, int32_t height) override;
     bool commitCanvas() override;
 
-    // A DEFAULT-pool render-target texture of the drawing window's device, in
-    // the first format the device supports for targets of that kind.
+    // [SECTION] Render targets (KGraphicD3D9Target.cpp)
+    // Waits for the device, then createRenderTarget.
     bool makeRenderTarget(int32_t width, int32_t height, bool trueColor, bool alpha, bool depth) override;
+    void requestTargetClear() override;
+    // Drawing goes into this target until the matching end; targets nest,
+    // the last four being kept.
+    void beginRenderToTarget() override;
+    // Ends the current target, whichever target it is called on, and resumes
+    // the enclosing one or the back buffer.
+    void endRenderToTarget() override;
+    // True once after the target's contents were lost.
+    bool isRenderTargetLost() override;
+    // The picture in an image format (KImage's format ids); false, logged,
+    // when it cannot be encoded or written.
+    bool savePicture(const char *fileName, int32_t formatId) override;
+    // An empty target texture of at least 64 x 64 (square when the window
+    // needs square textures), with a depth buffer when asked and the window
+    // has one; a failed depth buffer frees the whole target.
+    bool createRenderTarget(int32_t width, int32_t height, bool trueColor, bool alpha, bool depth);
 
     // [SECTION] Upload steps
     // Waits while the drawing window's device is busy or lost, flipping
@@ -170,8 +189,11 @@ public:
     static d3d9sw::D3DFORMAT chooseTextureFormat(const bool *supported, bool trueColor, bool alpha,
                                                  bool oneBitAlpha);
     // Texture i of w x h with `levels` levels in the chosen format, reused
-    // when its format and size match; a new one has level 0 zeroed.
-    bool createTexture(int32_t index, int32_t w, int32_t h, int32_t levels);
+    // when its format and size match; a new one has level 0 zeroed. The
+    // render-target kind (KGraphicD3D9Target.cpp) is always made anew, one
+    // level in the default pool, flushing file-backed pictures when video
+    // memory runs out.
+    bool createTexture(int32_t index, int32_t w, int32_t h, int32_t levels, bool renderTarget = false);
     bool upload(const uint32_t *pixels, int32_t w, int32_t h, bool trueColor, bool alpha, bool splice,
                 const KTextureSplice *list, const uint32_t *maskPixels);
     // Converts source rectangle x1..x2, y1..y2 of a w x h picture into the
@@ -182,14 +204,29 @@ public:
                                const uint32_t *mask, int32_t w, int32_t h, int32_t x1, int32_t y1, int32_t x2,
                                int32_t y2, int32_t tx, int32_t ty);
 
-    // [SECTION] Window hooks
-    // After the device is created or reset: the window and its device.
+    // [SECTION] Window hooks (KGraphicD3D9Target.cpp)
+    // After the device is created or reset: the window and its device, the
+    // letterbox mapping, the back buffer's surfaces; the render state
+    // forgotten and the target stack emptied.
     static void attachWindow(KWindowD3D9 *window);
     // Before a reset (`all` false: render targets only) and at clean-up
-    // (`all` true: every graphic): device textures go.
+    // (`all` true: every graphic): the back-buffer references go and the
+    // graphics are freed.
     static void releaseDeviceResources(bool all);
-    // After a reset: every render target gets its texture again.
+    // After a reset: every render target is made again, empty.
     static void restoreRenderTargets();
+    // At every frame's end: targets left open are ended (logged), the render
+    // state is forgotten and the target stack emptied.
+    static void checkRenderTargets();
+    // Makes a graphic's textures again: a render target anew, else from its
+    // pixel copy or its file, with its splice layout.
+    static void restoreGraphic(KGraphicD3D9 *graphic);
+    // Copies texels x1 <= x < x2, y1 <= y < y2 of level 0 (clipped to it) into
+    // RGBA pixels at (destX, destY) of a buffer with rows destStride pixels
+    // apart. False, logged, when the texture cannot be read or its format is
+    // not one the graphics use for colour.
+    static bool getPixels(int32_t x1, int32_t x2, d3d9sw::Texture *texture, uint32_t *destination, int32_t y1,
+                          int32_t y2, int32_t destX, int32_t destY, int32_t destStride);
     // A rectangle of the drawing window blended with source alpha over the
     // target, whatever the graphics' own blend settings; nothing when a <= 0
     // or while the device is being reset. Colours are 0..1.
@@ -237,6 +274,19 @@ public:
     static KList<KGraphicD3D9> graphicList;
     static KWindowD3D9 *window;
     static d3d9sw::Device *device;
+    // [SECTION] Targets and the back-buffer view
+    // The target drawn into (entry 0) and up to three enclosing ones.
+    static constexpr int32_t kTargetStackSize = 4;
+    static KGraphicD3D9 *targetStack[kTargetStackSize];
+    // References to the back buffer and its depth-stencil surface (the latter
+    // when the window wants a depth buffer), to return to after a target.
+    static d3d9sw::Surface *backBufferSurface;
+    static d3d9sw::Surface *backBufferDepth;
+    // The letterbox mapping of screen-space vertices: the window's while
+    // drawing to the back buffer, off inside a target.
+    static bool aspectCorrected;
+    static float aspectScale;
+    static float offsetX, offsetY;
     // [SECTION] Render-state cache, one for all Direct3D 9 drawing (graphics
     // and batches): the values last given to the device, -1 when not known.
     static d3d9sw::Texture *boundTexture;
@@ -258,11 +308,24 @@ public:
     void applyBlitState(int32_t index, bool blended);
     // Sets the world transform to the identity when it is not.
     static void resetWorld();
+    // resetRenderState with the device brought to match: no texture on stage
+    // 0, blending off, world identity.
+    static void resetDeviceState();
     // Packs a colour of floats 0..1 as A << 24 | R << 16 | G << 8 | B.
     static uint32_t packColour(float r, float g, float b, float a);
 
 private:
-    bool createTargetTexture();
+    // The render-target kind of createTexture.
+    bool createTargetTexture(int32_t index, int32_t w, int32_t h);
+    // One creation try of a w x h target texture at `index`.
+    d3d9sw::HRESULT tryTargetTexture(int32_t index, int32_t w, int32_t h, d3d9sw::D3DFORMAT format);
+    // Points the device at a colour surface, a depth-stencil surface (none:
+    // the one set stays) and a viewport, closing and reopening the window's
+    // scene around it when it is open.
+    static void switchTarget(d3d9sw::Surface *colour, d3d9sw::Surface *depth,
+                             const d3d9sw::D3DVIEWPORT9 &viewport);
+    // Drops the graphic's entries from the target stack, keeping the order.
+    static void leaveTargetStack(KGraphicD3D9 *graphic);
     // Releases texture i (unless this is a canvas piece) and clears its entry.
     void releaseTexture(int32_t index);
     // The shared tail of the loads: phases 0 and 2 upload what was decoded.

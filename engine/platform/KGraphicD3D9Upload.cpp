@@ -259,7 +259,8 @@ D3DFORMAT KGraphicD3D9::chooseTextureFormat(const bool *supported, bool wantTrue
     return D3DFMT_X1R5G5B5;
 }
 
-bool KGraphicD3D9::createTexture(int32_t index, int32_t w, int32_t h, int32_t levels) {
+bool KGraphicD3D9::createTexture(int32_t index, int32_t w, int32_t h, int32_t levels, bool renderTarget) {
+    if (renderTarget) return createTargetTexture(index, w, h);
     KWindowD3D9 *drawing = KWindowD3D9::drawingWindow;
     if (!drawing || !drawing->device) {
         KMiscTools::logLine("D3D9: no device to create a %dx%d texture for, ERROR", w, h);

@@ -12,6 +12,7 @@
 
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
+#include "engine/platform/KBatchD3D9.h"
 #include "engine/platform/KGraphicD3D9.h"
 #include "engine/platform/KInputDevice.h"
 #include "engine/platform/KWindowD3D9.h"
@@ -200,6 +201,8 @@ void KWindowD3D9::flipBackBuffer(bool waitWhileInBackground, bool pump) {
         device->EndScene();
         sceneOpen = false;
     }
+    KGraphicD3D9::checkRenderTargets();
+    KBatchD3D9::endFrame();
 
     HRESULT state = device->TestCooperativeLevel();
     if (FAILED(state)) {
@@ -306,8 +309,9 @@ void KWindowD3D9::setMaxFrameRate(int32_t rate) {
     HRESULT result = device->Reset(&presentParameters);
     if (FAILED(result))
         KMiscTools::logLine("D3D9: Reset returned 0x%X for setMaxFrameRate, ERROR", uint32_t(result));
-    restoreAfterReset();
+    // The restore may reload pictures, which wait while the device is busy.
     deviceBusy = false;
+    restoreAfterReset();
     sceneOpen = SUCCEEDED(device->BeginScene());
 }
 

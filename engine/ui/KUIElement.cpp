@@ -12,6 +12,7 @@
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KGraphic.h"
 #include "engine/platform/KWindow.h"
+#include "engine/ui/KUIScript.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KUI_ASAN 1
@@ -39,7 +40,6 @@ int32_t KUIElement::s_elementCount = 0;
 KGraphic *KUIElement::s_debugGraphic = nullptr;
 KHashTable KUIElement::s_nameTable;
 KUIElement::GridCell KUIElement::s_collisionGrid[KUIElement::kGridCells];
-int32_t KUIElement::s_pointerRefreshCount = 0;
 
 // [SECTION] Memory
 //
@@ -102,13 +102,16 @@ void KUIElement::flushDeferredDeletes() {
     s_inPass = false;
 }
 
-bool KUIElement::isDead(const KUIElement *element) { return deadElements().count(element) != 0; }
+bool KUIElement::isDead(const KUIElement *element) {
+    return deadElements().count(element) != 0;
+}
 
 // [SECTION] Construction and destruction
 
 KUIElement::KUIElement(KUIElement *theParent) {
     linkIntoGrid(kGridUnplaced);
-    if (!s_window) KMiscTools::logLine("UI: element created before KUIElement::initialize() was called, WARNING");
+    if (!s_window)
+        KMiscTools::logLine("UI: element created before KUIElement::initialize() was called, WARNING");
     if (s_elementCount == 0 && !s_debugGraphic) {
         s_debugGraphic = KMiscTools::newGraphicForRenderer();
         if (s_debugGraphic) s_debugGraphic->setSmoothFilter(true);
@@ -132,6 +135,7 @@ KUIElement::~KUIElement() {
 
     while (KUIElementScriptNode *node = scripts.head) {
         scripts.remove(node);
+        if (node->script && node->script->referenceCount > 0) node->script->referenceCount--;
         delete node;
     }
     removeFromGrid();
@@ -199,7 +203,6 @@ void KUIElement::resetToolkit() {
     s_rolloverElement = s_pressedElement = s_focusElement = nullptr;
     s_anyHandler = s_refreshPointer = s_filteredPressActive = false;
     s_clipDepth = 0;
-    s_pointerRefreshCount = 0;
     s_nameTable = KHashTable();
     for (GridCell &cell : s_collisionGrid)
         cell = GridCell{};
@@ -303,48 +306,33 @@ void KUIElement::copyFrom(KUIElement *source) {
     setMouseButton(source->mouseButton);
 }
 
-void KUIElement::setInteractive(bool on) {
-    if (interactive && !on) {
-        if (s_pressedElement == this) {
-            onPressEnded();
-            if (state == 2 || state == 3) state = 1;
-            s_pressedElement = nullptr;
-        }
-        if (s_rolloverElement == this) {
-            if (state == 2) state = 1;
-            s_rolloverElement = nullptr;
-        }
+// Ends the press and the rollover of an element that stops taking pointer
+// events. False when a hook deleted the element.
+bool KUIElement::leavePointerStates() {
+    PassScope scope;
+    if (s_pressedElement == this) {
+        onPressEnded();
+        if (isDead(this)) return false;
+        if (state == 2 || state == 3) setState(1);
+        if (isDead(this)) return false;
+        if (s_pressedElement == this) s_pressedElement = nullptr;
     }
+    if (s_rolloverElement == this) {
+        if (state == 2) setState(1);
+        if (isDead(this)) return false;
+        if (s_rolloverElement == this) s_rolloverElement = nullptr;
+    }
+    return true;
+}
+
+void KUIElement::setInteractive(bool on) {
+    if (interactive && !on && !leavePointerStates()) return;
     interactive = on;
 }
 
 void KUIElement::setEnabled(bool on) {
-    if (enabled && !on) {
-        if (s_pressedElement == this) {
-            onPressEnded();
-            if (state == 2 || state == 3) state = 1;
-            s_pressedElement = nullptr;
-        }
-        if (s_rolloverElement == this) {
-            if (state == 2) state = 1;
-            s_rolloverElement = nullptr;
-        }
-    }
+    if (enabled && !on && !leavePointerStates()) return;
     enabled = on;
-}
-
-void KUIElement::setMessageCallback(KUIMessageCallback callback) {
-    delete messageListener;
-    messageListener = nullptr;
-    messageCallback = callback;
-    s_anyHandler = true;
-}
-
-void KUIElement::setMessageListener(KUIMessageListener *listener) {
-    messageCallback = nullptr;
-    if (listener != messageListener) delete messageListener;
-    messageListener = listener;
-    s_anyHandler = true;
 }
 
 void KUIElement::setBounds(KUIBounds *newBounds, bool keepPrevious) {
@@ -370,15 +358,20 @@ KUIElementScriptNode *KUIElement::addScript(KUIScript *script) {
     auto *node = new KUIElementScriptNode();
     node->script = script;
     scripts.append(node);
+    if (script) script->referenceCount++;
     return node;
 }
 
 void KUIElement::removeScript(KUIScript *script) {
-    for (KUIElementScriptNode *node = scripts.head; node; node = KList<KUIElementScriptNode>::nextOf(node)) {
-        if (node->script != script) continue;
-        scripts.remove(node);
-        delete node;
-        return;
+    KUIElementScriptNode *node = scripts.head;
+    while (node) {
+        KUIElementScriptNode *following = KList<KUIElementScriptNode>::nextOf(node);
+        if (node->script == script) {
+            scripts.remove(node);
+            if (script && script->referenceCount > 0) script->referenceCount--;
+            delete node;
+        }
+        node = following;
     }
 }
 
@@ -418,7 +411,8 @@ int32_t KUIElement::gridCellOf(float boxX1, float boxY1, float boxX2, float boxY
             // Coordinates far off screen wrap like any other; the float to int
             // conversion is kept in range first.
             if (!(q > -2147483520.0f && q < 2147483520.0f)) q = 0.0f;
-            return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int32_t>(q)) & static_cast<uint32_t>(m - 1));
+            return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int32_t>(q)) &
+                                        static_cast<uint32_t>(m - 1));
         };
         return kLevelStart[level] + cellIndex(boxY1) * m + cellIndex(boxX1);
     }

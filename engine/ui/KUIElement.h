@@ -5,18 +5,27 @@
 //  - Update: once per frame updateAll prepares the tree (effective alpha,
 //    world matrices, boxes, grid filing) and runs the animation pass
 //    (tracks, per-element update, held-down hooks).
+//  - Drawing: drawLayer draws one layer depth first with world matrices,
+//    effective alpha and nested stencil clipping (KUIElementDraw.cpp).
+//  - Input: dispatchEvent routes window events to the front-most element
+//    under the pointer, the pressed element or the focus element, and keeps
+//    the rollover, press and focus states (KUIElementInput.cpp).
+//  - Messages: state changes call hooks, send a KUIMessage to the nearest
+//    element with a handler, and name the hook to attached scripts
+//    (KUIElementMessages.cpp).
 //  - Deletion: `delete` on an element runs its destructor at once. During a
 //    pass the raw storage is kept until the pass ends and the element is in
 //    a set of dead elements; passes walk a snapshot held outside the
 //    elements and test that set before and after every call-out, so nothing
 //    reads a destroyed element.
-// Drawing, input dispatch, messages and custom collision shapes come with
-// their own work; their operations keep their places here.
+// Custom collision shapes come with their own work; the default rectangle
+// stands in for them here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <vector>
 
 #include "engine/core/KHashTable.h"
 #include "engine/core/KList.h"
@@ -27,8 +36,30 @@
 class KGraphic;
 class KWindow;
 struct KWindowEvent;
+class KUIElement;
 class KUIScript;
-struct KUIMessage;
+
+// One element message, built on the stack for one delivery. Codes hold
+// three letters in the high bytes and a number in the low byte.
+struct KUIMessage {
+    static constexpr uint32_t makeCode(char a, char b, char c, uint32_t number) {
+        return (uint32_t(uint8_t(a)) << 24) | (uint32_t(uint8_t(b)) << 16) | (uint32_t(uint8_t(c)) << 8) |
+               (number & 0xFFu);
+    }
+    static constexpr uint32_t kel(uint32_t number) { return makeCode('k', 'e', 'l', number); }
+
+    uint32_t code = 0;
+    // The element the message is about (not the handler's element).
+    KUIElement *element = nullptr;
+    float x = 0.0f;
+    float y = 0.0f;
+    // Pointer-sized, since some messages carry an element or a text.
+    intptr_t value1 = 0;
+    intptr_t value2 = 0;
+    intptr_t value3 = 0;
+    // In: the sender's initial result; out: what the handler left.
+    int32_t result = 0;
+};
 
 // An object that receives an element's messages; owned by the element.
 class KUIMessageListener {
@@ -71,7 +102,16 @@ public:
         kAnimRotation = 8,
         kAnimSkew = 16,
     };
-    enum Track : int32_t { kTrackX, kTrackY, kTrackAlpha, kTrackScaleX, kTrackScaleY, kTrackRotation, kTrackSkewX, kTrackSkewY };
+    enum Track : int32_t {
+        kTrackX,
+        kTrackY,
+        kTrackAlpha,
+        kTrackScaleX,
+        kTrackScaleY,
+        kTrackRotation,
+        kTrackSkewX,
+        kTrackSkewY
+    };
 
     explicit KUIElement(KUIElement *parent = nullptr);
     KUIElement(const KUIElement &) = delete;
@@ -83,15 +123,15 @@ public:
     virtual void setName(const char *text);
     virtual void setUserData(void *data) { userData = data; }
     virtual void setUserValue(int32_t value) { userValue = value; }
-    virtual void setState(int32_t newState) { state = newState; }
+    virtual void setState(int32_t newState);
     virtual void setLayer(int32_t newLayer) { layer = newLayer; }
     virtual void setInteractive(bool on);
     virtual void setEnabled(bool on);
     virtual void setMessageCallback(KUIMessageCallback callback);
     virtual void setMessageListener(KUIMessageListener *listener);
     virtual void setPosition(float newX, float newY);
-    virtual void animatePosition(float fromX, float fromY, float toX, float toY, double delay, double duration,
-                                 int32_t easing);
+    virtual void animatePosition(float fromX, float fromY, float toX, float toY, double delay,
+                                 double duration, int32_t easing);
     virtual void animatePositionTo(float toX, float toY, double delay, double duration, int32_t easing);
     virtual void setSize(float newWidth, float newHeight);
     virtual void setPivotOffset(float offsetX, float offsetY);
@@ -125,18 +165,18 @@ public:
     virtual void setClipping(bool on, float referenceAlpha, bool inverted);
     virtual KUIElementScriptNode *addScript(KUIScript *script);
     virtual void removeScript(KUIScript *script);
-    virtual void onMouseOver() {}
-    virtual void onMouseLeave() {}
-    virtual void onDown() {}
-    virtual void onCurrentlyDown() {}
-    virtual void onUp() {}
-    virtual void onSelected() {}
-    virtual void onDeselected() {}
-    virtual void onRollOver() {}
-    virtual void onRollOut() {}
-    virtual void onDoneAnimating() {}
-    virtual void onCollisionWith(KUIElement *) {}
-    virtual bool onHit(float, float) { return true; }
+    virtual void onMouseOver();
+    virtual void onMouseLeave();
+    virtual void onDown();
+    virtual void onCurrentlyDown();
+    virtual void onUp();
+    virtual void onSelected();
+    virtual void onDeselected();
+    virtual void onRollOver();
+    virtual void onRollOut();
+    virtual void onDoneAnimating();
+    virtual void onCollisionWith(KUIElement *other);
+    virtual bool onHit(float localX, float localY);
     virtual bool handleEvent(KWindowEvent *) { return false; }
     virtual bool reservedHook(int32_t, int32_t) { return false; }
     virtual void onPressEnded() {}
@@ -145,7 +185,7 @@ public:
     virtual void update() {}
     virtual void draw(float, const KMatrix4x4 *) {}
     virtual void drawOverlay(float, const KMatrix4x4 *) {}
-    virtual bool handleEventDefault(KWindowEvent *) { return false; }
+    virtual bool handleEventDefault(KWindowEvent *event);
 
     // [SECTION] Memory: destroying delete, deferred during a pass
     static void *operator new(size_t size);
@@ -197,14 +237,40 @@ public:
     bool isAnimating() const { return animationFlags != 0; }
     void setHitWhileAnimating(bool on) { hitWhileAnimating = on; }
     // Dispatches a pointer move at the current mouse position, so rollover
-    // states follow elements that moved under a still pointer. Dispatching
-    // comes with the input work; until then it is recorded only.
+    // states follow elements that moved under a still pointer.
     static void dispatchPointerRefresh();
 
     // Files the element in the collision-grid cell of its own box.
     void fileInGrid();
     static int32_t gridCellOf(float boxX1, float boxY1, float boxX2, float boxY2);
     void removeFromGrid();
+    // Tells the element of every element whose shape overlaps its own, found
+    // through the grid cells its own box covers.
+    void testCollisions();
+
+    // [SECTION] Messages and scripts
+    static int32_t sendMessageCode(KUIElement *element, uint32_t code, float msgX, float msgY,
+                                   intptr_t value1, intptr_t value2, intptr_t value3, int32_t initialResult);
+    void sendScriptMessage(const char *messageName);
+    void sendScriptMessageInt(const char *messageName, int32_t value);
+    bool sendScriptMessageArgs(const char *messageName, int32_t argumentCount, const char *argumentTypes,
+                               void *arguments, int32_t resultCount, const char *resultTypes, void *results);
+
+    // [SECTION] Drawing
+    static void drawLayer(int32_t drawnLayer);
+    void drawRecursive(int32_t drawnLayer, bool parentChanged, float parentAlpha,
+                       const KMatrix4x4 *parentWorld);
+
+    // [SECTION] Input
+    static bool dispatchEvent(KWindowEvent *event);
+    bool hitTestPointer(KWindowEvent *event, KUIElement *captured, float px, float py);
+    bool hitTestFiltered(KWindowEvent *event, KUIElement *captured, float px, float py);
+    bool dispatchToChildren(KWindowEvent *event, KUIElement *captured);
+    KUIElement *findElementAt(float *px, float *py, bool ignoreFlags);
+    static KUIElement *findElementAtLocalPoint(KUIElement *element, float *px, float *py);
+    // Window point to the element's space through the inverse world matrix,
+    // recomputed first when it is stale.
+    void windowToLocal(float windowX, float windowY, float *localX, float *localY);
 
     // [SECTION] Record
     float x = 0.0f, y = 0.0f;
@@ -287,11 +353,37 @@ public:
     static KGraphic *s_debugGraphic;
     static KHashTable s_nameTable;
     static GridCell s_collisionGrid[kGridCells];
-    // Pointer refreshes asked for since the last reset (dispatch comes later).
-    static int32_t s_pointerRefreshCount;
+
+    // The frame order that a prepare pass recorded: every element once, in
+    // the order of the frame lists, with the index just past its subtree.
+    // Walks go through a copy of it, never through links stored in elements.
+    struct SnapshotEntry {
+        KUIElement *element;
+        size_t subtreeEnd;
+    };
+    using Snapshot = std::vector<SnapshotEntry>;
+    // The snapshot that the last prepare pass built.
+    static Snapshot &frameSnapshot();
+
+    // Marks a stretch of work that calls out to hooks and handlers: while one
+    // is open, deleted elements keep their storage and can be tested with
+    // isDead. The outermost scope frees the storage when it closes.
+    class PassScope {
+    public:
+        PassScope() : outermost(!s_inPass) { s_inPass = true; }
+        ~PassScope() {
+            if (outermost) flushDeferredDeletes();
+        }
+        PassScope(const PassScope &) = delete;
+        PassScope &operator=(const PassScope &) = delete;
+
+    private:
+        bool outermost;
+    };
 
 private:
-    void detachFromParentForMove();
+    bool leavePointerStates();
+    static void animateSnapshot(const Snapshot &snapshot);
     void linkIntoGrid(int32_t cell);
     void startTrack(int32_t track, float from, float to, double delay, double duration, int32_t easing);
 };

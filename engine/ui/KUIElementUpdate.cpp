@@ -10,35 +10,41 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/platform/KInputDevice.h"
 #include "engine/platform/KWindow.h"
+#include "engine/platform/KWindowEvent.h"
 #include "engine/ui/KUIElement.h"
+
+KUIElement::Snapshot &KUIElement::frameSnapshot() {
+    static Snapshot snapshot;
+    return snapshot;
+}
 
 namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kDefaultFrameTime = 16.666666666666668;
 
-struct SnapshotEntry {
-    KUIElement *element;
-    size_t subtreeEnd; // index just past the element's subtree
-};
-
-std::vector<SnapshotEntry> &frameSnapshot() {
-    static std::vector<SnapshotEntry> snapshot;
-    return snapshot;
+double frameTimeMs() {
+    return KUIElement::s_window ? KUIElement::s_window->getFrameTime() : kDefaultFrameTime;
 }
-
-double frameTimeMs() { return KUIElement::s_window ? KUIElement::s_window->getFrameTime() : kDefaultFrameTime; }
 } // namespace
 
 // [SECTION] updateAll and the passes
 
 void KUIElement::updateAll() {
     if (!s_window || !s_root) return;
-    prepareRoot();
+    {
+        PassScope scope;
+        prepareRoot();
+        // The walk keeps its own copy: a dispatch inside a hook prepares the
+        // tree again. An element made during the walk joins the next frame.
+        Snapshot snapshot = frameSnapshot();
+        animateSnapshot(snapshot);
+    }
+    if (s_refreshPointer && s_window && !s_window->isMouseFilterOn()) dispatchPointerRefresh();
+}
 
-    // Built fresh each frame; an element made during the walk joins the next.
-    std::vector<SnapshotEntry> snapshot;
-    snapshot.swap(frameSnapshot());
+void KUIElement::animateSnapshot(const Snapshot &snapshot) {
     for (size_t i = 0; i < snapshot.size();) {
         KUIElement *element = snapshot[i].element;
         if (isDead(element) || element->destroying) {
@@ -51,8 +57,6 @@ void KUIElement::updateAll() {
         else
             i++;
     }
-    flushDeferredDeletes();
-    if (s_refreshPointer && !s_window->isMouseFilterOn()) dispatchPointerRefresh();
 }
 
 void KUIElement::prepareRoot() {
@@ -66,7 +70,7 @@ void KUIElement::prepareRoot() {
 }
 
 void KUIElement::preparePass(bool parentChanged, float parentAlpha, const KMatrix4x4 *parentWorld) {
-    std::vector<SnapshotEntry> &snapshot = frameSnapshot();
+    Snapshot &snapshot = frameSnapshot();
     size_t index = snapshot.size();
     snapshot.push_back({this, 0});
 
@@ -149,11 +153,21 @@ void KUIElement::animatePass() {
         s_refreshPointer = true;
         onDoneAnimating();
         if (isDead(this)) return;
+        sendMessageCode(this, KUIMessage::kel(10), 0, 0, 0, 0, 0, 0);
+        if (isDead(this)) return;
     }
     if (destroying) return;
     update();
     if (isDead(this) || destroying) return;
-    if (state == 3) onCurrentlyDown();
+    if (collisionEnabled) {
+        testCollisions();
+        if (isDead(this) || destroying) return;
+    }
+    if (state == 3) {
+        onCurrentlyDown();
+        if (isDead(this)) return;
+        sendMessageCode(this, KUIMessage::kel(4), 0, 0, 0, 0, 0, 0);
+    }
 }
 
 void KUIElement::stepAnimationTrack(KUIAnimationTrack *track, double dt) {
@@ -178,10 +192,18 @@ void KUIElement::stepAnimationTrack(KUIAnimationTrack *track, double dt) {
     double t = track->elapsed / track->duration;
     double e;
     switch (track->easing) {
-    case 1: e = 1 - std::sin((1 - t) * kPi / 2); break;
-    case 2: e = std::sin(t * kPi / 2); break;
-    case 3: e = (1 - std::cos(t * kPi)) * 0.5; break;
-    default: e = t; break;
+    case 1:
+        e = 1 - std::sin((1 - t) * kPi / 2);
+        break;
+    case 2:
+        e = std::sin(t * kPi / 2);
+        break;
+    case 3:
+        e = (1 - std::cos(t * kPi)) * 0.5;
+        break;
+    default:
+        e = t;
+        break;
     }
     track->current = static_cast<float>(track->from + (track->to - track->from) * e);
 }
@@ -245,7 +267,13 @@ void KUIElement::localToWindow(float localX, float localY, float *windowX, float
     if (windowY) *windowY = -out.y;
 }
 
-void KUIElement::dispatchPointerRefresh() { s_pointerRefreshCount++; }
+void KUIElement::dispatchPointerRefresh() {
+    KWindowEvent move;
+    move.type = KWindowEvent::kMouseMove;
+    move.x = int16_t(KInputDevice::getMouseX());
+    move.y = int16_t(KInputDevice::getMouseY());
+    dispatchEvent(&move);
+}
 
 // [SECTION] Transform setters
 
@@ -371,12 +399,13 @@ void KUIElement::setSkew(float kx, float ky) {
 
 // [SECTION] Animate operations
 
-void KUIElement::startTrack(int32_t track, float from, float to, double delay, double duration, int32_t easing) {
+void KUIElement::startTrack(int32_t track, float from, float to, double delay, double duration,
+                            int32_t easing) {
     tracks[track] = KUIAnimationTrack{from, to, from, delay, duration, 0.0, easing, false};
 }
 
-void KUIElement::animatePosition(float fromX, float fromY, float toX, float toY, double delay, double duration,
-                                 int32_t easing) {
+void KUIElement::animatePosition(float fromX, float fromY, float toX, float toY, double delay,
+                                 double duration, int32_t easing) {
     startTrack(kTrackX, fromX, toX, delay, duration, easing);
     startTrack(kTrackY, fromY, toY, delay, duration, easing);
     animationFlags |= kAnimPosition;

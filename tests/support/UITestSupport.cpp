@@ -1,6 +1,12 @@
 #include "tests/support/UITestSupport.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "engine/core/KMiscTools.h"
+#include "engine/platform/KInputDevice.h"
+#include "engine/platform/d3d9sw/Device.h"
+#include "engine/platform/os/KWindowSystemHeadless.h"
 #include "engine/ui/KUIElement.h"
 #include "tests/support/TestSupport.h"
 
@@ -12,6 +18,8 @@ void UITest::SetUp() {
     installHeadlessWindowSystem();
     clockNow = 1000;
     KMiscTools::setClockSource([] { return clockNow; });
+    // The software renderer, so that the toolkit has its debug graphic.
+    KMiscTools::rendererType = 2;
     window = std::make_unique<UITestWindow>();
     ASSERT_TRUE(window->openGameWindow(800, 600, 32, true, "ui"));
     KUIElement::s_window = window.get();
@@ -20,8 +28,98 @@ void UITest::SetUp() {
 
 void UITest::TearDown() {
     KUIElement::resetToolkit();
+    // The input device keeps the last window's filter switch and button.
+    KInputDevice::filterOn = false;
+    KInputDevice::filteredLeftDown = false;
+    headless().keysDown.clear();
     window.reset();
+    KMiscTools::rendererType = -1;
     KMiscTools::setClockSource(nullptr);
+}
+
+} // namespace testsupport
+
+namespace testsupport {
+
+void UITest::setMouse(int32_t x, int32_t y) {
+    KInputDevice::setMousePosition(x, y);
+}
+
+void UITest::holdLeftButton(bool down) {
+    if (down)
+        headless().keysDown.insert(VK_LBUTTON);
+    else
+        headless().keysDown.erase(VK_LBUTTON);
+}
+
+} // namespace testsupport
+
+namespace testsupport {
+
+namespace {
+std::string number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(value));
+    return text;
+}
+} // namespace
+
+void UITestWindow::setWorldMatrix(const float *matrix) {
+    if (calls && matrix)
+        calls->push_back("world " + number(matrix[0]) + " " + number(matrix[5]) + " " + number(matrix[12]) +
+                         " " + number(matrix[13]));
+    KWindowD3D9::setWorldMatrix(matrix);
+}
+
+void UITestWindow::setStencilClip(bool clearStencil, bool writeMask, float referenceAlpha, bool outside) {
+    if (calls)
+        calls->push_back("stencil " + std::to_string(clearStencil) + " " + std::to_string(writeMask) + " " +
+                         number(referenceAlpha) + " " + std::to_string(outside));
+    KWindowD3D9::setStencilClip(clearStencil, writeMask, referenceAlpha, outside);
+}
+
+void UITestWindow::endStencilClip() {
+    if (calls) calls->push_back("end stencil");
+    KWindowD3D9::endStencilClip();
+}
+
+} // namespace testsupport
+
+namespace testsupport {
+
+void UITest::clearBackBuffer(uint32_t rgb) {
+    window->device->Clear(0, nullptr, d3d9sw::D3DCLEAR_TARGET, 0xFF000000u | rgb, 1.0f, 0);
+}
+
+std::vector<uint32_t> UITest::readBackBuffer() {
+    using namespace d3d9sw;
+    std::vector<uint32_t> pixels;
+    Surface *back = nullptr;
+    if (window->device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) != D3D_OK) return pixels;
+    D3DSURFACE_DESC desc;
+    back->GetDesc(&desc);
+    Texture *copy = nullptr;
+    if (window->device->CreateTexture(desc.Width, desc.Height, 1, 0, desc.Format, D3DPOOL_SYSTEMMEM, &copy) ==
+        D3D_OK) {
+        Surface *level = nullptr;
+        copy->GetSurfaceLevel(0, &level);
+        D3DLOCKED_RECT locked;
+        if (window->device->GetRenderTargetData(back, level) == D3D_OK &&
+            level->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+            pixels.resize(size_t(desc.Width) * desc.Height);
+            for (uint32_t y = 0; y < desc.Height; ++y)
+                std::memcpy(&pixels[size_t(y) * desc.Width],
+                            static_cast<uint8_t *>(locked.pBits) + size_t(y) * size_t(locked.Pitch),
+                            desc.Width * 4);
+            level->UnlockRect();
+        }
+        level->Release();
+        copy->Release();
+    }
+    back->Release();
+    for (uint32_t &p : pixels)
+        p &= 0xFFFFFFu;
+    return pixels;
 }
 
 } // namespace testsupport

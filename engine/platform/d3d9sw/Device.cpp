@@ -497,7 +497,10 @@ HRESULT Device::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, 
     if (levels > chain) return D3DERR_INVALIDCALL;
     uint64_t bytes = Texture::byteSize(width, height, levels, format);
     uint64_t videoBytes = isVideoPool(pool) ? bytes : 0;
-    if (videoBytes && !core->allocate(videoBytes)) return D3DERR_OUTOFVIDEOMEMORY;
+    if (videoBytes && !core->allocate(videoBytes)) {
+        if (pool != D3DPOOL_MANAGED || !config.managedTexturesPaged) return D3DERR_OUTOFVIDEOMEMORY;
+        videoBytes = 0;
+    }
     *texture = new Texture(core, width, height, levels, usage, format, pool, videoBytes);
     return D3D_OK;
 }

@@ -6,7 +6,8 @@
 //    the back buffer to the window's present target and leaves it as it is).
 //  - Resources: textures, depth-stencil surfaces, vertex buffers, pixel
 //    shaders, event queries; DEFAULT and MANAGED bytes count against the
-//    video memory.
+//    video memory (MANAGED ones only while they fit, when the configuration
+//    pages them).
 //  - State: render, sampler and texture-stage states, transforms, viewport,
 //    lights and material (stored only), bindings, targets.
 //  - Drawing: DrawPrimitive and DrawPrimitiveUP are checked and counted here

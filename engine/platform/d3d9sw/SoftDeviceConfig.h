@@ -18,6 +18,10 @@ struct SoftDeviceConfig {
     uint32_t maxTextureHeight = 4096;
     bool squareTexturesOnly = false;
     uint64_t videoMemory = 256ull * 1024 * 1024;
+    // A MANAGED texture that does not fit in the video memory left is kept in
+    // system memory only (as a driver pages managed textures) instead of
+    // failing; DEFAULT resources always need the memory.
+    bool managedTexturesPaged = false;
     // One flag per colour format, in the order of kColourFormats (Format.h):
     // X1R5G5B5, R5G6B5, A1R5G5B5, A4R4G4B4, R8G8B8, X8R8G8B8, A8R8G8B8.
     bool textureFormats[7] = {true, true, true, true, false, true, true};

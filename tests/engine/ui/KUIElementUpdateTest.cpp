@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/KWindowEvent.h"
 #include "engine/ui/KUIElement.h"
 #include "tests/support/UITestSupport.h"
 
@@ -23,9 +24,16 @@ public:
     }
     void onDoneAnimating() override { journal.push_back("done " + label); }
     void onChildrenChanged() override { journal.push_back("children " + label); }
+    bool handleEvent(KWindowEvent *event) override {
+        journal.push_back("event " + label + " " + std::to_string(event->type) + " " +
+                          std::to_string(event->x) + "," + std::to_string(event->y));
+        if (onEvent) onEvent();
+        return false;
+    }
 
     std::string label;
     std::function<void()> onUpdate;
+    std::function<void()> onEvent;
 };
 
 class ElementUpdateTest : public testsupport::UITest {
@@ -49,8 +57,8 @@ TEST_F(ElementUpdateTest, AnElementDeletedByAnotherDuringThePassIsDestroyedAtOnc
     };
     journal.clear();
     KUIElement::updateAll();
-    EXPECT_EQ(journal, (std::vector<std::string>{"update parent", "update killer", "~victim", "children parent",
-                                                 "~victimChild"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"update parent", "update killer", "~victim",
+                                                 "children parent", "~victimChild"}));
     EXPECT_FALSE(KUIElement::isDead(victim)); // storage freed when the pass ended
     EXPECT_FALSE(KUIElement::s_inPass);
     delete parent;
@@ -74,8 +82,42 @@ TEST_F(ElementUpdateTest, AParentDeletedFromItsChildsHookTakesTheRestOfItsSubtre
     first->onUpdate = [parent] { delete parent; };
     journal.clear();
     KUIElement::updateAll();
-    EXPECT_EQ(journal, (std::vector<std::string>{"update parent", "update first", "~parent", "~first", "~second"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"update parent", "update first", "~parent", "~first", "~second"}));
     EXPECT_EQ(KUIElement::s_root->children.count, 1); // the default container
+}
+
+TEST_F(ElementUpdateTest, ADispatchInsideThePassLeavesTheDeadStorageToThePassEnd) {
+    auto *hider = new Probe(KUIElement::s_root, "hider");
+    auto *hidden = new Probe(KUIElement::s_root, "hidden");
+    auto *victim = new Probe(KUIElement::s_root, "victim");
+    // Under the pointer, front-most: the refresh move reaches it first.
+    auto *killer = new Probe(KUIElement::s_root, "killer");
+    killer->setSize(50, 50);
+    setMouse(10, 10);
+    hider->onUpdate = [hidden] { hidden->setVisible(false, true); };
+    killer->onEvent = [victim] { delete victim; };
+    journal.clear();
+    KUIElement::updateAll();
+    EXPECT_EQ(journal, (std::vector<std::string>{"update hider", "event killer 1 10,10", "~victim",
+                                                 "update hidden", "update killer"}));
+    EXPECT_FALSE(KUIElement::s_inPass);
+    delete hider;
+    delete hidden;
+    delete killer;
+}
+
+TEST_F(ElementUpdateTest, AHeldElementHearsItIsDownEveryFrame) {
+    static int downMessages = 0;
+    downMessages = 0;
+    KUIElement element(KUIElement::s_root);
+    element.setMessageCallback([](KUIMessage *message) {
+        if (message->code == KUIMessage::kel(4)) downMessages++;
+    });
+    element.state = 3;
+    KUIElement::updateAll();
+    KUIElement::updateAll();
+    EXPECT_EQ(downMessages, 2);
 }
 
 TEST_F(ElementUpdateTest, AnElementMadeDuringThePassJoinsTheNextOne) {
@@ -91,18 +133,25 @@ TEST_F(ElementUpdateTest, AnElementMadeDuringThePassJoinsTheNextOne) {
     delete maker;
 }
 
-TEST_F(ElementUpdateTest, AZeroLengthAnimationJumpsAndEndsInTheNextPass) {
+TEST_F(ElementUpdateTest, AZeroLengthAnimationJumpsAndEndsInTheNextPassThenThePointerIsRefreshed) {
+    static std::vector<uint32_t> codes;
+    codes.clear();
     auto *element = new Probe(KUIElement::s_root, "e");
+    element->setSize(20, 20);
+    element->setMessageCallback([](KUIMessage *message) { codes.push_back(message->code); });
     element->animatePositionTo(40, 50, 0, 0, 0);
     EXPECT_TRUE(element->isAnimating());
+    setMouse(45, 52);
     journal.clear();
     KUIElement::updateAll();
     EXPECT_EQ(element->getX(), 40);
     EXPECT_EQ(element->getY(), 50);
     EXPECT_FALSE(element->isAnimating());
-    EXPECT_EQ(journal, (std::vector<std::string>{"done e", "update e"}));
+    // The pass ends with a move at the still pointer, in the element's space.
+    EXPECT_EQ(journal, (std::vector<std::string>{"done e", "update e", "event e 1 5,2"}));
+    // The move asks the element's handler whether the point hits.
+    EXPECT_EQ(codes, (std::vector<uint32_t>{KUIMessage::kel(10), KUIMessage::kel(12)}));
     EXPECT_TRUE(KUIElement::s_refreshPointer);
-    EXPECT_EQ(KUIElement::s_pointerRefreshCount, 1);
     delete element;
 }
 
@@ -185,14 +234,21 @@ TEST_F(ElementUpdateTest, SetSizeKeepsASetCentreAndFollowsARelativeOne) {
 }
 
 TEST_F(ElementUpdateTest, SetVisibleRefreshesThePointerOnlyOnAChange) {
-    KUIElement element(KUIElement::s_root);
+    Probe target(KUIElement::s_root, "target");
+    target.setSize(100, 100);
+    Probe element(KUIElement::s_root, "element");
+    setMouse(10, 20);
+    journal.clear();
     element.setVisible(true, true);
-    EXPECT_EQ(KUIElement::s_pointerRefreshCount, 0);
+    EXPECT_TRUE(journal.empty());
     element.setVisible(false, true);
-    EXPECT_EQ(KUIElement::s_pointerRefreshCount, 1);
+    EXPECT_EQ(journal, std::vector<std::string>{"event target 1 10,20"});
+    element.setVisible(true, false);
+    element.setVisible(false, true);
+    EXPECT_EQ(journal.size(), 2u);
     window->setMouseFilter(true);
     element.setVisible(true, true);
-    EXPECT_EQ(KUIElement::s_pointerRefreshCount, 1);
+    EXPECT_EQ(journal.size(), 2u);
 }
 
 TEST_F(ElementUpdateTest, RotationTurnsCounterClockwiseAboutTheCentre) {

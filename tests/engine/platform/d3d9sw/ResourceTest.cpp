@@ -231,6 +231,25 @@ TEST_F(DeviceResourceTest, SmallBudgetRunsOutOfVideoMemory) {
               D3D_OK);
 }
 
+TEST_F(DeviceResourceTest, PagedManagedTexturesOutgrowTheBudgetButTargetsDoNot) {
+    SoftDeviceConfig paged;
+    paged.managedTexturesPaged = true;
+    SoftDeviceConfig::setCurrent(paged);
+    ASSERT_EQ(open(), D3D_OK);
+    device->setVideoMemory(100 * 1024);
+    Ref<Texture> first, second, target;
+    ASSERT_EQ(device->CreateTexture(128, 128, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, first.out()), D3D_OK);
+    ASSERT_EQ(device->CreateTexture(128, 128, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, second.out()), D3D_OK);
+    EXPECT_EQ(device->GetAvailableTextureMem(), 100u * 1024 - 128 * 128 * 4) << "the second one is not resident";
+    EXPECT_EQ(device->CreateTexture(128, 128, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                    target.out()),
+              D3DERR_OUTOFVIDEOMEMORY);
+    second.reset();
+    EXPECT_EQ(device->GetAvailableTextureMem(), 100u * 1024 - 128 * 128 * 4);
+    first.reset();
+    EXPECT_EQ(device->GetAvailableTextureMem(), 100u * 1024);
+}
+
 TEST_F(DeviceResourceTest, VertexBufferLocksWithinItsBytes) {
     ASSERT_EQ(open(), D3D_OK);
     Ref<VertexBuffer> buffer;

@@ -1,0 +1,110 @@
+// KUIElement: drawing one layer of the tree.
+//
+// Depth first in child order, each element with its world matrix and
+// effective alpha. A clipping element's drawing only writes the stencil mask
+// and its children are drawn through it; nested clipping elements add to one
+// mask, which only the outermost clears. Draw hooks may delete elements: the
+// children of each element are taken before they are drawn, and the dead
+// set is tested before each.
+#include <vector>
+
+#include "engine/platform/KGraphic.h"
+#include "engine/platform/KWindow.h"
+#include "engine/ui/KUIElement.h"
+
+namespace {
+
+// Children waiting to be drawn, one stretch per element on the drawing path.
+std::vector<KUIElement *> &drawStack() {
+    static std::vector<KUIElement *> stack;
+    return stack;
+}
+
+// Touching boxes do not overlap.
+bool boxesOverlap(const float *a, const float *b) {
+    return !(b[2] <= a[0] || b[3] <= a[1] || a[2] <= b[0] || a[3] <= b[1]);
+}
+
+class StackMark {
+public:
+    StackMark() : start(drawStack().size()) {}
+    ~StackMark() { drawStack().resize(start); }
+    StackMark(const StackMark &) = delete;
+    StackMark &operator=(const StackMark &) = delete;
+    const size_t start;
+};
+
+} // namespace
+
+void KUIElement::drawLayer(int32_t drawnLayer) {
+    if (!s_window || !s_root) return;
+    PassScope scope;
+    KUIElement *root = s_root;
+    root->setSize(static_cast<float>(s_window->getWidth()), static_cast<float>(s_window->getHeight()));
+    s_clipDepth = 0;
+    KMatrix4x4 identity;
+    if (!isDead(root)) root->drawRecursive(drawnLayer, false, 1.0f, &identity);
+    // A clipping element deleted while its children were drawn leaves its
+    // clip open.
+    if (s_clipDepth > 0) {
+        s_clipDepth = 0;
+        s_window->endStencilClip();
+    }
+    s_window->setWorldMatrix(identity.m);
+}
+
+void KUIElement::drawRecursive(int32_t drawnLayer, bool parentChanged, float parentAlpha,
+                               const KMatrix4x4 *parentWorld) {
+    if (this != s_root && layer != drawnLayer) return;
+    effectiveAlpha = alpha * parentAlpha;
+    if (!(effectiveAlpha > 0) || !visible || !(width > 0) || !(height > 0)) return;
+    bool changed = parentChanged;
+    if (needsPrepare || parentChanged) {
+        if (worldStale || parentChanged) computeWorldMatrix(parentWorld);
+        needsPrepare = false;
+        changed = true;
+    }
+
+    StackMark mark;
+    for (KUIElement *child = children.head; child; child = KList<KUIElement>::nextOf(child))
+        drawStack().push_back(child);
+    const size_t end = drawStack().size();
+    // False when this element died while its children were drawn.
+    auto drawChildren = [&]() {
+        for (size_t i = mark.start; i < end; i++) {
+            KUIElement *child = drawStack()[i];
+            if (isDead(child) || child->destroying || child->layer != drawnLayer) continue;
+            child->drawRecursive(drawnLayer, changed, effectiveAlpha, &worldMatrix);
+            if (isDead(this)) return false;
+        }
+        return true;
+    };
+
+    KUIElement *root = s_root;
+    if (!root || !boxesOverlap(ownBox, root->ownBox)) {
+        drawChildren();
+        return;
+    }
+    if (clipping) {
+        s_window->setStencilClip(s_clipDepth == 0, true, clipReferenceAlpha, false);
+        s_clipDepth++;
+    }
+    s_window->setWorldMatrix(worldMatrix.m);
+    draw(effectiveAlpha, &worldMatrix);
+    if (isDead(this)) return;
+    if (clipping) s_window->setStencilClip(false, false, 0.0f, clipInverted);
+    if (!drawChildren()) return;
+    if (end > mark.start) s_window->setWorldMatrix(worldMatrix.m);
+    drawOverlay(effectiveAlpha, &worldMatrix);
+    if (isDead(this)) return;
+    if (clipping && s_clipDepth > 0 && --s_clipDepth == 0) s_window->endStencilClip();
+    if (colorOn && s_debugGraphic) {
+        // The outline of the bounds rectangle (custom, else default), in the
+        // element's space.
+        const KUIBounds *shape = bounds ? bounds : &defaultBounds;
+        const float xs[4] = {shape->x1, shape->x2, shape->x2, shape->x1};
+        const float ys[4] = {shape->y1, shape->y1, shape->y2, shape->y2};
+        for (int i = 0, j = 3; i < 4; j = i++)
+            s_debugGraphic->drawLine(xs[j], ys[j], xs[i], ys[i], colorR, colorG, colorB, colorA);
+    }
+}
