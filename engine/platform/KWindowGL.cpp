@@ -5,8 +5,10 @@
 #include <SDL.h>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/platform/KBatchGL.h"
 #include "engine/platform/KGLEntryPoints.h"
 #include "engine/platform/KGraphicGL.h"
+#include "engine/platform/KTrueText.h"
 
 KWindowGL *KWindowGL::current = nullptr;
 
@@ -88,6 +90,11 @@ bool KWindowGL::openGameWindow(int32_t width, int32_t height, bool windowed, con
 }
 
 void KWindowGL::closeGameWindow() {
+    // The text faces' shared batch goes with the window that draws it.
+    if (dynamic_cast<KBatchGL *>(KTrueText::sharedBatch)) {
+        delete KTrueText::sharedBatch;
+        KTrueText::sharedBatch = nullptr;
+    }
     if (current == this) {
         KGraphicGL::attachWindow(nullptr);
         current = nullptr;

@@ -33,6 +33,7 @@ public:
     // false with a log line when SDL's video, the window, the context or an
     // OpenGL 1.1 entry point is missing (nothing is left open then).
     bool openGameWindow(int32_t width, int32_t height, bool windowed, const char *title);
+    // Closes the window and its context, with the text faces' shared batch.
     void closeGameWindow();
     bool isOpen() const { return context != nullptr; }
     // Makes this window's context current on the calling thread.
