@@ -192,3 +192,31 @@ TEST_F(GraphicGLDrawTest, TheMaskMultipliesTheAlpha) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GraphicGLDrawTest, DrawingIntoATargetLooksLikeDrawingOnTheScreen) {
+    if (!window->hasPixelBuffers) GTEST_SKIP() << "no framebuffer objects";
+    const std::vector<uint32_t> pixels =
+        picture(6, 4, [](int x, int y) { return rgba(uint8_t(40 * x), uint8_t(80 * y), 90, 255); });
+    KGraphicGL graphic, target;
+    ASSERT_TRUE(graphic.makeFromPixels(pixels.data(), 6, 4, true, true));
+    ASSERT_TRUE(target.makeRenderTarget(40, 40, true, true, false));
+    auto draw = [&](float x, float y) {
+        // Edges on pixel borders: a mirrored projection breaks ties at pixel
+        // centres the other way.
+        graphic.blitRotateScale(0, 0, 6, 4, int16_t(x), int16_t(y), 90, 2);
+        graphic.blit(0, 0, 6, 4, int16_t(x + 20), int16_t(y + 25), true, false);
+    };
+    target.beginRenderToTarget();
+    draw(5, 5);
+    target.endRenderToTarget();
+    target.blit(0, 0, 40, 40, 0, 0);
+    draw(65, 5);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_TRUE(near(probe(x, y), probe(60 + x, y)))
+                << x << "," << y << " " << probe(x, y) << probe(60 + x, y);
+}
+
+} // namespace
