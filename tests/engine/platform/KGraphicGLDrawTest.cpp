@@ -191,10 +191,6 @@ TEST_F(GraphicGLDrawTest, TheMaskMultipliesTheAlpha) {
     EXPECT_TRUE(near(probe(21, 11), {255, 40, 0, 200})) << probe(21, 11);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(GraphicGLDrawTest, DrawingIntoATargetLooksLikeDrawingOnTheScreen) {
     if (!window->hasPixelBuffers) GTEST_SKIP() << "no framebuffer objects";
     const std::vector<uint32_t> pixels =
