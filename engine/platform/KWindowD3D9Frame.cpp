@@ -12,6 +12,7 @@
 
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
+#include "engine/platform/KBatchD3D9.h"
 #include "engine/platform/KGraphicD3D9.h"
 #include "engine/platform/KInputDevice.h"
 #include "engine/platform/KWindowD3D9.h"
@@ -201,6 +202,7 @@ void KWindowD3D9::flipBackBuffer(bool waitWhileInBackground, bool pump) {
         sceneOpen = false;
     }
     KGraphicD3D9::checkRenderTargets();
+    KBatchD3D9::endFrame();
 
     HRESULT state = device->TestCooperativeLevel();
     if (FAILED(state)) {

@@ -18,8 +18,8 @@
 //    a set of dead elements; passes walk a snapshot held outside the
 //    elements and test that set before and after every call-out, so nothing
 //    reads a destroyed element.
-// Custom collision shapes come with their own work; the default rectangle
-// stands in for them here.
+// Collision shapes are KUIBounds (KUIBounds.h); the per-frame collision test
+// is KUIElementCollision.cpp.
 #pragma once
 
 #include <cstddef>

@@ -98,13 +98,6 @@ void KUIElement::drawRecursive(int32_t drawnLayer, bool parentChanged, float par
     drawOverlay(effectiveAlpha, &worldMatrix);
     if (isDead(this)) return;
     if (clipping && s_clipDepth > 0 && --s_clipDepth == 0) s_window->endStencilClip();
-    if (colorOn && s_debugGraphic) {
-        // The outline of the bounds rectangle (custom, else default), in the
-        // element's space.
-        const KUIBounds *shape = bounds ? bounds : &defaultBounds;
-        const float xs[4] = {shape->x1, shape->x2, shape->x2, shape->x1};
-        const float ys[4] = {shape->y1, shape->y1, shape->y2, shape->y2};
-        for (int i = 0, j = 3; i < 4; j = i++)
-            s_debugGraphic->drawLine(xs[j], ys[j], xs[i], ys[i], colorR, colorG, colorB, colorA);
-    }
+    // The outline of the bounds (custom, else default), in the element's space.
+    if (colorOn) (bounds ? bounds : &defaultBounds)->draw(colorR, colorG, colorB, colorA);
 }

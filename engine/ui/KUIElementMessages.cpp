@@ -167,11 +167,7 @@ void KUIElement::onCollisionWith(KUIElement *other) {
 }
 
 bool KUIElement::onHit(float localX, float localY) {
-    // Custom shapes answer for themselves; until they exist a custom bounds'
-    // local rectangle decides.
-    if (bounds &&
-        !(bounds->x1 <= localX && localX < bounds->x2 && bounds->y1 <= localY && localY < bounds->y2))
-        return false;
+    if (bounds && !bounds->containsPoint(localX, localY)) return false;
     if (scripts.head) {
         float arguments[2] = {localX, localY};
         int32_t accept = 1;

@@ -2,7 +2,8 @@
 // the walker counts.
 //
 //  [SECTION] Reading    the "router" element, paths and the cache
-//  [SECTION] Search     FindRoute and its next-waypoint scan
+//  [SECTION] Search     FindRoute and its next-waypoint scan; the cache's
+//                       making
 //  [SECTION] Lookups    cached distances and stops, occupancy, free waypoints
 #include "game/city/Router.h"
 
@@ -139,6 +140,12 @@ std::string buildingWaypoint(const std::string &id) {
 
 std::vector<std::string> Router::FindRoute(const std::string &from, const std::string &to,
                                            bool namesAreBuildingIds) {
+    int32_t cost = 0;
+    return search(from, to, namesAreBuildingIds, cost);
+}
+
+std::vector<std::string> Router::search(const std::string &from, const std::string &to, bool namesAreBuildingIds,
+                                        int32_t &cost) {
     std::string start = from;
     std::string end = to;
     if (namesAreBuildingIds) {
@@ -180,6 +187,9 @@ std::vector<std::string> Router::FindRoute(const std::string &from, const std::s
             }
         }
     }
+
+    auto reached = distances.find(end);
+    cost = reached == distances.end() ? kInfinity : reached->second;
 
     std::vector<std::string> route{end};
     for (;;) {
@@ -223,6 +233,24 @@ std::string Router::_getNextVertex(std::vector<std::string> &visited, std::map<s
     }
     visited.push_back(chosen);
     return chosen;
+}
+
+void Router::MakeCache(const std::vector<std::string> &places, XMLData *cache) {
+    if (!cache) return;
+    cache->SetName("cache");
+    for (size_t i = 0; i < places.size(); ++i) {
+        XMLData *group = cache->AddChild("route");
+        group->SetPropertyString("start", TessalyExtensions::ToLower(places[i]));
+        for (size_t j = i; j < places.size(); ++j) {
+            int32_t cost = 0;
+            const std::vector<std::string> route = search(places[i], places[j], true, cost);
+            XMLData *entry = group->AddChild("to");
+            entry->SetPropertyString("end", TessalyExtensions::ToLower(places[j]));
+            entry->SetPropertyInt("distance", cost);
+            entry->SetPropertyInt("waypoints", static_cast<int32_t>(route.size()));
+            XMLData::AddStringVector(entry, route);
+        }
+    }
 }
 
 // [SECTION] Lookups

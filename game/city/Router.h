@@ -5,6 +5,8 @@
 //     precomputed building-to-building route lengths and stop counts
 //   - the shortest walk between two waypoints (FindRoute), returned
 //     destination first and start last, so walkers consume it from the back
+//   - the cache itself, written from those searches (MakeCache) by the
+//     build's route-cache program
 //   - the number of walkers standing at each waypoint, and a random free one
 // The city map has one router, g_router; each scene whose description holds a
 // "router" element owns another. Main thread only.
@@ -59,6 +61,15 @@ public:
     // greatest name among equals), appended to visited.
     std::string _getNextVertex(std::vector<std::string> &visited, std::map<std::string, int32_t> &distances);
 
+    // Fills `cache` with the "cache" element that loadCache reads: for each
+    // place (building ids, or waypoint names), in order, a "route" group
+    // with an entry for the place itself and every later one, holding the
+    // route's search cost ("distance"), its number of waypoints
+    // ("waypoints", the start included) and the waypoints, destination
+    // first. Names are lower-cased; a pair that cannot be reached gets the
+    // distance kInfinity.
+    void MakeCache(const std::vector<std::string> &places, XMLData *cache);
+
     // Cached values for a pair of places (any case); 0 for a pair the cache
     // does not hold.
     int32_t getRouteDistance(const std::string &from, const std::string &to);
@@ -90,6 +101,9 @@ public:
     int32_t maxY = 900;
 
 private:
+    // FindRoute's search; also gives the cost of the walk found.
+    std::vector<std::string> search(const std::string &from, const std::string &to, bool namesAreBuildingIds,
+                                    int32_t &cost);
 };
 
 // The city map's router; null until the data files are loaded.

@@ -1,6 +1,6 @@
-# Runs the generator again over a copy of the content sources with one
-# override added, into a fresh folder (GEN, CONTENT, STAGED, WORK and the
-# font arguments). Every other file must be byte-identical to the staged
+# Runs the generator and the route-cache program again over a copy of the
+# content sources with one override added, into a fresh folder (GEN, CACHE,
+# CONTENT, STAGED, WORK and the font arguments). Every other file must be byte-identical to the staged
 # build (generation is deterministic), and the override must stand in for
 # its generated twin.
 file(REMOVE_RECURSE ${WORK})
@@ -13,6 +13,10 @@ execute_process(COMMAND ${GEN} ${WORK}/content ${WORK}/out ${TITLE_FONT} ${BODY_
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the generator failed")
+endif()
+execute_process(COMMAND ${CACHE} ${WORK}/out RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the route-cache program failed")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/content/overrides/${override} ${WORK}/out/${override}
   RESULT_VARIABLE result)

@@ -6,10 +6,12 @@
 
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
-#include <vorbis/codec.h>
-#include <vorbis/vorbisfile.h>
 
 #include "engine/core/KImage.h"
+#include "engine/core/KMiscTools.h"
+#include "engine/platform/KSound.h"
+#include "engine/platform/KVideo.h"
+#include "engine/platform/dsound/Backend.h"
 
 namespace contentlint {
 
@@ -33,31 +35,26 @@ bool endsWith(const std::string &name, const char *suffix) {
     return name.size() >= n && name.compare(name.size() - n, n, suffix) == 0;
 }
 
-struct Memory {
-    const std::string &bytes;
-    size_t at = 0;
-};
+// The engine's sound device on a backend that never plays, and a movie
+// clock that moves only when the check moves it.
+dsnd::Backend *silentBackend() { return new dsnd::ManualBackend(); }
+int32_t g_movieClock = 0;
+int32_t movieClock() { return g_movieClock; }
+void movieSleep(int milliseconds) { g_movieClock += milliseconds; }
 
-size_t memoryRead(void *out, size_t size, size_t count, void *source) {
-    auto *m = static_cast<Memory *>(source);
-    if (size == 0) return 0;
-    size_t n = std::min(count, (m->bytes.size() - m->at) / size);
-    std::memcpy(out, m->bytes.data() + m->at, n * size);
-    m->at += n * size;
-    return n;
+// Plays the movie without sound on the check's clock, 10 ms a step, and
+// gives the time at which it ended (negative when it ran past a minute).
+double movieEnd(const std::string &path) {
+    KVideo video;
+    if (!video.openVideo(path.c_str(), false, nullptr, nullptr, false, false)) return -1;
+    const int32_t start = g_movieClock;
+    while (!video.isEnded() && g_movieClock - start < 60000) {
+        g_movieClock += 10;
+        for (int i = 0; i < 3; ++i) video.decodePass();
+        video.readFrame();
+    }
+    return video.isEnded() ? (g_movieClock - start) / 1000.0 : -1;
 }
-
-int memorySeek(void *source, ogg_int64_t offset, int whence) {
-    auto *m = static_cast<Memory *>(source);
-    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->at)
-                                                                   : static_cast<ogg_int64_t>(m->bytes.size());
-    ogg_int64_t to = base + offset;
-    if (to < 0 || to > static_cast<ogg_int64_t>(m->bytes.size())) return -1;
-    m->at = static_cast<size_t>(to);
-    return 0;
-}
-
-long memoryTell(void *source) { return static_cast<long>(static_cast<Memory *>(source)->at); }
 
 } // namespace
 
@@ -79,32 +76,42 @@ void checkPicture(const std::string &name, const std::string &bytes, Report &rep
         report.error(name, 1, "the picture is empty");
 }
 
-void checkSound(const std::string &name, const std::string &bytes, Report &report) {
+void startMediaEngine() {
+    KSound::shutdownModule();
+    KSound::setThreadEnabled(false);
+    KSound::setBackendFactory(silentBackend);
+    KVideo::setThreadEnabled(false);
+    KMiscTools::setClockSource(movieClock);
+    KMiscTools::setSleepFunction(movieSleep);
+}
+
+void stopMediaEngine() {
+    KMiscTools::setClockSource(nullptr);
+    KMiscTools::setSleepFunction(nullptr);
+    KSound::shutdownModule();
+}
+
+void checkSound(const std::string &name, const std::string &path, const std::string &bytes, Report &report) {
     if (!startsWith(bytes, "OggS", 4)) {
         report.error(name, 1, std::string("a sound that holds ") + kindOf(bytes) + " data, not Ogg Vorbis");
         return;
     }
-    Memory memory{bytes};
-    OggVorbis_File file;
-    ov_callbacks callbacks{memoryRead, memorySeek, nullptr, memoryTell};
-    if (ov_open_callbacks(&memory, &file, nullptr, 0, callbacks) != 0) {
-        report.error(name, 1, "not an Ogg Vorbis stream");
+    KSound sound;
+    if (!KSound::directSound) {
+        report.error(name, 1, "the engine's sound device cannot be made");
         return;
     }
-    vorbis_info *info = ov_info(&file, -1);
-    if (!info || info->channels < 1 || info->channels > 2 || info->rate < 8000)
+    if (!sound.loadSample(path.c_str(), 100, false, 1)) {
+        report.error(name, 1, "KSound cannot load the sound (not Ogg Vorbis, or damaged)");
+        return;
+    }
+    const dsnd::WaveFormat &format = sound.getFormat();
+    if (format.channels < 1 || format.channels > 2 || format.samplesPerSec < 8000)
         report.error(name, 1, "a Vorbis stream of an unusual form (channels or rate)");
-    char buffer[4096];
-    int section = 0;
-    long total = 0, got;
-    while ((got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section)) > 0) total += got;
-    if (got < 0) report.error(name, 1, "the Vorbis stream is damaged");
-    else if (total == 0)
-        report.error(name, 1, "the sound is empty");
-    ov_clear(&file);
 }
 
-void checkMovie(const std::string &name, const std::string &bytes, bool intro, Report &report) {
+void checkMovie(const std::string &name, const std::string &path, const std::string &bytes, bool intro,
+                Report &report) {
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     char *buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
@@ -123,7 +130,6 @@ void checkMovie(const std::string &name, const std::string &bytes, bool intro, R
     th_comment_init(&comment);
     int theoraSerial = -1, theoraHeaders = 0;
     bool vorbis = false;
-    ogg_int64_t lastGranule = -1;
     ogg_page page;
     while (ogg_sync_pageout(&sync, &page) == 1) {
         int serial = ogg_page_serialno(&page);
@@ -153,7 +159,6 @@ void checkMovie(const std::string &name, const std::string &bytes, bool intro, R
                 }
             }
         }
-        if (serial == theoraSerial && ogg_page_granulepos(&page) >= 0) lastGranule = ogg_page_granulepos(&page);
     }
     if (theoraSerial < 0) report.error(name, 1, "the movie has no Theora stream");
     else if (theoraHeaders != 3)
@@ -161,16 +166,27 @@ void checkMovie(const std::string &name, const std::string &bytes, bool intro, R
     else {
         if (info.pixel_fmt != TH_PF_420) report.error(name, 1, "the Theora stream is not 4:2:0");
         if (!vorbis) report.error(name, 1, "the movie has no Vorbis sound");
-        if (intro) {
-            if (info.pic_width != 640 || info.pic_height != 360)
-                report.error(name, 1, "the intro movie's picture is not 640 x 360");
-            double seconds = -1;
-            if (lastGranule >= 0 && info.fps_numerator > 0) {
-                int shift = info.keyframe_granule_shift;
-                ogg_int64_t frames = (lastGranule >> shift) + (lastGranule & ((ogg_int64_t(1) << shift) - 1));
-                seconds = static_cast<double>(frames) * info.fps_denominator / info.fps_numerator;
-            }
-            if (seconds < 3.0 || seconds > 6.0) report.error(name, 1, "the intro movie does not last 3 to 6 seconds");
+        if (intro && (info.pic_width != 640 || info.pic_height != 360))
+            report.error(name, 1, "the intro movie's picture is not 640 x 360");
+    }
+    // The engine's player: the movie opens with its sound, and played on
+    // its own it ends after 3 to 6 seconds.
+    if (intro && theoraSerial >= 0) {
+        KSound sound;
+        KVideo video;
+        if (!video.openVideo(path.c_str(), false, nullptr, &sound, false, true)) {
+            report.error(name, 1, "KVideo cannot open the movie");
+        } else {
+            if (!video.hasAudioStream()) report.error(name, 1, "KVideo finds no sound in the movie");
+            const double duration = video.getDuration();
+            if (duration < 3.0 || duration > 6.0)
+                report.error(name, 1, "the intro movie does not last 3 to 6 seconds (" + std::to_string(duration) +
+                                          " s by KVideo's index)");
+            video.closeVideo();
+            const double end = movieEnd(path);
+            if (end < 3.0 || end > 6.0)
+                report.error(name, 1, "KVideo does not end the intro movie between 3 and 6 seconds (" +
+                                          (end < 0 ? std::string("no end") : std::to_string(end) + " s") + ")");
         }
     }
     th_setup_free(setup);

@@ -1,13 +1,18 @@
 // contentlint: checks a staged data folder with the game's own readers.
 //
-//   contentlint FOLDER [--narrow] [--names FILE]
+//   contentlint FOLDER [--narrow] [--names FILE [--sources ROOT]]
 //
 // Reads "init.dat" (KGame::loadStringTable), the XML data files of the
 // chosen layout (XMLData::Load, beside a scanner that knows lines),
 // "database.txt" (Database::Load, beside a line scan), every picture (the
-// KImage handlers), every sound (vorbisfile) and movie (libtheora), then
-// checks the cross-references: string ids, files, tooltips and the names
-// that the code looks up (the --names list). Prints "file:line: error: ..."
+// KImage handlers), every sound (KSound) and movie (libtheora, and KVideo for
+// the intro), then
+// checks the cross-references: string ids, files, tooltips, the names that
+// the code looks up (the --names registry) and the events the data raises
+// (each must be one the registry lists as listened to). With --sources, the
+// game's sources are scanned: every name they look up by a literal must be
+// in the registry, and every event the registry lists must have a listener
+// there. Prints "file:line: error: ..."
 // or "warning" per finding and fails when there is any error.
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +34,7 @@
 #include "tools/contentlint/Media.h"
 #include "tools/contentlint/Report.h"
 #include "tools/contentlint/Schema.h"
+#include "tools/contentlint/SourceScan.h"
 #include "tools/contentlint/XmlScan.h"
 
 namespace fs = std::filesystem;
@@ -81,8 +87,10 @@ struct Lint {
     std::map<std::string, std::string> filesByLower;
     std::set<std::string> initKeys;
     std::map<std::string, int> strings;   // localised string ids, first line
-    std::set<std::string> views, templates, tooltips, records;
-    std::vector<Reference> fileRefs, stringRefs, tooltipRefs, recordRefs;
+    std::set<std::string> views, templates, tooltips, records, tips, palettes;
+    std::vector<Reference> fileRefs, stringRefs, tooltipRefs, recordRefs, eventRefs;
+    // The registry's names by kind (patterns expanded).
+    std::map<std::string, std::set<std::string>> registered;
 
     void listFiles() {
         std::error_code ec;
@@ -183,6 +191,8 @@ struct Lint {
                 templates.insert(id->value);
             } else if (id && base == "tooltips" && child->tag == "tooltip") {
                 tooltips.insert(id->value);
+            } else if (id && base == "assets" && child->tag == "asset") {
+                palettes.insert(id->value);
             }
         }
     }
@@ -221,6 +231,7 @@ struct Lint {
                 report.error(name, a.line, "'" + a.key + "' must be a decimal number, not '" + a.value + "'");
             if (a.key == "stringID" || a.key == "textID") stringRefs.push_back({name, a.line, a.value});
             if (a.key == "tipID") tooltipRefs.push_back({name, a.line, a.value});
+            if (a.key == "event" && !a.value.empty()) eventRefs.push_back({name, a.line, a.value});
             if (a.key == "font" && node.tag == "string") fileRefs.push_back({name, a.line, a.value});
         }
         if (node.tag == "file") {
@@ -301,9 +312,28 @@ struct Lint {
                                                 " records, the scan " + std::to_string(ids.size()));
     }
 
+    // [SECTION] Tutorial table
+
+    // The tip ids: the second column of each row of "tutorial.txt".
+    void tutorialTable() {
+        std::string bytes;
+        if (!readFile(folder / "tutorial.txt", bytes)) return;
+        size_t at = 0;
+        while (at < bytes.size()) {
+            size_t end = bytes.find('\n', at);
+            if (end == std::string::npos) end = bytes.size();
+            std::string text = bytes.substr(at, end - at);
+            at = end + 1;
+            if (text.empty() || text[0] == '#') continue;
+            std::vector<std::string> fields = TessalyExtensions::Split(text, "\t");
+            if (fields.size() > 1) tips.insert(fields[1]);
+        }
+    }
+
     // [SECTION] Media
 
     void media() {
+        startMediaEngine();
         for (const std::string &name : files) {
             std::string ext = lower(fs::path(name).extension().string());
             bool picture = ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".tga" || ext == ".bmp" ||
@@ -316,10 +346,11 @@ struct Lint {
             }
             if (picture) checkPicture(name, bytes, report);
             else if (ext == ".ogg")
-                checkSound(name, bytes, report);
+                checkSound(name, (folder / name).string(), bytes, report);
             else
-                checkMovie(name, bytes, name == "movies/intro.ogv", report);
+                checkMovie(name, (folder / name).string(), bytes, name == "movies/intro.ogv", report);
         }
+        stopMediaEngine();
     }
 
     // [SECTION] Cross-references
@@ -350,9 +381,10 @@ struct Lint {
     }
 
     // The names the code looks up, one a line: KIND NAME [FIRST LAST], where
-    // KIND is init, file, string, view, template, tooltip or record, a "?"
-    // after the kind makes the name optional, and "%i" in a name with FIRST
-    // and LAST stands for each number of the range.
+    // KIND is init, file, string, view, template, tooltip, record, tip (a
+    // row of "tutorial.txt"), palette or event (one the code listens to), a
+    // "?" after the kind makes the name optional, and "%i" in a name with
+    // FIRST and LAST stands for each number of the range.
     void codeNames(const std::string &path) {
         std::string text;
         if (!readFile(path, text)) return report.error(path, 1, "cannot be read");
@@ -386,12 +418,34 @@ struct Lint {
             } else {
                 names.push_back(w[1]);
             }
-            for (const std::string &name : names) codeName(path, line, kind, name, optional);
+            for (const std::string &name : names) {
+                registered[kind].insert(name);
+                codeName(path, line, kind, name, optional);
+            }
         }
     }
 
     void codeName(const std::string &path, int line, const std::string &kind, const std::string &name,
                   bool optional) {
+        // "NAME*": names built at run time from this start; one must exist.
+        if (!name.empty() && name.back() == '*') {
+            const std::string start = name.substr(0, name.size() - 1);
+            const std::set<std::string> *pool = kind == "file" ? &files : kind == "string" ? &stringIds() : nullptr;
+            bool present = kind == "event";
+            if (pool) {
+                auto next = pool->lower_bound(start);
+                present = next != pool->end() && next->compare(0, start.size(), start) == 0;
+            } else if (kind != "event") {
+                report.error(path, line, "a pattern '" + name + "' of kind " + kind + ", which takes none");
+                return;
+            }
+            if (present) return;
+            const std::string text = "the code builds " + kind + " names from '" + start + "', and the data has none";
+            if (optional) report.warning(path, line, text);
+            else
+                report.error(path, line, text);
+            return;
+        }
         bool present = false;
         if (kind == "file") {
             present = files.count(name) > 0;
@@ -407,6 +461,12 @@ struct Lint {
             present = tooltips.count(name) > 0;
         } else if (kind == "record") {
             present = records.count(TessalyExtensions::ToUpper(name)) > 0;
+        } else if (kind == "tip") {
+            present = tips.count(name) > 0;
+        } else if (kind == "palette") {
+            present = palettes.count(name) > 0;
+        } else if (kind == "event") {
+            return;
         } else {
             report.error(path, line, "unknown kind '" + kind + "'");
             return;
@@ -417,35 +477,81 @@ struct Lint {
         else
             report.error(path, line, text);
     }
+
+    const std::set<std::string> &stringIds() {
+        if (stringNames.empty())
+            for (const auto &[id, first] : strings) stringNames.insert(id);
+        return stringNames;
+    }
+    std::set<std::string> stringNames;
+
+    // Every event the data raises must be one the code listens to.
+    void events() {
+        const std::set<std::string> &listened = registered["event"];
+        for (const Reference &ref : eventRefs)
+            if (!listened.count(ref.target))
+                report.error(ref.file, ref.line, "event '" + ref.target + "' has no listener in the code");
+    }
+
+    // The code's literal lookups against the registry, and the registry's
+    // events against the code's listeners.
+    void sources(const fs::path &root, const std::string &registry) {
+        std::vector<CodeLookup> lookups = scanSources(root);
+        if (lookups.empty()) return report.error(root.string(), 1, "no lookups found in the game's sources");
+        std::set<std::string> listeners;
+        for (const CodeLookup &lookup : lookups) {
+            if (lookup.kind == "event") listeners.insert(lookup.name);
+            const std::set<std::string> &names = registered[lookup.kind];
+            bool listed = names.count(lookup.name) > 0;
+            if (lookup.prefix) {
+                auto next = names.lower_bound(lookup.name);
+                listed = next != names.end() && next->compare(0, lookup.name.size(), lookup.name) == 0;
+            }
+            if (!listed)
+                report.error(lookup.file, lookup.line,
+                             "the code looks up " + lookup.kind + " '" + lookup.name + (lookup.prefix ? "...'" : "'") +
+                                 ", which the names registry (" + registry + ") does not list");
+        }
+        for (const std::string &event : registered["event"])
+            if (!listeners.count(event))
+                report.error(registry, 1, "event '" + event + "' is listed, but nothing in the code listens to it");
+    }
 };
 
 } // namespace
 
 int main(int argc, char **argv) {
     Lint lint;
-    std::string names;
+    std::string names, sources;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--narrow") == 0) lint.narrow = true;
         else if (std::strcmp(argv[i], "--names") == 0 && i + 1 < argc)
             names = argv[++i];
+        else if (std::strcmp(argv[i], "--sources") == 0 && i + 1 < argc)
+            sources = argv[++i];
         else if (lint.folder.empty())
             lint.folder = argv[i];
         else {
-            std::fprintf(stderr, "usage: contentlint FOLDER [--narrow] [--names FILE]\n");
+            std::fprintf(stderr, "usage: contentlint FOLDER [--narrow] [--names FILE [--sources ROOT]]\n");
             return 2;
         }
     }
     if (lint.folder.empty() || !fs::is_directory(lint.folder)) {
-        std::fprintf(stderr, "usage: contentlint FOLDER [--narrow] [--names FILE]\n");
+        std::fprintf(stderr, "usage: contentlint FOLDER [--narrow] [--names FILE [--sources ROOT]]\n");
         return 2;
     }
     lint.listFiles();
     lint.stringsTable();
     lint.dataFiles();
     lint.recordTable();
+    lint.tutorialTable();
     lint.media();
     lint.references();
-    if (!names.empty()) lint.codeNames(names);
+    if (!names.empty()) {
+        lint.codeNames(names);
+        lint.events();
+        if (!sources.empty()) lint.sources(sources, names);
+    }
     std::printf("contentlint: %s layout, %zu files, %d errors, %d warnings\n", lint.narrow ? "narrow" : "wide",
                 lint.files.size(), lint.report.errors(), lint.report.warnings());
     return lint.report.errors() ? 1 : 0;

@@ -20,13 +20,14 @@ std::string VertexBuffer::describe() const {
     return text;
 }
 
-HRESULT VertexBuffer::Lock(uint32_t offset, uint32_t length, void **data, uint32_t) {
+HRESULT VertexBuffer::Lock(uint32_t offset, uint32_t length, void **data, uint32_t flags) {
     if (!data) return D3DERR_INVALIDCALL;
     *data = nullptr;
     if (locked || offset > bytes.size()) return D3DERR_INVALIDCALL;
     if (length == 0) length = uint32_t(bytes.size()) - offset;
     if (length > bytes.size() - offset) return D3DERR_INVALIDCALL;
     locked = true;
+    lockFlags = flags;
     *data = bytes.data() + offset;
     return D3D_OK;
 }

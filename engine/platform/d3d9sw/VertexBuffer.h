@@ -24,6 +24,8 @@ public:
     const uint8_t *data() const { return bytes.data(); }
     uint32_t size() const { return uint32_t(bytes.size()); }
     bool isLocked() const { return locked; }
+    // Seam for tests: the flags of the last granted Lock.
+    uint32_t lastLockFlags() const { return lockFlags; }
 
 protected:
     friend class Device;
@@ -35,6 +37,7 @@ private:
     D3DVERTEXBUFFER_DESC bufferDesc;
     std::vector<uint8_t> bytes;
     bool locked = false;
+    uint32_t lockFlags = 0;
 };
 
 } // namespace d3d9sw

@@ -15,6 +15,7 @@
 #include "game/city/Quest.h"
 #include "game/framework/EEvents.h"
 #include "tests/game/city/CityTestSupport.h"
+#include "tests/game/city/DefaultContentPlay.h"
 
 #ifndef ORVANTA_STAGED_DATA
 #define ORVANTA_STAGED_DATA "."
@@ -23,11 +24,7 @@
 namespace {
 
 using namespace citytest;
-
-// The data files of the loading step; the router is the wide layout's.
-const char *const kDataFiles[] = {"views",   "router",    "scenes",     "interfaces", "templates",
-                                  "strings", "assets",    "npcs",       "popups",     "tooltips",
-                                  "avatars", "vacations", "challenges", "mayor",      "guide"};
+using namespace defaultcontent;
 
 // Notes the day of the events the run checks.
 class DayNotes {
@@ -66,38 +63,7 @@ protected:
         KMiscTools::setDataPath(ORVANTA_STAGED_DATA);
     }
 
-    // The loading step over the staged folder, then a new city.
-    void LoadAndBuild() {
-        DestroyCityWorld();
-        TessalyExtensions::SeedRandom(kSeed);
-        delete g_database;
-        g_database = new Database();
-        delete g_gameData;
-        g_gameData = new XMLData();
-        g_gameData->SetName("data");
-        for (const char *base : kDataFiles) {
-            XMLData document;
-            const std::string path = std::string(ORVANTA_STAGED_DATA) + "/" + base + ".dat";
-            if (!testsupport::fileExists(path) || !document.Load(path.c_str(), false)) continue;
-            if (XMLData *element = document.GetChild(base)) g_gameData->AddCopyOf(element);
-        }
-        g_database->LoadAssets(g_gameData->GetChild("assets"));
-        FontSystem::Init(g_gameData->GetChild("strings"));
-        ProfileManager::Init(state + "/v43_");
-        delete g_tutorial;
-        g_tutorial = new Tutorial();
-        ResetRouter();
-        g_router = new Router(g_gameData->GetChild("router"));
-        CreateCityWorld(nullptr);
-    }
-
-    static std::string SaveCity() {
-        XMLData root;
-        root.SetName("GAME");
-        for (ISaveable *saveable : ISaveable::GetRegistered())
-            saveable->save(&root);
-        return root.Write(0);
-    }
+    void LoadAndBuild() { defaultcontent::LoadAndBuild(ORVANTA_STAGED_DATA, state, kSeed); }
 
     // Saves, destroys, builds from that save and saves again: the two
     // documents must match.
@@ -117,48 +83,6 @@ protected:
         EXPECT_EQ(second.size(), first.size());
     }
 
-    // The best paid job the player qualifies for, in an open building.
-    static Datum *BestJob() {
-        Datum *best = nullptr;
-        for (Datum *record : g_database->recordsByType[DATUM_TYPE_JOB]) {
-            auto *job = dynamic_cast<DatumJob *>(record);
-            if (!job || job->buildingID.empty() || g_buildingManager->isLocked(job->buildingID)) continue;
-            if (!g_player->QualifiesFor(job->id)) continue;
-            if (!best || job->money > best->money) best = job;
-        }
-        return best;
-    }
-
-    // One day of the simple player.
-    void PlayDay() {
-        // A finished challenge leaves the stage as the victory screen
-        // closes, opening the buildings of the completed count.
-        Challenge *active = g_orvantaManager->activeChallenge;
-        if (active && active->isComplete()) {
-            g_orvantaManager->setActiveChallenge(nullptr);
-            g_buildingManager->unlockBuildingsUpTo(g_orvantaManager->getNumCompletedChallenges());
-        }
-        if (!g_orvantaManager->activeChallenge)
-            g_orvantaManager->setActiveChallenge(g_orvantaManager->getSuggestedChallenge());
-        Datum *job = BestJob();
-        if (job && job->id != g_player->GetJobID()) Player::TakeJob(job, g_player);
-        if (g_player->HasJob()) {
-            const float cost = static_cast<float>(-g_player->currentJob->energy);
-            for (int shift = 0; shift < 8 && g_player->GetTrait("energy") >= cost + 10.0f; ++shift)
-                g_player->Work();
-        }
-        if (g_currentDay % 7 == 3 && g_player->CanAffordWithCash(-12.0f)) {
-            g_player->AddItemCopy("ITEM_BOOK", false, RGB4());
-            g_player->PayForItem("ITEM_BOOK", false);
-        }
-        constexpr float kReserve = 150.0f;
-        const float onhand = g_player->GetMoney("onhand");
-        if (onhand > kReserve) {
-            g_player->SetMoney("inbank", g_player->GetMoney("inbank") + onhand - kReserve);
-            g_player->SetMoney("onhand", kReserve);
-        }
-    }
-
     static void CheckInvariants() {
         EXPECT_GE(g_player->GetMoney("onhand"), 0.0f);
         EXPECT_GE(g_player->GetMoney("inbank"), 0.0f);
@@ -169,14 +93,6 @@ protected:
         EXPECT_EQ(g_cityManagers.size(), 13u);
         EXPECT_LE(g_alertManager->alerts.size(), 10u) << "day " << g_currentDay;
         EXPECT_TRUE(g_alertManager->pendingAlerts.empty()) << "day " << g_currentDay;
-    }
-
-    static void AnimationFrames() {
-        for (int frame = 0; frame < 10; ++frame) {
-            g_player->Update();
-            for (const auto &entry : g_npcs)
-                entry.second->Update();
-        }
     }
 };
 
@@ -189,15 +105,12 @@ TEST_F(DefaultContentRunTest, ContentIsStaged) {
 TEST_F(DefaultContentRunTest, PlayedCityLastsHundredDays) {
     LoadAndBuild();
     ASSERT_NE(g_player, nullptr);
-    for (const char *tip : {"ALERT_BAR", "GET_JOB_1", "CHALLENGE_COMPLETE_4"})
-        g_tutorial->setShown(tip, true, true);
+    MarkTipsShown();
     DayNotes notes;
     for (int day = 1; day <= 100; ++day) {
         PlayDay();
         AdvanceDay();
-        // Challenges the day completed open their buildings as the victory
-        // screen shows.
-        g_buildingManager->unlockBuildingsUpTo(g_orvantaManager->getNumCompletedChallenges());
+        AfterDay();
         AnimationFrames();
         ASSERT_EQ(g_currentDay, day);
         CheckInvariants();
@@ -278,7 +191,43 @@ TEST_F(DefaultContentRunTest, DataNamesOnlyWhatExists) {
         for (const auto &[building, effect] : edict.popularity)
             EXPECT_TRUE(building == "ALL" || g_database->GetDatum(building)) << id;
     for (Datum *record : g_database->recordsByType[DATUM_TYPE_BUILDING])
-        EXPECT_FALSE(g_router->FindRoute("bldg_apartment", record->id, true).empty()) << record->id;
+        EXPECT_EQ(g_router->FindRoute("bldg_apartment", record->id, true).back(), "bldg_apartment") << record->id;
+}
+
+// The route caches of both layouts are what the game's router computes, for
+// every pair of buildings, and every building can be reached from every
+// other.
+TEST_F(DefaultContentRunTest, StagedRouteCachesAreTheRoutersOwn) {
+    LoadAndBuild();
+    std::vector<std::string> buildings;
+    for (Datum *record : g_database->recordsByType[DATUM_TYPE_BUILDING])
+        buildings.push_back(record->id);
+    ASSERT_EQ(buildings.size(), 26u);
+    for (const char *file : {"router.dat", "router_nonWide.dat"}) {
+        SCOPED_TRACE(file);
+        XMLData document;
+        ASSERT_TRUE(document.Load((std::string(ORVANTA_STAGED_DATA) + "/" + file).c_str(), false));
+        XMLData *element = document.GetChild("router");
+        ASSERT_NE(element, nullptr);
+        Router staged(element);
+        XMLData cache;
+        staged.MakeCache(buildings, &cache);
+        Router computed;
+        computed.loadCache(&cache);
+        EXPECT_EQ(staged.cachedDistances, computed.cachedDistances);
+        EXPECT_EQ(staged.cachedStops, computed.cachedStops);
+        EXPECT_EQ(staged.cachedWaypoints, computed.cachedWaypoints);
+
+        ASSERT_EQ(staged.cachedDistances.size(), buildings.size());
+        for (const std::string &from : buildings)
+            for (const std::string &to : buildings) {
+                EXPECT_LT(staged.getRouteDistance(from, to), Router::kInfinity) << from << " - " << to;
+                EXPECT_GE(staged.getRouteStops(from, to), 1) << from << " - " << to;
+            }
+        // The shops stand in the mall: their routes are the mall's.
+        EXPECT_EQ(staged.getRouteDistance("BLDG_SPA", "bldg_bank"), staged.getRouteDistance("bldg_mall", "bldg_bank"));
+        EXPECT_GT(staged.getRouteDistance("bldg_mall", "bldg_bank"), 0);
+    }
 }
 
 } // namespace

@@ -256,6 +256,29 @@ TEST_F(RouterTest, CacheServesBothDirectionsAnyCase) {
     EXPECT_EQ(router->cachedStops["bldg_q"].count("bldg_r"), 1u) << "an unknown pair is recorded with 0";
 }
 
+// The cache written from the router's own searches reads back as those
+// searches: cost, waypoint count and route, for a place itself and every
+// later one; an unreachable pair costs infinity.
+TEST_F(RouterTest, MadeCacheReadsBackAsTheSearches) {
+    std::unique_ptr<Router> router = MakeRouter(kTriangle);
+    XMLData cache;
+    router->MakeCache({"a", "c", "lonely"}, &cache);
+    EXPECT_EQ(cache.GetName(), "cache");
+    ASSERT_EQ(cache.GetChildCount(), 3);
+
+    Router reader;
+    reader.loadCache(&cache);
+    EXPECT_EQ(reader.getRouteDistance("a", "c"), 10);
+    EXPECT_EQ(reader.getRouteDistance("c", "a"), 10);
+    EXPECT_EQ(reader.getRouteStops("a", "c"), 3);
+    EXPECT_EQ(reader.cachedWaypoints["a"]["c"], router->FindRoute("a", "c", false));
+    EXPECT_EQ(reader.getRouteDistance("c", "c"), 0);
+    EXPECT_EQ(reader.getRouteStops("c", "c"), 1);
+    EXPECT_EQ(reader.getRouteDistance("a", "lonely"), Router::kInfinity);
+    EXPECT_EQ(reader.cachedWaypoints["a"]["lonely"], Route{"lonely"});
+    EXPECT_EQ(reader.cachedDistances.size(), 3u);
+}
+
 TEST_F(RouterTest, CountsWalkersAtWaypoints) {
     std::unique_ptr<Router> router = MakeRouter(kTriangle);
     router->setWaypointOccupied("a", true);

@@ -1,0 +1,32 @@
+// SourceScan: the names the game's code looks up by a literal, found in its
+// sources, so that the lint can hold them against the names registry.
+//   - a literal passed to a lookup call: a record (GetDatum, AddTrophy,
+//     HasItem, ApplyDatumByID), a localised string (FontSystem::GetString,
+//     GuiNotification::Notify), a tutorial tip (View::TriggerTutorial,
+//     isShown), a palette (GetPaletteColor), a key of "init.dat"
+//     (getString, StringOr), or an event the code listens to
+//     (appendCallback, appendMemberCallback);
+//   - a literal data path under "images/", "sounds/" or "movies/": a file.
+// A literal that ends in "_" or "/", or a path without an extension, is the
+// start of a name built at run time.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace contentlint {
+
+struct CodeLookup {
+    std::string file; // relative to the scanned root
+    int line = 0;
+    std::string kind; // record, string, tip, palette, init, event or file
+    std::string name;
+    bool prefix = false;
+};
+
+// Scans the C++ sources under root/game and root/engine; comments are
+// skipped.
+std::vector<CodeLookup> scanSources(const std::filesystem::path &root);
+
+} // namespace contentlint
