@@ -60,7 +60,7 @@ public:
     }
 };
 
-constexpr uint32_t kBackground = 0x000000;
+constexpr uint32_t kBackground = 0x203040;
 
 // 8 x 4: red left of column 3, a transparent column 3, blue right of it;
 // the top-left pixel is green.
@@ -123,6 +123,21 @@ TEST_F(ImageTest, ASmallerElementShowsTheTopLeftPartUnscaled) {
     EXPECT_EQ(shown[size_t(2) * size_t(w) + 1], 0xFF0000u);
     EXPECT_EQ(shown[2], kBackground);                     // cut at the element's right
     EXPECT_EQ(shown[size_t(3) * size_t(w)], kBackground); // and bottom
+}
+
+TEST_F(ImageTest, TheDrawingPassPlacesTheImageAtTheElement) {
+    image->setGraphic(&graphic, 0, 0, 8, 4);
+    image->setSize(8, 4);
+    image->setPosition(10, 20);
+    KUIElement::updateAll();
+    clearBackBuffer(kBackground);
+    KUIElement::drawLayer(0);
+    const size_t w = size_t(window->getWidth());
+    std::vector<uint32_t> shown = readBackBuffer();
+    EXPECT_EQ(shown[20 * w + 10], 0x00FF00u);
+    EXPECT_EQ(shown[23 * w + 17], 0x0000FFu);
+    EXPECT_EQ(shown[21 * w + 13], kBackground); // the transparent column
+    EXPECT_EQ(shown[19 * w + 10], kBackground);
 }
 
 TEST_F(ImageTest, SlicedImagesFillTheElementInUpToNinePieces) {
