@@ -23,7 +23,8 @@ TEST(RGB, TextForms) {
         {"#0x123456", RGB()},
         {"#12 34", RGB(0, 0, 0x12)},
     };
-    for (const auto &c : cases) EXPECT_EQ(RGB::FromHexString(c.text), c.colour) << c.text;
+    for (const auto &c : cases)
+        EXPECT_EQ(RGB::FromHexString(c.text), c.colour) << c.text;
     EXPECT_EQ(RGB::ToHexString(RGB(255, 128, 0)), "#ff8000");
     EXPECT_EQ(RGB4::ToHexString(RGB4(), 3), "#000000");
     EXPECT_EQ(RGB4(RGB(1, 2, 3), RGB(), RGB(), RGB()), RGB4(RGB(1, 2, 3), RGB(), RGB(), RGB()));
@@ -57,6 +58,26 @@ TEST(RGB, XMLForms) {
               "< other=\"x\" rgb0=\"#010203\" rgb1=\"#040506\" rgb2=\"#070809\" rgb3=\"#fafbfc\"/>\n");
     EXPECT_EQ(RGB4::ReadFromXML(&other), set);
     EXPECT_EQ(RGB::ReadFromXML(&other), RGB(1, 2, 3));
+}
+
+} // namespace
+
+namespace {
+
+TEST(RGB, Brighten) {
+    struct Case {
+        RGB in;
+        int32_t percent;
+        RGB out;
+    };
+    const Case cases[] = {
+        {{200, 100, 0}, 15, {237, 118, 0}},     {{0, 0, 0}, 15, {38, 38, 38}},
+        {{255, 0, 0}, 15, {255, 0, 0}},         {{100, 50, 0}, 30, {175, 87, 0}},
+        {{255, 255, 255}, 30, {255, 255, 255}}, {{200, 100, 50}, 30, {255, 127, 63}},
+        {{0, 0, 0}, 30, {76, 76, 76}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.in.Brighten(c.percent), c.out) << RGB::ToHexString(c.in) << " by " << c.percent;
 }
 
 } // namespace

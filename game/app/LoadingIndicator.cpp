@@ -1,0 +1,3 @@
+#include "game/app/LoadingIndicator.h"
+
+void LoadingIndicator::Step() {}
