@@ -4,6 +4,7 @@
 #include "engine/platform/KTrueText.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/FontSystem.h"
+#include "game/gui/GuiSprite.h"
 #include "game/gui/RGB.h"
 #include "game/gui/SoundSystem.h"
 
@@ -37,6 +38,8 @@ GuiTextbox::GuiTextbox(KUIElement *theParent, XMLData *node) : KUIEditField(theP
 }
 
 GuiTextbox::~GuiTextbox() {
+    delete backgroundSprite;
+    backgroundSprite = nullptr;
     SoundSystem::ReleaseSample(keyClick);
     keyClick = nullptr;
 }
@@ -63,6 +66,14 @@ void GuiTextbox::ApplyStringStyle(const std::string &stringId) {
     setOutlineColor(float(outline.r) / 255.0f, float(outline.g) / 255.0f, float(outline.b) / 255.0f, 0.3f);
     setOutlineThickness(float(intProperty(style, "outlineThickness", 1)));
     setSpacing(float(intProperty(style, "letterSpacing", 0)));
+}
+
+void GuiTextbox::SetBackground(const std::string &fileName, float atX, float atY) {
+    delete backgroundSprite;
+    backgroundSprite = new GuiSprite(this, 0, false);
+    backgroundSprite->AddFrame(fileName.c_str(), 1, false, 0);
+    backgroundSprite->setPosition(atX, atY);
+    backgroundSprite->sendToBack();
 }
 
 uint32_t GuiTextbox::onInput(uint32_t c) {

@@ -3,7 +3,7 @@
 // engine's edit field with the game's title font and a faint outline, a
 // style taken from a localised string's node, a key click on every accepted
 // character, filters for digits, capitals and small letters, and a caret 3
-// pixels wide.
+// pixels wide. An optional background sprite sits behind the text.
 // The filters only shape what can be typed; they are no validation of the
 // text (a typed name is checked where it becomes a path).
 #pragma once
@@ -13,6 +13,7 @@
 
 #include "engine/ui/KUIEditField.h"
 
+class GuiSprite;
 class KSound;
 class XMLData;
 
@@ -31,6 +32,10 @@ public:
     // an id without a node changes nothing. The string's text is not used.
     void ApplyStringStyle(const std::string &stringId);
 
+    // Replaces the background sprite with one showing the image file, placed
+    // at (atX, atY) behind every other child.
+    void SetBackground(const std::string &fileName, float atX, float atY);
+
     void AllowNumbers(bool allow) { allowNumbers = allow; }
     void AllowUppercase(bool allow) { allowUppercase = allow; }
     void AllowLowercase(bool allow) { allowLowercase = allow; }
@@ -43,6 +48,8 @@ public:
     void drawCaret(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
 
     // [SECTION] Record
+    // Owned; the edit field's own per-state picture stays below it.
+    GuiSprite *backgroundSprite = nullptr;
     KSound *keyClick = nullptr;
     bool allowNumbers = true;
     bool allowUppercase = true;

@@ -12,9 +12,12 @@
 #include "engine/platform/KWindowEvent.h"
 #include "engine/ui/KUIImage.h"
 #include "game/framework/XMLData.h"
+#include "game/gui/Draw.h"
 #include "game/gui/FontSystem.h"
+#include "game/gui/GuiSprite.h"
 #include "game/gui/GuiTextbox.h"
 #include "game/gui/SoundSystem.h"
+#include "tests/game/gui/ImageFiles.h"
 #include "tests/support/SoundTestEnvironment.h"
 #include "tests/support/UITestSupport.h"
 
@@ -57,6 +60,7 @@ protected:
     }
     void TearDown() override {
         KUIElement::resetToolkit();
+        Draw::ReleaseAll();
         FontSystem::Init(nullptr);
         FontSystem::Release();
         SoundSystem::ResetState();
@@ -168,6 +172,25 @@ TEST_F(TextboxTest, AcceptedCharactersClickAndFilteredOnesDoNot) {
     type('_');
     EXPECT_EQ(sound->played.take(), click);
     EXPECT_STREQ(box->getText(), "aZ7- _");
+}
+
+TEST_F(TextboxTest, ANewBackgroundReplacesTheOldOneBehindTheOtherChildren) {
+    ASSERT_TRUE(guitest::WritePng(sound->dataFile("images/field.png"), 6, 4, 0xff0000ffu));
+    auto *box = new GuiTextbox(KUIElement::s_root, node("<textbox width=\"200\" height=\"30\" />"));
+    box->SetBackground("images/field.png", 3, 4);
+    GuiSprite *first = box->backgroundSprite;
+    ASSERT_NE(first, nullptr);
+    box->SetBackground("images/field.png", 5, 6);
+    GuiSprite *second = box->backgroundSprite;
+    ASSERT_NE(second, nullptr);
+    std::vector<KUIElement *> kids;
+    for (KUIElement *child = box->children.head; child; child = KList<KUIElement>::nextOf(child))
+        kids.push_back(child);
+    EXPECT_EQ(kids, (std::vector<KUIElement *>{second, box->getBackground()}));
+    EXPECT_EQ(second->getX(), 5);
+    EXPECT_EQ(second->getY(), 6);
+    EXPECT_EQ(second->frameCount, 1);
+    EXPECT_EQ(second->frames[0].sourceX2, 6);
 }
 
 TEST_F(TextboxTest, TheCaretIsThreePixelsWideBesideTheCell) {
