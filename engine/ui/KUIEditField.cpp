@@ -91,7 +91,8 @@ void KUIEditField::setMaxLength(int32_t n) {
     if (length > n) {
         const int32_t enc = encoding();
         const int32_t at = getTextCharOffset(text.data(), enc, n);
-        if (at >= 0) std::memset(text.data() + size_t(at) * size_t(unitBytes(enc)), 0, size_t(unitBytes(enc)));
+        if (at >= 0)
+            std::memset(text.data() + size_t(at) * size_t(unitBytes(enc)), 0, size_t(unitBytes(enc)));
         length = n;
     }
     caret = std::min(caret, length);

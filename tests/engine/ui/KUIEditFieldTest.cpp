@@ -265,7 +265,8 @@ TEST_F(EditFieldTest, SetTextCutsToTheLimitAndNeedsAFont) {
     field->setFont(nullptr);
     field->setText("other");
     EXPECT_STREQ(field->getText(), "hel");
-    EXPECT_EQ(log.messages(), (std::vector<std::string>{"UI: KUIEditField::setText() called without a font set"}));
+    EXPECT_EQ(log.messages(),
+              (std::vector<std::string>{"UI: KUIEditField::setText() called without a font set"}));
 }
 
 TEST_F(EditFieldTest, TheCaretCellScrollsIntoTheTextArea) {

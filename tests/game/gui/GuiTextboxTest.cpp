@@ -126,7 +126,8 @@ TEST_F(TextboxTest, AStringStylesTheBox) {
         {"STYLED", 22, {1, 1, 1, 1}, {0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 0.3f}, 3, 2},
     };
     for (const Case &c : cases) {
-        const std::string xml = std::string("<textbox width=\"200\" height=\"30\" stringID=\"") + c.id + "\" />";
+        const std::string xml =
+            std::string("<textbox width=\"200\" height=\"30\" stringID=\"") + c.id + "\" />";
         auto *box = new GuiTextbox(KUIElement::s_root, node(xml));
         EXPECT_EQ(box->getWidth(), 200) << c.id;
         EXPECT_EQ(box->getBackground()->getWidth(), 200) << c.id;
