@@ -2,8 +2,10 @@
 
 #include "engine/platform/KSound.h"
 #include "engine/platform/KTrueText.h"
+#include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/FontSystem.h"
+#include "game/gui/GuiFactory.h"
 #include "game/gui/GuiSprite.h"
 #include "game/gui/RGB.h"
 #include "game/gui/SoundSystem.h"
@@ -15,9 +17,7 @@ constexpr const char *kDefaultFont = "font_title.ttf";
 // A decimal property, or the fallback when the node lacks it.
 int32_t intProperty(XMLData *node, const char *key, int32_t fallback) {
     if (!node->HasProperty(key)) return fallback;
-    int32_t number = fallback;
-    node->GetPropertyInt(key, number);
-    return number;
+    return TessalyExtensions::ParseInt(node->GetProperty(key));
 }
 
 // A colour text property, or the fallback when the node lacks it.
@@ -42,6 +42,14 @@ GuiTextbox::~GuiTextbox() {
     backgroundSprite = nullptr;
     SoundSystem::ReleaseSample(keyClick);
     keyClick = nullptr;
+}
+
+KUIElement *GuiTextbox::Construct(KUIElement *parent, XMLData *node) {
+    return new GuiTextbox(parent, node);
+}
+
+void GuiTextbox::RegisterFactoryRow() {
+    GuiFactory::Register("textbox", Construct);
 }
 
 void GuiTextbox::initWithXML(XMLData *node) {

@@ -25,6 +25,11 @@ public:
     explicit GuiTextbox(KUIElement *parent, XMLData *node = nullptr);
     ~GuiTextbox() override;
 
+    // The widget factory's constructor for the tag "textbox".
+    static KUIElement *Construct(KUIElement *parent, XMLData *node);
+    // Files the "textbox" row in the widget factory; called at start-up.
+    static void RegisterFactoryRow();
+
     // "name", "offsetX", "offsetY", "width", "height" and the style of the
     // string "stringID"; a null node does nothing.
     void initWithXML(XMLData *node);

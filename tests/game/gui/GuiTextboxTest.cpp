@@ -14,6 +14,7 @@
 #include "game/framework/XMLData.h"
 #include "game/gui/Draw.h"
 #include "game/gui/FontSystem.h"
+#include "game/gui/GuiFactory.h"
 #include "game/gui/GuiSprite.h"
 #include "game/gui/GuiTextbox.h"
 #include "game/gui/SoundSystem.h"
@@ -109,6 +110,20 @@ TEST_F(TextboxTest, TheConstructorSetsTheTitleFontAndAFaintOutline) {
     EXPECT_EQ(bare->getY(), 0);
     EXPECT_EQ(bare->getWidth(), 0);
     EXPECT_EQ(bare->getHeight(), 0);
+}
+
+TEST_F(TextboxTest, TheFactoryBuildsATextboxFromItsTag) {
+    GuiTextbox::RegisterFactoryRow();
+    GuiOrderTable order;
+    KUIElement *made = GuiFactory::Create(node("<textbox name=\"who\" width=\"90\" order=\"3\" />"),
+                                          KUIElement::s_root, &order);
+    GuiFactory::Register("textbox", nullptr);
+    auto *box = dynamic_cast<GuiTextbox *>(made);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getParent(), KUIElement::s_root);
+    EXPECT_STREQ(box->getName(), "who");
+    EXPECT_EQ(box->getWidth(), 90);
+    EXPECT_EQ(order[3], std::vector<KUIElement *>{box});
 }
 
 TEST_F(TextboxTest, AStringStylesTheBox) {
