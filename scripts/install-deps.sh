@@ -11,7 +11,10 @@ packages=(
   libogg-dev libvorbis-dev libtheora-dev libsdl2-dev
   fonts-dejavu-core
 )
-test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev libpixman-1-dev)
+# The OpenGL renderer's tests draw on Mesa's software rasteriser through an
+# EGL context of SDL's offscreen video driver.
+test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev libpixman-1-dev
+  libegl1 libgl1 libegl-mesa0 libgl1-mesa-dri)
 for option in "$@"; do
   case "$option" in
     --tests) packages+=("${test_packages[@]}") ;;

@@ -13,6 +13,7 @@
 
 #include "engine/core/KResource.h"
 #include "engine/platform/KGraphicD3D9.h"
+#include "engine/platform/KGraphicGL.h"
 #include "engine/platform/KInputDevice.h"
 #include "engine/platform/KWindowD3D9.h"
 #include "engine/platform/os/KSingleInstance.h"
@@ -280,6 +281,7 @@ int KMiscTools::pollInstanceRequests() {
 // [SECTION] Renderer
 
 KGraphic *KMiscTools::newGraphicForRenderer() {
+    if (rendererType == 0) return new (std::nothrow) KGraphicGL();
     if (rendererType == 2) return new (std::nothrow) KGraphicD3D9();
     return nullptr;
 }

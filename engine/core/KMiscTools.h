@@ -81,8 +81,8 @@ public:
     static int showReportDialog(const char *message, const char *firstButton, const char *caption,
                                 const char *secondButton);
 
-    // A new empty graphic for the renderer type (Direct3D 9 for 2), or null
-    // for a type without one; the caller deletes it.
+    // A new empty graphic for the renderer type (OpenGL for 0, Direct3D 9 for
+    // 2), or null for a type without one; the caller deletes it.
     static KGraphic *newGraphicForRenderer();
 
     // Set by the input code while the engine hides the mouse cursor.

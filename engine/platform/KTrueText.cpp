@@ -10,6 +10,7 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KBatchD3D9.h"
+#include "engine/platform/KBatchGL.h"
 #include "engine/platform/KGraphic.h"
 #include "engine/platform/KTextEncoding.h"
 
@@ -97,6 +98,10 @@ void KTrueText::resetCharacters() {
 KTrueText::KTrueText(const char *fileName) : stream(new FT_StreamRec_()) {
     if (!sharedBatch && KMiscTools::rendererType == 2) {
         KBatchD3D9 *batch = new KBatchD3D9();
+        batch->allocateSprites(200);
+        sharedBatch = batch;
+    } else if (!sharedBatch && KMiscTools::rendererType == 0) {
+        KBatchGL *batch = new KBatchGL();
         batch->allocateSprites(200);
         sharedBatch = batch;
     }

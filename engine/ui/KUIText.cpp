@@ -179,9 +179,7 @@ void KUIText::drawText(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t o
 
 void KUIText::placeInlineObjects(int32_t offsetX, int32_t offsetY) {
     const int32_t boxW = int32_t(width), boxH = int32_t(height);
-    // Copied first: moving an element may reach code that changes the list.
-    std::vector<InlineObject> objects = inlineObjects;
-    for (const InlineObject &object : objects) {
+    for (const InlineObject &object : inlineObjects) {
         KUIElement *element = object.element;
         if (!element) continue;
         element->setVisible(true, false);

@@ -1,11 +1,9 @@
 #include "game/gui/FontSystem.h"
 
 #include <map>
-#include <memory>
 
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KTrueText.h"
-
 #include "game/framework/Debug.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
@@ -13,8 +11,9 @@
 namespace {
 // The nodes belong to the merged data tree, which outlives the table.
 std::map<std::string, XMLData *> stringNodes;
-// By "file_size", in key order.
-std::map<std::string, std::unique_ptr<KTrueText>> fonts;
+// By "file_size", in key order. Plain pointers, deleted by Release only: a
+// face deleted by the map's own destructor at exit would outlive FreeType.
+std::map<std::string, KTrueText *> fonts;
 } // namespace
 
 void FontSystem::Init(XMLData *strings) {
@@ -65,22 +64,24 @@ void FontSystem::DEBUG_correctFontSize(int32_t &size) {
 }
 
 KTrueText *FontSystem::GetFontWithSize(const std::string &fileName, int32_t size) {
-    std::unique_ptr<KTrueText> &font = fonts[fileName + "_" + std::to_string(size)];
+    KTrueText *&font = fonts[fileName + "_" + std::to_string(size)];
     if (!font) {
         DebugPrint(4, "FontSystem::GetFontWithSize()  Creating new font instance of %s with size %i\n",
                    fileName.c_str(), size);
         // A name from data that would leave the data folder resolves to the
         // empty text, which opens nothing.
         std::string path = KMiscTools::resolveDataName(fileName.c_str());
-        font = std::make_unique<KTrueText>(path.c_str());
+        font = new KTrueText(path.c_str());
     }
     font->setHeightPix(size);
-    return font.get();
+    return font;
 }
 
 void FontSystem::Release() {
     DebugPrint(4, "FontSystem::Release()  Releasing memory for fonts\n");
-    for (const auto &entry : fonts)
-        DebugPrint(4, "   Releasing size %s\n", entry.first.c_str());
+    for (const auto &[key, font] : fonts) {
+        DebugPrint(4, "   Releasing size %s\n", key.c_str());
+        delete font;
+    }
     fonts.clear();
 }

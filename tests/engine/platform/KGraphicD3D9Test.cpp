@@ -477,7 +477,7 @@ TEST_F(GraphicTest, EveryGraphicIsListedFromConstructionToDestruction) {
     KGraphic *made = KMiscTools::newGraphicForRenderer();
     EXPECT_NE(dynamic_cast<KGraphicD3D9 *>(made), nullptr);
     delete made;
-    KMiscTools::rendererType = 0;
+    KMiscTools::rendererType = 1;
     EXPECT_EQ(KMiscTools::newGraphicForRenderer(), nullptr);
 }
 
