@@ -16,7 +16,9 @@ namespace {
 const char kMaskFolder[] = "images/masks/";
 const char kCacheName[] = "contentlint#mask";
 
-int byteOf(uint32_t pixel, int i) { return static_cast<int>((pixel >> (8 * i)) & 0xFF); }
+int byteOf(uint32_t pixel, int i) {
+    return static_cast<int>((pixel >> (8 * i)) & 0xFF);
+}
 
 uint32_t pixelOf(const RGB &colour, int alpha) {
     return KImage::packPixel(static_cast<uint8_t>(colour.r), static_cast<uint8_t>(colour.g),
@@ -34,7 +36,8 @@ void paletteSets(const std::filesystem::path &folder, std::vector<RGB4> &sets) {
             for (XMLData *colour = palette->FirstChild(); colour; colour = palette->NextChild()) {
                 RGB4 set = RGB4::ReadFromXML(colour);
                 bool known = false;
-                for (const RGB4 &other : sets) known = known || other == set;
+                for (const RGB4 &other : sets)
+                    known = known || other == set;
                 if (!known) sets.push_back(set);
             }
         }
@@ -69,8 +72,9 @@ bool recolours(const std::string &name, const KImage &raw, KGraphic *source, con
         }
         if (used == 1) {
             if (result != pixelOf(set.rgb[only], weights[only])) {
-                report.error(name, 1, "a pixel weighing colour " + std::to_string(only) +
-                                          " alone does not take that colour of the set" + where);
+                report.error(name, 1,
+                             "a pixel weighing colour " + std::to_string(only) +
+                                 " alone does not take that colour of the set" + where);
                 return false;
             }
             seen[only] = true;
@@ -87,7 +91,8 @@ void checkMasks(const std::filesystem::path &folder, const std::set<std::string>
     const std::string savedPath = KMiscTools::getDataPath();
     std::error_code error;
     KMiscTools::setDataPath(std::filesystem::absolute(folder, error).lexically_normal().string().c_str());
-    for (auto it = files.lower_bound(kMaskFolder); it != files.end() && it->rfind(kMaskFolder, 0) == 0; ++it) {
+    for (auto it = files.lower_bound(kMaskFolder); it != files.end() && it->rfind(kMaskFolder, 0) == 0;
+         ++it) {
         const std::string &name = *it;
         if (KImage::detectFormat(name.c_str()) < 0) continue;
         if (!palettesRead) {
@@ -113,8 +118,9 @@ void checkMasks(const std::filesystem::path &folder, const std::set<std::string>
             }
         for (int k = 0; k < 4 && faithful; ++k)
             if (!seen[k])
-                report.error(name, 1, "the mask never shows colour " + std::to_string(k) +
-                                          " of its set (no pixel weighs it alone)");
+                report.error(name, 1,
+                             "the mask never shows colour " + std::to_string(k) +
+                                 " of its set (no pixel weighs it alone)");
         Draw::ReleaseImage(kCacheName);
     }
     Draw::ReleaseAll();

@@ -68,15 +68,17 @@ class RecordingGraphic : public KGraphicD3D9 {
 public:
     std::vector<std::string> calls;
     void blitAlphaRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
-                              float zoom, float blitAlpha, bool flipX, bool flipY, float cx, float cy) override {
+                              float zoom, float blitAlpha, bool flipX, bool flipY, float cx,
+                              float cy) override {
         float c[4];
         getBlendColor(c);
-        calls.push_back(text("blit %g %g %g %g at %d %d angle %g zoom %g alpha %g flip %d %d colour %g %g %g %g "
-                             "blend %d %d",
-                             sx1, sy1, sx2, sy2, dx, dy, angle, zoom, blitAlpha, flipX, flipY, c[0], c[1], c[2],
-                             c[3], getSourceBlend(), getDestBlend()));
-        KGraphicD3D9::blitAlphaRotateScale(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, blitAlpha, flipX, flipY, cx,
-                                           cy);
+        calls.push_back(
+            text("blit %g %g %g %g at %d %d angle %g zoom %g alpha %g flip %d %d colour %g %g %g %g "
+                 "blend %d %d",
+                 sx1, sy1, sx2, sy2, dx, dy, angle, zoom, blitAlpha, flipX, flipY, c[0], c[1], c[2], c[3],
+                 getSourceBlend(), getDestBlend()));
+        KGraphicD3D9::blitAlphaRotateScale(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, blitAlpha, flipX, flipY,
+                                           cx, cy);
     }
 };
 
@@ -172,8 +174,8 @@ TEST_F(UIVideoTest, InOneUpdateFrameMarkerThenTimeMarkerThenEnd) {
     element->setVideo(&video, 0, 0, 8, 4);
     step(6, 0.6, true);
     EXPECT_EQ(heard, (std::vector<std::string>{"hook frame", "script onFrameReached", "kvd 2", "hook time",
-                                               "script onTimeReached", "kvd 3", "hook end", "script onVideoEnded",
-                                               "kvd 1"}));
+                                               "script onTimeReached", "kvd 3", "hook end",
+                                               "script onVideoEnded", "kvd 1"}));
     EXPECT_TRUE(element->timeReached);
 }
 

@@ -60,9 +60,7 @@ protected:
     static dsnd::Backend *presentDevice() { return new dsnd::ManualBackend(); }
     static dsnd::Backend *missingDevice() { return new dsnd::ManualBackend(false); }
 
-    GuiVideo *make(const std::string &xml) {
-        return new GuiVideo(KUIElement::s_root, parse(node, xml));
-    }
+    GuiVideo *make(const std::string &xml) { return new GuiVideo(KUIElement::s_root, parse(node, xml)); }
     // One frame of the game: the clock moves 10 ms, the decoder catches up,
     // the picture takes its frame and the widget does its work.
     void frame(GuiVideo *widget) {
@@ -76,7 +74,8 @@ protected:
     int32_t messageBoxes() const {
         int32_t n = 0;
         for (const auto &call : testsupport::headless().calls)
-            if (call.kind == "messageBox" && call.caption == "Example error" && call.text == "Couldn't open movie")
+            if (call.kind == "messageBox" && call.caption == "Example error" &&
+                call.text == "Couldn't open movie")
                 ++n;
         return n;
     }
@@ -85,8 +84,9 @@ protected:
 };
 
 TEST_F(GuiVideoTest, TheDefinitionIsReadAndTheMovieOpensPausedAtItsOwnSize) {
-    GuiVideo *widget = make("<video name=\"intro\" event=\"EVENT_MOVIE_DONE\" loops=\"TRUE\" offsetX=\"12\" "
-                            "offsetY=\"-3\"><file>movies/none.ogv</file><file>movies/intro.ogv</file></video>");
+    GuiVideo *widget =
+        make("<video name=\"intro\" event=\"EVENT_MOVIE_DONE\" loops=\"TRUE\" offsetX=\"12\" "
+             "offsetY=\"-3\"><file>movies/none.ogv</file><file>movies/intro.ogv</file></video>");
     ASSERT_TRUE(widget->opened);
     EXPECT_EQ(messageBoxes(), 0);
     EXPECT_STREQ(widget->getName(), "intro");
@@ -106,7 +106,8 @@ TEST_F(GuiVideoTest, TheDefinitionIsReadAndTheMovieOpensPausedAtItsOwnSize) {
     EXPECT_EQ(widget->video->getTime(), 0.0);
 
     // A zero size keeps the given one; "loops" "true" loops.
-    GuiVideo *sized = make("<video width=\"0\" height=\"50\" loops=\"true\"><file>movies/intro.ogv</file></video>");
+    GuiVideo *sized =
+        make("<video width=\"0\" height=\"50\" loops=\"true\"><file>movies/intro.ogv</file></video>");
     EXPECT_EQ(sized->getWidth(), 0.0f);
     EXPECT_EQ(sized->getHeight(), 50.0f);
     EXPECT_TRUE(sized->loops);
@@ -138,7 +139,8 @@ TEST_F(GuiVideoTest, AShowRequestWaitsUntilHalfASecondAfterTheOpening) {
 }
 
 TEST_F(GuiVideoTest, AtItsEndTheMovieRaisesItsEventEachFrameOrLoops) {
-    GuiVideo *widget = make("<video name=\"intro\" event=\"EVENT_MOVIE_DONE\"><file>movies/intro.ogv</file></video>");
+    GuiVideo *widget =
+        make("<video name=\"intro\" event=\"EVENT_MOVIE_DONE\"><file>movies/intro.ogv</file></video>");
     clockNow = 1500;
     widget->showPending = true;
     widget->Update();
@@ -175,7 +177,8 @@ TEST_F(GuiVideoTest, AtItsEndTheMovieRaisesItsEventEachFrameOrLoops) {
 }
 
 TEST_F(GuiVideoTest, AMissingMovieIsToldAndItsEndComesOnceWhenShown) {
-    GuiVideo *widget = make("<video name=\"intro\" event=\"EVENT_MOVIE_DONE\"><file>movies/gone.ogv</file></video>");
+    GuiVideo *widget =
+        make("<video name=\"intro\" event=\"EVENT_MOVIE_DONE\"><file>movies/gone.ogv</file></video>");
     EXPECT_FALSE(widget->opened);
     EXPECT_EQ(messageBoxes(), 1);
     widget->Update();
@@ -192,7 +195,8 @@ TEST_F(GuiVideoTest, AMissingMovieIsToldAndItsEndComesOnceWhenShown) {
     EXPECT_EQ(raised.size(), 1u);
 
     // A looping one, or one without an event, raises nothing.
-    GuiVideo *looping = make("<video event=\"EVENT_MOVIE_DONE\" loops=\"true\"><file>gone.ogv</file></video>");
+    GuiVideo *looping =
+        make("<video event=\"EVENT_MOVIE_DONE\" loops=\"true\"><file>gone.ogv</file></video>");
     looping->showPending = true;
     looping->Update();
     EXPECT_EQ(raised.size(), 1u);
@@ -216,8 +220,8 @@ TEST_F(GuiVideoTest, DestroyingAPlayingWidgetStopsItsDecoder) {
 
 TEST_F(GuiVideoTest, TheFactoryMakesItForTheTagVideo) {
     GuiVideo::RegisterFactoryRow();
-    KUIElement *made = GuiFactory::Create(parse(node, "<video name=\"v\"><file>movies/intro.ogv</file></video>"),
-                                          KUIElement::s_root, nullptr);
+    KUIElement *made = GuiFactory::Create(
+        parse(node, "<video name=\"v\"><file>movies/intro.ogv</file></video>"), KUIElement::s_root, nullptr);
     auto *widget = dynamic_cast<GuiVideo *>(made);
     ASSERT_NE(widget, nullptr);
     EXPECT_TRUE(widget->opened);
