@@ -532,7 +532,10 @@ void KVideo::decodeRequests(int32_t v, int32_t a) {
             got = readChunk();
         }
         if (got == 0) {
-            bool bothNeed = (videoHeaders != 3 || videoNeedsData) && (audioHeaders != 3 || audioNeedsData);
+            // Audio that no sound takes (its stream could not be set up)
+            // holds its slots for ever: it must not keep the end away.
+            bool bothNeed =
+                (videoHeaders != 3 || videoNeedsData) && (audioHeaders != 3 || audioNeedsData || !sound);
             if (bothNeed) {
                 // One restart a pass: a file without frames must not spin here.
                 if (loop && !restarted) {

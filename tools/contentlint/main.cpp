@@ -6,7 +6,7 @@
 // chosen layout (XMLData::Load, beside a scanner that knows lines),
 // "database.txt" (Database::Load, beside a line scan), every picture (the
 // KImage handlers), every sound (KSound) and movie (libtheora, and KVideo for
-// the intro), then
+// the intro), recolours the colour masks (Draw::RecolorImage), then
 // checks the cross-references: string ids, files, tooltips, the names that
 // the code looks up (the --names registry) and the events the data raises
 // (each must be one the registry lists as listened to). With --sources, the
@@ -31,6 +31,7 @@
 #include "game/framework/Datum.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
+#include "tools/contentlint/Masks.h"
 #include "tools/contentlint/Media.h"
 #include "tools/contentlint/Report.h"
 #include "tools/contentlint/Schema.h"
@@ -351,6 +352,7 @@ struct Lint {
                 checkMovie(name, (folder / name).string(), bytes, name == "movies/intro.ogv", report);
         }
         stopMediaEngine();
+        checkMasks(folder, files, report);
     }
 
     // [SECTION] Cross-references

@@ -377,4 +377,23 @@ TEST_F(KVideoSoundTest, TheTimeWaitsForTheAudioThenFollowsItsPosition) {
     EXPECT_FALSE(silent.hasAudioStream());
 }
 
+TEST_F(KVideoSoundTest, AMovieWhoseSoundCannotPlayStillEnds) {
+    std::string path = file("talk.ogv", makeMovie(true));
+    KSound::shutdownModule();
+    KSound::setBackendFactory([]() -> dsnd::Backend * { return new dsnd::ManualBackend(false); });
+    KSound sound;
+    KVideo video;
+    ASSERT_TRUE(video.openVideo(path.c_str(), false, nullptr, &sound, false, false));
+    ASSERT_TRUE(video.hasAudioStream());
+    // The movie runs on the program clock and ends after its 2 seconds.
+    int32_t start = fakeNow;
+    for (int32_t ms = 0; ms <= 3000 && !video.isEnded(); ms += 50)
+        showAt(video, start, ms);
+    EXPECT_TRUE(video.isEnded());
+    EXPECT_EQ(video.getFrameNumber(), kFrames - 1);
+    video.closeVideo();
+    KSound::shutdownModule();
+    KSound::setBackendFactory(manualBackend);
+}
+
 } // namespace
