@@ -1,26 +1,136 @@
-// GuiButton: the game's button widget. For now it holds only what the
-// game's rules switch: its active flag and the list of every live button,
-// so that the end of the day can make them all inactive at once. The GUI
-// toolkit builds the widget (pictures, states, clicks, sounds).
+// GuiButton: the game's button. Its look is made of named child elements
+// described in XML (built through the class-wide element factory), with an
+// optional shadow behind them and an optional overlay shown while the button
+// is disabled. It plays a click and a rollover sound, raises copies of its
+// click, rollover and rollout events, stands 2 pixels off while pressed, and
+// keeps named position presets. Every live button is in one list, so that
+// all of them can be made active or inactive at once; an inactive button
+// changes state but plays, raises and moves nothing.
+//
+// For now the button stands on the plain element: the engine button, the
+// frame-animated sprite and the text label it also drives are not there yet,
+// so the sprite animations, the label forwarders and the sprite and label
+// makers wait for them.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <string>
+
 #include "engine/ui/KUIElement.h"
+#include "game/gui/GuiGenericFactory.h"
+
+class EEvent;
+class KSound;
+class XMLData;
 
 class GuiButton : public KUIElement {
 public:
-    // Enters the button in the list of buttons, active.
-    GuiButton();
-    // Leaves the list.
+    // Builds one child element from an XML node under the parent; the game's
+    // widget factory and the generic one have this form.
+    using ElementFactory = KUIElement *(*)(XMLData *node, KUIElement *parent,
+                                           GuiGenericFactory::OrderTable *orderTable);
+
+    struct PositionPreset {
+        float x = 0.0f;
+        float y = 0.0f;
+    };
+
+    // Reads the node when one is given, then takes the default click and
+    // rollover sounds and joins the list of buttons.
+    explicit GuiButton(KUIElement *parentElement = nullptr, XMLData *node = nullptr);
     ~GuiButton() override;
     GuiButton(const GuiButton &) = delete;
     GuiButton &operator=(const GuiButton &) = delete;
 
+    // The flags at their defaults, no shadow, overlay, sounds, events or
+    // presets, and the button's message callback installed.
+    void Init();
+    // Replaces everything the button held by what the node describes.
+    void InitWithXML(XMLData *node);
+    // Deletes shadow, overlay and the filed children, returns both sounds,
+    // deletes the event templates and drops the button's listeners.
+    void Clear();
+
+    // [SECTION] Children
+    // Files the element under the name (an earlier entry of that name stays a
+    // child but leaves the map) and grows the button to contain its size.
+    void AddElement(const std::string &name, KUIElement *element);
+    KUIElement *GetElement(const std::string &name) const;
+    bool HasElement(const std::string &name) const;
+    KUIElement *GetOverlay() const { return overlay; }
+    KUIElement *GetShadow() const { return shadow; }
+
+    // [SECTION] Settings
     void SetActive(bool isActive) { active = isActive; }
     bool IsActive() const { return active; }
-
-    // Sets the active flag of every live button.
+    void SetAnimateSprites(bool on) { animateSprites = on; }
+    void SetPressOffset(bool on) { pressOffset = on; }
+    void SetStopSpritesWhenInactive(bool on) { stopSpritesWhenInactive = on; }
+    // Calls SetActive on every live button.
     static void SetAllActive(bool isActive);
+    // The factory InitWithXML builds child elements with; when none is set
+    // at the first InitWithXML, the generic factory is installed.
+    static void SetElementFactory(ElementFactory factory);
+    static ElementFactory GetElementFactory();
+
+    // [SECTION] Events and sounds
+    // The button owns the template; a copy is raised each time. Null means
+    // raise nothing. The previous template of the kind is deleted.
+    void SetClickEvent(EEvent *event);
+    void SetRolloverEvent(EEvent *event);
+    void SetRolloutEvent(EEvent *event);
+    // The previous sample of the kind is returned to the sound layer; an
+    // empty name leaves the button without that sound.
+    void SetClickSound(const std::string &fileName);
+    void SetRolloverSound(const std::string &fileName);
+    KSound *GetClickSound() const { return clickSound; }
+    KSound *GetRolloverSound() const { return rolloverSound; }
+    // Raises a copy of the rollout event, if any.
+    void OnRollOut();
+
+    // [SECTION] Position presets
+    void SetPositionPreset(const std::string &name, int32_t presetX, int32_t presetY);
+    // (0, 0) for a name that was never stored.
+    PositionPreset GetPositionPreset(const std::string &name) const;
+    // An unknown name moves nothing.
+    void SetPositionToPreset(const std::string &name);
+    void AnimatePositionToPreset(const std::string &name, double delay, double duration, int32_t easing);
+
+    // [SECTION] Element hooks
+    // The overlay in state 0, the 2-pixel press offset in state 3 and back in
+    // 1, 2 and 4; then the element's own state change, which sends the state
+    // messages. Inactive: the state change alone.
+    void setState(int32_t newState) override;
+    // Raises "EVENT_ANIMATION_DONE" with the button.
+    void onDoneAnimating() override;
+    // The message callback of every button: clicks and the pointer coming
+    // over or leaving the button itself; messages of children are ignored.
+    static void HandleMessage(KUIMessage *message);
+
+protected:
+    // Subclasses that must never move when pressed clear it.
+    bool pressMovement = true;
 
 private:
+    void SetSound(KSound *&slot, const std::string &fileName);
+    void SetEvent(EEvent *&slot, EEvent *event);
+    void RaiseCopy(const EEvent *event);
+
+    bool pressedOffsetApplied = false;
     bool active = true;
+    bool animateSprites = true;
+    bool pressOffset = true;
+    bool stopSpritesWhenInactive = true;
+    std::map<std::string, KUIElement *> elements;
+    KUIElement *overlay = nullptr;
+    KUIElement *shadow = nullptr;
+    float shadowOffsetX = 0.0f;
+    float shadowOffsetY = 0.0f;
+    std::map<std::string, PositionPreset> presets;
+    KSound *clickSound = nullptr;
+    KSound *rolloverSound = nullptr;
+    EEvent *clickEvent = nullptr;
+    EEvent *rolloverEvent = nullptr;
+    EEvent *rolloutEvent = nullptr;
 };

@@ -23,7 +23,8 @@ TEST(RGB, TextForms) {
         {"#0x123456", RGB()},
         {"#12 34", RGB(0, 0, 0x12)},
     };
-    for (const auto &c : cases) EXPECT_EQ(RGB::FromHexString(c.text), c.colour) << c.text;
+    for (const auto &c : cases)
+        EXPECT_EQ(RGB::FromHexString(c.text), c.colour) << c.text;
     EXPECT_EQ(RGB::ToHexString(RGB(255, 128, 0)), "#ff8000");
     EXPECT_EQ(RGB4::ToHexString(RGB4(), 3), "#000000");
     EXPECT_EQ(RGB4(RGB(1, 2, 3), RGB(), RGB(), RGB()), RGB4(RGB(1, 2, 3), RGB(), RGB(), RGB()));
