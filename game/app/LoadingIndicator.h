@@ -5,6 +5,9 @@
 
 namespace LoadingIndicator {
 
+// Advances the loading sprite one frame and draws the screen at once, when
+// the indicator is enabled and enough time has passed.
+void Step();
 // True while the loading indicator is shown; buttons stay silent then.
 bool IsShown();
 

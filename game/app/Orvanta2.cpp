@@ -1,10 +1,13 @@
 #include "game/app/Orvanta2.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/core/KResource.h"
 #include "engine/platform/KInputDevice.h"
+#include "engine/platform/KSound.h"
 #include "engine/platform/KWindowD3D9.h"
 #include "engine/platform/os/KWindowSystem.h"
 #include "game/app/HighScoreTable.h"
@@ -15,6 +18,7 @@
 #include "game/framework/Profile.h"
 #include "game/framework/ProfileManager.h"
 #include "game/framework/XMLData.h"
+#include "game/gui/Draw.h"
 
 bool g_widescreen = true;
 
@@ -25,6 +29,7 @@ int32_t Orvanta2::fullscreenHeight = 0;
 ScreenPlacement Orvanta2::placement;
 std::vector<KDisplayMode> *Orvanta2::displayModes = nullptr;
 bool Orvanta2::firstRun = false;
+KImage Orvanta2::livePreview;
 
 namespace {
 
@@ -83,6 +88,33 @@ const char *StringOr(const char *key) {
 }
 
 } // namespace
+
+int Orvanta2::Entry(Orvanta2 *game) {
+    if (!game) return 0;
+
+    // Without the archive every data name is read as a loose file.
+    std::string archive = KMiscTools::resolveDataPath("resources.pak");
+    if (FILE *file = std::fopen(archive.c_str(), "rb")) {
+        std::fclose(file);
+        KResource::registerArchive(archive.c_str());
+    }
+
+    // Read from the program folder (or the archive), wherever the player
+    // started the game from.
+    std::string table = KMiscTools::resolveDataPath("init.dat");
+    game->loadStringTable(table.c_str());
+
+    // The first KSound starts the sound output; without a device the game
+    // runs silent after telling the player.
+    delete new KSound();
+    if (!KSound::directSound)
+        KMiscTools::messageBox(StringOr("NO_SOUND_DEVICE_TITLE"), StringOr("NO_SOUND_DEVICE_TEXT"));
+
+    if (!KMiscTools::activateRunningInstance(game->getName())) game->main();
+
+    delete game;
+    return 0;
+}
 
 Orvanta2::~Orvanta2() {
     delete displayModes;
@@ -143,8 +175,8 @@ KWindowD3D9 *Orvanta2::startUp() {
     ChooseFullscreenMode(created, lw, kLogicalHeight);
 
     bool opened = created->openGameWindow(fullscreenFlag ? fullscreenWidth : lw,
-                                          fullscreenFlag ? fullscreenHeight : kLogicalHeight, 32, !fullscreenFlag,
-                                          getTitle(), 0);
+                                          fullscreenFlag ? fullscreenHeight : kLogicalHeight, 32,
+                                          !fullscreenFlag, getTitle(), 0);
     if (!opened) {
         KMiscTools::messageBox(StringOr("NO_GRAPHICS_DEVICE_TITLE"), StringOr("NO_GRAPHICS_DEVICE_TEXT"));
         gameWindow = nullptr;
@@ -155,6 +187,9 @@ KWindowD3D9 *Orvanta2::startUp() {
     created->setEventCallback(View::HandleWindowEvent);
     created->setMaxFrameRate(30);
     SetCustomCursor(Settings::current->customCursor);
+    livePreview.setPixels(nullptr, 0, 0, false, false);
+    Draw::LoadImageData(&livePreview, "images/livepreview.png");
+    created->setLivePreviewImage(&livePreview);
     return created;
 }
 
@@ -242,7 +277,8 @@ bool Orvanta2::CanRunWindowed() {
 void Orvanta2::SetFullscreen(bool wanted) {
     if (!gameWindow) return;
     if (!wanted && !CanRunWindowed()) return;
-    if (Settings *record = Settings::building ? Settings::building : Settings::current) record->fullscreen = wanted;
+    if (Settings *record = Settings::building ? Settings::building : Settings::current)
+        record->fullscreen = wanted;
     if (fullscreenFlag == wanted) return;
     fullscreenFlag = wanted;
     if (wanted)
@@ -285,6 +321,7 @@ void Orvanta2::ResetState() {
     delete displayModes;
     displayModes = nullptr;
     firstRun = false;
+    livePreview.setPixels(nullptr, 0, 0, false, false);
     delete Settings::current;
     Settings::current = nullptr;
     g_widescreen = true;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/KImage.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "game/app/KGameWithRenderNow.h"
 
@@ -34,6 +35,12 @@ public:
     static constexpr int32_t kSaveVersion = 43;
 
     Orvanta2() = default;
+
+    // The program entry with its application object, which it deletes:
+    // archive, strings table, sound probe, single instance, then the main
+    // sequence. Always 0.
+    static int Entry(Orvanta2 *game);
+
     ~Orvanta2() override;
     Orvanta2(const Orvanta2 &) = delete;
     Orvanta2 &operator=(const Orvanta2 &) = delete;
@@ -86,6 +93,8 @@ public:
     static ScreenPlacement placement;
     static std::vector<KDisplayMode> *displayModes;
     static bool firstRun;
+    // The picture kept for the window's preview.
+    static KImage livePreview;
 
 private:
     std::string title;

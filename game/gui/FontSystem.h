@@ -1,12 +1,15 @@
-// FontSystem: the table of localised strings, filled from the "strings"
-// element of the merged XML data. A text's "\n" pairs become line breaks and
-// its "{0}", "{1}", ... placeholders take the caller's values. For now it
-// holds the strings only; the GUI toolkit adds the fonts.
+// FontSystem: the font instances and the table of localised strings. One
+// KTrueText per font file and pixel size, made on first use and shared by
+// every text that asks for the pair. The strings come from the "strings"
+// element of the merged XML data; a text's "\n" pairs become line breaks and
+// its "{0}", "{1}", ... placeholders take the caller's values.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+class KTrueText;
 class XMLData;
 
 namespace FontSystem {
@@ -22,5 +25,16 @@ XMLData *GetStringNode(const std::string &id);
 std::string GetString(const std::string &id);
 // The same with placeholder i filled by values[i].
 std::string GetString(const std::string &id, const std::vector<std::string> &values);
+
+// The shared face of the data file at the pixel size. A file that cannot
+// be opened (or a name outside the data folder) still gives an instance,
+// which draws nothing.
+KTrueText *GetFontWithSize(const std::string &fileName, int32_t size);
+// Deletes every font instance; the next request makes a new one.
+void Release();
+
+// Moves sizes that the fonts draw badly to a near one: 28-32 to 27, 40-41
+// to 39, 48 to 47; others stay.
+void DEBUG_correctFontSize(int32_t &size);
 
 } // namespace FontSystem

@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char *kClickSound = "sounds/sfx/old/mouseClick.ogg";
 constexpr const char *kRolloverSound = "sounds/sfx/old/mouseRollover.ogg";
-constexpr uint32_t kClickMessage = KUIMessage::makeCode('k', 'b', 't', 1);
 
 std::vector<GuiButton *> &Buttons() {
     static std::vector<GuiButton *> buttons;
@@ -36,7 +35,7 @@ int32_t IntProperty(XMLData *node, const char *key) {
 
 } // namespace
 
-GuiButton::GuiButton(KUIElement *parentElement, XMLData *node) : KUIElement(parentElement) {
+GuiButton::GuiButton(KUIElement *parentElement, XMLData *node) : KUIButton(parentElement) {
     addClassTag("GuiButton");
     Init();
     if (node) InitWithXML(node);
@@ -282,9 +281,16 @@ void GuiButton::setState(int32_t newState) {
             }
         }
     }
-    // The element's own change, not the engine button's per-state pictures:
+    // The element's own change, past the engine button's per-state pictures:
     // a game button draws through its children.
     KUIElement::setState(newState);
+}
+
+void GuiButton::setText(const char *shownText) {
+    DebugPrint(3,
+               "GuiButton::setText(%s)  This method should no longer be used.  Use SetStringID() to ensure "
+               "easier localization\n",
+               shownText ? shownText : "");
 }
 
 void GuiButton::onDoneAnimating() {
@@ -296,7 +302,7 @@ void GuiButton::HandleMessage(KUIMessage *message) {
     auto *button = static_cast<GuiButton *>(message->element);
     if (!button->active) return;
     // The event goes last: a listener may delete the button.
-    if (message->code == kClickMessage) {
+    if (message->code == KUIButton::kMessageClick) {
         if (button->clickSound && !LoadingIndicator::IsShown()) button->clickSound->playSample();
         button->RaiseCopy(button->clickEvent);
     } else if (message->code == KUIMessage::kel(1)) {

@@ -1,30 +1,32 @@
-// GuiButton: the game's button. Its look is made of named child elements
-// described in XML (built through the class-wide element factory), with an
-// optional shadow behind them and an optional overlay shown while the button
-// is disabled. It plays a click and a rollover sound, raises copies of its
+// GuiButton: the game's button, an engine button whose look is made of named
+// child elements described in XML (built through the class-wide element
+// factory), with an optional shadow behind them and an optional overlay
+// shown while the button is disabled. It plays a click and a rollover sound, raises copies of its
 // click, rollover and rollout events, stands 2 pixels off while pressed, and
 // keeps named position presets. Every live button is in one list, so that
 // all of them can be made active or inactive at once; an inactive button
 // changes state but plays, raises and moves nothing.
 //
-// For now the button stands on the plain element: the engine button, the
-// frame-animated sprite and the text label it also drives are not there yet,
-// so the sprite animations, the label forwarders and the sprite and label
-// makers wait for them.
+// The engine button's per-state pictures are not used: the game button
+// draws through its children.
+//
+// For now the frame-animated sprite and the localised text label are not
+// there: the sprite animations of the states, the label forwarders and the
+// sprite, shadow, overlay and label makers wait for them.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
 
-#include "engine/ui/KUIElement.h"
+#include "engine/ui/KUIButton.h"
 #include "game/gui/GuiGenericFactory.h"
 
 class EEvent;
 class KSound;
 class XMLData;
 
-class GuiButton : public KUIElement {
+class GuiButton : public KUIButton {
 public:
     // Builds one child element from an XML node under the parent; the game's
     // widget factory and the generic one have this form.
@@ -102,6 +104,8 @@ public:
     // 1, 2 and 4; then the element's own state change, which sends the state
     // messages. Inactive: the state change alone.
     void setState(int32_t newState) override;
+    // Buttons show texts only through their labels: this only notes the call.
+    void setText(const char *shownText);
     // Raises "EVENT_ANIMATION_DONE" with the button.
     void onDoneAnimating() override;
     // The message callback of every button: clicks and the pointer coming

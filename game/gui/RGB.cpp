@@ -1,9 +1,21 @@
 #include "game/gui/RGB.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 #include "game/framework/XMLData.h"
+
+RGB RGB::Brighten(int32_t percent) const {
+    const int32_t largest = std::max(r, std::max(g, b));
+    const int32_t target = std::min(largest * 100 / 255 + percent, 100);
+    if (largest < 1) {
+        const int32_t grey = target * 255 / 100;
+        return RGB(grey, grey, grey);
+    }
+    auto lift = [&](int32_t c) { return c * 255 / largest * target / 100; };
+    return RGB(lift(r), lift(g), lift(b));
+}
 
 std::string RGB::ToHexString(RGB colour) {
     char text[40];
@@ -29,7 +41,9 @@ RGB RGB::FromHexString(const std::string &text) {
                static_cast<int32_t>(value & 0xFF));
 }
 
-std::string RGB4::ToHexString(RGB4 colours, int index) { return RGB::ToHexString(colours.rgb[index]); }
+std::string RGB4::ToHexString(RGB4 colours, int index) {
+    return RGB::ToHexString(colours.rgb[index]);
+}
 
 RGB RGB::ReadFromXML(XMLData *node) {
     return node ? FromHexString(node->GetProperty("rgb0")) : RGB();

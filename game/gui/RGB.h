@@ -18,6 +18,11 @@ struct RGB {
 
     bool operator==(const RGB &other) const = default;
 
+    // A lighter copy: the brightness of the largest component (0..100) is
+    // raised by the percent, at most to 100, keeping the hue; black becomes
+    // a grey of the percent. Whole-number arithmetic throughout.
+    RGB Brighten(int32_t percent) const;
+
     // "#%02x%02x%02x" of red, green, blue.
     static std::string ToHexString(RGB colour);
     // A colour's text: "#" and up to eight hexadecimal digits, bits 16..23

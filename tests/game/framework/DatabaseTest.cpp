@@ -9,6 +9,7 @@
 #include "game/framework/XMLData.h"
 #include "game/gui/Draw.h"
 #include "tests/game/framework/DatabaseFixture.h"
+#include "tests/game/gui/ImageFiles.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -239,7 +240,10 @@ TEST_F(DatabaseTest, Palettes) {
 }
 
 TEST_F(DatabaseTest, SpritePreloadingTakesOneReferencePerFile) {
-    Draw::ReleaseAll();
+    guitest::CacheWindow window;
+    ASSERT_TRUE(window.opened);
+    for (const char *file : {"images/a.png", "images/b.png", "images/c.png"})
+        ASSERT_TRUE(guitest::WritePng(dir.file(file), 2, 2, KImage::packPixel(9, 8, 7, 255)));
     Database &db = load("");
     XMLData data;
     ASSERT_TRUE(data.LoadFromMemory(kAssets, std::strlen(kAssets), false, "assets.dat"));
@@ -251,6 +255,7 @@ TEST_F(DatabaseTest, SpritePreloadingTakesOneReferencePerFile) {
     for (const char *file : {"images/a.png", "images/b.png", "images/c.png"}) {
         Draw::ImageData *image = Draw::FindData(file);
         ASSERT_NE(image, nullptr) << file;
+        EXPECT_NE(image->graphic, nullptr) << file;
         EXPECT_EQ(image->refCount, 1) << file;
     }
     // Names that would leave the data are refused, never looked up.

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "engine/core/KMiscTools.h"
+#include "engine/platform/KTrueText.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/FontSystem.h"
+#include "tests/game/gui/ImageFiles.h"
 
 namespace {
 
@@ -39,6 +43,81 @@ TEST_F(FontSystemTest, UnknownIds) {
     FontSystem::Init(nullptr);
     EXPECT_EQ(FontSystem::GetStringNode("BREAK"), nullptr);
     EXPECT_EQ(FontSystem::GetString("BREAK"), "BREAK");
+}
+
+} // namespace
+
+namespace {
+
+TEST(FontSizes, SizeCorrection) {
+    const int32_t cases[][2] = {{27, 27}, {28, 27}, {32, 27}, {33, 33}, {39, 39}, {40, 39},
+                                {41, 39}, {42, 42}, {47, 47}, {48, 47}, {49, 49}};
+    for (const auto &c : cases) {
+        int32_t size = c[0];
+        FontSystem::DEBUG_correctFontSize(size);
+        EXPECT_EQ(size, c[1]) << c[0];
+    }
+}
+
+} // namespace
+
+namespace {
+
+// DejaVu Sans as the data folder's "font_title.ttf", with a window for the
+// glyph pages.
+class FontCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedDataPath = KMiscTools::getDataPath();
+        KMiscTools::setDataPath(dir.path().c_str());
+        ASSERT_TRUE(window.opened);
+        std::error_code failed;
+        std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                   dir.file("font_title.ttf"), failed);
+        ASSERT_FALSE(failed) << failed.message();
+    }
+    void TearDown() override {
+        FontSystem::Release();
+        KMiscTools::setDataPath(savedDataPath.c_str());
+    }
+
+    testsupport::TempDir dir;
+    std::string savedDataPath;
+    guitest::CacheWindow window;
+};
+
+TEST_F(FontCacheTest, OneInstancePerFileAndSize) {
+    KTrueText *small = FontSystem::GetFontWithSize("font_title.ttf", 20);
+    ASSERT_NE(small, nullptr);
+    EXPECT_GT(small->getLineHeight(), 0);
+    EXPECT_EQ(FontSystem::GetFontWithSize("font_title.ttf", 20), small);
+    KTrueText *large = FontSystem::GetFontWithSize("font_title.ttf", 24);
+    ASSERT_NE(large, nullptr);
+    EXPECT_NE(large, small);
+    EXPECT_GT(large->getLineHeight(), small->getLineHeight());
+    EXPECT_EQ(FontSystem::GetFontWithSize("font_title.ttf", 20), small);
+
+    // The instance after a release is a fresh one (its colour is the
+    // default again).
+    small->color[0] = 0.5f;
+    FontSystem::Release();
+    KTrueText *again = FontSystem::GetFontWithSize("font_title.ttf", 20);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->color[0], 1.0f);
+    EXPECT_GT(again->getLineHeight(), 0);
+}
+
+TEST_F(FontCacheTest, AFileThatCannotBeOpenedStillGivesAnInstance) {
+    // The font beside the data folder, reachable only by "..".
+    std::filesystem::create_directories(dir.file("data"));
+    KMiscTools::setDataPath(dir.file("data").c_str());
+    for (const char *name : {"missing.ttf", "../font_title.ttf"}) {
+        KTrueText *font = FontSystem::GetFontWithSize(name, 20);
+        ASSERT_NE(font, nullptr) << name;
+        EXPECT_FALSE(font->fileOpen) << name;
+        EXPECT_EQ(font->getLineHeight(), 0) << name;
+        EXPECT_EQ(FontSystem::GetFontWithSize(name, 20), font) << name;
+    }
 }
 
 } // namespace

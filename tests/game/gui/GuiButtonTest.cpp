@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/KManagedSampleList.h"
+#include "engine/platform/KWindowEvent.h"
+#include "engine/ui/KUIButton.h"
 #include "engine/ui/KUIElement.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
@@ -17,7 +19,9 @@
 
 namespace {
 
-constexpr uint32_t kClick = KUIMessage::makeCode('k', 'b', 't', 1);
+constexpr uint32_t kClick = KUIButton::kMessageClick;
+// The engine button's own parts: face, icon and label.
+constexpr int32_t kEngineParts = 3;
 const std::string kClickSound = "sounds/sfx/old/mouseclick.ogg";
 const std::string kRolloverSound = "sounds/sfx/old/mouserollover.ogg";
 
@@ -97,6 +101,39 @@ TEST_F(GuiButtonTest, ClicksAndRolloversPlayTheirSoundsAndRaiseCopies) {
     button->SetClickEvent(nullptr);
     Send(button, kClick);
     EXPECT_TRUE(g_raised.empty());
+    delete button;
+}
+
+KWindowEvent PointerEvent(int32_t type, int32_t x, int32_t y) {
+    KWindowEvent event;
+    event.type = type;
+    event.x = x;
+    event.y = y;
+    event.button = 1;
+    return event;
+}
+
+TEST_F(GuiButtonTest, ThePointerRollsOverPressesClicksAndLeavesThroughTheInputPath) {
+    GuiButton *button = MakeButton();
+    button->setParent(KUIElement::s_root);
+    button->setPosition(100, 100);
+    button->setSize(80, 40);
+    KUIElement::updateAll();
+    auto send = [](int32_t type, int32_t x, int32_t y) {
+        KWindowEvent event = PointerEvent(type, x, y);
+        KUIElement::dispatchEvent(&event);
+    };
+
+    send(KWindowEvent::kMouseMove, 120, 120);
+    EXPECT_EQ(sound.played.take(), std::vector<std::string>{kRolloverSound});
+    send(KWindowEvent::kButtonDown, 120, 120);
+    EXPECT_EQ(button->getX(), 102.0f);
+    send(KWindowEvent::kButtonUp, 120, 120);
+    EXPECT_EQ(sound.played.take(), std::vector<std::string>{kClickSound});
+    EXPECT_EQ(button->getX(), 100.0f);
+    EXPECT_EQ(button->getState(), 2);
+    send(KWindowEvent::kMouseMove, 500, 500);
+    EXPECT_EQ(g_raised, (std::vector<std::string>{"EVENT_OVER", "EVENT_CLICK", "EVENT_OUT"}));
     delete button;
 }
 
@@ -190,7 +227,7 @@ TEST_F(GuiButtonTest, XmlChildrenAreFiledByNameAndMadeNonInteractive) {
     KUIElement *face = button->GetElement("face");
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->getHeight(), 60.0f) << "the later of the two";
-    EXPECT_EQ(button->children.count, 2);
+    EXPECT_EQ(button->children.count, kEngineParts + 2);
     EXPECT_FALSE(face->interactive);
     EXPECT_FALSE(button->HasElement("nothing"));
     EXPECT_EQ(button->getWidth(), 80.0f);
@@ -225,7 +262,7 @@ TEST_F(GuiButtonTest, ReadingXmlAgainDropsWhatTheButtonHeld) {
     EXPECT_EQ(SoundSystem::GetSampleList()->count, 2);
     button->InitWithXML(Node("<button/>"));
     EXPECT_FALSE(button->HasElement("face"));
-    EXPECT_EQ(button->children.count, 0);
+    EXPECT_EQ(button->children.count, kEngineParts);
     EXPECT_EQ(button->GetClickSound(), nullptr);
     EXPECT_EQ(SoundSystem::GetSampleList()->count, 0);
     Send(button, kClick);
@@ -254,7 +291,7 @@ TEST_F(GuiButtonTest, AButtonDeletedInsideItsOwnClickListenerEndsCleanly) {
         delete doomed;
         doomed = nullptr;
     });
-    Send(doomed, kClick);
+    doomed->click();
     EXPECT_EQ(doomed, nullptr);
     EXPECT_EQ(g_raised, std::vector<std::string>{"EVENT_CLICK"});
     // The survivors of the list still switch.

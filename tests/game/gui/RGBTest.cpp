@@ -61,3 +61,23 @@ TEST(RGB, XMLForms) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RGB, Brighten) {
+    struct Case {
+        RGB in;
+        int32_t percent;
+        RGB out;
+    };
+    const Case cases[] = {
+        {{200, 100, 0}, 15, {237, 118, 0}},     {{0, 0, 0}, 15, {38, 38, 38}},
+        {{255, 0, 0}, 15, {255, 0, 0}},         {{100, 50, 0}, 30, {175, 87, 0}},
+        {{255, 255, 255}, 30, {255, 255, 255}}, {{200, 100, 50}, 30, {255, 127, 63}},
+        {{0, 0, 0}, 30, {76, 76, 76}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.in.Brighten(c.percent), c.out) << RGB::ToHexString(c.in) << " by " << c.percent;
+}
+
+} // namespace
