@@ -1,6 +1,6 @@
 // LoadingIndicator: the animated sprite that keeps the screen alive during
-// long loads. For now only what its callers ask exists, and it shows nothing
-// until the frame loop builds the indicator.
+// long loads. For now only what its callers ask exists, and it shows and
+// does nothing until the frame loop builds the indicator.
 #pragma once
 
 namespace LoadingIndicator {

@@ -11,6 +11,7 @@
 #include "game/framework/EventHandler.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
+#include "game/gui/GuiSprite.h"
 #include "game/gui/SoundSystem.h"
 
 namespace {
@@ -166,7 +167,18 @@ bool GuiButton::HasElement(const std::string &childName) const {
     return elements.count(childName) != 0;
 }
 
+template <class Action> void GuiButton::ForEachSprite(Action action) {
+    for (auto &entry : elements)
+        if (entry.second && entry.second->hasClassTag("GuiSprite"))
+            action(static_cast<GuiSprite *>(entry.second));
+}
+
 // [SECTION] Settings
+
+void GuiButton::SetActive(bool isActive) {
+    active = isActive;
+    if (!isActive && stopSpritesWhenInactive) ForEachSprite([](GuiSprite *sprite) { sprite->Stop(); });
+}
 
 void GuiButton::SetAllActive(bool isActive) {
     for (GuiButton *button : Buttons())
@@ -218,6 +230,9 @@ void GuiButton::RaiseCopy(const EEvent *event) {
 }
 
 void GuiButton::OnRollOut() {
+    ForEachSprite([](GuiSprite *sprite) {
+        if (sprite->GetRollover()) sprite->Play();
+    });
     RaiseCopy(rolloutEvent);
 }
 
@@ -263,6 +278,7 @@ void GuiButton::setState(int32_t newState) {
     if (active) {
         if (newState == 0) {
             if (overlay) overlay->setVisible(true, false);
+            ForEachSprite([](GuiSprite *sprite) { sprite->Rewind(); });
         } else {
             if (state == 0 && overlay) overlay->setVisible(false, false);
             if (newState == 3) {
@@ -278,6 +294,14 @@ void GuiButton::setState(int32_t newState) {
                     if (shadow) shadow->setPosition(shadowOffsetX, shadowOffsetY);
                     pressedOffsetApplied = false;
                 }
+                if (animateSprites && newState == 2)
+                    ForEachSprite([](GuiSprite *sprite) {
+                        if (sprite->GetRollover()) sprite->Play();
+                    });
+                else if (animateSprites && newState == 1)
+                    ForEachSprite([](GuiSprite *sprite) {
+                        if (sprite->GetRollover()) sprite->PlayBackwards();
+                    });
             }
         }
     }

@@ -10,9 +10,8 @@
 // The engine button's per-state pictures are not used: the game button
 // draws through its children.
 //
-// For now the frame-animated sprite and the localised text label are not
-// there: the sprite animations of the states, the label forwarders and the
-// sprite, shadow, overlay and label makers wait for them.
+// Still to come: the label forwarders, the sprite, shadow, overlay and label
+// makers, and the meters' pointer hooks.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +29,7 @@ class GuiButton : public KUIButton {
 public:
     // Builds one child element from an XML node under the parent; the game's
     // widget factory and the generic one have this form.
-    using ElementFactory = KUIElement *(*)(XMLData *node, KUIElement *parent,
-                                           GuiGenericFactory::OrderTable *orderTable);
+    using ElementFactory = GuiElementFactory;
 
     struct PositionPreset {
         float x = 0.0f;
@@ -64,7 +62,8 @@ public:
     KUIElement *GetShadow() const { return shadow; }
 
     // [SECTION] Settings
-    void SetActive(bool isActive) { active = isActive; }
+    // Setting false also stops the child sprites when that is asked for.
+    void SetActive(bool isActive);
     bool IsActive() const { return active; }
     void SetAnimateSprites(bool on) { animateSprites = on; }
     void SetPressOffset(bool on) { pressOffset = on; }
@@ -88,7 +87,8 @@ public:
     void SetRolloverSound(const std::string &fileName);
     KSound *GetClickSound() const { return clickSound; }
     KSound *GetRolloverSound() const { return rolloverSound; }
-    // Raises a copy of the rollout event, if any.
+    // Plays the rollover sprites forwards, then raises a copy of the rollout
+    // event, if any.
     void OnRollOut();
 
     // [SECTION] Position presets
@@ -120,6 +120,8 @@ private:
     void SetSound(KSound *&slot, const std::string &fileName);
     void SetEvent(EEvent *&slot, EEvent *event);
     void RaiseCopy(const EEvent *event);
+    // The action on every filed child that is a sprite, in name order.
+    template <class Action> void ForEachSprite(Action action);
 
     bool pressedOffsetApplied = false;
     bool active = true;

@@ -6,6 +6,8 @@
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiButton.h"
+#include "game/gui/GuiSprite.h"
+#include "game/gui/GuiText.h"
 
 namespace {
 
@@ -26,8 +28,12 @@ KUIElement *GuiGenericFactory::Create(XMLData *node, KUIElement *parent, OrderTa
                          static_cast<float>(IntProperty(node, "height", 1)));
         element->setPosition(static_cast<float>(IntProperty(node, "offsetX", 0)),
                              static_cast<float>(IntProperty(node, "offsetY", 0)));
+    } else if (tag == "sprite") {
+        element = new GuiSprite(parent, node);
     } else if (tag == "button") {
         element = new GuiButton(parent, node);
+    } else if (tag == "text") {
+        element = new GuiText(parent, node);
     }
     // "spritecolor", "counter" and "meter" build nothing until their widgets
     // exist; like any other tag they give null.
@@ -43,4 +49,9 @@ void GuiGenericFactory::ApplyOrder(OrderTable *orderTable) {
     for (auto &entry : *orderTable)
         for (KUIElement *element : entry.second)
             element->moveToIndex(index++);
+}
+
+void GuiGenericFactory::RegisterWithFactory() {
+    GuiFactory::s_genericCreate = Create;
+    GuiFactory::s_applyOrder = ApplyOrder;
 }

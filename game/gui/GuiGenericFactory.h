@@ -4,18 +4,14 @@
 // uses for its child nodes until the game installs its own.
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <vector>
+#include "game/gui/GuiFactory.h"
 
 class KUIElement;
 class XMLData;
 
 class GuiGenericFactory {
 public:
-    // Elements by their "order" value (ascending), each list in build order.
-    // The caller owns the table; the elements belong to the UI tree.
-    using OrderTable = std::map<int32_t, std::vector<KUIElement *>>;
+    using OrderTable = GuiOrderTable;
 
     virtual ~GuiGenericFactory() = default;
 
@@ -26,4 +22,7 @@ public:
     // Gives the listed elements the first child positions of their parent:
     // ascending order value, equal values in build order.
     static void ApplyOrder(OrderTable *orderTable);
+    // Makes the game's widget factory hand unknown tags to Create and
+    // re-stack containers with ApplyOrder. Called at start-up.
+    static void RegisterWithFactory();
 };

@@ -13,6 +13,7 @@
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiGenericFactory.h"
+#include "game/gui/GuiSprite.h"
 #include "game/gui/SoundSystem.h"
 #include "tests/support/SoundTestEnvironment.h"
 #include "tests/support/UITestSupport.h"
@@ -193,6 +194,27 @@ TEST_F(GuiButtonTest, PressingMovesTheButtonOnceAndReleasingMovesItBack) {
     button->SetPressOffset(false);
     button->setState(3);
     EXPECT_EQ(button->getX(), 100.0f);
+    delete button;
+}
+
+TEST_F(GuiButtonTest, RolloverSpritesPlayForwardsOverAndBackwardsOutAndStopWhenInactive) {
+    GuiButton *button = MakeButton();
+    auto *glow = new GuiSprite(button, 2, false);
+    auto *still = new GuiSprite(button, Node("<sprite norollover=\"true\"/>"));
+    button->AddElement("glow", glow);
+    button->AddElement("still", still);
+    button->setState(2);
+    EXPECT_TRUE(glow->IsPlaying());
+    EXPECT_TRUE(still->IsStopped());
+    button->setState(1);
+    EXPECT_TRUE(glow->IsPlayingBackwards());
+    button->SetAnimateSprites(false);
+    button->setState(2);
+    EXPECT_TRUE(glow->IsPlayingBackwards());
+    button->OnRollOut();
+    EXPECT_TRUE(glow->IsPlaying());
+    button->SetActive(false);
+    EXPECT_TRUE(glow->IsStopped());
     delete button;
 }
 

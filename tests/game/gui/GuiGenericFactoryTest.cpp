@@ -8,6 +8,7 @@
 #include "game/framework/EventHandler.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiButton.h"
+#include "game/gui/GuiFactory.h"
 #include "game/gui/GuiGenericFactory.h"
 #include "game/gui/SoundSystem.h"
 #include "tests/support/SoundTestEnvironment.h"
@@ -86,6 +87,25 @@ TEST_F(GuiGenericFactoryTest, TagsAreExactAndUnknownOnesBuildNothing) {
     EXPECT_TRUE(table.empty());
     EXPECT_TRUE(Children().empty());
     EXPECT_EQ(GuiGenericFactory::Create(nullptr, parent, &table), nullptr);
+}
+
+TEST_F(GuiGenericFactoryTest, SpriteAndTextNodesBuildTheirWidgets) {
+    KUIElement *sprite = Build("<sprite name=\"pic\"/>");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->hasClassTag("GuiSprite"));
+    EXPECT_EQ(sprite->getParent(), parent);
+    KUIElement *text = Build("<text name=\"label\"/>");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->hasClassTag("GuiText"));
+}
+
+TEST_F(GuiGenericFactoryTest, TheGameFactoryHandsUnknownTagsOverOnceRegistered) {
+    GuiGenericFactory::RegisterWithFactory();
+    KUIElement *element = GuiFactory::Create(Node("<element width=\"9\"/>"), parent, nullptr);
+    GuiFactory::s_genericCreate = nullptr;
+    GuiFactory::s_applyOrder = nullptr;
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->getWidth(), 9.0f);
 }
 
 TEST_F(GuiGenericFactoryTest, AButtonNodeBuildsAButtonUnderTheParent) {
