@@ -12,6 +12,7 @@
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiSprite.h"
+#include "game/gui/GuiText.h"
 #include "game/gui/SoundSystem.h"
 
 namespace {
@@ -171,6 +172,98 @@ template <class Action> void GuiButton::ForEachSprite(Action action) {
     for (auto &entry : elements)
         if (entry.second && entry.second->hasClassTag("GuiSprite"))
             action(static_cast<GuiSprite *>(entry.second));
+}
+
+void GuiButton::AddSprite(const std::string &fileOrPrefix, int32_t first, int32_t last,
+                          const std::string &suffix) {
+    auto *sprite = new GuiSprite(this, 2, false);
+    if (first >= 0 && last >= 0)
+        sprite->AddFramesByPattern(fileOrPrefix.c_str(), first, last, suffix.c_str(), 1, false, 0);
+    else
+        sprite->AddFrame(fileOrPrefix.c_str(), 1, false, 0);
+    AddElement(fileOrPrefix, sprite);
+}
+
+void GuiButton::AddText(const std::string &childName, float textWidth, float textHeight, float textX,
+                        float textY, const std::string &stringID, int32_t alignment,
+                        int32_t verticalAlignment) {
+    auto *label = new GuiText(this);
+    label->setSize(textWidth, textHeight);
+    label->setPosition(textX, textY);
+    label->SetStringID(stringID);
+    label->setAlignment(alignment);
+    label->setVerticalAlignment(verticalAlignment);
+    AddElement(childName, label);
+}
+
+void GuiButton::SetShadow(const std::string &fileName, float shadowX, float shadowY) {
+    delete shadow;
+    auto *sprite = new GuiSprite(this, 0, false);
+    sprite->AddFrame(fileName.c_str(), 1, false, 0);
+    sprite->setPosition(shadowX, shadowY);
+    sprite->sendToBack();
+    shadow = sprite;
+    shadowOffsetX = shadowX;
+    shadowOffsetY = shadowY;
+}
+
+void GuiButton::SetDisabledOverlay(const std::string &fileName) {
+    delete overlay;
+    auto *sprite = new GuiSprite(this, 0, false);
+    sprite->AddFrame(fileName.c_str(), 1, false, 0);
+    overlay = sprite;
+    if (state != 0) overlay->setVisible(false, false);
+}
+
+// [SECTION] Child label texts
+
+GuiText *GuiButton::Label(const std::string &childName, const char *operation) const {
+    KUIElement *child = GetElement(childName);
+    if (child && child->hasClassTag("GuiText")) return static_cast<GuiText *>(child);
+    DebugPrint(4, "GuiButton::%s()  GuiText '%s' does not exist\n", operation, childName.c_str());
+    return nullptr;
+}
+
+void GuiButton::SetStringID(const std::string &childName, const std::string &id) {
+    if (GuiText *label = Label(childName, "SetStringID")) label->SetStringID(id);
+}
+
+void GuiButton::SetStringID(const std::string &childName, const std::string &id,
+                            const std::vector<std::string> &values) {
+    if (GuiText *label = Label(childName, "SetStringID")) label->SetStringID(id, values);
+}
+
+void GuiButton::SetStringID(const std::string &childName, const std::string &id, int32_t value0,
+                            int32_t value1, int32_t value2) {
+    if (GuiText *label = Label(childName, "SetStringID")) label->SetStringID(id, value0, value1, value2);
+}
+
+void GuiButton::SetStringID(const std::string &childName, const std::string &id, float value0, float value1,
+                            float value2) {
+    if (GuiText *label = Label(childName, "SetStringID")) label->SetStringID(id, value0, value1, value2);
+}
+
+void GuiButton::SetStringID(const std::string &childName, const std::string &id, const std::string &value0,
+                            const std::string &value1, const std::string &value2) {
+    if (GuiText *label = Label(childName, "SetStringID")) label->SetStringID(id, value0, value1, value2);
+}
+
+void GuiButton::SetStringValues(const std::string &childName, const std::vector<std::string> &values) {
+    if (GuiText *label = Label(childName, "SetStringValues")) label->SetStringValues(values);
+}
+
+void GuiButton::SetStringValues(const std::string &childName, int32_t value0, int32_t value1,
+                                int32_t value2) {
+    if (GuiText *label = Label(childName, "SetStringValues")) label->SetStringValues(value0, value1, value2);
+}
+
+void GuiButton::SetStringValues(const std::string &childName, float value0, float value1, float value2) {
+    if (GuiText *label = Label(childName, "SetStringValues")) label->SetStringValues(value0, value1, value2);
+}
+
+void GuiButton::SetStringValues(const std::string &childName, const std::string &value0,
+                                const std::string &value1, const std::string &value2) {
+    if (GuiText *label = Label(childName, "SetStringValues")) label->SetStringValues(value0, value1, value2);
 }
 
 // [SECTION] Settings

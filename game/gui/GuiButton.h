@@ -10,18 +10,19 @@
 // The engine button's per-state pictures are not used: the game button
 // draws through its children.
 //
-// Still to come: the label forwarders, the sprite, shadow, overlay and label
-// makers, and the meters' pointer hooks.
+// Still to come: the meters' pointer hooks.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/ui/KUIButton.h"
 #include "game/gui/GuiGenericFactory.h"
 
 class EEvent;
+class GuiText;
 class KSound;
 class XMLData;
 
@@ -58,8 +59,38 @@ public:
     void AddElement(const std::string &name, KUIElement *element);
     KUIElement *GetElement(const std::string &name) const;
     bool HasElement(const std::string &name) const;
+    // A sprite of the numbered files prefix + first..last + suffix when first
+    // and last are both 0 or more, else of the one file; filed under the
+    // file or prefix.
+    void AddSprite(const std::string &fileOrPrefix, int32_t first, int32_t last, const std::string &suffix);
+    // A label of the string id, sized, placed and aligned; filed under the
+    // name.
+    void AddText(const std::string &childName, float textWidth, float textHeight, float textX, float textY,
+                 const std::string &stringID, int32_t alignment, int32_t verticalAlignment);
+    // A sprite of the file behind everything else at (x, y).
+    void SetShadow(const std::string &fileName, float shadowX, float shadowY);
+    // A sprite of the file shown only while the button is disabled.
+    void SetDisabledOverlay(const std::string &fileName);
     KUIElement *GetOverlay() const { return overlay; }
     KUIElement *GetShadow() const { return shadow; }
+
+    // [SECTION] Child label texts
+    // Each forwards to the label filed under the name; a missing child or one
+    // that is not a label changes nothing.
+    void SetStringID(const std::string &childName, const std::string &id);
+    void SetStringID(const std::string &childName, const std::string &id,
+                     const std::vector<std::string> &values);
+    void SetStringID(const std::string &childName, const std::string &id, int32_t value0, int32_t value1,
+                     int32_t value2);
+    void SetStringID(const std::string &childName, const std::string &id, float value0, float value1,
+                     float value2);
+    void SetStringID(const std::string &childName, const std::string &id, const std::string &value0,
+                     const std::string &value1, const std::string &value2);
+    void SetStringValues(const std::string &childName, const std::vector<std::string> &values);
+    void SetStringValues(const std::string &childName, int32_t value0, int32_t value1, int32_t value2);
+    void SetStringValues(const std::string &childName, float value0, float value1, float value2);
+    void SetStringValues(const std::string &childName, const std::string &value0, const std::string &value1,
+                         const std::string &value2);
 
     // [SECTION] Settings
     // Setting false also stops the child sprites when that is asked for.
@@ -120,6 +151,9 @@ private:
     void SetSound(KSound *&slot, const std::string &fileName);
     void SetEvent(EEvent *&slot, EEvent *event);
     void RaiseCopy(const EEvent *event);
+    // The label filed under the name, or null after a note naming the
+    // operation.
+    GuiText *Label(const std::string &childName, const char *operation) const;
     // The action on every filed child that is a sprite, in name order.
     template <class Action> void ForEachSprite(Action action);
 

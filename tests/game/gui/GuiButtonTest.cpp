@@ -14,6 +14,7 @@
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiGenericFactory.h"
 #include "game/gui/GuiSprite.h"
+#include "game/gui/GuiText.h"
 #include "game/gui/SoundSystem.h"
 #include "tests/support/SoundTestEnvironment.h"
 #include "tests/support/UITestSupport.h"
@@ -215,6 +216,27 @@ TEST_F(GuiButtonTest, RolloverSpritesPlayForwardsOverAndBackwardsOutAndStopWhenI
     EXPECT_TRUE(glow->IsPlaying());
     button->SetActive(false);
     EXPECT_TRUE(glow->IsStopped());
+    delete button;
+}
+
+TEST_F(GuiButtonTest, LabelTextsGoToTheNamedLabelOnly) {
+    GuiButton *button = MakeButton();
+    button->AddText("title", 120, 30, 4, 5, "STR_A", 2, 2);
+    button->AddSprite("images/glow.png", -1, -1, "");
+    auto *title = dynamic_cast<GuiText *>(button->GetElement("title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetStringID(), "STR_A");
+    EXPECT_EQ(title->getX(), 4.0f);
+    EXPECT_EQ(button->getWidth(), 120.0f);
+    ASSERT_NE(button->GetElement("images/glow.png"), nullptr);
+    EXPECT_TRUE(button->GetElement("images/glow.png")->hasClassTag("GuiSprite"));
+
+    button->SetStringID("title", "STR_B", 1, 2, 3);
+    EXPECT_EQ(title->GetStringID(), "STR_B");
+    button->SetStringID("images/glow.png", "STR_C");
+    button->SetStringID("missing", "STR_C");
+    button->SetStringValues("missing", 1, 2, 3);
+    EXPECT_EQ(title->GetStringID(), "STR_B");
     delete button;
 }
 
