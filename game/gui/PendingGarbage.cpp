@@ -1,0 +1,42 @@
+#include "game/gui/PendingGarbage.h"
+
+#include "engine/ui/KUIElement.h"
+#include "game/framework/Debug.h"
+
+namespace {
+
+constexpr int kChannelGarbage = 0;
+
+std::map<KUIElement *, PendingGarbage::Entry> g_marked;
+
+} // namespace
+
+void PendingGarbage::Add(int32_t descriptor, KUIElement *element) {
+    if (!element) {
+        DebugPrint(kChannelGarbage,
+                   "*** WARNING: something tried to add NULL to PendingGarbage!  descriptorForDebugging=%i\n",
+                   descriptor);
+        return;
+    }
+    element->setParent(nullptr);
+    if (!g_marked.emplace(element, Entry{descriptor, element}).second)
+        DebugPrint(kChannelGarbage,
+                   "*** WARNING: something tried to delete '%s' already marked for deletion!\n",
+                   element->getName());
+}
+
+void PendingGarbage::Flush() {
+    while (!g_marked.empty()) {
+        // Out of the map before the delete, so a destructor that marks
+        // another element cannot disturb this walk.
+        Entry entry = g_marked.begin()->second;
+        g_marked.erase(g_marked.begin());
+        DebugPrint(kChannelGarbage, "Deleting an item with descriptor=%i", entry.descriptor);
+        DebugPrint(kChannelGarbage, " named '%s'\n", entry.element->getName());
+        delete entry.element;
+    }
+}
+
+const std::map<KUIElement *, PendingGarbage::Entry> &PendingGarbage::Marked() {
+    return g_marked;
+}
