@@ -56,6 +56,7 @@ TEST_F(ProfileTest, PlayerNameRule) {
         {std::string("Ann\0x", 5), false, false},
         {"Ann\tLee", false, false},
         {"Ann\n", false, false},
+        {"[Ann]", false, false}, // brackets would open mark-up in a label
         {"DEFAULT_PLAYER", false, true},
         {"default_player", false, false},
     };
