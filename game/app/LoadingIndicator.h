@@ -1,6 +1,6 @@
 // LoadingIndicator: the animated sprite that keeps the screen alive during
-// long loads. For now only its step exists, and it does nothing until the
-// frame loop builds the indicator.
+// long loads. For now only what its callers ask exists, and it shows nothing
+// until the frame loop builds the indicator.
 #pragma once
 
 namespace LoadingIndicator {
@@ -8,5 +8,8 @@ namespace LoadingIndicator {
 // Advances the loading sprite one frame and draws the screen at once, when
 // the indicator is enabled and enough time has passed.
 void Step();
+
+// True while the loading indicator is shown; buttons stay silent then.
+bool IsShown();
 
 } // namespace LoadingIndicator
