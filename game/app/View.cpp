@@ -104,7 +104,8 @@ View::~View() {
     // A view deleted while still on the stack leaves it, so the stack never
     // holds a dangling pointer.
     StackState &stackState = State();
-    stackState.views.erase(std::remove(stackState.views.begin(), stackState.views.end(), this), stackState.views.end());
+    stackState.views.erase(std::remove(stackState.views.begin(), stackState.views.end(), this),
+                           stackState.views.end());
     if (stackState.shutdownTarget == this) stackState.shutdownTarget = nullptr;
     delete container;
     container = nullptr;
@@ -123,7 +124,8 @@ void View::LoadTemplate(const std::string &viewName) {
     if (!views) return;
     XMLData *node = views->GetChildWithProperty("view", "name", viewName.c_str());
     if (!node) return;
-    CreateAllFromXML(&namedElements, &localTemplates, node, container, &textElements, &anticElements, nullptr);
+    CreateAllFromXML(&namedElements, &localTemplates, node, container, &textElements, &anticElements,
+                     nullptr);
 }
 
 void View::ShowTutorialPopup(const std::string &, const std::string &, int32_t, int32_t, int32_t, int32_t,
@@ -359,7 +361,8 @@ bool View::HandleWindowEvent(KWindowEvent *event) {
             if (Orvanta2::gameWindow) Orvanta2::gameWindow->setQuitRequested(true);
         } else if (pressed && event->keyCode == KInputDevice::getKeyCode(VK_RETURN) &&
                    (AltHeld(VK_LMENU) || AltHeld(VK_RMENU))) {
-            const bool fullscreen = Settings::current ? Settings::current->fullscreen : Orvanta2::fullscreenFlag;
+            const bool fullscreen =
+                Settings::current ? Settings::current->fullscreen : Orvanta2::fullscreenFlag;
             Orvanta2::SetFullscreen(!fullscreen);
         } else if (View *top = GetTopView()) {
             top->OnKey(event->keyCode, type == KWindowEvent::kKeyUp);

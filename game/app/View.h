@@ -67,7 +67,8 @@ public:
     void AnimateDimmer(float toAlpha, double durationMs);
     // Subscribes a member handler of this view (or of a subclass) to an
     // event name; the destructor removes it.
-    template <class T> void AddListener(const std::string &eventName, T *object, void (T::*method)(EEvent *)) {
+    template <class T>
+    void AddListener(const std::string &eventName, T *object, void (T::*method)(EEvent *)) {
         EventHandler::appendCallback(eventName, new TCallback<T>(object, method));
     }
     // The view's element-message callback: pointer over and out go to the

@@ -102,7 +102,9 @@ protected:
         testsupport::UITest::TearDown();
         EventHandler::reset();
     }
-    static KWindowSystemHeadless *headless() { return static_cast<KWindowSystemHeadless *>(KWindowSystem::get()); }
+    static KWindowSystemHeadless *headless() {
+        return static_cast<KWindowSystemHeadless *>(KWindowSystem::get());
+    }
 
     // Views named "0", "1", ... pushed in order, each shown over the last.
     std::vector<TraceView *> Stack(int count) {
@@ -329,7 +331,8 @@ TEST_F(ViewTest, EventsInTheFrameOfANewViewAreDroppedButFocusChanges) {
     EXPECT_TRUE(Send(KWindowEvent::kKeyUp, q));
     EXPECT_TRUE(Send(KWindowEvent::kButtonUp, 0, 2));
     const std::string key = std::to_string(q);
-    EXPECT_EQ(trace, (std::vector<std::string>{"top key " + key + " down", "top key " + key + " up", "top button 2 up"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"top key " + key + " down", "top key " + key + " up",
+                                               "top button 2 up"}));
 }
 
 TEST_F(ViewTest, FocusLostSuspendsTheSoundAndShowsThePauseText) {

@@ -8,6 +8,7 @@
 #include "engine/ui/KUIText.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
+#include "game/gui/FontSystem.h"
 #include "tests/support/UITestSupport.h"
 
 namespace {
@@ -119,6 +120,7 @@ TEST_F(GuiPerformanceDisplayTest, WithTextItMakesItsLabel) {
     EXPECT_EQ(shown->GetLabel()->getWidth(), 200.0f);
     EXPECT_EQ(shown->GetLabel()->getHeight(), 40.0f);
     delete shown;
+    FontSystem::Release();
 }
 
 } // namespace
