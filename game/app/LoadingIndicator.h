@@ -1,6 +1,6 @@
 // LoadingIndicator: the animated sprite that keeps the screen alive during
-// long loads. For now only what its callers ask exists, and it shows nothing
-// until the frame loop builds the indicator.
+// long loads. For now only what its callers ask exists, and it shows and
+// does nothing until the frame loop builds the indicator.
 #pragma once
 
 namespace LoadingIndicator {
@@ -8,7 +8,6 @@ namespace LoadingIndicator {
 // Advances the loading sprite one frame and draws the screen at once, when
 // the indicator is enabled and enough time has passed.
 void Step();
-
 // True while the loading indicator is shown; buttons stay silent then.
 bool IsShown();
 

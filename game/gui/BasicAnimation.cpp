@@ -194,7 +194,29 @@ void BasicAnimation::RemoveAnimation(BasicAnimation *animation) {
         animation->done = true;
 }
 
+// Loop followers of the element leave their owners' loop lists, so no later
+// loop starts them again: running ones pass to the list (which stops them
+// below), idle ones are deleted.
+void BasicAnimation::DropLoopFollowers(BasicAnimation *owner, KUIElement *target) {
+    std::vector<BasicAnimation *> kept;
+    for (BasicAnimation *follower : owner->loopAnimations) {
+        DropLoopFollowers(follower, target);
+        if (follower->element != target) {
+            kept.push_back(follower);
+        } else if (follower->listed) {
+            follower->loopOwner = nullptr;
+        } else {
+            delete follower;
+        }
+    }
+    owner->loopAnimations.swap(kept);
+}
+
 void BasicAnimation::StopAnimationsOfElement(KUIElement *target) {
+    for (BasicAnimation *animation : g_activeAnimations)
+        DropLoopFollowers(animation, target);
+    for (BasicAnimation *animation : g_pendingAnimations)
+        DropLoopFollowers(animation, target);
     for (BasicAnimation *animation : g_activeAnimations)
         if (animation->element == target) animation->done = true;
     std::vector<BasicAnimation *> stopped;

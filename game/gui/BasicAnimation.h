@@ -124,6 +124,7 @@ public:
 private:
     void Complete();
     static void Discard(BasicAnimation *animation);
+    static void DropLoopFollowers(BasicAnimation *owner, KUIElement *target);
     static void Purge();
 
     // Set while the list holds the animation.

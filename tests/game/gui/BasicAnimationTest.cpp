@@ -390,4 +390,25 @@ TEST_F(ChainTest, StoppingAnElementFromAListenerDuringTheStep) {
     EXPECT_EQ(std::count(raised.begin(), raised.end(), "EVENT_ANIMATION_COMPLETE"), 0);
 }
 
+TEST_F(ChainTest, StoppingAnElementTakesItsLoopFollowersOutOfTheirLoops) {
+    bool idleGone = false, runningGone = false;
+    auto *owner = new JournalAnimation("L", nullptr, 33, true);
+    auto *other = new JournalAnimation("K", nullptr, 67, true);
+    owner->loopAnimations.push_back(new JournalAnimation("R", element, 1000, false, &runningGone));
+    owner->loopAnimations.push_back(other);
+    other->loopAnimations.push_back(new JournalAnimation("I", element, 33, false, &idleGone));
+    BasicAnimation::AddAnimation(owner);
+    Run(2); // R and K run since the first loop; K has not looped yet
+    BasicAnimation::StopAnimationsOfElement(element);
+    EXPECT_TRUE(idleGone) << "an idle follower is deleted at once";
+    EXPECT_FALSE(runningGone) << "a running one at the next purge";
+    EXPECT_EQ(owner->loopAnimations, std::vector<BasicAnimation *>{other});
+    EXPECT_TRUE(other->loopAnimations.empty());
+    log.clear();
+    Run(3);
+    EXPECT_TRUE(runningGone);
+    for (const std::string &line : log)
+        EXPECT_TRUE(line[0] == 'L' || line[0] == 'K' || line == "looping") << line;
+}
+
 } // namespace
