@@ -1,59 +1,396 @@
 #include "game/app/View.h"
 
 #include <algorithm>
-#include <memory>
+#include <deque>
 #include <utility>
-#include <vector>
 
+#include "engine/platform/KInputDevice.h"
+#include "engine/platform/KWindowD3D9.h"
+#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/os/KWindowSystem.h"
+#include "engine/platform/os/KWindowSystemTypes.h"
+#include "game/app/Orvanta2.h"
+#include "game/app/Settings.h"
+#include "game/city/BuildingManager.h"
 #include "game/city/Tutorial.h"
+#include "game/framework/EEvent.h"
+#include "game/framework/GameData.h"
+#include "game/framework/XMLData.h"
+#include "game/gui/BasicAnimation.h"
+#include "game/gui/GuiButton.h"
+#include "game/gui/GuiFactory.h"
+#include "game/gui/GuiSprite.h"
+#include "game/gui/GuiText.h"
+#include "game/gui/GuiTip.h"
+#include "game/gui/PendingGarbage.h"
+#include "game/gui/SoundSystem.h"
+#include "game/hud/GuiAntic.h"
+#include "game/hud/GuiTutorialPopup.h"
+
+KUIElement *View::viewParent = nullptr;
+KUIElement *View::gameLayer = nullptr;
 
 namespace {
-// Bottom first.
-std::vector<std::unique_ptr<View>> &Stack() {
-    static std::vector<std::unique_ptr<View>> stack;
-    return stack;
+
+// Descriptors of the elements the views hand to deferred deletion.
+constexpr int32_t kGarbageClosedView = 100;
+constexpr int32_t kGarbageTutorialPopup = 101;
+constexpr int32_t kGarbageTutorialArrow = 102;
+
+constexpr float kPauseOverlayWidth = 600.0f;
+constexpr float kPauseOverlayHeight = 60.0f;
+constexpr float kPauseOverlayY = 400.0f;
+
+struct StackState {
+    // Bottom first.
+    std::vector<View *> views;
+    // First in, first out; owns the events.
+    std::deque<EEvent *> popupQueue;
+    View *shutdownTarget = nullptr;
+    // Set by every view constructor, cleared at the start of each step.
+    bool newView = false;
+    GuiText *pauseOverlay = nullptr;
+};
+
+StackState &State() {
+    static StackState state;
+    return state;
 }
+
+bool OnStack(const View *view) {
+    const std::vector<View *> &views = State().views;
+    return std::find(views.begin(), views.end(), view) != views.end();
+}
+
+bool AltHeld(int32_t virtualKey) {
+    return KWindowSystem::get()->asyncKeyDown(virtualKey);
+}
+
 } // namespace
 
-View::View(std::string viewClass) : className(std::move(viewClass)) {}
+// [SECTION] The view
 
-View::~View() = default;
+View::View(std::string viewClass) : KUIElement(viewParent), className(std::move(viewClass)) {
+    addClassTag("View");
+    addClassTag(className.c_str());
+    setName(className.c_str());
+    const float lw = static_cast<float>(Orvanta2::LogicalWidth());
+    const float lh = static_cast<float>(Orvanta2::kLogicalHeight);
+    setPosition(0.0f, 0.0f);
+    setSize(lw, lh);
+    setMessageCallback(&View::OnElementMessage);
+
+    StackState &stackState = State();
+    stackState.shutdownTarget = nullptr;
+    stackState.newView = true;
+
+    container = new KUIElement(this);
+    container->setName(("View Container - " + className).c_str());
+    container->setSize(lw, lh);
+
+    dimmer = new GuiSprite(container, 0, false);
+    dimmer->AddFrame("images/black.jpg", 1, false, 0);
+    dimmer->setAlpha(0.0f);
+
+    AddListener("EVENT_CLOSE", this, &View::Close);
+    AddListener("EVENT_TRIGGER_LOOP_TUTORIALCIRCLE", this, &View::LoopTutorialArrow);
+
+    if (stackState.views.empty()) PushView(this, false);
+}
+
+View::~View() {
+    if (tutorialArrow) BasicAnimation::StopAnimationsOfElement(tutorialArrow);
+    EventHandler::RemoveEventsRelatedTo(this);
+    // A view deleted while still on the stack leaves it, so the stack never
+    // holds a dangling pointer.
+    StackState &stackState = State();
+    stackState.views.erase(std::remove(stackState.views.begin(), stackState.views.end(), this),
+                           stackState.views.end());
+    if (stackState.shutdownTarget == this) stackState.shutdownTarget = nullptr;
+    delete container;
+    container = nullptr;
+    dimmer = nullptr;
+    tutorialPopup = nullptr;
+    tutorialArrow = nullptr;
+    namedElements.clear();
+    textElements.clear();
+    anticElements.clear();
+    localTemplates.clear();
+}
+
+void View::LoadTemplate(const std::string &viewName) {
+    if (!g_gameData) return;
+    XMLData *views = g_gameData->GetChild("views");
+    if (!views) return;
+    XMLData *node = views->GetChildWithProperty("view", "name", viewName.c_str());
+    if (!node) return;
+    CreateAllFromXML(&namedElements, &localTemplates, node, container, &textElements, &anticElements,
+                     nullptr);
+}
+
+void View::ShowTutorialPopup(const std::string &, const std::string &, int32_t, int32_t, int32_t, int32_t,
+                             int32_t) {}
+
+void View::Close(EEvent *) {
+    if (GetTopView() != this) return;
+    closeCount = 1;
+    active = false;
+}
+
+void View::ShutdownToView(View *target) {
+    // A target that is not on the stack changes nothing.
+    if (!target || !OnStack(target)) return;
+    State().shutdownTarget = target;
+    closeCount = 1;
+}
+
+void View::OnChildClosed(View *closed) {
+    PendingGarbage::Add(kGarbageClosedView, closed);
+    EventHandler::removeDeleted();
+}
+
+void View::OnKey(int32_t, bool) {}
+
+void View::OnMouseButton(int32_t, bool) {}
+
+void View::OnElementHover(KUIMessage *, bool) {}
+
+void View::OnViewClosed(View *) {}
+
+void View::AnimateDimmer(float toAlpha, double durationMs) {
+    if (!dimmer) return;
+    dimmer->animateAlphaTo(toAlpha, 0.0, durationMs, 0);
+    dimmer->bringToFront();
+}
+
+void View::OnElementMessage(KUIMessage *message) {
+    if (!message) return;
+    const bool over = message->code == KUIMessage::kel(1);
+    if (!over && message->code != KUIMessage::kel(2)) return;
+    if (View *top = GetTopView()) top->OnElementHover(message, over);
+}
+
+void View::LoopTutorialArrow(EEvent *) {}
 
 void View::TriggerTutorial(const std::string &id) {
     if (!g_tutorial || g_tutorial->isShown(id)) return;
     if (!g_tutorial->getTip(id).repeatable) g_tutorial->setShown(id, true, false);
 }
 
-void View::PushView(View *view, bool) {
+// [SECTION] The stack
+
+void View::PushView(View *view, bool hidePrevious) {
     if (!view) return;
-    auto &stack = Stack();
-    const bool onStack = std::any_of(stack.begin(), stack.end(), [view](const std::unique_ptr<View> &entry) {
-        return entry.get() == view;
-    });
-    if (onStack) return;
-    if (View *previous = GetTopView()) previous->active = false;
-    stack.emplace_back(view);
+    View *top = GetTopView();
+    // A view pushed onto an empty stack covers nothing: it is its own
+    // previous top.
+    View *previous = top ? top : view;
+    if (previous->active && previous != view) {
+        previous->active = false;
+        if (hidePrevious) previous->setVisible(false, false);
+        previous->setEnabled(false);
+        for (auto &entry : previous->anticElements) {
+            if (!entry.second || !entry.second->hasClassTag("GuiAntic")) continue;
+            auto *antic = static_cast<GuiAntic *>(entry.second);
+            antic->running = false;
+            antic->StopAll();
+        }
+        if (previous->tutorialPopup) {
+            PendingGarbage::Add(kGarbageTutorialPopup, previous->tutorialPopup);
+            previous->tutorialPopup = nullptr;
+        }
+        if (previous->tutorialArrow) {
+            BasicAnimation::StopAnimationsOfElement(previous->tutorialArrow);
+            PendingGarbage::Add(kGarbageTutorialArrow, previous->tutorialArrow);
+            previous->tutorialArrow = nullptr;
+        }
+    }
+    if (GuiTip::s_shownTip) {
+        GuiTip::s_shownTip->Hide();
+        GuiTip::s_shownTip = nullptr;
+    }
+    if (top == view) return;
+    State().views.push_back(view);
     Activate(view);
 }
 
-View *View::GetTopView() {
-    auto &stack = Stack();
-    return stack.empty() ? nullptr : stack.back().get();
-}
+void View::PopView(View *) {
+    std::vector<View *> &views = State().views;
+    if (views.empty()) return;
+    View *closed = views.back();
+    views.pop_back();
+    if (views.empty()) return;
 
-void View::ClearViewStack() {
-    // Moved out first: a view's destructor sees an empty stack.
-    std::vector<std::unique_ptr<View>> views = std::move(Stack());
-    Stack().clear();
-    while (!views.empty())
-        views.pop_back();
+    View *next = views.back();
+    if (closed->closeCount == -1) {
+        next->closeCount = -1;
+    } else if (closed->closeCount > 0) {
+        closed->closeCount--;
+        next->closeCount = closed->closeCount;
+    }
+    Activate(next);
+    if (next->dimmer) next->dimmer->animateAlphaTo(0.0f, 0.0, 250.0, 0);
+    next->OnViewClosed(closed);
+    dequeuePopupsAndUnlockBuildingAnimations();
+    closed->closeCount = 0;
+    closed->active = false;
+    next->OnChildClosed(closed);
 }
 
 void View::Activate(View *view) {
+    if (!view) return;
     view->active = true;
+    view->setVisible(true, false);
+    view->setEnabled(true);
+    GuiButton::SetAllActive(true);
+    for (auto &entry : view->anticElements) {
+        if (!entry.second || !entry.second->hasClassTag("GuiAntic")) continue;
+        auto *antic = static_cast<GuiAntic *>(entry.second);
+        antic->running = true;
+        antic->Start();
+    }
     view->OnActivated();
 }
 
-bool View::HandleWindowEvent(KWindowEvent *) {
-    return true;
+View *View::GetTopView() {
+    const std::vector<View *> &views = State().views;
+    return views.empty() ? nullptr : views.back();
+}
+
+void View::UpdateViewStack() {
+    StackState &stackState = State();
+    if (stackState.views.empty()) return;
+    stackState.newView = false;
+    GetTopView()->Update();
+
+    // The update may have pushed or popped views.
+    View *top = GetTopView();
+    if (!top) return;
+    if (top->closeCount != 0) {
+        PopView(top);
+        return;
+    }
+    if (!stackState.shutdownTarget) return;
+    if (top == stackState.shutdownTarget)
+        stackState.shutdownTarget = nullptr;
+    else if (OnStack(stackState.shutdownTarget))
+        PopView(top);
+    else
+        stackState.shutdownTarget = nullptr;
+}
+
+void View::queuePopup(const EEvent *event) {
+    if (!event) return;
+    State().popupQueue.push_back(event->Clone());
+}
+
+void View::dequeuePopupsAndUnlockBuildingAnimations() {
+    std::deque<EEvent *> &queue = State().popupQueue;
+    if (!queue.empty()) {
+        EEvent *event = queue.front();
+        queue.pop_front();
+        EventHandler::TriggerEvents(event);
+        return;
+    }
+    if (g_buildingManager && g_buildingManager->unlockAnimationPending)
+        EventHandler::TriggerEvents(new EEvent("EVENT_START_UNLOCK_ANIMATION"));
+}
+
+const std::vector<View *> &View::GetViewStack() {
+    return State().views;
+}
+
+size_t View::CountQueuedPopups() {
+    return State().popupQueue.size();
+}
+
+bool View::IsNewViewFlagSet() {
+    return State().newView;
+}
+
+View *View::GetShutdownTarget() {
+    return State().shutdownTarget;
+}
+
+void View::ClearViewStack() {
+    StackState &stackState = State();
+    // Moved out first: a view's destructor sees an empty stack. A view that
+    // was pushed twice is deleted once.
+    std::vector<View *> views = std::move(stackState.views);
+    stackState.views.clear();
+    std::sort(views.begin(), views.end());
+    views.erase(std::unique(views.begin(), views.end()), views.end());
+    for (View *view : views)
+        delete view;
+    for (EEvent *event : stackState.popupQueue)
+        delete event;
+    stackState.popupQueue.clear();
+    stackState.shutdownTarget = nullptr;
+    stackState.newView = false;
+}
+
+// [SECTION] Window
+
+bool View::HandleWindowEvent(KWindowEvent *event) {
+    if (!event) return true;
+    const int32_t type = event->type;
+    const bool focusChange = type == KWindowEvent::kActivated || type == KWindowEvent::kDeactivated;
+    // A view built in this frame has not run its first step yet.
+    if (State().newView && !focusChange) return true;
+    if (KUIElement::dispatchEvent(event)) return true;
+
+    GuiText *overlay = State().pauseOverlay;
+    switch (type) {
+    case KWindowEvent::kActivated:
+        SoundSystem::ResumeAll();
+        if (overlay) overlay->setVisible(false, false);
+        return true;
+    case KWindowEvent::kDeactivated:
+        SoundSystem::SuspendAll();
+        if (overlay) overlay->setVisible(true, false);
+        return true;
+    case KWindowEvent::kButtonUp:
+    case KWindowEvent::kButtonDown:
+        if (View *top = GetTopView()) top->OnMouseButton(event->button, type == KWindowEvent::kButtonUp);
+        return true;
+    case KWindowEvent::kKeyDown:
+    case KWindowEvent::kKeyUp: {
+        const bool pressed = type == KWindowEvent::kKeyDown;
+        if (pressed && event->keyCode == KInputDevice::getKeyCode('Q') && AltHeld(VK_MENU)) {
+            EventHandler::TriggerEvents(new EEvent("EVENT_DISABLE_SAVES"));
+            if (Orvanta2::gameWindow) Orvanta2::gameWindow->setQuitRequested(true);
+        } else if (pressed && event->keyCode == KInputDevice::getKeyCode(VK_RETURN) &&
+                   (AltHeld(VK_LMENU) || AltHeld(VK_RMENU))) {
+            const bool fullscreen =
+                Settings::current ? Settings::current->fullscreen : Orvanta2::fullscreenFlag;
+            Orvanta2::SetFullscreen(!fullscreen);
+        } else if (View *top = GetTopView()) {
+            top->OnKey(event->keyCode, type == KWindowEvent::kKeyUp);
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+void View::CreatePauseOverlay() {
+    ReleasePauseOverlay();
+    auto *overlay = new GuiText(gameLayer);
+    overlay->setAlignment(2);
+    overlay->setPosition((static_cast<float>(Orvanta2::LogicalWidth()) - kPauseOverlayWidth) / 2.0f,
+                         kPauseOverlayY);
+    overlay->setSize(kPauseOverlayWidth, kPauseOverlayHeight);
+    overlay->SetStringID("GAME_PAUSED");
+    overlay->setVisible(false, false);
+    State().pauseOverlay = overlay;
+}
+
+GuiText *View::GetPauseOverlay() {
+    return State().pauseOverlay;
+}
+
+void View::ReleasePauseOverlay() {
+    delete State().pauseOverlay;
+    State().pauseOverlay = nullptr;
 }

@@ -1,51 +1,159 @@
-// View: a screen on the view stack. For now it holds the tutorial trigger
-// that the game's rules call and the least of the stack: pushing a view,
-// which the stack then owns, activating it, and reading the top. The view
-// framework builds the views' elements, closing and popping, and the
-// tutorial pop-up.
+// View: one screen of the game, and the process-wide stack of screens.
+//  [SECTION] The view     an element under the view layer with a container
+//                         that holds every widget of the screen, the tables
+//                         its template fills, a dimmer and the tutorial
+//                         fields; the screen hooks are virtual
+//  [SECTION] The stack    the top view is the one the player works with;
+//                         views below stay drawn but inactive. A view asks
+//                         to close through its close count and the per-frame
+//                         step pops it, activates the view below, and then
+//                         delivers at most one queued popup event.
+//  [SECTION] Window       every window event reaches the game through
+//                         HandleWindowEvent: the UI tree first, then the two
+//                         focus events, two Alt shortcuts and the top view's
+//                         input hooks; losing the focus shows a pause text.
+// The stack does not own its views: a view belongs to the element tree until
+// it is popped, when its new top hands it to deferred deletion.
+// Main thread only.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "engine/ui/KUIElement.h"
+#include "game/framework/EventHandler.h"
+
+class EEvent;
+class GuiSprite;
+class GuiText;
+class GuiTutorialPopup;
+class XMLData;
 struct KWindowEvent;
 
-class View {
+class View : public KUIElement {
 public:
-    // viewClass: the concrete class name ("ViewGraduation", ...).
+    // viewClass: the concrete class name ("ViewMap", ...). Builds the view
+    // under the view parent and pushes it when the stack is empty.
     explicit View(std::string viewClass);
-    virtual ~View();
+    ~View() override;
     View(const View &) = delete;
     View &operator=(const View &) = delete;
+
+    // [SECTION] Virtual operations, in their fixed order
+    // Builds the widgets of the merged data's "views" > "view" whose "name"
+    // is viewName under the container; nothing when there is none.
+    virtual void LoadTemplate(const std::string &viewName);
+    // Empty until the tutorial hooks of views.
+    virtual void ShowTutorialPopup(const std::string &id, const std::string &text, int32_t x, int32_t y,
+                                   int32_t popupWidth, int32_t popupHeight, int32_t guidePicture);
+    // Closes the view when it is the top view ("EVENT_CLOSE").
+    virtual void Close(EEvent *event);
+    // The per-frame update of the top view.
+    virtual void Update() {}
+    // Closes this view and then every view above the target, one a frame,
+    // when the target is on the stack.
+    virtual void ShutdownToView(View *target);
+    // Hands the closed view to deferred deletion.
+    virtual void OnChildClosed(View *closed);
+    virtual void OnKey(int32_t keyCode, bool released);
+    virtual void OnMouseButton(int32_t button, bool released);
+    virtual void OnElementHover(KUIMessage *message, bool over);
+    virtual void OnViewClosed(View *closed);
+
+    // Fades the dimmer to alpha over the duration (ms) and brings it in
+    // front of the view's other widgets.
+    void AnimateDimmer(float toAlpha, double durationMs);
+    // Subscribes a member handler of this view (or of a subclass) to an
+    // event name; the destructor removes it.
+    template <class T>
+    void AddListener(const std::string &eventName, T *object, void (T::*method)(EEvent *)) {
+        EventHandler::appendCallback(eventName, new TCallback<T>(object, method));
+    }
+    // The view's element-message callback: pointer over and out go to the
+    // top view's OnElementHover; every message ends here.
+    static void OnElementMessage(KUIMessage *message);
+    // "EVENT_TRIGGER_LOOP_TUTORIALCIRCLE": pulses the tutorial arrow; empty
+    // until the tutorial hooks of views.
+    void LoopTutorialArrow(EEvent *event);
 
     // Shows the tutorial tip of the id over the top view unless it was
     // shown before, and marks it shown unless it is repeatable. For now
     // nothing is shown: the tip is only marked.
     static void TriggerTutorial(const std::string &id);
 
-    // Deactivates the top view and puts the view above it, active; the
-    // stack owns it from then on. A view that is on the stack already stays
-    // where it is. hidePrevious is kept for the framework's hiding of the
-    // covered view. Null is ignored.
+    // [SECTION] The stack
+    // Pushes the view over the current top, which is deactivated, hidden
+    // when asked, taken out of hit testing, its antics stopped and its
+    // tutorial popup and arrow handed to deferred deletion; a shown tooltip
+    // is hidden. The top view pushed again stays where it is. Null is
+    // ignored.
     static void PushView(View *view, bool hidePrevious);
+    // Pops the top view (the argument names it for the caller's reading;
+    // the stack's top is the one popped) and activates the one below.
+    static void PopView(View *top);
+    static void Activate(View *view);
     // The view on top, or null when the stack is empty.
     static View *GetTopView();
-    // The game window's event handler. For now every event is let through
-    // to the window's own handling.
-    static bool HandleWindowEvent(KWindowEvent *event);
+    // The per-frame step of the main loop.
+    static void UpdateViewStack();
+    // Appends a copy of the event to the popup queue; the caller keeps its
+    // own. Null is ignored.
+    static void queuePopup(const EEvent *event);
+    // Delivers the first queued popup; with none queued, starts a pending
+    // building-unlock animation.
+    static void dequeuePopupsAndUnlockBuildingAnimations();
 
-    // Deletes every view on the stack, so a new game or a test starts clean.
+    // Bottom first.
+    static const std::vector<View *> &GetViewStack();
+    static size_t CountQueuedPopups();
+    static bool IsNewViewFlagSet();
+    static View *GetShutdownTarget();
+    // Deletes every view on the stack and every queued popup, and clears
+    // the stack's state, so a new game or a test starts clean.
     static void ClearViewStack();
+
+    // [SECTION] Window
+    // The game window's event callback; true for every event.
+    static bool HandleWindowEvent(KWindowEvent *event);
+    // The hidden "GAME_PAUSED" text under the game layer.
+    static void CreatePauseOverlay();
+    static GuiText *GetPauseOverlay();
+    // Deletes the pause overlay (the game layer's shut-down, or a test).
+    static void ReleasePauseOverlay();
+
+    // Set by the frame loop: views are made under the view parent, the
+    // pause overlay under the game layer (null: the default container).
+    static KUIElement *viewParent;
+    static KUIElement *gameLayer;
 
     std::string GetClassName() const { return className; }
     bool IsActive() const { return active; }
+
+    // [SECTION] Fields
+    KUIElement *container = nullptr;
+    std::map<std::string, KUIElement *> namedElements;
+    std::vector<KUIElement *> textElements;
+    std::map<std::string, KUIElement *> anticElements;
+    std::map<std::string, XMLData *> localTemplates;
+    bool active = false;
+    // 0 stays; n > 0 closes n views from this one down; -1 closes them all.
+    int32_t closeCount = 0;
+    GuiSprite *dimmer = nullptr;
+    std::string tutorialPopupID;
+    GuiTutorialPopup *tutorialPopup = nullptr;
+    GuiSprite *tutorialArrow = nullptr;
+    float arrowLargeScale = 0.0f;
+    float arrowSmallScale = 0.0f;
+    // Read by other screens; false after construction.
+    bool isPopup = false;
+    bool isChallengeVictory = false;
 
 protected:
     // Called each time the view becomes the active top view.
     virtual void OnActivated() {}
 
 private:
-    static void Activate(View *view);
-
     std::string className;
-    bool active = false;
 };

@@ -140,6 +140,9 @@ TEST_F(CharacterLearningTest, OnlyTheFirstPositiveBonusIsShownButAllAreGiven) {
 }
 
 TEST_F(CharacterLearningTest, ADegreeOpensTheGraduationScreenAfterTheProgress) {
+    // The map lies under every screen in the game; a view built on an empty
+    // stack would push itself before the character does.
+    View::PushView(new View("ViewMap"), false);
     EventLog log({"EVENT_COURSE_COMPLETED", "EVENT_COURSE_PROGRESS"});
     TestCharacter c;
     c.isPlayer = true;

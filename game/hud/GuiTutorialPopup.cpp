@@ -1,0 +1,5 @@
+#include "game/hud/GuiTutorialPopup.h"
+
+GuiTutorialPopup::GuiTutorialPopup(KUIElement *parentElement) : GuiSprite(parentElement, 0, false) {
+    setName("TutorialPopup");
+}
