@@ -192,6 +192,16 @@ TEST_F(DefaultContentRunTest, DataNamesOnlyWhatExists) {
             EXPECT_TRUE(building == "ALL" || g_database->GetDatum(building)) << id;
     for (Datum *record : g_database->recordsByType[DATUM_TYPE_BUILDING])
         EXPECT_EQ(g_router->FindRoute("bldg_apartment", record->id, true).back(), "bldg_apartment") << record->id;
+    // Colour choosers show eight picks, and new homes and default clothes
+    // draw a pick from 0 to 7: every palette but the skin tones has them.
+    for (const auto &[name, asset] : g_database->assetsByName) {
+        XMLData *palette = asset->GetChild("palette");
+        if (!palette || g_database->IsSkinPalette(name)) continue;
+        for (int pick = 0; pick < 8; ++pick) {
+            const std::string pickName = "pick" + std::to_string(pick);
+            EXPECT_NE(palette->GetChildWithProperty("color", "name", pickName.c_str()), nullptr) << name << " " << pickName;
+        }
+    }
 }
 
 // The route caches of both layouts are what the game's router computes, for
