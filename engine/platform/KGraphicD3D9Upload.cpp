@@ -3,10 +3,10 @@
 // three upload ways and the conversion of RGBA pixels into texture formats.
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
+#include "engine/platform/KGraphicCommon.h"
 #include "engine/platform/KGraphicD3D9.h"
 #include "engine/platform/KWindowD3D9.h"
 #include "engine/platform/d3d9sw/Device.h"
@@ -476,10 +476,7 @@ bool KGraphicD3D9::loadPictureFromMemory(const char *name, const unsigned char *
     if (phase > 2) return false;
     if (phase < 2) {
         freePicture();
-        if (!data || !image.decodeImage(KImage::detectFormat(name), data, size)) {
-            image.freePixels();
-            return false;
-        }
+        if (!KGraphicCommon::decodePicture(image, name, data, size)) return false;
         trueColor = wantTrueColor;
         alpha = wantAlpha;
         width = float(image.width);
@@ -495,20 +492,10 @@ bool KGraphicD3D9::loadPictureWithMask(const char *name, const char *maskName, b
     if (phase == 2)
         return loadPictureWithMaskFromMemory(name, nullptr, 0, maskName, nullptr, 0, wantTrueColor, splice, 2,
                                              list);
-    std::string path = KMiscTools::resolveDataName(name);
-    std::string maskPath = KMiscTools::resolveDataName(maskName);
-    if (path.empty() || maskPath.empty()) {
-        KMiscTools::logLine("D3D9: refused picture name '%s' or '%s', ERROR", name ? name : "",
-                            maskName ? maskName : "");
-        return false;
-    }
     unsigned char *data = nullptr, *maskData = nullptr;
     size_t size = 0, maskSize = 0;
-    if (!KResource::loadResource(path.c_str(), &data, &size)) return false;
-    if (!KResource::loadResource(maskPath.c_str(), &maskData, &maskSize)) {
-        std::free(data);
+    if (!KGraphicCommon::loadPictureFiles(name, maskName, &data, &size, &maskData, &maskSize, "D3D9:"))
         return false;
-    }
     storeName(fileName, name);
     storeName(maskFileName, maskName);
     const bool result = loadPictureWithMaskFromMemory(name, data, size, maskName, maskData, maskSize,
@@ -525,23 +512,9 @@ bool KGraphicD3D9::loadPictureWithMaskFromMemory(const char *name, const unsigne
     if (phase > 2) return false;
     if (phase < 2) {
         freePicture();
-        if (!data || !image.decodeImage(KImage::detectFormat(name), data, size)) {
-            image.freePixels();
+        if (!KGraphicCommon::decodePictureWithMask(image, maskImage, name, data, size, maskName, maskData,
+                                                   maskSize, "D3D9:"))
             return false;
-        }
-        if (!maskData || !maskImage.decodeImage(KImage::detectFormat(maskName), maskData, maskSize)) {
-            image.freePixels();
-            maskImage.freePixels();
-            return false;
-        }
-        // The mask gives each pixel its alpha, so it must cover the picture.
-        if (maskImage.width != image.width || maskImage.height != image.height) {
-            KMiscTools::logLine("D3D9: mask '%s' is %dx%d, picture '%s' is %dx%d, ERROR", maskName ? maskName : "",
-                                maskImage.width, maskImage.height, name ? name : "", image.width, image.height);
-            image.freePixels();
-            maskImage.freePixels();
-            return false;
-        }
         trueColor = wantTrueColor;
         alpha = true;
         width = float(image.width);

@@ -3,12 +3,12 @@
 // and the pixel preparation.
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
 #include "engine/platform/KGLEntryPoints.h"
+#include "engine/platform/KGraphicCommon.h"
 #include "engine/platform/KGraphicGL.h"
 #include "engine/platform/KWindowGL.h"
 
@@ -341,10 +341,7 @@ bool KGraphicGL::loadPictureFromMemory(const char *name, const unsigned char *da
     if (mode > 2) return false;
     if (mode < 2) {
         freePicture();
-        if (!data || !image.decodeImage(KImage::detectFormat(name), data, size)) {
-            image.freePixels();
-            return false;
-        }
+        if (!KGraphicCommon::decodePicture(image, name, data, size)) return false;
         width = float(image.width);
         height = float(image.height);
         alpha = wantAlpha;
@@ -363,22 +360,9 @@ bool KGraphicGL::loadPictureWithMask(const char *name, const char *maskName, boo
     if (mode == 2)
         return loadPictureWithMaskFromMemory(name, nullptr, 0, maskName, nullptr, 0, wantTrueColor, splice, 2,
                                              list);
-    std::string path = KMiscTools::resolveDataName(name);
-    std::string maskPath = KMiscTools::resolveDataName(maskName);
-    if (path.empty() || maskPath.empty()) {
-        KMiscTools::logLine("OpenGL: refused picture name '%s' or '%s', ERROR", name ? name : "",
-                            maskName ? maskName : "");
-        freePicture();
-        return false;
-    }
     unsigned char *data = nullptr, *maskData = nullptr;
     size_t size = 0, maskSize = 0;
-    if (!KResource::loadResource(path.c_str(), &data, &size)) {
-        freePicture();
-        return false;
-    }
-    if (!KResource::loadResource(maskPath.c_str(), &maskData, &maskSize)) {
-        std::free(data);
+    if (!KGraphicCommon::loadPictureFiles(name, maskName, &data, &size, &maskData, &maskSize, "OpenGL:")) {
         freePicture();
         return false;
     }
@@ -396,24 +380,9 @@ bool KGraphicGL::loadPictureWithMaskFromMemory(const char *name, const unsigned 
     if (mode > 2) return false;
     if (mode < 2) {
         freePicture();
-        if (!data || !image.decodeImage(KImage::detectFormat(name), data, size)) {
-            image.freePixels();
+        if (!KGraphicCommon::decodePictureWithMask(image, maskImage, name, data, size, maskName, maskData,
+                                                   maskSize, "OpenGL:"))
             return false;
-        }
-        if (!maskData || !maskImage.decodeImage(KImage::detectFormat(maskName), maskData, maskSize)) {
-            image.freePixels();
-            maskImage.freePixels();
-            return false;
-        }
-        // The mask gives each pixel its alpha, so it must cover the picture.
-        if (maskImage.width != image.width || maskImage.height != image.height) {
-            KMiscTools::logLine("OpenGL: mask '%s' is %dx%d, picture '%s' is %dx%d, ERROR",
-                                maskName ? maskName : "", maskImage.width, maskImage.height, name ? name : "",
-                                image.width, image.height);
-            image.freePixels();
-            maskImage.freePixels();
-            return false;
-        }
         width = float(image.width);
         height = float(image.height);
         alpha = true;
