@@ -1,6 +1,7 @@
 #include "engine/platform/KGraphicCommon.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/core/KImage.h"
@@ -55,6 +56,28 @@ bool loadPictureFiles(const char *name, const char *maskName, unsigned char **da
         return false;
     }
     return true;
+}
+
+uint32_t *copyPixels(const uint32_t *pixels, int32_t w, int32_t h) {
+    uint32_t *copy = KImage::allocatePixels(w, h);
+    if (copy) std::memcpy(copy, pixels, size_t(w) * size_t(h) * sizeof(uint32_t));
+    return copy;
+}
+
+void copyIntoCanvas(uint32_t *canvasPixels, int32_t canvasWidth, int32_t canvasHeight, const uint32_t *pixels,
+                    const uint32_t *maskPixels, int32_t w, int32_t h, int32_t canvasX, int32_t canvasY) {
+    for (int32_t sy = 0; sy < h; ++sy) {
+        const int32_t dy = canvasY + sy;
+        if (dy < 0 || dy >= canvasHeight) continue;
+        for (int32_t sx = 0; sx < w; ++sx) {
+            const int32_t dx = canvasX + sx;
+            if (dx < 0 || dx >= canvasWidth) continue;
+            const size_t from = size_t(sy) * size_t(w) + size_t(sx);
+            uint32_t p = pixels[from];
+            if (maskPixels) p = (p & 0xFFFFFF) | (((maskPixels[from] >> 8) & 0xFF) << 24);
+            canvasPixels[size_t(dy) * size_t(canvasWidth) + size_t(dx)] = p;
+        }
+    }
 }
 
 } // namespace KGraphicCommon

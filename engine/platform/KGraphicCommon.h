@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 class KImage;
 
@@ -23,5 +24,14 @@ bool decodePictureWithMask(KImage &image, KImage &mask, const char *name, const 
 // caller frees both blocks with std::free; on failure nothing is left.
 bool loadPictureFiles(const char *name, const char *maskName, unsigned char **data, size_t *size,
                       unsigned char **maskData, size_t *maskSize, const char *logPrefix);
+
+// A copy of w x h pixels in a new KImage block, or null.
+uint32_t *copyPixels(const uint32_t *pixels, int32_t w, int32_t h);
+
+// Writes a w x h picture into a canvas's pixels (rows of canvasWidth) with
+// its top left at (canvasX, canvasY); what falls outside the canvas is left
+// out. A mask's green byte becomes each pixel's alpha.
+void copyIntoCanvas(uint32_t *canvasPixels, int32_t canvasWidth, int32_t canvasHeight, const uint32_t *pixels,
+                    const uint32_t *maskPixels, int32_t w, int32_t h, int32_t canvasX, int32_t canvasY);
 
 } // namespace KGraphicCommon

@@ -183,13 +183,6 @@ void convertIntoLevel(Texture *target, uint32_t level, const Source &src, int32_
     target->UnlockRect(level);
 }
 
-// A copy of w x h pixels in a new KImage block, or null.
-uint32_t *copyPixels(const uint32_t *pixels, int32_t w, int32_t h) {
-    uint32_t *copy = KImage::allocatePixels(w, h);
-    if (copy) std::memcpy(copy, pixels, size_t(w) * size_t(h) * sizeof(uint32_t));
-    return copy;
-}
-
 } // namespace
 
 // [SECTION] Device wait, sizes, formats, textures
@@ -329,18 +322,8 @@ bool KGraphicD3D9::upload(const uint32_t *pixels, int32_t w, int32_t h, bool wan
         if (wantTrueColor) canvas->trueColor = true;
         if (wantAlpha) canvas->alpha = true;
         const int32_t canvasWidth = int32_t(canvas->getWidth()), canvasHeight = int32_t(canvas->getHeight());
-        for (int32_t sy = 0; sy < h; ++sy) {
-            const int32_t dy = canvasY + sy;
-            if (dy < 0 || dy >= canvasHeight) continue;
-            for (int32_t sx = 0; sx < w; ++sx) {
-                const int32_t dx = canvasX + sx;
-                if (dx < 0 || dx >= canvasWidth) continue;
-                const size_t from = size_t(sy) * size_t(w) + size_t(sx);
-                uint32_t p = pixels[from];
-                if (maskPixels) p = (p & 0xFFFFFF) | (((maskPixels[from] >> 8) & 0xFF) << 24);
-                canvas->canvasPixels[size_t(dy) * size_t(canvasWidth) + size_t(dx)] = p;
-            }
-        }
+        KGraphicCommon::copyIntoCanvas(canvas->canvasPixels, canvasWidth, canvasHeight, pixels, maskPixels, w, h,
+                                       canvasX, canvasY);
         return true;
     }
 
@@ -427,8 +410,8 @@ bool KGraphicD3D9::upload(const uint32_t *pixels, int32_t w, int32_t h, bool wan
     textureWidth[0] = float(texWidth);
     textureHeight[0] = float(texHeight);
     KImage copy, maskCopy;
-    copy.setPixels(copyPixels(pixels, w, h), w, h, false, true);
-    if (mask) maskCopy.setPixels(copyPixels(mask, w, h), w, h, false, false);
+    copy.setPixels(KGraphicCommon::copyPixels(pixels, w, h), w, h, false, true);
+    if (mask) maskCopy.setPixels(KGraphicCommon::copyPixels(mask, w, h), w, h, false, false);
     if (!copy.pixels || (mask && !maskCopy.pixels)) {
         KMiscTools::logLine("D3D9: no memory for the mipmaps of a %dx%d picture, ERROR", w, h);
         return false;

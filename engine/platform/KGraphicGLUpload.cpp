@@ -20,13 +20,6 @@ int32_t maxOf(int32_t a, int32_t b) {
     return a > b ? a : b;
 }
 
-// A copy of w x h pixels in a new KImage block, or null.
-uint32_t *copyPixels(const uint32_t *pixels, int32_t w, int32_t h) {
-    uint32_t *copy = KImage::allocatePixels(w, h);
-    if (copy) std::memcpy(copy, pixels, size_t(w) * size_t(h) * sizeof(uint32_t));
-    return copy;
-}
-
 } // namespace
 
 // [SECTION] Sizes
@@ -135,8 +128,8 @@ bool KGraphicGL::sendTexture(int32_t index, const uint8_t *buffer, int32_t texWi
     auto sendMipmaps = [&]() {
         if (!mipSource) return true;
         KImage copy, maskCopy;
-        copy.setPixels(copyPixels(mipSource, w, h), w, h, false, true);
-        if (mipMask) maskCopy.setPixels(copyPixels(mipMask, w, h), w, h, false, false);
+        copy.setPixels(KGraphicCommon::copyPixels(mipSource, w, h), w, h, false, true);
+        if (mipMask) maskCopy.setPixels(KGraphicCommon::copyPixels(mipMask, w, h), w, h, false, false);
         if (!copy.pixels || (mipMask && !maskCopy.pixels)) {
             KMiscTools::logLine("OpenGL: no memory for the mipmaps of a %dx%d picture, ERROR", w, h);
             return false;
@@ -212,18 +205,8 @@ bool KGraphicGL::upload(const uint32_t *pixels, int32_t w, int32_t h, const uint
         if (wantTrueColor) canvas->trueColor = true;
         if (wantAlpha) canvas->alpha = true;
         const int32_t canvasWidth = int32_t(canvas->width), canvasHeight = int32_t(canvas->height);
-        for (int32_t sy = 0; sy < h; ++sy) {
-            const int32_t dy = canvasY + sy;
-            if (dy < 0 || dy >= canvasHeight) continue;
-            for (int32_t sx = 0; sx < w; ++sx) {
-                const int32_t dx = canvasX + sx;
-                if (dx < 0 || dx >= canvasWidth) continue;
-                const size_t from = size_t(sy) * size_t(w) + size_t(sx);
-                uint32_t p = pixels[from];
-                if (maskPixels) p = (p & 0xFFFFFF) | (((maskPixels[from] >> 8) & 0xFF) << 24);
-                canvas->canvasPixels[size_t(dy) * size_t(canvasWidth) + size_t(dx)] = p;
-            }
-        }
+        KGraphicCommon::copyIntoCanvas(canvas->canvasPixels, canvasWidth, canvasHeight, pixels, maskPixels, w, h,
+                                       canvasX, canvasY);
         return true;
     }
 
