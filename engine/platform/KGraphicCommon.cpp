@@ -7,6 +7,7 @@
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
+#include "engine/platform/KTextureSplicer.h"
 
 namespace KGraphicCommon {
 
@@ -78,6 +79,16 @@ void copyIntoCanvas(uint32_t *canvasPixels, int32_t canvasWidth, int32_t canvasH
             canvasPixels[size_t(dy) * size_t(canvasWidth) + size_t(dx)] = p;
         }
     }
+}
+
+int32_t gatherSplices(const KTextureSplice *list, int32_t w, int32_t h, KTextureSplice *records) {
+    constexpr int32_t kMaxTextures = KTextureSplicer::kMaxTextures;
+    if (!list) return KTextureSplicer::spliceImage(records, uint32_t(w), uint32_t(h));
+    int32_t count = 0;
+    // Records naming a texture outside the 32 are left out.
+    for (int32_t i = 0; i < kMaxTextures && !list[i].isEmpty(); ++i)
+        if (list[i].texture >= 0 && list[i].texture < kMaxTextures) records[count++] = list[i];
+    return count;
 }
 
 } // namespace KGraphicCommon

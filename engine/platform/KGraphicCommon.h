@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class KImage;
+class KTextureSplice;
 
 namespace KGraphicCommon {
 
@@ -33,5 +34,10 @@ uint32_t *copyPixels(const uint32_t *pixels, int32_t w, int32_t h);
 // out. A mask's green byte becomes each pixel's alpha.
 void copyIntoCanvas(uint32_t *canvasPixels, int32_t canvasWidth, int32_t canvasHeight, const uint32_t *pixels,
                     const uint32_t *maskPixels, int32_t w, int32_t h, int32_t canvasX, int32_t canvasY);
+
+// The splice records of a w x h picture in `records` (room for 33): the
+// caller's list up to its first empty record, or a layout of its own when
+// there is no list. Returns their number.
+int32_t gatherSplices(const KTextureSplice *list, int32_t w, int32_t h, KTextureSplice *records);
 
 } // namespace KGraphicCommon

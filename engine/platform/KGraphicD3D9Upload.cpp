@@ -340,17 +340,8 @@ bool KGraphicD3D9::upload(const uint32_t *pixels, int32_t w, int32_t h, bool wan
 
     // 2. Spliced.
     if (splice) {
-        KTextureSplice records[kMaxTextures];
-        int32_t count = 0;
-        if (list) {
-            // Records naming a texture outside the 32 are left out.
-            for (int32_t i = 0; i < kMaxTextures && !list[i].isEmpty(); ++i)
-                if (list[i].texture >= 0 && list[i].texture < kMaxTextures) records[count++] = list[i];
-        } else {
-            KTextureSplice computed[kMaxTextures + 1];
-            count = KTextureSplicer::spliceImage(computed, uint32_t(w), uint32_t(h));
-            for (int32_t i = 0; i < count; ++i) records[i] = computed[i];
-        }
+        KTextureSplice records[kMaxTextures + 1];
+        const int32_t count = KGraphicCommon::gatherSplices(list, w, h, records);
         if (count > 0) {
             int32_t highest = 0;
             for (int32_t i = 0; i < count; ++i) highest = maxOf(highest, records[i].texture);

@@ -224,14 +224,7 @@ bool KGraphicGL::upload(const uint32_t *pixels, int32_t w, int32_t h, const uint
     if (splice) {
         // C. Spliced.
         KTextureSplice records[kMaxTextures + 1];
-        int32_t count = 0;
-        if (list) {
-            // Records naming a texture outside the 32 are left out.
-            for (int32_t i = 0; i < kMaxTextures && !list[i].isEmpty(); ++i)
-                if (list[i].texture >= 0 && list[i].texture < kMaxTextures) records[count++] = list[i];
-        } else {
-            count = KTextureSplicer::spliceImage(records, uint32_t(w), uint32_t(h));
-        }
+        const int32_t count = KGraphicCommon::gatherSplices(list, w, h, records);
         int32_t highest = -1;
         for (int32_t i = 0; i < count; ++i)
             highest = maxOf(highest, records[i].texture);
