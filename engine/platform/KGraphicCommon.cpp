@@ -65,6 +65,17 @@ uint32_t *copyPixels(const uint32_t *pixels, int32_t w, int32_t h) {
     return copy;
 }
 
+bool copyForMipmaps(KImage &copy, KImage &maskCopy, const uint32_t *pixels, const uint32_t *mask, int32_t w,
+                    int32_t h, const char *logPrefix) {
+    copy.setPixels(copyPixels(pixels, w, h), w, h, false, true);
+    if (mask) maskCopy.setPixels(copyPixels(mask, w, h), w, h, false, false);
+    if (!copy.pixels || (mask && !maskCopy.pixels)) {
+        KMiscTools::logLine("%s no memory for the mipmaps of a %dx%d picture, ERROR", logPrefix, w, h);
+        return false;
+    }
+    return true;
+}
+
 void copyIntoCanvas(uint32_t *canvasPixels, int32_t canvasWidth, int32_t canvasHeight, const uint32_t *pixels,
                     const uint32_t *maskPixels, int32_t w, int32_t h, int32_t canvasX, int32_t canvasY) {
     for (int32_t sy = 0; sy < h; ++sy) {

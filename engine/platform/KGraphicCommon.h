@@ -29,6 +29,11 @@ bool loadPictureFiles(const char *name, const char *maskName, unsigned char **da
 // A copy of w x h pixels in a new KImage block, or null.
 uint32_t *copyPixels(const uint32_t *pixels, int32_t w, int32_t h);
 
+// Copies a w x h picture and its optional mask into two images that the
+// mipmap levels are halved from. False, logged, when memory runs out.
+bool copyForMipmaps(KImage &copy, KImage &maskCopy, const uint32_t *pixels, const uint32_t *mask, int32_t w,
+                    int32_t h, const char *logPrefix);
+
 // Writes a w x h picture into a canvas's pixels (rows of canvasWidth) with
 // its top left at (canvasX, canvasY); what falls outside the canvas is left
 // out. A mask's green byte becomes each pixel's alpha.

@@ -322,8 +322,8 @@ bool KGraphicD3D9::upload(const uint32_t *pixels, int32_t w, int32_t h, bool wan
         if (wantTrueColor) canvas->trueColor = true;
         if (wantAlpha) canvas->alpha = true;
         const int32_t canvasWidth = int32_t(canvas->getWidth()), canvasHeight = int32_t(canvas->getHeight());
-        KGraphicCommon::copyIntoCanvas(canvas->canvasPixels, canvasWidth, canvasHeight, pixels, maskPixels, w, h,
-                                       canvasX, canvasY);
+        KGraphicCommon::copyIntoCanvas(canvas->canvasPixels, canvasWidth, canvasHeight, pixels, maskPixels, w,
+                                       h, canvasX, canvasY);
         return true;
     }
 
@@ -401,12 +401,7 @@ bool KGraphicD3D9::upload(const uint32_t *pixels, int32_t w, int32_t h, bool wan
     textureWidth[0] = float(texWidth);
     textureHeight[0] = float(texHeight);
     KImage copy, maskCopy;
-    copy.setPixels(KGraphicCommon::copyPixels(pixels, w, h), w, h, false, true);
-    if (mask) maskCopy.setPixels(KGraphicCommon::copyPixels(mask, w, h), w, h, false, false);
-    if (!copy.pixels || (mask && !maskCopy.pixels)) {
-        KMiscTools::logLine("D3D9: no memory for the mipmaps of a %dx%d picture, ERROR", w, h);
-        return false;
-    }
+    if (!KGraphicCommon::copyForMipmaps(copy, maskCopy, pixels, mask, w, h, "D3D9:")) return false;
     for (int32_t level = 0; level < levels; ++level) {
         if (level > 0) {
             const int32_t halfWidth = maxOf(copy.width / 2, 1), halfHeight = maxOf(copy.height / 2, 1);

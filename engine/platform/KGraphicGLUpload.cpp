@@ -128,12 +128,8 @@ bool KGraphicGL::sendTexture(int32_t index, const uint8_t *buffer, int32_t texWi
     auto sendMipmaps = [&]() {
         if (!mipSource) return true;
         KImage copy, maskCopy;
-        copy.setPixels(KGraphicCommon::copyPixels(mipSource, w, h), w, h, false, true);
-        if (mipMask) maskCopy.setPixels(KGraphicCommon::copyPixels(mipMask, w, h), w, h, false, false);
-        if (!copy.pixels || (mipMask && !maskCopy.pixels)) {
-            KMiscTools::logLine("OpenGL: no memory for the mipmaps of a %dx%d picture, ERROR", w, h);
+        if (!KGraphicCommon::copyForMipmaps(copy, maskCopy, mipSource, mipMask, w, h, "OpenGL:"))
             return false;
-        }
         std::vector<uint8_t> level;
         int32_t side = texWidth;
         for (int32_t n = 1; side > 1; ++n) {
@@ -205,8 +201,8 @@ bool KGraphicGL::upload(const uint32_t *pixels, int32_t w, int32_t h, const uint
         if (wantTrueColor) canvas->trueColor = true;
         if (wantAlpha) canvas->alpha = true;
         const int32_t canvasWidth = int32_t(canvas->width), canvasHeight = int32_t(canvas->height);
-        KGraphicCommon::copyIntoCanvas(canvas->canvasPixels, canvasWidth, canvasHeight, pixels, maskPixels, w, h,
-                                       canvasX, canvasY);
+        KGraphicCommon::copyIntoCanvas(canvas->canvasPixels, canvasWidth, canvasHeight, pixels, maskPixels, w,
+                                       h, canvasX, canvasY);
         return true;
     }
 
