@@ -40,6 +40,16 @@ bool decodePictureWithMask(KImage &image, KImage &mask, const char *name, const 
     return true;
 }
 
+bool loadPictureFile(const char *name, unsigned char **data, size_t *size, const char *logPrefix) {
+    // Picture names come from data: one that would leave it opens nothing.
+    const char *path = KMiscTools::resolveDataName(name);
+    if (!path[0]) {
+        KMiscTools::logLine("%s refused picture name '%s', ERROR", logPrefix, name ? name : "");
+        return false;
+    }
+    return KResource::loadResource(path, data, size);
+}
+
 bool loadPictureFiles(const char *name, const char *maskName, unsigned char **data, size_t *size,
                       unsigned char **maskData, size_t *maskSize, const char *logPrefix) {
     // The resolver hands back one buffer, so each path is copied out of it.

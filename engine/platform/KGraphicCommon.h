@@ -21,6 +21,10 @@ bool decodePictureWithMask(KImage &image, KImage &mask, const char *name, const 
                            size_t size, const char *maskName, const unsigned char *maskData, size_t maskSize,
                            const char *logPrefix);
 
+// Reads a picture file from the data; the caller frees the block with
+// std::free. A name that would leave the data opens nothing.
+bool loadPictureFile(const char *name, unsigned char **data, size_t *size, const char *logPrefix);
+
 // Reads a picture file and its mask file from the data. On success the
 // caller frees both blocks with std::free; on failure nothing is left.
 bool loadPictureFiles(const char *name, const char *maskName, unsigned char **data, size_t *size,

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/core/KResource.h"
 #include "engine/platform/KGraphicCommon.h"
 #include "engine/platform/KGraphicD3D9.h"
 #include "engine/platform/KWindowD3D9.h"
@@ -424,15 +423,9 @@ bool KGraphicD3D9::loadPicture(const char *name, bool wantTrueColor, bool wantAl
                                KTextureSplice *list) {
     if (phase > 2) return false;
     if (phase == 2) return loadPictureFromMemory(name, nullptr, 0, wantTrueColor, wantAlpha, splice, 2, list);
-    // Picture names come from data: one that would leave it opens nothing.
-    const char *path = KMiscTools::resolveDataName(name);
-    if (!path[0]) {
-        KMiscTools::logLine("D3D9: refused picture name '%s', ERROR", name ? name : "");
-        return false;
-    }
     unsigned char *data = nullptr;
     size_t size = 0;
-    if (!KResource::loadResource(path, &data, &size)) return false;
+    if (!KGraphicCommon::loadPictureFile(name, &data, &size, "D3D9:")) return false;
     storeName(fileName, name);
     const bool result = loadPictureFromMemory(name, data, size, wantTrueColor, wantAlpha, splice, phase, list);
     std::free(data);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/core/KResource.h"
 #include "engine/platform/KGLEntryPoints.h"
 #include "engine/platform/KGraphicCommon.h"
 #include "engine/platform/KGraphicGL.h"
@@ -289,16 +288,9 @@ bool KGraphicGL::loadPicture(const char *name, bool wantTrueColor, bool wantAlph
                              KTextureSplice *list) {
     if (mode > 2) return false;
     if (mode == 2) return loadPictureFromMemory(name, nullptr, 0, wantTrueColor, wantAlpha, splice, 2, list);
-    // Picture names come from data: one that would leave it opens nothing.
-    const char *path = KMiscTools::resolveDataName(name);
-    if (!path[0]) {
-        KMiscTools::logLine("OpenGL: refused picture name '%s', ERROR", name ? name : "");
-        freePicture();
-        return false;
-    }
     unsigned char *data = nullptr;
     size_t size = 0;
-    if (!KResource::loadResource(path, &data, &size)) {
+    if (!KGraphicCommon::loadPictureFile(name, &data, &size, "OpenGL:")) {
         freePicture();
         return false;
     }
