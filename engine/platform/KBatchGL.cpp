@@ -25,6 +25,17 @@ std::unique_ptr<float[]> makeArray(int32_t vertices, int32_t floatsEach) {
     return std::unique_ptr<float[]>(new (std::nothrow) float[size_t(vertices) * size_t(floatsEach)]());
 }
 
+// Vertex i's texture coordinates and colour, laid out alike for quads and
+// triangles.
+void putTexelAndColour(float *texCoords, float *colours, int32_t i, float u, float v, const float *rgba) {
+    float *t = &texCoords[size_t(i) * 2];
+    t[0] = u;
+    t[1] = v;
+    float *c = &colours[size_t(i) * 4];
+    for (int32_t k = 0; k < 4; ++k)
+        c[k] = rgba[k];
+}
+
 } // namespace
 
 KBatchGL::KBatchGL() {
@@ -161,12 +172,7 @@ void KBatchGL::putQuadVertex(int32_t i, float x, float y, float u, float v, cons
     float *p = &positions[size_t(i) * 2];
     p[0] = x;
     p[1] = y;
-    float *t = &texCoords[size_t(i) * 2];
-    t[0] = u;
-    t[1] = v;
-    float *c = &colours[size_t(i) * 4];
-    for (int32_t k = 0; k < 4; ++k)
-        c[k] = rgba[k];
+    putTexelAndColour(texCoords.get(), colours.get(), i, u, v, rgba);
 }
 
 void KBatchGL::putTriangleVertex(int32_t i, float x, float y, float z, float w, float u, float v,
@@ -176,12 +182,7 @@ void KBatchGL::putTriangleVertex(int32_t i, float x, float y, float z, float w, 
     p[1] = y;
     p[2] = z;
     p[3] = w;
-    float *t = &texCoords[size_t(i) * 2];
-    t[0] = u;
-    t[1] = v;
-    float *c = &colours[size_t(i) * 4];
-    for (int32_t k = 0; k < 4; ++k)
-        c[k] = rgba[k];
+    putTexelAndColour(texCoords.get(), colours.get(), i, u, v, rgba);
 }
 
 // [SECTION] Additions

@@ -62,10 +62,6 @@ int32_t engineFactor(int32_t factor) {
     return 4;
 }
 
-float area2(const float *u, const float *v, const float *w) {
-    return (v[0] - u[0]) * (w[1] - u[1]) - (w[0] - u[0]) * (v[1] - u[1]);
-}
-
 D3DMATRIX toDevice(const KMatrix4x4 &matrix) {
     D3DMATRIX result;
     for (int32_t i = 0; i < 16; ++i)
@@ -490,45 +486,25 @@ void KGraphicD3D9::blitPolygon(float sx1, float sy1, float sx2, float sy2, float
 void KGraphicD3D9::drawPolygonSpliced(const float *s, const float *d) {
     KTextureSplice pieces[KTextureSplicer::kMaxSplices];
     const int32_t pieceCount = KTextureSplicer::buildDrawPieces(spliceCount, splices, width, height, pieces);
-    // The quadrilateral is split along corner 1 to corner 3.
-    const float *source[2][3] = {{s, s + 2, s + 4}, {s, s + 4, s + 6}};
-    const float *target[2][3] = {{d, d + 2, d + 4}, {d, d + 4, d + 6}};
-    const float doubled[2] = {area2(s, s + 2, s + 4), area2(s, s + 4, s + 6)};
     const uint32_t colour = packColour(blendColor[0], blendColor[1], blendColor[2], blendColor[3]);
+    constexpr int32_t kRoom = KTextureSplicer::kMaxQuadCorners;
+    float corners[kRoom * 2], points[kRoom * 2];
 
     for (int32_t p = 0; p < pieceCount; ++p) {
         const KTextureSplice &piece = pieces[p];
-        if (!(piece.srcX0 + 1.0f < piece.srcX1 && piece.srcY0 + 1.0f < piece.srcY1)) continue;
-        float clipped[2][KTextureSplicer::kMaxClippedTriangles * 6];
-        int32_t clippedCount[2] = {0, 0};
-        for (int32_t t = 0; t < 2; ++t) {
-            // A source triangle without area has no affine map to its
-            // destination: it covers nothing and is left out.
-            if (!(doubled[t] != 0.0f)) continue;
-            clippedCount[t] = KTextureSplicer::clipTriangle(
-                source[t][0][0], source[t][0][1], source[t][1][0], source[t][1][1], source[t][2][0],
-                source[t][2][1], piece.srcX0, piece.srcY0, piece.srcX1, piece.srcY1, clipped[t]);
-        }
-        if (clippedCount[0] + clippedCount[1] == 0) continue;
+        const int32_t used = KTextureSplicer::clipQuadToPiece(s, d, piece, corners, points);
+        if (used == 0) continue;
         applyBlitState(piece.texture, true);
         resetWorld();
         if (!boundTexture) continue;
-        PlainVertex vertices[2 * KTextureSplicer::kMaxClippedTriangles * 3];
-        int32_t used = 0;
-        for (int32_t t = 0; t < 2; ++t) {
-            for (int32_t k = 0; k < clippedCount[t] * 3; ++k) {
-                const float *corner = &clipped[t][2 * k];
-                float x = 0.0f, y = 0.0f;
-                interpolateTriangleUV(doubled[t], source[t][0], source[t][1], source[t][2], corner,
-                                      target[t][0], target[t][1], target[t][2], &x, &y);
-                vertices[used++] = {x - 0.5f,
-                                    0.5f - y,
-                                    0.0f,
-                                    colour,
-                                    (corner[0] - piece.srcX0 + piece.texX + canvasOffsetX) / boundWidth,
-                                    (corner[1] - piece.srcY0 + piece.texY + canvasOffsetY) / boundHeight};
-            }
-        }
+        PlainVertex vertices[kRoom];
+        for (int32_t k = 0; k < used; ++k)
+            vertices[k] = {points[2 * k] - 0.5f,
+                           0.5f - points[2 * k + 1],
+                           0.0f,
+                           colour,
+                           (corners[2 * k] - piece.srcX0 + piece.texX + canvasOffsetX) / boundWidth,
+                           (corners[2 * k + 1] - piece.srcY0 + piece.texY + canvasOffsetY) / boundHeight};
         device->SetFVF(kPlainFormat);
         device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, uint32_t(used / 3), vertices, sizeof(PlainVertex));
     }

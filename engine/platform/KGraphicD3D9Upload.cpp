@@ -3,10 +3,9 @@
 // three upload ways and the conversion of RGBA pixels into texture formats.
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/core/KResource.h"
+#include "engine/platform/KGraphicCommon.h"
 #include "engine/platform/KGraphicD3D9.h"
 #include "engine/platform/KWindowD3D9.h"
 #include "engine/platform/d3d9sw/Device.h"
@@ -183,13 +182,6 @@ void convertIntoLevel(Texture *target, uint32_t level, const Source &src, int32_
     target->UnlockRect(level);
 }
 
-// A copy of w x h pixels in a new KImage block, or null.
-uint32_t *copyPixels(const uint32_t *pixels, int32_t w, int32_t h) {
-    uint32_t *copy = KImage::allocatePixels(w, h);
-    if (copy) std::memcpy(copy, pixels, size_t(w) * size_t(h) * sizeof(uint32_t));
-    return copy;
-}
-
 } // namespace
 
 // [SECTION] Device wait, sizes, formats, textures
@@ -329,18 +321,8 @@ bool KGraphicD3D9::upload(const uint32_t *pixels, int32_t w, int32_t h, bool wan
         if (wantTrueColor) canvas->trueColor = true;
         if (wantAlpha) canvas->alpha = true;
         const int32_t canvasWidth = int32_t(canvas->getWidth()), canvasHeight = int32_t(canvas->getHeight());
-        for (int32_t sy = 0; sy < h; ++sy) {
-            const int32_t dy = canvasY + sy;
-            if (dy < 0 || dy >= canvasHeight) continue;
-            for (int32_t sx = 0; sx < w; ++sx) {
-                const int32_t dx = canvasX + sx;
-                if (dx < 0 || dx >= canvasWidth) continue;
-                const size_t from = size_t(sy) * size_t(w) + size_t(sx);
-                uint32_t p = pixels[from];
-                if (maskPixels) p = (p & 0xFFFFFF) | (((maskPixels[from] >> 8) & 0xFF) << 24);
-                canvas->canvasPixels[size_t(dy) * size_t(canvasWidth) + size_t(dx)] = p;
-            }
-        }
+        KGraphicCommon::copyIntoCanvas(canvas->canvasPixels, canvasWidth, canvasHeight, pixels, maskPixels, w,
+                                       h, canvasX, canvasY);
         return true;
     }
 
@@ -357,17 +339,8 @@ bool KGraphicD3D9::upload(const uint32_t *pixels, int32_t w, int32_t h, bool wan
 
     // 2. Spliced.
     if (splice) {
-        KTextureSplice records[kMaxTextures];
-        int32_t count = 0;
-        if (list) {
-            // Records naming a texture outside the 32 are left out.
-            for (int32_t i = 0; i < kMaxTextures && !list[i].isEmpty(); ++i)
-                if (list[i].texture >= 0 && list[i].texture < kMaxTextures) records[count++] = list[i];
-        } else {
-            KTextureSplice computed[kMaxTextures + 1];
-            count = KTextureSplicer::spliceImage(computed, uint32_t(w), uint32_t(h));
-            for (int32_t i = 0; i < count; ++i) records[i] = computed[i];
-        }
+        KTextureSplice records[kMaxTextures + 1];
+        const int32_t count = KGraphicCommon::gatherSplices(list, w, h, records);
         if (count > 0) {
             int32_t highest = 0;
             for (int32_t i = 0; i < count; ++i) highest = maxOf(highest, records[i].texture);
@@ -427,12 +400,7 @@ bool KGraphicD3D9::upload(const uint32_t *pixels, int32_t w, int32_t h, bool wan
     textureWidth[0] = float(texWidth);
     textureHeight[0] = float(texHeight);
     KImage copy, maskCopy;
-    copy.setPixels(copyPixels(pixels, w, h), w, h, false, true);
-    if (mask) maskCopy.setPixels(copyPixels(mask, w, h), w, h, false, false);
-    if (!copy.pixels || (mask && !maskCopy.pixels)) {
-        KMiscTools::logLine("D3D9: no memory for the mipmaps of a %dx%d picture, ERROR", w, h);
-        return false;
-    }
+    if (!KGraphicCommon::copyForMipmaps(copy, maskCopy, pixels, mask, w, h, "D3D9:")) return false;
     for (int32_t level = 0; level < levels; ++level) {
         if (level > 0) {
             const int32_t halfWidth = maxOf(copy.width / 2, 1), halfHeight = maxOf(copy.height / 2, 1);
@@ -455,15 +423,9 @@ bool KGraphicD3D9::loadPicture(const char *name, bool wantTrueColor, bool wantAl
                                KTextureSplice *list) {
     if (phase > 2) return false;
     if (phase == 2) return loadPictureFromMemory(name, nullptr, 0, wantTrueColor, wantAlpha, splice, 2, list);
-    // Picture names come from data: one that would leave it opens nothing.
-    const char *path = KMiscTools::resolveDataName(name);
-    if (!path[0]) {
-        KMiscTools::logLine("D3D9: refused picture name '%s', ERROR", name ? name : "");
-        return false;
-    }
     unsigned char *data = nullptr;
     size_t size = 0;
-    if (!KResource::loadResource(path, &data, &size)) return false;
+    if (!KGraphicCommon::loadPictureFile(name, &data, &size, "D3D9:")) return false;
     storeName(fileName, name);
     const bool result = loadPictureFromMemory(name, data, size, wantTrueColor, wantAlpha, splice, phase, list);
     std::free(data);
@@ -476,10 +438,7 @@ bool KGraphicD3D9::loadPictureFromMemory(const char *name, const unsigned char *
     if (phase > 2) return false;
     if (phase < 2) {
         freePicture();
-        if (!data || !image.decodeImage(KImage::detectFormat(name), data, size)) {
-            image.freePixels();
-            return false;
-        }
+        if (!KGraphicCommon::decodePicture(image, name, data, size)) return false;
         trueColor = wantTrueColor;
         alpha = wantAlpha;
         width = float(image.width);
@@ -495,20 +454,10 @@ bool KGraphicD3D9::loadPictureWithMask(const char *name, const char *maskName, b
     if (phase == 2)
         return loadPictureWithMaskFromMemory(name, nullptr, 0, maskName, nullptr, 0, wantTrueColor, splice, 2,
                                              list);
-    std::string path = KMiscTools::resolveDataName(name);
-    std::string maskPath = KMiscTools::resolveDataName(maskName);
-    if (path.empty() || maskPath.empty()) {
-        KMiscTools::logLine("D3D9: refused picture name '%s' or '%s', ERROR", name ? name : "",
-                            maskName ? maskName : "");
-        return false;
-    }
     unsigned char *data = nullptr, *maskData = nullptr;
     size_t size = 0, maskSize = 0;
-    if (!KResource::loadResource(path.c_str(), &data, &size)) return false;
-    if (!KResource::loadResource(maskPath.c_str(), &maskData, &maskSize)) {
-        std::free(data);
+    if (!KGraphicCommon::loadPictureFiles(name, maskName, &data, &size, &maskData, &maskSize, "D3D9:"))
         return false;
-    }
     storeName(fileName, name);
     storeName(maskFileName, maskName);
     const bool result = loadPictureWithMaskFromMemory(name, data, size, maskName, maskData, maskSize,
@@ -525,23 +474,9 @@ bool KGraphicD3D9::loadPictureWithMaskFromMemory(const char *name, const unsigne
     if (phase > 2) return false;
     if (phase < 2) {
         freePicture();
-        if (!data || !image.decodeImage(KImage::detectFormat(name), data, size)) {
-            image.freePixels();
+        if (!KGraphicCommon::decodePictureWithMask(image, maskImage, name, data, size, maskName, maskData,
+                                                   maskSize, "D3D9:"))
             return false;
-        }
-        if (!maskData || !maskImage.decodeImage(KImage::detectFormat(maskName), maskData, maskSize)) {
-            image.freePixels();
-            maskImage.freePixels();
-            return false;
-        }
-        // The mask gives each pixel its alpha, so it must cover the picture.
-        if (maskImage.width != image.width || maskImage.height != image.height) {
-            KMiscTools::logLine("D3D9: mask '%s' is %dx%d, picture '%s' is %dx%d, ERROR", maskName ? maskName : "",
-                                maskImage.width, maskImage.height, name ? name : "", image.width, image.height);
-            image.freePixels();
-            maskImage.freePixels();
-            return false;
-        }
         trueColor = wantTrueColor;
         alpha = true;
         width = float(image.width);

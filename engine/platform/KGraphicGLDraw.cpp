@@ -10,10 +10,6 @@
 
 namespace {
 
-float area2(const float *u, const float *v, const float *w) {
-    return (v[0] - u[0]) * (w[1] - u[1]) - (w[0] - u[0]) * (v[1] - u[1]);
-}
-
 float minOf(float a, float b) {
     return a < b ? a : b;
 }
@@ -353,41 +349,20 @@ void KGraphicGL::blitPolygon(float sx1, float sy1, float sx2, float sy2, float s
 void KGraphicGL::drawPolygonSpliced(const float *s, const float *d) {
     KTextureSplice pieces[KTextureSplicer::kMaxSplices];
     const int32_t pieceCount = KTextureSplicer::buildDrawPieces(spliceCount, splices, width, height, pieces);
-    // The quadrilateral is cut along corner 0 to corner 2.
-    const float *source[2][3] = {{s, s + 2, s + 4}, {s, s + 4, s + 6}};
-    const float *target[2][3] = {{d, d + 2, d + 4}, {d, d + 4, d + 6}};
-    const float doubled[2] = {area2(s, s + 2, s + 4), area2(s, s + 4, s + 6)};
-    constexpr int32_t kRoom = 2 * KTextureSplicer::kMaxClippedTriangles * 3;
+    constexpr int32_t kRoom = KTextureSplicer::kMaxQuadCorners;
+    float corners[kRoom * 2], points[kRoom * 2];
     float vertices[kRoom * 2], texCoords[kRoom * 2];
     for (int32_t p = 0; p < pieceCount; ++p) {
         const KTextureSplice &piece = pieces[p];
-        if (!(piece.srcX1 > piece.srcX0 + 1.0f && piece.srcY1 > piece.srcY0 + 1.0f)) continue;
-        float clipped[2][KTextureSplicer::kMaxClippedTriangles * 6];
-        int32_t clippedCount[2] = {0, 0};
-        for (int32_t t = 0; t < 2; ++t) {
-            // A source triangle without area has no affine map to its
-            // destination: it covers nothing and is left out.
-            if (!(doubled[t] != 0.0f)) continue;
-            clippedCount[t] = KTextureSplicer::clipTriangle(
-                source[t][0][0], source[t][0][1], source[t][1][0], source[t][1][1], source[t][2][0],
-                source[t][2][1], piece.srcX0, piece.srcY0, piece.srcX1, piece.srcY1, clipped[t]);
-        }
-        if (clippedCount[0] + clippedCount[1] == 0) continue;
+        const int32_t used = KTextureSplicer::clipQuadToPiece(s, d, piece, corners, points);
+        if (used == 0) continue;
         if (!applyBlendedState(piece.texture, 1.0f)) continue;
-        int32_t used = 0;
-        for (int32_t t = 0; t < 2; ++t) {
-            for (int32_t k = 0; k < clippedCount[t] * 3; ++k) {
-                const float *corner = &clipped[t][2 * k];
-                float x = 0.0f, y = 0.0f;
-                interpolateTriangleUV(doubled[t], source[t][0], source[t][1], source[t][2], corner,
-                                      target[t][0], target[t][1], target[t][2], &x, &y);
-                vertices[2 * used] = x;
-                vertices[2 * used + 1] = drawHeight - y;
-                texCoords[2 * used] = (corner[0] - piece.srcX0 + piece.texX + canvasOffsetX) / divisorWidth;
-                texCoords[2 * used + 1] =
-                    (corner[1] - piece.srcY0 + piece.texY + canvasOffsetY) / divisorHeight;
-                ++used;
-            }
+        for (int32_t k = 0; k < used; ++k) {
+            vertices[2 * k] = points[2 * k];
+            vertices[2 * k + 1] = drawHeight - points[2 * k + 1];
+            texCoords[2 * k] = (corners[2 * k] - piece.srcX0 + piece.texX + canvasOffsetX) / divisorWidth;
+            texCoords[2 * k + 1] =
+                (corners[2 * k + 1] - piece.srcY0 + piece.texY + canvasOffsetY) / divisorHeight;
         }
         kgl.VertexPointer(2, GL_FLOAT, 0, vertices);
         kgl.TexCoordPointer(2, GL_FLOAT, 0, texCoords);

@@ -3,12 +3,11 @@
 // and the pixel preparation.
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/core/KResource.h"
 #include "engine/platform/KGLEntryPoints.h"
+#include "engine/platform/KGraphicCommon.h"
 #include "engine/platform/KGraphicGL.h"
 #include "engine/platform/KWindowGL.h"
 
@@ -18,13 +17,6 @@ constexpr int32_t kMinSplicedTextureSize = 64;
 
 int32_t maxOf(int32_t a, int32_t b) {
     return a > b ? a : b;
-}
-
-// A copy of w x h pixels in a new KImage block, or null.
-uint32_t *copyPixels(const uint32_t *pixels, int32_t w, int32_t h) {
-    uint32_t *copy = KImage::allocatePixels(w, h);
-    if (copy) std::memcpy(copy, pixels, size_t(w) * size_t(h) * sizeof(uint32_t));
-    return copy;
 }
 
 } // namespace
@@ -135,12 +127,8 @@ bool KGraphicGL::sendTexture(int32_t index, const uint8_t *buffer, int32_t texWi
     auto sendMipmaps = [&]() {
         if (!mipSource) return true;
         KImage copy, maskCopy;
-        copy.setPixels(copyPixels(mipSource, w, h), w, h, false, true);
-        if (mipMask) maskCopy.setPixels(copyPixels(mipMask, w, h), w, h, false, false);
-        if (!copy.pixels || (mipMask && !maskCopy.pixels)) {
-            KMiscTools::logLine("OpenGL: no memory for the mipmaps of a %dx%d picture, ERROR", w, h);
+        if (!KGraphicCommon::copyForMipmaps(copy, maskCopy, mipSource, mipMask, w, h, "OpenGL:"))
             return false;
-        }
         std::vector<uint8_t> level;
         int32_t side = texWidth;
         for (int32_t n = 1; side > 1; ++n) {
@@ -212,18 +200,8 @@ bool KGraphicGL::upload(const uint32_t *pixels, int32_t w, int32_t h, const uint
         if (wantTrueColor) canvas->trueColor = true;
         if (wantAlpha) canvas->alpha = true;
         const int32_t canvasWidth = int32_t(canvas->width), canvasHeight = int32_t(canvas->height);
-        for (int32_t sy = 0; sy < h; ++sy) {
-            const int32_t dy = canvasY + sy;
-            if (dy < 0 || dy >= canvasHeight) continue;
-            for (int32_t sx = 0; sx < w; ++sx) {
-                const int32_t dx = canvasX + sx;
-                if (dx < 0 || dx >= canvasWidth) continue;
-                const size_t from = size_t(sy) * size_t(w) + size_t(sx);
-                uint32_t p = pixels[from];
-                if (maskPixels) p = (p & 0xFFFFFF) | (((maskPixels[from] >> 8) & 0xFF) << 24);
-                canvas->canvasPixels[size_t(dy) * size_t(canvasWidth) + size_t(dx)] = p;
-            }
-        }
+        KGraphicCommon::copyIntoCanvas(canvas->canvasPixels, canvasWidth, canvasHeight, pixels, maskPixels, w,
+                                       h, canvasX, canvasY);
         return true;
     }
 
@@ -241,14 +219,7 @@ bool KGraphicGL::upload(const uint32_t *pixels, int32_t w, int32_t h, const uint
     if (splice) {
         // C. Spliced.
         KTextureSplice records[kMaxTextures + 1];
-        int32_t count = 0;
-        if (list) {
-            // Records naming a texture outside the 32 are left out.
-            for (int32_t i = 0; i < kMaxTextures && !list[i].isEmpty(); ++i)
-                if (list[i].texture >= 0 && list[i].texture < kMaxTextures) records[count++] = list[i];
-        } else {
-            count = KTextureSplicer::spliceImage(records, uint32_t(w), uint32_t(h));
-        }
+        const int32_t count = KGraphicCommon::gatherSplices(list, w, h, records);
         int32_t highest = -1;
         for (int32_t i = 0; i < count; ++i)
             highest = maxOf(highest, records[i].texture);
@@ -317,16 +288,9 @@ bool KGraphicGL::loadPicture(const char *name, bool wantTrueColor, bool wantAlph
                              KTextureSplice *list) {
     if (mode > 2) return false;
     if (mode == 2) return loadPictureFromMemory(name, nullptr, 0, wantTrueColor, wantAlpha, splice, 2, list);
-    // Picture names come from data: one that would leave it opens nothing.
-    const char *path = KMiscTools::resolveDataName(name);
-    if (!path[0]) {
-        KMiscTools::logLine("OpenGL: refused picture name '%s', ERROR", name ? name : "");
-        freePicture();
-        return false;
-    }
     unsigned char *data = nullptr;
     size_t size = 0;
-    if (!KResource::loadResource(path, &data, &size)) {
+    if (!KGraphicCommon::loadPictureFile(name, &data, &size, "OpenGL:")) {
         freePicture();
         return false;
     }
@@ -341,10 +305,7 @@ bool KGraphicGL::loadPictureFromMemory(const char *name, const unsigned char *da
     if (mode > 2) return false;
     if (mode < 2) {
         freePicture();
-        if (!data || !image.decodeImage(KImage::detectFormat(name), data, size)) {
-            image.freePixels();
-            return false;
-        }
+        if (!KGraphicCommon::decodePicture(image, name, data, size)) return false;
         width = float(image.width);
         height = float(image.height);
         alpha = wantAlpha;
@@ -363,22 +324,9 @@ bool KGraphicGL::loadPictureWithMask(const char *name, const char *maskName, boo
     if (mode == 2)
         return loadPictureWithMaskFromMemory(name, nullptr, 0, maskName, nullptr, 0, wantTrueColor, splice, 2,
                                              list);
-    std::string path = KMiscTools::resolveDataName(name);
-    std::string maskPath = KMiscTools::resolveDataName(maskName);
-    if (path.empty() || maskPath.empty()) {
-        KMiscTools::logLine("OpenGL: refused picture name '%s' or '%s', ERROR", name ? name : "",
-                            maskName ? maskName : "");
-        freePicture();
-        return false;
-    }
     unsigned char *data = nullptr, *maskData = nullptr;
     size_t size = 0, maskSize = 0;
-    if (!KResource::loadResource(path.c_str(), &data, &size)) {
-        freePicture();
-        return false;
-    }
-    if (!KResource::loadResource(maskPath.c_str(), &maskData, &maskSize)) {
-        std::free(data);
+    if (!KGraphicCommon::loadPictureFiles(name, maskName, &data, &size, &maskData, &maskSize, "OpenGL:")) {
         freePicture();
         return false;
     }
@@ -396,24 +344,9 @@ bool KGraphicGL::loadPictureWithMaskFromMemory(const char *name, const unsigned 
     if (mode > 2) return false;
     if (mode < 2) {
         freePicture();
-        if (!data || !image.decodeImage(KImage::detectFormat(name), data, size)) {
-            image.freePixels();
+        if (!KGraphicCommon::decodePictureWithMask(image, maskImage, name, data, size, maskName, maskData,
+                                                   maskSize, "OpenGL:"))
             return false;
-        }
-        if (!maskData || !maskImage.decodeImage(KImage::detectFormat(maskName), maskData, maskSize)) {
-            image.freePixels();
-            maskImage.freePixels();
-            return false;
-        }
-        // The mask gives each pixel its alpha, so it must cover the picture.
-        if (maskImage.width != image.width || maskImage.height != image.height) {
-            KMiscTools::logLine("OpenGL: mask '%s' is %dx%d, picture '%s' is %dx%d, ERROR",
-                                maskName ? maskName : "", maskImage.width, maskImage.height, name ? name : "",
-                                image.width, image.height);
-            image.freePixels();
-            maskImage.freePixels();
-            return false;
-        }
         width = float(image.width);
         height = float(image.height);
         alpha = true;

@@ -493,3 +493,25 @@ void interpolateTriangleUV(float D, const float *A, const float *B, const float 
     *outX = wA * a[0] + wB * b[0] + wC * c[0];
     *outY = wA * a[1] + wB * b[1] + wC * c[1];
 }
+
+int32_t KTextureSplicer::clipQuadToPiece(const float *s, const float *d, const KTextureSplice &piece,
+                                         float *sourceCorners, float *targetCorners) {
+    if (!(piece.srcX0 + 1.0f < piece.srcX1 && piece.srcY0 + 1.0f < piece.srcY1)) return 0;
+    const float *source[2][3] = {{s, s + 2, s + 4}, {s, s + 4, s + 6}};
+    const float *target[2][3] = {{d, d + 2, d + 4}, {d, d + 4, d + 6}};
+    int32_t used = 0;
+    for (int32_t t = 0; t < 2; ++t) {
+        const float doubled = area2(source[t][0], source[t][1], source[t][2]);
+        if (!(doubled != 0.0f)) continue;
+        const int32_t count =
+            clipTriangle(source[t][0][0], source[t][0][1], source[t][1][0], source[t][1][1], source[t][2][0],
+                         source[t][2][1], piece.srcX0, piece.srcY0, piece.srcX1, piece.srcY1,
+                         sourceCorners + 2 * used);
+        for (int32_t k = used; k < used + count * 3; ++k)
+            interpolateTriangleUV(doubled, source[t][0], source[t][1], source[t][2], sourceCorners + 2 * k,
+                                  target[t][0], target[t][1], target[t][2], &targetCorners[2 * k],
+                                  &targetCorners[2 * k + 1]);
+        used += count * 3;
+    }
+    return used;
+}

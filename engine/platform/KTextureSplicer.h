@@ -5,9 +5,10 @@
 //    packed, or falls back to one record for the whole picture.
 //  - pack and its steps work on one set of tables for the whole program
 //    (fixed in size, allocated once), cleared at the start of every packing.
-//  - buildDrawPieces, clipTriangle and interpolateTriangleUV serve the
-//    polygon blit: pieces that cover the picture once, a source triangle cut
-//    to one piece, and the affine map of a source point to its destination.
+//  - buildDrawPieces, clipTriangle, clipQuadToPiece and interpolateTriangleUV
+//    serve the polygon blit: pieces that cover the picture once, a source
+//    triangle or quadrilateral cut to one piece, and the affine map of a
+//    source point to its destination.
 // Main thread only: the tables and the clipper's lists are single instances.
 #pragma once
 
@@ -58,6 +59,18 @@ public:
     // orientation kept) and returns their number.
     static int32_t clipTriangle(float x0, float y0, float x1, float y1, float x2, float y2, float left,
                                 float top, float right, float bottom, float *triangles);
+    // The room of clipQuadToPiece's output, in corners (two floats each).
+    static constexpr int32_t kMaxQuadCorners = 2 * kMaxClippedTriangles * 3;
+    // The polygon blit's step for one piece: the source quadrilateral s
+    // (four points, x y) is cut along corner 0 to corner 2 into the
+    // triangles (0, 1, 2) and (0, 2, 3), and each is clipped to the piece.
+    // A piece not more than a texel wide or high, and a source triangle
+    // without area (it has no affine map), give nothing. Writes the corners
+    // of the clipped triangles to `sourceCorners` and the points of the
+    // destination quadrilateral d that they map to to `targetCorners` (room
+    // for kMaxQuadCorners each); returns the number of corners.
+    static int32_t clipQuadToPiece(const float *s, const float *d, const KTextureSplice &piece,
+                                   float *sourceCorners, float *targetCorners);
 
     // The splice table of the last packing and the reason of the last
     // failure ("" when there was none).

@@ -494,10 +494,12 @@ float KTrueText::layoutText(LayoutRequest &q) {
     return q.mode == 5 ? widest : lineTop - spacingBetween;
 }
 
-void KTrueText::drawMultiline(const void *text, int32_t x1, int32_t x2, int32_t y, int32_t alignment,
-                              float spacing, float lineHeight) {
-    if (!ready() || glyphCount <= 0 || !text) return;
-    LayoutRequest q;
+namespace {
+
+// A request for the lines between x1 and x2 from y down, without a box.
+KTrueText::LayoutRequest lineRequest(const void *text, int32_t x1, int32_t x2, int32_t y, int32_t alignment,
+                                     float spacing, float lineHeight, int32_t mode) {
+    KTrueText::LayoutRequest q;
     q.text = text;
     q.x1 = float(x1);
     q.x2 = float(x2);
@@ -505,46 +507,15 @@ void KTrueText::drawMultiline(const void *text, int32_t x1, int32_t x2, int32_t 
     q.alignment = alignment;
     q.spacing = spacing;
     q.lineHeight = lineHeight;
-    q.mode = 1;
-    layoutText(q);
+    q.mode = mode;
+    return q;
 }
 
-int32_t KTrueText::getMultilineWidth(const void *text, int32_t x1, int32_t x2, int32_t y, int32_t alignment,
-                                     float spacing, float lineHeight) {
-    if (!ready() || glyphCount <= 0 || !text) return 0;
-    LayoutRequest q;
-    q.text = text;
-    q.x1 = float(x1);
-    q.x2 = float(x2);
-    q.y = q.y1 = q.y2 = float(y);
-    q.alignment = alignment;
-    q.spacing = spacing;
-    q.lineHeight = lineHeight;
-    q.mode = 5;
-    return int32_t(layoutText(q));
-}
-
-int32_t KTrueText::getMultilineHeight(const void *text, int32_t x1, int32_t x2, int32_t y, int32_t alignment,
-                                      float spacing, float lineHeight) {
-    if (!ready() || glyphCount <= 0 || !text) return 0;
-    LayoutRequest q;
-    q.text = text;
-    q.x1 = float(x1);
-    q.x2 = float(x2);
-    q.y = q.y1 = q.y2 = float(y);
-    q.alignment = alignment;
-    q.spacing = spacing;
-    q.lineHeight = lineHeight;
-    q.mode = 0;
-    return int32_t(layoutText(q)) - y;
-}
-
-void KTrueText::drawMultilineInBox(const void *text, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                   int32_t alignment, int32_t offsetX, int32_t offsetY, float spacing,
-                                   int32_t caretIndex, KTextCaretCallback callback, void *user,
-                                   float lineHeight) {
-    if (!ready() || glyphCount <= 0 || !text) return;
-    LayoutRequest q;
+// A request for the lines in the box (x1, y1)-(x2, y2), scrolled by the offsets.
+KTrueText::LayoutRequest boxRequest(const void *text, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                    int32_t alignment, int32_t offsetX, int32_t offsetY, float spacing,
+                                    float lineHeight, int32_t mode) {
+    KTrueText::LayoutRequest q;
     q.text = text;
     q.x1 = float(x1);
     q.x2 = float(x2);
@@ -555,7 +526,39 @@ void KTrueText::drawMultilineInBox(const void *text, int32_t x1, int32_t y1, int
     q.alignment = alignment;
     q.spacing = spacing;
     q.lineHeight = lineHeight;
-    q.mode = 2;
+    q.mode = mode;
+    return q;
+}
+
+} // namespace
+
+void KTrueText::drawMultiline(const void *text, int32_t x1, int32_t x2, int32_t y, int32_t alignment,
+                              float spacing, float lineHeight) {
+    if (!ready() || glyphCount <= 0 || !text) return;
+    LayoutRequest q = lineRequest(text, x1, x2, y, alignment, spacing, lineHeight, 1);
+    layoutText(q);
+}
+
+int32_t KTrueText::getMultilineWidth(const void *text, int32_t x1, int32_t x2, int32_t y, int32_t alignment,
+                                     float spacing, float lineHeight) {
+    if (!ready() || glyphCount <= 0 || !text) return 0;
+    LayoutRequest q = lineRequest(text, x1, x2, y, alignment, spacing, lineHeight, 5);
+    return int32_t(layoutText(q));
+}
+
+int32_t KTrueText::getMultilineHeight(const void *text, int32_t x1, int32_t x2, int32_t y, int32_t alignment,
+                                      float spacing, float lineHeight) {
+    if (!ready() || glyphCount <= 0 || !text) return 0;
+    LayoutRequest q = lineRequest(text, x1, x2, y, alignment, spacing, lineHeight, 0);
+    return int32_t(layoutText(q)) - y;
+}
+
+void KTrueText::drawMultilineInBox(const void *text, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                   int32_t alignment, int32_t offsetX, int32_t offsetY, float spacing,
+                                   int32_t caretIndex, KTextCaretCallback callback, void *user,
+                                   float lineHeight) {
+    if (!ready() || glyphCount <= 0 || !text) return;
+    LayoutRequest q = boxRequest(text, x1, y1, x2, y2, alignment, offsetX, offsetY, spacing, lineHeight, 2);
     q.caretIndex = caretIndex;
     q.callback = callback;
     q.user = user;
@@ -567,18 +570,7 @@ bool KTrueText::getMultilineCaretRect(const void *text, int32_t x1, int32_t y1, 
                                       int32_t caretIndex, int32_t *left, int32_t *top, int32_t *right,
                                       int32_t *bottom, float lineHeight) {
     if (!ready() || glyphCount <= 0 || !text) return false;
-    LayoutRequest q;
-    q.text = text;
-    q.x1 = float(x1);
-    q.x2 = float(x2);
-    q.y = q.y1 = float(y1);
-    q.y2 = float(y2);
-    q.offsetX = float(offsetX);
-    q.offsetY = float(offsetY);
-    q.alignment = alignment;
-    q.spacing = spacing;
-    q.lineHeight = lineHeight;
-    q.mode = 3;
+    LayoutRequest q = boxRequest(text, x1, y1, x2, y2, alignment, offsetX, offsetY, spacing, lineHeight, 3);
     q.caretIndex = caretIndex;
     layoutText(q);
     if (!q.found) return false;
@@ -593,18 +585,7 @@ int32_t KTrueText::getMultilineCharIndexAt(const void *text, int32_t x1, int32_t
                                            int32_t alignment, int32_t offsetX, int32_t offsetY, float spacing,
                                            int32_t pointX, int32_t pointY, float lineHeight) {
     if (!ready() || glyphCount <= 0 || !text) return -1;
-    LayoutRequest q;
-    q.text = text;
-    q.x1 = float(x1);
-    q.x2 = float(x2);
-    q.y = q.y1 = float(y1);
-    q.y2 = float(y2);
-    q.offsetX = float(offsetX);
-    q.offsetY = float(offsetY);
-    q.alignment = alignment;
-    q.spacing = spacing;
-    q.lineHeight = lineHeight;
-    q.mode = 4;
+    LayoutRequest q = boxRequest(text, x1, y1, x2, y2, alignment, offsetX, offsetY, spacing, lineHeight, 4);
     q.pointX = float(pointX);
     q.pointY = float(pointY);
     layoutText(q);

@@ -23,6 +23,13 @@ void prepareChild(KUIElement *child, float w, float h) {
     child->setSize(w, h);
     child->setAlpha(1);
 }
+
+void storeColour(float *colour, float r, float g, float b, float a) {
+    colour[0] = r;
+    colour[1] = g;
+    colour[2] = b;
+    colour[3] = a;
+}
 } // namespace
 
 // [SECTION] Construction and destruction
@@ -106,11 +113,7 @@ void KUIButton::setStateGraphic(int32_t forState, KGraphic *graphic, float x1, f
 void KUIButton::setStateColor(int32_t forState, float r, float g, float b, float a) {
     if (!validState(forState)) return;
     stateColorsOn = true;
-    float *colour = looks[forState].colour;
-    colour[0] = r;
-    colour[1] = g;
-    colour[2] = b;
-    colour[3] = a;
+    storeColour(looks[forState].colour, r, g, b, a);
     if (!validState(state)) return;
     const float *shown = looks[state].colour;
     image->setColor(shown[0], shown[1], shown[2], shown[3]);
@@ -151,11 +154,7 @@ void KUIButton::setStateIcon(int32_t forState, KGraphic *graphic, float x1, floa
 void KUIButton::setStateIconColor(int32_t forState, float r, float g, float b, float a) {
     if (!validState(forState)) return;
     iconColorsOn = true;
-    float *colour = looks[forState].iconColour;
-    colour[0] = r;
-    colour[1] = g;
-    colour[2] = b;
-    colour[3] = a;
+    storeColour(looks[forState].iconColour, r, g, b, a);
     if (!validState(state)) return;
     const float *shown = looks[state].iconColour;
     icon->setColor(shown[0], shown[1], shown[2], shown[3]);

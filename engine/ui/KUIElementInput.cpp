@@ -298,6 +298,18 @@ bool KUIElement::handleEventDefault(KWindowEvent *event) {
         }
         return !isDead(this);
     };
+    // Makes this the rollover element, the previous one released; false
+    // when that deleted this element.
+    auto takeRollover = [this, &release]() {
+        if (KUIElement *rollover = s_rolloverElement) {
+            release(rollover);
+            if (isDead(this)) return false;
+        }
+        if (state >= 1 && state != 4) setState(2);
+        if (isDead(this)) return false;
+        s_rolloverElement = this;
+        return true;
+    };
 
     if (type == KWindowEvent::kMouseMove) {
         KUIElement *pressed = s_pressedElement;
@@ -306,26 +318,12 @@ bool KUIElement::handleEventDefault(KWindowEvent *event) {
             if (s_pressedElement == pressed) s_pressedElement = nullptr;
         }
         if (s_rolloverElement == this || s_pressedElement == this) return true;
-        if (KUIElement *rollover = s_rolloverElement) {
-            release(rollover);
-            if (isDead(this)) return true;
-        }
-        if (state >= 1 && state != 4) setState(2);
-        if (isDead(this)) return true;
-        s_rolloverElement = this;
+        takeRollover();
         return true;
     }
 
     if ((type == KWindowEvent::kButtonDown && event->button == mouseButton) || isFilteredPress(event)) {
-        if (s_rolloverElement != this) {
-            if (KUIElement *rollover = s_rolloverElement) {
-                release(rollover);
-                if (isDead(this)) return true;
-            }
-            if (state >= 1 && state != 4) setState(2);
-            if (isDead(this)) return true;
-            s_rolloverElement = this;
-        }
+        if (s_rolloverElement != this && !takeRollover()) return true;
         if (s_pressedElement == this) return true;
         if (KUIElement *pressed = s_pressedElement) {
             if (!endPress(pressed, 0)) return true;

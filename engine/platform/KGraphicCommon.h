@@ -1,0 +1,52 @@
+// KGraphicCommon: the steps of loading a picture that do not depend on the
+// renderer, shared by the Direct3D 9 and the OpenGL graphic. Each takes the
+// renderer's log prefix ("D3D9:", "OpenGL:") for the lines it writes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class KImage;
+class KTextureSplice;
+
+namespace KGraphicCommon {
+
+// Decodes a picture (its format from its name). False, the image's pixels
+// freed, when there is no data or it does not decode.
+bool decodePicture(KImage &image, const char *name, const unsigned char *data, size_t size);
+
+// Decodes a picture and the mask that gives each pixel its alpha; the two
+// must be the same size. False, both images' pixels freed, otherwise.
+bool decodePictureWithMask(KImage &image, KImage &mask, const char *name, const unsigned char *data,
+                           size_t size, const char *maskName, const unsigned char *maskData, size_t maskSize,
+                           const char *logPrefix);
+
+// Reads a picture file from the data; the caller frees the block with
+// std::free. A name that would leave the data opens nothing.
+bool loadPictureFile(const char *name, unsigned char **data, size_t *size, const char *logPrefix);
+
+// Reads a picture file and its mask file from the data. On success the
+// caller frees both blocks with std::free; on failure nothing is left.
+bool loadPictureFiles(const char *name, const char *maskName, unsigned char **data, size_t *size,
+                      unsigned char **maskData, size_t *maskSize, const char *logPrefix);
+
+// A copy of w x h pixels in a new KImage block, or null.
+uint32_t *copyPixels(const uint32_t *pixels, int32_t w, int32_t h);
+
+// Copies a w x h picture and its optional mask into two images that the
+// mipmap levels are halved from. False, logged, when memory runs out.
+bool copyForMipmaps(KImage &copy, KImage &maskCopy, const uint32_t *pixels, const uint32_t *mask, int32_t w,
+                    int32_t h, const char *logPrefix);
+
+// Writes a w x h picture into a canvas's pixels (rows of canvasWidth) with
+// its top left at (canvasX, canvasY); what falls outside the canvas is left
+// out. A mask's green byte becomes each pixel's alpha.
+void copyIntoCanvas(uint32_t *canvasPixels, int32_t canvasWidth, int32_t canvasHeight, const uint32_t *pixels,
+                    const uint32_t *maskPixels, int32_t w, int32_t h, int32_t canvasX, int32_t canvasY);
+
+// The splice records of a w x h picture in `records` (room for 33): the
+// caller's list up to its first empty record, or a layout of its own when
+// there is no list. Returns their number.
+int32_t gatherSplices(const KTextureSplice *list, int32_t w, int32_t h, KTextureSplice *records);
+
+} // namespace KGraphicCommon
