@@ -218,7 +218,8 @@ void GuiGridArea::ComputeRowPositions() {
         contentHeight = 0;
         return;
     }
-    for (int32_t r = 0; r < rows; r++) _rowPosition.push_back(r * rowHeight);
+    for (int32_t r = 0; r < rows; r++)
+        _rowPosition.push_back(r * rowHeight);
     contentHeight = rows * rowHeight;
 }
 

@@ -116,7 +116,8 @@ void GuiScrollbar::SetDownButtonEvent(std::string eventName) {
 KGraphic *GuiScrollbar::BuildThreePart(const char *const files[3], int32_t middleRows,
                                        std::vector<uint32_t> &buffer) {
     KImage parts[3];
-    for (int i = 0; i < 3; i++) Draw::LoadImageData(&parts[i], files[i]);
+    for (int i = 0; i < 3; i++)
+        Draw::LoadImageData(&parts[i], files[i]);
     const int32_t w = parts[0].getWidth();
     if (!parts[0].getPixels() || !parts[1].getPixels() || !parts[2].getPixels() || w <= 0 ||
         parts[1].getWidth() != w || parts[2].getWidth() != w) {
@@ -128,7 +129,8 @@ KGraphic *GuiScrollbar::BuildThreePart(const char *const files[3], int32_t middl
     if (middleRows > 0 && middleHeight <= 0) return nullptr;
     const int64_t rows = int64_t(parts[0].getHeight()) + middleRows + parts[2].getHeight();
     if (rows <= 0 || rows * w * 4 > KImage::kMaxPixelBytes) {
-        DebugPrint(2, "GuiScrollbar: no graphic of %lld rows for '%s'\n", static_cast<long long>(rows), files[0]);
+        DebugPrint(2, "GuiScrollbar: no graphic of %lld rows for '%s'\n", static_cast<long long>(rows),
+                   files[0]);
         return nullptr;
     }
     buffer.assign(size_t(rows) * size_t(w), 0);
@@ -137,9 +139,12 @@ KGraphic *GuiScrollbar::BuildThreePart(const char *const files[3], int32_t middl
         const uint32_t *in = image.getPixels() + size_t(row) * size_t(w);
         out = std::copy(in, in + w, out);
     };
-    for (int32_t r = 0; r < parts[0].getHeight(); r++) copyRow(parts[0], r);
-    for (int32_t r = 0; r < middleRows; r++) copyRow(parts[1], std::min(r, middleHeight - 1));
-    for (int32_t r = 0; r < parts[2].getHeight(); r++) copyRow(parts[2], r);
+    for (int32_t r = 0; r < parts[0].getHeight(); r++)
+        copyRow(parts[0], r);
+    for (int32_t r = 0; r < middleRows; r++)
+        copyRow(parts[1], std::min(r, middleHeight - 1));
+    for (int32_t r = 0; r < parts[2].getHeight(); r++)
+        copyRow(parts[2], r);
 
     KGraphic *graphic = KMiscTools::newGraphicForRenderer();
     if (!graphic) return nullptr;

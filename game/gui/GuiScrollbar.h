@@ -66,7 +66,8 @@ public:
     // middleRows rows (its last row repeated when it has fewer); null when
     // a picture is missing or their widths differ. The pixels are kept in
     // the buffer, which must live as long as the graphic.
-    static KGraphic *BuildThreePart(const char *const files[3], int32_t middleRows, std::vector<uint32_t> &buffer);
+    static KGraphic *BuildThreePart(const char *const files[3], int32_t middleRows,
+                                    std::vector<uint32_t> &buffer);
 
     GuiScrollbarThumb *GetThumb() const { return thumb; }
     GuiSprite *GetTrack() const { return track; }

@@ -142,7 +142,8 @@ void GuiScrollbox::SetEventBase(std::string base) {
     EventHandler::appendMemberCallback("EVENT_GRIDAREA_ITEMS_CHANGED", this, &GuiScrollbox::OnItemsChanged);
     EventHandler::appendMemberCallback(MakeEventName("_UP"), this, &GuiScrollbox::OnScrollUp);
     EventHandler::appendMemberCallback(MakeEventName("_DOWN"), this, &GuiScrollbox::OnScrollDown);
-    EventHandler::appendMemberCallback(MakeEventName("_SLIDER_V_CHANGED"), this, &GuiScrollbox::OnSliderChanged);
+    EventHandler::appendMemberCallback(MakeEventName("_SLIDER_V_CHANGED"), this,
+                                       &GuiScrollbox::OnSliderChanged);
     EventHandler::appendMemberCallback(MakeEventName("_SLIDER_V_RELEASED"), this,
                                        &GuiScrollbox::OnSliderReleased);
 }

@@ -25,7 +25,8 @@ protected:
     GuiGridArea *filled(int32_t columns, int n) {
         auto *grid = new GuiGridArea(KUIElement::s_root);
         grid->numVisibleCols = columns;
-        for (int i = 0; i < n; i++) grid->AddItem(item(10, 10));
+        for (int i = 0; i < n; i++)
+            grid->AddItem(item(10, 10));
         grid->UpdateLayout();
         grid->update();
         return grid;
@@ -80,7 +81,8 @@ TEST_F(GridAreaTest, IndexOfItemCountsTheRowsTheItemsBeforeItFill) {
     GuiGridArea *grid = filled(4, 6);
     const std::vector<KUIElement *> &items = grid->GetItems();
     const int32_t expected[] = {0, 1, 1, 1, 1, 2};
-    for (int i = 0; i < 6; i++) EXPECT_EQ(grid->IndexOfItem(items[size_t(i)]), expected[i]) << i;
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ(grid->IndexOfItem(items[size_t(i)]), expected[i]) << i;
     KUIElement *stranger = item(1, 1);
     EXPECT_EQ(grid->IndexOfItem(stranger), 2);
 }
@@ -90,9 +92,11 @@ TEST_F(GridAreaTest, ClearHandsItemsBackOrDeletesThemAtTheEndOfTheFrame) {
     std::vector<KUIElement *> kept = grid->GetItems();
     grid->Clear(false);
     EXPECT_EQ(grid->GetNumItems(), 0);
-    for (KUIElement *element : kept) EXPECT_EQ(element->getParent(), grid);
+    for (KUIElement *element : kept)
+        EXPECT_EQ(element->getParent(), grid);
 
-    for (KUIElement *element : kept) grid->AddItem(element);
+    for (KUIElement *element : kept)
+        grid->AddItem(element);
     grid->Clear(true);
     for (KUIElement *element : kept) {
         ASSERT_EQ(PendingGarbage::Marked().count(element), 1u);
@@ -108,11 +112,13 @@ TEST_F(GridAreaTest, XmlGridWithFixedCellsResizesEachItem) {
     GuiFactory::Register("cell", makeCell);
     GuiGridArea::RegisterFactoryRow();
     XMLData node;
-    parse(node, R"(<gridarea name="shop" scroller="box" offsetX="7" offsetY="9">)"
-                R"(<mask><file>images/mask.png</file></mask>)"
-                R"(<inner_container align="left" numVisibleCols="3" numVisibleRows="1" columnWidth="60" rowHeight="30">)"
-                R"(<gridElements><cell name="first" w="10" h="80" /><cell w="90" h="5" /></gridElements>)"
-                R"(</inner_container></gridarea>)");
+    parse(
+        node,
+        R"(<gridarea name="shop" scroller="box" offsetX="7" offsetY="9">)"
+        R"(<mask><file>images/mask.png</file></mask>)"
+        R"(<inner_container align="left" numVisibleCols="3" numVisibleRows="1" columnWidth="60" rowHeight="30">)"
+        R"(<gridElements><cell name="first" w="10" h="80" /><cell w="90" h="5" /></gridElements>)"
+        R"(</inner_container></gridarea>)");
     KUIElement *made = GuiFactory::Create(&node, KUIElement::s_root, nullptr);
     GuiFactory::Register("cell", nullptr);
     GuiFactory::Register("gridarea", nullptr);
@@ -138,8 +144,8 @@ TEST_F(GridAreaTest, XmlGridWithFixedCellsResizesEachItem) {
 
 TEST_F(GridAreaTest, ZeroColumnsOrNoContainerGiveNoFault) {
     XMLData zero;
-    auto *grid = new GuiGridArea(KUIElement::s_root,
-                                 parse(zero, R"(<gridarea><inner_container numVisibleCols="0" /></gridarea>)"));
+    auto *grid = new GuiGridArea(
+        KUIElement::s_root, parse(zero, R"(<gridarea><inner_container numVisibleCols="0" /></gridarea>)"));
     EXPECT_EQ(grid->numVisibleCols, 1);
     EXPECT_EQ(grid->numVisibleRows, 1);
     grid->AddItem(item(5, 5));

@@ -149,8 +149,8 @@ TEST_F(ScrollbarTest, AShortMiddlePictureRepeatsItsLastRow) {
 TEST_F(ScrollbarTest, TheFactoryBuildsAScrollbarFromItsTag) {
     GuiScrollbar::RegisterFactoryRow();
     XMLData node;
-    KUIElement *made = GuiFactory::Create(parse(node, R"(<scrollbar name="s" height="60" />)"),
-                                          KUIElement::s_root, nullptr);
+    KUIElement *made =
+        GuiFactory::Create(parse(node, R"(<scrollbar name="s" height="60" />)"), KUIElement::s_root, nullptr);
     GuiFactory::Register("scrollbar", nullptr);
     auto *bar = dynamic_cast<GuiScrollbar *>(made);
     ASSERT_NE(bar, nullptr);

@@ -18,8 +18,9 @@ protected:
         guitest::ScrollTest::SetUp();
         GuiScrollbar::RegisterFactoryRow();
         GuiScrollbox::RegisterFactoryRow();
-        parse(node, R"(<scrollbox name="box" offsetX="20" eventBase="SB"><scrollbar name="bar" height="100" />)"
-                    R"(<mask offsetX="3"><file>images/mask.png</file></mask></scrollbox>)");
+        parse(node,
+              R"(<scrollbox name="box" offsetX="20" eventBase="SB"><scrollbar name="bar" height="100" />)"
+              R"(<mask offsetX="3"><file>images/mask.png</file></mask></scrollbox>)");
         box = dynamic_cast<GuiScrollbox *>(GuiFactory::Create(&node, KUIElement::s_root, nullptr));
         GuiFactory::Register("scrollbar", nullptr);
         GuiFactory::Register("scrollbox", nullptr);
@@ -111,7 +112,8 @@ TEST_F(ScrollboxTest, ArrowsStepByRowsAndStopAtTheEnds) {
     EventHandler::TriggerEvents(new EEventString("SB_UP", "bar"));
     EXPECT_EQ(grid->GetRow(), 0);
     EXPECT_EQ(box->offsetY, 0);
-    for (int i = 0; i < 5; i++) EventHandler::TriggerEvents(new EEventString("SB_DOWN", "bar"));
+    for (int i = 0; i < 5; i++)
+        EventHandler::TriggerEvents(new EEventString("SB_DOWN", "bar"));
     EXPECT_EQ(grid->GetRow(), 3);
     EXPECT_EQ(box->offsetY, -120);
     EXPECT_EQ(bar->GetFraction(), 1.0f);

@@ -54,7 +54,8 @@ protected:
     }
     static int count(const std::string &name) {
         int n = 0;
-        for (const Heard &h : heard()) n += h.name == name;
+        for (const Heard &h : heard())
+            n += h.name == name;
         return n;
     }
 };
