@@ -177,7 +177,8 @@ template <class Action> void GuiButton::ForEachSprite(Action action) {
 
 template <class Action> void GuiButton::ForEachMeter(Action action) {
     for (auto &entry : elements)
-        if (entry.second && entry.second->hasClassTag("GuiMeter")) action(static_cast<GuiMeter *>(entry.second));
+        if (entry.second && entry.second->hasClassTag("GuiMeter"))
+            action(static_cast<GuiMeter *>(entry.second));
 }
 
 void GuiButton::AddSprite(const std::string &fileOrPrefix, int32_t first, int32_t last,

@@ -46,7 +46,8 @@ void GuiCounter::ReleaseParts() {
     delete background;
     delete frame;
     background = frame = nullptr;
-    for (GuiSprite *digit : digits) delete digit;
+    for (GuiSprite *digit : digits)
+        delete digit;
     digits.clear();
 }
 
@@ -75,7 +76,8 @@ void GuiCounter::InitWithXML(XMLData *node) {
             digits.push_back(digit);
         }
     }
-    if (XMLData *child = node->GetChildWithProperty("sprite", "name", "frame")) frame = new GuiSprite(this, child);
+    if (XMLData *child = node->GetChildWithProperty("sprite", "name", "frame"))
+        frame = new GuiSprite(this, child);
     setSize(static_cast<float>(digitCount * digitWidth), static_cast<float>(digitHeight));
 }
 
@@ -90,7 +92,8 @@ void GuiCounter::SetDigits(int32_t count, const char *fileName, int32_t cellWidt
     digitCount = std::clamp(count, 0, kMaxDigits);
     digitWidth = cellWidth;
     digitHeight = cellHeight;
-    for (GuiSprite *digit : digits) delete digit;
+    for (GuiSprite *digit : digits)
+        delete digit;
     digits.clear();
     for (int32_t i = 0; i < digitCount; ++i) {
         GuiSprite *digit = MakeSingleImage(fileName, static_cast<float>(cellWidth * i), 0.0f);
@@ -114,8 +117,8 @@ void GuiCounter::SetFrame(const char *fileName, float atX, float atY) {
 
 void GuiCounter::SetValue(float value, bool absolute) {
     if (std::isnan(value)) value = 0.0f;
-    const int32_t v = static_cast<int32_t>(value > kMaxShown ? static_cast<float>(kMaxShown)
-                                           : std::max(value, static_cast<float>(-kMaxShown)));
+    const int32_t v = static_cast<int32_t>(
+        value > kMaxShown ? static_cast<float>(kMaxShown) : std::max(value, static_cast<float>(-kMaxShown)));
     if (absolute) {
         if (v == target) return;
         target = v;

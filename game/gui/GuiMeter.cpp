@@ -29,7 +29,8 @@ void GuiMeter::ReleaseParts() {
     delete valueText;
     background = frame = fill = indicator = nullptr;
     valueText = nullptr;
-    for (GuiSprite *marker : markers) delete marker;
+    for (GuiSprite *marker : markers)
+        delete marker;
     markers.clear();
     delete rolloverEvent;
     delete rolloutEvent;
@@ -53,7 +54,8 @@ void GuiMeter::InitWithXML(XMLData *node) {
         };
         setScaleXY(scaleOf("scaleX"), scaleOf("scaleY"));
     }
-    if (node->HasProperty("rotation")) setRotation(TessalyExtensions::ParseFloat(node->GetProperty("rotation")));
+    if (node->HasProperty("rotation"))
+        setRotation(TessalyExtensions::ParseFloat(node->GetProperty("rotation")));
 
     float sizeW = 0.0f;
     float sizeH = 0.0f;
@@ -81,7 +83,8 @@ void GuiMeter::InitWithXML(XMLData *node) {
         // Off the target, so that the first update moves and writes the text.
         shownValue = -0.00001f;
     }
-    if (node->HasProperty("multiplier")) multiplier = TessalyExtensions::ParseFloat(node->GetProperty("multiplier"));
+    if (node->HasProperty("multiplier"))
+        multiplier = TessalyExtensions::ParseFloat(node->GetProperty("multiplier"));
     if (XMLData *child = node->GetChildWithProperty("sprite", "name", "frame")) {
         frame = new GuiSprite(this, child);
         grow(frame->getWidth(), frame->getHeight());
@@ -223,7 +226,8 @@ void GuiMeter::update() {
         const float textWidth = valueText->getWidth();
         valueText->SetStringValues(static_cast<int32_t>(shownValue * multiplier), 0, 0);
         if (orientation == 0) {
-            if (static_cast<int32_t>(w) >= static_cast<int32_t>(textWidth)) valueText->setSize(w, meterHeight);
+            if (static_cast<int32_t>(w) >= static_cast<int32_t>(textWidth))
+                valueText->setSize(w, meterHeight);
             valueText->setPosition(8.0f, (meterHeight - valueText->getHeight()) * 0.5f);
         } else {
             valueText->setSize(meterWidth, h);

@@ -85,7 +85,8 @@ void GuiPalette::PickColor(int32_t atX, int32_t atY) {
     if (atX < 0 || atY < 0 || !(index >= 0.0 && index < count)) return;
 
     colorChoiceFrame->setVisible(true, false);
-    colorChoiceFrame->setPosition(static_cast<float>(atX), static_cast<float>(atY) - colorChoiceFrame->getHeight());
+    colorChoiceFrame->setPosition(static_cast<float>(atX),
+                                  static_cast<float>(atY) - colorChoiceFrame->getHeight());
     frameColor->setVisible(true, false);
     frameColor->setPosition(static_cast<float>(atX), static_cast<float>(atY) - frameColor->getHeight());
 

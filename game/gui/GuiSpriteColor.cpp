@@ -19,8 +19,10 @@ GuiSpriteColor::GuiSpriteColor(KUIElement *parentElement, int32_t frameCycles, b
 GuiSpriteColor::~GuiSpriteColor() {
     ReplaceFrameGraphics({});
     setGraphic(nullptr, 0, 0, 0, 0, nullptr);
-    for (KGraphic *source : takenSources) Draw::ReleaseImage(source);
-    for (KGraphic *graphic : ownedGraphics) delete graphic;
+    for (KGraphic *source : takenSources)
+        Draw::ReleaseImage(source);
+    for (KGraphic *graphic : ownedGraphics)
+        delete graphic;
     takenSources.clear();
     ownedGraphics.clear();
     sources.clear();
@@ -93,7 +95,8 @@ void GuiSpriteColor::ShowCurrentSet() {
 
 void GuiSpriteColor::SetColors(RGB4 colours, int32_t percent) {
     if (percent > 0)
-        for (RGB &colour : colours.rgb) colour = ShadeColor(colour, percent, 0, 0);
+        for (RGB &colour : colours.rgb)
+            colour = ShadeColor(colour, percent, 0, 0);
     for (size_t i = 0; i < sources.size(); ++i)
         Draw::RecolorImage(normals[i], sources[i], colours, brightSet ? brights[i] : nullptr);
 }

@@ -20,9 +20,10 @@ protected:
     }
     GuiCounter *Make(const std::string &attributes = "") {
         XMLData node;
-        return new GuiCounter(nullptr, parse(node, "<counter " + attributes +
-                                                       R"(><sprite name="digits"><file>images/digits.png</file>)"
-                                                       R"(</sprite></counter>)"));
+        return new GuiCounter(nullptr,
+                              parse(node, "<counter " + attributes +
+                                              R"(><sprite name="digits"><file>images/digits.png</file>)"
+                                              R"(</sprite></counter>)"));
     }
     // Runs updates until the counter rests.
     static void Settle(GuiCounter *counter) {
@@ -31,7 +32,8 @@ protected:
     }
     static std::vector<int32_t> SourceYs(const GuiCounter *counter) {
         std::vector<int32_t> out;
-        for (const GuiSprite *digit : counter->GetDigitSprites()) out.push_back(digit->GetSourceY());
+        for (const GuiSprite *digit : counter->GetDigitSprites())
+            out.push_back(digit->GetSourceY());
         return out;
     }
 };
@@ -79,7 +81,8 @@ TEST_F(GuiCounterTest, ThePositionEasesOutAndSnaps) {
         seen.push_back(counter->GetPosition());
     }
     std::vector<int64_t> expected = {2, 4, 6, 8};
-    for (int64_t p = 9; p <= 26; ++p) expected.push_back(p);
+    for (int64_t p = 9; p <= 26; ++p)
+        expected.push_back(p);
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(counter->GetValue(false), 1);
 }

@@ -92,8 +92,9 @@ TEST_F(GuiGenericFactoryTest, TagsAreExactAndUnknownOnesBuildNothing) {
 TEST_F(GuiGenericFactoryTest, MeterCounterAndColourSpriteNodesBuildTheirWidgets) {
     const struct {
         const char *text, *tag;
-    } cases[] = {{"<meter name=\"m\"/>", "GuiMeter"}, {"<counter name=\"m\"/>", "GuiCounter"},
-                   {"<spritecolor name=\"m\"/>", "GuiSpriteColor"}};
+    } cases[] = {{"<meter name=\"m\"/>", "GuiMeter"},
+                 {"<counter name=\"m\"/>", "GuiCounter"},
+                 {"<spritecolor name=\"m\"/>", "GuiSpriteColor"}};
     for (const auto &c : cases) {
         KUIElement *element = Build(c.text);
         ASSERT_NE(element, nullptr) << c.text;

@@ -57,7 +57,8 @@ protected:
     }
     size_t Completions() const {
         size_t count = 0;
-        for (const std::string &name : g_raised) count += name == "EVENT_METER_COMPLETED";
+        for (const std::string &name : g_raised)
+            count += name == "EVENT_METER_COMPLETED";
         return count;
     }
 
@@ -159,7 +160,8 @@ TEST_F(GuiMeterTest, VerticalFillGrowsFromTheBottomShowingTheLowestPixels) {
     EXPECT_STREQ(meter->GetValueText()->getText(), "3");
     EXPECT_FLOAT_EQ(meter->GetValueText()->getY(), 70.0f);
 
-    GuiMeter *other = Make(R"(<meter orientation="Vertical"><sprite name="meter"><file>images/tall.png</file></sprite></meter>)");
+    GuiMeter *other = Make(
+        R"(<meter orientation="Vertical"><sprite name="meter"><file>images/tall.png</file></sprite></meter>)");
     EXPECT_EQ(other->GetOrientation(), 0);
 }
 
@@ -172,7 +174,8 @@ TEST_F(GuiMeterTest, WithoutAFillNothingMoves) {
 }
 
 TEST_F(GuiMeterTest, MarkersSitAtValueHeightsAndAMissingMarkerIsIgnored) {
-    GuiMeter *meter = Make(R"(<meter orientation="vertical"><sprite name="meter"><file>images/tall.png</file></sprite></meter>)");
+    GuiMeter *meter = Make(
+        R"(<meter orientation="vertical"><sprite name="meter"><file>images/tall.png</file></sprite></meter>)");
     meter->SetMarkerPosition(3.0f, 0.5f);
     auto *marker = new GuiSprite(nullptr, 0, false);
     marker->setSize(4.0f, 10.0f);

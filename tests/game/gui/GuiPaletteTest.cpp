@@ -26,11 +26,12 @@ uint32_t At(int32_t x, int32_t y) {
     return uint32_t(x) | (uint32_t(y) << 8) | 0xff000000u;
 }
 
-const char *const kTemplate = R"(<palette name="pal" offsetX="30" offsetY="40">)"
-                              R"(<spritecolor name="frameColor"><file>images/fill.png</file></spritecolor>)"
-                              R"(<sprite name="colors"><file makecopy="true">images/colors.png</file></sprite>)"
-                              R"(<sprite name="colorChoiceFrame"><file>images/marker.png</file></sprite>)"
-                              R"(</palette>)";
+const char *const kTemplate =
+    R"(<palette name="pal" offsetX="30" offsetY="40">)"
+    R"(<spritecolor name="frameColor"><file>images/fill.png</file></spritecolor>)"
+    R"(<sprite name="colors"><file makecopy="true">images/colors.png</file></sprite>)"
+    R"(<sprite name="colorChoiceFrame"><file>images/marker.png</file></sprite>)"
+    R"(</palette>)";
 
 class GuiPaletteTest : public guitest::GuiWidgetTest {
 protected:
@@ -41,7 +42,8 @@ protected:
         EventHandler::appendStaticCallback("EVENT_PALETTE_PICK", Record);
         std::vector<uint32_t> pixels;
         for (int32_t y = 0; y < 100; ++y)
-            for (int32_t x = 0; x < 200; ++x) pixels.push_back(At(x, y));
+            for (int32_t x = 0; x < 200; ++x)
+                pixels.push_back(At(x, y));
         pixels[0] = 0xff302010u; // bytes 0x10 0x20 0x30 0xff
         ASSERT_TRUE(guitest::WritePng(dataFile("images/colors.png"), 200, 100, pixels));
         writeImage("images/marker.png", 12, 12);
@@ -91,7 +93,7 @@ TEST_F(GuiPaletteTest, ThePointerIsClampedIntoThePicture) {
         int32_t mouseX, mouseY;
         RGB picked;
     } cases[] = {
-        {30 + 5, 40 + 6, RGB(5, 6, 0)},   {30 - 10, 40 + 7, RGB(0, 7, 0)},
+        {30 + 5, 40 + 6, RGB(5, 6, 0)},     {30 - 10, 40 + 7, RGB(0, 7, 0)},
         {30 + 200, 40 + 3, RGB(199, 3, 0)}, {30 + 260, 40 + 100, RGB(199, 99, 0)},
         {30 + 1, 40 + 150, RGB(1, 99, 0)},
     };

@@ -104,7 +104,8 @@ TEST_F(GuiSpriteColorTest, ShadingKeepsTheHue) {
         {RGB(255, 128, 0), 50, RGB(127, 64, 0)},
         {RGB(0, 0, 0), 50, RGB(0, 0, 0)},
     };
-    for (const auto &c : cases) EXPECT_EQ(GuiSpriteColor::ShadeColor(c.in, c.percent, 0, 0), c.out) << c.in.r;
+    for (const auto &c : cases)
+        EXPECT_EQ(GuiSpriteColor::ShadeColor(c.in, c.percent, 0, 0), c.out) << c.in.r;
     EXPECT_EQ(GuiSpriteColor::ShadeColor(RGB(0, 0, 0), 50, 0, 10), RGB(137, 137, 137));
     EXPECT_EQ(GuiSpriteColor::ShadeColor(RGB(0, 0, 0), 50, -1, 0), RGB(0, 0, 0));
 
