@@ -10,6 +10,7 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/XMLData.h"
+#include "game/gui/GuiFactory.h"
 #include "game/gui/GuiSprite.h"
 #include "game/gui/GuiSpriteColor.h"
 #include "tests/game/gui/GuiWidgetFixture.h"
@@ -120,6 +121,20 @@ TEST_F(GuiPaletteTest, APaletteWithoutPixelsOrPartsIgnoresPresses) {
         EXPECT_TRUE(g_picked.empty()) << text;
         delete palette;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuiPaletteTest, TheFactoryRowBuildsPalettes) {
+    GuiPalette::RegisterFactoryRow();
+    XMLData node;
+    KUIElement *element = GuiFactory::Create(parse(node, kTemplate), nullptr, nullptr);
+    GuiFactory::Register("palette", nullptr);
+    ASSERT_NE(element, nullptr);
+    EXPECT_TRUE(element->hasClassTag("GuiPalette"));
+    EXPECT_STREQ(element->getName(), "pal");
 }
 
 } // namespace
