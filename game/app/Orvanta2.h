@@ -4,7 +4,8 @@
 // display mode, opens the window and places the logical screen (LW x 900)
 // inside a full-screen display. It also owns switching between full screen
 // and a window, the game-drawn cursor and the mouse conversion into logical
-// coordinates. The run loop comes with the frame loop.
+// coordinates. The run operation builds the layers, drives the frame loop
+// and releases everything in a fixed order (Orvanta2Run.cpp).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,9 @@
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "game/app/KGameWithRenderNow.h"
 
+class GuiPerformanceDisplay;
+class GuiSprite;
+class KUIElement;
 class KWindowD3D9;
 class XMLData;
 
@@ -51,7 +55,8 @@ public:
     const char *getVersion() override { return "1.00"; }
     // The opened window, or null (after a message box) when none opens.
     KWindowD3D9 *startUp() override;
-    void run() override {}
+    // Prepare, frames until the window asks to quit, shut down.
+    void run() override;
     void closeWindow(KWindowD3D9 *closing) override;
 
     // LW: 1600 with the widescreen flag, else 1200.
@@ -82,6 +87,21 @@ public:
     // The placement of the logical screen in a w x h display.
     static ScreenPlacement ComputePlacement(int32_t w, int32_t h);
 
+    // [SECTION] The run, in three parts so that a test can drive frames
+    // Builds the layers, the bars, the loading sprites and the root view.
+    void PrepareRun();
+    // One pass of the main loop; false when the window asks to quit.
+    bool RunFrame();
+    // Releases everything, in its fixed order.
+    void ShutDown();
+    // The merged data document replaced by one that holds the views file.
+    static void LoadViews();
+    // The view layer under the game layer, parent of every view.
+    static KUIElement *CreateViewLayer();
+    // Shows or hides the bars and places the game layer and the loading
+    // sprite for the current full-screen flag.
+    static void PlaceLayers();
+
     // Back to the state before start-up (for tests): no window, no modes,
     // no settings record.
     static void ResetState();
@@ -95,6 +115,16 @@ public:
     static bool firstRun;
     // The picture kept for the window's preview.
     static KImage livePreview;
+    // The two letterbox bars, null when the full-screen size is LW x 900.
+    static GuiSprite *leftBar;
+    static GuiSprite *rightBar;
+    static GuiSprite *loadingSprite;
+    static GuiPerformanceDisplay *performanceDisplay;
+    // Set once the main loop has ended; screens that could close themselves
+    // during the shut-down read it.
+    static bool mainLoopEnded;
+    // When set, ShutDown appends the number of each step it runs (tests).
+    static std::vector<int32_t> *shutdownTrace;
 
 private:
     std::string title;
