@@ -96,6 +96,12 @@ public:
     void ShutDown();
     // The merged data document replaced by one that holds the views file.
     static void LoadViews();
+    // Reads the remaining data files into the merged document in their fixed
+    // order (the narrow layout's "_nonWide" router, scenes, interfaces and
+    // templates without the widescreen flag), then the strings, assets,
+    // widget rows and templates, and subscribes the saves switch. A missing
+    // file is logged and adds nothing.
+    static void LoadDataFiles();
     // The view layer under the game layer, parent of every view.
     static KUIElement *CreateViewLayer();
     // Shows or hides the bars and places the game layer and the loading

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/app/Orvanta2.h"
+#include "game/framework/EEvent.h"
+#include "game/framework/EventHandler.h"
+#include "game/framework/GameData.h"
+#include "game/framework/SaveRequest.h"
+#include "game/framework/XMLData.h"
+#include "game/gui/FontSystem.h"
+#include "tests/game/gui/GuiWidgetFixture.h"
+
+namespace {
+
+class LoadingTest : public guitest::GuiWidgetTest {
+protected:
+    void TearDown() override {
+        delete g_gameData;
+        g_gameData = nullptr;
+        FontSystem::Release();
+        EventHandler::reset();
+        ResetSaveRequests();
+        g_widescreen = true;
+        guitest::GuiWidgetTest::TearDown();
+    }
+    // A data file holding one element named after the file.
+    void writeData(const std::string &name) {
+        std::string element = name.substr(0, name.find('.'));
+        std::ofstream(dataFile(name)) << "<" << element << "/>";
+    }
+    static std::vector<std::string> loadedNames() {
+        std::vector<std::string> names;
+        for (int i = 0; i < g_gameData->GetChildCount(); ++i)
+            names.push_back(g_gameData->ChildAt(i)->GetName());
+        return names;
+    }
+};
+
+TEST_F(LoadingTest, TheNarrowLayoutReadsItsFourLayoutFilesAndTheRestAlikeInTableOrder) {
+    const std::vector<std::string> narrow = {
+        "router_nonWide", "scenes_nonWide", "interfaces_nonWide", "templates_nonWide", "strings",
+        "assets",         "npcs",           "popups",             "tooltips",          "avatars",
+        "vacations",      "challenges",     "mayor",              "guide"};
+    // The wide files exist too, so reading one by mistake would show.
+    for (const char *name : {"router", "scenes", "interfaces", "templates"})
+        writeData(std::string(name) + ".dat");
+    for (const std::string &name : narrow)
+        writeData(name + ".dat");
+
+    g_widescreen = false;
+    Orvanta2::LoadDataFiles();
+    EXPECT_EQ(loadedNames(), narrow);
+}
+
+TEST_F(LoadingTest, AMissingFileAddsNothingAndLoadingGoesOn) {
+    writeData("router.dat");
+    writeData("guide.dat");
+    g_widescreen = true;
+    Orvanta2::LoadDataFiles();
+    EXPECT_EQ(loadedNames(), (std::vector<std::string>{"router", "guide"}));
+    EXPECT_TRUE(g_savesEnabled);
+    EventHandler::TriggerEvents(new EEvent("EVENT_DISABLE_SAVES"));
+    EXPECT_FALSE(g_savesEnabled) << "the saves switch is subscribed";
+}
+
+} // namespace
