@@ -12,6 +12,14 @@
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiFactory.h"
 #include "game/gui/GuiGenericFactory.h"
+#include "game/gui/GuiGridArea.h"
+#include "game/gui/GuiPalette.h"
+#include "game/gui/GuiQuantitySelector.h"
+#include "game/gui/GuiScrollbar.h"
+#include "game/gui/GuiScrollbox.h"
+#include "game/gui/GuiSlider.h"
+#include "game/gui/GuiSortButton.h"
+#include "game/gui/GuiTextExtendedMultiline.h"
 #include "game/gui/GuiTextbox.h"
 #include "game/gui/GuiVideo.h"
 
@@ -45,6 +53,14 @@ void RegisterWidgetRows() {
     GuiGenericFactory::RegisterWithFactory();
     GuiTextbox::RegisterFactoryRow();
     GuiVideo::RegisterFactoryRow();
+    GuiPalette::RegisterFactoryRow();
+    GuiSlider::RegisterFactoryRow();
+    GuiTextExtendedMultiline::RegisterFactoryRow();
+    GuiSortGroup::RegisterFactoryRows();
+    GuiQuantitySelector::RegisterFactoryRow();
+    GuiScrollbar::RegisterFactoryRow();
+    GuiScrollbox::RegisterFactoryRow();
+    GuiGridArea::RegisterFactoryRow();
     GuiButton::SetElementFactory(GuiFactory::Create);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -26,10 +27,12 @@ protected:
         g_widescreen = true;
         guitest::GuiWidgetTest::TearDown();
     }
-    // A data file holding one element named after the file.
+    // A data file holding one element named after the file, under the
+    // "data" root that every data file has.
     void writeData(const std::string &name) {
         std::string element = name.substr(0, name.find('.'));
-        std::ofstream(dataFile(name)) << "<" << element << "/>";
+        std::filesystem::create_directories(dataFile(""));
+        std::ofstream(dataFile(name)) << "<data>\n<" << element << "/>\n</data>\n";
     }
     static std::vector<std::string> loadedNames() {
         std::vector<std::string> names;
