@@ -8,7 +8,9 @@
 // and releases everything in a fixed order (Orvanta2Run.cpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,11 +18,13 @@
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "game/app/KGameWithRenderNow.h"
 
+class GuiNotification;
 class GuiPerformanceDisplay;
 class GuiSprite;
 class KUIElement;
 class KWindowD3D9;
 class XMLData;
+struct RGB;
 
 // The map layout of this run: true for the wide layout (1600 logical pixels
 // across), false for the narrow one (1200). Fixed at start-up; tests set it.
@@ -31,6 +35,13 @@ struct ScreenPlacement {
     float offsetX = 0.0f;
     float offsetY = 0.0f;
     float scale = 1.0f;
+};
+
+// A place in the colour gradient picture, in pixels.
+struct GradientPosition {
+    float x = 0.0f;
+    float y = 0.0f;
+    bool operator==(const GradientPosition &other) const = default;
 };
 
 class Orvanta2 : public KGameWithRenderNow {
@@ -102,6 +113,31 @@ public:
     // widget rows and templates, and subscribes the saves switch. A missing
     // file is logged and adds nothing.
     static void LoadDataFiles();
+    // The whole data load, made once by the loading screen: seed, easings,
+    // record database, data files, tutorial, preloads, routes, the player's
+    // saved game, music, gradient table, notification widget and pause
+    // overlay. Each step replaces what an earlier call made.
+    static void LoadingStep();
+    static void CreateTutorial();
+    static void LoadRouter();
+    // Builds the city from the current player's "GAME" part; a missing part
+    // or one whose checksum fails builds a new game.
+    static void LoadSavedGame();
+    // Takes lasting image-cache references to every building's sprites and
+    // to the pictures used all over the game.
+    static void PreloadImages();
+    // The six music streams that open, and the master volumes of the
+    // settings.
+    static void InitMusicTable();
+    // Samples "images/interfaces/gradient2.png" every eighth pixel (rows
+    // from 4, columns from 0) into the gradient table.
+    static void BuildGradientColorMap();
+    // The sampled place of the colour; else the first nearest in table
+    // order, (0, 0) when none is nearer than 900.
+    static GradientPosition FindNearestGradientColor(const RGB &colour);
+    // Another player chosen: the settings of its game data replace the
+    // record when it has any; the tutorial progress is reloaded either way.
+    static void LoadProfileSettings(XMLData *gameData);
     // The view layer under the game layer, parent of every view.
     static KUIElement *CreateViewLayer();
     // Shows or hides the bars and places the game layer and the loading
@@ -126,6 +162,10 @@ public:
     static GuiSprite *rightBar;
     static GuiSprite *loadingSprite;
     static GuiPerformanceDisplay *performanceDisplay;
+    // Made by the loading step under the game layer, which owns it.
+    static GuiNotification *notification;
+    // Colour (red, green, blue) to its sampled place; filled once a run.
+    static std::map<std::array<int32_t, 3>, GradientPosition> gradientColorMap;
     // Set once the main loop has ended; screens that could close themselves
     // during the shut-down read it.
     static bool mainLoopEnded;

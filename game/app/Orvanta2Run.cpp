@@ -31,6 +31,7 @@
 #include "game/gui/SoundSystem.h"
 #include "game/gui/Timers.h"
 #include "game/hud/GuiFlyaway.h"
+#include "game/screens/ViewGuide.h"
 
 GuiSprite *Orvanta2::leftBar = nullptr;
 GuiSprite *Orvanta2::rightBar = nullptr;
@@ -226,6 +227,7 @@ void Orvanta2::ShutDown() {
     g_tutorial = nullptr;
 
     Trace(8);
+    ViewGuide::ReleaseGuideData();
     delete g_gameData;
     g_gameData = nullptr;
 
@@ -257,6 +259,7 @@ void Orvanta2::ShutDown() {
     View::ReleasePauseOverlay();
     delete View::gameLayer;
     View::gameLayer = nullptr;
+    notification = nullptr;
     View::viewParent = nullptr;
     View::ClearViewStack();
 

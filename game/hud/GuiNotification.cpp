@@ -8,6 +8,10 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 
+void GuiNotification::Init() {
+    setVisible(false, false);
+}
+
 void GuiNotification::Notify(std::string id, bool stars) {
     PostNotification(NotificationEntry(std::move(id), std::vector<std::string>(), "", stars));
 }

@@ -11,7 +11,10 @@
 #include "game/framework/GameData.h"
 #include "game/framework/SaveRequest.h"
 #include "game/framework/XMLData.h"
+#include "game/framework/Database.h"
 #include "game/gui/FontSystem.h"
+#include "game/gui/GuiFactory.h"
+#include "game/screens/ViewGuide.h"
 #include "tests/game/gui/GuiWidgetFixture.h"
 
 namespace {
@@ -64,9 +67,29 @@ TEST_F(LoadingTest, AMissingFileAddsNothingAndLoadingGoesOn) {
     g_widescreen = true;
     Orvanta2::LoadDataFiles();
     EXPECT_EQ(loadedNames(), (std::vector<std::string>{"router", "guide"}));
+    EXPECT_EQ(ViewGuide::GetGuideData(), g_gameData->GetChild("guide"));
     EXPECT_TRUE(g_savesEnabled);
     EventHandler::TriggerEvents(new EEvent("EVENT_DISABLE_SAVES"));
     EXPECT_FALSE(g_savesEnabled) << "the saves switch is subscribed";
+}
+
+TEST_F(LoadingTest, StringsAssetsTemplatesAndGuideAreBuiltFromTheMergedDocument) {
+    std::filesystem::create_directories(dataFile(""));
+    std::ofstream(dataFile("strings.dat")) << "<data>\n<strings>\n<string name=\"HELLO\">Hello</string>\n"
+                                              "</strings>\n</data>\n";
+    std::ofstream(dataFile("templates.dat")) << "<data>\n<templates>\n<button name=\"BTN_A\"/>\n"
+                                                "</templates>\n</data>\n";
+    std::ofstream(dataFile("assets.dat")) << "<data>\n<assets>\n<asset name=\"PAL_A\"/>\n</assets>\n"
+                                             "</data>\n";
+    g_database = new Database();
+    Orvanta2::LoadDataFiles();
+    EXPECT_EQ(FontSystem::GetString("HELLO"), "Hello");
+    EXPECT_NE(GuiFactory::GetTemplate("BTN_A"), nullptr);
+    EXPECT_NE(g_database->GetPalette("PAL_A"), nullptr);
+    EXPECT_EQ(ViewGuide::GetGuideData(), nullptr) << "no guide file";
+    delete g_database;
+    g_database = nullptr;
+    GuiFactory::TemplateTable.clear();
 }
 
 } // namespace
