@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -8,6 +9,11 @@
 #include "game/app/LoadingIndicator.h"
 #include "game/app/Orvanta2.h"
 #include "game/app/View.h"
+#include "game/app/ViewLoading.h"
+#include "game/characters/Player.h"
+#include "game/city/Router.h"
+#include "game/city/Tutorial.h"
+#include "game/framework/Database.h"
 #include "game/framework/GameData.h"
 #include "game/gui/GuiSprite.h"
 #include "tests/game/app/RunFixture.h"
@@ -46,9 +52,9 @@ TEST_F(RunTest, PreparationBuildsTheLayersTheLoadingSpritesAndTheRootView) {
     EXPECT_EQ(View::viewParent->getParent(), View::gameLayer);
     EXPECT_EQ(View::viewParent->getHeight(), 900.0f);
 
-    ASSERT_NE(View::GetTopView(), nullptr);
-    EXPECT_EQ(View::GetTopView()->GetClassName(), "ViewRoot");
-    EXPECT_EQ(View::GetTopView()->getParent(), View::viewParent);
+    ASSERT_FALSE(View::GetViewStack().empty());
+    EXPECT_EQ(View::GetViewStack().front()->GetClassName(), "ViewRoot");
+    EXPECT_EQ(View::GetViewStack().front()->getParent(), View::viewParent);
     EXPECT_NE(g_gameData, nullptr) << "the views file's document, empty when the file is missing";
 
     ASSERT_NE(Orvanta2::loadingSprite, nullptr);
@@ -60,20 +66,46 @@ TEST_F(RunTest, PreparationBuildsTheLayersTheLoadingSpritesAndTheRootView) {
     EXPECT_EQ(game->tickAccumulator, 0.0);
 }
 
-TEST_F(RunTest, TheLastViewClosingAsksToQuitDrawsThatFrameAndShutsDownInOrder) {
+// The game layer's children of the class tag, or named so.
+int32_t CountNamed(const char *name) {
+    int32_t count = 0;
+    for (KUIElement *child = View::gameLayer ? View::gameLayer->children.head : nullptr; child;
+         child = static_cast<KUIElement *>(child->next))
+        if (std::strcmp(child->getName(), name) == 0) ++count;
+    return count;
+}
+
+TEST_F(RunTest, TheRootOpensTheLoadingScreenWhichLoadsOnceAndTheProgramEndsWithIt) {
     Prepare();
-    View::PushView(new ClosingView(), false);
+    ASSERT_EQ(View::GetViewStack().size(), 2u);
+    auto *loading = dynamic_cast<ViewLoading *>(View::GetTopView());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(View::GetViewStack().front()->visible) << "the root stays visible underneath";
+    EXPECT_EQ(loading->alpha, 0.0f);
 
-    // The child closes, and the root closes after it; it pops a frame later.
-    EXPECT_EQ(RunFrames(1), 1);
-    EXPECT_EQ(View::GetViewStack().size(), 1u);
-    EXPECT_FALSE(window->isQuitRequested());
+    // Half-way through the fade-in nothing is loaded yet.
+    RunFrames(10, 25.0);
+    EXPECT_EQ(g_database, nullptr);
+    EXPECT_EQ(loading->state, 0);
+    EXPECT_GT(loading->alpha, 0.0f);
 
+    RunFrames(11, 25.0);
+    EXPECT_EQ(loading->state, 1) << "fully shown: loaded, now fading out";
+    EXPECT_NE(g_database, nullptr);
+    EXPECT_NE(g_router, nullptr);
+    EXPECT_NE(g_tutorial, nullptr);
+    EXPECT_NE(g_player, nullptr);
+    EXPECT_NE(View::GetPauseOverlay(), nullptr);
+    EXPECT_EQ(CountNamed("GuiNotification"), 1);
+
+    testsupport::headless().keptFrames = 1000;
     const size_t presented = FramesPresented();
-    EXPECT_EQ(RunFrames(5), 1) << "the loop ends after the frame in which the stack empties";
+    const int32_t ran = RunFrames(100, 25.0);
+    EXPECT_LT(ran, 100) << "the loop ends";
     EXPECT_TRUE(View::GetViewStack().empty());
     EXPECT_TRUE(window->isQuitRequested());
-    EXPECT_EQ(FramesPresented(), presented + 1) << "the last frame is still presented";
+    EXPECT_EQ(FramesPresented(), presented + size_t(ran)) << "the last frame is still presented";
+    EXPECT_EQ(CountNamed("GuiNotification"), 1) << "the load ran once";
 
     std::vector<int32_t> steps;
     Orvanta2::shutdownTrace = &steps;
@@ -85,11 +117,27 @@ TEST_F(RunTest, TheLastViewClosingAsksToQuitDrawsThatFrameAndShutsDownInOrder) {
     EXPECT_TRUE(Orvanta2::mainLoopEnded);
     EXPECT_EQ(View::gameLayer, nullptr);
     EXPECT_EQ(View::viewParent, nullptr);
+    EXPECT_EQ(View::GetPauseOverlay(), nullptr);
     EXPECT_EQ(KUIElement::s_root, nullptr);
     EXPECT_EQ(KUIElement::s_window, nullptr);
     EXPECT_EQ(g_gameData, nullptr);
+    EXPECT_EQ(g_database, nullptr);
+    EXPECT_EQ(g_router, nullptr);
+    EXPECT_EQ(g_tutorial, nullptr);
+    EXPECT_EQ(g_player, nullptr);
     EXPECT_EQ(Orvanta2::loadingSprite, nullptr);
     EXPECT_EQ(Orvanta2::performanceDisplay, nullptr);
+    EXPECT_EQ(Orvanta2::notification, nullptr);
+}
+
+TEST_F(RunTest, AViewOtherThanTheLoadingScreenClosingLeavesTheRootOpen) {
+    Prepare();
+    View::PushView(new ClosingView(), false);
+    RunFrames(2);
+    ASSERT_EQ(View::GetViewStack().size(), 2u);
+    EXPECT_EQ(View::GetTopView()->GetClassName(), "ViewLoading");
+    EXPECT_EQ(View::GetViewStack().front()->closeCount, 0);
+    EXPECT_FALSE(window->isQuitRequested());
 }
 
 TEST_F(RunTest, ClosingTheWindowEndsTheLoopWithViewsStillOpen) {
@@ -98,7 +146,7 @@ TEST_F(RunTest, ClosingTheWindowEndsTheLoopWithViewsStillOpen) {
     EXPECT_EQ(RunFrames(2), 2);
     window->setQuitRequested(true);
     EXPECT_EQ(RunFrames(3), 1);
-    EXPECT_EQ(View::GetViewStack().size(), 2u);
+    EXPECT_EQ(View::GetViewStack().size(), 3u);
     ShutDown();
     EXPECT_TRUE(View::GetViewStack().empty()) << "the views went with the game layer";
 }
