@@ -137,7 +137,8 @@ protected:
 
 TEST_F(SavedGameTest, AGoodPartIsLoadedAndOneWithABadChecksumStartsANewGame) {
     BuildCity();
-    std::unique_ptr<XMLData> saved(citytest::ParseXML(R"(<GAME><player><city currentDay="40"/></player></GAME>)"));
+    std::unique_ptr<XMLData> saved(
+        citytest::ParseXML(R"(<GAME><player><city currentDay="40"/></player></GAME>)"));
     Profile *profile = ProfileManager::GetCurrentProfile();
     ASSERT_NE(profile, nullptr);
     saved->Save(profile->GetSubFilePath("GAME").c_str(), true);
@@ -171,8 +172,8 @@ TEST_F(SavedGameTest, AChosenPlayerWithoutSettingsKeepsTheRecordButReloadsTheTut
     EXPECT_FLOAT_EQ(Settings::current->musicVolume, 0.3f);
     EXPECT_FALSE(g_tutorial->tips[id].shown) << "progress read from the chosen player's data";
 
-    std::unique_ptr<XMLData> withSettings(citytest::ParseXML(
-        R"(<GAME><settings><settingsData musicVolume="0.500000"/></settings></GAME>)"));
+    std::unique_ptr<XMLData> withSettings(
+        citytest::ParseXML(R"(<GAME><settings><settingsData musicVolume="0.500000"/></settings></GAME>)"));
     Orvanta2::LoadProfileSettings(withSettings.get());
     EXPECT_NE(Settings::current, nullptr);
     EXPECT_FLOAT_EQ(Settings::current->musicVolume, 0.5f);

@@ -46,10 +46,20 @@ protected:
 };
 
 TEST_F(LoadingTest, TheNarrowLayoutReadsItsFourLayoutFilesAndTheRestAlikeInTableOrder) {
-    const std::vector<std::string> narrow = {
-        "router_nonWide", "scenes_nonWide", "interfaces_nonWide", "templates_nonWide", "strings",
-        "assets",         "npcs",           "popups",             "tooltips",          "avatars",
-        "vacations",      "challenges",     "mayor",              "guide"};
+    const std::vector<std::string> narrow = {"router_nonWide",
+                                             "scenes_nonWide",
+                                             "interfaces_nonWide",
+                                             "templates_nonWide",
+                                             "strings",
+                                             "assets",
+                                             "npcs",
+                                             "popups",
+                                             "tooltips",
+                                             "avatars",
+                                             "vacations",
+                                             "challenges",
+                                             "mayor",
+                                             "guide"};
     // The wide files exist too, so reading one by mistake would show.
     for (const char *name : {"router", "scenes", "interfaces", "templates"})
         writeData(std::string(name) + ".dat");
