@@ -31,6 +31,7 @@
 #include "game/gui/SoundSystem.h"
 #include "game/gui/Timers.h"
 #include "game/hud/GuiFlyaway.h"
+#include "game/hud/GuiNotification.h"
 #include "game/screens/ViewGuide.h"
 
 GuiSprite *Orvanta2::leftBar = nullptr;
@@ -215,6 +216,8 @@ void Orvanta2::ShutDown() {
     Trace(4);
     delete performanceDisplay;
     performanceDisplay = nullptr;
+    delete notification;
+    notification = nullptr;
 
     Trace(5);
     GuiFlyaway::ReleaseImages();
@@ -259,7 +262,6 @@ void Orvanta2::ShutDown() {
     View::ReleasePauseOverlay();
     delete View::gameLayer;
     View::gameLayer = nullptr;
-    notification = nullptr;
     View::viewParent = nullptr;
     View::ClearViewStack();
 
