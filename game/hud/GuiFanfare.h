@@ -23,7 +23,8 @@ public:
 
     // Builds the pieces under the fanfare and starts them; the fanfare sits
     // at (atX, atY) in the parent with size 1 x 1.
-    GuiFanfare(KUIElement *parentElement, int32_t balloonsWanted, int32_t confettiWanted, int32_t atX, int32_t atY);
+    GuiFanfare(KUIElement *parentElement, int32_t balloonsWanted, int32_t confettiWanted, int32_t atX,
+               int32_t atY);
 
     // A running fanfare goes on; a finished one hides its pieces, and its
     // next update finds it done again: it is never replayed.

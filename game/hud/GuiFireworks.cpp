@@ -10,9 +10,9 @@
 #include "game/gui/SoundSystem.h"
 #include "game/hud/GuiStars.h"
 
-GuiFireworks::GuiFireworks(KUIElement *parentElement, FireworksSize size, int32_t burstCount, int32_t areaMinX,
-                           int32_t areaMinY, int32_t areaMaxX, int32_t areaMaxY, int32_t intervalFrames,
-                           FireworksStart firstBurst)
+GuiFireworks::GuiFireworks(KUIElement *parentElement, FireworksSize size, int32_t burstCount,
+                           int32_t areaMinX, int32_t areaMinY, int32_t areaMaxX, int32_t areaMaxY,
+                           int32_t intervalFrames, FireworksStart firstBurst)
     : GuiSprite(parentElement, 0, false), small(size == FireworksSize::Small), minX(areaMinX), maxX(areaMaxX),
       minY(areaMinY), maxY(areaMaxY), interval(intervalFrames) {
     XMLData *stars = GuiFactory::GetTemplate(small ? "STARS_SMALL" : "STARS_LARGE");

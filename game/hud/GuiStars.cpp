@@ -148,7 +148,8 @@ void GuiStars::StartInstance(XMLData *starTemplate, int32_t index, int32_t burst
     const std::vector<GuiStars *> &instances = g_pool[static_cast<size_t>(burstType)];
     if (instances.empty()) return;
     g_starTemplate = starTemplate;
-    const auto slot = static_cast<size_t>(((index % kInstancesPerType) + kInstancesPerType) % kInstancesPerType);
+    const auto slot =
+        static_cast<size_t>(((index % kInstancesPerType) + kInstancesPerType) % kInstancesPerType);
     if (slot >= instances.size()) return;
     GuiStars *instance = instances[slot];
     instance->setPosition(static_cast<float>(x), static_cast<float>(y));
@@ -193,7 +194,8 @@ void GuiStars::Start(int32_t delayFrames, bool withSound) {
         star.sprite->animateAlphaTo(0.0f, 0.0, static_cast<double>(fadeDuration), 1);
         star.sprite->setPosition(std::trunc(star.x), std::trunc(star.y));
         const int32_t frames = star.sprite->GetFrameCount();
-        star.sprite->GotoFrame(frames > 0 ? TessalyExtensions::RandomInt(0.0f, static_cast<float>(frames - 1)) : 0);
+        star.sprite->GotoFrame(frames > 0 ? TessalyExtensions::RandomInt(0.0f, static_cast<float>(frames - 1))
+                                          : 0);
         stars.push_back(star);
     }
     for (Star &star : kept) {

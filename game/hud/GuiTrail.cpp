@@ -3,9 +3,9 @@
 #include "game/framework/TessalyExtensions.h"
 #include "game/gui/GuiSprite.h"
 
-GuiTrail::GuiTrail(KUIElement *parentElement, XMLData *templateNode, int32_t atX, int32_t atY, int32_t intervalFrames,
-                   int32_t minParticles, int32_t maxParticles, int32_t reservedValue, bool withGravity,
-                   bool withDamping, bool atRest)
+GuiTrail::GuiTrail(KUIElement *parentElement, XMLData *templateNode, int32_t atX, int32_t atY,
+                   int32_t intervalFrames, int32_t minParticles, int32_t maxParticles, int32_t reservedValue,
+                   bool withGravity, bool withDamping, bool atRest)
     : KUIElement(parentElement), interval(intervalFrames), minCount(minParticles), maxCount(maxParticles),
       reserved(reservedValue), gravity(withGravity), damping(withDamping), fixedVelocity(atRest),
       particleTemplate(templateNode) {

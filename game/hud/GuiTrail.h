@@ -32,9 +32,9 @@ public:
 
     // Placed at (atX, atY) in the parent with size 1 x 1; emits on its first
     // update.
-    GuiTrail(KUIElement *parentElement, XMLData *particleTemplate, int32_t atX, int32_t atY, int32_t intervalFrames,
-             int32_t minParticles, int32_t maxParticles, int32_t reservedValue, bool withGravity,
-             bool withDamping, bool atRest);
+    GuiTrail(KUIElement *parentElement, XMLData *particleTemplate, int32_t atX, int32_t atY,
+             int32_t intervalFrames, int32_t minParticles, int32_t maxParticles, int32_t reservedValue,
+             bool withGravity, bool withDamping, bool atRest);
 
     // Hides every particle and stops all updates.
     void Stop();

@@ -41,8 +41,10 @@ protected:
         StarsTest::SetUp();
         ASSERT_TRUE(sound.writeSample("sounds/sfx/fireworksLarge.wav"));
         for (const char *name : {"STARS_LARGE", "STARS_SMALL"}) {
-            const std::string text = std::string("<") + name + "><sprite name=\"star\">"
-                                     "<file>images/fx/star0.png</file></sprite></" + name + ">";
+            const std::string text = std::string("<") + name +
+                                     "><sprite name=\"star\">"
+                                     "<file>images/fx/star0.png</file></sprite></" +
+                                     name + ">";
             XMLData &node = templates.emplace_back();
             ASSERT_TRUE(node.LoadFromMemory(text.data(), text.size(), false, name));
         }
@@ -78,10 +80,11 @@ TEST_F(GuiFireworksTest, BurstsComeIntervalFramesApartThenStop) {
         FireworksStart start;
         std::vector<int> frames;
     };
-    for (const Case &c : {Case{3, FireworksStart::AtOnce, {0, 4, 8}},
-                          Case{3, FireworksStart::AfterInterval, {4, 8, 12}},
-                          Case{1, FireworksStart::AtOnce, {0}}}) {
-        auto *fireworks = new GuiFireworks(screen, FireworksSize::Large, c.count, 300, 200, 600, 400, 4, c.start);
+    for (const Case &c :
+         {Case{3, FireworksStart::AtOnce, {0, 4, 8}}, Case{3, FireworksStart::AfterInterval, {4, 8, 12}},
+          Case{1, FireworksStart::AtOnce, {0}}}) {
+        auto *fireworks =
+            new GuiFireworks(screen, FireworksSize::Large, c.count, 300, 200, 600, 400, 4, c.start);
         EXPECT_EQ(BangFrames(kLargeBang, 20), c.frames) << c.count;
         EXPECT_EQ(fireworks->GetRemaining(), 0);
         delete fireworks;
@@ -89,7 +92,8 @@ TEST_F(GuiFireworksTest, BurstsComeIntervalFramesApartThenStop) {
 }
 
 TEST_F(GuiFireworksTest, EachBurstGoesOffInTheAreaFromTheParentsOrigin) {
-    auto *large = new GuiFireworks(screen, FireworksSize::Large, 1, 300, 200, 600, 400, 10, FireworksStart::AtOnce);
+    auto *large =
+        new GuiFireworks(screen, FireworksSize::Large, 1, 300, 200, 600, 400, 10, FireworksStart::AtOnce);
     GuiStars *burst = GuiStars::GetPool(11)[0];
     EXPECT_FALSE(burst->IsDone());
     EXPECT_EQ(burst->GetStars().size(), 25u);
@@ -117,7 +121,8 @@ TEST_F(GuiFireworksTest, EachBurstGoesOffInTheAreaFromTheParentsOrigin) {
 
 TEST_F(GuiFireworksTest, WithoutTheirTemplateTheBurstsAreSkippedButTheBangsPlay) {
     GuiFactory::TemplateTable.clear();
-    auto *fireworks = new GuiFireworks(screen, FireworksSize::Large, 2, 0, 0, 10, 10, 1, FireworksStart::AtOnce);
+    auto *fireworks =
+        new GuiFireworks(screen, FireworksSize::Large, 2, 0, 0, 10, 10, 1, FireworksStart::AtOnce);
     EXPECT_EQ(BangFrames(kLargeBang, 3), (std::vector<int>{0, 1}));
     EXPECT_TRUE(GuiStars::GetPool(11)[0]->IsDone());
     delete fireworks;

@@ -25,9 +25,9 @@ TEST_F(GuiStarsTest, InitMakesThreeTunedWidgetsPerTypeAndReleaseFreesThem) {
         float side, up, down, minDistance, divisor, gravity;
     };
     const Row rows[] = {
-        {0, 30, 1000, 21, 25, 10, 3.0f, 1.5f, 0.3f},   {7, 8, 1000, 5, 10, 2, 0.25f, 1.5f, 0.3f},
-        {8, 15, 1000, 5, 10, 2, 1.0f, 1.25f, 0.2f},    {9, 25, 2000, 30, 20, 20, 5.0f, 1.8f, 0.2f},
-        {11, 25, 2000, 30, 20, 20, 5.0f, 1.8f, 0.2f},  {12, 15, 1000, 5, 10, 2, 1.0f, 1.25f, 0.2f},
+        {0, 30, 1000, 21, 25, 10, 3.0f, 1.5f, 0.3f},  {7, 8, 1000, 5, 10, 2, 0.25f, 1.5f, 0.3f},
+        {8, 15, 1000, 5, 10, 2, 1.0f, 1.25f, 0.2f},   {9, 25, 2000, 30, 20, 20, 5.0f, 1.8f, 0.2f},
+        {11, 25, 2000, 30, 20, 20, 5.0f, 1.8f, 0.2f}, {12, 15, 1000, 5, 10, 2, 1.0f, 1.25f, 0.2f},
         {13, 30, 1000, 21, 25, 10, 3.0f, 1.5f, 0.3f},
     };
     for (const Row &row : rows) {
@@ -121,9 +121,8 @@ TEST_F(GuiStarsTest, AStartPlacesTheStarsAroundThePointMovingAwayFromIt) {
             EXPECT_TRUE(star.sprite->visible);
             EXPECT_LT(star.sprite->GetFrame(), 4);
             for (size_t j = 0; j < i; j++) {
-                const float apart =
-                    static_cast<float>(static_cast<int>(TessalyExtensions::Distance(star.x, star.y, stars[j].x,
-                                                                                    stars[j].y)));
+                const float apart = static_cast<float>(
+                    static_cast<int>(TessalyExtensions::Distance(star.x, star.y, stars[j].x, stars[j].y)));
                 EXPECT_GE(apart, c.minDistance) << c.type << " stars " << i << ", " << j;
             }
         }

@@ -31,9 +31,9 @@ protected:
 };
 
 TEST_F(GuiTrailTest, ATrailEmitsOnItsFirstUpdateThenEveryIntervalPlusOneFrames) {
-    for (auto [interval, expected] : {std::pair{1, std::vector<size_t>{1, 1, 2, 2, 3}},
-                                      std::pair{0, std::vector<size_t>{1, 2, 3, 4, 5}},
-                                      std::pair{2, std::vector<size_t>{1, 1, 1, 2, 2}}}) {
+    for (auto [interval, expected] :
+         {std::pair{1, std::vector<size_t>{1, 1, 2, 2, 3}}, std::pair{0, std::vector<size_t>{1, 2, 3, 4, 5}},
+          std::pair{2, std::vector<size_t>{1, 1, 1, 2, 2}}}) {
         GuiTrail *trail = MakeTrail(interval, 1, 1);
         EXPECT_EQ(trail->getWidth(), 1.0f);
         EXPECT_TRUE(trail->GetParticles().empty());
@@ -109,9 +109,9 @@ TEST_F(GuiTrailTest, GravityPullsAndDampingSlowsTheParticles) {
         bool gravity, damping;
         std::vector<float> steps;
     };
-    for (const Case &c : {Case{true, false, {-0.6f, -0.2f, 0.2f, 0.6f, 1.0f}},
-                          Case{false, true, {-0.75f, -0.5625f, -0.421875f}},
-                          Case{false, false, {-1.0f, -1.0f}}}) {
+    for (const Case &c :
+         {Case{true, false, {-0.6f, -0.2f, 0.2f, 0.6f, 1.0f}},
+          Case{false, true, {-0.75f, -0.5625f, -0.421875f}}, Case{false, false, {-1.0f, -1.0f}}}) {
         GuiTrail *trail = MakeTrail(100, 1, 1, c.gravity, c.damping);
         trail->spawnUp = trail->spawnDown = 0.0f;
         trail->spawnLeft = trail->spawnRight = 0.0f;
