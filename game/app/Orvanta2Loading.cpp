@@ -40,6 +40,7 @@
 #include "game/gui/RGB.h"
 #include "game/gui/SoundSystem.h"
 #include "game/hud/GuiNotification.h"
+#include "game/hud/GuiStars.h"
 #include "game/screens/ViewGuide.h"
 
 GuiNotification *Orvanta2::notification = nullptr;
@@ -140,6 +141,7 @@ void Orvanta2::LoadingStep() {
     LoadRouter();
     LoadSavedGame();
     InitMusicTable();
+    GuiStars::Init();
     BuildGradientColorMap();
     GuiButton::SetElementFactory(GuiFactory::Create);
 

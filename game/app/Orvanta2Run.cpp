@@ -32,6 +32,7 @@
 #include "game/gui/Timers.h"
 #include "game/hud/GuiFlyaway.h"
 #include "game/hud/GuiNotification.h"
+#include "game/hud/GuiStars.h"
 #include "game/screens/ViewGuide.h"
 
 GuiSprite *Orvanta2::leftBar = nullptr;
@@ -220,6 +221,7 @@ void Orvanta2::ShutDown() {
     notification = nullptr;
 
     Trace(5);
+    GuiStars::Release();
     GuiFlyaway::ReleaseImages();
 
     Trace(6);

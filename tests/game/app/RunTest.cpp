@@ -14,6 +14,7 @@
 #include "game/city/Router.h"
 #include "game/city/Tutorial.h"
 #include "game/framework/Database.h"
+#include "game/hud/GuiStars.h"
 #include "game/framework/GameData.h"
 #include "game/gui/GuiSprite.h"
 #include "tests/game/app/RunFixture.h"
@@ -97,6 +98,7 @@ TEST_F(RunTest, TheRootOpensTheLoadingScreenWhichLoadsOnceAndTheProgramEndsWithI
     EXPECT_NE(g_player, nullptr);
     EXPECT_NE(View::GetPauseOverlay(), nullptr);
     EXPECT_EQ(CountNamed("GuiNotification"), 1);
+    EXPECT_EQ(CountNamed("GuiStars"), GuiStars::kTypeCount * GuiStars::kInstancesPerType);
 
     testsupport::headless().keptFrames = 1000;
     const size_t presented = FramesPresented();
@@ -128,6 +130,7 @@ TEST_F(RunTest, TheRootOpensTheLoadingScreenWhichLoadsOnceAndTheProgramEndsWithI
     EXPECT_EQ(Orvanta2::loadingSprite, nullptr);
     EXPECT_EQ(Orvanta2::performanceDisplay, nullptr);
     EXPECT_EQ(Orvanta2::notification, nullptr);
+    EXPECT_TRUE(GuiStars::GetPool(0).empty());
 }
 
 TEST_F(RunTest, AViewOtherThanTheLoadingScreenClosingLeavesTheRootOpen) {
