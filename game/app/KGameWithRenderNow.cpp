@@ -1,6 +1,7 @@
 #include "game/app/KGameWithRenderNow.h"
 
 #include "engine/platform/KWindowD3D9.h"
+#include "engine/ui/KUIElement.h"
 
 KGameWithRenderNow *KGameWithRenderNow::instance = nullptr;
 
@@ -17,10 +18,8 @@ void KGameWithRenderNow::RenderNow(int32_t layer, int32_t extraLayer) {
     KWindowD3D9 *target = instance->window;
     bool drawCursor = target->hasSoftwareCursor();
     target->setSoftwareCursor(false);
-    // The UI tree's layers are drawn here once the element tree can draw
-    // by layer; until then the frame shows what the back buffer holds.
-    (void)layer;
-    (void)extraLayer;
+    KUIElement::drawLayer(layer);
+    if (extraLayer != -1) KUIElement::drawLayer(extraLayer);
     target->flipBackBuffer(false, false);
     target->setSoftwareCursor(drawCursor);
 }

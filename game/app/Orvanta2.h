@@ -4,10 +4,13 @@
 // display mode, opens the window and places the logical screen (LW x 900)
 // inside a full-screen display. It also owns switching between full screen
 // and a window, the game-drawn cursor and the mouse conversion into logical
-// coordinates. The run loop comes with the frame loop.
+// coordinates. The run operation builds the layers, drives the frame loop
+// and releases everything in a fixed order (Orvanta2Run.cpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,8 +18,13 @@
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "game/app/KGameWithRenderNow.h"
 
+class GuiNotification;
+class GuiPerformanceDisplay;
+class GuiSprite;
+class KUIElement;
 class KWindowD3D9;
 class XMLData;
+struct RGB;
 
 // The map layout of this run: true for the wide layout (1600 logical pixels
 // across), false for the narrow one (1200). Fixed at start-up; tests set it.
@@ -27,6 +35,13 @@ struct ScreenPlacement {
     float offsetX = 0.0f;
     float offsetY = 0.0f;
     float scale = 1.0f;
+};
+
+// A place in the colour gradient picture, in pixels.
+struct GradientPosition {
+    float x = 0.0f;
+    float y = 0.0f;
+    bool operator==(const GradientPosition &other) const = default;
 };
 
 class Orvanta2 : public KGameWithRenderNow {
@@ -51,7 +66,8 @@ public:
     const char *getVersion() override { return "1.00"; }
     // The opened window, or null (after a message box) when none opens.
     KWindowD3D9 *startUp() override;
-    void run() override {}
+    // Prepare, frames until the window asks to quit, shut down.
+    void run() override;
     void closeWindow(KWindowD3D9 *closing) override;
 
     // LW: 1600 with the widescreen flag, else 1200.
@@ -82,6 +98,52 @@ public:
     // The placement of the logical screen in a w x h display.
     static ScreenPlacement ComputePlacement(int32_t w, int32_t h);
 
+    // [SECTION] The run, in three parts so that a test can drive frames
+    // Builds the layers, the bars, the loading sprites and the root view.
+    void PrepareRun();
+    // One pass of the main loop; false when the window asks to quit.
+    bool RunFrame();
+    // Releases everything, in its fixed order.
+    void ShutDown();
+    // The merged data document replaced by one that holds the views file.
+    static void LoadViews();
+    // Reads the remaining data files into the merged document in their fixed
+    // order (the narrow layout's "_nonWide" router, scenes, interfaces and
+    // templates without the widescreen flag), then the strings, assets,
+    // widget rows and templates, and subscribes the saves switch. A missing
+    // file is logged and adds nothing.
+    static void LoadDataFiles();
+    // The whole data load, made once by the loading screen: seed, easings,
+    // record database, data files, tutorial, preloads, routes, the player's
+    // saved game, music, gradient table, notification widget and pause
+    // overlay. Each step replaces what an earlier call made.
+    static void LoadingStep();
+    static void CreateTutorial();
+    static void LoadRouter();
+    // Builds the city from the current player's "GAME" part; a missing part
+    // or one whose checksum fails builds a new game.
+    static void LoadSavedGame();
+    // Takes lasting image-cache references to every building's sprites and
+    // to the pictures used all over the game.
+    static void PreloadImages();
+    // The six music streams that open, and the master volumes of the
+    // settings.
+    static void InitMusicTable();
+    // Samples "images/interfaces/gradient2.png" every eighth pixel (rows
+    // from 4, columns from 0) into the gradient table.
+    static void BuildGradientColorMap();
+    // The sampled place of the colour; else the first nearest in table
+    // order, (0, 0) when none is nearer than 900.
+    static GradientPosition FindNearestGradientColor(const RGB &colour);
+    // Another player chosen: the settings of its game data replace the
+    // record when it has any; the tutorial progress is reloaded either way.
+    static void LoadProfileSettings(XMLData *gameData);
+    // The view layer under the game layer, parent of every view.
+    static KUIElement *CreateViewLayer();
+    // Shows or hides the bars and places the game layer and the loading
+    // sprite for the current full-screen flag.
+    static void PlaceLayers();
+
     // Back to the state before start-up (for tests): no window, no modes,
     // no settings record.
     static void ResetState();
@@ -95,6 +157,20 @@ public:
     static bool firstRun;
     // The picture kept for the window's preview.
     static KImage livePreview;
+    // The two letterbox bars, null when the full-screen size is LW x 900.
+    static GuiSprite *leftBar;
+    static GuiSprite *rightBar;
+    static GuiSprite *loadingSprite;
+    static GuiPerformanceDisplay *performanceDisplay;
+    // Made by the loading step under the game layer, which owns it.
+    static GuiNotification *notification;
+    // Colour (red, green, blue) to its sampled place; filled once a run.
+    static std::map<std::array<int32_t, 3>, GradientPosition> gradientColorMap;
+    // Set once the main loop has ended; screens that could close themselves
+    // during the shut-down read it.
+    static bool mainLoopEnded;
+    // When set, ShutDown appends the number of each step it runs (tests).
+    static std::vector<int32_t> *shutdownTrace;
 
 private:
     std::string title;

@@ -8,6 +8,10 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 
+void GuiNotification::Init() {
+    setVisible(false, false);
+}
+
 void GuiNotification::Notify(std::string id, bool stars) {
     PostNotification(NotificationEntry(std::move(id), std::vector<std::string>(), "", stars));
 }
@@ -24,7 +28,8 @@ void GuiNotification::Notify(std::string id, int32_t first, int32_t second, int3
     PostNotification(NotificationEntry(std::move(id), std::move(values), "", stars));
 }
 
-void GuiNotification::Notify(std::string id, bool stars, std::string first, std::string second, std::string third) {
+void GuiNotification::Notify(std::string id, bool stars, std::string first, std::string second,
+                             std::string third) {
     std::vector<std::string> values{std::move(first), std::move(second), std::move(third)};
     PostNotification(NotificationEntry(std::move(id), std::move(values), "", stars));
 }

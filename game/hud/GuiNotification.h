@@ -2,8 +2,8 @@
 // posts one through the static Notify forms, without a reference to the
 // widget: each builds a NotificationEntry and raises it as
 // "EVENT_SET_ONLY_NOTIFICATION"; the widget listens for it.
-// Only the posting side is here so far; the HUD work builds the widget
-// itself (queue, pop-in, hold, fade, icon and stars).
+// The widget itself is only created and initialised so far; the HUD work
+// builds its queue, pop-in, hold, fade, icon and stars.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,11 @@
 
 class GuiNotification : public KUIElement {
 public:
+    // Made once by the data loading, under the game layer.
+    explicit GuiNotification(KUIElement *parentElement) : KUIElement(parentElement) {}
+    // Prepares the widget for its first notification.
+    void Init();
+
     // The text key alone.
     static void Notify(std::string id, bool stars);
     // The text key with one value, the display name of the record that the

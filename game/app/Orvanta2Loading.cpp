@@ -1,0 +1,235 @@
+// The data loading of the application: the merged data document and what is
+// built from it, the loading step and the reload of a chosen player's
+// settings.
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "engine/core/KImage.h"
+#include "engine/core/KMiscTools.h"
+#include "game/app/Orvanta2.h"
+#include "game/app/Settings.h"
+#include "game/app/View.h"
+#include "game/city/CityWorld.h"
+#include "game/city/Router.h"
+#include "game/city/Tutorial.h"
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
+#include "game/framework/GameData.h"
+#include "game/framework/Profile.h"
+#include "game/framework/ProfileManager.h"
+#include "game/framework/SaveRequest.h"
+#include "game/framework/TessalyExtensions.h"
+#include "game/framework/XMLData.h"
+#include "game/gui/BasicAnimation.h"
+#include "game/gui/Draw.h"
+#include "game/gui/FontSystem.h"
+#include "game/gui/GuiButton.h"
+#include "game/gui/GuiFactory.h"
+#include "game/gui/GuiGenericFactory.h"
+#include "game/gui/GuiGridArea.h"
+#include "game/gui/GuiPalette.h"
+#include "game/gui/GuiQuantitySelector.h"
+#include "game/gui/GuiScrollbar.h"
+#include "game/gui/GuiScrollbox.h"
+#include "game/gui/GuiSlider.h"
+#include "game/gui/GuiSortButton.h"
+#include "game/gui/GuiTextExtendedMultiline.h"
+#include "game/gui/GuiTextbox.h"
+#include "game/gui/GuiVideo.h"
+#include "game/gui/RGB.h"
+#include "game/gui/SoundSystem.h"
+#include "game/hud/GuiNotification.h"
+#include "game/hud/GuiStars.h"
+#include "game/screens/ViewGuide.h"
+
+GuiNotification *Orvanta2::notification = nullptr;
+std::map<std::array<int32_t, 3>, GradientPosition> Orvanta2::gradientColorMap;
+
+namespace {
+
+struct DataFile {
+    const char *wide;
+    const char *narrow;
+};
+
+constexpr DataFile kDataFiles[] = {
+    {"router.dat", "router_nonWide.dat"},
+    {"scenes.dat", "scenes_nonWide.dat"},
+    {"interfaces.dat", "interfaces_nonWide.dat"},
+    {"templates.dat", "templates_nonWide.dat"},
+    {"strings.dat", "strings.dat"},
+    {"assets.dat", "assets.dat"},
+    {"npcs.dat", "npcs.dat"},
+    {"popups.dat", "popups.dat"},
+    {"tooltips.dat", "tooltips.dat"},
+    {"avatars.dat", "avatars.dat"},
+    {"vacations.dat", "vacations.dat"},
+    {"challenges.dat", "challenges.dat"},
+    {"mayor.dat", "mayor.dat"},
+    {"guide.dat", "guide.dat"},
+};
+
+// Every widget class the templates name must have its factory row before
+// a screen is built from them.
+void RegisterWidgetRows() {
+    GuiGenericFactory::RegisterWithFactory();
+    GuiTextbox::RegisterFactoryRow();
+    GuiVideo::RegisterFactoryRow();
+    GuiPalette::RegisterFactoryRow();
+    GuiSlider::RegisterFactoryRow();
+    GuiTextExtendedMultiline::RegisterFactoryRow();
+    GuiSortGroup::RegisterFactoryRows();
+    GuiQuantitySelector::RegisterFactoryRow();
+    GuiScrollbar::RegisterFactoryRow();
+    GuiScrollbox::RegisterFactoryRow();
+    GuiGridArea::RegisterFactoryRow();
+    GuiButton::SetElementFactory(GuiFactory::Create);
+}
+
+struct MusicFile {
+    const char *name;
+    const char *file;
+};
+
+constexpr MusicFile kMusic[] = {
+    {"mainmenu_loop", "sounds/music/mainmenu.ogg"}, {"game1", "sounds/music/game_track1.ogg"},
+    {"game2", "sounds/music/game_track2.ogg"},      {"game3", "sounds/music/game_track3.ogg"},
+    {"game4", "sounds/music/game_track4.ogg"},      {"outro", "sounds/music/outro.ogg"},
+};
+
+// Pictures used on most screens, kept in the image cache for the whole run.
+constexpr const char *kPreloadedImages[] = {
+    "images/icons/icons_intelligence.png", "images/icons/icons_practicality.png",
+    "images/icons/icons_charisma.png",     "images/icons/icons_x.png",
+    "images/interfaces/checkboxCheck.png", "images/fx/starLargeB16.png",
+    "images/fx/map_cloud_01.png",          "images/fx/map_cloud_02.png",
+    "images/fx/map_cloud_03.png",
+};
+
+constexpr int32_t kGradientStep = 8;
+constexpr int32_t kGradientFirstRow = 4;
+constexpr int32_t kGradientFarthest = 900;
+
+} // namespace
+
+void Orvanta2::LoadDataFiles() {
+    if (!g_gameData) g_gameData = new XMLData();
+    for (const DataFile &file : kDataFiles) {
+        std::string path = KMiscTools::resolveDataPath(g_widescreen ? file.wide : file.narrow);
+        g_gameData->Load(path.c_str(), false);
+    }
+    FontSystem::Init(g_gameData->GetChild("strings"));
+    if (g_database) g_database->LoadAssets(g_gameData->GetChild("assets"));
+    RegisterWidgetRows();
+    GuiFactory::LoadTemplates();
+    ViewGuide::LoadGuideData();
+    SubscribeDisableSaves();
+}
+
+void Orvanta2::LoadingStep() {
+    TessalyExtensions::SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
+    BasicAnimation::CreateBiases();
+
+    if (g_database) g_database->Clear();
+    delete g_database;
+    g_database = new Database();
+
+    LoadDataFiles();
+    CreateTutorial();
+    PreloadImages();
+    LoadRouter();
+    LoadSavedGame();
+    InitMusicTable();
+    GuiStars::Init();
+    BuildGradientColorMap();
+    GuiButton::SetElementFactory(GuiFactory::Create);
+
+    notification = new GuiNotification(View::gameLayer);
+    notification->Init();
+    notification->setName("GuiNotification");
+
+    View::CreatePauseOverlay();
+}
+
+void Orvanta2::CreateTutorial() {
+    delete g_tutorial;
+    g_tutorial = new Tutorial();
+}
+
+void Orvanta2::LoadRouter() {
+    delete g_router;
+    g_router = new Router(g_gameData ? g_gameData->GetChild("router") : nullptr);
+}
+
+void Orvanta2::LoadSavedGame() {
+    Profile *profile = ProfileManager::GetCurrentProfile();
+    XMLData *saved = profile ? profile->LoadSubFile("GAME") : nullptr;
+    // The world is built only while none exists.
+    DestroyCityWorld();
+    CreateCityWorld(saved);
+    delete saved;
+}
+
+void Orvanta2::PreloadImages() {
+    if (g_database) {
+        for (Datum *record : g_database->recordsByType[DATUM_TYPE_BUILDING])
+            Database::CacheSprites(record->GetID());
+    }
+    for (const char *name : kPreloadedImages)
+        Draw::GetImage(name, false, nullptr, false);
+}
+
+void Orvanta2::InitMusicTable() {
+    SoundSystem::Init();
+    for (const MusicFile &music : kMusic)
+        SoundSystem::LoadMusic(music.name, music.file);
+    // The settings record exists from start-up on.
+    if (const Settings *settings = Settings::current)
+        SoundSystem::SetVolumes(static_cast<int32_t>(settings->musicVolume * 100.0f),
+                                static_cast<int32_t>(settings->soundVolume * 100.0f));
+}
+
+void Orvanta2::BuildGradientColorMap() {
+    KImage picture;
+    Draw::LoadImageData(&picture, "images/interfaces/gradient2.png");
+    const int64_t width = picture.getWidth();
+    const int64_t height = picture.getHeight();
+    const uint32_t *pixels = picture.getPixels();
+    if (!pixels || width <= 0) return;
+    const int64_t count = width * height;
+    for (int64_t row = kGradientFirstRow; row < height; row += kGradientStep) {
+        for (int64_t column = 0; column < width && row * width + column < count; column += kGradientStep) {
+            const uint32_t pixel = pixels[row * width + column];
+            const std::array<int32_t, 3> key = {static_cast<int32_t>(pixel & 0xFFu),
+                                                static_cast<int32_t>((pixel >> 8) & 0xFFu),
+                                                static_cast<int32_t>((pixel >> 16) & 0xFFu)};
+            gradientColorMap[key] = {static_cast<float>(column), static_cast<float>(row)};
+        }
+    }
+}
+
+GradientPosition Orvanta2::FindNearestGradientColor(const RGB &colour) {
+    auto found = gradientColorMap.find({colour.r, colour.g, colour.b});
+    if (found != gradientColorMap.end()) return found->second;
+    int32_t best = kGradientFarthest;
+    GradientPosition result;
+    for (const auto &[key, position] : gradientColorMap) {
+        const int32_t distance =
+            std::abs(key[2] - colour.b) + std::abs(key[1] - colour.g) + std::abs(key[0] - colour.r);
+        if (distance < best) {
+            best = distance;
+            result = position;
+        }
+    }
+    return result;
+}
+
+void Orvanta2::LoadProfileSettings(XMLData *gameData) {
+    if (XMLData *node = gameData ? gameData->GetChild("settings") : nullptr) {
+        delete Settings::current;
+        Settings::current = nullptr;
+        Settings::current = new Settings(node);
+    }
+    if (g_tutorial) g_tutorial->loadProgress(gameData);
+}

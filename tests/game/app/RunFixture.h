@@ -1,0 +1,84 @@
+// The application's run on a headless game window with a data folder made
+// by the test: PrepareRun, then frames driven one at a time in the loop's
+// order at a frame time the test chooses (the fake clock moves with it),
+// then the shut-down. A test that does not shut down gets it in TearDown.
+// The profiles live in a state folder inside the test's folder, so the load
+// made by the loading screen finds no saved game and builds a new one.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "game/app/Orvanta2.h"
+#include "game/app/View.h"
+#include "game/characters/Character.h"
+#include "game/city/CityWorld.h"
+#include "game/framework/Datum.h"
+#include "game/framework/EventHandler.h"
+#include "game/framework/GameData.h"
+#include "game/framework/ISaveable.h"
+#include "game/framework/ProfileManager.h"
+#include "game/framework/TessalyExtensions.h"
+#include "game/gui/SoundSystem.h"
+#include "tests/game/gui/GuiWidgetFixture.h"
+
+namespace apptest {
+
+class RunFixture : public guitest::GuiWidgetTest {
+protected:
+    void SetUp() override {
+        guitest::GuiWidgetTest::SetUp();
+        Orvanta2::ResetState();
+        g_widescreen = false;
+        const std::string state = dir.file("state");
+        mkdir(state.c_str(), 0700);
+        ProfileManager::Init(state + "/v43_");
+        game = std::make_unique<Orvanta2>();
+        game->window = window.get();
+        Orvanta2::gameWindow = window.get();
+    }
+    void TearDown() override {
+        if (prepared && !shutDown) ShutDown();
+        // The fixture owns the window, not the game.
+        game->window = nullptr;
+        game.reset();
+        Orvanta2::ResetState();
+        ProfileManager::Reset();
+        Character::ResetRegistry();
+        ISaveable::ResetRegistry();
+        Datum::ResetGlobals();
+        EventHandler::reset();
+        TessalyExtensions::ResetState();
+        SoundSystem::ResetState();
+        g_currentDay = 0;
+        guitest::GuiWidgetTest::TearDown();
+    }
+
+    void Prepare() {
+        game->PrepareRun();
+        prepared = true;
+    }
+    // Runs up to `count` frames of `frameMs` each; the number run, counting
+    // the one after which the window asked to quit.
+    int32_t RunFrames(int32_t count, double frameMs = 1000.0 / 30.0) {
+        setFrameTime(frameMs);
+        for (int32_t i = 0; i < count; ++i) {
+            clockNow += static_cast<int32_t>(frameMs);
+            if (!game->RunFrame()) return i + 1;
+        }
+        return count;
+    }
+    void ShutDown() {
+        shutDown = true;
+        game->ShutDown();
+    }
+
+    std::unique_ptr<Orvanta2> game;
+    bool prepared = false;
+    bool shutDown = false;
+};
+
+} // namespace apptest
