@@ -5,8 +5,11 @@
 #include <string>
 
 #include "game/app/Orvanta2.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
+#include "game/gui/GuiButton.h"
 #include "game/gui/GuiSprite.h"
 
 GuiTip *GuiTip::s_shownTip = nullptr;
@@ -52,9 +55,12 @@ GuiTip::GuiTip(KUIElement *parentElement, XMLData *node) : KUIElement(parentElem
         piece->bringToFront();
     if (node) initFromXML(node);
     setVisible(false, false);
+    EventHandler::appendMemberCallback("EVENT_TOOLTIP_SHOW", this, &GuiTip::OnTooltipShow);
+    EventHandler::appendMemberCallback("EVENT_TOOLTIP_HIDE", this, &GuiTip::OnTooltipHide);
 }
 
 GuiTip::~GuiTip() {
+    EventHandler::RemoveEventsRelatedTo(this);
     if (s_shownTip == this) s_shownTip = nullptr;
 }
 
@@ -87,6 +93,39 @@ void GuiTip::initFromXML(XMLData *node) {
         floatMode = kFloatNone;
     baseY = static_cast<int32_t>(getY());
     vAlign = node->HasProperty("valign") && Lowered(node->GetProperty("valign")) == "bottom" ? 1 : 0;
+}
+
+void GuiTip::Show(EEventTip *event) {
+    if (!event || event->target != this) return;
+    SetText(event->GetText());
+    Show();
+}
+
+void GuiTip::SetText(NotificationText newText) {
+    text = std::move(newText);
+    bringToFront();
+}
+
+void GuiTip::AddTooltip(GuiButton *button, NotificationText newText) {
+    if (!button) return;
+    button->SetRolloverEvent(new EEventTip("EVENT_TOOLTIP_SHOW", this, newText));
+    button->SetRolloutEvent(new EEventTip("EVENT_TOOLTIP_HIDE", this, newText));
+    if (s_shownTip && s_shownTip->text.bodyId == newText.bodyId) SetText(std::move(newText));
+}
+
+NotificationText GuiTip::GetShownText() {
+    return s_shownTip ? s_shownTip->text : NotificationText("", "");
+}
+
+void GuiTip::OnTooltipShow(EEvent *event) {
+    Show(dynamic_cast<EEventTip *>(event));
+}
+
+void GuiTip::OnTooltipHide(EEvent *event) {
+    auto *tipEvent = dynamic_cast<EEventTip *>(event);
+    if (!tipEvent || tipEvent->target != this) return;
+    setVisible(false, false);
+    if (s_shownTip == this) s_shownTip = nullptr;
 }
 
 void GuiTip::Show() {

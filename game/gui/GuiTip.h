@@ -1,15 +1,19 @@
 // GuiTip: the tooltip panel, a nine-piece frame that fades in while the
 // pointer rests on a bound button, and the slot of the one tooltip shown.
 // Built so far: the frame and its layout, placement from a screen node,
-// growing upwards, following the pointer. The contents from the tooltip
-// definitions and the show and hide events are still to come.
+// growing upwards, following the pointer, the show and hide events and
+// button binding. The contents from the tooltip definitions are to come.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/ui/KUIElement.h"
+#include "game/framework/EventRecords.h"
 
+class EEvent;
+class EEventTip;
+class GuiButton;
 class GuiSprite;
 class XMLData;
 
@@ -26,11 +30,29 @@ public:
     // Placement and behaviour keys of a screen's "tooltip" element.
     void initFromXML(XMLData *node);
 
+    // Shows the tooltip with the event's text when the event names it.
+    virtual void Show(EEventTip *event);
+    // Fills the tooltip from the text; the content kinds override it.
+    virtual void SetText(NotificationText newText);
     // Shows the tooltip, files it as the shown one and fades it in after a
     // pause; a tooltip shown before is hidden at once.
     void Show();
     // Hides the tooltip; the slot is the caller's to empty.
     void Hide();
+
+    // Makes the button raise this tooltip's show and hide events on rollover
+    // and rollout; a shown tooltip describing the same record takes the new
+    // values at once.
+    void AddTooltip(GuiButton *button, NotificationText newText);
+    // The text of the shown tooltip; only while one is shown.
+    static NotificationText GetShownText();
+    const NotificationText &GetText() const { return text; }
+
+    // Listeners of "EVENT_TOOLTIP_SHOW" and "EVENT_TOOLTIP_HIDE". The event's
+    // tooltip is only compared, never used: buttons keep their events after
+    // the tooltip may be gone.
+    void OnTooltipShow(EEvent *event);
+    void OnTooltipHide(EEvent *event);
 
     // Lays out the frame for the size, then sizes the element; a tooltip
     // aligned to the bottom grows upwards from its base.
@@ -54,6 +76,7 @@ public:
     static GuiTip *s_shownTip;
 
 private:
+    NotificationText text{"", ""};
     int32_t floatMode = kFloatNone;
     KUIElement *frame = nullptr;
     bool fixed = false;

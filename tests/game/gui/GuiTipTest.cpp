@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
 #include "game/gui/GuiSprite.h"
 #include "tests/game/gui/GuiWidgetFixture.h"
 
@@ -11,6 +13,17 @@ namespace {
 
 class GuiTipTest : public guitest::GuiWidgetTest {
 protected:
+    void SetUp() override {
+        guitest::GuiWidgetTest::SetUp();
+        EventHandler::reset();
+    }
+    void TearDown() override {
+        guitest::GuiWidgetTest::TearDown();
+        EventHandler::reset();
+    }
+    static void Raise(const char *name, GuiTip *tip, const std::string &record = "") {
+        EventHandler::TriggerEvents(new EEventTip(name, tip, NotificationText("TIP_A", record)));
+    }
     GuiTip *fromNode(const std::string &text) {
         parse(holder, text);
         return new GuiTip(nullptr, &holder);
@@ -97,6 +110,38 @@ TEST_F(GuiTipTest, ShowingASecondTooltipHidesTheFirstAndFadesIn) {
     EXPECT_TRUE(second->isAnimating());
     delete second;
     EXPECT_EQ(GuiTip::s_shownTip, nullptr);
+}
+
+TEST_F(GuiTipTest, EventsShowAndHideOnlyTheTooltipTheyName) {
+    auto *first = new GuiTip(nullptr);
+    auto *second = new GuiTip(nullptr);
+    Raise("EVENT_TOOLTIP_SHOW", first, "rec1");
+    EXPECT_EQ(GuiTip::s_shownTip, first);
+    EXPECT_EQ(first->GetText().bodyId, "rec1");
+    EXPECT_FALSE(second->visible);
+
+    Raise("EVENT_TOOLTIP_SHOW", second, "rec2");
+    EXPECT_EQ(GuiTip::s_shownTip, second);
+    EXPECT_FALSE(first->visible);
+    EXPECT_TRUE(second->visible);
+    EXPECT_EQ(GuiTip::GetShownText().bodyId, "rec2");
+
+    // A hide for another tooltip leaves the slot.
+    Raise("EVENT_TOOLTIP_HIDE", first);
+    EXPECT_EQ(GuiTip::s_shownTip, second);
+    EXPECT_TRUE(second->visible);
+    Raise("EVENT_TOOLTIP_HIDE", second);
+    EXPECT_EQ(GuiTip::s_shownTip, nullptr);
+    EXPECT_FALSE(second->visible);
+
+    // An event kept after its tooltip is gone names nothing left.
+    Raise("EVENT_TOOLTIP_SHOW", second);
+    delete second;
+    EXPECT_EQ(GuiTip::s_shownTip, nullptr);
+    Raise("EVENT_TOOLTIP_SHOW", second);
+    Raise("EVENT_TOOLTIP_HIDE", second);
+    EXPECT_EQ(GuiTip::s_shownTip, nullptr);
+    EXPECT_FALSE(first->visible);
 }
 
 } // namespace
