@@ -6,6 +6,7 @@
 
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/gui/GuiButton.h"
 #include "game/gui/GuiSprite.h"
 #include "tests/game/gui/GuiWidgetFixture.h"
 
@@ -142,6 +143,40 @@ TEST_F(GuiTipTest, EventsShowAndHideOnlyTheTooltipTheyName) {
     Raise("EVENT_TOOLTIP_HIDE", second);
     EXPECT_EQ(GuiTip::s_shownTip, nullptr);
     EXPECT_FALSE(first->visible);
+}
+
+TEST_F(GuiTipTest, BoundButtonsRaiseTheirTooltipOnRolloverAndRollout) {
+    auto *first = new GuiTip(nullptr);
+    auto *second = new GuiTip(nullptr);
+    auto *buttonA = new GuiButton(nullptr);
+    auto *buttonB = new GuiButton(nullptr);
+    first->AddTooltip(buttonA, NotificationText("TIP_A", "recA"));
+    second->AddTooltip(buttonB, NotificationText("TIP_B", "recB"));
+    first->AddTooltip(nullptr, NotificationText("TIP_A", "ignored"));
+    auto send = [](GuiButton *button, uint32_t number) {
+        KUIMessage message;
+        message.code = KUIMessage::kel(number);
+        message.element = button;
+        GuiButton::HandleMessage(&message);
+    };
+    send(buttonA, 1);
+    EXPECT_EQ(GuiTip::s_shownTip, first);
+    send(buttonB, 1);
+    EXPECT_EQ(GuiTip::s_shownTip, second);
+    EXPECT_FALSE(first->visible);
+    EXPECT_TRUE(second->visible);
+    EXPECT_EQ(second->alpha, 0.0f);
+    EXPECT_EQ(second->GetText().bodyId, "recB");
+
+    // Rebinding for the shown record takes the new values at once.
+    NotificationText updated("TIP_B", "recB");
+    updated.values = {"7"};
+    second->AddTooltip(buttonB, updated);
+    EXPECT_EQ(second->GetText().values, std::vector<std::string>{"7"});
+
+    send(buttonB, 2);
+    EXPECT_EQ(GuiTip::s_shownTip, nullptr);
+    EXPECT_FALSE(second->visible);
 }
 
 } // namespace
