@@ -4,12 +4,14 @@
 #include <cctype>
 #include <string>
 
+#include "game/app/LoadingIndicator.h"
 #include "game/app/Orvanta2.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiButton.h"
+#include "game/gui/GuiFactory.h"
 #include "game/gui/GuiSprite.h"
 
 GuiTip *GuiTip::s_shownTip = nullptr;
@@ -62,6 +64,23 @@ GuiTip::GuiTip(KUIElement *parentElement, XMLData *node) : KUIElement(parentElem
 GuiTip::~GuiTip() {
     EventHandler::RemoveEventsRelatedTo(this);
     if (s_shownTip == this) s_shownTip = nullptr;
+}
+
+KUIElement *GuiTip::CreateTip(XMLData *node, KUIElement *parentElement) {
+    if (!node) return nullptr;
+    // Building the frame loads pictures; the loading sprite must not step
+    // in between.
+    const bool wasEnabled = LoadingIndicator::IsEnabled();
+    LoadingIndicator::SetEnabled(false);
+    auto *tip = new GuiTip(parentElement, node);
+    LoadingIndicator::SetEnabled(wasEnabled);
+    return tip;
+}
+
+void GuiTip::RegisterFactoryRow() {
+    GuiFactory::Register("tooltip", [](KUIElement *parentElement, XMLData *node) -> KUIElement * {
+        return CreateTip(node, parentElement);
+    });
 }
 
 void GuiTip::initFromXML(XMLData *node) {

@@ -27,6 +27,13 @@ public:
     GuiTip(const GuiTip &) = delete;
     GuiTip &operator=(const GuiTip &) = delete;
 
+    // The factory's maker for the tag "tooltip": the class by the node's
+    // "type"; null for a null node. The content kinds are still to come,
+    // so every type makes a plain tooltip for now.
+    static KUIElement *CreateTip(XMLData *node, KUIElement *parentElement);
+    // Files CreateTip as the widget factory's row "tooltip".
+    static void RegisterFactoryRow();
+
     // Placement and behaviour keys of a screen's "tooltip" element.
     void initFromXML(XMLData *node);
 

@@ -6,7 +6,9 @@
 
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/app/LoadingIndicator.h"
 #include "game/gui/GuiButton.h"
+#include "game/gui/GuiFactory.h"
 #include "game/gui/GuiSprite.h"
 #include "tests/game/gui/GuiWidgetFixture.h"
 
@@ -177,6 +179,18 @@ TEST_F(GuiTipTest, BoundButtonsRaiseTheirTooltipOnRolloverAndRollout) {
     send(buttonB, 2);
     EXPECT_EQ(GuiTip::s_shownTip, nullptr);
     EXPECT_FALSE(second->visible);
+}
+
+TEST_F(GuiTipTest, TheFactoryRowMakesATooltipFromItsNode) {
+    GuiTip::RegisterFactoryRow();
+    EXPECT_EQ(GuiTip::CreateTip(nullptr, nullptr), nullptr);
+    parse(holder, R"(<tooltip name="shopTip" type="item" fixed="true" offsetX="3" offsetY="4"/>)");
+    KUIElement *made = GuiFactory::Create(&holder, nullptr, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->hasClassTag("GuiTip"));
+    EXPECT_STREQ(made->getName(), "shopTip");
+    EXPECT_EQ(made->getX(), 3.0f);
+    EXPECT_TRUE(LoadingIndicator::IsEnabled());
 }
 
 } // namespace
