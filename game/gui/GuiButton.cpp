@@ -11,6 +11,7 @@
 #include "game/framework/EventHandler.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
+#include "game/gui/GuiMeter.h"
 #include "game/gui/GuiSprite.h"
 #include "game/gui/GuiText.h"
 #include "game/gui/SoundSystem.h"
@@ -172,6 +173,12 @@ template <class Action> void GuiButton::ForEachSprite(Action action) {
     for (auto &entry : elements)
         if (entry.second && entry.second->hasClassTag("GuiSprite"))
             action(static_cast<GuiSprite *>(entry.second));
+}
+
+template <class Action> void GuiButton::ForEachMeter(Action action) {
+    for (auto &entry : elements)
+        if (entry.second && entry.second->hasClassTag("GuiMeter"))
+            action(static_cast<GuiMeter *>(entry.second));
 }
 
 void GuiButton::AddSprite(const std::string &fileOrPrefix, int32_t first, int32_t last,
@@ -387,14 +394,17 @@ void GuiButton::setState(int32_t newState) {
                     if (shadow) shadow->setPosition(shadowOffsetX, shadowOffsetY);
                     pressedOffsetApplied = false;
                 }
-                if (animateSprites && newState == 2)
+                if (animateSprites && newState == 2) {
                     ForEachSprite([](GuiSprite *sprite) {
                         if (sprite->GetRollover()) sprite->Play();
                     });
-                else if (animateSprites && newState == 1)
+                    ForEachMeter([](GuiMeter *meter) { meter->onMouseOver(); });
+                } else if (animateSprites && newState == 1) {
                     ForEachSprite([](GuiSprite *sprite) {
                         if (sprite->GetRollover()) sprite->PlayBackwards();
                     });
+                    ForEachMeter([](GuiMeter *meter) { meter->onMouseLeave(); });
+                }
             }
         }
     }

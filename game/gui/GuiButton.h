@@ -156,6 +156,7 @@ private:
     GuiText *Label(const std::string &childName, const char *operation) const;
     // The action on every filed child that is a sprite, in name order.
     template <class Action> void ForEachSprite(Action action);
+    template <class Action> void ForEachMeter(Action action);
 
     bool pressedOffsetApplied = false;
     bool active = true;

@@ -6,7 +6,10 @@
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiButton.h"
+#include "game/gui/GuiCounter.h"
+#include "game/gui/GuiMeter.h"
 #include "game/gui/GuiSprite.h"
+#include "game/gui/GuiSpriteColor.h"
 #include "game/gui/GuiText.h"
 
 namespace {
@@ -34,9 +37,13 @@ KUIElement *GuiGenericFactory::Create(XMLData *node, KUIElement *parent, OrderTa
         element = new GuiButton(parent, node);
     } else if (tag == "text") {
         element = new GuiText(parent, node);
+    } else if (tag == "spritecolor") {
+        element = new GuiSpriteColor(parent, 0, false, node);
+    } else if (tag == "counter") {
+        element = new GuiCounter(parent, node);
+    } else if (tag == "meter") {
+        element = new GuiMeter(parent, node);
     }
-    // "spritecolor", "counter" and "meter" build nothing until their widgets
-    // exist; like any other tag they give null.
     if (!element) return nullptr;
 
     if (orderTable) (*orderTable)[IntProperty(node, "order", 0)].push_back(element);

@@ -182,6 +182,14 @@ void GuiSprite::ShowCurrentFrameNow() {
                hitMask.get());
 }
 
+void GuiSprite::ReplaceFrameGraphics(const std::vector<KGraphic *> &graphics) {
+    frameGraphics = graphics;
+    if (frameGraphics.empty()) return;
+    currentFrame = std::min(currentFrame, GetFrameCount() - 1);
+    setGraphic(frameGraphics[static_cast<size_t>(currentFrame)], 0, 0, getWidth(), getHeight(),
+               hitMask.get());
+}
+
 void GuiSprite::Rewind() {
     currentFrame = 0;
     ShowCurrentFrameNow();

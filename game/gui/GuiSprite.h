@@ -76,6 +76,14 @@ public:
 
     const uint8_t *GetHitMask() const { return hitMask.get(); }
 
+protected:
+    // For sprites that paint their own graphics: the slot list is replaced
+    // (the current slot is shown from the new list at once), and the hit
+    // mask can be set once from outside AddFrame.
+    void ReplaceFrameGraphics(const std::vector<KGraphic *> &graphics);
+    bool HasHitMask() const { return hitMask != nullptr; }
+    void SetHitMask(uint8_t *mask) { hitMask.reset(mask); }
+
 private:
     void ShowCurrentFrameNow();
 

@@ -82,11 +82,25 @@ TEST_F(GuiGenericFactoryTest, AnElementTakesItsSizeAndPlaceFromWholeNumbers) {
 TEST_F(GuiGenericFactoryTest, TagsAreExactAndUnknownOnesBuildNothing) {
     GuiGenericFactory::OrderTable table;
     for (const char *text :
-         {"<Sprite/>", "<ELEMENT/>", "<meter/>", "<counter/>", "<spritecolor/>", "<anim/>"})
+         {"<Sprite/>", "<ELEMENT/>", "<Meter/>", "<Counter/>", "<spriteColor/>", "<anim/>"})
         EXPECT_EQ(Build(text, &table), nullptr) << text;
     EXPECT_TRUE(table.empty());
     EXPECT_TRUE(Children().empty());
     EXPECT_EQ(GuiGenericFactory::Create(nullptr, parent, &table), nullptr);
+}
+
+TEST_F(GuiGenericFactoryTest, MeterCounterAndColourSpriteNodesBuildTheirWidgets) {
+    const struct {
+        const char *text, *tag;
+    } cases[] = {{"<meter name=\"m\"/>", "GuiMeter"},
+                 {"<counter name=\"m\"/>", "GuiCounter"},
+                 {"<spritecolor name=\"m\"/>", "GuiSpriteColor"}};
+    for (const auto &c : cases) {
+        KUIElement *element = Build(c.text);
+        ASSERT_NE(element, nullptr) << c.text;
+        EXPECT_TRUE(element->hasClassTag(c.tag)) << c.text;
+        EXPECT_STREQ(element->getName(), "m");
+    }
 }
 
 TEST_F(GuiGenericFactoryTest, SpriteAndTextNodesBuildTheirWidgets) {
