@@ -8,11 +8,15 @@
 #include "game/app/Orvanta2.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/GameData.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiFactory.h"
+#include "game/gui/GuiGenericFactory.h"
 #include "game/gui/GuiSprite.h"
+#include "game/gui/GuiText.h"
+#include "game/gui/GuiTipContent.h"
 
 GuiTip *GuiTip::s_shownTip = nullptr;
 
@@ -28,6 +32,10 @@ GuiSprite *FramePiece(KUIElement *frame, const std::string &file) {
     auto *sprite = new GuiSprite(frame, 0, false);
     sprite->AddFrame(file.c_str(), 1, false, 0);
     return sprite;
+}
+
+int32_t IntProperty(XMLData *node, const char *key) {
+    return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : 0;
 }
 
 // The parent's origin in logical screen coordinates.
@@ -72,7 +80,18 @@ KUIElement *GuiTip::CreateTip(XMLData *node, KUIElement *parentElement) {
     // in between.
     const bool wasEnabled = LoadingIndicator::IsEnabled();
     LoadingIndicator::SetEnabled(false);
-    auto *tip = new GuiTip(parentElement, node);
+    const std::string type = node->HasProperty("type") ? node->GetProperty("type") : "";
+    GuiTip *tip = nullptr;
+    if (type == "item")
+        tip = new GuiTipItem(parentElement, node);
+    else if (type == "course")
+        tip = new GuiTipCourse(parentElement, node);
+    else if (type == "job")
+        tip = new GuiTipJob(parentElement, node);
+    else if (type == "upgrade")
+        tip = new GuiTipUpgrade(parentElement, node);
+    else
+        tip = new GuiTip(parentElement, node);
     LoadingIndicator::SetEnabled(wasEnabled);
     return tip;
 }
@@ -112,6 +131,59 @@ void GuiTip::initFromXML(XMLData *node) {
         floatMode = kFloatNone;
     baseY = static_cast<int32_t>(getY());
     vAlign = node->HasProperty("valign") && Lowered(node->GetProperty("valign")) == "bottom" ? 1 : 0;
+    if (node->HasProperty("tipID")) initWithTip(node->GetProperty("tipID"));
+}
+
+void GuiTip::initWithTip(const std::string &tipName) {
+    delete content;
+    content = new KUIElement(this);
+    content->setSize(1.0f, 1.0f);
+    contentBuilds++;
+    texts.clear();
+    elements.clear();
+    templates.clear();
+    text.titleId = tipName;
+
+    XMLData *definitions = g_gameData ? g_gameData->GetChild("tooltips") : nullptr;
+    XMLData *definition = nullptr;
+    for (int i = 0; definitions && i < definitions->GetChildCount() && !definition; i++) {
+        XMLData *child = definitions->ChildAt(i);
+        if (child && child->GetName() == "tooltip" && child->HasProperty("name") &&
+            child->GetProperty("name") == tipName)
+            definition = child;
+    }
+    if (!definition) return;
+
+    const int32_t tipHeight = IntProperty(definition, "height");
+    setSize(static_cast<float>(IntProperty(definition, "width")), static_cast<float>(tipHeight));
+    autoHeight = tipHeight <= 0;
+    autoHeightExtra = IntProperty(definition, "autoheightPadding");
+
+    GuiOrderTable order;
+    for (int i = 0; i < definition->GetChildCount(); i++) {
+        XMLData *child = definition->ChildAt(i);
+        if (!child) continue;
+        const std::string childName = child->HasProperty("name") ? child->GetProperty("name") : "";
+        KUIElement *made = GuiFactory::Create(child, content, &order);
+        if (made) {
+            if (!childName.empty()) elements[childName] = made;
+            if (child->GetName() == "text")
+                if (auto *label = dynamic_cast<GuiText *>(made)) texts.push_back(label);
+        } else if (child->GetName() == "template") {
+            templates[childName] = child;
+        }
+    }
+    GuiGenericFactory::ApplyOrder(&order);
+}
+
+KUIElement *GuiTip::GetElement(const std::string &key) const {
+    auto found = elements.find(key);
+    return found == elements.end() ? nullptr : found->second;
+}
+
+XMLData *GuiTip::GetTemplate(const std::string &templateName) const {
+    auto found = templates.find(templateName);
+    return found == templates.end() ? nullptr : found->second;
 }
 
 void GuiTip::Show(EEventTip *event) {
@@ -121,7 +193,15 @@ void GuiTip::Show(EEventTip *event) {
 }
 
 void GuiTip::SetText(NotificationText newText) {
+    if (newText.titleId != text.titleId) initWithTip(newText.titleId);
     text = std::move(newText);
+    // The texts keep their own string ids; only the values change.
+    int32_t lowest = 0;
+    for (GuiText *label : texts) {
+        label->SetStringValues(text.values);
+        lowest = std::max(lowest, static_cast<int32_t>(label->getY() + label->getTextHeight()));
+    }
+    if (autoHeight) setSize(getWidth(), static_cast<float>(lowest + autoHeightExtra));
     bringToFront();
 }
 

@@ -1,11 +1,18 @@
 // GuiTip: the tooltip panel, a nine-piece frame that fades in while the
 // pointer rests on a bound button, and the slot of the one tooltip shown.
-// Built so far: the frame and its layout, placement from a screen node,
-// growing upwards, following the pointer, the show and hide events and
-// button binding. The contents from the tooltip definitions are to come.
+//  - The contents come from a named definition of the merged data's
+//    "tooltips" element, built with the widget factory; what changes from
+//    one showing to the next is the list of substitution values.
+//  - Placement comes from a screen's "tooltip" element: fixed, or floating
+//    beside the pointer; a bottom-aligned tooltip grows upwards.
+//  - Buttons bound with AddTooltip raise "EVENT_TOOLTIP_SHOW" and
+//    "EVENT_TOOLTIP_HIDE" naming the tooltip; at most one is shown.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/ui/KUIElement.h"
@@ -15,6 +22,7 @@ class EEvent;
 class EEventTip;
 class GuiButton;
 class GuiSprite;
+class GuiText;
 class XMLData;
 
 class GuiTip : public KUIElement {
@@ -28,14 +36,17 @@ public:
     GuiTip &operator=(const GuiTip &) = delete;
 
     // The factory's maker for the tag "tooltip": the class by the node's
-    // "type"; null for a null node. The content kinds are still to come,
-    // so every type makes a plain tooltip for now.
+    // "type" ("item", "course", "job", "upgrade", else plain); null for a
+    // null node.
     static KUIElement *CreateTip(XMLData *node, KUIElement *parentElement);
     // Files CreateTip as the widget factory's row "tooltip".
     static void RegisterFactoryRow();
 
     // Placement and behaviour keys of a screen's "tooltip" element.
     void initFromXML(XMLData *node);
+    // Rebuilds the contents from the named definition; a name the data does
+    // not hold leaves them empty and the size unchanged.
+    void initWithTip(const std::string &tipName);
 
     // Shows the tooltip with the event's text when the event names it.
     virtual void Show(EEventTip *event);
@@ -54,6 +65,16 @@ public:
     // The text of the shown tooltip; only while one is shown.
     static NotificationText GetShownText();
     const NotificationText &GetText() const { return text; }
+    KUIElement *GetContent() const { return content; }
+    // Counts the builds of the contents, so that a holder of a content
+    // element can tell whether a rebuild has deleted it.
+    int32_t GetContentBuilds() const { return contentBuilds; }
+    // A content element or sub-template by its "name", or null.
+    KUIElement *GetElement(const std::string &key) const;
+    XMLData *GetTemplate(const std::string &templateName) const;
+    const std::vector<GuiText *> &GetTexts() const { return texts; }
+    bool IsAutoHeight() const { return autoHeight; }
+    int32_t GetAutoHeightExtra() const { return autoHeightExtra; }
 
     // Listeners of "EVENT_TOOLTIP_SHOW" and "EVENT_TOOLTIP_HIDE". The event's
     // tooltip is only compared, never used: buttons keep their events after
@@ -86,10 +107,17 @@ private:
     NotificationText text{"", ""};
     int32_t floatMode = kFloatNone;
     KUIElement *frame = nullptr;
+    KUIElement *content = nullptr;
+    std::map<std::string, XMLData *> templates;
     bool fixed = false;
     GuiSprite *background = nullptr;
     std::vector<GuiSprite *> corners;
     std::vector<GuiSprite *> sides;
+    std::map<std::string, KUIElement *> elements;
+    std::vector<GuiText *> texts;
     int32_t vAlign = 0;
     int32_t baseY = 0;
+    bool autoHeight = false;
+    int32_t autoHeightExtra = 0;
+    int32_t contentBuilds = 0;
 };

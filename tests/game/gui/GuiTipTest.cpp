@@ -10,7 +10,10 @@
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiFactory.h"
 #include "game/gui/GuiSprite.h"
+#include "game/gui/GuiText.h"
+#include "game/gui/GuiTipContent.h"
 #include "tests/game/gui/GuiWidgetFixture.h"
+#include "tests/game/gui/TipFixture.h"
 
 namespace {
 
@@ -191,6 +194,140 @@ TEST_F(GuiTipTest, TheFactoryRowMakesATooltipFromItsNode) {
     EXPECT_STREQ(made->getName(), "shopTip");
     EXPECT_EQ(made->getX(), 3.0f);
     EXPECT_TRUE(LoadingIndicator::IsEnabled());
+}
+
+TEST_F(GuiTipTest, TheFadeRunsFromHalfASecondForTwoHundredSeventyMilliseconds) {
+    auto *tip = new GuiTip(nullptr);
+    tip->Show();
+    // 10 ms frames; the frame that uses up a delay already counts.
+    setFrameTime(10.0);
+    auto run = [](int frames) {
+        for (int i = 0; i < frames; i++)
+            KUIElement::updateAll();
+    };
+    run(49);
+    EXPECT_EQ(tip->alpha, 0.0f);
+    EXPECT_TRUE(tip->visible);
+    run(14);
+    EXPECT_NEAR(tip->alpha, 0.5f, 0.05f);
+    run(12);
+    EXPECT_LT(tip->alpha, 1.0f);
+    run(3);
+    EXPECT_EQ(tip->alpha, 1.0f);
+    EXPECT_FALSE(tip->isAnimating());
+}
+
+// [SECTION] Definitions
+
+class TipDefinitionTest : public guitest::TipTest {
+protected:
+    void SetUp() override {
+        TipTest::SetUp();
+        Definitions(R"(<tooltip name="TIP_AUTO" width="200" height="0" autoheightPadding="10">)"
+                    R"(<text name="TXT_A" stringID="TALL" offsetY="20" width="150" height="20"/>)"
+                    R"(<text name="TXT_B" stringID="LINE" offsetY="4" width="150" height="20"/>)"
+                    R"(<element name="BOX" width="5" height="5"/>)"
+                    R"(<template name="TEMPLATE_ROW"><text name="label" stringID="REQ"/></template>)"
+                    R"(</tooltip>)"
+                    R"(<tooltip name="TIP_FIXED" width="180" height="90"><element name="ONLY"/></tooltip>)");
+    }
+    static NotificationText Text(const char *definition, std::vector<std::string> values) {
+        NotificationText text(definition, "");
+        text.values = std::move(values);
+        return text;
+    }
+};
+
+TEST_F(TipDefinitionTest, ContentsComeFromTheNamedDefinition) {
+    auto *tip = new GuiTip(nullptr);
+    tip->SetText(Text("TIP_AUTO", {"one", "two", "three"}));
+    ASSERT_NE(tip->GetContent(), nullptr);
+    // Built after the frame, so drawn above it.
+    EXPECT_EQ(tip->GetContent()->prev, tip->GetFrame());
+    ASSERT_EQ(tip->GetTexts().size(), 2u);
+    auto *tall = dynamic_cast<GuiText *>(tip->GetElement("TXT_A"));
+    ASSERT_NE(tall, nullptr);
+    EXPECT_EQ(tip->GetTexts()[0], tall);
+    EXPECT_NE(tip->GetElement("BOX"), nullptr);
+    EXPECT_EQ(tip->GetElement("TEMPLATE_ROW"), nullptr);
+    EXPECT_NE(tip->GetTemplate("TEMPLATE_ROW"), nullptr);
+    EXPECT_EQ(std::string(tall->getText()), "one\ntwo\nthree");
+    EXPECT_EQ(tip->GetText().values.size(), 3u);
+
+    // Auto height: the lowest text's bottom, truncated, plus the padding.
+    EXPECT_TRUE(tip->IsAutoHeight());
+    const float measured = tall->getTextHeight();
+    ASSERT_GT(measured, 30.0f);
+    EXPECT_EQ(tip->getWidth(), 200.0f);
+    EXPECT_EQ(tip->getHeight(), static_cast<float>(static_cast<int32_t>(20.0f + measured) + 10));
+    EXPECT_EQ(tip->GetBackground()->getHeight(), tip->getHeight() - 33.0f);
+
+    // The same definition again keeps the contents; values and height change.
+    KUIElement *content = tip->GetContent();
+    const int32_t builds = tip->GetContentBuilds();
+    tip->SetText(Text("TIP_AUTO", {"one", "", ""}));
+    EXPECT_EQ(tip->GetContent(), content);
+    EXPECT_EQ(tip->GetContentBuilds(), builds);
+    EXPECT_LT(tall->getTextHeight(), measured + 0.001f);
+    EXPECT_EQ(tip->getHeight(), static_cast<float>(static_cast<int32_t>(20.0f + tall->getTextHeight()) + 10));
+
+    // Another definition rebuilds: nothing of the old one stays named.
+    tip->SetText(Text("TIP_FIXED", {}));
+    EXPECT_EQ(tip->GetContentBuilds(), builds + 1);
+    EXPECT_EQ(tip->GetElement("TXT_A"), nullptr);
+    EXPECT_EQ(tip->GetTemplate("TEMPLATE_ROW"), nullptr);
+    EXPECT_TRUE(tip->GetTexts().empty());
+    EXPECT_NE(tip->GetElement("ONLY"), nullptr);
+    EXPECT_FALSE(tip->IsAutoHeight());
+    EXPECT_EQ(tip->getWidth(), 180.0f);
+    EXPECT_EQ(tip->getHeight(), 90.0f);
+
+    // A name the data does not hold: empty contents, size unchanged.
+    tip->SetText(Text("TIP_MISSING", {"x"}));
+    ASSERT_NE(tip->GetContent(), nullptr);
+    EXPECT_EQ(tip->GetContent()->children.head, nullptr);
+    EXPECT_EQ(tip->GetElement("ONLY"), nullptr);
+    EXPECT_EQ(tip->getHeight(), 90.0f);
+    EXPECT_EQ(tip->GetText().titleId, "TIP_MISSING");
+}
+
+TEST_F(TipDefinitionTest, AScreenElementNamesTheDefinitionShownFromTheStart) {
+    XMLData node;
+    parse(node, R"(<tooltip fixed="true" offsetX="10" offsetY="300" valign="bottom" tipID="TIP_FIXED"/>)");
+    auto *tip = new GuiTip(nullptr, &node);
+    EXPECT_NE(tip->GetElement("ONLY"), nullptr);
+    EXPECT_EQ(tip->GetText().titleId, "TIP_FIXED");
+    // The base is read before the contents size the tooltip.
+    EXPECT_EQ(tip->GetBaseY(), 300);
+    EXPECT_EQ(tip->getY(), 210.0f);
+    EXPECT_FALSE(tip->visible);
+}
+
+TEST_F(TipDefinitionTest, TheFactoryPicksTheClassByType) {
+    struct Case {
+        const char *type;
+        bool (*is)(KUIElement *);
+    };
+    const Case cases[] = {
+        {"item", [](KUIElement *e) { return dynamic_cast<GuiTipItem *>(e) != nullptr; }},
+        {"course", [](KUIElement *e) { return dynamic_cast<GuiTipCourse *>(e) != nullptr; }},
+        {"job", [](KUIElement *e) { return dynamic_cast<GuiTipJob *>(e) != nullptr; }},
+        {"upgrade", [](KUIElement *e) { return dynamic_cast<GuiTipUpgrade *>(e) != nullptr; }},
+        {"Item", [](KUIElement *e) { return typeid(*e) == typeid(GuiTip); }},
+        {"", [](KUIElement *e) { return typeid(*e) == typeid(GuiTip); }},
+    };
+    LoadingIndicator::SetEnabled(false);
+    for (const Case &c : cases) {
+        XMLData node;
+        parse(node, std::string(R"(<tooltip type=")") + c.type + R"("/>)");
+        KUIElement *made = GuiTip::CreateTip(&node, nullptr);
+        ASSERT_NE(made, nullptr) << c.type;
+        EXPECT_TRUE(c.is(made)) << c.type;
+        delete made;
+    }
+    // The indicator's state is put back as it was.
+    EXPECT_FALSE(LoadingIndicator::IsEnabled());
+    LoadingIndicator::SetEnabled(true);
 }
 
 } // namespace
