@@ -39,11 +39,14 @@ protected:
                                  R"(<string name="LINE">{0} and {1}</string>)"
                                  R"(<string name="TALL" outlineThickness="3">{0}\n{1}\n{2}</string>)"
                                  R"(<string name="REQ">{0}</string>)"
+                                 R"(<string name="V1">{1}</string>)"
+                                 R"(<string name="V2">{2}</string>)"
+                                 R"(<string name="V3">{3}</string>)"
                                  R"(<string name="WORK_EXPERT_LABEL">Expert </string>)"
                                  R"(</strings>)";
         ASSERT_TRUE(strings.LoadFromMemory(text.data(), text.size(), false, "strings.xml"));
         FontSystem::Init(&strings);
-        UtilsFormat::ResetStringSource();
+        UtilsFormat::SetStringSource([](const char *) { return std::string(","); });
         EventHandler::reset();
         Datum::ResetGlobals();
         GuiGenericFactory::RegisterWithFactory();
