@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "game/gui/GuiSprite.h"
+#include "game/gui/GuiText.h"
 #include "tests/game/gui/GuiWidgetFixture.h"
+#include "tests/game/gui/TipFixture.h"
 
 namespace {
 
@@ -72,6 +74,24 @@ TEST_F(GuiCheckLabelTest, WithoutANodeItHasNoPartsAndSettersAreSafe) {
     label->SetStringID("ANY", std::vector<std::string>{});
     EXPECT_EQ(label->getWidth(), 1.0f);
     EXPECT_EQ(label->getHeight(), 1.0f);
+}
+
+class GuiCheckLabelTextTest : public guitest::TipTest {};
+
+TEST_F(GuiCheckLabelTextTest, SettingTheTextRefitsTheControl) {
+    XMLData node;
+    parse(node, R"(<checklabel><text name="label" stringID="REQ" width="0" height="20"/></checklabel>)");
+    auto *label = new GuiCheckLabel(nullptr, false, &node);
+    ASSERT_NE(label->GetLabel(), nullptr);
+    label->SetStringID("LINE", std::vector<std::string>{});
+    EXPECT_EQ(std::string(label->GetLabel()->getText()), "{0} and {1}");
+    const float narrow = label->getWidth();
+    label->SetStringID("REQ", "a much longer requirement text");
+    EXPECT_EQ(std::string(label->GetLabel()->getText()), "a much longer requirement text");
+    EXPECT_GT(label->getWidth(), narrow);
+    EXPECT_EQ(label->getWidth(), static_cast<float>(static_cast<int32_t>(label->GetLabel()->getWidth())));
+    label->SetStringID("LINE", std::vector<std::string>{"x", "y"});
+    EXPECT_EQ(std::string(label->GetLabel()->getText()), "x and y");
 }
 
 } // namespace
