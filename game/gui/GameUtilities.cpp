@@ -1,8 +1,13 @@
 #include "game/gui/GameUtilities.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/ui/KUIElement.h"
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
+#include "game/gui/GuiGridArea.h"
+#include "game/hud/GuiAvatar.h"
 
 void FitSizeToChildren(KUIElement *element) {
     if (!element) return;
@@ -30,4 +35,33 @@ float DayProgressToClockTime(float energyMax, int32_t limit, float energy, int32
     if (hour > 12) hour -= 12;
     minutes = static_cast<int32_t>((h - static_cast<float>(static_cast<int32_t>(h))) * 60.0f);
     return h;
+}
+
+void DressAvatarPreview(GuiAvatar *avatar, bool male, Datum *clothing, RGB4 colours) {
+    if (!avatar || !clothing) return;
+    const float x = avatar->getX();
+    const float y = avatar->getY();
+    const bool unplaced = x == 0.0f && y == 0.0f;
+    avatar->SetBodyID(male ? "MBODY1" : "FBODY0");
+    avatar->initOffsets();
+    // Each piece is moved so that it, not the whole body, fills the card.
+    switch (clothing->type) {
+    case DATUM_TYPE_FSHIRT:
+    case DATUM_TYPE_MSHIRT:
+        if (unplaced) avatar->setPosition(x + 5.0f - 30.0f, y + 70.0f - 30.0f);
+        avatar->SetShirtItem(clothing->id, colours);
+        break;
+    case DATUM_TYPE_FSHOES:
+    case DATUM_TYPE_MSHOES:
+        if (unplaced) avatar->setPosition(x - 30.0f, y + 5.0f - 30.0f);
+        avatar->SetShoesItem(clothing->id, colours);
+        break;
+    default:
+        if (unplaced) avatar->setPosition(x + 10.0f - 30.0f, y + 30.0f - 30.0f);
+        avatar->SetPantsItem(clothing->id, colours);
+        break;
+    }
+    if (unplaced)
+        avatar->setPosition(avatar->getX() + 40.0f - avatar->getWidth() * 0.5f,
+                            avatar->getY() - avatar->getHeight() * 0.5f);
 }

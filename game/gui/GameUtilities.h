@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+#include "game/gui/RGB.h"
+
+class Datum;
+class GuiAvatar;
 class KUIElement;
 
 // Sizes the element to reach from its own origin to the far edges of its
@@ -14,3 +18,8 @@ void FitSizeToChildren(KUIElement *element);
 // caller starts it false. energyMax and limit must be non-zero.
 float DayProgressToClockTime(float energyMax, int32_t limit, float energy, int32_t &hour, int32_t &minutes,
                              bool &afternoon);
+
+// Puts one piece of clothing on a shop card's small avatar, on the male or
+// female preview body. An avatar still at (0, 0) is also placed so that the
+// piece shows in the card; one placed anywhere else is only dressed.
+void DressAvatarPreview(GuiAvatar *avatar, bool male, Datum *clothing, RGB4 colours);

@@ -17,6 +17,8 @@
 #include "game/gui/GuiCheckLabel.h"
 #include "game/gui/GuiText.h"
 #include "game/gui/PendingGarbage.h"
+#include "game/gui/RGB.h"
+#include "game/interfaces/GuiItem.h"
 
 namespace {
 
@@ -59,6 +61,30 @@ GuiCheckLabel *AddRow(GuiTip *tip, KUIElement *list, const char *templateName, b
     return row;
 }
 
+// Shows the record's picture in the optional "ITEM_ICON", fitted to 70
+// pixels; null when the definition has no icon.
+GuiItem *ShowIcon(GuiTip *tip, const std::string &id) {
+    auto *icon = dynamic_cast<GuiItem *>(tip->GetElement("ITEM_ICON"));
+    if (!icon) return nullptr;
+    icon->SetItemSprite(id);
+    icon->AlignSprites(70);
+    return icon;
+}
+
+// The colour entry "pick0" of the item's palette, read without touching
+// the shared data; null when the item has no palette or no such entry.
+XMLData *FirstPick(const std::string &id) {
+    XMLData *asset = g_database ? g_database->GetPalette(id) : nullptr;
+    XMLData *palette = asset ? asset->GetChild("palette") : nullptr;
+    for (int i = 0; palette && i < palette->GetChildCount(); i++) {
+        XMLData *entry = palette->ChildAt(i);
+        if (entry && entry->GetName() == "color" && entry->HasProperty("name") &&
+            entry->GetProperty("name") == "pick0")
+            return entry;
+    }
+    return nullptr;
+}
+
 void NoteMissingRecord(const GuiTip *tip, const std::string &id) {
     DebugPrint(kChannelGui, "Tooltip '%s': no record %s\n", tip->GetText().titleId.c_str(), id.c_str());
 }
@@ -69,6 +95,10 @@ void NoteMissingRecord(const GuiTip *tip, const std::string &id) {
 
 void GuiTipItem::SetText(NotificationText newText) {
     GuiTip::SetText(std::move(newText));
+    GuiItem *icon = ShowIcon(this, GetText().bodyId);
+    if (!icon) return;
+    // Without a first pick the icon keeps the colours its picture came with.
+    if (XMLData *pick = FirstPick(GetText().bodyId)) icon->SetColors(RGB4::ReadFromXML(pick));
 }
 
 // [SECTION] Upgrade
@@ -134,6 +164,7 @@ void GuiTipCourse::SetText(NotificationText newText) {
     int32_t tipHeight = static_cast<int32_t>(reqsY + static_cast<float>(GetAutoHeightExtra()));
     if (!(g_player && g_player->HasStartedCourse(course->id))) {
         KUIElement *list = MakeRequirements(reqsY);
+        ShowIcon(this, course->id);
         int32_t rows = 0;
         for (const std::string &id : course->prerequisites) {
             Datum *requirement = FindDatum(id);
@@ -185,6 +216,7 @@ void GuiTipJob::SetText(NotificationText newText) {
 
     const float reqsY = ElementY(this, "TXT_REQS");
     KUIElement *list = MakeRequirements(reqsY);
+    ShowIcon(this, job->GetBuildingID());
     float rowY = 0.0f;
     bool anyRow = false;
     auto added = [&](GuiCheckLabel *row) {

@@ -1,10 +1,14 @@
-// The shared helpers: fitting to children and the clock time of energy.
+// The shared helpers: fitting to children, the shop card's avatar preview
+// and the clock time of energy.
 #include "game/gui/GameUtilities.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/ui/KUIElement.h"
+#include "game/framework/Database.h"
+#include "game/hud/GuiAvatar.h"
 #include "tests/game/gui/GuiWidgetFixture.h"
+#include "tests/game/interfaces/ItemFixture.h"
 
 namespace {
 
@@ -49,6 +53,57 @@ struct ClockCase {
     int32_t minutes;
     bool afternoon;
 };
+
+class DressAvatarPreviewTest : public itemtest::ItemTest {
+protected:
+    void SetUp() override {
+        ItemTest::SetUp();
+        auto line = [](const char *keyword, const char *id) {
+            return std::string(keyword) + "\t" + id + "\t1\t" + id + "\t\t0\t0\t0\t0\t0\t0\t0\t\n";
+        };
+        LoadRecords(line("mshoes", "SHOES_A") + line("fshirt", "SHIRT_A") + line("fdress", "DRESS_A"));
+    }
+    GuiAvatar *Avatar(float x, float y) {
+        auto *avatar = new GuiAvatar(KUIElement::s_root, nullptr);
+        avatar->SetBodyID("MBODY0");
+        avatar->setPosition(x, y);
+        // Dressing fits the avatar to its children: this one makes it 100 x 200.
+        auto *extent = new KUIElement(avatar);
+        extent->setSize(100.0f, 200.0f);
+        return avatar;
+    }
+};
+
+TEST_F(DressAvatarPreviewTest, AnUnplacedAvatarIsMovedSoThePieceShows) {
+    const RGB4 red(RGB(200, 0, 0), RGB(), RGB(), RGB());
+    const struct {
+        const char *id;
+        float x, y;
+        int32_t part; // 0 shirt, 1 pants, 2 shoes
+    } cases[] = {{"SHOES_A", -40.0f, -125.0f, 2}, {"SHIRT_A", -35.0f, -60.0f, 0}, {"DRESS_A", -30.0f, -100.0f, 1}};
+    for (const auto &c : cases) {
+        GuiAvatar *avatar = Avatar(0.0f, 0.0f);
+        DressAvatarPreview(avatar, true, g_database->GetDatum(c.id), red);
+        EXPECT_EQ(avatar->getX(), c.x) << c.id;
+        EXPECT_EQ(avatar->getY(), c.y) << c.id;
+        EXPECT_EQ(avatar->GetBodyID(), "MBODY1");
+        const Item worn[] = {avatar->GetShirtItem(), avatar->GetPantsItem(), avatar->GetShoesItem()};
+        EXPECT_EQ(worn[c.part], Item(c.id, red)) << c.id;
+        delete avatar;
+    }
+}
+
+TEST_F(DressAvatarPreviewTest, APlacedAvatarIsOnlyDressed) {
+    GuiAvatar *avatar = Avatar(1.0f, 0.0f);
+    DressAvatarPreview(avatar, false, g_database->GetDatum("SHOES_A"), RGB4());
+    EXPECT_EQ(avatar->getX(), 1.0f);
+    EXPECT_EQ(avatar->getY(), 0.0f);
+    EXPECT_EQ(avatar->GetBodyID(), "FBODY0");
+    EXPECT_EQ(avatar->GetShoesItem().id, "SHOES_A");
+    DressAvatarPreview(avatar, false, nullptr, RGB4());
+    DressAvatarPreview(nullptr, true, g_database->GetDatum("SHOES_A"), RGB4());
+    EXPECT_EQ(avatar->GetBodyID(), "FBODY0");
+}
 
 TEST(DayProgressToClockTimeTest, EnergyGivesTheClock) {
     const ClockCase cases[] = {

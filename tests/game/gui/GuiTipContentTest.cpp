@@ -11,6 +11,7 @@
 #include "game/gui/GuiCheckLabel.h"
 #include "game/gui/GuiSprite.h"
 #include "game/gui/GuiText.h"
+#include "game/interfaces/GuiItem.h"
 #include "tests/game/gui/TipFixture.h"
 
 namespace {
@@ -22,6 +23,14 @@ constexpr const char *kRowParts = R"(<sprite name="box"/><sprite name="check"/><
 std::string Text(const char *name, const char *stringId, int y) {
     return std::string(R"(<text name=")") + name + R"(" stringID=")" + stringId + R"(" offsetY=")" +
            std::to_string(y) + R"(" width="200" height="20"/>)";
+}
+
+constexpr const char *kIcon = R"(<item name="ITEM_ICON" offsetX="5" offsetY="5"/>)";
+
+// An asset whose picture is 140 x 70, with an optional palette.
+std::string Asset(const std::string &id, const std::string &palette = "") {
+    return "<asset name=\"" + id + "\"><sprites><spritecolor name=\"base\"><file>images/wide.png</file>" +
+           "</spritecolor></sprites>" + palette + "</asset>";
 }
 
 std::string Template(const char *name) {
@@ -40,19 +49,32 @@ protected:
                     Record("job", "JOB_BOSS", {3000}, "bldg_office\tJOB_CLERK&COLLEGE_A&BLDG_OFFICE&NO_SUCH") +
                     Record("job", "JOB_FREE", {10}, "bldg_office") + Record("upgrade", "UPG_KITCHEN", {-2500, 7}, "40"));
         Definitions(std::string(R"(<tooltip name="TIP_COURSE" width="300" height="0" autoheightPadding="7">)") +
-                    Text("TXT_NAME", "REQ", 10) + Text("TXT_COST", "V1", 30) + Text("TXT_TOENROLL", "REQ", 40) +
+                    kIcon + Text("TXT_NAME", "REQ", 10) + Text("TXT_COST", "V1", 30) + Text("TXT_TOENROLL", "REQ", 40) +
                     Text("TXT_CLASSES", "V2", 50) + Text("TXT_REQS", "REQ", 60) + Text("TXT_NOREQS", "REQ", 60) +
                     Template("TEMPLATE_REQ_ITEM") + "</tooltip>" +
-                    R"(<tooltip name="TIP_JOB" width="300" height="0" autoheightPadding="7">)" +
+                    R"(<tooltip name="TIP_JOB" width="300" height="0" autoheightPadding="7">)" + kIcon +
                     Text("TXT_PAY", "V1", 10) + Text("TXT_WHERE", "V2", 30) + Text("TXT_REQS", "REQ", 60) +
                     Text("TXT_NOREQS", "REQ", 60) + Template("TEMPLATE_REQ_ITEM") + Template("TEMPLATE_REQ_INTEL") +
                     Template("TEMPLATE_REQ_CHARM") + Template("TEMPLATE_REQ_PRACT") + "</tooltip>" +
                     R"(<tooltip name="TIP_BARE" width="300" height="100"/>)" +
+                    R"(<tooltip name="TIP_ITEM" width="200" height="100">)" + kIcon + Text("TXT_A", "LINE", 80) +
+                    "</tooltip>" +
                     R"(<tooltip name="TIP_UPGRADE" width="250" height="120">)" + Text("TXT_COST", "V1", 30) +
                     Text("TXT_GAIN", "V2", 50) + Text("TXT_TURNS", "V3", 70) + "</tooltip>");
+        writeImage("images/wide.png", 140, 70);
+        LoadAssets(Asset("ITEM_LAMP", R"(<palette><color name="pick1" rgb0="#ffffff"/>)"
+                                      R"(<color name="pick0" rgb0="#102030" rgb1="#405060"/></palette>)") +
+                   Asset("ITEM_PLAIN") + Asset("ITEM_NOPICK", R"(<palette><color name="pick1"/></palette>)") +
+                   Asset("UNIV_ART") + Asset("bldg_office"));
+        GuiItem::RegisterFactoryRow();
         MakePlayer();
         g_player->SetTrait("intelligence", 30.0f);
     }
+    void TearDown() override {
+        GuiFactory::Register("item", nullptr);
+        TipTest::TearDown();
+    }
+    static GuiItem *Icon(GuiTip *tip) { return dynamic_cast<GuiItem *>(tip->GetElement("ITEM_ICON")); }
     static std::string Shown(KUIElement *element) {
         auto *text = dynamic_cast<GuiText *>(element);
         return text && text->getText() ? text->getText() : "";
@@ -207,6 +229,35 @@ TEST_F(GuiTipContentTest, ARebuildOfTheContentsTakesTheListWithIt) {
     tip->SetText(NotificationText("TIP_JOB", "JOB_CLERK"));
     EXPECT_EQ(Rows(tip->GetRequirements()).size(), 1u);
     EXPECT_TRUE(PendingGarbage::Marked().empty());
+}
+
+TEST_F(GuiTipContentTest, TheIconShowsTheRecordFittedInItsFirstColours) {
+    auto *tip = new GuiTipItem(nullptr);
+    NotificationText text("TIP_ITEM", "ITEM_LAMP");
+    text.values = {"left", "right"};
+    tip->SetText(text);
+    EXPECT_EQ(tip->GetText().values, text.values);
+    EXPECT_EQ(Shown(tip->GetElement("TXT_A")), "left and right");
+    GuiItem *icon = Icon(tip);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->GetItemID(), "ITEM_LAMP");
+    EXPECT_FLOAT_EQ(icon->scaleX, 0.5f);
+    EXPECT_EQ(icon->GetColors(), RGB4(RGB(0x10, 0x20, 0x30), RGB(0x40, 0x50, 0x60), RGB(), RGB()));
+
+    // No palette, or none with "pick0": the colours stay as they were.
+    for (const char *id : {"ITEM_PLAIN", "ITEM_NOPICK"}) {
+        tip->SetText(NotificationText("TIP_ITEM", id));
+        EXPECT_EQ(icon->GetItemID(), id);
+        EXPECT_EQ(icon->GetColors().rgb[0], RGB(0x10, 0x20, 0x30)) << id;
+    }
+
+    auto *course = new GuiTipCourse(nullptr);
+    course->SetText(NotificationText("TIP_COURSE", "UNIV_ART"));
+    EXPECT_EQ(Icon(course)->GetItemID(), "UNIV_ART");
+    auto *job = new GuiTipJob(nullptr);
+    job->SetText(NotificationText("TIP_JOB", "JOB_CLERK"));
+    EXPECT_EQ(Icon(job)->GetItemID(), "bldg_office");
+    EXPECT_FLOAT_EQ(Icon(job)->scaleX, 0.5f);
 }
 
 } // namespace

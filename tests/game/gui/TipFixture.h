@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -97,6 +98,13 @@ protected:
         delete g_database;
         g_database = new Database();
     }
+    // Files the assets (the text inside "assets") in the database.
+    void LoadAssets(const std::string &assets) {
+        const std::string text = "<assets>" + assets + "</assets>";
+        assetData = std::make_unique<XMLData>();
+        ASSERT_TRUE(assetData->LoadFromMemory(text.data(), text.size(), false, "assets.dat"));
+        g_database->LoadAssets(assetData.get());
+    }
     Player &MakePlayer() {
         delete g_player;
         g_player = new Player();
@@ -105,6 +113,8 @@ protected:
 
     XMLData strings;
     XMLData gameData;
+    // Kept past the database, which points into it.
+    std::unique_ptr<XMLData> assetData;
 };
 
 } // namespace guitest
