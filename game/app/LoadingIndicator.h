@@ -10,5 +10,9 @@ namespace LoadingIndicator {
 void Step();
 // True while the loading indicator is shown; buttons stay silent then.
 bool IsShown();
+// Whether Step may show the indicator; code that builds screen parts in a
+// burst switches it off meanwhile and puts the old state back.
+void SetEnabled(bool on);
+bool IsEnabled();
 
 } // namespace LoadingIndicator

@@ -1,21 +1,206 @@
 #include "game/gui/GuiTip.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "game/app/LoadingIndicator.h"
+#include "game/app/Orvanta2.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "game/framework/TessalyExtensions.h"
+#include "game/framework/XMLData.h"
+#include "game/gui/GuiButton.h"
+#include "game/gui/GuiFactory.h"
+#include "game/gui/GuiSprite.h"
+
 GuiTip *GuiTip::s_shownTip = nullptr;
 
-GuiTip::GuiTip(KUIElement *parentElement) : KUIElement(parentElement) {
+namespace {
+
+std::string Lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+GuiSprite *FramePiece(KUIElement *frame, const std::string &file) {
+    auto *sprite = new GuiSprite(frame, 0, false);
+    sprite->AddFrame(file.c_str(), 1, false, 0);
+    return sprite;
+}
+
+// The parent's origin in logical screen coordinates.
+void ParentOrigin(KUIElement *parentElement, int32_t &originX, int32_t &originY) {
+    float windowX = 0.0f, windowY = 0.0f;
+    if (parentElement) parentElement->localToWindow(0.0f, 0.0f, &windowX, &windowY);
+    originX = Orvanta2::ScreenToGameX(static_cast<int32_t>(windowX));
+    originY = Orvanta2::ScreenToGameY(static_cast<int32_t>(windowY));
+}
+
+} // namespace
+
+GuiTip::GuiTip(KUIElement *parentElement, XMLData *node) : KUIElement(parentElement) {
     addClassTag("GuiTip");
+    frame = new KUIElement(this);
+    frame->setSize(1.0f, 1.0f);
+    background = FramePiece(frame, "images/popup/ttBackground.png");
+    for (int i = 0; i < 4; i++) {
+        corners.push_back(FramePiece(frame, "images/popup/ttCorner" + std::to_string(i) + ".png"));
+        sides.push_back(FramePiece(frame, "images/popup/ttSide" + std::to_string(i) + ".png"));
+    }
+    // Corners overlap the sides where the pictures meet.
+    for (KUIElement *piece : {static_cast<KUIElement *>(sides[0]), static_cast<KUIElement *>(corners[1]),
+                              static_cast<KUIElement *>(sides[3]), static_cast<KUIElement *>(background),
+                              static_cast<KUIElement *>(sides[1]), static_cast<KUIElement *>(corners[3]),
+                              static_cast<KUIElement *>(sides[2]), static_cast<KUIElement *>(corners[2])})
+        piece->bringToFront();
+    if (node) initFromXML(node);
     setVisible(false, false);
+    EventHandler::appendMemberCallback("EVENT_TOOLTIP_SHOW", this, &GuiTip::OnTooltipShow);
+    EventHandler::appendMemberCallback("EVENT_TOOLTIP_HIDE", this, &GuiTip::OnTooltipHide);
 }
 
 GuiTip::~GuiTip() {
+    EventHandler::RemoveEventsRelatedTo(this);
+    if (s_shownTip == this) s_shownTip = nullptr;
+}
+
+KUIElement *GuiTip::CreateTip(XMLData *node, KUIElement *parentElement) {
+    if (!node) return nullptr;
+    // Building the frame loads pictures; the loading sprite must not step
+    // in between.
+    const bool wasEnabled = LoadingIndicator::IsEnabled();
+    LoadingIndicator::SetEnabled(false);
+    auto *tip = new GuiTip(parentElement, node);
+    LoadingIndicator::SetEnabled(wasEnabled);
+    return tip;
+}
+
+void GuiTip::RegisterFactoryRow() {
+    GuiFactory::Register("tooltip", [](KUIElement *parentElement, XMLData *node) -> KUIElement * {
+        return CreateTip(node, parentElement);
+    });
+}
+
+void GuiTip::initFromXML(XMLData *node) {
+    if (!node) return;
+    using TessalyExtensions::ParseInt;
+    if (node->HasProperty("name")) setName(node->GetProperty("name").c_str());
+    fixed = node->HasProperty("fixed") && Lowered(node->GetProperty("fixed")) == "true";
+    const int32_t offsetX = node->HasProperty("offsetX") ? ParseInt(node->GetProperty("offsetX")) : 0;
+    const int32_t offsetY = node->HasProperty("offsetY") ? ParseInt(node->GetProperty("offsetY")) : 0;
+    if (fixed) {
+        setPosition(static_cast<float>(offsetX), static_cast<float>(offsetY));
+    } else {
+        // Offsets of a floating tooltip are screen positions, turned into the
+        // parent's space once.
+        int32_t originX = 0, originY = 0;
+        ParentOrigin(getParent(), originX, originY);
+        setPosition(static_cast<float>(offsetX - originX), static_cast<float>(offsetY - originY));
+    }
+    const std::string mode = node->HasProperty("floatmode") ? Lowered(node->GetProperty("floatmode")) : "";
+    if (mode == "left")
+        floatMode = kFloatLeft;
+    else if (mode == "right")
+        floatMode = kFloatRight;
+    else if (mode == "above")
+        floatMode = kFloatAbove;
+    else if (mode == "below")
+        floatMode = kFloatBelow;
+    else
+        floatMode = kFloatNone;
+    baseY = static_cast<int32_t>(getY());
+    vAlign = node->HasProperty("valign") && Lowered(node->GetProperty("valign")) == "bottom" ? 1 : 0;
+}
+
+void GuiTip::Show(EEventTip *event) {
+    if (!event || event->target != this) return;
+    SetText(event->GetText());
+    Show();
+}
+
+void GuiTip::SetText(NotificationText newText) {
+    text = std::move(newText);
+    bringToFront();
+}
+
+void GuiTip::AddTooltip(GuiButton *button, NotificationText newText) {
+    if (!button) return;
+    button->SetRolloverEvent(new EEventTip("EVENT_TOOLTIP_SHOW", this, newText));
+    button->SetRolloutEvent(new EEventTip("EVENT_TOOLTIP_HIDE", this, newText));
+    if (s_shownTip && s_shownTip->text.bodyId == newText.bodyId) SetText(std::move(newText));
+}
+
+NotificationText GuiTip::GetShownText() {
+    return s_shownTip ? s_shownTip->text : NotificationText("", "");
+}
+
+void GuiTip::OnTooltipShow(EEvent *event) {
+    Show(dynamic_cast<EEventTip *>(event));
+}
+
+void GuiTip::OnTooltipHide(EEvent *event) {
+    auto *tipEvent = dynamic_cast<EEventTip *>(event);
+    if (!tipEvent || tipEvent->target != this) return;
+    setVisible(false, false);
     if (s_shownTip == this) s_shownTip = nullptr;
 }
 
 void GuiTip::Show() {
-    setVisible(true, false);
+    if (s_shownTip && s_shownTip != this) s_shownTip->setVisible(false, false);
     s_shownTip = this;
+    setVisible(true, false);
+    setAlpha(0.0f);
+    animateAlphaTo(1.0f, 500.0, 270.0, 0);
+    bringToFront();
 }
 
 void GuiTip::Hide() {
     setVisible(false, false);
+}
+
+void GuiTip::setSize(float newWidth, float newHeight) {
+    const float w = newWidth;
+    const float h = newHeight;
+    if (!background) {
+        KUIElement::setSize(w, h);
+        return;
+    }
+    // Margins: 18 left, 20 right, 16 top, 17 bottom.
+    background->setPosition(18.0f, 16.0f);
+    background->setSize(w - 38.0f, h - 33.0f);
+    corners[1]->setPosition(w - 20.0f, 0.0f);
+    corners[2]->setPosition(w - 20.0f, h - 17.0f);
+    corners[3]->setPosition(0.0f, h - 17.0f);
+    sides[0]->setPosition(18.0f, 0.0f);
+    sides[0]->setSize(w - 38.0f, sides[0]->getHeight());
+    sides[1]->setPosition(w - 20.0f, 16.0f);
+    sides[1]->setSize(sides[1]->getWidth(), h - 33.0f);
+    sides[2]->setPosition(18.0f, h - 17.0f);
+    sides[2]->setSize(w - 38.0f, sides[2]->getHeight());
+    sides[3]->setPosition(0.0f, 16.0f);
+    sides[3]->setSize(sides[3]->getWidth(), h - 33.0f);
+    KUIElement::setSize(w, h);
+    if (vAlign == 1) setPosition(getX(), static_cast<float>(baseY) - h);
+}
+
+void GuiTip::update() {
+    if (fixed || floatMode == kFloatNone || !visible) return;
+    int32_t originX = 0, originY = 0;
+    ParentOrigin(getParent(), originX, originY);
+    FollowPointer(Orvanta2::GetMouseX() - originX, Orvanta2::GetMouseY() - originY);
+}
+
+void GuiTip::FollowPointer(int32_t mx, int32_t my) {
+    if (fixed) return;
+    const float fx = static_cast<float>(mx);
+    const float fy = static_cast<float>(my);
+    switch (floatMode) {
+    case kFloatRight: setPosition(fx + 30.0f, fy + 30.0f); break;
+    case kFloatLeft: setPosition(fx - getWidth() - 30.0f, fy + 30.0f); break;
+    case kFloatBelow: setPosition(fx - getWidth() / 2.0f, fy + 30.0f); break;
+    case kFloatAbove: setPosition(fx - getWidth() / 2.0f, fy - getHeight() - 30.0f); break;
+    default: break;
+    }
 }
