@@ -13,6 +13,7 @@
 #include "game/city/SaleManager.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/GameData.h"
+#include "game/framework/UtilsFormat.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/FontSystem.h"
 #include "game/gui/GuiFactory.h"
@@ -38,6 +39,8 @@ protected:
                                  R"(</strings>)";
         ASSERT_TRUE(strings.LoadFromMemory(text.data(), text.size(), false, "strings.xml"));
         FontSystem::Init(&strings);
+        // What start-up installs once the strings are loaded.
+        UtilsFormat::SetStringSource([](const char *id) { return FontSystem::GetString(id); });
         GuiGenericFactory::RegisterWithFactory();
         g_gameData = &data;
     }
@@ -45,6 +48,7 @@ protected:
         KUIElement::resetToolkit();
         FontSystem::Release();
         FontSystem::Init(nullptr);
+        UtilsFormat::ResetStringSource();
         GuiFactory::s_genericCreate = nullptr;
         GuiFactory::s_applyOrder = nullptr;
         g_gameData = nullptr;
