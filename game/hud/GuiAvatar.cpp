@@ -26,15 +26,6 @@ int32_t IntProperty(XMLData *node, const char *key) {
     return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : 0;
 }
 
-// Reads "rgb0".."rgb3" without adding the absent ones to the node.
-RGB4 ColoursOf(XMLData *node) {
-    static const char *const keys[4] = {"rgb0", "rgb1", "rgb2", "rgb3"};
-    RGB4 result;
-    for (int i = 0; i < 4; ++i)
-        if (node->HasProperty(keys[i])) result.rgb[i] = RGB::FromHexString(node->GetProperty(keys[i]));
-    return result;
-}
-
 } // namespace
 
 const char *GuiAvatar::PartName(int32_t part) {
@@ -91,14 +82,17 @@ void GuiAvatar::InitWithXML(XMLData *node) {
         SetMale(body->PropertyEquals("male", "true"));
         if (body->HasProperty("headID")) SetHead(body->GetProperty("headID"));
         if (body->HasProperty("bodyID")) SetBody(body->GetProperty("bodyID"));
-        SetColors(ColoursOf(body));
+        SetColors(RGB4::ReadFromXML(body));
     }
     if (XMLData *shirt = node->GetChild("shirt"))
-        if (shirt->HasProperty("itemID")) SetShirtItem(shirt->GetProperty("itemID"), ColoursOf(shirt));
+        if (shirt->HasProperty("itemID"))
+            SetShirtItem(shirt->GetProperty("itemID"), RGB4::ReadFromXML(shirt));
     if (XMLData *pants = node->GetChild("pants"))
-        if (pants->HasProperty("itemID")) SetPantsItem(pants->GetProperty("itemID"), ColoursOf(pants));
+        if (pants->HasProperty("itemID"))
+            SetPantsItem(pants->GetProperty("itemID"), RGB4::ReadFromXML(pants));
     if (XMLData *shoes = node->GetChild("shoes"))
-        if (shoes->HasProperty("itemID")) SetShoesItem(shoes->GetProperty("itemID"), ColoursOf(shoes));
+        if (shoes->HasProperty("itemID"))
+            SetShoesItem(shoes->GetProperty("itemID"), RGB4::ReadFromXML(shoes));
 }
 
 // [SECTION] Appearance
