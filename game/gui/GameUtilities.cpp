@@ -8,6 +8,7 @@
 #include "game/framework/Datum.h"
 #include "game/gui/GuiGridArea.h"
 #include "game/hud/GuiAvatar.h"
+#include "game/interfaces/GuiItemButton.h"
 
 void FitSizeToChildren(KUIElement *element) {
     if (!element) return;
@@ -64,4 +65,27 @@ void DressAvatarPreview(GuiAvatar *avatar, bool male, Datum *clothing, RGB4 colo
     if (unplaced)
         avatar->setPosition(avatar->getX() + 40.0f - avatar->getWidth() * 0.5f,
                             avatar->getY() - avatar->getHeight() * 0.5f);
+}
+
+bool CompareCostDescending(const CardCost &first, const CardCost &second) {
+    return first.second > second.second;
+}
+
+void SortGridByCost(GuiGridArea *grid) {
+    if (!grid) return;
+    std::vector<CardCost> cards;
+    for (KUIElement *item : grid->GetItems()) {
+        int32_t cost = 0;
+        if (auto *card = dynamic_cast<GuiItemButton *>(item)) {
+            Datum *record = g_database ? g_database->GetDatum(card->GetItemRecord().id) : nullptr;
+            if (record) cost = record->money;
+        }
+        cards.emplace_back(item, cost);
+    }
+    std::stable_sort(cards.begin(), cards.end(), CompareCostDescending);
+    grid->Clear(false);
+    for (const CardCost &card : cards) {
+        grid->AddItem(card.first);
+        grid->UpdateLayout();
+    }
 }

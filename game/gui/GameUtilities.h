@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "game/gui/RGB.h"
 
 class Datum;
 class GuiAvatar;
+class GuiGridArea;
 class KUIElement;
 
 // Sizes the element to reach from its own origin to the far edges of its
@@ -23,3 +25,13 @@ float DayProgressToClockTime(float energyMax, int32_t limit, float energy, int32
 // female preview body. An avatar still at (0, 0) is also placed so that the
 // piece shows in the card; one placed anywhere else is only dressed.
 void DressAvatarPreview(GuiAvatar *avatar, bool male, Datum *clothing, RGB4 colours);
+
+// A grid item and the stored cost of its record.
+using CardCost = std::pair<KUIElement *, int32_t>;
+// True when the first cost is greater.
+bool CompareCostDescending(const CardCost &first, const CardCost &second);
+// Re-orders the grid's item cards by the stored cost of their records,
+// greatest first (costs are negative money changes, so cheapest first);
+// equal costs keep their order. A card whose id names no record counts as
+// cost 0; an item that is not a card counts as cost 0 too and stays.
+void SortGridByCost(GuiGridArea *grid);

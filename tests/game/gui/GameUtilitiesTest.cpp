@@ -6,7 +6,9 @@
 
 #include "engine/ui/KUIElement.h"
 #include "game/framework/Database.h"
+#include "game/gui/GuiGridArea.h"
 #include "game/hud/GuiAvatar.h"
+#include "game/interfaces/GuiItemButton.h"
 #include "tests/game/gui/GuiWidgetFixture.h"
 #include "tests/game/interfaces/ItemFixture.h"
 
@@ -103,6 +105,47 @@ TEST_F(DressAvatarPreviewTest, APlacedAvatarIsOnlyDressed) {
     DressAvatarPreview(avatar, false, nullptr, RGB4());
     DressAvatarPreview(nullptr, true, g_database->GetDatum("SHOES_A"), RGB4());
     EXPECT_EQ(avatar->GetBodyID(), "FBODY0");
+}
+
+class SortGridByCostTest : public itemtest::ItemTest {
+protected:
+    GuiItemButton *Card(GuiGridArea *grid, const char *id) {
+        auto *card = new GuiItemButton(nullptr, nullptr);
+        card->SetItem(id);
+        grid->AddItem(card);
+        return card;
+    }
+    static std::vector<KUIElement *> Order(GuiGridArea *grid) { return grid->GetItems(); }
+};
+
+TEST_F(SortGridByCostTest, CheapestFirstEqualCostsKeepTheirOrder) {
+    LoadRecords("couch\tCOUCH_A\t1\tA\t\t-100\n"
+                "couch\tCOUCH_B\t1\tB\t\t-300\n"
+                "couch\tCOUCH_C\t1\tC\t\t-100\n"
+                "couch\tCOUCH_D\t1\tD\t\t-50\n");
+    auto *grid = new GuiGridArea(nullptr);
+    SortGridByCost(grid);
+    EXPECT_TRUE(Order(grid).empty());
+
+    GuiItemButton *b = Card(grid, "COUCH_B");
+    SortGridByCost(grid);
+    EXPECT_EQ(Order(grid), std::vector<KUIElement *>{b});
+    EXPECT_EQ(b->getParent(), grid->GetLayout());
+
+    GuiItemButton *a = Card(grid, "COUCH_A");
+    GuiItemButton *c = Card(grid, "COUCH_C");
+    GuiItemButton *d = Card(grid, "COUCH_D");
+    // No record, and no card at all: both count as cost 0.
+    GuiItemButton *unknown = Card(grid, "NO_SUCH");
+    auto *plain = new KUIElement(nullptr);
+    grid->AddItem(plain);
+    grid->UpdateLayout();
+    SortGridByCost(grid);
+    EXPECT_EQ(Order(grid), (std::vector<KUIElement *>{unknown, plain, d, a, c, b}));
+    for (KUIElement *item : Order(grid))
+        EXPECT_EQ(item->getParent(), grid->GetLayout());
+    EXPECT_TRUE(CompareCostDescending({a, -100}, {b, -300}));
+    EXPECT_FALSE(CompareCostDescending({a, -100}, {c, -100}));
 }
 
 TEST(DayProgressToClockTimeTest, EnergyGivesTheClock) {
