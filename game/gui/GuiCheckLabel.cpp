@@ -25,7 +25,8 @@ void GuiCheckLabel::InitWithXML(XMLData *node) {
 
         if (XMLData *child = node->GetChildWithProperty("sprite", "name", "background"))
             new GuiSprite(this, child);
-        if (XMLData *child = node->GetChildWithProperty("sprite", "name", "box")) box = new GuiSprite(this, child);
+        if (XMLData *child = node->GetChildWithProperty("sprite", "name", "box"))
+            box = new GuiSprite(this, child);
         if (XMLData *child = node->GetChildWithProperty("sprite", "name", "check")) {
             check = new GuiSprite(this, child);
             check->setVisible(checked, false);
@@ -35,7 +36,8 @@ void GuiCheckLabel::InitWithXML(XMLData *node) {
             crossed = !checked;
             cross->setVisible(crossed, false);
         }
-        if (XMLData *child = node->GetChildWithProperty("text", "name", "label")) label = new GuiText(this, child);
+        if (XMLData *child = node->GetChildWithProperty("text", "name", "label"))
+            label = new GuiText(this, child);
     }
     FitSizeToChildren(this);
 }

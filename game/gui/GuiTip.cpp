@@ -277,10 +277,19 @@ void GuiTip::FollowPointer(int32_t mx, int32_t my) {
     const float fx = static_cast<float>(mx);
     const float fy = static_cast<float>(my);
     switch (floatMode) {
-    case kFloatRight: setPosition(fx + 30.0f, fy + 30.0f); break;
-    case kFloatLeft: setPosition(fx - getWidth() - 30.0f, fy + 30.0f); break;
-    case kFloatBelow: setPosition(fx - getWidth() / 2.0f, fy + 30.0f); break;
-    case kFloatAbove: setPosition(fx - getWidth() / 2.0f, fy - getHeight() - 30.0f); break;
-    default: break;
+    case kFloatRight:
+        setPosition(fx + 30.0f, fy + 30.0f);
+        break;
+    case kFloatLeft:
+        setPosition(fx - getWidth() - 30.0f, fy + 30.0f);
+        break;
+    case kFloatBelow:
+        setPosition(fx - getWidth() / 2.0f, fy + 30.0f);
+        break;
+    case kFloatAbove:
+        setPosition(fx - getWidth() / 2.0f, fy - getHeight() - 30.0f);
+        break;
+    default:
+        break;
     }
 }

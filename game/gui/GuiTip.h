@@ -27,7 +27,13 @@ class XMLData;
 
 class GuiTip : public KUIElement {
 public:
-    enum FloatMode : int32_t { kFloatNone = 0, kFloatLeft = 1, kFloatRight = 2, kFloatAbove = 3, kFloatBelow = 4 };
+    enum FloatMode : int32_t {
+        kFloatNone = 0,
+        kFloatLeft = 1,
+        kFloatRight = 2,
+        kFloatAbove = 3,
+        kFloatBelow = 4
+    };
 
     explicit GuiTip(KUIElement *parentElement, XMLData *node = nullptr);
     // Empties the shown-tip slot when it holds this tooltip.

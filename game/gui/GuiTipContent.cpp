@@ -33,7 +33,8 @@ Datum *FindDatum(const std::string &id) {
 // positive. The most negative amount has no positive twin and is held at
 // the largest one.
 std::string ShownPrice(int32_t money) {
-    const int32_t shown = money == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -money;
+    const int32_t shown =
+        money == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -money;
     return FormatWithThousandsSeparator(shown);
 }
 
@@ -53,7 +54,8 @@ float ElementY(GuiTip *tip, const char *elementName) {
 GuiCheckLabel *AddRow(GuiTip *tip, KUIElement *list, const char *templateName, bool met, float y) {
     XMLData *node = tip->GetTemplate(templateName);
     if (!node) {
-        DebugPrint(kChannelGui, "Tooltip '%s' has no template %s\n", tip->GetText().titleId.c_str(), templateName);
+        DebugPrint(kChannelGui, "Tooltip '%s' has no template %s\n", tip->GetText().titleId.c_str(),
+                   templateName);
         return nullptr;
     }
     auto *row = new GuiCheckLabel(list, met, node);
@@ -109,7 +111,8 @@ void GuiTipUpgrade::SetText(NotificationText newText) {
         TessalyExtensions::AddValueString(upgrade->GetName(), values);
         TessalyExtensions::AddValueString(ShownPrice(upgrade->money), values);
         TessalyExtensions::AddValueInt(upgrade->happiness, values);
-        TessalyExtensions::AddValueInt(g_player ? g_player->GetUpgradeSessionsRemaining(upgrade->id) : 0, values);
+        TessalyExtensions::AddValueInt(g_player ? g_player->GetUpgradeSessionsRemaining(upgrade->id) : 0,
+                                       values);
         newText.values = std::move(values);
     } else {
         NoteMissingRecord(this, newText.bodyId);
@@ -150,7 +153,8 @@ void GuiTipCourse::SetText(NotificationText newText) {
         std::vector<std::string> values;
         TessalyExtensions::AddValueString(course->GetName(), values);
         TessalyExtensions::AddValueString(ShownPrice(SaleManager::getSalePrice(course)), values);
-        TessalyExtensions::AddValueInt(g_player ? g_player->GetCourseSessionsRemaining(course->id) : 0, values);
+        TessalyExtensions::AddValueInt(g_player ? g_player->GetCourseSessionsRemaining(course->id) : 0,
+                                       values);
         newText.values = std::move(values);
     }
     DropRequirements(400);
@@ -174,7 +178,8 @@ void GuiTipCourse::SetText(NotificationText newText) {
             }
             if (!list) break;
             const bool met = g_player && g_player->HasRequirement(requirement->id);
-            GuiCheckLabel *row = AddRow(this, list, "TEMPLATE_REQ_ITEM", met, kRowHeight * static_cast<float>(rows));
+            GuiCheckLabel *row =
+                AddRow(this, list, "TEMPLATE_REQ_ITEM", met, kRowHeight * static_cast<float>(rows));
             if (!row) break;
             if (row->GetLabel()) row->GetLabel()->SetStringValues(requirement->GetDescription(), "", "");
             rows++;
@@ -189,8 +194,8 @@ void GuiTipCourse::SetText(NotificationText newText) {
         const bool completed = g_player->HasCompletedCourse(course->id);
         SetShown(this, "TXT_CLASSES", !completed);
         if (completed)
-            tipHeight =
-                static_cast<int32_t>(ElementY(this, "TXT_NAME") + static_cast<float>(GetAutoHeightExtra()) + 25.0f);
+            tipHeight = static_cast<int32_t>(ElementY(this, "TXT_NAME") +
+                                             static_cast<float>(GetAutoHeightExtra()) + 25.0f);
     }
     setSize(getWidth(), static_cast<float>(tipHeight));
 }
@@ -247,12 +252,18 @@ void GuiTipJob::SetText(NotificationText newText) {
         if (!list) break;
         std::string label;
         switch (requirement->type) {
-        case DATUM_TYPE_JOB: label = FontSystem::GetString("WORK_EXPERT_LABEL") + requirement->GetName(); break;
+        case DATUM_TYPE_JOB:
+            label = FontSystem::GetString("WORK_EXPERT_LABEL") + requirement->GetName();
+            break;
         case DATUM_TYPE_ITEM:
         case DATUM_TYPE_UNIV:
         case DATUM_TYPE_COLLEGE:
-        case DATUM_TYPE_GYM: label = requirement->GetDescription(); break;
-        default: label = requirement->GetName(); break;
+        case DATUM_TYPE_GYM:
+            label = requirement->GetDescription();
+            break;
+        default:
+            label = requirement->GetName();
+            break;
         }
         const bool met = g_player && g_player->HasRequirement(requirement->id);
         GuiCheckLabel *row = AddRow(this, list, "TEMPLATE_REQ_ITEM", met, rowY);

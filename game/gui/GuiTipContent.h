@@ -24,7 +24,8 @@ public:
 
 class GuiTipUpgrade : public GuiTip {
 public:
-    explicit GuiTipUpgrade(KUIElement *parentElement, XMLData *node = nullptr) : GuiTip(parentElement, node) {}
+    explicit GuiTipUpgrade(KUIElement *parentElement, XMLData *node = nullptr)
+        : GuiTip(parentElement, node) {}
     ~GuiTipUpgrade() override = default;
 
     // Values: name, price, happiness, work turns still needed. The cost

@@ -82,7 +82,8 @@ TEST_F(DressAvatarPreviewTest, AnUnplacedAvatarIsMovedSoThePieceShows) {
         const char *id;
         float x, y;
         int32_t part; // 0 shirt, 1 pants, 2 shoes
-    } cases[] = {{"SHOES_A", -40.0f, -125.0f, 2}, {"SHIRT_A", -35.0f, -60.0f, 0}, {"DRESS_A", -30.0f, -100.0f, 1}};
+    } cases[] = {
+        {"SHOES_A", -40.0f, -125.0f, 2}, {"SHIRT_A", -35.0f, -60.0f, 0}, {"DRESS_A", -30.0f, -100.0f, 1}};
     for (const auto &c : cases) {
         GuiAvatar *avatar = Avatar(0.0f, 0.0f);
         DressAvatarPreview(avatar, true, g_database->GetDatum(c.id), red);
@@ -150,10 +151,10 @@ TEST_F(SortGridByCostTest, CheapestFirstEqualCostsKeepTheirOrder) {
 
 TEST(DayProgressToClockTimeTest, EnergyGivesTheClock) {
     const ClockCase cases[] = {
-        {550.0f, 550.0f, 9, 13, false},   // full energy
-        {550.0f, 0.0f, 8, 46, true},      // no energy
-        {1550.0f, 1550.0f, 6, 0, false},  // the maximum at the limit
-        {550.0f, 900.0f, 9, 13, false},   // above the maximum: clamped
+        {550.0f, 550.0f, 9, 13, false},  // full energy
+        {550.0f, 0.0f, 8, 46, true},     // no energy
+        {1550.0f, 1550.0f, 6, 0, false}, // the maximum at the limit
+        {550.0f, 900.0f, 9, 13, false},  // above the maximum: clamped
     };
     for (const ClockCase &c : cases) {
         int32_t hour = -1, minutes = -1;
@@ -172,7 +173,8 @@ TEST(DayProgressToClockTimeTest, NoonAndMidnightBoundaries) {
         int32_t hour;
         bool afternoon;
     };
-    for (const Boundary &b : {Boundary{12.5f, 12, true}, Boundary{11.99f, 11, false}, Boundary{24.0f, 12, true}}) {
+    for (const Boundary &b :
+         {Boundary{12.5f, 12, true}, Boundary{11.99f, 11, false}, Boundary{24.0f, 12, true}}) {
         const float energy = 1000.0f * (1.0f - (b.hPlusSix - 6.0f) / 18.0f);
         int32_t hour = 0, minutes = 0;
         bool afternoon = false;

@@ -41,26 +41,29 @@ class GuiTipContentTest : public guitest::TipTest {
 protected:
     void SetUp() override {
         TipTest::SetUp();
-        LoadRecords(Record("univ", "UNIV_ART", {-1250}, "COLLEGE_A&COLLEGE_B&ITEM_LAMP\t100") +
-                    Record("univ", "UNIV_FREE", {-300}, "\t100") + Record("college", "COLLEGE_A", {}, "\t50") +
-                    Record("college", "COLLEGE_B", {}, "\t50") + Record("item", "ITEM_LAMP", {}) +
-                    Record("building", "BLDG_OFFICE", {}) +
-                    Record("job", "JOB_CLERK", {1500, 0, 0, 3}, "bldg_office") +
-                    Record("job", "JOB_BOSS", {3000}, "bldg_office\tJOB_CLERK&COLLEGE_A&BLDG_OFFICE&NO_SUCH") +
-                    Record("job", "JOB_FREE", {10}, "bldg_office") + Record("upgrade", "UPG_KITCHEN", {-2500, 7}, "40"));
-        Definitions(std::string(R"(<tooltip name="TIP_COURSE" width="300" height="0" autoheightPadding="7">)") +
-                    kIcon + Text("TXT_NAME", "REQ", 10) + Text("TXT_COST", "V1", 30) + Text("TXT_TOENROLL", "REQ", 40) +
-                    Text("TXT_CLASSES", "V2", 50) + Text("TXT_REQS", "REQ", 60) + Text("TXT_NOREQS", "REQ", 60) +
-                    Template("TEMPLATE_REQ_ITEM") + "</tooltip>" +
-                    R"(<tooltip name="TIP_JOB" width="300" height="0" autoheightPadding="7">)" + kIcon +
-                    Text("TXT_PAY", "V1", 10) + Text("TXT_WHERE", "V2", 30) + Text("TXT_REQS", "REQ", 60) +
-                    Text("TXT_NOREQS", "REQ", 60) + Template("TEMPLATE_REQ_ITEM") + Template("TEMPLATE_REQ_INTEL") +
-                    Template("TEMPLATE_REQ_CHARM") + Template("TEMPLATE_REQ_PRACT") + "</tooltip>" +
-                    R"(<tooltip name="TIP_BARE" width="300" height="100"/>)" +
-                    R"(<tooltip name="TIP_ITEM" width="200" height="100">)" + kIcon + Text("TXT_A", "LINE", 80) +
-                    "</tooltip>" +
-                    R"(<tooltip name="TIP_UPGRADE" width="250" height="120">)" + Text("TXT_COST", "V1", 30) +
-                    Text("TXT_GAIN", "V2", 50) + Text("TXT_TURNS", "V3", 70) + "</tooltip>");
+        LoadRecords(
+            Record("univ", "UNIV_ART", {-1250}, "COLLEGE_A&COLLEGE_B&ITEM_LAMP\t100") +
+            Record("univ", "UNIV_FREE", {-300}, "\t100") + Record("college", "COLLEGE_A", {}, "\t50") +
+            Record("college", "COLLEGE_B", {}, "\t50") + Record("item", "ITEM_LAMP", {}) +
+            Record("building", "BLDG_OFFICE", {}) +
+            Record("job", "JOB_CLERK", {1500, 0, 0, 3}, "bldg_office") +
+            Record("job", "JOB_BOSS", {3000}, "bldg_office\tJOB_CLERK&COLLEGE_A&BLDG_OFFICE&NO_SUCH") +
+            Record("job", "JOB_FREE", {10}, "bldg_office") +
+            Record("upgrade", "UPG_KITCHEN", {-2500, 7}, "40"));
+        Definitions(
+            std::string(R"(<tooltip name="TIP_COURSE" width="300" height="0" autoheightPadding="7">)") +
+            kIcon + Text("TXT_NAME", "REQ", 10) + Text("TXT_COST", "V1", 30) +
+            Text("TXT_TOENROLL", "REQ", 40) + Text("TXT_CLASSES", "V2", 50) + Text("TXT_REQS", "REQ", 60) +
+            Text("TXT_NOREQS", "REQ", 60) + Template("TEMPLATE_REQ_ITEM") + "</tooltip>" +
+            R"(<tooltip name="TIP_JOB" width="300" height="0" autoheightPadding="7">)" + kIcon +
+            Text("TXT_PAY", "V1", 10) + Text("TXT_WHERE", "V2", 30) + Text("TXT_REQS", "REQ", 60) +
+            Text("TXT_NOREQS", "REQ", 60) + Template("TEMPLATE_REQ_ITEM") + Template("TEMPLATE_REQ_INTEL") +
+            Template("TEMPLATE_REQ_CHARM") + Template("TEMPLATE_REQ_PRACT") + "</tooltip>" +
+            R"(<tooltip name="TIP_BARE" width="300" height="100"/>)" +
+            R"(<tooltip name="TIP_ITEM" width="200" height="100">)" + kIcon + Text("TXT_A", "LINE", 80) +
+            "</tooltip>" + R"(<tooltip name="TIP_UPGRADE" width="250" height="120">)" +
+            Text("TXT_COST", "V1", 30) + Text("TXT_GAIN", "V2", 50) + Text("TXT_TURNS", "V3", 70) +
+            "</tooltip>");
         writeImage("images/wide.png", 140, 70);
         LoadAssets(Asset("ITEM_LAMP", R"(<palette><color name="pick1" rgb0="#ffffff"/>)"
                                       R"(<color name="pick0" rgb0="#102030" rgb1="#405060"/></palette>)") +
@@ -149,7 +152,8 @@ TEST_F(GuiTipContentTest, AJobListsItsTraitsThenItsPrerequisites) {
     g_player->SetTrait("intelligence", 2.5f);
     auto *tip = new GuiTipJob(nullptr);
     tip->SetText(NotificationText("TIP_JOB", "JOB_CLERK"));
-    EXPECT_EQ(tip->GetText().values, (std::vector<std::string>{"JOB_CLERK name", "1500", "BLDG_OFFICE name"}));
+    EXPECT_EQ(tip->GetText().values,
+              (std::vector<std::string>{"JOB_CLERK name", "1500", "BLDG_OFFICE name"}));
     EXPECT_EQ(Shown(tip->GetElement("TXT_WHERE")), "BLDG_OFFICE name");
     std::vector<GuiCheckLabel *> rows = Rows(tip->GetRequirements());
     ASSERT_EQ(rows.size(), 1u);

@@ -57,9 +57,9 @@ TEST_F(GuiTipTest, FrameIsLaidOutForTheSize) {
     EXPECT_EQ(tip->GetSides()[2]->getY(), 83.0f);
     EXPECT_EQ(tip->GetSides()[2]->getWidth(), 162.0f);
     // Drawing order inside the frame, bottom to top.
-    const KUIElement *expected[] = {tip->GetCorners()[0], tip->GetSides()[0], tip->GetCorners()[1],
+    const KUIElement *expected[] = {tip->GetCorners()[0], tip->GetSides()[0],   tip->GetCorners()[1],
                                     tip->GetSides()[3],   tip->GetBackground(), tip->GetSides()[1],
-                                    tip->GetCorners()[3], tip->GetSides()[2], tip->GetCorners()[2]};
+                                    tip->GetCorners()[3], tip->GetSides()[2],   tip->GetCorners()[2]};
     const KUIElement *child = tip->GetFrame()->children.head;
     for (const KUIElement *piece : expected) {
         ASSERT_EQ(child, piece);
@@ -68,7 +68,8 @@ TEST_F(GuiTipTest, FrameIsLaidOutForTheSize) {
 }
 
 TEST_F(GuiTipTest, BottomAlignedTooltipGrowsUpwards) {
-    GuiTip *tip = fromNode(R"(<tooltip name="tip" fixed="true" offsetX="40" offsetY="400" valign="BOTTOM"/>)");
+    GuiTip *tip =
+        fromNode(R"(<tooltip name="tip" fixed="true" offsetX="40" offsetY="400" valign="BOTTOM"/>)");
     EXPECT_STREQ(tip->getName(), "tip");
     EXPECT_EQ(tip->GetBaseY(), 400);
     tip->setSize(120.0f, 100.0f);

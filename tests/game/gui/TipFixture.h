@@ -33,8 +33,8 @@ protected:
         GuiWidgetTest::SetUp();
         std::error_code failed;
         std::filesystem::create_directories(dataFile(""), failed);
-        std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dataFile("font_title.ttf"),
-                                   failed);
+        std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                   dataFile("font_title.ttf"), failed);
         ASSERT_FALSE(failed) << failed.message();
         const std::string text = R"(<strings>)"
                                  R"(<string name="LINE">{0} and {1}</string>)"
@@ -82,8 +82,8 @@ protected:
     // One line of the record table: keyword, id, flag, name, description,
     // the six integers (money, happiness, energy, intelligence, charisma,
     // practicality), the pawn flag, then the extra columns.
-    static std::string Record(const std::string &keyword, const std::string &id, std::initializer_list<int> numbers,
-                              const std::string &extra = "") {
+    static std::string Record(const std::string &keyword, const std::string &id,
+                              std::initializer_list<int> numbers, const std::string &extra = "") {
         std::string line = keyword + "\t" + id + "\t1\t" + id + " name\t" + id + " text";
         int values[6] = {0, 0, 0, 0, 0, 0};
         int i = 0;
