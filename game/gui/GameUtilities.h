@@ -1,0 +1,37 @@
+// Free helpers that many screens share; none keeps state of its own.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "game/gui/RGB.h"
+
+class Datum;
+class GuiAvatar;
+class GuiGridArea;
+class KUIElement;
+
+// Sizes the element to reach from its own origin to the far edges of its
+// children (scale applied, rotation and skew not), at least 1 x 1.
+void FitSizeToChildren(KUIElement *element);
+
+// The clock time a character's remaining energy stands for: the result is
+// hours past six o'clock; hour is 1..12; afternoon is only ever set, so the
+// caller starts it false. energyMax and limit must be non-zero.
+float DayProgressToClockTime(float energyMax, int32_t limit, float energy, int32_t &hour, int32_t &minutes,
+                             bool &afternoon);
+
+// Puts one piece of clothing on a shop card's small avatar, on the male or
+// female preview body. An avatar still at (0, 0) is also placed so that the
+// piece shows in the card; one placed anywhere else is only dressed.
+void DressAvatarPreview(GuiAvatar *avatar, bool male, Datum *clothing, RGB4 colours);
+
+// A grid item and the stored cost of its record.
+using CardCost = std::pair<KUIElement *, int32_t>;
+// True when the first cost is greater.
+bool CompareCostDescending(const CardCost &first, const CardCost &second);
+// Re-orders the grid's item cards by the stored cost of their records,
+// greatest first (costs are negative money changes, so cheapest first);
+// equal costs keep their order. A card whose id names no record counts as
+// cost 0; an item that is not a card counts as cost 0 too and stays.
+void SortGridByCost(GuiGridArea *grid);

@@ -1,0 +1,242 @@
+#include "game/interfaces/Interface.h"
+
+#include <cmath>
+#include <limits>
+
+#include "game/app/Orvanta2.h"
+#include "game/characters/Player.h"
+#include "game/city/SaleManager.h"
+#include "game/framework/Database.h"
+#include "game/framework/Debug.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "game/framework/GameData.h"
+#include "game/framework/XMLData.h"
+#include "game/gui/GuiButton.h"
+#include "game/gui/SoundSystem.h"
+
+namespace {
+
+constexpr const char *kCoinSound = "sounds/sfx/sfxCoins.ogg";
+
+// The whole-number part of a percentage; values past the int range (or not
+// a number) are held to it rather than converted undefined.
+int32_t WholePercent(float percent) {
+    if (std::isnan(percent)) return 0;
+    if (percent >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
+    if (percent <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(percent);
+}
+
+// The named property when present; reading an absent one would add it.
+std::string PropertyOf(XMLData *node, const char *key) {
+    return node->HasProperty(key) ? node->GetProperty(key) : std::string();
+}
+
+} // namespace
+
+// [SECTION] Construction
+
+Interface::Interface(KUIElement *parentElement, const std::string &theBuildingId, const char *interfaceName)
+    : KUIElement(parentElement) {
+    addClassTag("Interface");
+    buildingId = theBuildingId;
+    isHidden = true;
+    database = g_database;
+    player = g_player;
+    if (interfaceName) {
+        addClassTag(interfaceName);
+        initFromXML(interfaceName);
+    }
+    setSize(static_cast<float>(Orvanta2::LogicalWidth()), static_cast<float>(Orvanta2::kLogicalHeight));
+    coinSound = SoundSystem::LoadSample(kCoinSound, 100, false, 1);
+    showSaleBanner();
+}
+
+Interface::~Interface() {
+    for (auto &entry : containers) {
+        delete entry.second.root;
+        entry.second.root = nullptr;
+        entry.second.animations.clear();
+    }
+    containers.clear();
+    EventHandler::RemoveEventsRelatedTo(this);
+    SoundSystem::ReleaseSample(coinSound);
+    coinSound = nullptr;
+    buildingId.clear();
+    templates.clear();
+}
+
+void Interface::initFromXML(const std::string &interfaceName) {
+    setName(interfaceName.c_str());
+    XMLData *interfaces = g_gameData ? g_gameData->GetChild("interfaces") : nullptr;
+    if (!interfaces) return;
+    XMLData *node = nullptr;
+    for (int i = 0; i < interfaces->GetChildCount() && !node; ++i) {
+        XMLData *child = interfaces->ChildAt(i);
+        if (child && child->GetName() == "interface" && child->HasProperty("name") &&
+            child->GetProperty("name") == interfaceName)
+            node = child;
+    }
+    if (!node) return;
+
+    const float screenWidth = static_cast<float>(Orvanta2::LogicalWidth());
+    const float screenHeight = static_cast<float>(Orvanta2::kLogicalHeight);
+    // One working record for the whole node: each filed record is a copy of
+    // everything built so far, so a lookup in a later container also finds
+    // the widgets of the containers before it. Panels' data relies on this.
+    InterfaceContainer working;
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+        XMLData *containerNode = node->ChildAt(i);
+        if (!containerNode || containerNode->GetName() != "container") continue;
+        const std::string containerName = PropertyOf(containerNode, "name");
+
+        auto *root = new KUIElement(this);
+        root->setSize(screenWidth, screenHeight);
+        // Parked outside the visible area until a slide brings it in.
+        root->setPosition(screenWidth, screenHeight);
+        if (containerNode->PropertyEquals("hidden", "true")) root->setVisible(false, false);
+        working.root = root;
+        working.moveWithInterface = !containerNode->PropertyEquals("moveWithInterface", "false");
+        CreateAllFromXML(&working.elements, &templates, containerNode, root, nullptr, nullptr,
+                         &working.animations);
+
+        if (containerName.empty() || containers.count(containerName)) {
+            DebugPrint(2, "Interface::initFromXML() container '%s' of '%s' not filed\n",
+                       containerName.c_str(), interfaceName.c_str());
+            continue;
+        }
+        containers[containerName] = working;
+    }
+}
+
+void Interface::showSaleBanner() {
+    KUIElement *banner = element("sale");
+    if (!banner) return;
+    const Sale sale = g_saleManager ? g_saleManager->getCurrentSale() : Sale();
+    // With no sale running the sale's building is empty: a panel without a
+    // building (the avatar creator's colour chooser) must not match it.
+    if (sale.building.empty() || sale.building != buildingId) {
+        banner->setVisible(false, false);
+        return;
+    }
+    if (banner->hasClassTag("GuiButton")) {
+        auto *button = static_cast<GuiButton *>(banner);
+        button->SetStringValues("saleAmount", std::to_string(WholePercent(sale.percentDiscount)), "", "");
+        button->SetPressOffset(false);
+    }
+    banner->setEnabled(false);
+    banner->setVisible(true, false);
+}
+
+// [SECTION] Lookups
+
+KUIElement *Interface::container(const std::string &containerName) {
+    auto found = containers.find(containerName);
+    if (found == containers.end()) {
+        DebugPrint(2, "Could not locate container '%s'\n", containerName.c_str());
+        return nullptr;
+    }
+    return found->second.root;
+}
+
+KUIElement *Interface::element(const std::string &containerName, const std::string &widgetName) {
+    auto found = containers.find(containerName);
+    if (found == containers.end()) {
+        DebugPrint(2, "Could not locate container '%s'\n", containerName.c_str());
+        return nullptr;
+    }
+    auto widget = found->second.elements.find(widgetName);
+    if (widget == found->second.elements.end()) {
+        DebugPrint(2, "Could not locate element '%s.%s'\n", containerName.c_str(), widgetName.c_str());
+        return nullptr;
+    }
+    return widget->second;
+}
+
+KUIElement *Interface::element(const std::string &widgetName) {
+    for (auto &entry : containers) {
+        auto widget = entry.second.elements.find(widgetName);
+        if (widget != entry.second.elements.end()) return widget->second;
+    }
+    DebugPrint(2, "Could not locate element '%s'\n", widgetName.c_str());
+    return nullptr;
+}
+
+// [SECTION] Animations
+
+void Interface::animateContainer(const std::string &containerName, const std::string &animationName) {
+    auto found = containers.find(containerName);
+    if (found == containers.end()) {
+        DebugPrint(2, "Could not locate container '%s'\n", containerName.c_str());
+        return;
+    }
+    auto animation = found->second.animations.find(animationName);
+    if (animation == found->second.animations.end()) {
+        DebugPrint(2, "Could not locate animation '%s.%s'\n", containerName.c_str(), animationName.c_str());
+        return;
+    }
+    applyContainerAnimation(found->second.root, animation->second);
+}
+
+void Interface::slideTo(int32_t fromX, int32_t toX) {
+    ContainerAnimation slide;
+    slide.fromX = static_cast<float>(fromX);
+    slide.toX = static_cast<float>(toX);
+    slide.duration = kSlideDuration;
+    animateSlidingContainers(slide);
+}
+
+void Interface::animateSlidingContainers(const ContainerAnimation &animation) {
+    for (auto &entry : containers)
+        if (entry.second.moveWithInterface) applyContainerAnimation(entry.second.root, animation);
+}
+
+bool Interface::isAnimating() const {
+    for (const auto &entry : containers)
+        if (entry.second.root && entry.second.root->KUIElement::isAnimating()) return true;
+    return false;
+}
+
+void Interface::applyContainerAnimation(KUIElement *target, const ContainerAnimation &animation) {
+    if (!target) return;
+    const double delay = animation.holdDelay;
+    const double duration = animation.duration;
+    if (animation.fromX != animation.toX || animation.fromY != animation.toY) {
+        if (animation.fromX == 0.0f && animation.fromY == 0.0f)
+            target->animatePositionTo(animation.toX, animation.toY, delay, duration, kEaseOut);
+        else
+            target->animatePosition(animation.fromX, animation.fromY, animation.toX, animation.toY, delay,
+                                    duration, kEaseOut);
+    }
+    if (animation.fromScaleX != animation.toScaleX || animation.fromScaleY != animation.toScaleY)
+        target->animateScaleXY(animation.fromScaleX, animation.fromScaleY, animation.toScaleX,
+                               animation.toScaleY, delay, duration, kEaseOut);
+}
+
+void Interface::slideOut() {
+    slideTo(0, -(Orvanta2::LogicalWidth() + kSlideMargin));
+    isHidden = true;
+    raiseSlideEvent("EVENT_INTERFACE_HIDE");
+}
+
+void Interface::slideOutRight() {
+    slideTo(0, Orvanta2::LogicalWidth() + kSlideMargin);
+    isHidden = true;
+}
+
+void Interface::slideInFromRight() {
+    slideTo(Orvanta2::LogicalWidth() + kSlideMargin, 0);
+    isHidden = false;
+    raiseSlideEvent("EVENT_INTERFACE_CHANGE");
+}
+
+void Interface::slideInFromLeft() {
+    slideTo(-(Orvanta2::LogicalWidth() + kSlideMargin), 0);
+    isHidden = false;
+    raiseSlideEvent("EVENT_INTERFACE_CHANGE");
+}
+
+void Interface::raiseSlideEvent(const char *eventName) {
+    EventHandler::TriggerEvents(new EEventString(eventName, getName()));
+}
