@@ -23,6 +23,11 @@
 #include "game/framework/XMLData.h"
 #include "game/gui/BasicAnimation.h"
 #include "game/gui/Draw.h"
+#include "game/gui/GuiTip.h"
+#include "game/hud/GuiAvatar.h"
+#include "game/interfaces/GuiItem.h"
+#include "game/interfaces/GuiItemButton.h"
+#include "game/interfaces/GuiItemSwatch.h"
 #include "game/gui/FontSystem.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiFactory.h"
@@ -84,6 +89,11 @@ void RegisterWidgetRows() {
     GuiScrollbar::RegisterFactoryRow();
     GuiScrollbox::RegisterFactoryRow();
     GuiGridArea::RegisterFactoryRow();
+    GuiTip::RegisterFactoryRow();
+    GuiItem::RegisterFactoryRow();
+    GuiAvatar::RegisterFactoryRow();
+    GuiItemButton::RegisterFactoryRow();
+    GuiItemSwatch::RegisterFactoryRow();
     GuiButton::SetElementFactory(GuiFactory::Create);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/LoadingIndicator.h"
 #include "game/characters/Player.h"
 #include "game/city/SaleManager.h"
 #include "game/framework/Database.h"
@@ -65,10 +66,14 @@ GuiCheckLabel *AddRow(GuiTip *tip, KUIElement *list, const char *templateName, b
 
 // Shows the record's picture in the optional "ITEM_ICON", fitted to 70
 // pixels; null when the definition has no icon.
-GuiItem *ShowIcon(GuiTip *tip, const std::string &id) {
+// Item and course icons keep the loading indicator quiet while their
+// pictures load; job icons do not.
+GuiItem *ShowIcon(GuiTip *tip, const std::string &id, bool timed) {
     auto *icon = dynamic_cast<GuiItem *>(tip->GetElement("ITEM_ICON"));
     if (!icon) return nullptr;
+    if (timed) LoadingIndicator::StartTimer();
     icon->SetItemSprite(id);
+    if (timed) LoadingIndicator::StopTimer();
     icon->AlignSprites(70);
     return icon;
 }
@@ -97,7 +102,7 @@ void NoteMissingRecord(const GuiTip *tip, const std::string &id) {
 
 void GuiTipItem::SetText(NotificationText newText) {
     GuiTip::SetText(std::move(newText));
-    GuiItem *icon = ShowIcon(this, GetText().bodyId);
+    GuiItem *icon = ShowIcon(this, GetText().bodyId, true);
     if (!icon) return;
     // Without a first pick the icon keeps the colours its picture came with.
     if (XMLData *pick = FirstPick(GetText().bodyId)) icon->SetColors(RGB4::ReadFromXML(pick));
@@ -168,7 +173,7 @@ void GuiTipCourse::SetText(NotificationText newText) {
     int32_t tipHeight = static_cast<int32_t>(reqsY + static_cast<float>(GetAutoHeightExtra()));
     if (!(g_player && g_player->HasStartedCourse(course->id))) {
         KUIElement *list = MakeRequirements(reqsY);
-        ShowIcon(this, course->id);
+        ShowIcon(this, course->id, true);
         int32_t rows = 0;
         for (const std::string &id : course->prerequisites) {
             Datum *requirement = FindDatum(id);
@@ -221,7 +226,7 @@ void GuiTipJob::SetText(NotificationText newText) {
 
     const float reqsY = ElementY(this, "TXT_REQS");
     KUIElement *list = MakeRequirements(reqsY);
-    ShowIcon(this, job->GetBuildingID());
+    ShowIcon(this, job->GetBuildingID(), false);
     float rowY = 0.0f;
     bool anyRow = false;
     auto added = [&](GuiCheckLabel *row) {
