@@ -67,6 +67,9 @@ public:
     XMLData *tabTemplate = nullptr;
     int32_t pendingTabId = -1;
     int32_t reportDelay = 1;
+    // Whether the bar takes tab selections; the tab controller writes it
+    // with the tabs' tabEnabled. It hides the element's own input flag of the
+    // same name, which stays untouched.
     bool enabled = true;
 
 private:
