@@ -23,6 +23,8 @@
 #include "game/framework/XMLData.h"
 #include "game/gui/BasicAnimation.h"
 #include "game/gui/Draw.h"
+#include "game/gui/GuiTabBar.h"
+#include "game/gui/GuiTicker.h"
 #include "game/gui/GuiTip.h"
 #include "game/hud/GuiAvatar.h"
 #include "game/interfaces/GuiItem.h"
@@ -94,6 +96,8 @@ void RegisterWidgetRows() {
     GuiAvatar::RegisterFactoryRow();
     GuiItemButton::RegisterFactoryRow();
     GuiItemSwatch::RegisterFactoryRow();
+    GuiTabBar::RegisterFactoryRow();
+    GuiTicker::RegisterFactoryRow();
     GuiButton::SetElementFactory(GuiFactory::Create);
 }
 
