@@ -8,6 +8,7 @@
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
 #include "game/framework/Debug.h"
+#include "game/framework/NameRegistry.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/Draw.h"
@@ -266,6 +267,7 @@ Datum *Database::GetDatum(const std::string &id) {
     auto found = recordsById.find(key);
     if (found == recordsById.end() || !found->second) {
         DebugPrint(3, "DatumID '%s' does not exist", key.c_str());
+        NameRegistry::NoteFailedLookup("record", key);
         return nullptr;
     }
     return found->second;

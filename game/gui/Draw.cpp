@@ -14,6 +14,7 @@
 #include "engine/platform/KGraphic.h"
 #include "game/app/LoadingIndicator.h"
 #include "game/framework/Debug.h"
+#include "game/framework/NameRegistry.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ KGraphic *Draw::LoadGraphic(const char *fileName) {
     KGraphic *graphic = KMiscTools::isSafeDataName(fileName) ? KMiscTools::newGraphicForRenderer() : nullptr;
     if (!graphic || !graphic->loadPicture(fileName, true, true, false, 0, nullptr)) {
         DebugPrint(2, "Unable to load image '%s' from memory\n", fileName);
+        NameRegistry::NoteFailedLookup("file", fileName);
         delete graphic;
         return nullptr;
     }

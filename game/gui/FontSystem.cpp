@@ -5,6 +5,7 @@
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KTrueText.h"
 #include "game/framework/Debug.h"
+#include "game/framework/NameRegistry.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 
@@ -40,7 +41,10 @@ std::string FontSystem::GetString(const std::string &id) {
 
 std::string FontSystem::GetString(const std::string &id, const std::vector<std::string> &values) {
     XMLData *node = GetStringNode(id);
-    if (!node) return id;
+    if (!node) {
+        NameRegistry::NoteFailedLookup("string", id);
+        return id;
+    }
     std::string text = node->GetValue();
     TessalyExtensions::ReplaceAll(text, "\\n", "\n");
     for (size_t i = 0; i < values.size(); ++i)

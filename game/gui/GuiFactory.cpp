@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "game/framework/GameData.h"
+#include "game/framework/NameRegistry.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 
@@ -86,8 +87,12 @@ XMLData *GuiFactory::GetTemplate(std::string name) {
 }
 
 KUIElement *GuiFactory::CreateFromTemplate(std::string name, KUIElement *parent, GuiOrderTable *order) {
-    XMLData *node = GetTemplate(std::move(name));
-    return node ? Create(node, parent, order) : nullptr;
+    XMLData *node = GetTemplate(name);
+    if (!node) {
+        NameRegistry::NoteFailedLookup("template", name);
+        return nullptr;
+    }
+    return Create(node, parent, order);
 }
 
 // [SECTION] Containers

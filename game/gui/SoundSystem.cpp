@@ -6,6 +6,7 @@
 #include "engine/core/KManagedSampleList.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KSound.h"
+#include "game/framework/NameRegistry.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ KSound *SoundSystem::LoadSample(std::string fileName, int32_t volume, bool loop,
         // The cache resolves the data name itself: a name that would leave
         // the data loads nothing.
         sample = samples->getSample(fileName.c_str(), volume, loop, voices);
+        if (!sample) NameRegistry::NoteFailedLookup("file", fileName);
     }
     return sample ? sample : State().fallback;
 }

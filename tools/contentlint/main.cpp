@@ -29,6 +29,7 @@
 #include "engine/core/KMiscTools.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
+#include "game/framework/NameRegistry.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "tools/contentlint/Masks.h"
@@ -382,48 +383,15 @@ struct Lint {
                 report.error(ref.file, ref.line, "missing tooltip definition '" + ref.target + "'");
     }
 
-    // The names the code looks up, one a line: KIND NAME [FIRST LAST], where
-    // KIND is init, file, string, view, template, tooltip, record, tip (a
-    // row of "tutorial.txt"), palette or event (one the code listens to), a
-    // "?" after the kind makes the name optional, and "%i" in a name with
-    // FIRST and LAST stands for each number of the range.
+    // The names registry the game compiles in (NameRegistry), read with the
+    // game's own parser: each name must be in the data, optional ones only
+    // warn.
     void codeNames(const std::string &path) {
         std::string text;
         if (!readFile(path, text)) return report.error(path, 1, "cannot be read");
-        int line = 0;
-        size_t at = 0;
-        while (at < text.size()) {
-            size_t end = text.find('\n', at);
-            if (end == std::string::npos) end = text.size();
-            std::string entry = text.substr(at, end - at);
-            at = end + 1;
-            ++line;
-            if (entry.empty() || entry[0] == '#') continue;
-            std::vector<std::string> w;
-            for (size_t i = 0; i < entry.size();) {
-                size_t stop = entry.find_first_of(" \t", i);
-                if (stop == std::string::npos) stop = entry.size();
-                if (stop > i) w.push_back(entry.substr(i, stop - i));
-                i = stop + 1;
-            }
-            if (w.size() < 2) continue;
-            bool optional = w[0].back() == '?';
-            std::string kind = optional ? w[0].substr(0, w[0].size() - 1) : w[0];
-            std::vector<std::string> names;
-            if (w.size() >= 4 && w[1].find("%i") != std::string::npos) {
-                int first = std::atoi(w[2].c_str()), last = std::atoi(w[3].c_str());
-                for (int n = first; n <= last && n - first < 1000; ++n) {
-                    std::string one = w[1];
-                    one.replace(one.find("%i"), 2, std::to_string(n));
-                    names.push_back(one);
-                }
-            } else {
-                names.push_back(w[1]);
-            }
-            for (const std::string &name : names) {
-                registered[kind].insert(name);
-                codeName(path, line, kind, name, optional);
-            }
+        for (const NameRegistry::Entry &entry : NameRegistry::Parse(text)) {
+            registered[entry.kind].insert(entry.name);
+            codeName(path, entry.line, entry.kind, entry.name, entry.optional);
         }
     }
 
