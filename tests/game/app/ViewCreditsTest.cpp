@@ -47,6 +47,7 @@ protected:
         View::ClearViewStack();
         PendingGarbage::Flush();
         FontSystem::Init(nullptr);
+        FontSystem::Release();
         GuiFactory::s_genericCreate = nullptr;
         GuiFactory::s_applyOrder = nullptr;
         g_gameData = nullptr;
