@@ -3,6 +3,7 @@
 // warning, the edict errand, the distance count and the end of the game.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,8 @@ protected:
         return TessalyExtensions::Distance(a.currentX, a.currentY, b.currentX, b.currentY);
     }
     void Click(const std::string &buildingID) {
-        GuiBuilding widget(buildingID);
-        EventHandler::TriggerEvents(new EEventGuiBuilding("EVENT_GO_TO_BUILDING", &widget));
+        std::unique_ptr<GuiBuilding> widget(NewBuilding(buildingID, nullptr));
+        EventHandler::TriggerEvents(new EEventGuiBuilding("EVENT_GO_TO_BUILDING", widget.get()));
     }
 };
 
