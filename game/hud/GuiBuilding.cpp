@@ -19,6 +19,7 @@
 #include "game/gui/BasicAnimation.h"
 #include "game/gui/GuiFactory.h"
 #include "game/gui/GuiSprite.h"
+#include "game/hud/GuiStars.h"
 
 GuiBuilding *GuiBuilding::s_selected = nullptr;
 
@@ -305,9 +306,9 @@ void GuiBuilding::UpdateLock(bool withStars) {
         if (isDead(this)) return;
     }
     const bool effects = !Settings::current || Settings::current->effects;
-    if (withStars && effects) {
-        // The star burst goes here once the bursts exist.
-    }
+    if (withStars && effects)
+        GuiStars::Burst(7, starSpriteNode, TessalyExtensions::TruncateToInt32(x),
+                        TessalyExtensions::TruncateToInt32(y), 0, false);
 }
 
 void GuiBuilding::OnUpdateLocks(EEvent *) {

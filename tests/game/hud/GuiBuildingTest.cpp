@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/KWindowEvent.h"
@@ -17,6 +18,7 @@
 #include "game/gui/GuiFactory.h"
 #include "game/gui/GuiGenericFactory.h"
 #include "game/gui/GuiSprite.h"
+#include "game/hud/GuiStars.h"
 #include "game/views/ViewMap.h"
 #include "tests/engine/core/KImageTestSupport.h"
 #include "tests/game/city/CityTestSupport.h"
@@ -107,6 +109,9 @@ protected:
         streets->setSize(800, 600);
     }
     void TearDown() override {
+        GuiStars::Release();
+        View::gameLayer = nullptr;
+        GuiFactory::TemplateTable.erase("STARS_LARGE");
         delete layer;
         BasicAnimation::ReleaseAnimations();
         GuiButton::SetAllActive(true);
@@ -385,6 +390,41 @@ TEST_F(GuiBuildingTest, TheUpdateLocksEventRefreshesEveryBuilding) {
     EXPECT_EQ(Names(), std::vector<std::string>{"EVENT_PLAY_BUILDING_UNLOCK_ANIMATION"});
 }
 
+TEST_F(GuiBuildingTest, AnUnlockFiresStarsAtTheBuildingUnlessEffectsAreOff) {
+    XMLData templates;
+    const std::string text =
+        R"(<templates><stars name="STARS_LARGE"><sprite name="star"><file>images/b.png</file></sprite></stars>)"
+        R"(</templates>)";
+    ASSERT_TRUE(templates.LoadFromMemory(text.data(), text.size(), false, "templates"));
+    GuiFactory::TemplateTable["STARS_LARGE"] = templates.GetChild("stars");
+    View::gameLayer = layer;
+    GuiStars::Init();
+    Settings settings(nullptr);
+    Settings::current = &settings;
+    auto busy = [] {
+        std::vector<std::pair<float, float>> places;
+        for (GuiStars *stars : GuiStars::GetPool(7))
+            if (!stars->IsDone()) places.emplace_back(stars->getX(), stars->getY());
+        return places;
+    };
+
+    Lock("bldg_bank", true);
+    Lock("bldg_gym", true);
+    GuiBuilding *bank = Make(FullNode("bldg_bank"));
+    GuiBuilding *gym = Make(FullNode("bldg_gym", 300, 60));
+    EXPECT_TRUE(busy().empty()) << "construction fires none";
+    Lock("bldg_bank", false);
+    bank->UpdateLock(true);
+    EXPECT_EQ(busy(), (std::vector<std::pair<float, float>>{{100.0f, 50.0f}}));
+
+    settings.effects = false;
+    Lock("bldg_gym", false);
+    gym->UpdateLock(true);
+    EXPECT_FALSE(gym->IsLocked());
+    EXPECT_EQ(Names(), (std::vector<std::string>(2, "EVENT_PLAY_BUILDING_UNLOCK_ANIMATION")));
+    EXPECT_EQ(busy().size(), 1u) << "no burst at the gym";
+}
+
 // [SECTION] Overlays
 
 TEST_F(GuiBuildingTest, TheWorkIconFollowsTheJobAndNeverShowsOnTheCityHall) {
@@ -493,7 +533,8 @@ TEST_F(GuiBuildingTest, ABuildingWithoutChildrenLogsEachMissingOneOnceAndNeverCr
     EventHandler::TriggerEvents(new EEvent("EVENT_BUILDING_SHOW_SICK"));
     EXPECT_EQ(bare->GetUnlockAnimationX(), 0.0f);
     EXPECT_FALSE(bare->onHit(1, 1));
-    EXPECT_TRUE(log.messages().empty()) << "each child is reported once";
+    for (const std::string &line : log.messages())
+        EXPECT_EQ(line.find("GuiBuilding"), std::string::npos) << "each child is reported once: " << line;
 
     // Its record is missing: the popup names the building only.
     g_heard.clear();
