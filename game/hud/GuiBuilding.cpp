@@ -265,7 +265,7 @@ void GuiBuilding::Click() {
             new EEventPopup("EVENT_POPUP", style, "LOCKED_BUILDING_TITLE", body, values, ""));
         return;
     }
-    // The top view's tutorial arrow is removed here once views can do so.
+    if (View *top = View::GetTopView()) top->HideTutorialArrow();
     EventHandler::TriggerEvents(new EEventGuiBuilding("EVENT_GO_TO_BUILDING", this));
     if (isDead(this)) return;
     SetSelected(true);

@@ -277,6 +277,24 @@ TEST_F(GuiBuildingTest, AClickThroughTheInputPathGoesOnlyOnOpaqueMaskPixels) {
     EXPECT_EQ(bank->getX(), 100.0f) << "a pressed building never shifts";
 }
 
+TEST_F(GuiBuildingTest, AnOpenBuildingsClickRemovesTheTopViewsTutorialArrow) {
+    View::viewParent = KUIElement::s_root;
+    auto *map = new ViewMap();
+    View::PushView(map, false);
+    map->tutorialArrow = new GuiSprite(map, 0, false);
+    Lock("bldg_bank", true);
+    GuiBuilding *bank = Make(FullNode("bldg_bank"));
+    ClickState(bank);
+    EXPECT_NE(map->tutorialArrow, nullptr) << "a locked building only explains itself";
+    Lock("bldg_bank", false);
+    bank->UpdateLock(false);
+    ClickState(bank);
+    EXPECT_EQ(Names().back(), "EVENT_GO_TO_BUILDING");
+    EXPECT_EQ(map->tutorialArrow, nullptr);
+    View::ClearViewStack();
+    View::viewParent = nullptr;
+}
+
 TEST_F(GuiBuildingTest, PressMoveOutAndReleaseIsNoClickAndThePressPlaysBackwards) {
     Lock("bldg_bank", false);
     GuiBuilding *bank = Make(FullNode("bldg_bank"));
@@ -564,6 +582,7 @@ TEST_F(GuiBuildingTest, TheMovedMaskIsDeletedOnceWhicheverGoesFirst) {
 TEST_F(GuiBuildingTest, TheMapFindsItsBuildingsAmongTheChildrenOfItsMapElement) {
     View::viewParent = KUIElement::s_root;
     auto *map = new ViewMap();
+    View::PushView(map, false);
     auto *area = new KUIElement(map->container);
     map->namedElements["MAP"] = area;
     GuiBuilding *bank = Make(FullNode("bldg_bank"), area);
