@@ -299,7 +299,7 @@ void View::PushView(View *view, bool hidePrevious) {
         for (auto &entry : previous->anticElements) {
             if (!entry.second || !entry.second->hasClassTag("GuiAntic")) continue;
             auto *antic = static_cast<GuiAntic *>(entry.second);
-            antic->running = false;
+            antic->active = false;
             antic->StopAll();
         }
         if (previous->tutorialPopup) {
@@ -353,7 +353,7 @@ void View::Activate(View *view) {
     for (auto &entry : view->anticElements) {
         if (!entry.second || !entry.second->hasClassTag("GuiAntic")) continue;
         auto *antic = static_cast<GuiAntic *>(entry.second);
-        antic->running = true;
+        antic->active = true;
         antic->Start();
     }
     view->OnActivated();

@@ -1,7 +1,5 @@
 #include "game/views/ViewMap.h"
 
-#include <utility>
-
 ViewMap *g_viewMap = nullptr;
 
 ViewMap::ViewMap() : View("ViewMap") {}
@@ -10,14 +8,13 @@ ViewMap::~ViewMap() {
     if (g_viewMap == this) g_viewMap = nullptr;
 }
 
-GuiBuilding *ViewMap::AddBuilding(std::unique_ptr<GuiBuilding> building) {
-    if (!building) return nullptr;
-    GuiBuilding *widget = building.get();
-    buildings[widget->GetBuildingID()] = std::move(building);
-    return widget;
-}
-
 GuiBuilding *ViewMap::GetBuilding(const std::string &buildingID) const {
-    auto found = buildings.find(buildingID);
-    return found == buildings.end() ? nullptr : found->second.get();
+    auto map = namedElements.find("MAP");
+    if (map == namedElements.end() || !map->second) return nullptr;
+    for (KUIElement *child = map->second->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+        if (!child->hasClassTag("GuiBuilding")) continue;
+        auto *building = static_cast<GuiBuilding *>(child);
+        if (building->GetBuildingID() == buildingID) return building;
+    }
+    return nullptr;
 }

@@ -1,11 +1,10 @@
 // ViewMap: the city map screen. For now it holds what the game's rules
 // reach through it: the process-wide pointer to the map and its building
-// widgets by building id. The views work builds the screen itself (the
-// picture, markers, heads-up display, its per-frame update and handlers).
+// widgets by building id, which are the "building" elements of its "MAP"
+// element. The views work builds the screen itself (the picture, markers,
+// heads-up display, its per-frame update and handlers).
 #pragma once
 
-#include <map>
-#include <memory>
 #include <string>
 
 #include "game/app/View.h"
@@ -18,14 +17,9 @@ public:
     // gone.
     ~ViewMap() override;
 
-    // Files the widget under its building id, replacing an earlier one; the
-    // map owns it. Null is ignored.
-    GuiBuilding *AddBuilding(std::unique_ptr<GuiBuilding> building);
-    // The widget of the building id (exact), or null.
+    // The building of the id (exact) among the children of the "MAP"
+    // element, or null.
     GuiBuilding *GetBuilding(const std::string &buildingID) const;
-
-private:
-    std::map<std::string, std::unique_ptr<GuiBuilding>> buildings;
 };
 
 // The map screen, set when the map is made; null before.

@@ -73,6 +73,8 @@ Schema build() {
                             "item_button", "sleep_info", "stadium_timer", "investment_status", "proprietor",
                             "completer", "infobox", "pie", "piebutton", "piewedge", "animatedinfoboxbg", "swatch"})
         add(tag, {});
+    add("building", {"zVal"});
+    add("antic", {"minDelay", "maxDelay", "buildingID", "numberID", "type"});
 
     // Strings and assets.
     add("string", {"name", "font", "size", "color", "outlineColor", "outlineThickness", "dropShadowX", "dropShadowY",

@@ -258,10 +258,12 @@ TEST_F(ViewTest, QueuedPopupsComeOnePerPopBetweenTheTwoHooks) {
 TEST_F(ViewTest, APushHidesTheTooltipStopsAnticsAndDiscardsTheCoveredTutorial) {
     auto *covered = new TraceView("covered");
     auto *antic = new GuiAntic(covered->container);
+    antic->active = false;
+    antic->setVisible(false, false);
     covered->anticElements["bird"] = antic;
     View::Activate(covered);
-    EXPECT_TRUE(antic->running);
-    EXPECT_TRUE(antic->IsPlaying());
+    EXPECT_TRUE(antic->active);
+    EXPECT_TRUE(antic->visible);
     auto *popup = new GuiTutorialPopup(covered, "TIP", "text", 0, 0, 400, 200, 0);
     auto *arrow = new GuiSprite(covered->container, 0, false);
     covered->tutorialPopup = popup;
@@ -273,8 +275,8 @@ TEST_F(ViewTest, APushHidesTheTooltipStopsAnticsAndDiscardsTheCoveredTutorial) {
     View::PushView(new TraceView("cover"), false);
     EXPECT_TRUE(covered->visible) << "not hidden unless asked";
     EXPECT_FALSE(covered->enabled);
-    EXPECT_FALSE(antic->running);
-    EXPECT_TRUE(antic->IsStopped());
+    EXPECT_FALSE(antic->active);
+    EXPECT_FALSE(antic->visible);
     EXPECT_EQ(covered->tutorialPopup, nullptr);
     EXPECT_EQ(covered->tutorialArrow, nullptr);
     EXPECT_EQ(PendingGarbage::Marked().at(popup).descriptor, 101);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +21,8 @@ protected:
         return TessalyExtensions::Distance(a.currentX, a.currentY, b.currentX, b.currentY);
     }
     void Click(const std::string &buildingID) {
-        GuiBuilding widget(buildingID);
-        EventHandler::TriggerEvents(new EEventGuiBuilding("EVENT_GO_TO_BUILDING", &widget));
+        std::unique_ptr<GuiBuilding> widget(NewBuilding(buildingID, nullptr));
+        EventHandler::TriggerEvents(new EEventGuiBuilding("EVENT_GO_TO_BUILDING", widget.get()));
     }
 };
 

@@ -4,10 +4,10 @@
 // that likes the gym and relaxing.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "game/framework/EEvents.h"
+#include "game/framework/XMLData.h"
 #include "game/gui/GuiButton.h"
 #include "game/views/ViewMap.h"
 #include "tests/game/characters/RelationshipTestSupport.h"
@@ -66,11 +66,20 @@ protected:
         UnlockedHeads::Reset();
         CityFixture::TearDown();
     }
+    // A map building of the id, without pictures, under the parent.
+    static GuiBuilding *NewBuilding(const std::string &buildingID, KUIElement *parent) {
+        XMLData node;
+        const std::string text = "<building name=\"" + buildingID + "\"/>";
+        node.LoadFromMemory(text.data(), text.size(), false, "building");
+        return new GuiBuilding(&node, parent);
+    }
     // The map screen on the view stack, known as g_viewMap, with a widget
-    // for the home.
+    // for the home on its "MAP".
     ViewMap *ShowMap() {
         auto *map = new ViewMap();
-        home = map->AddBuilding(std::make_unique<GuiBuilding>("bldg_apartment"));
+        auto *streets = new KUIElement(map->container);
+        map->namedElements["MAP"] = streets;
+        home = NewBuilding("bldg_apartment", streets);
         g_viewMap = map;
         View::PushView(map, true);
         return map;

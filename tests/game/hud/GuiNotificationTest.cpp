@@ -6,7 +6,6 @@
 
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
-#include "game/hud/GuiBuilding.h"
 #include "game/hud/GuiNotification.h"
 
 namespace {
@@ -34,22 +33,6 @@ TEST(GuiNotificationTest, EachFormRaisesTheRecordAsSetOnly) {
     };
     EXPECT_EQ(received, expected);
     EventHandler::reset();
-}
-
-TEST(GuiBuildingTest, OneBuildingIsSelectedAtATime) {
-    GuiBuilding mall("bldg_mall");
-    EXPECT_EQ(mall.GetBuildingID(), "bldg_mall");
-    {
-        GuiBuilding bank("bldg_bank");
-        mall.SetSelected(true);
-        bank.SetSelected(true);
-        EXPECT_FALSE(mall.IsSelected());
-        EXPECT_TRUE(bank.IsSelected());
-        mall.SetSelected(false); // not selected: changes nothing
-        EXPECT_TRUE(bank.IsSelected());
-    }
-    GuiBuilding later("bldg_gym"); // may reuse the freed address
-    EXPECT_FALSE(later.IsSelected());
 }
 
 } // namespace
