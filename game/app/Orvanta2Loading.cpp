@@ -26,7 +26,9 @@
 #include "game/gui/GuiTabBar.h"
 #include "game/gui/GuiTicker.h"
 #include "game/gui/GuiTip.h"
+#include "game/hud/GuiAntic.h"
 #include "game/hud/GuiAvatar.h"
+#include "game/hud/GuiBuilding.h"
 #include "game/interfaces/GuiItem.h"
 #include "game/interfaces/GuiItemButton.h"
 #include "game/interfaces/GuiItemSwatch.h"
@@ -98,6 +100,8 @@ void RegisterWidgetRows() {
     GuiItemSwatch::RegisterFactoryRow();
     GuiTabBar::RegisterFactoryRow();
     GuiTicker::RegisterFactoryRow();
+    GuiBuilding::RegisterFactoryRow();
+    GuiAntic::RegisterFactoryRow();
     GuiButton::SetElementFactory(GuiFactory::Create);
 }
 
