@@ -102,7 +102,10 @@ void GuiSpriteColor::SetColors(RGB4 colours, int32_t percent) {
 }
 
 void GuiSpriteColor::SetColor(int32_t r, int32_t g, int32_t b, int32_t percent) {
-    const RGB colour(r, g, b);
+    SetColor(RGB(r, g, b), percent);
+}
+
+void GuiSpriteColor::SetColor(RGB colour, int32_t percent) {
     SetColors(RGB4(colour, colour, colour, colour), percent);
 }
 

@@ -30,6 +30,7 @@ public:
     // A percent above 0 first shades each colour to that brightness.
     void SetColors(RGB4 colours, int32_t percent);
     void SetColor(int32_t r, int32_t g, int32_t b, int32_t percent);
+    void SetColor(RGB colour, int32_t percent);
     // Only with the bright set kept.
     void ShowBright(bool on);
     bool IsBrightShown() const { return brightShown; }

@@ -50,6 +50,8 @@ TEST_F(GuiSpriteColorTest, FramesStayBlankUntilColoursAreGiven) {
 
     sprite->SetColor(10, 20, 30, 0);
     EXPECT_EQ(firstPixel(sprite->GetFrameGraphic(1)), rgba(10, 20, 30, 255));
+    sprite->SetColor(RGB(40, 50, 60), 0);
+    EXPECT_EQ(firstPixel(sprite->GetFrameGraphic(1)), rgba(40, 50, 60, 255));
 
     GuiSpriteColor *coloured =
         Make(R"(<spritecolor rgb0="#ff8000"><file>images/mask.png</file></spritecolor>)");
