@@ -38,7 +38,7 @@ ViewIntro::ViewIntro() : View("ViewIntro") {
         soundVolume = Settings::current->soundVolume;
     }
     SoundSystem::SetVolumes(Percent(soundVolume), Percent(soundVolume));
-    AddListener("EVENT_INTRO_MOVIE_DONE", this, &ViewIntro::OnIntroMovieDone);
+    EventHandler::appendMemberCallback("EVENT_INTRO_MOVIE_DONE", this, &ViewIntro::OnIntroMovieDone);
     if (KUIElement *prompt = Named(*this, "TEXT_SKIP_MOVIE")) prompt->setVisible(false, false);
     skipPromptShown = false;
     video = dynamic_cast<GuiVideo *>(Named(*this, "VIDEO_INTRO"));

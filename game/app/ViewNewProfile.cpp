@@ -23,8 +23,8 @@ void ViewNewProfile::init(const std::string &initialName) {
         }
         if (nameField->setFocus(true)) KUIElement::s_focusElement = nameField;
     }
-    AddListener("EVENT_NEWPROFILE_CONFIRM", this, &ViewNewProfile::OnConfirm);
-    AddListener("EVENT_NEWPROFILE_CANCEL", this, &ViewNewProfile::OnCancel);
+    EventHandler::appendMemberCallback("EVENT_NEWPROFILE_CONFIRM", this, &ViewNewProfile::OnConfirm);
+    EventHandler::appendMemberCallback("EVENT_NEWPROFILE_CANCEL", this, &ViewNewProfile::OnCancel);
 }
 
 void ViewNewProfile::HideCancel() {

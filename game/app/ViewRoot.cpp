@@ -4,12 +4,14 @@
 #include "game/app/ViewLoading.h"
 #include "game/app/ViewMain.h"
 #include "game/app/ViewSplash.h"
+#include "game/framework/EventHandler.h"
 
 void ViewRoot::init() {
     LoadTemplate("VIEWROOT");
     intro = nullptr;
     PushView(new ViewLoading(), false);
-    AddListener("EVENT_INTRO_MOVIE_VIDEO_CLOSE", this, &ViewRoot::OnIntroMovieVideoClose);
+    EventHandler::appendMemberCallback("EVENT_INTRO_MOVIE_VIDEO_CLOSE", this,
+                                       &ViewRoot::OnIntroMovieVideoClose);
 }
 
 void ViewRoot::OnViewClosed(View *closed) {
