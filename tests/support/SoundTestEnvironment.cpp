@@ -7,6 +7,7 @@
 #include "engine/core/KManagedSampleList.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KSound.h"
+#include "engine/platform/KSoundModule.h"
 #include "engine/platform/dsound/Backend.h"
 #include "engine/platform/dsound/Device.h"
 
@@ -46,6 +47,10 @@ void put32(std::string &out, uint32_t value) {
 }
 
 } // namespace
+
+std::pair<int32_t, int32_t> PlayedSampleRecorder::masters() {
+    return {KSoundModule::streamMaster, KSoundModule::sampleMaster};
+}
 
 std::vector<std::string> PlayedSampleRecorder::take() {
     std::vector<std::string> names;

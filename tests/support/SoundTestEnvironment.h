@@ -5,8 +5,10 @@
 // back when the environment goes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/TestSupport.h"
@@ -25,6 +27,8 @@ public:
     // take, in cache order; their voices are stopped, so that the next play
     // is seen afresh.
     std::vector<std::string> take();
+    // The master volumes in force: (streams, samples).
+    static std::pair<int32_t, int32_t> masters();
 };
 
 class SoundTestEnvironment {

@@ -82,6 +82,7 @@ void KWindowSystemHeadless::reset() {
     messageTimeoutMs = 20;
     frames.clear();
     keptFrames = 8;
+    framesPresented = 0;
 }
 
 const KWindowSystemHeadless::Place *KWindowSystemHeadless::fullScreenPlace() const {
@@ -246,6 +247,7 @@ bool KWindowSystemHeadless::Target::present(const void *xrgb, int32_t width, int
                     size_t(width) * 4);
     }
     owner->frames.push_back(std::move(frame));
+    ++owner->framesPresented;
     while (owner->frames.size() > owner->keptFrames && !owner->frames.empty()) {
         owner->frames.erase(owner->frames.begin());
     }

@@ -95,6 +95,7 @@ public:
     int32_t messageTimeoutMs = 20;
     std::vector<Frame> frames; // every frame presented, oldest first
     size_t keptFrames = 8;     // older frames are dropped beyond this many
+    size_t framesPresented = 0; // every frame presented since the reset
 
 protected:
     bool createNative(KWindowHandle window, uint32_t style, int32_t clientWidth,

@@ -2,6 +2,9 @@
 // by the test: PrepareRun, then frames driven one at a time in the loop's
 // order at a frame time the test chooses (the fake clock moves with it),
 // then the shut-down. A test that does not shut down gets it in TearDown.
+// The fake clock follows the frames exactly: at 33.333 ms a frame it moves
+// 33 or 34 ms, so that 30 frames make one second, and each frame's frame
+// time is the clock's move.
 // The profiles live in a state folder inside the test's folder, so the load
 // made by the loading screen finds no saved game and builds a new one.
 #pragma once
@@ -24,6 +27,8 @@
 #include "game/framework/TessalyExtensions.h"
 #include "game/gui/SoundSystem.h"
 #include "tests/game/gui/GuiWidgetFixture.h"
+#include "engine/platform/os/KWindowSystemHeadless.h"
+#include "tests/support/TestSupport.h"
 
 namespace apptest {
 
@@ -39,6 +44,7 @@ protected:
         game = std::make_unique<Orvanta2>();
         game->window = window.get();
         Orvanta2::gameWindow = window.get();
+        clockExact = clockNow;
     }
     void TearDown() override {
         if (prepared && !shutDown) ShutDown();
@@ -63,20 +69,29 @@ protected:
     }
     // Runs up to `count` frames of `frameMs` each; the number run, counting
     // the one after which the window asked to quit.
-    int32_t RunFrames(int32_t count, double frameMs = 1000.0 / 30.0) {
-        setFrameTime(frameMs);
+    // The frame time of each frame is the whole milliseconds the clock
+    // moved, so that the animations see the same time as the clock.
+    int32_t RunFrames(int32_t count, double frameMs = kFrameMs) {
         for (int32_t i = 0; i < count; ++i) {
-            clockNow += static_cast<int32_t>(frameMs);
+            clockExact += frameMs;
+            const int32_t before = clockNow;
+            clockNow = static_cast<int32_t>(clockExact + 1e-6);
+            setFrameTime(clockNow - before);
             if (!game->RunFrame()) return i + 1;
         }
         return count;
     }
+    // Frames presented by the window since the test began.
+    static size_t FramesPresented() { return testsupport::headless().framesPresented; }
     void ShutDown() {
         shutDown = true;
         game->ShutDown();
     }
 
+    static constexpr double kFrameMs = 1000.0 / 30.0;
+
     std::unique_ptr<Orvanta2> game;
+    double clockExact = 0.0;
     bool prepared = false;
     bool shutDown = false;
 };

@@ -36,10 +36,6 @@ public:
     void Update() override { new KUIElement(nullptr); }
 };
 
-size_t FramesPresented() {
-    return testsupport::headless().frames.size();
-}
-
 class RunTest : public apptest::RunFixture {};
 
 TEST_F(RunTest, PreparationBuildsTheLayersTheLoadingSpritesAndTheRootView) {
@@ -76,7 +72,7 @@ int32_t CountNamed(const char *name) {
     return count;
 }
 
-TEST_F(RunTest, TheRootOpensTheLoadingScreenWhichLoadsOnceAndTheProgramEndsWithIt) {
+TEST_F(RunTest, TheRootOpensTheLoadingScreenWhichLoadsOnceAndTheProgramEndsWithTheMainMenu) {
     Prepare();
     ASSERT_EQ(View::GetViewStack().size(), 2u);
     auto *loading = dynamic_cast<ViewLoading *>(View::GetTopView());
@@ -100,10 +96,14 @@ TEST_F(RunTest, TheRootOpensTheLoadingScreenWhichLoadsOnceAndTheProgramEndsWithI
     EXPECT_EQ(CountNamed("GuiNotification"), 1);
     EXPECT_EQ(CountNamed("GuiStars"), GuiStars::kTypeCount * GuiStars::kInstancesPerType);
 
-    testsupport::headless().keptFrames = 1000;
+    // The start-up chain runs to the main menu, whose close ends the loop.
+    for (int32_t i = 0; i < 1000 && View::GetTopView()->GetClassName() != "ViewMain"; ++i)
+        RunFrames(1, 25.0);
+    ASSERT_EQ(View::GetTopView()->GetClassName(), "ViewMain");
+    View::GetTopView()->Close(nullptr);
     const size_t presented = FramesPresented();
     const int32_t ran = RunFrames(100, 25.0);
-    EXPECT_LT(ran, 100) << "the loop ends";
+    EXPECT_EQ(ran, 2) << "the menu goes in the first frame, the root in the second";
     EXPECT_TRUE(View::GetViewStack().empty());
     EXPECT_TRUE(window->isQuitRequested());
     EXPECT_EQ(FramesPresented(), presented + size_t(ran)) << "the last frame is still presented";

@@ -1,0 +1,5 @@
+#include "game/app/ViewMain.h"
+
+void ViewMain::init() {
+    LoadTemplate("MAIN");
+}
