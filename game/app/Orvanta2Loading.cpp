@@ -47,6 +47,7 @@
 #include "game/gui/RGB.h"
 #include "game/gui/SoundSystem.h"
 #include "game/hud/GuiNotification.h"
+#include "game/hud/GuiProprietor.h"
 #include "game/hud/GuiStars.h"
 #include "game/screens/ViewGuide.h"
 
@@ -98,6 +99,7 @@ void RegisterWidgetRows() {
     GuiItemSwatch::RegisterFactoryRow();
     GuiTabBar::RegisterFactoryRow();
     GuiTicker::RegisterFactoryRow();
+    GuiProprietor::RegisterFactoryRow();
     GuiButton::SetElementFactory(GuiFactory::Create);
 }
 
