@@ -206,3 +206,18 @@ TEST_F(GuiProprietorTest, BlinksAfterItsCountdown) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GuiProprietorTest, OnlyTheAvatarTakesTheClick) {
+    GuiProprietor *bob = Make("Bob", bobNode);
+    KUIElement::updateAll();
+    EXPECT_TRUE(bob->onHit(4.0f, 4.0f));
+    EXPECT_FALSE(bob->onHit(60.0f, 50.0f)); // on the bubble
+    bob->GetAvatar()->setPosition(30.0f, 0.0f);
+    KUIElement::updateAll();
+    EXPECT_FALSE(bob->onHit(4.0f, 4.0f));
+    EXPECT_TRUE(bob->onHit(34.0f, 4.0f));
+}
+
+} // namespace
