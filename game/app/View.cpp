@@ -12,6 +12,7 @@
 #include "game/app/Orvanta2.h"
 #include "game/app/Settings.h"
 #include "game/city/BuildingManager.h"
+#include "game/city/OrvantaManager.h"
 #include "game/city/Tutorial.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/GameData.h"
@@ -25,10 +26,12 @@
 #include "game/gui/PendingGarbage.h"
 #include "game/gui/SoundSystem.h"
 #include "game/hud/GuiAntic.h"
+#include "game/hud/GuiSidebar.h"
 #include "game/hud/GuiTutorialPopup.h"
 
 KUIElement *View::viewParent = nullptr;
 KUIElement *View::gameLayer = nullptr;
+bool View::finalScreenFlag = false;
 
 namespace {
 
@@ -41,6 +44,11 @@ constexpr float kPauseOverlayWidth = 600.0f;
 constexpr float kPauseOverlayHeight = 60.0f;
 constexpr float kPauseOverlayY = 400.0f;
 
+constexpr int32_t kArrowCyclesPerFrame = 2;
+constexpr int32_t kArrowPulseMs = 500;
+constexpr float kArrowLargeFactor = 1.2f;
+constexpr float kArrowSmallFactor = 0.9f;
+
 struct StackState {
     // Bottom first.
     std::vector<View *> views;
@@ -50,6 +58,8 @@ struct StackState {
     // Set by every view constructor, cleared at the start of each step.
     bool newView = false;
     GuiText *pauseOverlay = nullptr;
+    // Tip ids, first in first out.
+    std::deque<std::string> pendingTips;
 };
 
 StackState &State() {
@@ -60,6 +70,11 @@ StackState &State() {
 bool OnStack(const View *view) {
     const std::vector<View *> &views = State().views;
     return std::find(views.begin(), views.end(), view) != views.end();
+}
+
+// The tips that give way to every other pending tip.
+bool GivesWay(const std::string &id) {
+    return id == "RENT_DUE_1" || id == "SALE";
 }
 
 bool AltHeld(int32_t virtualKey) {
@@ -128,8 +143,42 @@ void View::LoadTemplate(const std::string &viewName) {
                      nullptr);
 }
 
-void View::ShowTutorialPopup(const std::string &, const std::string &, int32_t, int32_t, int32_t, int32_t,
-                             int32_t) {}
+void View::ShowTutorialPopup(const std::string &id, const std::string &text, int32_t popupX, int32_t popupY,
+                             int32_t popupWidth, int32_t popupHeight, int32_t guidePicture) {
+    delete tutorialPopup;
+    tutorialPopup =
+        new GuiTutorialPopup(this, id, text, popupX, popupY, popupWidth, popupHeight, guidePicture);
+    tutorialPopupID = id;
+    if (GuiButton *first = tutorialPopup->firstButton) {
+        GuiButton::SetAllActive(false);
+        first->SetActive(true);
+        first->setInteractive(true);
+        if (g_sidebar) g_sidebar->EnableControls();
+        if (tutorialPopup->secondButton) tutorialPopup->secondButton->SetActive(true);
+    }
+    if (tutorialArrow) tutorialPopup->moveBehind(tutorialArrow);
+    if (GuiTip::s_shownTip) {
+        GuiTip::s_shownTip->Hide();
+        GuiTip::s_shownTip = nullptr;
+    }
+}
+
+void View::Update() {
+    StackState &stackState = State();
+    std::deque<std::string> &pending = stackState.pendingTips;
+    if (!stackState.popupQueue.empty() || pending.empty() || finalScreenFlag) return;
+    // Without a city nothing holds the tips back.
+    if (g_orvantaManager && g_orvantaManager->victoryInProgress) return;
+    std::string id = std::move(pending.front());
+    pending.pop_front();
+    // Two tips that only give way to each other would wait for ever.
+    if (GivesWay(id) && std::any_of(pending.begin(), pending.end(),
+                                    [](const std::string &other) { return !GivesWay(other); })) {
+        pending.push_back(std::move(id));
+        return;
+    }
+    TriggerTutorial(id);
+}
 
 void View::Close(EEvent *) {
     if (GetTopView() != this) return;
@@ -170,11 +219,69 @@ void View::OnElementMessage(KUIMessage *message) {
     if (View *top = GetTopView()) top->OnElementHover(message, over);
 }
 
-void View::LoopTutorialArrow(EEvent *) {}
+// [SECTION] Tutorial
 
-void View::TriggerTutorial(const std::string &id) {
-    if (!g_tutorial || g_tutorial->isShown(id)) return;
-    if (!g_tutorial->getTip(id).repeatable) g_tutorial->setShown(id, true, false);
+void View::LoopTutorialArrow(EEvent *) {
+    if (!tutorialArrow) return;
+    auto *grow = new AnimationScale(tutorialArrow, kArrowPulseMs, arrowLargeScale, arrowLargeScale,
+                                    BasicAnimation::s_biasOut);
+    auto *shrink = new AnimationScale(tutorialArrow, kArrowPulseMs, arrowSmallScale, arrowSmallScale,
+                                      BasicAnimation::s_biasOut);
+    shrink->SetCompleteEvent(new EEvent("EVENT_TRIGGER_LOOP_TUTORIALCIRCLE"));
+    grow->nextAnimations.push_back(shrink);
+    BasicAnimation::AddAnimation(grow);
+}
+
+void View::ShowTutorialArrow(const std::string &circleID, int32_t dx, int32_t dy) {
+    if (!g_tutorial) return;
+    const TutorialCircle circle = g_tutorial->getCircle(circleID);
+    HideTutorialArrow();
+    tutorialArrow = new GuiSprite(this, kArrowCyclesPerFrame, false);
+    tutorialArrow->AddFrame(("images/tutorial/" + circle.image).c_str(), 1, false, 0);
+    const int32_t arrowX = (g_widescreen ? circle.wideX : circle.x) + dx;
+    const int32_t arrowY = (g_widescreen ? circle.wideY : circle.y) + dy;
+    tutorialArrow->setPosition(static_cast<float>(arrowX), static_cast<float>(arrowY));
+    tutorialArrow->setScale(0.0f);
+    tutorialArrow->setRotation(circle.rotation);
+    arrowLargeScale = circle.scale * kArrowLargeFactor;
+    arrowSmallScale = circle.scale * kArrowSmallFactor;
+    LoopTutorialArrow(nullptr);
+    if (tutorialPopup) tutorialArrow->moveInFrontOf(tutorialPopup);
+}
+
+void View::HideTutorialArrow() {
+    if (!tutorialArrow) return;
+    BasicAnimation::StopAnimationsOfElement(tutorialArrow);
+    delete tutorialArrow;
+    tutorialArrow = nullptr;
+}
+
+bool View::IsTutorialPopupShown() const {
+    return tutorialPopup && tutorialPopup->visible;
+}
+
+bool View::TriggerTutorial(const std::string &id) {
+    if (!g_tutorial) return false;
+    const TutorialTip tip = g_tutorial->getTip(id);
+    if (tip.shown) return false;
+
+    View *top = GetTopView();
+    const bool waitsForAnswer = top && top->IsTutorialPopupShown() && top->tutorialPopup->firstButton;
+    const bool waitsForMap = top && tip.mapOnly && !top->hasClassTag("ViewMap");
+    if (!top || waitsForAnswer || waitsForMap || finalScreenFlag) {
+        State().pendingTips.push_back(id);
+        return true;
+    }
+    if (g_tutorial->enabled || tip.always) {
+        top->ShowTutorialPopup(id, tip.text, g_widescreen ? tip.wideX : tip.x,
+                               g_widescreen ? tip.wideY : tip.y, tip.width, tip.height, tip.guidePose);
+    }
+    if (!tip.repeatable) g_tutorial->setShown(id, true, false);
+    return true;
+}
+
+const std::deque<std::string> &View::GetPendingTutorials() {
+    return State().pendingTips;
 }
 
 // [SECTION] The stack
@@ -327,6 +434,8 @@ void View::ClearViewStack() {
     stackState.popupQueue.clear();
     stackState.shutdownTarget = nullptr;
     stackState.newView = false;
+    stackState.pendingTips.clear();
+    finalScreenFlag = false;
 }
 
 // [SECTION] Window

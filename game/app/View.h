@@ -12,12 +12,20 @@
 //                         HandleWindowEvent: the UI tree first, then the two
 //                         focus events, two Alt shortcuts and the top view's
 //                         input hooks; losing the focus shows a pause text.
+//  [SECTION] Tutorial     a tip is shown in the top view, queued while that
+//                         view waits for an answer to another tip, while a
+//                         map-only tip meets another screen or while a final
+//                         screen is up, or skipped once shown; the base
+//                         update works the queue off one tip a frame. Each
+//                         view has at most one tip popup and one pulsing
+//                         arrow, which a push over the view discards.
 // The stack does not own its views: a view belongs to the element tree until
 // it is popped, when its new top hands it to deferred deletion.
 // Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,13 +53,19 @@ public:
     // Builds the widgets of the merged data's "views" > "view" whose "name"
     // is viewName under the container; nothing when there is none.
     virtual void LoadTemplate(const std::string &viewName);
-    // Empty until the tutorial hooks of views.
-    virtual void ShowTutorialPopup(const std::string &id, const std::string &text, int32_t x, int32_t y,
-                                   int32_t popupWidth, int32_t popupHeight, int32_t guidePicture);
+    // Replaces the view's tutorial popup by one for the tip. A tip with
+    // buttons leaves only its own buttons and the sidebar's controls active.
+    // The popup goes behind the arrow, and a shown tooltip is hidden.
+    virtual void ShowTutorialPopup(const std::string &id, const std::string &text, int32_t popupX,
+                                   int32_t popupY, int32_t popupWidth, int32_t popupHeight,
+                                   int32_t guidePicture);
     // Closes the view when it is the top view ("EVENT_CLOSE").
     virtual void Close(EEvent *event);
-    // The per-frame update of the top view.
-    virtual void Update() {}
+    // The per-frame update of the top view. The base shows at most one
+    // pending tip, while no popup event is queued and neither the
+    // challenge victory nor a final screen holds the tips back; screens that
+    // override it call it where they want pending tips to show.
+    virtual void Update();
     // Closes this view and then every view above the target, one a frame,
     // when the target is on the stack.
     virtual void ShutdownToView(View *target);
@@ -74,14 +88,32 @@ public:
     // The view's element-message callback: pointer over and out go to the
     // top view's OnElementHover; every message ends here.
     static void OnElementMessage(KUIMessage *message);
-    // "EVENT_TRIGGER_LOOP_TUTORIALCIRCLE": pulses the tutorial arrow; empty
-    // until the tutorial hooks of views.
+    // [SECTION] Tutorial
+    // "EVENT_TRIGGER_LOOP_TUTORIALCIRCLE" and the arrow's start: one pulse
+    // of the arrow, up to the large scale and down to the small one; the end
+    // of the pulse raises the event again. Nothing without an arrow.
     void LoopTutorialArrow(EEvent *event);
+    // Replaces the view's arrow by the circle's picture at the circle's
+    // position moved by (dx, dy), turned by its rotation and pulsing between
+    // 0.9 and 1.2 times its scale, drawn over the tip popup.
+    void ShowTutorialArrow(const std::string &circleID, int32_t dx, int32_t dy);
+    // Stops and deletes the arrow, if any.
+    void HideTutorialArrow();
+    // The view has a tip popup and it is visible.
+    bool IsTutorialPopupShown() const;
+    // The tip of the view's last popup; empty when none was shown.
+    const std::string &GetTutorialPopupID() const { return tutorialPopupID; }
 
-    // Shows the tutorial tip of the id over the top view unless it was
-    // shown before, and marks it shown unless it is repeatable. For now
-    // nothing is shown: the tip is only marked.
-    static void TriggerTutorial(const std::string &id);
+    // False when the tip was shown before (or there is no tutorial). Else
+    // the tip is queued (no view yet, the top view's tip waits for an
+    // answer, a map-only tip and no map on top, a final screen up) or shown
+    // in the top view when tutorials are on or the tip is shown always, and
+    // then marked shown unless it is repeatable; true.
+    static bool TriggerTutorial(const std::string &id);
+    // Tips waiting to be shown, first in first out.
+    static const std::deque<std::string> &GetPendingTutorials();
+    // Set while a final screen is up: no tip shows, triggered ones wait.
+    static bool finalScreenFlag;
 
     // [SECTION] The stack
     // Pushes the view over the current top, which is deactivated, hidden
@@ -111,7 +143,8 @@ public:
     static bool IsNewViewFlagSet();
     static View *GetShutdownTarget();
     // Deletes every view on the stack and every queued popup, and clears
-    // the stack's state, so a new game or a test starts clean.
+    // the stack's state, the pending tips and the final-screen flag, so a
+    // new game or a test starts clean.
     static void ClearViewStack();
 
     // [SECTION] Window

@@ -262,7 +262,7 @@ TEST_F(ViewTest, APushHidesTheTooltipStopsAnticsAndDiscardsTheCoveredTutorial) {
     View::Activate(covered);
     EXPECT_TRUE(antic->running);
     EXPECT_TRUE(antic->IsPlaying());
-    auto *popup = new GuiTutorialPopup(covered->container);
+    auto *popup = new GuiTutorialPopup(covered, "TIP", "text", 0, 0, 400, 200, 0);
     auto *arrow = new GuiSprite(covered->container, 0, false);
     covered->tutorialPopup = popup;
     covered->tutorialArrow = arrow;

@@ -3,7 +3,8 @@
 // process-wide objects (registries with the NPCs, listeners, generator,
 // database, router, tutorial and city managers, profile list, widescreen
 // flag, and a game object whose sample cache loads from the temporary folder)
-// with its record table in that folder.
+// with its record table in that folder, and a screen at the bottom of the
+// view stack that the triggered tutorial tips show in.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@
 #include "game/framework/ProfileManager.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
+#include "game/gui/PendingGarbage.h"
 #include "game/views/ViewBuilding.h"
 #include "tests/support/TestSupport.h"
 
@@ -140,6 +142,18 @@ inline std::pair<int, int> SampleCounts() {
     return counts;
 }
 
+// The screen under every character and city test: the tips the rules
+// trigger show in it as ids only, so no tip waits for another's answer.
+class TipView : public View {
+public:
+    TipView() : View("TipView") {}
+    void ShowTutorialPopup(const std::string &id, const std::string &, int32_t, int32_t, int32_t, int32_t,
+                           int32_t) override {
+        shownTips.push_back(id);
+    }
+    std::vector<std::string> shownTips;
+};
+
 class CharacterFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -147,6 +161,8 @@ protected:
         KMiscTools::setDataPath(dir.path().c_str());
         Reset();
         game = std::make_unique<TestGame>();
+        // Built on the empty stack, it pushes itself.
+        tipView = new TipView();
     }
     void TearDown() override {
         Reset();
@@ -155,10 +171,16 @@ protected:
         KManagedSampleList::sampleFactory = nullptr;
         KMiscTools::setDataPath(savedDataPath.c_str());
     }
+    TipView *tipView = nullptr;
+
     // Tears down the city world (g_player, the NPCs, the managers), then
     // the rest.
     void Reset() {
         DestroyCityWorld();
+        // Tip popups of covered screens wait there, and their buttons hold
+        // samples of this test's game object. Without a toolkit they stay
+        // under their screens, so they go before the screens do.
+        PendingGarbage::Flush();
         View::ClearViewStack();
         visitScore = 0;
         delete g_database;

@@ -3,6 +3,8 @@
 // warning, the edict errand, the distance count and the end of the game.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include <string>
 #include <vector>
 
@@ -130,8 +132,10 @@ TEST_F(PlayerMapTest, OutOfEnergyMidWalkTheWalkHomeReplacesItAndNightFallsAtHome
     EXPECT_TRUE(home->IsSelected());
     EXPECT_EQ(player->GetDestinationBuildingID(), "bldg_apartment");
     EXPECT_EQ(player->currentX, 10) << "at the end-of-day speed";
+    EXPECT_EQ(g_viewMap->GetTutorialPopupID(), "TIME_UP_1");
     EXPECT_TRUE(g_tutorial->isShown("TIME_UP_1"));
-    EXPECT_TRUE(g_tutorial->isShown("TIME_UP_2"));
+    EXPECT_EQ(View::GetPendingTutorials(), std::deque<std::string>{"TIME_UP_2"})
+        << "it waits for the answer to the first";
     auto *note = log.Last<EEventNotification>("EVENT_SET_ONLY_NOTIFICATION");
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->GetText().bodyId, "NOTIFY_TIME_NIGHT");
