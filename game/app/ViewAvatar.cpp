@@ -9,6 +9,7 @@
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
 #include "game/framework/TessalyExtensions.h"
@@ -77,10 +78,10 @@ void ViewAvatar::init() {
     colorPanel->SetupForAvatarPart();
     colorPanel->setPosition(kPanelX, kPanelY);
 
-    AddListener("EVENT_AVATARCREATOR_COLOR", this, &ViewAvatar::OnOpenColors);
-    AddListener("EVENT_ACCEPT_COLOR_FOR_ITEM", this, &ViewAvatar::OnAcceptColors);
-    AddListener("EVENT_COLOR_CHANGE", this, &ViewAvatar::OnColorChange);
-    AddListener("EVENT_CANCEL_COLOR_FOR_ITEM", this, &ViewAvatar::OnCancelColors);
+    EventHandler::appendMemberCallback("EVENT_AVATARCREATOR_COLOR", this, &ViewAvatar::OnOpenColors);
+    EventHandler::appendMemberCallback("EVENT_ACCEPT_COLOR_FOR_ITEM", this, &ViewAvatar::OnAcceptColors);
+    EventHandler::appendMemberCallback("EVENT_COLOR_CHANGE", this, &ViewAvatar::OnColorChange);
+    EventHandler::appendMemberCallback("EVENT_CANCEL_COLOR_FOR_ITEM", this, &ViewAvatar::OnCancelColors);
 
     if (g_player) {
         for (int32_t i = 0; i < 4; ++i)
@@ -104,18 +105,18 @@ void ViewAvatar::init() {
     RebuildChoiceStrips();
     RefreshAvatar();
 
-    AddListener("EVENT_AVATARCREATOR_CLOSE", this, &ViewAvatar::OnClose);
-    AddListener("EVENT_POPUP_AVATARCREATOR_ACCEPT", this, &ViewAvatar::OnPopupAccept);
-    AddListener("EVENT_POPUP_AVATARCREATOR_CANCEL", this, &ViewAvatar::OnPopupCancel);
-    AddListener("EVENT_AVATARCREATOR_HEAD", this, &ViewAvatar::OnPartChosen);
-    AddListener("EVENT_AVATARCREATOR_BODY", this, &ViewAvatar::OnPartChosen);
-    AddListener("EVENT_AVATARCREATOR_MALE", this, &ViewAvatar::OnSexChosen);
-    AddListener("EVENT_AVATARCREATOR_FEMALE", this, &ViewAvatar::OnSexChosen);
-    AddListener("EVENT_AVATARCREATOR_RANDOMIZE", this, &ViewAvatar::OnRandomize);
-    AddListener("EVENT_AVATARCREATOR_HEADS_LEFT", this, &ViewAvatar::OnHeadsLeft);
-    AddListener("EVENT_AVATARCREATOR_HEADS_RIGHT", this, &ViewAvatar::OnHeadsRight);
-    AddListener("EVENT_AVATARCREATOR_BODIES_LEFT", this, &ViewAvatar::OnBodiesLeft);
-    AddListener("EVENT_AVATARCREATOR_BODIES_RIGHT", this, &ViewAvatar::OnBodiesRight);
+    EventHandler::appendMemberCallback("EVENT_AVATARCREATOR_CLOSE", this, &ViewAvatar::OnClose);
+    EventHandler::appendMemberCallback("EVENT_POPUP_AVATARCREATOR_ACCEPT", this, &ViewAvatar::OnPopupAccept);
+    EventHandler::appendMemberCallback("EVENT_POPUP_AVATARCREATOR_CANCEL", this, &ViewAvatar::OnPopupCancel);
+    EventHandler::appendMemberCallback("EVENT_AVATARCREATOR_HEAD", this, &ViewAvatar::OnPartChosen);
+    EventHandler::appendMemberCallback("EVENT_AVATARCREATOR_BODY", this, &ViewAvatar::OnPartChosen);
+    EventHandler::appendMemberCallback("EVENT_AVATARCREATOR_MALE", this, &ViewAvatar::OnSexChosen);
+    EventHandler::appendMemberCallback("EVENT_AVATARCREATOR_FEMALE", this, &ViewAvatar::OnSexChosen);
+    EventHandler::appendMemberCallback("EVENT_AVATARCREATOR_RANDOMIZE", this, &ViewAvatar::OnRandomize);
+    EventHandler::appendMemberCallback("EVENT_AVATARCREATOR_HEADS_LEFT", this, &ViewAvatar::OnHeadsLeft);
+    EventHandler::appendMemberCallback("EVENT_AVATARCREATOR_HEADS_RIGHT", this, &ViewAvatar::OnHeadsRight);
+    EventHandler::appendMemberCallback("EVENT_AVATARCREATOR_BODIES_LEFT", this, &ViewAvatar::OnBodiesLeft);
+    EventHandler::appendMemberCallback("EVENT_AVATARCREATOR_BODIES_RIGHT", this, &ViewAvatar::OnBodiesRight);
 
     // The creator's own tips show even for a player who switched tips off.
     if (g_tutorial) g_tutorial->enabled = true;

@@ -51,10 +51,6 @@ InterfaceColor::InterfaceColor(KUIElement *parentElement, const std::string &the
 
 InterfaceColor::~InterfaceColor() { itemId.clear(); }
 
-template <class Method> void InterfaceColor::listen(const char *eventName, Method method) {
-    EventHandler::appendCallback(eventName, new TCallback<InterfaceColor>(this, method));
-}
-
 void InterfaceColor::init() {
     currentIndex = 0;
     currentColors = RGB4();
@@ -72,15 +68,15 @@ void InterfaceColor::init() {
     }
     ShowColorPage();
     Show(container("ADVANCED_BG"), false);
-    listen("EVENT_COLOR_MODE", &InterfaceColor::onColorMode);
-    listen("EVENT_COLOR_PICK", &InterfaceColor::onColorPick);
-    listen("EVENT_ITEM_CHANGE", &InterfaceColor::onItemChange);
-    listen("EVENT_PALETTE_PICK", &InterfaceColor::onPalettePick);
-    listen("EVENT_COLOR_CURRENT", &InterfaceColor::onColorCurrent);
+    EventHandler::appendMemberCallback("EVENT_COLOR_MODE", this, &InterfaceColor::onColorMode);
+    EventHandler::appendMemberCallback("EVENT_COLOR_PICK", this, &InterfaceColor::onColorPick);
+    EventHandler::appendMemberCallback("EVENT_ITEM_CHANGE", this, &InterfaceColor::onItemChange);
+    EventHandler::appendMemberCallback("EVENT_PALETTE_PICK", this, &InterfaceColor::onPalettePick);
+    EventHandler::appendMemberCallback("EVENT_COLOR_CURRENT", this, &InterfaceColor::onColorCurrent);
     raiseChange(currentColors);
-    listen("EVENT_ACCEPT_COLOR", &InterfaceColor::onAcceptColor);
-    listen("EVENT_COLOR_CANCEL", &InterfaceColor::onColorCancel);
-    listen("EVENT_COLOR_INTERFACE_CLOSED", &InterfaceColor::onInterfaceClosed);
+    EventHandler::appendMemberCallback("EVENT_ACCEPT_COLOR", this, &InterfaceColor::onAcceptColor);
+    EventHandler::appendMemberCallback("EVENT_COLOR_CANCEL", this, &InterfaceColor::onColorCancel);
+    EventHandler::appendMemberCallback("EVENT_COLOR_INTERFACE_CLOSED", this, &InterfaceColor::onInterfaceClosed);
 }
 
 GuiButton *InterfaceColor::button(const std::string &containerName, const std::string &widgetName) {

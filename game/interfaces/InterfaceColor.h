@@ -70,5 +70,4 @@ private:
     // Shows the text on "LBL_ITEM" of current page numColors.
     void setLabel(const std::string &text);
     void raiseChange(RGB4 colours);
-    template <class Method> void listen(const char *eventName, Method method);
 };
