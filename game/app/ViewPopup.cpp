@@ -114,11 +114,12 @@ void ViewPopup::BuildPopup() {
         headings[i] = FramePiece(header, "images/popup/popupHeading" + std::to_string(i) + ".png");
     headings[1]->setPosition(headings[0]->getWidth(), 0.0f);
 
-    AddListener("EVENT_POPUP_ACCEPT", this, &ViewPopup::Close);
-    AddListener("EVENT_POPUP_CANCEL", this, &ViewPopup::Close);
-    AddListener("EVENT_FORCE_SET_EDICTS", this, &ViewPopup::Close);
-    AddListener("EVENT_ALERT_CLICKED", this, &ViewPopup::Close);
-    AddListener("EVENT_GAME_COMPLETED_POPUP_EXIT", this, &ViewPopup::OnGameCompletedPopupExit);
+    EventHandler::appendMemberCallback("EVENT_POPUP_ACCEPT", this, &ViewPopup::Close);
+    EventHandler::appendMemberCallback("EVENT_POPUP_CANCEL", this, &ViewPopup::Close);
+    EventHandler::appendMemberCallback("EVENT_FORCE_SET_EDICTS", this, &ViewPopup::Close);
+    EventHandler::appendMemberCallback("EVENT_ALERT_CLICKED", this, &ViewPopup::Close);
+    EventHandler::appendMemberCallback("EVENT_GAME_COMPLETED_POPUP_EXIT", this,
+                                       &ViewPopup::OnGameCompletedPopupExit);
 
     openingPhase = 1;
     subContainer->animateScale(0.0f, kOvershootScale, 0.0, kGrowMs, kEaseOut);
@@ -147,7 +148,8 @@ void ViewPopup::BuildPopup() {
             if (text && text->hasClassTag("GuiText")) static_cast<GuiText *>(text)->SetStringValues(values);
     }
 
-    if (StartsWith(style, "ALERT_") || StartsWith(style, "EXPERT_REACHED") || StartsWith(style, "UNLOCK_BLDG_"))
+    if (StartsWith(style, "ALERT_") || StartsWith(style, "EXPERT_REACHED") ||
+        StartsWith(style, "UNLOCK_BLDG_"))
         AdoptAlertBar();
 
     subContainer->animateAlphaTo(1.0f, 0.0, kFadeInMs, kEaseOut);
@@ -196,8 +198,9 @@ void ViewPopup::Celebrate() {
     fanfare->Start();
     if (!expert) return;
     const int32_t right = g_widescreen ? 1300 : 900;
-    fireworks = new GuiFireworks(this, FireworksSize::Large, kFireworksBursts, 300 - atX, 200 - atY, right - atX,
-                                 400 - atY, kFireworksIntervalFrames, FireworksStart::AfterInterval);
+    fireworks =
+        new GuiFireworks(this, FireworksSize::Large, kFireworksBursts, 300 - atX, 200 - atY, right - atX,
+                         400 - atY, kFireworksIntervalFrames, FireworksStart::AfterInterval);
 }
 
 void ViewPopup::SetTitle(const std::string &templateTitle) {

@@ -38,5 +38,6 @@ void ViewPopupCharacter::BuildPopup() {
     }
     KUIElement *status = Named("RELATIONSHIP_STATUS");
     if (status && status->hasClassTag("GuiText"))
-        static_cast<GuiText *>(status)->SetStringValues(std::vector<std::string>{person->GetRelationshipStatus()});
+        static_cast<GuiText *>(status)->SetStringValues(
+            std::vector<std::string>{person->GetRelationshipStatus()});
 }

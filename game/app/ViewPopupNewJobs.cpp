@@ -53,7 +53,8 @@ void ViewPopupNewJobs::BuildPopup() {
         Datum *record = g_database ? g_database->GetDatum(jobId) : nullptr;
         if (!record) continue;
         Datum *building = nullptr;
-        if (auto *job = dynamic_cast<DatumJob *>(record)) building = g_database->GetDatum(job->GetBuildingID());
+        if (auto *job = dynamic_cast<DatumJob *>(record))
+            building = g_database->GetDatum(job->GetBuildingID());
 
         auto *line = new KUIElement(subContainer);
         for (XMLData *node = row->FirstChild(); node; node = row->NextChild()) {
@@ -76,5 +77,6 @@ void ViewPopupNewJobs::BuildPopup() {
     const float h = std::trunc(rowY + message->getHeight() + static_cast<float>(padding));
     setSize(getWidth(), h);
 
-    if (KUIElement *exit = Required("BTN_EXIT", "GuiButton")) exit->setPosition(exit->getX(), h + exit->getY());
+    if (KUIElement *exit = Required("BTN_EXIT", "GuiButton"))
+        exit->setPosition(exit->getX(), h + exit->getY());
 }

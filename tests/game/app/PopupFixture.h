@@ -82,11 +82,11 @@ protected:
         ASSERT_TRUE(data->LoadFromMemory(text.data(), text.size(), false, "popups.dat"));
         g_gameData = data.get();
     }
-    static std::string Text(const std::string &name, const std::string &id, int x = 0, int y = 0,
-                            int w = 100, int h = 20) {
-        return "<text name=\"" + name + "\" stringID=\"" + id + "\" offsetX=\"" + std::to_string(x) + "\" offsetY=\"" +
-               std::to_string(y) + "\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
-               "\"/>";
+    static std::string Text(const std::string &name, const std::string &id, int x = 0, int y = 0, int w = 100,
+                            int h = 20) {
+        return "<text name=\"" + name + "\" stringID=\"" + id + "\" offsetX=\"" + std::to_string(x) +
+               "\" offsetY=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) + "\" height=\"" +
+               std::to_string(h) + "\"/>";
     }
 
     // One frame: the UI update, then the step of the view stack.

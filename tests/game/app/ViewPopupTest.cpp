@@ -65,10 +65,9 @@ TEST_F(ViewPopupTest, APanelIsFramedAndCentredAndAnEarlyCloseIsDropped) {
     EXPECT_EQ(popup->sides[2]->getY(), 379.0f);
     EXPECT_EQ(popup->sides[3]->getY(), 29.0f);
     // Back to front under "popup_window", the heading last.
-    const std::vector<KUIElement *> order = {popup->background, popup->corners[0], popup->sides[0],
-                                             popup->corners[1], popup->sides[3],   popup->sides[1],
-                                             popup->corners[3], popup->sides[2],   popup->corners[2],
-                                             popup->header};
+    const std::vector<KUIElement *> order = {
+        popup->background, popup->corners[0], popup->sides[0], popup->corners[1], popup->sides[3],
+        popup->sides[1],   popup->corners[3], popup->sides[2], popup->corners[2], popup->header};
     for (size_t i = 0; i < order.size(); i++)
         EXPECT_EQ(IndexOf(order[i]), static_cast<int>(i)) << i;
     EXPECT_EQ(IndexOf(popup->window), 0) << "the frame lies under the template's widgets";
@@ -91,8 +90,8 @@ TEST_F(ViewPopupTest, APanelIsFramedAndCentredAndAnEarlyCloseIsDropped) {
 }
 
 TEST_F(ViewPopupTest, ValuesFillTheTitleAndEveryTextAndTheBodyKeyIsShown) {
-    Popups(R"(<popup name="STANDARD" width="600" height="400" titleID="PLAIN">)" + Text("TXT_MESSAGE", "PLAIN") +
-           Text("TXT_OTHER", "OTHER") + "</popup>");
+    Popups(R"(<popup name="STANDARD" width="600" height="400" titleID="PLAIN">)" +
+           Text("TXT_MESSAGE", "PLAIN") + Text("TXT_OTHER", "OTHER") + "</popup>");
     ViewPopup *popup = Push("STANDARD", "TITLE", "BODY", {"a", "b"});
     ASSERT_NE(popup->titleText, nullptr);
     EXPECT_EQ(popup->GetTitleID(), "TITLE") << "the event's title wins over the template's";
@@ -143,9 +142,12 @@ TEST_F(ViewPopupTest, CelebratingStylesGetAFanfareAndTheExpertFireworksOnlyWithE
         bool fireworks;
     };
     const Case cases[] = {
-        {"EXPERT_REACHED", "", true, true, true},  {"ALERT_SALE", "", true, true, false},
-        {"STANDARD", "ALERT_PHONE_SALE", true, true, false}, {"STANDARD", "PLAIN", true, false, false},
-        {"EXPERT_REACHED", "", false, false, false}, {"ALERT_SALE", "", false, false, false},
+        {"EXPERT_REACHED", "", true, true, true},
+        {"ALERT_SALE", "", true, true, false},
+        {"STANDARD", "ALERT_PHONE_SALE", true, true, false},
+        {"STANDARD", "PLAIN", true, false, false},
+        {"EXPERT_REACHED", "", false, false, false},
+        {"ALERT_SALE", "", false, false, false},
     };
     for (const Case &c : cases) {
         Settings::current->effects = c.effects;

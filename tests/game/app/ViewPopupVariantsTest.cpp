@@ -32,7 +32,8 @@ KUIElement *MakeTestRow(KUIElement *parent, XMLData *) {
 }
 
 std::string Record(const std::string &keyword, const std::string &id, const std::string &extra = "") {
-    return keyword + "\t" + id + "\t1\t" + id + " name\t" + id + " text\t0\t0\t0\t0\t0\t0\t0\t" + extra + "\n";
+    return keyword + "\t" + id + "\t1\t" + id + " name\t" + id + " text\t0\t0\t0\t0\t0\t0\t0\t" + extra +
+           "\n";
 }
 
 class NewJobsTest : public popuptest::PopupTest {
@@ -44,13 +45,14 @@ protected:
         nextRow = 0;
         LoadRecords(Record("building", "BLDG_OFFICE") + Record("job", "JOB_CLERK", "bldg_office") +
                     Record("job", "JOB_BOSS", "bldg_office") + Record("job", "JOB_LOST", "bldg_gone"));
-        Popups(R"(<popup name="ALERT_NEWJOB" width="600" height="300" titleID="PLAIN">)" +
-               Text("TXT_JOB_CONGRATS", "CONGRATS") + Text("TXT_MESSAGE4", "PLAIN", 40, 0, 200, 30) +
-               R"(<button name="BTN_EXIT" offsetX="70" offsetY="-60"/>)"
-               R"(<template name="TEMPLATE_NEW_JOB" startingX="25" startingY="100" backgroundSizePadding="12">)"
-               R"(<testrow/>)" +
-               Text("TXT_JOB_NAME", "JOB") + Text("TXT_JOB_DESCRIPTION", "WHERE") + Text("TXT_EXTRA", "OTHER") +
-               "</template></popup>");
+        Popups(
+            R"(<popup name="ALERT_NEWJOB" width="600" height="300" titleID="PLAIN">)" +
+            Text("TXT_JOB_CONGRATS", "CONGRATS") + Text("TXT_MESSAGE4", "PLAIN", 40, 0, 200, 30) +
+            R"(<button name="BTN_EXIT" offsetX="70" offsetY="-60"/>)"
+            R"(<template name="TEMPLATE_NEW_JOB" startingX="25" startingY="100" backgroundSizePadding="12">)"
+            R"(<testrow/>)" +
+            Text("TXT_JOB_NAME", "JOB") + Text("TXT_JOB_DESCRIPTION", "WHERE") + Text("TXT_EXTRA", "OTHER") +
+            "</template></popup>");
     }
     void TearDown() override {
         GuiFactory::Register("testrow", nullptr);
@@ -120,8 +122,7 @@ TEST_F(NewJobsTest, UnknownJobsGiveNoRowAndAJobWithoutItsBuildingNoDescription) 
     const std::vector<KUIElement *> rows = Rows(popup);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(Shown(Child(rows[0], "TXT_JOB_NAME")), "JOB_LOST name");
-    EXPECT_EQ(Shown(Child(rows[0], "TXT_JOB_DESCRIPTION")), "{0} / {1}")
-        << "no building: no values";
+    EXPECT_EQ(Shown(Child(rows[0], "TXT_JOB_DESCRIPTION")), "{0} / {1}") << "no building: no values";
     EXPECT_EQ(Shown(popup->namedElements["TXT_JOB_CONGRATS"]), "Congrats: new jobs");
     delete popup;
 
@@ -180,7 +181,8 @@ TEST_F(CharacterPopupTest, ThePlayerGetsAHeadOnlyAndNoPersonTheTemplateOnly) {
     delete nobody;
 
     // A person but no avatar in the template: the rest is still filled.
-    Popups(R"(<popup name="ALERT_PHONE" width="600" height="400"><meter name="MTR_HOW_WELL_FRIENDS"/></popup>)");
+    Popups(
+        R"(<popup name="ALERT_PHONE" width="600" height="400"><meter name="MTR_HOW_WELL_FRIENDS"/></popup>)");
     NPC person(nullptr, nullptr);
     person.relationship = 500;
     auto *noAvatar = new ViewPopupCharacter("ALERT_PHONE", "", "", "", &person, {});
