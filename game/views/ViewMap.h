@@ -1,7 +1,8 @@
-// ViewMap: the city map screen. For now it holds what the game's rules
-// reach through it: the process-wide pointer to the map and its building
-// widgets by building id. The views work builds the screen itself (the
-// picture, markers, heads-up display, its per-frame update and handlers).
+// ViewMap: the city map screen. For now it builds its "MAP" template and
+// the alert bar, and holds what the game's rules reach through it: the
+// process-wide pointer to the map and its building widgets by building id.
+// The views work builds the rest of the screen (markers, heads-up display,
+// its per-frame update and handlers).
 #pragma once
 
 #include <map>
@@ -11,11 +12,15 @@
 #include "game/app/View.h"
 #include "game/hud/GuiBuilding.h"
 
+class GuiAlertBar;
+
 class ViewMap : public View {
 public:
+    // Builds the "MAP" view template and a GuiAlertBar child of the
+    // container, kept in g_alertBar.
     ViewMap();
-    // Clears g_viewMap when it points here, so nothing reads a map that is
-    // gone.
+    // Clears g_alertBar, and g_viewMap when it points here, so nothing reads
+    // a map or a bar that is gone.
     ~ViewMap() override;
 
     // Files the widget under its building id, replacing an earlier one; the
@@ -25,6 +30,9 @@ public:
     GuiBuilding *GetBuilding(const std::string &buildingID) const;
 
 private:
+    // The bar this map made; a child of the container, or of a popup that
+    // has taken it in.
+    GuiAlertBar *alertBar = nullptr;
     std::map<std::string, std::unique_ptr<GuiBuilding>> buildings;
 };
 
