@@ -1,12 +1,7 @@
 #include "game/views/ViewMap.h"
 
-<<<<<<< HEAD
-=======
-#include <utility>
-
 #include "game/hud/GuiAlertBar.h"
 
->>>>>>> notify
 ViewMap *g_viewMap = nullptr;
 
 ViewMap::ViewMap() : View("ViewMap") {

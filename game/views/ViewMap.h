@@ -1,16 +1,9 @@
-<<<<<<< HEAD
-// ViewMap: the city map screen. For now it holds what the game's rules
-// reach through it: the process-wide pointer to the map and its building
-// widgets by building id, which are the "building" elements of its "MAP"
-// element. The views work builds the screen itself (the picture, markers,
-// heads-up display, its per-frame update and handlers).
-=======
 // ViewMap: the city map screen. For now it builds its "MAP" template and
 // the alert bar, and holds what the game's rules reach through it: the
-// process-wide pointer to the map and its building widgets by building id.
+// process-wide pointer to the map and its building widgets by building id,
+// which are the "building" elements of its "MAP" element.
 // The views work builds the rest of the screen (markers, heads-up display,
 // its per-frame update and handlers).
->>>>>>> notify
 #pragma once
 
 #include <string>
@@ -32,15 +25,11 @@ public:
     // The building of the id (exact) among the children of the "MAP"
     // element, or null.
     GuiBuilding *GetBuilding(const std::string &buildingID) const;
-<<<<<<< HEAD
-=======
 
 private:
     // The bar this map made; a child of the container, or of a popup that
     // has taken it in.
     GuiAlertBar *alertBar = nullptr;
-    std::map<std::string, std::unique_ptr<GuiBuilding>> buildings;
->>>>>>> notify
 };
 
 // The map screen, set when the map is made; null before.
