@@ -19,6 +19,9 @@
 #include "game/hud/GuiAvatar.h"
 #include "game/interfaces/GuiItem.h"
 #include "tests/game/interfaces/ItemFixture.h"
+#include "tests/support/PointerEvent.h"
+
+using testsupport::PointerEvent;
 
 namespace {
 
@@ -37,15 +40,6 @@ std::vector<std::pair<std::string, Character *>> g_heard;
 void Hear(EEvent *event) {
     auto *carrying = dynamic_cast<EEventCharacter *>(event);
     g_heard.emplace_back(event->GetName(), carrying ? carrying->character : nullptr);
-}
-
-KWindowEvent Pointer(int32_t type, int32_t x, int32_t y) {
-    KWindowEvent event;
-    event.type = type;
-    event.x = x;
-    event.y = y;
-    event.button = 1;
-    return event;
 }
 
 class GuiMarkerTest : public itemtest::ItemTest {
@@ -77,7 +71,7 @@ protected:
         return *g_player;
     }
     static void Send(int32_t type, int32_t x, int32_t y) {
-        KWindowEvent event = Pointer(type, x, y);
+        KWindowEvent event = PointerEvent(type, x, y);
         KUIElement::dispatchEvent(&event);
     }
     // A move onto the point, a click there, and a move away.
