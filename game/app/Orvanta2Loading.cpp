@@ -28,6 +28,7 @@
 #include "game/gui/GuiTip.h"
 #include "game/hud/GuiAntic.h"
 #include "game/hud/GuiMenuBar.h"
+#include "game/hud/GuiSidebar.h"
 #include "game/hud/GuiAvatar.h"
 #include "game/hud/GuiBuilding.h"
 #include "game/interfaces/GuiItem.h"
@@ -106,6 +107,7 @@ void RegisterWidgetRows() {
     GuiAntic::RegisterFactoryRow();
     GuiProprietor::RegisterFactoryRow();
     GuiMenuBar::RegisterFactoryRow();
+    GuiSidebar::RegisterFactoryRow();
     GuiButton::SetElementFactory(GuiFactory::Create);
 }
 

@@ -29,7 +29,7 @@ void GuiMeter::ReleaseParts() {
     delete valueText;
     background = frame = fill = indicator = nullptr;
     valueText = nullptr;
-    for (GuiSprite *marker : markers)
+    for (KUIElement *marker : markers)
         delete marker;
     markers.clear();
     delete rolloverEvent;
@@ -155,8 +155,8 @@ void GuiMeter::SetMeterFrames(const char *prefix, int32_t first, int32_t last, c
     if (frame) frame->bringToFront();
 }
 
-void GuiMeter::PlaceAtValue(GuiSprite *sprite, float atX, float value, float heightShare) {
-    sprite->setPosition(atX, (1.0f - value) * meterHeight - sprite->getHeight() * heightShare);
+void GuiMeter::PlaceAtValue(KUIElement *part, float atX, float value, float heightShare) {
+    part->setPosition(atX, (1.0f - value) * meterHeight - part->getHeight() * heightShare);
 }
 
 void GuiMeter::SetIndicator(float value, GuiSprite *sprite) {
@@ -169,12 +169,12 @@ void GuiMeter::SetIndicator(float value, GuiSprite *sprite) {
     if (indicator) indicator->setPosition(0.0f, (1.0f - value) * meterHeight - indicator->getHeight() + 1.0f);
 }
 
-void GuiMeter::AddMarker(GuiSprite *sprite, float atX, float value) {
-    if (!sprite) return;
-    markers.push_back(sprite);
-    sprite->setParent(this);
-    if (background) sprite->moveInFrontOf(background);
-    PlaceAtValue(sprite, atX, value, 0.5f);
+void GuiMeter::AddMarker(KUIElement *marker, float atX, float value) {
+    if (!marker) return;
+    markers.push_back(marker);
+    marker->setParent(this);
+    if (background) marker->moveInFrontOf(background);
+    PlaceAtValue(marker, atX, value, 0.5f);
 }
 
 void GuiMeter::SetMarkerPosition(float atX, float value) {

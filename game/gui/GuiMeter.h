@@ -48,8 +48,8 @@ public:
     void SetFrame(const char *fileName, float atX, float atY);
     void SetMeterFrames(const char *prefix, int32_t first, int32_t last, const char *suffix);
     void SetIndicator(float value, GuiSprite *sprite);
-    // The meter takes the sprite as an owned child.
-    void AddMarker(GuiSprite *sprite, float atX, float value);
+    // The meter takes the marker (a sprite or a text) as an owned child.
+    void AddMarker(KUIElement *marker, float atX, float value);
     // Moves the first marker; nothing without markers.
     void SetMarkerPosition(float atX, float value);
 
@@ -69,7 +69,7 @@ private:
     GuiSprite *MakeSingleImage(const char *fileName, float atX, float atY);
     void GrowToContain(const KUIElement *part);
     void SetEmptyFill();
-    void PlaceAtValue(GuiSprite *sprite, float atX, float value, float heightShare);
+    void PlaceAtValue(KUIElement *part, float atX, float value, float heightShare);
 
     GuiSprite *background = nullptr;
     GuiSprite *frame = nullptr;
@@ -77,7 +77,7 @@ private:
     GuiSprite *indicator = nullptr;
     KUIElement *tip = nullptr;
     GuiText *valueText = nullptr;
-    std::vector<GuiSprite *> markers;
+    std::vector<KUIElement *> markers;
     float minStep = 0.001f;
     float rate = 0.1f;
     float meterWidth = 0.0f;

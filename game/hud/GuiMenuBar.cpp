@@ -99,11 +99,11 @@ KUIElement *GuiMenuBar::Find(const std::string &key) const {
 void GuiMenuBar::InitButtons() {
     KUIElement *tipElement = Find("TIP_MENUBAR");
     GuiTip *tip = tipElement && tipElement->hasClassTag("GuiTip") ? static_cast<GuiTip *>(tipElement) : nullptr;
-    if (!tip) DebugPrint(2, "GuiMenuBar: no tooltip TIP_MENUBAR\n");
+    if (!tip) DebugError(false, "GuiMenuBar()  No tooltip child 'TIP_MENUBAR'");
     auto button = [this](const char *buttonName) -> GuiButton * {
         KUIElement *found = Find(buttonName);
         if (found && found->hasClassTag("GuiButton")) return static_cast<GuiButton *>(found);
-        DebugPrint(2, "GuiMenuBar: no button %s\n", buttonName);
+        DebugError(false, "GuiMenuBar()  No button child '%s'", buttonName);
         return nullptr;
     };
     for (const ButtonTip &row : kButtonTips) {
@@ -118,7 +118,7 @@ void GuiMenuBar::InitButtons() {
     }
     KUIElement *info = Find("TXT_INFO");
     hintText = info && info->hasClassTag("GuiText") ? static_cast<GuiText *>(info) : nullptr;
-    if (!hintText) DebugPrint(2, "GuiMenuBar: no text TXT_INFO\n");
+    if (!hintText) DebugError(false, "GuiMenuBar()  No text child 'TXT_INFO'");
     if (GuiButton *progress = button("BTN_PROGRESS")) progress->SetClickEvent(new EEventBool("EVENT_SHOW_MORNING_SCREEN", false));
     for (const char *eventName : {"EVENT_SET_ACTIVE_CHALLENGE_TO", "EVENT_CHALLENGE_UPDATE_SPLASH",
                                   "EVENT_START_HUNGER_ANIMATION", "EVENT_CHARACTER_UPDATE_FOOD_ICON"})

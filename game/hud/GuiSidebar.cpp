@@ -1,25 +1,393 @@
 #include "game/hud/GuiSidebar.h"
 
+#include <cmath>
+#include <cstdlib>
+
+#include "game/characters/Player.h"
+#include "game/framework/Debug.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "game/framework/EventRecords.h"
+#include "game/framework/UtilsFormat.h"
 #include "game/gui/GuiButton.h"
+#include "game/gui/GuiCounter.h"
+#include "game/gui/GuiFactory.h"
+#include "game/interfaces/GuiItem.h"
+#include "game/gui/GuiMeter.h"
+#include "game/gui/GuiSpriteColor.h"
+#include "game/gui/GuiText.h"
+#include "game/gui/GuiTip.h"
+#include "game/gui/PendingGarbage.h"
+#include "game/hud/GuiAvatar.h"
+#include "game/hud/GuiMenuBar.h"
+#include "game/hud/GuiTrail.h"
 
 GuiSidebar *g_sidebar = nullptr;
 
-GuiSidebar::GuiSidebar(KUIElement *parentElement) : KUIElement(parentElement) {
+namespace {
+
+constexpr int32_t kGarbagePuller = 301;
+// The highest the maximum-energy line goes, as a share of the meter.
+constexpr float kTopLine = 0.98f;
+
+KUIElement *Construct(KUIElement *parent, XMLData *node) {
+    return new GuiSidebar(parent, node);
+}
+
+// The trait as a whole number, cut towards zero; NaN reads as 0 and values
+// past the 32-bit range stop at its ends.
+int32_t WholeNumber(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0f) return INT32_MAX;
+    if (value <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+// The share of the trait's maximum; 0 for a trait without one.
+float ShareOfMax(Character &character, const char *trait, const char *maxTrait) {
+    const int32_t most = Character::GetTraitMax(maxTrait);
+    return most > 0 ? character.GetTrait(trait) / static_cast<float>(most) : 0.0f;
+}
+
+// A text of the sidebar's own, sized to the meter's width by 20 and turned
+// back so that it stands upright on the turned meter.
+GuiText *MakeMeterText(KUIElement *parent, const GuiMeter *meter, const char *stringID) {
+    auto *text = new GuiText(parent);
+    text->SetStringID(stringID);
+    text->setSize(meter->getWidth(), 20.0f);
+    text->setRotation(-meter->rotation);
+    return text;
+}
+
+GuiSprite *MakeLine(KUIElement *parent, const char *fileName) {
+    auto *line = new GuiSprite(parent, 0, false);
+    line->AddFrame(fileName, 1, false, 0);
+    return line;
+}
+
+struct TrailPlace {
+    const char *templateName;
+    int32_t x;
+    int32_t y;
+};
+
+} // namespace
+
+GuiSidebar::GuiSidebar(KUIElement *parentElement, XMLData *node) : KUIElement(parentElement) {
     addClassTag("GuiSidebar");
+    if (!node) return;
+    GuiMenuBar::InitWithXML(this, elements, node);
+    player = g_player;
+    if (!player) DebugError(false, "GuiSidebar()  No player to show");
+
+    avatar = RequireAs<GuiAvatar>("AVATAR", "GuiAvatar");
+    if (avatar && player) avatar->SetFromCharacter(*player, true);
+
+    happyMeter = RequireAs<GuiMeter>("METER_HAPPY", "GuiMeter");
+    if (happyMeter && player) happyMeter->SetValue(ShareOfMax(*player, "happiness", "happiness"), true, false);
+    timeMeter = RequireAs<GuiMeter>("METER_TIME", "GuiMeter");
+    if (timeMeter && player) timeMeter->SetValue(ShareOfMax(*player, "energy", "energy"), true, false);
+
+    if (happyMeter) {
+        GuiSprite *happyLine = MakeLine(this, "images/sidebar/happy_meter_line.png");
+        GuiText *sadText = MakeMeterText(this, happyMeter, "SIDEBAR_SAD_TEXT");
+        GuiText *happyText = MakeMeterText(this, happyMeter, "SIDEBAR_HAPPY_TEXT");
+        happyMeter->SetIndicator(0.75f, happyLine);
+        happyMeter->AddMarker(sadText, -4.0f, 0.02f);
+        happyMeter->AddMarker(happyText, -7.0f, 0.85f);
+    }
+    if (timeMeter) {
+        GuiSprite *timeLine = MakeLine(this, "images/sidebar/time_meter_line.png");
+        GuiText *maxText = MakeMeterText(this, timeMeter, "SIDEBAR_MAX_TEXT");
+        timeMeter->SetIndicator(0.0f, timeLine);
+        timeMeter->AddMarker(maxText, 0.0f, 0.0f);
+    }
+
+    AddListener("EVENT_CHARACTER_TRAIT_CHANGED", &GuiSidebar::OnTraitChanged);
+
+    intelligenceButton = RequireAs<GuiButton>("BTN_ICP_I", "GuiButton");
+    charmButton = RequireAs<GuiButton>("BTN_ICP_C", "GuiButton");
+    practicalityButton = RequireAs<GuiButton>("BTN_ICP_P", "GuiButton");
+    intelligenceLabel = LabelOf(intelligenceButton, "BTN_ICP_I");
+    charmLabel = LabelOf(charmButton, "BTN_ICP_C");
+    practicalityLabel = LabelOf(practicalityButton, "BTN_ICP_P");
+    ShowTraitValue(intelligenceLabel, "intelligence");
+    ShowTraitValue(charmLabel, "charisma");
+    ShowTraitValue(practicalityLabel, "practicality");
+
+    moneyCounter = RequireAs<GuiCounter>("COUNTER_MONEY", "GuiCounter");
+    if (moneyCounter && player) moneyCounter->SetValue(player->GetMoney("onhand"), false);
+    AddListener("EVENT_CHARACTER_MONEY_CHANGED", &GuiSidebar::OnMoneyChanged);
+
+    hungerButton = RequireAs<GuiButton>("BTN_HUNGER", "GuiButton");
+    if (hungerButton) {
+        hungerButton->SetClickEvent(new EEvent("EVENT_HUNGER_BUTTON_SIDEBAR"));
+        hungerButton->SetStopSpritesWhenInactive(false);
+    }
+    AddListener("EVENT_HUNGER_BUTTON_SIDEBAR", &GuiSidebar::OnHungerButton);
+    AddListener("EVENT_CHARACTER_UPDATE_FOOD_ICON", &GuiSidebar::OnUpdateFoodIcon);
+    AddListener("EVENT_RENT_DAY_UPDATE", &GuiSidebar::OnRentDayUpdate);
+    AddListener("EVENT_RENT_DUE", &GuiSidebar::OnRentDue);
+
+    rentButton = RequireAs<GuiButton>("BTN_RENT", "GuiButton");
+    if (rentButton) rentButton->SetClickEvent(new EEvent("EVENT_RENT_DUE"));
+
+    AddListener("EVENT_UPDATE_SIDEBAR_HOME", &GuiSidebar::OnUpdateSidebarHome);
+    AddListener("EVENT_START_HUNGER_ANIMATION", &GuiSidebar::OnStartHungerAnimation);
+    AddListener("EVENT_END_HUNGER_ANIMATION", &GuiSidebar::OnEndHungerAnimation);
+    AddListener("EVENT_START_RENT_ANIMATION", &GuiSidebar::OnStartRentAnimation);
+    AddListener("EVENT_END_RENT_ANIMATION", &GuiSidebar::OnEndRentAnimation);
+
+    for (GuiButton *button : {hungerButton, rentButton}) {
+        if (!button) continue;
+        KUIElement *alert = button->GetElement("alert");
+        if (alert)
+            alert->setVisible(false, false);
+        else
+            DebugError(false, "GuiSidebar()  Button '%s' has no child 'alert'", button->getName());
+    }
+    if (hungerButton) hungerButton->SetAnimateSprites(false);
+
+    // Rollover and rollout events; the widgets own them.
+    KUIElement *timeIcon = Require("interface_Meters_icon_Time", "GuiButton");
+    KUIElement *happyFace = Require("happyFace", "GuiButton");
+    KUIElement *sickFace = Require("sickFace", "GuiButton");
+    std::map<std::string, GuiTip *> tips;
+    for (const char *tipName : {"TIP_HAPPINESS", "TIP_TIME", "TIP_RENT", "TIP_EAT", "TIP_ICP"})
+        tips[tipName] = RequireAs<GuiTip>(tipName, "GuiTip");
+    struct Hover {
+        KUIElement *widget;
+        const char *rollover;
+        const char *tip;
+    };
+    const Hover hovers[] = {
+        {happyMeter, "EVENT_TOOLTIP_HAPPINESS", "TIP_HAPPINESS"},
+        {timeMeter, "EVENT_TOOLTIP_TIME", "TIP_TIME"},
+        {rentButton, "EVENT_TOOLTIP_RENT", "TIP_RENT"},
+        {hungerButton, "EVENT_TOOLTIP_HUNGER", "TIP_EAT"},
+        {timeIcon, "EVENT_TOOLTIP_TIME", "TIP_TIME"},
+        {happyFace, "EVENT_TOOLTIP_HAPPINESS", "TIP_HAPPINESS"},
+        {sickFace, "EVENT_TOOLTIP_HAPPINESS", "TIP_HAPPINESS"},
+        {intelligenceButton, "EVENT_TOOLTIP_INTELLIGENCE", "TIP_ICP"},
+        {charmButton, "EVENT_TOOLTIP_CHARM", "TIP_ICP"},
+        {practicalityButton, "EVENT_TOOLTIP_PRACTICALITY", "TIP_ICP"},
+    };
+    for (const Hover &hover : hovers) {
+        if (!hover.widget) continue;
+        GuiTip *tip = tips[hover.tip];
+        EEvent *rollover = new EEvent(hover.rollover);
+        // A missing tooltip has nothing to hide: no rollout event.
+        EEvent *rollout = tip ? new EEventTip("EVENT_TOOLTIP_HIDE", tip, NotificationText("", "")) : nullptr;
+        if (hover.widget->hasClassTag("GuiMeter")) {
+            auto *meter = static_cast<GuiMeter *>(hover.widget);
+            meter->SetRolloverEvent(rollover);
+            meter->SetRolloutEvent(rollout);
+        } else {
+            auto *button = static_cast<GuiButton *>(hover.widget);
+            button->SetRolloverEvent(rollover);
+            button->SetRolloutEvent(rollout);
+        }
+    }
+
+    for (KUIElement *widget : {static_cast<KUIElement *>(intelligenceButton), static_cast<KUIElement *>(charmButton),
+                               static_cast<KUIElement *>(practicalityButton), timeIcon, happyFace, sickFace}) {
+        if (!widget) continue;
+        auto *button = static_cast<GuiButton *>(widget);
+        button->SetPressOffset(false);
+        button->SetClickSound("");
+        button->SetRolloverSound("");
+    }
+
+    AddListener("EVENT_TOOLTIP_HAPPINESS", &GuiSidebar::OnTooltipEvent);
+    AddListener("EVENT_TOOLTIP_TIME", &GuiSidebar::OnTooltipEvent);
+    AddListener("EVENT_TOOLTIP_RENT", &GuiSidebar::OnTooltipEvent);
+    AddListener("EVENT_TOOLTIP_HUNGER", &GuiSidebar::OnTooltipEvent);
+    AddListener("EVENT_TOOLTIP_INTELLIGENCE", &GuiSidebar::OnTooltipEvent);
+    AddListener("EVENT_TOOLTIP_CHARM", &GuiSidebar::OnTooltipEvent);
+    AddListener("EVENT_TOOLTIP_PRACTICALITY", &GuiSidebar::OnTooltipEvent);
+    AddListener("EVENT_HAPPINESS_CHANGED_FLYAWAY", &GuiSidebar::OnHappinessFlyaway);
+    AddListener("EVENT_ENERGY_CHANGED_FLYAWAY", &GuiSidebar::OnEnergyFlyaway);
+    AddListener("EVENT_ENERGYMAX_CHANGED_FLYAWAY", &GuiSidebar::OnEnergyMaxFlyaway);
+    AddListener("EVENT_MONEY_CHANGED_FLYAWAY", &GuiSidebar::OnMoneyFlyaway);
+    AddListener("EVENT_CHARM_CHANGED_FLYAWAY", &GuiSidebar::OnCharmFlyaway);
+    AddListener("EVENT_PRACTICALITY_CHANGED_FLYAWAY", &GuiSidebar::OnPracticalityFlyaway);
+    AddListener("EVENT_INTELLIGENCE_CHANGED_FLYAWAY", &GuiSidebar::OnIntelligenceFlyaway);
+    AddListener("EVENT_CHALLENGE_UPDATE_FLYAWAY", &GuiSidebar::OnChallengeUpdateFlyaway);
+    AddListener("EVENT_TROPHY_FLYAWAY", &GuiSidebar::OnTrophyFlyaway);
+
+    SetTrailsUp();
+
+    AddListener("EVENT_SIDEBAR_SICK_UPDATE", &GuiSidebar::OnSickUpdate);
+    AddListener("EVENT_CHECK_RENT_STATUS", &GuiSidebar::OnCheckRentStatus);
+
+    UpdateHungerIcon();
+    OnSickUpdate(nullptr);
 }
 
 GuiSidebar::~GuiSidebar() {
+    Cleanup();
+    elements.clear();
     if (g_sidebar == this) g_sidebar = nullptr;
+}
+
+void GuiSidebar::RegisterFactoryRow() {
+    GuiFactory::Register("sidebar", Construct);
+}
+
+void GuiSidebar::AddListener(const char *eventName, void (GuiSidebar::*handler)(EEvent *)) {
+    EventHandler::appendCallback(eventName, new TCallback<GuiSidebar>(this, handler));
+}
+
+KUIElement *GuiSidebar::Find(const std::string &childName) const {
+    auto found = elements.find(childName);
+    return found == elements.end() ? nullptr : found->second;
+}
+
+KUIElement *GuiSidebar::Require(const char *childName, const char *classTag) {
+    KUIElement *found = Find(childName);
+    if (found && found->hasClassTag(classTag)) return found;
+    DebugError(false, "GuiSidebar()  No %s child '%s'", classTag, childName);
+    return nullptr;
+}
+
+GuiText *GuiSidebar::LabelOf(GuiButton *button, const char *buttonName) {
+    if (!button) return nullptr;
+    KUIElement *label = button->GetElement("label");
+    if (label && label->hasClassTag("GuiText")) return static_cast<GuiText *>(label);
+    DebugError(false, "GuiSidebar()  Button '%s' has no text 'label'", buttonName);
+    return nullptr;
+}
+
+void GuiSidebar::ShowTraitValue(GuiText *label, const char *trait) {
+    if (!label || !player) return;
+    label->SetStringValues(FormatWithThousandsSeparator(WholeNumber(player->GetTrait(trait))), "", "");
+}
+
+void GuiSidebar::SetTrailsUp() {
+    const TrailPlace places[] = {{"TRAIL_HAPPY", 214, 136}, {"TRAIL_ENERGY", 264, 106}, {"TRAIL_MONEY", 190, 10}};
+    GuiTrail **trails[] = {&happyTrail, &energyTrail, &moneyTrail};
+    for (size_t i = 0; i < 3; ++i) {
+        XMLData *particle = GuiFactory::GetTemplate(places[i].templateName);
+        if (!particle) DebugError(false, "GuiSidebar()  No template '%s'", places[i].templateName);
+        auto *trail = new GuiTrail(this, particle, places[i].x, places[i].y, 1, 1, 2, 2, true, false, false);
+        trail->bringToFront();
+        trail->spawnLeft = -20.0f;
+        trail->spawnRight = 20.0f;
+        trail->spawnUp = 3.0f;
+        trail->spawnDown = 3.0f;
+        trail->countdown = -1;
+        trail->Stop();
+        *trails[i] = trail;
+    }
+    happyTrailFrames = energyTrailFrames = moneyTrailFrames = -1;
+}
+
+void GuiSidebar::Cleanup() {
+    EventHandler::RemoveEventsRelatedTo(this);
+    for (KUIElement **animation : {&rentAnimation, &timeAnimation, &challengeAnimation, &trophyAnimation,
+                                   &icpAnimation}) {
+        delete *animation;
+        *animation = nullptr;
+    }
+    for (KUIElement *puller : attentionPullers)
+        PendingGarbage::Add(kGarbagePuller, puller);
+    attentionPullers.clear();
+    attentionPullers.shrink_to_fit();
 }
 
 void GuiSidebar::EnableControls() {
     for (const char *childName : {"BTN_ICP_I", "BTN_ICP_C", "BTN_ICP_P"}) {
-        auto found = elements.find(childName);
-        if (found == elements.end() || !found->second || !found->second->hasClassTag("GuiButton")) continue;
-        static_cast<GuiButton *>(found->second)->SetActive(true);
+        KUIElement *found = Find(childName);
+        if (found && found->hasClassTag("GuiButton")) static_cast<GuiButton *>(found)->SetActive(true);
     }
-    for (const char *childName : {"METER_HAPPY", "METER_TIME"}) {
-        auto found = elements.find(childName);
-        if (found != elements.end() && found->second) found->second->setEnabled(true);
-    }
+    for (const char *childName : {"METER_HAPPY", "METER_TIME"})
+        if (KUIElement *found = Find(childName)) found->setEnabled(true);
 }
+
+void GuiSidebar::SetICPButtonsState(bool shown) {
+    for (const char *childName : {"BTN_ICP_I", "BTN_ICP_C", "BTN_ICP_P"})
+        if (KUIElement *found = Find(childName)) found->setVisible(shown, false);
+}
+
+void GuiSidebar::SetRandomAvatarFrame() {
+    if (!g_sidebar || !g_sidebar->avatar) return;
+    GuiAvatar *shown = g_sidebar->avatar;
+    GuiItem *arm = shown->GetPart(GuiAvatar::ARMLEFT);
+    GuiSprite *base = arm ? arm->GetBase() : nullptr;
+    if (!base) return;
+    const int32_t count = base->GetFrameCount();
+    if (count < 2) return;
+    const int32_t current = base->GetFrame();
+    int32_t pose = current;
+    while (pose == current)
+        pose = std::rand() % count;
+    shown->SetFrame(pose);
+}
+
+void GuiSidebar::Update() {
+    if (timeMeter && player) {
+        float line = ShareOfMax(*player, "energymax", "energy");
+        if (line >= kTopLine) line = kTopLine;
+        timeMeter->SetIndicator(line, nullptr);
+        if (line <= 0.85f)
+            timeMeter->SetMarkerPosition(-6.0f, line + 0.08f);
+        else
+            timeMeter->SetMarkerPosition(-5.0f, line - 0.08f);
+    }
+    UpdateTrails();
+    UpdateRentCheck();
+}
+
+void GuiSidebar::UpdateTrails() {}
+
+void GuiSidebar::UpdateRentCheck() {}
+
+// [SECTION] Listeners
+
+void GuiSidebar::OnTraitChanged(EEvent *) {}
+
+void GuiSidebar::OnMoneyChanged(EEvent *) {}
+
+void GuiSidebar::OnHungerButton(EEvent *) {}
+
+void GuiSidebar::OnUpdateFoodIcon(EEvent *) {}
+
+void GuiSidebar::OnRentDayUpdate(EEvent *) {}
+
+void GuiSidebar::OnRentDue(EEvent *) {}
+
+void GuiSidebar::OnUpdateSidebarHome(EEvent *) {}
+
+void GuiSidebar::OnStartHungerAnimation(EEvent *) {}
+
+void GuiSidebar::OnEndHungerAnimation(EEvent *) {}
+
+void GuiSidebar::OnStartRentAnimation(EEvent *) {}
+
+void GuiSidebar::OnEndRentAnimation(EEvent *) {}
+
+void GuiSidebar::OnTooltipEvent(EEvent *) {}
+
+void GuiSidebar::OnHappinessFlyaway(EEvent *) {}
+
+void GuiSidebar::OnEnergyFlyaway(EEvent *) {}
+
+void GuiSidebar::OnEnergyMaxFlyaway(EEvent *) {}
+
+void GuiSidebar::OnMoneyFlyaway(EEvent *) {}
+
+void GuiSidebar::OnCharmFlyaway(EEvent *) {}
+
+void GuiSidebar::OnPracticalityFlyaway(EEvent *) {}
+
+void GuiSidebar::OnIntelligenceFlyaway(EEvent *) {}
+
+void GuiSidebar::OnChallengeUpdateFlyaway(EEvent *) {}
+
+void GuiSidebar::OnTrophyFlyaway(EEvent *) {}
+
+void GuiSidebar::OnSickUpdate(EEvent *) {}
+
+void GuiSidebar::OnCheckRentStatus(EEvent *) {}
+
+void GuiSidebar::UpdateHungerIcon() {}

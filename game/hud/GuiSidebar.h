@@ -1,28 +1,152 @@
-// GuiSidebar: the in-game sidebar of the HUD. For now only what the tutorial
-// needs of it: the process-wide pointer and giving the player back the
-// sidebar's controls after a tutorial tip made every button inactive. The
-// HUD work builds its children from XML, its meters, counters and effects.
+// GuiSidebar: the in-game sidebar of the HUD: the player's portrait, the
+// happiness meter with its sad and happy marks, the time meter with a line
+// at the player's maximum energy, the three trait buttons, the rolling
+// money counter, the hunger and rent buttons, their tooltips and three
+// stopped trails for the stat-change effects.
+//  - Built by the widget factory from the tag "sidebar"; its node is read
+//    with the menu bar's InitWithXML rules.
+//  - The player is the one current at construction.
+//  - Every listener is subscribed in one fixed order during construction
+//    and removed by Cleanup.
+//  - A named child the template lacks is skipped with one log line, and
+//    every step that needs it leaves it out.
+// Still to come: the bodies of the event handlers, the trail timers, the
+// attention pullers and the pending rent check.
+// Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/ui/KUIElement.h"
 
+class Character;
+class EEvent;
+class GuiAvatar;
+class GuiButton;
+class GuiCounter;
+class GuiMeter;
+class GuiText;
+class GuiTrail;
+class XMLData;
+
 class GuiSidebar : public KUIElement {
 public:
-    explicit GuiSidebar(KUIElement *parentElement);
-    // Clears g_sidebar when it names this sidebar.
+    // Without a node the sidebar is empty: no children and no listeners.
+    explicit GuiSidebar(KUIElement *parentElement, XMLData *node = nullptr);
+    // Cleanup; clears g_sidebar when it names this sidebar. The children,
+    // the trails among them, go with the element tree.
     ~GuiSidebar() override;
     GuiSidebar(const GuiSidebar &) = delete;
     GuiSidebar &operator=(const GuiSidebar &) = delete;
 
+    // Files the factory row "sidebar".
+    static void RegisterFactoryRow();
+
     // Activates the three trait buttons, then enables the happiness and the
     // time meter; a child that is missing is skipped.
     void EnableControls();
+    // Shows or hides the three trait buttons.
+    void SetICPButtonsState(bool shown);
+    // Puts the arms of g_sidebar's avatar in a random pose other than the
+    // current one; nothing without a sidebar, an avatar, or with fewer than
+    // two arm poses.
+    static void SetRandomAvatarFrame();
+    // Removes the listeners, deletes the running animations and hands the
+    // attention pullers to deferred deletion. Safe to call twice.
+    void Cleanup();
+    GuiAvatar *GetAvatar() const { return avatar; }
 
-    // The sidebar's children by name; the element tree owns them.
+    // The per-frame step: the maximum-energy line and its text, then the
+    // trail timers and the pending rent check.
+    void Update();
+    void update() override { Update(); }
+
+    // [SECTION] Listeners, in the order of subscription
+    void OnTraitChanged(EEvent *event);
+    void OnMoneyChanged(EEvent *event);
+    void OnHungerButton(EEvent *event);
+    void OnUpdateFoodIcon(EEvent *event);
+    void OnRentDayUpdate(EEvent *event);
+    void OnRentDue(EEvent *event);
+    void OnUpdateSidebarHome(EEvent *event);
+    void OnStartHungerAnimation(EEvent *event);
+    void OnEndHungerAnimation(EEvent *event);
+    void OnStartRentAnimation(EEvent *event);
+    void OnEndRentAnimation(EEvent *event);
+    // The seven tooltip rollovers.
+    void OnTooltipEvent(EEvent *event);
+    void OnHappinessFlyaway(EEvent *event);
+    void OnEnergyFlyaway(EEvent *event);
+    void OnEnergyMaxFlyaway(EEvent *event);
+    void OnMoneyFlyaway(EEvent *event);
+    void OnCharmFlyaway(EEvent *event);
+    void OnPracticalityFlyaway(EEvent *event);
+    void OnIntelligenceFlyaway(EEvent *event);
+    void OnChallengeUpdateFlyaway(EEvent *event);
+    void OnTrophyFlyaway(EEvent *event);
+    // Also called by construction, with no event.
+    void OnSickUpdate(EEvent *event);
+    void OnCheckRentStatus(EEvent *event);
+    // Shows the player's hunger on the hunger button.
+    void UpdateHungerIcon();
+
+    // [SECTION] Fields
+    Character *player = nullptr;
+    // The children made from the node, by their "name"; the element tree
+    // owns them.
     std::map<std::string, KUIElement *> elements;
+    GuiAvatar *avatar = nullptr;
+    GuiButton *hungerButton = nullptr;
+    GuiButton *rentButton = nullptr;
+    GuiCounter *moneyCounter = nullptr;
+    GuiMeter *happyMeter = nullptr;
+    GuiMeter *timeMeter = nullptr;
+    GuiText *intelligenceLabel = nullptr;
+    GuiText *charmLabel = nullptr;
+    GuiText *practicalityLabel = nullptr;
+    GuiButton *intelligenceButton = nullptr;
+    GuiButton *charmButton = nullptr;
+    GuiButton *practicalityButton = nullptr;
+    // The running animations, owned; null when none.
+    KUIElement *rentAnimation = nullptr;
+    KUIElement *timeAnimation = nullptr;
+    KUIElement *challengeAnimation = nullptr;
+    KUIElement *trophyAnimation = nullptr;
+    KUIElement *icpAnimation = nullptr;
+    // Live attention pullers, oldest first, owned.
+    std::vector<KUIElement *> attentionPullers;
+    // Children of the sidebar.
+    GuiTrail *happyTrail = nullptr;
+    GuiTrail *energyTrail = nullptr;
+    GuiTrail *moneyTrail = nullptr;
+    // Frames left before each trail stops; -1 when idle.
+    int32_t happyTrailFrames = -1;
+    int32_t energyTrailFrames = -1;
+    int32_t moneyTrailFrames = -1;
+    // Clock time (ms) of the last rent check request; 0 when none is pending.
+    uint32_t rentCheckTime = 0;
+
+private:
+    void AddListener(const char *eventName, void (GuiSidebar::*handler)(EEvent *));
+    // The child filed under the name when it carries the class tag, else
+    // null with one log line.
+    KUIElement *Require(const char *childName, const char *classTag);
+    template <class T> T *RequireAs(const char *childName, const char *classTag) {
+        return static_cast<T *>(Require(childName, classTag));
+    }
+    // The element filed under the name, or null; no log line.
+    KUIElement *Find(const std::string &childName) const;
+    // The "label" text of a trait button; null with one log line.
+    GuiText *LabelOf(GuiButton *button, const char *buttonName);
+    void ShowTraitValue(GuiText *label, const char *trait);
+    void SetTrailsUp();
+    // Trail timers and attention puller expiry.
+    void UpdateTrails();
+    // The pending rent check.
+    void UpdateRentCheck();
 };
 
 // The map's sidebar; null while there is none.

@@ -1,18 +1,51 @@
 #include "game/views/ViewMap.h"
 
+#include "engine/platform/KInputDevice.h"
+#include "engine/platform/os/KWindowSystemTypes.h"
+#include "game/framework/Debug.h"
 #include "game/hud/GuiAlertBar.h"
+#include "game/hud/GuiMenuBar.h"
+#include "game/hud/GuiSidebar.h"
 
 ViewMap *g_viewMap = nullptr;
+
+namespace {
+
+// The named element of the view when it carries the class tag; else null
+// with one log line.
+KUIElement *HudElement(const std::map<std::string, KUIElement *> &named, const char *name, const char *classTag) {
+    auto found = named.find(name);
+    if (found != named.end() && found->second && found->second->hasClassTag(classTag)) return found->second;
+    DebugError(false, "ViewMap()  No %s element '%s'", classTag, name);
+    return nullptr;
+}
+
+} // namespace
 
 ViewMap::ViewMap() : View("ViewMap") {
     LoadTemplate("MAP");
     alertBar = new GuiAlertBar(container);
     g_alertBar = alertBar;
+    sidebar = static_cast<GuiSidebar *>(HudElement(namedElements, "SIDEBAR", "GuiSidebar"));
+    g_sidebar = sidebar;
+    menuBar = static_cast<GuiMenuBar *>(HudElement(namedElements, "MENUBAR", "GuiMenuBar"));
+    g_menuBar = menuBar;
 }
 
 ViewMap::~ViewMap() {
     if (g_alertBar == alertBar) g_alertBar = nullptr;
+    if (sidebar && g_sidebar == sidebar) g_sidebar = nullptr;
+    if (menuBar && g_menuBar == menuBar) g_menuBar = nullptr;
     if (g_viewMap == this) g_viewMap = nullptr;
+}
+
+void ViewMap::Update() {
+    View::Update();
+    if (g_menuBar) g_menuBar->UpdateHint();
+}
+
+void ViewMap::OnKey(int32_t keyCode, bool released) {
+    if (released && keyCode == KInputDevice::getKeyCode(VK_ESCAPE)) Close(nullptr);
 }
 
 GuiBuilding *ViewMap::GetBuilding(const std::string &buildingID) const {

@@ -1,26 +1,39 @@
 // ViewMap: the city map screen. For now it builds its "MAP" template and
-// the alert bar, and holds what the game's rules reach through it: the
-// process-wide pointer to the map and its building widgets by building id,
-// which are the "building" elements of its "MAP" element.
-// The views work builds the rest of the screen (markers, heads-up display,
-// its per-frame update and handlers).
+// the alert bar, hands its sidebar and menu bar to g_sidebar and g_menuBar,
+// runs the menu bar's hint each frame, and holds what the game's rules
+// reach through it: the process-wide pointer to the map and its building
+// widgets by building id, which are the "building" elements of its "MAP"
+// element. A click belongs to the HUD and the buildings and leaves the map
+// open; Escape closes it.
+// Still to come: markers, the rest of its per-frame update, its handlers
+// and its pause menu.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "game/app/View.h"
 #include "game/hud/GuiBuilding.h"
 
 class GuiAlertBar;
+class GuiMenuBar;
+class GuiSidebar;
 
 class ViewMap : public View {
 public:
     // Builds the "MAP" view template and a GuiAlertBar child of the
-    // container, kept in g_alertBar.
+    // container, kept in g_alertBar; its "SIDEBAR" and "MENUBAR" elements
+    // go to g_sidebar and g_menuBar (null, with one log line, when missing
+    // or of another class).
     ViewMap();
-    // Clears g_alertBar, and g_viewMap when it points here, so nothing reads
-    // a map or a bar that is gone.
+    // Clears g_alertBar, g_sidebar, g_menuBar and g_viewMap when they point
+    // to what this map made, so nothing reads a map or a bar that is gone.
     ~ViewMap() override;
+
+    // The base step, then the menu bar's hint.
+    void Update() override;
+    // Escape, on release, closes the map.
+    void OnKey(int32_t keyCode, bool released) override;
 
     // The building of the id (exact) among the children of the "MAP"
     // element, or null.
@@ -30,6 +43,10 @@ private:
     // The bar this map made; a child of the container, or of a popup that
     // has taken it in.
     GuiAlertBar *alertBar = nullptr;
+    // What this map handed to g_sidebar and g_menuBar; the element tree
+    // owns them.
+    GuiSidebar *sidebar = nullptr;
+    GuiMenuBar *menuBar = nullptr;
 };
 
 // The map screen, set when the map is made; null before.

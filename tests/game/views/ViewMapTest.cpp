@@ -9,7 +9,15 @@
 #include "game/framework/GameData.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/PendingGarbage.h"
+#include "engine/platform/KInputDevice.h"
+#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/os/KWindowSystemTypes.h"
+#include "game/gui/GuiFactory.h"
+#include "game/gui/GuiGenericFactory.h"
 #include "game/hud/GuiAlertBar.h"
+#include "game/hud/GuiMenuBar.h"
+#include "game/hud/GuiSidebar.h"
+#include "tests/support/PointerEvent.h"
 #include "tests/support/UITestSupport.h"
 
 namespace {
@@ -27,6 +35,8 @@ protected:
         PendingGarbage::Flush();
         g_gameData = nullptr;
         g_viewMap = nullptr;
+        GuiFactory::Register("sidebar", nullptr);
+        GuiFactory::Register("menubar", nullptr);
         View::viewParent = nullptr;
         g_widescreen = savedWidescreen;
         UITest::TearDown();
@@ -77,6 +87,73 @@ TEST_F(ViewMapTest, AnOlderMapLeavesTheNewerMapsGlobalsAlone) {
     delete newer;
     EXPECT_EQ(g_alertBar, nullptr);
     EXPECT_EQ(g_viewMap, nullptr);
+}
+
+TEST_F(ViewMapTest, TheMapHandsItsHudToTheGlobalsRunsTheHintAndClosesOnEscapeOnly) {
+    GuiSidebar::RegisterFactoryRow();
+    GuiMenuBar::RegisterFactoryRow();
+    XMLData data;
+    const std::string text = "<data><views><view name=\"MAP\"><sidebar name=\"SIDEBAR\"/>"
+                             "<menubar name=\"MENUBAR\"/></view></views></data>";
+    ASSERT_TRUE(data.LoadFromMemory(text.data(), text.size(), false, "views.xml"));
+    g_gameData = &data;
+
+    auto *below = new View("ViewBelow");
+    auto *map = new ViewMap();
+    View::PushView(map, false);
+    g_viewMap = map;
+    ASSERT_EQ(View::GetTopView(), map);
+    ASSERT_NE(g_sidebar, nullptr);
+    ASSERT_NE(g_menuBar, nullptr);
+    EXPECT_EQ(g_sidebar, map->namedElements["SIDEBAR"]);
+    EXPECT_EQ(g_menuBar, map->namedElements["MENUBAR"]);
+
+    // Each frame with the map on top moves the hint on.
+    View::UpdateViewStack();
+    View::UpdateViewStack();
+    EXPECT_EQ(g_menuBar->hintCounter, 2);
+
+    // A click on bare ground leaves the map on top.
+    for (int32_t type : {KWindowEvent::kButtonDown, KWindowEvent::kButtonUp}) {
+        KWindowEvent click = testsupport::PointerEvent(type, 5, 5);
+        View::HandleWindowEvent(&click);
+    }
+    View::UpdateViewStack();
+    EXPECT_EQ(View::GetTopView(), map);
+    EXPECT_EQ(map->closeCount, 0);
+
+    // Escape closes it; the globals go with it.
+    for (int32_t type : {KWindowEvent::kKeyDown, KWindowEvent::kKeyUp}) {
+        KWindowEvent key;
+        key.type = type;
+        key.keyCode = KInputDevice::getKeyCode(VK_ESCAPE);
+        View::HandleWindowEvent(&key);
+    }
+    EXPECT_EQ(map->closeCount, 1);
+    View::UpdateViewStack();
+    EXPECT_EQ(View::GetTopView(), below);
+    PendingGarbage::Flush();
+    EXPECT_EQ(g_sidebar, nullptr);
+    EXPECT_EQ(g_menuBar, nullptr);
+    EXPECT_EQ(g_viewMap, nullptr);
+}
+
+TEST_F(ViewMapTest, AMissingOrForeignHudElementLeavesItsGlobalNull) {
+    GuiGenericFactory::RegisterWithFactory();
+    XMLData data;
+    const std::string text = "<data><views><view name=\"MAP\"><sprite name=\"SIDEBAR\"/></view></views></data>";
+    ASSERT_TRUE(data.LoadFromMemory(text.data(), text.size(), false, "views.xml"));
+    g_gameData = &data;
+    GuiSidebar stale(nullptr);
+    g_sidebar = &stale;
+    auto *map = new ViewMap();
+    EXPECT_EQ(g_sidebar, nullptr);
+    EXPECT_EQ(g_menuBar, nullptr);
+    EXPECT_NE(map->namedElements["SIDEBAR"], nullptr);
+    View::UpdateViewStack();
+    delete map;
+    GuiFactory::s_genericCreate = nullptr;
+    GuiFactory::s_applyOrder = nullptr;
 }
 
 } // namespace

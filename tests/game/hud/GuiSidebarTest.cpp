@@ -1,0 +1,362 @@
+// GuiSidebar: building from its node, the maximum-energy line, the random
+// arm pose, a template with a child missing and the clean-up.
+#include "game/hud/GuiSidebar.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/engine/core/KImageTestSupport.h"
+#include "game/characters/Player.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "game/gui/GuiButton.h"
+#include "game/gui/GuiCounter.h"
+#include "game/gui/GuiFactory.h"
+#include "game/gui/GuiMeter.h"
+#include "game/gui/GuiSpriteColor.h"
+#include "game/gui/GuiText.h"
+#include "game/gui/GuiTip.h"
+#include "game/gui/PendingGarbage.h"
+#include "game/hud/GuiAvatar.h"
+#include "game/hud/GuiTrail.h"
+#include "game/interfaces/GuiItem.h"
+#include "tests/game/gui/TipFixture.h"
+
+namespace {
+
+// Every child the sidebar reads; the meters are 10 x 100, the texts 20 high.
+std::string SidebarNode(const std::string &skip = "") {
+    std::string children;
+    auto add = [&](const std::string &name, const std::string &node) {
+        if (name != skip) children += node;
+    };
+    add("AVATAR", R"(<avatar name="AVATAR"/>)");
+    add("METER_HAPPY", R"(<meter name="METER_HAPPY"><sprite name="meter"><file>images/meter.png</file></sprite></meter>)");
+    add("METER_TIME",
+        R"(<meter name="METER_TIME" rotation="90"><sprite name="meter"><file>images/meter.png</file></sprite></meter>)");
+    for (const char *name : {"BTN_ICP_I", "BTN_ICP_C", "BTN_ICP_P"})
+        add(name, std::string("<button name=\"") + name + "\"><text name=\"label\" stringID=\"REQ\"/></button>");
+    add("COUNTER_MONEY",
+        R"(<counter name="COUNTER_MONEY" digitW="10" digitH="26"><sprite name="digits"><file>images/digits.png</file></sprite></counter>)");
+    add("BTN_HUNGER", R"(<button name="BTN_HUNGER"><sprite name="alert"><file>images/meter.png</file></sprite></button>)");
+    add("BTN_RENT", R"(<button name="BTN_RENT"><sprite name="alert"><file>images/meter.png</file></sprite>)"
+                    R"(<sprite name="background"><file>images/meter.png</file></sprite></button>)");
+    for (const char *name : {"TIP_HAPPINESS", "TIP_TIME", "TIP_RENT", "TIP_EAT", "TIP_ICP"})
+        add(name, std::string("<tooltip name=\"") + name + "\"/>");
+    for (const char *name : {"interface_Meters_icon_Time", "happyFace", "sickFace"})
+        add(name, std::string("<button name=\"") + name + "\"/>");
+    return "<sidebar name=\"SIDEBAR\" offsetY=\"100\">" + children + "</sidebar>";
+}
+
+// A left arm asset of count poses.
+std::string Arm(const std::string &name, int count) {
+    return "<asset name=\"" + name + "\"><sprites><spritecolor name=\"base\"><file count=\"" +
+           std::to_string(count) + "\" minAlpha=\"1\">images/meter.png</file></spritecolor></sprites></asset>";
+}
+
+// Keeps the names of the events heard, and the last tooltip event.
+class Catcher {
+public:
+    Catcher() {
+        for (const char *name : {"EVENT_TOOLTIP_HAPPINESS", "EVENT_TOOLTIP_HIDE", "EVENT_HUNGER_BUTTON_SIDEBAR",
+                                 "EVENT_RENT_DUE"})
+            EventHandler::appendMemberCallback(name, this, &Catcher::Keep);
+    }
+    ~Catcher() { EventHandler::RemoveEventsRelatedTo(this); }
+    void Keep(EEvent *event) {
+        names.push_back(event->GetName());
+        if (auto *tip = dynamic_cast<EEventTip *>(event)) {
+            tipTarget = tip->target;
+            tipText = tip->GetText();
+        }
+    }
+    std::vector<std::string> names;
+    GuiTip *tipTarget = nullptr;
+    NotificationText tipText{"unset", "unset"};
+};
+
+class GuiSidebarTest : public guitest::TipTest {
+protected:
+    void SetUp() override {
+        TipTest::SetUp();
+        writeImage("images/meter.png", 10, 100);
+        writeImage("images/digits.png", 10, 312);
+        writeImage("images/sidebar/time_meter_line.png", 10, 4);
+        writeImage("images/sidebar/happy_meter_line.png", 10, 4);
+        GuiSidebar::RegisterFactoryRow();
+        GuiAvatar::RegisterFactoryRow();
+        GuiTip::RegisterFactoryRow();
+        const std::string trail = R"(<sprite name="SPARK"><file>images/meter.png</file></sprite>)";
+        for (const char *name : {"TRAIL_HAPPY", "TRAIL_ENERGY", "TRAIL_MONEY"}) {
+            trails.emplace_back(std::make_unique<XMLData>());
+            GuiFactory::TemplateTable[name] = parse(*trails.back(), trail);
+        }
+        Player &player = MakePlayer();
+        player.SetTrait("happiness", 500.0f);
+        player.SetTrait("energy", 775.0f);
+        player.SetTrait("energymax", 1000.0f);
+        player.traits["intelligence"] = 12345.9f;
+        player.SetTrait("charisma", 7.0f);
+        player.SetTrait("practicality", 1000.0f);
+        player.SetMoney("onhand", 1234.0f);
+    }
+    void TearDown() override {
+        delete sidebar;
+        sidebar = nullptr;
+        g_sidebar = nullptr;
+        GuiFactory::TemplateTable.clear();
+        for (const char *tag : {"sidebar", "avatar", "tooltip"})
+            GuiFactory::Register(tag, nullptr);
+        TipTest::TearDown();
+    }
+    GuiSidebar *Make(const std::string &text = SidebarNode()) {
+        nodes.emplace_back(std::make_unique<XMLData>());
+        KUIElement *made = GuiFactory::Create(parse(*nodes.back(), text), KUIElement::s_root, nullptr);
+        EXPECT_TRUE(made && made->hasClassTag("GuiSidebar"));
+        sidebar = static_cast<GuiSidebar *>(made);
+        return sidebar;
+    }
+    // The only text and the sprite other than the fill on a meter.
+    static GuiText *MarkerText(GuiMeter *meter) {
+        for (KUIElement *child = meter->children.head; child; child = KList<KUIElement>::nextOf(child))
+            if (child->hasClassTag("GuiText")) return static_cast<GuiText *>(child);
+        return nullptr;
+    }
+    static GuiSprite *Indicator(GuiMeter *meter) {
+        for (KUIElement *child = meter->children.head; child; child = KList<KUIElement>::nextOf(child))
+            if (child->hasClassTag("GuiSprite") && child != meter->GetFill()) return static_cast<GuiSprite *>(child);
+        return nullptr;
+    }
+    // The height share from the bottom at which a marker's middle sits.
+    static float MarkerShare(const KUIElement *marker) { return 1.0f - (marker->getY() + 10.0f) / 100.0f; }
+    static void Hover(KUIElement *widget, bool over) {
+        KUIMessage message;
+        message.code = KUIMessage::kel(over ? 1 : 2);
+        message.element = widget;
+        GuiButton::HandleMessage(&message);
+    }
+
+    GuiSidebar *sidebar = nullptr;
+    std::vector<std::unique_ptr<XMLData>> nodes;
+    std::vector<std::unique_ptr<XMLData>> trails;
+};
+
+TEST_F(GuiSidebarTest, TheNodeBuildsThePlayersStateAndStopsTheTrails) {
+    GuiSidebar *bar = Make();
+    EXPECT_STREQ(bar->getName(), "SIDEBAR");
+    EXPECT_EQ(bar->getY(), 100.0f);
+    EXPECT_EQ(bar->player, g_player);
+    EXPECT_EQ(bar->GetAvatar(), bar->elements["AVATAR"]);
+    EXPECT_FLOAT_EQ(bar->happyMeter->GetValue(true), 0.5f);
+    EXPECT_FLOAT_EQ(bar->timeMeter->GetValue(true), 0.5f);
+    EXPECT_EQ(bar->happyMeter->GetValue(false), 0.0f);
+
+    // The labels: truncated, grouped.
+    EXPECT_EQ(bar->intelligenceLabel->getText(), std::string("12,345"));
+    EXPECT_EQ(bar->charmLabel->getText(), std::string("7"));
+    EXPECT_EQ(bar->practicalityLabel->getText(), std::string("1,000"));
+
+    // The money rolls from 0 to what is on hand.
+    EXPECT_EQ(bar->moneyCounter->GetValue(true), 1234);
+    EXPECT_EQ(bar->moneyCounter->GetValue(false), 0);
+    for (int i = 0; i < 400 && bar->moneyCounter->GetValue(false) != 1234; ++i)
+        bar->moneyCounter->update();
+    EXPECT_EQ(bar->moneyCounter->GetValue(false), 1234);
+
+    // The alerts hidden.
+    EXPECT_FALSE(bar->hungerButton->GetElement("alert")->visible);
+    EXPECT_FALSE(bar->rentButton->GetElement("alert")->visible);
+
+    // The marks on the happy meter: the line at 0.75, sad at 0.02, happy at 0.85.
+    GuiSprite *happyLine = Indicator(bar->happyMeter);
+    ASSERT_NE(happyLine, nullptr);
+    EXPECT_FLOAT_EQ(happyLine->getY(), 25.0f - 4.0f + 1.0f);
+    std::vector<KUIElement *> marks;
+    for (KUIElement *child = bar->happyMeter->children.head; child; child = KList<KUIElement>::nextOf(child))
+        if (child->hasClassTag("GuiText")) marks.push_back(child);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0]->getX(), -4.0f);
+    EXPECT_NEAR(MarkerShare(marks[0]), 0.02f, 1e-5);
+    EXPECT_EQ(marks[1]->getX(), -7.0f);
+    EXPECT_NEAR(MarkerShare(marks[1]), 0.85f, 1e-5);
+    // The max text stands upright on the turned time meter.
+    GuiText *maxText = MarkerText(bar->timeMeter);
+    ASSERT_NE(maxText, nullptr);
+    EXPECT_EQ(maxText->rotation, -90.0f);
+    EXPECT_EQ(maxText->getWidth(), bar->timeMeter->getWidth());
+    EXPECT_EQ(maxText->getHeight(), 20.0f);
+
+    // Three stopped trails at their places.
+    struct Place {
+        GuiTrail *trail;
+        float x, y;
+    };
+    for (const Place &place : {Place{bar->happyTrail, 214, 136}, Place{bar->energyTrail, 264, 106},
+                               Place{bar->moneyTrail, 190, 10}}) {
+        ASSERT_NE(place.trail, nullptr);
+        EXPECT_EQ(place.trail->getParent(), bar);
+        EXPECT_EQ(place.trail->getX(), place.x);
+        EXPECT_EQ(place.trail->getY(), place.y);
+        EXPECT_TRUE(place.trail->stopped);
+        EXPECT_EQ(place.trail->countdown, -1);
+        EXPECT_EQ(place.trail->spawnLeft, -20.0f);
+        EXPECT_EQ(place.trail->spawnRight, 20.0f);
+        EXPECT_EQ(place.trail->spawnUp, 3.0f);
+        EXPECT_EQ(place.trail->spawnDown, 3.0f);
+        EXPECT_TRUE(place.trail->gravity);
+        EXPECT_EQ(place.trail->maxCount, 2);
+    }
+    EXPECT_EQ(bar->happyTrailFrames, -1);
+    EXPECT_EQ(bar->rentCheckTime, 0u);
+}
+
+TEST_F(GuiSidebarTest, ButtonsAndMetersRaiseTheirEventsAndHideTheirTooltips) {
+    GuiSidebar *bar = Make();
+    Catcher catcher;
+    KUIMessage click;
+    click.code = KUIButton::kMessageClick;
+    for (GuiButton *button : {bar->hungerButton, bar->rentButton}) {
+        click.element = button;
+        GuiButton::HandleMessage(&click);
+    }
+    EXPECT_EQ(catcher.names, (std::vector<std::string>{"EVENT_HUNGER_BUTTON_SIDEBAR", "EVENT_RENT_DUE"}));
+
+    catcher.names.clear();
+    Hover(bar->elements["sickFace"], true);
+    Hover(bar->elements["sickFace"], false);
+    EXPECT_EQ(catcher.names, (std::vector<std::string>{"EVENT_TOOLTIP_HAPPINESS", "EVENT_TOOLTIP_HIDE"}));
+    EXPECT_EQ(catcher.tipTarget, bar->elements["TIP_HAPPINESS"]);
+    EXPECT_EQ(catcher.tipText, NotificationText("", ""));
+
+    catcher.names.clear();
+    bar->happyMeter->onMouseOver();
+    bar->happyMeter->onMouseLeave();
+    EXPECT_EQ(catcher.names, (std::vector<std::string>{"EVENT_TOOLTIP_HAPPINESS", "EVENT_TOOLTIP_HIDE"}));
+
+    // The quiet buttons have no sounds.
+    for (const char *name : {"BTN_ICP_I", "BTN_ICP_C", "BTN_ICP_P", "interface_Meters_icon_Time", "happyFace"}) {
+        auto *button = static_cast<GuiButton *>(bar->elements[name]);
+        EXPECT_EQ(button->GetClickSound(), nullptr) << name;
+        EXPECT_EQ(button->GetRolloverSound(), nullptr) << name;
+    }
+
+    // Controls back, trait buttons shown and hidden.
+    bar->intelligenceButton->SetActive(false);
+    bar->timeMeter->setEnabled(false);
+    bar->EnableControls();
+    EXPECT_TRUE(bar->intelligenceButton->IsActive());
+    EXPECT_TRUE(bar->timeMeter->enabled);
+    bar->SetICPButtonsState(false);
+    EXPECT_FALSE(bar->charmButton->visible);
+    bar->SetICPButtonsState(true);
+    EXPECT_TRUE(bar->charmButton->visible);
+}
+
+TEST_F(GuiSidebarTest, TheMaximumEnergyLineAndItsText) {
+    struct Case {
+        float energyMax;
+        float line;
+        float textX;
+        float textShare;
+    };
+    const Case cases[] = {
+        {1550.0f, 0.98f, -5.0f, 0.90f},
+        {1000.0f, 1000.0f / 1550.0f, -6.0f, 1000.0f / 1550.0f + 0.08f},
+        {1400.0f, 1400.0f / 1550.0f, -5.0f, 1400.0f / 1550.0f - 0.08f},
+        {0.0f, 0.0f, -6.0f, 0.08f},
+    };
+    GuiSidebar *bar = Make();
+    GuiSprite *line = Indicator(bar->timeMeter);
+    GuiText *text = MarkerText(bar->timeMeter);
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(text, nullptr);
+    for (const Case &row : cases) {
+        g_player->SetTrait("energymax", row.energyMax);
+        bar->Update();
+        // The line's lower edge one pixel under the share's height.
+        EXPECT_NEAR(line->getY(), (1.0f - row.line) * 100.0f - 4.0f + 1.0f, 1e-3) << row.energyMax;
+        EXPECT_EQ(text->getX(), row.textX) << row.energyMax;
+        EXPECT_NEAR(MarkerShare(text), row.textShare, 1e-5) << row.energyMax;
+    }
+    EXPECT_NEAR(1000.0f / 1550.0f + 0.08f, 0.725f, 1e-3);
+    EXPECT_NEAR(1400.0f / 1550.0f - 0.08f, 0.823f, 1e-3);
+}
+
+TEST_F(GuiSidebarTest, ARandomArmPoseAlwaysDiffersAndOnePoseStays) {
+    LoadRecords("");
+    LoadAssets(Arm("MARMLEFT", 2) + Arm("FARMLEFT", 1));
+    GuiSidebar *bar = Make();
+    GuiAvatar *avatar = bar->GetAvatar();
+    avatar->SetMale(true);
+    avatar->SetBody("MBODY1");
+    GuiSprite *arm = avatar->GetPart(GuiAvatar::ARMLEFT)->GetBase();
+    ASSERT_NE(arm, nullptr);
+    ASSERT_EQ(arm->GetFrameCount(), 2);
+
+    GuiSidebar::SetRandomAvatarFrame(); // no sidebar pointer: nothing
+    EXPECT_EQ(arm->GetFrame(), 0);
+    g_sidebar = bar;
+    for (int i = 1; i <= 6; ++i) {
+        GuiSidebar::SetRandomAvatarFrame();
+        EXPECT_EQ(arm->GetFrame(), i % 2);
+    }
+
+    avatar->SetMale(false);
+    avatar->SetBody("FBODY0");
+    arm = avatar->GetPart(GuiAvatar::ARMLEFT)->GetBase();
+    ASSERT_NE(arm, nullptr);
+    ASSERT_EQ(arm->GetFrameCount(), 1);
+    GuiSidebar::SetRandomAvatarFrame();
+    EXPECT_EQ(arm->GetFrame(), 0);
+}
+
+TEST_F(GuiSidebarTest, AMissingTimeMeterIsSkippedWithOneLogLine) {
+    imagetest::LogCapture log;
+    GuiSidebar *bar = Make(SidebarNode("METER_TIME"));
+    const std::vector<std::string> lines = log.messages();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("'METER_TIME'"), std::string::npos) << lines[0];
+    EXPECT_EQ(bar->timeMeter, nullptr);
+    EXPECT_NE(bar->happyMeter, nullptr);
+    bar->Update();
+    bar->EnableControls();
+    EXPECT_TRUE(log.messages().empty());
+}
+
+TEST_F(GuiSidebarTest, DestroyingHandsThePullersOnAndDeletesTheAnimations) {
+    GuiSidebar *bar = Make();
+    g_sidebar = bar;
+    // Running animations, one inside the sidebar, and two pullers.
+    bar->timeAnimation = new KUIElement(bar);
+    bar->trophyAnimation = new KUIElement(KUIElement::s_root);
+    auto *older = new KUIElement(bar);
+    auto *newer = new KUIElement(KUIElement::s_root);
+    bar->attentionPullers = {older, newer};
+    Catcher catcher;
+    delete bar;
+    sidebar = nullptr;
+    EXPECT_EQ(g_sidebar, nullptr);
+    const auto &marked = PendingGarbage::Marked();
+    ASSERT_EQ(marked.size(), 2u);
+    EXPECT_EQ(marked.at(older).descriptor, 301);
+    EXPECT_EQ(marked.at(newer).descriptor, 301);
+    PendingGarbage::Flush();
+    // No listener of the sidebar is left.
+    EventHandler::TriggerEvents(new EEvent("EVENT_CHECK_RENT_STATUS"));
+    EventHandler::TriggerEvents(new EEventCharacterDetails("EVENT_CHARACTER_TRAIT_CHANGED", g_player, "energy", 1));
+}
+
+TEST_F(GuiSidebarTest, WithoutANodeTheSidebarIsEmpty) {
+    GuiSidebar bare(nullptr);
+    EXPECT_TRUE(bare.elements.empty());
+    EXPECT_EQ(bare.player, nullptr);
+    bare.Update();
+    bare.EnableControls();
+    bare.Cleanup();
+}
+
+} // namespace
