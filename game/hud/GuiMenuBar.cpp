@@ -47,7 +47,7 @@ constexpr ButtonTip kButtonTips[] = {
     {"BTN_MENU", "TIP_MENUBAR_SETTINGS", "TIP_MENUBAR_SETTINGS_DESC"},
 };
 
-constexpr const char *kButtons[] = {"BTN_STATS",   "BTN_PROGRESS", "BTN_FRIENDS",
+constexpr const char *kButtons[] = {"BTN_STATS",    "BTN_PROGRESS", "BTN_FRIENDS",
                                     "BTN_TROPHIES", "BTN_POLITICS", "BTN_MENU"};
 
 constexpr int32_t kHintTurn = 200;
@@ -98,7 +98,8 @@ KUIElement *GuiMenuBar::Find(const std::string &key) const {
 
 void GuiMenuBar::InitButtons() {
     KUIElement *tipElement = Find("TIP_MENUBAR");
-    GuiTip *tip = tipElement && tipElement->hasClassTag("GuiTip") ? static_cast<GuiTip *>(tipElement) : nullptr;
+    GuiTip *tip =
+        tipElement && tipElement->hasClassTag("GuiTip") ? static_cast<GuiTip *>(tipElement) : nullptr;
     if (!tip) DebugError(false, "GuiMenuBar()  No tooltip child 'TIP_MENUBAR'");
     auto button = [this](const char *buttonName) -> GuiButton * {
         KUIElement *found = Find(buttonName);
@@ -119,7 +120,8 @@ void GuiMenuBar::InitButtons() {
     KUIElement *info = Find("TXT_INFO");
     hintText = info && info->hasClassTag("GuiText") ? static_cast<GuiText *>(info) : nullptr;
     if (!hintText) DebugError(false, "GuiMenuBar()  No text child 'TXT_INFO'");
-    if (GuiButton *progress = button("BTN_PROGRESS")) progress->SetClickEvent(new EEventBool("EVENT_SHOW_MORNING_SCREEN", false));
+    if (GuiButton *progress = button("BTN_PROGRESS"))
+        progress->SetClickEvent(new EEventBool("EVENT_SHOW_MORNING_SCREEN", false));
     for (const char *eventName : {"EVENT_SET_ACTIVE_CHALLENGE_TO", "EVENT_CHALLENGE_UPDATE_SPLASH",
                                   "EVENT_START_HUNGER_ANIMATION", "EVENT_CHARACTER_UPDATE_FOOD_ICON"})
         EventHandler::appendMemberCallback(eventName, this, &GuiMenuBar::RefreshHint);
@@ -164,9 +166,8 @@ void GuiMenuBar::RefreshHint(EEvent *) {
         hintText->SetStringID("MAP_MENUBAR_NONE");
         return;
     }
-    hintText->SetStringID("MAP_MENUBAR_HINT",
-                          std::vector<std::string>{
-                              FontSystem::GetString(subject->description, subject->getDescriptionValues())});
+    hintText->SetStringID("MAP_MENUBAR_HINT", std::vector<std::string>{FontSystem::GetString(
+                                                  subject->description, subject->getDescriptionValues())});
     FadeHint();
 }
 

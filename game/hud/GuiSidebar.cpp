@@ -84,7 +84,8 @@ GuiSidebar::GuiSidebar(KUIElement *parentElement, XMLData *node) : KUIElement(pa
     if (avatar && player) avatar->SetFromCharacter(*player, true);
 
     happyMeter = RequireAs<GuiMeter>("METER_HAPPY", "GuiMeter");
-    if (happyMeter && player) happyMeter->SetValue(ShareOfMax(*player, "happiness", "happiness"), true, false);
+    if (happyMeter && player)
+        happyMeter->SetValue(ShareOfMax(*player, "happiness", "happiness"), true, false);
     timeMeter = RequireAs<GuiMeter>("METER_TIME", "GuiMeter");
     if (timeMeter && player) timeMeter->SetValue(ShareOfMax(*player, "energy", "energy"), true, false);
 
@@ -189,8 +190,9 @@ GuiSidebar::GuiSidebar(KUIElement *parentElement, XMLData *node) : KUIElement(pa
         }
     }
 
-    for (KUIElement *widget : {static_cast<KUIElement *>(intelligenceButton), static_cast<KUIElement *>(charmButton),
-                               static_cast<KUIElement *>(practicalityButton), timeIcon, happyFace, sickFace}) {
+    for (KUIElement *widget :
+         {static_cast<KUIElement *>(intelligenceButton), static_cast<KUIElement *>(charmButton),
+          static_cast<KUIElement *>(practicalityButton), timeIcon, happyFace, sickFace}) {
         if (!widget) continue;
         auto *button = static_cast<GuiButton *>(widget);
         button->SetPressOffset(false);
@@ -264,7 +266,8 @@ void GuiSidebar::ShowTraitValue(GuiText *label, const char *trait) {
 }
 
 void GuiSidebar::SetTrailsUp() {
-    const TrailPlace places[] = {{"TRAIL_HAPPY", 214, 136}, {"TRAIL_ENERGY", 264, 106}, {"TRAIL_MONEY", 190, 10}};
+    const TrailPlace places[] = {
+        {"TRAIL_HAPPY", 214, 136}, {"TRAIL_ENERGY", 264, 106}, {"TRAIL_MONEY", 190, 10}};
     GuiTrail **trails[] = {&happyTrail, &energyTrail, &moneyTrail};
     for (size_t i = 0; i < 3; ++i) {
         XMLData *particle = GuiFactory::GetTemplate(places[i].templateName);
@@ -284,8 +287,8 @@ void GuiSidebar::SetTrailsUp() {
 
 void GuiSidebar::Cleanup() {
     EventHandler::RemoveEventsRelatedTo(this);
-    for (KUIElement **animation : {&rentAnimation, &timeAnimation, &challengeAnimation, &trophyAnimation,
-                                   &icpAnimation}) {
+    for (KUIElement **animation :
+         {&rentAnimation, &timeAnimation, &challengeAnimation, &trophyAnimation, &icpAnimation}) {
         delete *animation;
         *animation = nullptr;
     }

@@ -13,7 +13,8 @@ namespace {
 
 // The named element of the view when it carries the class tag; else null
 // with one log line.
-KUIElement *HudElement(const std::map<std::string, KUIElement *> &named, const char *name, const char *classTag) {
+KUIElement *HudElement(const std::map<std::string, KUIElement *> &named, const char *name,
+                       const char *classTag) {
     auto found = named.find(name);
     if (found != named.end() && found->second && found->second->hasClassTag(classTag)) return found->second;
     DebugError(false, "ViewMap()  No %s element '%s'", classTag, name);

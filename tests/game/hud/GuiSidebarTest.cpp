@@ -35,14 +35,17 @@ std::string SidebarNode(const std::string &skip = "") {
         if (name != skip) children += node;
     };
     add("AVATAR", R"(<avatar name="AVATAR"/>)");
-    add("METER_HAPPY", R"(<meter name="METER_HAPPY"><sprite name="meter"><file>images/meter.png</file></sprite></meter>)");
+    add("METER_HAPPY",
+        R"(<meter name="METER_HAPPY"><sprite name="meter"><file>images/meter.png</file></sprite></meter>)");
     add("METER_TIME",
         R"(<meter name="METER_TIME" rotation="90"><sprite name="meter"><file>images/meter.png</file></sprite></meter>)");
     for (const char *name : {"BTN_ICP_I", "BTN_ICP_C", "BTN_ICP_P"})
-        add(name, std::string("<button name=\"") + name + "\"><text name=\"label\" stringID=\"REQ\"/></button>");
+        add(name,
+            std::string("<button name=\"") + name + "\"><text name=\"label\" stringID=\"REQ\"/></button>");
     add("COUNTER_MONEY",
         R"(<counter name="COUNTER_MONEY" digitW="10" digitH="26"><sprite name="digits"><file>images/digits.png</file></sprite></counter>)");
-    add("BTN_HUNGER", R"(<button name="BTN_HUNGER"><sprite name="alert"><file>images/meter.png</file></sprite></button>)");
+    add("BTN_HUNGER",
+        R"(<button name="BTN_HUNGER"><sprite name="alert"><file>images/meter.png</file></sprite></button>)");
     add("BTN_RENT", R"(<button name="BTN_RENT"><sprite name="alert"><file>images/meter.png</file></sprite>)"
                     R"(<sprite name="background"><file>images/meter.png</file></sprite></button>)");
     for (const char *name : {"TIP_HAPPINESS", "TIP_TIME", "TIP_RENT", "TIP_EAT", "TIP_ICP"})
@@ -55,15 +58,16 @@ std::string SidebarNode(const std::string &skip = "") {
 // A left arm asset of count poses.
 std::string Arm(const std::string &name, int count) {
     return "<asset name=\"" + name + "\"><sprites><spritecolor name=\"base\"><file count=\"" +
-           std::to_string(count) + "\" minAlpha=\"1\">images/meter.png</file></spritecolor></sprites></asset>";
+           std::to_string(count) +
+           "\" minAlpha=\"1\">images/meter.png</file></spritecolor></sprites></asset>";
 }
 
 // Keeps the names of the events heard, and the last tooltip event.
 class Catcher {
 public:
     Catcher() {
-        for (const char *name : {"EVENT_TOOLTIP_HAPPINESS", "EVENT_TOOLTIP_HIDE", "EVENT_HUNGER_BUTTON_SIDEBAR",
-                                 "EVENT_RENT_DUE"})
+        for (const char *name : {"EVENT_TOOLTIP_HAPPINESS", "EVENT_TOOLTIP_HIDE",
+                                 "EVENT_HUNGER_BUTTON_SIDEBAR", "EVENT_RENT_DUE"})
             EventHandler::appendMemberCallback(name, this, &Catcher::Keep);
     }
     ~Catcher() { EventHandler::RemoveEventsRelatedTo(this); }
@@ -128,7 +132,8 @@ protected:
     }
     static GuiSprite *Indicator(GuiMeter *meter) {
         for (KUIElement *child = meter->children.head; child; child = KList<KUIElement>::nextOf(child))
-            if (child->hasClassTag("GuiSprite") && child != meter->GetFill()) return static_cast<GuiSprite *>(child);
+            if (child->hasClassTag("GuiSprite") && child != meter->GetFill())
+                return static_cast<GuiSprite *>(child);
         return nullptr;
     }
     // The height share from the bottom at which a marker's middle sits.
@@ -238,7 +243,8 @@ TEST_F(GuiSidebarTest, ButtonsAndMetersRaiseTheirEventsAndHideTheirTooltips) {
     EXPECT_EQ(catcher.names, (std::vector<std::string>{"EVENT_TOOLTIP_HAPPINESS", "EVENT_TOOLTIP_HIDE"}));
 
     // The quiet buttons have no sounds.
-    for (const char *name : {"BTN_ICP_I", "BTN_ICP_C", "BTN_ICP_P", "interface_Meters_icon_Time", "happyFace"}) {
+    for (const char *name :
+         {"BTN_ICP_I", "BTN_ICP_C", "BTN_ICP_P", "interface_Meters_icon_Time", "happyFace"}) {
         auto *button = static_cast<GuiButton *>(bar->elements[name]);
         EXPECT_EQ(button->GetClickSound(), nullptr) << name;
         EXPECT_EQ(button->GetRolloverSound(), nullptr) << name;
@@ -347,7 +353,8 @@ TEST_F(GuiSidebarTest, DestroyingHandsThePullersOnAndDeletesTheAnimations) {
     PendingGarbage::Flush();
     // No listener of the sidebar is left.
     EventHandler::TriggerEvents(new EEvent("EVENT_CHECK_RENT_STATUS"));
-    EventHandler::TriggerEvents(new EEventCharacterDetails("EVENT_CHARACTER_TRAIT_CHANGED", g_player, "energy", 1));
+    EventHandler::TriggerEvents(
+        new EEventCharacterDetails("EVENT_CHARACTER_TRAIT_CHANGED", g_player, "energy", 1));
 }
 
 TEST_F(GuiSidebarTest, WithoutANodeTheSidebarIsEmpty) {

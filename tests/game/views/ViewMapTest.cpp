@@ -141,7 +141,8 @@ TEST_F(ViewMapTest, TheMapHandsItsHudToTheGlobalsRunsTheHintAndClosesOnEscapeOnl
 TEST_F(ViewMapTest, AMissingOrForeignHudElementLeavesItsGlobalNull) {
     GuiGenericFactory::RegisterWithFactory();
     XMLData data;
-    const std::string text = "<data><views><view name=\"MAP\"><sprite name=\"SIDEBAR\"/></view></views></data>";
+    const std::string text =
+        "<data><views><view name=\"MAP\"><sprite name=\"SIDEBAR\"/></view></views></data>";
     ASSERT_TRUE(data.LoadFromMemory(text.data(), text.size(), false, "views.xml"));
     g_gameData = &data;
     GuiSidebar stale(nullptr);
