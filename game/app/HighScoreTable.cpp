@@ -61,6 +61,10 @@ std::vector<HighScoreEntry> HighScoreTable::GetEntries() {
     return entries;
 }
 
+XMLData *HighScoreTable::GetDocument() {
+    return document.get();
+}
+
 int32_t HighScoreTable::AddScore(Profile *profile) {
     if (!document) Load();
     XMLData saved;

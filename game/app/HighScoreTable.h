@@ -10,6 +10,7 @@
 #include <vector>
 
 class Profile;
+class XMLData;
 
 struct HighScoreEntry {
     std::string name;
@@ -27,6 +28,9 @@ public:
     // by an empty table.
     static void Load();
     static std::vector<HighScoreEntry> GetEntries();
+    // The document the entries were read from (root "highscores"); null
+    // until the next Load after a write.
+    static XMLData *GetDocument();
     // Places the profile's finished game: 1 to 5, or -1 when it does not
     // enter the table (or the saved game has no player). Writes the file;
     // the next operation reads it again.

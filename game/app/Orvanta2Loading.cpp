@@ -49,6 +49,7 @@
 #include "game/gui/RGB.h"
 #include "game/gui/SoundSystem.h"
 #include "game/hud/GuiNotification.h"
+#include "game/hud/GuiProprietor.h"
 #include "game/hud/GuiStars.h"
 #include "game/screens/ViewGuide.h"
 
@@ -102,6 +103,7 @@ void RegisterWidgetRows() {
     GuiTicker::RegisterFactoryRow();
     GuiBuilding::RegisterFactoryRow();
     GuiAntic::RegisterFactoryRow();
+    GuiProprietor::RegisterFactoryRow();
     GuiButton::SetElementFactory(GuiFactory::Create);
 }
 

@@ -1,7 +1,6 @@
 #include "game/gui/GuiSpriteColor.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
@@ -38,18 +37,6 @@ void GuiSpriteColor::InitWithXML(XMLData *node) {
     for (int i = 0; i < 4; ++i)
         if (node->HasProperty(keys[i])) colours.rgb[i] = RGB::FromHexString(node->GetProperty(keys[i]));
     SetColors(colours, 0);
-}
-
-void GuiSpriteColor::AddFramesByPattern(const char *prefix, int32_t first, int32_t last, const char *suffix,
-                                        int32_t step, bool, int32_t minAlpha) {
-    const int64_t stride = std::max<int32_t>(step, 1);
-    const bool upwards = first < last;
-    char fileName[1024];
-    for (int64_t n = first; upwards ? n <= last : n >= last; n += upwards ? stride : -stride) {
-        std::snprintf(fileName, sizeof fileName, "%s%i%s", prefix ? prefix : "", static_cast<int32_t>(n),
-                      suffix ? suffix : "");
-        AddFrame(fileName, 1, false, minAlpha);
-    }
 }
 
 void GuiSpriteColor::AddFrame(const char *fileName, int32_t count, bool, int32_t minAlpha) {

@@ -22,9 +22,8 @@ public:
     ~GuiSpriteColor() override;
 
     void InitWithXML(XMLData *node) override;
-    void AddFramesByPattern(const char *prefix, int32_t first, int32_t last, const char *suffix, int32_t step,
-                            bool makeCopy, int32_t minAlpha) override;
-    // The make-copy flag is ignored: masks are always shared.
+    // The make-copy flag is ignored: masks are always shared. (The base's
+    // AddFramesByPattern adds its frames through this.)
     void AddFrame(const char *fileName, int32_t count, bool makeCopy, int32_t minAlpha) override;
 
     // A percent above 0 first shades each colour to that brightness.

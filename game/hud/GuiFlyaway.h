@@ -1,19 +1,63 @@
 // GuiFlyaway: the rising stat-change text with its icon that appears at the
-// mouse pointer when a stat of the player changes (kind 6 uses the template
-// "FLYAWAY_POSITIVE_LOVE", kind 7 "FLYAWAY_NEGATIVE_LOVE").
-// For now Create shows nothing and the image and frame steps do nothing: the
-// HUD work builds the effect, its images and its queue. Callers can already
-// make the calls where they belong.
+// mouse pointer when a value of the player changes (+25, -1,200, ...).
+//  - Create queues a hidden flyaway of one of 14 kinds (template
+//    "FLYAWAY_POSITIVE_..." for even kinds, "FLYAWAY_NEGATIVE_..." for odd
+//    ones) at the pointer; UpdateAll, once a frame, starts the oldest queued
+//    one on every 400 ms tick: it rises 150 units over 1500 ms and fades out
+//    over the second half. Faded flyaways are deleted one per frame.
+//  - PreloadImages / ReleaseImages hold the icon and star pictures from
+//    start-up to shut-down, so a flyaway finds them in the image cache.
+// Main thread only: the queue, the active list and the tick counters are
+// file-level state; a flyaway deleted with its layer leaves both lists.
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <vector>
 
-class GuiFlyaway {
+#include "engine/ui/KUIElement.h"
+
+class GuiText;
+class XMLData;
+
+using FlyawayType = int32_t;
+
+class GuiFlyaway : public KUIElement {
 public:
-    static void Create(int32_t kind, int32_t amount);
-    // Loads and frees the fly-away pictures (start-up and shut-down).
+    static constexpr int32_t kKindCount = 14;
+    static constexpr int32_t kTickMs = 400;
+
+    // Built from the kind's template; a kind outside 0..13 has none and the
+    // flyaway stays empty.
+    GuiFlyaway(KUIElement *parentElement, FlyawayType kind);
+    ~GuiFlyaway() override;
+
+    // Applies "name", "offsetX"/"offsetY", builds the children and keeps the
+    // one named "TXT_TEXT" (any case) as the text; then to the front.
+    void InitWithXML(XMLData *node);
+    GuiText *GetText() const { return text; }
+
+    // Queues one flyaway of the kind for the amount; nothing with the
+    // "effects" setting off or an amount of 0.
+    static void Create(FlyawayType kind, int32_t amount);
+    // Takes one reference on each flyaway picture, in a fixed order.
     static void PreloadImages();
+    // Returns those references in the same order.
     static void ReleaseImages();
-    // Steps and draws every fly-away; once a frame after layer 0 is drawn.
+    // The per-frame step: the 400 ms tick, starting and deleting flyaways.
     static void UpdateAll();
+
+    // The amount as a flyaway shows it: "+1000" for exactly 1000, else the
+    // grouped number, with "+" when positive.
+    static std::string FormatAmount(int32_t amount);
+    // The template name of a kind; empty outside 0..13.
+    static const char *TemplateName(FlyawayType kind);
+    static const std::deque<GuiFlyaway *> &Pending();
+    static const std::vector<GuiFlyaway *> &Active();
+    // Forgets the queue, the list and the counters (the flyaways themselves
+    // belong to the game layer).
+    static void ResetState();
+
+private:
+    GuiText *text = nullptr;
 };

@@ -1,39 +1,210 @@
 #include "game/hud/GuiNotification.h"
 
+#include <cmath>
 #include <utility>
-#include <vector>
 
+#include "game/app/Orvanta2.h"
+#include "game/app/Settings.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/XMLData.h"
+#include "game/gui/FontSystem.h"
+#include "game/gui/GuiFactory.h"
+#include "game/gui/GuiText.h"
+#include "game/gui/PendingGarbage.h"
+#include "game/hud/GuiStars.h"
+#include "game/interfaces/GuiItem.h"
 
-void GuiNotification::Init() {
-    setVisible(false, false);
+namespace {
+
+constexpr float kLabelY = 250.0f;
+constexpr int32_t kHoldFrames = 70;
+constexpr int32_t kGapFrames = 15;
+constexpr int32_t kStarBurstType = 9;
+constexpr int32_t kIconGarbageTag = 500;
+constexpr int32_t kEaseOut = 2;
+constexpr int32_t kEaseInOut = 3;
+
+// The full form behind every overload; the game passes a datum id only
+// through the record-id form, so only that one shows a picture.
+void Post(std::string id, std::string datumID, bool stars, std::vector<std::string> values) {
+    GuiNotification::PostNotification(NotificationEntry(std::move(id), std::move(values), std::move(datumID), stars));
 }
 
+bool EffectsOn() {
+    return Settings::current && Settings::current->effects;
+}
+
+} // namespace
+
+// [SECTION] Posting
+
 void GuiNotification::Notify(std::string id, bool stars) {
-    PostNotification(NotificationEntry(std::move(id), std::vector<std::string>(), "", stars));
+    Post(std::move(id), "", stars, {});
 }
 
 void GuiNotification::Notify(std::string id, std::string datumID, bool stars) {
     std::vector<std::string> values;
     if (Datum *record = g_database ? g_database->GetDatum(datumID) : nullptr)
         values.push_back(record->GetName());
-    PostNotification(NotificationEntry(std::move(id), std::move(values), std::move(datumID), stars));
+    Post(std::move(id), std::move(datumID), stars, std::move(values));
+}
+
+void GuiNotification::Notify(std::string id, const char *datumID, bool stars) {
+    Notify(std::move(id), std::string(datumID ? datumID : ""), stars);
+}
+
+void GuiNotification::Notify(std::string id, bool stars, std::vector<std::string> values) {
+    Post(std::move(id), "", stars, std::move(values));
+}
+
+void GuiNotification::Notify(std::string id, std::vector<std::string> values, bool stars) {
+    Post(std::move(id), "", stars, std::move(values));
 }
 
 void GuiNotification::Notify(std::string id, int32_t first, int32_t second, int32_t third, bool stars) {
-    std::vector<std::string> values{std::to_string(first), std::to_string(second), std::to_string(third)};
-    PostNotification(NotificationEntry(std::move(id), std::move(values), "", stars));
+    Post(std::move(id), "", stars, {std::to_string(first), std::to_string(second), std::to_string(third)});
 }
 
 void GuiNotification::Notify(std::string id, bool stars, std::string first, std::string second,
                              std::string third) {
-    std::vector<std::string> values{std::move(first), std::move(second), std::move(third)};
-    PostNotification(NotificationEntry(std::move(id), std::move(values), "", stars));
+    Post(std::move(id), "", stars, {std::move(first), std::move(second), std::move(third)});
+}
+
+void GuiNotification::Notify(std::string id, std::string first, std::string second, std::string third,
+                             bool stars) {
+    Post(std::move(id), "", stars, {std::move(first), std::move(second), std::move(third)});
 }
 
 void GuiNotification::PostNotification(NotificationEntry record) {
     EventHandler::TriggerEvents(new EEventNotification("EVENT_SET_ONLY_NOTIFICATION", std::move(record)));
+}
+
+// [SECTION] Widget
+
+GuiNotification::~GuiNotification() {
+    delete label;
+    delete icon;
+    EventHandler::RemoveEventsRelatedTo(this);
+}
+
+void GuiNotification::Init() {
+    setSize(1.0f, 1.0f);
+    bobDirection = kBobUp;
+    phase = kWaiting;
+    countdown = 0;
+
+    label = new GuiText(this);
+    label->setSize(0.0f, 500.0f);
+    label->SetStringID("NOTIFY_TEMPLATE");
+
+    icon = nullptr;
+    XMLData *stars = GuiFactory::GetTemplate("STARS_LARGE");
+    starSprite = stars ? stars->GetChild("sprite") : nullptr;
+
+    AddListener("EVENT_ADD_NOTIFICATION", &GuiNotification::OnNotificationEvent);
+    AddListener("EVENT_SET_NOTIFICATION", &GuiNotification::OnNotificationEvent);
+    AddListener("EVENT_SET_ONLY_NOTIFICATION", &GuiNotification::OnNotificationEvent);
+}
+
+void GuiNotification::AddListener(const std::string &eventName, void (GuiNotification::*handler)(EEvent *)) {
+    EventHandler::appendMemberCallback(eventName, this, handler);
+}
+
+void GuiNotification::OnNotificationEvent(EEvent *event) {
+    NotificationEntry record = static_cast<EEventNotification *>(event)->GetText();
+    if (event->GetName() == "EVENT_ADD_NOTIFICATION") {
+        queue.push_back(std::move(record));
+        return;
+    }
+    phase = kWaiting;
+    countdown = 0;
+    if (event->GetName() == "EVENT_SET_ONLY_NOTIFICATION") queue.clear();
+    queue.insert(queue.begin(), std::move(record));
+}
+
+void GuiNotification::update() {
+    if (queue.empty() || !label) return;
+    switch (phase) {
+    case kWaiting:
+        if (countdown > 0) {
+            countdown--;
+            break;
+        }
+        ShowFront();
+        phase = kPoppingIn;
+        onDoneAnimating();
+        break;
+    case kPoppingIn:
+        if (label->isAnimating()) break;
+        label->animateScaleTo(1.0f, 0.0, 200.0, kEaseOut);
+        if (icon) icon->animateScaleTo(1.0f, 0.0, 200.0, kEaseOut);
+        phase = kHolding;
+        countdown = kHoldFrames;
+        break;
+    case kHolding:
+        if (countdown > 0) {
+            countdown--;
+            break;
+        }
+        label->animateAlpha(1.0f, 0.0f, 0.0, 400.0, 0);
+        if (icon) icon->animateAlpha(1.0f, 0.0f, 0.0, 400.0, 0);
+        phase = kFadingOut;
+        break;
+    case kFadingOut:
+        if (label->isAnimating()) break;
+        queue.erase(queue.begin());
+        phase = kWaiting;
+        countdown = kGapFrames;
+        break;
+    default:
+        break;
+    }
+}
+
+void GuiNotification::ShowFront() {
+    const NotificationEntry &record = queue.front();
+    const float screenWidth = static_cast<float>(Orvanta2::LogicalWidth());
+
+    const std::string text = FontSystem::GetString(record.bodyId, record.values);
+    label->setText(text.c_str());
+    label->setSize(0.0f, label->getHeight());
+    const float labelWidth = label->measureTextWidth(text.c_str()) + 10.0f;
+    label->setSize(labelWidth, label->getHeight());
+    label->setPosition((screenWidth - labelWidth) * 0.5f, kLabelY);
+
+    label->setAlpha(1.0f);
+    label->setScale(0.0f);
+    label->animateScale(0.0f, 1.2f, 0.0, 300.0, kEaseOut);
+
+    if (record.flag && EffectsOn()) {
+        GuiStars::Burst(kStarBurstType, starSprite,
+                        static_cast<int32_t>(std::trunc(label->getX() + label->getWidth() * 0.5f)),
+                        static_cast<int32_t>(std::trunc(label->getY())), 0, true);
+    }
+
+    if (icon) {
+        PendingGarbage::Add(kIconGarbageTag, icon);
+        icon = nullptr;
+    }
+    if (!record.titleId.empty()) {
+        icon = new GuiItem(this, nullptr);
+        icon->SetItemSprite(record.titleId);
+        icon->setPosition((screenWidth - icon->getWidth()) * 0.5f, kLabelY - icon->getHeight());
+        icon->setScale(0.0f);
+        icon->animateScale(0.0f, 1.5f, 0.0, 300.0, kEaseOut);
+    }
+}
+
+void GuiNotification::onDoneAnimating() {
+    if (phase == kWaiting) return;
+    if (bobDirection == kBobUp) {
+        animatePositionTo(0.0f, -3.0f, 0.0, 700.0, kEaseInOut);
+        bobDirection = kBobDown;
+    } else {
+        animatePositionTo(0.0f, 3.0f, 0.0, 700.0, kEaseInOut);
+        bobDirection = kBobUp;
+    }
 }

@@ -1,38 +1,87 @@
 // GuiNotification: the short message in the middle of the screen. Any code
 // posts one through the static Notify forms, without a reference to the
 // widget: each builds a NotificationEntry and raises it as
-// "EVENT_SET_ONLY_NOTIFICATION"; the widget listens for it.
-// The widget itself is only created and initialised so far; the HUD work
-// builds its queue, pop-in, hold, fade, icon and stars.
+// "EVENT_SET_ONLY_NOTIFICATION"; the widget listens for it and for
+// "EVENT_ADD_NOTIFICATION" (queue at the back) and "EVENT_SET_NOTIFICATION"
+// (show at once, the rest of the queue behind it).
+//  - One record at a time: it pops in, holds about 70 frames, fades, and the
+//    next waits 15 frames. A datum's picture may stand above the text and a
+//    star burst may go off with it; the widget bobs while a record is up.
+//  - The label and the icon are children placed in logical-screen
+//    coordinates; the widget itself is 1 x 1 at the game layer's origin.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/ui/KUIElement.h"
 #include "game/framework/EventRecords.h"
 
+class EEvent;
+class GuiItem;
+class GuiText;
+class XMLData;
+
 class GuiNotification : public KUIElement {
 public:
+    enum Phase : int32_t { kWaiting = 0, kPoppingIn = 1, kHolding = 2, kFadingOut = 3 };
+    static constexpr int32_t kBobUp = 4;
+    static constexpr int32_t kBobDown = 5;
+
     // Made once by the data loading, under the game layer.
     explicit GuiNotification(KUIElement *parentElement) : KUIElement(parentElement) {}
-    // Prepares the widget for its first notification.
+    ~GuiNotification() override;
+    // Sizes the widget, makes the label, finds the star template and
+    // subscribes to the three notification events.
     void Init();
 
+    // [SECTION] Posting. Stars default to off. A string literal as the second
+    // argument names a datum (the const char * form), never the star flag.
     // The text key alone.
-    static void Notify(std::string id, bool stars);
+    static void Notify(std::string id, bool stars = false);
     // The text key with one value, the display name of the record that the
     // database finds for datumID (no value when it finds none); the record
     // carries the datum id either way, for the picture shown with the text.
-    // Call it with all three arguments: Notify(id, "literal") would take the
-    // (id, stars) form, as a literal converts to bool before std::string.
-    static void Notify(std::string id, std::string datumID, bool stars);
+    static void Notify(std::string id, std::string datumID, bool stars = false);
+    static void Notify(std::string id, const char *datumID, bool stars = false);
+    // The text key with its values unchanged.
+    static void Notify(std::string id, bool stars, std::vector<std::string> values);
+    static void Notify(std::string id, std::vector<std::string> values, bool stars = false);
     // The text key with three integers for its placeholders {0}, {1}, {2}.
-    static void Notify(std::string id, int32_t first, int32_t second, int32_t third, bool stars);
+    static void Notify(std::string id, int32_t first, int32_t second, int32_t third, bool stars = false);
     // The text key with three texts for its placeholders, empty ones kept.
     static void Notify(std::string id, bool stars, std::string first, std::string second, std::string third);
+    static void Notify(std::string id, std::string first, std::string second, std::string third,
+                       bool stars = false);
 
     // Raises the record as "EVENT_SET_ONLY_NOTIFICATION"; delivery is
     // synchronous, so the widget has it when this returns.
     static void PostNotification(NotificationEntry record);
+
+    // [SECTION] Widget
+    void OnNotificationEvent(EEvent *event);
+    void AddListener(const std::string &eventName, void (GuiNotification::*handler)(EEvent *));
+    // Starts the next bob while a record is up.
+    void onDoneAnimating() override;
+    // The per-frame step of the cycle.
+    void update() override;
+
+    int32_t GetPhase() const { return phase; }
+    int32_t GetCountdown() const { return countdown; }
+    const std::vector<NotificationEntry> &GetQueue() const { return queue; }
+    GuiText *GetLabel() const { return label; }
+    GuiItem *GetIcon() const { return icon; }
+
+private:
+    void ShowFront();
+
+    int32_t countdown = 0;
+    int32_t phase = kWaiting;
+    int32_t bobDirection = kBobUp;
+    std::vector<NotificationEntry> queue;
+    GuiText *label = nullptr;
+    GuiItem *icon = nullptr;
+    XMLData *starSprite = nullptr;
 };

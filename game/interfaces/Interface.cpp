@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/platform/KSound.h"
 #include "game/app/Orvanta2.h"
 #include "game/characters/Player.h"
 #include "game/city/SaleManager.h"
@@ -11,9 +12,14 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/GameData.h"
+#include "game/framework/UtilsFormat.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiButton.h"
+#include "game/gui/GuiGridArea.h"
+#include "game/gui/GuiText.h"
 #include "game/gui/SoundSystem.h"
+#include "game/interfaces/GuiItemButton.h"
+#include "game/views/ViewBuilding.h"
 
 namespace {
 
@@ -239,4 +245,57 @@ void Interface::slideInFromLeft() {
 
 void Interface::raiseSlideEvent(const char *eventName) {
     EventHandler::TriggerEvents(new EEventString(eventName, getName()));
+}
+
+// [SECTION] Cart
+
+void Interface::showItemCost(int32_t &sum, GuiText *costText, GuiGridArea *cart) {
+    int64_t total = 0;
+    if (cart) {
+        for (KUIElement *entry : cart->GetItems()) {
+            auto *card = dynamic_cast<GuiItemButton *>(entry);
+            if (!card) continue;
+            Datum *record = database ? database->GetDatum(card->GetItemRecord().id) : nullptr;
+            total += SaleManager::getSalePrice(record);
+        }
+    }
+    // A cart never holds enough to pass the int range; held to it all the same.
+    sum = static_cast<int32_t>(std::max<int64_t>(total, -std::numeric_limits<int32_t>::max()));
+    if (costText) costText->SetStringID("ITEM_COST", FormatWithThousandsSeparator(-sum), "", "");
+    const bool occupied = cart && !cart->GetItems().empty();
+    EventHandler::TriggerEvents(new EEvent(occupied ? "EVENT_CART_OCCUPIED" : "EVENT_CART_EMPTY"));
+}
+
+bool Interface::checkPurchase(int32_t sum, GuiGridArea *cart, bool useAdjustedCost, bool applyEffects) {
+    if (!player) return false;
+    const float cost = -static_cast<float>(sum);
+    if (cost > player->GetMoney("onhand")) {
+        const char *body = player->GetMoney("total") >= cost ? "COST_TOO_HIGH_BUT_IN_BANK_BODY" : "COST_TOO_HIGH_BODY";
+        EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", "COST_TOO_HIGH_TITLE", body, ""));
+        return false;
+    }
+    if (!cart) return true;
+    // Listeners may change the cart while it is paid for.
+    const std::vector<KUIElement *> cards = cart->GetItems();
+    if (cards.empty()) return true;
+    Character *receiver = buyer ? buyer : player;
+    const bool keepsCardKey = buildingId == "bldg_furniture" || buildingId == "bldg_electronics";
+    for (KUIElement *entry : cards) {
+        auto *card = dynamic_cast<GuiItemButton *>(entry);
+        if (!card) continue;
+        const Item item = card->GetItemRecord();
+        Datum *record = database ? database->GetDatum(item.id) : nullptr;
+        if (receiver != player) {
+            receiver->AddItem(false, item);
+            if (applyEffects && record) visitScore += record->happiness;
+        } else {
+            const int32_t key = keepsCardKey ? card->key : player->AddItem(false, item);
+            if (applyEffects) player->ApplyDatumHappiness(item.id);
+            EventHandler::TriggerEvents(new EEventInt("EVENT_CART_ITEM_ADDED_TO_PLAYER", key));
+        }
+        player->PayForDatum(useAdjustedCost, item);
+        if (applyEffects) player->ApplyDatumEnergy(item.id);
+    }
+    if (coinSound) coinSound->playSample();
+    return true;
 }

@@ -10,6 +10,7 @@
 //  [SECTION] Animations    named container animations, the four slides with
 //                          which a building screen changes panels, and the
 //                          "are we still moving" test
+//  [SECTION] Cart          the shops' cart sum and purchase check
 // The destructor removes every listener the panel (or a subclass) holds, so
 // subclasses subscribe once and never unsubscribe.
 //
@@ -26,6 +27,8 @@
 #include "game/gui/GuiFactory.h"
 
 class Database;
+class GuiGridArea;
+class GuiText;
 class KSound;
 class Player;
 class View;
@@ -80,6 +83,17 @@ public:
     // 0, else from (fromX, fromY); scale always from the "from" pair. A pair
     // whose from equals its to (exactly) is not animated.
     static void applyContainerAnimation(KUIElement *target, const ContainerAnimation &animation);
+
+    // [SECTION] Cart
+    // The cart's sum at the running sale prices (0 or below) into sum, the
+    // negated sum into the cost text, then "EVENT_CART_OCCUPIED" when the
+    // cart holds a card, else "EVENT_CART_EMPTY". Text and cart may be null.
+    virtual void showItemCost(int32_t &sum, GuiText *costText, GuiGridArea *cart);
+    // Pays for the cart when the player's cash covers the negated sum: each
+    // card's item goes to `buyer` (the player when none is set), the player
+    // pays and, with applyEffects, takes the energy change. Otherwise the
+    // refusal popup and false, with nothing changed. An empty cart is true.
+    virtual bool checkPurchase(int32_t sum, GuiGridArea *cart, bool useAdjustedCost, bool applyEffects);
 
     // The slides: outs travel from where the roots stand, ins jump to the
     // far side first. Each sets isHidden, then raises its event with the

@@ -4,6 +4,7 @@
 #include "game/characters/Player.h"
 
 int32_t visitScore = 0;
+Character *buyer = nullptr;
 
 void ViewBuilding::CreateForBuilding(Character *companion, const std::string &) {
     NPC::PlaceAll(dynamic_cast<NPC *>(companion));

@@ -20,3 +20,7 @@ public:
 };
 
 extern int32_t visitScore;
+// Who the purchases of the open building screen go to: the companion who
+// came in with the player, else the player; null while no screen is open.
+// The building screens set and clear it.
+extern Character *buyer;

@@ -1,10 +1,17 @@
 #include "game/views/ViewMap.h"
 
+#include "game/hud/GuiAlertBar.h"
+
 ViewMap *g_viewMap = nullptr;
 
-ViewMap::ViewMap() : View("ViewMap") {}
+ViewMap::ViewMap() : View("ViewMap") {
+    LoadTemplate("MAP");
+    alertBar = new GuiAlertBar(container);
+    g_alertBar = alertBar;
+}
 
 ViewMap::~ViewMap() {
+    if (g_alertBar == alertBar) g_alertBar = nullptr;
     if (g_viewMap == this) g_viewMap = nullptr;
 }
 

@@ -1,8 +1,9 @@
-// ViewMap: the city map screen. For now it holds what the game's rules
-// reach through it: the process-wide pointer to the map and its building
-// widgets by building id, which are the "building" elements of its "MAP"
-// element. The views work builds the screen itself (the picture, markers,
-// heads-up display, its per-frame update and handlers).
+// ViewMap: the city map screen. For now it builds its "MAP" template and
+// the alert bar, and holds what the game's rules reach through it: the
+// process-wide pointer to the map and its building widgets by building id,
+// which are the "building" elements of its "MAP" element.
+// The views work builds the rest of the screen (markers, heads-up display,
+// its per-frame update and handlers).
 #pragma once
 
 #include <string>
@@ -10,16 +11,25 @@
 #include "game/app/View.h"
 #include "game/hud/GuiBuilding.h"
 
+class GuiAlertBar;
+
 class ViewMap : public View {
 public:
+    // Builds the "MAP" view template and a GuiAlertBar child of the
+    // container, kept in g_alertBar.
     ViewMap();
-    // Clears g_viewMap when it points here, so nothing reads a map that is
-    // gone.
+    // Clears g_alertBar, and g_viewMap when it points here, so nothing reads
+    // a map or a bar that is gone.
     ~ViewMap() override;
 
     // The building of the id (exact) among the children of the "MAP"
     // element, or null.
     GuiBuilding *GetBuilding(const std::string &buildingID) const;
+
+private:
+    // The bar this map made; a child of the container, or of a popup that
+    // has taken it in.
+    GuiAlertBar *alertBar = nullptr;
 };
 
 // The map screen, set when the map is made; null before.

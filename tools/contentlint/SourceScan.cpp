@@ -33,6 +33,7 @@ const Call kCalls[] = {
     {"StringOr", "init"},
     {"appendCallback", "event"},
     {"appendMemberCallback", "event"},
+    {"AddListener", "event"},
 };
 
 const char *const kFolders[] = {"images/", "sounds/", "movies/"};

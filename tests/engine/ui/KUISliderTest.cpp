@@ -13,6 +13,9 @@
 #include "engine/ui/KUIScript.h"
 #include "engine/ui/KUISlider.h"
 #include "tests/support/UITestSupport.h"
+#include "tests/support/PointerEvent.h"
+
+using testsupport::PointerEvent;
 
 namespace {
 
@@ -40,15 +43,6 @@ public:
     std::vector<std::string> names;
 };
 
-KWindowEvent pointerEvent(int32_t type, int32_t x, int32_t y) {
-    KWindowEvent event;
-    event.type = type;
-    event.x = x;
-    event.y = y;
-    event.button = 1;
-    return event;
-}
-
 // A 200 x 20 slider at (100, 100) with a 20 x 20 thumb.
 class SliderTest : public testsupport::UITest {
 protected:
@@ -72,13 +66,13 @@ protected:
     static void send(KWindowEvent event) { KUIElement::dispatchEvent(&event); }
     void press(int32_t x, int32_t y) {
         setMouse(x, y);
-        send(pointerEvent(KWindowEvent::kMouseMove, x, y));
+        send(PointerEvent(KWindowEvent::kMouseMove, x, y));
         holdLeftButton(true);
-        send(pointerEvent(KWindowEvent::kButtonDown, x, y));
+        send(PointerEvent(KWindowEvent::kButtonDown, x, y));
     }
     void release(int32_t x, int32_t y) {
         holdLeftButton(false);
-        send(pointerEvent(KWindowEvent::kButtonUp, x, y));
+        send(PointerEvent(KWindowEvent::kButtonUp, x, y));
     }
     void frame(double ms) {
         setFrameTime(ms);

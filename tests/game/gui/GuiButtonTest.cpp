@@ -18,6 +18,9 @@
 #include "game/gui/SoundSystem.h"
 #include "tests/support/SoundTestEnvironment.h"
 #include "tests/support/UITestSupport.h"
+#include "tests/support/PointerEvent.h"
+
+using testsupport::PointerEvent;
 
 namespace {
 
@@ -104,15 +107,6 @@ TEST_F(GuiButtonTest, ClicksAndRolloversPlayTheirSoundsAndRaiseCopies) {
     Send(button, kClick);
     EXPECT_TRUE(g_raised.empty());
     delete button;
-}
-
-KWindowEvent PointerEvent(int32_t type, int32_t x, int32_t y) {
-    KWindowEvent event;
-    event.type = type;
-    event.x = x;
-    event.y = y;
-    event.button = 1;
-    return event;
 }
 
 TEST_F(GuiButtonTest, ThePointerRollsOverPressesClicksAndLeavesThroughTheInputPath) {

@@ -12,6 +12,9 @@
 #include "game/gui/GuiFactory.h"
 #include "game/gui/GuiSlider.h"
 #include "tests/game/gui/GuiWidgetFixture.h"
+#include "tests/support/PointerEvent.h"
+
+using testsupport::PointerEvent;
 
 namespace {
 
@@ -20,15 +23,6 @@ std::vector<std::pair<std::string, KUIElement *>> g_heard;
 void Hear(EEvent *event) {
     auto *element = dynamic_cast<EEventElement *>(event);
     g_heard.emplace_back(event->GetName(), element ? element->GetElement() : nullptr);
-}
-
-KWindowEvent pointerEvent(int32_t type, int32_t x, int32_t y) {
-    KWindowEvent event;
-    event.type = type;
-    event.x = x;
-    event.y = y;
-    event.button = 1;
-    return event;
 }
 
 class GuiSliderTest : public guitest::GuiWidgetTest {
@@ -62,13 +56,13 @@ protected:
     static void send(KWindowEvent event) { KUIElement::dispatchEvent(&event); }
     void press(int32_t x, int32_t y) {
         setMouse(x, y);
-        send(pointerEvent(KWindowEvent::kMouseMove, x, y));
+        send(PointerEvent(KWindowEvent::kMouseMove, x, y));
         holdLeftButton(true);
-        send(pointerEvent(KWindowEvent::kButtonDown, x, y));
+        send(PointerEvent(KWindowEvent::kButtonDown, x, y));
     }
     void release(int32_t x, int32_t y) {
         holdLeftButton(false);
-        send(pointerEvent(KWindowEvent::kButtonUp, x, y));
+        send(PointerEvent(KWindowEvent::kButtonUp, x, y));
     }
     size_t count(const std::string &name) const {
         size_t n = 0;

@@ -24,6 +24,9 @@
 #include "tests/game/city/CityTestSupport.h"
 #include "tests/game/gui/ImageFiles.h"
 #include "tests/support/UITestSupport.h"
+#include "tests/support/PointerEvent.h"
+
+using testsupport::PointerEvent;
 
 namespace {
 
@@ -73,15 +76,6 @@ void Hear(EEvent *event) {
         heard.selectedThen = go->building && go->building->IsSelected();
     }
     g_heard.push_back(heard);
-}
-
-KWindowEvent Pointer(int32_t type, int32_t x, int32_t y) {
-    KWindowEvent event;
-    event.type = type;
-    event.x = x;
-    event.y = y;
-    event.button = 1;
-    return event;
 }
 
 class GuiBuildingTest : public citytest::CityFixture {
@@ -147,7 +141,7 @@ protected:
     }
     static void Send(int32_t type, int32_t x, int32_t y) {
         KUIElement::updateAll();
-        KWindowEvent event = Pointer(type, x, y);
+        KWindowEvent event = PointerEvent(type, x, y);
         KUIElement::dispatchEvent(&event);
     }
     // Press and release at a window point.

@@ -1,0 +1,70 @@
+// GuiMarker: the badge of a person on the city map, in a building's scene
+// or on the morning screen: the person's head on a base picture (or, for
+// the player, the vehicle's picture), an optional name under it.
+//  - Follows its character's map position unless anchored at a fixed spot;
+//    a move while visible flags it for the map's depth sort.
+//  - When interactive, hover and release become events carrying the
+//    character ("EVENT_NPC_MOUSEOVER", "EVENT_NPC_MOUSEOUT", then
+//    "EVENT_SHOW_CHAT" or "EVENT_SHOW_STATS").
+//  - Rebuilds its picture on "EVENT_SPA_USED" for its own character.
+// Main thread only.
+#pragma once
+
+#include "engine/ui/KUIElement.h"
+
+class Character;
+class EEvent;
+class GuiAvatar;
+class GuiItem;
+class GuiSprite;
+class GuiText;
+
+class GuiMarker : public KUIElement {
+public:
+    // The side of the square the vehicle picture is fitted into, and of
+    // the head.
+    static constexpr int32_t kVehicleSize = 70;
+    static constexpr int32_t kHeadSize = 65;
+    static constexpr int32_t kFadeMs = 1000;
+
+    GuiMarker(KUIElement *parentElement, Character *markedCharacter, bool withName, bool isInteractive,
+              bool opensChat);
+    ~GuiMarker() override;
+
+    // The vehicle picture for the player when allowed and owned, else the
+    // head; the old picture goes first.
+    void SetIcon();
+    // The depth-sort flag and the visibility, without a pointer refresh.
+    void SetMarkerFlag(bool shown);
+    // Takes no more hits and fades to transparent over 30 frames.
+    void StartFadeAnimation();
+    // The scenes' form: the element is not used.
+    void StartFadeAnimation(KUIElement *) { StartFadeAnimation(); }
+
+    void update() override;
+    void onMouseOver() override;
+    void onMouseLeave() override;
+    void onUp() override;
+    void OnSpaUsed(EEvent *event);
+
+    Character *GetCharacter() const { return character; }
+    GuiSprite *GetBase() const { return base; }
+    GuiText *GetNameText() const { return nameText; }
+    GuiAvatar *GetHead() const { return head; }
+    GuiItem *GetItemPicture() const { return itemPicture; }
+
+    float anchorX = -1.0f;
+    float anchorY = -1.0f;
+    bool depthSortFlag = true;
+    bool vehicleAllowed = true;
+
+private:
+    void AddListener();
+
+    Character *character;
+    GuiSprite *base = nullptr;
+    GuiText *nameText = nullptr;
+    GuiAvatar *head = nullptr;
+    GuiItem *itemPicture = nullptr;
+    bool chat;
+};
