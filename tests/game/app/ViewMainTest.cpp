@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "engine/ui/KUIEditField.h"
 #include "game/app/ViewNewProfile.h"
+#include "game/app/ViewPopup.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/ProfileManager.h"
@@ -26,14 +28,6 @@ std::vector<std::string> popups;
 void KeepPopup(EEvent *event) {
     auto *popup = dynamic_cast<EEventPopup *>(event);
     popups.push_back(popup ? popup->GetPopupId() + " " + popup->GetTitle() : "?");
-}
-
-// Stands in for the popup view: each popup event pushes a view of the
-// popup's tag over the top.
-void PushPopupView(EEvent *) {
-    auto *popup = new View("ViewPopup");
-    popup->isPopup = true;
-    View::PushView(popup, false);
 }
 
 class ViewMainTest : public apptest::RunFixture {
@@ -87,6 +81,22 @@ protected:
         view->active = false;
     }
     static bool SavedFile() { return std::filesystem::exists(ProfileManager::GetFilePath()); }
+    static void NamePlayer() {
+        ProfileManager::AddProfile("Ann");
+        ProfileManager::SetCurrentPlayer("Ann");
+    }
+    static void RaisePopup(const char *style, const char *title) {
+        EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", style, title, "", ""));
+    }
+    // Lets the top popup finish opening, then answers it and runs the frame
+    // that pops it.
+    void Answer(const char *answer) {
+        RunFrames(kOpeningFrames);
+        EventHandler::TriggerEvents(new EEvent(answer));
+        RunFrames(1);
+    }
+    // More than the growth of a popup and the fade of a dimmer.
+    static constexpr int32_t kOpeningFrames = 10;
 };
 
 TEST_F(ViewMainTest, FirstStartAsksForANameUntilOneIsGivenThenRenamesAndSaves) {
@@ -128,7 +138,9 @@ TEST_F(ViewMainTest, ACorruptFileIsReportedOncePerMenuBeforeTheNaming) {
     ViewMain *menu = OpenMenu();
     RunFrames(1);
     EXPECT_EQ(popups, (std::vector<std::string>{"STANDARD POPUP_PROFILE_CORRUPT_TITLE"}));
-    EXPECT_EQ(View::GetTopView(), menu) << "nothing else in the notice's frame";
+    EXPECT_TRUE(View::GetTopView()->hasClassTag("ViewPopup")) << "nothing else in the notice's frame";
+    EXPECT_EQ(View::GetViewStack().end()[-2], menu);
+    Answer("EVENT_POPUP_ACCEPT");
     RunFrames(1);
     EXPECT_NE(dynamic_cast<ViewNewProfile *>(View::GetTopView()), nullptr);
     EXPECT_EQ(popups.size(), 1u);
@@ -140,36 +152,61 @@ TEST_F(ViewMainTest, ACorruptFileIsReportedOncePerMenuBeforeTheNaming) {
     EXPECT_EQ(popups.size(), 2u);
 }
 
-TEST_F(ViewMainTest, QuitEndsTheRunOnlyAfterTheQuitPopupIsAccepted) {
-    ProfileManager::AddProfile("Ann");
-    ProfileManager::SetCurrentPlayer("Ann");
+TEST_F(ViewMainTest, QuitEndsTheRunOnlyWhenItsOwnQuitPopupIsAccepted) {
+    NamePlayer();
     ViewMain *menu = OpenMenu();
-    EventHandler::appendStaticCallback("EVENT_POPUP", PushPopupView);
     RunFrames(1);
 
-    // An accepted popup that is not the quit question does not quit.
-    EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", "SOME_TITLE", "SOME_BODY", ""));
-    EventHandler::TriggerEvents(new EEvent("EVENT_POPUP_ACCEPT"));
-    Close(View::GetTopView());
-    RunFrames(2);
+    // An accepted "STANDARD" popup, then another popup closing over the
+    // menu: no quit.
+    RaisePopup("STANDARD", "SOME_TITLE");
+    Answer("EVENT_POPUP_ACCEPT");
     EXPECT_EQ(View::GetTopView(), menu);
     EXPECT_FALSE(menu->quitConfirmed);
+    RaisePopup("STANDARD", "OTHER_TITLE");
+    Answer("EVENT_POPUP_CANCEL");
+    EXPECT_EQ(View::GetTopView(), menu);
+    EXPECT_EQ(menu->closeCount, 0);
 
     // Quit, then cancel: the menu stays.
     EventHandler::TriggerEvents(new EEvent("EVENT_EXIT_GAME"));
     EXPECT_EQ(popups.back(), "CHOICE_YESNO QUIT_CONFIRM_TITLE");
-    Close(View::GetTopView());
-    RunFrames(2);
+    auto *question = dynamic_cast<ViewPopup *>(View::GetTopView());
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->GetTitleID(), "QUIT_CONFIRM_TITLE");
+    Answer("EVENT_POPUP_CANCEL");
     EXPECT_EQ(View::GetTopView(), menu);
     EXPECT_EQ(menu->closeCount, 0);
 
-    // Quit, then accept: the menu closes.
+    // An accept while the question still opens answers nothing.
     EventHandler::TriggerEvents(new EEvent("EVENT_EXIT_GAME"));
     EventHandler::TriggerEvents(new EEvent("EVENT_POPUP_ACCEPT"));
-    EXPECT_TRUE(menu->quitConfirmed);
-    Close(View::GetTopView());
-    RunFrames(1);
+    EXPECT_FALSE(menu->quitConfirmed);
+    EXPECT_TRUE(View::GetTopView()->hasClassTag("ViewPopup"));
+
+    // Accepted once open: the menu closes and the run ends.
+    Answer("EVENT_POPUP_ACCEPT");
     EXPECT_EQ(menu->closeCount, 1);
+    RunFrames(1);
+    const std::vector<View *> &stack = View::GetViewStack();
+    EXPECT_EQ(std::find(stack.begin(), stack.end(), menu), stack.end()) << "the menu has left";
+}
+
+TEST_F(ViewMainTest, AQuitQuestionOverAnotherViewIsNotTheMenus) {
+    NamePlayer();
+    ViewMain *menu = OpenMenu();
+    RunFrames(1);
+    View *screen = new View("ViewSettings");
+    View::PushView(screen, false);
+    EventHandler::TriggerEvents(new EEvent("EVENT_EXIT_GAME"));
+    ASSERT_TRUE(View::GetTopView()->hasClassTag("ViewPopup"));
+    Answer("EVENT_POPUP_ACCEPT");
+    EXPECT_EQ(View::GetTopView(), screen);
+    EXPECT_FALSE(menu->quitConfirmed);
+    Close(screen);
+    RunFrames(2);
+    EXPECT_EQ(View::GetTopView(), menu);
+    EXPECT_EQ(menu->closeCount, 0);
 }
 
 TEST_F(ViewMainTest, TheMapClosingSavesAndTheSettingsOnlySaveWhenSavesAreEnabled) {
