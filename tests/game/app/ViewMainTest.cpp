@@ -7,18 +7,29 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/ui/KUIEditField.h"
+#include "game/app/HighScoreTable.h"
 #include "game/app/ViewNewProfile.h"
 #include "game/app/ViewPopup.h"
+#include "game/app/ViewPopupCharacter.h"
+#include "game/app/ViewPopupNewJobs.h"
+#include "game/app/ViewSettings.h"
+#include "game/characters/Player.h"
+#include "game/city/TrophyManager.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
 #include "game/framework/XMLData.h"
+#include "game/gui/GuiSprite.h"
 #include "game/gui/GuiText.h"
+#include "game/screens/ViewNewspaper.h"
+#include "game/screens/ViewStats.h"
+#include "game/views/ViewMap.h"
 #include "tests/game/app/RunFixture.h"
 
 namespace {
@@ -63,7 +74,12 @@ protected:
         strings.close();
         Prepare();
         RunFrames(16);
+        HighScoreTable::Init(dir.file("state"));
         EventHandler::appendStaticCallback("EVENT_POPUP", KeepPopup);
+    }
+    void TearDown() override {
+        HighScoreTable::Shutdown();
+        apptest::RunFixture::TearDown();
     }
 
     ViewMain *OpenMenu() {
@@ -232,6 +248,264 @@ TEST_F(ViewMainTest, TheMapClosingSavesAndTheSettingsOnlySaveWhenSavesAreEnabled
     RunFrames(1);
     EXPECT_FALSE(SavedFile()) << "saves disabled";
     ResetSaveRequests();
+}
+
+// [SECTION] Screen dispatch
+
+TEST_F(ViewMainTest, PopupsAndNewspapersOverTheMapWaitInOneQueueAndComeBackInOrder) {
+    NamePlayer();
+    ViewMain *menu = OpenMenu();
+    RunFrames(1);
+    View *map = new View("ViewMap");
+    View::PushView(map, true);
+
+    RaisePopup("STANDARD", "FIRST");
+    RaisePopup("STANDARD", "SECOND");
+    EventHandler::TriggerEvents(new EEventStringAndVariables("EVENT_SHOW_NEWSPAPER", "HEADLINE", "5"));
+    auto *shown = dynamic_cast<ViewPopup *>(View::GetTopView());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetTitleID(), "FIRST");
+    EXPECT_TRUE(shown->isPopup);
+    EXPECT_EQ(View::CountQueuedPopups(), 2u);
+    RunFrames(kOpeningFrames);
+    EXPECT_FLOAT_EQ(map->dimmer->alpha, 0.7f);
+
+    Answer("EVENT_POPUP_ACCEPT");
+    shown = dynamic_cast<ViewPopup *>(View::GetTopView());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetTitleID(), "SECOND");
+    EXPECT_EQ(View::GetViewStack().end()[-2], map);
+
+    Answer("EVENT_POPUP_ACCEPT");
+    auto *paper = dynamic_cast<ViewNewspaper *>(View::GetTopView());
+    ASSERT_NE(paper, nullptr);
+    EXPECT_EQ(paper->GetHeadline(), "HEADLINE");
+    EXPECT_FALSE(paper->IsPrize());
+    EXPECT_EQ(paper->GetValues(), std::vector<std::string>{"5"});
+    EXPECT_TRUE(paper->isPopup);
+    EXPECT_EQ(View::CountQueuedPopups(), 0u);
+    Close(paper);
+    RunFrames(1);
+    EXPECT_EQ(View::GetTopView(), map);
+    EXPECT_NE(View::GetTopView(), menu);
+}
+
+TEST_F(ViewMainTest, OverTheChallengeVictoryOnlyTheAvatarQuestionShows) {
+    NamePlayer();
+    OpenMenu();
+    RunFrames(1);
+    View *victory = new View("ViewChallengeVictory");
+    View::PushView(victory, false);
+    RaisePopup("STANDARD", "WAITS");
+    EXPECT_EQ(View::GetTopView(), victory);
+    EXPECT_EQ(View::CountQueuedPopups(), 1u);
+    RaisePopup("CHOICE_AVATAR_YESNO", "SHOWS");
+    auto *shown = dynamic_cast<ViewPopup *>(View::GetTopView());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetStyle(), "CHOICE_AVATAR_YESNO");
+    EXPECT_EQ(View::CountQueuedPopups(), 1u);
+}
+
+TEST_F(ViewMainTest, EachScreenEventPushesItsViewOverTheMenuDimmedOrHidden) {
+    NamePlayer();
+    ViewMain *menu = OpenMenu();
+    RunFrames(1);
+    constexpr float kHidden = -1.0f;
+    struct Row {
+        std::function<EEvent *()> event;
+        std::function<bool(View *)> isExpected;
+        float dimmer;
+        bool popup;
+    };
+    auto plain = [](const char *name) { return [name]() -> EEvent * { return new EEvent(name); }; };
+    auto tagged = [](const char *tag) { return [tag](View *view) { return view->hasClassTag(tag); }; };
+    const std::vector<Row> rows = {
+        {plain("EVENT_SHOW_SETTINGS"),
+         [](View *view) {
+             auto *settings = dynamic_cast<ViewSettings *>(view);
+             return settings && settings->mode == 1;
+         },
+         0.8f, false},
+        {[] { return new EEventCharacter("EVENT_SHOW_STATS", g_player); },
+         [](View *view) {
+             auto *stats = dynamic_cast<ViewStats *>(view);
+             return stats && stats->GetCharacter() == g_player && !stats->GetStored();
+         },
+         0.8f, false},
+        {plain("EVENT_SHOW_AVATARCREATOR"), tagged("ViewAvatar"), 0.8f, false},
+        {plain("EVENT_SHOW_PROFILEMANAGER"), tagged("ViewProfile"), 0.8f, false},
+        {plain("EVENT_SHOW_TROPHIES"), tagged("ViewTrophies"), 0.8f, false},
+        {plain("EVENT_SHOW_SCOREBOARD"), tagged("ViewScoreboard"), 0.7f, false},
+        {[] { return new EEventPopup("EVENT_POPUP", "STANDARD", "T", "B", std::vector<std::string>{"v"}, ""); },
+         [](View *view) {
+             auto *popup = dynamic_cast<ViewPopup *>(view);
+             return popup && popup->GetStyle() == "STANDARD" && popup->bodyID == "B" &&
+                    popup->values == std::vector<std::string>{"v"};
+         },
+         0.7f, true},
+        {[] {
+             return new EEventPopupCharacter("EVENT_POPUP_CHARACTER", "STANDARD", "T", "B", {}, "", g_player);
+         },
+         [](View *view) {
+             auto *popup = dynamic_cast<ViewPopupCharacter *>(view);
+             return popup && popup->character == g_player;
+         },
+         0.7f, true},
+        {[] { return new EEventPopupNewJobs("EVENT_POPUP_NEW_JOBS", "STANDARD", {"JOB_A", "JOB_B"}); },
+         [](View *view) {
+             auto *popup = dynamic_cast<ViewPopupNewJobs *>(view);
+             return popup && popup->jobs == std::vector<std::string>{"JOB_A", "JOB_B"};
+         },
+         0.7f, true},
+        {[] { return new EEventStringAndVariables("EVENT_SHOW_NEWSPAPER_KNOBEL", "PRIZE", "1", "2"); },
+         [](View *view) {
+             auto *paper = dynamic_cast<ViewNewspaper *>(view);
+             return paper && paper->IsPrize() && paper->GetHeadline() == "PRIZE" &&
+                    paper->GetValues() == std::vector<std::string>{"1", "2"};
+         },
+         0.7f, true},
+        {[] { return new EEventStringAndVariables("EVENT_SHOW_EXPERT_BONUS", "", "10"); },
+         [](View *view) {
+             auto *popup = dynamic_cast<ViewPopup *>(view);
+             return popup && popup->GetStyle() == "EXPERT_REACHED" && popup->GetTitleID().empty() &&
+                    popup->bodyID == "WORK_EXPERT_BONUS_WAGE_INCREASE_ALERT" &&
+                    popup->values == std::vector<std::string>{"10"};
+         },
+         0.7f, true},
+        {plain("EVENT_SHOW_CREDITS"), tagged("ViewCredits"), kHidden, false},
+        {plain("EVENT_SHOW_GUIDE"), tagged("ViewGuide"), kHidden, false},
+        {plain("EVENT_BETA_DONE"), tagged("ViewBeta"), kHidden, false},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row &row = rows[i];
+        SCOPED_TRACE(i);
+        ASSERT_EQ(View::GetTopView(), menu);
+        EventHandler::TriggerEvents(row.event());
+        View *top = View::GetTopView();
+        ASSERT_NE(top, menu);
+        EXPECT_TRUE(row.isExpected(top));
+        EXPECT_EQ(top->isPopup, row.popup);
+        EXPECT_EQ(View::GetViewStack().end()[-2], menu) << "pushed over the top view";
+        RunFrames(kOpeningFrames);
+        if (row.dimmer == kHidden) {
+            EXPECT_FALSE(menu->visible);
+            EXPECT_FLOAT_EQ(menu->dimmer->alpha, 0.0f);
+        } else {
+            EXPECT_TRUE(menu->visible);
+            EXPECT_FLOAT_EQ(menu->dimmer->alpha, row.dimmer);
+        }
+        Close(View::GetTopView());
+        RunFrames(kOpeningFrames);
+    }
+    EXPECT_EQ(View::GetTopView(), menu);
+}
+
+std::vector<std::string> mapEvents;
+
+void KeepMapEvent(EEvent *event) {
+    View *top = View::GetTopView();
+    mapEvents.push_back(event->GetName() + "@" + (top ? top->GetClassName() : "?"));
+}
+
+TEST_F(ViewMainTest, TheMapOpensOnlyOverTheMenuWithAnAvatarAndRaisesWhatIsDue) {
+    NamePlayer();
+    ViewMain *menu = OpenMenu();
+    RunFrames(1);
+    for (const char *name : {"EVENT_START_HUNGER_ANIMATION", "EVENT_START_RENT_ANIMATION", "EVENT_UPDATE_SIDEBAR_HOME"})
+        EventHandler::appendStaticCallback(name, KeepMapEvent);
+    ASSERT_NE(g_player, nullptr);
+
+    // Over another view: nothing.
+    View *screen = new View("ViewScoreboard");
+    View::PushView(screen, false);
+    EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_MAP"));
+    EXPECT_EQ(View::GetTopView(), screen);
+    Close(screen);
+    RunFrames(1);
+
+    // No avatar yet: the avatar creator; made there, the map follows.
+    g_player->initializedAvatar = false;
+    EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_MAP"));
+    ASSERT_TRUE(View::GetTopView()->hasClassTag("ViewAvatar"));
+    EXPECT_EQ(g_viewMap, nullptr);
+    g_player->initializedAvatar = true;
+    Close(View::GetTopView());
+    RunFrames(1);
+    ASSERT_NE(g_viewMap, nullptr);
+    EXPECT_EQ(View::GetTopView(), g_viewMap);
+    Close(g_viewMap);
+    RunFrames(1);
+    EXPECT_EQ(g_viewMap, nullptr) << "forgotten once closed";
+
+    struct Row {
+        float energy;
+        bool eaten;
+        int32_t rent;
+        std::vector<std::string> raised;
+    };
+    const std::string home = "EVENT_UPDATE_SIDEBAR_HOME@ViewMap";
+    const std::vector<Row> rows = {
+        {139.0f, false, 0, {"EVENT_START_HUNGER_ANIMATION@ViewMain", home}},
+        {140.0f, false, 0, {home}},
+        {139.0f, true, 0, {home}},
+        {200.0f, false, 25, {"EVENT_START_RENT_ANIMATION@ViewMain", home}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.energy);
+        mapEvents.clear();
+        g_player->SetTrait("energy", row.energy);
+        ASSERT_FLOAT_EQ(g_player->GetTrait("energy"), row.energy);
+        g_player->hasEaten = row.eaten;
+        g_player->overdueRentAmount = row.rent;
+        EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_MAP"));
+        EXPECT_EQ(mapEvents, row.raised);
+        ASSERT_NE(g_viewMap, nullptr);
+        EXPECT_EQ(View::GetTopView(), g_viewMap);
+        EXPECT_FALSE(menu->visible) << "hidden under the map";
+        Close(g_viewMap);
+        RunFrames(1);
+        EXPECT_EQ(View::GetTopView(), menu);
+    }
+}
+
+TEST_F(ViewMainTest, TrophiesFromTheMapAreLockedUntilOneIsWon) {
+    NamePlayer();
+    ViewMain *menu = OpenMenu();
+    RunFrames(1);
+    ASSERT_NE(g_trophyManager, nullptr);
+    ASSERT_EQ(g_trophyManager->getNumTrophiesWon(), 0);
+    EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_TROPHIES_FROM_MAP"));
+    EXPECT_EQ(popups.back(), "STANDARD POPUP_TROPHIES_LOCKED_TITLE");
+    Answer("EVENT_POPUP_ACCEPT");
+    ASSERT_EQ(View::GetTopView(), menu);
+
+    // One trophy won, as a saved game holds it.
+    XMLData saved;
+    XMLData::AddIntMap(saved.AddChild("totals"), {{"TROPHY_MOVIN_ON_UP", 1}});
+    g_trophyManager->load(&saved);
+    ASSERT_EQ(g_trophyManager->getNumTrophiesWon(), 1);
+    const size_t popupsBefore = popups.size();
+    EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_TROPHIES_FROM_MAP"));
+    EXPECT_TRUE(View::GetTopView()->hasClassTag("ViewTrophies"));
+    EXPECT_EQ(popups.size(), popupsBefore);
+}
+
+TEST_F(ViewMainTest, TheGuideOpensInTheSelfHelpCentreElseItsPopupIsOffered) {
+    NamePlayer();
+    OpenMenu();
+    RunFrames(1);
+    EventHandler::TriggerEvents(new EEvent("EVENT_GUIDE_CLICKED"));
+    EXPECT_EQ(popups.back(), "GUIDE ");
+    Answer("EVENT_POPUP_ACCEPT");
+
+    View *selfHelp = new View("ViewBuilding");
+    selfHelp->addClassTag("ViewBuildingSelfhelp");
+    View::PushView(selfHelp, false);
+    const size_t popupsBefore = popups.size();
+    EventHandler::TriggerEvents(new EEvent("EVENT_GUIDE_CLICKED"));
+    EXPECT_TRUE(View::GetTopView()->hasClassTag("ViewGuide"));
+    EXPECT_FALSE(selfHelp->visible);
+    EXPECT_EQ(popups.size(), popupsBefore);
 }
 
 } // namespace
