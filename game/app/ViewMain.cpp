@@ -219,9 +219,9 @@ void ViewMain::OnShowSettings(EEvent *) {
 }
 
 void ViewMain::OnShowStats(EEvent *event) {
-    auto *shown = PayloadOf<EEventCharacter>(event, "OnShowStats");
-    if (!shown) return;
-    ShowOverTop(new ViewStats(shown->character, nullptr), kScreenDimmerAlpha);
+    // The menu's own button names nobody: it shows the player.
+    auto *shown = dynamic_cast<EEventCharacter *>(event);
+    ShowOverTop(new ViewStats(shown ? shown->character : g_player, nullptr), kScreenDimmerAlpha);
 }
 
 namespace {

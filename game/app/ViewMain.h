@@ -46,7 +46,7 @@ public:
     // sidebar's home.
     void OnShowMap(EEvent *event);
     void OnShowSettings(EEvent *event);
-    // The statistics of the event's character.
+    // The statistics of the event's character, else of the player.
     void OnShowStats(EEvent *event);
     // The newspaper with the event's headline and values; waits in the
     // popup queue while a popup shows.

@@ -30,6 +30,7 @@
 #include "game/screens/ViewNewspaper.h"
 #include "game/screens/ViewStats.h"
 #include "game/views/ViewMap.h"
+#include "tests/engine/platform/SoundTestSupport.h"
 #include "tests/game/app/RunFixture.h"
 
 namespace {
@@ -55,11 +56,7 @@ protected:
         std::ofstream views(dataFile("views_nonWide.dat"));
         views << "<data><views><view name=\"VIEWROOT\"/><view name=\"LOADING\"/>"
                  "<view name=\"MAIN\">"
-                 "<text name=\"TXT_TITLE\" width=\"600\" height=\"40\" stringID=\"MAIN_TITLE\"/>"
-                 "<text name=\"TXT_VERSION\" width=\"300\" height=\"40\" stringID=\"MAIN_VERSION\"/>"
-                 "<text name=\"TXT_LEGAL\" width=\"600\" height=\"40\" stringID=\"MAIN_LEGAL\"/>"
-                 "<avatar name=\"AVATAR\"/>"
-                 "</view>"
+              << mainElements << "</view>"
                  "<view name=\"NEW_PROFILE\">"
                  "<textbox name=\"TXTFIELD_NEWPROFILE\" width=\"300\" height=\"30\"/>"
                  "<button name=\"BTN_CANCEL\" event=\"EVENT_NEWPROFILE_CANCEL\"/>"
@@ -72,6 +69,12 @@ protected:
                    "<string name=\"MAIN_LEGAL\" font=\"font_title.ttf\">x</string>"
                    "</strings></data>";
         strings.close();
+        // The menu's music and one other track, loaded by the start-up; long
+        // enough to play.
+        const soundtest::Bytes track = soundtest::oggVorbis(1, 44100, 24000);
+        std::filesystem::create_directories(dataFile("sounds/music"));
+        ASSERT_TRUE(soundtest::writeBytes(dataFile("sounds/music/mainmenu.ogg"), track));
+        ASSERT_TRUE(soundtest::writeBytes(dataFile("sounds/music/outro.ogg"), track));
         Prepare();
         RunFrames(16);
         HighScoreTable::Init(dir.file("state"));
@@ -111,6 +114,11 @@ protected:
         EventHandler::TriggerEvents(new EEvent(answer));
         RunFrames(1);
     }
+    // What the template "MAIN" holds.
+    std::string mainElements = "<text name=\"TXT_TITLE\" width=\"600\" height=\"40\" stringID=\"MAIN_TITLE\"/>"
+                               "<text name=\"TXT_VERSION\" width=\"300\" height=\"40\" stringID=\"MAIN_VERSION\"/>"
+                               "<text name=\"TXT_LEGAL\" width=\"600\" height=\"40\" stringID=\"MAIN_LEGAL\"/>"
+                               "<avatar name=\"AVATAR\"/>";
     // More than the growth of a popup and the fade of a dimmer.
     static constexpr int32_t kOpeningFrames = 10;
 };
@@ -124,6 +132,8 @@ TEST_F(ViewMainTest, FirstStartAsksForANameUntilOneIsGivenThenRenamesAndSaves) {
     auto *naming = dynamic_cast<ViewNewProfile *>(View::GetTopView());
     ASSERT_NE(naming, nullptr);
     EXPECT_FALSE(naming->namedElements["BTN_CANCEL"]->visible);
+    RunFrames(kOpeningFrames);
+    EXPECT_FLOAT_EQ(menu->dimmer->alpha, 0.7f);
     naming->OnCancel(nullptr);
     RunFrames(2);
     naming = dynamic_cast<ViewNewProfile *>(View::GetTopView());
@@ -250,6 +260,55 @@ TEST_F(ViewMainTest, TheMapClosingSavesAndTheSettingsOnlySaveWhenSavesAreEnabled
     ResetSaveRequests();
 }
 
+TEST_F(ViewMainTest, TheMenuMusicStopsUnderTheMapAndComesBackWhenItCloses) {
+    NamePlayer();
+    ViewMain *menu = OpenMenu();
+    RunFrames(1);
+    ASSERT_NE(SoundSystem::GetMusic("mainmenu_loop"), nullptr);
+    EXPECT_EQ(SoundSystem::GetCurrentMusic(), "mainmenu_loop");
+    EXPECT_FALSE(SoundSystem::GetRepeat());
+    EXPECT_TRUE(SoundSystem::GetMusic("mainmenu_loop")->isPlaying());
+
+    g_player->initializedAvatar = true;
+    SoundSystem::QueueMusic("outro");
+    EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_MAP"));
+    ASSERT_NE(g_viewMap, nullptr);
+    EXPECT_EQ(SoundSystem::GetCurrentMusic(), "");
+    EXPECT_FALSE(SoundSystem::GetMusic("mainmenu_loop")->isPlaying());
+    Close(g_viewMap);
+    RunFrames(1);
+    EXPECT_EQ(View::GetTopView(), menu);
+    EXPECT_EQ(SoundSystem::GetCurrentMusic(), "mainmenu_loop");
+    EXPECT_TRUE(SoundSystem::GetMusic("mainmenu_loop")->isPlaying());
+    EXPECT_TRUE(SoundSystem::GetMusicQueue().empty()) << "the queue is cleared first";
+
+    // The settings leave whatever plays alone.
+    SoundSystem::PlayMusic("outro", false);
+    EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_SETTINGS"));
+    Close(View::GetTopView());
+    RunFrames(1);
+    EXPECT_EQ(View::GetTopView(), menu);
+    EXPECT_EQ(SoundSystem::GetCurrentMusic(), "outro");
+}
+
+class ViewMainBareTemplateTest : public ViewMainTest {
+protected:
+    ViewMainBareTemplateTest() { mainElements = "<text name=\"TXT_VERSION\" width=\"10\" height=\"40\"/>"; }
+};
+
+TEST_F(ViewMainBareTemplateTest, AMenuWithoutItsElementsSkipsWhatNeedsThem) {
+    NamePlayer();
+    ViewMain *menu = OpenMenu();
+    RunFrames(1);
+    EXPECT_EQ(menu->namedElements.count("TXT_TITLE"), 0u);
+    g_player->initializedAvatar = true;
+    menu->RefreshAvatar();
+    EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_PROFILEMANAGER"));
+    Close(View::GetTopView());
+    RunFrames(1);
+    EXPECT_EQ(View::GetTopView(), menu);
+}
+
 // [SECTION] Screen dispatch
 
 TEST_F(ViewMainTest, PopupsAndNewspapersOverTheMapWaitInOneQueueAndComeBackInOrder) {
@@ -330,6 +389,12 @@ TEST_F(ViewMainTest, EachScreenEventPushesItsViewOverTheMenuDimmedOrHidden) {
          [](View *view) {
              auto *stats = dynamic_cast<ViewStats *>(view);
              return stats && stats->GetCharacter() == g_player && !stats->GetStored();
+         },
+         0.8f, false},
+        {plain("EVENT_SHOW_STATS"),
+         [](View *view) {
+             auto *stats = dynamic_cast<ViewStats *>(view);
+             return stats && stats->GetCharacter() == g_player;
          },
          0.8f, false},
         {plain("EVENT_SHOW_AVATARCREATOR"), tagged("ViewAvatar"), 0.8f, false},
