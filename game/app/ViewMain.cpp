@@ -48,8 +48,7 @@ void Raise(const char *eventName) {
 
 // The event as the payload class the listener needs; null, with one log
 // line, when it carries another.
-template <class Payload>
-Payload *PayloadOf(EEvent *event, const char *listener) {
+template <class Payload> Payload *PayloadOf(EEvent *event, const char *listener) {
     auto *payload = dynamic_cast<Payload *>(event);
     if (!payload) KMiscTools::logLine("ViewMain: %s got an event without its payload", listener);
     return payload;
@@ -282,7 +281,8 @@ void ViewMain::OnPopupAccept(EEvent *) {
     // An accept during the popup's opening does not close it, so it answers
     // nothing yet.
     auto *answered = dynamic_cast<ViewPopup *>(GetTopView());
-    if (answered && answered == quitPopup && answered->GetTitleID() == kQuitTitle && answered->IsOpeningOver())
+    if (answered && answered == quitPopup && answered->GetTitleID() == kQuitTitle &&
+        answered->IsOpeningOver())
         quitConfirmed = true;
 }
 
@@ -295,7 +295,8 @@ void ViewMain::OnPopup(EEvent *event) {
         queuePopup(event);
         return;
     }
-    auto *shown = new ViewPopup(popup->GetPopupId(), popup->titleId, popup->bodyId, popup->sound, popup->values);
+    auto *shown =
+        new ViewPopup(popup->GetPopupId(), popup->titleId, popup->bodyId, popup->sound, popup->values);
     // Only the quit question the menu asks over itself can end the run.
     if (quitAsked && top == this && popup->titleId == kQuitTitle) quitPopup = shown;
     ShowAsPopup(shown);
@@ -317,8 +318,8 @@ void ViewMain::OnPopupNewJobs(EEvent *event) {
 void ViewMain::OnShowExpertBonus(EEvent *event) {
     auto *bonus = PayloadOf<EEventStringAndVariables>(event, "OnShowExpertBonus");
     if (!bonus) return;
-    EventHandler::TriggerEvents(
-        new EEventPopup("EVENT_POPUP", "EXPERT_REACHED", "", "WORK_EXPERT_BONUS_WAGE_INCREASE_ALERT", bonus->values, ""));
+    EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "EXPERT_REACHED", "",
+                                                "WORK_EXPERT_BONUS_WAGE_INCREASE_ALERT", bonus->values, ""));
 }
 
 void ViewMain::OnShowCredits(EEvent *) {
@@ -331,7 +332,8 @@ void ViewMain::OnShowGuide(EEvent *) {
 
 void ViewMain::OnGuideClicked(EEvent *) {
     View *top = GetTopView();
-    const bool inSelfHelp = top && top->hasClassTag("ViewBuilding") && top->hasClassTag("ViewBuildingSelfhelp");
+    const bool inSelfHelp =
+        top && top->hasClassTag("ViewBuilding") && top->hasClassTag("ViewBuildingSelfhelp");
     if (inSelfHelp || (g_player && g_player->HasItem("ITEM_STRATEGY_GUIDE"))) {
         Raise("EVENT_SHOW_GUIDE");
         return;

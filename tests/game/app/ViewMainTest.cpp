@@ -56,7 +56,8 @@ protected:
         std::ofstream views(dataFile("views_nonWide.dat"));
         views << "<data><views><view name=\"VIEWROOT\"/><view name=\"LOADING\"/>"
                  "<view name=\"MAIN\">"
-              << mainElements << "</view>"
+              << mainElements
+              << "</view>"
                  "<view name=\"NEW_PROFILE\">"
                  "<textbox name=\"TXTFIELD_NEWPROFILE\" width=\"300\" height=\"30\"/>"
                  "<button name=\"BTN_CANCEL\" event=\"EVENT_NEWPROFILE_CANCEL\"/>"
@@ -115,10 +116,11 @@ protected:
         RunFrames(1);
     }
     // What the template "MAIN" holds.
-    std::string mainElements = "<text name=\"TXT_TITLE\" width=\"600\" height=\"40\" stringID=\"MAIN_TITLE\"/>"
-                               "<text name=\"TXT_VERSION\" width=\"300\" height=\"40\" stringID=\"MAIN_VERSION\"/>"
-                               "<text name=\"TXT_LEGAL\" width=\"600\" height=\"40\" stringID=\"MAIN_LEGAL\"/>"
-                               "<avatar name=\"AVATAR\"/>";
+    std::string mainElements =
+        "<text name=\"TXT_TITLE\" width=\"600\" height=\"40\" stringID=\"MAIN_TITLE\"/>"
+        "<text name=\"TXT_VERSION\" width=\"300\" height=\"40\" stringID=\"MAIN_VERSION\"/>"
+        "<text name=\"TXT_LEGAL\" width=\"600\" height=\"40\" stringID=\"MAIN_LEGAL\"/>"
+        "<avatar name=\"AVATAR\"/>";
     // More than the growth of a popup and the fade of a dimmer.
     static constexpr int32_t kOpeningFrames = 10;
 };
@@ -139,7 +141,8 @@ TEST_F(ViewMainTest, FirstStartAsksForANameUntilOneIsGivenThenRenamesAndSaves) {
     naming = dynamic_cast<ViewNewProfile *>(View::GetTopView());
     ASSERT_NE(naming, nullptr) << "asked again after a cancel";
     size_t namingScreens = 0;
-    for (View *view : View::GetViewStack()) namingScreens += view->hasClassTag("ViewNewProfile") ? 1 : 0;
+    for (View *view : View::GetViewStack())
+        namingScreens += view->hasClassTag("ViewNewProfile") ? 1 : 0;
     EXPECT_EQ(namingScreens, 1u) << "one naming screen at a time";
 
     naming->nameField->setText("Ann");
@@ -401,7 +404,9 @@ TEST_F(ViewMainTest, EachScreenEventPushesItsViewOverTheMenuDimmedOrHidden) {
         {plain("EVENT_SHOW_PROFILEMANAGER"), tagged("ViewProfile"), 0.8f, false},
         {plain("EVENT_SHOW_TROPHIES"), tagged("ViewTrophies"), 0.8f, false},
         {plain("EVENT_SHOW_SCOREBOARD"), tagged("ViewScoreboard"), 0.7f, false},
-        {[] { return new EEventPopup("EVENT_POPUP", "STANDARD", "T", "B", std::vector<std::string>{"v"}, ""); },
+        {[] {
+             return new EEventPopup("EVENT_POPUP", "STANDARD", "T", "B", std::vector<std::string>{"v"}, "");
+         },
          [](View *view) {
              auto *popup = dynamic_cast<ViewPopup *>(view);
              return popup && popup->GetStyle() == "STANDARD" && popup->bodyID == "B" &&
@@ -416,7 +421,9 @@ TEST_F(ViewMainTest, EachScreenEventPushesItsViewOverTheMenuDimmedOrHidden) {
              return popup && popup->character == g_player;
          },
          0.7f, true},
-        {[] { return new EEventPopupNewJobs("EVENT_POPUP_NEW_JOBS", "STANDARD", {"JOB_A", "JOB_B"}); },
+        {[] {
+             return new EEventPopupNewJobs("EVENT_POPUP_NEW_JOBS", "STANDARD", {"JOB_A", "JOB_B"});
+         },
          [](View *view) {
              auto *popup = dynamic_cast<ViewPopupNewJobs *>(view);
              return popup && popup->jobs == std::vector<std::string>{"JOB_A", "JOB_B"};
@@ -476,7 +483,8 @@ TEST_F(ViewMainTest, TheMapOpensOnlyOverTheMenuWithAnAvatarAndRaisesWhatIsDue) {
     NamePlayer();
     ViewMain *menu = OpenMenu();
     RunFrames(1);
-    for (const char *name : {"EVENT_START_HUNGER_ANIMATION", "EVENT_START_RENT_ANIMATION", "EVENT_UPDATE_SIDEBAR_HOME"})
+    for (const char *name :
+         {"EVENT_START_HUNGER_ANIMATION", "EVENT_START_RENT_ANIMATION", "EVENT_UPDATE_SIDEBAR_HOME"})
         EventHandler::appendStaticCallback(name, KeepMapEvent);
     ASSERT_NE(g_player, nullptr);
 
