@@ -219,11 +219,13 @@ TEST_F(StartupTest, TheIntroPlaysAtTheSoundVolumeAndTwoPressesSkipIt) {
     RunFrames(1);
     EXPECT_EQ(TopName(), "ViewMain") << "the main menu follows in that frame";
 
-    // A late end of the movie changes nothing.
+    // A late end of the movie changes nothing; the menu asks for a first
+    // player name.
     EventHandler::TriggerEvents(new EEvent("EVENT_INTRO_MOVIE_DONE"));
     RunFrames(1);
-    EXPECT_EQ(TopName(), "ViewMain");
-    EXPECT_EQ(View::GetViewStack().size(), 2u);
+    EXPECT_EQ(TopName(), "ViewNewProfile");
+    ASSERT_EQ(View::GetViewStack().size(), 3u);
+    EXPECT_EQ(View::GetViewStack()[1]->GetClassName(), "ViewMain");
 }
 
 TEST_F(StartupTest, OnAFirstRunPressesDoNothingAndTheMovieEndEndsTheIntro) {
@@ -262,7 +264,8 @@ TEST_F(StartupTest, AMissingMovieOnAFirstRunStillReachesTheMainMenu) {
     EXPECT_EQ(TopName(), "ViewMain") << "ended on its first update";
     EXPECT_EQ(testsupport::PlayedSampleRecorder::masters(), Masters(60, 100));
     RunFrames(3);
-    EXPECT_EQ(TopName(), "ViewMain");
+    EXPECT_EQ(TopName(), "ViewNewProfile") << "the menu asks for a first player name";
+    EXPECT_EQ(View::GetViewStack()[1]->GetClassName(), "ViewMain");
     EXPECT_EQ(closes, 1);
 }
 

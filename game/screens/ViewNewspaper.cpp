@@ -1,0 +1,21 @@
+#include "game/screens/ViewNewspaper.h"
+
+#include "game/screens/LeastScreen.h"
+
+void ViewNewspaper::init() {
+    LoadTemplate("NEWSPAPER");
+}
+
+void ViewNewspaper::SetHeadline(const std::string &key, bool prize, const std::vector<std::string> &values) {
+    headline = key;
+    prizeHeadline = prize;
+    headlineValues = values;
+}
+
+void ViewNewspaper::OnKey(int32_t keyCode, bool released) {
+    if (LeastScreen::IsCloseKey(keyCode, released)) LeastScreen::Close(this);
+}
+
+void ViewNewspaper::OnMouseButton(int32_t, bool released) {
+    if (released) LeastScreen::Close(this);
+}

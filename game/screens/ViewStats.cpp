@@ -1,0 +1,21 @@
+#include "game/screens/ViewStats.h"
+
+#include "game/framework/XMLData.h"
+#include "game/screens/LeastScreen.h"
+
+ViewStats::ViewStats(Character *shownCharacter, XMLData *storedPlayer)
+    : View("ViewStats"), character(shownCharacter), stored(storedPlayer) {
+    LoadTemplate("STATS");
+}
+
+ViewStats::~ViewStats() {
+    delete stored;
+}
+
+void ViewStats::OnKey(int32_t keyCode, bool released) {
+    if (LeastScreen::IsCloseKey(keyCode, released)) LeastScreen::Close(this);
+}
+
+void ViewStats::OnMouseButton(int32_t, bool released) {
+    if (released) LeastScreen::Close(this);
+}
