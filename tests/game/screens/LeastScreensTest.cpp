@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/app/View.h"
+#include "game/framework/EventHandler.h"
 #include "game/framework/XMLData.h"
 #include "game/screens/LeastScreen.h"
 #include "game/screens/ViewGuide.h"
@@ -18,7 +19,11 @@ namespace {
 
 class LeastScreensTest : public ::testing::Test {
 protected:
-    void TearDown() override { View::ClearViewStack(); }
+    void TearDown() override {
+        View::ClearViewStack();
+        // The views' listeners stay with the event handler until it is reset.
+        EventHandler::reset();
+    }
 };
 
 TEST_F(LeastScreensTest, EachScreenClosesOnEscapeOrAClickButNotOnOtherKeysOrPresses) {
