@@ -20,6 +20,7 @@
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
 #include "game/framework/TessalyExtensions.h"
+#include "game/framework/UtilsFormat.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/BasicAnimation.h"
 #include "game/gui/Draw.h"
@@ -144,6 +145,12 @@ void Orvanta2::LoadDataFiles() {
         g_gameData->Load(path.c_str(), false);
     }
     FontSystem::Init(g_gameData->GetChild("strings"));
+    // Numbers take their grouping separator from the loaded strings; a
+    // missing separator string leaves them ungrouped (never the string's id).
+    UtilsFormat::SetStringSource([](const char *id) {
+        XMLData *node = FontSystem::GetStringNode(id);
+        return node ? node->GetValue() : std::string();
+    });
     if (g_database) g_database->LoadAssets(g_gameData->GetChild("assets"));
     RegisterWidgetRows();
     GuiFactory::LoadTemplates();
