@@ -27,6 +27,7 @@
 #include "game/gui/GuiTicker.h"
 #include "game/gui/GuiTip.h"
 #include "game/hud/GuiAntic.h"
+#include "game/hud/GuiMenuBar.h"
 #include "game/hud/GuiAvatar.h"
 #include "game/hud/GuiBuilding.h"
 #include "game/interfaces/GuiItem.h"
@@ -104,6 +105,7 @@ void RegisterWidgetRows() {
     GuiBuilding::RegisterFactoryRow();
     GuiAntic::RegisterFactoryRow();
     GuiProprietor::RegisterFactoryRow();
+    GuiMenuBar::RegisterFactoryRow();
     GuiButton::SetElementFactory(GuiFactory::Create);
 }
 
