@@ -1,6 +1,8 @@
 #include "game/views/ViewMap.h"
 
 #include "game/hud/GuiAlertBar.h"
+#include "game/hud/GuiMenuBar.h"
+#include "game/hud/GuiSidebar.h"
 
 ViewMap *g_viewMap = nullptr;
 
@@ -24,4 +26,13 @@ GuiBuilding *ViewMap::GetBuilding(const std::string &buildingID) const {
         if (building->GetBuildingID() == buildingID) return building;
     }
     return nullptr;
+}
+
+void ViewMap::AttachHud(KUIElement *target) {
+    if (!target) return;
+    if (g_alertBar) g_alertBar->setParent(target);
+    if (g_menuBar) g_menuBar->setParent(target);
+    if (g_sidebar) g_sidebar->setParent(target);
+    const char *targetName = target->getName();
+    if (targetName && std::string(targetName) == "View Container - ViewMap" && g_alertBar) g_alertBar->setPosition(0.0f, 0.0f);
 }
