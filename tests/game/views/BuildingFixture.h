@@ -42,7 +42,7 @@ inline std::string JobRecord(const std::string &id, const std::string &building)
 
 inline const std::string kBuildingTemplate =
     R"(<data><views><view name="BUILDING">)"
-    R"(<text name="TXT_TITLE" width="400" height="40"/>)"
+    R"(<text name="TXT_TITLE" stringID="VALUE" width="400" height="40"/>)"
     R"(<tabs name="TABS"><tab><element name="face" width="100" height="40"/>)"
     R"(<text name="TXT_LABEL" width="100" height="40"/></tab></tabs>)"
     R"(</view></views></data>)";

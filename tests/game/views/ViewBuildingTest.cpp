@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "game/city/HospitalManager.h"
+#include "game/city/Tutorial.h"
+#include "game/gui/GuiText.h"
+#include "game/hud/GuiAlertBar.h"
+#include "game/hud/GuiTutorialPopup.h"
 #include "game/hud/GuiProprietor.h"
 #include "game/interfaces/Interface.h"
 #include "game/interfaces/InterfaceMayor.h"
@@ -241,6 +245,61 @@ TEST_F(ViewBuildingTest, TheCampaignTabHidesTheCarAndEveryOtherTabShowsIt) {
     EXPECT_EQ(screen->tabPanels[3], static_cast<Interface *>(screen->mayorPanel));
 }
 
+TEST_F(ViewBuildingTest, AShownTipGatesTheTabs) {
+    World();
+    TestScreen *screen = Open("bldg_bank");
+    screen->tutorialPopup = new GuiTutorialPopup(screen, "EAT_1", "text", 0, 0, 400, 200, 0);
+    screen->tutorialPopupID = "EAT_1";
+    ASSERT_TRUE(screen->IsTutorialPopupShown());
+    screen->ShowTabPanel(3);
+    EXPECT_EQ(screen->mayorPanel, nullptr) << "the eating tip lets only the main tab open";
+    screen->ShowTabPanel(4);
+    EXPECT_EQ(screen->currentPanel, screen->main);
+
+    // Before the work tip was shown, only the work tab opens.
+    g_tutorial = new Tutorial();
+    screen->tutorialPopupID = "WORK_JOB_1";
+    screen->ShowTabPanel(3);
+    EXPECT_EQ(screen->mayorPanel, nullptr);
+    screen->ShowTabPanel(2);
+    EXPECT_NE(screen->workPanel, nullptr);
+    g_tutorial->setShown("WORK_JOB_2", true, true);
+    screen->ShowTabPanel(3);
+    EXPECT_NE(screen->mayorPanel, nullptr);
+
+    // Without a visible tip nothing is gated.
+    screen->tutorialPopup->setVisible(false, false);
+    screen->tutorialPopupID = "EAT_1";
+    screen->ShowTabPanel(5);
+    EXPECT_NE(screen->researchPanel, nullptr);
+    delete g_tutorial;
+    g_tutorial = nullptr;
+}
+
+TEST_F(ViewBuildingTest, APopupClosingAboveHandsTheAlertBarBack) {
+    World();
+    TestScreen *screen = Open("bldg_bank");
+    ASSERT_NE(g_alertBar, nullptr);
+    EXPECT_EQ(g_alertBar->getParent(), screen->container);
+    auto *popup = new View("ViewPopup");
+    View::PushView(popup, false);
+    g_alertBar->setParent(popup->container);
+    g_alertBar->setPosition(50.0f, 60.0f);
+    CloseTop();
+    EXPECT_EQ(g_alertBar->getParent(), screen);
+    EXPECT_EQ(g_alertBar->getX(), 0.0f);
+    EXPECT_EQ(g_alertBar->getY(), 0.0f);
+
+    // Another view closing leaves the bar where it is.
+    auto *other = new View("ViewOther");
+    View::PushView(other, false);
+    g_alertBar->setParent(other->container);
+    View::PopView(other);
+    EXPECT_EQ(g_alertBar->getParent(), other->container);
+    g_alertBar->setParent(screen->container);
+    PendingGarbage::Flush();
+}
+
 TEST_F(ViewBuildingTest, OutOfEnergyTheSleepPanelShowsOnceAndTheRowStaysHidden) {
     World();
     TestScreen *screen = Open("bldg_bank");
@@ -295,6 +354,10 @@ TEST_F(ViewBuildingTest, TheSetUpBuildsTheContainersTitleSceneAndRecordsTheVisit
     EXPECT_EQ(screen->container->children.head, screen->scenesContainer) << "the scene is drawn first";
     ASSERT_NE(screen->scene, nullptr);
     EXPECT_EQ(screen->scene->getParent(), screen->scenesContainer);
+    auto *title = dynamic_cast<GuiText *>(screen->namedElements["TXT_TITLE"]);
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->getText(), nullptr);
+    EXPECT_STREQ(title->getText(), "bldg_bank name");
     EXPECT_EQ(screen->mainTabName, "TAB_SHOP");
     EXPECT_EQ(screen->tabRow->mainTabLabel, "TAB_SHOP");
     EXPECT_EQ(g_player->locations, std::vector<std::string>{"bldg_bank"});
