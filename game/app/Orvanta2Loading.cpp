@@ -29,6 +29,7 @@
 #include "game/hud/GuiAntic.h"
 #include "game/hud/GuiAvatar.h"
 #include "game/hud/GuiBuilding.h"
+#include "game/interfaces/GuiInfoBoxJobs.h"
 #include "game/interfaces/GuiItem.h"
 #include "game/interfaces/GuiItemButton.h"
 #include "game/interfaces/GuiItemSwatch.h"
@@ -105,6 +106,7 @@ void RegisterWidgetRows() {
     GuiAntic::RegisterFactoryRow();
     GuiProprietor::RegisterFactoryRow();
     GuiButton::SetElementFactory(GuiFactory::Create);
+    GuiInfoBoxJobs::RegisterFactoryRow();
 }
 
 struct MusicFile {
