@@ -27,7 +27,8 @@ void MoveToRow(KUIElement *element, int32_t y) {
 void ReadInfoBoxNode(KUIElement *box, XMLData *node, std::map<std::string, KUIElement *> &namedChildren) {
     if (!box || !node) return;
     if (node->HasProperty("name")) box->setName(node->GetProperty("name").c_str());
-    const int32_t width = node->HasProperty("width") ? TessalyExtensions::ParseInt(node->GetProperty("width")) : 0;
+    const int32_t width =
+        node->HasProperty("width") ? TessalyExtensions::ParseInt(node->GetProperty("width")) : 0;
     for (int i = 0; i < node->GetChildCount(); i++) {
         XMLData *child = node->ChildAt(i);
         if (!child) continue;

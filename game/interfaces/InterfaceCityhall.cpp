@@ -74,7 +74,8 @@ void InterfaceCityhall::init() {
     unlockSprite = dynamic_cast<GuiSprite *>(element("main", "SPR_UNLOCK_ANIM"));
     if (unlockSprite) unlockSprite->setVisible(false, false);
     detailsBackground = element("info", "infobox_bg");
-    EventHandler::appendMemberCallback("EVENT_INFOBOX_ANIM_DONE", this, &InterfaceCityhall::OnInfoBoxAnimDone);
+    EventHandler::appendMemberCallback("EVENT_INFOBOX_ANIM_DONE", this,
+                                       &InterfaceCityhall::OnInfoBoxAnimDone);
 
     BuildJobButtons();
     MarkCurrentJob("", player ? player->GetJobID() : std::string());
@@ -91,7 +92,8 @@ void InterfaceCityhall::BuildJobButtons() {
     if (player) {
         auto recorded = player->lockedItems.find(DATUM_TYPE_JOB);
         if (recorded != player->lockedItems.end())
-            for (const std::string &id : recorded->second) knownLocked[id] = true;
+            for (const std::string &id : recorded->second)
+                knownLocked[id] = true;
     }
     if (!jobGrid) return;
     jobGrid->Clear(false);

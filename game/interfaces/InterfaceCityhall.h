@@ -69,8 +69,8 @@ public:
     // "EVENT_SORTA", "EVENT_SORTB", "EVENT_SORTC"; the current key does
     // nothing.
     void OnSort(EEvent *event);
-    // "EVENT_INFOBOX_ANIM_DONE": the details column opens with the job
-    // details; nothing to do until it exists.
+    // "EVENT_INFOBOX_ANIM_DONE", raised when the details background has
+    // unrolled; the details column answers it once it is built.
     void OnInfoBoxAnimDone(EEvent *event);
 
     // Row orders: whether a goes before b.

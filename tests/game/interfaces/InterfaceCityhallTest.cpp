@@ -35,26 +35,27 @@ const char *const kLayout =
 // name, wage, minimum intelligence, building.
 std::string Job(const std::string &id, const std::string &name, int wage, int intelligence,
                 const std::string &building) {
-    return "job\t" + id + "\t1\t" + name + "\t\t" + std::to_string(wage) + "\t0\t0\t" + std::to_string(intelligence) +
-           "\t0\t0\t0\t" + building + "\t\t\t0\t1000\n";
+    return "job\t" + id + "\t1\t" + name + "\t\t" + std::to_string(wage) + "\t0\t0\t" +
+           std::to_string(intelligence) + "\t0\t0\t0\t" + building + "\t\t\t0\t1000\n";
 }
 
 // Four jobs in table order: no job, an open cook, a locked chef ("Cook",
 // same wage as the cook, at a building the table lacks) and a boss open
 // from intelligence 10.
-const std::string kTable = "building\tbldg_diner\t1\tDiner\t\t0\t0\t0\t0\t0\t0\t0\n"
-                           "building\tbldg_bank\t1\tBank\t\t0\t0\t0\t0\t0\t0\t0\n" +
-                           Job("JOB_NONE", "Unemployed", 0, 0, "") + Job("JOB_COOK", "cook", 30, 0, "bldg_diner") +
-                           Job("JOB_CHEF", "Cook", 30, 50, "bldg_hotel") +
-                           Job("JOB_BOSS", "Boss", 90, 10, "bldg_bank");
+const std::string kTable =
+    "building\tbldg_diner\t1\tDiner\t\t0\t0\t0\t0\t0\t0\t0\n"
+    "building\tbldg_bank\t1\tBank\t\t0\t0\t0\t0\t0\t0\t0\n" +
+    Job("JOB_NONE", "Unemployed", 0, 0, "") + Job("JOB_COOK", "cook", 30, 0, "bldg_diner") +
+    Job("JOB_CHEF", "Cook", 30, 50, "bldg_hotel") + Job("JOB_BOSS", "Boss", 90, 10, "bldg_bank");
 
 class InterfaceCityhallTest : public shoptest::ShopTest {
 protected:
     void SetUp() override {
         ShopTest::SetUp();
-        const std::string text = R"(<strings><string name="VALUE">{0}</string>)"
-                                 R"(<string name="JOB_NAME">{0}</string><string name="JOB_WAGE">${0}</string>)"
-                                 R"(</strings>)";
+        const std::string text =
+            R"(<strings><string name="VALUE">{0}</string>)"
+            R"(<string name="JOB_NAME">{0}</string><string name="JOB_WAGE">${0}</string>)"
+            R"(</strings>)";
         ASSERT_TRUE(boardStrings.LoadFromMemory(text.data(), text.size(), false, "strings.xml"));
         FontSystem::Init(&boardStrings);
         GuiScrollbox::RegisterFactoryRow();
@@ -67,18 +68,21 @@ protected:
         g_router->cachedDistances["apt_small"] = {{"bldg_diner", 5}, {"bldg_bank", 5}, {"bldg_hotel", 2}};
     }
     void TearDown() override {
-        for (const char *tag : {"scrollbox", "tooltip"}) GuiFactory::Register(tag, nullptr);
+        for (const char *tag : {"scrollbox", "tooltip"})
+            GuiFactory::Register(tag, nullptr);
         ResetRouter();
         ShopTest::TearDown();
     }
     static std::vector<std::string> gridOrder(InterfaceCityhall *board) {
         std::vector<std::string> names;
-        for (KUIElement *item : board->jobGrid->GetItems()) names.emplace_back(item->getName());
+        for (KUIElement *item : board->jobGrid->GetItems())
+            names.emplace_back(item->getName());
         return names;
     }
     static std::vector<std::string> rowOrder(InterfaceCityhall *board) {
         std::vector<std::string> ids;
-        for (const InterfaceCityhall::JobEntry &row : board->rows) ids.push_back(row.job->id);
+        for (const InterfaceCityhall::JobEntry &row : board->rows)
+            ids.push_back(row.job->id);
         return ids;
     }
     static KUIElement *child(InterfaceCityhall *board, const std::string &job, const char *name) {
@@ -171,8 +175,8 @@ TEST_F(InterfaceCityhallTest, SortOrdersAndTheirButtons) {
     const std::vector<std::string> orderA = {"JOB_COOK", "JOB_BOSS", "JOB_CHEF"};
     EXPECT_EQ(board->sortKey, InterfaceCityhall::kSortQualified);
     EXPECT_EQ(rowOrder(board), orderA);
-    EXPECT_EQ(gridOrder(board),
-              (std::vector<std::string>{"btn_cityhall_JOB_COOK", "btn_cityhall_JOB_BOSS", "btn_cityhall_JOB_CHEF"}));
+    EXPECT_EQ(gridOrder(board), (std::vector<std::string>{"btn_cityhall_JOB_COOK", "btn_cityhall_JOB_BOSS",
+                                                          "btn_cityhall_JOB_CHEF"}));
     EXPECT_TRUE(sortSelected(board, "BTN_SORTA"));
 
     struct Case {
@@ -217,7 +221,8 @@ TEST_F(InterfaceCityhallTest, CurrentJobMarkGrowsInAndMoves) {
     EXPECT_TRUE(mark->visible);
     EXPECT_FALSE(child(board, "JOB_BOSS", "icon_current")->visible);
     EXPECT_EQ(mark->scaleX, 2.0f);
-    for (int frame = 0; frame < 5; ++frame) step(50.0);
+    for (int frame = 0; frame < 5; ++frame)
+        step(50.0);
     EXPECT_EQ(mark->scaleX, 1.0f);
 
     board->MarkCurrentJob("JOB_COOK", "JOB_BOSS");
