@@ -32,6 +32,7 @@
 #include "game/hud/GuiSidebar.h"
 #include "game/hud/GuiAvatar.h"
 #include "game/hud/GuiBuilding.h"
+#include "game/interfaces/GuiInfoBoxJobs.h"
 #include "game/interfaces/GuiItem.h"
 #include "game/interfaces/GuiItemButton.h"
 #include "game/interfaces/GuiItemSwatch.h"
@@ -110,6 +111,7 @@ void RegisterWidgetRows() {
     GuiMenuBar::RegisterFactoryRow();
     GuiSidebar::RegisterFactoryRow();
     GuiButton::SetElementFactory(GuiFactory::Create);
+    GuiInfoBoxJobs::RegisterFactoryRow();
 }
 
 struct MusicFile {
