@@ -51,6 +51,11 @@
 #include "game/hud/GuiNotification.h"
 #include "game/hud/GuiProprietor.h"
 #include "game/hud/GuiStars.h"
+#include "game/hud/GuiAnimatedInfoBackground.h"
+#include "game/hud/GuiAnimationCompleter.h"
+#include "game/hud/GuiScreenShow.h"
+#include "game/hud/GuiSleepInfo.h"
+#include "game/hud/GuiStadiumTimer.h"
 #include "game/screens/ViewGuide.h"
 
 GuiNotification *Orvanta2::notification = nullptr;
@@ -105,6 +110,11 @@ void RegisterWidgetRows() {
     GuiAntic::RegisterFactoryRow();
     GuiProprietor::RegisterFactoryRow();
     GuiButton::SetElementFactory(GuiFactory::Create);
+    GuiScreenShow::RegisterFactoryRow();
+    GuiStadiumTimer::RegisterFactoryRow();
+    GuiAnimatedInfoBackground::RegisterFactoryRow();
+    GuiAnimationCompleter::RegisterFactoryRow();
+    GuiSleepInfo::RegisterFactoryRow();
 }
 
 struct MusicFile {
