@@ -55,6 +55,11 @@
 #include "game/hud/GuiNotification.h"
 #include "game/hud/GuiProprietor.h"
 #include "game/hud/GuiStars.h"
+#include "game/hud/GuiAnimatedInfoBackground.h"
+#include "game/hud/GuiAnimationCompleter.h"
+#include "game/hud/GuiScreenShow.h"
+#include "game/hud/GuiSleepInfo.h"
+#include "game/hud/GuiStadiumTimer.h"
 #include "game/screens/ViewGuide.h"
 
 GuiNotification *Orvanta2::notification = nullptr;
@@ -112,6 +117,11 @@ void RegisterWidgetRows() {
     GuiSidebar::RegisterFactoryRow();
     GuiButton::SetElementFactory(GuiFactory::Create);
     GuiInfoBoxJobs::RegisterFactoryRow();
+    GuiScreenShow::RegisterFactoryRow();
+    GuiStadiumTimer::RegisterFactoryRow();
+    GuiAnimatedInfoBackground::RegisterFactoryRow();
+    GuiAnimationCompleter::RegisterFactoryRow();
+    GuiSleepInfo::RegisterFactoryRow();
 }
 
 struct MusicFile {
