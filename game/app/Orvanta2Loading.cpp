@@ -48,7 +48,10 @@
 #include "game/gui/GuiVideo.h"
 #include "game/gui/RGB.h"
 #include "game/gui/SoundSystem.h"
+#include "game/hud/GuiChallengePie.h"
 #include "game/hud/GuiNotification.h"
+#include "game/hud/GuiPieButton.h"
+#include "game/hud/GuiPieWedge.h"
 #include "game/hud/GuiProprietor.h"
 #include "game/hud/GuiStars.h"
 #include "game/screens/ViewGuide.h"
@@ -104,6 +107,9 @@ void RegisterWidgetRows() {
     GuiBuilding::RegisterFactoryRow();
     GuiAntic::RegisterFactoryRow();
     GuiProprietor::RegisterFactoryRow();
+    GuiChallengePie::RegisterFactoryRow();
+    GuiPieButton::RegisterFactoryRow();
+    GuiPieWedge::RegisterFactoryRow();
     GuiButton::SetElementFactory(GuiFactory::Create);
 }
 
