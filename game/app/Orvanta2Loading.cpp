@@ -52,7 +52,10 @@
 #include "game/gui/GuiVideo.h"
 #include "game/gui/RGB.h"
 #include "game/gui/SoundSystem.h"
+#include "game/hud/GuiChallengePie.h"
 #include "game/hud/GuiNotification.h"
+#include "game/hud/GuiPieButton.h"
+#include "game/hud/GuiPieWedge.h"
 #include "game/hud/GuiProprietor.h"
 #include "game/hud/GuiStars.h"
 #include "game/hud/GuiAnimatedInfoBackground.h"
@@ -115,6 +118,9 @@ void RegisterWidgetRows() {
     GuiProprietor::RegisterFactoryRow();
     GuiMenuBar::RegisterFactoryRow();
     GuiSidebar::RegisterFactoryRow();
+    GuiChallengePie::RegisterFactoryRow();
+    GuiPieButton::RegisterFactoryRow();
+    GuiPieWedge::RegisterFactoryRow();
     GuiButton::SetElementFactory(GuiFactory::Create);
     GuiInfoBoxJobs::RegisterFactoryRow();
     GuiScreenShow::RegisterFactoryRow();
