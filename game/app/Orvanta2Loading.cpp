@@ -121,13 +121,13 @@ void RegisterWidgetRows() {
     GuiChallengePie::RegisterFactoryRow();
     GuiPieButton::RegisterFactoryRow();
     GuiPieWedge::RegisterFactoryRow();
-    GuiButton::SetElementFactory(GuiFactory::Create);
     GuiInfoBoxJobs::RegisterFactoryRow();
     GuiScreenShow::RegisterFactoryRow();
     GuiStadiumTimer::RegisterFactoryRow();
     GuiAnimatedInfoBackground::RegisterFactoryRow();
     GuiAnimationCompleter::RegisterFactoryRow();
     GuiSleepInfo::RegisterFactoryRow();
+    GuiButton::SetElementFactory(GuiFactory::Create);
 }
 
 struct MusicFile {
