@@ -9,6 +9,14 @@
 // were locked when the board was last built; jobs that have opened since
 // are queued in newlyUnlocked for the unlock celebration.
 // The board is built once; only the order and the marks change later.
+//  [SECTION] Details   a click on a job opens the details column: the box
+//                      with the requirement checklist and the recommended
+//                      clothes, the unrolling background and the apply
+//                      button; applying hires or explains the refusal
+//  [SECTION] Unlocks   the newly opened jobs celebrated one after another
+//                      from the per-frame update
+//  [SECTION] Tutorial  the first-job step: only the reachable jobs and the
+//                      apply button react, and a hint on selection
 // Main thread only.
 #pragma once
 
@@ -18,6 +26,7 @@
 #include <vector>
 
 #include "game/interfaces/Interface.h"
+#include "game/interfaces/RequirementRow.h"
 
 class Datum;
 class DatumJob;
@@ -51,6 +60,12 @@ public:
         GuiItemButton *button = nullptr;
     };
 
+    // Details box and its container.
+    static constexpr int32_t kInfoWidth = 400;
+    static constexpr int32_t kInfoHeight = 700;
+    // A job paying this or more tells the tutorial that its details were seen.
+    static constexpr int32_t kSawDetailsWage = 15;
+
     explicit InterfaceCityhall(KUIElement *parentElement);
     ~InterfaceCityhall() override;
     InterfaceCityhall(const InterfaceCityhall &) = delete;
@@ -70,8 +85,45 @@ public:
     // nothing.
     void OnSort(EEvent *event);
     // "EVENT_INFOBOX_ANIM_DONE", raised when the details background has
-    // unrolled; the details column answers it once it is built.
+    // unrolled: the details box shows.
     void OnInfoBoxAnimDone(EEvent *event);
+
+    // [SECTION] Details
+    // "EVENT_JOB_SELECTED" (the job button and the job id): highlight, the
+    // details of a job not selected before, then the tutorial hint.
+    void OnJobSelected(EEvent *event);
+    // Replaces the details box by one for the job and unrolls the background
+    // over it; the first call opens the details column. Null does nothing.
+    void ShowJobDetails(DatumJob *job);
+    // The job's checklist: the trait minimums above 0 (practicality,
+    // charisma, intelligence), then the prerequisites in record order; the
+    // single unmet "NONE" line when there is nothing to meet.
+    std::vector<RequirementRow> RequirementRows(const DatumJob &job);
+    // The clothing factor as a whole percentage, truncated toward zero.
+    static int32_t ClothingPercent(float factor);
+    // "EVENT_INTERFACE_CHANGE": the board sliding back in re-opens the
+    // details column of the selected job.
+    void OnInterfaceChange(EEvent *event);
+    // "EVENT_CITYHALL_GRIDBOX_OK_BUTTON": hires the player for the selected
+    // job, or answers why not.
+    void OnApply(EEvent *event);
+    // The "JOB_APPLICATION_FAILURE" popup listing the unmet minimums and
+    // prerequisites of the selected job.
+    void ShowApplicationFailure();
+
+    // [SECTION] Unlocks
+    // The per-frame update: one unlock step, then the first frame counts as
+    // passed.
+    void update() override;
+    void StepUnlockAnimation();
+    // The scroll row that brings the button into view: its row less one,
+    // less half the grid's visible rows (integer halving).
+    int32_t UnlockScrollRow(GuiItemButton *button) const;
+
+    // [SECTION] Tutorial
+    // Only the jobs the player qualifies for, the apply button and the
+    // sidebar's controls react; the list cannot be scrolled.
+    void ActivateTutorialButtons();
 
     // Row orders: whether a goes before b.
     // Qualified jobs first, then lower base wage.
@@ -108,4 +160,11 @@ public:
 
 private:
     int32_t DistanceFromHome(const JobEntry &entry) const;
+    // Puts the apply button's face for the selected job.
+    void UpdateApplyButton();
+    // Shows "info", moves "main" and plays the apply button's and the
+    // background's opening animation; answers that animation's duration (-1
+    // without one).
+    int32_t OpenDetailsColumn();
+    int32_t DetailsHeight() const;
 };
