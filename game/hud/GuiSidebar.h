@@ -10,8 +10,13 @@
 //    and removed by Cleanup.
 //  - A named child the template lacks is skipped with one log line, and
 //    every step that needs it leaves it out.
-// Still to come: the bodies of the event handlers, the trail timers, the
-// attention pullers and the pending rent check.
+//  - Rent: the button follows the player's rent fields; "EVENT_CHECK_RENT_STATUS"
+//    asks for a reminder that the next Update within 2000 ms gives (popup,
+//    flying picture, notification, alert); a click on the button answers
+//    with the matching popup, and the first click with rent owed takes the
+//    one free rent.
+// Still to come: the stat-change effects, the trail timers and the
+// attention pullers.
 // Main thread only.
 #pragma once
 
@@ -27,7 +32,9 @@ class EEvent;
 class GuiAvatar;
 class GuiButton;
 class GuiCounter;
+class GuiFlyingAnimation;
 class GuiMeter;
+class GuiSprite;
 class GuiText;
 class GuiTrail;
 class XMLData;
@@ -92,6 +99,9 @@ public:
     void OnCheckRentStatus(EEvent *event);
     // Shows the player's hunger on the hunger button.
     void UpdateHungerIcon();
+    // The rent button's background for the day of the rent period: the
+    // day, 7 paid, 8 due or overdue; hidden when the player does not rent.
+    void UpdateRentButton(int32_t day);
 
     // [SECTION] Fields
     Character *player = nullptr;
@@ -111,7 +121,7 @@ public:
     GuiButton *charmButton = nullptr;
     GuiButton *practicalityButton = nullptr;
     // The running animations, owned; null when none.
-    KUIElement *rentAnimation = nullptr;
+    GuiFlyingAnimation *rentAnimation = nullptr;
     KUIElement *timeAnimation = nullptr;
     KUIElement *challengeAnimation = nullptr;
     KUIElement *trophyAnimation = nullptr;
@@ -147,6 +157,21 @@ private:
     void UpdateTrails();
     // The pending rent check.
     void UpdateRentCheck();
+    // The event is about a character whose id is "PLAYER" (and there is a
+    // player to show).
+    bool IsAboutPlayer(EEvent *event) const;
+    GuiSprite *HungerAlert() const;
+    // What the player owes now: the overdue rent, plus this period's rent
+    // on the day it falls due; without overdue rent, the rent.
+    int32_t RentOwed() const;
+    bool CanAfford(int32_t owed) const;
+    // "APARTMENT", "CONDO" or "HOUSE", the popup ids' last word.
+    const char *HomeKind() const;
+    // The popup "ALERT_RENT_<situation>_[NOMONEY_]<home kind>" with the amount.
+    void RaiseRentPopup(const char *situation, bool affordable, int32_t amount) const;
+    static void RaisePopup(const std::string &popupID, int32_t amount);
+    // Hands the last picture to deferred deletion and starts a new one.
+    void ShowRentPicture(const char *templateName, int32_t toX, int32_t toY);
 };
 
 // The map's sidebar; null while there is none.
