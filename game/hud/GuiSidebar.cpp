@@ -23,10 +23,18 @@
 #include "game/gui/GuiTip.h"
 #include "game/gui/PendingGarbage.h"
 #include "game/hud/GuiAvatar.h"
+#include "game/app/Orvanta2.h"
+#include "game/app/Settings.h"
+#include "game/hud/GuiAttentionPuller.h"
+#include "game/hud/GuiChallengeUpdateAnimation.h"
+#include "game/hud/GuiFlyaway.h"
+#include "game/hud/GuiICPAnimation.h"
 #include "game/hud/GuiFlyingAnimation.h"
 #include "game/hud/GuiMenuBar.h"
 #include "game/hud/GuiNotification.h"
+#include "game/hud/GuiTimeAnimation.h"
 #include "game/hud/GuiTrail.h"
+#include "game/hud/GuiTrophyAnimation.h"
 
 GuiSidebar *g_sidebar = nullptr;
 
@@ -81,6 +89,35 @@ GuiSprite *MakeLine(KUIElement *parent, const char *fileName) {
     auto *line = new GuiSprite(parent, 0, false);
     line->AddFrame(fileName, 1, false, 0);
     return line;
+}
+
+// Pullers older than this leave the sidebar's list, one per frame.
+constexpr uint32_t kPullerLifeMs = 10000;
+// Frames a trail runs after a drop.
+constexpr int32_t kTrailFrames = 40;
+constexpr int32_t kStatPullerMs = 800;
+constexpr int32_t kTraitPullerMs = 1900;
+constexpr const char *kPullerName = "GuiAttentionPuller";
+
+// The attention pullers: template and target relative to the sidebar.
+struct PullerPlace {
+    const char *templateName;
+    int32_t dx;
+    int32_t dy;
+};
+constexpr PullerPlace kPullers[] = {
+    {"ATTENTION_HAPPY", 240, 132}, {"ATTENTION_ENERGY", 280, 100},       {"ATTENTION_MONEY", 212, 8},
+    {"ATTENTION_CHARM", 245, 725}, {"ATTENTION_PRACTICALITY", 335, 725}, {"ATTENTION_INTELLIGENCE", 155, 725},
+};
+
+bool EffectsOn() {
+    return Settings::current && Settings::current->effects;
+}
+
+// The change of a flyaway event; 0 for another payload.
+float ChangeOf(EEvent *event) {
+    auto *change = dynamic_cast<EEventFloat *>(event);
+    return change ? change->value : 0.0f;
 }
 
 struct TrailPlace {
@@ -307,10 +344,14 @@ void GuiSidebar::Cleanup() {
     EventHandler::RemoveEventsRelatedTo(this);
     if (rentAnimation) PendingGarbage::Add(kGarbageRentPicture, rentAnimation);
     rentAnimation = nullptr;
-    for (KUIElement **animation : {&timeAnimation, &challengeAnimation, &trophyAnimation, &icpAnimation}) {
-        delete *animation;
-        *animation = nullptr;
-    }
+    delete icpAnimation;
+    icpAnimation = nullptr;
+    delete challengeAnimation;
+    challengeAnimation = nullptr;
+    delete trophyAnimation;
+    trophyAnimation = nullptr;
+    delete timeAnimation;
+    timeAnimation = nullptr;
     for (KUIElement *puller : attentionPullers)
         PendingGarbage::Add(kGarbagePuller, puller);
     attentionPullers.clear();
@@ -360,7 +401,99 @@ void GuiSidebar::Update() {
     UpdateRentCheck();
 }
 
-void GuiSidebar::UpdateTrails() {}
+void GuiSidebar::UpdateTrails() {
+    const std::pair<GuiTrail *, int32_t *> timers[] = {
+        {happyTrail, &happyTrailFrames}, {energyTrail, &energyTrailFrames}, {moneyTrail, &moneyTrailFrames}};
+    for (const auto &[trail, frames] : timers) {
+        if (*frames <= -1) continue;
+        --*frames;
+        if (*frames == 0 && trail) {
+            trail->countdown = -1;
+            trail->Stop();
+        }
+    }
+    if (attentionPullers.empty()) return;
+    GuiAttentionPuller *oldest = attentionPullers.front();
+    const uint32_t age = static_cast<uint32_t>(KMiscTools::readClockMs()) - oldest->GetCreationTime();
+    if (age <= kPullerLifeMs) return;
+    PendingGarbage::Add(kGarbagePuller, oldest);
+    attentionPullers.erase(attentionPullers.begin());
+}
+
+// [SECTION] Stat changes
+
+GuiAttentionPuller *GuiSidebar::MakePuller(Puller kind, int32_t startX, int32_t startY, int32_t duration,
+                                           bool named) {
+    const PullerPlace &place = kPullers[kind];
+    const int32_t targetX = TessalyExtensions::TruncateToInt32(getX() + static_cast<float>(place.dx));
+    const int32_t targetY = TessalyExtensions::TruncateToInt32(getY() + static_cast<float>(place.dy));
+    auto *puller = new GuiAttentionPuller(GuiFactory::GetTemplate(place.templateName), View::gameLayer,
+                                          startX, startY, targetX, targetY, 0, duration);
+    if (named) puller->setName(kPullerName);
+    attentionPullers.push_back(puller);
+    return puller;
+}
+
+void GuiSidebar::StatChanged(float change, FlyawayType gainKind, FlyawayType lossKind, Puller kind,
+                             GuiTrail *trail, int32_t &trailFrames) {
+    const int32_t amount = TessalyExtensions::TruncateToInt32(change);
+    const int32_t pointerX = Orvanta2::GetMouseX();
+    const int32_t pointerY = Orvanta2::GetMouseY();
+    if (change > 0.0f) {
+        GuiFlyaway::Create(gainKind, amount);
+        // The energy and money pullers start as far above the pointer as the
+        // sidebar is below the screen's top.
+        const int32_t startY =
+            kind == kHappyPuller ? pointerY : pointerY - TessalyExtensions::TruncateToInt32(getY());
+        MakePuller(kind, pointerX, startY, kStatPullerMs, kind == kHappyPuller);
+    } else if (change < 0.0f) {
+        GuiFlyaway::Create(lossKind, amount);
+        if (EffectsOn() && trail) {
+            if (trail->countdown < 0) trail->countdown = 0;
+            trail->stopped = false;
+        }
+        trailFrames = kTrailFrames;
+    }
+}
+
+void GuiSidebar::TraitChanged(float change, FlyawayType kind, Puller puller, const char *trait) {
+    GuiFlyaway::Create(kind, TessalyExtensions::TruncateToInt32(change));
+    MakePuller(puller, Orvanta2::GetMouseX(), Orvanta2::GetMouseY(), kTraitPullerMs, true);
+    delete icpAnimation;
+    icpAnimation = new GuiICPAnimation(View::gameLayer, trait);
+}
+
+void GuiSidebar::ShowAttentionPuller(int32_t kind, float amount, int32_t startX, int32_t startY) {
+    GuiFlyaway::Create(kind, TessalyExtensions::TruncateToInt32(amount));
+    if (kind == 0)
+        MakePuller(kHappyPuller, startX, startY, kStatPullerMs, false);
+    else if (kind == 4)
+        MakePuller(kEnergyPuller, startX, startY, kStatPullerMs, false);
+}
+
+void GuiSidebar::OnHappinessFlyaway(EEvent *event) {
+    StatChanged(ChangeOf(event), 0, 1, kHappyPuller, happyTrail, happyTrailFrames);
+}
+
+void GuiSidebar::OnEnergyFlyaway(EEvent *event) {
+    StatChanged(ChangeOf(event), 4, 5, kEnergyPuller, energyTrail, energyTrailFrames);
+}
+
+void GuiSidebar::OnMoneyFlyaway(EEvent *event) {
+    StatChanged(ChangeOf(event), 12, 13, kMoneyPuller, moneyTrail, moneyTrailFrames);
+}
+
+void GuiSidebar::OnCharmFlyaway(EEvent *event) {
+    TraitChanged(ChangeOf(event), 2, kCharmPuller, "charisma");
+}
+
+void GuiSidebar::OnPracticalityFlyaway(EEvent *event) {
+    TraitChanged(ChangeOf(event), 10, kPracticalityPuller, "practicality");
+}
+
+void GuiSidebar::OnIntelligenceFlyaway(EEvent *event) {
+    TraitChanged(ChangeOf(event), 8, kIntelligencePuller, "intelligence");
+}
 
 // [SECTION] Rent
 
@@ -626,23 +759,23 @@ void GuiSidebar::OnTooltipEvent(EEvent *event) {
     EventHandler::TriggerEvents(new EEventTip("EVENT_TOOLTIP_SHOW", static_cast<GuiTip *>(tip), record));
 }
 
-void GuiSidebar::OnHappinessFlyaway(EEvent *) {}
+void GuiSidebar::OnEnergyMaxFlyaway(EEvent *event) {
+    if (!player) return;
+    const float newMaximum = player->GetTrait("energymax");
+    delete timeAnimation;
+    timeAnimation = new GuiTimeAnimation(View::gameLayer, newMaximum - ChangeOf(event), newMaximum);
+}
 
-void GuiSidebar::OnEnergyFlyaway(EEvent *) {}
+void GuiSidebar::OnChallengeUpdateFlyaway(EEvent *) {
+    delete challengeAnimation;
+    challengeAnimation = new GuiChallengeUpdateAnimation(View::gameLayer);
+    GuiNotification::Notify("NOTIFY_CHALLENGE_UPDATE", true);
+}
 
-void GuiSidebar::OnEnergyMaxFlyaway(EEvent *) {}
-
-void GuiSidebar::OnMoneyFlyaway(EEvent *) {}
-
-void GuiSidebar::OnCharmFlyaway(EEvent *) {}
-
-void GuiSidebar::OnPracticalityFlyaway(EEvent *) {}
-
-void GuiSidebar::OnIntelligenceFlyaway(EEvent *) {}
-
-void GuiSidebar::OnChallengeUpdateFlyaway(EEvent *) {}
-
-void GuiSidebar::OnTrophyFlyaway(EEvent *) {}
+void GuiSidebar::OnTrophyFlyaway(EEvent *) {
+    delete trophyAnimation;
+    trophyAnimation = new GuiTrophyAnimation(View::gameLayer);
+}
 
 void GuiSidebar::OnSickUpdate(EEvent *) {
     if (!player) return;

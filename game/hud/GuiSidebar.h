@@ -15,8 +15,9 @@
 //    flying picture, notification, alert); a click on the button answers
 //    with the matching popup, and the first click with rent owed takes the
 //    one free rent.
-// Still to come: the stat-change effects, the trail timers and the
-// attention pullers.
+//  - Stat changes: flyaways at the pointer, attention pullers flying to the
+//    meters and buttons (released ten seconds after their creation, one per
+//    frame), and 40 frames of a meter's trail after a drop.
 // Main thread only.
 #pragma once
 
@@ -31,12 +32,17 @@ class Character;
 class EEvent;
 class GuiAvatar;
 class GuiButton;
+class GuiChallengeUpdateAnimation;
 class GuiCounter;
+class GuiAttentionPuller;
 class GuiFlyingAnimation;
+class GuiICPAnimation;
 class GuiMeter;
 class GuiSprite;
 class GuiText;
+class GuiTimeAnimation;
 class GuiTrail;
+class GuiTrophyAnimation;
 class XMLData;
 
 class GuiSidebar : public KUIElement {
@@ -65,6 +71,10 @@ public:
     // attention pullers to deferred deletion. Safe to call twice.
     void Cleanup();
     GuiAvatar *GetAvatar() const { return avatar; }
+    // A flyaway of the kind with the amount, and for kind 0 (happiness) or 4
+    // (energy) a puller from the start to its meter; the sleep screen sends
+    // its tallies this way.
+    void ShowAttentionPuller(int32_t kind, float amount, int32_t startX, int32_t startY);
 
     // The per-frame step: the maximum-energy line and its text, then the
     // trail timers and the pending rent check.
@@ -122,12 +132,12 @@ public:
     GuiButton *practicalityButton = nullptr;
     // The running animations, owned; null when none.
     GuiFlyingAnimation *rentAnimation = nullptr;
-    KUIElement *timeAnimation = nullptr;
-    KUIElement *challengeAnimation = nullptr;
-    KUIElement *trophyAnimation = nullptr;
-    KUIElement *icpAnimation = nullptr;
+    GuiTimeAnimation *timeAnimation = nullptr;
+    GuiChallengeUpdateAnimation *challengeAnimation = nullptr;
+    GuiTrophyAnimation *trophyAnimation = nullptr;
+    GuiICPAnimation *icpAnimation = nullptr;
     // Live attention pullers, oldest first, owned.
-    std::vector<KUIElement *> attentionPullers;
+    std::vector<GuiAttentionPuller *> attentionPullers;
     // Children of the sidebar.
     GuiTrail *happyTrail = nullptr;
     GuiTrail *energyTrail = nullptr;
@@ -140,6 +150,25 @@ public:
     uint32_t rentCheckTime = 0;
 
 private:
+    // The rows of the puller table.
+    enum Puller : int32_t {
+        kHappyPuller,
+        kEnergyPuller,
+        kMoneyPuller,
+        kCharmPuller,
+        kPracticalityPuller,
+        kIntelligencePuller
+    };
+    // A puller on the game layer from the start to the row's target (the
+    // sidebar's position plus the row's offset), filed as the newest.
+    GuiAttentionPuller *MakePuller(Puller kind, int32_t startX, int32_t startY, int32_t duration, bool named);
+    // Happiness, energy or money: a gain gives its flyaway and puller, a
+    // drop its flyaway and 40 frames of the trail; 0 nothing.
+    void StatChanged(float change, int32_t gainKind, int32_t lossKind, Puller kind, GuiTrail *trail,
+                     int32_t &trailFrames);
+    // A trait, whatever the sign: the flyaway, the named puller and a new
+    // trait animation in place of the last.
+    void TraitChanged(float change, int32_t kind, Puller puller, const char *trait);
     void AddListener(const char *eventName, void (GuiSidebar::*handler)(EEvent *));
     // The child filed under the name when it carries the class tag, else
     // null with one log line.

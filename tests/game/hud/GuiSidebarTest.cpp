@@ -21,8 +21,11 @@
 #include "game/gui/GuiText.h"
 #include "game/gui/GuiTip.h"
 #include "game/gui/PendingGarbage.h"
+#include "game/hud/GuiAttentionPuller.h"
 #include "game/hud/GuiAvatar.h"
+#include "game/hud/GuiTimeAnimation.h"
 #include "game/hud/GuiTrail.h"
+#include "game/hud/GuiTrophyAnimation.h"
 #include "game/interfaces/GuiItem.h"
 #include "tests/game/hud/SidebarFixture.h"
 
@@ -246,10 +249,10 @@ TEST_F(GuiSidebarTest, DestroyingHandsThePullersOnAndDeletesTheAnimations) {
     GuiSidebar *bar = Make();
     g_sidebar = bar;
     // Running animations, one inside the sidebar, and two pullers.
-    bar->timeAnimation = new KUIElement(bar);
-    bar->trophyAnimation = new KUIElement(KUIElement::s_root);
-    auto *older = new KUIElement(bar);
-    auto *newer = new KUIElement(KUIElement::s_root);
+    bar->timeAnimation = new GuiTimeAnimation(bar, 100.0f, 200.0f);
+    bar->trophyAnimation = new GuiTrophyAnimation(KUIElement::s_root);
+    auto *older = new GuiAttentionPuller(nullptr, bar, 0, 0, 1, 1, 0, 800);
+    auto *newer = new GuiAttentionPuller(nullptr, KUIElement::s_root, 0, 0, 1, 1, 0, 800);
     bar->attentionPullers = {older, newer};
     Catcher catcher;
     delete bar;
