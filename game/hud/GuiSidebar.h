@@ -17,7 +17,8 @@
 //    one free rent.
 //  - Stat changes: flyaways at the pointer, attention pullers flying to the
 //    meters and buttons (released ten seconds after their creation, one per
-//    frame), and 40 frames of a meter's trail after a drop.
+//    frame), 40 frames of a meter's trail after a drop, and the trait,
+//    time, challenge and trophy animations, at most one of each kind.
 // Main thread only.
 #pragma once
 
