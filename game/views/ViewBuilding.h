@@ -1,26 +1,136 @@
-// ViewBuilding: the building screens. For now the factory's rules around
-// a visit and the visit score that purchases and activities of a companion
-// add to while a building screen is open; the views work builds the
-// screens themselves, and the map screen reads and clears the score when
-// the visit ends.
+// ViewBuilding: the base of the fifteen building screens.
+//  [SECTION] Factory    CreateForBuilding turns an arrival into the screen
+//                       of the building id, pushed over the map without
+//                       hiding it; people are placed, the visit score
+//                       starts at 0 and the flu check runs on every arrival
+//  [SECTION] Set-up     the interior in a container that fades in behind
+//                       the panels, the "BUILDING" template with the title
+//                       and the tab row, the map's heads-up display lent to
+//                       the screen, a companion's avatar over the sidebar
+//                       portrait
+//  [SECTION] Panels     one panel on screen at a time with a back history;
+//                       back on the first panel closes the screen
+//  [SECTION] Update     remarks of the proprietor, the out-of-energy sleep
+//                       panel, the tab bar's pending click
+// While a screen is open `buyer` names who the purchases go to. Missing
+// template elements are skipped with a line on the debug channel.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
+
+#include "game/app/View.h"
 
 class Character;
+class GuiAvatar;
+class Interface;
+class InterfaceEdicts;
+class InterfaceMayor;
+class InterfaceResearch;
+class InterfaceSleep;
+class InterfaceWork;
+class InterfaceWorkShopChoice;
+class Player;
+class Scene;
+class TabController;
 
-class ViewBuilding {
+class ViewBuilding : public View {
 public:
-    // Opens a visit of the building: places every NPC but the companion
-    // (null for a visit alone) in its building, starts the visit score at
-    // 0 and lets the player catch the flu. The screen of the id comes with
-    // the building views.
+    // companion: who came along on a shared activity, or null. screenClass is
+    // the concrete screen's class name.
+    ViewBuilding(Character *companion, const std::string &theBuildingId, const std::string &screenClass);
+    ~ViewBuilding() override;
+
+    // [SECTION] Factory
+    // Opens the screen of the building id (exact case); an id without a
+    // screen opens nothing. Either way the city's people but the companion
+    // are placed, the visit score is 0 and the player may catch the flu.
     static void CreateForBuilding(Character *companion, const std::string &buildingID);
+    // The companion's avatar while one is shown, else the sidebar portrait;
+    // null when neither exists.
+    static GuiAvatar *GetPlayerAvatar();
+
+    // [SECTION] Virtual operations after the View ones
+    void Update() override;
+    // A popup that closed above hands the alert bar back to this screen.
+    void OnViewClosed(View *closed) override;
+    // "EVENT_CHANGED_TAB": the car's visibility, then the tab's panel.
+    virtual void OnTabChanged(EEvent *event);
+    // "EVENT_INTERFACE_BACK": back one panel.
+    virtual void OnInterfaceBack(EEvent *event);
+    // "EVENT_SHOW_CHAT": the chat with the event's person.
+    virtual void OpenChat(EEvent *event);
+    // Registers the main panel as the panel of tab 4 without showing it.
+    virtual void SetMainInterface(Interface *panel);
+
+    // [SECTION] Panels
+    void init();
+    // Slides the current panel out and the panel in; the choice panel never
+    // enters the history. A null panel is ignored.
+    void ShowInterface(Interface *panel, bool clearHistory);
+    // Cuts the history back to the panel when it is in it.
+    bool TrimHistoryTo(Interface *panel);
+    // Back one panel; with no earlier panel, raises "EVENT_CLOSE".
+    void Leave();
+    void ShowTabPanel(int32_t tabId);
+    // The first panel of the visit: the work-or-shop choice once when the
+    // player works at the building (empty: this building), else the main
+    // panel.
+    void AddWorkShopChoice(const std::string &jobBuildingId);
+    void HideTabRow();
+    bool IsTabRowVisible() const;
+
+    // [SECTION] Handlers
+    void OnInterfaceBackEvent(EEvent *event);
+    void OnResolveHunger(EEvent *event);
+    void OnProprietorReady(EEvent *event);
+    void OnChangedTabEvent(EEvent *event);
+    void OnChooseWork(EEvent *event);
+    void OnChooseShop(EEvent *event);
+    void OnMadeNewFriend(EEvent *event);
+    void OnTraitChanged(EEvent *event);
+    void OnCourseCompleted(EEvent *event);
+    void OnShowChatEvent(EEvent *event);
+    void OnChatClose(EEvent *event);
+
+    // [SECTION] Fields
+    KUIElement *scenesContainer = nullptr;
+    KUIElement *interfacesContainer = nullptr;
+    View *viewBelow = nullptr;
+    Player *player = nullptr;
+    std::string buildingId;
+    Scene *scene = nullptr;
+    InterfaceSleep *sleepPanel = nullptr;
+    InterfaceWork *workPanel = nullptr;
+    InterfaceMayor *mayorPanel = nullptr;
+    InterfaceWorkShopChoice *choicePanel = nullptr;
+    Interface *mainPanel = nullptr;
+    InterfaceResearch *researchPanel = nullptr;
+    InterfaceEdicts *edictsPanel = nullptr;
+    Interface *currentPanel = nullptr;
+    std::vector<Interface *> panelHistory;
+    TabController *tabRow = nullptr;
+    std::map<int32_t, Interface *> tabPanels;
+    bool mainPanelSet = false;
+    bool choiceOffered = false;
+    std::string mainTabName;
+    KUIElement *proprietor = nullptr;
+    int32_t remarkCountdown = 0;
+    KUIElement *chatFigure = nullptr;
+
+private:
+    // The template element of the name, or null with a debug line.
+    KUIElement *TemplateElement(const char *templateName) const;
+    void ReleaseContent();
 };
 
+// The activity score that purchases and activities add up during a visit.
 extern int32_t visitScore;
 // Who the purchases of the open building screen go to: the companion who
 // came in with the player, else the player; null while no screen is open.
-// The building screens set and clear it.
 extern Character *buyer;
+// The companion's avatar shown by the open building screen, or null.
+extern GuiAvatar *buildingAvatar;

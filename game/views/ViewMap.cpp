@@ -59,3 +59,12 @@ GuiBuilding *ViewMap::GetBuilding(const std::string &buildingID) const {
     }
     return nullptr;
 }
+
+void ViewMap::AttachHud(KUIElement *target) {
+    if (!target) return;
+    if (g_alertBar) g_alertBar->setParent(target);
+    if (g_menuBar) g_menuBar->setParent(target);
+    if (g_sidebar) g_sidebar->setParent(target);
+    const char *targetName = target->getName();
+    if (targetName && std::string(targetName) == "View Container - ViewMap" && g_alertBar) g_alertBar->setPosition(0.0f, 0.0f);
+}

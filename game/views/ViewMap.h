@@ -39,6 +39,11 @@ public:
     // element, or null.
     GuiBuilding *GetBuilding(const std::string &buildingID) const;
 
+    // Re-parents the heads-up display (alert bar, menu bar, sidebar, each
+    // when it exists) into the container; back in the map's own container
+    // the alert bar returns to (0, 0). Building screens borrow it this way.
+    static void AttachHud(KUIElement *target);
+
 private:
     // The bar this map made; a child of the container, or of a popup that
     // has taken it in.

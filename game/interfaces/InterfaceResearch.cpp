@@ -1,0 +1,7 @@
+#include "game/interfaces/InterfaceResearch.h"
+
+InterfaceResearch::InterfaceResearch(KUIElement *parentElement)
+    : Interface(parentElement, "", "research") {}
+
+InterfaceResearch::~InterfaceResearch() = default;
+

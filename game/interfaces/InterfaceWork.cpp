@@ -1,0 +1,7 @@
+#include "game/interfaces/InterfaceWork.h"
+
+InterfaceWork::InterfaceWork(KUIElement *parentElement, const std::string &theBuildingId)
+    : Interface(parentElement, theBuildingId, "work") {}
+
+InterfaceWork::~InterfaceWork() = default;
+

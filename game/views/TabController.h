@@ -1,0 +1,74 @@
+// TabController: the row of tabs along the top of a building screen. It
+// decides from the game state which tabs the building offers, keeps the
+// selected tab, turns a click into "EVENT_CHANGED_TAB", guards a filled shop
+// cart with an abandon-cart confirmation and takes the player back to the
+// map through the leave tab. Owned by its building screen.
+//
+// Tab ids: 0 leave, 1 mall, 2 work, 3 campaign, 4 the building's own tab,
+// 5 research, 6 edicts.
+//
+// The confirmation's answers arrive as the general "EVENT_POPUP_ACCEPT" and
+// "EVENT_POPUP_CANCEL", which name no popup; the row acts on them only while
+// its own confirmation is pending, so answers to other popups never empty
+// the carts or change the tab. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class EEvent;
+class GuiTabBar;
+
+class TabController {
+public:
+    static constexpr int32_t kTabLeave = 0;
+    static constexpr int32_t kTabMall = 1;
+    static constexpr int32_t kTabWork = 2;
+    static constexpr int32_t kTabCampaign = 3;
+    static constexpr int32_t kTabMain = 4;
+    static constexpr int32_t kTabResearch = 5;
+    static constexpr int32_t kTabEdicts = 6;
+
+    // A null bar gives a row that keeps its state but shows nothing.
+    TabController(GuiTabBar *bar, const std::string &theBuildingId);
+    ~TabController();
+    TabController(const TabController &) = delete;
+    TabController &operator=(const TabController &) = delete;
+
+    // Rebuilds the row from the game state; the selection stays.
+    void RefreshTabs();
+    // Empties the row and adds only the leave tab.
+    void ShowLeaveTabOnly();
+    // The label of tab 4; applied at once when the row holds tab 4.
+    void SetMainTabLabel(const std::string &label);
+    // Enables or disables the row, its bar and every tab.
+    void SetEnabled(bool on);
+    // Shows the selected tab lifted, when the row holds it.
+    void LiftSelectedTab();
+    // The player has a job and its building is workBuildingId.
+    bool HasJobHere() const;
+    void ChangeTab(int32_t tabId);
+
+    void OnTabSelected(EEvent *event);
+    void OnPopupAccept(EEvent *event);
+    void OnPopupCancel(EEvent *event);
+    void OnCartOccupied(EEvent *event);
+    void OnCartEmpty(EEvent *event);
+
+    GuiTabBar *tabBar = nullptr;
+    int32_t pendingTab = -1;
+    int32_t selectedTab = -1;
+    std::string buildingId;
+    std::string workBuildingId;
+    std::string mainTabLabel;
+    bool cartOccupied = false;
+    bool hasMainTab = true;
+    bool enabled = true;
+
+private:
+    template <class T> void AddListener(const std::string &eventName, void (T::*method)(EEvent *));
+    void AddTab(int32_t id, const std::string &label);
+    // Adds the tabs whose condition holds, or only the leave tab.
+    void BuildRow(bool leaveOnly);
+    static std::string LeaveLabel();
+};

@@ -1,0 +1,15 @@
+// ViewBuildingCityhall: the building screen of city hall. A companion never
+// comes in here: the player is the buyer and the tab row is complete.
+// For now the screen is the base's; the work on this building adds its
+// panels.
+#pragma once
+
+#include <string>
+
+#include "game/views/ViewBuilding.h"
+
+class ViewBuildingCityhall : public ViewBuilding {
+public:
+    ViewBuildingCityhall(Character *companion, const std::string &theBuildingId);
+    ~ViewBuildingCityhall() override;
+};

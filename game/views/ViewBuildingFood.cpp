@@ -1,0 +1,6 @@
+#include "game/views/ViewBuildingFood.h"
+
+ViewBuildingFood::ViewBuildingFood(Character *companion, const std::string &theBuildingId)
+    : ViewBuilding(companion, theBuildingId, "ViewBuildingFood") {}
+
+ViewBuildingFood::~ViewBuildingFood() = default;

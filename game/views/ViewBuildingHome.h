@@ -1,0 +1,16 @@
+// ViewBuildingHome: the building screen of the condo, apartment and house. A
+// companion comes in with the player: the screen shows them and the purchases
+// go to them.
+// For now the screen is the base's; the work on this building adds its
+// panels.
+#pragma once
+
+#include <string>
+
+#include "game/views/ViewBuilding.h"
+
+class ViewBuildingHome : public ViewBuilding {
+public:
+    ViewBuildingHome(Character *companion, const std::string &theBuildingId);
+    ~ViewBuildingHome() override;
+};

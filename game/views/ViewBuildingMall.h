@@ -1,0 +1,15 @@
+// ViewBuildingMall: the building screen of the mall. A companion comes in
+// with the player: the screen shows them and the purchases go to them.
+// For now the screen is the base's; the work on this building adds its
+// panels.
+#pragma once
+
+#include <string>
+
+#include "game/views/ViewBuilding.h"
+
+class ViewBuildingMall : public ViewBuilding {
+public:
+    ViewBuildingMall(Character *companion, const std::string &theBuildingId);
+    ~ViewBuildingMall() override;
+};

@@ -1,0 +1,6 @@
+#include "game/views/ViewBuildingSchool.h"
+
+ViewBuildingSchool::ViewBuildingSchool(Character *, const std::string &theBuildingId)
+    : ViewBuilding(nullptr, theBuildingId, "ViewBuildingSchool") {}
+
+ViewBuildingSchool::~ViewBuildingSchool() = default;

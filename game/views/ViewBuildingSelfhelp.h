@@ -1,0 +1,16 @@
+// ViewBuildingSelfhelp: the building screen of the self-help centre. A
+// companion never comes in here: the player is the buyer and the tab row is
+// complete.
+// For now the screen is the base's; the work on this building adds its
+// panels.
+#pragma once
+
+#include <string>
+
+#include "game/views/ViewBuilding.h"
+
+class ViewBuildingSelfhelp : public ViewBuilding {
+public:
+    ViewBuildingSelfhelp(Character *companion, const std::string &theBuildingId);
+    ~ViewBuildingSelfhelp() override;
+};

@@ -1,0 +1,15 @@
+// ViewBuildingStadium: the building screen of the stadium. A companion comes
+// in with the player: the screen shows them and the purchases go to them.
+// For now the screen is the base's; the work on this building adds its
+// panels.
+#pragma once
+
+#include <string>
+
+#include "game/views/ViewBuilding.h"
+
+class ViewBuildingStadium : public ViewBuilding {
+public:
+    ViewBuildingStadium(Character *companion, const std::string &theBuildingId);
+    ~ViewBuildingStadium() override;
+};

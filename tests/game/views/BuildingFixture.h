@@ -1,0 +1,146 @@
+// The building screen tests: the panel fixture with the tab bar row, a
+// "BUILDING" view template with its title and tab row, a database of
+// building and job records, a fresh player, the map with its sidebar
+// portrait, and a log of the events the screens raise.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/app/View.h"
+#include "game/characters/Character.h"
+#include "game/characters/NPC.h"
+#include "game/characters/Player.h"
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/TessalyExtensions.h"
+#include "game/gui/GuiButton.h"
+#include "game/gui/GuiTabBar.h"
+#include "game/gui/PendingGarbage.h"
+#include "game/hud/GuiAvatar.h"
+#include "game/hud/GuiSidebar.h"
+#include "game/views/TabController.h"
+#include "game/views/ViewBuilding.h"
+#include "game/views/ViewMap.h"
+#include "tests/game/interfaces/InterfaceFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace buildingtest {
+
+// A "building" record; the waypoint column only when given.
+inline std::string BuildingRecord(const std::string &id, const std::string &waypoint = "") {
+    return "building\t" + id + "\t1\t" + id + " name\t\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\t" + waypoint + "\n";
+}
+
+// A "job" record at the building.
+inline std::string JobRecord(const std::string &id, const std::string &building) {
+    return "job\t" + id + "\t1\t" + id + " name\t\t0\t0\t0\t0\t0\t0\t0\t" + building + "\n";
+}
+
+inline const std::string kBuildingTemplate =
+    R"(<data><views><view name="BUILDING">)"
+    R"(<text name="TXT_TITLE" stringID="VALUE" width="400" height="40"/>)"
+    R"(<tabs name="TABS"><tab><element name="face" width="100" height="40"/>)"
+    R"(<text name="TXT_LABEL" width="100" height="40"/></tab></tabs>)"
+    R"(</view></views></data>)";
+
+class BuildingTest : public paneltest::PanelTest {
+protected:
+    void SetUp() override {
+        paneltest::PanelTest::SetUp();
+        g_widescreen = false;
+        savedFactory = GuiButton::GetElementFactory();
+        GuiButton::SetElementFactory(GuiFactory::Create);
+        GuiTabBar::RegisterFactoryRow();
+        Datum::ResetGlobals();
+        TessalyExtensions::SeedRandom(7);
+        View::viewParent = KUIElement::s_root;
+        for (const char *name :
+             {"EVENT_AT_BUILDING", "EVENT_CLOSE", "EVENT_POPUP", "EVENT_STORE_CLEAR_CART_NOW", "EVENT_CHANGED_TAB",
+              "EVENT_SET_CAR_VISIBILITY", "EVENT_CHAT_CLOSE"})
+            EventHandler::appendMemberCallback(name, this, &BuildingTest::Log);
+    }
+    void TearDown() override {
+        View::ClearViewStack();
+        PendingGarbage::Flush();
+        KUIElement::resetToolkit();
+        PendingGarbage::Flush();
+        GuiFactory::Register("tabs", nullptr);
+        GuiButton::SetElementFactory(savedFactory);
+        View::viewParent = nullptr;
+        g_viewMap = nullptr;
+        g_sidebar = nullptr;
+        buyer = nullptr;
+        buildingAvatar = nullptr;
+        visitScore = 0;
+        delete g_player;
+        g_player = nullptr;
+        delete g_database;
+        g_database = nullptr;
+        NPC::DeleteAll();
+        Datum::ResetGlobals();
+        Character::ResetRegistry();
+        paneltest::PanelTest::TearDown();
+    }
+
+    // The template, a database of the records, a rested player, and the map
+    // with a sidebar whose portrait stands at (20, 30) of a sidebar at
+    // (900, 100).
+    void World(const std::string &records = "") {
+        merge(kBuildingTemplate);
+        ASSERT_TRUE(testsupport::writeFile(dataFile("database.txt"),
+                                           BuildingRecord("bldg_bank") + BuildingRecord("bldg_mall") +
+                                               BuildingRecord("bldg_diner") + JobRecord("JOB_NONE", "") +
+                                               JobRecord("JOB_TELLER", "bldg_bank") +
+                                               records));
+        g_database = new Database();
+        g_player = new Player();
+        g_player->SetTrait("energymax", 500.0f);
+        g_player->SetTrait("energy", 500.0f);
+        g_player->SetJob(g_database->GetDatum("JOB_NONE"));
+        map = new ViewMap();
+        g_viewMap = map;
+        auto *sidebar = new GuiSidebar(map->container);
+        sidebar->setPosition(900.0f, 100.0f);
+        g_sidebar = sidebar;
+        portrait = new GuiAvatar(sidebar, nullptr);
+        portrait->setPosition(20.0f, 30.0f);
+        sidebar->elements["AVATAR"] = portrait;
+    }
+    // The building screen on top, or null.
+    static ViewBuilding *Top() {
+        View *top = View::GetTopView();
+        return top && top->hasClassTag("ViewBuilding") ? static_cast<ViewBuilding *>(top) : nullptr;
+    }
+    // Pops and deletes the building screen, as the view stack does.
+    static void CloseTop() {
+        View::PopView(View::GetTopView());
+        PendingGarbage::Flush();
+    }
+    // The ids of the tabs in the screen's row, in row order.
+    static std::vector<int32_t> TabIds(const ViewBuilding *screen) {
+        std::vector<int32_t> ids;
+        if (!screen->tabRow->tabBar) return ids;
+        for (const GuiTab *tab : screen->tabRow->tabBar->tabs)
+            ids.push_back(tab->tabId);
+        return ids;
+    }
+    void Log(EEvent *event) {
+        std::string line = event->GetName();
+        if (auto *popup = dynamic_cast<EEventPopup *>(event)) line += " " + popup->GetTitle();
+        if (auto *number = dynamic_cast<EEventInt *>(event)) line += " " + std::to_string(number->GetInt());
+        if (auto *flag = dynamic_cast<EEventBool *>(event)) line += flag->GetBool() ? " true" : " false";
+        if (auto *text = dynamic_cast<EEventString *>(event)) line += " " + text->GetString();
+        log.push_back(line);
+    }
+
+    ViewMap *map = nullptr;
+    GuiAvatar *portrait = nullptr;
+    std::vector<std::string> log;
+    GuiButton::ElementFactory savedFactory = nullptr;
+};
+
+} // namespace buildingtest
