@@ -28,6 +28,7 @@
 KWindow *KUIElement::s_window = nullptr;
 KUIElement *KUIElement::s_root = nullptr;
 KUIElement *KUIElement::s_defaultContainer = nullptr;
+KUIElement::DestroyWatcher KUIElement::s_destroyWatcher = nullptr;
 KUIElement *KUIElement::s_rolloverElement = nullptr;
 KUIElement *KUIElement::s_pressedElement = nullptr;
 KUIElement *KUIElement::s_focusElement = nullptr;
@@ -132,6 +133,7 @@ KUIElement::KUIElement(KUIElement *theParent) {
 KUIElement::~KUIElement() {
     if (destroying) return;
     destroying = true;
+    if (s_destroyWatcher) s_destroyWatcher(this);
 
     while (KUIElementScriptNode *node = scripts.head) {
         scripts.remove(node);
@@ -164,6 +166,10 @@ KUIElement::~KUIElement() {
         delete s_debugGraphic;
         s_debugGraphic = nullptr;
     }
+}
+
+void KUIElement::setDestroyWatcher(DestroyWatcher watcher) {
+    s_destroyWatcher = watcher;
 }
 
 // [SECTION] Toolkit state

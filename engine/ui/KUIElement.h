@@ -198,6 +198,13 @@ public:
     // current pass; the address is only compared, never read.
     static bool isDead(const KUIElement *element);
 
+    // One function told of each element as its destruction begins, before
+    // its children go. A holder of elements outside the tree (a deferred
+    // deletion list) uses it to forget an element that another owner, such
+    // as the default container, deleted first. Null for none.
+    using DestroyWatcher = void (*)(KUIElement *element);
+    static void setDestroyWatcher(DestroyWatcher watcher);
+
     // [SECTION] Toolkit state
     static void initialize();
     static void createDefaultContainer();
@@ -341,6 +348,7 @@ public:
     static KWindow *s_window;
     static KUIElement *s_root;
     static KUIElement *s_defaultContainer;
+    static DestroyWatcher s_destroyWatcher;
     static KUIElement *s_rolloverElement;
     static KUIElement *s_pressedElement;
     static KUIElement *s_focusElement;

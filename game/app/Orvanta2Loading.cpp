@@ -20,6 +20,7 @@
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
 #include "game/framework/TessalyExtensions.h"
+#include "game/framework/UtilsFormat.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/BasicAnimation.h"
 #include "game/gui/Draw.h"
@@ -31,6 +32,7 @@
 #include "game/hud/GuiSidebar.h"
 #include "game/hud/GuiAvatar.h"
 #include "game/hud/GuiBuilding.h"
+#include "game/interfaces/GuiInfoBoxJobs.h"
 #include "game/interfaces/GuiItem.h"
 #include "game/interfaces/GuiItemButton.h"
 #include "game/interfaces/GuiItemSwatch.h"
@@ -50,9 +52,17 @@
 #include "game/gui/GuiVideo.h"
 #include "game/gui/RGB.h"
 #include "game/gui/SoundSystem.h"
+#include "game/hud/GuiChallengePie.h"
 #include "game/hud/GuiNotification.h"
+#include "game/hud/GuiPieButton.h"
+#include "game/hud/GuiPieWedge.h"
 #include "game/hud/GuiProprietor.h"
 #include "game/hud/GuiStars.h"
+#include "game/hud/GuiAnimatedInfoBackground.h"
+#include "game/hud/GuiAnimationCompleter.h"
+#include "game/hud/GuiScreenShow.h"
+#include "game/hud/GuiSleepInfo.h"
+#include "game/hud/GuiStadiumTimer.h"
 #include "game/screens/ViewGuide.h"
 
 GuiNotification *Orvanta2::notification = nullptr;
@@ -108,6 +118,15 @@ void RegisterWidgetRows() {
     GuiProprietor::RegisterFactoryRow();
     GuiMenuBar::RegisterFactoryRow();
     GuiSidebar::RegisterFactoryRow();
+    GuiChallengePie::RegisterFactoryRow();
+    GuiPieButton::RegisterFactoryRow();
+    GuiPieWedge::RegisterFactoryRow();
+    GuiInfoBoxJobs::RegisterFactoryRow();
+    GuiScreenShow::RegisterFactoryRow();
+    GuiStadiumTimer::RegisterFactoryRow();
+    GuiAnimatedInfoBackground::RegisterFactoryRow();
+    GuiAnimationCompleter::RegisterFactoryRow();
+    GuiSleepInfo::RegisterFactoryRow();
     GuiButton::SetElementFactory(GuiFactory::Create);
 }
 
@@ -144,6 +163,12 @@ void Orvanta2::LoadDataFiles() {
         g_gameData->Load(path.c_str(), false);
     }
     FontSystem::Init(g_gameData->GetChild("strings"));
+    // Numbers take their grouping separator from the loaded strings; a
+    // missing separator string leaves them ungrouped (never the string's id).
+    UtilsFormat::SetStringSource([](const char *id) {
+        XMLData *node = FontSystem::GetStringNode(id);
+        return node ? node->GetValue() : std::string();
+    });
     if (g_database) g_database->LoadAssets(g_gameData->GetChild("assets"));
     RegisterWidgetRows();
     GuiFactory::LoadTemplates();

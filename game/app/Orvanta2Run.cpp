@@ -19,6 +19,7 @@
 #include "game/framework/GameData.h"
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
+#include "game/framework/UtilsFormat.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/BasicAnimation.h"
 #include "game/gui/Draw.h"
@@ -232,6 +233,8 @@ void Orvanta2::ShutDown() {
     g_tutorial = nullptr;
 
     Trace(8);
+    // The separator source reads strings of the data tree deleted here.
+    UtilsFormat::ResetStringSource();
     ViewGuide::ReleaseGuideData();
     delete g_gameData;
     g_gameData = nullptr;

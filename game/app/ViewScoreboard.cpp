@@ -1,6 +1,7 @@
 #include "game/app/ViewScoreboard.h"
 
 #include "game/app/HighScoreTable.h"
+#include "game/characters/Player.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/UtilsFormat.h"
@@ -8,6 +9,7 @@
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiGridArea.h"
 #include "game/gui/GuiText.h"
+#include "game/screens/ViewStats.h"
 
 ViewScoreboard::ViewScoreboard() : View("ViewScoreboard") {
     init();
@@ -33,12 +35,7 @@ void ViewScoreboard::BuildGrid(const std::vector<HighScoreEntry> &entries) {
     auto found = namedElements.find("GRID_SCOREBOARD");
     auto *grid = found == namedElements.end() ? nullptr : dynamic_cast<GuiGridArea *>(found->second);
     if (!grid) return;
-    // The old cells go at once: queued deletion would outlive the screen
-    // when the tree is torn down first.
-    const std::vector<KUIElement *> old = grid->GetItems();
-    grid->Clear(false);
-    for (KUIElement *item : old)
-        delete item;
+    grid->Clear(true);
     for (const char *header : {"SCOREBOARD_HEADER_NAME", "SCOREBOARD_HEADER_SCORE"}) {
         auto *cell = new GuiText(this);
         cell->SetStringID(header);
@@ -78,4 +75,12 @@ void ViewScoreboard::OnItemClicked(EEvent *event) {
     auto *clicked = dynamic_cast<EEventInt *>(event);
     XMLData *stored = clicked ? FindStoredPlayer(clicked->GetInt()) : nullptr;
     if (!stored) return;
+    // The snapshot joins no registry. The statistics screen owns it and a
+    // copy of its entry, and frees both when it is deleted after closing.
+    auto *entry = new XMLData();
+    entry->SetName(stored->GetName().c_str());
+    XMLData::CopyFrom(stored, entry);
+    auto *stats = new ViewStats(new Player(stored, true), entry);
+    AnimateDimmer(0.8f, 250.0);
+    View::PushView(stats, false);
 }

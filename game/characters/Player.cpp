@@ -196,8 +196,9 @@ void Player::save(XMLData *root) {
 void Player::InitWithProfileXML(XMLData *element) {
     if (!element) return;
     Character::InitWithProfileXML(element);
-    // Always the profile's name, so renaming a profile renames its player.
-    name = ProfileManager::GetRecentPlayerName();
+    // Always the profile's name, so renaming a profile renames its player;
+    // a scoreboard copy keeps the name it was stored under.
+    if (!isScoreboardCopy) name = ProfileManager::GetRecentPlayerName();
     element->GetPropertyBool("initializedAvatar", initializedAvatar);
     element->GetPropertyInt("guidePage", guidePage);
 

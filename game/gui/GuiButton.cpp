@@ -394,23 +394,33 @@ void GuiButton::setState(int32_t newState) {
                     if (shadow) shadow->setPosition(shadowOffsetX, shadowOffsetY);
                     pressedOffsetApplied = false;
                 }
-                if (animateSprites && newState == 2) {
-                    ForEachSprite([](GuiSprite *sprite) {
-                        if (sprite->GetRollover()) sprite->Play();
-                    });
-                    ForEachMeter([](GuiMeter *meter) { meter->onMouseOver(); });
-                } else if (animateSprites && newState == 1) {
-                    ForEachSprite([](GuiSprite *sprite) {
-                        if (sprite->GetRollover()) sprite->PlayBackwards();
-                    });
-                    ForEachMeter([](GuiMeter *meter) { meter->onMouseLeave(); });
-                }
+                if (animateSprites && (newState == 1 || newState == 2)) PlayStateSprites(newState);
             }
         }
     }
     // The element's own change, past the engine button's per-state pictures:
     // a game button draws through its children.
     KUIElement::setState(newState);
+}
+
+void GuiButton::PlayStateSprites(int32_t newState) {
+    if (newState == 2) {
+        PlayRolloverSprites(true);
+        ForEachMeter([](GuiMeter *meter) { meter->onMouseOver(); });
+    } else if (newState == 1) {
+        PlayRolloverSprites(false);
+        ForEachMeter([](GuiMeter *meter) { meter->onMouseLeave(); });
+    }
+}
+
+void GuiButton::PlayRolloverSprites(bool forward) {
+    ForEachSprite([forward](GuiSprite *sprite) {
+        if (!sprite->GetRollover()) return;
+        if (forward)
+            sprite->Play();
+        else
+            sprite->PlayBackwards();
+    });
 }
 
 void GuiButton::setText(const char *shownText) {

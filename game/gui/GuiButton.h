@@ -144,6 +144,14 @@ public:
     static void HandleMessage(KUIMessage *message);
 
 protected:
+    // The child sprites' part of a state change, on an active button that
+    // animates its sprites, for the normal (1) and rollover (2) states: the
+    // rollover sprites played backwards or forward, then the child meters
+    // told that the pointer left or came.
+    virtual void PlayStateSprites(int32_t newState);
+    // Plays every child sprite that carries the rollover flag.
+    void PlayRolloverSprites(bool forward);
+
     // Subclasses that must never move when pressed clear it.
     bool pressMovement = true;
 

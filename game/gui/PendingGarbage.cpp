@@ -9,6 +9,13 @@ constexpr int kChannelGarbage = 0;
 
 std::map<KUIElement *, PendingGarbage::Entry> g_marked;
 
+// A marked element sits in the engine's default container, which deletes
+// its children at the end of each frame and at shut-down; when that (or any
+// other owner) deletes it before the flush, its entry goes with it.
+void Forget(KUIElement *element) {
+    g_marked.erase(element);
+}
+
 } // namespace
 
 void PendingGarbage::Add(int32_t descriptor, KUIElement *element) {
@@ -18,6 +25,7 @@ void PendingGarbage::Add(int32_t descriptor, KUIElement *element) {
                    descriptor);
         return;
     }
+    KUIElement::setDestroyWatcher(&Forget);
     element->setParent(nullptr);
     if (!g_marked.emplace(element, Entry{descriptor, element}).second)
         DebugPrint(kChannelGarbage,

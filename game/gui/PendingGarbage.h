@@ -2,6 +2,9 @@
 // update. Marking takes the element out of its screen at once (into the
 // engine's default container) and the frame loop deletes every marked
 // element once per frame, at a point where no pass walks the tree.
+// The default container owns the element as well: when it (or anything
+// else) deletes a marked element first, the mark is dropped, so the flush
+// never deletes an element twice.
 // Main thread only.
 #pragma once
 

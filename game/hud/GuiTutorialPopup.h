@@ -8,8 +8,11 @@
 // (not after the two out-of-time tips: the day is over) and the top view's
 // arrow removed. A closed popup stays under its view until it is replaced or
 // the view goes.
-// Still to come with the HUD work: the nine-slice frame, the guide picture,
-// the tips' pictures, the dimmer behind tips with buttons and the pop-in.
+// The panel pops open from a tenth of its size over 200 ms inside a
+// nine-slice frame, with the guide's picture sticking out of its left edge
+// and, for a few tips, a picture of the thing explained. A tip with buttons
+// dims the screen behind the panel to 0.4 over 250 ms. The voice-over path is
+// joined from the tip's id and opened only through the data layer.
 // Main thread only.
 #pragma once
 
@@ -43,8 +46,14 @@ public:
     void AddListener(const std::string &eventName, GuiTutorialPopup *object,
                      void (GuiTutorialPopup::*method)(EEvent *));
 
+    static constexpr int32_t kFramePieces = 9;
+
     std::string tutorialID;
-    // Holds the text and the buttons; a child of the popup.
+    // Row by row: top-left corner, top side, top-right corner, left side,
+    // background, right side, bottom-left corner, bottom side, bottom-right
+    // corner.
+    GuiSprite *framePieces[kFramePieces] = {};
+    // Holds the frame, guide, text, picture and buttons; a child of the popup.
     KUIElement *frameContainer = nullptr;
     GuiText *bodyText = nullptr;
     // Null when the tip has none.
@@ -52,5 +61,13 @@ public:
     GuiButton *secondButton = nullptr;
     // From the sound layer's cache; null when voice-over is off.
     KSound *voice = nullptr;
+    GuiSprite *guide = nullptr;
+    // Null when the tip has none.
+    GuiSprite *stepPicture = nullptr;
+    // Behind a tip with buttons, a child of the popup itself; null otherwise.
+    GuiSprite *dimmer = nullptr;
     int32_t guidePose = 0;
+
+private:
+    void BuildFrame(int32_t popupWidth, int32_t popupHeight);
 };

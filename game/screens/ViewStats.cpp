@@ -1,5 +1,6 @@
 #include "game/screens/ViewStats.h"
 
+#include "game/characters/Character.h"
 #include "game/framework/XMLData.h"
 #include "game/screens/LeastScreen.h"
 
@@ -9,6 +10,9 @@ ViewStats::ViewStats(Character *shownCharacter, XMLData *storedPlayer)
 }
 
 ViewStats::~ViewStats() {
+    // With a stored entry the character is that entry's snapshot, made for
+    // this screen alone.
+    if (stored) delete character;
     delete stored;
 }
 

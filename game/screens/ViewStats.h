@@ -15,7 +15,8 @@ class XMLData;
 class ViewStats : public View {
 public:
     // stored: a copy of a saved player taken from the high-score table, or
-    // null; the screen owns it.
+    // null; the screen owns it, and with it the character, which is then
+    // the snapshot built from that entry.
     ViewStats(Character *character, XMLData *stored);
     ~ViewStats() override;
 

@@ -480,7 +480,8 @@ void ViewBuilding::OnChatClose(EEvent *) {
 // [SECTION] Destruction
 
 void ViewBuilding::ReleaseContent() {
-    if (player) player->settingEdicts = false;
+    // The player may be gone before the screen when a game is torn down.
+    if (g_player) g_player->settingEdicts = false;
     scenesContainer = nullptr;
     interfacesContainer = nullptr;
     scene = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/engine/core/KImageTestSupport.h"
 #include "tests/support/UITestSupport.h"
@@ -209,6 +210,26 @@ TEST_F(ElementTreeTest, DeletingAnElementClearsThePointersToItAndItsChildren) {
     EXPECT_EQ(KUIElement::s_pressedElement, nullptr);
     EXPECT_EQ(KUIElement::s_rolloverElement, nullptr);
     EXPECT_EQ(KUIElement::s_elementCount, count - 2);
+}
+
+std::vector<KUIElement *> &destroyed() {
+    static std::vector<KUIElement *> list;
+    return list;
+}
+
+TEST_F(ElementTreeTest, TheDestroyWatcherHearsEachElementOnceParentBeforeChild) {
+    destroyed().clear();
+    KUIElement::setDestroyWatcher([](KUIElement *element) { destroyed().push_back(element); });
+    auto *parent = new KUIElement(KUIElement::s_root);
+    auto *child = new KUIElement(parent);
+    auto *loose = new KUIElement();
+    delete parent;
+    EXPECT_EQ(destroyed(), (std::vector<KUIElement *>{parent, child}));
+    KUIElement::deleteAllElements();
+    EXPECT_EQ(destroyed().back(), loose) << "the default container's children too";
+    KUIElement::setDestroyWatcher(nullptr);
+    delete new KUIElement(KUIElement::s_root);
+    EXPECT_EQ(destroyed().size(), 3u);
 }
 
 TEST(ElementWithoutToolkit, AnElementMadeBeforeInitializeWarnsAndHasNoParent) {

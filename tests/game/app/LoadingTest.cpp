@@ -10,6 +10,7 @@
 #include "game/framework/EventHandler.h"
 #include "game/framework/GameData.h"
 #include "game/framework/SaveRequest.h"
+#include "game/framework/UtilsFormat.h"
 #include "game/framework/XMLData.h"
 #include "game/framework/Database.h"
 #include "game/gui/FontSystem.h"
@@ -25,6 +26,7 @@ protected:
         delete g_gameData;
         g_gameData = nullptr;
         FontSystem::Release();
+        UtilsFormat::ResetStringSource();
         EventHandler::reset();
         ResetSaveRequests();
         g_widescreen = true;
@@ -99,6 +101,24 @@ TEST_F(LoadingTest, StringsAssetsTemplatesAndGuideAreBuiltFromTheMergedDocument)
     EXPECT_EQ(ViewGuide::GetGuideData(), nullptr) << "no guide file";
     delete g_database;
     g_database = nullptr;
+    GuiFactory::TemplateTable.clear();
+}
+
+TEST_F(LoadingTest, NumbersTakeTheirGroupingSeparatorFromTheLoadedStrings) {
+    std::filesystem::create_directories(dataFile(""));
+    std::ofstream(dataFile("strings.dat"))
+        << "<data><strings><string name=\"FORMATTING_DELIMINATOR\">.</string></strings></data>";
+    Orvanta2::LoadDataFiles();
+    EXPECT_EQ(FormatWithThousandsSeparator(1234567), "1.234.567");
+    EXPECT_EQ(FormatWithThousandsSeparator(-900), "-900");
+
+    // Without the string, numbers stay ungrouped rather than taking the
+    // string's id as their separator.
+    delete g_gameData;
+    g_gameData = nullptr;
+    std::ofstream(dataFile("strings.dat")) << "<data><strings/></data>";
+    Orvanta2::LoadDataFiles();
+    EXPECT_EQ(FormatWithThousandsSeparator(1234567), "1234567");
     GuiFactory::TemplateTable.clear();
 }
 

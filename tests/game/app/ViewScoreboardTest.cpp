@@ -19,7 +19,9 @@
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiGridArea.h"
+#include "game/gui/GuiSprite.h"
 #include "game/gui/GuiText.h"
+#include "game/screens/ViewStats.h"
 #include "tests/game/app/RunFixture.h"
 
 namespace {
@@ -54,7 +56,6 @@ protected:
         Prepare();
         RunFrames(16);
         HighScoreTable::Init(dir.file("state"));
-        UtilsFormat::SetStringSource([](const char *id) { return FontSystem::GetString(id); });
     }
     void TearDown() override {
         UtilsFormat::ResetStringSource();
@@ -152,6 +153,33 @@ TEST_F(ViewScoreboardTest, ARowNamesItsStoredPlayerAndABrokenFileNamesNone) {
     const size_t views = View::GetViewStack().size();
     EventHandler::TriggerEvents(new EEventInt("EVENT_SCOREBOARD_ITEM_CLICKED", 0));
     EXPECT_EQ(View::GetViewStack().size(), views);
+}
+
+TEST_F(ViewScoreboardTest, ARowOpensTheStatisticsOfItsStoredPlayerOverTheDimmedScoreboard) {
+    writeTable({900, 700, 500});
+    ViewScoreboard *screen = Open();
+    Character *player = Character::Find("PLAYER");
+    EventHandler::TriggerEvents(new EEventInt("EVENT_SCOREBOARD_ITEM_CLICKED", 1));
+    auto *stats = dynamic_cast<ViewStats *>(View::GetTopView());
+    ASSERT_NE(stats, nullptr);
+    ASSERT_NE(stats->GetCharacter(), nullptr);
+    EXPECT_EQ(stats->GetCharacter()->GetName(), "p2") << "the stored name, not the current profile's";
+    EXPECT_EQ(stats->GetCharacter()->score, 700);
+    EXPECT_EQ(Character::Find("PLAYER"), player) << "the snapshot joins no registry";
+    RunFrames(10);
+    ASSERT_NE(screen->dimmer, nullptr);
+    EXPECT_FLOAT_EQ(screen->dimmer->alpha, 0.8f);
+    EXPECT_TRUE(screen->visible) << "the scoreboard stays visible beneath";
+
+    // Closing the statistics deletes the screen and its snapshot after the
+    // frame (the sanitizer build checks that nothing leaks or goes twice).
+    View::PopView(stats);
+    RunFrames(10);
+    EXPECT_EQ(View::GetTopView(), screen);
+    EventHandler::TriggerEvents(new EEventInt("EVENT_SCOREBOARD_ITEM_CLICKED", 0));
+    ASSERT_NE(dynamic_cast<ViewStats *>(View::GetTopView()), nullptr);
+    ShutDown();
+    EXPECT_EQ(FormatWithThousandsSeparator(1234567), "1234567") << "the shut-down removes the separator source";
 }
 
 } // namespace

@@ -1,10 +1,15 @@
 // Deferred deletion: marking detaches at once, the first mark wins, the
-// flush deletes each marked element once.
+// flush deletes each marked element once, and an element deleted first by
+// its other owner (the default container, a grid that took it back) is
+// not deleted again.
 #include "game/gui/PendingGarbage.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/ui/KUIElement.h"
+#include "game/gui/GuiGridArea.h"
 #include "tests/support/UITestSupport.h"
 
 namespace {
@@ -21,6 +26,14 @@ protected:
     void TearDown() override {
         PendingGarbage::Flush();
         testsupport::UITest::TearDown();
+    }
+    // A grid of three counted cells, laid out.
+    static GuiGridArea *gridOfThree(int *deletions) {
+        auto *grid = new GuiGridArea(KUIElement::s_root);
+        for (int i = 0; i < 3; i++)
+            grid->AddItem(new CountedElement(KUIElement::s_root, deletions));
+        grid->UpdateLayout();
+        return grid;
     }
 };
 
@@ -56,6 +69,40 @@ TEST_F(PendingGarbageTest, AMarkedParentAndChildAreEachDeletedOnce) {
     EXPECT_EQ(parentDeletions, 1);
     EXPECT_EQ(childDeletions, 1);
     EXPECT_EQ(grandchildDeletions, 1) << "children go with their element";
+}
+
+// The shut-down empties the default container before its last flush, and
+// so does a reset of the toolkit: cells cleared from a grid go with the
+// container, and the flush must not delete them a second time.
+TEST_F(PendingGarbageTest, ClearedCellsDeletedWithTheDefaultContainerAreNotDeletedAgain) {
+    int deletions = 0;
+    gridOfThree(&deletions)->Clear(true);
+    ASSERT_EQ(PendingGarbage::Marked().size(), 3u);
+    KUIElement::deleteAllElements();
+    EXPECT_EQ(deletions, 3);
+    EXPECT_TRUE(PendingGarbage::Marked().empty());
+    PendingGarbage::Flush();
+    EXPECT_EQ(deletions, 3);
+
+    gridOfThree(&deletions)->Clear(true);
+    KUIElement::resetToolkit();
+    EXPECT_EQ(deletions, 6);
+    PendingGarbage::Flush();
+    EXPECT_EQ(deletions, 6);
+}
+
+TEST_F(PendingGarbageTest, AClearedCellTheGridTakesBackIsDeletedOnceWithTheGrid) {
+    int deletions = 0;
+    GuiGridArea *grid = gridOfThree(&deletions);
+    const std::vector<KUIElement *> cells = grid->GetItems();
+    grid->Clear(true);
+    grid->AddItem(cells[0]);
+    EXPECT_EQ(cells[0]->getParent(), grid->GetLayout());
+    delete grid;
+    EXPECT_EQ(deletions, 1);
+    EXPECT_EQ(PendingGarbage::Marked().size(), 2u);
+    PendingGarbage::Flush();
+    EXPECT_EQ(deletions, 3);
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiText.h"
 #include "engine/ui/KUIButton.h"
+#include "game/app/Settings.h"
+#include "game/gui/SoundSystem.h"
+#include "tests/game/hud/ShowFixture.h"
 #include "tests/support/UITestSupport.h"
 
 namespace {
@@ -28,16 +31,20 @@ public:
     std::vector<std::string> &out;
 };
 
-class GuiTutorialPopupTest : public testsupport::UITest {
+// Frame pictures of 20 x 20, a guide of 100 x 60, the home picture, black
+// behind and the voice of "WELCOME_1".
+class GuiTutorialPopupTest : public hudtest::ShowTest {
 protected:
     void SetUp() override {
-        UITest::SetUp();
-        g_widescreen = false;
-    }
-    void TearDown() override {
-        g_widescreen = false;
-        UITest::TearDown();
-        EventHandler::reset();
+        ShowTest::SetUp();
+        for (const char *piece : {"t_popupFrameCorner0", "t_popupFrameCorner1", "t_popupFrameCorner2",
+                                  "t_popupFrameCorner3", "t_popupFrameSide0", "t_popupFrameSide1",
+                                  "t_popupFrameSide2", "t_popupFrameSide3", "t_popupBackground"})
+            writeImage(std::string("images/tutorial/") + piece + ".png", 20, 20);
+        writeImage("images/popup/SHGuy_OpenArms.png", 100, 60);
+        writeImage("images/map/icon_home.png", 30, 30);
+        ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/black.jpg"), 16, 16, 0xff000000u));
+        writeSound("sounds/tutorial/welcome_1.ogg");
     }
     static GuiTutorialPopup *Make(const std::string &id, int32_t x = 0, int32_t y = 0) {
         return new GuiTutorialPopup(KUIElement::s_root, id, "TEXT", x, y, 500, 300, 0);
@@ -114,6 +121,127 @@ TEST_F(GuiTutorialPopupTest, TheTextBreaksAtEscapedLineBreaks) {
     EXPECT_STREQ(popup->bodyText->getText(), "one\ntwo");
     EXPECT_EQ(popup->bodyText->GetStringID(), "TUTORIAL_BODY");
     delete popup;
+}
+
+TEST_F(GuiTutorialPopupTest, TheFrameIsANineSliceWhosePiecesOverlapByOnePixelInARow) {
+    GuiTutorialPopup *popup = Make("WELCOME_1");
+    struct Piece {
+        int index;
+        float x, y, w, h;
+    };
+    // W 500, H 300, every picture 20 x 20.
+    const Piece pieces[] = {
+        {0, 0, 0, 20, 20},     {1, 19, 0, 460, 20},    {2, 479, 0, 20, 20},
+        {3, 0, 20, 20, 260},   {4, 19, 20, 460, 260},  {5, 479, 20, 20, 260},
+        {6, 0, 280, 20, 20},   {7, 19, 280, 460, 20},  {8, 479, 280, 20, 20},
+    };
+    for (const Piece &p : pieces) {
+        GuiSprite *piece = popup->framePieces[p.index];
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->getParent(), popup->frameContainer);
+        EXPECT_FLOAT_EQ(piece->getX(), p.x) << p.index;
+        EXPECT_FLOAT_EQ(piece->getY(), p.y) << p.index;
+        EXPECT_FLOAT_EQ(piece->getWidth(), p.w) << p.index;
+        EXPECT_FLOAT_EQ(piece->getHeight(), p.h) << p.index;
+    }
+    delete popup;
+}
+
+TEST_F(GuiTutorialPopupTest, ThePanelPopsOpenAndTheGuideSticksOutOfItsLeftEdge) {
+    auto *popup = new GuiTutorialPopup(KUIElement::s_root, "WELCOME_1", "TEXT", 0, 0, 500, 300, 1);
+    EXPECT_FLOAT_EQ(popup->frameContainer->scaleX, 0.1f);
+    Frames(7);
+    EXPECT_FLOAT_EQ(popup->frameContainer->scaleX, 1.0f) << "200 ms";
+    ASSERT_NE(popup->guide, nullptr);
+    EXPECT_FLOAT_EQ(popup->guide->getX(), -30.0f);
+    EXPECT_FLOAT_EQ(popup->guide->getY(), 120.0f);
+    EXPECT_FLOAT_EQ(popup->bodyText->getX(), 170.0f);
+    EXPECT_FLOAT_EQ(popup->bodyText->getWidth(), 290.0f);
+    EXPECT_FLOAT_EQ(popup->bodyText->getHeight(), 220.0f);
+    delete popup;
+}
+
+TEST_F(GuiTutorialPopupTest, OnlyATipWithButtonsDimsTheScreenBehindIt) {
+    GuiTutorialPopup *quiet = Make("WELCOME_1");
+    EXPECT_EQ(quiet->firstButton, nullptr);
+    EXPECT_EQ(quiet->dimmer, nullptr);
+    delete quiet;
+
+    GuiTutorialPopup *popup = Make("WELCOME_5");
+    ASSERT_NE(popup->dimmer, nullptr);
+    EXPECT_EQ(popup->dimmer->getParent(), popup);
+    EXPECT_EQ(popup->children.head, popup->dimmer) << "behind everything";
+    EXPECT_FLOAT_EQ(popup->dimmer->alpha, 0.0f);
+    Frames(8);
+    EXPECT_FLOAT_EQ(popup->dimmer->alpha, 0.4f) << "250 ms";
+    // NO left, YES right, 80 apart around the middle of the bottom edge.
+    const float gapStart = popup->firstButton->getX() + popup->firstButton->getWidth();
+    EXPECT_FLOAT_EQ(popup->secondButton->getX() - gapStart, 80.0f);
+    EXPECT_FLOAT_EQ(gapStart, 210.0f);
+    KUIElement::sendMessageCode(popup->secondButton, KUIButton::kMessageClick, 0, 0, 0, 0, 0, 0);
+    EXPECT_FALSE(popup->visible);
+    delete popup;
+}
+
+TEST_F(GuiTutorialPopupTest, AfterTheOutOfTimeTipTheGamesButtonsStayInactive) {
+    GuiTutorialPopup *popup = Make("TIME_UP_2");
+    ASSERT_NE(popup->stepPicture, nullptr);
+    EXPECT_FLOAT_EQ(popup->stepPicture->getX(), 410.0f);
+    EXPECT_FLOAT_EQ(popup->stepPicture->getY(), 45.0f);
+    ASSERT_NE(popup->firstButton, nullptr);
+    EXPECT_EQ(popup->secondButton, nullptr);
+    auto *other = new GuiButton(KUIElement::s_root);
+    other->SetActive(false);
+    KUIElement::sendMessageCode(popup->firstButton, KUIButton::kMessageClick, 0, 0, 0, 0, 0, 0);
+    EXPECT_FALSE(popup->visible);
+    EXPECT_FALSE(other->IsActive());
+    // A closed popup hearing a closing event again only closes again.
+    EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE_TUTORIAL"));
+    EXPECT_FALSE(popup->visible);
+    EXPECT_FALSE(other->IsActive());
+    delete other;
+    delete popup;
+}
+
+TEST_F(GuiTutorialPopupTest, TheRentTipTurnsItsPicture) {
+    GuiTutorialPopup *popup = Make("RENT_DUE_1");
+    ASSERT_NE(popup->stepPicture, nullptr);
+    EXPECT_FLOAT_EQ(popup->stepPicture->getX(), 355.0f);
+    EXPECT_FLOAT_EQ(popup->stepPicture->rotation, 90.0f);
+    EXPECT_FLOAT_EQ(popup->stepPicture->scaleX, 0.8f);
+    delete popup;
+    GuiTutorialPopup *none = Make("WELCOME_2");
+    EXPECT_EQ(none->stepPicture, nullptr);
+    delete none;
+}
+
+TEST_F(GuiTutorialPopupTest, TheVoiceSpeaksOnlyWithVoiceOverOnAndNeverFromOutsideTheData) {
+    settings->voiceover = false;
+    GuiTutorialPopup *silent = Make("WELCOME_1");
+    EXPECT_EQ(silent->voice, nullptr);
+    EXPECT_TRUE(sound.played.take().empty());
+    delete silent;
+
+    settings->voiceover = true;
+    GuiTutorialPopup *spoken = Make("WELCOME_1");
+    EXPECT_EQ(sound.played.take(), std::vector<std::string>{"sounds/tutorial/welcome_1.ogg"});
+    delete spoken;
+
+    // The id only joins the path: a ".." in it names nothing the data can give.
+    writeSound("sounds/escaped.ogg");
+    GuiTutorialPopup *escaping = Make("../ESCAPED");
+    EXPECT_TRUE(sound.played.take().empty());
+    delete escaping;
+}
+
+TEST_F(GuiTutorialPopupTest, APopupGoesWithItsView) {
+    auto *view = new KUIElement(KUIElement::s_root);
+    auto *popup = new GuiTutorialPopup(view, "WELCOME_5", "TEXT", 0, 0, 500, 300, 2);
+    Frames(2);
+    delete view;
+    EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE_TUTORIAL"));
+    Frames(2);
+    (void)popup;
 }
 
 } // namespace
