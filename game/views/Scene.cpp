@@ -70,7 +70,8 @@ bool IsHome(const std::string &id) {
 
 } // namespace
 
-template <class T> void Scene::AddListener(const std::string &eventName, T *object, void (T::*method)(EEvent *)) {
+template <class T>
+void Scene::AddListener(const std::string &eventName, T *object, void (T::*method)(EEvent *)) {
     EventHandler::appendCallback(eventName, new TCallback<T>(object, method));
 }
 
@@ -202,8 +203,9 @@ void Scene::LayoutNpcBar(bool relayout) {
     caption->SetStringID("TXT_CLICK_TO_CHAT");
     caption->setSize(kCaptionWidth, kCaptionHeight);
     if (g_widescreen)
-        caption->setPosition(static_cast<float>(x0 - static_cast<int32_t>(caption->getWidth()) + kWideCaptionShift),
-                             kWideCaptionY);
+        caption->setPosition(
+            static_cast<float>(x0 - static_cast<int32_t>(caption->getWidth()) + kWideCaptionShift),
+            kWideCaptionY);
     else
         caption->setPosition(kCaptionX, kCaptionY);
     barTexts.push_back(caption);
@@ -247,7 +249,8 @@ void Scene::update() {
         if (marker->scaleX > 1.0f && !marker->hovered)
             marker->animateScaleXYTo(1.0f, 1.0f, 0.0, kShrinkMs, kEaseLinear);
         else if (marker->getY() > kSettledBelowY)
-            marker->animatePositionTo(marker->getX(), static_cast<float>(kMarkerY), 0.0, kSlideUpMs, kEaseOut);
+            marker->animatePositionTo(marker->getX(), static_cast<float>(kMarkerY), 0.0, kSlideUpMs,
+                                      kEaseOut);
     }
 
     if (!npcLayer) return;
@@ -309,7 +312,8 @@ void Scene::OnNPCFadeOut(EEvent *event) {
         if ((*it)->GetPerson() != person) continue;
         GuiNPC *figure = *it;
         figure->setEnabled(false);
-        BasicAnimation::AddAnimation(new AnimationAlpha(figure, kFadeMs, 0.0f, BasicAnimation::s_biasLinear, false));
+        BasicAnimation::AddAnimation(
+            new AnimationAlpha(figure, kFadeMs, 0.0f, BasicAnimation::s_biasLinear, false));
         npcFigures.erase(it);
         break;
     }

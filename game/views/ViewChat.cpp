@@ -101,8 +101,9 @@ void ViewChat::init(NPC *person, GuiNPC *figure) {
 
     Hide(Element("CHAT_RESPONSE"));
     KUIElement *avatarElement = Element("AVATAR");
-    auto *avatar = avatarElement && avatarElement->hasClassTag("GuiAvatar") ? static_cast<GuiAvatar *>(avatarElement)
-                                                                          : nullptr;
+    auto *avatar = avatarElement && avatarElement->hasClassTag("GuiAvatar")
+                       ? static_cast<GuiAvatar *>(avatarElement)
+                       : nullptr;
     if (avatar && npc) avatar->SetFromCharacter(*npc, true);
 
     KUIElement *activityButton = Element("BTN_ACTIVITY");
@@ -185,7 +186,8 @@ void ViewChat::OnShowActivities(EEvent *) {
             auto *building = dynamic_cast<DatumBuilding *>(record);
             const std::string place = Lower(building ? building->GetWaypointName() : record->GetID());
             if (g_buildingManager && g_buildingManager->isLocked(place)) continue;
-            if (g_player && g_player->hasEaten && (place == "bldg_diner" || place == "bldg_restaurant")) continue;
+            if (g_player && g_player->hasEaten && (place == "bldg_diner" || place == "bldg_restaurant"))
+                continue;
             if (g_sportsManager && g_sportsManager->gamePlayedToday && place == "bldg_stadium") continue;
             auto *button = new GuiButton(activityGrid, buttonNode);
             button->SetStringID("TXT_NAME", "ITEM_NAME", record->GetName(), "", "");
@@ -197,8 +199,8 @@ void ViewChat::OnShowActivities(EEvent *) {
     }
     if (activityScroll)
         activityScroll->animatePosition(activityScroll->getX(), activityScroll->getY(),
-                                        static_cast<float>(scrollHomeX), activityScroll->getY(), 0.0, kListSlideMs,
-                                        kEaseIn);
+                                        static_cast<float>(scrollHomeX), activityScroll->getY(), 0.0,
+                                        kListSlideMs, kEaseIn);
     UpdateRelationship();
 }
 

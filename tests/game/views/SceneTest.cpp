@@ -72,7 +72,10 @@ TEST_F(SceneTest, TheBarClosesUpAtFourHundredPixelsAndIsCentred) {
         bool wide;
         int32_t step;
         int32_t x0;
-    } cases[] = {{5, false, 80, 400}, {6, false, 66, 400}, {11, false, 36, 400}, {6, true, 66, 600},
+    } cases[] = {{5, false, 80, 400},
+                 {6, false, 66, 400},
+                 {11, false, 36, 400},
+                 {6, true, 66, 600},
                  {2, false, 80, 520}};
     for (const auto &c : cases) {
         NPC::DeleteAll();
@@ -81,7 +84,8 @@ TEST_F(SceneTest, TheBarClosesUpAtFourHundredPixelsAndIsCentred) {
         Scene *scene = Make();
         ASSERT_EQ(scene->markers.size(), static_cast<size_t>(c.people)) << c.people;
         for (size_t i = 0; i < scene->markers.size(); ++i)
-            EXPECT_FLOAT_EQ(scene->markers[i]->anchorX, static_cast<float>(c.x0 + static_cast<int32_t>(i) * c.step))
+            EXPECT_FLOAT_EQ(scene->markers[i]->anchorX,
+                            static_cast<float>(c.x0 + static_cast<int32_t>(i) * c.step))
                 << c.people << " wide " << c.wide << " marker " << i;
         ASSERT_EQ(scene->barPieces.size(), 3u);
         EXPECT_FLOAT_EQ(scene->barPieces[0]->getX(), static_cast<float>(c.x0 - 10));

@@ -95,7 +95,8 @@ TEST_F(AmbienceTest, QueuedSoundsPlayInShuffledCyclesWithTheirGaps) {
         EXPECT_LE(plays[i].first - plays[i - 1].first, 300) << i;
     }
     for (size_t cycle = 0; cycle + 3 <= plays.size(); cycle += 3) {
-        std::vector<std::string> stems = {plays[cycle].second, plays[cycle + 1].second, plays[cycle + 2].second};
+        std::vector<std::string> stems = {plays[cycle].second, plays[cycle + 1].second,
+                                          plays[cycle + 2].second};
         std::sort(stems.begin(), stems.end());
         EXPECT_EQ(stems, (std::vector<std::string>{"a", "b", "c"})) << "cycle from play " << cycle;
     }

@@ -100,8 +100,9 @@ protected:
         auto *chat = new ViewChat();
         chat->init(person, figure);
         View::PushView(chat, false);
-        for (const char *name : {"CHAT_RESPONSE", "EXPLAIN_BODY", "TXT_ACTIVITIES", "RELATIONSHIP_STATUS", "BTN_CHAT",
-                                 "BTN_ACTIVITY", "AVATAR", "MTR_HOW_WELL_FRIENDS", "activity_list"})
+        for (const char *name :
+             {"CHAT_RESPONSE", "EXPLAIN_BODY", "TXT_ACTIVITIES", "RELATIONSHIP_STATUS", "BTN_CHAT",
+              "BTN_ACTIVITY", "AVATAR", "MTR_HOW_WELL_FRIENDS", "activity_list"})
             EXPECT_EQ(chat->namedElements.count(name), 1u) << name;
         return chat;
     }
