@@ -54,9 +54,11 @@ void InterfaceResearch::Refresh() {
     if (KUIElement *with = container("hasPHD")) with->setVisible(qualifies, false);
     if (KUIElement *without = container("noPHD")) without->setVisible(!qualifies, false);
 
-    if (auto *text = dynamic_cast<GuiText *>(element("hasPHD", "TXT_TESTS"))) text->SetStringValues(tests, 0, 0);
+    if (auto *text = dynamic_cast<GuiText *>(element("hasPHD", "TXT_TESTS")))
+        text->SetStringValues(tests, 0, 0);
     const int32_t wins = g_researchManager ? g_researchManager->countLocalWins("PLAYER") : 0;
-    if (auto *text = dynamic_cast<GuiText *>(element("hasPHD", "TXT_COMPLETED"))) text->SetStringValues(wins, 0, 0);
+    if (auto *text = dynamic_cast<GuiText *>(element("hasPHD", "TXT_COMPLETED")))
+        text->SetStringValues(wins, 0, 0);
 
     float target = 0.0f;
     if (!progress.thresholds.empty() && progress.thresholds.front() > 0) {
@@ -64,11 +66,13 @@ void InterfaceResearch::Refresh() {
         const float current = static_cast<float>(progress.current);
         target = current >= threshold ? 1.0f : current / threshold;
     }
-    if (auto *meter = dynamic_cast<GuiMeter *>(element("hasPHD", "MTR_PROGRESS"))) meter->SetValue(target, true, false);
+    if (auto *meter = dynamic_cast<GuiMeter *>(element("hasPHD", "MTR_PROGRESS")))
+        meter->SetValue(target, true, false);
 
     int32_t days = g_researchManager ? g_researchManager->daysUntilNominations : kNominationPeriod;
     if (days == 0) days = kNominationPeriod;
-    if (auto *text = dynamic_cast<GuiText *>(element("hasPHD", "TXT_KNOBEL"))) text->SetStringValues(days, 0, 0);
+    if (auto *text = dynamic_cast<GuiText *>(element("hasPHD", "TXT_KNOBEL")))
+        text->SetStringValues(days, 0, 0);
 }
 
 void InterfaceResearch::OnResearch(EEvent *) {

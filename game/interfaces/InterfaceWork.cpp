@@ -85,7 +85,8 @@ void InterfaceWork::InitLayout() {
 
 void InterfaceWork::Refresh(bool animate) {
     if (!player) return;
-    if (auto *job = dynamic_cast<GuiText *>(mainElement("TXT_JOB"))) job->SetStringValues(player->GetJobName(), "", "");
+    if (auto *job = dynamic_cast<GuiText *>(mainElement("TXT_JOB")))
+        job->SetStringValues(player->GetJobName(), "", "");
     const int32_t wage = player->GetWage();
     for (const char *textName : {"TXT_WAGES", "TXT_WAGES_EFFECT"})
         if (auto *text = dynamic_cast<GuiText *>(mainElement(textName))) text->SetStringValues(wage, 0, 0);

@@ -56,9 +56,9 @@ std::string Building(const std::string &id, const std::string &name) {
 
 // A job at the diner: pay, prerequisites, clothing types, clothing-bonus
 // rate, thresholds.
-std::string Job(const std::string &id, const std::string &name, int pay, const std::string &prerequisites = "",
-                const std::string &types = "", const std::string &rate = "0",
-                const std::string &thresholds = "100") {
+std::string Job(const std::string &id, const std::string &name, int pay,
+                const std::string &prerequisites = "", const std::string &types = "",
+                const std::string &rate = "0", const std::string &thresholds = "100") {
     return "job\t" + id + "\t1\t" + name + "\t\t" + std::to_string(pay) + "\t0\t0\t0\t0\t0\t0\tbldg_diner\t" +
            prerequisites + "\t" + types + "\t" + rate + "\t" + thresholds + "\n";
 }
@@ -76,8 +76,8 @@ const std::string kTable =
     Job("JOB_TWO", "Two", 100, "", "bldg_tailor|bldg_suits", "0.25") +
     Job("JOB_THREE", "Three", 100, "", "bldg_tailor|bldg_suits|bldg_shoes", "0.25") +
     Job("JOB_PLAIN", "Plain", 100) + Job("JOB_LONG", "Long", 100, "", "", "0", "1000") +
-    Job("JOB_SOUS", "Sous", 110, "job_cook") +
-    Job("JOB_CHEF", "Chef", 150, "BLDG_X&JOB_COOK") + Job("JOB_HEAD", "Head", 200, "JOB_COOK");
+    Job("JOB_SOUS", "Sous", 110, "job_cook") + Job("JOB_CHEF", "Chef", 150, "BLDG_X&JOB_COOK") +
+    Job("JOB_HEAD", "Head", 200, "JOB_COOK");
 
 class InterfaceWorkTest : public shoptest::ShopTest {
 protected:
