@@ -80,11 +80,11 @@ TEST_F(GuiIconFlightsTest, EachFlightAimsLowerWhileTheOtherIsInFlight) {
     ASSERT_NE(challenge, nullptr);
     EXPECT_EQ(challenge->homeX, 400.0f);
     EXPECT_EQ(challenge->homeY, 15.0f);
-    EXPECT_EQ(challenge->sprite->getX(), 400.0f);
+    EXPECT_EQ(challenge->icon->getX(), 400.0f);
     EXPECT_TRUE(challenge->inFlight);
     Frames(9);
-    EXPECT_EQ(challenge->sprite->getX(), 780.0f);
-    EXPECT_EQ(challenge->sprite->getY(), 370.0f);
+    EXPECT_EQ(challenge->icon->getX(), 780.0f);
+    EXPECT_EQ(challenge->icon->getY(), 370.0f);
 
     sidebar->OnTrophyFlyaway(nullptr);
     GuiTrophyAnimation *trophy = sidebar->trophyAnimation;
@@ -97,8 +97,8 @@ TEST_F(GuiIconFlightsTest, EachFlightAimsLowerWhileTheOtherIsInFlight) {
     g_widescreen = false;
     sidebar->OnChallengeUpdateFlyaway(nullptr);
     Frames(9);
-    EXPECT_EQ(sidebar->challengeAnimation->sprite->getX(), 580.0f);
-    EXPECT_EQ(sidebar->challengeAnimation->sprite->getY(), 510.0f);
+    EXPECT_EQ(sidebar->challengeAnimation->icon->getX(), 580.0f);
+    EXPECT_EQ(sidebar->challengeAnimation->icon->getY(), 510.0f);
 }
 
 TEST_F(GuiIconFlightsTest, TheLandingBurstsStarsOnlyWithEffectsAndAlwaysEndsTheFlight) {
@@ -118,7 +118,7 @@ TEST_F(GuiIconFlightsTest, TheLandingBurstsStarsOnlyWithEffectsAndAlwaysEndsTheF
         EXPECT_EQ(menuBar->hintCounter, 0);
         EXPECT_TRUE(sound.played.take().empty());
         Frames(4);
-        EXPECT_EQ(challenge->sprite->alpha, 0.0f);
+        EXPECT_EQ(challenge->icon->alpha, 0.0f);
         delete challenge;
         Frames(40);
     }
