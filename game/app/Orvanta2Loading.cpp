@@ -33,6 +33,7 @@
 #include "game/hud/GuiAvatar.h"
 #include "game/hud/GuiBuilding.h"
 #include "game/interfaces/GuiInfoBoxJobs.h"
+#include "game/interfaces/GuiInvestmentStatus.h"
 #include "game/interfaces/GuiItem.h"
 #include "game/interfaces/GuiItemButton.h"
 #include "game/interfaces/GuiItemSwatch.h"
@@ -127,6 +128,7 @@ void RegisterWidgetRows() {
     GuiAnimatedInfoBackground::RegisterFactoryRow();
     GuiAnimationCompleter::RegisterFactoryRow();
     GuiSleepInfo::RegisterFactoryRow();
+    GuiInvestmentStatus::RegisterFactoryRow();
     GuiButton::SetElementFactory(GuiFactory::Create);
 }
 

@@ -284,6 +284,10 @@ const std::deque<std::string> &View::GetPendingTutorials() {
     return State().pendingTips;
 }
 
+void View::QueueTutorial(const std::string &id) {
+    State().pendingTips.push_back(id);
+}
+
 // [SECTION] The stack
 
 void View::PushView(View *view, bool hidePrevious) {

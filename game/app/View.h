@@ -112,6 +112,9 @@ public:
     static bool TriggerTutorial(const std::string &id);
     // Tips waiting to be shown, first in first out.
     static const std::deque<std::string> &GetPendingTutorials();
+    // Appends the tip to the pending ones, shown when the top view's update
+    // comes to it.
+    static void QueueTutorial(const std::string &id);
     // Set while a final screen is up: no tip shows, triggered ones wait.
     static bool finalScreenFlag;
 

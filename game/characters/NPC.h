@@ -20,6 +20,7 @@
 #include "game/gui/RGB.h"
 
 class Datum;
+class GuiNPC;
 class XMLData;
 
 // One place in an NPC's day: the building where it stands while the player's
@@ -152,6 +153,9 @@ public:
     bool activityToday = false;
     uint8_t scheduleIndex = 0;
     int32_t mood = 0;
+    // The person's figure in the open building scene; cleared by the scene
+    // that made it when the scene goes. Not owned.
+    GuiNPC *figure = nullptr;
 
 private:
     // The id a template gives: its "id" when present, else "NPC" and the

@@ -57,6 +57,9 @@ public:
     float anchorY = -1.0f;
     bool depthSortFlag = true;
     bool vehicleAllowed = true;
+    // Set by a building scene while the pointer is over the marker or its
+    // person's figure.
+    bool hovered = false;
 
 private:
     void AddListener();

@@ -4,13 +4,17 @@
 #include <cstdlib>
 
 #include "game/characters/Player.h"
+#include "engine/core/KMiscTools.h"
+#include "game/app/View.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/EventRecords.h"
+#include "game/framework/TessalyExtensions.h"
 #include "game/framework/UtilsFormat.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiCounter.h"
+#include "game/gui/FontSystem.h"
 #include "game/gui/GuiFactory.h"
 #include "game/interfaces/GuiItem.h"
 #include "game/gui/GuiMeter.h"
@@ -19,14 +23,36 @@
 #include "game/gui/GuiTip.h"
 #include "game/gui/PendingGarbage.h"
 #include "game/hud/GuiAvatar.h"
+#include "game/app/Orvanta2.h"
+#include "game/app/Settings.h"
+#include "game/hud/GuiAttentionPuller.h"
+#include "game/hud/GuiChallengeUpdateAnimation.h"
+#include "game/hud/GuiFlyaway.h"
+#include "game/hud/GuiICPAnimation.h"
+#include "game/hud/GuiFlyingAnimation.h"
 #include "game/hud/GuiMenuBar.h"
+#include "game/hud/GuiNotification.h"
+#include "game/hud/GuiTimeAnimation.h"
 #include "game/hud/GuiTrail.h"
+#include "game/hud/GuiTrophyAnimation.h"
 
 GuiSidebar *g_sidebar = nullptr;
 
 namespace {
 
+constexpr int32_t kGarbageRentPicture = 300;
 constexpr int32_t kGarbagePuller = 301;
+// A rent check not served within this time after its request is dropped.
+constexpr uint32_t kRentCheckWindowMs = 2000;
+// The rent alert of the alert bar.
+constexpr int32_t kRentAlert = 900;
+// The rent period starts on this day and counts down.
+constexpr int32_t kRentDueDay = 7;
+// Frames of the rent button's background past the day counter.
+constexpr int32_t kRentFramePaid = 7;
+constexpr int32_t kRentFrameDue = 8;
+// The hunger alert's frame while the player has not eaten.
+constexpr int32_t kHungryFrame = 10;
 // The highest the maximum-energy line goes, as a share of the meter.
 constexpr float kTopLine = 0.98f;
 
@@ -63,6 +89,35 @@ GuiSprite *MakeLine(KUIElement *parent, const char *fileName) {
     auto *line = new GuiSprite(parent, 0, false);
     line->AddFrame(fileName, 1, false, 0);
     return line;
+}
+
+// Pullers older than this leave the sidebar's list, one per frame.
+constexpr uint32_t kPullerLifeMs = 10000;
+// Frames a trail runs after a drop.
+constexpr int32_t kTrailFrames = 40;
+constexpr int32_t kStatPullerMs = 800;
+constexpr int32_t kTraitPullerMs = 1900;
+constexpr const char *kPullerName = "GuiAttentionPuller";
+
+// The attention pullers: template and target relative to the sidebar.
+struct PullerPlace {
+    const char *templateName;
+    int32_t dx;
+    int32_t dy;
+};
+constexpr PullerPlace kPullers[] = {
+    {"ATTENTION_HAPPY", 240, 132}, {"ATTENTION_ENERGY", 280, 100},       {"ATTENTION_MONEY", 212, 8},
+    {"ATTENTION_CHARM", 245, 725}, {"ATTENTION_PRACTICALITY", 335, 725}, {"ATTENTION_INTELLIGENCE", 155, 725},
+};
+
+bool EffectsOn() {
+    return Settings::current && Settings::current->effects;
+}
+
+// The change of a flyaway event; 0 for another payload.
+float ChangeOf(EEvent *event) {
+    auto *change = dynamic_cast<EEventFloat *>(event);
+    return change ? change->value : 0.0f;
 }
 
 struct TrailPlace {
@@ -287,11 +342,16 @@ void GuiSidebar::SetTrailsUp() {
 
 void GuiSidebar::Cleanup() {
     EventHandler::RemoveEventsRelatedTo(this);
-    for (KUIElement **animation :
-         {&rentAnimation, &timeAnimation, &challengeAnimation, &trophyAnimation, &icpAnimation}) {
-        delete *animation;
-        *animation = nullptr;
-    }
+    if (rentAnimation) PendingGarbage::Add(kGarbageRentPicture, rentAnimation);
+    rentAnimation = nullptr;
+    delete icpAnimation;
+    icpAnimation = nullptr;
+    delete challengeAnimation;
+    challengeAnimation = nullptr;
+    delete trophyAnimation;
+    trophyAnimation = nullptr;
+    delete timeAnimation;
+    timeAnimation = nullptr;
     for (KUIElement *puller : attentionPullers)
         PendingGarbage::Add(kGarbagePuller, puller);
     attentionPullers.clear();
@@ -341,56 +401,394 @@ void GuiSidebar::Update() {
     UpdateRentCheck();
 }
 
-void GuiSidebar::UpdateTrails() {}
+void GuiSidebar::UpdateTrails() {
+    const std::pair<GuiTrail *, int32_t *> timers[] = {
+        {happyTrail, &happyTrailFrames}, {energyTrail, &energyTrailFrames}, {moneyTrail, &moneyTrailFrames}};
+    for (const auto &[trail, frames] : timers) {
+        if (*frames <= -1) continue;
+        --*frames;
+        if (*frames == 0 && trail) {
+            trail->countdown = -1;
+            trail->Stop();
+        }
+    }
+    if (attentionPullers.empty()) return;
+    GuiAttentionPuller *oldest = attentionPullers.front();
+    const uint32_t age = static_cast<uint32_t>(KMiscTools::readClockMs()) - oldest->GetCreationTime();
+    if (age <= kPullerLifeMs) return;
+    PendingGarbage::Add(kGarbagePuller, oldest);
+    attentionPullers.erase(attentionPullers.begin());
+}
 
-void GuiSidebar::UpdateRentCheck() {}
+// [SECTION] Stat changes
+
+GuiAttentionPuller *GuiSidebar::MakePuller(Puller kind, int32_t startX, int32_t startY, int32_t duration,
+                                           bool named) {
+    const PullerPlace &place = kPullers[kind];
+    const int32_t targetX = TessalyExtensions::TruncateToInt32(getX() + static_cast<float>(place.dx));
+    const int32_t targetY = TessalyExtensions::TruncateToInt32(getY() + static_cast<float>(place.dy));
+    auto *puller = new GuiAttentionPuller(GuiFactory::GetTemplate(place.templateName), View::gameLayer,
+                                          startX, startY, targetX, targetY, 0, duration);
+    if (named) puller->setName(kPullerName);
+    attentionPullers.push_back(puller);
+    return puller;
+}
+
+void GuiSidebar::StatChanged(float change, FlyawayType gainKind, FlyawayType lossKind, Puller kind,
+                             GuiTrail *trail, int32_t &trailFrames) {
+    const int32_t amount = TessalyExtensions::TruncateToInt32(change);
+    const int32_t pointerX = Orvanta2::GetMouseX();
+    const int32_t pointerY = Orvanta2::GetMouseY();
+    if (change > 0.0f) {
+        GuiFlyaway::Create(gainKind, amount);
+        // The energy and money pullers start as far above the pointer as the
+        // sidebar is below the screen's top.
+        const int32_t startY =
+            kind == kHappyPuller ? pointerY : pointerY - TessalyExtensions::TruncateToInt32(getY());
+        MakePuller(kind, pointerX, startY, kStatPullerMs, kind == kHappyPuller);
+    } else if (change < 0.0f) {
+        GuiFlyaway::Create(lossKind, amount);
+        if (EffectsOn() && trail) {
+            if (trail->countdown < 0) trail->countdown = 0;
+            trail->stopped = false;
+        }
+        trailFrames = kTrailFrames;
+    }
+}
+
+void GuiSidebar::TraitChanged(float change, FlyawayType kind, Puller puller, const char *trait) {
+    GuiFlyaway::Create(kind, TessalyExtensions::TruncateToInt32(change));
+    MakePuller(puller, Orvanta2::GetMouseX(), Orvanta2::GetMouseY(), kTraitPullerMs, true);
+    delete icpAnimation;
+    icpAnimation = new GuiICPAnimation(View::gameLayer, trait);
+}
+
+void GuiSidebar::ShowAttentionPuller(int32_t kind, float amount, int32_t startX, int32_t startY) {
+    GuiFlyaway::Create(kind, TessalyExtensions::TruncateToInt32(amount));
+    if (kind == 0)
+        MakePuller(kHappyPuller, startX, startY, kStatPullerMs, false);
+    else if (kind == 4)
+        MakePuller(kEnergyPuller, startX, startY, kStatPullerMs, false);
+}
+
+void GuiSidebar::OnHappinessFlyaway(EEvent *event) {
+    StatChanged(ChangeOf(event), 0, 1, kHappyPuller, happyTrail, happyTrailFrames);
+}
+
+void GuiSidebar::OnEnergyFlyaway(EEvent *event) {
+    StatChanged(ChangeOf(event), 4, 5, kEnergyPuller, energyTrail, energyTrailFrames);
+}
+
+void GuiSidebar::OnMoneyFlyaway(EEvent *event) {
+    StatChanged(ChangeOf(event), 12, 13, kMoneyPuller, moneyTrail, moneyTrailFrames);
+}
+
+void GuiSidebar::OnCharmFlyaway(EEvent *event) {
+    TraitChanged(ChangeOf(event), 2, kCharmPuller, "charisma");
+}
+
+void GuiSidebar::OnPracticalityFlyaway(EEvent *event) {
+    TraitChanged(ChangeOf(event), 10, kPracticalityPuller, "practicality");
+}
+
+void GuiSidebar::OnIntelligenceFlyaway(EEvent *event) {
+    TraitChanged(ChangeOf(event), 8, kIntelligencePuller, "intelligence");
+}
+
+// [SECTION] Rent
+
+// Summed in 64 bits: the amounts come from the saved game.
+int32_t GuiSidebar::RentOwed() const {
+    const int64_t rent = -static_cast<int64_t>(player->GetRent());
+    if (player->overdueRentAmount <= 0) return TessalyExtensions::ClampToInt32(rent);
+    if (player->rentDay == kRentDueDay)
+        return TessalyExtensions::ClampToInt32(player->overdueRentAmount + rent);
+    return player->overdueRentAmount;
+}
+
+bool GuiSidebar::CanAfford(int32_t owed) const {
+    return static_cast<float>(owed) <= player->GetMoney("onhand");
+}
+
+const char *GuiSidebar::HomeKind() const {
+    const std::string home = player->GetHome();
+    if (home == "bldg_condo") return "CONDO";
+    if (home == "bldg_house") return "HOUSE";
+    return "APARTMENT";
+}
+
+void GuiSidebar::RaiseRentPopup(const char *situation, bool affordable, int32_t amount) const {
+    std::string popupID = std::string("ALERT_RENT_") + situation + "_";
+    if (!affordable) popupID += "NOMONEY_";
+    popupID += HomeKind();
+    RaisePopup(popupID, amount);
+}
+
+void GuiSidebar::RaisePopup(const std::string &popupID, int32_t amount) {
+    std::vector<std::string> values;
+    TessalyExtensions::AddValueInt(amount, values);
+    EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", popupID, "", "", values, ""));
+}
+
+void GuiSidebar::ShowRentPicture(const char *templateName, int32_t toX, int32_t toY) {
+    if (rentAnimation) PendingGarbage::Add(kGarbageRentPicture, rentAnimation);
+    rentAnimation = new GuiFlyingAnimation(View::gameLayer, GuiFactory::GetTemplate(templateName), 750, 400,
+                                           toX, toY, 2000, 5000, 0.5f, 2.5f);
+    rentAnimation->Start();
+}
+
+void GuiSidebar::UpdateRentCheck() {
+    if (rentCheckTime == 0) return;
+    const uint32_t elapsed = static_cast<uint32_t>(KMiscTools::readClockMs()) - rentCheckTime;
+    if (elapsed >= kRentCheckWindowMs) return;
+    if (!player) {
+        rentCheckTime = 0;
+        return;
+    }
+    const int32_t owed = RentOwed();
+    const bool affordable = CanAfford(owed);
+    const std::string amount = std::to_string(owed);
+    if (player->overdueRentAmount > 0) {
+        ShowRentPicture("RENT_OVERDUE_IMAGE", 20, 750);
+        GuiNotification::Notify("NOTIFY_RENT_OVERDUE", false);
+        AlertRecord alert(kRentAlert, amount);
+        alert.expiration = 1;
+        EventHandler::TriggerEvents(new EEventAlert("EVENT_ALERT_ADDED", alert));
+    } else if (player->renting && player->rentDay == kRentDueDay) {
+        if (rentButton) rentButton->setVisible(true, false);
+        if (!View::TriggerTutorial("RENT_DUE_1")) {
+            RaiseRentPopup("DUE", affordable, owed);
+            ShowRentPicture("RENT_DUE_IMAGE", 1500, 70);
+            GuiNotification::Notify("NOTIFY_RENT_DUE", false);
+        }
+    }
+    rentCheckTime = 0;
+}
+
+void GuiSidebar::UpdateRentButton(int32_t day) {
+    if (!rentButton || !player) return;
+    KUIElement *found = rentButton->GetElement("background");
+    GuiSprite *background =
+        found && found->hasClassTag("GuiSprite") ? static_cast<GuiSprite *>(found) : nullptr;
+    KUIElement *alert = rentButton->GetElement("alert");
+    if (!background) {
+        DebugError(false, "GuiSidebar  Button 'BTN_RENT' has no sprite 'background'");
+        return;
+    }
+    background->setVisible(true, false);
+    if (player->overdueRentAmount > 0) {
+        background->GotoFrame(kRentFrameDue);
+    } else if (!player->renting) {
+        background->setVisible(false, false);
+        if (alert) alert->setVisible(false, false);
+    } else if (day == kRentDueDay) {
+        background->GotoFrame(player->rentPaidThisMonth ? kRentFramePaid : kRentFrameDue);
+    } else {
+        background->GotoFrame(day);
+    }
+}
 
 // [SECTION] Listeners
 
-void GuiSidebar::OnTraitChanged(EEvent *) {}
+bool GuiSidebar::IsAboutPlayer(EEvent *event) const {
+    auto *about = dynamic_cast<EEventCharacter *>(event);
+    return player && about && about->character && about->character->GetID() == "PLAYER";
+}
 
-void GuiSidebar::OnMoneyChanged(EEvent *) {}
+void GuiSidebar::OnTraitChanged(EEvent *event) {
+    if (!IsAboutPlayer(event)) return;
+    const std::string &trait = static_cast<EEventCharacterDetails *>(event)->detail;
+    if (trait == "happiness") {
+        if (happyMeter) happyMeter->SetValue(ShareOfMax(*player, "happiness", "happiness"), true, false);
+    } else if (trait == "energy") {
+        if (timeMeter) timeMeter->SetValue(ShareOfMax(*player, "energy", "energy"), true, false);
+    } else if (trait == "intelligence") {
+        ShowTraitValue(intelligenceLabel, "intelligence");
+    } else if (trait == "charisma") {
+        ShowTraitValue(charmLabel, "charisma");
+    } else if (trait == "practicality") {
+        ShowTraitValue(practicalityLabel, "practicality");
+    }
+}
 
-void GuiSidebar::OnHungerButton(EEvent *) {}
+void GuiSidebar::OnMoneyChanged(EEvent *event) {
+    if (!IsAboutPlayer(event) || !moneyCounter) return;
+    auto *details = dynamic_cast<EEventCharacterDetails *>(event);
+    if (details && details->detail == "onhand") moneyCounter->SetValue(player->GetMoney("onhand"), true);
+}
 
-void GuiSidebar::OnUpdateFoodIcon(EEvent *) {}
+GuiSprite *GuiSidebar::HungerAlert() const {
+    if (!hungerButton) return nullptr;
+    KUIElement *alert = hungerButton->GetElement("alert");
+    return alert && alert->hasClassTag("GuiSprite") ? static_cast<GuiSprite *>(alert) : nullptr;
+}
 
-void GuiSidebar::OnRentDayUpdate(EEvent *) {}
+void GuiSidebar::UpdateHungerIcon() {
+    GuiSprite *alert = HungerAlert();
+    if (!player || !alert) return;
+    if (player->hasEaten) {
+        hungerButton->setVisible(true, false);
+        alert->GotoFrame(0);
+        alert->setVisible(false, false);
+    } else {
+        alert->GotoFrame(kHungryFrame);
+        alert->setVisible(true, false);
+    }
+}
 
-void GuiSidebar::OnRentDue(EEvent *) {}
+void GuiSidebar::OnUpdateFoodIcon(EEvent *event) {
+    if (IsAboutPlayer(event)) UpdateHungerIcon();
+}
 
-void GuiSidebar::OnUpdateSidebarHome(EEvent *) {}
+void GuiSidebar::OnHungerButton(EEvent *) {
+    if (!player) return;
+    if (player->hasEaten)
+        GuiNotification::Notify("NOTIFY_FOOD_NOTHUNGRY", false);
+    else
+        EventHandler::TriggerEvents(new EEvent("EVENT_POPUP_RESOLVE_HUNGER"));
+}
 
-void GuiSidebar::OnStartHungerAnimation(EEvent *) {}
+void GuiSidebar::OnRentDayUpdate(EEvent *event) {
+    if (auto *day = dynamic_cast<EEventInt *>(event)) UpdateRentButton(day->value);
+}
 
-void GuiSidebar::OnEndHungerAnimation(EEvent *) {}
+void GuiSidebar::OnRentDue(EEvent *) {
+    if (!player) return;
+    if ((player->overdueRentAmount > 0 || !player->rentPaidThisMonth) && !player->hasHadFreeRent) {
+        player->hasHadFreeRent = true;
+        player->rentPaidThisMonth = true;
+        player->ClearOverdueRent();
+        EventHandler::TriggerEvents(new EEventInt("EVENT_RENT_DAY_UPDATE", player->rentDay));
+        View::TriggerTutorial("RENT_DUE_2");
+        return;
+    }
+    const int32_t owed = RentOwed();
+    const bool affordable = CanAfford(owed);
+    if (player->overdueRentAmount > 0) {
+        RaiseRentPopup("OVERDUE", affordable, owed);
+        View::TriggerTutorial("RENT_DUE_2");
+    } else if (!player->renting) {
+        EventHandler::TriggerEvents(
+            new EEventPopup("EVENT_POPUP", "STANDARD", "NEVER_PAY_RENT_TITLE", "NEVER_PAY_RENT_BODY", ""));
+    } else if (!player->rentPaidThisMonth) {
+        RaiseRentPopup("DUE", affordable, owed);
+        View::TriggerTutorial("RENT_DUE_2");
+    } else {
+        RaisePopup("ALERT_RENT_NOT_DUE", owed);
+    }
+}
 
-void GuiSidebar::OnStartRentAnimation(EEvent *) {}
+void GuiSidebar::OnUpdateSidebarHome(EEvent *) {
+    if (player) UpdateRentButton(player->rentDay);
+}
 
-void GuiSidebar::OnEndRentAnimation(EEvent *) {}
+void GuiSidebar::OnStartHungerAnimation(EEvent *) {
+    GuiSprite *alert = HungerAlert();
+    if (!alert) return;
+    hungerButton->setVisible(true, false);
+    alert->setVisible(true, false);
+    alert->SetLoop(true);
+    alert->Rewind();
+    alert->Play();
+}
 
-void GuiSidebar::OnTooltipEvent(EEvent *) {}
+void GuiSidebar::OnEndHungerAnimation(EEvent *) {
+    if (GuiSprite *alert = HungerAlert()) {
+        alert->setVisible(false, false);
+        alert->SetLoop(false);
+        alert->Stop();
+    }
+    UpdateHungerIcon();
+}
 
-void GuiSidebar::OnHappinessFlyaway(EEvent *) {}
+void GuiSidebar::OnStartRentAnimation(EEvent *) {
+    if (!rentButton) return;
+    if (KUIElement *alert = rentButton->GetElement("alert")) alert->setVisible(true, false);
+}
 
-void GuiSidebar::OnEnergyFlyaway(EEvent *) {}
+void GuiSidebar::OnEndRentAnimation(EEvent *event) {
+    if (rentButton)
+        if (KUIElement *alert = rentButton->GetElement("alert")) alert->setVisible(false, false);
+    if (auto *day = dynamic_cast<EEventInt *>(event)) UpdateRentButton(day->value);
+}
 
-void GuiSidebar::OnEnergyMaxFlyaway(EEvent *) {}
+void GuiSidebar::OnTooltipEvent(EEvent *event) {
+    if (!player || !event) return;
+    const std::string eventName = event->GetName();
+    const char *tipName = nullptr;
+    NotificationText record("", "");
+    auto whole = [this](const char *trait) {
+        return TessalyExtensions::TruncateToInt32(player->GetTrait(trait));
+    };
+    if (eventName == "EVENT_TOOLTIP_HAPPINESS") {
+        tipName = "TIP_HAPPINESS";
+        record.titleId = "TIP_HAPPINESS";
+        TessalyExtensions::AddValueInt(whole("happiness"), record.values);
+    } else if (eventName == "EVENT_TOOLTIP_TIME") {
+        tipName = "TIP_TIME";
+        record.titleId = "TIP_TIME";
+        TessalyExtensions::AddValueInt(whole("energy"), record.values);
+        TessalyExtensions::AddValueInt(whole("energymax"), record.values);
+    } else if (eventName == "EVENT_TOOLTIP_RENT") {
+        tipName = "TIP_RENT";
+        record.titleId = player->renting ? "TIP_RENT" : "TIP_OWN";
+        TessalyExtensions::AddValueInt(player->rentDay + 1, record.values);
+    } else if (eventName == "EVENT_TOOLTIP_HUNGER") {
+        tipName = "TIP_EAT";
+        record.titleId = "TIP_HUNGER";
+        const char *status = "TIP_HUNGER_STATUS1";
+        if (player->hasEaten)
+            status = "TIP_HUNGER_STATUS0";
+        else if (auto *asPlayer = dynamic_cast<Player *>(player); asPlayer && asPlayer->IsLowOnEnergy())
+            status = "TIP_HUNGER_STATUS2";
+        TessalyExtensions::AddValueString(FontSystem::GetString(status), record.values);
+    } else if (eventName == "EVENT_TOOLTIP_INTELLIGENCE") {
+        tipName = "TIP_ICP";
+        record.titleId = "TIP_INTELLIGENCE";
+    } else if (eventName == "EVENT_TOOLTIP_CHARM") {
+        tipName = "TIP_ICP";
+        record.titleId = "TIP_CHARM";
+    } else if (eventName == "EVENT_TOOLTIP_PRACTICALITY") {
+        tipName = "TIP_ICP";
+        record.titleId = "TIP_PRACTICALITY";
+    } else {
+        return;
+    }
+    KUIElement *tip = Find(tipName);
+    if (!tip || !tip->hasClassTag("GuiTip")) return;
+    EventHandler::TriggerEvents(new EEventTip("EVENT_TOOLTIP_SHOW", static_cast<GuiTip *>(tip), record));
+}
 
-void GuiSidebar::OnMoneyFlyaway(EEvent *) {}
+void GuiSidebar::OnEnergyMaxFlyaway(EEvent *event) {
+    if (!player) return;
+    const float newMaximum = player->GetTrait("energymax");
+    delete timeAnimation;
+    timeAnimation = new GuiTimeAnimation(View::gameLayer, newMaximum - ChangeOf(event), newMaximum);
+}
 
-void GuiSidebar::OnCharmFlyaway(EEvent *) {}
+void GuiSidebar::OnChallengeUpdateFlyaway(EEvent *) {
+    delete challengeAnimation;
+    challengeAnimation = new GuiChallengeUpdateAnimation(View::gameLayer);
+    GuiNotification::Notify("NOTIFY_CHALLENGE_UPDATE", true);
+}
 
-void GuiSidebar::OnPracticalityFlyaway(EEvent *) {}
+void GuiSidebar::OnTrophyFlyaway(EEvent *) {
+    delete trophyAnimation;
+    trophyAnimation = new GuiTrophyAnimation(View::gameLayer);
+}
 
-void GuiSidebar::OnIntelligenceFlyaway(EEvent *) {}
+void GuiSidebar::OnSickUpdate(EEvent *) {
+    if (!player) return;
+    const bool sick = player->sickness > 0;
+    if (KUIElement *happyFace = Find("happyFace")) happyFace->setVisible(!sick, false);
+    if (KUIElement *sickFace = Find("sickFace")) sickFace->setVisible(sick, false);
+    if (!happyMeter) return;
+    happyMeter->SetMeterFrames(sick ? "images/sidebar/Meter_Happiness_SickValue_"
+                                    : "images/sidebar/Meter_Happiness_vValue_",
+                               0, 0, ".png");
+    happyMeter->SetValue(happyMeter->GetValue(true), true, true);
+}
 
-void GuiSidebar::OnChallengeUpdateFlyaway(EEvent *) {}
-
-void GuiSidebar::OnTrophyFlyaway(EEvent *) {}
-
-void GuiSidebar::OnSickUpdate(EEvent *) {}
-
-void GuiSidebar::OnCheckRentStatus(EEvent *) {}
-
-void GuiSidebar::UpdateHungerIcon() {}
+void GuiSidebar::OnCheckRentStatus(EEvent *) {
+    rentCheckTime = static_cast<uint32_t>(KMiscTools::readClockMs());
+}

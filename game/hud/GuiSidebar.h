@@ -10,8 +10,15 @@
 //    and removed by Cleanup.
 //  - A named child the template lacks is skipped with one log line, and
 //    every step that needs it leaves it out.
-// Still to come: the bodies of the event handlers, the trail timers, the
-// attention pullers and the pending rent check.
+//  - Rent: the button follows the player's rent fields; "EVENT_CHECK_RENT_STATUS"
+//    asks for a reminder that the next Update within 2000 ms gives (popup,
+//    flying picture, notification, alert); a click on the button answers
+//    with the matching popup, and the first click with rent owed takes the
+//    one free rent.
+//  - Stat changes: flyaways at the pointer, attention pullers flying to the
+//    meters and buttons (released ten seconds after their creation, one per
+//    frame), 40 frames of a meter's trail after a drop, and the trait,
+//    time, challenge and trophy animations, at most one of each kind.
 // Main thread only.
 #pragma once
 
@@ -26,10 +33,17 @@ class Character;
 class EEvent;
 class GuiAvatar;
 class GuiButton;
+class GuiChallengeUpdateAnimation;
 class GuiCounter;
+class GuiAttentionPuller;
+class GuiFlyingAnimation;
+class GuiICPAnimation;
 class GuiMeter;
+class GuiSprite;
 class GuiText;
+class GuiTimeAnimation;
 class GuiTrail;
+class GuiTrophyAnimation;
 class XMLData;
 
 class GuiSidebar : public KUIElement {
@@ -58,6 +72,10 @@ public:
     // attention pullers to deferred deletion. Safe to call twice.
     void Cleanup();
     GuiAvatar *GetAvatar() const { return avatar; }
+    // A flyaway of the kind with the amount, and for kind 0 (happiness) or 4
+    // (energy) a puller from the start to its meter; the sleep screen sends
+    // its tallies this way.
+    void ShowAttentionPuller(int32_t kind, float amount, int32_t startX, int32_t startY);
 
     // The per-frame step: the maximum-energy line and its text, then the
     // trail timers and the pending rent check.
@@ -92,6 +110,9 @@ public:
     void OnCheckRentStatus(EEvent *event);
     // Shows the player's hunger on the hunger button.
     void UpdateHungerIcon();
+    // The rent button's background for the day of the rent period: the
+    // day, 7 paid, 8 due or overdue; hidden when the player does not rent.
+    void UpdateRentButton(int32_t day);
 
     // [SECTION] Fields
     Character *player = nullptr;
@@ -111,13 +132,13 @@ public:
     GuiButton *charmButton = nullptr;
     GuiButton *practicalityButton = nullptr;
     // The running animations, owned; null when none.
-    KUIElement *rentAnimation = nullptr;
-    KUIElement *timeAnimation = nullptr;
-    KUIElement *challengeAnimation = nullptr;
-    KUIElement *trophyAnimation = nullptr;
-    KUIElement *icpAnimation = nullptr;
+    GuiFlyingAnimation *rentAnimation = nullptr;
+    GuiTimeAnimation *timeAnimation = nullptr;
+    GuiChallengeUpdateAnimation *challengeAnimation = nullptr;
+    GuiTrophyAnimation *trophyAnimation = nullptr;
+    GuiICPAnimation *icpAnimation = nullptr;
     // Live attention pullers, oldest first, owned.
-    std::vector<KUIElement *> attentionPullers;
+    std::vector<GuiAttentionPuller *> attentionPullers;
     // Children of the sidebar.
     GuiTrail *happyTrail = nullptr;
     GuiTrail *energyTrail = nullptr;
@@ -130,6 +151,25 @@ public:
     uint32_t rentCheckTime = 0;
 
 private:
+    // The rows of the puller table.
+    enum Puller : int32_t {
+        kHappyPuller,
+        kEnergyPuller,
+        kMoneyPuller,
+        kCharmPuller,
+        kPracticalityPuller,
+        kIntelligencePuller
+    };
+    // A puller on the game layer from the start to the row's target (the
+    // sidebar's position plus the row's offset), filed as the newest.
+    GuiAttentionPuller *MakePuller(Puller kind, int32_t startX, int32_t startY, int32_t duration, bool named);
+    // Happiness, energy or money: a gain gives its flyaway and puller, a
+    // drop its flyaway and 40 frames of the trail; 0 nothing.
+    void StatChanged(float change, int32_t gainKind, int32_t lossKind, Puller kind, GuiTrail *trail,
+                     int32_t &trailFrames);
+    // A trait, whatever the sign: the flyaway, the named puller and a new
+    // trait animation in place of the last.
+    void TraitChanged(float change, int32_t kind, Puller puller, const char *trait);
     void AddListener(const char *eventName, void (GuiSidebar::*handler)(EEvent *));
     // The child filed under the name when it carries the class tag, else
     // null with one log line.
@@ -147,6 +187,21 @@ private:
     void UpdateTrails();
     // The pending rent check.
     void UpdateRentCheck();
+    // The event is about a character whose id is "PLAYER" (and there is a
+    // player to show).
+    bool IsAboutPlayer(EEvent *event) const;
+    GuiSprite *HungerAlert() const;
+    // What the player owes now: the overdue rent, plus this period's rent
+    // on the day it falls due; without overdue rent, the rent.
+    int32_t RentOwed() const;
+    bool CanAfford(int32_t owed) const;
+    // "APARTMENT", "CONDO" or "HOUSE", the popup ids' last word.
+    const char *HomeKind() const;
+    // The popup "ALERT_RENT_<situation>_[NOMONEY_]<home kind>" with the amount.
+    void RaiseRentPopup(const char *situation, bool affordable, int32_t amount) const;
+    static void RaisePopup(const std::string &popupID, int32_t amount);
+    // Hands the last picture to deferred deletion and starts a new one.
+    void ShowRentPicture(const char *templateName, int32_t toX, int32_t toY);
 };
 
 // The map's sidebar; null while there is none.

@@ -4,6 +4,7 @@
 
 #include "game/app/LoadingIndicator.h"
 #include "game/app/Orvanta2.h"
+#include "game/characters/Character.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
@@ -15,6 +16,8 @@
 #include "game/gui/GuiSpriteColor.h"
 #include "game/gui/GuiText.h"
 #include "game/gui/GuiTip.h"
+#include "game/hud/GuiAvatar.h"
+#include "game/views/ViewBuilding.h"
 
 namespace {
 
@@ -168,11 +171,8 @@ void InterfaceColor::SetMode(int32_t mode) {
         for (int32_t slot = 0; slot < page; ++slot)
             if (GuiButton *current = currentButton(page, slot)) current->setInteractive(true);
     if (hue) hue->bringToFront();
-    // Slot 0 is selected as a click on its current button would select it.
-    if (firstCurrentButton) {
-        EEventInt slotZero("EVENT_COLOR_CURRENT", 0);
-        onColorCurrent(&slotZero);
-    }
+    // Its click event selects slot 0 before SetMode returns.
+    if (firstCurrentButton) firstCurrentButton->click();
 }
 
 // [SECTION] Listeners
@@ -204,13 +204,45 @@ void InterfaceColor::onItemChange(EEvent *event) {
     ShowColorPage();
     Datum *record = database ? database->GetDatum(itemId) : nullptr;
     setLabel(record ? record->GetName() : std::string());
-    const RGB4 start = database ? database->GetPaletteColor(itemId, 0) : RGB4();
+    const RGB4 start = startingColours(record);
     startColors = start;
     for (int32_t slot = 0; slot < numColors; ++slot)
         SetCurrentSwatch(slot, start.rgb[slot]);
     for (int32_t pick = 0; pick < kPickCount; ++pick)
         SetPickSwatch(pick, database ? database->GetPaletteColor(itemId, pick) : RGB4());
     SelectPickButton("BTN_PICK0");
+}
+
+RGB4 InterfaceColor::startingColours(const Datum *record) const {
+    const RGB4 pickZero = database ? database->GetPaletteColor(itemId, 0) : RGB4();
+    if (!record) return pickZero;
+    GuiAvatar *avatar = ViewBuilding::GetPlayerAvatar();
+    switch (record->type) {
+    case DATUM_TYPE_SPA: {
+        RGB4 start;
+        for (int32_t part = 0; part < 4; ++part)
+            if (avatar && itemId == kAvatarPalettes[part]) start.rgb[0] = avatar->GetColors().rgb[part];
+        return start;
+    }
+    case DATUM_TYPE_VEHICLE:
+        if (buyer && buyer->GetVehicle().id == itemId) return buyer->GetVehicle().colors;
+        return pickZero;
+    case DATUM_TYPE_FSHIRT:
+    case DATUM_TYPE_FPANTS:
+    case DATUM_TYPE_FSHOES:
+    case DATUM_TYPE_MSHIRT:
+    case DATUM_TYPE_MPANTS:
+    case DATUM_TYPE_MSHOES: {
+        RGB4 start = pickZero;
+        if (!avatar) return start;
+        // A worn piece still in black has never been coloured.
+        for (const Item &worn : {avatar->GetShirtItem(), avatar->GetShoesItem(), avatar->GetPantsItem()})
+            if (worn.id == itemId && !(worn.colors.rgb[0] == RGB())) start = worn.colors;
+        return start;
+    }
+    default:
+        return pickZero;
+    }
 }
 
 void InterfaceColor::onPalettePick(EEvent *event) {

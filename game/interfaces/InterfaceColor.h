@@ -16,6 +16,7 @@
 #include "game/gui/RGB.h"
 #include "game/interfaces/Interface.h"
 
+class Datum;
 class EEvent;
 class GuiButton;
 
@@ -36,8 +37,13 @@ public:
     // the four spa palettes; each current swatch gets a tooltip naming its
     // avatar part (the tooltips live until the panel is destroyed).
     void SetupForAvatarPart();
-    // 4 selects basic mode, any other value advanced mode.
+    // 4 selects basic mode, any other value advanced mode, which clicks
+    // current button 0 as the player would.
     void SetMode(int32_t mode);
+    // The mall hands the chooser to one of its stores: the events then carry
+    // that store's id.
+    void SetBuildingId(const std::string &theBuildingId) { buildingId = theBuildingId; }
+    void SetCurrentIndex(int32_t index) { currentIndex = index; }
 
     void SetPickSwatch(int32_t pick, RGB4 colours);
     void SetCurrentSwatch(int32_t slot, RGB colour);
@@ -70,4 +76,7 @@ private:
     // Shows the text on "LBL_ITEM" of current page numColors.
     void setLabel(const std::string &text);
     void raiseChange(RGB4 colours);
+    // The colours an item starts with: its palette's pick 0, or what the
+    // buyer already has of it (avatar colour, vehicle, worn clothes).
+    RGB4 startingColours(const Datum *record) const;
 };

@@ -1,5 +1,7 @@
 #include "game/interfaces/InterfaceWorkShopChoice.h"
 
+#include "game/gui/GuiButton.h"
+
 InterfaceWorkShopChoice::InterfaceWorkShopChoice(KUIElement *parentElement, const std::string &theBuildingId)
     : Interface(parentElement, theBuildingId, "workshopchoice") {}
 
@@ -7,4 +9,6 @@ InterfaceWorkShopChoice::~InterfaceWorkShopChoice() = default;
 
 void InterfaceWorkShopChoice::SetShopButton(const std::string &labelId) {
     shopLabel = labelId;
+    if (auto *button = dynamic_cast<GuiButton *>(element("main", "BTN_CHOOSE_SHOP")))
+        button->SetStringID("TXT_CHOOSE_SHOP", labelId);
 }

@@ -1,7 +1,8 @@
 // InterfaceWorkShopChoice: the first panel of a visit to the player's
 // workplace, asking whether to work or to shop (layout "workshopchoice").
 // Its buttons raise "EVENT_CHOOSE_WORK" and "EVENT_CHOOSE_SHOP" from the
-// layout data. For now the shop button's label is only remembered.
+// layout data; the panel only names the shop button after the building's
+// main tab.
 #pragma once
 
 #include <string>
@@ -15,7 +16,8 @@ public:
     InterfaceWorkShopChoice(const InterfaceWorkShopChoice &) = delete;
     InterfaceWorkShopChoice &operator=(const InterfaceWorkShopChoice &) = delete;
 
-    // The label id of the shop button: the building's main tab label.
+    // Shows the string id (the building's main tab label) on the shop
+    // button's text "TXT_CHOOSE_SHOP", and keeps it for the screen.
     void SetShopButton(const std::string &labelId);
     std::string GetShopButtonLabel() const { return shopLabel; }
 

@@ -1,30 +1,86 @@
-// Scene: the interior behind a building screen's panels. For now an empty
-// element the size of the logical screen with the class tag "Scene"; the
-// interiors work builds its pictures, people and route graph from the
-// "scenes" data.
+// Scene: the interior behind a building screen's panels, built from the
+// "scene" of its id in the merged data's "scenes" element.
+//  - Every widget of the scene node goes into `content`; named ones are
+//    found with element(). A "router" child becomes the scene's own route
+//    graph.
+//  - People: with the people flag, a router of at least one waypoint and a
+//    player who has visited four places, every person present in the
+//    player's building strolls on the router as a GuiNPC and gets a marker
+//    in a bar along the top edge; hovering either names the person, and a
+//    person faded out after a chat leaves the bar one second later.
+//  - People outlive the scene: its destructor clears the figure pointer of
+//    every person whose figure it made.
+// Main thread only.
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/ui/KUIElement.h"
 
+class EEvent;
+class GuiMarker;
 class GuiNPC;
+class GuiSprite;
+class GuiText;
 class NPC;
+class Router;
 
 class Scene : public KUIElement {
 public:
+    static constexpr int32_t kMarkerStep = 80;
+    static constexpr int32_t kBarMaxWidth = 400;
+    static constexpr int32_t kMarkerY = 2;
+    // Where a new marker starts before it slides up into the bar.
+    static constexpr int32_t kMarkerStartY = 200;
+    static constexpr int32_t kLocationsForPeople = 4;
+
+    // A null or empty id makes an empty scene.
     Scene(KUIElement *parentElement, const std::string &sceneId, bool withPeople);
     ~Scene() override;
     Scene(const Scene &) = delete;
     Scene &operator=(const Scene &) = delete;
 
-    // Makes the interior of the scene id under the parent.
+    // The interior of a building screen. While the player is on the way to
+    // set the edicts nobody is shown; homes never show people.
     static Scene *CreateScene(KUIElement *parentElement, const std::string &sceneId, bool withPeople);
-    // The scene's element of the name; none yet.
+    // The scene's element of the name, or null.
     KUIElement *element(const std::string &name) const;
-    // The figure of the person; none yet.
+    // The first figure of the person, or null.
     GuiNPC *FindGuiNPC(NPC *person) const;
+    // The person stands in the player's building, is not in prison, has not
+    // chatted today, and the player is not on the way to set the edicts.
+    static bool IsNPCPresent(NPC *person);
+
+    // Per frame: markers settle into the bar; figures lower on screen are
+    // drawn later.
+    void update() override;
+    // The bar for the figures; with relayout only the existing markers are
+    // moved onto it, else a marker pops up for each present person.
+    void LayoutNpcBar(bool relayout);
+
+    template <class T> void AddListener(const std::string &eventName, T *object, void (T::*method)(EEvent *));
+
+    void OnNPCMouseOver(EEvent *event);
+    void OnNPCMouseOut(EEvent *event);
+    void OnNPCFadeOut(EEvent *event);
+    void OnUpdateNPCMarkers(EEvent *event);
 
     std::string sceneId;
-    bool withPeople = false;
+    KUIElement *content = nullptr;
+    GuiSprite *npcLayer = nullptr;
+    std::vector<GuiNPC *> npcFigures;
+    std::map<std::string, KUIElement *> elements;
+    Router *router = nullptr;
+    std::vector<GuiMarker *> markers;
+    GuiText *nameLabel = nullptr;
+    std::vector<GuiText *> barTexts;
+    std::vector<GuiSprite *> barPieces;
+
+private:
+    void BuildPeople();
+    // Every figure this scene made, faded ones included, for the persons'
+    // figure pointers.
+    std::vector<GuiNPC *> madeFigures;
 };

@@ -166,6 +166,7 @@ KUIElement *ViewBuilding::TemplateElement(const char *templateName) const {
 
 void ViewBuilding::init() {
     choiceOffered = false;
+    ResetAmbience();
     remarkCountdown = TessalyExtensions::RandomInt(kRemarkMin, kRemarkMax);
     viewBelow = nullptr;
 
@@ -384,6 +385,7 @@ void ViewBuilding::Update() {
 
     if (tabRow->tabBar) tabRow->tabBar->RaiseSelected();
     if (g_menuBar) g_menuBar->UpdateHint();
+    UpdateAmbience();
     View::Update();
 }
 
@@ -500,6 +502,7 @@ void ViewBuilding::ReleaseContent() {
 }
 
 ViewBuilding::~ViewBuilding() {
+    StopAmbience();
     ReleaseContent();
     // The map's heads-up display still lent to this screen goes back to the
     // map, so that deleting the screen never deletes it.

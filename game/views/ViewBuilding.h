@@ -12,6 +12,9 @@
 //                       back on the first panel closes the screen
 //  [SECTION] Update     remarks of the proprietor, the out-of-energy sleep
 //                       panel, the tab bar's pending click
+//  [SECTION] Ambience   a looping sound, queued sounds in shuffled cycles
+//                       with a random gap, incidental sounds on their own
+//                       random periods (ViewBuildingAmbience.cpp)
 // While a screen is open `buyer` names who the purchases go to. Missing
 // template elements are skipped with a line on the debug channel.
 // Main thread only.
@@ -33,9 +36,21 @@ class InterfaceResearch;
 class InterfaceSleep;
 class InterfaceWork;
 class InterfaceWorkShopChoice;
+class KSound;
 class Player;
 class Scene;
 class TabController;
+
+// One incidental sound of a building: it recurs after minimum plus a random
+// part below (maximum - minimum) frames; a maximum of 0 or less keeps it
+// silent.
+struct IncidentalSound {
+    // One reference, held until the soundscape stops; then null.
+    KSound *sample = nullptr;
+    int32_t countdown = 0;
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+};
 
 class ViewBuilding : public View {
 public:
@@ -83,6 +98,21 @@ public:
     void HideTabRow();
     bool IsTabRowVisible() const;
 
+    // [SECTION] Ambience
+    // Loads and plays the looping background sound (a data file name).
+    void initAmbienceLoop(const std::string &file);
+    // Adds a sound to the shuffled queue.
+    void initAmbienceQueue(const std::string &file);
+    // Registers the incidental sound under the key, replacing one already
+    // there.
+    void initAmbienceIncidental(const std::string &key, const std::string &file, int32_t minimum,
+                                int32_t maximum);
+    // One frame of the soundscape; runs while the screen is the top view.
+    void UpdateAmbience();
+    // Stops every sound and gives back every sample reference; sounds
+    // registered afterwards start a new soundscape.
+    void StopAmbience();
+
     // [SECTION] Handlers
     void OnInterfaceBackEvent(EEvent *event);
     void OnResolveHunger(EEvent *event);
@@ -120,11 +150,21 @@ public:
     KUIElement *proprietor = nullptr;
     int32_t remarkCountdown = 0;
     KUIElement *chatFigure = nullptr;
+    KSound *ambienceLoop = nullptr;
+    std::vector<KSound *> ambienceQueue;
+    // The queued sounds not yet played in this cycle.
+    std::vector<KSound *> ambienceBag;
+    std::map<std::string, IncidentalSound> incidentalSounds;
+    int32_t queueGapMin = 100;
+    int32_t queueGapMax = 300;
+    int32_t queueCountdown = 0;
 
 private:
     // The template element of the name, or null with a debug line.
     KUIElement *TemplateElement(const char *templateName) const;
     void ReleaseContent();
+    // The soundscape's start: no sounds, the first queue gap drawn.
+    void ResetAmbience();
 };
 
 // The activity score that purchases and activities add up during a visit.

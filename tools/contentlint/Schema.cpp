@@ -25,7 +25,9 @@ Schema build() {
                              "popups", "tooltips", "avatars", "vacations", "challenges", "mayor", "guide"})
         add(file, {}, false);
     add("view", {"name"}, false);
-    add("template", {"name", "type"});
+    add("popup", {"name", "width", "height", "titleID"}, false);
+    // The new-jobs popup's row template places its rows.
+    add("template", {"name", "type", "startingX", "startingY", "backgroundSizePadding"});
     add("anim", {"name", "fromX", "fromY", "toX", "toY", "fromScaleX", "fromScaleY", "toScaleX", "toScaleY",
                  "holdDelay", "duration"},
         false);
@@ -90,7 +92,8 @@ Schema build() {
                   "numVisibleRows", "columnWidth", "rowHeight", "msPerPixel", "spacing", "size",
                   "outlineThickness", "dropShadowX", "dropShadowY", "letterSpacing", "lineSpacing",
                   "autowidthPadding", "autoheightPadding", "anchorX", "anchorY", "holdDelay", "duration",
-                  "fromX", "fromY", "toX", "toY", "numColors"};
+                  "fromX", "fromY", "toX", "toY", "numColors", "startingX", "startingY",
+                  "backgroundSizePadding"};
     s.numbers = {"rotation", "scaleX", "scaleY", "multiplier", "fromScaleX", "fromScaleY", "toScaleX", "toScaleY"};
     s.checkedFiles = {"views", "templates", "interfaces", "scenes", "popups", "tooltips", "strings", "assets"};
     return s;

@@ -21,39 +21,15 @@
 #include "game/gui/GuiText.h"
 #include "game/gui/GuiTip.h"
 #include "game/gui/PendingGarbage.h"
+#include "game/hud/GuiAttentionPuller.h"
 #include "game/hud/GuiAvatar.h"
+#include "game/hud/GuiTimeAnimation.h"
 #include "game/hud/GuiTrail.h"
+#include "game/hud/GuiTrophyAnimation.h"
 #include "game/interfaces/GuiItem.h"
-#include "tests/game/gui/TipFixture.h"
+#include "tests/game/hud/SidebarFixture.h"
 
 namespace {
-
-// Every child the sidebar reads; the meters are 10 x 100, the texts 20 high.
-std::string SidebarNode(const std::string &skip = "") {
-    std::string children;
-    auto add = [&](const std::string &name, const std::string &node) {
-        if (name != skip) children += node;
-    };
-    add("AVATAR", R"(<avatar name="AVATAR"/>)");
-    add("METER_HAPPY",
-        R"(<meter name="METER_HAPPY"><sprite name="meter"><file>images/meter.png</file></sprite></meter>)");
-    add("METER_TIME",
-        R"(<meter name="METER_TIME" rotation="90"><sprite name="meter"><file>images/meter.png</file></sprite></meter>)");
-    for (const char *name : {"BTN_ICP_I", "BTN_ICP_C", "BTN_ICP_P"})
-        add(name,
-            std::string("<button name=\"") + name + "\"><text name=\"label\" stringID=\"REQ\"/></button>");
-    add("COUNTER_MONEY",
-        R"(<counter name="COUNTER_MONEY" digitW="10" digitH="26"><sprite name="digits"><file>images/digits.png</file></sprite></counter>)");
-    add("BTN_HUNGER",
-        R"(<button name="BTN_HUNGER"><sprite name="alert"><file>images/meter.png</file></sprite></button>)");
-    add("BTN_RENT", R"(<button name="BTN_RENT"><sprite name="alert"><file>images/meter.png</file></sprite>)"
-                    R"(<sprite name="background"><file>images/meter.png</file></sprite></button>)");
-    for (const char *name : {"TIP_HAPPINESS", "TIP_TIME", "TIP_RENT", "TIP_EAT", "TIP_ICP"})
-        add(name, std::string("<tooltip name=\"") + name + "\"/>");
-    for (const char *name : {"interface_Meters_icon_Time", "happyFace", "sickFace"})
-        add(name, std::string("<button name=\"") + name + "\"/>");
-    return "<sidebar name=\"SIDEBAR\" offsetY=\"100\">" + children + "</sidebar>";
-}
 
 // A left arm asset of count poses.
 std::string Arm(const std::string &name, int count) {
@@ -83,72 +59,7 @@ public:
     NotificationText tipText{"unset", "unset"};
 };
 
-class GuiSidebarTest : public guitest::TipTest {
-protected:
-    void SetUp() override {
-        TipTest::SetUp();
-        writeImage("images/meter.png", 10, 100);
-        writeImage("images/digits.png", 10, 312);
-        writeImage("images/sidebar/time_meter_line.png", 10, 4);
-        writeImage("images/sidebar/happy_meter_line.png", 10, 4);
-        GuiSidebar::RegisterFactoryRow();
-        GuiAvatar::RegisterFactoryRow();
-        GuiTip::RegisterFactoryRow();
-        const std::string trail = R"(<sprite name="SPARK"><file>images/meter.png</file></sprite>)";
-        for (const char *name : {"TRAIL_HAPPY", "TRAIL_ENERGY", "TRAIL_MONEY"}) {
-            trails.emplace_back(std::make_unique<XMLData>());
-            GuiFactory::TemplateTable[name] = parse(*trails.back(), trail);
-        }
-        Player &player = MakePlayer();
-        player.SetTrait("happiness", 500.0f);
-        player.SetTrait("energy", 775.0f);
-        player.SetTrait("energymax", 1000.0f);
-        player.traits["intelligence"] = 12345.9f;
-        player.SetTrait("charisma", 7.0f);
-        player.SetTrait("practicality", 1000.0f);
-        player.SetMoney("onhand", 1234.0f);
-    }
-    void TearDown() override {
-        delete sidebar;
-        sidebar = nullptr;
-        g_sidebar = nullptr;
-        GuiFactory::TemplateTable.clear();
-        for (const char *tag : {"sidebar", "avatar", "tooltip"})
-            GuiFactory::Register(tag, nullptr);
-        TipTest::TearDown();
-    }
-    GuiSidebar *Make(const std::string &text = SidebarNode()) {
-        nodes.emplace_back(std::make_unique<XMLData>());
-        KUIElement *made = GuiFactory::Create(parse(*nodes.back(), text), KUIElement::s_root, nullptr);
-        EXPECT_TRUE(made && made->hasClassTag("GuiSidebar"));
-        sidebar = static_cast<GuiSidebar *>(made);
-        return sidebar;
-    }
-    // The only text and the sprite other than the fill on a meter.
-    static GuiText *MarkerText(GuiMeter *meter) {
-        for (KUIElement *child = meter->children.head; child; child = KList<KUIElement>::nextOf(child))
-            if (child->hasClassTag("GuiText")) return static_cast<GuiText *>(child);
-        return nullptr;
-    }
-    static GuiSprite *Indicator(GuiMeter *meter) {
-        for (KUIElement *child = meter->children.head; child; child = KList<KUIElement>::nextOf(child))
-            if (child->hasClassTag("GuiSprite") && child != meter->GetFill())
-                return static_cast<GuiSprite *>(child);
-        return nullptr;
-    }
-    // The height share from the bottom at which a marker's middle sits.
-    static float MarkerShare(const KUIElement *marker) { return 1.0f - (marker->getY() + 10.0f) / 100.0f; }
-    static void Hover(KUIElement *widget, bool over) {
-        KUIMessage message;
-        message.code = KUIMessage::kel(over ? 1 : 2);
-        message.element = widget;
-        GuiButton::HandleMessage(&message);
-    }
-
-    GuiSidebar *sidebar = nullptr;
-    std::vector<std::unique_ptr<XMLData>> nodes;
-    std::vector<std::unique_ptr<XMLData>> trails;
-};
+class GuiSidebarTest : public hudtest::SidebarTest {};
 
 TEST_F(GuiSidebarTest, TheNodeBuildsThePlayersStateAndStopsTheTrails) {
     GuiSidebar *bar = Make();
@@ -158,7 +69,8 @@ TEST_F(GuiSidebarTest, TheNodeBuildsThePlayersStateAndStopsTheTrails) {
     EXPECT_EQ(bar->GetAvatar(), bar->elements["AVATAR"]);
     EXPECT_FLOAT_EQ(bar->happyMeter->GetValue(true), 0.5f);
     EXPECT_FLOAT_EQ(bar->timeMeter->GetValue(true), 0.5f);
-    EXPECT_EQ(bar->happyMeter->GetValue(false), 0.0f);
+    // The sickness check snaps the happy meter.
+    EXPECT_FLOAT_EQ(bar->happyMeter->GetValue(false), 0.5f);
 
     // The labels: truncated, grouped.
     EXPECT_EQ(bar->intelligenceLabel->getText(), std::string("12,345"));
@@ -172,8 +84,8 @@ TEST_F(GuiSidebarTest, TheNodeBuildsThePlayersStateAndStopsTheTrails) {
         bar->moneyCounter->update();
     EXPECT_EQ(bar->moneyCounter->GetValue(false), 1234);
 
-    // The alerts hidden.
-    EXPECT_FALSE(bar->hungerButton->GetElement("alert")->visible);
+    // Not eaten yet: the hunger alert shows; the rent alert is hidden.
+    EXPECT_TRUE(bar->hungerButton->GetElement("alert")->visible);
     EXPECT_FALSE(bar->rentButton->GetElement("alert")->visible);
 
     // The marks on the happy meter: the line at 0.75, sad at 0.02, happy at 0.85.
@@ -322,7 +234,7 @@ TEST_F(GuiSidebarTest, ARandomArmPoseAlwaysDiffersAndOnePoseStays) {
 
 TEST_F(GuiSidebarTest, AMissingTimeMeterIsSkippedWithOneLogLine) {
     imagetest::LogCapture log;
-    GuiSidebar *bar = Make(SidebarNode("METER_TIME"));
+    GuiSidebar *bar = Make(hudtest::SidebarNode("METER_TIME"));
     const std::vector<std::string> lines = log.messages();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("'METER_TIME'"), std::string::npos) << lines[0];
@@ -337,10 +249,10 @@ TEST_F(GuiSidebarTest, DestroyingHandsThePullersOnAndDeletesTheAnimations) {
     GuiSidebar *bar = Make();
     g_sidebar = bar;
     // Running animations, one inside the sidebar, and two pullers.
-    bar->timeAnimation = new KUIElement(bar);
-    bar->trophyAnimation = new KUIElement(KUIElement::s_root);
-    auto *older = new KUIElement(bar);
-    auto *newer = new KUIElement(KUIElement::s_root);
+    bar->timeAnimation = new GuiTimeAnimation(bar, 100.0f, 200.0f);
+    bar->trophyAnimation = new GuiTrophyAnimation(KUIElement::s_root);
+    auto *older = new GuiAttentionPuller(nullptr, bar, 0, 0, 1, 1, 0, 800);
+    auto *newer = new GuiAttentionPuller(nullptr, KUIElement::s_root, 0, 0, 1, 1, 0, 800);
     bar->attentionPullers = {older, newer};
     Catcher catcher;
     delete bar;
