@@ -493,6 +493,12 @@ protected:
         delete board;
         InterfaceCityhallTest::TearDown();
     }
+    // One frame of the tree: the panel updates before its grid, which lays
+    // itself out in its own update.
+    void Frame() {
+        board->update();
+        if (board->jobGrid) board->jobGrid->update();
+    }
     bool Playing() const { return board->unlockSprite && board->unlockSprite->IsPlaying(); }
 
     InterfaceCityhall *board = nullptr;
@@ -500,43 +506,43 @@ protected:
 
 TEST_F(UnlockTest, TwoNewlyOpenJobsPlayOneAfterTheOther) {
     ASSERT_EQ(board->newlyUnlocked, (std::vector<std::string>{"JOB_CHEF", "JOB_BOSS"}));
-    board->update();
+    Frame();
     EXPECT_FALSE(Playing()) << "the first frame plays nothing";
-    board->update();
+    Frame();
     EXPECT_TRUE(Playing());
     EXPECT_EQ(board->unlockSprite->getParent(), board->jobGrid);
     EXPECT_EQ(board->newlyUnlocked, (std::vector<std::string>{"JOB_BOSS"}));
     EXPECT_TRUE(child(board, "JOB_CHEF", "icon_unlocked")->visible);
     EXPECT_FALSE(board->finalUnlockStarted);
 
-    board->update();
+    Frame();
     EXPECT_TRUE(board->newlyUnlocked.size() == 1) << "nothing starts while the sprite plays";
     board->unlockSprite->Stop();
-    board->update();
+    Frame();
     EXPECT_TRUE(Playing());
     EXPECT_TRUE(board->newlyUnlocked.empty());
     EXPECT_TRUE(board->finalUnlockStarted);
     EXPECT_TRUE(child(board, "JOB_BOSS", "icon_unlocked")->visible);
 
     GuiSprite *sprite = board->unlockSprite;
-    board->update();
+    Frame();
     EXPECT_EQ(board->unlockSprite, sprite) << "still short of its last frame";
     sprite->GotoLastFrame();
-    board->update();
+    Frame();
     EXPECT_EQ(board->unlockSprite, nullptr);
     EXPECT_TRUE(PendingGarbage::Marked().count(sprite));
 }
 
 TEST_F(UnlockTest, NothingAdvancesWhileHiddenSlidingOrUnderATutorialPopup) {
-    board->update();
+    Frame();
     board->isHidden = true;
-    board->update();
+    Frame();
     EXPECT_FALSE(Playing());
     board->isHidden = false;
 
     board->slideInFromRight();
     ASSERT_TRUE(board->isAnimating());
-    board->update();
+    Frame();
     EXPECT_FALSE(Playing());
 
     // The popup goes up before the slide ends, so the frame passes keep still.
@@ -547,10 +553,10 @@ TEST_F(UnlockTest, NothingAdvancesWhileHiddenSlidingOrUnderATutorialPopup) {
     for (int frame = 0; frame < 20 && board->isAnimating(); ++frame)
         step(50.0);
     ASSERT_FALSE(board->isAnimating());
-    board->update();
+    Frame();
     EXPECT_FALSE(Playing());
     screen->tutorialPopup->setVisible(false, false);
-    board->update();
+    Frame();
     EXPECT_TRUE(Playing());
     board->ownerView = nullptr;
     View::ClearViewStack();

@@ -41,6 +41,8 @@ protected:
         GuiButton::SetElementFactory(GuiFactory::Create);
         Datum::ResetGlobals();
         const std::string text = R"(<strings><string name="VALUE">{0}</string>)"
+                                 R"(<string name="TAX">TAX</string><string name="ROADS">ROADS</string>)"
+                                 R"(<string name="PARKS">PARKS</string>)"
                                  R"(<string name="EDICT_ALL">Everywhere</string>)"
                                  R"(<string name="EDICT_NONE">Nobody</string></strings>)";
         ASSERT_TRUE(edictStrings.LoadFromMemory(text.data(), text.size(), false, "strings.xml"));

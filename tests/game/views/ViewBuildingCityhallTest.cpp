@@ -54,6 +54,13 @@ TEST_F(ViewBuildingCityhallTest, TheJobBoardIsTheMainPanelAndJobAlertsAreGone) {
     for (const AlertRecord &alert : g_alertManager->alerts)
         types.push_back(alert.type);
     EXPECT_EQ(types, (std::vector<int32_t>{201}));
+    // The hall's footsteps come back every 750 to 1500 frames.
+    ASSERT_EQ(screen->incidentalSounds.size(), 2u);
+    for (const char *key : {"STEPS_A", "STEPS_B"}) {
+        EXPECT_EQ(screen->incidentalSounds[key].minimum, 750) << key;
+        EXPECT_EQ(screen->incidentalSounds[key].maximum, 1500) << key;
+    }
+    EXPECT_EQ(screen->ambienceQueue.size(), 5u);
 }
 
 TEST_F(ViewBuildingCityhallTest, TheFirstHireOfTheTutorialLeavesLaterOnesStay) {
