@@ -53,8 +53,10 @@ InterfaceStore::InterfaceStore(KUIElement *parentElement, const std::string &int
     }
     EventHandler::appendMemberCallback("EVENT_STORE_ITEM_SELECT", this, &InterfaceStore::OnStoreItemSelect);
     EventHandler::appendMemberCallback("EVENT_COLOR_CHANGE", this, &InterfaceStore::OnColorChange);
-    EventHandler::appendMemberCallback("EVENT_CANCEL_COLOR_FOR_ITEM", this, &InterfaceStore::OnCancelColorForItem);
-    EventHandler::appendMemberCallback("EVENT_ACCEPT_COLOR_FOR_ITEM", this, &InterfaceStore::OnAcceptColorForItem);
+    EventHandler::appendMemberCallback("EVENT_CANCEL_COLOR_FOR_ITEM", this,
+                                       &InterfaceStore::OnCancelColorForItem);
+    EventHandler::appendMemberCallback("EVENT_ACCEPT_COLOR_FOR_ITEM", this,
+                                       &InterfaceStore::OnAcceptColorForItem);
     EventHandler::appendMemberCallback("EVENT_CHANGED_TAB", this, &InterfaceStore::OnChangedTab);
 }
 
@@ -169,7 +171,8 @@ void InterfaceStore::SlidePetOut() {
         EventHandler::appendMemberCallback("EVENT_ANIMATION_DONE", this, &InterfaceStore::OnAnimationDone);
         listensToAnimations = true;
     }
-    petPicture->animatePositionTo(static_cast<float>(kPetLeaveX), petPicture->getY(), 0.0, kPetMoveMs, kPetEasing);
+    petPicture->animatePositionTo(static_cast<float>(kPetLeaveX), petPicture->getY(), 0.0, kPetMoveMs,
+                                  kPetEasing);
     if (std::find(leavingPictures.begin(), leavingPictures.end(), petPicture) == leavingPictures.end())
         leavingPictures.push_back(petPicture);
 }
@@ -236,9 +239,10 @@ void InterfaceStore::buyPreviewedPet() {
     const int32_t price = SaleManager::getSalePrice(record);
     const float cost = -static_cast<float>(price);
     if (cost > player->GetMoney("onhand")) {
-        const char *body =
-            player->CanAfford(static_cast<float>(price)) ? "COST_TOO_HIGH_BUT_IN_BANK_BODY" : "COST_TOO_HIGH_BODY";
-        EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", "COST_TOO_HIGH_TITLE", body, ""));
+        const char *body = player->CanAfford(static_cast<float>(price)) ? "COST_TOO_HIGH_BUT_IN_BANK_BODY"
+                                                                        : "COST_TOO_HIGH_BODY";
+        EventHandler::TriggerEvents(
+            new EEventPopup("EVENT_POPUP", "STANDARD", "COST_TOO_HIGH_TITLE", body, ""));
         return;
     }
     if (buyer && buyer != player) {

@@ -38,7 +38,8 @@ public:
     static constexpr int32_t kPetMoveMs = 500;
     static constexpr int32_t kPetEasing = 1;
 
-    InterfaceStore(KUIElement *parentElement, const std::string &interfaceName, const std::string &theBuildingId);
+    InterfaceStore(KUIElement *parentElement, const std::string &interfaceName,
+                   const std::string &theBuildingId);
     ~InterfaceStore() override;
     InterfaceStore(const InterfaceStore &) = delete;
     InterfaceStore &operator=(const InterfaceStore &) = delete;

@@ -35,7 +35,8 @@ bool IsNoColour(const RGB4 &colours) {
 
 } // namespace
 
-InterfaceStoreCategories::InterfaceStoreCategories(KUIElement *parentElement, const std::string &interfaceName,
+InterfaceStoreCategories::InterfaceStoreCategories(KUIElement *parentElement,
+                                                   const std::string &interfaceName,
                                                    const std::string &theBuildingId)
     : Interface(parentElement, theBuildingId, interfaceName.c_str()) {
     categoryList = dynamic_cast<GuiScrollbox *>(element("main", "BOXTYPE"));
@@ -60,7 +61,8 @@ InterfaceStoreCategories::InterfaceStoreCategories(KUIElement *parentElement, co
                                        &InterfaceStoreCategories::OnAcceptColorForItem);
     EventHandler::appendMemberCallback("EVENT_STORE_ITEM_REMOVED", this,
                                        &InterfaceStoreCategories::OnStoreItemRemoved);
-    EventHandler::appendMemberCallback("EVENT_STORE_CLEAR_CART_NOW", this, &InterfaceStoreCategories::OnClearCartNow);
+    EventHandler::appendMemberCallback("EVENT_STORE_CLEAR_CART_NOW", this,
+                                       &InterfaceStoreCategories::OnClearCartNow);
     EventHandler::appendMemberCallback("EVENT_COLOR_CHANGE", this, &InterfaceStoreCategories::OnColorChange);
 
     showItemCost(total, totalText, nullptr);
@@ -102,8 +104,8 @@ void InterfaceStoreCategories::ShowCategories(const std::string &storeId) {
         const std::vector<Datum *> categories = database->GetCategoryRecords(storeId);
         for (Datum *category : categories) {
             if (!category) continue;
-            auto *card = new GuiItemButton(categoryList ? static_cast<KUIElement *>(categoryList) : categoryGrid,
-                                           cardTemplate);
+            auto *card = new GuiItemButton(
+                categoryList ? static_cast<KUIElement *>(categoryList) : categoryGrid, cardTemplate);
             card->SetItem(category->id);
             card->SetClickEvent(new EEventElement("EVENT_STORE_CATEGORY_SELECT", card));
             if (tip) {
@@ -122,7 +124,8 @@ void InterfaceStoreCategories::ShowCategories(const std::string &storeId) {
     }
 }
 
-GuiItemButton *InterfaceStoreCategories::addItemToCart(GuiGridArea *cartGrid, Datum *record, RGB4 cardColours) {
+GuiItemButton *InterfaceStoreCategories::addItemToCart(GuiGridArea *cartGrid, Datum *record,
+                                                       RGB4 cardColours) {
     if (!cartGrid || !record) return nullptr;
     auto found = templates.find(kCardTemplate);
     XMLData *cardTemplate = found != templates.end() ? found->second : nullptr;
@@ -164,7 +167,8 @@ void InterfaceStoreCategories::OnCategorySelect(EEvent *event) {
     const std::string categoryId = card->GetItemRecord().id;
     if (categoryId == kWallCategory) {
         wallsSelected = true;
-        EventHandler::TriggerEvents(new EEventIntItem("EVENT_MALL_UPDATE_ROOM_ADD_ITEM", -1, Item(kWallPaint, RGB4())));
+        EventHandler::TriggerEvents(
+            new EEventIntItem("EVENT_MALL_UPDATE_ROOM_ADD_ITEM", -1, Item(kWallPaint, RGB4())));
         EventHandler::TriggerEvents(new EEventString("EVENT_ITEM_CHANGE", kWallPaint));
         EventHandler::TriggerEvents(new EEventString("EVENT_MALL_COLORIZE", buildingId));
         return;

@@ -53,7 +53,8 @@ protected:
         card->key = nextKey++;
     }
     void accept(const std::string &id, RGB4 colours, const std::string &subject = "bldg_furniture") {
-        EventHandler::TriggerEvents(new EEventStringItem("EVENT_ACCEPT_COLOR_FOR_ITEM", subject, Item(id, colours)));
+        EventHandler::TriggerEvents(
+            new EEventStringItem("EVENT_ACCEPT_COLOR_FOR_ITEM", subject, Item(id, colours)));
     }
     GuiItemButton *category(const std::string &id) {
         for (KUIElement *entry : panel->categoryGrid->GetItems())
@@ -142,7 +143,8 @@ TEST_F(InterfaceStoreCategoriesTest, AcceptedItemsFillTheCartAndClicksTakeThemOu
     EXPECT_EQ(panel->total, -200);
 
     // A card no longer in the cart does nothing.
-    EventHandler::TriggerEvents(new EEventElementString("EVENT_STORE_ITEM_REMOVED", category("CATEGORY_FLOOR"), ""));
+    EventHandler::TriggerEvents(
+        new EEventElementString("EVENT_STORE_ITEM_REMOVED", category("CATEGORY_FLOOR"), ""));
     EXPECT_EQ(removedKeys(), std::vector<int32_t>{10});
     cardAt(panel->cart, 0)->click();
     EXPECT_FALSE(cartControlsShown());
@@ -212,9 +214,10 @@ TEST_F(InterfaceStoreCategoriesTest, CheckoutAppliesTheStoresEffectsPerItem) {
     EXPECT_EQ(g_player->GetTrait("energy"), 494.0f);
     EXPECT_EQ(g_player->GetTrait("happiness"), 65.0f);
     EXPECT_EQ(g_player->GetMoney("onhand"), 650.0f);
-    EXPECT_EQ(logged("EVENT_CART_ITEM_ADDED"),
-              (std::vector<std::string>{"EVENT_CART_ITEM_ADDED_TO_PLAYER 10", "EVENT_CART_ITEM_ADDED_TO_PLAYER 11",
-                                        "EVENT_CART_ITEM_ADDED_TO_PLAYER 12"}));
+    EXPECT_EQ(
+        logged("EVENT_CART_ITEM_ADDED"),
+        (std::vector<std::string>{"EVENT_CART_ITEM_ADDED_TO_PLAYER 10", "EVENT_CART_ITEM_ADDED_TO_PLAYER 11",
+                                  "EVENT_CART_ITEM_ADDED_TO_PLAYER 12"}));
     EXPECT_EQ(panel->cart->GetNumItems(), 0);
     EXPECT_EQ(heard("EVENT_MALL_REGENERATE_PLAYER_ROOM_CONTENTS").size(), 1u);
     EXPECT_EQ(logged("EVENT_SET_ONLY_NOTIFICATION"),

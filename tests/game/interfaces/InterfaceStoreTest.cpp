@@ -251,14 +251,16 @@ TEST_F(InterfaceStoreTest, AcceptingBuysThePetOnShowWithCash) {
         accept("bldg_pets");
         EXPECT_EQ(g_player->HasItem("DOG_A"), c.refusal == nullptr);
         if (c.refusal) {
-            EXPECT_EQ(logged("EVENT_POPUP"), std::vector<std::string>{std::string("EVENT_POPUP ") + c.refusal});
+            EXPECT_EQ(logged("EVENT_POPUP"),
+                      std::vector<std::string>{std::string("EVENT_POPUP ") + c.refusal});
             EXPECT_EQ(g_player->GetMoney("onhand"), c.onHand);
             EXPECT_TRUE(store->leavingPictures.empty());
         } else {
             EXPECT_EQ(g_player->GetMoney("onhand"), 0.0f);
             EXPECT_EQ(g_player->GetTrait("happiness"), 54.0f) << "the store's happiness, not the pet's";
             EXPECT_EQ(g_player->GetTrait("energy"), 497.0f);
-            EXPECT_EQ(logged("EVENT_CART_ITEM_ADDED"), std::vector<std::string>{"EVENT_CART_ITEM_ADDED_TO_PLAYER 0"});
+            EXPECT_EQ(logged("EVENT_CART_ITEM_ADDED"),
+                      std::vector<std::string>{"EVENT_CART_ITEM_ADDED_TO_PLAYER 0"});
             EXPECT_EQ(heard("EVENT_INTERFACE_BACK").size(), 1u);
             EXPECT_EQ(store->leavingPictures.size(), 1u);
         }

@@ -18,7 +18,8 @@ namespace storetest {
 // A grid of cards with a tooltip, a sale banner and the card template:
 // happiness shown on "TXT_SLEEP_BONUS" beside the "happy" sprite.
 inline std::string GridLayout(const std::string &name) {
-    return R"(<interface name=")" + name + R"("><container name="main">)"
+    return R"(<interface name=")" + name +
+           R"("><container name="main">)"
            R"(<tooltip name="TIP_ITEM"/>)"
            R"(<gridarea name="boxstore_gridarea"><inner_container numVisibleCols="3" numVisibleRows="2")"
            R"( columnWidth="100" rowHeight="100"/></gridarea>)"
@@ -30,7 +31,8 @@ inline std::string GridLayout(const std::string &name) {
 
 // The category grid, the cart and its buy button with the total.
 inline std::string CategoryLayout(const std::string &name) {
-    return R"(<interface name=")" + name + R"("><container name="main">)"
+    return R"(<interface name=")" + name +
+           R"("><container name="main">)"
            R"(<tooltip name="TIP_ITEM"/>)"
            R"(<gridarea name="GRID_BOXTYPE"><inner_container numVisibleCols="3" numVisibleRows="2")"
            R"( columnWidth="100" rowHeight="100"/></gridarea>)"
@@ -44,10 +46,12 @@ inline std::string CategoryLayout(const std::string &name) {
 
 // An asset whose one recoloured layer is the picture file, with the
 // palette's default colours "pick0" when given.
-inline std::string PictureAsset(const std::string &id, const std::string &file, const std::string &pick0 = "") {
+inline std::string PictureAsset(const std::string &id, const std::string &file,
+                                const std::string &pick0 = "") {
     std::string text = "<asset name=\"" + id + "\"><sprites><spritecolor name=\"base\"><file>" + file +
                        "</file></spritecolor></sprites>";
-    if (!pick0.empty()) text += "<palette numColors=\"1\"><color name=\"pick0\" rgb0=\"" + pick0 + "\"/></palette>";
+    if (!pick0.empty())
+        text += "<palette numColors=\"1\"><color name=\"pick0\" rgb0=\"" + pick0 + "\"/></palette>";
     return text + "</asset>";
 }
 
@@ -60,11 +64,12 @@ protected:
               CategoryLayout("store_category_furniture") + "</interfaces></data>");
         writeImage("images/icon.png", 10, 10);
         events = std::make_unique<chartest::EventLog>(std::initializer_list<const char *>{
-            "EVENT_STORE_ITEM_SELECT", "EVENT_MALL_UPDATE_ROOM_ADD_ITEM", "EVENT_MALL_UPDATE_ROOM_REMOVE_ITEM",
-            "EVENT_ITEM_CHANGE", "EVENT_MALL_COLORIZE", "EVENT_MALL_COLOR_PICKED", "EVENT_INTERFACE_BACK",
-            "EVENT_MALL_STORE_TYPE", "EVENT_MALL_WALL_COLOR_CHANGE", "EVENT_MALL_WALL_COLOR_BOUGHT",
-            "EVENT_MALL_REGENERATE_PLAYER_ROOM_CONTENTS", "EVENT_TOOLTIP_HIDE", "EVENT_GUIITEMBUTTON_NEEDS_A_KEY_ID",
-            "EVENT_POPUP"});
+            "EVENT_STORE_ITEM_SELECT", "EVENT_MALL_UPDATE_ROOM_ADD_ITEM",
+            "EVENT_MALL_UPDATE_ROOM_REMOVE_ITEM", "EVENT_ITEM_CHANGE", "EVENT_MALL_COLORIZE",
+            "EVENT_MALL_COLOR_PICKED", "EVENT_INTERFACE_BACK", "EVENT_MALL_STORE_TYPE",
+            "EVENT_MALL_WALL_COLOR_CHANGE", "EVENT_MALL_WALL_COLOR_BOUGHT",
+            "EVENT_MALL_REGENERATE_PLAYER_ROOM_CONTENTS", "EVENT_TOOLTIP_HIDE",
+            "EVENT_GUIITEMBUTTON_NEEDS_A_KEY_ID", "EVENT_POPUP"});
     }
     void TearDown() override {
         events.reset();
