@@ -121,6 +121,20 @@ TEST_F(InterfaceStoreCategoriesTest, TheStoresCategoriesLeadToGridsOrToWallPaint
     }
 }
 
+TEST_F(InterfaceStoreCategoriesTest, ShowingTheCategoriesAgainStartsAnEmptyCart) {
+    category("CATEGORY_WALLS")->click();
+    accept("WALL_PAINT", kRed);
+    accept("COUCH_A", RGB4());
+    panel->ShowCategories("bldg_furniture");
+    EXPECT_EQ(panel->cart->GetNumItems(), 0);
+    EXPECT_EQ(panel->wallCard, nullptr);
+    EXPECT_EQ(panel->total, 0);
+    EXPECT_EQ(panel->categoryGrid->GetNumItems(), 3);
+    events->Clear();
+    category("CATEGORY_COUCHES")->click();
+    EXPECT_EQ(heard("EVENT_MALL_STORE_TYPE").size(), 1u) << "one listener however often it is filled";
+}
+
 // [SECTION] The cart
 
 TEST_F(InterfaceStoreCategoriesTest, AcceptedItemsFillTheCartAndClicksTakeThemOut) {
