@@ -117,7 +117,11 @@ public:
     // need it, never by the base.
     View *ownerView = nullptr;
 
-private:
+protected:
+    // Shows the sale banner ("sale") while the running sale is at the
+    // building id's shop, else hides it; nothing without a banner.
     void showSaleBanner();
+
+private:
     void raiseSlideEvent(const char *eventName);
 };
