@@ -32,7 +32,13 @@ protected:
     std::string Part(const char *button, const char *part) { return Shown(Button(button)->GetElement(part)); }
     bool PartShown(const char *button, const char *part) { return Button(button)->GetElement(part)->visible; }
 
+public:
+    void OnTip(EEvent *event) {
+        if (auto *tip = dynamic_cast<EEventTip *>(event)) tips.push_back(tip->GetText());
+    }
+
     std::unique_ptr<InterfaceTravel> panel;
+    std::vector<NotificationText> tips;
 };
 
 TEST_F(InterfaceTravelTest, ButtonsShowTheOffersAtSalePricesWithStarsAndAKindWithoutOfferIsHidden) {
@@ -51,6 +57,14 @@ TEST_F(InterfaceTravelTest, ButtonsShowTheOffersAtSalePricesWithStarsAndAKindWit
     EXPECT_TRUE(Button("PLANE_BUTTON")->visible);
     EXPECT_FALSE(Button("SPACESHIP_BUTTON")->visible);
     EXPECT_EQ(Shown(panel->element("main", "TXT_NUMBER_TAKEN")), "2");
+
+    // The tooltip names the kind's icon and shows the sale price grouped.
+    EventHandler::appendMemberCallback("EVENT_TOOLTIP_SHOW", this, &InterfaceTravelTest::OnTip);
+    KUIElement::sendMessageCode(Button("CRUISE_BUTTON"), KUIMessage::kel(1), 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips[0].titleId, "TIP_ITEM_NO_EXTRAS_WIDE");
+    EXPECT_EQ(tips[0].bodyId, "CATEGORY_CRUISE");
+    EXPECT_EQ(tips[0].values, (std::vector<std::string>{"TRIP_CRUISE name", "800", "9"}));
 
     // The spaceship's click selects nothing.
     EventHandler::TriggerEvents(new EEvent("EVENT_TRIP_SPACE_SHIP"));
