@@ -31,11 +31,11 @@ constexpr const char *kMark = "selected";
 constexpr const char *kCategoryContainers[InterfaceClothes::kCategoryCount] = {"shirts", "pants", "shoes"};
 constexpr const char *kBoxNames[InterfaceClothes::kCategoryCount] = {"TOPS", "BOTTOMS", "SHOES"};
 constexpr const char *kGridNames[InterfaceClothes::kCategoryCount] = {"tops_gridarea", "bottoms_gridarea",
-                                                                     "shoes_gridarea"};
+                                                                      "shoes_gridarea"};
 constexpr const char *kTryCardNames[InterfaceClothes::kCategoryCount * 2] = {
     "BTN_TRYSHIRT0", "BTN_TRYSHIRT1", "BTN_TRYPANTS0", "BTN_TRYPANTS1", "BTN_TRYSHOES0", "BTN_TRYSHOES1"};
-constexpr const char *kColorButtons[InterfaceClothes::kCategoryCount] = {"BTN_COLOR_SHIRTS", "BTN_COLOR_PANTS",
-                                                                        "BTN_COLOR_SHOES"};
+constexpr const char *kColorButtons[InterfaceClothes::kCategoryCount] = {
+    "BTN_COLOR_SHIRTS", "BTN_COLOR_PANTS", "BTN_COLOR_SHOES"};
 constexpr float kColorButtonWidth = 150.0f;
 constexpr float kColorButtonHeight = 40.0f;
 
@@ -71,7 +71,8 @@ GuiAvatar *PreviewOf(GuiButton *card) {
 
 } // namespace
 
-InterfaceClothes::InterfaceClothes(KUIElement *parentElement) : Interface(parentElement, "bldg_clothes", "clothes") {
+InterfaceClothes::InterfaceClothes(KUIElement *parentElement)
+    : Interface(parentElement, "bldg_clothes", "clothes") {
     init();
 }
 
@@ -148,7 +149,8 @@ void InterfaceClothes::init() {
         button->setSize(kColorButtonWidth, kColorButtonHeight);
     }
 
-    EventHandler::appendMemberCallback("EVENT_STORE_CLEAR_CART_NOW", this, &InterfaceClothes::RestoreWornClothes);
+    EventHandler::appendMemberCallback("EVENT_STORE_CLEAR_CART_NOW", this,
+                                       &InterfaceClothes::RestoreWornClothes);
     EventHandler::appendMemberCallback("EVENT_DROP_CLOTHES", this, &InterfaceClothes::RestoreWornClothes);
     EventHandler::appendMemberCallback("EVENT_ACCEPT_COLOR_FOR_ITEM", this, &InterfaceClothes::OnAcceptColor);
     EventHandler::appendMemberCallback("EVENT_COLOR_CHANGE", this, &InterfaceClothes::OnColorChange);
@@ -236,7 +238,8 @@ void InterfaceClothes::UpdateTotal() {
         sum += PriceOf(database ? database->GetDatum(item.id) : nullptr);
     }
     total = static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
-    if (auto *buy = dynamic_cast<GuiButton *>(element("main", "BTN_BUY"))) buy->SetStringValues("TOTAL", total, 0, 0);
+    if (auto *buy = dynamic_cast<GuiButton *>(element("main", "BTN_BUY")))
+        buy->SetStringValues("TOTAL", total, 0, 0);
     EventHandler::TriggerEvents(new EEvent(occupied ? "EVENT_CART_OCCUPIED" : "EVENT_CART_EMPTY"));
 }
 
@@ -336,7 +339,8 @@ void InterfaceClothes::OnCheckout(EEvent *) {
     const float cost = static_cast<float>(total);
     if (cost > player->GetMoney("onhand")) {
         const char *body = player->CanAfford(-cost) ? "COST_TOO_HIGH_BUT_IN_BANK_BODY" : "COST_TOO_HIGH_BODY";
-        EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", "COST_TOO_HIGH_TITLE", body, ""));
+        EventHandler::TriggerEvents(
+            new EEventPopup("EVENT_POPUP", "STANDARD", "COST_TOO_HIGH_TITLE", body, ""));
         return;
     }
     GuiAvatar *avatar = ViewBuilding::GetPlayerAvatar();

@@ -65,9 +65,12 @@ void InterfaceWardrobe::Init() {
     shirtCard = nullptr;
     shoesCard = nullptr;
     pantsCard = nullptr;
-    EventHandler::appendMemberCallback("EVENT_WARDROBE_PANTS_SELECT", this, &InterfaceWardrobe::OnPantsSelect);
-    EventHandler::appendMemberCallback("EVENT_WARDROBE_SHIRT_SELECT", this, &InterfaceWardrobe::OnShirtSelect);
-    EventHandler::appendMemberCallback("EVENT_WARDROBE_SHOES_SELECT", this, &InterfaceWardrobe::OnShoesSelect);
+    EventHandler::appendMemberCallback("EVENT_WARDROBE_PANTS_SELECT", this,
+                                       &InterfaceWardrobe::OnPantsSelect);
+    EventHandler::appendMemberCallback("EVENT_WARDROBE_SHIRT_SELECT", this,
+                                       &InterfaceWardrobe::OnShirtSelect);
+    EventHandler::appendMemberCallback("EVENT_WARDROBE_SHOES_SELECT", this,
+                                       &InterfaceWardrobe::OnShoesSelect);
     presetsReady = false;
     CollectOwnedGarments();
     BuildGrids();
@@ -202,12 +205,24 @@ void InterfaceWardrobe::MarkCardAt(GuiItemButton *&marked, const char *gridName,
     if (card) MarkCard(marked, card);
 }
 
-void InterfaceWardrobe::MarkShirtCard(GuiItemButton *card) { MarkCard(shirtCard, card); }
-void InterfaceWardrobe::MarkPantsCard(GuiItemButton *card) { MarkCard(pantsCard, card); }
-void InterfaceWardrobe::MarkShoesCard(GuiItemButton *card) { MarkCard(shoesCard, card); }
-void InterfaceWardrobe::MarkShirtCardAt(int32_t index) { MarkCardAt(shirtCard, kShirtGrid, index); }
-void InterfaceWardrobe::MarkPantsCardAt(int32_t index) { MarkCardAt(pantsCard, kPantsGrid, index); }
-void InterfaceWardrobe::MarkShoesCardAt(int32_t index) { MarkCardAt(shoesCard, kShoesGrid, index); }
+void InterfaceWardrobe::MarkShirtCard(GuiItemButton *card) {
+    MarkCard(shirtCard, card);
+}
+void InterfaceWardrobe::MarkPantsCard(GuiItemButton *card) {
+    MarkCard(pantsCard, card);
+}
+void InterfaceWardrobe::MarkShoesCard(GuiItemButton *card) {
+    MarkCard(shoesCard, card);
+}
+void InterfaceWardrobe::MarkShirtCardAt(int32_t index) {
+    MarkCardAt(shirtCard, kShirtGrid, index);
+}
+void InterfaceWardrobe::MarkPantsCardAt(int32_t index) {
+    MarkCardAt(pantsCard, kPantsGrid, index);
+}
+void InterfaceWardrobe::MarkShoesCardAt(int32_t index) {
+    MarkCardAt(shoesCard, kShoesGrid, index);
+}
 
 int32_t InterfaceWardrobe::FindCardIndex(OwnedGarments *owned, const Item &item) {
     if (!owned) return -1;
@@ -228,7 +243,8 @@ int32_t InterfaceWardrobe::FindCardIndex(OwnedGarments *owned, const Item &item)
 }
 
 void InterfaceWardrobe::ScrollTo(int32_t index, const std::string &scrollboxName) {
-    if (auto *box = dynamic_cast<GuiScrollbox *>(element("main", scrollboxName))) box->SetScrollPosition(index);
+    if (auto *box = dynamic_cast<GuiScrollbox *>(element("main", scrollboxName)))
+        box->SetScrollPosition(index);
 }
 
 // [SECTION] Presets
@@ -248,7 +264,8 @@ void InterfaceWardrobe::SetUpPresets() {
         ShowPreset(i);
     }
     presetsReady = true;
-    EventHandler::appendMemberCallback("EVENT_WARDROBE_PRESET_CLICK", this, &InterfaceWardrobe::OnPresetClick);
+    EventHandler::appendMemberCallback("EVENT_WARDROBE_PRESET_CLICK", this,
+                                       &InterfaceWardrobe::OnPresetClick);
 }
 
 void InterfaceWardrobe::ShowPreset(int32_t index) {

@@ -39,8 +39,8 @@ public:
     void CollectOwnedGarments();
     void CopyWornGarments();
     void BuildGrids();
-    void BuildGrid(const std::string &scrollboxName, const std::string &gridName, const std::string &selectEvent,
-                   OwnedGarments *owned);
+    void BuildGrid(const std::string &scrollboxName, const std::string &gridName,
+                   const std::string &selectEvent, OwnedGarments *owned);
     void Wear();
 
     void MarkShirtCard(GuiItemButton *card);

@@ -23,15 +23,16 @@ namespace clothestest {
 // One clothing record: cost, happiness, the shop's building id.
 inline std::string Clothing(const std::string &type, const std::string &id, int cost, int happiness = 0,
                             const std::string &shop = "bldg_clothes") {
-    return type + "\t" + id + "\t1\t" + id + " name\t\t" + std::to_string(cost) + "\t" + std::to_string(happiness) +
-           "\t0\t0\t0\t0\t0\t" + shop + "\n";
+    return type + "\t" + id + "\t1\t" + id + " name\t\t" + std::to_string(cost) + "\t" +
+           std::to_string(happiness) + "\t0\t0\t0\t0\t0\t" + shop + "\n";
 }
 
 // The clothes store, happiness 4 and energy -6 per visit, and the category
 // that puts its sales on the clothes.
 inline std::string Store() {
     return "building\tBLDG_CLOTHES\t1\tClothes Store\t\t0\t4\t-6\t0\t0\t0\t0\n"
-           "category\tCAT_CLOTHES\t1\tClothes\t\t0\t0\t0\t0\t0\t0\t0\tfshirt,fdress,fpants,fshoes\tbldg_clothes\n";
+           "category\tCAT_CLOTHES\t1\tClothes\t\t0\t0\t0\t0\t0\t0\t0\tfshirt,fdress,fpants,fshoes\tbldg_"
+           "clothes\n";
 }
 
 // The five records, listed in an order that is not their price order.

@@ -30,7 +30,8 @@ std::string Category(const char *container, const char *box, const char *grid, c
 }
 
 std::string Layout() {
-    return "<data><interfaces><interface name=\"clothes\">" + Category("shirts", "TOPS", "tops_gridarea", "BTN_TRYSHIRT") +
+    return "<data><interfaces><interface name=\"clothes\">" +
+           Category("shirts", "TOPS", "tops_gridarea", "BTN_TRYSHIRT") +
            Category("pants", "BOTTOMS", "bottoms_gridarea", "BTN_TRYPANTS") +
            Category("shoes", "SHOES", "shoes_gridarea", "BTN_TRYSHOES") +
            R"(<container name="main"><button name="BTN_COLOR_SHIRTS"/><button name="BTN_COLOR_PANTS"/>)"
@@ -77,7 +78,8 @@ TEST_F(InterfaceClothesTest, TheBuyersSexChoosesTheRecordsAndGridsRunByListPrice
     EXPECT_EQ(IdsOf({panel->categoryCards[0].begin(), panel->categoryCards[0].end()}),
               (std::vector<std::string>{"SHIRT_A", "SHIRT_B", "DRESS_A"}))
         << "creation order: shirts, then dresses";
-    EXPECT_EQ(IdsOf(panel->categoryGrids[0]->GetItems()), (std::vector<std::string>{"SHIRT_B", "DRESS_A", "SHIRT_A"}));
+    EXPECT_EQ(IdsOf(panel->categoryGrids[0]->GetItems()),
+              (std::vector<std::string>{"SHIRT_B", "DRESS_A", "SHIRT_A"}));
     EXPECT_EQ(IdsOf(panel->categoryGrids[1]->GetItems()), std::vector<std::string>{"PANTS_A"});
     EXPECT_EQ(IdsOf(panel->categoryGrids[2]->GetItems()), std::vector<std::string>{"SHOES_A"});
     GuiItemButton *dress = card(panel, 0, "DRESS_A");
@@ -111,7 +113,8 @@ TEST_F(InterfaceClothesTest, ADressIsTriedOnAsATopAndColouredThroughTheShirtsBut
     EXPECT_EQ(avatar->GetPantsItem(), kOldPants);
     log.clear();
     static_cast<GuiButton *>(panel->element("main", "BTN_COLOR_SHIRTS"))->click();
-    EXPECT_EQ(log, (std::vector<std::string>{"EVENT_ITEM_CHANGE DRESS_A", "EVENT_MALL_COLORIZE bldg_clothes"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"EVENT_ITEM_CHANGE DRESS_A", "EVENT_MALL_COLORIZE bldg_clothes"}));
 
     const RGB4 red(RGB(200, 0, 0), RGB(1, 2, 3), RGB(), RGB());
     EventHandler::TriggerEvents(new EEventStringRGB4("EVENT_COLOR_CHANGE", "bldg_clothes", red));
@@ -121,7 +124,8 @@ TEST_F(InterfaceClothesTest, ADressIsTriedOnAsATopAndColouredThroughTheShirtsBut
     EXPECT_EQ(avatar->GetShirtItem(), Item("DRESS_A", red)) << "another store's colours";
 
     log.clear();
-    EventHandler::TriggerEvents(new EEventStringItem("EVENT_ACCEPT_COLOR_FOR_ITEM", "bldg_furniture", Item()));
+    EventHandler::TriggerEvents(
+        new EEventStringItem("EVENT_ACCEPT_COLOR_FOR_ITEM", "bldg_furniture", Item()));
     EventHandler::TriggerEvents(new EEventStringItem("EVENT_ACCEPT_COLOR_FOR_ITEM", "bldg_clothes", Item()));
     EXPECT_EQ(log, std::vector<std::string>{"EVENT_CLOTHING_COLOR_PICKED"});
     delete panel;
@@ -175,8 +179,9 @@ TEST_F(InterfaceClothesTest, CheckoutDressesTheBuyerWhenTheCashCoversTheTotal) {
         float inBank;
         const char *refusal;
     };
-    for (const Case &c : {Case{35.0f, 0.0f, nullptr}, Case{34.0f, 10.0f, "EVENT_POPUP COST_TOO_HIGH_BUT_IN_BANK_BODY"},
-                          Case{34.0f, 0.0f, "EVENT_POPUP COST_TOO_HIGH_BODY"}}) {
+    for (const Case &c :
+         {Case{35.0f, 0.0f, nullptr}, Case{34.0f, 10.0f, "EVENT_POPUP COST_TOO_HIGH_BUT_IN_BANK_BODY"},
+          Case{34.0f, 0.0f, "EVENT_POPUP COST_TOO_HIGH_BODY"}}) {
         SCOPED_TRACE(c.onHand + c.inBank);
         World(Catalogue(), c.onHand, c.inBank);
         g_player->SetTrait("happiness", 10.0f);

@@ -17,22 +17,25 @@ using clothestest::Clothing;
 
 std::string Grid(const char *box, const char *grid) {
     return std::string("<scrollbox name=\"") + box + "\"/><gridarea name=\"" + grid +
-           "\"><inner_container numVisibleCols=\"3\" numVisibleRows=\"2\" columnWidth=\"100\" rowHeight=\"100\"/>"
+           "\"><inner_container numVisibleCols=\"3\" numVisibleRows=\"2\" columnWidth=\"100\" "
+           "rowHeight=\"100\"/>"
            "</gridarea>";
 }
 
 // The save buttons sit in a container of their own: presets are found in
 // any container.
 std::string Layout() {
-    std::string text = "<data><interfaces><interface name=\"wardrobe\"><container name=\"main\">" +
-                       Grid("SCROLLBOX_SHIRTS", "WARDROBE_GRID_SHIRT") + Grid("SCROLLBOX_PANTS", "WARDROBE_GRID_PANTS") +
-                       Grid("SCROLLBOX_SHOES", "WARDROBE_GRID_SHOES") +
-                       R"(<tooltip name="TIP_ITEM"/><text name="TXT_CURRENTSHIRT" stringID="VALUE"/>)"
-                       R"(<text name="TXT_CURRENTPANTS" stringID="VALUE"/><text name="TXT_CURRENTSHOES" stringID="VALUE"/>)"
-                       R"(<template name="TEMPLATE_BTN_ITEM"><avatar name="AVATAR_PLAYERPARTS"/><sprite name="selected"/>)"
-                       R"(<text name="TXT_NAME" stringID="VALUE"/></template>)";
+    std::string text =
+        "<data><interfaces><interface name=\"wardrobe\"><container name=\"main\">" +
+        Grid("SCROLLBOX_SHIRTS", "WARDROBE_GRID_SHIRT") + Grid("SCROLLBOX_PANTS", "WARDROBE_GRID_PANTS") +
+        Grid("SCROLLBOX_SHOES", "WARDROBE_GRID_SHOES") +
+        R"(<tooltip name="TIP_ITEM"/><text name="TXT_CURRENTSHIRT" stringID="VALUE"/>)"
+        R"(<text name="TXT_CURRENTPANTS" stringID="VALUE"/><text name="TXT_CURRENTSHOES" stringID="VALUE"/>)"
+        R"(<template name="TEMPLATE_BTN_ITEM"><avatar name="AVATAR_PLAYERPARTS"/><sprite name="selected"/>)"
+        R"(<text name="TXT_NAME" stringID="VALUE"/></template>)";
     for (int i = 0; i < 3; ++i)
-        text += "<button name=\"BTN_LOAD_PRESET_" + std::to_string(i) + "\"><avatar name=\"AVATAR\"/></button>";
+        text +=
+            "<button name=\"BTN_LOAD_PRESET_" + std::to_string(i) + "\"><avatar name=\"AVATAR\"/></button>";
     text += "</container><container name=\"presets\">";
     for (int i = 0; i < 3; ++i)
         text += "<button name=\"BTN_SAVE_PRESET_" + std::to_string(i) + "\"/>";
@@ -51,8 +54,11 @@ protected:
         EventHandler::appendMemberCallback("EVENT_SET_ONLY_NOTIFICATION", this, &InterfaceWardrobeTest::Note);
         // Keys in this order: red shirt, blue shirt, pants, dress, a man's
         // shirt.
-        for (const auto &[id, colours] : std::vector<std::pair<std::string, RGB4>>{
-                 {"SHIRT_A", kRed}, {"SHIRT_A", kBlue}, {"PANTS_A", RGB4()}, {"DRESS_A", RGB4()}, {"MSHIRT_A", RGB4()}})
+        for (const auto &[id, colours] : std::vector<std::pair<std::string, RGB4>>{{"SHIRT_A", kRed},
+                                                                                   {"SHIRT_A", kBlue},
+                                                                                   {"PANTS_A", RGB4()},
+                                                                                   {"DRESS_A", RGB4()},
+                                                                                   {"MSHIRT_A", RGB4()}})
             g_player->AddItemCopy(id, true, colours);
         g_player->SetShirt(Item("SHIRT_A", kRed));
         g_player->SetPants(Item("PANTS_A", RGB4()));
@@ -86,7 +92,8 @@ TEST_F(InterfaceWardrobeTest, OpeningWearsTheWornGarmentsOnceWithNoCardMarked) {
     EXPECT_EQ(logged("EVENT_OUTFIT_CHANGED").size(), 1u);
     EXPECT_EQ(shown(panel->element("main", "TXT_CURRENTSHIRT")), "SHIRT_A name");
     EXPECT_EQ(shown(panel->element("main", "TXT_CURRENTSHOES")), "SHOES_A name");
-    EXPECT_EQ(IdsOf(grid(panel, "WARDROBE_GRID_SHIRT")->GetItems()), (std::vector<std::string>{"SHIRT_A", "SHIRT_A"}))
+    EXPECT_EQ(IdsOf(grid(panel, "WARDROBE_GRID_SHIRT")->GetItems()),
+              (std::vector<std::string>{"SHIRT_A", "SHIRT_A"}))
         << "no dress, no man's shirt";
     EXPECT_EQ(IdsOf(grid(panel, "WARDROBE_GRID_PANTS")->GetItems()), std::vector<std::string>{"PANTS_A"});
     for (const char *name : {"WARDROBE_GRID_SHIRT", "WARDROBE_GRID_PANTS", "WARDROBE_GRID_SHOES"})
@@ -141,7 +148,8 @@ TEST_F(InterfaceWardrobeTest, AnOutfitWithoutShoesCanBeNeitherSavedNorLoaded) {
     auto *panel = new InterfaceWardrobe(KUIElement::s_root, "bldg_home");
     EXPECT_EQ(panel->ownedShoes, nullptr);
     click(panel, "BTN_SAVE_PRESET_0");
-    EXPECT_EQ(logged("EVENT_POPUP"), std::vector<std::string>{"EVENT_POPUP WARDROBE_ERROR_INCOMPLETE_OUTFIT"});
+    EXPECT_EQ(logged("EVENT_POPUP"),
+              std::vector<std::string>{"EVENT_POPUP WARDROBE_ERROR_INCOMPLETE_OUTFIT"});
     EXPECT_EQ(g_player->outfits[0].shirt, Item());
     g_player->outfits[0] = Outfit(Item("SHIRT_A", kBlue), Item("PANTS_A", RGB4()), Item());
     click(panel, "BTN_LOAD_PRESET_0");
@@ -159,7 +167,8 @@ TEST_F(InterfaceWardrobeTest, AnOwnedListWithoutCardsMarksNothing) {
     auto *panel = new InterfaceWardrobe(KUIElement::s_root, "bldg_home");
     ASSERT_NE(panel->ownedShoes, nullptr);
     EXPECT_TRUE(grid(panel, "WARDROBE_GRID_PANTS")->GetItems().empty());
-    EXPECT_EQ(grid(panel, "WARDROBE_GRID_SHIRT")->GetItems().size(), 2u) << "a garment without a record has no card";
+    EXPECT_EQ(grid(panel, "WARDROBE_GRID_SHIRT")->GetItems().size(), 2u)
+        << "a garment without a record has no card";
     EXPECT_EQ(panel->FindCardIndex(panel->ownedShoes, Item()), -1);
     EXPECT_EQ(panel->FindCardIndex(panel->ownedPants, Item("PANTS_GONE", RGB4())), -1);
     EXPECT_EQ(panel->FindCardIndex(panel->ownedShirts, Item("SHIRT_A", kBlue)), 1);
@@ -169,7 +178,8 @@ TEST_F(InterfaceWardrobeTest, AnOwnedListWithoutCardsMarksNothing) {
     EXPECT_EQ(panel->shoesCard, nullptr);
     EXPECT_EQ(panel->shirtCard, nullptr);
     click(panel, "BTN_SAVE_PRESET_1");
-    EXPECT_EQ(logged("EVENT_POPUP"), std::vector<std::string>{"EVENT_POPUP WARDROBE_ERROR_INCOMPLETE_OUTFIT"});
+    EXPECT_EQ(logged("EVENT_POPUP"),
+              std::vector<std::string>{"EVENT_POPUP WARDROBE_ERROR_INCOMPLETE_OUTFIT"});
     delete panel;
 }
 
