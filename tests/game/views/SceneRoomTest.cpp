@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/gui/SoundSystem.h"
 #include "game/interfaces/GuiRoomItem.h"
 #include "tests/game/interfaces/ShopFixture.h"
+#include "tests/support/SoundTestEnvironment.h"
 
 namespace {
 
@@ -203,6 +206,34 @@ TEST_F(SceneRoomTest, APieceSoldAtThePawnShopPopsOut) {
     EXPECT_EQ(place->popState, GuiRoomItem::kPoppingOut);
     EXPECT_EQ(room->placedItems.count(couch), 0u);
     delete room;
+}
+
+TEST_F(SceneRoomTest, PiecesPopInWithTheirSoundOnlyWhenAskedAndOutAlways) {
+    auto sound = std::make_unique<testsupport::SoundTestEnvironment>();
+    SoundSystem::ResetState();
+    SoundSystem::Init();
+    ASSERT_TRUE(sound->writeSample("sounds/sfx/in.wav"));
+    ASSERT_TRUE(sound->writeSample("sounds/sfx/out.wav"));
+    SceneRoom *room = Room();
+    // The test's samples stand in for the room's own two.
+    SoundSystem::ReleaseSample(room->popInSound);
+    SoundSystem::ReleaseSample(room->popOutSound);
+    room->popInSound = SoundSystem::LoadSample("sounds/sfx/in.wav", 100, false, 1);
+    room->popOutSound = SoundSystem::LoadSample("sounds/sfx/out.wav", 100, false, 1);
+    const int32_t quiet = Own("COUCH");
+    const int32_t loud = Own("COUCH");
+    room->ShowItem(quiet, false, false, ItemOf(quiet));
+    EXPECT_TRUE(sound->played.take().empty());
+    room->ShowItem(loud, false, true, ItemOf(loud));
+    EXPECT_EQ(sound->played.take(), std::vector<std::string>{"sounds/sfx/in.wav"});
+
+    PawnItemRecord sold;
+    static_cast<Item &>(sold) = ItemOf(quiet);
+    sold.itemKey = quiet;
+    EventHandler::TriggerEvents(new EEventPawnItem("EVENT_PAWN_SOLD_ITEM", sold));
+    EXPECT_EQ(sound->played.take(), std::vector<std::string>{"sounds/sfx/out.wav"});
+    delete room;
+    SoundSystem::ResetState();
 }
 
 TEST_F(SceneRoomTest, FillingFromThePlayerNeverLosesThePlayersPieces) {
