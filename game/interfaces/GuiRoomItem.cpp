@@ -9,7 +9,8 @@ constexpr int32_t kEaseIn = 1;
 constexpr int32_t kEaseOut = 2;
 
 float RealOr(XMLData *node, const char *attribute, float fallback) {
-    return node->HasProperty(attribute) ? TessalyExtensions::ParseFloat(node->GetProperty(attribute)) : fallback;
+    return node->HasProperty(attribute) ? TessalyExtensions::ParseFloat(node->GetProperty(attribute))
+                                        : fallback;
 }
 
 } // namespace
@@ -80,7 +81,8 @@ void GuiRoomItem::Hide(bool animate) {
     if (!shown) return;
     const RoomPlacement &p = Current();
     if (animate)
-        animateScaleXY(p.scaleX, p.scaleY, p.scaleX + kPopSwell, p.scaleY + kPopSwell, 0.0, kPopOutMs, kEaseIn);
+        animateScaleXY(p.scaleX, p.scaleY, p.scaleX + kPopSwell, p.scaleY + kPopSwell, 0.0, kPopOutMs,
+                       kEaseIn);
     popState = kPoppingOut;
     shown = false;
 }

@@ -55,7 +55,8 @@ void InterfaceHome::Refresh() {
     sicknessShown = player->sickness > 0;
     ShowElement(element("main", "sickFace"), sicknessShown);
     ShowElement(meter, sicknessShown);
-    if (sicknessShown && meter) meter->SetValue(static_cast<float>(player->sickness) / kFullSickness, true, false);
+    if (sicknessShown && meter)
+        meter->SetValue(static_cast<float>(player->sickness) / kFullSickness, true, false);
 
     const bool improvable = buildingId == "bldg_house" && !player->renting;
     if (improvable) SetIcon("BTN_IMPROVE", "ICON_HOME_IMPROVEMENT");
@@ -78,9 +79,10 @@ void InterfaceHome::SetTooltips() {
     if (auto *button = dynamic_cast<GuiButton *>(element("main", "BTN_RELAX"))) {
         text.values.clear();
         text.values.push_back(FontSystem::GetString("TIP_RELAX_BUTTON"));
-        text.values.push_back(FontSystem::GetString(
-            "TIP_RELAX_BUTTON_DESC", {TessalyExtensions::FormatNumber(energyCost, false),
-                                      TessalyExtensions::FormatNumber(player->GetExpectedRelaxBonus(), false)}));
+        text.values.push_back(
+            FontSystem::GetString("TIP_RELAX_BUTTON_DESC",
+                                  {TessalyExtensions::FormatNumber(energyCost, false),
+                                   TessalyExtensions::FormatNumber(player->GetExpectedRelaxBonus(), false)}));
         tip->AddTooltip(button, text);
     }
     if (auto *button = dynamic_cast<GuiButton *>(element("main", "BTN_SLEEP"))) {
@@ -94,7 +96,8 @@ void InterfaceHome::SetTooltips() {
 void InterfaceHome::OnRelaxed(EEvent *) {
     if (!sicknessShown || !player) return;
     const float level = static_cast<float>(player->sickness) / kFullSickness;
-    if (auto *meter = dynamic_cast<GuiMeter *>(element("main", "MTR_SICKNESS"))) meter->SetValue(level, true, false);
+    if (auto *meter = dynamic_cast<GuiMeter *>(element("main", "MTR_SICKNESS")))
+        meter->SetValue(level, true, false);
     if (level > 0.0f) return;
     ShowElement(element("main", "sickFace"), false);
     ShowElement(element("main", "happyFace"), true);

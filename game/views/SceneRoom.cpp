@@ -110,10 +110,12 @@ void SceneRoom::ShowRoomOf(Character *character) {
         ShowItem(key, false, false, *owned, &displaced);
         if (displaced != Character::kNoKey) leaving.push_back(displaced);
     }
-    for (int32_t key : leaving) character->RemoveItemFromRoom(key);
+    for (int32_t key : leaving)
+        character->RemoveItemFromRoom(key);
 }
 
-GuiRoomItem *SceneRoom::ShowItem(int32_t key, bool noRecord, bool sound, const Item &item, int32_t *displaced) {
+GuiRoomItem *SceneRoom::ShowItem(int32_t key, bool noRecord, bool sound, const Item &item,
+                                 int32_t *displaced) {
     Datum *record = RecordOf(item.id);
     if (!record) return nullptr;
     const int32_t type = record->type;
@@ -213,7 +215,8 @@ void SceneRoom::RemoveItem(int32_t key, const Item &item) {
 void SceneRoom::RestoreItemReplacedByRemovedItem(int32_t key) {
     auto found = _temporaryItems.find(key);
     if (found == _temporaryItems.end()) {
-        DebugPrint(kDebugChannel, "RestoreItemReplacedByRemovedItem: could not find %i in _temporaryItems\n", key);
+        DebugPrint(kDebugChannel, "RestoreItemReplacedByRemovedItem: could not find %i in _temporaryItems\n",
+                   key);
         return;
     }
     const int32_t replaced = found->second;
@@ -228,8 +231,9 @@ void SceneRoom::RestoreItemReplacedByRemovedItem(int32_t key) {
     const Item removed = g_player ? g_player->GetItemWithKey(key) : Item();
     RemoveItem(key, removed);
     if (chained) {
-        DebugPrint(kDebugChannel, "RestoreItemReplacedByRemovedItem: replacement found, so _temporaryItems[%i] = %i\n",
-                   key, Character::kNoKey);
+        DebugPrint(kDebugChannel,
+                   "RestoreItemReplacedByRemovedItem: replacement found, so _temporaryItems[%i] = %i\n", key,
+                   Character::kNoKey);
         _temporaryItems[key] = Character::kNoKey;
         return;
     }
@@ -255,7 +259,8 @@ void SceneRoom::ClearTemporaryItems() {
 
 void SceneRoom::HideAllItems() {
     for (auto &entry : itemsByType)
-        for (GuiRoomItem *place : entry.second.places) place->Hide(true);
+        for (GuiRoomItem *place : entry.second.places)
+            place->Hide(true);
 }
 
 // [SECTION] Queries and colours
@@ -274,7 +279,8 @@ void SceneRoom::SetWallColors(RGB4 colours) {
 void SceneRoom::SetTypeColors(int32_t type, RGB4 colours) {
     auto found = itemsByType.find(type);
     if (found == itemsByType.end()) return;
-    for (GuiRoomItem *place : found->second.places) place->SetColors(colours);
+    for (GuiRoomItem *place : found->second.places)
+        place->SetColors(colours);
 }
 
 // [SECTION] Events

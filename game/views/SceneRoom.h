@@ -53,7 +53,8 @@ public:
     // piece). The place used, or null for an unknown record or a type
     // without places. displaced (when given) receives the key that had to
     // make room, -1 for none; it is left alone when nothing is placed.
-    GuiRoomItem *ShowItem(int32_t key, bool noRecord, bool sound, const Item &item, int32_t *displaced = nullptr);
+    GuiRoomItem *ShowItem(int32_t key, bool noRecord, bool sound, const Item &item,
+                          int32_t *displaced = nullptr);
     void PresentItem(GuiRoomItem *place, const std::string &itemId, bool animate, bool sound, RGB4 colours);
     // Pops the place out (only when shown) with the pop-out sound; its item
     // leaves placedItems, the place keeps the key.

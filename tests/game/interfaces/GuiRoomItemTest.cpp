@@ -23,7 +23,8 @@ protected:
     // Frames of 10 ms each.
     void Frames(int count) {
         setFrameTime(10.0);
-        for (int i = 0; i < count; ++i) KUIElement::updateAll();
+        for (int i = 0; i < count; ++i)
+            KUIElement::updateAll();
     }
     static void ExpectScale(const GuiRoomItem *place, float expected) {
         EXPECT_NEAR(place->scaleX, expected, kNear);
@@ -117,9 +118,10 @@ TEST_F(GuiRoomItemTest, AnItemFromTheDataShowsButThePlaceCountsAsFree) {
 
 TEST_F(GuiRoomItemTest, ADependentPlaceFollowsItsPlaceFiftyMillisecondsLater) {
     GuiRoomItem *table = Make(R"(<item name="table"/>)");
-    GuiRoomItem *lamp = Make(R"(<item name="lamp" offsetX="50" offsetY="100">)"
-                             R"(<alternative offsetX="80" offsetY="120" scaleX="0.5" scaleY="0.5" rotation="90")"
-                             R"( dependsOn="table"/></item>)");
+    GuiRoomItem *lamp =
+        Make(R"(<item name="lamp" offsetX="50" offsetY="100">)"
+             R"(<alternative offsetX="80" offsetY="120" scaleX="0.5" scaleY="0.5" rotation="90")"
+             R"( dependsOn="table"/></item>)");
     // While the lamp is not shown it does not follow.
     table->Show(false);
     Frames(25);

@@ -34,22 +34,23 @@ const char *const kLayouts =
     R"(</container></interface>)"
     R"(</interfaces></data>)";
 
-const char *const kStrings = R"(<strings><string name="VALUE">{0}</string>)"
-                             R"(<string name="FORMATTING_DELIMINATOR">,</string>)"
-                             R"(<string name="TIP_RELAX_BUTTON">Relax</string>)"
-                             R"(<string name="TIP_RELAX_BUTTON_DESC">costs {0} gives {1}</string>)"
-                             R"(<string name="TIP_SLEEP_BUTTON">Sleep</string>)"
-                             R"(<string name="TIP_SLEEP_BUTTON_DESC">until {0}</string>)"
-                             R"(<string name="HOME_RENTING_STATUS">renting {0} at {1}</string>)"
-                             R"(<string name="HOME_OWNING_STATUS">owning {0} worth {1}</string>)"
-                             R"(<string name="HOME_RENTING_CHOICE">rent {0} at {1}</string>)"
-                             R"(<string name="HOME_RENTING_AGAIN_CHOICE">rent {0} at {1} selling for {2}</string>)"
-                             R"(<string name="HOME_BUYING_CHOICE">buy {0} for {1}</string>)"
-                             R"(</strings>)";
+const char *const kStrings =
+    R"(<strings><string name="VALUE">{0}</string>)"
+    R"(<string name="FORMATTING_DELIMINATOR">,</string>)"
+    R"(<string name="TIP_RELAX_BUTTON">Relax</string>)"
+    R"(<string name="TIP_RELAX_BUTTON_DESC">costs {0} gives {1}</string>)"
+    R"(<string name="TIP_SLEEP_BUTTON">Sleep</string>)"
+    R"(<string name="TIP_SLEEP_BUTTON_DESC">until {0}</string>)"
+    R"(<string name="HOME_RENTING_STATUS">renting {0} at {1}</string>)"
+    R"(<string name="HOME_OWNING_STATUS">owning {0} worth {1}</string>)"
+    R"(<string name="HOME_RENTING_CHOICE">rent {0} at {1}</string>)"
+    R"(<string name="HOME_RENTING_AGAIN_CHOICE">rent {0} at {1} selling for {2}</string>)"
+    R"(<string name="HOME_BUYING_CHOICE">buy {0} for {1}</string>)"
+    R"(</strings>)";
 
 std::string Record(const std::string &id, const std::string &name, int money, int energy = 0) {
-    return "item\t" + id + "\t1\t" + name + "\t\t" + std::to_string(money) + "\t0\t" + std::to_string(energy) +
-           "\t0\t0\t0\t0\n";
+    return "item\t" + id + "\t1\t" + name + "\t\t" + std::to_string(money) + "\t0\t" +
+           std::to_string(energy) + "\t0\t0\t0\t0\n";
 }
 
 class InterfaceHomeTest : public shoptest::ShopTest {
@@ -112,7 +113,7 @@ TEST_F(InterfaceHomeTest, SwitchAndImproveFollowTheHomeAndTheTenure) {
         const char *label;
         bool improve;
     } cases[] = {
-        {"bldg_apartment", true, nullptr, false}, {"bldg_apartment", false, nullptr, false},
+        {"bldg_apartment", true, nullptr, false},        {"bldg_apartment", false, nullptr, false},
         {"bldg_condo", true, "SWITCH_TO_OWNING", false}, {"bldg_condo", false, "SWITCH_TO_RENTING", false},
         {"bldg_house", true, "SWITCH_TO_OWNING", false}, {"bldg_house", false, "SWITCH_TO_RENTING", true},
     };
@@ -184,7 +185,8 @@ TEST_F(InterfaceHomeTest, RelocationOffersFollowTheBuildingAndTheCurrentHome) {
         const char *buy;
     } cases[] = {
         {"bldg_apartment", "bldg_apartment", true, "renting apartment at 200", true, "(hidden)", "(hidden)"},
-        {"bldg_apartment", "bldg_condo", true, "renting condo at 500", false, "rent apartment at 200", "(hidden)"},
+        {"bldg_apartment", "bldg_condo", true, "renting condo at 500", false, "rent apartment at 200",
+         "(hidden)"},
         {"bldg_apartment", "bldg_house", false, "owning house worth 90,000", false, "rent apartment at 200",
          "(hidden)"},
         {"bldg_house", "bldg_house", false, "owning house worth 90,000", true,

@@ -59,7 +59,8 @@ protected:
     static bool Owns(int32_t key) { return g_player->GetItemPtrWithKey(key) != nullptr; }
     void Frames(int count) {
         setFrameTime(10.0);
-        for (int i = 0; i < count; ++i) KUIElement::updateAll();
+        for (int i = 0; i < count; ++i)
+            KUIElement::updateAll();
     }
 };
 
@@ -89,7 +90,8 @@ TEST_F(SceneRoomTest, HomesGetARoomWithItsPlacesStackedByOrder) {
 TEST_F(SceneRoomTest, FiveCouchesFillTwoPlacesInTurnReportingTheReplaced) {
     SceneRoom *room = Room();
     std::vector<int32_t> keys;
-    for (int i = 0; i < 5; ++i) keys.push_back(Own("COUCH"));
+    for (int i = 0; i < 5; ++i)
+        keys.push_back(Own("COUCH"));
     const size_t expectedPlace[] = {0, 1, 0, 1, 0};
     const int32_t expectedDisplaced[] = {-1, -1, keys[0], keys[1], keys[2]};
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -105,7 +107,8 @@ TEST_F(SceneRoomTest, FiveCouchesFillTwoPlacesInTurnReportingTheReplaced) {
     EXPECT_EQ(shown, (std::vector<int32_t>{keys[4], keys[3]}));
     EXPECT_EQ(room->placedItems.size(), 2u);
     EXPECT_TRUE(room->_temporaryItems.empty()) << "owned pieces are no trial pieces";
-    for (int32_t key : keys) EXPECT_TRUE(Owns(key));
+    for (int32_t key : keys)
+        EXPECT_TRUE(Owns(key));
 
     // No record, or no place for the type: nothing shown, out left alone.
     int32_t untouched = 77;
@@ -255,7 +258,8 @@ TEST_F(SceneRoomTest, FillingFromThePlayerNeverLosesThePlayersPieces) {
     EXPECT_EQ(Place(room, DATUM_TYPE_WALL)->GetColors(), g_player->walls);
 
     room->ClearTemporaryItems();
-    for (int32_t key : couches) EXPECT_TRUE(Owns(key)) << key;
+    for (int32_t key : couches)
+        EXPECT_TRUE(Owns(key)) << key;
 
     room->HideAllItems();
     std::vector<int32_t> shown;
@@ -263,7 +267,8 @@ TEST_F(SceneRoomTest, FillingFromThePlayerNeverLosesThePlayersPieces) {
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(Place(room, DATUM_TYPE_COUCH, 0)->key, couches[2]);
     delete room;
-    for (int32_t key : couches) EXPECT_TRUE(Owns(key)) << "the room's end gives up no piece of the player";
+    for (int32_t key : couches)
+        EXPECT_TRUE(Owns(key)) << "the room's end gives up no piece of the player";
 }
 
 TEST_F(SceneRoomTest, ALaterRoomsPlaceOfTheSameNameGoesWithoutLeavingADanglingEntry) {
