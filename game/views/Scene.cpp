@@ -17,6 +17,7 @@
 #include "game/gui/PendingGarbage.h"
 #include "game/hud/GuiMarker.h"
 #include "game/hud/GuiNPC.h"
+#include "game/views/SceneRoom.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void Scene::AddListener(const std::string &eventName, T *object, void (T::*metho
 Scene *Scene::CreateScene(KUIElement *parentElement, const std::string &theSceneId, bool showPeople) {
     if (g_player && g_player->settingEdicts) showPeople = false;
     // Homes show the player's furniture, never people.
-    if (IsHome(theSceneId)) showPeople = false;
+    if (IsHome(theSceneId)) return new SceneRoom(parentElement, theSceneId);
     return new Scene(parentElement, theSceneId, showPeople);
 }
 

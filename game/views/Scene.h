@@ -43,7 +43,8 @@ public:
     Scene &operator=(const Scene &) = delete;
 
     // The interior of a building screen. While the player is on the way to
-    // set the edicts nobody is shown; homes never show people.
+    // set the edicts nobody is shown; a home is a SceneRoom, never with
+    // people.
     static Scene *CreateScene(KUIElement *parentElement, const std::string &sceneId, bool withPeople);
     // The scene's element of the name, or null.
     KUIElement *element(const std::string &name) const;
