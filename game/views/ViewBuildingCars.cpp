@@ -81,7 +81,10 @@ void ViewBuildingCars::ShowCar(const Item &car) {
         carPicture->animatePosition(fromX, kCarY, toX, kCarY, 0.0, kDriveMs, kEaseIn);
         return;
     }
-    if (!queuedCar.id.empty()) {
+    // While a car is queued or the car drives off, the click only names the
+    // car that comes next: the departing car, even the same model, is no
+    // longer on show.
+    if (!queuedCar.id.empty() || driveOffListener) {
         queuedCar = car;
         return;
     }

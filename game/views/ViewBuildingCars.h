@@ -6,8 +6,9 @@
 //                         takes the chooser's colours live and drives off to
 //                         the left when another car is chosen or a paint is
 //                         accepted. While one drives off, one chosen car
-//                         waits (the latest click wins) and drives in once
-//                         the old picture is gone; one departure at a time.
+//                         waits (the latest click wins, the departing model
+//                         included) and drives in once the old picture is
+//                         gone; one departure at a time.
 //  [SECTION] Visibility   the campaign tab hides the car; a car arriving
 //                         meanwhile arrives hidden.
 // Main thread only.
@@ -42,8 +43,9 @@ public:
 
     void init();
     // [SECTION] Car on show
-    // Drives the car in when none is on show; else queues it and sends the
-    // car on show away, unless that car is the same model.
+    // Drives the car in when none is on show; while one drives off, queues
+    // it; else queues it and sends the car on show away, unless that car is
+    // the same model.
     void ShowCar(const Item &car);
     // Starts the departure of the car on show; a departure under way goes
     // on as it is.

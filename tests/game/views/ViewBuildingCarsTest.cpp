@@ -165,6 +165,11 @@ TEST_F(CarsScreenTest, AcceptingAPaintLeavesTheDealerWithoutACarAndAsksForOne) {
     Click(screen, "VB");
     Run(600.0);
     EXPECT_EQ(Shown(screen), "VB");
+    // The model that is driving off comes back when it is clicked again.
+    AcceptPaint(screen);
+    Click(screen, "VB");
+    Run(1200.0);
+    EXPECT_EQ(Shown(screen), "VB");
 }
 
 TEST_F(CarsScreenTest, TheCampaignTabHidesTheCar) {
