@@ -143,8 +143,8 @@ void InterfaceCars::ShowCardCost(GuiItemButton *card, bool current, int32_t valu
 
 void InterfaceCars::SetChooseCarPrompt() {
     if (!nextButton) return;
-    nextButton->SetClickEvent(new EEventPopup("EVENT_POPUP", "STANDARD", "PLEASE_CHOOSE_CAR_TITLE",
-                                              "PLEASE_CHOOSE_CAR_BODY", ""));
+    nextButton->SetClickEvent(
+        new EEventPopup("EVENT_POPUP", "STANDARD", "PLEASE_CHOOSE_CAR_TITLE", "PLEASE_CHOOSE_CAR_BODY", ""));
 }
 
 void InterfaceCars::ShowCurrentCar() {
@@ -169,8 +169,10 @@ void InterfaceCars::ShowCarInfo(const std::string &carName, int32_t value, float
     SetValueText(element("info", "TXT_NAME"), carName);
     if (auto *costLine = dynamic_cast<GuiText *>(element("info", "TXT_COST_LABEL")))
         costLine->SetStringID(costKey, std::vector<std::string>{FormatWithThousandsSeparator(value)});
-    if (auto *speed = dynamic_cast<GuiMeter *>(element("info", "MTR_SPEED"))) speed->SetValue(speedRatio, true, false);
-    if (auto *fun = dynamic_cast<GuiMeter *>(element("info", "MTR_FUN"))) fun->SetValue(funRatio, true, false);
+    if (auto *speed = dynamic_cast<GuiMeter *>(element("info", "MTR_SPEED")))
+        speed->SetValue(speedRatio, true, false);
+    if (auto *fun = dynamic_cast<GuiMeter *>(element("info", "MTR_FUN")))
+        fun->SetValue(funRatio, true, false);
     SetValueText(element("info", "TXT_DESCRIPTION"), description);
 }
 
@@ -228,8 +230,10 @@ void InterfaceCars::OnAcceptColor(EEvent *event) {
     const bool repaint = record == CurrentCar();
     const int64_t cost = repaint ? int64_t(GetPaintJobCost()) : int64_t(Price(record)) - tradeInValue;
     if (float(cost) > player->GetMoney("onhand")) {
-        const char *body = player->CanAfford(float(-cost)) ? "COST_TOO_HIGH_BUT_IN_BANK_BODY" : "COST_TOO_HIGH_BODY";
-        EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", "COST_TOO_HIGH_TITLE", body, ""));
+        const char *body =
+            player->CanAfford(float(-cost)) ? "COST_TOO_HIGH_BUT_IN_BANK_BODY" : "COST_TOO_HIGH_BODY";
+        EventHandler::TriggerEvents(
+            new EEventPopup("EVENT_POPUP", "STANDARD", "COST_TOO_HIGH_TITLE", body, ""));
         return;
     }
     owner->BuyVehicle(false, item);

@@ -101,9 +101,10 @@ void ViewBuildingCars::DriveCarAway() {
         FinishDeparture();
         return;
     }
-    driveOffListener = EventHandler::appendMemberCallback("EVENT_ANIMATION_DONE", this, &ViewBuildingCars::OnCarGone);
-    carPicture->animatePosition(carPicture->getX(), carPicture->getY(), kDepartToX, carPicture->getY(), 0.0, kDriveMs,
-                                kEaseIn);
+    driveOffListener =
+        EventHandler::appendMemberCallback("EVENT_ANIMATION_DONE", this, &ViewBuildingCars::OnCarGone);
+    carPicture->animatePosition(carPicture->getX(), carPicture->getY(), kDepartToX, carPicture->getY(), 0.0,
+                                kDriveMs, kEaseIn);
 }
 
 void ViewBuildingCars::OnCarGone(EEvent *event) {

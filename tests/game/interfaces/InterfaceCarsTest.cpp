@@ -34,8 +34,8 @@ const char *const kCarsLayout =
 std::string Vehicle(const std::string &id, int price, int happiness = 0, int energy = 0, float speed = 1.0f,
                     float fun = 1.0f) {
     return "vehicle\t" + id + "\t1\t" + id + " name\t" + id + " text\t" + std::to_string(-price) + "\t" +
-           std::to_string(happiness) + "\t" + std::to_string(energy) + "\t0\t0\t0\t0\t" + std::to_string(speed) +
-           "\t" + std::to_string(fun) + "\n";
+           std::to_string(happiness) + "\t" + std::to_string(energy) + "\t0\t0\t0\t0\t" +
+           std::to_string(speed) + "\t" + std::to_string(fun) + "\n";
 }
 
 const std::string kLot = Vehicle("V20", 20000, 30, -20, 8.0f, 2.0f) + Vehicle("V18", 18000) +
@@ -50,7 +50,8 @@ protected:
         ShopTest::SetUp();
         std::string text = R"(<strings><string name="VALUE">{0}</string>)"
                            R"(<string name="FORMATTING_DELIMINATOR">,</string>)";
-        for (const char *key : {"CAR_NEW_COST", "CAR_PAINT_JOB_COST", "CAR_TRADE_IN_COST", "CAR_CASH_BACK", "CAR_NONE"})
+        for (const char *key :
+             {"CAR_NEW_COST", "CAR_PAINT_JOB_COST", "CAR_TRADE_IN_COST", "CAR_CASH_BACK", "CAR_NONE"})
             text += std::string(R"(<string name=")") + key + R"(">{0}</string>)";
         text += "</strings>";
         ASSERT_TRUE(carStrings.LoadFromMemory(text.data(), text.size(), false, "strings.xml"));
@@ -157,8 +158,7 @@ TEST_F(CarsPanelTest, WithoutAVehicleOrWithAFreeOneEveryLineIsTheNewPrice) {
 }
 
 TEST_F(CarsPanelTest, ASaleBelowThreeQuartersLowersTheTradeIn) {
-    Open("V20", 50000.0f,
-         kLot + "category\tCAT_CARS\t1\tCars\t\t0\t0\t0\t0\t0\t0\t0\tvehicle\tbldg_cars\n");
+    Open("V20", 50000.0f, kLot + "category\tCAT_CARS\t1\tCars\t\t0\t0\t0\t0\t0\t0\t0\tvehicle\tbldg_cars\n");
     startSale("bldg_cars", 50.0f);
     delete panel;
     panel = new InterfaceCars(KUIElement::s_root);
@@ -176,7 +176,8 @@ TEST_F(CarsPanelTest, AnApartmentHasRoomForTheSmallVehiclesOnly) {
     for (const char *id : {"V18", "V20"}) {
         log.clear();
         Click(id);
-        EXPECT_EQ(logged("EVENT_POPUP"), std::vector<std::string>{"EVENT_POPUP POPUP_NO_ROOM_FOR_CAR_BODY"}) << id;
+        EXPECT_EQ(logged("EVENT_POPUP"), std::vector<std::string>{"EVENT_POPUP POPUP_NO_ROOM_FOR_CAR_BODY"})
+            << id;
         EXPECT_EQ(logged("EVENT_ITEM_CHANGE"), std::vector<std::string>{}) << id;
         EXPECT_EQ(PressNext(), std::vector<std::string>{}) << id;
     }
@@ -215,7 +216,7 @@ TEST_F(CarsPanelTest, ShortCashBuysNothing) {
     g_player->SetMoney("inbank", 0.0f);
     Accept(Item("V18", RGB4()));
     EXPECT_EQ(logged("EVENT_POPUP"), (std::vector<std::string>{"EVENT_POPUP COST_TOO_HIGH_BUT_IN_BANK_BODY",
-                                                              "EVENT_POPUP COST_TOO_HIGH_BODY"}));
+                                                               "EVENT_POPUP COST_TOO_HIGH_BODY"}));
     // The repaint (2000) was paid, the car never changed.
     EXPECT_EQ(g_player->GetVehicle().id, "V20");
     EXPECT_FLOAT_EQ(g_player->GetMoney("onhand"), 0.0f);
@@ -252,9 +253,10 @@ TEST_F(CarsPanelTest, MetersShowSpeedAndFunOverTheLargestValues) {
         std::string records;
         float speed;
         float fun;
-    } cases[] = {{Vehicle("VA", 100, 0, 0, 8.0f, 2.0f) + Vehicle("VB", 200, 0, 0, 4.0f, 1.0f), 0.5f, 0.5f},
-                 {Vehicle("VA", 100, 0, 0, 8.0f, 2.0f) + Vehicle("VB", 200, 0, 0, 0.0f, 0.0f), 0.0f, 0.0f},
-                 {Vehicle("VA", 100, 0, 0, 0.5f, 0.25f) + Vehicle("VB", 200, 0, 0, 0.5f, 0.25f), 0.5f, 0.25f}};
+    } cases[] = {
+        {Vehicle("VA", 100, 0, 0, 8.0f, 2.0f) + Vehicle("VB", 200, 0, 0, 4.0f, 1.0f), 0.5f, 0.5f},
+        {Vehicle("VA", 100, 0, 0, 8.0f, 2.0f) + Vehicle("VB", 200, 0, 0, 0.0f, 0.0f), 0.0f, 0.0f},
+        {Vehicle("VA", 100, 0, 0, 0.5f, 0.25f) + Vehicle("VB", 200, 0, 0, 0.5f, 0.25f), 0.5f, 0.25f}};
     for (const auto &row : cases) {
         Datum::ResetGlobals();
         Open("", 0.0f, row.records);
