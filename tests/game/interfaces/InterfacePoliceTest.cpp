@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/characters/UnlockedHeads.h"
 #include "game/interfaces/InterfacePolice.h"
 #include "tests/game/views/AgencyFixture.h"
 
@@ -74,6 +75,9 @@ TEST_F(InterfacePoliceTest, ABailRunsInOrderAndOnlyTheSpouseCountsForTheTrophy) 
         if (who != Stranger) g_player->partner = ann;
         g_player->married = who == Spouse;
         InterfacePolice *p = Panel();
+        // Her face is known already: the relationship's rise posts no
+        // head notice, whatever ran before in this process.
+        UnlockedHeads::Unlock(ann->head);
         log.clear();
         EventHandler::TriggerEvents(new EEvent("EVENT_PRISON_POST_BAIL"));
         std::vector<std::string> expected{"EVENT_BAILED_OUT"};
