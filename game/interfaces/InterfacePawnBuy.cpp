@@ -48,7 +48,8 @@ bool IsMaleClothingType(int32_t type) {
 
 // A cost of the record table, a negative money change, as a price.
 int32_t PriceOf(int32_t cost) {
-    return static_cast<int32_t>(std::min<int64_t>(-static_cast<int64_t>(cost), std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::min<int64_t>(-static_cast<int64_t>(cost), std::numeric_limits<int32_t>::max()));
 }
 
 // Binds the scroll box to the grid (none without one) and scrolls it up.
@@ -95,7 +96,8 @@ void InterfacePawnBuy::BuildList() {
     auto *tip = dynamic_cast<GuiTip *>(element("main", "TIP_ITEM"));
     Character *currentBuyer = buyer ? buyer : player;
 
-    const std::vector<PawnItemRecord> stock = g_pawnManager ? g_pawnManager->stock : std::vector<PawnItemRecord>();
+    const std::vector<PawnItemRecord> stock =
+        g_pawnManager ? g_pawnManager->stock : std::vector<PawnItemRecord>();
     if (listGrid && database) {
         for (const PawnItemRecord &record : stock) {
             Datum *datum = database->GetDatum(record.id);
@@ -103,7 +105,8 @@ void InterfacePawnBuy::BuildList() {
             // be shown or sold.
             if (!datum) continue;
             if (datum->type == DATUM_TYPE_ITEM && player && player->HasItem(record.id)) continue;
-            if (IsClothingType(datum->type) && currentBuyer && IsMaleClothingType(datum->type) != currentBuyer->male)
+            if (IsClothingType(datum->type) && currentBuyer &&
+                IsMaleClothingType(datum->type) != currentBuyer->male)
                 continue;
             GuiItemButton *card = MakeItemButton(record);
             listGrid->AddItem(card);
@@ -117,7 +120,8 @@ void InterfacePawnBuy::BuildList() {
         }
     }
     SortGridByCost(listGrid);
-    EventHandler::appendMemberCallback("EVENT_GRIDAREA_BUTTON_CLICKED", this, &InterfacePawnBuy::OnItemClicked);
+    EventHandler::appendMemberCallback("EVENT_GRIDAREA_BUTTON_CLICKED", this,
+                                       &InterfacePawnBuy::OnItemClicked);
 }
 
 XMLData *InterfacePawnBuy::GetButtonTemplate(int32_t type) const {
@@ -161,7 +165,8 @@ GuiItemButton *InterfacePawnBuy::MakeItemButton(const PawnItemRecord &record) {
     DressCard(card, record);
     cardRecords[card] = record;
     card->SetItemTexts(record);
-    card->SetStringID("TXT_COST", "ITEM_COST", FormatWithThousandsSeparator(PriceOf(record.adjustedCost)), "", "");
+    card->SetStringID("TXT_COST", "ITEM_COST", FormatWithThousandsSeparator(PriceOf(record.adjustedCost)), "",
+                      "");
     card->SetClickEvent(new EEventElementString("EVENT_GRIDAREA_BUTTON_CLICKED", card, record.id));
     return card;
 }
@@ -174,7 +179,8 @@ void InterfacePawnBuy::OnItemClicked(EEvent *event) {
         const int32_t type = CardType(card);
         const bool pet = type == DATUM_TYPE_DOG || type == DATUM_TYPE_CAT;
         if (pet && player && (buyer == nullptr || buyer == player) && player->GetHome() == "bldg_apartment") {
-            EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", "POPUP_ONLY_FISH_IN_APARTMENT_TITLE",
+            EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD",
+                                                        "POPUP_ONLY_FISH_IN_APARTMENT_TITLE",
                                                         "POPUP_ONLY_FISH_IN_APARTMENT_BODY", ""));
             return;
         }
@@ -184,7 +190,8 @@ void InterfacePawnBuy::OnItemClicked(EEvent *event) {
     }
 }
 
-void InterfacePawnBuy::MoveItemCard(GuiItemButton *card, GuiGridArea *from, GuiGridArea *to, GuiScrollbox *toBox) {
+void InterfacePawnBuy::MoveItemCard(GuiItemButton *card, GuiGridArea *from, GuiGridArea *to,
+                                    GuiScrollbox *toBox) {
     ItemButtonMove *move = MoveItemButtonBetweenGrids(to, new ItemButtonMove(), this,
                                                       GetButtonTemplate(CardType(card)), card, from, toBox);
     g_itemButtonMoves.push_back(move);
@@ -201,7 +208,8 @@ void InterfacePawnBuy::UpdateTotal() {
     int64_t total = 0;
     if (cartGrid) {
         for (KUIElement *entry : cartGrid->GetItems()) {
-            if (auto *card = dynamic_cast<GuiItemButton *>(entry)) total += PriceOf(card->GetItemRecord().adjustedCost);
+            if (auto *card = dynamic_cast<GuiItemButton *>(entry))
+                total += PriceOf(card->GetItemRecord().adjustedCost);
         }
     }
     cartTotal = static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
@@ -218,7 +226,8 @@ void InterfacePawnBuy::OnCheckout(EEvent *) {
     const float cost = static_cast<float>(cartTotal);
     if (cost > player->GetMoney("onhand")) {
         const char *body = player->CanAfford(-cost) ? "COST_TOO_HIGH_BUT_IN_BANK_BODY" : "COST_TOO_HIGH_BODY";
-        EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", "COST_TOO_HIGH_TITLE", body, ""));
+        EventHandler::TriggerEvents(
+            new EEventPopup("EVENT_POPUP", "STANDARD", "COST_TOO_HIGH_TITLE", body, ""));
         return;
     }
     if (!checkPurchase(-cartTotal, cartGrid, true, false)) return;
@@ -245,8 +254,8 @@ void InterfacePawnBuy::OnCheckout(EEvent *) {
         PendingGarbage::Add(kBoughtCardDescriptor, entry);
     }
     cartGrid->UpdateLayout();
-    EventHandler::TriggerEvents(
-        new EEventStringFloat("EVENT_INVEST_ADJUST_BY_AMOUNT", "bldg_pawnshop", static_cast<float>(cartTotal)));
+    EventHandler::TriggerEvents(new EEventStringFloat("EVENT_INVEST_ADJUST_BY_AMOUNT", "bldg_pawnshop",
+                                                      static_cast<float>(cartTotal)));
     UpdateTotal();
     GuiNotification::Notify("NOTIFY_PAWN_BUY", true);
 }

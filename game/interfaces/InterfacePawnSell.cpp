@@ -124,7 +124,8 @@ void InterfacePawnSell::BuildList() {
     }
     RefreshWornItems();
     SortGridByCost(listGrid);
-    EventHandler::appendMemberCallback("EVENT_GRIDAREA_BUTTON_CLICKED", this, &InterfacePawnSell::OnItemClicked);
+    EventHandler::appendMemberCallback("EVENT_GRIDAREA_BUTTON_CLICKED", this,
+                                       &InterfacePawnSell::OnItemClicked);
 }
 
 XMLData *InterfacePawnSell::GetButtonTemplate(int32_t type) const {
@@ -208,7 +209,8 @@ void InterfacePawnSell::RefreshWornItems() {
     };
     mark(listGrid, false);
     mark(cartGrid, true);
-    for (GuiItemButton *card : wornInCart) MoveItemCard(card, cartGrid, listGrid, listContainer);
+    for (GuiItemButton *card : wornInCart)
+        MoveItemCard(card, cartGrid, listGrid, listContainer);
 }
 
 void InterfacePawnSell::OnItemClicked(EEvent *event) {
@@ -230,8 +232,8 @@ void InterfacePawnSell::OnItemClicked(EEvent *event) {
             else if (type == shoesType && item == player->GetShoes())
                 body = "PAWN_SELL_FAILURE_WORN_SHOES";
             if (body) {
-                EventHandler::TriggerEvents(
-                    new EEventPopup("EVENT_POPUP", "STANDARD", "PAWN_SELL_FAILURE_WORN_ITEM_TITLE", body, ""));
+                EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD",
+                                                            "PAWN_SELL_FAILURE_WORN_ITEM_TITLE", body, ""));
                 return;
             }
         }
@@ -241,7 +243,8 @@ void InterfacePawnSell::OnItemClicked(EEvent *event) {
     }
 }
 
-void InterfacePawnSell::MoveItemCard(GuiItemButton *card, GuiGridArea *from, GuiGridArea *to, GuiScrollbox *toBox) {
+void InterfacePawnSell::MoveItemCard(GuiItemButton *card, GuiGridArea *from, GuiGridArea *to,
+                                     GuiScrollbox *toBox) {
     ItemButtonMove *move = MoveItemButtonBetweenGrids(to, new ItemButtonMove(), this,
                                                       GetButtonTemplate(CardType(card)), card, from, toBox);
     g_itemButtonMoves.push_back(move);

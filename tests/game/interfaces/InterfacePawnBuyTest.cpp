@@ -23,13 +23,14 @@ class InterfacePawnBuyTest : public pawntest::PawnTest {};
 
 TEST_F(InterfacePawnBuyTest, ListsTheStockAtPawnPricesForTheBuyer) {
     World(kPawnshop + Goods("item", "ITEM_A", -100) + Goods("item", "ITEM_OWNED", -10) +
-          Goods("dog", "DOG_OWNED", -300) + Goods("fshirt", "FSHIRT_A", -20) + Goods("fdress", "FDRESS_A", -40) +
-          Goods("mshirt", "MSHIRT_A", -30) + Goods("item", "ITEM_BIG", -5000));
+          Goods("dog", "DOG_OWNED", -300) + Goods("fshirt", "FSHIRT_A", -20) +
+          Goods("fdress", "FDRESS_A", -40) + Goods("mshirt", "MSHIRT_A", -30) +
+          Goods("item", "ITEM_BIG", -5000));
     g_player->male = true;
     g_player->AddItem(true, Item("ITEM_OWNED", RGB4()));
     g_player->AddItem(true, Item("DOG_OWNED", RGB4()));
-    g_pawnManager->stock = {Stock("ITEM_A", -85),   Stock("ITEM_OWNED", -8), Stock("DOG_OWNED", -250),
-                            Stock("FSHIRT_A", -17), Stock("FDRESS_A", -34),  Stock("MSHIRT_A", -25),
+    g_pawnManager->stock = {Stock("ITEM_A", -85),    Stock("ITEM_OWNED", -8), Stock("DOG_OWNED", -250),
+                            Stock("FSHIRT_A", -17),  Stock("FDRESS_A", -34),  Stock("MSHIRT_A", -25),
                             Stock("ITEM_BIG", -4250)};
     auto *panel = new InterfacePawnBuy(KUIElement::s_root);
     ASSERT_TRUE(panel->listGrid && panel->cartGrid);
@@ -62,7 +63,8 @@ TEST_F(InterfacePawnBuyTest, ListsTheStockAtPawnPricesForTheBuyer) {
 
 TEST_F(InterfacePawnBuyTest, AFemaleBuyerSeesTheFemaleClothes) {
     World(kPawnshop + Goods("fshirt", "FSHIRT_A", -20) + Goods("fpants", "FPANTS_A", -21) +
-          Goods("fshoes", "FSHOES_A", -22) + Goods("mpants", "MPANTS_A", -30) + Goods("mshoes", "MSHOES_A", -31));
+          Goods("fshoes", "FSHOES_A", -22) + Goods("mpants", "MPANTS_A", -30) +
+          Goods("mshoes", "MSHOES_A", -31));
     g_pawnManager->stock = {Stock("FSHIRT_A", -17), Stock("FPANTS_A", -18), Stock("FSHOES_A", -19),
                             Stock("MPANTS_A", -25), Stock("MSHOES_A", -26)};
     auto *panel = new InterfacePawnBuy(KUIElement::s_root);
@@ -76,9 +78,9 @@ TEST_F(InterfacePawnBuyTest, CashOnHandDecidesAndTheRefusalNamesTheBank) {
         float inBank;
         const char *popup;
     };
-    for (const Case &c : {Case{120.0f, 0.0f, nullptr},
-                          Case{50.0f, 100.0f, "EVENT_POPUP COST_TOO_HIGH_BUT_IN_BANK_BODY"},
-                          Case{50.0f, 60.0f, "EVENT_POPUP COST_TOO_HIGH_BODY"}}) {
+    for (const Case &c :
+         {Case{120.0f, 0.0f, nullptr}, Case{50.0f, 100.0f, "EVENT_POPUP COST_TOO_HIGH_BUT_IN_BANK_BODY"},
+          Case{50.0f, 60.0f, "EVENT_POPUP COST_TOO_HIGH_BODY"}}) {
         SCOPED_TRACE(c.onHand + c.inBank);
         World(kPawnshop + Goods("item", "ITEM_A", -150), c.onHand, c.inBank);
         g_pawnManager->stock = {Stock("ITEM_A", -120)};
@@ -102,7 +104,8 @@ TEST_F(InterfacePawnBuyTest, CashOnHandDecidesAndTheRefusalNamesTheBank) {
 }
 
 TEST_F(InterfacePawnBuyTest, ThePlayersPurchaseLeavesTheStockInTheRightOrder) {
-    World(kPawnshop + Goods("item", "ITEM_A", -100) + Goods("item", "ITEM_B", -50) + Goods("item", "ITEM_C", -10));
+    World(kPawnshop + Goods("item", "ITEM_A", -100) + Goods("item", "ITEM_B", -50) +
+          Goods("item", "ITEM_C", -10));
     g_pawnManager->stock = {Stock("ITEM_A", -85), Stock("ITEM_B", -40), Stock("ITEM_C", -9)};
     g_player->SetTrait("happiness", 50.0f);
     auto *panel = new InterfacePawnBuy(KUIElement::s_root);
@@ -114,8 +117,10 @@ TEST_F(InterfacePawnBuyTest, ThePlayersPurchaseLeavesTheStockInTheRightOrder) {
     EXPECT_TRUE(g_itemButtonMoves.empty());
     EXPECT_EQ(logged("EVENT_PAWN"),
               (std::vector<std::string>{"EVENT_PAWN_BOUGHT_ITEM ITEM_A", "EVENT_PAWN_BOUGHT_ITEM ITEM_B"}));
-    EXPECT_EQ(logged("EVENT_INVEST"), std::vector<std::string>{"EVENT_INVEST_ADJUST_BY_AMOUNT bldg_pawnshop 125"});
-    EXPECT_EQ(logged("EVENT_SET_ONLY"), std::vector<std::string>{"EVENT_SET_ONLY_NOTIFICATION NOTIFY_PAWN_BUY"});
+    EXPECT_EQ(logged("EVENT_INVEST"),
+              std::vector<std::string>{"EVENT_INVEST_ADJUST_BY_AMOUNT bldg_pawnshop 125"});
+    EXPECT_EQ(logged("EVENT_SET_ONLY"),
+              std::vector<std::string>{"EVENT_SET_ONLY_NOTIFICATION NOTIFY_PAWN_BUY"});
     // The invest event follows the bought events, the notice comes last.
     EXPECT_EQ(log.back(), "EVENT_SET_ONLY_NOTIFICATION NOTIFY_PAWN_BUY");
     EXPECT_EQ(StockIds(), std::vector<std::string>{"ITEM_C"});
@@ -143,7 +148,8 @@ TEST_F(InterfacePawnBuyTest, ThePlayersPurchaseLeavesTheStockInTheRightOrder) {
 }
 
 TEST_F(InterfacePawnBuyTest, ACompanionGetsTheItemsAndTheVisitScoreGrows) {
-    World(kPawnshop + Goods("item", "ITEM_A", -10) + Goods("item", "ITEM_B", -20) + Goods("item", "ITEM_C", -30));
+    World(kPawnshop + Goods("item", "ITEM_A", -10) + Goods("item", "ITEM_B", -20) +
+          Goods("item", "ITEM_C", -30));
     g_pawnManager->stock = {Stock("ITEM_A", -8), Stock("ITEM_B", -16), Stock("ITEM_C", -24)};
     XMLData npcTemplate;
     const std::string npcText = R"(<npc id="npc_a" name="Ann"/>)";
@@ -151,7 +157,8 @@ TEST_F(InterfacePawnBuyTest, ACompanionGetsTheItemsAndTheVisitScoreGrows) {
     auto companion = std::make_unique<NPC>(&npcTemplate, nullptr);
     buyer = companion.get();
     auto *panel = new InterfacePawnBuy(KUIElement::s_root);
-    for (const char *id : {"ITEM_A", "ITEM_B", "ITEM_C"}) Click(CardOf(panel->listGrid, id));
+    for (const char *id : {"ITEM_A", "ITEM_B", "ITEM_C"})
+        Click(CardOf(panel->listGrid, id));
     log.clear();
     EventHandler::TriggerEvents(new EEvent("EVENT_PAWNBUY_CHECKOUT"));
     for (const char *id : {"ITEM_A", "ITEM_B", "ITEM_C"}) {

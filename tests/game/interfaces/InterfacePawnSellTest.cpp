@@ -43,7 +43,8 @@ TEST_F(InterfacePawnSellTest, ListsPawnableItemsAtTheShopsOffer) {
     World(kShop + kPawnshop + Goods("item", "ITEM_100", -100) + Goods("item", "ITEM_101", -101) +
           Goods("item", "ITEM_1", -1) + Goods("item", "ITEM_NOFLAG", -50, false) +
           Goods("item", "ITEM_GONE", -60));
-    for (const char *id : {"ITEM_100", "ITEM_101", "ITEM_1", "ITEM_NOFLAG", "ITEM_GONE"}) Own(id);
+    for (const char *id : {"ITEM_100", "ITEM_101", "ITEM_1", "ITEM_NOFLAG", "ITEM_GONE"})
+        Own(id);
     // A saved item whose record the data no longer has.
     retired.reset(g_database);
     ASSERT_TRUE(testsupport::writeFile(dataFile("database.txt"),
@@ -88,7 +89,8 @@ TEST_F(InterfacePawnSellTest, ACardNameHoldsTheIdAsItStands) {
     auto *panel = new InterfacePawnSell(KUIElement::s_root);
     GuiItemButton *card = CardOf(panel->listGrid, "ITEM_%s%n");
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(std::string(card->getName()), "BTN_ITEM_%s%n_" + std::to_string(InterfacePawnSell::s_cardCount - 1));
+    EXPECT_EQ(std::string(card->getName()),
+              "BTN_ITEM_%s%n_" + std::to_string(InterfacePawnSell::s_cardCount - 1));
     delete panel;
 }
 
@@ -119,9 +121,10 @@ TEST_F(InterfacePawnSellTest, OnlyOneCardPerWornPieceIsGreyedAndRefused) {
         const char *body;
     };
     GuiButton::SetAllActive(true); // as when a popup above closes
-    for (const Case &c : {Case{worn, "EVENT_POPUP PAWN_SELL_FAILURE_WORN_SHIRT"},
-                          Case{CardOf(panel->listGrid, "FPANTS_A"), "EVENT_POPUP PAWN_SELL_FAILURE_WORN_PANTS"},
-                          Case{CardOf(panel->listGrid, "FSHOES_A"), "EVENT_POPUP PAWN_SELL_FAILURE_WORN_SHOES"}}) {
+    for (const Case &c :
+         {Case{worn, "EVENT_POPUP PAWN_SELL_FAILURE_WORN_SHIRT"},
+          Case{CardOf(panel->listGrid, "FPANTS_A"), "EVENT_POPUP PAWN_SELL_FAILURE_WORN_PANTS"},
+          Case{CardOf(panel->listGrid, "FSHOES_A"), "EVENT_POPUP PAWN_SELL_FAILURE_WORN_SHOES"}}) {
         SCOPED_TRACE(c.body);
         log.clear();
         Click(c.card);
@@ -135,7 +138,8 @@ TEST_F(InterfacePawnSellTest, OnlyOneCardPerWornPieceIsGreyedAndRefused) {
 }
 
 TEST_F(InterfacePawnSellTest, SellingPaysTheOffersAndStocksTheItems) {
-    World(kPawnshop + Goods("item", "ITEM_A", -100) + Goods("item", "ITEM_B", -40) + Goods("item", "ITEM_C", -16));
+    World(kPawnshop + Goods("item", "ITEM_A", -100) + Goods("item", "ITEM_B", -40) +
+          Goods("item", "ITEM_C", -16));
     const int32_t keyA = Own("ITEM_A");
     Own("ITEM_B");
     Own("ITEM_C");
@@ -145,7 +149,8 @@ TEST_F(InterfacePawnSellTest, SellingPaysTheOffersAndStocksTheItems) {
     ASSERT_EQ(room.size(), 1u);
     auto *buyPanel = new InterfacePawnBuy(KUIElement::s_root);
     auto *panel = new InterfacePawnSell(KUIElement::s_root);
-    for (const char *id : {"ITEM_A", "ITEM_B", "ITEM_C"}) Click(CardOf(panel->listGrid, id));
+    for (const char *id : {"ITEM_A", "ITEM_B", "ITEM_C"})
+        Click(CardOf(panel->listGrid, id));
     EXPECT_EQ(panel->cartTotal, 117);
     EXPECT_EQ(shown(Total(panel)), "117");
 
@@ -163,8 +168,10 @@ TEST_F(InterfacePawnSellTest, SellingPaysTheOffersAndStocksTheItems) {
                                         "EVENT_PAWN_SOLD_ITEM ITEM_C"}));
     EXPECT_EQ(logged("EVENT_TROPHY"),
               std::vector<std::string>{"EVENT_TROPHY_ADD TROPHY_ONCE_A_PAWN_A_TIME 1"});
-    EXPECT_EQ(logged("EVENT_SET_ONLY"), std::vector<std::string>{"EVENT_SET_ONLY_NOTIFICATION NOTIFY_PAWN_SELL"});
-    for (const char *id : {"ITEM_A", "ITEM_B", "ITEM_C"}) EXPECT_FALSE(g_player->HasItem(id)) << id;
+    EXPECT_EQ(logged("EVENT_SET_ONLY"),
+              std::vector<std::string>{"EVENT_SET_ONLY_NOTIFICATION NOTIFY_PAWN_SELL"});
+    for (const char *id : {"ITEM_A", "ITEM_B", "ITEM_C"})
+        EXPECT_FALSE(g_player->HasItem(id)) << id;
     room.clear();
     g_player->GetRoomItems(room);
     EXPECT_TRUE(room.empty());
@@ -206,7 +213,8 @@ TEST_F(InterfacePawnSellTest, OnlyTheAnswerToItsOwnQuestionSells) {
     SettleMoves();
     log.clear();
     Sell();
-    EXPECT_EQ(logged("EVENT_POPUP"), std::vector<std::string>{"EVENT_POPUP CHOICE_PAWNSELL_OUTFIT_ITEM_BODY"});
+    EXPECT_EQ(logged("EVENT_POPUP"),
+              std::vector<std::string>{"EVENT_POPUP CHOICE_PAWNSELL_OUTFIT_ITEM_BODY"});
     EventHandler::TriggerEvents(new EEvent("EVENT_POPUP_CANCEL"));
     EXPECT_EQ(panel->cartGrid->GetNumItems(), 2) << "no sells nothing";
     EventHandler::TriggerEvents(new EEvent("EVENT_POPUP_ACCEPT"));

@@ -32,8 +32,9 @@ inline std::string Grid(const std::string &name) {
            R"("><inner_container numVisibleCols="3" numVisibleRows="2" columnWidth="100" rowHeight="100"/></gridarea>)";
 }
 
-inline const std::string kCardTemplates = R"(<template name="TEMPLATE_BTN_ITEM"><text name="TXT_COST" stringID="VALUE"/></template>)"
-                                          R"(<template name="TEMPLATE_BTN_CLOTHING"><text name="TXT_COST" stringID="VALUE"/></template>)";
+inline const std::string kCardTemplates =
+    R"(<template name="TEMPLATE_BTN_ITEM"><text name="TXT_COST" stringID="VALUE"/></template>)"
+    R"(<template name="TEMPLATE_BTN_CLOTHING"><text name="TXT_COST" stringID="VALUE"/></template>)";
 
 inline const std::string kPawnLayouts =
     R"(<data><interfaces><interface name="pawn_buy"><container name="main">)"
@@ -68,8 +69,8 @@ protected:
         GuiTip::RegisterFactoryRow();
         merge(kPawnLayouts);
         g_pawnManager = new PawnManager();
-        for (const char *name : {"EVENT_PAWN_BOUGHT_ITEM", "EVENT_PAWN_SOLD_ITEM", "EVENT_INVEST_ADJUST_BY_AMOUNT",
-                                 "EVENT_TROPHY_ADD"})
+        for (const char *name : {"EVENT_PAWN_BOUGHT_ITEM", "EVENT_PAWN_SOLD_ITEM",
+                                 "EVENT_INVEST_ADJUST_BY_AMOUNT", "EVENT_TROPHY_ADD"})
             EventHandler::appendMemberCallback(name, this, &PawnTest::LogPawn);
         EventHandler::appendMemberCallback("EVENT_TOOLTIP_SHOW", this, &PawnTest::KeepTip);
     }
@@ -122,13 +123,14 @@ protected:
     }
     static void Click(GuiItemButton *card) {
         ASSERT_NE(card, nullptr);
-        EventHandler::TriggerEvents(new EEventElementString("EVENT_GRIDAREA_BUTTON_CLICKED", card,
-                                                            card->GetItemRecord().id));
+        EventHandler::TriggerEvents(
+            new EEventElementString("EVENT_GRIDAREA_BUTTON_CLICKED", card, card->GetItemRecord().id));
     }
     static std::string CostOf(GuiItemButton *card) { return shown(card->GetElement("TXT_COST")); }
     static std::vector<std::string> StockIds() {
         std::vector<std::string> ids;
-        for (const PawnItemRecord &record : g_pawnManager->stock) ids.push_back(record.id);
+        for (const PawnItemRecord &record : g_pawnManager->stock)
+            ids.push_back(record.id);
         return ids;
     }
 
