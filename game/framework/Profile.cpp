@@ -85,7 +85,8 @@ XMLData *Profile::Section(const char *section) {
 
 void Profile::Load() {
     std::string path = GetFilePath("");
-    if (path.empty()) return;
+    // A profile not saved yet keeps its fresh document.
+    if (path.empty() || XMLData::NeverWritten(path)) return;
     auto *loaded = new XMLData();
     // A file that reads but holds no player document (an empty file passes
     // the checksum) counts as damaged.
@@ -100,6 +101,8 @@ void Profile::Load() {
 XMLData *Profile::LoadSubFile(const std::string &part) {
     std::string path = GetSubFilePath(part);
     if (path.empty()) return nullptr;
+    // A part never stored (a profile without a saved game) is no fault.
+    if (XMLData::NeverWritten(path)) return nullptr;
     auto *loaded = new XMLData();
     if (loaded->Load(path.c_str(), true)) return loaded;
     delete loaded;

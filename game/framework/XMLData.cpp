@@ -1,5 +1,8 @@
 #include "game/framework/XMLData.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -294,6 +297,11 @@ void XMLData::Save(const char *path, bool checksum) {
     bytes += body;
     if (!path || !KAtomicFile::write(path, bytes.data(), bytes.size()))
         DebugError(true, "XMLData()  Cannot save file '%s'", path ? path : "");
+}
+
+bool XMLData::NeverWritten(const std::string &path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
 }
 
 void XMLData::BackupAndErase(const char *path, bool makeBackup) {

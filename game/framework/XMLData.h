@@ -69,6 +69,8 @@ public:
     // Optionally copies the file byte for byte to path + "_BACKUP", then
     // deletes the file. When the copy was asked for and could not be made,
     // the file stays (logged as not erased): it would be the only copy.
+    // True when nothing lies at the path: a file not written yet.
+    static bool NeverWritten(const std::string &path);
     static void BackupAndErase(const char *path, bool makeBackup);
     // Copies the file byte for byte to path + "_BACKUP" and leaves it in
     // place. False, with a log line, when the file cannot be read (no backup

@@ -1,0 +1,269 @@
+// The start-up over the staged default content, in both layouts: the chain
+// of views up to the new-profile screen, naming the first player, the quit
+// question, and a template of its own for every popup style the game raises.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/KMiscTools.h"
+#include "engine/platform/KSound.h"
+#include "engine/platform/dsound/Backend.h"
+#include "engine/platform/KVideo.h"
+#include "engine/ui/KUIButton.h"
+#include "game/app/Orvanta2.h"
+#include "game/app/View.h"
+#include "game/app/ViewMain.h"
+#include "game/app/ViewNewProfile.h"
+#include "game/app/ViewPopup.h"
+#include "game/framework/EEvent.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "game/framework/GameData.h"
+#include "game/framework/ProfileManager.h"
+#include "game/framework/XMLData.h"
+#include "game/gui/GuiButton.h"
+#include "game/gui/GuiText.h"
+#include "game/gui/GuiTextbox.h"
+#include "game/gui/SoundSystem.h"
+#include "tests/engine/platform/SoundTestSupport.h"
+#include "tests/game/app/RunFixture.h"
+#include "tests/support/TestSupport.h"
+
+#ifndef ORVANTA_STAGED_DATA
+#define ORVANTA_STAGED_DATA "."
+#endif
+
+namespace {
+
+// 33 ms of sound at 44.1 kHz.
+constexpr int kSoundFramesPerFrame = 1470;
+
+// What the decode and sound threads would do in one frame, done on the
+// test's thread: each open movie decodes, the hand-pulled sound device plays
+// a frame's worth of sound (the movie's sound drives its clock) and the
+// streams are refilled.
+void PlayMoviesAndSound() {
+    for (KVideo *video = KVideo::videoList().head; video; video = KList<KVideo>::nextOf(video))
+        video->decodePass();
+    if (dsnd::ManualBackend *device = soundtest::backend()) {
+        device->pull(kSoundFramesPerFrame);
+        KSound::runStreamPass();
+    }
+}
+
+std::string TopName() {
+    View *top = View::GetTopView();
+    return top ? top->GetClassName() : std::string();
+}
+
+// Clicks a button of the view as the pointer would: its data's event is
+// raised.
+bool Click(View *view, const std::string &name) {
+    if (!view) return false;
+    auto found = view->namedElements.find(name);
+    if (found == view->namedElements.end() || !found->second || !found->second->hasClassTag("GuiButton"))
+        return false;
+    KUIMessage message;
+    message.code = KUIButton::kMessageClick;
+    message.element = found->second;
+    GuiButton::HandleMessage(&message);
+    return true;
+}
+
+class StartupContentTest : public apptest::RunFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        apptest::RunFixture::SetUp();
+        KVideo::setThreadEnabled(false);
+        KMiscTools::setDataPath(ORVANTA_STAGED_DATA);
+        KMiscTools::resetLog();
+        KMiscTools::startLog(dir.file("log.txt").c_str(), "Orvanta 2", "1.00");
+        g_widescreen = GetParam();
+        Orvanta2::firstRun = true;
+        EventHandler::appendStaticCallback("EVENT_INTRO_MOVIE_DONE", [](EEvent *) { ++movieEnds; });
+        movieEnds = 0;
+    }
+    void TearDown() override {
+        apptest::RunFixture::TearDown();
+        KMiscTools::resetLog();
+        KVideo::setThreadEnabled(true);
+    }
+
+    // Runs the start-up until the new-profile screen; the classes of the
+    // views on top, each once, in the order they came.
+    std::vector<std::string> RunToNaming() {
+        Prepare();
+        std::vector<std::string> chain{TopName()};
+        for (int32_t i = 0; i < 1500 && chain.back() != "ViewNewProfile"; ++i) {
+            PlayMoviesAndSound();
+            RunFrames(1);
+            if (TopName() != chain.back()) chain.push_back(TopName());
+        }
+        return chain;
+    }
+    // The log's lines that report a file that could not be read.
+    std::vector<std::string> FileFaults() {
+        KMiscTools::endLog();
+        std::istringstream log(testsupport::readFile(dir.file("log.txt")));
+        std::vector<std::string> faults;
+        for (std::string line; std::getline(log, line);) {
+            std::string lower = line;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            for (const char *mark : {"error", "cannot", "missing", "unreadable", "not found", "no template"})
+                if (lower.find(mark) != std::string::npos) {
+                    faults.push_back(line);
+                    break;
+                }
+        }
+        return faults;
+    }
+    static std::string TitleText(View *menu) {
+        auto found = menu->namedElements.find("TXT_TITLE");
+        if (found == menu->namedElements.end() || !found->second->hasClassTag("GuiText")) return "";
+        const char *text = static_cast<GuiText *>(found->second)->getText();
+        return text ? text : "";
+    }
+    // Lets the top popup finish opening.
+    void OpenFully() { RunFrames(10); }
+    // Names the first player "Ann" on the new-profile screen; the menu.
+    View *NameAnn() {
+        auto *naming = dynamic_cast<ViewNewProfile *>(View::GetTopView());
+        if (!naming || !naming->nameField) return nullptr;
+        OpenFully();
+        naming->nameField->setText("Ann");
+        if (!Click(naming, "BTN_CONFIRM")) return nullptr;
+        RunFrames(2);
+        return TopName() == "ViewMain" ? View::GetTopView() : nullptr;
+    }
+
+    static int32_t movieEnds;
+};
+
+int32_t StartupContentTest::movieEnds = 0;
+
+TEST_P(StartupContentTest, TheChainRunsToTheMainMenuAndAsksForAFirstName) {
+    EXPECT_EQ(RunToNaming(), (std::vector<std::string>{"ViewLoading", "ViewPellorinSplash", "ViewStudioSplash",
+                                                       "ViewIntro", "ViewMain", "ViewNewProfile"}));
+    EXPECT_EQ(movieEnds, 1) << "the intro ends through its movie";
+    EXPECT_EQ(SoundSystem::GetCurrentMusic(), "mainmenu_loop");
+    EXPECT_NE(SoundSystem::GetMusic("mainmenu_loop"), nullptr);
+    EXPECT_EQ(FileFaults(), std::vector<std::string>{});
+}
+
+TEST_P(StartupContentTest, ConfirmingAnnRenamesTheDefaultProfileAndTitlesTheMenu) {
+    ASSERT_EQ(RunToNaming().back(), "ViewNewProfile");
+    auto *naming = dynamic_cast<ViewNewProfile *>(View::GetTopView());
+    ASSERT_NE(naming, nullptr);
+    ASSERT_NE(naming->nameField, nullptr) << "the data's TXTFIELD_NEWPROFILE";
+    const std::string defaultName = ProfileManager::GetDefaultPlayerName();
+    ASSERT_TRUE(ProfileManager::HasProfile(defaultName));
+    OpenFully();
+    naming->nameField->setText("Ann");
+    ASSERT_TRUE(Click(naming, "BTN_CONFIRM"));
+    RunFrames(2);
+    auto *menu = dynamic_cast<ViewMain *>(View::GetTopView());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(ProfileManager::HasProfile("Ann"));
+    EXPECT_FALSE(ProfileManager::HasProfile(defaultName));
+    EXPECT_EQ(ProfileManager::GetRecentPlayerName(), "Ann");
+    EXPECT_NE(TitleText(menu).find("Ann"), std::string::npos) << TitleText(menu);
+}
+
+TEST_P(StartupContentTest, TheQuitQuestionEndsTheRunOnYesAndNotOnNo) {
+    ASSERT_EQ(RunToNaming().back(), "ViewNewProfile");
+    View *menu = NameAnn();
+    ASSERT_NE(menu, nullptr);
+
+    for (const char *answer : {"BTN_NO", "BTN_YES"}) {
+        ASSERT_TRUE(Click(menu, "BTN_QUIT"));
+        RunFrames(1);
+        auto *popup = dynamic_cast<ViewPopup *>(View::GetTopView());
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->style, "CHOICE_YESNO");
+        OpenFully();
+        ASSERT_TRUE(Click(popup, answer)) << answer;
+        if (std::string(answer) == "BTN_NO") {
+            EXPECT_EQ(RunFrames(5), 5) << "a cancel keeps the run";
+            EXPECT_EQ(View::GetTopView(), menu);
+        } else {
+            EXPECT_LT(RunFrames(10), 10) << "an accept ends it";
+        }
+    }
+}
+
+// The styles the game raises by name; the building families come from the
+// record table.
+const char *const kRaisedStyles[] = {
+    "STANDARD", "CHOICE_YESNO", "CHOICE_AVATAR_YESNO", "CHOICE_FPS", "GUIDE", "JOB_APPLICATION_FAILURE",
+    "POST_ACTIVITY", "JUST_ELECTED", "GAME_ENDING", "EXPERT_REACHED", "ALERT_NEWJOB", "ALERT_PHONE",
+    "ALERT_SALE", "ALERT_HIGHSCORE", "ALERT_HIGHSCORE_TOP", "ALERT_GOT_SICK", "ALERT_SHOT_EXPIRED",
+    "ALERT_TROPHY", "ALERT_RENT_DUE_APARTMENT", "ALERT_RENT_DUE_CONDO", "ALERT_RENT_DUE_HOUSE",
+    "ALERT_RENT_DUE_NOMONEY_APARTMENT", "ALERT_RENT_DUE_NOMONEY_CONDO", "ALERT_RENT_DUE_NOMONEY_HOUSE",
+    "ALERT_RENT_OVERDUE_APARTMENT", "ALERT_RENT_OVERDUE_CONDO", "ALERT_RENT_OVERDUE_HOUSE",
+    "ALERT_RENT_OVERDUE_NOMONEY_APARTMENT", "ALERT_RENT_OVERDUE_NOMONEY_CONDO", "ALERT_RENT_OVERDUE_NOMONEY_HOUSE",
+    "ALERT_RENT_NOT_DUE"};
+
+std::vector<std::string> BuildingIds() {
+    std::istringstream table(testsupport::readFile(std::string(ORVANTA_STAGED_DATA) + "/database.txt"));
+    std::vector<std::string> ids;
+    for (std::string line; std::getline(table, line);) {
+        if (line.size() < 9) continue;
+        std::string kind = line.substr(0, 9);
+        std::transform(kind.begin(), kind.end(), kind.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (kind != "building\t") continue;
+        const size_t end = line.find('\t', 9);
+        ids.push_back(line.substr(9, end == std::string::npos ? std::string::npos : end - 9));
+    }
+    return ids;
+}
+
+TEST_P(StartupContentTest, EveryRaisedPopupStyleBuildsFromATemplateOfItsOwn) {
+    std::vector<std::string> styles(std::begin(kRaisedStyles), std::end(kRaisedStyles));
+    const std::vector<std::string> buildings = BuildingIds();
+    ASSERT_EQ(buildings.size(), 26u);
+    for (const std::string &id : buildings) {
+        std::string upper = id;
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        styles.push_back("UNLOCK_" + upper);
+        styles.push_back("LOCKED_" + id);
+    }
+    ASSERT_EQ(RunToNaming().back(), "ViewNewProfile");
+    ASSERT_NE(NameAnn(), nullptr);
+    // Only the popups' own log lines count here.
+    KMiscTools::endLog();
+    KMiscTools::startLog(dir.file("log.txt").c_str(), "Orvanta 2", "1.00");
+    XMLData *popups = g_gameData ? g_gameData->GetChild("popups") : nullptr;
+    ASSERT_NE(popups, nullptr);
+
+    for (const std::string &style : styles) {
+        SCOPED_TRACE(style);
+        XMLData *own = popups->GetChildWithProperty("popup", "name", style.c_str());
+        ASSERT_NE(own, nullptr);
+        EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", style, "", "QUIT_CONFIRM_BODY", ""));
+        RunFrames(1);
+        auto *popup = dynamic_cast<ViewPopup *>(View::GetTopView());
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->GetStyle(), style);
+        EXPECT_GT(popup->getWidth(), 0.0f);
+        EXPECT_GT(popup->namedElements.size(), 0u) << "the template's widgets";
+        OpenFully();
+        EventHandler::TriggerEvents(new EEvent("EVENT_POPUP_ACCEPT"));
+        RunFrames(2);
+        ASSERT_EQ(TopName(), "ViewMain");
+    }
+    EXPECT_EQ(FileFaults(), std::vector<std::string>{}) << "no style fell back to another template";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, StartupContentTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &layout) {
+                             return layout.param ? std::string("Wide") : std::string("Narrow");
+                         });
+
+} // namespace
