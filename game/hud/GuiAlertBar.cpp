@@ -58,6 +58,7 @@ GuiAlertBar::GuiAlertBar(KUIElement *parentElement) : KUIElement(parentElement),
 }
 
 GuiAlertBar::~GuiAlertBar() {
+    if (g_alertBar == this) g_alertBar = nullptr;
     delete base;
     for (GuiButton *icon : icons)
         delete icon;

@@ -32,6 +32,7 @@ public:
     // Builds the bar under the parent, at its origin, the logical screen's
     // size; the parent becomes the bar's home. Init follows.
     explicit GuiAlertBar(KUIElement *parentElement);
+    // Clears g_alertBar when it names this bar.
     ~GuiAlertBar() override;
 
     // The frame, the size, the listeners, the star template, one icon per

@@ -71,6 +71,8 @@ public:
     void SetSelected(bool selected);
     bool IsSelected() const { return s_selected == this; }
     static GuiBuilding *GetSelected() { return s_selected; }
+    // No building is selected any more; the old one keeps its look.
+    static void ClearSelected() { s_selected = nullptr; }
 
     // [SECTION] Lock
     // Shows the locked or the open picture.
