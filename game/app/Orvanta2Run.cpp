@@ -74,6 +74,7 @@ void Orvanta2::run() {
 }
 
 void Orvanta2::LoadViews() {
+    FontSystem::ClearStrings();
     delete g_gameData;
     g_gameData = new XMLData();
     const char *name = g_widescreen ? "views.dat" : "views_nonWide.dat";
@@ -235,6 +236,7 @@ void Orvanta2::ShutDown() {
     Trace(8);
     // The separator source reads strings of the data tree deleted here.
     UtilsFormat::ResetStringSource();
+    FontSystem::ClearStrings();
     ViewGuide::ReleaseGuideData();
     delete g_gameData;
     g_gameData = nullptr;

@@ -30,6 +30,10 @@ void FontSystem::Init(XMLData *strings) {
     }
 }
 
+void FontSystem::ClearStrings() {
+    stringNodes.clear();
+}
+
 XMLData *FontSystem::GetStringNode(const std::string &id) {
     auto found = stringNodes.find(id);
     return found == stringNodes.end() ? nullptr : found->second;

@@ -18,6 +18,8 @@ namespace FontSystem {
 // is the "name" property; the first definition of an id wins). Null leaves
 // the table empty.
 void Init(XMLData *strings);
+// Empties the table: its nodes belong to a data tree about to go.
+void ClearStrings();
 // The node of an id, or null.
 XMLData *GetStringNode(const std::string &id);
 // The text of the id with line breaks and no substitution; an id that the

@@ -25,6 +25,7 @@
 #include "game/framework/GameData.h"
 #include "game/framework/ProfileManager.h"
 #include "game/framework/XMLData.h"
+#include "game/gui/FontSystem.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiText.h"
 #include "game/gui/GuiTextbox.h"
@@ -153,6 +154,9 @@ TEST_P(StartupContentTest, TheChainRunsToTheMainMenuAndAsksForAFirstName) {
     EXPECT_EQ(SoundSystem::GetCurrentMusic(), "mainmenu_loop");
     EXPECT_NE(SoundSystem::GetMusic("mainmenu_loop"), nullptr);
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});
+    ASSERT_NE(FontSystem::GetStringNode("TEXT_SKIP_MOVIE"), nullptr);
+    ShutDown();
+    EXPECT_EQ(FontSystem::GetStringNode("TEXT_SKIP_MOVIE"), nullptr) << "no string outlives its data";
 }
 
 TEST_P(StartupContentTest, ConfirmingAnnRenamesTheDefaultProfileAndTitlesTheMenu) {
