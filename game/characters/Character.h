@@ -333,8 +333,10 @@ public:
     // building's district; nothing without a mayor manager.
     void CampaignHere();
     void CampaignAt(const std::string &buildingID);
-    // The spa record applied and paid; an id without a record does nothing.
-    void BuySpaTreatment(const std::string &spaID);
+    // The spa record applied, and paid at its sale price unless pay is
+    // false (a companion whose treatment the player pays for); an id without
+    // a record does nothing.
+    void BuySpaTreatment(const std::string &spaID, bool pay = true);
     // The ride's happiness lowered by its fatigue (a tenth per count, at
     // most nine tenths); enters a 0 count for a ride not taken yet. 0 for
     // an id without a record.

@@ -37,10 +37,10 @@ void Character::CampaignAt(const std::string &buildingID) {
 
 // [SECTION] Spa
 
-void Character::BuySpaTreatment(const std::string &spaID) {
+void Character::BuySpaTreatment(const std::string &spaID, bool pay) {
     Datum *record = database ? database->GetDatum(spaID) : nullptr;
     if (!record) return;
-    ApplyDatum(record, true);
+    ApplyDatum(record, pay);
     EventHandler::TriggerEvents(new EEventCharacter("EVENT_SPA_USED", this));
     if (isPlayer) CheckAlmostFreeTrophy(record);
     EventHandler::TriggerEvents(new EEventDatum("EVENT_INVEST_ADJUST_BY_DATUM", record));

@@ -1,6 +1,383 @@
 #include "game/views/ViewBuildingMall.h"
 
-ViewBuildingMall::ViewBuildingMall(Character *companion, const std::string &theBuildingId)
-    : ViewBuilding(companion, theBuildingId, "ViewBuildingMall") {}
+#include <algorithm>
 
-ViewBuildingMall::~ViewBuildingMall() = default;
+#include "engine/platform/KSound.h"
+#include "game/characters/NPC.h"
+#include "game/characters/Player.h"
+#include "game/city/Tutorial.h"
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "game/gui/BasicAnimation.h"
+#include "game/gui/Draw.h"
+#include "game/gui/GuiButton.h"
+#include "game/gui/GuiTabBar.h"
+#include "game/gui/GuiText.h"
+#include "game/hud/GuiNPC.h"
+#include "game/hud/GuiProprietor.h"
+#include "game/hud/GuiSidebar.h"
+#include "game/interfaces/InterfaceClothes.h"
+#include "game/interfaces/InterfaceColor.h"
+#include "game/interfaces/InterfaceGeneralStore.h"
+#include "game/interfaces/InterfaceMall.h"
+#include "game/interfaces/InterfacePetTypes.h"
+#include "game/interfaces/InterfaceSpa.h"
+#include "game/interfaces/InterfaceStore.h"
+#include "game/interfaces/InterfaceStoreCategories.h"
+#include "game/views/Scene.h"
+#include "game/views/SceneRoom.h"
+#include "game/views/TabController.h"
+#include "game/views/ViewChat.h"
+
+namespace {
+
+constexpr const char *kMall = "bldg_mall";
+constexpr float kDimmerAlpha = 0.8f;
+constexpr double kDimmerMs = 250.0;
+constexpr double kChatFadeMs = 150.0;
+
+// A store of the mall: its tutorial step, its button on the store list and
+// its ambience (a loop and the queued files, the letters A to lastLetter).
+struct Store {
+    const char *id;
+    const char *tutorialStep;
+    const char *button;
+    const char *ambience;
+    char lastLetter;
+};
+
+// In the order the tutorial tests them; the general store's sounds also
+// serve any other id.
+constexpr Store kStores[] = {
+    {"bldg_pets", "PETS", "BTN_STORE4", "petStoreAmb", 'I'},
+    {"bldg_spa", "SPA", "BTN_STORE5", "spaAmb", 'H'},
+    {"bldg_general", "GENERAL", "BTN_STORE3", "generalStoreAmb", 'I'},
+    {"bldg_furniture", "FURNITURE", "BTN_STORE2", "furnitureStoreAmb", 'J'},
+    {"bldg_electronics", "ELECTRONICS", "BTN_STORE1", "elecStoreAmb", 'I'},
+    {"bldg_clothes", "CLOTHES", "BTN_STORE0", "clothingStoreAmb", 'I'},
+};
+
+const Store *FindStore(const std::string &id) {
+    for (const Store &store : kStores)
+        if (id == store.id) return &store;
+    return nullptr;
+}
+
+// The panels whose arrival shows tab 4 at once; the general store's panel is
+// not one of them.
+bool LiftsMainTab(const std::string &name) {
+    static const char *const kNames[] = {"mall_store_electronics",    "mall_store_furniture",
+                                         "mall_store_pet",            "interface_pet_types",
+                                         "spaSelect",                 "clothes",
+                                         "color",                     "store_category_furniture",
+                                         "store_category_electronics"};
+    return std::any_of(std::begin(kNames), std::end(kNames), [&](const char *entry) { return name == entry; });
+}
+
+} // namespace
+
+// [SECTION] Set-up
+
+ViewBuildingMall::ViewBuildingMall(Character *companion, const std::string &theBuildingId)
+    : ViewBuilding(companion, theBuildingId, "ViewBuildingMall") {
+    init();
+}
+
+ViewBuildingMall::~ViewBuildingMall() {
+    ReleaseContent();
+}
+
+void ViewBuildingMall::init() {
+    storeScene = nullptr;
+    currentStoreId = kMall;
+    clothesPanel = nullptr;
+    categoriesPanel = nullptr;
+    petTypesPanel = nullptr;
+    spaPanel = nullptr;
+    generalPanel = nullptr;
+    itemGridPanel = nullptr;
+    BuildRoomPreview();
+    savedWallColors = previewRoom ? previewRoom->GetWallColors() : RGB4();
+    previewItem = nullptr;
+    previewUnderlay = nullptr;
+
+    colorPanel = new InterfaceColor(interfacesContainer, buildingId);
+    mallPanel = new InterfaceMall(interfacesContainer);
+    storePanel = mallPanel;
+    ShowInterface(mallPanel, false);
+    tabPanels[TabController::kTabMall] = mallPanel;
+    tabRow->hasMainTab = false;
+    tabRow->RefreshTabs();
+
+    if (buyer != static_cast<Character *>(player)) {
+        const std::string activity = player ? player->GetCurrentActivity() : std::string();
+        std::string storeId;
+        if (activity == "ACTIVITY_CLOTHES")
+            storeId = "bldg_clothes";
+        else if (activity == "ACTIVITY_PETS")
+            storeId = "bldg_pets";
+        else if (activity == "ACTIVITY_SPA")
+            storeId = "bldg_spa";
+        if (!storeId.empty()) {
+            EEventString opening("EVENT_MALL_STORE", storeId);
+            OnStoreSelected(&opening);
+        }
+        tabRow->ShowLeaveTabOnly();
+    }
+
+    AddListener("EVENT_MALL_STORE", this, &ViewBuildingMall::OnStoreSelected);
+    AddListener("EVENT_INTERFACE_CHANGE", this, &ViewBuildingMall::OnInterfaceChange);
+    AddListener("EVENT_MALL_STORE_TYPE", this, &ViewBuildingMall::OnStoreType);
+    AddListener("EVENT_MALL_COLORIZE", this, &ViewBuildingMall::OnColorize);
+    AddListener("EVENT_MALL_COLOR_PICKED", this, &ViewBuildingMall::onColorPicked);
+    AddListener("EVENT_MALL_WALL_COLOR_CHANGE", this, &ViewBuildingMall::OnWallColorChange);
+    AddListener("EVENT_MALL_WALL_COLOR_BOUGHT", this, &ViewBuildingMall::OnWallColorBought);
+    AddListener("EVENT_CLOTHING_COLOR_PICKED", this, &ViewBuildingMall::OnClothingColorPicked);
+    AddListener("EVENT_MALL_UPDATE_ROOM_ADD_ITEM", this, &ViewBuildingMall::OnRoomAddItem);
+    AddListener("EVENT_MALL_UPDATE_ROOM_REMOVE_ITEM", this, &ViewBuildingMall::OnRoomRemoveItem);
+    AddListener("EVENT_COLOR_CHANGE", this, &ViewBuildingMall::OnItemColorChange);
+    AddListener("EVENT_CANCEL_COLOR_FOR_ITEM", this, &ViewBuildingMall::onItemColorCancel);
+    AddListener("EVENT_CART_ITEM_ADDED_TO_PLAYER", this, &ViewBuildingMall::OnCartItemAddedToPlayer);
+    AddListener("EVENT_STORE_CATEGORY_SELECT", this, &ViewBuildingMall::OnCategorySelect);
+    AddListener("EVENT_GUIITEMBUTTON_NEEDS_A_KEY_ID", this, &ViewBuildingMall::OnNeedsKeyId);
+    AddListener("EVENT_MALL_REGENERATE_PLAYER_ROOM_CONTENTS", this, &ViewBuildingMall::OnRegenerateRoomContents);
+}
+
+void ViewBuildingMall::SetTitle(const std::string &id) {
+    auto found = namedElements.find("TXT_TITLE");
+    if (found == namedElements.end() || !found->second || !found->second->hasClassTag("GuiText")) return;
+    Datum *record = g_database ? g_database->GetDatum(id) : nullptr;
+    static_cast<GuiText *>(found->second)->SetStringValues(record ? record->GetName() : std::string(), "", "");
+}
+
+// [SECTION] Stores
+
+void ViewBuildingMall::OnStoreSelected(EEvent *event) {
+    const std::string storeId = static_cast<EEventString *>(event)->GetString();
+    SetTitle(storeId);
+    if (storeId == kMall) {
+        currentStoreId = kMall;
+        return;
+    }
+
+    if (storeId == "bldg_clothes") {
+        if (!clothesPanel) clothesPanel = new InterfaceClothes(interfacesContainer);
+        storePanel = clothesPanel;
+    } else if (storeId == "bldg_electronics" || storeId == "bldg_furniture") {
+        if (categoriesPanel) {
+            ForgetPanel(categoriesPanel);
+            delete categoriesPanel;
+        }
+        const std::string panelName =
+            storeId == "bldg_electronics" ? "store_category_electronics" : "store_category_furniture";
+        categoriesPanel = new InterfaceStoreCategories(interfacesContainer, panelName, kMall);
+        categoriesPanel->ShowCategories(storeId);
+        storePanel = categoriesPanel;
+    } else if (storeId == "bldg_pets") {
+        if (!petTypesPanel) {
+            petTypesPanel = new InterfacePetTypes(interfacesContainer);
+            petTypesPanel->setName("interface_pet_types");
+        }
+        storePanel = petTypesPanel;
+    } else if (storeId == "bldg_general") {
+        if (!generalPanel) generalPanel = new InterfaceGeneralStore(interfacesContainer);
+        storePanel = generalPanel;
+    } else {
+        if (!spaPanel) spaPanel = new InterfaceSpa(interfacesContainer);
+        storePanel = spaPanel;
+    }
+
+    SetMainInterface(storePanel);
+    AddWorkShopChoice(storeId);
+
+    if (storeId != currentStoreId) {
+        delete storeScene;
+        storeScene = Scene::CreateScene(scenesContainer, storeId, buyer == static_cast<Character *>(player));
+        storeScene->setName(("current_scene_" + storeId).c_str());
+        storeScene->setAlpha(0.0f);
+        currentStoreId = storeId;
+        EventHandler::TriggerEvents(new EEventString("EVENT_AT_BUILDING", storeId));
+        EventHandler::TriggerEvents(new EEventElement("EVENT_PROPRIETOR_READY", storeScene->element(storeId)));
+        StartStoreAmbience();
+    }
+    UpdatePreviewVisibility();
+
+    if (scene) scene->animateAlpha(1.0f, 0.0f, 0.0, kFadeMs, kFadeEasing);
+    if (storeScene) storeScene->animateAlpha(0.0f, 1.0f, 0.0, kFadeMs, kFadeEasing);
+    currentStoreId = storeId;
+}
+
+void ViewBuildingMall::ForgetPanel(Interface *panel) {
+    panelHistory.erase(std::remove(panelHistory.begin(), panelHistory.end(), panel), panelHistory.end());
+    for (auto &slot : tabPanels)
+        if (slot.second == panel) slot.second = nullptr;
+    if (mainPanel == panel) mainPanel = nullptr;
+    if (currentPanel == panel) currentPanel = nullptr;
+    if (storePanel == panel) storePanel = nullptr;
+}
+
+void ViewBuildingMall::OnStoreType(EEvent *event) {
+    const std::string gridName = currentStoreId == "bldg_pets"          ? "mall_store_pet"
+                                 : currentStoreId == "bldg_electronics" ? "mall_store_electronics"
+                                                                        : "mall_store_furniture";
+    if (itemGridPanel) {
+        ForgetPanel(itemGridPanel);
+        delete itemGridPanel;
+    }
+    itemGridPanel = new InterfaceStore(interfacesContainer, gridName, kMall);
+    itemGridPanel->setName(gridName.c_str());
+    itemGridPanel->ShowStoreItems(currentStoreId, static_cast<EEventDatumTypes *>(event)->GetTypes());
+    ShowInterface(itemGridPanel, false);
+}
+
+void ViewBuildingMall::OnColorize(EEvent *event) {
+    if (!colorPanel) return;
+    colorPanel->SetBuildingId(static_cast<EEventString *>(event)->GetString());
+    colorPanel->SetCurrentIndex(0);
+    ShowInterface(colorPanel, false);
+}
+
+void ViewBuildingMall::onColorPicked(EEvent *) {
+    ShowInterface(categoriesPanel, false);
+    UpdatePreviewVisibility();
+}
+
+void ViewBuildingMall::OnClothingColorPicked(EEvent *) {
+    ShowInterface(clothesPanel, false);
+}
+
+void ViewBuildingMall::StartStoreAmbience() {
+    const Store *store = FindStore(currentStoreId);
+    if (!store || currentStoreId == kMall) store = FindStore("bldg_general");
+    const std::string base = std::string("sounds/ambient/") + store->ambience;
+    initAmbienceLoop(base + "_Loop.ogg");
+    for (char letter = 'A'; letter <= store->lastLetter; ++letter)
+        initAmbienceQueue(base + "_" + letter + ".ogg");
+}
+
+// [SECTION] Panels
+
+void ViewBuildingMall::OnInterfaceChange(EEvent *event) {
+    const std::string panelName = static_cast<EEventString *>(event)->GetString();
+    bool showMainTab = true;
+    if (panelName == "mall") {
+        if (storeScene) {
+            storeScene->animateAlpha(1.0f, 0.0f, 0.0, kFadeMs, kFadeEasing);
+            if (scene) scene->animateAlpha(0.0f, 1.0f, 0.0, kFadeMs, kFadeEasing);
+        }
+        showMainTab = false;
+        StopAmbience();
+        if (proprietor && proprietor->hasClassTag("GuiProprietor")) {
+            auto *speaker = static_cast<GuiProprietor *>(proprietor);
+            if (KSound *sample = speaker->GetSample()) sample->stopSample();
+            if (KUIElement *bubble = speaker->GetBubble()) {
+                bubble->setVisible(false, false);
+                BasicAnimation::StopAnimationsOfElement(proprietor);
+            }
+        }
+        currentStoreId = kMall;
+        tabRow->workBuildingId = kMall;
+        SetTitle(kMall);
+    }
+    if (panelName == "mayor") showMainTab = currentStoreId != kMall;
+    if (panelName == "store_category_furniture" || panelName == "store_category_electronics") UpdatePreviewVisibility();
+
+    if (buyer != static_cast<Character *>(player)) return;
+    tabRow->hasMainTab = showMainTab;
+    tabRow->RefreshTabs();
+    if (LiftsMainTab(panelName) && tabRow->tabBar) {
+        if (GuiTab *tab = tabRow->tabBar->FindTab(TabController::kTabMain)) tab->SetSelected(false);
+    }
+}
+
+void ViewBuildingMall::OnTabChanged(EEvent *event) {
+    if (static_cast<EEventInt *>(event)->GetInt() == TabController::kTabMall) {
+        if (previewContainer) previewContainer->setVisible(false, false);
+        if (currentPanel && currentPanel == colorPanel)
+            EventHandler::TriggerEvents(new EEvent("EVENT_COLOR_INTERFACE_CLOSED"));
+    }
+    ViewBuilding::OnTabChanged(event);
+}
+
+void ViewBuildingMall::OpenChat(EEvent *event) {
+    if (!active || !player || player->IsOutOfEnergy()) return;
+    auto *person = dynamic_cast<NPC *>(static_cast<EEventCharacter *>(event)->character);
+    Scene *inside = storeScene ? storeScene : scene;
+    GuiNPC *figure = inside ? inside->FindGuiNPC(person) : nullptr;
+    chatFigure = figure;
+    auto *chat = new ViewChat();
+    chat->init(person, figure);
+    AnimateDimmer(kDimmerAlpha, kDimmerMs);
+    View::PushView(chat, false);
+    chat->animateAlpha(0.0f, 1.0f, 0.0, kChatFadeMs, 0);
+}
+
+// [SECTION] Tutorial
+
+void ViewBuildingMall::Update() {
+    const bool tipShown = g_tutorial && g_tutorial->isShown("CHALLENGE_COMPLETE_4");
+    if (currentStoreId == kMall && !tipShown) View::TriggerTutorial("GET_JOB_4");
+    if (player && player->GetJobBuildingID() == currentStoreId) View::TriggerTutorial("WORK_JOB_1");
+    if (tipShown && currentStoreId != kMall) {
+        if (const Store *store = FindStore(currentStoreId)) View::TriggerTutorial(store->tutorialStep);
+    }
+    ViewBuilding::Update();
+}
+
+void ViewBuildingMall::ShowTutorialPopup(const std::string &id, const std::string &text, int32_t popupX,
+                                         int32_t popupY, int32_t popupWidth, int32_t popupHeight,
+                                         int32_t guidePicture) {
+    if (id == "GET_JOB_4") {
+        GuiButton::SetAllActive(false);
+        if (g_sidebar) g_sidebar->EnableControls();
+        const Store *job = player ? FindStore(player->GetJobBuildingID()) : nullptr;
+        if (job && mallPanel) {
+            if (auto *button = dynamic_cast<GuiButton *>(mallPanel->element("MAIN", job->button)))
+                button->SetActive(true);
+        }
+        tabRow->SetEnabled(false);
+        ShowTutorialArrow("MALL_BUTTON", 0, 0);
+    }
+    ViewBuilding::ShowTutorialPopup(id, text, popupX, popupY, popupWidth, popupHeight, guidePicture);
+}
+
+// [SECTION] Preview
+// The room preview is completed with the purchase road; until then it is a
+// hidden container and its handlers change nothing.
+
+void ViewBuildingMall::BuildRoomPreview() {
+    previewContainer = new KUIElement(container);
+    previewContainer->setName("mall_thought");
+    previewContainer->setVisible(false, false);
+    previewRoom = nullptr;
+    roomMask = nullptr;
+    maskGraphic = nullptr;
+}
+
+void ViewBuildingMall::UpdatePreviewVisibility() {}
+void ViewBuildingMall::OnWallColorChange(EEvent *) {}
+void ViewBuildingMall::OnWallColorBought(EEvent *) {}
+void ViewBuildingMall::OnRoomAddItem(EEvent *) {}
+void ViewBuildingMall::OnRoomRemoveItem(EEvent *) {}
+void ViewBuildingMall::OnItemColorChange(EEvent *) {}
+void ViewBuildingMall::onItemColorCancel(EEvent *) {}
+void ViewBuildingMall::OnCartItemAddedToPlayer(EEvent *) {}
+void ViewBuildingMall::OnCategorySelect(EEvent *) {}
+void ViewBuildingMall::OnNeedsKeyId(EEvent *) {}
+void ViewBuildingMall::OnRegenerateRoomContents(EEvent *) {}
+
+// [SECTION] Destruction
+
+void ViewBuildingMall::ReleaseContent() {
+    if (currentPanel && currentPanel == colorPanel)
+        EventHandler::TriggerEvents(new EEvent("EVENT_COLOR_INTERFACE_CLOSED"));
+    EventHandler::RemoveEventsRelatedTo(this);
+    if (maskGraphic) Draw::ReleaseImage(maskGraphic);
+    maskGraphic = nullptr;
+    roomMask = nullptr;
+    previewRoom = nullptr;
+    previewContainer = nullptr;
+    mallPanel = nullptr;
+}

@@ -100,6 +100,13 @@ TEST_F(CharacterOutingsTest, ASpaTreatmentIsAppliedAndPaid) {
     EXPECT_EQ(log.Last<EEventCharacter>("EVENT_SPA_USED")->character, &c);
     EXPECT_EQ(log.Last<EEventDatum>("EVENT_INVEST_ADJUST_BY_DATUM")->datum, g_database->GetDatum("SPA_MUD"));
 
+    // A treatment someone else pays for: applied and announced, not paid.
+    log.Clear();
+    c.BuySpaTreatment("SPA_MUD", false);
+    EXPECT_FLOAT_EQ(c.GetMoney("onhand"), 70);
+    EXPECT_EQ(log.Count("EVENT_SPA_USED"), 1u);
+    EXPECT_EQ(log.Count("EVENT_INVEST_ADJUST_BY_DATUM"), 1u);
+
     log.Clear();
     c.BuySpaTreatment("SPA_NONE");
     EXPECT_FLOAT_EQ(c.GetMoney("onhand"), 70);
