@@ -12,9 +12,11 @@ packages=(
   fonts-dejavu-core
 )
 # The OpenGL renderer's tests draw on Mesa's software rasteriser through an
-# EGL context of SDL's offscreen video driver.
+# EGL context of SDL's offscreen video driver. The end-to-end walk runs the
+# game on an Xvfb X server, drives it with xdotool and captures it with xwd
+# (x11-apps).
 test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev libpixman-1-dev
-  libegl1 libgl1 libegl-mesa0 libgl1-mesa-dri)
+  libegl1 libgl1 libegl-mesa0 libgl1-mesa-dri xvfb xdotool x11-apps)
 for option in "$@"; do
   case "$option" in
     --tests) packages+=("${test_packages[@]}") ;;

@@ -17,7 +17,7 @@ failed=0
 output=$(PATH="$work/bin" bash "$script" 2>&1)
 status=$?
 if [ $status -ne 1 ] || ! grep -q "apt-get install -y --no-install-recommends cmake make g++" <<<"$output" ||
-  grep -q "libgtest-dev" <<<"$output"; then
+  grep -q "libgtest-dev\|xvfb" <<<"$output"; then
   echo "without sudo: status $status, output:"; echo "$output"; failed=1
 fi
 
@@ -27,7 +27,7 @@ chmod +x "$work/bin/sudo"
 output=$(PATH="$work/bin" bash "$script" --tests 2>&1)
 status=$?
 if [ $status -ne 0 ] || ! grep -q "^apt-get update" "$work/sudo.log" ||
-  ! grep -q "apt-get install .*libsdl2-dev.*libgtest-dev" "$work/sudo.log"; then
+  ! grep -q "apt-get install .*libsdl2-dev.*libgtest-dev.*xvfb xdotool x11-apps" "$work/sudo.log"; then
   echo "with sudo: status $status, output:"; echo "$output"; cat "$work/sudo.log"; failed=1
 fi
 [ $failed -eq 0 ] && echo "install-deps: both cases pass"

@@ -3,8 +3,13 @@
 // question, and a template of its own for every popup style the game raises.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,7 +17,9 @@
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KSound.h"
 #include "engine/platform/dsound/Backend.h"
+#include "engine/platform/KMatrix4x4.h"
 #include "engine/platform/KVideo.h"
+#include "engine/platform/os/KWindowSystemHeadless.h"
 #include "engine/ui/KUIButton.h"
 #include "game/app/Orvanta2.h"
 #include "game/app/View.h"
@@ -264,6 +271,109 @@ TEST_P(StartupContentTest, EveryRaisedPopupStyleBuildsFromATemplateOfItsOwn) {
     }
     EXPECT_EQ(FileFaults(), std::vector<std::string>{}) << "no style fell back to another template";
 }
+
+// The start-up as a fresh player sees it on a 1600 x 1200 desktop: the
+// default settings run full screen in the wide layout, the logical screen
+// between two bars. The pictures of the naming screen, the main menu and the
+// settings screen and the centres of the buttons the end-to-end walk clicks
+// are saved in the build folder's "e2e" folder, where that walk compares a
+// real display with them. The pointer rests on the lower bar, where the walk
+// parks it.
+class StartupPictureTest : public StartupContentTest {
+protected:
+    static constexpr int32_t kDesktopWidth = 1600;
+    static constexpr int32_t kDesktopHeight = 1200;
+    static constexpr int32_t kParkX = 4;
+    static constexpr int32_t kParkY = kDesktopHeight - 4;
+
+    void SetUp() override {
+        StartupContentTest::SetUp();
+        testsupport::headless().desktopWidth = kDesktopWidth;
+        testsupport::headless().desktopHeight = kDesktopHeight;
+        testsupport::headless().modes = {KDisplayMode{kDesktopWidth, kDesktopHeight, 32, 60}};
+        ASSERT_TRUE(window->toggleFullScreen(true, kDesktopWidth, kDesktopHeight));
+        Orvanta2::fullscreenFlag = true;
+        Orvanta2::fullscreenWidth = kDesktopWidth;
+        Orvanta2::fullscreenHeight = kDesktopHeight;
+        Orvanta2::placement = Orvanta2::ComputePlacement(kDesktopWidth, kDesktopHeight);
+        folder = std::string(ORVANTA_STAGED_DATA) + "/e2e";
+        mkdir(folder.c_str(), 0755);
+    }
+
+    // The last presented frame as a binary PPM picture.
+    ::testing::AssertionResult SaveFrame(const std::string &name) {
+        const auto &frames = testsupport::headless().frames;
+        if (frames.empty()) return ::testing::AssertionFailure() << "no frame presented";
+        const KWindowSystemHeadless::Frame &frame = frames.back();
+        if (frame.width != kDesktopWidth || frame.height != kDesktopHeight)
+            return ::testing::AssertionFailure() << "frame of " << frame.width << "x" << frame.height;
+        std::string bytes = "P6\n" + std::to_string(frame.width) + " " + std::to_string(frame.height) + "\n255\n";
+        bytes.reserve(bytes.size() + frame.pixels.size() * 3);
+        for (uint32_t pixel : frame.pixels) {
+            bytes.push_back(static_cast<char>((pixel >> 16) & 0xff));
+            bytes.push_back(static_cast<char>((pixel >> 8) & 0xff));
+            bytes.push_back(static_cast<char>(pixel & 0xff));
+        }
+        return Publish(name, bytes) ? ::testing::AssertionSuccess()
+                                    : ::testing::AssertionFailure() << "cannot write " << name;
+    }
+    // Writes the file whole under a passing name and renames it, so that a
+    // reader never sees half of it (the suite may run twice at once).
+    bool Publish(const std::string &name, const std::string &bytes) {
+        const std::string passing = folder + "/." + name + "." + std::to_string(getpid());
+        {
+            std::ofstream out(passing, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            if (!out.good()) return false;
+        }
+        return std::rename(passing.c_str(), (folder + "/" + name).c_str()) == 0;
+    }
+    // The middle of a view's named element on the screen.
+    ::testing::AssertionResult NotePoint(View *view, const std::string &name) {
+        if (!view) return ::testing::AssertionFailure() << "no view";
+        auto found = view->namedElements.find(name);
+        if (found == view->namedElements.end() || !found->second)
+            return ::testing::AssertionFailure() << "no " << name;
+        KUIElement *element = found->second;
+        // The world space's y axis points up.
+        const KVector2 middle{element->getWidth() / 2.0f, -element->getHeight() / 2.0f};
+        KVector2 world;
+        KMatrix4x4::transformPoint2D(&element->worldMatrix, &middle, &world);
+        points << name << " " << static_cast<int32_t>(world.x) << " " << static_cast<int32_t>(-world.y) << "\n";
+        return ::testing::AssertionSuccess();
+    }
+    void Park() {
+        setMouse(kParkX, kParkY);
+        RunFrames(kSettleFrames);
+    }
+
+    // Two seconds: long enough for any opening to finish.
+    static constexpr int32_t kSettleFrames = 60;
+    std::string folder;
+    std::ostringstream points;
+};
+
+TEST_P(StartupPictureTest, TheNamingTheMenuAndTheSettingsOnAFullScreenDesktopAreSavedForTheRealDisplay) {
+    ASSERT_EQ(RunToNaming().back(), "ViewNewProfile");
+    Park();
+    ASSERT_TRUE(SaveFrame("newprofile.ppm"));
+    View *menu = NameAnn();
+    ASSERT_NE(menu, nullptr);
+    Park();
+    ASSERT_TRUE(SaveFrame("mainmenu.ppm"));
+    ASSERT_TRUE(NotePoint(menu, "BTN_SETTINGS"));
+
+    ASSERT_TRUE(Click(menu, "BTN_SETTINGS"));
+    RunFrames(1);
+    ASSERT_EQ(TopName(), "ViewSettings");
+    Park();
+    ASSERT_TRUE(SaveFrame("settings.ppm"));
+    ASSERT_TRUE(NotePoint(View::GetTopView(), "BTN_CLOSE"));
+    ASSERT_TRUE(Publish("points.txt", points.str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, StartupPictureTest, ::testing::Values(true),
+                         [](const ::testing::TestParamInfo<bool> &) { return std::string("Wide"); });
 
 INSTANTIATE_TEST_SUITE_P(Layouts, StartupContentTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &layout) {

@@ -1,0 +1,356 @@
+// The game on a real X server, driven as a new player drives it: Xvfb on a
+// free display, the built program with SDL's X11 video driver and a fresh
+// home folder, real key presses, pointer moves and clicks from xdotool, the
+// window's pictures from xwd, and the window manager's close request at the
+// end. The pictures are compared with those the headless start-up saves in
+// the build folder for a 1600 x 1200 full-screen desktop.
+// The whole walk is bounded: every wait has a deadline inside kWalkLimit and
+// whatever the walk started is killed by its process id at the end. When
+// Xvfb or the X tools are missing or cannot start, the test is skipped with
+// the reason.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <ftw.h>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/ChildProcess.h"
+#include "tests/e2e/Picture.h"
+
+#ifndef ORVANTA_E2E_GAME
+#define ORVANTA_E2E_GAME "Orvanta2"
+#endif
+#ifndef ORVANTA_E2E_PICTURES
+#define ORVANTA_E2E_PICTURES "e2e"
+#endif
+
+namespace {
+
+using e2e::ChildProcess;
+using e2e::Clock;
+using e2e::Picture;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// The bound of the whole walk; CTest's own limit of 60 s lies beyond it.
+constexpr auto kWalkLimit = seconds(52);
+constexpr auto kXvfbStartLimit = seconds(10);
+constexpr auto kWindowLimit = seconds(20);
+constexpr auto kExitLimit = seconds(5);
+constexpr auto kToolLimit = seconds(5);
+constexpr auto kPollPause = milliseconds(250);
+constexpr int32_t kScreenWidth = 1600;
+constexpr int32_t kScreenHeight = 1200;
+// Where the pointer rests while the window is captured: on the lower bar,
+// as in the reference pictures.
+constexpr int32_t kParkX = 4;
+constexpr int32_t kParkY = kScreenHeight - 4;
+// The device draws the same bytes on any machine, but the screens animate in
+// real time here and in fixed frames there (the caret's blink, the title,
+// the credits line at the foot of the menu, the pointer): at most this many
+// pixels, 1.5 % of the screen, may differ. The screens the walk tells apart
+// differ by far more (the naming box alone covers some 150,000 pixels).
+constexpr int64_t kAnimatedPixels = 28800;
+// The settings capture must differ from the main-menu capture on at least
+// this share of the pixels where their references differ.
+constexpr double kSettingsShare = 0.95;
+const char *const kPlayerName = "Ann";
+const char *const kWindowTitle = "^Orvanta 2$";
+
+// Removes a folder and everything in it.
+void RemoveTree(const std::string &path) {
+    nftw(
+        path.c_str(), [](const char *name, const struct stat *, int, FTW *) { return remove(name); }, 16,
+        FTW_DEPTH | FTW_PHYS);
+}
+
+// The first file of that name under a folder, searched depth first.
+std::string FindFile(const std::string &folder, const std::string &name) {
+    DIR *dir = opendir(folder.c_str());
+    if (!dir) return "";
+    std::string found;
+    while (dirent *entry = readdir(dir)) {
+        const std::string child = entry->d_name;
+        if (child == "." || child == "..") continue;
+        const std::string path = folder + "/" + child;
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0) continue;
+        if (S_ISDIR(info.st_mode))
+            found = FindFile(path, name);
+        else if (child == name)
+            found = path;
+        if (!found.empty()) break;
+    }
+    closedir(dir);
+    return found;
+}
+
+std::string ReadText(const std::string &path) {
+    const std::vector<unsigned char> bytes = e2e::ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// A button's centre on the screen, from the headless start-up's notes.
+struct Point {
+    int32_t x = -1;
+    int32_t y = -1;
+};
+Point NotedPoint(const std::string &notes, const std::string &name) {
+    std::istringstream lines(notes);
+    std::string key;
+    Point point;
+    while (lines >> key >> point.x >> point.y)
+        if (key == name) return point;
+    return {};
+}
+
+class RealDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        start = Clock::now();
+        deadline = start + kWalkLimit;
+        char folderName[] = "/tmp/orvanta-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(folderName), nullptr);
+        work = folderName;
+        home = work + "/home";
+        ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+    }
+    void TearDown() override {
+        game.Kill();
+        server.Kill();
+        if (!HasFailure()) RemoveTree(work);
+        else std::cout << "The walk's files stay in " << work << "\n";
+    }
+
+    // Starts Xvfb on a free display; the reason when it cannot.
+    std::string StartServer() {
+        for (const char *tool : {"Xvfb", "xdotool", "xwd"})
+            if (!e2e::OnPath(tool)) return std::string(tool) + " is not installed (scripts/install-deps.sh --tests)";
+        int numberPipe[2];
+        if (pipe(numberPipe) != 0) return "no pipe for the display number";
+        const std::string size = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+        const bool started =
+            server.Start({"Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0", size, "-nolisten",
+                          "tcp", "-nolisten", "unix", "-noreset"},
+                         e2e::EnvironmentWith({}), "", work + "/xvfb.txt", numberPipe[1]);
+        close(numberPipe[1]);
+        std::string number;
+        const auto until = std::min(deadline, Clock::now() + kXvfbStartLimit);
+        while (started && number.find('\n') == std::string::npos && Clock::now() < until) {
+            pollfd readable{numberPipe[0], POLLIN, 0};
+            const auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now()).count();
+            if (poll(&readable, 1, int(std::max<int64_t>(left, 0))) <= 0) break;
+            char buffer[32];
+            const ssize_t got = read(numberPipe[0], buffer, sizeof buffer);
+            if (got <= 0) break;
+            number.append(buffer, size_t(got));
+        }
+        close(numberPipe[0]);
+        while (!number.empty() && std::isspace(static_cast<unsigned char>(number.back())))
+            number.pop_back();
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+            server.Kill();
+            std::string log = ReadText(work + "/xvfb.txt");
+            if (log.size() > 400) log = log.substr(log.size() - 400);
+            return "Xvfb did not start: " + log;
+        }
+        display = ":" + number;
+        return "";
+    }
+
+    std::vector<std::string> ToolEnvironment() const {
+        return e2e::EnvironmentWith({{"DISPLAY", display}, {"XAUTHORITY", ""}});
+    }
+    // Runs xdotool; its output, or empty with a test failure.
+    std::string Xdotool(const std::vector<std::string> &arguments, Clock::time_point until = {}) {
+        std::vector<std::string> argv{"xdotool"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        if (until == Clock::time_point{}) until = Clock::now() + kToolLimit;
+        bool ok = false;
+        const std::string output = e2e::RunTool(argv, ToolEnvironment(), std::min(until, deadline), &ok);
+        EXPECT_TRUE(ok) << "xdotool " << arguments.front() << " failed";
+        return output;
+    }
+    // The window's picture as xwd dumps it; false while the window cannot
+    // be dumped (it may not be mapped yet).
+    bool Capture(Picture *picture, std::string *error) {
+        bool ok = false;
+        const std::string file = work + "/capture.xwd";
+        e2e::RunTool({"xwd", "-silent", "-id", window, "-out", file}, ToolEnvironment(),
+                     std::min(Clock::now() + kToolLimit, deadline), &ok);
+        if (!ok) *error = "xwd failed";
+        return ok && e2e::DecodeXwd(e2e::ReadBytes(file), picture, error);
+    }
+    void Park() { Xdotool({"mousemove", std::to_string(kParkX), std::to_string(kParkY)}); }
+    void Click(const Point &at) {
+        Xdotool({"mousemove", std::to_string(at.x), std::to_string(at.y)});
+        Xdotool({"click", "1"});
+    }
+    // Captures the window until it shows the reference within the
+    // tolerance, pressing `key` (if any) before each capture; the last
+    // capture either way.
+    bool WaitForPicture(const Picture &reference, const char *key, Picture *capture) {
+        std::string error;
+        for (;;) {
+            if (key) Xdotool({"key", key});
+            if (Capture(capture, &error)) {
+                const e2e::Difference difference = e2e::Compare(reference, *capture);
+                if (difference.sameSize && difference.pixels <= kAnimatedPixels) return true;
+                error = std::to_string(difference.pixels) + " pixels differ, by up to " +
+                        std::to_string(difference.largest) + ", between (" + std::to_string(difference.left) +
+                        "," + std::to_string(difference.top) + ") and (" + std::to_string(difference.right) +
+                        "," + std::to_string(difference.bottom) + ")";
+            }
+            if (Clock::now() + kPollPause >= deadline) {
+                ADD_FAILURE() << "at " << Elapsed() << " s: " << error;
+                return false;
+            }
+            std::this_thread::sleep_for(kPollPause);
+        }
+    }
+    // Keeps a picture that failed its check beside the walk's files.
+    std::string Keep(const Picture &picture, const std::string &name) {
+        const std::string path = work + "/" + name + ".ppm";
+        e2e::WritePpm(path, picture);
+        return path;
+    }
+    static bool LoadReference(const std::string &name, Picture *picture) {
+        std::string error;
+        const bool ok = e2e::DecodePpm(e2e::ReadBytes(std::string(ORVANTA_E2E_PICTURES) + "/" + name), picture,
+                                       &error);
+        if (!ok) ADD_FAILURE() << name << ": " << error << " (the headless start-up test saves it)";
+        return ok;
+    }
+    // Sends the window manager's close request: a WM_DELETE_WINDOW client
+    // message of the WM_PROTOCOLS protocol.
+    bool RequestClose() {
+        Display *x = XOpenDisplay(display.c_str());
+        if (!x) return false;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = Window(std::strtoul(window.c_str(), nullptr, 10));
+        event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        const Status sent = XSendEvent(x, event.xclient.window, False, NoEventMask, &event);
+        XSync(x, False);
+        XCloseDisplay(x);
+        return sent != 0;
+    }
+    double Elapsed() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+    Clock::time_point start;
+    Clock::time_point deadline;
+    std::string work;
+    std::string home;
+    std::string display;
+    std::string window;
+    ChildProcess server;
+    ChildProcess game;
+};
+
+TEST_F(RealDisplayTest, ANewPlayerNamesThemselvesOpensTheSettingsAndClosesTheWindow) {
+    Picture naming, menu, settings;
+    ASSERT_TRUE(LoadReference("newprofile.ppm", &naming));
+    ASSERT_TRUE(LoadReference("mainmenu.ppm", &menu));
+    ASSERT_TRUE(LoadReference("settings.ppm", &settings));
+    const std::string notes = ReadText(std::string(ORVANTA_E2E_PICTURES) + "/points.txt");
+    const Point settingsButton = NotedPoint(notes, "BTN_SETTINGS");
+    const Point closeButton = NotedPoint(notes, "BTN_CLOSE");
+    ASSERT_GE(settingsButton.x, 0) << notes;
+    ASSERT_GE(closeButton.x, 0) << notes;
+
+    const std::string reason = StartServer();
+    if (!reason.empty()) GTEST_SKIP() << reason;
+
+    const std::string gamePath = ORVANTA_E2E_GAME;
+    const std::string gameFolder = gamePath.substr(0, gamePath.rfind('/'));
+    ASSERT_TRUE(game.Start({gamePath},
+                           e2e::EnvironmentWith({{"DISPLAY", display},
+                                                 {"HOME", home},
+                                                 {"XDG_DATA_HOME", ""},
+                                                 {"XAUTHORITY", ""},
+                                                 {"SDL_VIDEODRIVER", "x11"},
+                                                 {"SDL_AUDIODRIVER", "dummy"}}),
+                           gameFolder, work + "/output.txt"));
+    std::istringstream found(Xdotool({"search", "--sync", "--name", kWindowTitle},
+                                     std::min(deadline, Clock::now() + kWindowLimit)));
+    ASSERT_TRUE(found >> window) << "no window named Orvanta 2 within the time";
+    const double windowAt = Elapsed();
+    // There is no window manager to give the new window the keyboard.
+    Xdotool({"windowfocus", "--sync", window});
+
+    // The splashes give way to any key; the first run's intro plays to its
+    // end, then the naming screen asks for a name.
+    Picture capture;
+    ASSERT_TRUE(WaitForPicture(naming, "Escape", &capture))
+        << "the naming screen did not come; last capture " << Keep(capture, "naming");
+    const double namingAt = Elapsed();
+    Xdotool({"key", "--repeat", "32", "BackSpace"});
+    Xdotool({"type", "--delay", "60", kPlayerName});
+    Xdotool({"key", "Return"});
+
+    Park();
+    ASSERT_TRUE(WaitForPicture(menu, nullptr, &capture))
+        << "the main menu differs from its reference; capture " << Keep(capture, "mainmenu");
+    const Picture menuCapture = capture;
+
+    Click(settingsButton);
+    Park();
+    ASSERT_TRUE(WaitForPicture(settings, nullptr, &capture))
+        << "the settings differ from their reference; capture " << Keep(capture, "settings");
+    EXPECT_GE(e2e::SharedChange(menu, settings, menuCapture, capture), kSettingsShare)
+        << "the settings screen is not drawn over the menu";
+
+    Click(closeButton);
+    Park();
+    ASSERT_TRUE(WaitForPicture(menu, nullptr, &capture))
+        << "closing the settings did not bring back the menu; capture " << Keep(capture, "menu-again");
+
+    ASSERT_TRUE(RequestClose());
+    int status = -1;
+    ASSERT_TRUE(game.WaitUntil(std::min(deadline, Clock::now() + kExitLimit), &status))
+        << "the game did not end within 5 s of the close request";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+
+    const std::string logPath = FindFile(home, "log.txt");
+    ASSERT_FALSE(logPath.empty()) << "no log.txt in the state folder";
+    const std::string log = ReadText(logPath);
+    std::string lastLine = log.substr(0, log.find_last_not_of("\r\n") + 1);
+    lastLine = lastLine.substr(lastLine.find_last_of('\n') + 1);
+    EXPECT_NE(lastLine.find("End log"), std::string::npos) << lastLine;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_EQ(Lower(line).find("error"), std::string::npos) << line;
+    const std::string state = logPath.substr(0, logPath.rfind('/'));
+    const std::string profiles = FindFile(state, "v43_ProfileManager.xml");
+    ASSERT_FALSE(profiles.empty()) << "no profile list in " << state;
+    EXPECT_NE(ReadText(profiles).find(std::string("\"") + kPlayerName + "\""), std::string::npos)
+        << ReadText(profiles);
+
+    std::cout << "The window came after " << windowAt << " s, the naming screen after " << namingAt
+              << " s; the walk took " << Elapsed() << " s\n";
+}
+
+} // namespace
