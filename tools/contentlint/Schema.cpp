@@ -25,17 +25,21 @@ Schema build() {
                              "popups", "tooltips", "avatars", "vacations", "challenges", "mayor", "guide"})
         add(file, {}, false);
     add("view", {"name"}, false);
+    // A building panel and its containers.
+    add("interface", {"name"}, false);
+    add("container", {"name", "hidden", "moveWithInterface"}, false);
     add("popup", {"name", "width", "height", "titleID"}, false);
     // The new-jobs popup's row template places its rows.
-    add("template", {"name", "type", "startingX", "startingY", "backgroundSizePadding"});
+    add("template", {"name", "type", "startingX", "startingY", "backgroundSizePadding", "width", "height", "stringID"});
     add("anim", {"name", "fromX", "fromY", "toX", "toY", "fromScaleX", "fromScaleY", "toScaleX", "toScaleY",
                  "holdDelay", "duration"},
         false);
 
     // Base widgets.
-    add("element", {"width", "height", "order", "offsetX", "offsetY"}, false);
+    add("element", {"name", "width", "height", "order", "offsetX", "offsetY"}, false);
     add("sprite", sprite);
-    add("file", {"count", "makecopy", "minAlpha"}, false);
+    // "name" picks the piece of an information box's background.
+    add("file", {"name", "count", "makecopy", "minAlpha"}, false);
     std::set<std::string> spriteColour = sprite;
     spriteColour.insert({"rgb0", "rgb1", "rgb2", "rgb3"});
     add("spritecolor", spriteColour);

@@ -89,7 +89,7 @@ struct Lint {
     std::map<std::string, std::string> filesByLower;
     std::set<std::string> initKeys;
     std::map<std::string, int> strings;   // localised string ids, first line
-    std::set<std::string> views, templates, tooltips, records, tips, palettes;
+    std::set<std::string> views, templates, tooltips, records, tips, palettes, interfaces;
     std::vector<Reference> fileRefs, stringRefs, tooltipRefs, recordRefs, eventRefs;
     // The registry's names by kind (patterns expanded).
     std::map<std::string, std::set<std::string>> registered;
@@ -191,11 +191,24 @@ struct Lint {
                 views.insert(id->value);
             } else if (id && base == "templates") {
                 templates.insert(id->value);
+            } else if (id && base == "interfaces" && child->tag == "interface") {
+                interfaces.insert(id->value);
+                localTemplates(*child);
             } else if (id && base == "tooltips" && child->tag == "tooltip") {
                 tooltips.insert(id->value);
             } else if (id && base == "assets" && child->tag == "asset") {
                 palettes.insert(id->value);
             }
+        }
+    }
+
+    // A panel's own templates, at any depth: the panels look them up by name
+    // as they look up the shared ones.
+    void localTemplates(const ScanNode &node) {
+        for (const auto &child : node.children) {
+            const ScanAttribute *id = child->attribute("name");
+            if (id && child->tag == "template") templates.insert(id->value);
+            localTemplates(*child);
         }
     }
 
@@ -429,6 +442,8 @@ struct Lint {
             present = templates.count(name) > 0;
         } else if (kind == "tooltip") {
             present = tooltips.count(name) > 0;
+        } else if (kind == "interface") {
+            present = interfaces.count(name) > 0;
         } else if (kind == "record") {
             present = records.count(TessalyExtensions::ToUpper(name)) > 0;
         } else if (kind == "tip") {
