@@ -311,6 +311,27 @@ TEST_F(ViewMapDayTest, AStartWithNothingToAnnounceOrUnderAnotherScreenChangesNot
     EXPECT_TRUE(map->enabled);
 }
 
+TEST_F(ViewMapDayTest, TheUnlockEffectShowsOnTheBuildingForThreeSecondsOnlyWithEffects) {
+    ShowMap();
+    KUIElement *effect = Named("UNLOCK_ANIMATION");
+    GuiBuilding *gym = map->GetBuilding("bldg_gym");
+    settings.effects = false;
+    Raise(new EEventElement("EVENT_PLAY_BUILDING_UNLOCK_ANIMATION", gym));
+    EXPECT_EQ(effect->alpha, 0.0f);
+
+    settings.effects = true;
+    Raise(new EEventElement("EVENT_PLAY_BUILDING_UNLOCK_ANIMATION", gym));
+    EXPECT_EQ(effect->alpha, 1.0f);
+    EXPECT_EQ(effect->getX(), gym->getX() + gym->GetUnlockAnimationX());
+    // 3000 ms are 90 frames at 30 a second; the fade takes one more.
+    for (int frame = 0; frame < 90; ++frame)
+        BasicAnimation::UpdateAnimations();
+    EXPECT_EQ(effect->alpha, 1.0f);
+    for (int frame = 0; frame < 3; ++frame)
+        BasicAnimation::UpdateAnimations();
+    EXPECT_EQ(effect->alpha, 0.0f);
+}
+
 // [SECTION] The tutorial's offer
 
 TEST_F(ViewMapDayTest, DecliningTheTutorialOpensLevelZeroTheProgressAndTheICPButtons) {
