@@ -1,9 +1,18 @@
 #include "game/screens/LeastScreen.h"
 
 #include "game/app/View.h"
+#include "game/framework/EEvent.h"
+#include "game/gui/GuiButton.h"
 
 void LeastScreen::Close(View *view) {
     if (!view || !view->active) return;
     view->closeCount = 1;
     view->active = false;
+}
+
+void LeastScreen::ArmContinueButton(View *view, const char *eventName) {
+    if (!view) return;
+    auto found = view->namedElements.find("BTN_CONTINUE");
+    if (auto *button = found != view->namedElements.end() ? dynamic_cast<GuiButton *>(found->second) : nullptr)
+        button->SetClickEvent(new EEvent(eventName));
 }

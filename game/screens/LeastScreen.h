@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class EEvent;
 class View;
 
 namespace LeastScreen {
@@ -16,5 +17,8 @@ inline bool IsCloseKey(int32_t keyCode, bool released) {
 }
 // Closes the view when it is active.
 void Close(View *view);
+// Gives the view's "BTN_CONTINUE" the click event, so that the layout cannot
+// leave the player without a way out; nothing when the button is missing.
+void ArmContinueButton(View *view, const char *eventName);
 
 } // namespace LeastScreen

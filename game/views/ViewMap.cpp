@@ -27,7 +27,10 @@
 #include "game/hud/GuiMarker.h"
 #include "game/hud/GuiMenuBar.h"
 #include "game/hud/GuiSidebar.h"
+#include "game/screens/ViewFriends.h"
+#include "game/screens/ViewPolitics.h"
 #include "game/views/ViewBuilding.h"
+#include "game/views/ViewHungerChoice.h"
 
 ViewMap *g_viewMap = nullptr;
 MenuBarHome g_menuBarHome;
@@ -42,6 +45,9 @@ constexpr int32_t kLinear = 0;
 constexpr float kEatBellMoney = 3.0f;
 constexpr int32_t kUnhappyPartnerBelow = 100;
 constexpr int32_t kNextTaskSlackDays = 2;
+constexpr double kDimmerMs = 250.0;
+constexpr float kFriendsDimmer = 0.7f;
+constexpr float kScreenDimmer = 0.8f;
 
 // The named element of the view when it carries the class tag; else null
 // with a debug line.
@@ -63,6 +69,10 @@ bool EffectsOn() {
 
 bool StepShown(const char *id) {
     return g_tutorial && g_tutorial->isShown(id);
+}
+
+void RaisePopup(const char *titleID, const char *bodyID) {
+    EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", titleID, bodyID, ""));
 }
 
 } // namespace
@@ -294,6 +304,14 @@ void ViewMap::RunTutorialSteps() {
 }
 
 void ViewMap::Update() {
+    // The end of the game comes first once the shutdown that brought the
+    // map back to the top has ended; the outro then covers the map.
+    if (gameCompletionWaiting && !GetShutdownTarget()) {
+        gameCompletionWaiting = false;
+        CompleteGame();
+        if (GetTopView() != this) return;
+    }
+
     // 1. - 10.
     RunTutorialSteps();
 
@@ -395,7 +413,8 @@ void ViewMap::ShowTutorialPopup(const std::string &id, const std::string &text, 
 }
 
 void ViewMap::OnKey(int32_t keyCode, bool released) {
-    if (released && keyCode == KInputDevice::getKeyCode(VK_ESCAPE)) Close(nullptr);
+    if (released && keyCode == KInputDevice::getKeyCode(VK_ESCAPE))
+        EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_PAUSE"));
 }
 
 // [SECTION] Screens above
@@ -488,31 +507,83 @@ void ViewMap::OnPopupCancelFps(EEvent *) {
     EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE"));
 }
 
-// The handlers and steps below belong to the day, unlock and challenge rules
-// and do nothing yet.
-void ViewMap::OnSleepView(EEvent *) {}
-void ViewMap::OnShowPause(EEvent *) {}
-void ViewMap::OnShowFriends(EEvent *) {}
-void ViewMap::OnShowPolitics(EEvent *) {}
-void ViewMap::OnShowMorningScreen(EEvent *) {}
-void ViewMap::OnCloseMorning(EEvent *) {}
-void ViewMap::OnUpgradeCompleted(EEvent *) {}
-void ViewMap::OnPlayerCarChanged(EEvent *) {}
-void ViewMap::OnDayNight(EEvent *) {}
-void ViewMap::OnPlayBuildingUnlockAnimation(EEvent *) {}
-void ViewMap::OnToggleAlertsMenuStats(EEvent *) {}
+void ViewMap::OnShowFriends(EEvent *) {
+    if (!player) return;
+    if (player->CountPhoneableFriends() < 1) {
+        RaisePopup("NO_FRIENDS_TITLE", "NO_FRIENDS_BODY");
+        return;
+    }
+    if (!player->currentActivity.empty()) {
+        RaisePopup("ALREADY_DOING_ACTIVITY_TITLE", "ALREADY_DOING_ACTIVITY_BODY");
+        return;
+    }
+    OpenOverTop(new ViewFriends(), kFriendsDimmer);
+}
+
+void ViewMap::OnShowPolitics(EEvent *) {
+    if (politicsLocked) {
+        RaisePopup("POPUP_POLITICS_LOCKED_TITLE", "POPUP_POLITICS_LOCKED_BODY");
+        return;
+    }
+    OpenOverTop(new ViewPolitics(), -1.0f);
+}
+
+void ViewMap::OnUpgradeCompleted(EEvent *) {
+    GuiBuilding *house = GetBuilding("bldg_house");
+    if (!house || !g_database) return;
+    auto upgrades = g_database->recordsByType.find(DATUM_TYPE_UPGRADE);
+    if (upgrades == g_database->recordsByType.end()) return;
+    for (Datum *upgrade : upgrades->second) {
+        if (!upgrade) continue;
+        if (KUIElement *overlay = house->GetElement(upgrade->id))
+            overlay->setVisible(player && player->HasUpgrade(upgrade->id), false);
+    }
+}
+
+void ViewMap::OnPlayerCarChanged(EEvent *) {
+    if (playerMarker) playerMarker->SetIcon();
+}
+
+void ViewMap::OnToggleAlertsMenuStats(EEvent *event) {
+    auto *shown = dynamic_cast<EEventBool *>(event);
+    if (!shown) return;
+    const bool on = shown->GetBool();
+    Show(alertBar, on);
+    Show(menuBar, on);
+    if (sidebar) sidebar->SetICPButtonsState(on);
+    Show(GetElement("SPR_TITLE"), on);
+    Show(GetElement("BTN_HELP"), on);
+}
+
+void ViewMap::OnResolveHunger(EEvent *) {
+    if (!active || !player || !player->currentActivity.empty()) return;
+    EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE"));
+    OpenOverTop(new ViewHungerChoice(1), kScreenDimmer);
+}
+
+void ViewMap::OnPlayerGoingHome(EEvent *) {
+    SaveGameIfEnabled();
+}
+
+void ViewMap::OnSetMapEnabled(EEvent *event) {
+    auto *switched = dynamic_cast<EEventBool *>(event);
+    if (!switched) return;
+    setInteractive(switched->GetBool());
+    setEnabled(switched->GetBool());
+}
+
+void ViewMap::OpenOverTop(View *view, float dimmerAlpha) {
+    View *top = GetTopView();
+    if (top && dimmerAlpha >= 0.0f) top->AnimateDimmer(dimmerAlpha, kDimmerMs);
+    PushView(view, false);
+}
+
+// The challenge screens and their queues belong to the challenge rules and
+// do nothing yet.
 void ViewMap::OnShowChallengeStatus(EEvent *) {}
 void ViewMap::OnShowChallengeVictory(EEvent *) {}
 void ViewMap::OnChallengeDetailComplete(EEvent *) {}
 void ViewMap::OnChallengeComplete(EEvent *) {}
 void ViewMap::OnChallengeLoss(EEvent *) {}
 void ViewMap::OnChallengeOpenContinue(EEvent *) {}
-void ViewMap::OnResolveHunger(EEvent *) {}
-void ViewMap::OnPlayerGoingHome(EEvent *) {}
-void ViewMap::OnGameCompleted(EEvent *) {}
-void ViewMap::OnStartUnlockAnimation(EEvent *) {}
-void ViewMap::OnSetMapEnabled(EEvent *) {}
-void ViewMap::OnPauseThenEndGame(EEvent *) {}
-void ViewMap::StepNightFader() {}
-void ViewMap::StepUnlocks() {}
 void ViewMap::ProcessChallengeResults() {}

@@ -68,7 +68,7 @@ public:
                            int32_t popupWidth, int32_t popupHeight, int32_t guidePicture) override;
     void Update() override;
     void OnViewClosed(View *closed) override;
-    // Escape, on release, closes the map.
+    // Escape, on release, opens the pause screen, whose exit leaves the map.
     void OnKey(int32_t keyCode, bool released) override;
 
     // [SECTION] Construction
@@ -144,11 +144,20 @@ public:
     void OnStartUnlockAnimation(EEvent *event);
     void OnSetMapEnabled(EEvent *event);
     void OnPauseThenEndGame(EEvent *event);
+    // The answers to the tutorial's offer; the map's tutorial pop-up
+    // subscribes them into tutorialYesListener and tutorialNoListener.
+    void OnTutorialYes(EEvent *event);
+    void OnTutorialNo(EEvent *event);
 
-    // [SECTION] Steps of the updates that the day, unlock and challenge
-    // rules fill in
+    // [SECTION] Day and night (ViewMapDay.cpp)
+    // Fades the night fader in (500 ms); the timed update finishes the switch.
+    void StartNightFade();
+    void StartDayFade();
     void StepNightFader();
+
+    // [SECTION] Unlock announcements (ViewMapUnlocks.cpp)
     void StepUnlocks();
+
     void ProcessChallengeResults();
 
     // [SECTION] Fields
@@ -188,6 +197,12 @@ public:
     bool drumRollPlaying = false;
     KSound *drumRollSample = nullptr;
     bool debugPanelShown = false;
+    // The end of the game ran its save, score and outro: a completion event
+    // delivered again changes nothing.
+    bool gameCompletionDone = false;
+    // A completion that came while the view stack was shutting down to the
+    // map; the map's update runs it once the shutdown has ended.
+    bool gameCompletionWaiting = false;
 
 private:
     // The named element when it is a sprite; else null with a debug line.
@@ -197,6 +212,16 @@ private:
     void RunTutorialSteps();
     void UnlockButton(KUIElement *button, bool &lockFlag);
     void RegisterHandlers();
+    // Fades the top view's dimmer to the alpha (none when negative) and
+    // pushes the view over it, the view below staying visible.
+    static void OpenOverTop(View *view, float dimmerAlpha);
+    // Day 100 ends the game: the "GAME_ENDING" popup, then the completion.
+    void CheckGameEnd();
+    // Save, score, alert and outro; once per game.
+    void CompleteGame();
+    // Stops the unlock sequence and gives the map its input back.
+    void FinishUnlocks();
+    void RemoveTutorialListeners();
 
     // The bar this map made; a child of the container, or of a screen that
     // has borrowed it.

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "game/app/Orvanta2.h"
+#include "game/app/ViewSettings.h"
+#include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/GameData.h"
 #include "game/framework/XMLData.h"
@@ -89,7 +91,7 @@ TEST_F(ViewMapTest, AnOlderMapLeavesTheNewerMapsGlobalsAlone) {
     EXPECT_EQ(g_viewMap, nullptr);
 }
 
-TEST_F(ViewMapTest, TheMapHandsItsHudToTheGlobalsRunsTheHintAndClosesOnEscapeOnly) {
+TEST_F(ViewMapTest, TheMapHandsItsHudToTheGlobalsRunsTheHintAndPausesOnEscape) {
     GuiSidebar::RegisterFactoryRow();
     GuiMenuBar::RegisterFactoryRow();
     XMLData data;
@@ -122,13 +124,20 @@ TEST_F(ViewMapTest, TheMapHandsItsHudToTheGlobalsRunsTheHintAndClosesOnEscapeOnl
     EXPECT_EQ(View::GetTopView(), map);
     EXPECT_EQ(map->closeCount, 0);
 
-    // Escape closes it; the globals go with it.
+    // Escape opens the pause screen over it, whose exit leaves the map; the
+    // globals go with it.
     for (int32_t type : {KWindowEvent::kKeyDown, KWindowEvent::kKeyUp}) {
         KWindowEvent key;
         key.type = type;
         key.keyCode = KInputDevice::getKeyCode(VK_ESCAPE);
         View::HandleWindowEvent(&key);
     }
+    auto *pause = dynamic_cast<ViewSettings *>(View::GetTopView());
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->mode, 2);
+    EXPECT_EQ(map->closeCount, 0);
+    EventHandler::TriggerEvents(new EEvent("EVENT_TO_MAIN_MENU"));
+    View::UpdateViewStack();
     EXPECT_EQ(map->closeCount, 1);
     View::UpdateViewStack();
     EXPECT_EQ(View::GetTopView(), below);
