@@ -88,4 +88,6 @@ void FontSystem::Release() {
         delete font;
     }
     fonts.clear();
+    // The string nodes belong to the data that the shut-down frees next.
+    stringNodes.clear();
 }
