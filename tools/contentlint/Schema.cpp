@@ -80,6 +80,9 @@ Schema build() {
                             "completer", "infobox", "pie", "piebutton", "piewedge", "animatedinfoboxbg", "swatch"})
         add(tag, {});
     add("building", {"zVal"});
+    add("pie", {"noSliceOverlay"});
+    add("piebutton", {"challengeID"});
+    add("piewedge", {"questID"});
     add("antic", {"minDelay", "maxDelay", "buildingID", "numberID", "type"});
 
     // Strings and assets.
@@ -99,6 +102,27 @@ Schema build() {
                   "fromX", "fromY", "toX", "toY", "numColors", "startingX", "startingY",
                   "backgroundSizePadding"};
     s.numbers = {"rotation", "scaleX", "scaleY", "multiplier", "fromScaleX", "fromScaleY", "toScaleX", "toScaleY"};
+    s.requiredChildren["building"] = {"BUILDING", "DISABLED", "LOCK",  "SICK_1",          "SICK_2",
+                                      "SICK_3",   "SICK_CLOUD", "CLICK", "UNLOCK_ANIMATION"};
+    s.requiredChildren["sidebar"] = {"AVATAR",        "METER_HAPPY",  "METER_TIME", "BTN_ICP_I",
+                                     "BTN_ICP_C",     "BTN_ICP_P",    "COUNTER_MONEY", "BTN_HUNGER",
+                                     "BTN_RENT",      "TIP_HAPPINESS", "TIP_TIME",   "TIP_RENT",
+                                     "TIP_EAT",       "TIP_ICP",      "interface_Meters_icon_Time",
+                                     "happyFace",     "sickFace"};
+    s.requiredChildren["menubar"] = {"BTN_STATS", "BTN_PROGRESS", "BTN_TROPHIES", "BTN_FRIENDS",
+                                     "BTN_POLITICS", "BTN_MENU", "TXT_INFO", "TIP_MENUBAR"};
+    s.requiredChildren["piebutton"] = {"background", "selected", "complete", "locked"};
+    s.requiredChildren["piewedge"] = {"label", "wedge"};
+    std::vector<std::string> &pie = s.templateChildren["CHALLENGE_PIE"];
+    pie.push_back("TIP_CHALLENGE");
+    for (int category = 1; category <= 12; ++category) {
+        pie.push_back("cWedge_" + std::to_string(category));
+        pie.push_back("Wedge_" + std::to_string(category));
+        for (int step = 1; step <= 3; ++step)
+            pie.push_back("BTN_" + std::to_string(category) + "_" + std::to_string(step));
+    }
+    s.templateChildren["FLYAWAY_*"] = {"TXT_TEXT"};
+    s.templateChildren["ATTENTION_*"] = {"SPR_FOR_MOVING", "SPR_FOR_END", "SPR_SPARKLE"};
     s.checkedFiles = {"views", "templates", "interfaces", "scenes", "popups", "tooltips", "strings", "assets"};
     return s;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace contentlint {
 
@@ -17,6 +18,12 @@ struct Schema {
     std::set<std::string> numbers;  // decimal numbers, fractions allowed
     // Data files whose every tag is described here.
     std::set<std::string> checkedFiles;
+    // Named children that a widget of the tag must hold (its code looks them
+    // up by name).
+    std::map<std::string, std::vector<std::string>> requiredChildren;
+    // Named children that a template must hold, by template name; a key
+    // ending in "*" stands for every template whose name starts with it.
+    std::map<std::string, std::vector<std::string>> templateChildren;
 
     static const Schema &get();
 };

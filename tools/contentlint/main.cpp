@@ -249,12 +249,36 @@ struct Lint {
             if (a.key == "event" && !a.value.empty()) eventRefs.push_back({name, a.line, a.value});
             if (a.key == "font" && node.tag == "string") fileRefs.push_back({name, a.line, a.value});
         }
+        if (checked) requiredChildren(name, node);
         if (node.tag == "file") {
             if (node.text.empty()) report.error(name, node.line, "<file> names no file");
             else
                 fileRefs.push_back({name, node.line, node.text});
         }
         for (const auto &child : node.children) walk(name, *child, checked);
+    }
+
+    // The named children that the widget's or the template's code looks up.
+    void requiredChildren(const std::string &name, const ScanNode &node) {
+        const Schema &schema = Schema::get();
+        const ScanAttribute *id = node.attribute("name");
+        const std::string label = "<" + node.tag + (id ? " name='" + id->value + "'" : std::string()) + ">";
+        std::vector<const std::vector<std::string> *> lists;
+        auto byTag = schema.requiredChildren.find(node.tag);
+        if (byTag != schema.requiredChildren.end()) lists.push_back(&byTag->second);
+        if (node.tag == "template" && id)
+            for (const auto &[key, children] : schema.templateChildren) {
+                const bool prefix = !key.empty() && key.back() == '*';
+                if (prefix ? id->value.rfind(key.substr(0, key.size() - 1), 0) == 0 : id->value == key)
+                    lists.push_back(&children);
+            }
+        if (lists.empty()) return;
+        std::set<std::string> present;
+        for (const auto &child : node.children)
+            if (const ScanAttribute *childName = child->attribute("name")) present.insert(childName->value);
+        for (const std::vector<std::string> *children : lists)
+            for (const std::string &child : *children)
+                if (!present.count(child)) report.error(name, node.line, label + " lacks its child '" + child + "'");
     }
 
     // [SECTION] Record table

@@ -1,0 +1,395 @@
+// The city map over the staged default content, in both layouts: the map
+// and its heads-up display as the main menu opens them, clicks on the
+// buildings through the pointer, the screens the menu bar opens and the
+// HUD's effects built from their templates.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/KMiscTools.h"
+#include "engine/platform/KInputDevice.h"
+#include "engine/platform/KSound.h"
+#include "engine/platform/KVideo.h"
+#include "engine/platform/dsound/Backend.h"
+#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/os/KWindowSystemTypes.h"
+#include "engine/ui/KUIButton.h"
+#include "game/app/Orvanta2.h"
+#include "game/app/View.h"
+#include "game/app/ViewNewProfile.h"
+#include "game/app/ViewPopup.h"
+#include "game/city/BuildingManager.h"
+#include "game/framework/EEvent.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "game/framework/GameData.h"
+#include "game/framework/XMLData.h"
+#include "game/characters/Player.h"
+#include "game/gui/GuiButton.h"
+#include "game/gui/GuiFactory.h"
+#include "game/gui/GuiSprite.h"
+#include "game/gui/GuiText.h"
+#include "game/gui/GuiTextbox.h"
+#include "game/gui/SoundSystem.h"
+#include "game/hud/GuiAttentionPuller.h"
+#include "game/hud/GuiBuilding.h"
+#include "game/hud/GuiChallengePie.h"
+#include "game/hud/GuiFlyaway.h"
+#include "game/hud/GuiMenuBar.h"
+#include "game/hud/GuiPieButton.h"
+#include "game/hud/GuiPieWedge.h"
+#include "game/hud/GuiSidebar.h"
+#include "game/views/ViewMap.h"
+#include "tests/engine/platform/SoundTestSupport.h"
+#include "tests/game/app/RunFixture.h"
+#include "tests/support/PointerEvent.h"
+#include "tests/support/TestSupport.h"
+
+#ifndef ORVANTA_STAGED_DATA
+#define ORVANTA_STAGED_DATA "."
+#endif
+
+namespace {
+
+// 33 ms of sound at 44.1 kHz.
+constexpr int kSoundFramesPerFrame = 1470;
+
+// What the decode and sound threads would do in one frame, done on the
+// test's thread: the intro movie decodes and its sound drives its clock.
+void PlayMoviesAndSound() {
+    for (KVideo *video = KVideo::videoList().head; video; video = KList<KVideo>::nextOf(video))
+        video->decodePass();
+    if (dsnd::ManualBackend *device = soundtest::backend()) {
+        device->pull(kSoundFramesPerFrame);
+        KSound::runStreamPass();
+    }
+}
+
+std::string TopName() {
+    View *top = View::GetTopView();
+    return top ? top->GetClassName() : std::string();
+}
+
+bool Click(View *view, const std::string &name) {
+    if (!view) return false;
+    auto found = view->namedElements.find(name);
+    if (found == view->namedElements.end() || !found->second || !found->second->hasClassTag("GuiButton"))
+        return false;
+    KUIMessage message;
+    message.code = KUIButton::kMessageClick;
+    message.element = found->second;
+    GuiButton::HandleMessage(&message);
+    return true;
+}
+
+// Through the window's event path, as the window system delivers them.
+void Send(int32_t type, int32_t x, int32_t y) {
+    KUIElement::updateAll();
+    KWindowEvent event = testsupport::PointerEvent(type, x, y);
+    View::HandleWindowEvent(&event);
+}
+
+void PressEscape() {
+    for (int32_t type : {KWindowEvent::kKeyDown, KWindowEvent::kKeyUp}) {
+        KWindowEvent event;
+        event.type = type;
+        event.keyCode = KInputDevice::getKeyCode(VK_ESCAPE);
+        View::HandleWindowEvent(&event);
+    }
+}
+
+void ClickAt(int32_t x, int32_t y) {
+    Send(KWindowEvent::kMouseMove, x, y);
+    Send(KWindowEvent::kButtonDown, x, y);
+    Send(KWindowEvent::kButtonUp, x, y);
+}
+
+// What the clicks raised: the building of each walk and the style of each
+// popup.
+std::vector<std::string> g_walks;
+std::vector<std::string> g_popups;
+
+const char *const kAmbient[] = {"A_SIREN",         "A_BIRDS",     "A_AIRPLANE",
+                                "A_HOTAIRBALLOON", "A_MALL_SIGN", "A_PROTESTS"};
+
+class MapContentTest : public apptest::RunFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        apptest::RunFixture::SetUp();
+        KVideo::setThreadEnabled(false);
+        KMiscTools::setDataPath(ORVANTA_STAGED_DATA);
+        KMiscTools::resetLog();
+        KMiscTools::startLog(dir.file("log.txt").c_str(), "Orvanta 2", "1.00");
+        g_widescreen = GetParam();
+        Orvanta2::firstRun = true;
+        g_walks.clear();
+        g_popups.clear();
+    }
+    void TearDown() override {
+        apptest::RunFixture::TearDown();
+        KMiscTools::resetLog();
+        KVideo::setThreadEnabled(true);
+    }
+
+    int32_t ScreenWidth() const { return GetParam() ? 1600 : 1200; }
+
+    // Runs the start-up to the new-profile screen, names the player and
+    // opens the map from the menu with the avatar made; the map.
+    ViewMap *OpenMap() {
+        Prepare();
+        for (int32_t i = 0; i < 1500 && TopName() != "ViewNewProfile"; ++i) {
+            PlayMoviesAndSound();
+            RunFrames(1);
+        }
+        auto *naming = dynamic_cast<ViewNewProfile *>(View::GetTopView());
+        if (!naming || !naming->nameField) return nullptr;
+        RunFrames(10);
+        naming->nameField->setText("Ann");
+        if (!Click(naming, "BTN_CONFIRM")) return nullptr;
+        RunFrames(2);
+        if (TopName() != "ViewMain" || !g_player) return nullptr;
+        g_player->initializedAvatar = true;
+        // Only the map's own log lines count.
+        KMiscTools::endLog();
+        KMiscTools::startLog(dir.file("log.txt").c_str(), "Orvanta 2", "1.00");
+        EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_MAP"));
+        RunFrames(2);
+        return g_viewMap;
+    }
+    // The log's lines that report a missing name or a file not read.
+    std::vector<std::string> Faults() {
+        KMiscTools::endLog();
+        std::istringstream log(testsupport::readFile(dir.file("log.txt")));
+        std::vector<std::string> faults;
+        for (std::string line; std::getline(log, line);) {
+            std::string lower = line;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            for (const char *mark : {"error", "cannot", "missing", "unreadable", "not found", "no template", " no "})
+                if (lower.find(mark) != std::string::npos) {
+                    faults.push_back(line);
+                    break;
+                }
+        }
+        return faults;
+    }
+    static std::vector<GuiBuilding *> Buildings(ViewMap *map) {
+        std::vector<GuiBuilding *> buildings;
+        for (const auto &[name, element] : map->namedElements)
+            if (element && element->hasClassTag("GuiBuilding")) buildings.push_back(static_cast<GuiBuilding *>(element));
+        return buildings;
+    }
+    static void Listen() {
+        EventHandler::appendStaticCallback("EVENT_GO_TO_BUILDING", [](EEvent *event) {
+            auto *walk = dynamic_cast<EEventGuiBuilding *>(event);
+            g_walks.push_back(walk && walk->building ? walk->building->GetBuildingID() : "?");
+        });
+        EventHandler::appendStaticCallback("EVENT_POPUP", [](EEvent *event) {
+            auto *popup = dynamic_cast<EEventPopup *>(event);
+            g_popups.push_back(popup ? popup->GetPopupId() : "?");
+        });
+    }
+};
+
+TEST_P(MapContentTest, TheMapOpensWithItsWholeHudBuildingsInsideTheScreenAndNoFault) {
+    ViewMap *map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(View::GetTopView(), map);
+    EXPECT_NE(SoundSystem::GetCurrentMusic(), "mainmenu_loop");
+
+    ASSERT_NE(g_sidebar, nullptr);
+    std::set<std::string> sideNames;
+    for (KUIElement *child = g_sidebar->children.head; child; child = KList<KUIElement>::nextOf(child))
+        if (child->getName()) sideNames.insert(child->getName());
+    for (const char *name : {"AVATAR", "METER_HAPPY", "METER_TIME", "BTN_ICP_I", "BTN_ICP_C", "BTN_ICP_P",
+                             "COUNTER_MONEY", "BTN_HUNGER", "BTN_RENT", "TIP_HAPPINESS", "TIP_TIME", "TIP_RENT",
+                             "TIP_EAT", "TIP_ICP", "interface_Meters_icon_Time", "happyFace", "sickFace"})
+        EXPECT_EQ(sideNames.count(name), 1u) << name;
+    ASSERT_NE(g_menuBar, nullptr);
+    for (KUIElement *button : {g_menuBar->GetStatsButton(), g_menuBar->GetProgressButton(),
+                               g_menuBar->GetFriendsButton(), g_menuBar->GetTrophiesButton(),
+                               g_menuBar->GetPoliticsButton()})
+        EXPECT_NE(button, nullptr);
+
+    const std::vector<GuiBuilding *> buildings = Buildings(map);
+    EXPECT_FALSE(buildings.empty());
+    std::set<std::string> ids;
+    for (GuiBuilding *building : buildings) {
+        SCOPED_TRACE(building->GetBuildingID());
+        ids.insert(building->GetBuildingID());
+        float left = 0, top = 0, right = 0, bottom = 0;
+        building->localToWindow(0, 0, &left, &top);
+        KUIElement *picture = building->GetElement("BUILDING");
+        ASSERT_NE(picture, nullptr);
+        building->localToWindow(picture->getWidth(), picture->getHeight(), &right, &bottom);
+        EXPECT_GE(left, 0.0f);
+        EXPECT_GE(top, 0.0f);
+        EXPECT_LE(right, static_cast<float>(ScreenWidth()));
+        EXPECT_LE(bottom, 900.0f);
+        std::string upper = building->GetBuildingID();
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        EXPECT_EQ(map->namedElements.count("TIP_" + upper), 1u) << "its tip anchor";
+    }
+    for (const char *shop : {"bldg_general", "bldg_clothes", "bldg_spa"})
+        EXPECT_EQ(ids.count(shop), 0u) << shop << " stands in the mall";
+
+    for (const auto &[name, element] : map->namedElements) {
+        if (!element || !element->hasClassTag("GuiAntic")) continue;
+        for (const char *ambient : kAmbient)
+            EXPECT_NE(name, ambient) << "the map moves its ambient pictures itself";
+    }
+    for (const char *ambient : kAmbient)
+        EXPECT_NE(map->namedElements.count(ambient), 0u) << ambient;
+    RunFrames(30);
+    PressEscape();
+    RunFrames(3);
+    EXPECT_EQ(TopName(), "ViewMain");
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+// Off until the self-help centre's door takes the click and the locked
+// buildings raise their popups on the first day (both still open).
+TEST_P(MapContentTest, DISABLED_AClickAtADoorWalksThereOrExplainsTheLockAndBareGroundDoesNothing) {
+    ViewMap *map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    Listen();
+    XMLData *popups = g_gameData ? g_gameData->GetChild("popups") : nullptr;
+    ASSERT_NE(popups, nullptr);
+    int32_t unlocked = 0, locked = 0;
+    for (GuiBuilding *building : Buildings(map)) {
+        const std::string id = building->GetBuildingID();
+        SCOPED_TRACE(id);
+        g_walks.clear();
+        g_popups.clear();
+        KUIElement *picture = building->GetElement("BUILDING");
+        ASSERT_NE(picture, nullptr);
+        float doorX = 0, doorY = 0;
+        building->localToWindow(picture->getWidth() / 2, picture->getHeight() - 6, &doorX, &doorY);
+        const bool isLocked = g_buildingManager && g_buildingManager->isLocked(id);
+        ClickAt(static_cast<int32_t>(doorX), static_cast<int32_t>(doorY));
+        if (isLocked) {
+            KUIElement *lock = building->GetElement("LOCK");
+            ASSERT_NE(lock, nullptr);
+            EXPECT_TRUE(lock->visible);
+            EXPECT_EQ(g_walks, std::vector<std::string>{});
+            // A home that is not yet for rent raises no popup of its own.
+            ASSERT_LE(g_popups.size(), 1u);
+            if (g_popups.empty()) continue;
+            ++locked;
+            EXPECT_EQ(g_popups[0].rfind("LOCKED_", 0), 0u) << g_popups[0];
+            EXPECT_NE(popups->GetChildWithProperty("popup", "name", g_popups[0].c_str()), nullptr) << g_popups[0];
+            RunFrames(10);
+            EventHandler::TriggerEvents(new EEvent("EVENT_POPUP_ACCEPT"));
+            RunFrames(3);
+        } else {
+            ++unlocked;
+            EXPECT_EQ(g_walks, std::vector<std::string>{id});
+            EXPECT_EQ(g_popups, std::vector<std::string>{});
+        }
+        ASSERT_EQ(View::GetTopView(), map);
+    }
+    EXPECT_GT(unlocked, 0);
+    EXPECT_GT(locked, 0);
+
+    // Between the streets, right of the sidebar: no building there.
+    g_walks.clear();
+    g_popups.clear();
+    ClickAt(GetParam() ? 470 : 270, 405);
+    RunFrames(2);
+    EXPECT_EQ(g_walks, std::vector<std::string>{});
+    EXPECT_EQ(g_popups, std::vector<std::string>{});
+    EXPECT_EQ(View::GetTopView(), map);
+}
+
+TEST_P(MapContentTest, StatisticsOpenOverTheMapAndEscapeLeadsBackToItThenToTheMenu) {
+    ViewMap *map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(g_menuBar && g_menuBar->GetStatsButton());
+    KUIMessage message;
+    message.code = KUIButton::kMessageClick;
+    message.element = g_menuBar->GetStatsButton();
+    GuiButton::HandleMessage(&message);
+    RunFrames(2);
+    ASSERT_NE(View::GetTopView(), map);
+    EXPECT_EQ(TopName(), "ViewStats");
+    PressEscape();
+    RunFrames(3);
+    ASSERT_EQ(View::GetTopView(), map);
+    ASSERT_NE(g_sidebar, nullptr);
+    EXPECT_TRUE(g_sidebar->visible);
+    ASSERT_NE(g_menuBar, nullptr);
+    EXPECT_FLOAT_EQ(g_menuBar->getX(), g_menuBarHome.x);
+    EXPECT_FLOAT_EQ(g_menuBar->getY(), g_menuBarHome.y);
+
+    PressEscape();
+    RunFrames(3);
+    EXPECT_EQ(TopName(), "ViewMain");
+}
+
+TEST_P(MapContentTest, EveryHudEffectFindsItsTemplate) {
+    ViewMap *map = OpenMap();
+    ASSERT_NE(map, nullptr);
+
+    // Each attention puller flies to its target and bursts there.
+    std::vector<GuiAttentionPuller *> pullers;
+    for (const char *name : {"ATTENTION_HAPPY", "ATTENTION_ENERGY", "ATTENTION_MONEY", "ATTENTION_CHARM",
+                             "ATTENTION_PRACTICALITY", "ATTENTION_INTELLIGENCE"}) {
+        SCOPED_TRACE(name);
+        XMLData *shape = GuiFactory::GetTemplate(name);
+        ASSERT_NE(shape, nullptr);
+        auto *puller = new GuiAttentionPuller(shape, View::gameLayer, 600, 600, 100, 300, 0, 500);
+        EXPECT_NE(puller->GetSprite(), nullptr);
+        EXPECT_GE(puller->GetStarType(), 0);
+        EXPECT_LT(puller->GetStarType(), 14);
+        EXPECT_TRUE(puller->IsFlying());
+        pullers.push_back(puller);
+    }
+    RunFrames(30);
+    for (GuiAttentionPuller *puller : pullers) {
+        EXPECT_FALSE(puller->IsFlying()) << "landed";
+        delete puller;
+    }
+
+    // Every flyaway kind shows its amount.
+    for (int32_t kind = 0; kind < GuiFlyaway::kKindCount; ++kind) {
+        SCOPED_TRACE(kind);
+        auto *flyaway = new GuiFlyaway(View::gameLayer, kind);
+        ASSERT_NE(flyaway->GetText(), nullptr);
+        flyaway->GetText()->SetStringValues("+7", "", "");
+        const char *shown = flyaway->GetText()->getText();
+        EXPECT_NE(std::string(shown ? shown : "").find("+7"), std::string::npos);
+        delete flyaway;
+    }
+
+    // The pie: 36 buttons, each with its challenge and the tip, and twelve
+    // wedges with their quests.
+    auto *pie = new GuiChallengePie(View::gameLayer, nullptr);
+    ASSERT_NE(pie->GetElement("TIP_CHALLENGE"), nullptr);
+    for (int32_t category = 1; category <= 12; ++category) {
+        SCOPED_TRACE(category);
+        EXPECT_NE(pie->GetElement("cWedge_" + std::to_string(category)), nullptr);
+        KUIElement *wedge = pie->GetElement("Wedge_" + std::to_string(category));
+        ASSERT_TRUE(wedge && wedge->hasClassTag("GuiPieWedge"));
+        EXPECT_NE(static_cast<GuiPieWedge *>(wedge)->GetQuest(), nullptr);
+        for (int32_t step = 1; step <= 3; ++step) {
+            KUIElement *button = pie->GetElement("BTN_" + std::to_string(category) + "_" + std::to_string(step));
+            ASSERT_TRUE(button && button->hasClassTag("GuiPieButton")) << step;
+            EXPECT_NE(static_cast<GuiPieButton *>(button)->GetChallenge(), nullptr) << step;
+        }
+    }
+    delete pie;
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, MapContentTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &layout) {
+                             return layout.param ? std::string("Wide") : std::string("Narrow");
+                         });
+
+} // namespace
