@@ -163,6 +163,11 @@ void View::ShowTutorialPopup(const std::string &id, const std::string &text, int
     }
 }
 
+void View::ShowTutorialPopup(const std::string &id, const TutorialTip &tip) {
+    ShowTutorialPopup(id, tip.text, g_widescreen ? tip.wideX : tip.x, g_widescreen ? tip.wideY : tip.y, tip.width,
+                      tip.height, tip.guidePose);
+}
+
 void View::Update() {
     StackState &stackState = State();
     std::deque<std::string> &pending = stackState.pendingTips;
@@ -273,8 +278,7 @@ bool View::TriggerTutorial(const std::string &id) {
         return true;
     }
     if (g_tutorial->enabled || tip.always) {
-        top->ShowTutorialPopup(id, tip.text, g_widescreen ? tip.wideX : tip.x,
-                               g_widescreen ? tip.wideY : tip.y, tip.width, tip.height, tip.guidePose);
+        top->ShowTutorialPopup(id, tip);
     }
     if (!tip.repeatable) g_tutorial->setShown(id, true, false);
     return true;

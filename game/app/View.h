@@ -39,6 +39,7 @@ class GuiText;
 class GuiTutorialPopup;
 class XMLData;
 struct KWindowEvent;
+struct TutorialTip;
 
 class View : public KUIElement {
 public:
@@ -59,6 +60,9 @@ public:
     virtual void ShowTutorialPopup(const std::string &id, const std::string &text, int32_t popupX,
                                    int32_t popupY, int32_t popupWidth, int32_t popupHeight,
                                    int32_t guidePicture);
+    // The tip's popup at its place in the current layout, through the
+    // virtual form above.
+    void ShowTutorialPopup(const std::string &id, const TutorialTip &tip);
     // Closes the view when it is the top view ("EVENT_CLOSE").
     virtual void Close(EEvent *event);
     // The per-frame update of the top view. The base shows at most one

@@ -364,7 +364,12 @@ bool ViewBuilding::IsTabRowVisible() const {
 // [SECTION] Update
 
 void ViewBuilding::Update() {
+    TriggerTutorialSteps();
     if (viewBelow && active && scenesContainer && !scenesContainer->isAnimating()) viewBelow->setVisible(false, false);
+    if (TutorialSendsBackToMap()) {
+        closeCount = 1;
+        active = false;
+    }
 
     if (remarkCountdown <= kRemarkMax) --remarkCountdown;
     if (remarkCountdown <= 0 && proprietor && !IsTutorialPopupShown()) {

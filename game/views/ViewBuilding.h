@@ -10,8 +10,12 @@
 //                       portrait
 //  [SECTION] Panels     one panel on screen at a time with a back history;
 //                       back on the first panel closes the screen
-//  [SECTION] Update     remarks of the proprietor, the out-of-energy sleep
-//                       panel, the tab bar's pending click
+//  [SECTION] Update     the tutorial steps of the building, remarks of the
+//                       proprietor, the out-of-energy sleep panel, the tab
+//                       bar's pending click
+//  [SECTION] Tutorial   which step is due in this building, and what the
+//                       screen locks, points at or copies for a shown step
+//                       (ViewBuildingTutorial.cpp)
 //  [SECTION] Ambience   a looping sound, queued sounds in shuffled cycles
 //                       with a random gap, incidental sounds on their own
 //                       random periods (ViewBuildingAmbience.cpp)
@@ -69,6 +73,10 @@ public:
     static GuiAvatar *GetPlayerAvatar();
 
     // [SECTION] Virtual operations after the View ones
+    // Arrows, tab locks and the one button to press for the step, then the
+    // base popup, then a copy of the map's button the step talks about.
+    void ShowTutorialPopup(const std::string &id, const std::string &text, int32_t popupX, int32_t popupY,
+                           int32_t popupWidth, int32_t popupHeight, int32_t guidePicture) override;
     void Update() override;
     // A popup that closed above hands the alert bar back to this screen.
     void OnViewClosed(View *closed) override;
@@ -97,6 +105,15 @@ public:
     void AddWorkShopChoice(const std::string &jobBuildingId);
     void HideTabRow();
     bool IsTabRowVisible() const;
+
+    // [SECTION] Tutorial
+    // Triggers the work step in the player's workplace, this building's own
+    // step, then the work-panel or campaign-panel step.
+    void TriggerTutorialSteps();
+    // The hunger step was shown but the diner bell not: the player belongs
+    // on the map, where the bell shows. True once no popup of this screen
+    // is visible and the tutorial is on.
+    bool TutorialSendsBackToMap() const;
 
     // [SECTION] Ambience
     // Loads and plays the looping background sound (a data file name).

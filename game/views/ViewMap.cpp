@@ -407,11 +407,6 @@ void ViewMap::TimedUpdate() {
     if (topName != "ViewMain" && topName != "ViewProfile") ProcessChallengeResults();
 }
 
-void ViewMap::ShowTutorialPopup(const std::string &id, const std::string &text, int32_t popupX, int32_t popupY,
-                                int32_t popupWidth, int32_t popupHeight, int32_t guidePicture) {
-    View::ShowTutorialPopup(id, text, popupX, popupY, popupWidth, popupHeight, guidePicture);
-}
-
 void ViewMap::OnKey(int32_t keyCode, bool released) {
     if (released && keyCode == KInputDevice::getKeyCode(VK_ESCAPE))
         EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_PAUSE"));
