@@ -76,6 +76,16 @@ Schema build() {
                             "completer", "infobox", "pie", "piebutton", "piewedge", "animatedinfoboxbg", "swatch"})
         add(tag, {});
     add("building", {"zVal"});
+    add("screen_show", {"offscreenX", "offscreenY", "durationAnimation"});
+    add("item", {"type", "itemID", "suffix", "scaleToMax", "scaleX", "scaleY", "rotation"});
+
+    // Scenes: the interiors with their walkable floor and, in the homes, the
+    // places of the furnishings (a place may move aside for another).
+    add("scene", {"name", "scale"});
+    add("router", {"minY", "maxY", "minScale", "maxScale"}, false);
+    add("waypoint", {"name", "offsetX", "offsetY"}, false);
+    add("path", {"start", "end", "weight"}, false);
+    add("alternative", {"offsetX", "offsetY", "scaleX", "scaleY", "rotation", "dependsOn"}, false);
     add("antic", {"minDelay", "maxDelay", "buildingID", "numberID", "type"});
 
     // Strings and assets.
@@ -92,9 +102,11 @@ Schema build() {
                   "numVisibleRows", "columnWidth", "rowHeight", "msPerPixel", "spacing", "size",
                   "outlineThickness", "dropShadowX", "dropShadowY", "letterSpacing", "lineSpacing",
                   "autowidthPadding", "autoheightPadding", "anchorX", "anchorY", "holdDelay", "duration",
-                  "fromX", "fromY", "toX", "toY", "numColors", "startingX", "startingY",
+                  "fromX", "fromY", "toX", "toY", "numColors", "startingX", "startingY", "minY", "maxY", "weight",
+                  "offscreenX", "offscreenY", "durationAnimation",
                   "backgroundSizePadding"};
-    s.numbers = {"rotation", "scaleX", "scaleY", "multiplier", "fromScaleX", "fromScaleY", "toScaleX", "toScaleY"};
+    s.numbers = {"rotation", "scaleX", "scaleY", "multiplier", "fromScaleX", "fromScaleY", "toScaleX", "toScaleY",
+                 "minScale", "maxScale", "scale"};
     s.checkedFiles = {"views", "templates", "interfaces", "scenes", "popups", "tooltips", "strings", "assets"};
     return s;
 }
