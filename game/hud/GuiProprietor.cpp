@@ -28,6 +28,8 @@ float FloatProperty(XMLData *node, const char *key, float fallback) {
 } // namespace
 
 GuiProprietor::GuiProprietor(KUIElement *parentElement, XMLData *node) : KUIElement(parentElement) {
+    // The building screen finds its shopkeeper by this tag.
+    addClassTag("GuiProprietor");
     DrawBlinkCountdown();
     setInteractive(true);
     InitWithXML(node);

@@ -83,6 +83,16 @@ Schema build() {
     add("pie", {"noSliceOverlay"});
     add("piebutton", {"challengeID"});
     add("piewedge", {"questID"});
+    add("screen_show", {"offscreenX", "offscreenY", "durationAnimation"});
+    add("item", {"type", "itemID", "suffix", "scaleToMax", "scaleX", "scaleY", "rotation"});
+
+    // Scenes: the interiors with their walkable floor and, in the homes, the
+    // places of the furnishings (a place may move aside for another).
+    add("scene", {"name", "scale"});
+    add("router", {"minY", "maxY", "minScale", "maxScale"}, false);
+    add("waypoint", {"name", "offsetX", "offsetY"}, false);
+    add("path", {"start", "end", "weight"}, false);
+    add("alternative", {"offsetX", "offsetY", "scaleX", "scaleY", "rotation", "dependsOn"}, false);
     add("antic", {"minDelay", "maxDelay", "buildingID", "numberID", "type"});
 
     // Strings and assets.
@@ -99,9 +109,11 @@ Schema build() {
                   "numVisibleRows", "columnWidth", "rowHeight", "msPerPixel", "spacing", "size",
                   "outlineThickness", "dropShadowX", "dropShadowY", "letterSpacing", "lineSpacing",
                   "autowidthPadding", "autoheightPadding", "anchorX", "anchorY", "holdDelay", "duration",
-                  "fromX", "fromY", "toX", "toY", "numColors", "startingX", "startingY",
+                  "fromX", "fromY", "toX", "toY", "numColors", "startingX", "startingY", "minY", "maxY", "weight",
+                  "offscreenX", "offscreenY", "durationAnimation",
                   "backgroundSizePadding"};
-    s.numbers = {"rotation", "scaleX", "scaleY", "multiplier", "fromScaleX", "fromScaleY", "toScaleX", "toScaleY"};
+    s.numbers = {"rotation", "scaleX", "scaleY", "multiplier", "fromScaleX", "fromScaleY", "toScaleX", "toScaleY",
+                 "minScale", "maxScale", "scale"};
     s.requiredChildren["building"] = {"BUILDING", "DISABLED", "LOCK",  "SICK_1",          "SICK_2",
                                       "SICK_3",   "SICK_CLOUD", "CLICK", "UNLOCK_ANIMATION"};
     s.requiredChildren["sidebar"] = {"AVATAR",        "METER_HAPPY",  "METER_TIME", "BTN_ICP_I",
