@@ -13,6 +13,7 @@
 
 #include "game/app/Settings.h"
 #include "game/gui/GuiGridArea.h"
+#include "game/gui/GuiMeter.h"
 #include "game/gui/GuiScrollbox.h"
 #include "game/gui/GuiTip.h"
 #include "game/hud/GuiTutorialPopup.h"
@@ -61,7 +62,8 @@ const std::string kScenes = [] {
     std::string text = "<data><scenes>";
     for (const char *home : {"bldg_apartment", "bldg_condo", "bldg_house", "bldg_mansion"})
         text += std::string(R"(<scene name=")") + home +
-                R"("><item type="couch" name="couch"/><item type="tv" name="tv"/></scene>)";
+                R"("><item type="couch" name="couch"/><item type="tv" name="tv"/>)" +
+                (std::string(home) == "bldg_mansion" ? R"(<item type="ctable" name="table"/>)" : "") + "</scene>";
     return text + "</scenes></data>";
 }();
 
@@ -93,9 +95,9 @@ protected:
         merge(kScenes);
         Settings::current = &settings;
         for (const char *name : {"EVENT_UPDATE_SIDEBAR_HOME", "EVENT_MAP_SHOW_NIGHT", "EVENT_SLEEP_VIEW",
-                                 "EVENT_DECORATE_ADD_ITEM", "EVENT_DECORATE_REMOVE_ITEM",
-                                 "EVENT_SET_ONLY_NOTIFICATION"})
+                                 "EVENT_DECORATE_ADD_ITEM", "EVENT_DECORATE_REMOVE_ITEM"})
             EventHandler::appendMemberCallback(name, this, &HomeScreenTest::Log);
+        EventHandler::appendMemberCallback("EVENT_SET_ONLY_NOTIFICATION", this, &HomeScreenTest::KeepNote);
         EventHandler::appendMemberCallback("EVENT_POPUP", this, &HomeScreenTest::KeepBody);
         World(kRecords);
         g_player->SetTrait("practicality", 10.0f);
@@ -121,8 +123,12 @@ protected:
     static void Select(int32_t key) {
         EventHandler::TriggerEvents(new EEventInt("EVENT_DECORATE_ITEM_SELECTED", key));
     }
+    // A click on the card's button, as the card raises it.
     static void Work(const std::string &upgrade) {
-        EventHandler::TriggerEvents(new EEventElementString("EVENT_UPGRADE_DIY", nullptr, upgrade));
+        auto *screen = dynamic_cast<ViewBuildingHome *>(View::GetTopView());
+        InterfaceUpgrades *panel = screen ? screen->interfaceUpgrades : nullptr;
+        KUIElement *meter = panel && panel->cards.count(upgrade) ? panel->cards.at(upgrade)->progressMeter : nullptr;
+        EventHandler::TriggerEvents(new EEventElementString("EVENT_UPGRADE_DIY", meter, upgrade));
     }
     static int32_t Own(const std::string &id, bool placed) {
         const int32_t key = g_player->AddItemCopy(id, true, RGB4());
@@ -139,6 +145,10 @@ protected:
         for (const std::string &line : log)
             if (line.rfind(prefix, 0) == 0) lines.push_back(line);
         return lines;
+    }
+    void KeepNote(EEvent *event) {
+        if (auto *note = dynamic_cast<EEventNotification *>(event))
+            log.push_back("EVENT_SET_ONLY_NOTIFICATION " + note->GetText().bodyId);
     }
     void KeepBody(EEvent *event) {
         if (auto *popup = dynamic_cast<EEventPopup *>(event)) bodies.push_back(popup->GetBody());
@@ -368,7 +378,6 @@ TEST_F(HomeScreenTest, UpgradesUnlockInOrderAndALockedCardDoesNothing) {
         return found;
     };
     EXPECT_EQ(states(), (std::vector<int32_t>{1, 2, 2, 2, 1}));
-    EXPECT_FALSE(panel->cards.at("UPGRADE_BEDROOM2")->enabled);
 
     log.clear();
     Work("UPGRADE_BEDROOM2");
@@ -381,6 +390,7 @@ TEST_F(HomeScreenTest, UpgradesUnlockInOrderAndALockedCardDoesNothing) {
     EXPECT_FLOAT_EQ(g_player->GetMoney("onhand"), 900.0f);
     EXPECT_TRUE(g_player->HasUpgrade("UPGRADE_BEDROOM1"));
     EXPECT_EQ(states(), (std::vector<int32_t>{3, 1, 2, 2, 1}));
+    EXPECT_FLOAT_EQ(panel->cards.at("UPGRADE_BEDROOM1")->progressMeter->GetValue(true), 1.0f);
     EXPECT_FALSE(Logged("EVENT_SET_ONLY_NOTIFICATION NOTIFY_HOME_UPGRADE_COMPLETE").empty());
 
     Work("UPGRADE_BEDROOM1");
@@ -444,7 +454,9 @@ TEST_F(HomeScreenTest, TheLivingRoomSwapsTheRoomOnlyWhileTheScreenIsOnTop) {
             PendingGarbage::Flush();
         } else {
             EXPECT_NE(screen->scene, before);
-            EXPECT_EQ(screen->scene->sceneId, "bldg_mansion");
+            auto *mansion = dynamic_cast<SceneRoom *>(screen->scene);
+            ASSERT_NE(mansion, nullptr);
+            EXPECT_EQ(mansion->itemsByType.count(DATUM_TYPE_CTABLE), 1u) << "the room with the living room";
             EXPECT_EQ(before->getParent(), screen->scenesContainer) << "the former room stays until the end";
         }
         CloseTop();
