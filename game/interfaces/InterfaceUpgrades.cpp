@@ -10,6 +10,7 @@
 #include "game/framework/EventHandler.h"
 #include "game/framework/EventRecords.h"
 #include "game/framework/TessalyExtensions.h"
+#include "game/gui/BasicAnimation.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiGridArea.h"
 #include "game/gui/GuiMeter.h"
@@ -46,6 +47,12 @@ InterfaceUpgrades::InterfaceUpgrades(KUIElement *parentElement)
 }
 
 InterfaceUpgrades::~InterfaceUpgrades() {
+    // A card's fade holds its overlays; the cards go with the panel.
+    for (auto &entry : cards) {
+        GuiUpgradeInfo *card = entry.second;
+        for (KUIElement *part : {card->lockedSprite, card->toUnlockText, card->completeSprite})
+            if (part) BasicAnimation::StopAnimationsOfElement(part);
+    }
     cards.clear();
     grid = nullptr;
 }
