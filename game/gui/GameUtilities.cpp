@@ -67,6 +67,24 @@ void DressAvatarPreview(GuiAvatar *avatar, bool male, Datum *clothing, RGB4 colo
                             avatar->getY() - avatar->getHeight() * 0.5f);
 }
 
+void DressAvatarPreview(GuiAvatar *avatar, bool male, Datum *clothing, const Item &piece) {
+    if (!avatar || !clothing) return;
+    DressAvatarPreview(avatar, male, clothing, RGB4());
+    switch (clothing->type) {
+    case DATUM_TYPE_FSHIRT:
+    case DATUM_TYPE_MSHIRT:
+        avatar->SetShirt(piece);
+        break;
+    case DATUM_TYPE_FPANTS:
+    case DATUM_TYPE_MPANTS:
+        avatar->SetPants(piece);
+        break;
+    default:
+        avatar->SetShoes(piece);
+        break;
+    }
+}
+
 bool CompareCostDescending(const CardCost &first, const CardCost &second) {
     return first.second > second.second;
 }

@@ -6,6 +6,8 @@
 
 #include "game/gui/RGB.h"
 
+struct Item;
+
 class Datum;
 class GuiAvatar;
 class GuiGridArea;
@@ -25,6 +27,9 @@ float DayProgressToClockTime(float energyMax, int32_t limit, float energy, int32
 // female preview body. An avatar still at (0, 0) is also placed so that the
 // piece shows in the card; one placed anywhere else is only dressed.
 void DressAvatarPreview(GuiAvatar *avatar, bool male, Datum *clothing, RGB4 colours);
+// The same for an owned piece: the preview body, then the piece itself with
+// its own colours in the slot of its record's type.
+void DressAvatarPreview(GuiAvatar *avatar, bool male, Datum *clothing, const Item &piece);
 
 // A grid item and the stored cost of its record.
 using CardCost = std::pair<KUIElement *, int32_t>;

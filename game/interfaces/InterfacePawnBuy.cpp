@@ -142,20 +142,7 @@ void InterfacePawnBuy::DressCard(GuiItemButton *card, const Item &item) const {
     auto *avatar = dynamic_cast<GuiAvatar *>(card->GetElement("AVATAR_PLAYERPARTS"));
     if (!avatar) return;
     Character *currentBuyer = buyer ? buyer : player;
-    DressAvatarPreview(avatar, currentBuyer && currentBuyer->male, datum, RGB4());
-    switch (datum->type) {
-    case DATUM_TYPE_FSHIRT:
-    case DATUM_TYPE_MSHIRT:
-        avatar->SetShirt(item);
-        break;
-    case DATUM_TYPE_FPANTS:
-    case DATUM_TYPE_MPANTS:
-        avatar->SetPants(item);
-        break;
-    default:
-        avatar->SetShoes(item);
-        break;
-    }
+    DressAvatarPreview(avatar, currentBuyer && currentBuyer->male, datum, item);
 }
 
 GuiItemButton *InterfacePawnBuy::MakeItemButton(const PawnItemRecord &record) {

@@ -147,20 +147,7 @@ void InterfacePawnSell::DressCard(GuiItemButton *card, const Item &item) const {
     }
     auto *avatar = dynamic_cast<GuiAvatar *>(card->GetElement("AVATAR_PLAYERPARTS"));
     if (!avatar) return;
-    DressAvatarPreview(avatar, player && player->male, datum, RGB4());
-    switch (datum->type) {
-    case DATUM_TYPE_FSHIRT:
-    case DATUM_TYPE_MSHIRT:
-        avatar->SetShirt(item);
-        break;
-    case DATUM_TYPE_FPANTS:
-    case DATUM_TYPE_MPANTS:
-        avatar->SetPants(item);
-        break;
-    default:
-        avatar->SetShoes(item);
-        break;
-    }
+    DressAvatarPreview(avatar, player && player->male, datum, item);
 }
 
 GuiItemButton *InterfacePawnSell::MakeItemButton(const Item &item) {

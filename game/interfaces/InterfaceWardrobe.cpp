@@ -298,9 +298,16 @@ void InterfaceWardrobe::SavePreset(int32_t index) {
 
 // [SECTION] Listeners
 
-void InterfaceWardrobe::OnShirtSelect(EEvent *event) {
+namespace {
+// The garment card a select event carries, or null.
+GuiItemButton *ClickedCard(EEvent *event) {
     auto *clicked = dynamic_cast<EEventElement *>(event);
-    auto *card = clicked ? dynamic_cast<GuiItemButton *>(clicked->GetElement()) : nullptr;
+    return clicked ? dynamic_cast<GuiItemButton *>(clicked->GetElement()) : nullptr;
+}
+} // namespace
+
+void InterfaceWardrobe::OnShirtSelect(EEvent *event) {
+    GuiItemButton *card = ClickedCard(event);
     if (!card) return;
     selectedShirt = card->GetItemRecord();
     MarkShirtCard(card);
@@ -308,8 +315,7 @@ void InterfaceWardrobe::OnShirtSelect(EEvent *event) {
 }
 
 void InterfaceWardrobe::OnPantsSelect(EEvent *event) {
-    auto *clicked = dynamic_cast<EEventElement *>(event);
-    auto *card = clicked ? dynamic_cast<GuiItemButton *>(clicked->GetElement()) : nullptr;
+    GuiItemButton *card = ClickedCard(event);
     if (!card) return;
     selectedPants = card->GetItemRecord();
     MarkPantsCard(card);
@@ -317,8 +323,7 @@ void InterfaceWardrobe::OnPantsSelect(EEvent *event) {
 }
 
 void InterfaceWardrobe::OnShoesSelect(EEvent *event) {
-    auto *clicked = dynamic_cast<EEventElement *>(event);
-    auto *card = clicked ? dynamic_cast<GuiItemButton *>(clicked->GetElement()) : nullptr;
+    GuiItemButton *card = ClickedCard(event);
     if (!card) return;
     selectedShoes = card->GetItemRecord();
     MarkShoesCard(card);

@@ -293,6 +293,10 @@ void ViewMap::ShowTutorialPopup(const std::string &id, const std::string &text, 
     if (id == "WELCOME_5") {
         GuiButton::SetAllActive(false);
         if (g_sidebar) g_sidebar->EnableControls();
+        // The answer's handlers remove both subscriptions; a step shown
+        // again before the answer keeps the ones it has.
+        if (!tutorialYesListener) tutorialYesListener = AddListener("EVENT_TUTORIAL_YES", &ViewMap::OnTutorialYes);
+        if (!tutorialNoListener) tutorialNoListener = AddListener("EVENT_TUTORIAL_NO", &ViewMap::OnTutorialNo);
     }
 
     View::ShowTutorialPopup(id, text, popupX, popupY, popupWidth, popupHeight, guidePicture);

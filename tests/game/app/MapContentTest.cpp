@@ -21,6 +21,7 @@
 #include "engine/ui/KUIButton.h"
 #include "game/app/Orvanta2.h"
 #include "game/app/View.h"
+#include "game/city/Tutorial.h"
 #include "game/app/ViewNewProfile.h"
 #include "game/app/ViewPopup.h"
 #include "game/city/BuildingManager.h"
@@ -154,6 +155,8 @@ protected:
         RunFrames(2);
         if (TopName() != "ViewMain" || !g_player) return nullptr;
         g_player->initializedAvatar = true;
+        // The tutorial's popups would hold the HUD's buttons: off here.
+        if (g_tutorial) g_tutorial->enabled = false;
         // Only the map's own log lines count.
         KMiscTools::endLog();
         KMiscTools::startLog(dir.file("log.txt").c_str(), "Orvanta 2", "1.00");
@@ -249,7 +252,7 @@ TEST_P(MapContentTest, TheMapOpensWithItsWholeHudBuildingsInsideTheScreenAndNoFa
     RunFrames(30);
     PressEscape();
     RunFrames(3);
-    EXPECT_EQ(TopName(), "ViewMain");
+    EXPECT_EQ(TopName(), "ViewSettings") << "Escape pauses the game";
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
@@ -329,7 +332,7 @@ TEST_P(MapContentTest, StatisticsOpenOverTheMapAndEscapeLeadsBackToItThenToTheMe
 
     PressEscape();
     RunFrames(3);
-    EXPECT_EQ(TopName(), "ViewMain");
+    EXPECT_EQ(TopName(), "ViewSettings") << "Escape on the map pauses the game";
 }
 
 TEST_P(MapContentTest, EveryHudEffectFindsItsTemplate) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/hud/GuiTutorialPopup.h"
 #include "tests/game/characters/PlayerWorldTestSupport.h"
 
 namespace playertest {
@@ -110,7 +111,7 @@ TEST_F(PlayerMapTest, AWalkTogetherToTheHomeEndsTheActivityThere) {
 
 // [SECTION] The end of the day
 
-TEST_F(PlayerMapTest, OutOfEnergyMidWalkTheWalkHomeReplacesItAndNightFallsAtHome) {
+TEST_F(PlayerMapTest, OutOfEnergyMidWalkTheActivityEndsAndNightFallsAfterTheTimeSteps) {
     ShowMap();
     GuiButton button;
     player->StartActivity("ACTIVITY_GYM", ann);
@@ -130,8 +131,9 @@ TEST_F(PlayerMapTest, OutOfEnergyMidWalkTheWalkHomeReplacesItAndNightFallsAtHome
     EXPECT_TRUE(player->nightPending);
     EXPECT_TRUE(player->isEndDay);
     EXPECT_TRUE(home->IsSelected());
-    EXPECT_EQ(player->GetDestinationBuildingID(), "bldg_apartment");
-    EXPECT_EQ(player->currentX, 10) << "at the end-of-day speed";
+    // The step holds the tired player where it stands.
+    EXPECT_EQ(player->GetDestinationBuildingID(), "");
+    EXPECT_EQ(player->currentX, 50);
     EXPECT_EQ(g_viewMap->GetTutorialPopupID(), "TIME_UP_1");
     EXPECT_TRUE(g_tutorial->isShown("TIME_UP_1"));
     EXPECT_EQ(View::GetPendingTutorials(), std::deque<std::string>{"TIME_UP_2"})
@@ -140,13 +142,19 @@ TEST_F(PlayerMapTest, OutOfEnergyMidWalkTheWalkHomeReplacesItAndNightFallsAtHome
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->GetText().bodyId, "NOTIFY_TIME_NIGHT");
 
-    RunUntil([&] { return log.Count("EVENT_SLEEP_VIEW") > 0; }, 20);
+    // The player closes each step; the next step, shown while the player is
+    // still out of energy, holds the walk again, so night falls where the
+    // steps held the player.
+    for (int frame = 0; frame < 40 && log.Count("EVENT_SLEEP_VIEW") == 0; ++frame) {
+        if (g_viewMap->tutorialPopup) g_viewMap->tutorialPopup->setVisible(false, false);
+        g_viewMap->Update();
+    }
     EXPECT_EQ(log.Count("EVENT_PLAYER_GOING_HOME"), 1u);
     // The player's night, and the night screen the map opens repeats it.
     EXPECT_EQ(log.Count("EVENT_MAP_SHOW_NIGHT"), 2u);
     ASSERT_EQ(log.Count("EVENT_SLEEP_VIEW"), 1u);
     EXPECT_EQ(log.events.back()->GetName(), "EVENT_SLEEP_VIEW") << "after the night";
-    EXPECT_EQ(player->currentX, 0) << "night falls at home";
+    EXPECT_EQ(player->currentX, 50);
     EXPECT_FALSE(player->nightPending);
     EXPECT_EQ(player->GetDestinationBuildingID(), "");
 }

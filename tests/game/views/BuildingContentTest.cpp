@@ -16,6 +16,7 @@
 #include "game/framework/Datum.h"
 #include "game/framework/NameRegistry.h"
 #include "game/gui/FontSystem.h"
+#include "game/gui/GuiFactory.h"
 #include "game/gui/GuiGridArea.h"
 #include "game/gui/GuiQuantitySelector.h"
 #include "game/gui/GuiScrollbar.h"
@@ -64,13 +65,15 @@ protected:
         BuildingTest::SetUp();
         g_widescreen = GetParam();
         const char *suffix = GetParam() ? ".dat" : "_nonWide.dat";
-        for (const char *base : {"scenes", "views"}) {
+        for (const char *base : {"scenes", "views", "templates"}) {
             const std::string text = testsupport::readFile(Staged(std::string(base) + suffix));
             ASSERT_FALSE(text.empty()) << base << suffix;
             merge(text);
         }
         merge(testsupport::readFile(Staged("strings.dat")));
         FontSystem::Init(data.GetChild("strings"));
+        // The shopkeepers' bubbles take their toggle from the shared templates.
+        GuiFactory::LoadTemplates();
         KMiscTools::setDataPath(ORVANTA_STAGED_DATA);
         g_database = new Database();
         g_player = new Player();
@@ -83,6 +86,11 @@ protected:
         NameRegistry::ClearFailedLookups();
     }
     // The failed lookups of required names since the set-up.
+    void TearDown() override {
+        // The table points into this test's data.
+        GuiFactory::TemplateTable.clear();
+        BuildingTest::TearDown();
+    }
     static std::vector<std::string> Failures() { return NameRegistry::FailedLookups(); }
 
     static bool HasPicture(KUIElement *element) { return element && element->getWidth() > 1.0f; }

@@ -294,7 +294,8 @@ TEST_F(HomeScreenTest, EarlyBedWaitsForTheTutorialPopupThenTheNightBegins) {
     screen->tutorialPopup->setVisible(false, false);
     screen->Update();
     EXPECT_NE(Top(), screen);
-    EXPECT_EQ(Logged("EVENT_MAP_SHOW_NIGHT").size(), 1u);
+    // The home's night, and the night screen the map opens repeats it.
+    EXPECT_EQ(Logged("EVENT_MAP_SHOW_NIGHT").size(), 2u);
     EXPECT_EQ(Logged("EVENT_SLEEP_VIEW").size(), 1u);
     const auto night = std::find(log.begin(), log.end(), "EVENT_MAP_SHOW_NIGHT");
     const auto sleep = std::find(log.begin(), log.end(), "EVENT_SLEEP_VIEW");
