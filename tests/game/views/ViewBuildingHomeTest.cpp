@@ -3,6 +3,7 @@
 // early bed behind a tutorial popup, the decoration panel kept in step with
 // the room, the house upgrades with their order rules and the living room's
 // swap, and leaving without losing furniture.
+#include "game/app/Orvanta2.h"
 #include "game/views/ViewBuildingHome.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,8 @@ class HomeScreenTest : public buildingtest::BuildingTest {
 protected:
     void SetUp() override {
         BuildingTest::SetUp();
+        // A run shut down by an earlier test in this process leaves the flag.
+        Orvanta2::mainLoopEnded = false;
         GuiScrollbox::RegisterFactoryRow();
         GuiGridArea::RegisterFactoryRow();
         GuiItemButton::RegisterFactoryRow();
