@@ -48,8 +48,9 @@ ViewBuildingHome::ViewBuildingHome(Character *companion, const std::string &theB
 ViewBuildingHome::~ViewBuildingHome() {
     // A room's end gives up the keys still listed as trial pieces; the
     // player's own pieces are taken off those lists first, in every room
-    // this screen made.
-    if (!Orvanta2::mainLoopEnded && player) {
+    // this screen made. A player already gone (the game's world torn down
+    // before its screens) has nothing left to keep.
+    if (!Orvanta2::mainLoopEnded && player && player == g_player) {
         std::vector<int32_t> keys;
         player->GetAllItemKeys(keys);
         for (SceneRoom *room : rooms)
