@@ -1,7 +1,8 @@
 // Copies of the map's heads-up display for tutorial popups: a step that
 // talks about a button or meter of the map lays a live copy of it over the
 // popup, built from the "MAP" view template of the merged data document so
-// that it looks like the original and stands out above the popup's dimmer.
+// that it matches the element on the map and stands out above the popup's
+// dimmer.
 // A node the template lacks builds nothing (debug line). Main thread only.
 #pragma once
 

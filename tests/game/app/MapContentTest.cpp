@@ -48,6 +48,7 @@
 #include "game/views/ViewMap.h"
 #include "tests/engine/platform/SoundTestSupport.h"
 #include "tests/game/app/RunFixture.h"
+#include "tests/game/app/StagedRun.h"
 #include "tests/support/PointerEvent.h"
 #include "tests/support/TestSupport.h"
 
@@ -57,36 +58,13 @@
 
 namespace {
 
-// 33 ms of sound at 44.1 kHz.
-constexpr int kSoundFramesPerFrame = 1470;
+using stagedrun::Click;
+using stagedrun::PlayMoviesAndSound;
+using stagedrun::TopName;
 
-// What the decode and sound threads would do in one frame, done on the
-// test's thread: the intro movie decodes and its sound drives its clock.
-void PlayMoviesAndSound() {
-    for (KVideo *video = KVideo::videoList().head; video; video = KList<KVideo>::nextOf(video))
-        video->decodePass();
-    if (dsnd::ManualBackend *device = soundtest::backend()) {
-        device->pull(kSoundFramesPerFrame);
-        KSound::runStreamPass();
-    }
-}
 
-std::string TopName() {
-    View *top = View::GetTopView();
-    return top ? top->GetClassName() : std::string();
-}
 
-bool Click(View *view, const std::string &name) {
-    if (!view) return false;
-    auto found = view->namedElements.find(name);
-    if (found == view->namedElements.end() || !found->second || !found->second->hasClassTag("GuiButton"))
-        return false;
-    KUIMessage message;
-    message.code = KUIButton::kMessageClick;
-    message.element = found->second;
-    GuiButton::HandleMessage(&message);
-    return true;
-}
+
 
 // Through the window's event path, as the window system delivers them.
 void Send(int32_t type, int32_t x, int32_t y) {

@@ -39,6 +39,7 @@
 #include "game/gui/SoundSystem.h"
 #include "tests/engine/platform/SoundTestSupport.h"
 #include "tests/game/app/RunFixture.h"
+#include "tests/game/app/StagedRun.h"
 #include "tests/support/TestSupport.h"
 
 #ifndef ORVANTA_STAGED_DATA
@@ -47,40 +48,13 @@
 
 namespace {
 
-// 33 ms of sound at 44.1 kHz.
-constexpr int kSoundFramesPerFrame = 1470;
+using stagedrun::Click;
+using stagedrun::PlayMoviesAndSound;
+using stagedrun::TopName;
 
-// What the decode and sound threads would do in one frame, done on the
-// test's thread: each open movie decodes, the hand-pulled sound device plays
-// a frame's worth of sound (the movie's sound drives its clock) and the
-// streams are refilled.
-void PlayMoviesAndSound() {
-    for (KVideo *video = KVideo::videoList().head; video; video = KList<KVideo>::nextOf(video))
-        video->decodePass();
-    if (dsnd::ManualBackend *device = soundtest::backend()) {
-        device->pull(kSoundFramesPerFrame);
-        KSound::runStreamPass();
-    }
-}
 
-std::string TopName() {
-    View *top = View::GetTopView();
-    return top ? top->GetClassName() : std::string();
-}
 
-// Clicks a button of the view as the pointer would: its data's event is
-// raised.
-bool Click(View *view, const std::string &name) {
-    if (!view) return false;
-    auto found = view->namedElements.find(name);
-    if (found == view->namedElements.end() || !found->second || !found->second->hasClassTag("GuiButton"))
-        return false;
-    KUIMessage message;
-    message.code = KUIButton::kMessageClick;
-    message.element = found->second;
-    GuiButton::HandleMessage(&message);
-    return true;
-}
+
 
 class StartupContentTest : public apptest::RunFixture, public ::testing::WithParamInterface<bool> {
 protected:
