@@ -289,7 +289,15 @@ bool Interface::checkPurchase(int32_t sum, GuiGridArea *cart, bool useAdjustedCo
             receiver->AddItem(false, item);
             if (applyEffects && record) visitScore += record->happiness;
         } else {
-            const int32_t key = keepsCardKey ? card->key : player->AddItem(false, item);
+            // A furniture or electronics card stands for the trial piece the
+            // mall's preview filed; a card without one (no preview room, or
+            // no place for the item there) is filed now, acquisition left to
+            // the mall as for a trial piece.
+            int32_t key = Character::kNoKey;
+            if (!keepsCardKey)
+                key = player->AddItem(false, item);
+            else
+                key = card->key != Character::kNoKey ? card->key : player->AddItem(true, item);
             if (applyEffects) player->ApplyDatumHappiness(item.id);
             EventHandler::TriggerEvents(new EEventInt("EVENT_CART_ITEM_ADDED_TO_PLAYER", key));
         }

@@ -1,23 +1,34 @@
 #include "game/views/ViewBuildingMall.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "engine/platform/KGraphic.h"
 #include "engine/platform/KSound.h"
+#include "engine/ui/KUIImage.h"
 #include "game/characters/NPC.h"
 #include "game/characters/Player.h"
 #include "game/city/Tutorial.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
+#include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/GameData.h"
+#include "game/framework/TessalyExtensions.h"
+#include "game/framework/XMLData.h"
 #include "game/gui/BasicAnimation.h"
 #include "game/gui/Draw.h"
 #include "game/gui/GuiButton.h"
+#include "game/gui/GuiFactory.h"
+#include "game/gui/GuiGridArea.h"
 #include "game/gui/GuiTabBar.h"
 #include "game/gui/GuiText.h"
 #include "game/hud/GuiNPC.h"
 #include "game/hud/GuiProprietor.h"
 #include "game/hud/GuiSidebar.h"
+#include "game/interfaces/GuiItemButton.h"
+#include "game/interfaces/GuiRoomItem.h"
 #include "game/interfaces/InterfaceClothes.h"
 #include "game/interfaces/InterfaceColor.h"
 #include "game/interfaces/InterfaceGeneralStore.h"
@@ -34,6 +45,9 @@
 namespace {
 
 constexpr const char *kMall = "bldg_mall";
+constexpr int kPreviewChannel = 2;
+// Where the mask picture is at least this opaque, the room shows.
+constexpr float kMaskReferenceAlpha = 0.1f;
 constexpr float kDimmerAlpha = 0.8f;
 constexpr double kDimmerMs = 250.0;
 constexpr double kChatFadeMs = 150.0;
@@ -344,29 +358,216 @@ void ViewBuildingMall::ShowTutorialPopup(const std::string &id, const std::strin
 }
 
 // [SECTION] Preview
-// The room preview is completed with the purchase road; until then it is a
-// hidden container and its handlers change nothing.
+
+namespace {
+
+bool IsRoomStore(const std::string &storeId) {
+    return storeId == "bldg_furniture" || storeId == "bldg_electronics";
+}
+
+int32_t IntOf(XMLData *node, const char *key) {
+    return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : 0;
+}
+
+} // namespace
 
 void ViewBuildingMall::BuildRoomPreview() {
-    previewContainer = new KUIElement(container);
-    previewContainer->setName("mall_thought");
-    previewContainer->setVisible(false, false);
     previewRoom = nullptr;
     roomMask = nullptr;
     maskGraphic = nullptr;
+    XMLData *views = g_gameData ? g_gameData->GetChild("views") : nullptr;
+    XMLData *layout = views ? views->GetChildWithProperty("view", "name", "BLDG_MALL") : nullptr;
+
+    previewContainer = new KUIElement(container);
+    previewContainer->setName("mall_thought");
+    previewContainer->setSize(1.0f, 1.0f);
+    previewContainer->setVisible(false, false);
+    // Every panel is drawn over the preview.
+    previewContainer->moveBehind(interfacesContainer);
+
+    XMLData *maskNode = layout ? layout->GetChild("mask") : nullptr;
+    XMLData *sceneNode = layout ? layout->GetChild("scene") : nullptr;
+    if (!maskNode || !sceneNode) {
+        // The screen works without its preview: the handlers skip the room.
+        DebugPrint(kPreviewChannel, "ViewBuildingMall: no preview layout \"BLDG_MALL\" with mask and scene\n");
+        return;
+    }
+
+    // The picture name is data: the image cache refuses names that leave
+    // the data folder.
+    XMLData *maskFile = maskNode->GetChild("file");
+    if (maskFile) maskGraphic = Draw::GetImage(maskFile->GetValue().c_str());
+    if (!maskGraphic) DebugPrint(kPreviewChannel, "ViewBuildingMall: no mask picture for the room preview\n");
+    roomMask = new KUIImage(previewContainer);
+    roomMask->setName("room_mask");
+    roomMask->setPosition(static_cast<float>(IntOf(maskNode, "offsetX")),
+                          static_cast<float>(IntOf(maskNode, "offsetY")));
+    if (maskGraphic) {
+        const float maskWidth = static_cast<float>(TessalyExtensions::TruncateToInt32(maskGraphic->getWidth()));
+        const float maskHeight = static_cast<float>(TessalyExtensions::TruncateToInt32(maskGraphic->getHeight()));
+        roomMask->setSize(maskWidth, maskHeight);
+        roomMask->setGraphic(maskGraphic, 0.0f, 0.0f, maskWidth, maskHeight);
+    }
+    roomMask->setClipping(true, kMaskReferenceAlpha, false);
+
+    const std::string homeId = player && player->HasLivingRoom() ? "bldg_mansion"
+                               : player                          ? player->GetHome()
+                                                                 : std::string();
+    previewRoom = new SceneRoom(roomMask, homeId);
+    previewRoom->setName("current_scene_room");
+    previewRoom->setPosition(static_cast<float>(IntOf(sceneNode, "offsetX")),
+                             static_cast<float>(IntOf(sceneNode, "offsetY")));
+    previewRoom->setCenter(0.0f, 0.0f);
+    previewRoom->setScale(sceneNode->HasProperty("scale")
+                              ? TessalyExtensions::ParseFloat(sceneNode->GetProperty("scale"))
+                              : 1.0f);
+    previewRoom->ShowRoomOf(player);
+
+    // Made after the mask, so that the bubble frames the room.
+    if (XMLData *bubble = layout->GetChildWithProperty("sprite", "name", "SPR_THOUGHTBUBBLE"))
+        GuiFactory::Create(bubble, previewContainer, nullptr);
 }
 
-void ViewBuildingMall::UpdatePreviewVisibility() {}
-void ViewBuildingMall::OnWallColorChange(EEvent *) {}
-void ViewBuildingMall::OnWallColorBought(EEvent *) {}
-void ViewBuildingMall::OnRoomAddItem(EEvent *) {}
-void ViewBuildingMall::OnRoomRemoveItem(EEvent *) {}
-void ViewBuildingMall::OnItemColorChange(EEvent *) {}
-void ViewBuildingMall::onItemColorCancel(EEvent *) {}
-void ViewBuildingMall::OnCartItemAddedToPlayer(EEvent *) {}
-void ViewBuildingMall::OnCategorySelect(EEvent *) {}
-void ViewBuildingMall::OnNeedsKeyId(EEvent *) {}
-void ViewBuildingMall::OnRegenerateRoomContents(EEvent *) {}
+void ViewBuildingMall::UpdatePreviewVisibility() {
+    if (!previewContainer) return;
+    const bool cartHolds = categoriesPanel && categoriesPanel->cart && !categoriesPanel->cart->GetItems().empty();
+    const bool shown = IsRoomStore(currentStoreId) && storePanel && storePanel == categoriesPanel && cartHolds;
+    previewContainer->setVisible(shown, false);
+}
+
+void ViewBuildingMall::OnCategorySelect(EEvent *) {
+    if (!IsRoomStore(currentStoreId) || !previewContainer) return;
+    previewContainer->setVisible(true, false);
+}
+
+void ViewBuildingMall::OnRoomAddItem(EEvent *event) {
+    auto *added = dynamic_cast<EEventIntItem *>(event);
+    if (!added || !IsRoomStore(currentStoreId)) return;
+    const Item item = added->GetItem();
+    Datum *record = g_database ? g_database->GetDatum(item.id) : nullptr;
+    if (!previewRoom) {
+        DebugPrint(kPreviewChannel, "ViewBuildingMall::OnRoomAddItem(%s) no preview room\n", item.id.c_str());
+        previewItem = nullptr;
+        previewUnderlay = nullptr;
+        previewIsWall = false;
+        return;
+    }
+    previewItem = previewRoom->ShowItem(added->GetInt(), false, true, item);
+    const int32_t type = record ? record->type : 0;
+    previewUnderlay = type == DATUM_TYPE_WALLUNIT ? previewRoom->underlay : nullptr;
+    previewIsWall = type == DATUM_TYPE_WALL;
+    if (previewContainer) previewContainer->setVisible(true, false);
+}
+
+void ViewBuildingMall::OnRoomRemoveItem(EEvent *event) {
+    auto *removed = dynamic_cast<EEventInt *>(event);
+    if (removed && IsRoomStore(currentStoreId)) {
+        if (previewRoom)
+            previewRoom->RestoreItemReplacedByRemovedItem(removed->GetInt());
+        else
+            DebugPrint(kPreviewChannel, "ViewBuildingMall::OnRoomRemoveItem(%i) no preview room\n", removed->GetInt());
+    }
+    UpdatePreviewVisibility();
+}
+
+void ViewBuildingMall::OnNeedsKeyId(EEvent *event) {
+    auto *asking = dynamic_cast<EEventElement *>(event);
+    auto *card = asking ? dynamic_cast<GuiItemButton *>(asking->GetElement()) : nullptr;
+    if (!card) return;
+    // Without a piece in the preview the card stands for no owned item yet:
+    // the checkout files the item itself.
+    card->key = previewItem ? previewItem->key : Character::kNoKey;
+}
+
+void ViewBuildingMall::OnItemColorChange(EEvent *event) {
+    auto *change = dynamic_cast<EEventStringRGB4 *>(event);
+    if (!change || !IsRoomStore(currentStoreId)) return;
+    const RGB4 colours = change->GetColors();
+    if (previewItem) {
+        previewItem->SetColors(colours);
+        // Only an item the player owns is recoloured: the place may hold a
+        // key that has left the player's items since.
+        Item *owned = player ? player->GetItemPtrWithKey(previewItem->key) : nullptr;
+        if (owned) owned->colors = colours;
+    }
+    if (previewUnderlay) previewUnderlay->SetColors(colours);
+}
+
+void ViewBuildingMall::onItemColorCancel(EEvent *) {
+    if (!IsRoomStore(currentStoreId)) return;
+    if (!previewRoom) {
+        DebugPrint(kPreviewChannel, "ViewBuildingMall::onItemColorCancel() no preview room\n");
+    } else if (previewIsWall) {
+        previewRoom->SetWallColors(savedWallColors);
+    } else if (previewItem) {
+        previewRoom->RestoreItemReplacedByRemovedItem(previewItem->key);
+    }
+    previewIsWall = false;
+}
+
+void ViewBuildingMall::OnWallColorChange(EEvent *event) {
+    auto *change = dynamic_cast<EEventRGB4 *>(event);
+    if (!change) return;
+    if (!previewRoom) {
+        DebugPrint(kPreviewChannel, "ViewBuildingMall::OnWallColorChange() no preview room\n");
+        return;
+    }
+    RGB4 colours;
+    change->GetColors(colours);
+    previewRoom->SetWallColors(colours);
+}
+
+void ViewBuildingMall::OnWallColorBought(EEvent *event) {
+    auto *bought = dynamic_cast<EEventRGB4 *>(event);
+    if (!bought || !player) return;
+    bought->GetColors(player->walls);
+}
+
+void ViewBuildingMall::OnCartItemAddedToPlayer(EEvent *event) {
+    auto *added = dynamic_cast<EEventInt *>(event);
+    if (!added || !player) return;
+    const int32_t key = added->GetInt();
+    if (IsRoomStore(currentStoreId)) {
+        if (previewRoom) {
+            const int32_t displaced = previewRoom->TakeTemporaryItem(key);
+            // The new piece takes the displaced one's place; that item stays owned.
+            if (displaced != Character::kNoKey) player->RemoveItemFromRoom(displaced);
+        } else {
+            DebugPrint(kPreviewChannel, "ViewBuildingMall::OnCartItemAddedToPlayer(%i) no preview room\n", key);
+        }
+        player->AddItemToRoom(key);
+        player->OnItemAcquiredWithKey(key);
+    } else if (currentStoreId == "bldg_pets") {
+        player->AddItemToRoom(key);
+        if (previewRoom) {
+            const Item pet = player->GetItemWithKey(key);
+            int32_t displaced = Character::kNoKey;
+            previewRoom->ShowItem(key, false, false, pet, &displaced);
+            // Neither is a trial piece any more: both stay with the player.
+            if (displaced != Character::kNoKey) previewRoom->TakeTemporaryItem(displaced);
+            previewRoom->TakeTemporaryItem(key);
+        } else {
+            DebugPrint(kPreviewChannel, "ViewBuildingMall::OnCartItemAddedToPlayer(%i) no preview room\n", key);
+        }
+        player->OnItemAcquiredWithKey(key);
+    }
+}
+
+void ViewBuildingMall::OnRegenerateRoomContents(EEvent *) {
+    // A companion's checkout bought nothing for the player's room; the
+    // preview's trial pieces must not enter the player's list.
+    if (!player || (buyer && buyer != static_cast<Character *>(player))) return;
+    if (!previewRoom) {
+        DebugPrint(kPreviewChannel, "ViewBuildingMall::OnRegenerateRoomContents() no preview room\n");
+        return;
+    }
+    std::vector<int32_t> keys;
+    previewRoom->GetShownItemKeys(keys);
+    for (int32_t key : keys) {
+        player->RemoveItemFromRoom(key);
+        player->AddItemToRoom(key);
+    }
+}
 
 // [SECTION] Destruction
 

@@ -16,8 +16,13 @@
 //                        store scene fades out, its sounds and proprietor
 //                        stop and the main tab goes
 //  [SECTION] Tutorial    the mall's tutorial steps
-//  [SECTION] Preview     the room preview of the furniture and electronics
-//                        stores; for now only its hidden container
+//  [SECTION] Preview     the player's room in a thought bubble in the
+//                        furniture and electronics stores: previewed items
+//                        are trial pieces filed with the player until bought
+//                        (the map clears the rest when the screen closes);
+//                        bought furniture, electronics and pets enter the
+//                        player's room list. Without the "BLDG_MALL" layout
+//                        the preview stays empty and purchases still work.
 // Main thread only.
 #pragma once
 
@@ -81,6 +86,8 @@ public:
     void OnInterfaceChange(EEvent *event);
 
     // [SECTION] Preview
+    // The colours of the preview room only; the player's walls change on
+    // purchase (OnWallColorBought).
     void OnWallColorChange(EEvent *event);
     void OnWallColorBought(EEvent *event);
     void OnRoomAddItem(EEvent *event);
@@ -117,6 +124,8 @@ private:
     // The loop and queue of the store's ambience.
     void StartStoreAmbience();
     void BuildRoomPreview();
+    // Shown in the furniture and electronics stores while their category
+    // panel is the store panel and its cart holds a card.
     void UpdatePreviewVisibility();
     // "TXT_TITLE" shows the name of the record of the id.
     void SetTitle(const std::string &id);

@@ -29,7 +29,9 @@
 #include "game/hud/GuiSidebar.h"
 #include "game/screens/ViewFriends.h"
 #include "game/screens/ViewPolitics.h"
+#include "game/views/SceneRoom.h"
 #include "game/views/ViewBuilding.h"
+#include "game/views/ViewBuildingMall.h"
 #include "game/views/ViewHungerChoice.h"
 
 ViewMap *g_viewMap = nullptr;
@@ -426,6 +428,12 @@ void ViewMap::OnViewClosed(View *closed) {
         if (player) {
             if (GuiBuilding *here = GetBuilding(TessalyExtensions::ToLower(player->GetCurrentBuildingID())))
                 here->SetSelected(true);
+        }
+        // Pieces previewed in the mall and never bought leave the player
+        // before the game is saved.
+        if (closed->hasClassTag("ViewBuildingMall")) {
+            auto *mall = dynamic_cast<ViewBuildingMall *>(closed);
+            if (SceneRoom *room = mall ? mall->previewRoom : nullptr) room->ClearTemporaryItems();
         }
         SaveGameIfEnabled();
     }

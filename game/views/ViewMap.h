@@ -13,7 +13,8 @@
 //                          frame, covered or not
 //  [SECTION] Screens above OnViewClosed takes the heads-up display back
 //                          after a building visit, hands the visit's score
-//                          to a running shared activity and saves
+//                          to a running shared activity, clears the mall's
+//                          unbought trial pieces and saves
 //  [SECTION] Ambience      clouds, siren, birds, airplane, balloon, mall
 //                          sign (ViewMapAmbience.cpp), and the teardown
 //  [SECTION] Tooltips      the buildings' rollover tips (ViewMapTips.cpp)

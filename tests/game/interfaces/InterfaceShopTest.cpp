@@ -161,6 +161,22 @@ TEST_F(InterfaceShopTest, FurnitureKeepsTheCardsKeyAndAddsNothing) {
     delete panel;
 }
 
+TEST_F(InterfaceShopTest, AFurnitureCardWithoutAKeyIsFiledWhenPaidFor) {
+    World(ItemRecord("ITEM_A", -10));
+    auto *panel = new Interface(KUIElement::s_root, "bldg_furniture", nullptr);
+    GuiGridArea *cart = cartOf(panel, {"ITEM_A"});
+    ASSERT_EQ(static_cast<GuiItemButton *>(cart->GetItems().front())->key, -1);
+    ASSERT_TRUE(panel->checkPurchase(-10, cart, false, false));
+    ASSERT_EQ(g_player->GetItemCount("ITEM_A"), 1) << "paid for, so owned";
+    std::vector<int32_t> keys;
+    g_player->GetAllItemKeys(keys);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(logged("EVENT_CART_ITEM_ADDED"),
+              std::vector<std::string>{"EVENT_CART_ITEM_ADDED_TO_PLAYER " + std::to_string(keys.front())});
+    EXPECT_EQ(g_player->GetMoney("onhand"), 990.0f);
+    delete panel;
+}
+
 // [SECTION] General store
 
 TEST_F(InterfaceShopTest, StoreListsUnownedItemsCheapestFirst) {
