@@ -23,6 +23,7 @@ struct Step {
 // Every shape uses all four regions, so that as a colour mask each of the
 // four colours of a set shows in it.
 const std::map<std::string, std::vector<Step>> &shapes() {
+    // clang-format off
     static const std::map<std::string, std::vector<Step>> table = {
         {"token", {{'e', .05, .05, .9, .9, 1}, {'e', .17, .17, .66, .66, 2}, {'e', .3, .3, .4, .4, 3},
                    {'e', .42, .42, .16, .16, 4}}},
@@ -145,6 +146,7 @@ const std::map<std::string, std::vector<Step>> &shapes() {
         {"shoe", {{'o', 0, .15, 1, .65, 1}, {'r', 0, .75, 1, .25, 2}, {'r', .15, .3, .35, .2, 3},
                   {'e', .65, .3, .3, .4, 4}}},
     };
+    // clang-format on
     return table;
 }
 
@@ -152,11 +154,16 @@ bool inside(const Step &s, double u, double v, int width, int height) {
     const double x = (u - s.x) / s.w, y = (v - s.y) / s.h; // 0..1 inside the step's box
     if (x < 0 || y < 0 || x >= 1 || y >= 1) return false;
     switch (s.kind) {
-    case 'e': return (x - .5) * (x - .5) + (y - .5) * (y - .5) <= .25;
-    case 't': return std::abs(x - .5) <= y / 2;
-    case 'v': return std::abs(x - .5) <= (1 - y) / 2;
-    case 'z': return std::abs(x - .5) <= .25 + y / 4;
-    case 'd': return std::abs(x - .5) + std::abs(y - .5) <= .5;
+    case 'e':
+        return (x - .5) * (x - .5) + (y - .5) * (y - .5) <= .25;
+    case 't':
+        return std::abs(x - .5) <= y / 2;
+    case 'v':
+        return std::abs(x - .5) <= (1 - y) / 2;
+    case 'z':
+        return std::abs(x - .5) <= .25 + y / 4;
+    case 'd':
+        return std::abs(x - .5) + std::abs(y - .5) <= .5;
     case 'o': {
         // Corners of a quarter of the shorter side, in pixels.
         const double pw = s.w * width, ph = s.h * height, r = std::min(pw, ph) / 4;
@@ -164,7 +171,8 @@ bool inside(const Step &s, double u, double v, int width, int height) {
         const double cx = std::clamp(px, r, pw - r), cy = std::clamp(py, r, ph - r);
         return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r;
     }
-    default: return true;
+    default:
+        return true;
     }
 }
 
@@ -175,7 +183,8 @@ std::vector<uint8_t> regions(const std::vector<Step> &steps, int width, int heig
         for (int x = 0; x < width; ++x) {
             const double u = (x + .5) / width, v = (y + .5) / height;
             for (const Step &s : steps)
-                if (inside(s, u, v, width, height)) out[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(s.region);
+                if (inside(s, u, v, width, height))
+                    out[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(s.region);
         }
     return out;
 }
@@ -203,11 +212,20 @@ Canvas maskPicture(const std::vector<uint8_t> &map, int width, int height) {
         for (int x = 0; x < width; ++x) {
             Colour p{0, 0, 0, 255};
             switch (map[static_cast<size_t>(y) * width + x]) {
-            case 1: p.r = weight; break;
-            case 2: p.g = weight; break;
-            case 3: p.b = weight; break;
-            case 4: p.a = static_cast<uint8_t>(255 - weight); break;
-            default: break;
+            case 1:
+                p.r = weight;
+                break;
+            case 2:
+                p.g = weight;
+                break;
+            case 3:
+                p.b = weight;
+                break;
+            case 4:
+                p.a = static_cast<uint8_t>(255 - weight);
+                break;
+            default:
+                break;
             }
             c.set(x, y, p);
         }
@@ -227,7 +245,8 @@ Canvas detailPicture(const std::vector<uint8_t> &map, int width, int height) {
 // A picture of its own: the parts in shades of the colour, outlined.
 Canvas colouredPicture(const std::vector<uint8_t> &map, int width, int height, Colour colour) {
     const Colour black{0, 0, 0, 255}, white{255, 255, 255, 255};
-    const Colour shades[5] = {{}, colour, mix(colour, black, 64), mix(colour, white, 80), mix(colour, black, 128)};
+    const Colour shades[5] = {
+        {}, colour, mix(colour, black, 64), mix(colour, white, 80), mix(colour, black, 128)};
     Canvas c(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -239,12 +258,14 @@ Canvas colouredPicture(const std::vector<uint8_t> &map, int width, int height, C
 }
 
 std::string lower(std::string text) {
-    for (char &ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (char &ch : text)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return text;
 }
 
 std::string upper(std::string text) {
-    for (char &ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (char &ch : text)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     return text;
 }
 
@@ -293,7 +314,8 @@ std::vector<Record> parseRecords(const std::string &table) {
         const size_t tab = row.find('\t');
         if (tab == std::string::npos || tab == 0) continue;
         const size_t idEnd = row.find('\t', tab + 1);
-        const std::string id = row.substr(tab + 1, idEnd == std::string::npos ? std::string::npos : idEnd - tab - 1);
+        const std::string id =
+            row.substr(tab + 1, idEnd == std::string::npos ? std::string::npos : idEnd - tab - 1);
         if (!id.empty()) records.push_back({lower(row.substr(0, tab)), id});
     }
     return records;
@@ -339,18 +361,19 @@ bool ItemArt::line(const std::vector<std::string> &w) {
         companions_[lower(w[1])].push_back({w[2], found});
     } else if (kind == "bodies" && w.size() > 1) {
         bodyTypes_.assign(w.begin() + 1, w.end());
-        for (std::string &type : bodyTypes_) type = lower(type);
+        for (std::string &type : bodyTypes_)
+            type = lower(type);
     } else {
         return false;
     }
     return true;
 }
 
-std::string ItemArt::build(const std::vector<Record> &records, const std::string &assetsBody, const Emit &emit,
-                           const Fail &fail) {
+std::string ItemArt::build(const std::vector<Record> &records, const std::string &assetsBody,
+                           const Emit &emit, const Fail &fail) {
     const std::map<std::string, SourceAsset> sources = scanAssets(assetsBody);
-    std::set<std::string> drawn;       // shared pictures already emitted
-    std::set<std::string> named;       // assets already made here
+    std::set<std::string> drawn;                // shared pictures already emitted
+    std::set<std::string> named;                // assets already made here
     std::map<std::string, std::string> sprites; // asset -> its sprites (and palette) element text
     std::vector<std::string> order;
     std::map<std::string, int> seenOfType;
@@ -361,7 +384,8 @@ std::string ItemArt::build(const std::vector<Record> &records, const std::string
         order.push_back(name);
     };
     auto asMask = [&](const std::string &name, const Look &look, const std::string &palette) {
-        const std::string key = look.shape + "_" + std::to_string(look.width) + "x" + std::to_string(look.height);
+        const std::string key =
+            look.shape + "_" + std::to_string(look.width) + "x" + std::to_string(look.height);
         const std::string mask = "images/masks/items/" + key + ".png";
         const std::string detail = "images/items/" + key + "_detail.png";
         if (drawn.insert(key).second) {
@@ -370,15 +394,16 @@ std::string ItemArt::build(const std::vector<Record> &records, const std::string
             emit(detail, detailPicture(map, look.width, look.height));
         }
         add(name, "<sprites><spritecolor name=\"base\"><file minAlpha=\"1\">" + mask +
-                      "</file></spritecolor><sprite name=\"detail\"><file>" + detail + "</file></sprite></sprites>" +
-                      palette);
+                      "</file></spritecolor><sprite name=\"detail\"><file>" + detail +
+                      "</file></sprite></sprites>" + palette);
     };
     auto asPicture = [&](const std::string &name, const Look &look, int shade) {
         const std::string file = "images/items/" + lower(name) + ".png";
         const auto map = regions(shapes().at(look.shape), look.width, look.height);
         const Colour colour = mix(look.colour, {255, 255, 255, 255}, (shade % 4) * 36);
         emit(file, colouredPicture(map, look.width, look.height, colour));
-        add(name, "<sprites><sprite name=\"detail\"><file minAlpha=\"1\">" + file + "</file></sprite></sprites>");
+        add(name,
+            "<sprites><sprite name=\"detail\"><file minAlpha=\"1\">" + file + "</file></sprite></sprites>");
     };
     auto paletteOf = [&](const std::string &id) -> std::string {
         auto found = sources.find(id);
@@ -415,7 +440,8 @@ std::string ItemArt::build(const std::vector<Record> &records, const std::string
         if (auto pieces = worn_.find(record.type); pieces != worn_.end())
             for (const Worn &piece : pieces->second) {
                 if (piece.piece == "BODY") {
-                    for (const std::string &body : bodies) asMask(record.id + "_" + body, piece.look, "");
+                    for (const std::string &body : bodies)
+                        asMask(record.id + "_" + body, piece.look, "");
                 } else {
                     asMask(record.id + "_" + piece.piece, piece.look, "");
                 }

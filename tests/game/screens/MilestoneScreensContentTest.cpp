@@ -40,7 +40,8 @@ protected:
     void SetUp() override {
         PanelTest::SetUp();
         g_widescreen = GetParam();
-        const std::string views = testsupport::readFile(Staged(GetParam() ? "views.dat" : "views_nonWide.dat"));
+        const std::string views =
+            testsupport::readFile(Staged(GetParam() ? "views.dat" : "views_nonWide.dat"));
         ASSERT_FALSE(views.empty());
         merge(views);
         merge(testsupport::readFile(Staged("strings.dat")));
@@ -64,10 +65,8 @@ protected:
 
 TEST_P(MilestoneScreensContentTest, EachScreenShowsItsLayoutAndClosesOnItsButton) {
     const std::vector<std::pair<std::string, std::function<View *()>>> screens = {
-        {"SLEEP", [] { return new ViewSleep(); }},
-        {"MORNING", [] { return new ViewMorning(false); }},
-        {"FRIENDS", [] { return new ViewFriends(); }},
-        {"POLITICS", [] { return new ViewPolitics(); }},
+        {"SLEEP", [] { return new ViewSleep(); }},     {"MORNING", [] { return new ViewMorning(false); }},
+        {"FRIENDS", [] { return new ViewFriends(); }}, {"POLITICS", [] { return new ViewPolitics(); }},
         {"OUTRO", [] { return new ViewOutro(); }},
     };
     auto *below = new View("ViewBelow");
@@ -112,6 +111,8 @@ TEST_P(MilestoneScreensContentTest, TheEndOfTheGamePlaysItsPicturesBesideTheCapt
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MilestoneScreensContentTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool> &layout) { return layout.param ? "Wide" : "Narrow"; });
+                         [](const ::testing::TestParamInfo<bool> &layout) {
+                             return layout.param ? "Wide" : "Narrow";
+                         });
 
 } // namespace

@@ -44,12 +44,14 @@ bool Shows(const GuiItem *item) {
     return false;
 }
 
-class ItemPicturesContentTest : public buildingtest::BuildingTest, public ::testing::WithParamInterface<bool> {
+class ItemPicturesContentTest : public buildingtest::BuildingTest,
+                                public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         BuildingTest::SetUp();
         g_widescreen = GetParam();
-        const std::string scenes = testsupport::readFile(Staged(GetParam() ? "scenes.dat" : "scenes_nonWide.dat"));
+        const std::string scenes =
+            testsupport::readFile(Staged(GetParam() ? "scenes.dat" : "scenes_nonWide.dat"));
         ASSERT_FALSE(scenes.empty());
         merge(scenes);
         merge(testsupport::readFile(Staged("avatars.dat")));
@@ -106,7 +108,7 @@ TEST_P(ItemPicturesContentTest, EveryPieceOfClothingDressesEveryBody) {
                DATUM_TYPE_FSHOES, DATUM_TYPE_MSHOES});
     ASSERT_GE(clothes.size(), 25u);
     for (const char *subcasual : {"FSHIRT_SUBCASUAL", "FPANTS_SUBCASUAL", "FSHOES_SUBCASUAL",
-                                         "MSHIRT_SUBCASUAL", "MPANTS_SUBCASUAL", "MSHOES_SUBCASUAL"})
+                                  "MSHIRT_SUBCASUAL", "MPANTS_SUBCASUAL", "MSHOES_SUBCASUAL"})
         EXPECT_NE(std::find(clothes.begin(), clothes.end(), subcasual), clothes.end()) << subcasual;
     for (const std::string &body : bodies) {
         auto *avatar = new GuiAvatar(KUIElement::s_root, nullptr);
@@ -171,6 +173,8 @@ TEST_P(ItemPicturesContentTest, ThePanelsIconsAndTheSwatchHavePictures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ItemPicturesContentTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool> &layout) { return layout.param ? "Wide" : "Narrow"; });
+                         [](const ::testing::TestParamInfo<bool> &layout) {
+                             return layout.param ? "Wide" : "Narrow";
+                         });
 
 } // namespace
