@@ -3,7 +3,9 @@
 //   contentgen CONTENT OUT TITLE_FONT BODY_FONT FONT_LICENCE
 //
 // Copies "init.dat", joins db/*.tsv into "database.txt", stages the XML data
-// files (and the narrow-screen layouts), draws the pictures of art/, makes
+// files (and the narrow-screen layouts), draws the pictures of art/ (the
+// records' own pictures, listed in art/items.txt, go with their assets into
+// "assets.dat"), makes
 // the sounds of audio/ and the movie of movie/, copies the two fonts with
 // their licence, and lets a file under overrides/ stand in for its generated
 // twin. Every output is a pure function of the sources: fixed seeds and
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "tools/contentgen/Canvas.h"
+#include "tools/contentgen/Items.h"
 #include "tools/contentgen/Movie.h"
 #include "tools/contentgen/Output.h"
 #include "tools/contentgen/Sound.h"
@@ -38,6 +41,8 @@ struct Generator {
     Output out;
     Font titleFont, bodyFont;
     std::map<std::string, Bytes> overrides;
+    std::vector<Record> records;
+    ItemArt items;
     bool failed = false;
 
     Generator(std::string contentDir, std::string outDir, const std::string &title, const std::string &body)
@@ -92,6 +97,7 @@ struct Generator {
             joined += text;
             if (!joined.empty() && joined.back() != '\n') joined += '\n';
         }
+        records = parseRecords(joined);
         emit("database.txt", joined);
     }
 
@@ -111,6 +117,10 @@ struct Generator {
                 body += expanded;
                 if (!body.empty() && body.back() != '\n') body += '\n';
             }
+            if (name == "assets")
+                body = items.build(
+                    records, body, [&](const std::string &file, const Canvas &canvas) { picture(file, canvas); },
+                    [&](const std::string &where, const std::string &what) { fail(where, what); });
             std::string wide, narrow, error;
             if (!applyAnchors(body, false, wide, error)) return fail(folder.string(), error);
             emit(name + ".dat", wrapDataFile(name, wide));
@@ -350,6 +360,9 @@ int main(int argc, char **argv) {
 
     gen.copyFile((fs::path(argv[1]) / "init.dat").string(), "init.dat");
     gen.database();
+    gen.manifest("art/items.txt", [&](const std::vector<std::string> &w, const std::string &) {
+        return gen.items.line(w);
+    });
     gen.xmlFiles();
     gen.manifest("art/manifest.txt", [&](const std::vector<std::string> &w, const std::string &where) {
         return gen.art(w, where);

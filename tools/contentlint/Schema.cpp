@@ -39,7 +39,7 @@ Schema build() {
     add("element", {"name", "width", "height", "order", "offsetX", "offsetY"}, false);
     add("sprite", sprite);
     // "name" picks the piece of an information box's background.
-    add("file", {"name", "count", "makecopy", "minAlpha"}, false);
+    add("file", {"name", "count", "makecopy", "minAlpha", "frames"}, false);
     std::set<std::string> spriteColour = sprite;
     spriteColour.insert({"rgb0", "rgb1", "rgb2", "rgb3"});
     add("spritecolor", spriteColour);
@@ -85,6 +85,11 @@ Schema build() {
     add("piewedge", {"questID"});
     add("screen_show", {"offscreenX", "offscreenY", "durationAnimation"});
     add("item", {"type", "itemID", "suffix", "scaleToMax", "scaleX", "scaleY", "rotation"});
+    // The end-of-game sequence: pictures ("file" with "frames"), flashes and
+    // the caption's string.
+    add("outro", {}, false);
+    add("flash", {}, false);
+    add("caption", {"stringID"}, false);
 
     // Scenes: the interiors with their walkable floor and, in the homes, the
     // places of the furnishings (a place may move aside for another).
@@ -104,7 +109,7 @@ Schema build() {
     add("sprites", {}, false);
 
     s.integers = {"offsetX",    "offsetY",   "width",     "height",    "order",          "cyclesPerFrame",
-                  "count",      "minAlpha",  "minSpeed",  "changeRate", "numDigits",     "digitW",
+                  "count",      "minAlpha",  "frames",  "minSpeed",  "changeRate", "numDigits",     "digitW",
                   "digitH",     "x0",        "y0",        "x1",        "y1",             "numVisibleCols",
                   "numVisibleRows", "columnWidth", "rowHeight", "msPerPixel", "spacing", "size",
                   "outlineThickness", "dropShadowX", "dropShadowY", "letterSpacing", "lineSpacing",
