@@ -8,7 +8,8 @@
 // KImage handlers), every sound (KSound) and movie (libtheora, and KVideo for
 // the intro), recolours the colour masks (Draw::RecolorImage), then
 // checks the cross-references: string ids, files, tooltips, the names that
-// the code looks up (the --names registry) and the events the data raises
+// the code looks up (the --names registry; a family name is checked for
+// every building of the record table) and the events the data raises
 // (each must be one the registry lists as listened to). With --sources, the
 // game's sources are scanned: every name they look up by a literal must be
 // in the registry, and every event the registry lists must have a listener
