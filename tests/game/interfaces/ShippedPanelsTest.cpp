@@ -174,6 +174,14 @@ const std::vector<PanelNames> &Panels() {
           {"info", {"TXT_TRIP", "TXT_COST", "TXT_ENERGY", "TXT_DESCRIPTION", "TXT_HAPPY", "TXT_DAYS", "BTN_OK"},
            {"ANIM_INFO_START", "ANIM_INFO_ARRIVES"}}},
          {}},
+        {"self_help",
+         {{"main",
+           {"DETAILS_SELF", "challenge_name", "challenge_help", "challenge_done", "ICON", "RING", "locked",
+            "locked_info", "locked_quest_info", "reward_info", "reward_amount", "challenge_current",
+            "BTN_ACCEPT_CHALLENGE", "challenge_potential", "select", "BTN_CPU_PICK_CHALLENGE", "select_desc",
+            "back_cancel"},
+           {}}},
+         {"checkLabelTemplate"}},
     };
     return panels;
 }
