@@ -1,6 +1,6 @@
 #include "game/views/ViewBuildingFairgrounds.h"
 
-#include "game/interfaces/Interface.h"
+#include "game/interfaces/InterfaceFairgrounds.h"
 #include "game/views/TabController.h"
 
 namespace {
@@ -20,7 +20,7 @@ ViewBuildingFairgrounds::~ViewBuildingFairgrounds() {
 }
 
 void ViewBuildingFairgrounds::init() {
-    interfaceFairgrounds = new Interface(interfacesContainer, buildingId, "fairground");
+    interfaceFairgrounds = new InterfaceFairgrounds(interfacesContainer);
     SetMainInterface(interfaceFairgrounds);
     tabRow->SetMainTabLabel("TAB_RIDE");
     mainTabName = "TAB_RIDE";

@@ -9,7 +9,7 @@
 
 #include "game/views/ViewBuilding.h"
 
-class Interface;
+class InterfaceFairgrounds;
 
 class ViewBuildingFairgrounds : public ViewBuilding {
 public:
@@ -19,5 +19,5 @@ public:
     void init();
 
     // The main panel; the element tree owns it.
-    Interface *interfaceFairgrounds = nullptr;
+    InterfaceFairgrounds *interfaceFairgrounds = nullptr;
 };

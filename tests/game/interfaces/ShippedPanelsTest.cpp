@@ -19,6 +19,8 @@
 #include "game/interfaces/GuiInvestmentStatus.h"
 #include "game/interfaces/InterfaceCityhall.h"
 #include "game/interfaces/InterfaceCourses.h"
+#include "game/interfaces/InterfaceFairgrounds.h"
+#include "game/interfaces/InterfaceFood.h"
 #include "game/interfaces/InterfaceGeneralStore.h"
 #include "tests/game/interfaces/ShopFixture.h"
 #include "tests/support/TestSupport.h"
@@ -174,6 +176,15 @@ const std::vector<PanelNames> &Panels() {
           {"info", {"TXT_TRIP", "TXT_COST", "TXT_ENERGY", "TXT_DESCRIPTION", "TXT_HAPPY", "TXT_DAYS", "BTN_OK"},
            {"ANIM_INFO_START", "ANIM_INFO_ARRIVES"}}},
          {}},
+        {"food",
+         {{"main", {"boxfood_gridarea", "TIP_ITEM"}, {"ANIM_MAIN_ARRIVES"}},
+          {"food_info", {"BTN_EAT", "TXT_NAME", "TXT_HAPPY", "TXT_DESCRIPTION", "TXT_COST", "ITEM_ICON"},
+           {"ANIM_INFO_START", "ANIM_INFO_ARRIVES"}}},
+         {"TEMPLATE_BTN_ITEM"}},
+        {"fairground",
+         {{"main", {"BOXFAIR", "boxFair_gridarea", "TIP_ITEM"}, {"ANIM_MAIN_MOVE"}},
+          {"info", {"TXT_RIDE", "TXT_COST", "TXT_ENERGY", "TXT_DESCRIPTION", "TXT_HAPPY"}, {"ANIM_INFO_MOVE"}}},
+         {"TEMPLATE_BTN_WITHGUIDE", "TEMPLATE_BTN_NOGUIDE"}},
     };
     return panels;
 }
@@ -242,6 +253,30 @@ TEST_P(ShippedPanelsTest, ListPanelsFillFromTheShippedRecords) {
     EXPECT_FALSE(courses->courseGrid->GetItems().empty());
     delete courses;
 
+    for (const char *place : {"bldg_diner", "bldg_restaurant"}) {
+        auto *food = new InterfaceFood(KUIElement::s_root, place);
+        EXPECT_FALSE(food->foodButtons.empty()) << place;
+        auto *eat = dynamic_cast<GuiButton *>(food->element("food_info", "BTN_EAT"));
+        ASSERT_NE(eat, nullptr);
+        EXPECT_NE(eat->GetElement("eat_txt"), nullptr);
+        EXPECT_NE(eat->GetElement("not_hungry_txt"), nullptr);
+        for (GuiItemButton *card : food->foodButtons)
+            EXPECT_NE(card->GetElement("selected"), nullptr);
+        delete food;
+    }
+
+    // The guide's cards carry the rating bars.
+    for (bool guide : {false, true}) {
+        if (guide) g_player->AddItemCopy("ITEM_RIDEGUIDE", true, RGB4{});
+        auto *fair = new InterfaceFairgrounds(KUIElement::s_root);
+        ASSERT_NE(fair->rideGrid, nullptr);
+        EXPECT_FALSE(fair->rideGrid->GetItems().empty());
+        EXPECT_EQ(fair->hasGuide, guide);
+        EXPECT_EQ(fair->ratingMeters.size(), guide ? fair->rideGrid->GetItems().size() : 0u);
+        EXPECT_EQ(fair->maxRideHappiness > 0, guide);
+        delete fair;
+    }
+
     auto *store = new InterfaceGeneralStore(KUIElement::s_root);
     ASSERT_NE(store->storeGrid, nullptr);
     EXPECT_FALSE(store->storeGrid->GetItems().empty());
@@ -267,6 +302,8 @@ TEST_P(ShippedPanelsTest, TooltipsNameTheRecordTheyDescribe) {
         {"TIP_PAWNSHOP", new GuiTipItem(nullptr), "", {"Lamp", "5", "40"}, "Lamp"},
         {"TIP_BUILDING_IN_MALL", new GuiTip(nullptr), "", {"Pets", "", "Pets and more"}, "Pets"},
         {"TIP_HOME", new GuiTip(nullptr), "", {"Sleep", "Rest now"}, "Sleep"},
+        {"TIP_RIDE", new GuiTipItem(nullptr), "RIDE_COASTER", {"Roller Coaster", "10", "A roller coaster."},
+         "Roller Coaster"},
     };
     for (Case &c : cases) {
         SCOPED_TRACE(c.tipName);

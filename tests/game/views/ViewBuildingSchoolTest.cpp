@@ -18,6 +18,7 @@
 #include "game/hud/GuiTutorialPopup.h"
 #include "game/interfaces/InterfaceCourses.h"
 #include "game/interfaces/InterfaceDaycare.h"
+#include "game/interfaces/InterfaceFairgrounds.h"
 #include "game/views/ViewBuildingDaycare.h"
 #include "game/views/ViewBuildingFairgrounds.h"
 #include "game/views/ViewBuildingSchool.h"
@@ -213,7 +214,7 @@ TEST_F(SchoolScreensTest, EachPanelIsItsOwnKindAndTheCoursesKnowTheirScreen) {
     ViewBuilding::CreateForBuilding(nullptr, "bldg_fairgrounds");
     auto *fairground = dynamic_cast<ViewBuildingFairgrounds *>(Top());
     ASSERT_NE(fairground, nullptr);
-    EXPECT_EQ(fairground->mainPanel, fairground->interfaceFairgrounds);
+    EXPECT_EQ(fairground->mainPanel, static_cast<Interface *>(fairground->interfaceFairgrounds));
     EXPECT_NE(fairground->interfaceFairgrounds->element("BTN_RIDE"), nullptr);
     CloseTop();
 }
