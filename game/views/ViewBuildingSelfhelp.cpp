@@ -1,7 +1,7 @@
 #include "game/views/ViewBuildingSelfhelp.h"
 
 #include "game/gui/GuiButton.h"
-#include "game/interfaces/Interface.h"
+#include "game/interfaces/InterfaceSelfImprovement.h"
 #include "game/views/TabController.h"
 
 namespace {
@@ -21,7 +21,7 @@ ViewBuildingSelfhelp::~ViewBuildingSelfhelp() {
 }
 
 void ViewBuildingSelfhelp::init() {
-    interfaceSelfImprovement = new Interface(interfacesContainer, buildingId, "self_help");
+    interfaceSelfImprovement = new InterfaceSelfImprovement(interfacesContainer, true);
     SetMainInterface(interfaceSelfImprovement);
     tabRow->SetMainTabLabel("TAB_VISIT");
     mainTabName = "TAB_VISIT";

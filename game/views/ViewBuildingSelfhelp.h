@@ -13,7 +13,7 @@
 
 #include "game/views/ViewBuilding.h"
 
-class Interface;
+class InterfaceSelfImprovement;
 
 class ViewBuildingSelfhelp : public ViewBuilding {
 public:
@@ -30,5 +30,5 @@ public:
                            int32_t popupWidth, int32_t popupHeight, int32_t guidePicture) override;
 
     // The main panel; the element tree owns it.
-    Interface *interfaceSelfImprovement = nullptr;
+    InterfaceSelfImprovement *interfaceSelfImprovement = nullptr;
 };

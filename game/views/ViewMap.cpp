@@ -572,13 +572,3 @@ void ViewMap::OpenOverTop(View *view, float dimmerAlpha) {
     if (top && dimmerAlpha >= 0.0f) top->AnimateDimmer(dimmerAlpha, kDimmerMs);
     PushView(view, false);
 }
-
-// The challenge screens and their queues belong to the challenge rules and
-// do nothing yet.
-void ViewMap::OnShowChallengeStatus(EEvent *) {}
-void ViewMap::OnShowChallengeVictory(EEvent *) {}
-void ViewMap::OnChallengeDetailComplete(EEvent *) {}
-void ViewMap::OnChallengeComplete(EEvent *) {}
-void ViewMap::OnChallengeLoss(EEvent *) {}
-void ViewMap::OnChallengeOpenContinue(EEvent *) {}
-void ViewMap::ProcessChallengeResults() {}

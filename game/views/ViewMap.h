@@ -17,12 +17,16 @@
 //  [SECTION] Ambience      clouds, siren, birds, airplane, balloon, mall
 //                          sign (ViewMapAmbience.cpp), and the teardown
 //  [SECTION] Tooltips      the buildings' rollover tips (ViewMapTips.cpp)
+//  [SECTION] Challenges    the status screen, the drum roll and the victory
+//                          screen, and the results the timed update turns
+//                          into notifications (ViewMapChallenges.cpp)
 // Template elements that a step needs and the template lacks skip that step
 // with a debug line. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,7 +162,14 @@ public:
     // [SECTION] Unlock announcements (ViewMapUnlocks.cpp)
     void StepUnlocks();
 
+    // [SECTION] Challenge results (ViewMapChallenges.cpp)
+    // The timed update's processing of what the challenge handlers
+    // collected: notifications for the details of the active challenge once
+    // it is recorded complete, one flyaway, and a victory per challenge.
     void ProcessChallengeResults();
+    // The collected details of the active challenge when that challenge is
+    // recorded complete, in arrival order; nothing otherwise.
+    std::optional<std::vector<ChallengeDetail *>> FindActiveChallengeDetails() const;
 
     // [SECTION] Fields
     Player *player = nullptr;

@@ -185,6 +185,14 @@ const std::vector<PanelNames> &Panels() {
          {{"main", {"BOXFAIR", "boxFair_gridarea", "TIP_ITEM"}, {"ANIM_MAIN_MOVE"}},
           {"info", {"TXT_RIDE", "TXT_COST", "TXT_ENERGY", "TXT_DESCRIPTION", "TXT_HAPPY"}, {"ANIM_INFO_MOVE"}}},
          {"TEMPLATE_BTN_WITHGUIDE", "TEMPLATE_BTN_NOGUIDE"}},
+        {"self_help",
+         {{"main",
+           {"DETAILS_SELF", "challenge_name", "challenge_help", "challenge_done", "ICON", "RING", "locked",
+            "locked_info", "locked_quest_info", "reward_info", "reward_amount", "challenge_current",
+            "BTN_ACCEPT_CHALLENGE", "challenge_potential", "select", "BTN_CPU_PICK_CHALLENGE", "select_desc",
+            "back_cancel"},
+           {}}},
+         {"checkLabelTemplate"}},
     };
     return panels;
 }

@@ -19,6 +19,7 @@
 #include "game/gui/SoundSystem.h"
 #include "game/hud/GuiProprietor.h"
 #include "game/hud/GuiTutorialPopup.h"
+#include "game/interfaces/InterfaceSelfImprovement.h"
 #include "game/views/ViewBuildingSelfhelp.h"
 #include "tests/game/views/BuildingFixture.h"
 #include "tests/support/SoundTestEnvironment.h"
@@ -85,7 +86,7 @@ TEST_P(SelfhelpContentTest, TheChallengeStepsShowOverTheShippedScreenAndFindEver
     auto *screen = dynamic_cast<ViewBuildingSelfhelp *>(Top());
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->interfaceSelfImprovement, nullptr);
-    EXPECT_EQ(screen->currentPanel, screen->interfaceSelfImprovement);
+    EXPECT_EQ(screen->currentPanel, static_cast<Interface *>(screen->interfaceSelfImprovement));
     EXPECT_NE(screen->scene, nullptr);
     EXPECT_NE(screen->ambienceLoop, SoundSystem::GetFallbackSound());
 
@@ -98,6 +99,10 @@ TEST_P(SelfhelpContentTest, TheChallengeStepsShowOverTheShippedScreenAndFindEver
         if (screen->tutorialPopup) screen->tutorialPopup->setVisible(false, false);
         View::TriggerTutorial(step);
         EXPECT_EQ(screen->GetTutorialPopupID(), step);
+        if (std::string(step) != "WELCOME_3") continue;
+        auto *accept = dynamic_cast<GuiButton *>(screen->interfaceSelfImprovement->element("BTN_ACCEPT_CHALLENGE"));
+        ASSERT_NE(accept, nullptr);
+        EXPECT_TRUE(accept->IsActive());
     }
     EXPECT_TRUE(screen->tabRow->enabled);
     for (int frame = 0; frame < 30; ++frame)

@@ -19,6 +19,7 @@
 #include "game/interfaces/InterfaceCourses.h"
 #include "game/interfaces/InterfaceDaycare.h"
 #include "game/interfaces/InterfaceFairgrounds.h"
+#include "game/interfaces/InterfaceSelfImprovement.h"
 #include "game/views/ViewBuildingDaycare.h"
 #include "game/views/ViewBuildingFairgrounds.h"
 #include "game/views/ViewBuildingSchool.h"
@@ -207,7 +208,7 @@ TEST_F(SchoolScreensTest, EachPanelIsItsOwnKindAndTheCoursesKnowTheirScreen) {
 
     ViewBuildingSelfhelp *selfhelp = OpenSelfhelp();
     ASSERT_NE(selfhelp, nullptr);
-    EXPECT_EQ(selfhelp->mainPanel, selfhelp->interfaceSelfImprovement);
+    EXPECT_EQ(selfhelp->mainPanel, static_cast<Interface *>(selfhelp->interfaceSelfImprovement));
     EXPECT_NE(selfhelp->interfaceSelfImprovement->element("BTN_ACCEPT_CHALLENGE"), nullptr);
     CloseTop();
 
