@@ -1,0 +1,120 @@
+// The tutorial's way through the self-help centre over the shipped content,
+// in both layouts: the screen opens with its panel, scene and sounds, the
+// challenge steps show with their locks and arrows, and every required name
+// they look up exists.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/KMiscTools.h"
+#include "game/city/Tutorial.h"
+#include "game/framework/Database.h"
+#include "game/framework/NameRegistry.h"
+#include "game/gui/FontSystem.h"
+#include "game/gui/GuiFactory.h"
+#include "game/gui/GuiGridArea.h"
+#include "game/gui/GuiScrollbox.h"
+#include "game/gui/SoundSystem.h"
+#include "game/hud/GuiProprietor.h"
+#include "game/hud/GuiTutorialPopup.h"
+#include "game/interfaces/InterfaceSelfImprovement.h"
+#include "game/views/ViewBuildingSelfhelp.h"
+#include "tests/game/views/BuildingFixture.h"
+#include "tests/support/SoundTestEnvironment.h"
+
+#ifndef ORVANTA_STAGED_DATA
+#define ORVANTA_STAGED_DATA "."
+#endif
+
+namespace {
+
+std::string Staged(const std::string &name) {
+    return std::string(ORVANTA_STAGED_DATA) + "/" + name;
+}
+
+class SelfhelpContentTest : public buildingtest::BuildingTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        BuildingTest::SetUp();
+        g_widescreen = GetParam();
+        const char *suffix = GetParam() ? ".dat" : "_nonWide.dat";
+        for (const char *base : {"scenes", "views", "templates", "interfaces"}) {
+            const std::string text = testsupport::readFile(Staged(std::string(base) + suffix));
+            ASSERT_FALSE(text.empty()) << base << suffix;
+            merge(text);
+        }
+        merge(testsupport::readFile(Staged("strings.dat")));
+        FontSystem::Init(data.GetChild("strings"));
+        GuiFactory::LoadTemplates();
+        for (auto row : {GuiProprietor::RegisterFactoryRow, GuiAvatar::RegisterFactoryRow,
+                         GuiGridArea::RegisterFactoryRow, GuiScrollbox::RegisterFactoryRow})
+            row();
+        // The sound layer's cache needs a game object; the data are the
+        // staged ones.
+        sound = std::make_unique<testsupport::SoundTestEnvironment>();
+        KMiscTools::setDataPath(ORVANTA_STAGED_DATA);
+        SoundSystem::ResetState();
+        SoundSystem::Init();
+        g_database = new Database();
+        g_player = new Player();
+        g_tutorial = new Tutorial();
+        map = new ViewMap();
+        g_viewMap = map;
+        NameRegistry::ClearFailedLookups();
+    }
+    void TearDown() override {
+        View::ClearViewStack();
+        PendingGarbage::Flush();
+        GuiButton::SetAllActive(true);
+        delete g_tutorial;
+        g_tutorial = nullptr;
+        SoundSystem::ResetState();
+        sound.reset();
+        // The table points into this test's data.
+        GuiFactory::TemplateTable.clear();
+        BuildingTest::TearDown();
+    }
+
+    std::unique_ptr<testsupport::SoundTestEnvironment> sound;
+};
+
+TEST_P(SelfhelpContentTest, TheChallengeStepsShowOverTheShippedScreenAndFindEveryName) {
+    ASSERT_TRUE(g_tutorial->enabled);
+    ViewBuilding::CreateForBuilding(nullptr, "bldg_selfhelp");
+    auto *screen = dynamic_cast<ViewBuildingSelfhelp *>(Top());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->interfaceSelfImprovement, nullptr);
+    EXPECT_EQ(screen->currentPanel, static_cast<Interface *>(screen->interfaceSelfImprovement));
+    EXPECT_NE(screen->scene, nullptr);
+    EXPECT_NE(screen->ambienceLoop, SoundSystem::GetFallbackSound());
+
+    screen->Update();
+    EXPECT_EQ(screen->GetTutorialPopupID(), "WELCOME_2");
+    EXPECT_NE(screen->tutorialArrow, nullptr);
+    EXPECT_FALSE(screen->tabRow->enabled);
+
+    for (const char *step : {"WELCOME_3", "WELCOME_4"}) {
+        if (screen->tutorialPopup) screen->tutorialPopup->setVisible(false, false);
+        View::TriggerTutorial(step);
+        EXPECT_EQ(screen->GetTutorialPopupID(), step);
+        if (std::string(step) != "WELCOME_3") continue;
+        auto *accept = dynamic_cast<GuiButton *>(screen->interfaceSelfImprovement->element("BTN_ACCEPT_CHALLENGE"));
+        ASSERT_NE(accept, nullptr);
+        EXPECT_TRUE(accept->IsActive());
+    }
+    EXPECT_TRUE(screen->tabRow->enabled);
+    for (int frame = 0; frame < 30; ++frame)
+        screen->Update();
+    // The shipped circle table has no circles for the challenge steps yet:
+    // their arrows come without a picture.
+    std::vector<std::string> failures = NameRegistry::FailedLookups();
+    std::erase(failures, "file images/tutorial/");
+    EXPECT_EQ(failures, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SelfhelpContentTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &layout) { return layout.param ? "Wide" : "Narrow"; });
+
+} // namespace
