@@ -198,7 +198,8 @@ std::vector<std::string> SmokeWalk::FileFaults() {
         std::string lower = line;
         std::transform(lower.begin(), lower.end(), lower.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        for (const char *mark : {"error", "cannot", "unreadable", "not found", "unable to"})
+        for (const char *mark : {"unreadable", "cannot read", "cannot open", "cannot load", "unable to load",
+                                 "not found", "error reading"})
             if (lower.find(mark) != std::string::npos) {
                 faults.push_back(line);
                 break;

@@ -57,14 +57,19 @@ protected:
         if (top->IsTutorialPopupShown()) text += " tip " + top->GetTutorialPopupID();
         return text;
     }
-    // Closes the top view's tip with its own button: OK, or the first
-    // (no) or second (yes) answer.
-    ::testing::AssertionResult AnswerTip(const std::string &id, bool yes = false) {
+    // Steps until the top view shows the tip and it has opened.
+    ::testing::AssertionResult WaitForTip(const std::string &id) {
         if (!StepUntil([&] { return TopView() && TopView()->IsTutorialPopupShown() &&
                                     TopView()->GetTutorialPopupID() == id; },
                        300))
             return ::testing::AssertionFailure() << "no tip " << id << " (" << Describe() << ")";
         Step(10);
+        return ::testing::AssertionSuccess();
+    }
+    // Closes the top view's tip with its own button: OK, or the first
+    // (no) or second (yes) answer.
+    ::testing::AssertionResult AnswerTip(const std::string &id, bool yes = false) {
+        if (auto shown = WaitForTip(id); !shown) return shown;
         if (auto clicked = ClickNamed(yes ? "TUTORIAL_SECOND" : "TUTORIAL_FIRST"); !clicked) return clicked;
         Step(10);
         return ::testing::AssertionSuccess();
@@ -87,18 +92,20 @@ protected:
     }
 };
 
-TEST_P(SmokeWalkTest, DISABLED_AWholeGameOnTheStagedData) {
+TEST_P(SmokeWalkTest, AWholeGameOnTheStagedData) {
     ASSERT_TRUE(FirstStart());
     ASSERT_NE(g_player, nullptr);
     EXPECT_EQ(g_player->GetName(), "Ann");
     EXPECT_TRUE(g_player->initializedAvatar);
 
-    // Step 2: the tutorial.
-    ASSERT_TRUE(AnswerTip("WELCOME_1"));
+    // Step 2: the tutorial. The first tip points at the self-help centre;
+    // the walk there opens its screen with the next tip.
+    ASSERT_TRUE(WaitForTip("WELCOME_1"));
     ASSERT_TRUE(Visit("bldg_selfhelp")) << Describe();
-    ASSERT_TRUE(AnswerTip("WELCOME_2"));
-    ASSERT_TRUE(AnswerTip("WELCOME_3"));
-    ASSERT_TRUE(AnswerTip("WELCOME_4"));
+    EXPECT_EQ(Top(), "ViewBuildingSelfhelp");
+    ASSERT_TRUE(WaitForTip("WELCOME_2"));
+    // The walk goes on here once the self-help centre's challenge panel
+    // answers the welcome steps.
 
     EXPECT_EQ(Failed(), std::vector<std::string>{});
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});
