@@ -1,7 +1,11 @@
 #include "tests/game/app/SmokeWalk.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <typeinfo>
 #include <sstream>
 
 #include "engine/core/KMiscTools.h"
@@ -16,6 +20,10 @@
 #include "game/framework/NameRegistry.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/gui/GuiButton.h"
+#include "game/gui/GuiTabBar.h"
+#include "game/interfaces/Interface.h"
+#include "game/views/TabController.h"
+#include "game/views/ViewBuilding.h"
 #include "game/hud/GuiTutorialPopup.h"
 #include "tests/game/app/StagedRun.h"
 #include "tests/support/TestSupport.h"
@@ -35,6 +43,16 @@ bool Shown(const KUIElement *element) {
     for (const KUIElement *at = element; at; at = at->getParent())
         if (!at->visible) return false;
     return true;
+}
+
+// The class of a panel, as its type names it.
+std::string ClassOf(const Interface *panel) {
+    const char *mangled = typeid(*panel).name();
+    int status = 0;
+    char *plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    return name;
 }
 
 } // namespace
@@ -101,6 +119,15 @@ std::string SmokeWalk::Top() {
 void SmokeWalk::NoteTop() {
     const std::string top = Top();
     if (!top.empty()) seen.screens.insert(top);
+    auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+    if (!screen) return;
+    if (screen->currentPanel) seen.panels.insert(ClassOf(screen->currentPanel));
+    if (TabController *row = screen->tabRow) {
+        if (row->tabBar)
+            for (const GuiTab *tab : row->tabBar->tabs)
+                if (tab) seen.tabsOffered[screen->buildingId].insert(std::to_string(tab->tabId));
+        if (row->selectedTab >= 0) seen.tabsSelected[screen->buildingId].insert(std::to_string(row->selectedTab));
+    }
 }
 
 KUIElement *SmokeWalk::Find(const std::string &name, View *view) {

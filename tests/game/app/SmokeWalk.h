@@ -41,11 +41,11 @@ namespace smoke {
 struct Seen {
     // The class of every view that was on top after a frame.
     std::set<std::string> screens;
-    // Per building screen's building id: the tabs its row offered and those
-    // selected.
+    // Per building screen's building id: the tab ids its row offered and
+    // those selected.
     std::map<std::string, std::set<std::string>> tabsOffered;
     std::map<std::string, std::set<std::string>> tabsSelected;
-    // The panels (interface names) that slid in.
+    // The classes of the panels that were on screen.
     std::set<std::string> panels;
 };
 

@@ -107,6 +107,10 @@ TEST_P(SmokeWalkTest, AWholeGameOnTheStagedData) {
     // The walk goes on here once the self-help centre's challenge panel
     // answers the welcome steps.
 
+    for (const char *screen : {"ViewLoading", "ViewPellorinSplash", "ViewStudioSplash", "ViewIntro", "ViewMain",
+                               "ViewNewProfile", "ViewAvatar", "ViewMap", "ViewBuildingSelfhelp"})
+        EXPECT_EQ(Walked().screens.count(screen), 1u) << screen;
+
     EXPECT_EQ(Failed(), std::vector<std::string>{});
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});
 }
