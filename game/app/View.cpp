@@ -16,6 +16,7 @@
 #include "game/city/Tutorial.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/GameData.h"
+#include "game/framework/NameRegistry.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/BasicAnimation.h"
 #include "game/gui/GuiButton.h"
@@ -138,7 +139,10 @@ void View::LoadTemplate(const std::string &viewName) {
     XMLData *views = g_gameData->GetChild("views");
     if (!views) return;
     XMLData *node = views->GetChildWithProperty("view", "name", viewName.c_str());
-    if (!node) return;
+    if (!node) {
+        NameRegistry::NoteFailedLookup("view", viewName);
+        return;
+    }
     CreateAllFromXML(&namedElements, &localTemplates, node, container, &textElements, &anticElements,
                      nullptr);
 }

@@ -107,6 +107,7 @@ public:
     bool IsTutorialPopupShown() const;
     // The tip of the view's last popup; empty when none was shown.
     const std::string &GetTutorialPopupID() const { return tutorialPopupID; }
+    GuiTutorialPopup *GetTutorialPopup() const { return tutorialPopup; }
 
     // False when the tip was shown before (or there is no tutorial). Else
     // the tip is queued (no view yet, the top view's tip waits for an

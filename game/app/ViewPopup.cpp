@@ -13,6 +13,7 @@
 #include "game/app/Settings.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/GameData.h"
+#include "game/framework/NameRegistry.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiFactory.h"
 #include "game/gui/GuiSprite.h"
@@ -164,6 +165,7 @@ XMLData *ViewPopup::FindTemplate() const {
         return nullptr;
     }
     if (XMLData *found = popups->GetChildWithProperty("popup", "name", style.c_str())) return found;
+    NameRegistry::NoteFailedLookup("popup", style);
     XMLData *standard = popups->GetChildWithProperty("popup", "name", "STANDARD");
     if (standard)
         KMiscTools::logLine("ViewPopup: no template \"%s\"; \"STANDARD\" is shown instead", style.c_str());

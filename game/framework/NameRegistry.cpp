@@ -88,6 +88,7 @@ const bool *Find(const std::string &kind, const std::string &given) {
 
 std::vector<std::string> failed;
 std::set<std::string> failedSeen;
+bool recording = false;
 
 } // namespace
 
@@ -149,7 +150,16 @@ bool IsOptional(const std::string &kind, const std::string &name) {
     return optional && *optional;
 }
 
+void SetRecording(bool on) {
+    recording = on;
+}
+
+bool IsRecording() {
+    return recording;
+}
+
 void NoteFailedLookup(const std::string &kind, const std::string &name) {
+    if (!recording) return;
     const bool *optional = Find(kind, name);
     if (optional && *optional) return;
     const std::string key = kind + " " + name;

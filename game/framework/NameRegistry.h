@@ -57,7 +57,15 @@ const std::vector<Entry> &Entries();
 bool IsListed(const std::string &kind, const std::string &name);
 bool IsOptional(const std::string &kind, const std::string &name);
 
-// Called by a lookup that found nothing for NAME.
+// The recorder of failed lookups is off until a test switches it on; off,
+// a failed lookup is not kept.
+void SetRecording(bool on);
+bool IsRecording();
+// Called by a lookup that found nothing for NAME. The kinds: "record",
+// "string", "file" (an image that does not load, a sound that falls back
+// to the silent sample), "template" (a widget or layout template), "view"
+// (a view's layout), "popup" (a popup style without a template of its own)
+// and "element" (a named element a view or panel asked its layout for).
 void NoteFailedLookup(const std::string &kind, const std::string &name);
 // "KIND NAME" of each failed lookup that was not an optional name, once
 // each, in the order they happened.

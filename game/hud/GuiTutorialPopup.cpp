@@ -168,6 +168,13 @@ GuiTutorialPopup::GuiTutorialPopup(KUIElement *parentElement, const std::string 
                                  h - firstButton->getHeight() * 0.5f);
         secondButton->setPosition(centre + kPairHalfGap, h - secondButton->getHeight() * 0.5f);
     }
+    // The buttons straddle the frame's lower edge. The pointer reaches a
+    // button only inside its grandparent's box, which covers the frame's
+    // own box: the frame reaches down past the buttons.
+    float bottom = h;
+    for (GuiButton *button : {firstButton, secondButton})
+        if (button) bottom = std::max(bottom, button->getY() + button->getHeight());
+    frameContainer->setSize(w, bottom);
 
     if (firstButton) {
         dimmer = new GuiSprite(this, 0, false);

@@ -66,8 +66,12 @@ using stagedrun::TopName;
 
 
 
-// Through the window's event path, as the window system delivers them.
+// Through the window's event path, as the window system delivers them: the
+// pointer is at the event's point first. The toolkit re-sends the pointer's
+// position when an animation ends, so an event away from the pointer would
+// be undone by the next frame step.
 void Send(int32_t type, int32_t x, int32_t y) {
+    KInputDevice::setMousePosition(x, y);
     KUIElement::updateAll();
     KWindowEvent event = testsupport::PointerEvent(type, x, y);
     View::HandleWindowEvent(&event);
@@ -234,9 +238,7 @@ TEST_P(MapContentTest, TheMapOpensWithItsWholeHudBuildingsInsideTheScreenAndNoFa
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
-// Off until the self-help centre's door takes the click and the locked
-// buildings raise their popups on the first day (both still open).
-TEST_P(MapContentTest, DISABLED_AClickAtADoorWalksThereOrExplainsTheLockAndBareGroundDoesNothing) {
+TEST_P(MapContentTest, AClickAtADoorWalksThereOrExplainsTheLockAndBareGroundDoesNothing) {
     ViewMap *map = OpenMap();
     ASSERT_NE(map, nullptr);
     Listen();

@@ -84,8 +84,10 @@ protected:
     void SetUp() override {
         DatabaseFixture::SetUp();
         NameRegistry::ClearFailedLookups();
+        NameRegistry::SetRecording(true);
     }
     void TearDown() override {
+        NameRegistry::SetRecording(false);
         NameRegistry::ClearFailedLookups();
         DatabaseFixture::TearDown();
     }
@@ -107,6 +109,17 @@ TEST_F(NameRegistryLookupTest, FailedLookupsAreKeptOnceExceptForOptionalNames) {
         NameRegistry::NoteFailedLookup(entry.kind, entry.name);
     }
     EXPECT_TRUE(NameRegistry::FailedLookups().empty());
+}
+
+TEST_F(NameRegistryLookupTest, NothingIsKeptWhileTheRecorderIsOff) {
+    load("item\tITEM_A\t1\tName\n");
+    NameRegistry::SetRecording(false);
+    EXPECT_EQ(g_database->GetDatum("ITEM_MISSING"), nullptr);
+    EXPECT_EQ(FontSystem::GetString("NO_SUCH_STRING"), "NO_SUCH_STRING");
+    EXPECT_TRUE(NameRegistry::FailedLookups().empty());
+    NameRegistry::SetRecording(true);
+    EXPECT_EQ(g_database->GetDatum("ITEM_MISSING"), nullptr);
+    EXPECT_EQ(NameRegistry::FailedLookups(), std::vector<std::string>{"record ITEM_MISSING"});
 }
 
 } // namespace

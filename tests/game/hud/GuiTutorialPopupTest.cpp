@@ -161,6 +161,33 @@ TEST_F(GuiTutorialPopupTest, ThePanelPopsOpenAndTheGuideSticksOutOfItsLeftEdge) 
     delete popup;
 }
 
+// The buttons straddle the frame's lower edge; the pointer finds each of
+// them over its whole face, its lower half below the frame included.
+TEST_F(GuiTutorialPopupTest, EveryButtonTakesThePointerOverItsWholeFace) {
+    for (int32_t look = 0; look < 5; ++look)
+        writeImage("images/ui/buttonSmall" + std::to_string(look) + ".png", 100, 36);
+    for (const char *id : {"OK", "WELCOME_5"}) {
+        SCOPED_TRACE(id);
+        // A view's place: the popup's parent covers the logical screen.
+        auto *view = new KUIElement(KUIElement::s_root);
+        view->setSize(1200.0f, 900.0f);
+        auto *popup = new GuiTutorialPopup(view, id, "TEXT", 0, 0, 500, 300, 0);
+        Frames(7);
+        for (GuiButton *button : {popup->firstButton, popup->secondButton}) {
+            if (!button) continue;
+            for (float share : {0.25f, 0.5f, 0.75f}) {
+                float x = 0, y = 0;
+                button->localToWindow(button->getWidth() / 2, button->getHeight() * share, &x, &y);
+                KUIElement::updateAll();
+                float px = x, py = y;
+                KUIElement *found = KUIElement::s_root->findElementAt(&px, &py, false);
+                EXPECT_EQ(found, button) << share;
+            }
+        }
+        delete view;
+    }
+}
+
 TEST_F(GuiTutorialPopupTest, OnlyATipWithButtonsDimsTheScreenBehindIt) {
     GuiTutorialPopup *quiet = Make("WELCOME_1");
     EXPECT_EQ(quiet->firstButton, nullptr);

@@ -84,11 +84,14 @@ protected:
                          GuiQuantitySelector::RegisterFactoryRow, GuiItem::RegisterFactoryRow})
             row();
         NameRegistry::ClearFailedLookups();
+        NameRegistry::SetRecording(true);
     }
     // The failed lookups of required names since the set-up.
     void TearDown() override {
         // The table points into this test's data.
         GuiFactory::TemplateTable.clear();
+        NameRegistry::SetRecording(false);
+        NameRegistry::ClearFailedLookups();
         BuildingTest::TearDown();
     }
     static std::vector<std::string> Failures() { return NameRegistry::FailedLookups(); }

@@ -1,0 +1,108 @@
+// The smoke walk's driver: the real program object on the headless window
+// system and the hand-driven sound device, with a fresh state folder, the
+// fake clock, a fixed seed and the staged data, driven only through input
+// and frame steps.
+//
+//   Start()            prepares the run; Step/StepUntil run frames through
+//                      the real loop (the movie and sound work of each
+//                      frame done first)
+//   ClickNamed/Click   a click on an element as the pointer makes it: the
+//                      pointer moves there and the button's messages are
+//                      posted to the window, which the next frames pump
+//   PressKey/Type      keys and characters, posted the same way
+//   AcceptPopup        the top popup's own accept button
+//   Top/TopView        the view on top
+//   Seen()             what the walk saw: the view classes on top, the
+//                      tabs selected and the panels slid in
+//   Failed()           the lookup recorder's failures since Start
+//   FileFaults()       the log's lines that report a file not read
+//
+// Each walk's test derives from SmokeWalk and is parameterised on the layout
+// (true: widescreen, logical width 1600; false: 1200).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/game/app/RunFixture.h"
+
+class KUIElement;
+class View;
+
+namespace smoke {
+
+// What the walk saw.
+struct Seen {
+    // The class of every view that was on top after a frame.
+    std::set<std::string> screens;
+    // Per building screen's building id: the tab ids its row offered and
+    // those selected.
+    std::map<std::string, std::set<std::string>> tabsOffered;
+    std::map<std::string, std::set<std::string>> tabsSelected;
+    // The classes of the panels that were on screen.
+    std::set<std::string> panels;
+};
+
+class SmokeWalk : public apptest::RunFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    int32_t LogicalWidth() const { return GetParam() ? 1600 : 1200; }
+
+    // Prepares the run with the recorder on.
+    void Start();
+    // One frame at a time through the real loop; false once the window
+    // asked to quit.
+    bool Step(int32_t frames = 1);
+    // Steps until the condition holds, at most maxFrames; whether it holds.
+    bool StepUntil(const std::function<bool()> &condition, int32_t maxFrames);
+    bool StepUntilTop(const std::string &viewClass, int32_t maxFrames);
+
+    static View *TopView();
+    static std::string Top();
+
+    // The named element of the view (the top view when null): the view's
+    // layout, then its tutorial popup's buttons ("TUTORIAL_FIRST",
+    // "TUTORIAL_SECOND").
+    static KUIElement *Find(const std::string &name, View *view = nullptr);
+    // A click in the middle of the named element; failure names what was
+    // missing or hidden.
+    ::testing::AssertionResult ClickNamed(const std::string &name, View *view = nullptr);
+    // A click in the middle of the element, or at a point of it (its own
+    // coordinates).
+    ::testing::AssertionResult Click(KUIElement *element);
+    ::testing::AssertionResult ClickAt(KUIElement *element, float localX, float localY);
+    // A click at a point of the logical screen's window.
+    void ClickWindow(int32_t x, int32_t y);
+    // A key pressed and released (a virtual-key code).
+    void PressKey(uint32_t virtualKey);
+    // Characters typed.
+    void Type(const std::string &text);
+    // Clicks the accept button of the popup on top and lets it close;
+    // false when no popup is on top.
+    bool AcceptPopup();
+    // Accepts popups while one is on top, at most `limit`; how many.
+    int32_t AcceptPopups(int32_t limit = 20);
+
+    const Seen &Walked() const { return seen; }
+    static std::vector<std::string> Failed();
+    // The log's lines that report a file that could not be read.
+    std::vector<std::string> FileFaults();
+
+    int64_t framesRun = 0;
+
+private:
+    void Post(uint32_t message, uint64_t wParam, int64_t lParam);
+    void NoteTop();
+
+    Seen seen;
+};
+
+} // namespace smoke
