@@ -32,11 +32,17 @@ std::string Key(const std::string &kind, const std::string &name) {
     return kind == "record" ? TessalyExtensions::ToUpper(name) : name;
 }
 
-// The embedded registry by kind: exact names and "*" starts, each with its
-// optional flag.
+// The embedded registry by kind: exact names, "*" starts and families,
+// each with its optional flag.
+struct IndexedFamily {
+    Family family;
+    bool optional = false;
+};
+
 struct Index {
     std::map<std::string, std::map<std::string, bool>> exact;
     std::map<std::string, std::map<std::string, bool>> starts;
+    std::map<std::string, std::vector<IndexedFamily>> families;
 };
 
 const Index &GetIndex() {
@@ -44,7 +50,10 @@ const Index &GetIndex() {
         Index built;
         for (const Entry &entry : Entries()) {
             const std::string name = Key(entry.kind, entry.name);
-            if (!name.empty() && name.back() == '*')
+            Family family;
+            if (SplitFamily(name, family))
+                built.families[entry.kind].push_back({family, entry.optional});
+            else if (!name.empty() && name.back() == '*')
                 built.starts[entry.kind][name.substr(0, name.size() - 1)] = entry.optional;
             else
                 built.exact[entry.kind][name] = entry.optional;
@@ -65,6 +74,15 @@ const bool *Find(const std::string &kind, const std::string &given) {
         for (const auto &[start, optional] : starts->second)
             if (name.compare(0, start.size(), start) == 0) return &optional;
     }
+    if (auto families = index.families.find(kind); families != index.families.end()) {
+        for (const IndexedFamily &entry : families->second) {
+            const Family &family = entry.family;
+            if (name.size() > family.prefix.size() + family.suffix.size() &&
+                name.compare(0, family.prefix.size(), family.prefix) == 0 &&
+                name.compare(name.size() - family.suffix.size(), family.suffix.size(), family.suffix) == 0)
+                return &entry.optional;
+        }
+    }
     return nullptr;
 }
 
@@ -72,6 +90,17 @@ std::vector<std::string> failed;
 std::set<std::string> failedSeen;
 
 } // namespace
+
+bool SplitFamily(const std::string &name, Family &family) {
+    const size_t open = name.find('{');
+    if (open == std::string::npos) return false;
+    const size_t close = name.find('}', open);
+    if (close == std::string::npos || close == open + 1) return false;
+    family.prefix = name.substr(0, open);
+    family.set = name.substr(open + 1, close - open - 1);
+    family.suffix = name.substr(close + 1);
+    return true;
+}
 
 std::vector<Entry> Parse(const std::string &text) {
     std::vector<Entry> entries;

@@ -12,7 +12,8 @@
 // Line format:  KIND[?] NAME [FIRST LAST]
 //   "?" marks an optional name; with FIRST and LAST, "%i" in NAME stands
 //   for each number of the range; a NAME ending in "*" stands for every
-//   name the code builds from that start. "#" starts a comment line.
+//   name the code builds from that start; a NAME holding one "{SET}" is a
+//   family (below). "#" starts a comment line.
 #pragma once
 
 #include <string>
@@ -27,6 +28,21 @@ struct Entry {
     int line = 0;
 };
 
+// A family: the name with "{SET}" replaced by each member of SET, for the
+// names the code builds by joining a text and a record id ("LOCKED_" and
+// a building id). Sets: "building", every building record's id;
+// "mapbuilding", the ids of the buildings that stand on the map (those that
+// are their own waypoint). Ids are upper case, as the record table keeps
+// them. The game counts any text in the place of "{SET}" as listed; the
+// lint checks every member against the data.
+struct Family {
+    std::string prefix;
+    std::string set;
+    std::string suffix;
+};
+// Splits a family name; false when NAME holds no "{...}".
+bool SplitFamily(const std::string &name, Family &family);
+
 // The entries of a registry text, in order; lines without a kind and a
 // name are skipped, and a range names at most 1000 numbers.
 std::vector<Entry> Parse(const std::string &text);
@@ -35,7 +51,8 @@ std::vector<Entry> Parse(const std::string &text);
 const char *EmbeddedText();
 const std::vector<Entry> &Entries();
 
-// Whether the code lists KIND NAME, by name or by a "*" pattern, and
+// Whether the code lists KIND NAME, by name, by a "*" pattern or as a
+// family member, and
 // whether that listing is optional.
 bool IsListed(const std::string &kind, const std::string &name);
 bool IsOptional(const std::string &kind, const std::string &name);

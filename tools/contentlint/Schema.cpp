@@ -80,6 +80,8 @@ Schema build() {
                             "completer", "infobox", "pie", "piebutton", "piewedge", "animatedinfoboxbg", "swatch"})
         add(tag, {});
     add("building", {"zVal"});
+    // An item card placed in a layout raises its click event as a button.
+    add("item_button", button);
     add("pie", {"noSliceOverlay"});
     add("piebutton", {"challengeID"});
     add("piewedge", {"questID"});

@@ -36,6 +36,14 @@ const Call kCalls[] = {
     {"AddListener", "event"},
 };
 
+// The calls that take a data name as their second argument, after the
+// event's name: the popup raisers, whose second argument is the popup's
+// style, a template of "popups.dat".
+const Call kSecondArgumentCalls[] = {
+    {"EEventPopup", "popup"},
+    {"EEventPopupCharacter", "popup"},
+};
+
 const char *const kFolders[] = {"images/", "sounds/", "movies/"};
 
 bool identifierChar(char c) {
@@ -70,6 +78,35 @@ std::string withoutComments(const std::string &text) {
     return out;
 }
 
+bool callEndsAt(const std::string &text, size_t nameEnd, const char *name) {
+    const size_t length = std::char_traits<char>::length(name);
+    if (nameEnd < length || text.compare(nameEnd - length, length, name) != 0) return false;
+    return nameEnd == length || !identifierChar(text[nameEnd - length - 1]);
+}
+
+size_t skipBlanksBack(const std::string &text, size_t at) {
+    while (at > 0 && (text[at - 1] == ' ' || text[at - 1] == '\t' || text[at - 1] == '\n')) --at;
+    return at;
+}
+
+// The call whose second argument starts at offset `at`, when its first
+// argument is a string literal: "Name(\"first\", here".
+const Call *secondArgumentCall(const std::string &text, size_t at) {
+    size_t before = skipBlanksBack(text, at);
+    if (before == 0 || text[before - 1] != ',') return nullptr;
+    before = skipBlanksBack(text, before - 1);
+    // The first argument's closing and opening quotation marks.
+    if (before < 2 || text[before - 1] != '"') return nullptr;
+    const size_t open = text.rfind('"', before - 2);
+    if (open == std::string::npos) return nullptr;
+    size_t nameEnd = skipBlanksBack(text, open);
+    if (nameEnd == 0 || text[nameEnd - 1] != '(') return nullptr;
+    nameEnd = skipBlanksBack(text, nameEnd - 1);
+    for (const Call &call : kSecondArgumentCalls)
+        if (callEndsAt(text, nameEnd, call.name)) return &call;
+    return nullptr;
+}
+
 bool isPrefixName(const std::string &name, const std::string &kind) {
     if (name.empty()) return true;
     if (name.back() == '_' || name.back() == '/') return true;
@@ -95,9 +132,13 @@ void scanFile(const fs::path &path, const std::string &relative, std::vector<Cod
         for (const char *folder : kFolders)
             if (literal.compare(0, std::char_traits<char>::length(folder), folder) == 0)
                 out.push_back({relative, lineAt(at), "file", literal, isPrefixName(literal, "file")});
-        size_t before = at;
-        while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t' || text[before - 1] == '\n'))
-            --before;
+        if (const Call *call = secondArgumentCall(text, at)) {
+            if (literal.find('\\') == std::string::npos)
+                out.push_back({relative, lineAt(at), call->kind, literal, isPrefixName(literal, call->kind)});
+            at = end + 1;
+            continue;
+        }
+        size_t before = skipBlanksBack(text, at);
         if (before > 0 && text[before - 1] == '(') {
             size_t nameEnd = before - 1;
             while (nameEnd > 0 && (text[nameEnd - 1] == ' ' || text[nameEnd - 1] == '\t')) --nameEnd;

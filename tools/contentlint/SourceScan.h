@@ -6,6 +6,8 @@
 //     isShown), a palette (GetPaletteColor), a key of "init.dat"
 //     (getString, StringOr), or an event the code listens to
 //     (appendCallback, appendMemberCallback);
+//   - the second argument of a popup raiser (EEventPopup,
+//     EEventPopupCharacter) when its first is a literal: a popup style;
 //   - a literal data path under "images/", "sounds/" or "movies/": a file.
 // A literal that ends in "_" or "/", or a path without an extension, is the
 // start of a name built at run time.
@@ -20,7 +22,7 @@ namespace contentlint {
 struct CodeLookup {
     std::string file; // relative to the scanned root
     int line = 0;
-    std::string kind; // record, string, tip, palette, init, event or file
+    std::string kind; // record, string, tip, palette, init, event, popup or file
     std::string name;
     bool prefix = false;
 };

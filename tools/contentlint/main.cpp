@@ -89,7 +89,11 @@ struct Lint {
     std::map<std::string, std::string> filesByLower;
     std::set<std::string> initKeys;
     std::map<std::string, int> strings;   // localised string ids, first line
-    std::set<std::string> views, templates, tooltips, records, tips, palettes, interfaces;
+    std::set<std::string> views, templates, tooltips, records, tips, palettes, interfaces, popups;
+    // "VIEW/NAME" of every named widget of a view, at any depth.
+    std::set<std::string> viewElements;
+    // The members of the registry's family sets, from the record table.
+    std::map<std::string, std::vector<std::string>> familySets;
     std::vector<Reference> fileRefs, stringRefs, tooltipRefs, recordRefs, eventRefs;
     // The registry's names by kind (patterns expanded).
     std::map<std::string, std::set<std::string>> registered;
@@ -189,6 +193,7 @@ struct Lint {
                 imagesInText(name, child->line, child->text);
             } else if (id && base == "views" && child->tag == "view") {
                 views.insert(id->value);
+                viewWidgets(id->value, *child);
             } else if (id && base == "templates") {
                 templates.insert(id->value);
             } else if (id && base == "interfaces" && child->tag == "interface") {
@@ -198,7 +203,16 @@ struct Lint {
                 tooltips.insert(id->value);
             } else if (id && base == "assets" && child->tag == "asset") {
                 palettes.insert(id->value);
+            } else if (id && base == "popups" && child->tag == "popup") {
+                popups.insert(id->value);
             }
+        }
+    }
+
+    void viewWidgets(const std::string &view, const ScanNode &node) {
+        for (const auto &child : node.children) {
+            if (const ScanAttribute *id = child->attribute("name")) viewElements.insert(view + "/" + id->value);
+            viewWidgets(view, *child);
         }
     }
 
@@ -346,6 +360,15 @@ struct Lint {
                 report.error(ref.file, ref.line, "missing record '" + ref.target + "'");
         KMiscTools::setDataPath(folder.string().c_str());
         Database database;
+        std::vector<std::string> &buildings = familySets["building"];
+        std::vector<std::string> &onMap = familySets["mapbuilding"];
+        for (Datum *record : database.recordsByType[DATUM_TYPE_BUILDING]) {
+            auto *building = dynamic_cast<DatumBuilding *>(record);
+            if (!building) continue;
+            buildings.push_back(building->GetID());
+            if (TessalyExtensions::ToUpper(building->GetWaypointName()) == building->GetID())
+                onMap.push_back(building->GetID());
+        }
         if (database.recordsById.size() != ids.size())
             report.error("database.txt", 1, "the game's reader finds " + std::to_string(database.recordsById.size()) +
                                                 " records, the scan " + std::to_string(ids.size()));
@@ -427,8 +450,23 @@ struct Lint {
         std::string text;
         if (!readFile(path, text)) return report.error(path, 1, "cannot be read");
         for (const NameRegistry::Entry &entry : NameRegistry::Parse(text)) {
-            registered[entry.kind].insert(entry.name);
-            codeName(path, entry.line, entry.kind, entry.name, entry.optional);
+            NameRegistry::Family family;
+            if (!NameRegistry::SplitFamily(entry.name, family)) {
+                registered[entry.kind].insert(entry.name);
+                codeName(path, entry.line, entry.kind, entry.name, entry.optional);
+                continue;
+            }
+            // A family: every member is registered and must be in the data.
+            auto set = familySets.find(lower(family.set));
+            if (set == familySets.end()) {
+                report.error(path, entry.line, "unknown family set '{" + family.set + "}'");
+                continue;
+            }
+            for (const std::string &member : set->second) {
+                const std::string name = family.prefix + member + family.suffix;
+                registered[entry.kind].insert(name);
+                codeName(path, entry.line, entry.kind, name, entry.optional);
+            }
         }
     }
 
@@ -474,6 +512,10 @@ struct Lint {
             present = tips.count(name) > 0;
         } else if (kind == "palette") {
             present = palettes.count(name) > 0;
+        } else if (kind == "popup") {
+            present = popups.count(name) > 0;
+        } else if (kind == "element") {
+            present = viewElements.count(name) > 0;
         } else if (kind == "event") {
             return;
         } else {

@@ -217,7 +217,7 @@ TEST_P(StartupContentTest, EveryRaisedPopupStyleBuildsFromATemplateOfItsOwn) {
         std::transform(upper.begin(), upper.end(), upper.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         styles.push_back("UNLOCK_" + upper);
-        styles.push_back("LOCKED_" + id);
+        styles.push_back("LOCKED_" + upper);
     }
     ASSERT_EQ(RunToNaming().back(), "ViewNewProfile");
     ASSERT_NE(NameAnn(), nullptr);

@@ -45,6 +45,40 @@ TEST(NameRegistryTest, TheCompiledRegistryAnswersByNameAndPattern) {
     }
 }
 
+// A family name stands for its text with any id in the place of "{SET}";
+// the id part may not be empty.
+TEST(NameRegistryTest, FamiliesSplitAndMatchAnyIdInTheirPlace) {
+    struct Case {
+        const char *name;
+        bool family;
+        const char *prefix, *set, *suffix;
+    } cases[] = {
+        {"LOCKED_{building}", true, "LOCKED_", "building", ""},
+        {"MAP/TIP_{mapbuilding}_X", true, "MAP/TIP_", "mapbuilding", "_X"},
+        {"PLAIN_NAME", false, "", "", ""},
+        {"EMPTY_{}", false, "", "", ""},
+        {"OPEN_{building", false, "", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        NameRegistry::Family family;
+        ASSERT_EQ(NameRegistry::SplitFamily(c.name, family), c.family);
+        if (!c.family) continue;
+        EXPECT_EQ(family.prefix, c.prefix);
+        EXPECT_EQ(family.set, c.set);
+        EXPECT_EQ(family.suffix, c.suffix);
+    }
+
+    EXPECT_TRUE(NameRegistry::IsListed("popup", "LOCKED_BLDG_BANK"));
+    EXPECT_TRUE(NameRegistry::IsListed("popup", "UNLOCK_BLDG_SPA"));
+    EXPECT_TRUE(NameRegistry::IsListed("element", "MAP/TIP_BLDG_BANK"));
+    EXPECT_FALSE(NameRegistry::IsListed("popup", "LOCKED_"));
+    EXPECT_FALSE(NameRegistry::IsListed("element", "MAP/TIP_"));
+    EXPECT_FALSE(NameRegistry::IsListed("string", "LOCKED_BLDG_BANK")) << "a family belongs to its kind";
+    EXPECT_TRUE(NameRegistry::IsListed("popup", "STANDARD"));
+    EXPECT_FALSE(NameRegistry::IsListed("popup", "NO_SUCH_STYLE"));
+}
+
 class NameRegistryLookupTest : public DatabaseFixture {
 protected:
     void SetUp() override {

@@ -13,13 +13,18 @@
 #include "game/gui/GuiSortButton.h"
 #include "game/gui/GuiTip.h"
 #include "game/gui/GuiTipContent.h"
+#include "game/gui/GuiUpgradeInfo.h"
 #include "game/hud/GuiAnimatedInfoBackground.h"
 #include "game/hud/GuiAvatar.h"
 #include "game/interfaces/GuiInfoBoxJobs.h"
 #include "game/interfaces/GuiInvestmentStatus.h"
 #include "game/interfaces/InterfaceCityhall.h"
 #include "game/interfaces/InterfaceCourses.h"
+#include "game/interfaces/InterfaceDecorate.h"
 #include "game/interfaces/InterfaceGeneralStore.h"
+#include "game/interfaces/InterfacePetTypes.h"
+#include "game/interfaces/InterfaceSpa.h"
+#include "game/interfaces/InterfaceUpgrades.h"
 #include "tests/game/interfaces/ShopFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -166,6 +171,12 @@ const std::vector<PanelNames> &Panels() {
            {}}},
          {}},
         {"relocation", {{"main", {"CURRENT", "back_cancel", "OPTION_RENT", "BTN_RENT", "OPTION_BUY", "BTN_BUY"}, {}}}, {}},
+        {"petTypes", {{"main", {"BTN_DOGS", "BTN_CATS", "BTN_FISH"}, {}}}, {}},
+        {"spaSelect", {{"main", {"BTN_HAIR", "BTN_EYES", "BTN_LIPS", "BTN_SKIN", "TIP_ITEM"}, {}}}, {}},
+        {"decorate",
+         {{"main", {"DECORATE_LIST", "DECORATE_CART", "boxDec_gridarea", "cart_gridarea", "TIP_ITEM"}, {}}},
+         {"TEMPLATE_BTN_ITEM"}},
+        {"upgrades", {{"main", {"GRID_UPGRADES", "TIP_ITEM"}, {}}}, {"TEMPLATE_UPGRADE_INFO"}},
         {"police", {{"bail", {"TXT_BAILNAME", "TXT_BAILINFO", "BTN_BAIL"}, {}}, {"default", {}, {}}}, {}},
         {"travel",
          {{"main",
@@ -249,6 +260,89 @@ TEST_P(ShippedPanelsTest, ListPanelsFillFromTheShippedRecords) {
     delete store;
 }
 
+struct Heard {
+    void On(EEvent *event) { names.push_back(event->GetName()); }
+    std::vector<std::string> names;
+};
+
+// The buttons whose click events come from the layouts raise the events
+// their screens listen to.
+TEST_P(ShippedPanelsTest, HomeAndPetButtonsRaiseTheirEvents) {
+    const struct {
+        const char *panel;
+        const char *button;
+        const char *event;
+    } cases[] = {
+        {"home", "BTN_SWITCH", "EVENT_SWITCH_RENT_OWN"},   {"home", "BTN_IMPROVE", "EVENT_IMPROVE_MENU"},
+        {"home", "BTN_DECORATE", "EVENT_DECORATE_MENU"},   {"home", "BTN_RELAX", "EVENT_RELAX_NOW"},
+        {"home", "BTN_CLOTHES", "EVENT_WARDROBE_MENU"},    {"home", "BTN_SLEEP", "EVENT_SLEEP_NOW"},
+        {"relocation", "BTN_RENT", "EVENT_RELOCATE_RENT"}, {"relocation", "BTN_BUY", "EVENT_RELOCATE_BUY"},
+        {"relocation", "back_cancel", "EVENT_INTERFACE_BACK"},
+        {"petTypes", "BTN_DOGS", "EVENT_PET_DOGS"},        {"petTypes", "BTN_CATS", "EVENT_PET_CATS"},
+        {"petTypes", "BTN_FISH", "EVENT_PET_FISH"},        {"decorate", "BTN_BACK", "EVENT_INTERFACE_BACK"},
+        {"upgrades", "BTN_BACK", "EVENT_INTERFACE_BACK"},  {"spaSelect", "BTN_BACK", "EVENT_INTERFACE_BACK"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.panel) + " " + c.button);
+        auto *panel = new Interface(KUIElement::s_root, "", c.panel);
+        Heard heard;
+        EventHandler::appendMemberCallback(c.event, &heard, &Heard::On);
+        auto *button = dynamic_cast<GuiButton *>(panel->element("main", c.button));
+        ASSERT_NE(button, nullptr);
+        KUIMessage click;
+        click.code = KUIButton::kMessageClick;
+        click.element = button;
+        GuiButton::HandleMessage(&click);
+        EXPECT_EQ(heard.names, std::vector<std::string>{c.event});
+        EventHandler::RemoveEventsRelatedTo(&heard);
+        delete panel;
+    }
+}
+
+// The pet kinds, the spa, the decoration and the upgrades fill their cards
+// from the shipped records through their own classes.
+TEST_P(ShippedPanelsTest, MallAndHomePanelsFillTheirCards) {
+    auto *pets = new InterfacePetTypes(KUIElement::s_root);
+    for (const char *card : {"BTN_DOGS", "BTN_CATS", "BTN_FISH"}) {
+        SCOPED_TRACE(card);
+        auto *button = dynamic_cast<GuiItemButton *>(pets->element(card));
+        ASSERT_NE(button, nullptr) << "an item card";
+        EXPECT_EQ(shown(button->GetElement("btn_costRange")).find("2147483647"), std::string::npos)
+            << "the shipped records of the kind give the range";
+    }
+    delete pets;
+
+    auto *spa = new InterfaceSpa(KUIElement::s_root);
+    for (const char *name : {"BTN_HAIR", "BTN_EYES", "BTN_LIPS", "BTN_SKIN"}) {
+        auto *button = dynamic_cast<GuiButton *>(spa->element("main", name));
+        ASSERT_NE(button, nullptr) << name;
+        for (const char *child : {"ITEM_ICON", "TXT_NAME", "TXT_DESCRIPTION", "TXT_COST"})
+            EXPECT_NE(button->GetElement(child), nullptr) << name << " " << child;
+    }
+    delete spa;
+
+    auto *decorate = new InterfaceDecorate(KUIElement::s_root, "bldg_apartment");
+    EXPECT_NE(decorate->listGrid, nullptr);
+    EXPECT_NE(decorate->roomGrid, nullptr);
+    delete decorate;
+
+    auto *upgrades = new InterfaceUpgrades(KUIElement::s_root);
+    ASSERT_NE(upgrades->grid, nullptr);
+    ASSERT_FALSE(upgrades->cards.empty());
+    EXPECT_EQ(upgrades->grid->GetItems().size(), upgrades->cards.size());
+    for (const auto &[id, card] : upgrades->cards) {
+        SCOPED_TRACE(id);
+        EXPECT_NE(card->nameText, nullptr);
+        EXPECT_NE(card->diyButton, nullptr);
+        EXPECT_NE(card->progressMeter, nullptr);
+        EXPECT_NE(card->lockedSprite, nullptr);
+        EXPECT_NE(card->toUnlockText, nullptr);
+        EXPECT_NE(card->completeSprite, nullptr);
+        EXPECT_GT(card->getHeight(), 1.0f);
+    }
+    delete upgrades;
+}
+
 // Each panel tooltip built with its content kind over a shipped record
 // names that record in its title line; the job and course kinds fill their
 // values themselves, the others show what the panel gives.
@@ -267,6 +361,8 @@ TEST_P(ShippedPanelsTest, TooltipsNameTheRecordTheyDescribe) {
         {"TIP_PAWNSHOP", new GuiTipItem(nullptr), "", {"Lamp", "5", "40"}, "Lamp"},
         {"TIP_BUILDING_IN_MALL", new GuiTip(nullptr), "", {"Pets", "", "Pets and more"}, "Pets"},
         {"TIP_HOME", new GuiTip(nullptr), "", {"Sleep", "Rest now"}, "Sleep"},
+        {"TIP_RELAXBONUS", new GuiTip(nullptr), "", {"Lamp", "40", "3"}, "Lamp"},
+        {"TIP_HOUSE_UPGRADE", new GuiTipUpgrade(nullptr), "UPGRADE_KITCHEN", {}, "Kitchen Upgrade"},
     };
     for (Case &c : cases) {
         SCOPED_TRACE(c.tipName);
