@@ -29,7 +29,7 @@ namespace {
 
 // Frames a screen is given to open before the step answers it, and again
 // before it answers once more when the first answer changed nothing.
-constexpr int32_t kSettleFrames = 10;
+constexpr int32_t kSettleFrames = 4;
 // Answers to one screen before the step gives up on it.
 constexpr int32_t kMaxTries = 100;
 // The popups' buttons that accept, in the order they are tried.
