@@ -48,7 +48,9 @@ void HighScoreTable::Init(const std::string &stateFolder) {
 
 void HighScoreTable::Load() {
     document = std::make_unique<XMLData>();
-    if (!document->Load(filePath.c_str(), false)) {
+    // Before the first finished game there is no table yet, which is no
+    // fault to report.
+    if (XMLData::NeverWritten(filePath) || !document->Load(filePath.c_str(), false)) {
         document = CreateEmptyDocument();
         document->Save(filePath.c_str(), false);
     }

@@ -70,7 +70,8 @@ ViewPopup::ViewPopup(std::string popupStyle, std::string title, std::string body
     : View("ViewPopup"), style(std::move(popupStyle)), titleID(std::move(title)), bodyID(std::move(body)),
       values(std::move(popupValues)) {
     setVisible(false, false);
-    sound = SoundSystem::LoadSample(soundName, 100, false, 1);
+    // Most popups name no sound: nothing to load then.
+    if (!soundName.empty()) sound = SoundSystem::LoadSample(soundName, 100, false, 1);
     if (sound) sound->playSample();
     ViewPopup::BuildPopup();
 }

@@ -4,6 +4,14 @@
 
 void ViewNewspaper::init() {
     LoadTemplate("NEWSPAPER");
+    // The page's button takes the click before the screen hears it, so the
+    // button itself must close the page.
+    LeastScreen::ArmContinueButton(this, "EVENT_NEWSPAPER_CONTINUE");
+    AddListener("EVENT_NEWSPAPER_CONTINUE", this, &ViewNewspaper::OnContinue);
+}
+
+void ViewNewspaper::OnContinue(EEvent *) {
+    LeastScreen::Close(this);
 }
 
 void ViewNewspaper::SetHeadline(const std::string &key, bool prize, const std::vector<std::string> &values) {

@@ -1,0 +1,295 @@
+#include "tests/game/app/SmokeDays.h"
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+
+#include "engine/platform/KInputDevice.h"
+#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/os/KWindowSystemTypes.h"
+#include "engine/ui/KUIElement.h"
+#include "game/app/View.h"
+#include "game/app/ViewPopup.h"
+#include "game/characters/Player.h"
+#include "game/city/CityWorld.h"
+#include "game/framework/EventHandler.h"
+#include "game/framework/Profile.h"
+#include "game/framework/ProfileManager.h"
+#include "game/gui/GuiButton.h"
+#include "game/hud/GuiBuilding.h"
+#include "game/hud/GuiTutorialPopup.h"
+#include "game/views/ViewMap.h"
+#include "tests/support/PointerEvent.h"
+
+namespace smokedays {
+
+namespace {
+
+// Frames a screen is given to open before the step answers it, and again
+// before it answers once more when the first answer changed nothing.
+constexpr int32_t kSettleFrames = 4;
+// Answers to one screen before the step gives up on it.
+constexpr int32_t kMaxTries = 100;
+// The popups' buttons that accept, in the order they are tried.
+const char *const kAcceptButtons[] = {"BTN_OK", "BTN_YES", "BTN_ACCEPT", "BTN_CONTINUE"};
+// The screens left through their continue button.
+const char *const kContinueScreens[] = {"ViewSleep",   "ViewMorning", "ViewNewspaper", "ViewOutro",
+                                        "ViewFriends", "ViewPolitics", "ViewStats",    "ViewTrophies",
+                                        "ViewGuide"};
+
+// The pointer is at the event's point first: the toolkit sends the pointer's
+// position again when an animation ends, which would undo an event away
+// from it.
+void Send(int32_t type, int32_t x, int32_t y) {
+    KInputDevice::setMousePosition(x, y);
+    KUIElement::updateAll();
+    KWindowEvent event = testsupport::PointerEvent(type, x, y);
+    View::HandleWindowEvent(&event);
+}
+
+bool ShownInTree(const KUIElement *element) {
+    for (; element; element = element->parent)
+        if (!element->visible) return false;
+    return true;
+}
+
+// Sees the writes of the player's file: each finished write renames a
+// passing file over it, or closes it after writing.
+class SaveWatch {
+public:
+    explicit SaveWatch(const std::string &folder) {
+        fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd >= 0) inotify_add_watch(fd, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~SaveWatch() {
+        if (fd >= 0) close(fd);
+    }
+    SaveWatch(const SaveWatch &) = delete;
+    SaveWatch &operator=(const SaveWatch &) = delete;
+
+    // The writes of the named file since the last call.
+    int32_t Writes(const std::string &fileName) {
+        if (fd < 0) return 0;
+        int32_t count = 0;
+        alignas(inotify_event) char buffer[sizeof(inotify_event) + NAME_MAX + 1];
+        for (;;) {
+            const ssize_t got = read(fd, buffer, sizeof buffer);
+            if (got <= 0) break;
+            for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->len > 0 && fileName == event->name) ++count;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return count;
+    }
+
+private:
+    int fd = -1;
+};
+
+std::string BaseName(const std::string &path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string PlayerFileName() {
+    Profile *profile = ProfileManager::GetCurrentProfile();
+    return profile ? BaseName(profile->GetFilePath("")) : std::string();
+}
+
+class Step {
+public:
+    Step(DaysReport &theReport, const std::string &stateFolder) : report(theReport), saves(stateFolder) {}
+
+    // Answers the top view when it has had time to settle; false when the
+    // step is over.
+    bool Act() {
+        View *top = View::GetTopView();
+        const std::string name = top ? top->GetClassName() : std::string();
+        const int32_t written = playerFile.empty() ? 0 : saves.Writes(playerFile);
+        report.saves += written;
+        if (top != lastTop || name != lastName) {
+            Enter(top, name, written);
+            lastTop = top;
+            lastName = name;
+            idle = 0;
+            tries = 0;
+        }
+        if (!top) {
+            report.failure = "no view on the stack";
+            return false;
+        }
+        if (name == "ViewMain") {
+            if (report.outros > 0) {
+                report.reachedMenu = true;
+                return false;
+            }
+            report.failure = "the main menu came back before the end of the game, on day " +
+                             std::to_string(g_currentDay);
+            return false;
+        }
+        if (++idle < kSettleFrames) return true;
+        if (tries >= kMaxTries) {
+            report.failure = "no way on from " + name + " on day " + std::to_string(g_currentDay);
+            return false;
+        }
+        if (Answer(top, name)) {
+            idle = 0;
+            ++tries;
+        }
+        return true;
+    }
+
+    DaysReport &report;
+
+private:
+    void Enter(View *top, const std::string &name, int32_t written) {
+        report.tops.push_back(name);
+        if (name == "ViewSleep") ++report.nights;
+        if (name == "ViewMorning") ++report.mornings;
+        if (name == "ViewNewspaper") ++report.newspapers;
+        if (name == "ViewOutro") {
+            ++report.outros;
+            report.completionSaves += written;
+            if (g_player) report.finalScore = g_player->score;
+        }
+        if (auto *popup = dynamic_cast<ViewPopup *>(top)) {
+            report.popups.push_back(popup->GetStyle() + " " + popup->GetTitleID());
+            if (popup->GetTitleID() == "GAME_ENDING_WARNING_TITLE") ++report.dayWarnings;
+            if (popup->GetStyle() == "GAME_ENDING") {
+                ++report.endingPopups;
+                report.endingDay = g_currentDay;
+            }
+        }
+        if (playerFile.empty()) playerFile = PlayerFileName();
+    }
+
+    // One answer to the top view; false when the view is not ready for one.
+    bool Answer(View *top, const std::string &name) {
+        if (top->tutorialPopup && ShownInTree(top->tutorialPopup)) {
+            GuiTutorialPopup *tip = top->tutorialPopup;
+            if (ClickElement(tip->secondButton) || ClickElement(tip->firstButton)) return true;
+        }
+        if (auto *popup = dynamic_cast<ViewPopup *>(top)) {
+            if (!popup->IsOpeningOver()) return false;
+            for (const char *button : kAcceptButtons)
+                if (ClickElement(FindShown(popup, button))) return true;
+            NoteMissing(name + " " + popup->GetStyle() + " accept button");
+            PressKey(VK_RETURN);
+            return true;
+        }
+        for (const char *screen : kContinueScreens)
+            if (name == screen) return Continue(top, name);
+        if (name == "ViewMap") return OnMap(static_cast<ViewMap *>(top));
+        if (name.rfind("ViewBuilding", 0) == 0) return InBuilding(top, name);
+        if (tries == 0) report.unexpected.push_back(name);
+        PressKey(VK_ESCAPE);
+        return true;
+    }
+
+    bool Continue(View *top, const std::string &name) {
+        if (ClickElement(FindShown(top, "BTN_CONTINUE"))) return true;
+        NoteMissing(name + " BTN_CONTINUE");
+        PressKey(VK_ESCAPE);
+        return true;
+    }
+
+    // On the map: out of energy the game walks the player home and brings
+    // the night; an ended game brings its own screens. Else the home is
+    // clicked once the player stands still.
+    bool OnMap(ViewMap *map) {
+        Player *player = g_player;
+        if (!player || player->gameEnded || player->isEndDay || player->nightPending) return false;
+        if (!player->IsAtDestination()) return false;
+        GuiBuilding *home = map->GetBuilding(player->GetHome());
+        KUIElement *picture = home ? home->GetElement("BUILDING") : nullptr;
+        if (!picture) {
+            report.failure = "no home " + player->GetHome() + " on the map";
+            return false;
+        }
+        // The door: the middle of the picture's lower edge.
+        float doorX = 0, doorY = 0;
+        picture->localToWindow(picture->getWidth() / 2, picture->getHeight() - 6, &doorX, &doorY);
+        ClickAt(static_cast<int32_t>(doorX), static_cast<int32_t>(doorY));
+        return true;
+    }
+
+    // At home the sleep button; elsewhere the panel that sends the player
+    // home to sleep, else the way out.
+    bool InBuilding(View *top, const std::string &name) {
+        if (ClickElement(FindShown(top, "BTN_SLEEP"))) return true;
+        NoteMissing(name + " BTN_SLEEP");
+        PressKey(VK_ESCAPE);
+        return true;
+    }
+
+    void NoteMissing(const std::string &what) {
+        for (const std::string &known : report.missing)
+            if (known == what) return;
+        report.missing.push_back(what);
+    }
+
+    SaveWatch saves;
+    std::string playerFile;
+    View *lastTop = nullptr;
+    std::string lastName;
+    int32_t idle = 0;
+    int32_t tries = 0;
+};
+
+} // namespace
+
+void ClickAt(int32_t x, int32_t y) {
+    Send(KWindowEvent::kMouseMove, x, y);
+    Send(KWindowEvent::kButtonDown, x, y);
+    Send(KWindowEvent::kButtonUp, x, y);
+}
+
+void PressKey(int32_t virtualKey) {
+    for (int32_t type : {KWindowEvent::kKeyDown, KWindowEvent::kKeyUp}) {
+        KWindowEvent event;
+        event.type = type;
+        event.keyCode = KInputDevice::getKeyCode(static_cast<uint64_t>(virtualKey));
+        View::HandleWindowEvent(&event);
+    }
+}
+
+KUIElement *FindShown(KUIElement *root, const std::string &name) {
+    if (!root || !root->visible) return nullptr;
+    if (root->getName() && name == root->getName()) return root;
+    for (KUIElement *child = root->children.head; child; child = KList<KUIElement>::nextOf(child))
+        if (KUIElement *found = FindShown(child, name)) return found;
+    return nullptr;
+}
+
+bool ClickElement(KUIElement *element) {
+    if (!element || !ShownInTree(element)) return false;
+    float x = 0, y = 0;
+    element->localToWindow(element->getWidth() / 2, element->getHeight() / 2, &x, &y);
+    ClickAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
+    return true;
+}
+
+DaysReport SleepToTheEnd(const FrameStep &frame, const std::string &stateFolder, int32_t frameBudget) {
+    DaysReport report;
+    report.startDay = g_currentDay;
+    Step step(report, stateFolder);
+    while (report.frames < frameBudget) {
+        ++report.frames;
+        if (!frame()) {
+            report.failure = "the window asked to quit on day " + std::to_string(g_currentDay);
+            break;
+        }
+        if (!step.Act()) break;
+    }
+    if (report.frames >= frameBudget && report.failure.empty() && !report.reachedMenu)
+        report.failure = "out of frames on day " + std::to_string(g_currentDay) + ", on " +
+                         (report.tops.empty() ? std::string("?") : report.tops.back());
+    report.lastDay = g_currentDay;
+    return report;
+}
+
+} // namespace smokedays
