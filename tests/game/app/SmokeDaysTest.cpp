@@ -65,12 +65,14 @@ protected:
         KMiscTools::startLog(dir.file("log.txt").c_str(), "Orvanta 2", "1.00");
         HighScoreTable::Init(StateFolder());
         NameRegistry::ClearFailedLookups();
+        NameRegistry::SetRecording(true);
         g_widescreen = GetParam();
         Orvanta2::firstRun = true;
     }
     void TearDown() override {
         apptest::RunFixture::TearDown();
         HighScoreTable::Shutdown();
+        NameRegistry::SetRecording(false);
         NameRegistry::ClearFailedLookups();
         KMiscTools::resetLog();
         KVideo::setThreadEnabled(true);
