@@ -346,21 +346,43 @@ TEST_P(ShippedPanelsTest, HomeAndPetButtonsRaiseTheirEvents) {
 // from the shipped records through their own classes.
 TEST_P(ShippedPanelsTest, MallAndHomePanelsFillTheirCards) {
     auto *pets = new InterfacePetTypes(KUIElement::s_root);
-    for (const char *card : {"BTN_DOGS", "BTN_CATS", "BTN_FISH"}) {
-        SCOPED_TRACE(card);
-        auto *button = dynamic_cast<GuiItemButton *>(pets->element(card));
+    const struct {
+        const char *card;
+        const char *name;
+    } kinds[] = {{"BTN_DOGS", "Dogs"}, {"BTN_CATS", "Cats"}, {"BTN_FISH", "Fish"}};
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.card);
+        auto *button = dynamic_cast<GuiItemButton *>(pets->element(kind.card));
         ASSERT_NE(button, nullptr) << "an item card";
         EXPECT_EQ(shown(button->GetElement("btn_costRange")).find("2147483647"), std::string::npos)
             << "the shipped records of the kind give the range";
+        EXPECT_EQ(shown(button->GetElement("TXT_NAME")), kind.name) << "the kind's category record";
     }
     delete pets;
+    // The kinds' own category records leave every pet with the pet shop (its
+    // sales and its investment), and every treatment with the spa.
+    for (int32_t type : {DATUM_TYPE_DOG, DATUM_TYPE_CAT, DATUM_TYPE_FISH})
+        EXPECT_EQ(g_database->GetCategoryOfType(type), "BLDG_PETS") << type;
+    EXPECT_EQ(g_database->GetCategoryOfType(DATUM_TYPE_SPA), "BLDG_SPA");
 
     auto *spa = new InterfaceSpa(KUIElement::s_root);
-    for (const char *name : {"BTN_HAIR", "BTN_EYES", "BTN_LIPS", "BTN_SKIN"}) {
-        auto *button = dynamic_cast<GuiButton *>(spa->element("main", name));
-        ASSERT_NE(button, nullptr) << name;
+    const struct {
+        const char *button;
+        const char *record;
+    } treatments[] = {{"BTN_HAIR", "SPAHAIR"}, {"BTN_EYES", "SPAEYES"}, {"BTN_LIPS", "SPALIPS"}, {"BTN_SKIN", "SPASKIN"}};
+    for (const auto &treatment : treatments) {
+        SCOPED_TRACE(treatment.button);
+        auto *button = dynamic_cast<GuiButton *>(spa->element("main", treatment.button));
+        ASSERT_NE(button, nullptr);
         for (const char *child : {"ITEM_ICON", "TXT_NAME", "TXT_DESCRIPTION", "TXT_COST"})
-            EXPECT_NE(button->GetElement(child), nullptr) << name << " " << child;
+            EXPECT_NE(button->GetElement(child), nullptr) << child;
+        Datum *record = g_database->GetDatum(treatment.record);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->type, DATUM_TYPE_SPA);
+        EXPECT_LT(record->money, 0) << "a treatment costs money";
+        EXPECT_EQ(shown(button->GetElement("TXT_NAME")), record->GetName());
+        EXPECT_EQ(shown(button->GetElement("TXT_DESCRIPTION")), record->GetDescription());
+        EXPECT_NE(shown(button->GetElement("TXT_COST")).find(std::to_string(-record->money)), std::string::npos);
     }
     delete spa;
 
@@ -382,6 +404,26 @@ TEST_P(ShippedPanelsTest, MallAndHomePanelsFillTheirCards) {
         EXPECT_NE(card->toUnlockText, nullptr);
         EXPECT_NE(card->completeSprite, nullptr);
         EXPECT_GT(card->getHeight(), 1.0f);
+    }
+    // The rooms of the order rules: a new player may start the first
+    // bedroom only.
+    const struct {
+        const char *id;
+        int32_t state;
+    } rooms[] = {{"UPGRADE_BEDROOM1", InterfaceUpgrades::kAvailable},
+                 {"UPGRADE_BEDROOM2", InterfaceUpgrades::kLocked},
+                 {"UPGRADE_BEDROOM3", InterfaceUpgrades::kLocked},
+                 {"UPGRADE_LIVINGROOM", InterfaceUpgrades::kLocked}};
+    for (const auto &room : rooms) {
+        SCOPED_TRACE(room.id);
+        auto card = upgrades->cards.find(room.id);
+        ASSERT_NE(card, upgrades->cards.end());
+        EXPECT_EQ(card->second->state, room.state);
+        auto *record = dynamic_cast<DatumUpgrade *>(g_database->GetDatum(room.id));
+        ASSERT_NE(record, nullptr);
+        EXPECT_GT(record->amount, 0) << "the work the room needs";
+        EXPECT_LT(record->money, 0) << "each session of work costs money";
+        EXPECT_LT(record->energy, 0) << "and energy";
     }
     delete upgrades;
 }

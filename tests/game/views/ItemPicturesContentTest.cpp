@@ -15,6 +15,7 @@
 #include "game/framework/Datum.h"
 #include "game/framework/NameRegistry.h"
 #include "game/gui/GuiFactory.h"
+#include "game/gui/RGB.h"
 #include "game/gui/GuiSprite.h"
 #include "game/gui/GuiSpriteColor.h"
 #include "game/hud/GuiAvatar.h"
@@ -169,6 +170,23 @@ TEST_P(ItemPicturesContentTest, ThePanelsIconsAndTheSwatchHavePictures) {
     icon->SetItemSprite("ITEM_SWATCH");
     EXPECT_NE(icon->GetBase(), nullptr);
     delete icon;
+    EXPECT_EQ(Failures(), std::vector<std::string>{});
+}
+
+// The avatar's four colour palettes, which the spa's treatments and the
+// avatar creator share: eight picks each, every one a colour of its own.
+TEST_P(ItemPicturesContentTest, TheAvatarPalettesHaveEightColours) {
+    for (const char *name : {"SPASKIN", "SPAHAIR", "SPAEYES", "SPALIPS"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(g_database->GetNumColors(name), 1);
+        std::set<std::string> colours;
+        for (int pick = 0; pick < 8; ++pick) {
+            const RGB colour = g_database->GetPaletteColor(name, pick).rgb[0];
+            EXPECT_TRUE(colour.r || colour.g || colour.b) << pick;
+            colours.insert(RGB::ToHexString(colour));
+        }
+        EXPECT_EQ(colours.size(), 8u);
+    }
     EXPECT_EQ(Failures(), std::vector<std::string>{});
 }
 
