@@ -306,8 +306,11 @@ bool XMLData::NeverWritten(const std::string &path) {
 
 void XMLData::BackupAndErase(const char *path, bool makeBackup) {
     std::string target = text(path);
+    // A file that is not there (a part never saved, a profile's first
+    // start) needs neither a backup nor erasing: that is no failure.
+    if (NeverWritten(target)) return;
     bool erase = !makeBackup || Backup(target.c_str());
-    if (!erase || std::remove(target.c_str()) != 0)
+    if (!erase || (std::remove(target.c_str()) != 0 && errno != ENOENT))
         DebugError(false, "XMLData()  Cannot erase file '%s'", target.c_str());
 }
 
@@ -333,7 +336,8 @@ bool XMLData::Backup(const char *path) {
 
 void XMLData::EraseBackup(const char *path) {
     std::string backup = text(path) + "_BACKUP";
-    if (std::remove(backup.c_str()) != 0)
+    // No backup to erase (nothing was backed up) is the usual case.
+    if (std::remove(backup.c_str()) != 0 && errno != ENOENT)
         DebugError(false, "XMLData()  Cannot erase file '%s'", backup.c_str());
 }
 

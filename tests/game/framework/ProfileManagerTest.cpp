@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -98,8 +99,8 @@ TEST_F(ProfileManagerTest, SaveWritesGamePlayerFileThenListWithABackupOnlyDuring
     EXPECT_EQ(roots(), (std::vector<std::string>{"GAME", "PROFILE", "PROFILEMANAGER"}));
     for (const WriteRecord &record : writes)
         EXPECT_FALSE(record.backupExists) << record.root;
-    // The first save has no backup to erase; only the log line tells.
-    EXPECT_TRUE(logged("XMLData()  Cannot erase file '" + watchedBackup + "'"));
+    // The first save has no backup to erase, which is no failure.
+    EXPECT_FALSE(logged("XMLData()  Cannot erase file '" + watchedBackup + "'"));
 
     for (const char *name : {"DEFAULT_PLAYER__GAME.xml", "DEFAULT_PLAYER.xml", "ProfileManager.xml"})
         EXPECT_TRUE(loadChecked(path(name))) << name;
@@ -280,6 +281,19 @@ TEST_F(ProfileManagerTest, RenameMovesTheSavedGame) {
     EXPECT_EQ(ProfileManager::GetProfileNames(), (std::vector<std::string>{"DEFAULT_PLAYER", "Rob", "Anna"}));
 }
 
+TEST_F(ProfileManagerTest, NamingTheUnsavedDefaultPlayerLogsNoErase) {
+    start();
+    ProfileManager::RenameProfile("DEFAULT_PLAYER", "Ann");
+    EXPECT_FALSE(exists("DEFAULT_PLAYER.xml"));
+    EXPECT_TRUE(exists("Ann.xml"));
+    EXPECT_FALSE(logged("XMLData()  Cannot erase file '" + path("DEFAULT_PLAYER.xml") + "'"));
+    // An erase that does fail is still reported: a folder in the way.
+    ASSERT_EQ(mkdir(path("Ann__GAME.xml").c_str(), 0700), 0);
+    ASSERT_TRUE(writeFile(path("Ann__GAME.xml/x"), "x"));
+    ProfileManager::DeleteProfile("Ann");
+    EXPECT_TRUE(logged("XMLData()  Cannot erase file '" + path("Ann__GAME.xml") + "'"));
+}
+
 TEST_F(ProfileManagerTest, FirstNameReplacesTheDefaultPlayer) {
     start();
     Item player("player");
@@ -301,8 +315,8 @@ TEST_F(ProfileManagerTest, DeleteErasesFilesAndMovesTheRecentPlayer) {
     Item player("player");
     savedProfile("Ann", player);
     savedProfile("Bob", player);
-    ProfileManager::DeleteProfile("DEFAULT_PLAYER"); // never saved: only log lines
-    EXPECT_TRUE(logged("XMLData()  Cannot erase file '" + path("DEFAULT_PLAYER.xml") + "'"));
+    ProfileManager::DeleteProfile("DEFAULT_PLAYER"); // never saved: nothing to erase, nothing logged
+    EXPECT_FALSE(logged("XMLData()  Cannot erase file '" + path("DEFAULT_PLAYER.xml") + "'"));
 
     // Not the recent one: the current profile stays loaded.
     Profile *bob = ProfileManager::GetCurrentProfile();

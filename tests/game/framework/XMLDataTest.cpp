@@ -404,15 +404,13 @@ TEST_F(XMLDataTest, BackupIsAByteCopyThatLivesUntilErased) {
     XMLData::EraseBackup(path.c_str());
     EXPECT_FALSE(testsupport::fileExists(path + "_BACKUP"));
 
+    // Erasing what is not there is no failure: no log line, no backup.
     XMLData::EraseBackup(path.c_str());
-    EXPECT_TRUE(logged("XMLData()  Cannot erase file '" + path + "_BACKUP'"));
-
-    // A file that is not there yet: both failures are logged, and no backup
-    // is written.
     XMLData::BackupAndErase(path.c_str(), true);
-    EXPECT_TRUE(logged("XMLData()  Cannot load file '" + path + "'"));
-    EXPECT_TRUE(logged("XMLData()  Cannot erase file '" + path + "'"));
-    EXPECT_EQ(readFile(path + "_BACKUP"), "");
+    XMLData::BackupAndErase(path.c_str(), false);
+    EXPECT_FALSE(logged("XMLData()  Cannot erase file '" + path + "_BACKUP'"));
+    EXPECT_FALSE(logged("XMLData()  Cannot load file '" + path + "'"));
+    EXPECT_FALSE(logged("XMLData()  Cannot erase file '" + path + "'"));
     EXPECT_FALSE(testsupport::fileExists(path + "_BACKUP"));
 
     // One that is there but cannot be read (here a folder) is kept when its
