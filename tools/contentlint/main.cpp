@@ -195,6 +195,8 @@ struct Lint {
             } else if (id && base == "views" && child->tag == "view") {
                 views.insert(id->value);
                 viewWidgets(id->value, *child);
+                // A view's own templates: its screen looks them up by name.
+                localTemplates(*child);
             } else if (id && base == "templates") {
                 templates.insert(id->value);
             } else if (id && base == "interfaces" && child->tag == "interface") {
@@ -217,8 +219,8 @@ struct Lint {
         }
     }
 
-    // A panel's own templates, at any depth: the panels look them up by name
-    // as they look up the shared ones.
+    // A panel's or a view's own templates, at any depth: they are looked up
+    // by name as the shared ones are.
     void localTemplates(const ScanNode &node) {
         for (const auto &child : node.children) {
             const ScanAttribute *id = child->attribute("name");
