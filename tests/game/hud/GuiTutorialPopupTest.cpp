@@ -273,7 +273,6 @@ TEST_F(GuiTutorialPopupTest, APopupGoesWithItsView) {
     (void)popup;
 }
 
-
 TEST_F(GuiTutorialPopupTest, AStringKeyShowsItsText) {
     XMLData strings;
     const std::string text = R"(<strings><string name="TUT_OK">Click it.\nNow.</string></strings>)";

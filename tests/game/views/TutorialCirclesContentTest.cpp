@@ -78,7 +78,8 @@ struct Arrow {
     const char *target;
 };
 
-class TutorialCirclesContentTest : public buildingtest::BuildingTest, public ::testing::WithParamInterface<bool> {
+class TutorialCirclesContentTest : public buildingtest::BuildingTest,
+                                   public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         BuildingTest::SetUp();
@@ -92,10 +93,11 @@ protected:
         merge(testsupport::readFile(Staged("strings.dat")));
         FontSystem::Init(data.GetChild("strings"));
         GuiFactory::LoadTemplates();
-        for (auto row : {GuiBuilding::RegisterFactoryRow, GuiSidebar::RegisterFactoryRow, GuiMenuBar::RegisterFactoryRow,
-                         GuiTip::RegisterFactoryRow, GuiAvatar::RegisterFactoryRow, GuiGridArea::RegisterFactoryRow,
-                         GuiScrollbox::RegisterFactoryRow, GuiChallengePie::RegisterFactoryRow,
-                         GuiAnimatedInfoBackground::RegisterFactoryRow})
+        for (auto row :
+             {GuiBuilding::RegisterFactoryRow, GuiSidebar::RegisterFactoryRow, GuiMenuBar::RegisterFactoryRow,
+              GuiTip::RegisterFactoryRow, GuiAvatar::RegisterFactoryRow, GuiGridArea::RegisterFactoryRow,
+              GuiScrollbox::RegisterFactoryRow, GuiChallengePie::RegisterFactoryRow,
+              GuiAnimatedInfoBackground::RegisterFactoryRow})
             row();
         KMiscTools::setDataPath(ORVANTA_STAGED_DATA);
         g_database = new Database();
@@ -117,6 +119,21 @@ protected:
         g_tutorial = nullptr;
         GuiFactory::TemplateTable.clear();
         BuildingTest::TearDown();
+    }
+
+    // Where the arrow of the circle, shifted, points: the picture's arrow
+    // points right, so its tip is the middle of its right edge, turned and
+    // scaled with the sprite. False without a picture.
+    bool ArrowTip(const char *circleId, int32_t dx, int32_t dy, float &tipX, float &tipY) {
+        const TutorialCircle circle = g_tutorial->getCircle(circleId);
+        map->ShowTutorialArrow(circleId, dx, dy);
+        GuiSprite *sprite = map->tutorialArrow;
+        if (!sprite || sprite->getWidth() <= 0.0f) return false;
+        BasicAnimation::StopAnimationsOfElement(sprite);
+        sprite->setScale(circle.scale);
+        sprite->localToWindow(sprite->getWidth(), sprite->getHeight() * 0.5f, &tipX, &tipY);
+        map->HideTutorialArrow();
+        return true;
     }
 
     Rect Building(const char *id) {
@@ -162,7 +179,8 @@ protected:
         Rect all{1e9f, 1e9f, -1e9f, -1e9f};
         KUIElement *root = panel->container(containerName);
         for (const char *name : names)
-            if (KUIElement *element = panel->element(containerName, name)) all = Union(all, InPlace(element, root));
+            if (KUIElement *element = panel->element(containerName, name))
+                all = Union(all, InPlace(element, root));
         delete panel;
         return all;
     }
@@ -196,7 +214,8 @@ protected:
             {"happy", [&] { return Found(g_sidebar->elements, "METER_HAPPY"); }},
             {"icp",
              [&] {
-                 return Union(Found(g_sidebar->elements, "BTN_ICP_I"), Found(g_sidebar->elements, "BTN_ICP_P"));
+                 return Union(Found(g_sidebar->elements, "BTN_ICP_I"),
+                              Found(g_sidebar->elements, "BTN_ICP_P"));
              }},
             {"friends", [&] { return WindowRect(g_menuBar->GetFriendsButton()); }},
             {"trophies", [&] { return WindowRect(g_menuBar->GetTrophiesButton()); }},
@@ -207,7 +226,8 @@ protected:
              [&] {
                  GuiSprite icon(KUIElement::s_root, 0, false);
                  icon.AddFrame("images/alerts/alertBuilding0.png", 1, false, 0);
-                 return Rect{GuiAlertBar::kIconX, GuiAlertBar::kFirstIconY, GuiAlertBar::kIconX + icon.getWidth(),
+                 return Rect{GuiAlertBar::kIconX, GuiAlertBar::kFirstIconY,
+                             GuiAlertBar::kIconX + icon.getWidth(),
                              GuiAlertBar::kFirstIconY + icon.getHeight()};
              }},
             {"jobs", [&] { return Panel("cityhall", "main", {"BOXCITY"}); }},
@@ -217,8 +237,9 @@ protected:
             {"work", [&] { return Panel("work", "main", {"BTN_WORK"}); }},
             {"stores",
              [&] {
-                 return Panel("mall", "MAIN",
-                              {"BTN_STORE0", "BTN_STORE1", "BTN_STORE2", "BTN_STORE3", "BTN_STORE4", "BTN_STORE5"});
+                 return Panel(
+                     "mall", "MAIN",
+                     {"BTN_STORE0", "BTN_STORE1", "BTN_STORE2", "BTN_STORE3", "BTN_STORE4", "BTN_STORE5"});
              }},
             {"pie", [&] { return Panel("self_help", "main", {"challenge_progress_pie"}); }},
             {"accept", [&] { return Panel("self_help", "main", {"BTN_ACCEPT_CHALLENGE"}); }},
@@ -271,21 +292,68 @@ TEST_P(TutorialCirclesContentTest, EveryArrowPointsAtItsElement) {
         SCOPED_TRACE(std::string(arrow.circle) + " at " + arrow.target);
         const TutorialCircle circle = g_tutorial->getCircle(arrow.circle);
         ASSERT_FALSE(circle.image.empty());
-        map->ShowTutorialArrow(arrow.circle, arrow.dx, arrow.dy);
-        GuiSprite *sprite = map->tutorialArrow;
-        ASSERT_NE(sprite, nullptr);
-        ASSERT_GT(sprite->getWidth(), 0.0f) << "images/tutorial/" << circle.image;
         EXPECT_GT(circle.scale, 0.0f);
-        // The picture's arrow points right: its tip is the middle of its
-        // right edge, turned and scaled with the sprite.
-        BasicAnimation::StopAnimationsOfElement(sprite);
-        sprite->setScale(circle.scale);
-        float tipX, tipY;
-        sprite->localToWindow(sprite->getWidth(), sprite->getHeight() * 0.5f, &tipX, &tipY);
+        float tipX = 0.0f, tipY = 0.0f;
+        ASSERT_TRUE(ArrowTip(arrow.circle, arrow.dx, arrow.dy, tipX, tipY))
+            << "images/tutorial/" << circle.image;
         const Rect target = Target(arrow.target);
         EXPECT_GT(target.right, target.left);
         EXPECT_TRUE(Near(tipX, tipY, target)) << "tip (" << tipX << ", " << tipY << "), element " << target;
-        map->HideTutorialArrow();
+    }
+}
+
+// A step's pop-up leaves the place its arrow points at in the open.
+TEST_P(TutorialCirclesContentTest, EveryPopupLeavesItsArrowFree) {
+    struct StepArrow {
+        const char *step;
+        const char *circle;
+        int32_t dx, dy;
+    };
+    const StepArrow steps[] = {
+        {"WELCOME_1", "SELF_HELP", 0, 0},
+        {"WELCOME_2", "PIE_WEDGE", 0, 0},
+        {"WELCOME_3", "ACCEPT_CHALLENGE", 0, 0},
+        {"GET_JOB_1", "CITY_HALL", 0, 0},
+        {"GET_JOB_2", "AVAILABLE_JOBS", 0, 0},
+        {"GET_JOB_2_AND_A_HALF", "APPLY_FOR_JOB", 0, 0},
+        {"GET_JOB_3", "MALL", 0, 0},
+        {"GET_JOB_3", "CAR_DEALERSHIP", 0, 0},
+        {"GET_JOB_3", "DINER", 0, 0},
+        {"GET_JOB_3", "COLLEGE", 0, 0},
+        {"GET_JOB_3", "SELF_HELP", 0, 0},
+        {"GET_JOB_4", "MALL_BUTTON", 0, 0},
+        {"WORK_JOB_1", "WORK_TAB", 0, 0},
+        {"WORK_JOB_1", "WORK_TAB", 141, 0},
+        {"WORK_JOB_2", "WORK_BUTTON", 0, 0},
+        {"EAT_ICON", "FOOD_ICON", 0, 0},
+        {"EAT_BELL", "DINER", 0, 0},
+        {"EAT_1", "EAT_TAB", 0, 0},
+        {"DINER", "AVAILABLE_JOBS", 0, 15},
+        {"DINER", "EAT_BUTTON", 0, 0},
+        {"SALE", "ALERT_ICON", 0, 0},
+        {"RENT_DUE_1", "SIDEBAR_HOUSE_ICON", 0, 0},
+        {"RENT_OVERDUE", "SIDEBAR_HOUSE_ICON", 0, 0},
+        {"TROPHY_WIN", "PHONE_BUTTON", -80, 0},
+        {"FIRST_FRIEND", "PHONE_BUTTON", 0, 0},
+        {"MAYOR_LANDSCAPE", "PHONE_BUTTON", 80, 0},
+        {"TIME_UP_1", "ENERGY_METER", 0, 0},
+        {"TIME_UP_2", "HOME_ICON", 0, 0},
+        {"WAKE_UP", "HAPPY_METER", 0, 0},
+        {"COLLEGE_COMPLETE", "ICP", 0, 0},
+        {"NEXT_TASK", "NEXT_TASK", 0, 0},
+    };
+    for (const StepArrow &step : steps) {
+        SCOPED_TRACE(std::string(step.step) + " and " + step.circle);
+        const TutorialTip tip = g_tutorial->getTip(step.step);
+        const float centreX = static_cast<float>(GetParam() ? tip.wideX : tip.x);
+        const float centreY = static_cast<float>(GetParam() ? tip.wideY : tip.y);
+        const Rect popup{
+            centreX - static_cast<float>(tip.width) / 2, centreY - static_cast<float>(tip.height) / 2,
+            centreX + static_cast<float>(tip.width) / 2, centreY + static_cast<float>(tip.height) / 2};
+        float tipX = 0.0f, tipY = 0.0f;
+        ASSERT_TRUE(ArrowTip(step.circle, step.dx, step.dy, tipX, tipY));
+        EXPECT_FALSE(tipX > popup.left && tipX < popup.right && tipY > popup.top && tipY < popup.bottom)
+            << "tip (" << tipX << ", " << tipY << "), pop-up " << popup;
     }
 }
 
@@ -313,6 +381,8 @@ TEST_P(TutorialCirclesContentTest, EveryTipShowsAString) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TutorialCirclesContentTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool> &layout) { return layout.param ? "Wide" : "Narrow"; });
+                         [](const ::testing::TestParamInfo<bool> &layout) {
+                             return layout.param ? "Wide" : "Narrow";
+                         });
 
 } // namespace
