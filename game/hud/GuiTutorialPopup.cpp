@@ -10,6 +10,7 @@
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/TessalyExtensions.h"
+#include "game/gui/FontSystem.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiText.h"
 #include "game/gui/SoundSystem.h"
@@ -131,7 +132,9 @@ GuiTutorialPopup::GuiTutorialPopup(KUIElement *parentElement, const std::string 
 
     bodyText = new GuiText(frameContainer);
     bodyText->SetStringID("TUTORIAL_BODY");
-    std::string shown = text;
+    // The tables name the text by its string key; a text that is no key
+    // stands as it is.
+    std::string shown = FontSystem::GetStringNode(text) ? FontSystem::GetString(text) : text;
     TessalyExtensions::ReplaceAll(shown, "\\n", "\n");
     bodyText->SetText(shown);
     bodyText->setSize(w - kTextMarginWidth, h - kTextMarginHeight);

@@ -8,6 +8,8 @@
 #include "game/app/Orvanta2.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/XMLData.h"
+#include "game/gui/FontSystem.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiText.h"
 #include "engine/ui/KUIButton.h"
@@ -269,6 +271,17 @@ TEST_F(GuiTutorialPopupTest, APopupGoesWithItsView) {
     EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE_TUTORIAL"));
     Frames(2);
     (void)popup;
+}
+
+TEST_F(GuiTutorialPopupTest, AStringKeyShowsItsText) {
+    XMLData strings;
+    const std::string text = R"(<strings><string name="TUT_OK">Click it.\nNow.</string></strings>)";
+    ASSERT_TRUE(strings.LoadFromMemory(text.data(), text.size(), false, "strings.xml"));
+    FontSystem::Init(&strings);
+    auto *popup = new GuiTutorialPopup(KUIElement::s_root, "OK", "TUT_OK", 0, 0, 500, 300, 1);
+    EXPECT_STREQ(popup->bodyText->getText(), "Click it.\nNow.");
+    delete popup;
+    FontSystem::Init(nullptr);
 }
 
 } // namespace

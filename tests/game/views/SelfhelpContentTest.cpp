@@ -107,11 +107,7 @@ TEST_P(SelfhelpContentTest, TheChallengeStepsShowOverTheShippedScreenAndFindEver
     EXPECT_TRUE(screen->tabRow->enabled);
     for (int frame = 0; frame < 30; ++frame)
         screen->Update();
-    // The shipped circle table has no circles for the challenge steps yet:
-    // their arrows come without a picture.
-    std::vector<std::string> failures = NameRegistry::FailedLookups();
-    std::erase(failures, "file images/tutorial/");
-    EXPECT_EQ(failures, std::vector<std::string>{});
+    EXPECT_EQ(NameRegistry::FailedLookups(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SelfhelpContentTest, ::testing::Values(true, false),
