@@ -64,6 +64,18 @@ void Trace(int32_t step) {
     if (Orvanta2::shutdownTrace) Orvanta2::shutdownTrace->push_back(step);
 }
 
+// Deletes the merged data tree and first empties every table that points
+// into it: the strings, the separator source, the guide's pages and the
+// widget templates (a later build would read the freed nodes).
+void DeleteGameData() {
+    UtilsFormat::ResetStringSource();
+    FontSystem::ClearStrings();
+    ViewGuide::ReleaseGuideData();
+    GuiFactory::TemplateTable.clear();
+    delete g_gameData;
+    g_gameData = nullptr;
+}
+
 } // namespace
 
 void Orvanta2::run() {
@@ -74,8 +86,7 @@ void Orvanta2::run() {
 }
 
 void Orvanta2::LoadViews() {
-    FontSystem::ClearStrings();
-    delete g_gameData;
+    DeleteGameData();
     g_gameData = new XMLData();
     const char *name = g_widescreen ? "views.dat" : "views_nonWide.dat";
     std::string path = KMiscTools::resolveDataPath(name);
@@ -234,12 +245,7 @@ void Orvanta2::ShutDown() {
     g_tutorial = nullptr;
 
     Trace(8);
-    // The separator source reads strings of the data tree deleted here.
-    UtilsFormat::ResetStringSource();
-    FontSystem::ClearStrings();
-    ViewGuide::ReleaseGuideData();
-    delete g_gameData;
-    g_gameData = nullptr;
+    DeleteGameData();
 
     Trace(9);
     if (g_database) g_database->Clear();
