@@ -4,6 +4,7 @@
 #include "engine/ui/KUIElement.h"
 
 KGameWithRenderNow *KGameWithRenderNow::instance = nullptr;
+int32_t KGameWithRenderNow::presentEvery = 1;
 
 KGameWithRenderNow::KGameWithRenderNow() {
     instance = this;
@@ -14,7 +15,7 @@ KGameWithRenderNow::~KGameWithRenderNow() {
 }
 
 void KGameWithRenderNow::RenderNow(int32_t layer, int32_t extraLayer) {
-    if (!instance || !instance->window) return;
+    if (!instance || !instance->window || presentEvery > 1) return;
     KWindowD3D9 *target = instance->window;
     bool drawCursor = target->hasSoftwareCursor();
     target->setSoftwareCursor(false);

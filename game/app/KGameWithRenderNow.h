@@ -23,6 +23,14 @@ public:
 
     static KGameWithRenderNow *GetInstance() { return instance; }
 
+    // For long headless runs (tests): the main loop presents one frame in n
+    // and every frame in which the top view changed, and RenderNow draws
+    // nothing; the frames themselves still all run. 1, the default, presents
+    // every frame; values below 1 count as 1.
+    static void SetPresentEvery(int32_t n) { presentEvery = n < 1 ? 1 : n; }
+    static int32_t GetPresentEvery() { return presentEvery; }
+
 private:
     static KGameWithRenderNow *instance;
+    static int32_t presentEvery;
 };

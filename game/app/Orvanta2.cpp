@@ -321,6 +321,7 @@ void Orvanta2::ResetState() {
     delete displayModes;
     displayModes = nullptr;
     firstRun = false;
+    SetPresentEvery(1);
     livePreview.setPixels(nullptr, 0, 0, false, false);
     delete Settings::current;
     Settings::current = nullptr;

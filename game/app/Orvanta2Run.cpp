@@ -1,6 +1,7 @@
 // The run operation of the application: preparation, the frame loop and the
 // shut-down, each in its fixed order.
 #include <string>
+#include <vector>
 
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KWindowD3D9.h"
@@ -74,6 +75,28 @@ void DeleteGameData() {
     GuiFactory::TemplateTable.clear();
     delete g_gameData;
     g_gameData = nullptr;
+}
+
+// What the last presented frame showed on top, and the frames left out since.
+struct PresentedTop {
+    const View *top = nullptr;
+    size_t depth = 0;
+    int32_t skipped = 0;
+};
+PresentedTop lastPresented;
+
+// Whether this frame is drawn and presented: always, unless a test asked for
+// one frame in n; then also every frame whose top view differs from the last
+// presented one's.
+bool PresentsThisFrame() {
+    const int32_t every = Orvanta2::GetPresentEvery();
+    const std::vector<View *> &stack = View::GetViewStack();
+    const View *top = stack.empty() ? nullptr : stack.back();
+    if (every > 1 && top == lastPresented.top && stack.size() == lastPresented.depth &&
+        ++lastPresented.skipped < every)
+        return false;
+    lastPresented = PresentedTop{top, stack.size(), 0};
+    return true;
 }
 
 } // namespace
@@ -163,6 +186,7 @@ void Orvanta2::PrepareRun() {
 
     if (window) window->resetFrameTime();
     tickAccumulator = 0.0;
+    lastPresented = PresentedTop();
 
     auto *root = new ViewRoot();
     root->init();
@@ -208,9 +232,10 @@ bool Orvanta2::RunFrame() {
     View::UpdateViewStack();
     if (View::GetViewStack().empty() && window) window->setQuitRequested(true);
     PlaceLayers();
-    KUIElement::drawLayer(0);
+    const bool present = PresentsThisFrame();
+    if (present) KUIElement::drawLayer(0);
     GuiFlyaway::UpdateAll();
-    if (window) window->flipBackBuffer(true, false);
+    if (window && present) window->flipBackBuffer(true, false);
     PendingGarbage::Flush();
     KUIElement::deleteAllElements();
     return window && !window->isQuitRequested();

@@ -36,6 +36,14 @@ public:
     void Update() override { new KUIElement(nullptr); }
 };
 
+// A view that counts its updates.
+class CountingView : public View {
+public:
+    CountingView() : View("CountingView") {}
+    void Update() override { ++updates; }
+    int32_t updates = 0;
+};
+
 class RunTest : public apptest::RunFixture {};
 
 TEST_F(RunTest, PreparationBuildsTheLayersTheLoadingSpritesAndTheRootView) {
@@ -159,6 +167,38 @@ TEST_F(RunTest, ElementsMadeWithoutAParentAreGoneAfterTheirFrame) {
     View::PushView(new LitteringView(), false);
     RunFrames(1);
     EXPECT_EQ(KUIElement::s_defaultContainer->children.head, nullptr);
+}
+
+TEST_F(RunTest, PresentingOneFrameInNRunsEveryFrameAndPresentsEachChangeOfTheTopView) {
+    Prepare();
+    auto *counting = new CountingView();
+    View::PushView(counting, false);
+    RunFrames(1);
+    ASSERT_EQ(View::GetTopView(), counting);
+    Orvanta2::SetPresentEvery(4);
+    size_t presented = FramesPresented();
+    RunFrames(8);
+    EXPECT_EQ(counting->updates, 9) << "every frame still runs";
+    EXPECT_EQ(FramesPresented() - presented, 2u) << "the fourth and the eighth";
+
+    presented = FramesPresented();
+    KGameWithRenderNow::RenderNow(0, -1);
+    EXPECT_EQ(FramesPresented(), presented) << "no drawing outside the frames";
+
+    auto *over = new CountingView();
+    View::PushView(over, false);
+    RunFrames(1);
+    ASSERT_EQ(View::GetTopView(), over);
+    EXPECT_EQ(FramesPresented() - presented, 1u) << "the new top view's first frame";
+    over->Close(nullptr);
+    RunFrames(2);
+    ASSERT_EQ(View::GetTopView(), counting);
+    EXPECT_EQ(FramesPresented() - presented, 2u) << "the frame after it closed, not the one after";
+
+    Orvanta2::SetPresentEvery(1);
+    presented = FramesPresented();
+    RunFrames(3);
+    EXPECT_EQ(FramesPresented() - presented, 3u);
 }
 
 struct BarCase {

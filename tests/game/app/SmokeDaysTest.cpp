@@ -68,6 +68,7 @@ protected:
         NameRegistry::SetRecording(true);
         g_widescreen = GetParam();
         Orvanta2::firstRun = true;
+        Orvanta2::SetPresentEvery(10);
     }
     void TearDown() override {
         apptest::RunFixture::TearDown();

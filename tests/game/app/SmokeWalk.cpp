@@ -65,6 +65,7 @@ void SmokeWalk::SetUp() {
     KMiscTools::startLog(dir.file("log.txt").c_str(), "Orvanta 2", "1.00");
     g_widescreen = GetParam();
     Orvanta2::firstRun = true;
+    Orvanta2::SetPresentEvery(10);
     // The program's own window takes its events this way.
     window->setEventCallback(View::HandleWindowEvent);
     TessalyExtensions::SeedRandom(kWalkSeed);
