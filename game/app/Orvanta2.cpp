@@ -29,6 +29,7 @@ int32_t Orvanta2::fullscreenHeight = 0;
 ScreenPlacement Orvanta2::placement;
 std::vector<KDisplayMode> *Orvanta2::displayModes = nullptr;
 bool Orvanta2::firstRun = false;
+uint32_t Orvanta2::fixedSeed = 0;
 KImage Orvanta2::livePreview;
 
 namespace {
@@ -321,6 +322,7 @@ void Orvanta2::ResetState() {
     delete displayModes;
     displayModes = nullptr;
     firstRun = false;
+    fixedSeed = 0;
     SetPresentEvery(1);
     livePreview.setPixels(nullptr, 0, 0, false, false);
     delete Settings::current;

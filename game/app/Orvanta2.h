@@ -155,6 +155,9 @@ public:
     static ScreenPlacement placement;
     static std::vector<KDisplayMode> *displayModes;
     static bool firstRun;
+    // A seed tests fix for the game's random numbers; 0 seeds them from the
+    // start time.
+    static uint32_t fixedSeed;
     // The picture kept for the window's preview.
     static KImage livePreview;
     // The two letterbox bars, null when the full-screen size is LW x 900.

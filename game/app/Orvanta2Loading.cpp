@@ -179,7 +179,7 @@ void Orvanta2::LoadDataFiles() {
 }
 
 void Orvanta2::LoadingStep() {
-    TessalyExtensions::SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
+    TessalyExtensions::SeedRandom(fixedSeed ? fixedSeed : static_cast<uint32_t>(std::time(nullptr)));
     BasicAnimation::CreateBiases();
 
     if (g_database) g_database->Clear();
