@@ -132,7 +132,7 @@ namespace {
 // the id names no building record, and the name is then used as it is.
 std::string buildingWaypoint(const std::string &id) {
     if (!g_database) return "";
-    Datum *datum = g_database->GetDatum(id);
+    Datum *datum = g_database->FindDatum(id);
     if (!datum || datum->type != DATUM_TYPE_BUILDING) return "";
     return static_cast<DatumBuilding *>(datum)->GetWaypointName();
 }

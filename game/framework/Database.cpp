@@ -261,16 +261,20 @@ Datum *Database::CreateDatum(int32_t type) {
 
 // [SECTION] Look-ups
 
-Datum *Database::GetDatum(const std::string &id) {
+Datum *Database::FindDatum(const std::string &id) {
     if (id.empty() || id == "BLDG_NONE") return nullptr;
-    std::string key = TessalyExtensions::ToUpper(id);
-    auto found = recordsById.find(key);
-    if (found == recordsById.end() || !found->second) {
+    auto found = recordsById.find(TessalyExtensions::ToUpper(id));
+    return found == recordsById.end() ? nullptr : found->second;
+}
+
+Datum *Database::GetDatum(const std::string &id) {
+    Datum *record = FindDatum(id);
+    if (!record && !id.empty() && id != "BLDG_NONE") {
+        const std::string key = TessalyExtensions::ToUpper(id);
         DebugPrint(3, "DatumID '%s' does not exist", key.c_str());
         NameRegistry::NoteFailedLookup("record", key);
-        return nullptr;
     }
-    return found->second;
+    return record;
 }
 
 std::vector<Datum *> &Database::GetCategoryRecords(const std::string &name) {

@@ -41,6 +41,9 @@ public:
 
     // The record of an id (any case); null for "", "BLDG_NONE" and unknown ids.
     Datum *GetDatum(const std::string &id);
+    // The same for a caller that only asks whether the id is a record: an
+    // unknown id is no failed lookup.
+    Datum *FindDatum(const std::string &id);
     // The category records under a category name (any case), in table order.
     std::vector<Datum *> &GetCategoryRecords(const std::string &name);
     // The upper-cased category name of a type code, or "".

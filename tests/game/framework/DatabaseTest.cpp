@@ -2,10 +2,12 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/core/KMiscTools.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
+#include "game/framework/NameRegistry.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/Draw.h"
 #include "tests/game/framework/DatabaseFixture.h"
@@ -115,6 +117,19 @@ TEST_F(DatabaseTest, LookUps) {
     EXPECT_EQ(Database::TypeFromKeyword("wallunit_underlay"), DATUM_TYPE_WALLUNIT_UNDERLAY);
     EXPECT_EQ(Database::TypeFromKeyword("walls"), 0);
     EXPECT_EQ(Database::CreateDatum(0), nullptr);
+}
+
+TEST_F(DatabaseTest, OnlyAFailedGetIsAFailedLookup) {
+    Database &db = load("building\tbldg_bank\t1\tBank\n");
+    NameRegistry::SetRecording(true);
+    NameRegistry::ClearFailedLookups();
+    EXPECT_EQ(db.FindDatum("Bldg_Bank"), db.GetDatum("BLDG_BANK"));
+    EXPECT_EQ(db.FindDatum("corner_1_2"), nullptr);
+    EXPECT_TRUE(NameRegistry::FailedLookups().empty());
+    EXPECT_EQ(db.GetDatum("corner_1_2"), nullptr);
+    EXPECT_EQ(NameRegistry::FailedLookups(), std::vector<std::string>{"record CORNER_1_2"});
+    NameRegistry::SetRecording(false);
+    NameRegistry::ClearFailedLookups();
 }
 
 TEST_F(DatabaseTest, CategoriesAndPawnList) {
