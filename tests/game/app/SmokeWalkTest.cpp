@@ -30,8 +30,11 @@
 #include "game/gui/GuiText.h"
 #include "game/interfaces/GuiItemButton.h"
 #include "game/interfaces/InterfaceCityhall.h"
+#include "game/interfaces/InterfaceColor.h"
 #include "game/interfaces/InterfaceGeneralStore.h"
 #include "game/interfaces/InterfaceMall.h"
+#include "game/interfaces/InterfaceStore.h"
+#include "game/interfaces/InterfaceStoreCategories.h"
 #include "game/views/ViewBuildingCityhall.h"
 #include "game/views/ViewBuildingMall.h"
 #include "game/hud/GuiBuilding.h"
@@ -54,6 +57,11 @@ constexpr int32_t kEveryBuilding = 1000;
 const char *const kFirstChallengeWedge = "BTN_7_1";
 // The building screens' work tab.
 constexpr int32_t kWorkTab = 2;
+// The mall's tab of its store list.
+constexpr int32_t kMallTab = 1;
+// Cash for a general-store item and a piece of furniture.
+constexpr float kShoppingCash = 60.0f;
+constexpr int32_t kMoreShifts = 10;
 
 class SmokeWalkTest : public smoke::SmokeWalk {
 protected:
@@ -166,7 +174,72 @@ protected:
             return ::testing::AssertionFailure() << "the cash fell from " << cashBefore << " to " << cashAfter
                                                  << ", not by the sale price " << -price << " of " << id;
         purchases.push_back(id);
+        return BuyInTheFurnitureStore(mall);
+    }
+
+    // Step 4, the furniture store, from the mall's list: a category, its
+    // cheapest piece previewed in the room and its colours accepted into
+    // the cart, then the checkout.
+    ::testing::AssertionResult BuyInTheFurnitureStore(ViewBuildingMall *mall) {
+        if (auto clicked = ClickTab(kMallTab); !clicked) return clicked;
+        if (!StepUntil([mall] { return mall->currentPanel == mall->mallPanel; }, 120))
+            return ::testing::AssertionFailure() << "the mall's list did not come back (" << Describe() << ")";
+        GuiButton *shop = mall->mallPanel->getButtonForBuilding("bldg_furniture");
+        if (!shop) return ::testing::AssertionFailure() << "the mall has no furniture store";
+        if (auto clicked = Click(shop); !clicked) return clicked;
+        if (!StepUntil([mall] { return mall->categoriesPanel && mall->currentPanel == mall->categoriesPanel; },
+                       120))
+            return ::testing::AssertionFailure() << "the furniture store did not open (" << Describe() << ")";
+        InterfaceStoreCategories *categories = mall->categoriesPanel;
+        if (!categories->categoryGrid || categories->categoryGrid->GetItems().empty())
+            return ::testing::AssertionFailure() << "the furniture store has no categories";
+        // A category of pieces: the wall paint goes to the colours alone.
+        GuiItemButton *category = nullptr;
+        for (KUIElement *item : categories->categoryGrid->GetItems()) {
+            auto *card = dynamic_cast<GuiItemButton *>(item);
+            if (card && card->GetItemRecord().id.find("WALL") == std::string::npos) {
+                category = card;
+                break;
+            }
+        }
+        if (auto clicked = Click(category); !clicked) return clicked;
+        if (!StepUntil([mall] { return mall->itemGridPanel && mall->currentPanel == mall->itemGridPanel; }, 120))
+            return ::testing::AssertionFailure() << "the category opened no items (" << Describe() << ")";
+        InterfaceStore *items = mall->itemGridPanel;
+        if (!items->grid || items->grid->GetItems().empty())
+            return ::testing::AssertionFailure() << "the category sells nothing";
+        auto *piece = dynamic_cast<GuiItemButton *>(items->grid->GetItems().front());
+        if (!piece) return ::testing::AssertionFailure() << "the category's first card is no item card";
+        const std::string id = piece->GetItemRecord().id;
+        if (auto clicked = Click(piece); !clicked) return clicked;
+        // The piece stands in the room preview; the colour chooser opens.
+        if (!StepUntil([mall] { return mall->colorPanel && mall->currentPanel == mall->colorPanel; }, 120))
+            return ::testing::AssertionFailure() << "no colours for " << id << " (" << Describe() << ")";
+        if (!mall->previewRoom || !mall->previewContainer || !Shown(mall->previewContainer))
+            return ::testing::AssertionFailure() << "no room preview of " << id;
+        if (auto clicked = Click(FindShown("BTN_ACCEPT", mall->colorPanel)); !clicked) return clicked;
+        if (!StepUntil([mall, categories] {
+                return mall->currentPanel == categories && categories->cart && categories->cart->GetItems().size() == 1;
+            }, 120))
+            return ::testing::AssertionFailure() << id << " did not reach the cart (" << Describe() << ")";
+        const int32_t price = SaleManager::getSalePrice(g_database->GetDatum(id));
+        const float cashBefore = g_player->GetMoney("onhand");
+        if (auto clicked = Click(FindShown("BTN_BUY", categories)); !clicked) return clicked;
+        StepUntil([&] { return g_player->HasItem(id); }, 60);
+        AcceptPopups();
+        if (!g_player->HasItem(id)) return ::testing::AssertionFailure() << id << " is not owned after the checkout";
+        const float cashAfter = g_player->GetMoney("onhand");
+        if (cashAfter - cashBefore != static_cast<float>(price))
+            return ::testing::AssertionFailure() << "the cash fell from " << cashBefore << " to " << cashAfter
+                                                 << ", not by the sale price " << -price << " of " << id;
+        purchases.push_back(id);
         return LeaveBuilding();
+    }
+
+    static bool Shown(const KUIElement *element) {
+        for (; element; element = element->getParent())
+            if (!element->visible) return false;
+        return true;
     }
 
     // Step 4, the work: a job at city hall that the player qualifies for,
@@ -223,6 +296,14 @@ protected:
             return ::testing::AssertionFailure() << "no wage for a shift of " << jobId << ": cash " << cashBefore
                                                  << " then " << cashAfter;
         wage = cashAfter - cashBefore;
+        // More shifts, enough for the shopping.
+        for (int32_t shift = 0; shift < kMoreShifts && g_player->GetMoney("onhand") < kShoppingCash &&
+                                !g_player->IsOutOfEnergy();
+             ++shift) {
+            if (auto clicked = Click(FindShown("BTN_WORK", building->currentPanel)); !clicked) return clicked;
+            Step(30);
+            AcceptPopups();
+        }
         return LeaveBuilding();
     }
 
