@@ -129,7 +129,9 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // Step 3, wired up by the visits' own file: a visit to every building.
+    // Step 3: a visit to every building, every tab and panel. The visits
+    // live in their own file (tests/game/app/SmokeVisits.h); their call
+    // goes here, on the map with every building open, and ends on the map.
     void VisitEveryBuilding() {}
 
     // Step 4, the general store: the cheapest card into the cart, checked
@@ -354,6 +356,7 @@ TEST_P(SmokeWalkTest, AWholeGameOnTheStagedData) {
     // A new player has no cash: the shift comes first.
     EXPECT_TRUE(TakeAJobAndWorkAShift());
     EXPECT_TRUE(BuyInTheGeneralStore());
+    EXPECT_EQ(purchases.size(), 2u) << "an item and a piece of furniture";
 
     ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kWalkFrames)) << Describe();
     const int64_t framesBeforeDays = framesRun;
@@ -378,8 +381,8 @@ TEST_P(SmokeWalkTest, AWholeGameOnTheStagedData) {
     EXPECT_EQ(scores[0].score, days.finalScore);
 
     for (const char *screen : {"ViewLoading", "ViewPellorinSplash", "ViewStudioSplash", "ViewIntro", "ViewMain",
-                               "ViewNewProfile", "ViewAvatar", "ViewMap", "ViewBuildingSelfhelp", "ViewSleep",
-                               "ViewMorning", "ViewOutro"})
+                               "ViewNewProfile", "ViewAvatar", "ViewMap", "ViewBuildingSelfhelp",
+                               "ViewBuildingCityhall", "ViewBuildingMall", "ViewSleep", "ViewMorning", "ViewOutro"})
         EXPECT_EQ(Walked().screens.count(screen), 1u) << screen;
     EXPECT_EQ(Failed(), std::vector<std::string>{});
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});
@@ -399,6 +402,10 @@ TEST_P(SmokeWalkTest, AWholeGameOnTheStagedData) {
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::string bought;
+    for (const std::string &id : purchases)
+        bought += " " + id;
+    std::printf("[ walk     ] a wage of %.0f a shift; bought%s\n", wage, bought.c_str());
     std::printf("[ walk     ] %lld frames (%lld to the last days, %lld in them, %lld at the second start), "
                 "%.1f s\n",
                 static_cast<long long>(framesRun), static_cast<long long>(framesBeforeDays),
