@@ -210,8 +210,17 @@ protected:
         InterfaceStore *items = mall->itemGridPanel;
         if (!items->grid || items->grid->GetItems().empty())
             return ::testing::AssertionFailure() << "the category sells nothing";
-        auto *piece = dynamic_cast<GuiItemButton *>(items->grid->GetItems().front());
-        if (!piece) return ::testing::AssertionFailure() << "the category's first card is no item card";
+        // The cheapest piece of furniture (the wall paint is no piece).
+        GuiItemButton *piece = nullptr;
+        for (KUIElement *item : items->grid->GetItems()) {
+            auto *card = dynamic_cast<GuiItemButton *>(item);
+            Datum *record = card ? g_database->GetDatum(card->GetItemRecord().id) : nullptr;
+            if (record && record->type != DATUM_TYPE_WALL) {
+                piece = card;
+                break;
+            }
+        }
+        if (!piece) return ::testing::AssertionFailure() << "the category has no piece of furniture";
         const std::string id = piece->GetItemRecord().id;
         if (auto clicked = Click(piece); !clicked) return clicked;
         // The piece stands in the room preview; the colour chooser opens.
