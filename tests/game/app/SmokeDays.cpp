@@ -6,8 +6,6 @@
 #include <climits>
 #include <cstring>
 
-#include "engine/platform/KInputDevice.h"
-#include "engine/platform/KWindowEvent.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "engine/ui/KUIElement.h"
 #include "game/app/View.h"
@@ -21,7 +19,6 @@
 #include "game/hud/GuiBuilding.h"
 #include "game/hud/GuiTutorialPopup.h"
 #include "game/views/ViewMap.h"
-#include "tests/support/PointerEvent.h"
 
 namespace smokedays {
 
@@ -38,16 +35,6 @@ const char *const kAcceptButtons[] = {"BTN_OK", "BTN_YES", "BTN_ACCEPT", "BTN_CO
 const char *const kContinueScreens[] = {"ViewSleep",   "ViewMorning", "ViewNewspaper", "ViewOutro",
                                         "ViewFriends", "ViewPolitics", "ViewStats",    "ViewTrophies",
                                         "ViewGuide"};
-
-// The pointer is at the event's point first: the toolkit sends the pointer's
-// position again when an animation ends, which would undo an event away
-// from it.
-void Send(int32_t type, int32_t x, int32_t y) {
-    KInputDevice::setMousePosition(x, y);
-    KUIElement::updateAll();
-    KWindowEvent event = testsupport::PointerEvent(type, x, y);
-    View::HandleWindowEvent(&event);
-}
 
 bool ShownInTree(const KUIElement *element) {
     for (; element; element = element->parent)
@@ -102,7 +89,8 @@ std::string PlayerFileName() {
 
 class Step {
 public:
-    Step(DaysReport &theReport, const std::string &stateFolder) : report(theReport), saves(stateFolder) {}
+    Step(DaysReport &theReport, const Input &theInput, const std::string &stateFolder)
+        : report(theReport), input(theInput), saves(stateFolder) {}
 
     // Answers the top view when it has had time to settle; false when the
     // step is over.
@@ -146,6 +134,17 @@ public:
     DaysReport &report;
 
 private:
+    // Clicks the middle of the element; false when it is null or hidden.
+    bool ClickElement(KUIElement *element) {
+        if (!element || !ShownInTree(element)) return false;
+        KUIElement::updateAll();
+        float x = 0, y = 0;
+        element->localToWindow(element->getWidth() / 2, element->getHeight() / 2, &x, &y);
+        input.click(static_cast<int32_t>(x), static_cast<int32_t>(y));
+        return true;
+    }
+    void PressKey(uint32_t virtualKey) { input.key(virtualKey); }
+
     void Enter(View *top, const std::string &name, int32_t written) {
         report.tops.push_back(name);
         if (name == "ViewSleep") ++report.nights;
@@ -212,8 +211,9 @@ private:
         }
         // The door: the middle of the picture's lower edge.
         float doorX = 0, doorY = 0;
+        KUIElement::updateAll();
         picture->localToWindow(picture->getWidth() / 2, picture->getHeight() - 6, &doorX, &doorY);
-        ClickAt(static_cast<int32_t>(doorX), static_cast<int32_t>(doorY));
+        input.click(static_cast<int32_t>(doorX), static_cast<int32_t>(doorY));
         return true;
     }
 
@@ -232,6 +232,7 @@ private:
         report.missing.push_back(what);
     }
 
+    const Input &input;
     SaveWatch saves;
     std::string playerFile;
     View *lastTop = nullptr;
@@ -242,21 +243,6 @@ private:
 
 } // namespace
 
-void ClickAt(int32_t x, int32_t y) {
-    Send(KWindowEvent::kMouseMove, x, y);
-    Send(KWindowEvent::kButtonDown, x, y);
-    Send(KWindowEvent::kButtonUp, x, y);
-}
-
-void PressKey(int32_t virtualKey) {
-    for (int32_t type : {KWindowEvent::kKeyDown, KWindowEvent::kKeyUp}) {
-        KWindowEvent event;
-        event.type = type;
-        event.keyCode = KInputDevice::getKeyCode(static_cast<uint64_t>(virtualKey));
-        View::HandleWindowEvent(&event);
-    }
-}
-
 KUIElement *FindShown(KUIElement *root, const std::string &name) {
     if (!root || !root->visible) return nullptr;
     if (root->getName() && name == root->getName()) return root;
@@ -265,18 +251,11 @@ KUIElement *FindShown(KUIElement *root, const std::string &name) {
     return nullptr;
 }
 
-bool ClickElement(KUIElement *element) {
-    if (!element || !ShownInTree(element)) return false;
-    float x = 0, y = 0;
-    element->localToWindow(element->getWidth() / 2, element->getHeight() / 2, &x, &y);
-    ClickAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
-    return true;
-}
-
-DaysReport SleepToTheEnd(const FrameStep &frame, const std::string &stateFolder, int32_t frameBudget) {
+DaysReport SleepToTheEnd(const FrameStep &frame, const Input &input, const std::string &stateFolder,
+                         int32_t frameBudget) {
     DaysReport report;
     report.startDay = g_currentDay;
-    Step step(report, stateFolder);
+    Step step(report, input, stateFolder);
     while (report.frames < frameBudget) {
         ++report.frames;
         if (!frame()) {

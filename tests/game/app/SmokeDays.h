@@ -9,8 +9,9 @@
 //
 // What the step needs of the run: one frame of the real loop on the fake
 // clock (the movie and sound passes included), the state folder (to see the
-// saves of the player's file) and a budget of frames. Clicks go through the
-// window's event path at the middle of the named element, keys likewise.
+// saves of the player's file), the run's input (a click at a point of the
+// window and a key, each posted through the window system as the pointer and
+// the keyboard make them) and a budget of frames.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,15 @@ namespace smokedays {
 
 // One frame of the run; false when the window asked to quit.
 using FrameStep = std::function<bool()>;
+
+// The run's input, as the window system delivers it: a click at a point of
+// the window (pointer moved there, button down, button up) and a key
+// pressed and released (a virtual-key code). Each runs the frames that
+// deliver it.
+struct Input {
+    std::function<void(int32_t x, int32_t y)> click;
+    std::function<void(uint32_t virtualKey)> key;
+};
 
 struct DaysReport {
     int32_t frames = 0;
@@ -61,16 +71,13 @@ struct DaysReport {
     std::string failure;
 };
 
-// Runs the step; at most frameBudget frames.
-DaysReport SleepToTheEnd(const FrameStep &frame, const std::string &stateFolder, int32_t frameBudget);
+// Runs the step; at most frameBudget frames of its own (the frames the
+// input runs come on top).
+DaysReport SleepToTheEnd(const FrameStep &frame, const Input &input, const std::string &stateFolder,
+                         int32_t frameBudget);
 
-// Input as the window system delivers it.
-void ClickAt(int32_t x, int32_t y);
-void PressKey(int32_t virtualKey);
 // The visible element of that name in the view's tree, searched depth
 // first; null when there is none.
 KUIElement *FindShown(KUIElement *root, const std::string &name);
-// Clicks the middle of the element; false when it is null or hidden.
-bool ClickElement(KUIElement *element);
 
 } // namespace smokedays

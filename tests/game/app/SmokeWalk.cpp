@@ -14,17 +14,27 @@
 #include "engine/platform/KVideo.h"
 #include "engine/platform/os/KWindowSystem.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
+#include "game/app/HighScoreTable.h"
 #include "game/app/Orvanta2.h"
 #include "game/app/View.h"
 #include "game/app/ViewPopup.h"
+#include "game/characters/Character.h"
+#include "game/city/CityWorld.h"
+#include "game/framework/Datum.h"
+#include "game/framework/EventHandler.h"
+#include "game/framework/ISaveable.h"
 #include "game/framework/NameRegistry.h"
+#include "game/framework/ProfileManager.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiTabBar.h"
 #include "game/interfaces/Interface.h"
 #include "game/views/TabController.h"
 #include "game/views/ViewBuilding.h"
+#include "game/gui/SoundSystem.h"
+#include "game/hud/GuiBuilding.h"
 #include "game/hud/GuiTutorialPopup.h"
+#include "game/views/ViewMap.h"
 #include "tests/game/app/StagedRun.h"
 #include "tests/support/TestSupport.h"
 
@@ -44,6 +54,18 @@ bool Shown(const KUIElement *element) {
         if (!at->visible) return false;
     return true;
 }
+
+// Whether the element or a parent is moving, fading or scaling: a moving
+// element takes no pointer.
+bool Moving(const KUIElement *element) {
+    for (const KUIElement *at = element; at; at = at->getParent())
+        if (at->isAnimating()) return true;
+    return false;
+}
+
+// Frames a click waits for its element to come to rest, as a player waits
+// for a panel to slide in.
+constexpr int32_t kSettleFrames = 150;
 
 // The class of a panel, as its type names it.
 std::string ClassOf(const Interface *panel) {
@@ -69,6 +91,7 @@ void SmokeWalk::SetUp() {
     // The program's own window takes its events this way.
     window->setEventCallback(View::HandleWindowEvent);
     TessalyExtensions::SeedRandom(kWalkSeed);
+    HighScoreTable::Init(StateFolder());
     NameRegistry::ClearFailedLookups();
     NameRegistry::SetRecording(true);
 }
@@ -77,6 +100,7 @@ void SmokeWalk::TearDown() {
     NameRegistry::SetRecording(false);
     NameRegistry::ClearFailedLookups();
     apptest::RunFixture::TearDown();
+    HighScoreTable::Shutdown();
     KMiscTools::resetLog();
     KVideo::setThreadEnabled(true);
 }
@@ -156,6 +180,7 @@ KUIElement *SmokeWalk::Find(const std::string &name, View *view) {
 
 ::testing::AssertionResult SmokeWalk::ClickAt(KUIElement *element, float localX, float localY) {
     if (!element) return ::testing::AssertionFailure() << "no element";
+    StepUntil([element] { return !Moving(element); }, kSettleFrames);
     if (!Shown(element))
         return ::testing::AssertionFailure() << "element " << (element->getName() ? element->getName() : "?")
                                              << " is hidden";
@@ -212,6 +237,99 @@ int32_t SmokeWalk::AcceptPopups(int32_t limit) {
     int32_t accepted = 0;
     while (accepted < limit && AcceptPopup()) ++accepted;
     return accepted;
+}
+
+KUIElement *SmokeWalk::FindShown(const std::string &name, KUIElement *root) {
+    if (!root) root = TopView();
+    return smokedays::FindShown(root, name);
+}
+
+::testing::AssertionResult SmokeWalk::ClickShown(const std::string &name) {
+    KUIElement *element = FindShown(name);
+    if (!element) return ::testing::AssertionFailure() << "no shown element " << name << " on " << Describe();
+    return Click(element) << " (" << name << ")";
+}
+
+::testing::AssertionResult SmokeWalk::ClickTab(int32_t tabId) {
+    auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+    if (!screen || !screen->tabRow || !screen->tabRow->tabBar)
+        return ::testing::AssertionFailure() << "no tab row on " << Describe();
+    for (GuiTab *tab : screen->tabRow->tabBar->tabs)
+        if (tab && tab->tabId == tabId) return Click(tab) << " (tab " << tabId << ")";
+    return ::testing::AssertionFailure() << "no tab " << tabId << " on " << Describe();
+}
+
+std::string SmokeWalk::Describe() {
+    View *top = TopView();
+    if (!top) return "no view";
+    std::string text = top->GetClassName();
+    if (top->IsTutorialPopupShown()) text += " tip " + top->GetTutorialPopupID();
+    return text;
+}
+
+::testing::AssertionResult SmokeWalk::WaitForTip(const std::string &id, int32_t maxFrames) {
+    if (!StepUntil([&] { return TopView() && TopView()->IsTutorialPopupShown() &&
+                                TopView()->GetTutorialPopupID() == id; },
+                   maxFrames))
+        return ::testing::AssertionFailure() << "no tip " << id << " (" << Describe() << ")";
+    Step(10);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SmokeWalk::AnswerTip(const std::string &id, bool yes) {
+    if (auto shown = WaitForTip(id); !shown) return shown;
+    if (auto clicked = ClickNamed(yes ? "TUTORIAL_SECOND" : "TUTORIAL_FIRST"); !clicked) return clicked;
+    Step(10);
+    return ::testing::AssertionSuccess();
+}
+
+GuiBuilding *SmokeWalk::MapBuilding(const std::string &id) {
+    return g_viewMap ? g_viewMap->GetBuilding(id) : nullptr;
+}
+
+::testing::AssertionResult SmokeWalk::Visit(const std::string &id, int32_t maxFrames) {
+    GuiBuilding *building = MapBuilding(id);
+    if (!building) return ::testing::AssertionFailure() << "no map building " << id;
+    KUIElement *picture = building->GetElement("BUILDING");
+    if (!picture) return ::testing::AssertionFailure() << id << " has no picture";
+    // The door: the middle of the picture's foot.
+    if (auto clicked = ClickAt(building, picture->getWidth() / 2, picture->getHeight() - 6); !clicked)
+        return clicked;
+    if (!StepUntil([] { return TopView() && TopView()->hasClassTag("ViewBuilding"); }, maxFrames))
+        return ::testing::AssertionFailure() << "the walk to " << id << " ended at " << Describe();
+    return ::testing::AssertionSuccess();
+}
+
+smokedays::DaysReport SmokeWalk::SleepToTheEnd(int32_t frameBudget) {
+    smokedays::Input input;
+    input.click = [this](int32_t x, int32_t y) { ClickWindow(x, y); };
+    input.key = [this](uint32_t virtualKey) { PressKey(virtualKey); };
+    return smokedays::SleepToTheEnd([this] { return Step(); }, input, StateFolder(), frameBudget);
+}
+
+void SmokeWalk::StartAgain() {
+    ShutDown();
+    game->window = nullptr;
+    game.reset();
+    Orvanta2::ResetState();
+    ProfileManager::Reset();
+    Character::ResetRegistry();
+    ISaveable::ResetRegistry();
+    Datum::ResetGlobals();
+    EventHandler::reset();
+    TessalyExtensions::ResetState();
+    SoundSystem::ResetState();
+    g_currentDay = 0;
+    g_widescreen = GetParam();
+    ProfileManager::Init(StateFolder() + "/v43_");
+    HighScoreTable::Init(StateFolder());
+    game = std::make_unique<Orvanta2>();
+    game->window = window.get();
+    Orvanta2::gameWindow = window.get();
+    window->setEventCallback(View::HandleWindowEvent);
+    prepared = false;
+    shutDown = false;
+    Start();
 }
 
 std::vector<std::string> SmokeWalk::Failed() {

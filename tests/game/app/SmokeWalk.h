@@ -16,6 +16,11 @@
 //                      tabs selected and the panels slid in
 //   Failed()           the lookup recorder's failures since Start
 //   FileFaults()       the log's lines that report a file not read
+//   WaitForTip/AnswerTip  the tutorial's tips, answered with their buttons
+//   Visit              a building clicked on the map and walked to
+//   ClickTab           a tab of the building screen's row
+//   SleepToTheEnd      the last step: the days slept through to the end
+//   StartAgain         a second start on the same state folder
 //
 // Each walk's test derives from SmokeWalk and is parameterised on the layout
 // (true: widescreen, logical width 1600; false: 1200).
@@ -31,7 +36,9 @@
 #include <vector>
 
 #include "tests/game/app/RunFixture.h"
+#include "tests/game/app/SmokeDays.h"
 
+class GuiBuilding;
 class KUIElement;
 class View;
 
@@ -90,6 +97,35 @@ protected:
     bool AcceptPopup();
     // Accepts popups while one is on top, at most `limit`; how many.
     int32_t AcceptPopups(int32_t limit = 20);
+
+    // The visible element of that name anywhere in the tree under the root
+    // (the top view when null), depth first.
+    static KUIElement *FindShown(const std::string &name, KUIElement *root = nullptr);
+    // A click on the visible element of that name anywhere in the top view.
+    ::testing::AssertionResult ClickShown(const std::string &name);
+    // The top building screen's tab of that id (0 leave, 1 mall, 2 work,
+    // 3 campaign, 4 the building's own, ...): clicked when it is offered.
+    ::testing::AssertionResult ClickTab(int32_t tabId);
+
+    // What is on top, with its tip, for a failure message.
+    static std::string Describe();
+    // Steps until the top view shows the tip and it has opened.
+    ::testing::AssertionResult WaitForTip(const std::string &id, int32_t maxFrames = 300);
+    // Closes the top view's tip with its own button: OK, or the first (no)
+    // or second (yes) answer.
+    ::testing::AssertionResult AnswerTip(const std::string &id, bool yes = false);
+    static GuiBuilding *MapBuilding(const std::string &id);
+    // Clicks the building on the map and follows the walk into it.
+    ::testing::AssertionResult Visit(const std::string &id, int32_t maxFrames = 600);
+
+    // The last step: the days slept through by input from the map to the
+    // end of the game and the main menu; at most frameBudget frames of its
+    // own.
+    smokedays::DaysReport SleepToTheEnd(int32_t frameBudget);
+    // Ends this run and starts the program again on the same state folder,
+    // as a player who comes back.
+    void StartAgain();
+    std::string StateFolder() { return dir.file("state"); }
 
     const Seen &Walked() const { return seen; }
     static std::vector<std::string> Failed();

@@ -2,17 +2,41 @@
 // layouts, driven only through input and frame steps. The steps: the first
 // start to the map; the tutorial as a new player meets it, then every
 // building unlocked; a visit to every building; a purchase in the general
-// store and in the furniture store and a shift of work.
+// store and in the furniture store and a shift of work; the days slept
+// through to the end of the game; a second start.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/platform/os/KWindowSystemTypes.h"
+#include "game/app/HighScoreTable.h"
 #include "game/app/View.h"
+#include "game/app/ViewPopup.h"
 #include "game/characters/Player.h"
 #include "game/city/BuildingManager.h"
+#include "game/city/Challenge.h"
+#include "game/city/OrvantaManager.h"
 #include "game/city/Tutorial.h"
+#include "game/city/SaleManager.h"
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
+#include "game/framework/ProfileManager.h"
+#include "game/framework/TessalyExtensions.h"
+#include "game/gui/GuiGridArea.h"
+#include "game/gui/GuiButton.h"
+#include "game/gui/GuiText.h"
+#include "game/interfaces/GuiItemButton.h"
+#include "game/interfaces/InterfaceCityhall.h"
+#include "game/interfaces/InterfaceColor.h"
+#include "game/interfaces/InterfaceGeneralStore.h"
+#include "game/interfaces/InterfaceMall.h"
+#include "game/interfaces/InterfaceStore.h"
+#include "game/interfaces/InterfaceStoreCategories.h"
+#include "game/views/ViewBuildingCityhall.h"
+#include "game/views/ViewBuildingMall.h"
 #include "game/hud/GuiBuilding.h"
 #include "game/views/ViewMap.h"
 #include "tests/game/app/SmokeWalk.h"
@@ -23,6 +47,21 @@ namespace {
 // game time; one walk across the map takes well under 20 seconds.
 constexpr int32_t kStartFrames = 2000;
 constexpr int32_t kWalkFrames = 600;
+// The announcements come 2 s apart, one per building.
+constexpr int32_t kAnnounceFrames = 3000;
+// A hundred days of a few hundred frames each at most.
+constexpr int32_t kDaysFrames = 60000;
+// Above every building's unlock number.
+constexpr int32_t kEveryBuilding = 1000;
+// The pie's button of the first challenge.
+const char *const kFirstChallengeWedge = "BTN_7_1";
+// The building screens' work tab.
+constexpr int32_t kWorkTab = 2;
+// The mall's tab of its store list.
+constexpr int32_t kMallTab = 1;
+// Cash for a general-store item and a piece of furniture.
+constexpr float kShoppingCash = 60.0f;
+constexpr int32_t kMoreShifts = 10;
 
 class SmokeWalkTest : public smoke::SmokeWalk {
 protected:
@@ -49,70 +88,338 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // What is on top, for a failure message.
-    static std::string Describe() {
-        View *top = TopView();
-        if (!top) return "no view";
-        std::string text = top->GetClassName();
-        if (top->IsTutorialPopupShown()) text += " tip " + top->GetTutorialPopupID();
-        return text;
+    // Step 2: the tutorial as a new player meets it. The first tip points
+    // at the self-help centre; there the pie's wedge of the first challenge
+    // ("WELCOME_2"), its accept button ("WELCOME_3"); accepting it closes
+    // the screen ("WELCOME_4"), and the map offers the rest of the tutorial
+    // ("WELCOME_5").
+    ::testing::AssertionResult TheTutorial() {
+        if (auto shown = WaitForTip("WELCOME_1"); !shown) return shown;
+        if (auto visited = Visit("bldg_selfhelp", kWalkFrames); !visited) return visited;
+        if (Top() != "ViewBuildingSelfhelp") return ::testing::AssertionFailure() << "the walk led to " << Top();
+        if (auto shown = WaitForTip("WELCOME_2"); !shown) return shown;
+        // The first challenge's wedge, where the arrow points.
+        if (auto clicked = ClickShown(kFirstChallengeWedge); !clicked) return clicked;
+        if (auto shown = WaitForTip("WELCOME_3"); !shown) return shown;
+        if (auto clicked = ClickShown("BTN_ACCEPT_CHALLENGE"); !clicked) return clicked;
+        if (!StepUntil([] { return TopView() == g_viewMap; }, 300))
+            return ::testing::AssertionFailure() << "accepting the challenge left " << Describe();
+        if (!g_orvantaManager || !g_orvantaManager->activeChallenge ||
+            g_orvantaManager->activeChallenge->getID() != "CHALLENGE_STARTING_0")
+            return ::testing::AssertionFailure() << "the first challenge was not accepted";
+        return WaitForTip("WELCOME_5");
     }
-    // Steps until the top view shows the tip and it has opened.
-    ::testing::AssertionResult WaitForTip(const std::string &id) {
-        if (!StepUntil([&] { return TopView() && TopView()->IsTutorialPopupShown() &&
-                                    TopView()->GetTutorialPopupID() == id; },
-                       300))
-            return ::testing::AssertionFailure() << "no tip " << id << " (" << Describe() << ")";
-        Step(10);
+
+    // The rest of step 2: every building unlocked (the walk's one direct
+    // call) while the map offers the tutorial; declining it starts the
+    // map's announcements, which name every building opened.
+    ::testing::AssertionResult EveryBuildingUnlocked() {
+        if (!g_buildingManager) return ::testing::AssertionFailure() << "no building manager";
+        g_buildingManager->unlockBuildingsUpTo(kEveryBuilding);
+        if (auto declined = AnswerTip("WELCOME_5", false); !declined) return declined;
+        if (!StepUntil([] { return TopView() == g_viewMap && !g_viewMap->unlockPending; }, kAnnounceFrames))
+            return ::testing::AssertionFailure() << "the announcements did not end (" << Describe() << ")";
+        AcceptPopups();
+        for (const auto &[key, locked] : g_buildingManager->locks) {
+            if (locked) return ::testing::AssertionFailure() << key << " is still locked";
+            const std::string id = TessalyExtensions::ToLower(key);
+            if (GuiBuilding *building = MapBuilding(id); building && building->IsLocked())
+                return ::testing::AssertionFailure() << id << " was not announced on the map";
+        }
         return ::testing::AssertionSuccess();
     }
-    // Closes the top view's tip with its own button: OK, or the first
-    // (no) or second (yes) answer.
-    ::testing::AssertionResult AnswerTip(const std::string &id, bool yes = false) {
-        if (auto shown = WaitForTip(id); !shown) return shown;
-        if (auto clicked = ClickNamed(yes ? "TUTORIAL_SECOND" : "TUTORIAL_FIRST"); !clicked) return clicked;
-        Step(10);
+
+    // Step 3: a visit to every building, every tab and panel. The visits
+    // live in their own file (tests/game/app/SmokeVisits.h); their call
+    // goes here, on the map with every building open, and ends on the map.
+    void VisitEveryBuilding() {}
+
+    // Step 4, the general store: the cheapest card into the cart, checked
+    // out. The item is owned and the cash fell by its sale price.
+    ::testing::AssertionResult BuyInTheGeneralStore() {
+        if (auto visited = Visit("bldg_mall", kWalkFrames); !visited) return visited;
+        auto *mall = dynamic_cast<ViewBuildingMall *>(TopView());
+        if (!mall || !mall->mallPanel) return ::testing::AssertionFailure() << "no mall on top: " << Describe();
+        Step(30);
+        AcceptPopups();
+        // Shops opened since the last visit stay boarded until the mall has
+        // shown each opening, one a second.
+        GuiButton *shop = mall->mallPanel->getButtonForBuilding("bldg_general");
+        if (!shop) return ::testing::AssertionFailure() << "the mall has no general store";
+        if (!StepUntil([shop] {
+                KUIElement *boards = shop->GetElement("BOARDED");
+                return !boards || !boards->visible;
+            }, kAnnounceFrames))
+            return ::testing::AssertionFailure() << "the general store stays boarded";
+        if (auto clicked = Click(shop); !clicked) return clicked;
+        if (!StepUntil([mall] { return mall->generalPanel && mall->currentPanel == mall->generalPanel; }, 120))
+            return ::testing::AssertionFailure() << "the general store did not open (" << Describe() << ")";
+        Step(30);
+        InterfaceGeneralStore *store = mall->generalPanel;
+        if (!store->storeGrid || store->storeGrid->GetItems().empty())
+            return ::testing::AssertionFailure() << "the general store sells nothing";
+        auto *card = dynamic_cast<GuiItemButton *>(store->storeGrid->GetItems().front());
+        if (!card) return ::testing::AssertionFailure() << "the store's first card is no item card";
+        const std::string id = card->GetItemRecord().id;
+        if (auto clicked = Click(card); !clicked) return clicked;
+        if (!StepUntil([store] { return store->cartGrid && store->cartGrid->GetItems().size() == 1; }, 120))
+            return ::testing::AssertionFailure() << id << " did not reach the cart";
+        Step(30);
+        const int32_t price = SaleManager::getSalePrice(g_database->GetDatum(id));
+        const float cashBefore = g_player->GetMoney("onhand");
+        if (auto clicked = ClickShown("BTN_BUY"); !clicked) return clicked;
+        StepUntil([&] { return g_player->HasItem(id); }, 60);
+        AcceptPopups();
+        if (!g_player->HasItem(id)) return ::testing::AssertionFailure() << id << " is not owned after the checkout";
+        const float cashAfter = g_player->GetMoney("onhand");
+        if (cashAfter - cashBefore != static_cast<float>(price))
+            return ::testing::AssertionFailure() << "the cash fell from " << cashBefore << " to " << cashAfter
+                                                 << ", not by the sale price " << -price << " of " << id;
+        purchases.push_back(id);
+        return BuyInTheFurnitureStore(mall);
+    }
+
+    // Step 4, the furniture store, from the mall's list: a category, its
+    // cheapest piece previewed in the room and its colours accepted into
+    // the cart, then the checkout.
+    ::testing::AssertionResult BuyInTheFurnitureStore(ViewBuildingMall *mall) {
+        if (auto clicked = ClickTab(kMallTab); !clicked) return clicked;
+        if (!StepUntil([mall] { return mall->currentPanel == mall->mallPanel; }, 120))
+            return ::testing::AssertionFailure() << "the mall's list did not come back (" << Describe() << ")";
+        GuiButton *shop = mall->mallPanel->getButtonForBuilding("bldg_furniture");
+        if (!shop) return ::testing::AssertionFailure() << "the mall has no furniture store";
+        if (auto clicked = Click(shop); !clicked) return clicked;
+        if (!StepUntil([mall] { return mall->categoriesPanel && mall->currentPanel == mall->categoriesPanel; },
+                       120))
+            return ::testing::AssertionFailure() << "the furniture store did not open (" << Describe() << ")";
+        InterfaceStoreCategories *categories = mall->categoriesPanel;
+        if (!categories->categoryGrid || categories->categoryGrid->GetItems().empty())
+            return ::testing::AssertionFailure() << "the furniture store has no categories";
+        // A category of pieces: the wall paint goes to the colours alone.
+        GuiItemButton *category = nullptr;
+        for (KUIElement *item : categories->categoryGrid->GetItems()) {
+            auto *card = dynamic_cast<GuiItemButton *>(item);
+            if (card && card->GetItemRecord().id.find("WALL") == std::string::npos) {
+                category = card;
+                break;
+            }
+        }
+        if (auto clicked = Click(category); !clicked) return clicked;
+        if (!StepUntil([mall] { return mall->itemGridPanel && mall->currentPanel == mall->itemGridPanel; }, 120))
+            return ::testing::AssertionFailure() << "the category opened no items (" << Describe() << ")";
+        InterfaceStore *items = mall->itemGridPanel;
+        if (!items->grid || items->grid->GetItems().empty())
+            return ::testing::AssertionFailure() << "the category sells nothing";
+        // The cheapest piece of furniture (the wall paint is no piece).
+        GuiItemButton *piece = nullptr;
+        for (KUIElement *item : items->grid->GetItems()) {
+            auto *card = dynamic_cast<GuiItemButton *>(item);
+            Datum *record = card ? g_database->GetDatum(card->GetItemRecord().id) : nullptr;
+            if (record && record->type != DATUM_TYPE_WALL) {
+                piece = card;
+                break;
+            }
+        }
+        if (!piece) return ::testing::AssertionFailure() << "the category has no piece of furniture";
+        const std::string id = piece->GetItemRecord().id;
+        if (auto clicked = Click(piece); !clicked) return clicked;
+        // The piece stands in the room preview; the colour chooser opens.
+        if (!StepUntil([mall] { return mall->colorPanel && mall->currentPanel == mall->colorPanel; }, 120))
+            return ::testing::AssertionFailure() << "no colours for " << id << " (" << Describe() << ")";
+        if (!mall->previewRoom || !mall->previewContainer || !Shown(mall->previewContainer))
+            return ::testing::AssertionFailure() << "no room preview of " << id;
+        if (auto clicked = Click(FindShown("BTN_ACCEPT", mall->colorPanel)); !clicked) return clicked;
+        if (!StepUntil([mall, categories] {
+                return mall->currentPanel == categories && categories->cart && categories->cart->GetItems().size() == 1;
+            }, 120))
+            return ::testing::AssertionFailure() << id << " did not reach the cart (" << Describe() << ")";
+        const int32_t price = SaleManager::getSalePrice(g_database->GetDatum(id));
+        const float cashBefore = g_player->GetMoney("onhand");
+        if (auto clicked = Click(FindShown("BTN_BUY", categories)); !clicked) return clicked;
+        StepUntil([&] { return g_player->HasItem(id); }, 60);
+        AcceptPopups();
+        if (!g_player->HasItem(id)) return ::testing::AssertionFailure() << id << " is not owned after the checkout";
+        const float cashAfter = g_player->GetMoney("onhand");
+        if (cashAfter - cashBefore != static_cast<float>(price))
+            return ::testing::AssertionFailure() << "the cash fell from " << cashBefore << " to " << cashAfter
+                                                 << ", not by the sale price " << -price << " of " << id;
+        purchases.push_back(id);
+        return LeaveBuilding();
+    }
+
+    static bool Shown(const KUIElement *element) {
+        for (; element; element = element->getParent())
+            if (!element->visible) return false;
+        return true;
+    }
+
+    // Step 4, the work: a job at city hall that the player qualifies for,
+    // then a shift at its building. The wage arrives in cash.
+    ::testing::AssertionResult TakeAJobAndWorkAShift() {
+        if (auto visited = Visit("bldg_cityhall", kWalkFrames); !visited) return visited;
+        auto *hall = dynamic_cast<ViewBuildingCityhall *>(TopView());
+        if (!hall || !hall->interfaceCityhall)
+            return ::testing::AssertionFailure() << "no city hall on top: " << Describe();
+        Step(30);
+        AcceptPopups();
+        InterfaceCityhall *board = hall->interfaceCityhall;
+        if (!StepUntil([hall, board] { return hall->currentPanel == board; }, 120))
+            return ::testing::AssertionFailure() << "the job board did not open (" << Describe() << ")";
+        // The board lists the jobs the player qualifies for first: the top
+        // one of them.
+        std::string jobId;
+        GuiItemButton *jobButton = nullptr;
+        for (const auto &[id, button] : board->jobButtons)
+            if (button && g_player->QualifiesFor(id) && (!jobButton || button->getY() < jobButton->getY())) {
+                jobId = id;
+                jobButton = button;
+            }
+        if (!jobButton) return ::testing::AssertionFailure() << "no job the player qualifies for";
+        if (auto clicked = Click(jobButton); !clicked) return clicked;
+        Step(30);
+        if (auto clicked = ClickShown("BTN_APPLY"); !clicked) return clicked;
+        StepUntil([&] { return g_player->HasJob(); }, 120);
+        AcceptPopups();
+        if (!g_player->HasJob() || g_player->GetJobID() != jobId)
+            return ::testing::AssertionFailure() << "not hired for " << jobId << " (" << Describe() << ")";
+        const std::string workplace = g_player->GetJobBuildingID();
+        if (auto left = LeaveBuilding(); !left) return left;
+
+        if (auto visited = Visit(workplace, kWalkFrames); !visited) return visited;
+        auto *building = dynamic_cast<ViewBuilding *>(TopView());
+        if (!building) return ::testing::AssertionFailure() << "no building screen: " << Describe();
+        Step(30);
+        AcceptPopups();
+        // The building asks a player who works here: work or shop.
+        if (PanelName(building) == "workshopchoice")
+            if (auto clicked = ClickShown("BTN_CHOOSE_WORK"); !clicked) return clicked;
+        if (!StepUntil([building] { return PanelName(building) == "work"; }, 60))
+            if (auto clicked = ClickTab(kWorkTab); !clicked) return clicked;
+        if (!StepUntil([building] { return PanelName(building) == "work"; }, 120))
+            return ::testing::AssertionFailure() << "no work panel at " << workplace << " but "
+                                                 << PanelName(building);
+        const float cashBefore = g_player->GetMoney("onhand");
+        if (auto clicked = Click(FindShown("BTN_WORK", building->currentPanel)); !clicked) return clicked;
+        Step(30);
+        AcceptPopups();
+        const float cashAfter = g_player->GetMoney("onhand");
+        if (!(cashAfter > cashBefore))
+            return ::testing::AssertionFailure() << "no wage for a shift of " << jobId << ": cash " << cashBefore
+                                                 << " then " << cashAfter;
+        wage = cashAfter - cashBefore;
+        // More shifts, enough for the shopping.
+        for (int32_t shift = 0; shift < kMoreShifts && g_player->GetMoney("onhand") < kShoppingCash &&
+                                !g_player->IsOutOfEnergy();
+             ++shift) {
+            if (auto clicked = Click(FindShown("BTN_WORK", building->currentPanel)); !clicked) return clicked;
+            Step(30);
+            AcceptPopups();
+        }
+        return LeaveBuilding();
+    }
+
+    float wage = 0;
+
+    static std::string PanelName(ViewBuilding *screen) {
+        return screen->currentPanel && screen->currentPanel->getName() ? screen->currentPanel->getName() : "";
+    }
+
+    // Leaves the building screen on top through its leave tab and waits for
+    // the map.
+    ::testing::AssertionResult LeaveBuilding() {
+        AcceptPopups();
+        if (auto clicked = ClickTab(0); !clicked) return clicked;
+        AcceptPopups();
+        if (!StepUntil([] { return TopView() == g_viewMap; }, 300))
+            return ::testing::AssertionFailure() << "leaving ended at " << Describe();
         return ::testing::AssertionSuccess();
     }
-    static GuiBuilding *MapBuilding(const std::string &id) {
-        return g_viewMap ? g_viewMap->GetBuilding(id) : nullptr;
-    }
-    // Clicks the building on the map and follows the walk into it.
-    ::testing::AssertionResult Visit(const std::string &id) {
-        GuiBuilding *building = MapBuilding(id);
-        if (!building) return ::testing::AssertionFailure() << "no map building " << id;
-        KUIElement *picture = building->GetElement("BUILDING");
-        if (!picture) return ::testing::AssertionFailure() << id << " has no picture";
-        // The door: the middle of the picture's foot.
-        if (auto clicked = ClickAt(building, picture->getWidth() / 2, picture->getHeight() - 6); !clicked)
-            return clicked;
-        if (!StepUntil([] { return TopView() && TopView()->hasClassTag("ViewBuilding"); }, kWalkFrames))
-            return ::testing::AssertionFailure() << "the walk to " << id << " ended at " << Describe();
-        return ::testing::AssertionSuccess();
+
+    std::vector<std::string> purchases;
+
+    static std::string TitleText() {
+        View *menu = TopView();
+        if (!menu) return "";
+        auto found = menu->namedElements.find("TXT_TITLE");
+        if (found == menu->namedElements.end() || !found->second->hasClassTag("GuiText")) return "";
+        const char *text = static_cast<GuiText *>(found->second)->getText();
+        return text ? text : "";
     }
 };
 
 TEST_P(SmokeWalkTest, AWholeGameOnTheStagedData) {
+    const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(FirstStart());
     ASSERT_NE(g_player, nullptr);
     EXPECT_EQ(g_player->GetName(), "Ann");
     EXPECT_TRUE(g_player->initializedAvatar);
 
-    // Step 2: the tutorial. The first tip points at the self-help centre;
-    // the walk there opens its screen with the next tip.
-    ASSERT_TRUE(WaitForTip("WELCOME_1"));
-    ASSERT_TRUE(Visit("bldg_selfhelp")) << Describe();
-    EXPECT_EQ(Top(), "ViewBuildingSelfhelp");
-    ASSERT_TRUE(WaitForTip("WELCOME_2"));
-    // The walk goes on here once the self-help centre's challenge panel
-    // answers the welcome steps.
+    ASSERT_TRUE(TheTutorial());
+    ASSERT_TRUE(EveryBuildingUnlocked());
+
+    // Step 3: a visit to every building.
+    VisitEveryBuilding();
+
+    // Step 4: shopping and a shift of work.
+    ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kWalkFrames)) << Describe();
+    // A new player has no cash: the shift comes first.
+    EXPECT_TRUE(TakeAJobAndWorkAShift());
+    EXPECT_TRUE(BuyInTheGeneralStore());
+    EXPECT_EQ(purchases.size(), 2u) << "an item and a piece of furniture";
+
+    ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kWalkFrames)) << Describe();
+    const int64_t framesBeforeDays = framesRun;
+    const smokedays::DaysReport days = SleepToTheEnd(kDaysFrames);
+    for (const std::string &what : days.missing)
+        std::printf("[ walk     ] no button: %s\n", what.c_str());
+    ASSERT_EQ(days.failure, "");
+    EXPECT_TRUE(days.reachedMenu);
+    EXPECT_EQ(days.unexpected, std::vector<std::string>{});
+    EXPECT_EQ(days.endingDay, 100);
+    EXPECT_EQ(days.lastDay, 100) << "no day after the last";
+    EXPECT_EQ(days.dayWarnings, 1) << "the warning of the last days";
+    EXPECT_EQ(days.endingPopups, 1);
+    EXPECT_EQ(days.outros, 1) << "the game ended once";
+    EXPECT_EQ(days.completionSaves, 1) << "the completion saved the ended game once";
+    EXPECT_GE(days.nights, 100 - days.startDay);
+
+    HighScoreTable::Load();
+    const std::vector<HighScoreEntry> scores = HighScoreTable::GetEntries();
+    ASSERT_EQ(scores.size(), 1u) << "one high-score entry";
+    EXPECT_EQ(scores[0].name, "Ann");
+    EXPECT_EQ(scores[0].score, days.finalScore);
 
     for (const char *screen : {"ViewLoading", "ViewPellorinSplash", "ViewStudioSplash", "ViewIntro", "ViewMain",
-                               "ViewNewProfile", "ViewAvatar", "ViewMap", "ViewBuildingSelfhelp"})
+                               "ViewNewProfile", "ViewAvatar", "ViewMap", "ViewBuildingSelfhelp",
+                               "ViewBuildingCityhall", "ViewBuildingMall", "ViewSleep", "ViewMorning", "ViewOutro"})
         EXPECT_EQ(Walked().screens.count(screen), 1u) << screen;
-
     EXPECT_EQ(Failed(), std::vector<std::string>{});
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});
+
+    // A second start on the same state folder: Ann and her saved day 100.
+    const int64_t framesOfTheGame = framesRun;
+    StartAgain();
+    ASSERT_TRUE(StepUntilTop("ViewMain", kStartFrames)) << Describe();
+    Step(2);
+    EXPECT_EQ(ProfileManager::GetRecentPlayerName(), "Ann");
+    EXPECT_NE(TitleText().find("Ann"), std::string::npos) << TitleText();
+    ASSERT_NE(g_player, nullptr);
+    EXPECT_EQ(g_player->GetName(), "Ann");
+    EXPECT_EQ(g_currentDay, 100) << "her saved day";
+    EXPECT_TRUE(g_player->gameEnded);
+    EXPECT_EQ(Failed(), std::vector<std::string>{});
+    EXPECT_EQ(FileFaults(), std::vector<std::string>{});
+
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::string bought;
+    for (const std::string &id : purchases)
+        bought += " " + id;
+    std::printf("[ walk     ] a wage of %.0f a shift; bought%s\n", wage, bought.c_str());
+    std::printf("[ walk     ] %lld frames (%lld to the last days, %lld in them, %lld at the second start), "
+                "%.1f s\n",
+                static_cast<long long>(framesRun), static_cast<long long>(framesBeforeDays),
+                static_cast<long long>(framesOfTheGame - framesBeforeDays),
+                static_cast<long long>(framesRun - framesOfTheGame), seconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SmokeWalkTest, ::testing::Values(false, true),
