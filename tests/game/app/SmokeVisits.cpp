@@ -84,9 +84,7 @@ bool SmokeVisits::AnswerOne(VisitsReport &report) {
             return true;
         }
     }
-    if (auto *popup = dynamic_cast<ViewPopup *>(top)) {
-        return AcceptPopup();
-    }
+    if (dynamic_cast<ViewPopup *>(top)) return AcceptPopup();
     for (const char *screen : kContinueScreens)
         if (name == screen) {
             if (name == "ViewSleep") ++report.nights;
@@ -147,9 +145,8 @@ bool SmokeVisits::AnswerOne(VisitsReport &report) {
             // The game took the player elsewhere (home, out of energy).
             return BackToMap(report);
         }
-        if (g_currentDay != day || (g_player && (g_player->isEndDay || g_player->nightPending))) {
+        if (g_currentDay != day || (g_player && (g_player->isEndDay || g_player->nightPending)))
             return BackToMap(report);
-        }
         if (TopView() != g_viewMap) {
             if (!AnswerOne(report)) Step();
             continue;
