@@ -33,6 +33,7 @@ constexpr int32_t kWalkFrames = 900;
 // Tries at a building before the step gives up on it (each night one).
 constexpr int32_t kTriesPerBuilding = 4;
 constexpr int32_t kStores = 6;
+constexpr int32_t kUnlockFrames = 600;
 
 const char *const kContinueScreens[] = {"ViewSleep",   "ViewMorning", "ViewNewspaper", "ViewOutro",
                                         "ViewFriends", "ViewPolitics", "ViewStats",    "ViewTrophies",
@@ -210,7 +211,14 @@ bool SmokeVisits::AnswerOne(VisitsReport &report) {
     auto *mall = static_cast<ViewBuildingMall *>(screen);
     for (int32_t store = 0; store < kStores; ++store) {
         if (auto opened = WaitForPanel(screen, "InterfaceMall"); !opened) return opened;
-        if (auto clicked = ClickPanelButton(screen, "BTN_STORE" + std::to_string(store)); !clicked) return clicked;
+        const std::string button = "BTN_STORE" + std::to_string(store);
+        // The mall announces the stores opened since the last visit one by
+        // one; a store's button answers once its announcement is over.
+        StepUntil([&] {
+            KUIElement *element = smokedays::FindShown(screen->currentPanel, button);
+            return element && element->getState() != 0;
+        }, kUnlockFrames);
+        if (auto clicked = ClickPanelButton(screen, button); !clicked) return clicked;
         Step(30);
         const std::string storeId = mall->currentStoreId;
         if (storeId == "bldg_furniture") {

@@ -78,7 +78,8 @@ protected:
     }
 };
 
-// Off until the mall's store buttons answer the walk's click (see the branch report).
+// Off until the records CORNER_3_1 and CORNER_1_2 the visits look up exist
+// (the lookup recorder names them); every other check of the walk passes.
 TEST_P(SmokeVisitsTest, DISABLED_EveryBuildingEveryTabEveryPanel) {
     ASSERT_TRUE(ToTheMap());
     const auto started = std::chrono::steady_clock::now();
