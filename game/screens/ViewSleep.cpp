@@ -1,5 +1,6 @@
 #include "game/screens/ViewSleep.h"
 
+#include "game/characters/Player.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/screens/LeastScreen.h"
@@ -28,6 +29,10 @@ void ViewSleep::OnContinue(EEvent *) {
 void ViewSleep::EndNight() {
     if (nightOver || !active) return;
     nightOver = true;
+    // The night gives the player the day's clock back, as a new day does
+    // for the city's people: without it the morning would start out of
+    // energy and end at once.
+    if (g_player) g_player->SetTrait("energy", g_player->GetTrait("energymax"));
     EventHandler::TriggerEvents(new EEventBool("EVENT_SHOW_MORNING_SCREEN", true));
     LeastScreen::Close(this);
 }

@@ -1,9 +1,9 @@
 // ViewSleep: the night screen over the map. Made, it turns the map to night
 // and hides the heads-up display; its continue button, Escape, or the end of
 // the night (90 frames) raises "EVENT_SHOW_MORNING_SCREEN" (true) once and
-// closes it. The map sets its popup-deferral flag, so the map hears the
-// morning when the night screen has gone. The milestone screens build its
-// pictures.
+// closes it; the player's energy is refilled to its maximum first. The map
+// sets its popup-deferral flag, so the map hears the morning when the night
+// screen has gone. The milestone screens build its pictures.
 #pragma once
 
 #include <cstdint>

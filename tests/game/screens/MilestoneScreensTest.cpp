@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/app/View.h"
+#include "game/characters/Player.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/gui/PendingGarbage.h"
@@ -68,6 +69,20 @@ TEST_F(MilestoneScreensTest, TheNightEndsOnceOnItsButtonOrAfterNinetyFrames) {
         EXPECT_EQ(raised.size(), 1u) << "the morning comes once";
         View::ClearViewStack();
     }
+}
+
+TEST_F(MilestoneScreensTest, TheNightRefillsThePlayersEnergy) {
+    g_player = new Player();
+    g_player->SetTrait("energymax", 600.0f);
+    g_player->SetTrait("energy", 0.0f);
+    auto *sleep = new ViewSleep();
+    View::PushView(sleep, false);
+    EXPECT_EQ(g_player->GetTrait("energy"), 0.0f) << "not before the night is over";
+    Raise("EVENT_SLEEP_CONTINUE");
+    EXPECT_EQ(g_player->GetTrait("energy"), 600.0f);
+    View::ClearViewStack();
+    delete g_player;
+    g_player = nullptr;
 }
 
 TEST_F(MilestoneScreensTest, AMorningThatDoesNotAdvanceOnlyTurnsTheMapToDay) {

@@ -1,0 +1,341 @@
+#include "tests/game/app/SmokeVisits.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+#include "engine/platform/os/KWindowSystemTypes.h"
+#include "engine/ui/KUIElement.h"
+#include "game/app/View.h"
+#include "game/app/ViewPopup.h"
+#include "game/characters/Player.h"
+#include "game/city/CityWorld.h"
+#include "game/gui/GuiTabBar.h"
+#include "game/hud/GuiBuilding.h"
+#include "game/hud/GuiNPC.h"
+#include "game/interfaces/GuiItemButton.h"
+#include "game/interfaces/Interface.h"
+#include "game/views/TabController.h"
+#include "game/views/ViewBuilding.h"
+#include "game/views/ViewBuildingMall.h"
+#include "game/views/ViewMap.h"
+#include "tests/game/app/SmokeDays.h"
+
+namespace smoke {
+
+namespace {
+
+// Frames for a panel to slide in, a screen to open, a walk across the map.
+constexpr int32_t kPanelFrames = 90;
+constexpr int32_t kOpenFrames = 120;
+constexpr int32_t kWalkFrames = 900;
+// Tries at a building before the step gives up on it (each night one).
+constexpr int32_t kTriesPerBuilding = 4;
+constexpr int32_t kStores = 6;
+constexpr int32_t kUnlockFrames = 600;
+
+const char *const kContinueScreens[] = {"ViewSleep",   "ViewMorning", "ViewNewspaper", "ViewOutro",
+                                        "ViewFriends", "ViewPolitics", "ViewStats",    "ViewTrophies",
+                                        "ViewGuide"};
+
+template <class T> T *FirstShown(KUIElement *root) {
+    if (!root || !root->visible) return nullptr;
+    if (auto *found = dynamic_cast<T *>(root)) return found;
+    for (KUIElement *child = root->children.head; child; child = KList<KUIElement>::nextOf(child))
+        if (T *found = FirstShown<T>(child)) return found;
+    return nullptr;
+}
+
+ViewBuilding *TopScreen() {
+    return dynamic_cast<ViewBuilding *>(View::GetTopView());
+}
+
+std::string Current(const ViewBuilding *screen) {
+    return screen && screen->currentPanel ? PanelClass(screen->currentPanel) : std::string("no panel");
+}
+
+} // namespace
+
+std::string PanelClass(const KUIElement *panel) {
+    const char *mangled = typeid(*panel).name();
+    int status = 0;
+    char *plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    return name;
+}
+
+const std::vector<std::string> &SmokeVisits::Buildings() {
+    static const std::vector<std::string> ids = {
+        "bldg_apartment", "bldg_condo",      "bldg_house",    "bldg_diner",    "bldg_restaurant",
+        "bldg_college",   "bldg_university", "bldg_gym",      "bldg_bank",     "bldg_cars",
+        "bldg_cityhall",  "bldg_daycare",    "bldg_fairgrounds", "bldg_hospital", "bldg_mall",
+        "bldg_pawnshop",  "bldg_police",     "bldg_selfhelp", "bldg_stadium",  "bldg_travel"};
+    return ids;
+}
+
+bool SmokeVisits::AnswerOne(VisitsReport &report) {
+    View *top = TopView();
+    if (!top) return false;
+    const std::string name = top->GetClassName();
+    if (top->IsTutorialPopupShown()) {
+        if (ClickNamed("TUTORIAL_SECOND") || ClickNamed("TUTORIAL_FIRST")) {
+            Step(10);
+            return true;
+        }
+    }
+    if (dynamic_cast<ViewPopup *>(top)) return AcceptPopup();
+    for (const char *screen : kContinueScreens)
+        if (name == screen) {
+            if (name == "ViewSleep") ++report.nights;
+            Step(10);
+            if (KUIElement *button = smokedays::FindShown(top, "BTN_CONTINUE")) {
+                Click(button);
+                Step(10);
+                return true;
+            }
+            return false;
+        }
+    if (name == "ViewChat") {
+        if (KUIElement *button = smokedays::FindShown(top, "BTN_CLOSE")) {
+            Click(button);
+            Step(10);
+            return true;
+        }
+        return false;
+    }
+    if (auto *screen = dynamic_cast<ViewBuilding *>(top)) {
+        // Out of energy: the screen offers the sleep panel.
+        if (KUIElement *button = smokedays::FindShown(screen, "BTN_SLEEP")) {
+            Click(button);
+            Step(10);
+            return true;
+        }
+    }
+    return false;
+}
+
+::testing::AssertionResult SmokeVisits::BackToMap(VisitsReport &report, int32_t maxFrames) {
+    for (int32_t frame = 0; frame < maxFrames; ++frame) {
+        View *top = TopView();
+        Player *player = g_player;
+        if (top && top == g_viewMap && player && !player->isEndDay && !player->nightPending &&
+            player->IsAtDestination() && !top->IsTutorialPopupShown())
+            return ::testing::AssertionSuccess();
+        if (!AnswerOne(report) && !Step()) return ::testing::AssertionFailure() << "the window closed";
+    }
+    return ::testing::AssertionFailure() << "the map did not come back; " << Top() << " on top";
+}
+
+::testing::AssertionResult SmokeVisits::Enter(const std::string &id, VisitsReport &report, bool &entered) {
+    entered = false;
+    GuiBuilding *building = g_viewMap ? g_viewMap->GetBuilding(id) : nullptr;
+    if (!building) return ::testing::AssertionFailure() << "no map building " << id;
+    KUIElement *picture = building->GetElement("BUILDING");
+    if (!picture) return ::testing::AssertionFailure() << id << " has no picture";
+    const int32_t day = g_currentDay;
+    if (auto clicked = ClickAt(picture, picture->getWidth() / 2, picture->getHeight() - 6); !clicked)
+        return clicked;
+    for (int32_t frame = 0; frame < kWalkFrames; ++frame) {
+        if (ViewBuilding *screen = TopScreen()) {
+            if (screen->buildingId == id) {
+                entered = true;
+                return ::testing::AssertionSuccess();
+            }
+            // The game took the player elsewhere (home, out of energy).
+            return BackToMap(report);
+        }
+        if (g_currentDay != day || (g_player && (g_player->isEndDay || g_player->nightPending)))
+            return BackToMap(report);
+        if (TopView() != g_viewMap) {
+            if (!AnswerOne(report)) Step();
+            continue;
+        }
+        if (!Step()) return ::testing::AssertionFailure() << "the window closed";
+    }
+    return ::testing::AssertionFailure() << "the walk to " << id << " ended at " << Top();
+}
+
+::testing::AssertionResult SmokeVisits::WaitForPanel(ViewBuilding *screen, const std::string &panelClass) {
+    for (int32_t frame = 0; frame < kPanelFrames; ++frame) {
+        if (TopView() == screen && screen->currentPanel && PanelClass(screen->currentPanel) == panelClass &&
+            !screen->currentPanel->isAnimating())
+            return ::testing::AssertionSuccess();
+        Step();
+    }
+    return ::testing::AssertionFailure() << "in " << screen->buildingId << " " << panelClass
+                                         << " did not slide in; " << Current(screen) << " under " << Top();
+}
+
+::testing::AssertionResult SmokeVisits::ClickPanelButton(ViewBuilding *screen, const std::string &button) {
+    KUIElement *element = smokedays::FindShown(screen->currentPanel, button);
+    if (!element)
+        return ::testing::AssertionFailure() << "no button " << button << " on " << Current(screen) << " in "
+                                             << screen->buildingId;
+    auto clicked = Click(element);
+    Step(5);
+    return clicked;
+}
+
+::testing::AssertionResult SmokeVisits::ClickFirstCard(ViewBuilding *screen) {
+    auto *card = FirstShown<GuiItemButton>(screen->currentPanel);
+    if (!card) return ::testing::AssertionFailure() << "no card on " << Current(screen) << " in " << screen->buildingId;
+    auto clicked = Click(card);
+    Step(5);
+    return clicked;
+}
+
+::testing::AssertionResult SmokeVisits::Back(ViewBuilding *screen) {
+    return ClickPanelButton(screen, "BTN_BACK");
+}
+
+::testing::AssertionResult SmokeVisits::OpenAndBack(ViewBuilding *screen, const std::string &button,
+                                                    const std::string &panelClass) {
+    const std::string from = Current(screen);
+    if (auto clicked = ClickPanelButton(screen, button); !clicked) return clicked;
+    if (auto shown = WaitForPanel(screen, panelClass); !shown) return shown;
+    if (auto back = Back(screen); !back) return back;
+    return WaitForPanel(screen, from);
+}
+
+::testing::AssertionResult SmokeVisits::SelectTab(ViewBuilding *screen, int32_t tabId) {
+    GuiTab *tab = screen->tabRow && screen->tabRow->tabBar ? screen->tabRow->tabBar->FindTab(tabId) : nullptr;
+    if (!tab) return ::testing::AssertionFailure() << "no tab " << tabId << " in " << screen->buildingId;
+    auto clicked = Click(tab);
+    Step(10);
+    return clicked;
+}
+
+::testing::AssertionResult SmokeVisits::Mall(ViewBuilding *screen, VisitsReport &report) {
+    auto *mall = static_cast<ViewBuildingMall *>(screen);
+    for (int32_t store = 0; store < kStores; ++store) {
+        if (auto opened = WaitForPanel(screen, "InterfaceMall"); !opened) return opened;
+        const std::string button = "BTN_STORE" + std::to_string(store);
+        // The mall announces the stores opened since the last visit one by
+        // one; a store's button answers once its announcement is over.
+        StepUntil([&] {
+            KUIElement *element = smokedays::FindShown(screen->currentPanel, button);
+            return element && element->getState() != 0;
+        }, kUnlockFrames);
+        if (auto clicked = ClickPanelButton(screen, button); !clicked) return clicked;
+        Step(30);
+        const std::string storeId = mall->currentStoreId;
+        if (storeId == "bldg_furniture") {
+            if (auto shown = WaitForPanel(screen, "InterfaceStoreCategories"); !shown) return shown;
+            if (auto picked = ClickFirstCard(screen); !picked) return picked;
+            if (auto shown = WaitForPanel(screen, "InterfaceStore"); !shown) return shown;
+            if (auto picked = ClickFirstCard(screen); !picked) return picked;
+            if (auto shown = WaitForPanel(screen, "InterfaceColor"); !shown) return shown;
+            if (auto accepted = ClickPanelButton(screen, "BTN_ACCEPT"); !accepted) return accepted;
+            if (auto shown = WaitForPanel(screen, "InterfaceStoreCategories"); !shown) return shown;
+            report.cartFilled = screen->tabRow && screen->tabRow->cartOccupied;
+            if (!report.cartFilled) return ::testing::AssertionFailure() << "the furniture cart stayed empty";
+            // Leaving through a tab asks whether to give up the cart.
+            if (auto clicked = SelectTab(screen, TabController::kTabMall); !clicked) return clicked;
+            if (!StepUntil([] { return dynamic_cast<ViewPopup *>(TopView()) != nullptr; }, 60))
+                return ::testing::AssertionFailure() << "no abandon-cart question; " << Top();
+            if (!AcceptPopup()) return ::testing::AssertionFailure() << "the abandon-cart question stayed";
+            Step(10);
+            report.cartAbandoned = screen->tabRow && !screen->tabRow->cartOccupied;
+            continue;
+        }
+        if (storeId == "bldg_electronics") {
+            if (auto shown = WaitForPanel(screen, "InterfaceStoreCategories"); !shown) return shown;
+            if (auto picked = ClickFirstCard(screen); !picked) return picked;
+            if (auto shown = WaitForPanel(screen, "InterfaceStore"); !shown) return shown;
+        } else if (storeId == "bldg_pets") {
+            if (auto shown = WaitForPanel(screen, "InterfacePetTypes"); !shown) return shown;
+            if (auto picked = ClickPanelButton(screen, "BTN_FISH"); !picked) return picked;
+            if (auto shown = WaitForPanel(screen, "InterfaceStore"); !shown) return shown;
+        } else if (storeId == "bldg_clothes") {
+            if (auto shown = WaitForPanel(screen, "InterfaceClothes"); !shown) return shown;
+        } else if (storeId == "bldg_general") {
+            if (auto shown = WaitForPanel(screen, "InterfaceGeneralStore"); !shown) return shown;
+        } else if (storeId == "bldg_spa") {
+            if (auto shown = WaitForPanel(screen, "InterfaceSpa"); !shown) return shown;
+        } else {
+            return ::testing::AssertionFailure() << "BTN_STORE" << store << " opened '" << storeId << "'";
+        }
+        if (auto clicked = SelectTab(screen, TabController::kTabMall); !clicked) return clicked;
+        if (dynamic_cast<ViewPopup *>(TopView())) AcceptPopup();
+    }
+    return WaitForPanel(screen, "InterfaceMall");
+}
+
+::testing::AssertionResult SmokeVisits::Chat(ViewBuilding *screen, VisitsReport &report) {
+    auto *person = FirstShown<GuiNPC>(screen->scenesContainer);
+    if (!person) return ::testing::AssertionSuccess();
+    if (auto clicked = Click(person); !clicked) return clicked;
+    if (!StepUntilTop("ViewChat", kOpenFrames))
+        return ::testing::AssertionFailure() << "a person in " << screen->buildingId << " opened " << Top();
+    Step(20);
+    if (auto closed = ClickNamed("BTN_CLOSE"); !closed) return closed;
+    if (!StepUntil([screen] { return TopView() == screen; }, kOpenFrames))
+        return ::testing::AssertionFailure() << "the chat closed onto " << Top();
+    ++report.chats;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SmokeVisits::Leave(ViewBuilding *screen) {
+    if (auto clicked = SelectTab(screen, TabController::kTabLeave); !clicked) return clicked;
+    if (!StepUntil([] { return TopView() == g_viewMap || !TopScreen(); }, kOpenFrames))
+        return ::testing::AssertionFailure() << "the leave tab left " << Top() << " on top";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SmokeVisits::Explore(ViewBuilding *screen, VisitsReport &report) {
+    Step(30);
+    std::vector<int32_t> offered;
+    if (screen->tabRow && screen->tabRow->tabBar)
+        for (const GuiTab *tab : screen->tabRow->tabBar->tabs)
+            if (tab && tab->tabId != TabController::kTabLeave) offered.push_back(tab->tabId);
+    for (int32_t tabId : offered) {
+        if (TopView() != screen) return ::testing::AssertionFailure() << Top() << " came over " << screen->buildingId;
+        if (auto clicked = SelectTab(screen, tabId); !clicked) return clicked;
+        Step(20);
+        if (!screen->currentPanel) continue;
+        const std::string panel = Current(screen);
+        if (panel == "InterfaceBank") {
+            if (auto done = OpenAndBack(screen, "BTN_INVEST", "InterfaceInvest"); !done) return done;
+        } else if (panel == "InterfacePawnChoice") {
+            if (auto done = OpenAndBack(screen, "BTN_BUY", "InterfacePawnBuy"); !done) return done;
+            if (auto done = OpenAndBack(screen, "BTN_SELL", "InterfacePawnSell"); !done) return done;
+        } else if (panel == "InterfaceHome") {
+            // Improvements are offered only in an owned house.
+            if (smokedays::FindShown(screen->currentPanel, "BTN_IMPROVE"))
+                if (auto done = OpenAndBack(screen, "BTN_IMPROVE", "InterfaceUpgrades"); !done) return done;
+            if (auto done = OpenAndBack(screen, "BTN_DECORATE", "InterfaceDecorate"); !done) return done;
+            if (auto done = OpenAndBack(screen, "BTN_CLOTHES", "InterfaceWardrobe"); !done) return done;
+        } else if (panel == "InterfaceCars") {
+            // A car looked at; its paint job is offered only on an owned car.
+            if (auto picked = ClickFirstCard(screen); !picked) return picked;
+            Step(20);
+            if (dynamic_cast<ViewPopup *>(TopView())) AcceptPopup();
+        } else if (panel == "InterfaceMall") {
+            if (auto done = Mall(screen, report); !done) return done;
+        }
+    }
+    if (auto chatted = Chat(screen, report); !chatted) return chatted;
+    return Leave(screen);
+}
+
+::testing::AssertionResult SmokeVisits::VisitEveryBuilding(VisitsReport &report) {
+    report.firstDay = g_currentDay;
+    if (auto ready = BackToMap(report); !ready) return ready;
+    for (const std::string &id : Buildings()) {
+        bool entered = false;
+        for (int32_t attempt = 0; attempt < kTriesPerBuilding && !entered; ++attempt) {
+            if (auto ready = BackToMap(report); !ready) return ready << " (before " << id << ")";
+            if (auto walked = Enter(id, report, entered); !walked) return walked;
+        }
+        if (!entered) return ::testing::AssertionFailure() << "never got into " << id;
+        report.visited.push_back(id);
+        if (auto explored = Explore(TopScreen(), report); !explored) return explored << " (day " << g_currentDay << ")";
+        if (auto back = BackToMap(report); !back) return back << " (after " << id << ")";
+    }
+    report.lastDay = g_currentDay;
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace smoke

@@ -1,0 +1,73 @@
+// The smoke walk's visits: every building of the map clicked on the map and
+// walked to, over as many days as the energy allows (out of energy the
+// player sleeps and the visits go on the next day). In each screen every tab
+// the row offers is selected and every panel that the panels' buttons lead
+// to is opened: the bank's investments, the pawn shop's buy and sell, the
+// home's decorate, wardrobe and upgrades (in an owned house); in the mall all
+// six stores, in furniture a category, an item with an accepted colour put
+// into the cart and the cart abandoned through a tab. A person shown in a
+// building is chatted with once. Each screen is closed with its back button
+// or its leave tab.
+//
+// The step starts and ends with the map on top; it drives only through the
+// walk's input and frame steps. What it saw lands in the walk's Seen().
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/game/app/SmokeWalk.h"
+
+class ViewBuilding;
+
+namespace smoke {
+
+struct VisitsReport {
+    // The building ids whose screen the step opened, in order.
+    std::vector<std::string> visited;
+    int32_t nights = 0;
+    int32_t chats = 0;
+    // Whether an item with an accepted colour was in the furniture cart
+    // and the cart was given up through a tab.
+    bool cartFilled = false;
+    bool cartAbandoned = false;
+    int32_t firstDay = 0;
+    int32_t lastDay = 0;
+};
+
+class SmokeVisits : public SmokeWalk {
+protected:
+    // The map's buildings: the ids the building screens' factory opens.
+    static const std::vector<std::string> &Buildings();
+    // Step 3. Starts on the map; failure names where the walk stopped.
+    ::testing::AssertionResult VisitEveryBuilding(VisitsReport &report);
+
+private:
+    // Answers what is on top (popups, tips, night and morning screens, the
+    // sleep panel) until the map is on top and the player stands still.
+    ::testing::AssertionResult BackToMap(VisitsReport &report, int32_t maxFrames = 6000);
+    // One answer to what is on top; false when there was nothing to answer.
+    bool AnswerOne(VisitsReport &report);
+    // Clicks the building's door and follows the walk in; false (no
+    // failure) when the night came first.
+    ::testing::AssertionResult Enter(const std::string &id, VisitsReport &report, bool &entered);
+    ::testing::AssertionResult Explore(ViewBuilding *screen, VisitsReport &report);
+    ::testing::AssertionResult SelectTab(ViewBuilding *screen, int32_t tabId);
+    // Clicks the button of the current panel and expects the panel of that
+    // class to slide in; then back.
+    ::testing::AssertionResult OpenAndBack(ViewBuilding *screen, const std::string &button,
+                                           const std::string &panelClass);
+    ::testing::AssertionResult ClickPanelButton(ViewBuilding *screen, const std::string &button);
+    ::testing::AssertionResult ClickFirstCard(ViewBuilding *screen);
+    ::testing::AssertionResult Back(ViewBuilding *screen);
+    ::testing::AssertionResult WaitForPanel(ViewBuilding *screen, const std::string &panelClass);
+    ::testing::AssertionResult Mall(ViewBuilding *screen, VisitsReport &report);
+    ::testing::AssertionResult Chat(ViewBuilding *screen, VisitsReport &report);
+    ::testing::AssertionResult Leave(ViewBuilding *screen);
+};
+
+// The class of the panel, as its type names it.
+std::string PanelClass(const KUIElement *panel);
+
+} // namespace smoke
