@@ -3,6 +3,9 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <string>
+#include <set>
+#include <map>
 #include <typeinfo>
 
 #include "engine/platform/os/KWindowSystemTypes.h"
@@ -25,6 +28,31 @@
 namespace smoke {
 
 namespace {
+
+// The building screens' classes, as the factory makes them.
+const std::set<std::string> kScreens = {
+    "ViewBuildingHome",     "ViewBuildingFood",     "ViewBuildingSchool",   "ViewBuildingBank",
+    "ViewBuildingCars",     "ViewBuildingCityhall", "ViewBuildingDaycare",  "ViewBuildingFairgrounds",
+    "ViewBuildingHospital", "ViewBuildingMall",     "ViewBuildingPawnshop", "ViewBuildingPolice",
+    "ViewBuildingSelfhelp", "ViewBuildingStadium",  "ViewBuildingTravel"};
+
+// Every panel class, and why a visit does not show some of them.
+const std::set<std::string> kPanels = {
+    "InterfaceBank",       "InterfaceCars",          "InterfaceCityhall",   "InterfaceClothes",
+    "InterfaceColor",      "InterfaceCourses",       "InterfaceDaycare",    "InterfaceDecorate",
+    "InterfaceEdicts",     "InterfaceFairgrounds",   "InterfaceFood",       "InterfaceGeneralStore",
+    "InterfaceHome",       "InterfaceHospital",      "InterfaceInvest",     "InterfaceMall",
+    "InterfaceMayor",      "InterfacePawnBuy",       "InterfacePawnChoice", "InterfacePawnSell",
+    "InterfacePetTypes",   "InterfacePolice",        "InterfaceRelocation", "InterfaceResearch",
+    "InterfaceSelfImprovement", "InterfaceSleep",    "InterfaceSpa",        "InterfaceStadium",
+    "InterfaceStore",      "InterfaceStoreCategories", "InterfaceTravel",   "InterfaceUpgrades",
+    "InterfaceWardrobe",   "InterfaceWork",          "InterfaceWorkShopChoice"};
+const std::map<std::string, std::string> kNotVisited = {
+    {"InterfaceMayor", "the campaign tab needs friends and a first election"},
+    {"InterfaceEdicts", "the edicts tab needs the player to be mayor"},
+    {"InterfaceUpgrades", "improvements are offered only in an owned house; Ann rents her apartment"},
+    {"InterfaceSleep", "the sleep panel comes only when the energy runs out inside a building"}};
+
 
 // Frames for a panel to slide in, a screen to open, a walk across the map.
 constexpr int32_t kPanelFrames = 90;
@@ -336,6 +364,26 @@ bool SmokeVisits::AnswerOne(VisitsReport &report) {
     }
     report.lastDay = g_currentDay;
     return ::testing::AssertionSuccess();
+}
+
+void SmokeVisits::CheckSeenAgainstTables(const VisitsReport &report, const std::set<std::string> &notReached) {
+    const Seen &walked = Walked();
+    for (const std::string &screen : kScreens) EXPECT_EQ(walked.screens.count(screen), 1u) << screen;
+    for (const auto &[building, offered] : walked.tabsOffered) {
+        auto selected = walked.tabsSelected.find(building);
+        std::set<std::string> missing;
+        for (const std::string &tab : offered)
+            if (tab != "0" && (selected == walked.tabsSelected.end() || !selected->second.count(tab)))
+                missing.insert(tab);
+        EXPECT_EQ(missing, std::set<std::string>{}) << "tabs not selected in " << building;
+    }
+    for (const std::string &panel : kPanels) {
+        if (kNotVisited.count(panel) || notReached.count(panel)) continue;
+        EXPECT_EQ(walked.panels.count(panel), 1u) << panel;
+    }
+    for (const std::string &panel : walked.panels) EXPECT_EQ(kPanels.count(panel), 1u) << "unknown panel " << panel;
+    EXPECT_TRUE(report.cartFilled);
+    EXPECT_TRUE(report.cartAbandoned);
 }
 
 } // namespace smoke

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,12 @@ protected:
     static const std::vector<std::string> &Buildings();
     // Step 3. Starts on the map; failure names where the walk stopped.
     ::testing::AssertionResult VisitEveryBuilding(VisitsReport &report);
+    // Checks what the walk saw against the tables: every building screen
+    // class of the factory on top once, every tab each visit offered
+    // selected, every panel slid in except the ones the walk cannot reach
+    // (named with their reasons) and the ones in notReached; the furniture
+    // cart filled and abandoned.
+    void CheckSeenAgainstTables(const VisitsReport &report, const std::set<std::string> &notReached = {});
 
 private:
     // Answers what is on top (popups, tips, night and morning screens, the

@@ -30,32 +30,6 @@ constexpr int32_t kStartFrames = 2000;
 // Above every building's unlock number.
 constexpr int32_t kEveryBuilding = 1000;
 
-// The building screens' classes, as the factory makes them.
-const std::set<std::string> kScreens = {
-    "ViewBuildingHome",     "ViewBuildingFood",     "ViewBuildingSchool",   "ViewBuildingBank",
-    "ViewBuildingCars",     "ViewBuildingCityhall", "ViewBuildingDaycare",  "ViewBuildingFairgrounds",
-    "ViewBuildingHospital", "ViewBuildingMall",     "ViewBuildingPawnshop", "ViewBuildingPolice",
-    "ViewBuildingSelfhelp", "ViewBuildingStadium",  "ViewBuildingTravel"};
-
-// Every panel class, and why a visit does not show some of them.
-const std::set<std::string> kPanels = {
-    "InterfaceBank",       "InterfaceCars",          "InterfaceCityhall",   "InterfaceClothes",
-    "InterfaceColor",      "InterfaceCourses",       "InterfaceDaycare",    "InterfaceDecorate",
-    "InterfaceEdicts",     "InterfaceFairgrounds",   "InterfaceFood",       "InterfaceGeneralStore",
-    "InterfaceHome",       "InterfaceHospital",      "InterfaceInvest",     "InterfaceMall",
-    "InterfaceMayor",      "InterfacePawnBuy",       "InterfacePawnChoice", "InterfacePawnSell",
-    "InterfacePetTypes",   "InterfacePolice",        "InterfaceRelocation", "InterfaceResearch",
-    "InterfaceSelfImprovement", "InterfaceSleep",    "InterfaceSpa",        "InterfaceStadium",
-    "InterfaceStore",      "InterfaceStoreCategories", "InterfaceTravel",   "InterfaceUpgrades",
-    "InterfaceWardrobe",   "InterfaceWork",          "InterfaceWorkShopChoice"};
-const std::map<std::string, std::string> kNotVisited = {
-    {"InterfaceMayor", "the campaign tab needs friends and a first election"},
-    {"InterfaceEdicts", "the edicts tab needs the player to be mayor"},
-    {"InterfaceWork", "the work tab needs a job: the walk's job step"},
-    {"InterfaceWorkShopChoice", "the work-or-shop choice needs a job: the walk's job step"},
-    {"InterfaceUpgrades", "improvements are offered only in an owned house; Ann rents her apartment"},
-    {"InterfaceSleep", "the sleep panel comes only when the energy runs out inside a building"}};
-
 class SmokeVisitsTest : public smoke::SmokeVisits {
 protected:
     // The first start straight to the map, as the map's own tests open it.
@@ -78,9 +52,7 @@ protected:
     }
 };
 
-// Off until the records CORNER_3_1 and CORNER_1_2 the visits look up exist
-// (the lookup recorder names them); every other check of the walk passes.
-TEST_P(SmokeVisitsTest, DISABLED_EveryBuildingEveryTabEveryPanel) {
+TEST_P(SmokeVisitsTest, EveryBuildingEveryTabEveryPanel) {
     ASSERT_TRUE(ToTheMap());
     const auto started = std::chrono::steady_clock::now();
     const int64_t framesBefore = framesRun;
@@ -93,23 +65,8 @@ TEST_P(SmokeVisitsTest, DISABLED_EveryBuildingEveryTabEveryPanel) {
                 report.nights, report.chats, report.visited.size());
     ASSERT_TRUE(visited);
 
-    const smoke::Seen &walked = Walked();
-    for (const std::string &screen : kScreens) EXPECT_EQ(walked.screens.count(screen), 1u) << screen;
-    for (const auto &[building, offered] : walked.tabsOffered) {
-        auto selected = walked.tabsSelected.find(building);
-        std::set<std::string> missing;
-        for (const std::string &tab : offered)
-            if (tab != "0" && (selected == walked.tabsSelected.end() || !selected->second.count(tab)))
-                missing.insert(tab);
-        EXPECT_EQ(missing, std::set<std::string>{}) << "tabs not selected in " << building;
-    }
-    for (const std::string &panel : kPanels) {
-        if (kNotVisited.count(panel)) continue;
-        EXPECT_EQ(walked.panels.count(panel), 1u) << panel;
-    }
-    for (const std::string &panel : walked.panels) EXPECT_EQ(kPanels.count(panel), 1u) << "unknown panel " << panel;
-    EXPECT_TRUE(report.cartFilled);
-    EXPECT_TRUE(report.cartAbandoned);
+    // The visits alone never take a job: those panels come with the walk's.
+    CheckSeenAgainstTables(report, {"InterfaceWork", "InterfaceWorkShopChoice"});
 
     EXPECT_EQ(Failed(), std::vector<std::string>{});
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});

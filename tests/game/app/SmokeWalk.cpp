@@ -91,6 +91,8 @@ void SmokeWalk::SetUp() {
     // The program's own window takes its events this way.
     window->setEventCallback(View::HandleWindowEvent);
     TessalyExtensions::SeedRandom(kWalkSeed);
+    // The loading step seeds the game again; the walk keeps it fixed.
+    Orvanta2::fixedSeed = kWalkSeed;
     HighScoreTable::Init(StateFolder());
     NameRegistry::ClearFailedLookups();
     NameRegistry::SetRecording(true);
