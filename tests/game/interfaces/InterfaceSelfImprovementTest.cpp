@@ -129,6 +129,7 @@ protected:
         PendingGarbage::Flush();
         g_gameData = nullptr;
         FontSystem::Init(nullptr);
+        FontSystem::Release();
         PieTest::TearDown();
     }
     InterfaceSelfImprovement *Make(bool unlocksOnSlideIn) {
