@@ -41,12 +41,25 @@ protected:
         const std::string state = dir.file("state");
         mkdir(state.c_str(), 0700);
         ProfileManager::Init(state + "/v43_");
-        game = std::make_unique<Orvanta2>();
-        game->window = window.get();
-        Orvanta2::gameWindow = window.get();
+        BeginRun();
         clockExact = clockNow;
     }
     void TearDown() override {
+        EndRun();
+        guitest::GuiWidgetTest::TearDown();
+    }
+
+    // A new program object on the fixture's window, not yet prepared.
+    void BeginRun() {
+        game = std::make_unique<Orvanta2>();
+        game->window = window.get();
+        Orvanta2::gameWindow = window.get();
+        prepared = false;
+        shutDown = false;
+    }
+    // Shuts the run down when it has not been, deletes the program object
+    // and resets the game's global state; the window stays.
+    void EndRun() {
         if (prepared && !shutDown) ShutDown();
         // The fixture owns the window, not the game.
         game->window = nullptr;
@@ -60,7 +73,6 @@ protected:
         TessalyExtensions::ResetState();
         SoundSystem::ResetState();
         g_currentDay = 0;
-        guitest::GuiWidgetTest::TearDown();
     }
 
     void Prepare() {

@@ -1,12 +1,9 @@
 #include "tests/game/app/SmokeVisits.h"
 
-#include <cxxabi.h>
 
-#include <cstdlib>
 #include <string>
 #include <set>
 #include <map>
-#include <typeinfo>
 
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "engine/ui/KUIElement.h"
@@ -84,15 +81,6 @@ std::string Current(const ViewBuilding *screen) {
 }
 
 } // namespace
-
-std::string PanelClass(const KUIElement *panel) {
-    const char *mangled = typeid(*panel).name();
-    int status = 0;
-    char *plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && plain ? plain : mangled;
-    std::free(plain);
-    return name;
-}
 
 const std::vector<std::string> &SmokeVisits::Buildings() {
     static const std::vector<std::string> ids = {
@@ -345,19 +333,33 @@ bool SmokeVisits::AnswerOne(VisitsReport &report) {
         }
     }
     if (auto chatted = Chat(screen, report); !chatted) return chatted;
-    return Leave(screen);
+    return LeaveToMap(report);
+}
+
+::testing::AssertionResult SmokeVisits::GoInto(const std::string &id, VisitsReport &report) {
+    bool entered = false;
+    for (int32_t attempt = 0; attempt < kTriesPerBuilding && !entered; ++attempt) {
+        if (auto ready = BackToMap(report); !ready) return ready << " (before " << id << ")";
+        if (auto walked = Enter(id, report, entered); !walked) return walked;
+    }
+    if (!entered) return ::testing::AssertionFailure() << "never got into " << id;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SmokeVisits::LeaveToMap(VisitsReport &report) {
+    ViewBuilding *screen = TopScreen();
+    if (!screen) return ::testing::AssertionFailure() << "no building screen on top but " << Top();
+    AcceptPopups();
+    if (screen->IsTabRowVisible())
+        if (auto left = Leave(screen); !left) return left;
+    return BackToMap(report);
 }
 
 ::testing::AssertionResult SmokeVisits::VisitEveryBuilding(VisitsReport &report) {
     report.firstDay = g_currentDay;
     if (auto ready = BackToMap(report); !ready) return ready;
     for (const std::string &id : Buildings()) {
-        bool entered = false;
-        for (int32_t attempt = 0; attempt < kTriesPerBuilding && !entered; ++attempt) {
-            if (auto ready = BackToMap(report); !ready) return ready << " (before " << id << ")";
-            if (auto walked = Enter(id, report, entered); !walked) return walked;
-        }
-        if (!entered) return ::testing::AssertionFailure() << "never got into " << id;
+        if (auto inside = GoInto(id, report); !inside) return inside;
         report.visited.push_back(id);
         if (auto explored = Explore(TopScreen(), report); !explored) return explored << " (day " << g_currentDay << ")";
         if (auto back = BackToMap(report); !back) return back << " (after " << id << ")";

@@ -50,10 +50,17 @@ protected:
     // cart filled and abandoned.
     void CheckSeenAgainstTables(const VisitsReport &report, const std::set<std::string> &notReached = {});
 
-private:
+    // From the map into the building's screen, following the game through
+    // the nights that come first; the screen is on top after success.
+    ::testing::AssertionResult GoInto(const std::string &id, VisitsReport &report);
+    // Out of the building screen on top and back to the map: through the
+    // leave tab, or, out of energy, through the sleep panel and the night.
+    ::testing::AssertionResult LeaveToMap(VisitsReport &report);
     // Answers what is on top (popups, tips, night and morning screens, the
     // sleep panel) until the map is on top and the player stands still.
     ::testing::AssertionResult BackToMap(VisitsReport &report, int32_t maxFrames = 6000);
+
+private:
     // One answer to what is on top; false when there was nothing to answer.
     bool AnswerOne(VisitsReport &report);
     // Clicks the building's door and follows the walk in; false (no
@@ -73,8 +80,5 @@ private:
     ::testing::AssertionResult Chat(ViewBuilding *screen, VisitsReport &report);
     ::testing::AssertionResult Leave(ViewBuilding *screen);
 };
-
-// The class of the panel, as its type names it.
-std::string PanelClass(const KUIElement *panel);
 
 } // namespace smoke

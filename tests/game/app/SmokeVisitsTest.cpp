@@ -34,13 +34,7 @@ class SmokeVisitsTest : public smoke::SmokeVisits {
 protected:
     // The first start straight to the map, as the map's own tests open it.
     ::testing::AssertionResult ToTheMap() {
-        Start();
-        if (!StepUntilTop("ViewNewProfile", kStartFrames))
-            return ::testing::AssertionFailure() << "the start-up stopped at " << Top();
-        Step(15);
-        Type("Ann");
-        if (auto clicked = ClickNamed("BTN_CONFIRM"); !clicked) return clicked;
-        if (!StepUntilTop("ViewMain", 30)) return ::testing::AssertionFailure() << "naming ended at " << Top();
+        if (auto named = StartAsNewPlayer("Ann", kStartFrames); !named) return named;
         if (!g_player) return ::testing::AssertionFailure() << "no player";
         g_player->initializedAvatar = true;
         if (g_tutorial) g_tutorial->enabled = false;

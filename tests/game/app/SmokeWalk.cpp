@@ -48,13 +48,6 @@ namespace {
 
 constexpr uint32_t kWalkSeed = 20260113;
 
-// Whether the element and every parent are shown.
-bool Shown(const KUIElement *element) {
-    for (const KUIElement *at = element; at; at = at->getParent())
-        if (!at->visible) return false;
-    return true;
-}
-
 // Whether the element or a parent is moving, fading or scaling: a moving
 // element takes no pointer.
 bool Moving(const KUIElement *element) {
@@ -67,8 +60,9 @@ bool Moving(const KUIElement *element) {
 // for a panel to slide in.
 constexpr int32_t kSettleFrames = 150;
 
-// The class of a panel, as its type names it.
-std::string ClassOf(const Interface *panel) {
+} // namespace
+
+std::string PanelClass(const KUIElement *panel) {
     const char *mangled = typeid(*panel).name();
     int status = 0;
     char *plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
@@ -77,7 +71,11 @@ std::string ClassOf(const Interface *panel) {
     return name;
 }
 
-} // namespace
+bool SmokeWalk::Shown(const KUIElement *element) {
+    for (const KUIElement *at = element; at; at = at->getParent())
+        if (!at->visible) return false;
+    return true;
+}
 
 void SmokeWalk::SetUp() {
     apptest::RunFixture::SetUp();
@@ -110,6 +108,17 @@ void SmokeWalk::TearDown() {
 void SmokeWalk::Start() {
     Prepare();
     NoteTop();
+}
+
+::testing::AssertionResult SmokeWalk::StartAsNewPlayer(const std::string &name, int32_t maxFrames) {
+    Start();
+    if (!StepUntilTop("ViewNewProfile", maxFrames))
+        return ::testing::AssertionFailure() << "the start-up stopped at " << Top();
+    Step(15);
+    Type(name);
+    if (auto clicked = ClickNamed("BTN_CONFIRM"); !clicked) return clicked;
+    if (!StepUntilTop("ViewMain", 30)) return ::testing::AssertionFailure() << "naming ended at " << Top();
+    return ::testing::AssertionSuccess();
 }
 
 bool SmokeWalk::Step(int32_t frames) {
@@ -148,7 +157,7 @@ void SmokeWalk::NoteTop() {
     if (!top.empty()) seen.screens.insert(top);
     auto *screen = dynamic_cast<ViewBuilding *>(TopView());
     if (!screen) return;
-    if (screen->currentPanel) seen.panels.insert(ClassOf(screen->currentPanel));
+    if (screen->currentPanel) seen.panels.insert(PanelClass(screen->currentPanel));
     if (TabController *row = screen->tabRow) {
         if (row->tabBar)
             for (const GuiTab *tab : row->tabBar->tabs)
@@ -310,27 +319,12 @@ smokedays::DaysReport SmokeWalk::SleepToTheEnd(int32_t frameBudget) {
 }
 
 void SmokeWalk::StartAgain() {
-    ShutDown();
-    game->window = nullptr;
-    game.reset();
-    Orvanta2::ResetState();
-    ProfileManager::Reset();
-    Character::ResetRegistry();
-    ISaveable::ResetRegistry();
-    Datum::ResetGlobals();
-    EventHandler::reset();
-    TessalyExtensions::ResetState();
-    SoundSystem::ResetState();
-    g_currentDay = 0;
+    EndRun();
     g_widescreen = GetParam();
     ProfileManager::Init(StateFolder() + "/v43_");
     HighScoreTable::Init(StateFolder());
-    game = std::make_unique<Orvanta2>();
-    game->window = window.get();
-    Orvanta2::gameWindow = window.get();
+    BeginRun();
     window->setEventCallback(View::HandleWindowEvent);
-    prepared = false;
-    shutDown = false;
     Start();
 }
 

@@ -56,6 +56,9 @@ struct Seen {
     std::set<std::string> panels;
 };
 
+// The class of a panel, as its type names it.
+std::string PanelClass(const KUIElement *panel);
+
 class SmokeWalk : public apptest::RunFixture, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override;
@@ -65,6 +68,9 @@ protected:
 
     // Prepares the run with the recorder on.
     void Start();
+    // Start() and on through the start-up to the new-profile screen; the
+    // name typed and confirmed; the main menu on top after success.
+    ::testing::AssertionResult StartAsNewPlayer(const std::string &name, int32_t maxFrames);
     // One frame at a time through the real loop; false once the window
     // asked to quit.
     bool Step(int32_t frames = 1);
@@ -101,6 +107,8 @@ protected:
     // The visible element of that name anywhere in the tree under the root
     // (the top view when null), depth first.
     static KUIElement *FindShown(const std::string &name, KUIElement *root = nullptr);
+    // Whether the element and every parent are shown.
+    static bool Shown(const KUIElement *element);
     // A click on the visible element of that name anywhere in the top view.
     ::testing::AssertionResult ClickShown(const std::string &name);
     // The top building screen's tab of that id (0 leave, 1 mall, 2 work,

@@ -36,10 +36,11 @@
 #include "game/interfaces/InterfaceStore.h"
 #include "game/interfaces/InterfaceStoreCategories.h"
 #include "game/views/ViewBuildingCityhall.h"
+#include "game/views/TabController.h"
 #include "game/views/ViewBuildingMall.h"
 #include "game/hud/GuiBuilding.h"
 #include "game/views/ViewMap.h"
-#include "tests/game/app/SmokeWalk.h"
+#include "tests/game/app/SmokeVisits.h"
 
 namespace {
 
@@ -63,18 +64,12 @@ constexpr int32_t kMallTab = 1;
 constexpr float kShoppingCash = 60.0f;
 constexpr int32_t kMoreShifts = 10;
 
-class SmokeWalkTest : public smoke::SmokeWalk {
+class SmokeWalkTest : public smoke::SmokeVisits {
 protected:
     // Step 1: from the first start to the map, through the new-profile
     // screen (Ann), the main menu and the avatar creator.
     ::testing::AssertionResult FirstStart() {
-        Start();
-        if (!StepUntilTop("ViewNewProfile", kStartFrames))
-            return ::testing::AssertionFailure() << "the start-up stopped at " << Top();
-        Step(15);
-        Type("Ann");
-        if (auto clicked = ClickNamed("BTN_CONFIRM"); !clicked) return clicked;
-        if (!StepUntilTop("ViewMain", 30)) return ::testing::AssertionFailure() << "naming ended at " << Top();
+        if (auto named = StartAsNewPlayer("Ann", kStartFrames); !named) return named;
         Step(15);
         if (auto clicked = ClickNamed("BTN_PLAY"); !clicked) return clicked;
         if (!StepUntilTop("ViewAvatar", 60))
@@ -129,15 +124,10 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // Step 3: a visit to every building, every tab and panel. The visits
-    // live in their own file (tests/game/app/SmokeVisits.h); their call
-    // goes here, on the map with every building open, and ends on the map.
-    void VisitEveryBuilding() {}
-
     // Step 4, the general store: the cheapest card into the cart, checked
     // out. The item is owned and the cash fell by its sale price.
     ::testing::AssertionResult BuyInTheGeneralStore() {
-        if (auto visited = Visit("bldg_mall", kWalkFrames); !visited) return visited;
+        if (auto inside = GoInto("bldg_mall", visits); !inside) return inside;
         auto *mall = dynamic_cast<ViewBuildingMall *>(TopView());
         if (!mall || !mall->mallPanel) return ::testing::AssertionFailure() << "no mall on top: " << Describe();
         Step(30);
@@ -165,17 +155,7 @@ protected:
         if (!StepUntil([store] { return store->cartGrid && store->cartGrid->GetItems().size() == 1; }, 120))
             return ::testing::AssertionFailure() << id << " did not reach the cart";
         Step(30);
-        const int32_t price = SaleManager::getSalePrice(g_database->GetDatum(id));
-        const float cashBefore = g_player->GetMoney("onhand");
-        if (auto clicked = ClickShown("BTN_BUY"); !clicked) return clicked;
-        StepUntil([&] { return g_player->HasItem(id); }, 60);
-        AcceptPopups();
-        if (!g_player->HasItem(id)) return ::testing::AssertionFailure() << id << " is not owned after the checkout";
-        const float cashAfter = g_player->GetMoney("onhand");
-        if (cashAfter - cashBefore != static_cast<float>(price))
-            return ::testing::AssertionFailure() << "the cash fell from " << cashBefore << " to " << cashAfter
-                                                 << ", not by the sale price " << -price << " of " << id;
-        purchases.push_back(id);
+        if (auto bought = CheckOut(id, FindShown("BTN_BUY")); !bought) return bought;
         return BuyInTheFurnitureStore(mall);
     }
 
@@ -233,9 +213,16 @@ protected:
                 return mall->currentPanel == categories && categories->cart && categories->cart->GetItems().size() == 1;
             }, 120))
             return ::testing::AssertionFailure() << id << " did not reach the cart (" << Describe() << ")";
+        if (auto bought = CheckOut(id, FindShown("BTN_BUY", categories)); !bought) return bought;
+        return LeaveToMap(visits);
+    }
+
+    // The checkout of a cart holding the one item: the item is owned and
+    // the cash fell by its sale price.
+    ::testing::AssertionResult CheckOut(const std::string &id, KUIElement *buyButton) {
         const int32_t price = SaleManager::getSalePrice(g_database->GetDatum(id));
         const float cashBefore = g_player->GetMoney("onhand");
-        if (auto clicked = Click(FindShown("BTN_BUY", categories)); !clicked) return clicked;
+        if (auto clicked = Click(buyButton) << " (the checkout of " << id << ")"; !clicked) return clicked;
         StepUntil([&] { return g_player->HasItem(id); }, 60);
         AcceptPopups();
         if (!g_player->HasItem(id)) return ::testing::AssertionFailure() << id << " is not owned after the checkout";
@@ -244,19 +231,13 @@ protected:
             return ::testing::AssertionFailure() << "the cash fell from " << cashBefore << " to " << cashAfter
                                                  << ", not by the sale price " << -price << " of " << id;
         purchases.push_back(id);
-        return LeaveBuilding();
-    }
-
-    static bool Shown(const KUIElement *element) {
-        for (; element; element = element->getParent())
-            if (!element->visible) return false;
-        return true;
+        return ::testing::AssertionSuccess();
     }
 
     // Step 4, the work: a job at city hall that the player qualifies for,
     // then a shift at its building. The wage arrives in cash.
     ::testing::AssertionResult TakeAJobAndWorkAShift() {
-        if (auto visited = Visit("bldg_cityhall", kWalkFrames); !visited) return visited;
+        if (auto inside = GoInto("bldg_cityhall", visits); !inside) return inside;
         auto *hall = dynamic_cast<ViewBuildingCityhall *>(TopView());
         if (!hall || !hall->interfaceCityhall)
             return ::testing::AssertionFailure() << "no city hall on top: " << Describe();
@@ -283,10 +264,43 @@ protected:
         if (!g_player->HasJob() || g_player->GetJobID() != jobId)
             return ::testing::AssertionFailure() << "not hired for " << jobId << " (" << Describe() << ")";
         const std::string workplace = g_player->GetJobBuildingID();
-        if (auto left = LeaveBuilding(); !left) return left;
 
-        if (auto visited = Visit(workplace, kWalkFrames); !visited) return visited;
-        auto *building = dynamic_cast<ViewBuilding *>(TopView());
+        ViewBuilding *building = nullptr;
+        if (auto ready = AtWork(workplace, building); !ready) return ready;
+        const float cashBefore = g_player->GetMoney("onhand");
+        if (auto clicked = Click(FindShown("BTN_WORK", building->currentPanel)); !clicked) return clicked;
+        Step(30);
+        AcceptPopups();
+        const float cashAfter = g_player->GetMoney("onhand");
+        if (!(cashAfter > cashBefore))
+            return ::testing::AssertionFailure() << "no wage for a shift of " << jobId << ": cash " << cashBefore
+                                                 << " then " << cashAfter;
+        wage = cashAfter - cashBefore;
+        // More shifts, enough for the shopping; out of energy, the night
+        // comes and the work goes on the next day.
+        for (int32_t shift = 0; shift < kMoreShifts && g_player->GetMoney("onhand") < kShoppingCash; ++shift) {
+            if (g_player->IsOutOfEnergy())
+                if (auto ready = AtWork(workplace, building); !ready) return ready;
+            if (auto clicked = Click(FindShown("BTN_WORK", building->currentPanel)); !clicked) return clicked;
+            Step(30);
+            AcceptPopups();
+        }
+        if (g_player->GetMoney("onhand") < kShoppingCash)
+            return ::testing::AssertionFailure() << "the shifts earned too little for the shopping";
+        return LeaveToMap(visits);
+    }
+
+    // Into the workplace with energy to work (out of energy, the night comes
+    // first) and on to its work panel.
+    ::testing::AssertionResult AtWork(const std::string &workplace, ViewBuilding *&building) {
+        if (TopView() != g_viewMap)
+            if (auto left = LeaveToMap(visits); !left) return left;
+        if (auto inside = GoInto(workplace, visits); !inside) return inside;
+        if (g_player->IsOutOfEnergy()) {
+            if (auto slept = LeaveToMap(visits); !slept) return slept;
+            if (auto inside = GoInto(workplace, visits); !inside) return inside;
+        }
+        building = dynamic_cast<ViewBuilding *>(TopView());
         if (!building) return ::testing::AssertionFailure() << "no building screen: " << Describe();
         Step(30);
         AcceptPopups();
@@ -298,24 +312,15 @@ protected:
         if (!StepUntil([building] { return PanelName(building) == "work"; }, 120))
             return ::testing::AssertionFailure() << "no work panel at " << workplace << " but "
                                                  << PanelName(building);
-        const float cashBefore = g_player->GetMoney("onhand");
-        if (auto clicked = Click(FindShown("BTN_WORK", building->currentPanel)); !clicked) return clicked;
-        Step(30);
-        AcceptPopups();
-        const float cashAfter = g_player->GetMoney("onhand");
-        if (!(cashAfter > cashBefore))
-            return ::testing::AssertionFailure() << "no wage for a shift of " << jobId << ": cash " << cashBefore
-                                                 << " then " << cashAfter;
-        wage = cashAfter - cashBefore;
-        // More shifts, enough for the shopping.
-        for (int32_t shift = 0; shift < kMoreShifts && g_player->GetMoney("onhand") < kShoppingCash &&
-                                !g_player->IsOutOfEnergy();
-             ++shift) {
-            if (auto clicked = Click(FindShown("BTN_WORK", building->currentPanel)); !clicked) return clicked;
-            Step(30);
-            AcceptPopups();
+        // The choice leaves no tab selected; the row's work tab is the
+        // other way to the same panel.
+        if (building->tabRow && building->tabRow->selectedTab != kWorkTab) {
+            if (auto clicked = ClickTab(kWorkTab); !clicked) return clicked;
+            if (!StepUntil([building] { return PanelName(building) == "work" && !building->currentPanel->isAnimating(); },
+                           120))
+                return ::testing::AssertionFailure() << "the work tab showed " << PanelName(building);
         }
-        return LeaveBuilding();
+        return ::testing::AssertionSuccess();
     }
 
     float wage = 0;
@@ -324,16 +329,8 @@ protected:
         return screen->currentPanel && screen->currentPanel->getName() ? screen->currentPanel->getName() : "";
     }
 
-    // Leaves the building screen on top through its leave tab and waits for
-    // the map.
-    ::testing::AssertionResult LeaveBuilding() {
-        AcceptPopups();
-        if (auto clicked = ClickTab(0); !clicked) return clicked;
-        AcceptPopups();
-        if (!StepUntil([] { return TopView() == g_viewMap; }, 300))
-            return ::testing::AssertionFailure() << "leaving ended at " << Describe();
-        return ::testing::AssertionSuccess();
-    }
+    // What the visits and the walk's own trips met on the way.
+    smoke::VisitsReport visits;
 
     std::vector<std::string> purchases;
 
@@ -357,8 +354,8 @@ TEST_P(SmokeWalkTest, AWholeGameOnTheStagedData) {
     ASSERT_TRUE(TheTutorial());
     ASSERT_TRUE(EveryBuildingUnlocked());
 
-    // Step 3: a visit to every building.
-    VisitEveryBuilding();
+    // Step 3: a visit to every building, every tab and panel.
+    ASSERT_TRUE(VisitEveryBuilding(visits));
 
     // Step 4: shopping and a shift of work.
     ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kWalkFrames)) << Describe();
@@ -393,6 +390,7 @@ TEST_P(SmokeWalkTest, AWholeGameOnTheStagedData) {
                                "ViewNewProfile", "ViewAvatar", "ViewMap", "ViewBuildingSelfhelp",
                                "ViewBuildingCityhall", "ViewBuildingMall", "ViewSleep", "ViewMorning", "ViewOutro"})
         EXPECT_EQ(Walked().screens.count(screen), 1u) << screen;
+    CheckSeenAgainstTables(visits);
     EXPECT_EQ(Failed(), std::vector<std::string>{});
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});
 
