@@ -6,6 +6,7 @@
 #include "game/framework/Debug.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
+#include "game/framework/NameRegistry.h"
 #include "game/gui/FontSystem.h"
 #include "game/gui/GuiSprite.h"
 #include "game/gui/RGB.h"
@@ -215,7 +216,11 @@ void GuiText::SetAutoHeight(bool on, int32_t padding) {
 bool GuiText::SetStringID(const std::string &id, const std::vector<std::string> &values) {
     XMLData *node = FontSystem::GetStringNode(id);
     stringID = id;
-    if (!node) return false;
+    if (!node) {
+        // An empty id clears the text; it names no string.
+        if (!id.empty()) NameRegistry::NoteFailedLookup("string", id);
+        return false;
+    }
 
     std::string fontName = Property(node, "font");
     if (fontName.empty()) fontName = "font_title.ttf";

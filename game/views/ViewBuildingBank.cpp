@@ -28,6 +28,9 @@ namespace {
 
 constexpr float kDimmerAlpha = 0.8f;
 constexpr double kDimmerMs = 250.0;
+// The cash machine sounds every 25 to 50 seconds.
+constexpr int32_t kIncidentalMin = 750;
+constexpr int32_t kIncidentalMax = 1500;
 
 // How many shares the money buys: the quotient truncated toward zero, held
 // to the int32 range. The price must be above 0.
@@ -63,6 +66,15 @@ void ViewBuildingBank::init() {
     mainTabName = "TAB_VISIT";
     AddWorkShopChoice("");
     BuildTicker();
+    initAmbienceLoop("sounds/ambient/bankAmb_Loop.ogg");
+    initAmbienceQueue("sounds/ambient/bankAmb_A.ogg");
+    initAmbienceQueue("sounds/ambient/bankAmb_B.ogg");
+    initAmbienceQueue("sounds/ambient/bankAmb_C.ogg");
+    initAmbienceIncidental("ATM", "sounds/ambient/bankAmb_E.ogg", kIncidentalMin, kIncidentalMax);
+    initAmbienceQueue("sounds/ambient/bankAmb_F.ogg");
+    initAmbienceQueue("sounds/ambient/bankAmb_H.ogg");
+    initAmbienceQueue("sounds/ambient/bankAmb_D.ogg");
+    initAmbienceQueue("sounds/ambient/bankAmb_G.ogg");
     AddListener("EVENT_BANK_INVEST", this, &ViewBuildingBank::onInvest);
     AddListener("EVENT_BANK_DEPOSIT", this, &ViewBuildingBank::onDeposit);
     AddListener("EVENT_BANK_WITHDRAW", this, &ViewBuildingBank::onWithdraw);

@@ -184,8 +184,13 @@ TEST_F(DefaultContentRunTest, DataNamesOnlyWhatExists) {
         }
     for (const auto &[id, npc] : g_npcs) {
         EXPECT_NE(g_database->GetDatum(npc->GetJobID()), nullptr) << id;
-        for (const auto &entry : npc->schedules[0])
-            EXPECT_NE(g_database->GetDatum(entry.location), nullptr) << id;
+        // An entry places the person while end < the player's energy <= start.
+        for (const auto &schedule : npc->schedules)
+            for (const auto &entry : schedule) {
+                EXPECT_NE(g_database->GetDatum(entry.location), nullptr) << id;
+                EXPECT_GT(entry.start, entry.end) << id << " at " << entry.location;
+                EXPECT_LE(static_cast<float>(entry.start), g_player->GetTrait("energymax")) << id;
+            }
     }
     for (const auto &[id, edict] : g_mayorManager->edicts)
         for (const auto &[building, effect] : edict.popularity)

@@ -166,6 +166,12 @@ TEST_F(BankScreenTest, OpensOnTheBankPanelUnderTheVisitTab) {
     EXPECT_EQ(screen->currentPanel, screen->interfaceBank);
     EXPECT_EQ(screen->mainTabName, "TAB_VISIT");
     EXPECT_EQ(screen->interfaceInvest->lines.size(), 3u);
+    // The bank's soundscape: seven queued sounds and the cash machine
+    // every 750 to 1500 frames.
+    EXPECT_EQ(screen->ambienceQueue.size(), 7u);
+    ASSERT_EQ(screen->incidentalSounds.count("ATM"), 1u);
+    EXPECT_EQ(screen->incidentalSounds["ATM"].minimum, 750);
+    EXPECT_EQ(screen->incidentalSounds["ATM"].maximum, 1500);
 }
 
 TEST_F(BankScreenTest, TickerListsTheInvestmentsByNameBytesRightOverTheScenes) {
