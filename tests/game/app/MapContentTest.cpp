@@ -47,14 +47,10 @@
 #include "game/hud/GuiSidebar.h"
 #include "game/views/ViewMap.h"
 #include "tests/engine/platform/SoundTestSupport.h"
-#include "tests/game/app/RunFixture.h"
 #include "tests/game/app/StagedRun.h"
+#include "tests/game/app/StagedRunFixture.h"
 #include "tests/support/PointerEvent.h"
 #include "tests/support/TestSupport.h"
-
-#ifndef ORVANTA_STAGED_DATA
-#define ORVANTA_STAGED_DATA "."
-#endif
 
 namespace {
 
@@ -100,23 +96,12 @@ std::vector<std::string> g_popups;
 const char *const kAmbient[] = {"A_SIREN",         "A_BIRDS",     "A_AIRPLANE",
                                 "A_HOTAIRBALLOON", "A_MALL_SIGN", "A_PROTESTS"};
 
-class MapContentTest : public apptest::RunFixture, public ::testing::WithParamInterface<bool> {
+class MapContentTest : public apptest::StagedRunTest {
 protected:
     void SetUp() override {
-        apptest::RunFixture::SetUp();
-        KVideo::setThreadEnabled(false);
-        KMiscTools::setDataPath(ORVANTA_STAGED_DATA);
-        KMiscTools::resetLog();
-        KMiscTools::startLog(dir.file("log.txt").c_str(), "Orvanta 2", "1.00");
-        g_widescreen = GetParam();
-        Orvanta2::firstRun = true;
+        StagedRunTest::SetUp();
         g_walks.clear();
         g_popups.clear();
-    }
-    void TearDown() override {
-        apptest::RunFixture::TearDown();
-        KMiscTools::resetLog();
-        KVideo::setThreadEnabled(true);
     }
 
     int32_t ScreenWidth() const { return GetParam() ? 1600 : 1200; }

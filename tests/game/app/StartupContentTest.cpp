@@ -38,13 +38,9 @@
 #include "game/gui/GuiTextbox.h"
 #include "game/gui/SoundSystem.h"
 #include "tests/engine/platform/SoundTestSupport.h"
-#include "tests/game/app/RunFixture.h"
 #include "tests/game/app/StagedRun.h"
+#include "tests/game/app/StagedRunFixture.h"
 #include "tests/support/TestSupport.h"
-
-#ifndef ORVANTA_STAGED_DATA
-#define ORVANTA_STAGED_DATA "."
-#endif
 
 namespace {
 
@@ -56,23 +52,12 @@ using stagedrun::TopName;
 
 
 
-class StartupContentTest : public apptest::RunFixture, public ::testing::WithParamInterface<bool> {
+class StartupContentTest : public apptest::StagedRunTest {
 protected:
     void SetUp() override {
-        apptest::RunFixture::SetUp();
-        KVideo::setThreadEnabled(false);
-        KMiscTools::setDataPath(ORVANTA_STAGED_DATA);
-        KMiscTools::resetLog();
-        KMiscTools::startLog(dir.file("log.txt").c_str(), "Orvanta 2", "1.00");
-        g_widescreen = GetParam();
-        Orvanta2::firstRun = true;
+        StagedRunTest::SetUp();
         EventHandler::appendStaticCallback("EVENT_INTRO_MOVIE_DONE", [](EEvent *) { ++movieEnds; });
         movieEnds = 0;
-    }
-    void TearDown() override {
-        apptest::RunFixture::TearDown();
-        KMiscTools::resetLog();
-        KVideo::setThreadEnabled(true);
     }
 
     // Runs the start-up until the new-profile screen; the classes of the

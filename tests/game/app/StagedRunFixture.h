@@ -1,0 +1,38 @@
+// The application's run over the staged default content, in the layout the
+// test's parameter picks (true the wide one): the movie decoding is left to
+// the test's thread, the data path is the staged folder, the log is written
+// into the test's folder, and the run is the program's first.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/core/KMiscTools.h"
+#include "engine/platform/KVideo.h"
+#include "game/app/Orvanta2.h"
+#include "tests/game/app/RunFixture.h"
+
+#ifndef ORVANTA_STAGED_DATA
+#define ORVANTA_STAGED_DATA "."
+#endif
+
+namespace apptest {
+
+class StagedRunTest : public RunFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        RunFixture::SetUp();
+        KVideo::setThreadEnabled(false);
+        KMiscTools::setDataPath(ORVANTA_STAGED_DATA);
+        KMiscTools::resetLog();
+        KMiscTools::startLog(dir.file("log.txt").c_str(), "Orvanta 2", "1.00");
+        g_widescreen = GetParam();
+        Orvanta2::firstRun = true;
+    }
+    void TearDown() override {
+        RunFixture::TearDown();
+        KMiscTools::resetLog();
+        KVideo::setThreadEnabled(true);
+    }
+};
+
+} // namespace apptest
