@@ -133,20 +133,7 @@ protected:
     }
     // The log's lines that report a missing name or a file not read.
     std::vector<std::string> Faults() {
-        KMiscTools::endLog();
-        std::istringstream log(testsupport::readFile(dir.file("log.txt")));
-        std::vector<std::string> faults;
-        for (std::string line; std::getline(log, line);) {
-            std::string lower = line;
-            std::transform(lower.begin(), lower.end(), lower.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            for (const char *mark : {"error", "cannot", "missing", "unreadable", "not found", "no template", " no "})
-                if (lower.find(mark) != std::string::npos) {
-                    faults.push_back(line);
-                    break;
-                }
-        }
-        return faults;
+        return LogLinesWith({"error", "cannot", "missing", "unreadable", "not found", "no template", " no "});
     }
     static std::vector<GuiBuilding *> Buildings(ViewMap *map) {
         std::vector<GuiBuilding *> buildings;

@@ -6,10 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KVideo.h"
 #include "game/app/Orvanta2.h"
 #include "tests/game/app/RunFixture.h"
+#include "tests/support/TestSupport.h"
 
 #ifndef ORVANTA_STAGED_DATA
 #define ORVANTA_STAGED_DATA "."
@@ -32,6 +40,25 @@ protected:
         RunFixture::TearDown();
         KMiscTools::resetLog();
         KVideo::setThreadEnabled(true);
+    }
+
+    // Closes the log; its lines that hold any of the lower-case marks, in
+    // any case.
+    std::vector<std::string> LogLinesWith(std::initializer_list<const char *> marks) {
+        KMiscTools::endLog();
+        std::istringstream log(testsupport::readFile(dir.file("log.txt")));
+        std::vector<std::string> found;
+        for (std::string line; std::getline(log, line);) {
+            std::string lower = line;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            for (const char *mark : marks)
+                if (lower.find(mark) != std::string::npos) {
+                    found.push_back(line);
+                    break;
+                }
+        }
+        return found;
     }
 };
 

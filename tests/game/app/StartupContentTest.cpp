@@ -74,20 +74,7 @@ protected:
     }
     // The log's lines that report a file that could not be read.
     std::vector<std::string> FileFaults() {
-        KMiscTools::endLog();
-        std::istringstream log(testsupport::readFile(dir.file("log.txt")));
-        std::vector<std::string> faults;
-        for (std::string line; std::getline(log, line);) {
-            std::string lower = line;
-            std::transform(lower.begin(), lower.end(), lower.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            for (const char *mark : {"error", "cannot", "missing", "unreadable", "not found", "no template"})
-                if (lower.find(mark) != std::string::npos) {
-                    faults.push_back(line);
-                    break;
-                }
-        }
-        return faults;
+        return LogLinesWith({"error", "cannot", "missing", "unreadable", "not found", "no template"});
     }
     static std::string TitleText(View *menu) {
         auto found = menu->namedElements.find("TXT_TITLE");
