@@ -47,14 +47,10 @@
 #include "game/hud/GuiSidebar.h"
 #include "game/views/ViewMap.h"
 #include "tests/engine/platform/SoundTestSupport.h"
-#include "tests/game/app/RunFixture.h"
 #include "tests/game/app/StagedRun.h"
+#include "tests/game/app/StagedRunFixture.h"
 #include "tests/support/PointerEvent.h"
 #include "tests/support/TestSupport.h"
-
-#ifndef ORVANTA_STAGED_DATA
-#define ORVANTA_STAGED_DATA "."
-#endif
 
 namespace {
 
@@ -100,23 +96,12 @@ std::vector<std::string> g_popups;
 const char *const kAmbient[] = {"A_SIREN",         "A_BIRDS",     "A_AIRPLANE",
                                 "A_HOTAIRBALLOON", "A_MALL_SIGN", "A_PROTESTS"};
 
-class MapContentTest : public apptest::RunFixture, public ::testing::WithParamInterface<bool> {
+class MapContentTest : public apptest::StagedRunTest {
 protected:
     void SetUp() override {
-        apptest::RunFixture::SetUp();
-        KVideo::setThreadEnabled(false);
-        KMiscTools::setDataPath(ORVANTA_STAGED_DATA);
-        KMiscTools::resetLog();
-        KMiscTools::startLog(dir.file("log.txt").c_str(), "Orvanta 2", "1.00");
-        g_widescreen = GetParam();
-        Orvanta2::firstRun = true;
+        StagedRunTest::SetUp();
         g_walks.clear();
         g_popups.clear();
-    }
-    void TearDown() override {
-        apptest::RunFixture::TearDown();
-        KMiscTools::resetLog();
-        KVideo::setThreadEnabled(true);
     }
 
     int32_t ScreenWidth() const { return GetParam() ? 1600 : 1200; }
@@ -148,20 +133,7 @@ protected:
     }
     // The log's lines that report a missing name or a file not read.
     std::vector<std::string> Faults() {
-        KMiscTools::endLog();
-        std::istringstream log(testsupport::readFile(dir.file("log.txt")));
-        std::vector<std::string> faults;
-        for (std::string line; std::getline(log, line);) {
-            std::string lower = line;
-            std::transform(lower.begin(), lower.end(), lower.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            for (const char *mark : {"error", "cannot", "missing", "unreadable", "not found", "no template", " no "})
-                if (lower.find(mark) != std::string::npos) {
-                    faults.push_back(line);
-                    break;
-                }
-        }
-        return faults;
+        return LogLinesWith({"error", "cannot", "missing", "unreadable", "not found", "no template", " no "});
     }
     static std::vector<GuiBuilding *> Buildings(ViewMap *map) {
         std::vector<GuiBuilding *> buildings;

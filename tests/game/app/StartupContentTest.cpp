@@ -38,13 +38,9 @@
 #include "game/gui/GuiTextbox.h"
 #include "game/gui/SoundSystem.h"
 #include "tests/engine/platform/SoundTestSupport.h"
-#include "tests/game/app/RunFixture.h"
 #include "tests/game/app/StagedRun.h"
+#include "tests/game/app/StagedRunFixture.h"
 #include "tests/support/TestSupport.h"
-
-#ifndef ORVANTA_STAGED_DATA
-#define ORVANTA_STAGED_DATA "."
-#endif
 
 namespace {
 
@@ -56,23 +52,12 @@ using stagedrun::TopName;
 
 
 
-class StartupContentTest : public apptest::RunFixture, public ::testing::WithParamInterface<bool> {
+class StartupContentTest : public apptest::StagedRunTest {
 protected:
     void SetUp() override {
-        apptest::RunFixture::SetUp();
-        KVideo::setThreadEnabled(false);
-        KMiscTools::setDataPath(ORVANTA_STAGED_DATA);
-        KMiscTools::resetLog();
-        KMiscTools::startLog(dir.file("log.txt").c_str(), "Orvanta 2", "1.00");
-        g_widescreen = GetParam();
-        Orvanta2::firstRun = true;
+        StagedRunTest::SetUp();
         EventHandler::appendStaticCallback("EVENT_INTRO_MOVIE_DONE", [](EEvent *) { ++movieEnds; });
         movieEnds = 0;
-    }
-    void TearDown() override {
-        apptest::RunFixture::TearDown();
-        KMiscTools::resetLog();
-        KVideo::setThreadEnabled(true);
     }
 
     // Runs the start-up until the new-profile screen; the classes of the
@@ -89,20 +74,7 @@ protected:
     }
     // The log's lines that report a file that could not be read.
     std::vector<std::string> FileFaults() {
-        KMiscTools::endLog();
-        std::istringstream log(testsupport::readFile(dir.file("log.txt")));
-        std::vector<std::string> faults;
-        for (std::string line; std::getline(log, line);) {
-            std::string lower = line;
-            std::transform(lower.begin(), lower.end(), lower.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            for (const char *mark : {"error", "cannot", "missing", "unreadable", "not found", "no template"})
-                if (lower.find(mark) != std::string::npos) {
-                    faults.push_back(line);
-                    break;
-                }
-        }
-        return faults;
+        return LogLinesWith({"error", "cannot", "missing", "unreadable", "not found", "no template"});
     }
     static std::string TitleText(View *menu) {
         auto found = menu->namedElements.find("TXT_TITLE");

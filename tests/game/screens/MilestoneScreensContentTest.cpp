@@ -22,30 +22,16 @@
 #include "game/screens/ViewOutro.h"
 #include "game/screens/ViewPolitics.h"
 #include "game/screens/ViewSleep.h"
-#include "tests/game/interfaces/InterfaceFixture.h"
+#include "tests/game/views/ContentFixture.h"
 #include "tests/support/TestSupport.h"
-
-#ifndef ORVANTA_STAGED_DATA
-#define ORVANTA_STAGED_DATA "."
-#endif
 
 namespace {
 
-std::string Staged(const std::string &name) {
-    return std::string(ORVANTA_STAGED_DATA) + "/" + name;
-}
-
-class MilestoneScreensContentTest : public paneltest::PanelTest, public ::testing::WithParamInterface<bool> {
+class MilestoneScreensContentTest : public contenttest::StagedContentOn<paneltest::PanelTest> {
 protected:
     void SetUp() override {
-        PanelTest::SetUp();
-        g_widescreen = GetParam();
-        const std::string views =
-            testsupport::readFile(Staged(GetParam() ? "views.dat" : "views_nonWide.dat"));
-        ASSERT_FALSE(views.empty());
-        merge(views);
-        merge(testsupport::readFile(Staged("strings.dat")));
-        FontSystem::Init(data.GetChild("strings"));
+        StagedContentOn::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MergeStaged({"views"}));
         KMiscTools::setDataPath(ORVANTA_STAGED_DATA);
         View::viewParent = KUIElement::s_root;
         NameRegistry::ClearFailedLookups();
@@ -54,7 +40,7 @@ protected:
         View::ClearViewStack();
         PendingGarbage::Flush();
         View::viewParent = nullptr;
-        PanelTest::TearDown();
+        StagedContentOn::TearDown();
     }
 
     template <typename Type> static Type *Named(View *view, const char *name) {

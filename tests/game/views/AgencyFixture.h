@@ -22,13 +22,7 @@
 
 namespace agencytest {
 
-// A record line: keyword, id, name, then cost, happiness, energy and the
-// first extra column.
-inline std::string Rec(const std::string &keyword, const std::string &id, int money, int happiness = 0,
-                       int energy = 0, const std::string &extra = "") {
-    return keyword + "\t" + id + "\t1\t" + id + " name\t" + id + " text\t" + std::to_string(money) + "\t" +
-           std::to_string(happiness) + "\t" + std::to_string(energy) + "\t0\t0\t0\t0\t" + extra + "\n";
-}
+using buildingtest::DatumRecord;
 
 inline std::string TripButton(const char *name, const char *event) {
     return std::string(R"(<button name=")") + name + R"(" event=")" + event + R"(">)" +
@@ -66,12 +60,14 @@ inline const std::string kLayouts =
 // spaceship: the train costs 300, the cruise 1000.
 inline const std::string kRecords =
     buildingtest::BuildingRecord("bldg_police") + buildingtest::BuildingRecord("bldg_travel") +
-    Rec("police", "POLICE_BAILOUT", -500) + Rec("category", "CATEGORY_TRAIN", 0, 0, 0, "train\tbldg_travel") +
-    Rec("category", "CATEGORY_CRUISE", 0, 0, 0, "cruise\tbldg_travel") +
-    Rec("category", "CATEGORY_AIRPLANE", 0, 0, 0, "airplane\tbldg_travel") +
-    Rec("category", "CATEGORY_SPACESHIP", 0, 0, 0, "spaceship\tbldg_travel") +
-    Rec("train", "TRIP_TRAIN", -300, 6, -40, "2") + Rec("cruise", "TRIP_CRUISE", -1000, 9, -120, "5") +
-    Rec("airplane", "TRIP_PLANE", -1500, 8, -60, "3");
+    DatumRecord("police", "POLICE_BAILOUT", -500) +
+    DatumRecord("category", "CATEGORY_TRAIN", 0, 0, 0, "train\tbldg_travel") +
+    DatumRecord("category", "CATEGORY_CRUISE", 0, 0, 0, "cruise\tbldg_travel") +
+    DatumRecord("category", "CATEGORY_AIRPLANE", 0, 0, 0, "airplane\tbldg_travel") +
+    DatumRecord("category", "CATEGORY_SPACESHIP", 0, 0, 0, "spaceship\tbldg_travel") +
+    DatumRecord("train", "TRIP_TRAIN", -300, 6, -40, "2") +
+    DatumRecord("cruise", "TRIP_CRUISE", -1000, 9, -120, "5") +
+    DatumRecord("airplane", "TRIP_PLANE", -1500, 8, -60, "3");
 
 class AgencyTest : public buildingtest::BuildingTest {
 protected:
@@ -121,24 +117,13 @@ protected:
     void Reset() {
         View::ClearViewStack();
         PendingGarbage::Flush();
-        g_viewMap = nullptr;
-        g_sidebar = nullptr;
-        buyer = nullptr;
-        buildingAvatar = nullptr;
-        visitScore = 0;
         delete g_prisonManager;
         g_prisonManager = nullptr;
         delete g_travelManager;
         g_travelManager = nullptr;
         delete g_saleManager;
         g_saleManager = nullptr;
-        delete g_player;
-        g_player = nullptr;
-        delete g_database;
-        g_database = nullptr;
-        NPC::DeleteAll();
-        Datum::ResetGlobals();
-        Character::ResetRegistry();
+        DropWorld();
         log.clear();
     }
     // A person of the city in the cell.
@@ -148,27 +133,13 @@ protected:
         g_prisonManager->prisoner = person;
         return person;
     }
-    static std::string Shown(KUIElement *element) {
-        auto *text = dynamic_cast<KUIText *>(element);
-        return text && text->getText() ? text->getText() : "";
-    }
+    // The trophy's and the alert's details follow the line.
     void LogMore(EEvent *event) {
-        std::string line = event->GetName();
-        if (auto *note = dynamic_cast<EEventNotification *>(event)) line = "NOTIFY " + note->GetText().bodyId;
-        if (auto *popup = dynamic_cast<EEventPopup *>(event))
-            line = "POPUP " + popup->GetTitle() + " " + popup->GetBody();
+        std::string line = NoteLine(event);
         if (auto *trophy = dynamic_cast<EEventTrophy *>(event)) line += " " + trophy->GetString();
         if (auto *alert = dynamic_cast<EEventAlert *>(event))
             line += " " + std::to_string(alert->alert.type) + " " + alert->alert.info0;
-        if (auto *text = dynamic_cast<EEventString *>(event)) line += " " + text->GetString();
         log.push_back(line);
-    }
-    // The logged lines that start with the prefix.
-    std::vector<std::string> Lines(const std::string &prefix) const {
-        std::vector<std::string> lines;
-        for (const std::string &line : log)
-            if (line.rfind(prefix, 0) == 0) lines.push_back(line);
-        return lines;
     }
 
     XMLData agencyStrings;

@@ -30,13 +30,11 @@
 #include "game/interfaces/GuiItem.h"
 #include "game/interfaces/GuiRoomItem.h"
 #include "game/views/SceneRoom.h"
-#include "tests/game/views/BuildingFixture.h"
-
-#ifndef ORVANTA_STAGED_DATA
-#define ORVANTA_STAGED_DATA "."
-#endif
+#include "tests/game/views/ContentFixture.h"
 
 namespace {
+
+using contenttest::Staged;
 
 const std::vector<std::string> kPeopleScenes = {
     "bldg_selfhelp", "bldg_cityhall", "bldg_diner",      "bldg_bank",       "bldg_college",    "bldg_hospital",
@@ -49,31 +47,18 @@ const std::vector<std::string> kRooms = {"bldg_apartment", "bldg_condo", "bldg_h
 const std::set<std::string> kCounters = {"bldg_diner", "bldg_restaurant", "bldg_bank",
                                          "bldg_pawnshop", "bldg_cars", "bldg_travel"};
 
-std::string Staged(const std::string &name) {
-    return std::string(ORVANTA_STAGED_DATA) + "/" + name;
-}
-
 // A view that shows one layout of the data.
 class LayoutView : public View {
 public:
     LayoutView() : View("LayoutView") {}
 };
 
-class BuildingContentTest : public buildingtest::BuildingTest, public ::testing::WithParamInterface<bool> {
+class BuildingContentTest : public contenttest::StagedContentTest {
 protected:
     void SetUp() override {
-        BuildingTest::SetUp();
-        g_widescreen = GetParam();
-        const char *suffix = GetParam() ? ".dat" : "_nonWide.dat";
-        for (const char *base : {"scenes", "views", "templates"}) {
-            const std::string text = testsupport::readFile(Staged(std::string(base) + suffix));
-            ASSERT_FALSE(text.empty()) << base << suffix;
-            merge(text);
-        }
-        merge(testsupport::readFile(Staged("strings.dat")));
-        FontSystem::Init(data.GetChild("strings"));
+        contenttest::StagedContentTest::SetUp();
         // The shopkeepers' bubbles take their toggle from the shared templates.
-        GuiFactory::LoadTemplates();
+        ASSERT_NO_FATAL_FAILURE(MergeStaged({"scenes", "views", "templates"}));
         KMiscTools::setDataPath(ORVANTA_STAGED_DATA);
         g_database = new Database();
         g_player = new Player();
@@ -88,11 +73,9 @@ protected:
     }
     // The failed lookups of required names since the set-up.
     void TearDown() override {
-        // The table points into this test's data.
-        GuiFactory::TemplateTable.clear();
         NameRegistry::SetRecording(false);
         NameRegistry::ClearFailedLookups();
-        BuildingTest::TearDown();
+        contenttest::StagedContentTest::TearDown();
     }
     static std::vector<std::string> Failures() { return NameRegistry::FailedLookups(); }
 

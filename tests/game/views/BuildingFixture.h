@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/KUIText.h"
 #include "game/app/View.h"
 #include "game/characters/Character.h"
 #include "game/characters/NPC.h"
@@ -16,6 +17,7 @@
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
+#include "game/framework/EventRecords.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiTabBar.h"
@@ -38,6 +40,14 @@ inline std::string BuildingRecord(const std::string &id, const std::string &wayp
 // A "job" record at the building.
 inline std::string JobRecord(const std::string &id, const std::string &building) {
     return "job\t" + id + "\t1\t" + id + " name\t\t0\t0\t0\t0\t0\t0\t0\t" + building + "\n";
+}
+
+// A record line of the keyword: id, name, description, then cost,
+// happiness, energy and the extra columns.
+inline std::string DatumRecord(const std::string &keyword, const std::string &id, int money,
+                               int happiness = 0, int energy = 0, const std::string &extra = "") {
+    return keyword + "\t" + id + "\t1\t" + id + " name\t" + id + " text\t" + std::to_string(money) + "\t" +
+           std::to_string(happiness) + "\t" + std::to_string(energy) + "\t0\t0\t0\t0\t" + extra + "\n";
 }
 
 inline const std::string kBuildingTemplate =
@@ -71,6 +81,12 @@ protected:
         GuiFactory::Register("tabs", nullptr);
         GuiButton::SetElementFactory(savedFactory);
         View::viewParent = nullptr;
+        DropWorld();
+        paneltest::PanelTest::TearDown();
+    }
+    // Forgets the map and the visit and deletes the player, the database and
+    // the city's people; the screens are closed before.
+    void DropWorld() {
         g_viewMap = nullptr;
         g_sidebar = nullptr;
         buyer = nullptr;
@@ -83,7 +99,6 @@ protected:
         NPC::DeleteAll();
         Datum::ResetGlobals();
         Character::ResetRegistry();
-        paneltest::PanelTest::TearDown();
     }
 
     // The template, a database of the records, a rested player, and the map
@@ -127,6 +142,27 @@ protected:
         for (const GuiTab *tab : screen->tabRow->tabBar->tabs)
             ids.push_back(tab->tabId);
         return ids;
+    }
+    static std::string Shown(KUIElement *element) {
+        auto *text = dynamic_cast<KUIText *>(element);
+        return text && text->getText() ? text->getText() : "";
+    }
+    // The event's line for the panels' logs: its name, or the notification's
+    // text id or the popup's title and body, with an event's string after.
+    static std::string NoteLine(EEvent *event) {
+        std::string line = event->GetName();
+        if (auto *note = dynamic_cast<EEventNotification *>(event)) line = "NOTIFY " + note->GetText().bodyId;
+        if (auto *popup = dynamic_cast<EEventPopup *>(event))
+            line = "POPUP " + popup->GetTitle() + " " + popup->GetBody();
+        if (auto *text = dynamic_cast<EEventString *>(event)) line += " " + text->GetString();
+        return line;
+    }
+    // The logged lines that start with the prefix.
+    std::vector<std::string> Lines(const std::string &prefix) const {
+        std::vector<std::string> lines;
+        for (const std::string &line : log)
+            if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+        return lines;
     }
     void Log(EEvent *event) {
         std::string line = event->GetName();

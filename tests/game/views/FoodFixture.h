@@ -23,13 +23,7 @@
 
 namespace foodtest {
 
-// A record line: keyword, id, name, description, then cost, happiness,
-// energy and the extra columns.
-inline std::string Rec(const std::string &keyword, const std::string &id, int money, int happiness = 0,
-                       int energy = 0, const std::string &extra = "") {
-    return keyword + "\t" + id + "\t1\t" + id + " name\t" + id + " text\t" + std::to_string(money) + "\t" +
-           std::to_string(happiness) + "\t" + std::to_string(energy) + "\t0\t0\t0\t0\t" + extra + "\n";
-}
+using buildingtest::DatumRecord;
 
 inline const std::string kCard = R"(<element name="selected" width="10" height="10"/>)"
                                  R"(<text name="TXT_NAME" stringID="VALUE" width="100" height="20"/>)"
@@ -81,14 +75,14 @@ inline const std::string kLayouts =
 inline const std::string kRecords =
     buildingtest::BuildingRecord("bldg_restaurant", "restaurant") +
     buildingtest::BuildingRecord("bldg_fairgrounds") + buildingtest::BuildingRecord("bldg_stadium") +
-    Rec("category", "CATEGORY_DINER", 0, 0, 0, "menu1\tbldg_diner") +
-    Rec("category", "CATEGORY_RESTAURANT", 0, 0, 0, "menu2\tbldg_restaurant") +
-    Rec("category", "CATEGORY_FAIRGROUNDS", 0, 0, 0, "ride\tbldg_fairgrounds") +
-    Rec("menu1", "MENU1_SOUP", -3, 1, 15) + Rec("menu1", "MENU1_STEAK", -8, 4, 30) +
-    Rec("menu1", "MENU1_BURGER", -5, 2, 20) + Rec("menu2", "MENU2_SUSHI", -20, 6, 30) +
-    Rec("menu2", "MENU2_MISO", -12, 3, 20) + Rec("ride", "RIDE_COASTER", -10, 10, -10) +
-    Rec("ride", "RIDE_WHEEL", -4, 5, -5) + Rec("ride", "RIDE_TRAIN", -2, 0, 0) +
-    Rec("item", "ITEM_RIDEGUIDE", -15, 1);
+    DatumRecord("category", "CATEGORY_DINER", 0, 0, 0, "menu1\tbldg_diner") +
+    DatumRecord("category", "CATEGORY_RESTAURANT", 0, 0, 0, "menu2\tbldg_restaurant") +
+    DatumRecord("category", "CATEGORY_FAIRGROUNDS", 0, 0, 0, "ride\tbldg_fairgrounds") +
+    DatumRecord("menu1", "MENU1_SOUP", -3, 1, 15) + DatumRecord("menu1", "MENU1_STEAK", -8, 4, 30) +
+    DatumRecord("menu1", "MENU1_BURGER", -5, 2, 20) + DatumRecord("menu2", "MENU2_SUSHI", -20, 6, 30) +
+    DatumRecord("menu2", "MENU2_MISO", -12, 3, 20) + DatumRecord("ride", "RIDE_COASTER", -10, 10, -10) +
+    DatumRecord("ride", "RIDE_WHEEL", -4, 5, -5) + DatumRecord("ride", "RIDE_TRAIN", -2, 0, 0) +
+    DatumRecord("item", "ITEM_RIDEGUIDE", -15, 1);
 
 // Over the building screens' fixture or one derived from it.
 template <class Base> class FoodTestOn : public Base {
@@ -139,22 +133,11 @@ protected:
     void Reset() {
         View::ClearViewStack();
         PendingGarbage::Flush();
-        g_viewMap = nullptr;
-        g_sidebar = nullptr;
-        buyer = nullptr;
-        buildingAvatar = nullptr;
-        visitScore = 0;
         delete g_buildingManager;
         g_buildingManager = nullptr;
         delete g_saleManager;
         g_saleManager = nullptr;
-        delete g_player;
-        g_player = nullptr;
-        delete g_database;
-        g_database = nullptr;
-        NPC::DeleteAll();
-        Datum::ResetGlobals();
-        Character::ResetRegistry();
+        this->DropWorld();
         this->log.clear();
     }
     // A companion with the cash.
@@ -170,10 +153,6 @@ protected:
     static void Click(KUIElement *element) {
         KUIElement::sendMessageCode(element, KUIButton::kMessageClick, 0, 0, 0, 0, 0, 0);
     }
-    static std::string Shown(KUIElement *element) {
-        auto *text = dynamic_cast<KUIText *>(element);
-        return text && text->getText() ? text->getText() : "";
-    }
     // The item ids of the grid's cards in grid order.
     static std::vector<std::string> CardIds(GuiGridArea *grid) {
         std::vector<std::string> ids;
@@ -181,21 +160,7 @@ protected:
             if (auto *card = dynamic_cast<GuiItemButton *>(item)) ids.push_back(card->GetItemRecord().id);
         return ids;
     }
-    void LogMore(EEvent *event) {
-        std::string line = event->GetName();
-        if (auto *note = dynamic_cast<EEventNotification *>(event)) line = "NOTIFY " + note->GetText().bodyId;
-        if (auto *popup = dynamic_cast<EEventPopup *>(event))
-            line = "POPUP " + popup->GetTitle() + " " + popup->GetBody();
-        if (auto *text = dynamic_cast<EEventString *>(event)) line += " " + text->GetString();
-        this->log.push_back(line);
-    }
-    // The logged lines that start with the prefix.
-    std::vector<std::string> Lines(const std::string &prefix) const {
-        std::vector<std::string> lines;
-        for (const std::string &line : this->log)
-            if (line.rfind(prefix, 0) == 0) lines.push_back(line);
-        return lines;
-    }
+    void LogMore(EEvent *event) { this->log.push_back(Base::NoteLine(event)); }
 
     XMLData foodStrings;
 };

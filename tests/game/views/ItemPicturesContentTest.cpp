@@ -22,19 +22,13 @@
 #include "game/interfaces/GuiItem.h"
 #include "game/interfaces/GuiRoomItem.h"
 #include "game/views/SceneRoom.h"
-#include "tests/game/views/BuildingFixture.h"
-
-#ifndef ORVANTA_STAGED_DATA
-#define ORVANTA_STAGED_DATA "."
-#endif
+#include "tests/game/views/ContentFixture.h"
 
 namespace {
 
-const std::vector<std::string> kRooms = {"bldg_apartment", "bldg_condo", "bldg_house", "bldg_mansion"};
+using contenttest::Staged;
 
-std::string Staged(const std::string &name) {
-    return std::string(ORVANTA_STAGED_DATA) + "/" + name;
-}
+const std::vector<std::string> kRooms = {"bldg_apartment", "bldg_condo", "bldg_house", "bldg_mansion"};
 
 // Whether the picture shows something: a layer with a size.
 bool Shows(const GuiItem *item) {

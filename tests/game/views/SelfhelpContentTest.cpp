@@ -21,33 +21,16 @@
 #include "game/hud/GuiTutorialPopup.h"
 #include "game/interfaces/InterfaceSelfImprovement.h"
 #include "game/views/ViewBuildingSelfhelp.h"
-#include "tests/game/views/BuildingFixture.h"
+#include "tests/game/views/ContentFixture.h"
 #include "tests/support/SoundTestEnvironment.h"
-
-#ifndef ORVANTA_STAGED_DATA
-#define ORVANTA_STAGED_DATA "."
-#endif
 
 namespace {
 
-std::string Staged(const std::string &name) {
-    return std::string(ORVANTA_STAGED_DATA) + "/" + name;
-}
-
-class SelfhelpContentTest : public buildingtest::BuildingTest, public ::testing::WithParamInterface<bool> {
+class SelfhelpContentTest : public contenttest::StagedContentTest {
 protected:
     void SetUp() override {
-        BuildingTest::SetUp();
-        g_widescreen = GetParam();
-        const char *suffix = GetParam() ? ".dat" : "_nonWide.dat";
-        for (const char *base : {"scenes", "views", "templates", "interfaces"}) {
-            const std::string text = testsupport::readFile(Staged(std::string(base) + suffix));
-            ASSERT_FALSE(text.empty()) << base << suffix;
-            merge(text);
-        }
-        merge(testsupport::readFile(Staged("strings.dat")));
-        FontSystem::Init(data.GetChild("strings"));
-        GuiFactory::LoadTemplates();
+        contenttest::StagedContentTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MergeStaged({"scenes", "views", "templates", "interfaces"}));
         for (auto row : {GuiProprietor::RegisterFactoryRow, GuiAvatar::RegisterFactoryRow,
                          GuiGridArea::RegisterFactoryRow, GuiScrollbox::RegisterFactoryRow})
             row();
@@ -72,9 +55,7 @@ protected:
         g_tutorial = nullptr;
         SoundSystem::ResetState();
         sound.reset();
-        // The table points into this test's data.
-        GuiFactory::TemplateTable.clear();
-        BuildingTest::TearDown();
+        contenttest::StagedContentTest::TearDown();
     }
 
     std::unique_ptr<testsupport::SoundTestEnvironment> sound;

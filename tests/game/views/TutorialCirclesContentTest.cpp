@@ -31,17 +31,11 @@
 #include "game/hud/GuiMenuBar.h"
 #include "game/hud/GuiSidebar.h"
 #include "game/interfaces/Interface.h"
-#include "tests/game/views/BuildingFixture.h"
-
-#ifndef ORVANTA_STAGED_DATA
-#define ORVANTA_STAGED_DATA "."
-#endif
+#include "tests/game/views/ContentFixture.h"
 
 namespace {
 
-std::string Staged(const std::string &name) {
-    return std::string(ORVANTA_STAGED_DATA) + "/" + name;
-}
+using contenttest::Staged;
 
 struct Rect {
     float left, top, right, bottom;
@@ -78,21 +72,11 @@ struct Arrow {
     const char *target;
 };
 
-class TutorialCirclesContentTest : public buildingtest::BuildingTest,
-                                   public ::testing::WithParamInterface<bool> {
+class TutorialCirclesContentTest : public contenttest::StagedContentTest {
 protected:
     void SetUp() override {
-        BuildingTest::SetUp();
-        g_widescreen = GetParam();
-        const char *suffix = GetParam() ? ".dat" : "_nonWide.dat";
-        for (const char *base : {"views", "templates", "interfaces"}) {
-            const std::string text = testsupport::readFile(Staged(std::string(base) + suffix));
-            ASSERT_FALSE(text.empty()) << base << suffix;
-            merge(text);
-        }
-        merge(testsupport::readFile(Staged("strings.dat")));
-        FontSystem::Init(data.GetChild("strings"));
-        GuiFactory::LoadTemplates();
+        contenttest::StagedContentTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MergeStaged({"views", "templates", "interfaces"}));
         for (auto row :
              {GuiBuilding::RegisterFactoryRow, GuiSidebar::RegisterFactoryRow, GuiMenuBar::RegisterFactoryRow,
               GuiTip::RegisterFactoryRow, GuiAvatar::RegisterFactoryRow, GuiGridArea::RegisterFactoryRow,
@@ -117,8 +101,7 @@ protected:
         PendingGarbage::Flush();
         delete g_tutorial;
         g_tutorial = nullptr;
-        GuiFactory::TemplateTable.clear();
-        BuildingTest::TearDown();
+        contenttest::StagedContentTest::TearDown();
     }
 
     // Where the arrow of the circle, shifted, points: the picture's arrow

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/ui/KUIButton.h"
-#include "engine/ui/KUIText.h"
 #include "game/gui/GuiGridArea.h"
 #include "game/gui/GuiQuantitySelector.h"
 #include "game/gui/GuiScrollbox.h"
@@ -103,29 +102,15 @@ protected:
     void Reset() {
         View::ClearViewStack();
         PendingGarbage::Flush();
-        g_viewMap = nullptr;
-        g_sidebar = nullptr;
-        buyer = nullptr;
-        buildingAvatar = nullptr;
         delete g_bankManager;
         g_bankManager = nullptr;
-        delete g_player;
-        g_player = nullptr;
-        delete g_database;
-        g_database = nullptr;
-        NPC::DeleteAll();
-        Datum::ResetGlobals();
-        Character::ResetRegistry();
+        DropWorld();
         log.clear();
     }
     static ViewAmountSelect *AmountView() {
         View *top = View::GetTopView();
         return top && top->GetClassName() == "ViewAmountSelect" ? static_cast<ViewAmountSelect *>(top)
                                                                 : nullptr;
-    }
-    static std::string Shown(KUIElement *element) {
-        auto *text = dynamic_cast<KUIText *>(element);
-        return text && text->getText() ? text->getText() : "";
     }
     // Picks the amount in the open selector and confirms, then runs the
     // stack's step that closes what asked to close.
