@@ -2,16 +2,12 @@
 
 #include <cxxabi.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <typeinfo>
-#include <sstream>
 
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KInputDevice.h"
 #include "engine/platform/KMatrix4x4.h"
-#include "engine/platform/KVideo.h"
 #include "engine/platform/os/KWindowSystem.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "game/app/HighScoreTable.h"
@@ -36,11 +32,6 @@
 #include "game/hud/GuiTutorialPopup.h"
 #include "game/views/ViewMap.h"
 #include "tests/game/app/StagedRun.h"
-#include "tests/support/TestSupport.h"
-
-#ifndef ORVANTA_STAGED_DATA
-#define ORVANTA_STAGED_DATA "."
-#endif
 
 namespace smoke {
 
@@ -78,13 +69,7 @@ bool SmokeWalk::Shown(const KUIElement *element) {
 }
 
 void SmokeWalk::SetUp() {
-    apptest::RunFixture::SetUp();
-    KVideo::setThreadEnabled(false);
-    KMiscTools::setDataPath(ORVANTA_STAGED_DATA);
-    KMiscTools::resetLog();
-    KMiscTools::startLog(dir.file("log.txt").c_str(), "Orvanta 2", "1.00");
-    g_widescreen = GetParam();
-    Orvanta2::firstRun = true;
+    apptest::StagedRunTest::SetUp();
     Orvanta2::SetPresentEvery(10);
     // The program's own window takes its events this way.
     window->setEventCallback(View::HandleWindowEvent);
@@ -99,10 +84,8 @@ void SmokeWalk::SetUp() {
 void SmokeWalk::TearDown() {
     NameRegistry::SetRecording(false);
     NameRegistry::ClearFailedLookups();
-    apptest::RunFixture::TearDown();
+    apptest::StagedRunTest::TearDown();
     HighScoreTable::Shutdown();
-    KMiscTools::resetLog();
-    KVideo::setThreadEnabled(true);
 }
 
 void SmokeWalk::Start() {
@@ -333,20 +316,9 @@ std::vector<std::string> SmokeWalk::Failed() {
 }
 
 std::vector<std::string> SmokeWalk::FileFaults() {
-    KMiscTools::endLog();
-    std::istringstream log(testsupport::readFile(dir.file("log.txt")));
-    std::vector<std::string> faults;
-    for (std::string line; std::getline(log, line);) {
-        std::string lower = line;
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        for (const char *mark : {"unreadable", "cannot read", "cannot open", "cannot load", "unable to load",
-                                 "not found", "error reading"})
-            if (lower.find(mark) != std::string::npos) {
-                faults.push_back(line);
-                break;
-            }
-    }
+    std::vector<std::string> faults = LogLinesWith({"unreadable", "cannot read", "cannot open", "cannot load",
+                                                    "unable to load", "not found", "error reading"});
+    // The run goes on logging.
     KMiscTools::startLog(dir.file("log.txt").c_str(), "Orvanta 2", "1.00");
     return faults;
 }

@@ -35,7 +35,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/app/RunFixture.h"
+#include "tests/game/app/StagedRunFixture.h"
 #include "tests/game/app/SmokeDays.h"
 
 class GuiBuilding;
@@ -59,7 +59,7 @@ struct Seen {
 // The class of a panel, as its type names it.
 std::string PanelClass(const KUIElement *panel);
 
-class SmokeWalk : public apptest::RunFixture, public ::testing::WithParamInterface<bool> {
+class SmokeWalk : public apptest::StagedRunTest {
 protected:
     void SetUp() override;
     void TearDown() override;
