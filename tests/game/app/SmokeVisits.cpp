@@ -59,9 +59,11 @@ constexpr int32_t kWalkFrames = 900;
 constexpr int32_t kTriesPerBuilding = 4;
 constexpr int32_t kStores = 6;
 constexpr int32_t kUnlockFrames = 600;
+// Frames a person walking about a building may take to stand still.
+constexpr int32_t kRestFrames = 450;
 
 const char *const kContinueScreens[] = {"ViewSleep",   "ViewMorning", "ViewNewspaper", "ViewOutro",
-                                        "ViewFriends", "ViewPolitics", "ViewStats",    "ViewTrophies",
+                                        "ViewFriends", "ViewPolitics", "ViewStats",    "ViewTrophies", "ViewChallengeVictory",
                                         "ViewGuide"};
 
 template <class T> T *FirstShown(KUIElement *root) {
@@ -70,6 +72,26 @@ template <class T> T *FirstShown(KUIElement *root) {
     for (KUIElement *child = root->children.head; child; child = KList<KUIElement>::nextOf(child))
         if (T *found = FirstShown<T>(child)) return found;
     return nullptr;
+}
+
+template <class T> void AllShown(KUIElement *root, std::vector<T *> &found) {
+    if (!root || !root->visible) return;
+    if (auto *element = dynamic_cast<T *>(root)) found.push_back(element);
+    for (KUIElement *child = root->children.head; child; child = KList<KUIElement>::nextOf(child))
+        AllShown<T>(child, found);
+}
+
+// Whether a click in the middle of the element lands on it or on one of its
+// children, and not on something drawn over it.
+bool Reachable(KUIElement *element) {
+    KUIElement::updateAll();
+    float windowX = 0, windowY = 0, x = 0, y = 0;
+    element->localToWindow(element->getWidth() / 2.0f, element->getHeight() / 2.0f, &windowX, &windowY);
+    KUIElement::s_root->windowToLocal(windowX, windowY, &x, &y);
+    for (KUIElement *hit = KUIElement::findElementAtLocalPoint(KUIElement::s_root, &x, &y); hit;
+         hit = hit->getParent())
+        if (hit == element) return true;
+    return false;
 }
 
 ViewBuilding *TopScreen() {
@@ -133,13 +155,27 @@ bool SmokeVisits::AnswerOne(VisitsReport &report) {
 }
 
 ::testing::AssertionResult SmokeVisits::BackToMap(VisitsReport &report, int32_t maxFrames) {
+    int32_t idleOnScreen = 0;
     for (int32_t frame = 0; frame < maxFrames; ++frame) {
         View *top = TopView();
         Player *player = g_player;
         if (top && top == g_viewMap && player && !player->isEndDay && !player->nightPending &&
             player->IsAtDestination() && !top->IsTutorialPopupShown())
             return ::testing::AssertionSuccess();
-        if (!AnswerOne(report) && !Step()) return ::testing::AssertionFailure() << "the window closed";
+        if (AnswerOne(report)) {
+            idleOnScreen = 0;
+            continue;
+        }
+        // A building screen that stays on top with nothing to answer (one
+        // that came back after a victory over it) is left by its leave tab.
+        ViewBuilding *screen = TopScreen();
+        idleOnScreen = screen ? idleOnScreen + 1 : 0;
+        if (screen && idleOnScreen > kOpenFrames && screen->IsTabRowVisible()) {
+            idleOnScreen = 0;
+            if (auto left = Leave(screen); !left) return left;
+            continue;
+        }
+        if (!Step()) return ::testing::AssertionFailure() << "the window closed";
     }
     return ::testing::AssertionFailure() << "the map did not come back; " << Top() << " on top";
 }
@@ -280,16 +316,23 @@ bool SmokeVisits::AnswerOne(VisitsReport &report) {
 }
 
 ::testing::AssertionResult SmokeVisits::Chat(ViewBuilding *screen, VisitsReport &report) {
-    auto *person = FirstShown<GuiNPC>(screen->scenesContainer);
-    if (!person) return ::testing::AssertionSuccess();
-    if (auto clicked = Click(person); !clicked) return clicked;
-    if (!StepUntilTop("ViewChat", kOpenFrames))
-        return ::testing::AssertionFailure() << "a person in " << screen->buildingId << " opened " << Top();
-    Step(20);
-    if (auto closed = ClickNamed("BTN_CLOSE"); !closed) return closed;
-    if (!StepUntil([screen] { return TopView() == screen; }, kOpenFrames))
-        return ::testing::AssertionFailure() << "the chat closed onto " << Top();
-    ++report.chats;
+    // The first person standing where a click reaches them (not under a
+    // panel), once at rest.
+    std::vector<GuiNPC *> people;
+    AllShown<GuiNPC>(screen->scenesContainer, people);
+    for (GuiNPC *person : people) {
+        StepUntil([person] { return !person->isAnimating(); }, kRestFrames);
+        if (TopView() != screen || !person->visible || !Reachable(person)) continue;
+        if (auto clicked = Click(person); !clicked) return clicked;
+        if (!StepUntilTop("ViewChat", kOpenFrames))
+            return ::testing::AssertionFailure() << "a person in " << screen->buildingId << " opened " << Top();
+        Step(20);
+        if (auto closed = ClickNamed("BTN_CLOSE"); !closed) return closed;
+        if (!StepUntil([screen] { return TopView() == screen; }, kOpenFrames))
+            return ::testing::AssertionFailure() << "the chat closed onto " << Top();
+        ++report.chats;
+        break;
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -347,6 +390,10 @@ bool SmokeVisits::AnswerOne(VisitsReport &report) {
 }
 
 ::testing::AssertionResult SmokeVisits::LeaveToMap(VisitsReport &report) {
+    // What came over the screen first (a popup, a victory) is answered.
+    for (int32_t frame = 0; frame < kOpenFrames && !TopScreen() && TopView() != g_viewMap; ++frame)
+        if (!AnswerOne(report)) Step();
+    if (TopView() == g_viewMap) return BackToMap(report);
     ViewBuilding *screen = TopScreen();
     if (!screen) return ::testing::AssertionFailure() << "no building screen on top but " << Top();
     AcceptPopups();

@@ -60,9 +60,10 @@ protected:
     // sleep panel) until the map is on top and the player stands still.
     ::testing::AssertionResult BackToMap(VisitsReport &report, int32_t maxFrames = 6000);
 
-private:
     // One answer to what is on top; false when there was nothing to answer.
     bool AnswerOne(VisitsReport &report);
+
+private:
     // Clicks the building's door and follows the walk in; false (no
     // failure) when the night came first.
     ::testing::AssertionResult Enter(const std::string &id, VisitsReport &report, bool &entered);

@@ -35,6 +35,7 @@
 #include "game/interfaces/InterfaceMall.h"
 #include "game/interfaces/InterfaceStore.h"
 #include "game/interfaces/InterfaceStoreCategories.h"
+#include "game/interfaces/InterfaceSelfImprovement.h"
 #include "game/views/ViewBuildingCityhall.h"
 #include "game/views/TabController.h"
 #include "game/views/ViewBuildingMall.h"
@@ -56,6 +57,8 @@ constexpr int32_t kDaysFrames = 60000;
 constexpr int32_t kEveryBuilding = 1000;
 // The pie's button of the first challenge.
 const char *const kFirstChallengeWedge = "BTN_7_1";
+// The pie's button of the first savings challenge.
+const char *const kSavingsWedge = "BTN_12_1";
 // The building screens' work tab.
 constexpr int32_t kWorkTab = 2;
 // The mall's tab of its store list.
@@ -63,6 +66,8 @@ constexpr int32_t kMallTab = 1;
 // Cash for a general-store item and a piece of furniture.
 constexpr float kShoppingCash = 60.0f;
 constexpr int32_t kMoreShifts = 10;
+// Screens a challenge done at once may stack: its victory, the quest's.
+constexpr int32_t kVictoryRounds = 4;
 
 class SmokeWalkTest : public smoke::SmokeVisits {
 protected:
@@ -122,6 +127,67 @@ protected:
                 return ::testing::AssertionFailure() << id << " was not announced on the map";
         }
         return ::testing::AssertionSuccess();
+    }
+
+    // Before the visits: three challenges done, so that the city's people
+    // keep their schedules and stand in the buildings the visits enter. The
+    // gym is open (its challenge ends as it is accepted); the hospital's and
+    // the police's end on arrival.
+    ::testing::AssertionResult ThreeChallengesDone() {
+        const struct {
+            const char *wedge;
+            const char *challenge;
+            const char *building;
+        } kChallenges[] = {{"BTN_2_1", "CHALLENGE_WELLNESS_0", ""},
+                           {"BTN_1_1", "CHALLENGE_MEDICINE_0", "bldg_hospital"},
+                           {"BTN_9_1", "CHALLENGE_CRIME_0", "bldg_police"}};
+        for (const auto &each : kChallenges) {
+            if (auto accepted = AcceptChallenge(each.wedge); !accepted) return accepted << " (" << each.challenge << ")";
+            if (*each.building) {
+                if (auto inside = GoInto(each.building, visits); !inside) return inside;
+                Step(30);
+                if (auto left = LeaveToMap(visits); !left) return left;
+            }
+            Challenge *challenge = g_orvantaManager->getChallenge(each.challenge);
+            if (!challenge || !challenge->isComplete())
+                return ::testing::AssertionFailure() << each.challenge << " is not complete (" << Describe() << ")";
+        }
+        if (g_orvantaManager->getNumCompletedChallenges() < 3)
+            return ::testing::AssertionFailure() << "only " << g_orvantaManager->getNumCompletedChallenges()
+                                                 << " challenges complete";
+        // A challenge the walk never ends (savings in the bank) stays
+        // active: the mornings show its progress.
+        if (auto accepted = AcceptChallenge(kSavingsWedge); !accepted) return accepted;
+        if (!g_orvantaManager->activeChallenge ||
+            g_orvantaManager->activeChallenge->getID() != "CHALLENGE_FINANCE_0")
+            return ::testing::AssertionFailure() << "the savings challenge is not active";
+        return ::testing::AssertionSuccess();
+    }
+
+    // At the self-help centre: the challenge of the pie's wedge accepted,
+    // then back on the map.
+    ::testing::AssertionResult AcceptChallenge(const char *wedge) {
+        if (auto inside = GoInto("bldg_selfhelp", visits); !inside) return inside;
+        AcceptPopups();
+        // The panel announces the challenges opened since the last visit
+        // and then clears the choice: the walk chooses after.
+        auto *centre = dynamic_cast<ViewBuilding *>(TopView());
+        if (!centre) return ::testing::AssertionFailure() << "no self-help centre on top: " << Describe();
+        StepUntil([centre] { return centre->currentPanel && !centre->currentPanel->isAnimating(); },
+                  kAnnounceFrames);
+        if (auto clicked = ClickShown(wedge); !clicked) return clicked;
+        Step(10);
+        if (auto clicked = ClickShown("BTN_ACCEPT_CHALLENGE"); !clicked) return clicked;
+        AcceptPopups();
+        // Accepting closes the screen; a challenge done at once shows its
+        // victory over the screen first, and the screen stays.
+        for (int32_t round = 0; round < kVictoryRounds && TopView() != g_viewMap; ++round) {
+            StepUntil([this] { return TopView() == g_viewMap || !AnswerOne(visits); }, kWalkFrames);
+            Step(30);
+            if (dynamic_cast<ViewBuilding *>(TopView()) && !AnswerOne(visits))
+                if (auto left = LeaveToMap(visits); !left) return left;
+        }
+        return BackToMap(visits);
     }
 
     // Step 4, the general store: the cheapest card into the cart, checked
@@ -354,9 +420,11 @@ TEST_P(SmokeWalkTest, AWholeGameOnTheStagedData) {
     ASSERT_TRUE(TheTutorial());
     ASSERT_TRUE(EveryBuildingUnlocked());
 
+    ASSERT_TRUE(ThreeChallengesDone());
     // Step 3: a visit to every building, every tab and panel.
     ASSERT_TRUE(VisitEveryBuilding(visits));
 
+    EXPECT_GE(visits.chats, 1) << "a person met on the visits";
     // Step 4: shopping and a shift of work.
     ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kWalkFrames)) << Describe();
     // A new player has no cash: the shift comes first.
@@ -412,7 +480,9 @@ TEST_P(SmokeWalkTest, AWholeGameOnTheStagedData) {
     std::string bought;
     for (const std::string &id : purchases)
         bought += " " + id;
-    std::printf("[ walk     ] a wage of %.0f a shift; bought%s\n", wage, bought.c_str());
+    std::printf("[ walk     ] a wage of %.0f a shift; bought%s; %zu buildings visited, %d chats, %d nights on "
+                "the visits\n",
+                wage, bought.c_str(), visits.visited.size(), visits.chats, visits.nights);
     std::printf("[ walk     ] %lld frames (%lld to the last days, %lld in them, %lld at the second start), "
                 "%.1f s\n",
                 static_cast<long long>(framesRun), static_cast<long long>(framesBeforeDays),
