@@ -47,8 +47,7 @@ const std::set<std::string> kPanels = {
 const std::map<std::string, std::string> kNotVisited = {
     {"InterfaceMayor", "the campaign tab needs friends and a first election"},
     {"InterfaceEdicts", "the edicts tab needs the player to be mayor"},
-    {"InterfaceUpgrades", "improvements are offered only in an owned house; Ann rents her apartment"},
-    {"InterfaceSleep", "the sleep panel comes only when the energy runs out inside a building"}};
+    {"InterfaceUpgrades", "improvements are offered only in an owned house; Ann rents her apartment"}};
 
 
 // Frames for a panel to slide in, a screen to open, a walk across the map.
@@ -408,6 +407,7 @@ bool SmokeVisits::AnswerOne(VisitsReport &report) {
     for (const std::string &id : Buildings()) {
         if (auto inside = GoInto(id, report); !inside) return inside;
         report.visited.push_back(id);
+        report.visits.push_back(Walked().currentVisit);
         if (auto explored = Explore(TopScreen(), report); !explored) return explored << " (day " << g_currentDay << ")";
         if (auto back = BackToMap(report); !back) return back << " (after " << id << ")";
     }
@@ -418,14 +418,18 @@ bool SmokeVisits::AnswerOne(VisitsReport &report) {
 void SmokeVisits::CheckSeenAgainstTables(const VisitsReport &report, const std::set<std::string> &notReached) {
     const Seen &walked = Walked();
     for (const std::string &screen : kScreens) EXPECT_EQ(walked.screens.count(screen), 1u) << screen;
-    for (const auto &[building, offered] : walked.tabsOffered) {
-        auto selected = walked.tabsSelected.find(building);
+    // Every tab but the leave tab, on each visit.
+    for (const std::string &visit : report.visits) {
+        auto offered = walked.tabsOffered.find(visit);
+        auto selected = walked.tabsSelected.find(visit);
         std::set<std::string> missing;
-        for (const std::string &tab : offered)
-            if (tab != "0" && (selected == walked.tabsSelected.end() || !selected->second.count(tab)))
-                missing.insert(tab);
-        EXPECT_EQ(missing, std::set<std::string>{}) << "tabs not selected in " << building;
+        if (offered != walked.tabsOffered.end())
+            for (const std::string &tab : offered->second)
+                if (tab != "0" && (selected == walked.tabsSelected.end() || !selected->second.count(tab)))
+                    missing.insert(tab);
+        EXPECT_EQ(missing, std::set<std::string>{}) << "tabs not selected on the visit " << visit;
     }
+    EXPECT_EQ(report.visits.size(), Buildings().size());
     for (const std::string &panel : kPanels) {
         if (kNotVisited.count(panel) || notReached.count(panel)) continue;
         EXPECT_EQ(walked.panels.count(panel), 1u) << panel;

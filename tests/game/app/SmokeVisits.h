@@ -25,8 +25,10 @@ class ViewBuilding;
 namespace smoke {
 
 struct VisitsReport {
-    // The building ids whose screen the step opened, in order.
+    // The building ids whose screen the step opened, in order, and the
+    // walk's names of those visits.
     std::vector<std::string> visited;
+    std::vector<std::string> visits;
     int32_t nights = 0;
     int32_t chats = 0;
     // Whether an item with an accepted colour was in the furniture cart

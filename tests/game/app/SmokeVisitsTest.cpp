@@ -59,8 +59,9 @@ TEST_P(SmokeVisitsTest, EveryBuildingEveryTabEveryPanel) {
                 report.nights, report.chats, report.visited.size());
     ASSERT_TRUE(visited);
 
-    // The visits alone never take a job: those panels come with the walk's.
-    CheckSeenAgainstTables(report, {"InterfaceWork", "InterfaceWorkShopChoice"});
+    // The visits alone never take a job and have energy for every
+    // building: those panels come with the whole walk's work.
+    CheckSeenAgainstTables(report, {"InterfaceWork", "InterfaceWorkShopChoice", "InterfaceSleep"});
 
     EXPECT_EQ(Failed(), std::vector<std::string>{});
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});

@@ -138,14 +138,19 @@ std::string SmokeWalk::Top() {
 void SmokeWalk::NoteTop() {
     const std::string top = Top();
     if (!top.empty()) seen.screens.insert(top);
+    if (TopView() && TopView() == g_viewMap) visitScreen = nullptr;
     auto *screen = dynamic_cast<ViewBuilding *>(TopView());
     if (!screen) return;
+    if (screen != visitScreen) {
+        visitScreen = screen;
+        seen.currentVisit = screen->buildingId + " #" + std::to_string(++seen.visits);
+    }
     if (screen->currentPanel) seen.panels.insert(PanelClass(screen->currentPanel));
     if (TabController *row = screen->tabRow) {
         if (row->tabBar)
             for (const GuiTab *tab : row->tabBar->tabs)
-                if (tab) seen.tabsOffered[screen->buildingId].insert(std::to_string(tab->tabId));
-        if (row->selectedTab >= 0) seen.tabsSelected[screen->buildingId].insert(std::to_string(row->selectedTab));
+                if (tab) seen.tabsOffered[seen.currentVisit].insert(std::to_string(tab->tabId));
+        if (row->selectedTab >= 0) seen.tabsSelected[seen.currentVisit].insert(std::to_string(row->selectedTab));
     }
 }
 

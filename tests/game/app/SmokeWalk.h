@@ -48,10 +48,14 @@ namespace smoke {
 struct Seen {
     // The class of every view that was on top after a frame.
     std::set<std::string> screens;
-    // Per building screen's building id: the tab ids its row offered and
-    // those selected.
+    // Per visit (a building screen from the map and back, named by its
+    // building id and number, "bldg_bank #7"): the tab ids its row offered
+    // and those selected.
     std::map<std::string, std::set<std::string>> tabsOffered;
     std::map<std::string, std::set<std::string>> tabsSelected;
+    // The visit under way, and how many there were.
+    std::string currentVisit;
+    int32_t visits = 0;
     // The classes of the panels that were on screen.
     std::set<std::string> panels;
 };
@@ -147,6 +151,8 @@ private:
     void NoteTop();
 
     Seen seen;
+    // The building screen of the visit under way; none on the map.
+    const View *visitScreen = nullptr;
 };
 
 } // namespace smoke

@@ -65,7 +65,7 @@ constexpr int32_t kWorkTab = 2;
 constexpr int32_t kMallTab = 1;
 // Cash for a general-store item and a piece of furniture.
 constexpr float kShoppingCash = 60.0f;
-constexpr int32_t kMoreShifts = 10;
+constexpr int32_t kMoreShifts = 60;
 // Screens a challenge done at once may stack: its victory, the quest's.
 constexpr int32_t kVictoryRounds = 4;
 
@@ -342,11 +342,15 @@ protected:
             return ::testing::AssertionFailure() << "no wage for a shift of " << jobId << ": cash " << cashBefore
                                                  << " then " << cashAfter;
         wage = cashAfter - cashBefore;
-        // More shifts, enough for the shopping; out of energy, the night
-        // comes and the work goes on the next day.
-        for (int32_t shift = 0; shift < kMoreShifts && g_player->GetMoney("onhand") < kShoppingCash; ++shift) {
-            if (g_player->IsOutOfEnergy())
+        // More shifts, enough for the shopping, until the energy runs out at
+        // work; out of energy before that, the night comes and the work
+        // goes on the next day.
+        for (int32_t shift = 0; shift < kMoreShifts; ++shift) {
+            const bool paid = g_player->GetMoney("onhand") >= kShoppingCash;
+            if (g_player->IsOutOfEnergy()) {
+                if (paid) break;
                 if (auto ready = AtWork(workplace, building); !ready) return ready;
+            }
             if (auto clicked = Click(FindShown("BTN_WORK", building->currentPanel)); !clicked) return clicked;
             Step(30);
             AcceptPopups();
