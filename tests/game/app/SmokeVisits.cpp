@@ -1,6 +1,5 @@
 #include "tests/game/app/SmokeVisits.h"
 
-
 #include <string>
 #include <set>
 #include <map>
@@ -61,9 +60,9 @@ constexpr int32_t kUnlockFrames = 600;
 // Frames a person walking about a building may take to stand still.
 constexpr int32_t kRestFrames = 450;
 
-const char *const kContinueScreens[] = {"ViewSleep",   "ViewMorning", "ViewNewspaper", "ViewOutro",
-                                        "ViewFriends", "ViewPolitics", "ViewStats",    "ViewTrophies", "ViewChallengeVictory",
-                                        "ViewGuide"};
+const char *const kContinueScreens[] = {"ViewSleep",   "ViewMorning",  "ViewNewspaper", "ViewOutro",
+                                        "ViewFriends", "ViewPolitics", "ViewStats",     "ViewTrophies",
+                                        "ViewGuide",   "ViewChallengeVictory"};
 
 template <class T> T *FirstShown(KUIElement *root) {
     if (!root || !root->visible) return nullptr;
@@ -320,7 +319,8 @@ bool SmokeVisits::AnswerOne(VisitsReport &report) {
     std::vector<GuiNPC *> people;
     AllShown<GuiNPC>(screen->scenesContainer, people);
     for (GuiNPC *person : people) {
-        StepUntil([person] { return !person->isAnimating(); }, kRestFrames);
+        // The figures go with the screen: none is touched once it is gone.
+        StepUntil([screen, person] { return TopView() != screen || !person->isAnimating(); }, kRestFrames);
         if (TopView() != screen || !person->visible || !Reachable(person)) continue;
         if (auto clicked = Click(person); !clicked) return clicked;
         if (!StepUntilTop("ViewChat", kOpenFrames))

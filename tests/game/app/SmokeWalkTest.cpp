@@ -142,7 +142,8 @@ protected:
                            {"BTN_1_1", "CHALLENGE_MEDICINE_0", "bldg_hospital"},
                            {"BTN_9_1", "CHALLENGE_CRIME_0", "bldg_police"}};
         for (const auto &each : kChallenges) {
-            if (auto accepted = AcceptChallenge(each.wedge); !accepted) return accepted << " (" << each.challenge << ")";
+            if (auto accepted = AcceptChallenge(each.wedge); !accepted)
+                return accepted << " (" << each.challenge << ")";
             if (*each.building) {
                 if (auto inside = GoInto(each.building, visits); !inside) return inside;
                 Step(30);
@@ -386,8 +387,9 @@ protected:
         // other way to the same panel.
         if (building->tabRow && building->tabRow->selectedTab != kWorkTab) {
             if (auto clicked = ClickTab(kWorkTab); !clicked) return clicked;
-            if (!StepUntil([building] { return PanelName(building) == "work" && !building->currentPanel->isAnimating(); },
-                           120))
+            if (!StepUntil(
+                    [building] { return PanelName(building) == "work" && !building->currentPanel->isAnimating(); },
+                    120))
                 return ::testing::AssertionFailure() << "the work tab showed " << PanelName(building);
         }
         return ::testing::AssertionSuccess();
