@@ -39,6 +39,12 @@ XMLData *FontSystem::GetStringNode(const std::string &id) {
     return found == stringNodes.end() ? nullptr : found->second;
 }
 
+XMLData *FontSystem::GetShownStringNode(const std::string &id) {
+    XMLData *node = GetStringNode(id);
+    if (!node && !id.empty()) NameRegistry::NoteFailedLookup("string", id);
+    return node;
+}
+
 std::string FontSystem::GetString(const std::string &id) {
     return GetString(id, {});
 }

@@ -22,6 +22,9 @@ void Init(XMLData *strings);
 void ClearStrings();
 // The node of an id, or null.
 XMLData *GetStringNode(const std::string &id);
+// The same for a text that shows the id: a missing id is a failed lookup
+// (an empty id names no string).
+XMLData *GetShownStringNode(const std::string &id);
 // The text of the id with line breaks and no substitution; an id that the
 // table lacks gives the id itself.
 std::string GetString(const std::string &id);

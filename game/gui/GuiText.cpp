@@ -6,7 +6,6 @@
 #include "game/framework/Debug.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
-#include "game/framework/NameRegistry.h"
 #include "game/gui/FontSystem.h"
 #include "game/gui/GuiSprite.h"
 #include "game/gui/RGB.h"
@@ -214,13 +213,9 @@ void GuiText::SetAutoHeight(bool on, int32_t padding) {
 // [SECTION] String ids
 
 bool GuiText::SetStringID(const std::string &id, const std::vector<std::string> &values) {
-    XMLData *node = FontSystem::GetStringNode(id);
+    XMLData *node = FontSystem::GetShownStringNode(id);
     stringID = id;
-    if (!node) {
-        // An empty id clears the text; it names no string.
-        if (!id.empty()) NameRegistry::NoteFailedLookup("string", id);
-        return false;
-    }
+    if (!node) return false;
 
     std::string fontName = Property(node, "font");
     if (fontName.empty()) fontName = "font_title.ttf";

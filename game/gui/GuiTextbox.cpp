@@ -4,7 +4,6 @@
 #include "engine/platform/KTrueText.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
-#include "game/framework/NameRegistry.h"
 #include "game/gui/FontSystem.h"
 #include "game/gui/GuiFactory.h"
 #include "game/gui/GuiSprite.h"
@@ -62,12 +61,8 @@ void GuiTextbox::initWithXML(XMLData *node) {
 }
 
 void GuiTextbox::ApplyStringStyle(const std::string &stringId) {
-    XMLData *style = FontSystem::GetStringNode(stringId);
-    if (!style) {
-        // An empty id clears the text; it names no string.
-        if (!stringId.empty()) NameRegistry::NoteFailedLookup("string", stringId);
-        return;
-    }
+    XMLData *style = FontSystem::GetShownStringNode(stringId);
+    if (!style) return;
     const std::string fontFile = style->HasProperty("font") ? style->GetProperty("font") : kDefaultFont;
     int32_t size = intProperty(style, "size", 14);
     if (size <= 0) size = 14;

@@ -220,6 +220,20 @@ void Interface::applyContainerAnimation(KUIElement *target, const ContainerAnima
                                animation.toScaleY, delay, duration, kEaseOut);
 }
 
+bool Interface::IsOwnHide(EEvent *event) {
+    auto *hide = dynamic_cast<EEventString *>(event);
+    return hide && getName() && hide->GetString() == getName();
+}
+
+bool Interface::ParkInfoOnHide(EEvent *event, float hiddenX) {
+    if (!IsOwnHide(event)) return false;
+    if (KUIElement *info = container("info")) {
+        info->setVisible(false, false);
+        info->setPosition(hiddenX, 0.0f);
+    }
+    return true;
+}
+
 void Interface::slideOut() {
     slideTo(0, -(Orvanta2::LogicalWidth() + kSlideMargin));
     isHidden = true;

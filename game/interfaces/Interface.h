@@ -27,6 +27,7 @@
 #include "game/gui/GuiFactory.h"
 
 class Database;
+class EEvent;
 class GuiGridArea;
 class GuiText;
 class KSound;
@@ -118,6 +119,12 @@ public:
     View *ownerView = nullptr;
 
 protected:
+    // Whether the event is this panel's own "EVENT_INTERFACE_HIDE" (it
+    // carries the panel's element name).
+    bool IsOwnHide(EEvent *event);
+    // On the panel's own hide, the "info" column is hidden and parked at
+    // (hiddenX, 0), off the screen, for its next arrival; whether it was.
+    bool ParkInfoOnHide(EEvent *event, float hiddenX);
     // Shows the sale banner ("sale") while the running sale is at the
     // building id's shop, else hides it; nothing without a banner.
     void showSaleBanner();

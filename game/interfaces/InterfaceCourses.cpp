@@ -629,11 +629,5 @@ void InterfaceCourses::OnInterfaceChange(EEvent *event) {
 }
 
 void InterfaceCourses::OnInterfaceHide(EEvent *event) {
-    auto *hide = dynamic_cast<EEventString *>(event);
-    if (!hide || !getName() || hide->GetString() != getName()) return;
-    infoShown = false;
-    if (KUIElement *info = container("info")) {
-        info->setVisible(false, false);
-        info->setPosition(kHiddenColumnX, 0.0f);
-    }
+    if (ParkInfoOnHide(event, kHiddenColumnX)) infoShown = false;
 }

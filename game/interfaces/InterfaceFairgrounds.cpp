@@ -186,11 +186,5 @@ void InterfaceFairgrounds::RefreshRatings() {
 }
 
 void InterfaceFairgrounds::OnInterfaceHide(EEvent *event) {
-    auto *hide = dynamic_cast<EEventString *>(event);
-    if (!hide || !getName() || hide->GetString() != getName()) return;
-    infoShown = false;
-    if (KUIElement *info = container("info")) {
-        info->setVisible(false, false);
-        info->setPosition(kInfoHiddenX, 0.0f);
-    }
+    if (ParkInfoOnHide(event, kInfoHiddenX)) infoShown = false;
 }

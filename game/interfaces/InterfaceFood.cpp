@@ -136,9 +136,7 @@ void InterfaceFood::OnEat(EEvent *) {
 }
 
 void InterfaceFood::OnInterfaceHide(EEvent *event) {
-    auto *hide = dynamic_cast<EEventString *>(event);
-    if (!hide || !getName() || hide->GetString() != getName()) return;
-    Show(container(kInfo), false);
+    if (IsOwnHide(event)) Show(container(kInfo), false);
 }
 
 void InterfaceFood::OnInterfaceChange(EEvent *event) {

@@ -198,13 +198,7 @@ void InterfaceTravel::Refresh(EEvent *) {
 }
 
 void InterfaceTravel::OnInterfaceHide(EEvent *event) {
-    auto *hide = dynamic_cast<EEventString *>(event);
-    if (!hide || !getName() || hide->GetString() != getName()) return;
-    infoShown = false;
-    if (KUIElement *info = container("info")) {
-        info->setVisible(false, false);
-        info->setPosition(kInfoHiddenX, 0.0f);
-    }
+    if (ParkInfoOnHide(event, kInfoHiddenX)) infoShown = false;
 }
 
 void InterfaceTravel::ShowTakenCount() {

@@ -431,10 +431,8 @@ void ViewMap::OnViewClosed(View *closed) {
         }
         // Pieces previewed in the mall and never bought leave the player
         // before the game is saved.
-        if (closed->hasClassTag("ViewBuildingMall")) {
-            auto *mall = dynamic_cast<ViewBuildingMall *>(closed);
-            if (SceneRoom *room = mall ? mall->previewRoom : nullptr) room->ClearTemporaryItems();
-        }
+        if (auto *mall = dynamic_cast<ViewBuildingMall *>(closed); mall && mall->previewRoom)
+            mall->previewRoom->ClearTemporaryItems();
         SaveGameIfEnabled();
     }
     if (closed->hasClassTag("ViewSettings") && !Tutorial::isEnabled()) {

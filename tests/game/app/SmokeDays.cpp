@@ -32,15 +32,9 @@ constexpr int32_t kMaxTries = 100;
 // The popups' buttons that accept, in the order they are tried.
 const char *const kAcceptButtons[] = {"BTN_OK", "BTN_YES", "BTN_ACCEPT", "BTN_CONTINUE"};
 // The screens left through their continue button.
-const char *const kContinueScreens[] = {"ViewSleep",   "ViewMorning", "ViewNewspaper", "ViewOutro",
-                                        "ViewFriends", "ViewPolitics", "ViewStats",    "ViewTrophies",
-                                        "ViewGuide"};
-
-bool ShownInTree(const KUIElement *element) {
-    for (; element; element = element->parent)
-        if (!element->visible) return false;
-    return true;
-}
+const char *const kContinueScreens[] = {"ViewSleep",   "ViewMorning",  "ViewNewspaper", "ViewOutro",
+                                        "ViewFriends", "ViewPolitics", "ViewStats",     "ViewTrophies",
+                                        "ViewGuide",   "ViewChallengeVictory"};
 
 // Sees the writes of the player's file: each finished write renames a
 // passing file over it, or closes it after writing.
@@ -180,8 +174,7 @@ private:
             PressKey(VK_RETURN);
             return true;
         }
-        for (const char *screen : kContinueScreens)
-            if (name == screen) return Continue(top, name);
+        if (IsContinueScreen(name)) return Continue(top, name);
         if (name == "ViewMap") return OnMap(static_cast<ViewMap *>(top));
         if (name.rfind("ViewBuilding", 0) == 0) return InBuilding(top, name);
         if (tries == 0) report.unexpected.push_back(name);
@@ -242,6 +235,18 @@ private:
 };
 
 } // namespace
+
+bool ShownInTree(const KUIElement *element) {
+    for (; element; element = element->parent)
+        if (!element->visible) return false;
+    return true;
+}
+
+bool IsContinueScreen(const std::string &viewClass) {
+    for (const char *screen : kContinueScreens)
+        if (viewClass == screen) return true;
+    return false;
+}
 
 KUIElement *FindShown(KUIElement *root, const std::string &name) {
     if (!root || !root->visible) return nullptr;

@@ -79,5 +79,9 @@ DaysReport SleepToTheEnd(const FrameStep &frame, const Input &input, const std::
 // The visible element of that name in the view's tree, searched depth
 // first; null when there is none.
 KUIElement *FindShown(KUIElement *root, const std::string &name);
+// Whether the element and every parent are shown.
+bool ShownInTree(const KUIElement *element);
+// Whether the view class is a screen left through its continue button.
+bool IsContinueScreen(const std::string &viewClass);
 
 } // namespace smokedays

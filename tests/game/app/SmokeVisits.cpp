@@ -60,18 +60,7 @@ constexpr int32_t kUnlockFrames = 600;
 // Frames a person walking about a building may take to stand still.
 constexpr int32_t kRestFrames = 450;
 
-const char *const kContinueScreens[] = {"ViewSleep",   "ViewMorning",  "ViewNewspaper", "ViewOutro",
-                                        "ViewFriends", "ViewPolitics", "ViewStats",     "ViewTrophies",
-                                        "ViewGuide",   "ViewChallengeVictory"};
-
-template <class T> T *FirstShown(KUIElement *root) {
-    if (!root || !root->visible) return nullptr;
-    if (auto *found = dynamic_cast<T *>(root)) return found;
-    for (KUIElement *child = root->children.head; child; child = KList<KUIElement>::nextOf(child))
-        if (T *found = FirstShown<T>(child)) return found;
-    return nullptr;
-}
-
+// The shown elements of the class under the root, depth first.
 template <class T> void AllShown(KUIElement *root, std::vector<T *> &found) {
     if (!root || !root->visible) return;
     if (auto *element = dynamic_cast<T *>(root)) found.push_back(element);
@@ -122,33 +111,22 @@ bool SmokeVisits::AnswerOne(VisitsReport &report) {
         }
     }
     if (dynamic_cast<ViewPopup *>(top)) return AcceptPopup();
-    for (const char *screen : kContinueScreens)
-        if (name == screen) {
-            if (name == "ViewSleep") ++report.nights;
-            Step(10);
-            if (KUIElement *button = smokedays::FindShown(top, "BTN_CONTINUE")) {
-                Click(button);
-                Step(10);
-                return true;
-            }
-            return false;
-        }
-    if (name == "ViewChat") {
-        if (KUIElement *button = smokedays::FindShown(top, "BTN_CLOSE")) {
-            Click(button);
-            Step(10);
-            return true;
-        }
-        return false;
+    // A click on the shown button of that name, and a moment for it.
+    auto press = [this, top](const char *button) {
+        KUIElement *element = smokedays::FindShown(top, button);
+        if (!element) return false;
+        Click(element);
+        Step(10);
+        return true;
+    };
+    if (smokedays::IsContinueScreen(name)) {
+        if (name == "ViewSleep") ++report.nights;
+        Step(10);
+        return press("BTN_CONTINUE");
     }
-    if (auto *screen = dynamic_cast<ViewBuilding *>(top)) {
-        // Out of energy: the screen offers the sleep panel.
-        if (KUIElement *button = smokedays::FindShown(screen, "BTN_SLEEP")) {
-            Click(button);
-            Step(10);
-            return true;
-        }
-    }
+    if (name == "ViewChat") return press("BTN_CLOSE");
+    // Out of energy: a building screen offers the sleep panel.
+    if (dynamic_cast<ViewBuilding *>(top)) return press("BTN_SLEEP");
     return false;
 }
 
@@ -229,7 +207,9 @@ bool SmokeVisits::AnswerOne(VisitsReport &report) {
 }
 
 ::testing::AssertionResult SmokeVisits::ClickFirstCard(ViewBuilding *screen) {
-    auto *card = FirstShown<GuiItemButton>(screen->currentPanel);
+    std::vector<GuiItemButton *> cards;
+    AllShown<GuiItemButton>(screen->currentPanel, cards);
+    GuiItemButton *card = cards.empty() ? nullptr : cards.front();
     if (!card) return ::testing::AssertionFailure() << "no card on " << Current(screen) << " in " << screen->buildingId;
     auto clicked = Click(card);
     Step(5);

@@ -62,12 +62,6 @@ std::string PanelClass(const KUIElement *panel) {
     return name;
 }
 
-bool SmokeWalk::Shown(const KUIElement *element) {
-    for (const KUIElement *at = element; at; at = at->getParent())
-        if (!at->visible) return false;
-    return true;
-}
-
 void SmokeWalk::SetUp() {
     apptest::StagedRunTest::SetUp();
     Orvanta2::SetPresentEvery(10);
@@ -180,7 +174,7 @@ KUIElement *SmokeWalk::Find(const std::string &name, View *view) {
 ::testing::AssertionResult SmokeWalk::ClickAt(KUIElement *element, float localX, float localY) {
     if (!element) return ::testing::AssertionFailure() << "no element";
     StepUntil([element] { return !Moving(element); }, kSettleFrames);
-    if (!Shown(element))
+    if (!smokedays::ShownInTree(element))
         return ::testing::AssertionFailure() << "element " << (element->getName() ? element->getName() : "?")
                                              << " is hidden";
     KUIElement::updateAll();
@@ -224,7 +218,7 @@ bool SmokeWalk::AcceptPopup() {
     // Let it finish opening: a button answers once it is still.
     Step(10);
     for (const char *accept : {"BTN_OK", "BTN_YES", "BTN_EXIT"})
-        if (KUIElement *button = Find(accept, popup); button && Shown(button)) {
+        if (KUIElement *button = Find(accept, popup); button && smokedays::ShownInTree(button)) {
             if (!Click(button)) return false;
             Step(5);
             return TopView() != popup;

@@ -111,8 +111,6 @@ protected:
     // The visible element of that name anywhere in the tree under the root
     // (the top view when null), depth first.
     static KUIElement *FindShown(const std::string &name, KUIElement *root = nullptr);
-    // Whether the element and every parent are shown.
-    static bool Shown(const KUIElement *element);
     // A click on the visible element of that name anywhere in the top view.
     ::testing::AssertionResult ClickShown(const std::string &name);
     // The top building screen's tab of that id (0 leave, 1 mall, 2 work,

@@ -273,7 +273,7 @@ protected:
         // The piece stands in the room preview; the colour chooser opens.
         if (!StepUntil([mall] { return mall->colorPanel && mall->currentPanel == mall->colorPanel; }, 120))
             return ::testing::AssertionFailure() << "no colours for " << id << " (" << Describe() << ")";
-        if (!mall->previewRoom || !mall->previewContainer || !Shown(mall->previewContainer))
+        if (!mall->previewRoom || !mall->previewContainer || !smokedays::ShownInTree(mall->previewContainer))
             return ::testing::AssertionFailure() << "no room preview of " << id;
         if (auto clicked = Click(FindShown("BTN_ACCEPT", mall->colorPanel)); !clicked) return clicked;
         if (!StepUntil([mall, categories] {
