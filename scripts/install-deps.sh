@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the game need; with --tests also
 # those of the test suites, with --fuzz also those of the fuzzing build.
-# Does nothing when they are all present. Installing needs root or sudo;
+# Does nothing when they are all present. Installing needs root or sudo that
+# asks no password (it never stops at a prompt, so it can run unattended);
 # without either it prints the command to run as root and fails.
 set -euo pipefail
 
 packages=(
-  cmake make g++ pkg-config
+  cmake make g++ pkg-config ccache
   zlib1g-dev libminizip-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev
   libogg-dev libvorbis-dev libtheora-dev libsdl2-dev
   fonts-dejavu-core
@@ -35,15 +36,17 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+root_command() {
+  echo "Missing packages: ${missing[*]}" >&2
+  echo "$1 Run this as root, then try again:" >&2
+  echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  exit 1
+}
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
-  if ! command -v sudo >/dev/null 2>&1; then
-    echo "Missing packages: ${missing[*]}" >&2
-    echo "Neither root nor sudo is available here. Run this as root, then try again:" >&2
-    echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
-    exit 1
-  fi
-  sudo="sudo"
+  command -v sudo >/dev/null 2>&1 || root_command "Neither root nor sudo is available here."
+  sudo -n true 2>/dev/null || root_command "sudo needs a password here."
+  sudo="sudo -n"
 fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive

@@ -5,7 +5,11 @@
 // end. The pictures are compared with those the headless start-up saves in
 // the build folder for a 1600 x 1200 full-screen desktop.
 // The whole walk is bounded: every wait has a deadline inside kWalkLimit and
-// whatever the walk started is killed by its process id at the end. When
+// whatever the walk started is killed by its process id at the end. The
+// bounds are generous: on a loaded machine the window and the screens come
+// late, and the X tools may fail while the window is still being mapped, so
+// every call that can safely be repeated is repeated until the walk's
+// deadline. CTest runs the walk alone (RUN_SERIAL). When
 // Xvfb or the X tools are missing or cannot start, the test is skipped with
 // the reason.
 #include <gtest/gtest.h>
@@ -47,12 +51,12 @@ using e2e::Picture;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-// The bound of the whole walk; CTest's own limit of 60 s lies beyond it.
-constexpr auto kWalkLimit = seconds(52);
-constexpr auto kXvfbStartLimit = seconds(10);
-constexpr auto kWindowLimit = seconds(20);
-constexpr auto kExitLimit = seconds(5);
-constexpr auto kToolLimit = seconds(5);
+// The bound of the whole walk; CTest's own limit of 300 s lies beyond it.
+constexpr auto kWalkLimit = seconds(270);
+constexpr auto kXvfbStartLimit = seconds(60);
+constexpr auto kWindowLimit = seconds(120);
+constexpr auto kExitLimit = seconds(60);
+constexpr auto kToolLimit = seconds(30);
 constexpr auto kPollPause = milliseconds(250);
 constexpr int32_t kScreenWidth = 1600;
 constexpr int32_t kScreenHeight = 1200;
@@ -181,15 +185,35 @@ protected:
     std::vector<std::string> ToolEnvironment() const {
         return e2e::EnvironmentWith({{"DISPLAY", display}, {"XAUTHORITY", ""}});
     }
-    // Runs xdotool; its output, or empty with a test failure.
-    std::string Xdotool(const std::vector<std::string> &arguments, Clock::time_point until = {}) {
+    // Runs xdotool once; its output, or empty with a test failure. For
+    // input that must not be repeated (keys typed, clicks).
+    std::string Xdotool(const std::vector<std::string> &arguments) {
+        bool ok = false;
+        const std::string output = RunXdotool(arguments, Clock::now() + kToolLimit, &ok);
+        EXPECT_TRUE(ok) << "xdotool " << arguments.front() << " failed at " << Elapsed() << " s";
+        return output;
+    }
+    // Runs xdotool again and again until it succeeds (searches, focus,
+    // pointer moves: calls that may fail while the window is being mapped
+    // and are harmless to repeat); its output, or empty with a test failure
+    // once `until` or the walk's deadline has passed.
+    std::string XdotoolUntil(const std::vector<std::string> &arguments, Clock::time_point until) {
+        until = std::min(until, deadline);
+        for (;;) {
+            bool ok = false;
+            const std::string output = RunXdotool(arguments, until, &ok);
+            if (ok) return output;
+            if (Clock::now() + kPollPause >= until) {
+                ADD_FAILURE() << "xdotool " << arguments.front() << " kept failing until " << Elapsed() << " s";
+                return "";
+            }
+            std::this_thread::sleep_for(kPollPause);
+        }
+    }
+    std::string RunXdotool(const std::vector<std::string> &arguments, Clock::time_point until, bool *ok) {
         std::vector<std::string> argv{"xdotool"};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        if (until == Clock::time_point{}) until = Clock::now() + kToolLimit;
-        bool ok = false;
-        const std::string output = e2e::RunTool(argv, ToolEnvironment(), std::min(until, deadline), &ok);
-        EXPECT_TRUE(ok) << "xdotool " << arguments.front() << " failed";
-        return output;
+        return e2e::RunTool(argv, ToolEnvironment(), std::min(until, deadline), ok);
     }
     // The window's picture as xwd dumps it; false while the window cannot
     // be dumped (it may not be mapped yet).
@@ -201,9 +225,9 @@ protected:
         if (!ok) *error = "xwd failed";
         return ok && e2e::DecodeXwd(e2e::ReadBytes(file), picture, error);
     }
-    void Park() { Xdotool({"mousemove", std::to_string(kParkX), std::to_string(kParkY)}); }
+    void Park() { XdotoolUntil({"mousemove", std::to_string(kParkX), std::to_string(kParkY)}, deadline); }
     void Click(const Point &at) {
-        Xdotool({"mousemove", std::to_string(at.x), std::to_string(at.y)});
+        XdotoolUntil({"mousemove", std::to_string(at.x), std::to_string(at.y)}, deadline);
         Xdotool({"click", "1"});
     }
     // Captures the window until it shows the reference within the
@@ -294,12 +318,15 @@ TEST_F(RealDisplayTest, ANewPlayerNamesThemselvesOpensTheSettingsAndClosesTheWin
                                                  {"SDL_VIDEODRIVER", "x11"},
                                                  {"SDL_AUDIODRIVER", "dummy"}}),
                            gameFolder, work + "/output.txt"));
-    std::istringstream found(Xdotool({"search", "--sync", "--name", kWindowTitle},
-                                     std::min(deadline, Clock::now() + kWindowLimit)));
-    ASSERT_TRUE(found >> window) << "no window named Orvanta 2 within the time";
+    // The window is created hidden and shown once its device is made: only
+    // a mapped window can take the focus, so the search waits for that.
+    std::istringstream found(XdotoolUntil({"search", "--sync", "--onlyvisible", "--name", kWindowTitle},
+                                          Clock::now() + kWindowLimit));
+    ASSERT_TRUE(found >> window) << "no visible window named Orvanta 2 within the time";
     const double windowAt = Elapsed();
     // There is no window manager to give the new window the keyboard.
-    Xdotool({"windowfocus", "--sync", window});
+    XdotoolUntil({"windowfocus", "--sync", window}, deadline);
+    ASSERT_FALSE(HasFailure()) << "the window never took the focus";
 
     // The splashes give way to any key; the first run's intro plays to its
     // end, then the naming screen asks for a name.
@@ -331,7 +358,7 @@ TEST_F(RealDisplayTest, ANewPlayerNamesThemselvesOpensTheSettingsAndClosesTheWin
     ASSERT_TRUE(RequestClose());
     int status = -1;
     ASSERT_TRUE(game.WaitUntil(std::min(deadline, Clock::now() + kExitLimit), &status))
-        << "the game did not end within 5 s of the close request";
+        << "the game did not end within " << kExitLimit.count() << " s of the close request";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
 
     const std::string logPath = FindFile(home, "log.txt");

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks scripts/install-deps.sh as a user who is not root, with stand-ins for
-# id, dpkg-query (every package missing) and, in the second case, sudo: no
+# id, dpkg-query (every package missing) and, in the later cases, sudo: no
 # real package is installed.
 set -uo pipefail
 script="$(cd "$(dirname "$0")/../.." && pwd)/scripts/install-deps.sh"
@@ -21,8 +21,20 @@ if [ $status -ne 1 ] || ! grep -q "apt-get install -y --no-install-recommends cm
   echo "without sudo: status $status, output:"; echo "$output"; failed=1
 fi
 
-# With sudo, it installs through sudo, the test packages only when asked.
-printf '#!/bin/sh\necho "$@" >>"%s/sudo.log"\n' "$work" >"$work/bin/sudo"
+# With a sudo that wants a password: no prompt, the exact command for root,
+# and a failure.
+printf '#!/bin/sh\n[ "$1" = -n ] && exit 1\necho "$@" >>"%s/sudo.log"\n' "$work" >"$work/bin/sudo"
+chmod +x "$work/bin/sudo"
+output=$(PATH="$work/bin" bash "$script" </dev/null 2>&1)
+status=$?
+if [ $status -ne 1 ] || ! grep -q "apt-get install -y --no-install-recommends cmake make g++" <<<"$output" ||
+  [ -e "$work/sudo.log" ]; then
+  echo "with a password-asking sudo: status $status, output:"; echo "$output"; failed=1
+fi
+
+# With sudo that asks nothing, it installs through sudo -n, the test
+# packages only when asked.
+printf '#!/bin/sh\n[ "$1" = -n ] || exit 2\nshift\n[ "$1" = true ] || echo "$@" >>"%s/sudo.log"\n' "$work" >"$work/bin/sudo"
 chmod +x "$work/bin/sudo"
 output=$(PATH="$work/bin" bash "$script" --tests 2>&1)
 status=$?
@@ -30,5 +42,5 @@ if [ $status -ne 0 ] || ! grep -q "^apt-get update" "$work/sudo.log" ||
   ! grep -q "apt-get install .*libsdl2-dev.*libgtest-dev.*xvfb xdotool x11-apps" "$work/sudo.log"; then
   echo "with sudo: status $status, output:"; echo "$output"; cat "$work/sudo.log"; failed=1
 fi
-[ $failed -eq 0 ] && echo "install-deps: both cases pass"
+[ $failed -eq 0 ] && echo "install-deps: every case passes"
 exit $failed

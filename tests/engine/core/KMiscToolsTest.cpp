@@ -184,13 +184,14 @@ TEST(SingleInstance, ALaterStartNeverWaitsForABusyInstance) {
     std::string name = "__tessaly_wclass_busy" + std::to_string(getpid()) + "__";
     KSingleInstance first;
     EXPECT_FALSE(first.activateOrListen(name));
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 12; ++i) {
-        KSingleInstance later;
-        EXPECT_TRUE(later.activateOrListen(name)) << i;
-        EXPECT_FALSE(later.isListening());
-    }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // A start that waited for the busy instance would never return.
+    EXPECT_TRUE(testsupport::returnsInTime([name] {
+        for (int i = 0; i < 12; ++i) {
+            KSingleInstance later;
+            EXPECT_TRUE(later.activateOrListen(name)) << i;
+            EXPECT_FALSE(later.isListening());
+        }
+    }));
 }
 
 TEST(SingleInstance, PeersOfAnotherUserAreNotTheGame) {

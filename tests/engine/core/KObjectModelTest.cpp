@@ -11,6 +11,7 @@
 #include "engine/core/KList.h"
 #include "engine/core/KSysLock.h"
 #include "engine/core/KSysThread.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -99,9 +100,7 @@ TEST(KSysThread, DestroyingAFinishedThreadDoesNotBlock) {
         [](void *owner, intptr_t argument) { static_cast<std::atomic<int> *>(owner)->fetch_add(1 + int(argument)); },
         &runs, 0);
     while (!thread->isFinished()) std::this_thread::yield();
-    auto start = std::chrono::steady_clock::now();
-    delete thread;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(testsupport::returnsInTime([thread] { delete thread; }));
     EXPECT_EQ(runs.load(), 1);
 }
 
@@ -126,37 +125,23 @@ TEST(KSysThread, DestructorWaitsForTheFunction) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         release.store(true);
     });
-    auto start = std::chrono::steady_clock::now();
     delete thread;
+    // The function can only have returned after the helper released it.
     EXPECT_TRUE(returned.load());
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40));
+    EXPECT_TRUE(release.load());
     releaser.join();
-}
-
-// Runs the body on a thread of its own; false when it has not returned within
-// a generous bound, which only a deadlock takes. The thread is then left
-// behind (with whatever it uses), so a deadlock fails the test instead of
-// hanging the suite.
-bool returnsInTime(std::function<void()> body) {
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> finished = done->get_future();
-    std::thread([body = std::move(body), done] {
-        body();
-        done->set_value();
-    }).detach();
-    return finished.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
 }
 
 TEST(KSysLock, TheHoldingThreadMayTakeItAgain) {
     auto *lock = new KSysLock();
-    ASSERT_TRUE(returnsInTime([lock] {
+    ASSERT_TRUE(testsupport::returnsInTime([lock] {
         lock->lock();
         lock->lock();
         lock->unlock();
         lock->unlock();
     })) << "taking the lock a second time deadlocked";
     // Released as often as taken, it is free for another thread.
-    ASSERT_TRUE(returnsInTime([lock] {
+    ASSERT_TRUE(testsupport::returnsInTime([lock] {
         lock->lock();
         lock->unlock();
     })) << "the lock stayed held";

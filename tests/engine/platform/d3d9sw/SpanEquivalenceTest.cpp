@@ -4,7 +4,7 @@
 // a render-target texture, two-texture masks) drawn with the fast paths off,
 // on with one thread and with two, with the AVX2 and with the baseline
 // kernels, must leave the same bytes. On a difference both pictures are
-// written to span-failures/ in the build folder.
+// written to test-output/span-failures/ beside the test program.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 
 #include "engine/platform/d3d9sw/SpanKernels.h"
 #include "tests/engine/platform/d3d9sw/PipelineFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace pipelinetest {
 namespace {
@@ -317,9 +318,9 @@ protected:
 
 void saveFailure(const std::string &name, uint32_t width, uint32_t height,
                  const std::vector<uint32_t> &reference, const std::vector<uint32_t> &actual) {
-    std::filesystem::create_directories("span-failures");
-    writePng("span-failures/" + name + "-reference.png", width, height, reference);
-    writePng("span-failures/" + name + "-fast.png", width, height, actual);
+    const std::string folder = testsupport::outputFolder("span-failures");
+    writePng(folder + "/" + name + "-reference.png", width, height, reference);
+    writePng(folder + "/" + name + "-fast.png", width, height, actual);
 }
 
 TEST_F(SpanEquivalenceTest, RandomScenesGiveTheReferenceBytesOnEveryPath) {
@@ -349,11 +350,11 @@ TEST_F(SpanEquivalenceTest, RandomScenesGiveTheReferenceBytesOnEveryPath) {
             EXPECT_EQ(fast.pixels, reference.pixels) << name;
             if (fast.backBuffer != reference.backBuffer) {
                 saveFailure(name, kWidth, kHeight, reference.backBuffer, fast.backBuffer);
-                ADD_FAILURE() << name << ": the back buffer differs (pictures in span-failures/)";
+                ADD_FAILURE() << name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
             }
             if (fast.target != reference.target) {
                 saveFailure(name + "-target", kTargetSize, kTargetSize, reference.target, fast.target);
-                ADD_FAILURE() << name << ": the render-target texture differs (pictures in span-failures/)";
+                ADD_FAILURE() << name << ": the render-target texture differs (pictures in test-output/span-failures/ beside the test program)";
             }
             spanPixels += fast.spanPixels;
             pixels += fast.pixels;

@@ -13,6 +13,7 @@
 #include "engine/platform/dsound/Backend.h"
 #include "engine/platform/dsound/Device.h"
 #include "engine/platform/dsound/SdlBackend.h"
+#include "tests/support/TestSupport.h"
 
 using namespace dsnd;
 
@@ -380,10 +381,8 @@ TEST(SdlBackend, TheDummyDriverPullsPeriods) {
     }));
     ASSERT_TRUE(backend.start());
     // The dummy driver's thread pulls on its own; wait for it, generously.
-    for (int i = 0; i < 2000 && frames.load() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(testsupport::waitUntil([&frames] { return frames.load() > 0; }));
     backend.close();
-    EXPECT_GT(frames.load(), 0);
     EXPECT_EQ(frames.load() % SdlBackend::kPeriodFrames, 0);
 }
 
