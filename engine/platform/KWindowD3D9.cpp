@@ -11,7 +11,7 @@
 #include "engine/platform/KGraphicD3D9.h"
 #include "engine/platform/KInputDevice.h"
 #include "engine/platform/KPixelShaderD3D9.h"
-#include "engine/platform/KTextEncoding.h"
+#include "engine/core/KTextEncoding.h"
 #include "engine/platform/KTrueText.h"
 #include "engine/platform/KWindowEvent.h"
 #include "engine/platform/d3d9sw/Device.h"
