@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/KGame.h"
+#include "engine/platform/KGame.h"
 #include "game/framework/EventHandler.h"
 #include "tests/game/city/DefaultContentPlay.h"
 

@@ -9,4 +9,4 @@ string(REPLACE "\\" "\\\\" ORVANTA_ARCHIVE_PASSWORD_LITERAL "${ORVANTA_ARCHIVE_P
 string(REPLACE "\"" "\\\"" ORVANTA_ARCHIVE_PASSWORD_LITERAL "${ORVANTA_ARCHIVE_PASSWORD_LITERAL}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/KArchivePassword.h.in
   ${CMAKE_BINARY_DIR}/generated/engine/core/KArchivePassword.h @ONLY)
-target_include_directories(engine PUBLIC ${CMAKE_BINARY_DIR}/generated)
+target_include_directories(engine_core PUBLIC ${CMAKE_BINARY_DIR}/generated)

@@ -8,20 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <new>
 #include <string>
 
 #include "engine/core/KResource.h"
-#include "engine/platform/KGraphicD3D9.h"
-#include "engine/platform/KGraphicGL.h"
-#include "engine/platform/KInputDevice.h"
-#include "engine/platform/KWindowD3D9.h"
-#include "engine/platform/os/KSingleInstance.h"
-#include "engine/platform/os/KWindowSystem.h"
-
-bool KMiscTools::cursorHidden = false;
-KWindowD3D9 *KMiscTools::gameWindow = nullptr;
-int KMiscTools::rendererType = -1;
 
 namespace {
 
@@ -35,8 +24,6 @@ bool endLogRegistered = false;
 
 std::string dataPath;
 std::string systemText;
-std::string instanceClassName;
-KSingleInstance *instance = nullptr;
 
 int64_t clockBaseNs = 0;
 int32_t (*clockSource)() = nullptr;
@@ -259,59 +246,3 @@ const char *KMiscTools::getDataPath() {
 void KMiscTools::setDataPath(const char *path) { dataPath = path ? path : ""; }
 
 const char *KMiscTools::getSystemText() { return systemText.c_str(); }
-
-// [SECTION] Single instance
-
-bool KMiscTools::activateRunningInstance(const char *gameName) {
-    instanceClassName = std::string("__tessaly_wclass_") + (gameName ? gameName : "") + "__";
-    if (instanceClassName.size() > 255) instanceClassName.resize(255);
-    if (!instance) instance = new KSingleInstance();
-    return instance->activateOrListen(instanceClassName);
-}
-
-const char *KMiscTools::getInstanceClassName() { return instanceClassName.c_str(); }
-
-int KMiscTools::pollInstanceRequests() {
-    if (!instance) return 0;
-    int requests = instance->pollRequests();
-    if (requests > 0) KWindowSystem::get()->bringToFront();
-    return requests;
-}
-
-// [SECTION] Renderer
-
-KGraphic *KMiscTools::newGraphicForRenderer() {
-    if (rendererType == 0) return new (std::nothrow) KGraphicGL();
-    if (rendererType == 2) return new (std::nothrow) KGraphicD3D9();
-    return nullptr;
-}
-
-// [SECTION] Message box and report dialog
-
-namespace {
-// Shows the cursor and leaves full screen around a modal box, then restores.
-template <class Body> int aroundModal(Body body) {
-    bool wasHidden = KMiscTools::cursorHidden;
-    if (wasHidden) {
-        KInputDevice::showCursor();
-        KMiscTools::cursorHidden = false;
-    }
-    if (KMiscTools::gameWindow) KMiscTools::gameWindow->leaveFullScreen();
-    int result = body();
-    if (wasHidden) {
-        KInputDevice::hideCursor();
-        KMiscTools::cursorHidden = true;
-    }
-    return result;
-}
-} // namespace
-
-int KMiscTools::messageBox(const char *caption, const char *text) {
-    return aroundModal([&] { return KWindowSystem::get()->messageBox(caption, text); });
-}
-
-int KMiscTools::showReportDialog(const char *message, const char *firstButton, const char *caption,
-                                 const char *secondButton) {
-    return aroundModal(
-        [&] { return KWindowSystem::get()->reportDialog(message, firstButton, caption, secondButton); });
-}

@@ -8,6 +8,10 @@
 //  - the single-instance rule, message boxes and the report dialog, through
 //    the window-system interface of engine/platform/os/.
 // The program and test fixtures call initSystem explicitly, once, first.
+// The members from activateRunningInstance on need a window, the graphics
+// device or input: the platform layer defines them
+// (engine/platform/KMiscToolsDisplay.cpp), and nothing in the engine base
+// uses them, so the base links without the platform.
 #pragma once
 
 #include <cstdarg>
@@ -67,6 +71,8 @@ public:
     // temporary folder).
     static void setDataPath(const char *path);
     static const char *getSystemText();
+
+    // The platform layer defines the members below.
 
     // True when another instance runs; it was asked to come to the front.
     // Otherwise this process becomes the instance others find.

@@ -306,7 +306,7 @@ bool KGraphicD3D9::upload(const uint32_t *pixels, int32_t w, int32_t h, bool wan
     if (!pixels || w <= 0 || h <= 0) return false;
     const uint32_t *mask = wantAlpha ? maskPixels : nullptr;
 
-    // 1. A piece of a canvas: the pixels go into the canvas's buffer.
+    // A piece of a canvas: the pixels go into the canvas's buffer.
     if (canvasTarget && canvasTarget->canvasPixels) {
         KGraphicD3D9 *canvas = canvasTarget;
         for (int32_t i = 0; i < textureCount; ++i) releaseTexture(i);
@@ -337,7 +337,8 @@ bool KGraphicD3D9::upload(const uint32_t *pixels, int32_t w, int32_t h, bool wan
     trueColor = wantTrueColor;
     alpha = wantAlpha;
 
-    // 2. Spliced.
+    // Spliced: one texture or more, each filled with the pieces the splice
+    // records place on it.
     if (splice) {
         KTextureSplice records[kMaxTextures + 1];
         const int32_t count = KGraphicCommon::gatherSplices(list, w, h, records);
@@ -377,7 +378,7 @@ bool KGraphicD3D9::upload(const uint32_t *pixels, int32_t w, int32_t h, bool wan
         }
     }
 
-    // 3. One texture for the whole picture.
+    // Otherwise one texture for the whole picture.
     spliceCount = 0;
     int32_t texWidth = 0, texHeight = 0;
     computeTextureSize(w, h, &texWidth, &texHeight);

@@ -12,7 +12,7 @@
 #include <strings.h>
 #include <thread>
 
-#include "engine/core/KManagedSampleList.h"
+#include "engine/platform/KManagedSampleList.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
 #include "engine/core/KSysThread.h"

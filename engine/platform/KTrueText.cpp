@@ -12,7 +12,7 @@
 #include "engine/platform/KBatchD3D9.h"
 #include "engine/platform/KBatchGL.h"
 #include "engine/platform/KGraphic.h"
-#include "engine/platform/KTextEncoding.h"
+#include "engine/core/KTextEncoding.h"
 
 uint32_t KTrueText::characterList[KTrueText::kMaxCharacters];
 int32_t KTrueText::characterCount = -1;

@@ -11,7 +11,7 @@
 
 #include "engine/platform/KBatch.h"
 #include "engine/platform/KGraphic.h"
-#include "engine/platform/KTextEncoding.h"
+#include "engine/core/KTextEncoding.h"
 #include "engine/platform/KTrueText.h"
 
 namespace {

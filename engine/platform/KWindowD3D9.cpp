@@ -11,7 +11,7 @@
 #include "engine/platform/KGraphicD3D9.h"
 #include "engine/platform/KInputDevice.h"
 #include "engine/platform/KPixelShaderD3D9.h"
-#include "engine/platform/KTextEncoding.h"
+#include "engine/core/KTextEncoding.h"
 #include "engine/platform/KTrueText.h"
 #include "engine/platform/KWindowEvent.h"
 #include "engine/platform/d3d9sw/Device.h"
@@ -116,14 +116,16 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
         return false;
     };
 
-    // 1-2: the class name, then a clean start.
+    // The class name that activateRunningInstance formed, else the default
+    // one; whatever an earlier window left is released first.
     const char *instanceName = KMiscTools::getInstanceClassName();
     std::string name = instanceName && instanceName[0] ? instanceName : kDefaultClassName;
     cleanUp();
     KMiscTools::logLine("D3D9: creating %dx%d game window (%s mode)", width, height,
                         windowed ? "windowed" : "fullscreen");
 
-    // 3-4: the device object and the window class.
+    // The Direct3D object, then the window class under that name. An
+    // external window keeps its own class and is always windowed.
     direct3d = Direct3D9::create(*ws);
     if (!direct3d) {
         KMiscTools::logLine("D3D9: failed to initialize Direct3D9 interface, ERROR");
@@ -142,7 +144,8 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
         registeredHere = true;
     }
 
-    // 5-6: sizes and modes.
+    // The game's size, the desktop's size and refresh rate, and the aspect
+    // correction that fits the game into the desktop.
     aspectScale = 1.0f;
     gameWidth = actualWidth = width;
     gameHeight = actualHeight = height;
@@ -156,7 +159,8 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
     computeAspectCorrection(desktopWidth, desktopHeight, &width, &height);
     displayFrequency = ws->currentMode().refresh;
 
-    // 7-10: style, accelerators, title, window.
+    // Window style, the Alt+Enter and F10 accelerators, the title, and the
+    // window itself (or the external one, which the game does not own).
     uint32_t style = fullScreen ? WS_POPUP : WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     acceleratorTable[0] = {uint8_t(FVIRTKEY | FALT | FNOINVERT), uint16_t(VK_RETURN), kAcceleratorCommand};
     acceleratorTable[1] = {FVIRTKEY, uint16_t(VK_F10), kAcceleratorCommand};
@@ -180,7 +184,8 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
     }
     ws->setUserData(window, this);
 
-    // 11-12: presentation parameters and the adapter.
+    // The back buffer's presentation parameters; the adapter's name and
+    // driver go to the log.
     D3DDISPLAYMODE desktopMode;
     direct3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &desktopMode);
     desktopFormat = desktopMode.Format;
@@ -206,7 +211,8 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
     adapterName[sizeof adapterName - 1] = '\0';
     KMiscTools::logLine("D3D9: display driver is '%s'", identifier.Driver);
 
-    // 13-14: the full-screen format, depth and stencil.
+    // Full screen picks its own back-buffer format; a depth or stencil
+    // buffer asked for needs a format that goes with it.
     if (fullScreen) presentParameters.BackBufferFormat = chooseFullScreenFormat();
     int32_t depthBufferBits = 0, stencilBufferBits = 0;
     if ((wantDepthBuffer || wantStencilBuffer) &&
@@ -224,7 +230,8 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
         return fail();
     }
 
-    // 15-17: the device.
+    // The device: hardware vertex processing where the adapter offers it,
+    // retried with software vertex processing when that fails.
     D3DCAPS9 caps;
     HRESULT result = direct3d->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &caps);
     if (FAILED(result)) {
@@ -261,7 +268,8 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
                             ? "D3D9: display adapter uses hardware vertex processing"
                             : "D3D9: display adapter uses software vertex processing");
 
-    // 18-19: capabilities and formats.
+    // What the device can do, each logged: non-square textures, texture
+    // size, video memory, and the texture and render-target formats.
     result = device->GetDeviceCaps(&caps);
     if (FAILED(result)) {
         KMiscTools::logLine("D3D9: GetDeviceCaps returned 0x%X, ERROR", uint32_t(result));
@@ -289,12 +297,14 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
                             supported(renderTargetFormatSupported[i]));
     }
 
-    // 20: placed over the emulated screen, shown and focused.
+    // In full screen the window covers the emulated screen; it is shown and
+    // focused.
     if (fullScreen) ws->moveWindow(window, KRect{0, 0, width, height});
     ws->show(window, SW_SHOWNORMAL);
     ws->setForegroundWindow(window);
 
-    // 22-24: states, clear, viewport and camera.
+    // Default render states, both buffers cleared, the viewport on the
+    // game's area and the default world view.
     setDefaultRenderStates();
     viewWidth = targetTextureWidth = gameWidth;
     viewHeight = targetTextureHeight = gameHeight;
@@ -309,7 +319,8 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
     }
     resetWorldView();
 
-    // 25-27: pointer, hooks, statics.
+    // The pointer is let free; graphics, batches, input and KMiscTools are
+    // told of the new window, and full screen confines the pointer to it.
     ws->clipCursor(nullptr);
     KGraphicD3D9::attachWindow(this);
     KBatchD3D9::attachWindow(this);
@@ -319,7 +330,8 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
         KInputDevice::setWindowScale(float(gameHeight) / float(actualHeight), offsetX, offsetY);
     KMiscTools::gameWindow = this;
 
-    // 28: minimum requirements.
+    // The game's minimum requirements: texture size, video memory and, when
+    // asked for, render targets.
     if (maxTextureWidth > 0 && maxTextureHeight > 0 &&
         (maxTextureWidth < minTextureSize || maxTextureHeight < minTextureSize)) {
         KMiscTools::logLine("D3D9: minimum requirement of %dx%d textures not met, ERROR", minTextureSize,
@@ -342,7 +354,8 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
         }
     }
 
-    // 30: open for drawing.
+    // Open for drawing: the frame clock starts, waiting messages are handled
+    // and the first scene begins.
     KMiscTools::logLine("D3D9: game window successfully created, actual size is %dx%d", actualWidth,
                         actualHeight);
     resetFrameTime();

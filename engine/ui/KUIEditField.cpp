@@ -5,7 +5,7 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KGraphic.h"
-#include "engine/platform/KTextEncoding.h"
+#include "engine/core/KTextEncoding.h"
 #include "engine/platform/KTextFace.h"
 #include "engine/platform/KTrueText.h"
 #include "engine/platform/KWindowEvent.h"

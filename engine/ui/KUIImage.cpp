@@ -13,7 +13,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/KGame.h"
+#include "engine/platform/KGame.h"
 #include "engine/platform/KGraphic.h"
 #include "engine/platform/KWindow.h"
 

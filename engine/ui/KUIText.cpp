@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/KGame.h"
+#include "engine/platform/KGame.h"
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KTextEncoding.h"
+#include "engine/core/KTextEncoding.h"
 #include "engine/platform/KTextFace.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/ui/KUIVideo.h"
 
-#include "engine/core/KGame.h"
+#include "engine/platform/KGame.h"
 #include "engine/platform/KGraphic.h"
 #include "engine/platform/KVideo.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/core/KGame.h"
+#include "engine/platform/KGame.h"
 
 class KGameWithRenderNow : public KGame {
 public:

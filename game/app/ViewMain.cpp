@@ -1,6 +1,6 @@
 #include "game/app/ViewMain.h"
 
-#include "engine/core/KGame.h"
+#include "engine/platform/KGame.h"
 #include "engine/core/KMiscTools.h"
 #include "game/app/LoadingIndicator.h"
 #include "game/app/ViewAvatar.h"

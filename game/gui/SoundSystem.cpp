@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "engine/core/KGame.h"
-#include "engine/core/KManagedSampleList.h"
+#include "engine/platform/KGame.h"
+#include "engine/platform/KManagedSampleList.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KSound.h"
 #include "game/framework/NameRegistry.h"

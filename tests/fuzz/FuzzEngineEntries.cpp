@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/KGame.h"
+#include "engine/platform/KGame.h"
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
 #include "engine/core/KResourceArchiveTar.h"
 #include "engine/core/KResourceArchiveZip.h"
 #include "engine/platform/KSound.h"
-#include "engine/platform/KTextEncoding.h"
+#include "engine/core/KTextEncoding.h"
 #include "engine/platform/dsound/Backend.h"
 #include "engine/platform/dsound/Device.h"
 #include "engine/platform/KTrueText.h"

@@ -10,7 +10,7 @@
 
 #include "engine/core/KArchivePassword.h"
 #include "engine/core/KImage.h"
-#include "engine/platform/KTextEncoding.h"
+#include "engine/core/KTextEncoding.h"
 #include "game/framework/XMLData.h"
 #include "tests/engine/core/KImageTestSupport.h"
 #include "tests/engine/core/KResourceFixtures.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "engine/core/KGame.h"
-#include "engine/core/KManagedSampleList.h"
+#include "engine/platform/KGame.h"
+#include "engine/platform/KManagedSampleList.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KSound.h"
 #include "engine/platform/KSoundModule.h"

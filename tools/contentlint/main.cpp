@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/KGame.h"
+#include "engine/platform/KGame.h"
 #include "engine/core/KMiscTools.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"

@@ -13,7 +13,7 @@
 #include <tuple>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KTextEncoding.h"
+#include "engine/core/KTextEncoding.h"
 #include "engine/platform/KTrueText.h"
 
 // [SECTION] Start and message boxes

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/platform/KTextEncoding.h"
+#include "engine/core/KTextEncoding.h"
 #include "engine/platform/os/KWindowSystemSDL.h"
 
 // [SECTION] Keys: SDL scancode -> virtual key and set-1 scan code

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KTextEncoding.h"
+#include "engine/core/KTextEncoding.h"
 #include "engine/platform/KTrueText.h"
 
 namespace {

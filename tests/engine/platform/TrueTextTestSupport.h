@@ -14,7 +14,7 @@
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KBatch.h"
 #include "engine/platform/KGraphicD3D9.h"
-#include "engine/platform/KTextEncoding.h"
+#include "engine/core/KTextEncoding.h"
 #include "engine/platform/KTrueText.h"
 #include "engine/platform/KWindowD3D9.h"
 #include "engine/platform/d3d9sw/Device.h"

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/KGame.h"
-#include "engine/core/KManagedSampleList.h"
+#include "engine/platform/KGame.h"
+#include "engine/platform/KManagedSampleList.h"
 #include "engine/core/KMiscTools.h"
 #include "game/app/Orvanta2.h"
 #include "game/app/View.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/KManagedSampleList.h"
+#include "engine/platform/KManagedSampleList.h"
 #include "engine/platform/KWindowEvent.h"
 #include "engine/ui/KUIButton.h"
 #include "engine/ui/KUIElement.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/KManagedSampleList.h"
+#include "engine/platform/KManagedSampleList.h"
 #include "engine/platform/KSound.h"
 #include "engine/platform/dsound/Device.h"
 #include "game/gui/SoundSystem.h"

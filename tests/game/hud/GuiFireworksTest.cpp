@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/KManagedSampleList.h"
+#include "engine/platform/KManagedSampleList.h"
 #include "engine/ui/KUIElement.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiFactory.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/KManagedSampleList.h"
+#include "engine/platform/KManagedSampleList.h"
 #include "engine/platform/KSound.h"
 #include "game/gui/SoundSystem.h"
 #include "game/interfaces/Interface.h"

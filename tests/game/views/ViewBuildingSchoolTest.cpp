@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/KManagedSampleList.h"
+#include "engine/platform/KManagedSampleList.h"
 #include "engine/platform/KSound.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/SoundSystem.h"

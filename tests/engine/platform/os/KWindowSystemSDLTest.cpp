@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KTextEncoding.h"
+#include "engine/core/KTextEncoding.h"
 #include "engine/platform/KTrueText.h"
 #include "engine/platform/os/KWindowSystemSDL.h"
 

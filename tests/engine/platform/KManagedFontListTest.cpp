@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/core/KManagedFontList.h"
+#include "engine/platform/KManagedFontList.h"
 #include "engine/platform/KTrueText.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "engine/core/KManagedSampleList.h"
+#include "engine/platform/KManagedSampleList.h"
 
 #include <cstring>
 #include <string>
 
-#include "engine/core/KGame.h"
+#include "engine/platform/KGame.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KSound.h"
 

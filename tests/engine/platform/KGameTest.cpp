@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/KGame.h"
+#include "engine/platform/KGame.h"
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KTextEncoding.h"
+#include "engine/core/KTextEncoding.h"
 #include "engine/platform/KTrueText.h"
 #include "engine/platform/KWindowD3D9.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"

@@ -1,4 +1,4 @@
-#include "engine/core/KManagedGraphicList.h"
+#include "engine/platform/KManagedGraphicList.h"
 
 #include <cstdlib>
 #include <cstring>

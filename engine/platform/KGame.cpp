@@ -1,7 +1,7 @@
 // Index: [SECTION] Lifecycle and main sequence, [SECTION] State folder,
 // [SECTION] Strings table, [SECTION] Built-in texts and reports,
 // [SECTION] Paths and ticks.
-#include "engine/core/KGame.h"
+#include "engine/platform/KGame.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -17,7 +17,7 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
-#include "engine/platform/KTextEncoding.h"
+#include "engine/core/KTextEncoding.h"
 #include "engine/platform/KTrueText.h"
 #include "engine/platform/KWindowD3D9.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/KTextEncoding.h"
+#include "engine/core/KTextEncoding.h"
 
 #include <bit>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/KManagedGraphicList.h"
+#include "engine/platform/KManagedGraphicList.h"
 #include "engine/platform/KGraphic.h"
 
 namespace {

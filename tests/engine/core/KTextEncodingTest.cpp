@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/platform/KTextEncoding.h"
+#include "engine/core/KTextEncoding.h"
 
 namespace {
 

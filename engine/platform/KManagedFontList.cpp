@@ -1,4 +1,4 @@
-#include "engine/core/KManagedFontList.h"
+#include "engine/platform/KManagedFontList.h"
 
 #include "engine/platform/KTrueText.h"
 

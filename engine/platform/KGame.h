@@ -14,10 +14,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/core/KManagedFontList.h"
-#include "engine/core/KManagedGraphicList.h"
+#include "engine/platform/KManagedFontList.h"
+#include "engine/platform/KManagedGraphicList.h"
 #include "engine/core/KManagedModelList.h"
-#include "engine/core/KManagedSampleList.h"
+#include "engine/platform/KManagedSampleList.h"
 #include "engine/core/KManagedShaderList.h"
 #include "engine/core/KManagedVideoList.h"
 #include "engine/core/KObjectBase.h"

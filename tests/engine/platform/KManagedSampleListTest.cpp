@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/KManagedSampleList.h"
+#include "engine/platform/KManagedSampleList.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KSound.h"
 #include "tests/engine/platform/SoundTestSupport.h"
