@@ -131,6 +131,12 @@ GuiAvatar *ViewBuilding::GetPlayerAvatar() {
     return buildingAvatar ? buildingAvatar : SidebarPortrait();
 }
 
+void ViewBuilding::ResetVisitStateForTests() {
+    buyer = nullptr;
+    buildingAvatar = nullptr;
+    visitScore = 0;
+}
+
 // [SECTION] Set-up
 
 ViewBuilding::ViewBuilding(Character *companion, const std::string &theBuildingId, const std::string &screenClass)

@@ -71,6 +71,10 @@ public:
     // The companion's avatar while one is shown, else the sidebar portrait;
     // null when neither exists.
     static GuiAvatar *GetPlayerAvatar();
+    // Test hook: the visit's state as at start-up (no buyer, no companion's
+    // avatar, a score of 0), for tests whose screens and world are gone.
+    // Deletes nothing.
+    static void ResetVisitStateForTests();
 
     // [SECTION] Virtual operations after the View ones
     // Arrows, tab locks and the one button to press for the step, then the

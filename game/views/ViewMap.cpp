@@ -100,19 +100,22 @@ ViewMap::~ViewMap() {
 }
 
 void ViewMap::init() {
-    // 1. The template.
     LoadTemplate("MAP");
+    // A new map has neither seen nor answered a slow frame rate.
     lowFpsDetected = false;
     lowFpsAnswered = false;
 
-    // 2. Lock flags.
+    // Menu-bar buttons stay locked until there is something behind them:
+    // the first election held, the tutorial's first day over, a friend to
+    // phone, a trophy won.
     politicsLocked = !(g_mayorManager && g_mayorManager->firstElectionOccurred);
     progressLocked = g_currentDay == 0 && Tutorial::isEnabled();
     friendsLocked = !g_player || g_player->CountPhoneableFriends() == 0;
     trophiesLocked = !g_trophyManager || g_trophyManager->getNumTrophiesWon() == 0;
     completionTrophyShown = g_trophyManager && g_trophyManager->hasTrophy("TROPHY_QUEST_COMPLETE");
 
-    // 3. The heads-up display.
+    // The heads-up display; the globals let the other screens and the
+    // animations find it.
     player = g_player;
     sidebar = static_cast<GuiSidebar *>(HudElement(namedElements, "SIDEBAR", "GuiSidebar"));
     g_sidebar = sidebar;
@@ -122,7 +125,7 @@ void ViewMap::init() {
     g_menuBar = menuBar;
     if (menuBar) g_menuBarHome = MenuBarHome{menuBar->getX(), menuBar->getY()};
 
-    // 4. Locked menu-bar buttons look dimmed and take no clicks.
+    // Locked menu-bar buttons look dimmed and take no clicks.
     if (menuBar) {
         const std::pair<bool, KUIElement *> locks[] = {{politicsLocked, menuBar->GetPoliticsButton()},
                                                        {progressLocked, menuBar->GetProgressButton()},
@@ -135,7 +138,7 @@ void ViewMap::init() {
         }
     }
 
-    // 5. - 8. What the tutorial has not introduced yet stays hidden.
+    // What the tutorial has not introduced yet stays hidden.
     if (Tutorial::isAlertBarTipPending()) alertBar->setVisible(false, false);
     if (sidebar) {
         if (Tutorial::isEnabled() && !StepShown("GET_JOB_3")) sidebar->SetICPButtonsState(false);
@@ -144,7 +147,8 @@ void ViewMap::init() {
         if (g_currentDay == 0 && player && !player->hasEaten) Show(sidebar->hungerButton, false);
     }
 
-    // 9. Ambience timers, drawn in this order.
+    // Ambience timers, drawn in this order so the random sequence stays the
+    // same; the ambient sprites start hidden.
     goHomeAfterTutorial = false;
     cloudTimer = 0;
     sirenTimer = TessalyExtensions::RandomInt(1200, 1800);
@@ -155,14 +159,15 @@ void ViewMap::init() {
     for (const char *ambient : {"A_SIREN", "A_BIRDS", "A_AIRPLANE", "A_HOTAIRBALLOON"})
         Show(GetElement(ambient), false);
 
-    // 10. The unlock announcements.
+    // No unlock announcement is pending or running; its sound is loaded once.
     unlockPending = false;
     unlockAfterTutorial = false;
     if (KUIElement *animation = GetElement("UNLOCK_ANIMATION")) animation->setAlpha(0.0f);
     unlockAnimation = nullptr;
     unlockSample = SoundSystem::LoadSample("sounds/sfx/sfxUnlockBuilding.ogg", 100, false, 1);
 
-    // 11. Day.
+    // Daylight: no night fade, the night overlay hidden (it blends as light
+    // when shown), the night lights off.
     dayNightState = 3;
     if (KUIElement *fader = GetElement("SPR_NIGHTFADER")) fader->setAlpha(0.0f);
     if (KUIElement *overlay = GetElement("SPR_NIGHTOVERLAY")) {
@@ -175,7 +180,7 @@ void ViewMap::init() {
     }
     Show(GetElement("SPR_NIGHTLIGHTS"), false);
 
-    // 12. - 13. Markers: the player's, then one per person, hidden until the
+    // Markers: the player's, then one per person, hidden until the
     // person walks with the player.
     if (player) {
         playerMarker = new GuiMarker(container, player, true, true, false);
@@ -191,20 +196,20 @@ void ViewMap::init() {
         markers.push_back(marker);
     }
 
-    // 14. - 15.
+    // The day-care reminder starts hidden; the house shows the upgrades the
+    // player already owns.
     Show(GetElement("goPickupKidsIcon"), false);
     OnUpgradeCompleted(nullptr);
 
-    // 16. Handlers.
     RegisterHandlers();
 
-    // 17. Music.
+    // The map's music: "game1" now, the other three queued after it.
     SoundSystem::ClearMusicQueue(true);
     SoundSystem::PlayMusic("game1", false);
     for (const char *music : {"game2", "game3", "game4"})
         SoundSystem::QueueMusic(music);
 
-    // 18. Tooltips of every building record.
+    // Tooltips of every building record.
     if (g_database) {
         auto buildings = g_database->recordsByType.find(DATUM_TYPE_BUILDING);
         if (buildings != g_database->recordsByType.end())
@@ -212,7 +217,8 @@ void ViewMap::init() {
                 if (record) AttachBuildingTip(record->id);
     }
 
-    // 19. - 20.
+    // The toggle flips the debug panel from shown to hidden, so it starts
+    // hidden; with the effects on, four clouds are already in the sky.
     debugPanelShown = true;
     ToggleDebugPanel();
     if (EffectsOn())
@@ -314,10 +320,9 @@ void ViewMap::Update() {
         if (GetTopView() != this) return;
     }
 
-    // 1. - 10.
     RunTutorialSteps();
 
-    // 11. The reminder to fetch the kids from the day care.
+    // The reminder to fetch the kids from the day care.
     if (KUIElement *kidsIcon = GetElement("goPickupKidsIcon")) {
         const bool remind = player && !player->kids.empty() &&
                             player->GetTrait("energy") <= kKidsReminderShare * player->GetTrait("energymax") &&
@@ -327,21 +332,22 @@ void ViewMap::Update() {
         DebugPrint(2, "ViewMap::Update()  No 'goPickupKidsIcon'");
     }
 
-    // 12. - 13.
+    // Once the tutorial pop-up is closed the player may be sent home; the
+    // trophies button unlocks with the first trophy won.
     if (goHomeAfterTutorial && !IsTutorialPopupShown()) {
         goHomeAfterTutorial = false;
         if (player) player->Goto(player->GetHome());
     }
     if (trophiesLocked && g_trophyManager && g_trophyManager->getNumTrophiesWon() > 0) UnlockTrophiesButton();
 
-    // 14. The walk; on arrival it opens the building's screen.
+    // The walk; on arrival it opens the building's screen.
     if (player) player->Update();
 
-    // 15. Markers among the buildings.
+    // Markers among the buildings.
     for (GuiMarker *marker : markers)
         SortMarker(marker);
 
-    // 16. The unlock sequence waits while a tutorial pop-up holds it back.
+    // The unlock sequence waits while a tutorial pop-up holds it back.
     if (unlockPending && !unlockAfterTutorial) {
         setEnabled(false);
         StepUnlocks();
@@ -350,7 +356,8 @@ void ViewMap::Update() {
         unlockClock = static_cast<uint32_t>(KMiscTools::readClockMs());
     }
 
-    // 17. - 18.
+    // The menu bar's hint; the foreground layers in front of the diner and
+    // the hospital show the same frame as their building's picture.
     if (g_menuBar) g_menuBar->UpdateHint();
     const std::pair<const char *, const char *> foregrounds[] = {{"fore_diner", "bldg_diner"},
                                                                  {"hospital_curb", "bldg_hospital"}};
@@ -362,11 +369,10 @@ void ViewMap::Update() {
             foreground->GotoFrame(static_cast<GuiSprite *>(picture)->GetFrame());
     }
 
-    // 19. - 20.
     UpdateAmbientAnimations();
     View::Update();
 
-    // 21. The offer to switch the effects off on a slow machine.
+    // The offer to switch the effects off on a slow machine.
     if (GetTopView() == this && EffectsOn() && !lowFpsAnswered) {
         if (lowFpsDetected)
             EventHandler::TriggerEvents(

@@ -219,7 +219,9 @@ public:
 private:
     // The named element when it is a sprite; else null with a debug line.
     GuiSprite *Sprite(const char *spriteName) const;
-    // Step 15 of the update for one marker.
+    // Shows a person's marker only while the person walks with the player,
+    // and places a walking marker among the buildings by where its foot
+    // stands against each unlocked building's line.
     void SortMarker(GuiMarker *marker);
     void RunTutorialSteps();
     void UnlockButton(KUIElement *button, bool &lockFlag);

@@ -72,7 +72,7 @@ void ViewMap::UpdateAmbientAnimations() {
     const bool effects = EffectsOn();
     const float screenWidth = ScreenWidth();
 
-    // 1. Clouds; a cloud that has left the screen ends this frame's drift.
+    // Clouds; a cloud that has left the screen ends this frame's drift.
     if (effects && cloudTimer < 1) {
         SpawnCloud(false);
         cloudTimer = TessalyExtensions::RandomInt(150, 900);
@@ -87,7 +87,7 @@ void ViewMap::UpdateAmbientAnimations() {
         }
     }
 
-    // 2. The siren: a visible siren is switched off at its next expiry.
+    // The siren: a visible siren is switched off at its next expiry.
     if (sirenTimer < 1) {
         if (GuiSprite *siren = Sprite("A_SIREN")) {
             if (effects && Unlocked("bldg_police") && !siren->visible) {
@@ -102,7 +102,7 @@ void ViewMap::UpdateAmbientAnimations() {
         }
     }
 
-    // 3. and 5. Birds and the airplane cross the sky one way or the other.
+    // Birds and the airplane cross the sky one way or the other.
     auto crossSky = [screenWidth](GuiSprite *sprite, float offscreenX, int32_t durationMs) {
         const auto row = static_cast<float>(TessalyExtensions::RandomInt(0, 50));
         const bool leftwards = TessalyExtensions::RandomInt(0, 1) == 0;
@@ -122,7 +122,7 @@ void ViewMap::UpdateAmbientAnimations() {
         birdTimer = TessalyExtensions::RandomInt(1200, 1800);
     }
 
-    // 4. The mall's sign is lit while the mall is open.
+    // The mall's sign is lit while the mall is open.
     if (KUIElement *sign = GetElement("A_MALL_SIGN")) sign->setVisible(Unlocked("bldg_mall"), false);
 
     if (effects && airplaneTimer < 1) {
@@ -133,7 +133,7 @@ void ViewMap::UpdateAmbientAnimations() {
         airplaneTimer = TessalyExtensions::RandomInt(1500, 2400);
     }
 
-    // 6. - 7. The balloon rises behind the fairgrounds and bobs while it
+    // The balloon rises behind the fairgrounds and bobs while it
     // drifts right.
     GuiSprite *balloon = Sprite("A_HOTAIRBALLOON");
     if (effects && balloonTimer < 1) {

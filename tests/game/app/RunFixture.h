@@ -27,6 +27,7 @@
 #include "game/framework/TessalyExtensions.h"
 #include "game/gui/SoundSystem.h"
 #include "tests/game/gui/GuiWidgetFixture.h"
+#include "tests/game/support/FreshProcess.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "tests/support/TestSupport.h"
 
@@ -64,15 +65,7 @@ protected:
         // The fixture owns the window, not the game.
         game->window = nullptr;
         game.reset();
-        Orvanta2::ResetState();
-        ProfileManager::Reset();
-        Character::ResetRegistry();
-        ISaveable::ResetRegistry();
-        Datum::ResetGlobals();
-        EventHandler::reset();
-        TessalyExtensions::ResetState();
-        SoundSystem::ResetState();
-        g_currentDay = 0;
+        gametest::ResetToFreshProcess();
     }
 
     void Prepare() {

@@ -40,6 +40,7 @@
 #include "game/framework/XMLData.h"
 #include "game/gui/PendingGarbage.h"
 #include "game/views/ViewBuilding.h"
+#include "tests/game/support/FreshProcess.h"
 #include "tests/support/TestSupport.h"
 
 namespace chartest {
@@ -173,30 +174,9 @@ protected:
     }
     TipView *tipView = nullptr;
 
-    // Tears down the city world (g_player, the NPCs, the managers), then
-    // the rest.
-    void Reset() {
-        DestroyCityWorld();
-        // Tip popups of covered screens wait there, and their buttons hold
-        // samples of this test's game object. Without a toolkit they stay
-        // under their screens, so they go before the screens do.
-        PendingGarbage::Flush();
-        View::ClearViewStack();
-        visitScore = 0;
-        delete g_database;
-        g_database = nullptr;
-        delete g_tutorial;
-        g_tutorial = nullptr;
-        ResetRouter();
-        g_currentDay = 0;
-        g_widescreen = true;
-        ProfileManager::Reset();
-        Datum::ResetGlobals();
-        Character::ResetRegistry();
-        ISaveable::ResetRegistry();
-        EventHandler::reset();
-        TessalyExtensions::ResetState();
-    }
+    // Every process-wide object of the game back to its start, the city
+    // world (g_player, the NPCs, the managers) first.
+    void Reset() { gametest::ResetToFreshProcess(); }
     Database &LoadDatabase(const std::string &table) {
         delete g_database;
         EXPECT_TRUE(testsupport::writeFile(dir.file("database.txt"), table));

@@ -60,7 +60,6 @@ class PlayerFixture : public citytest::CityFixture {
 protected:
     void SetUp() override {
         CityFixture::SetUp();
-        UnlockedHeads::Reset();
         BuildCity(nullptr, kTable,
                   std::string("<data>") + reltest::kRouter + "<npcs>" + reltest::Template("npc_a", "Ann") +
                       reltest::Template("npc_b", "Bea") + "</npcs></data>");
@@ -69,10 +68,6 @@ protected:
         ASSERT_NE(spouse, nullptr);
         g_player->SetTrait("energy", 1000.0f);
         g_player->SetTrait("happiness", 500.0f);
-    }
-    void TearDown() override {
-        UnlockedHeads::Reset();
-        CityFixture::TearDown();
     }
     void Marry() {
         g_player->partner = spouse;

@@ -48,7 +48,6 @@ class PlayerWorldFixture : public citytest::CityFixture {
 protected:
     void SetUp() override {
         CityFixture::SetUp();
-        UnlockedHeads::Reset();
         BuildCity(nullptr, kTable,
                   std::string("<data>") + kRouter + "<npcs>" + reltest::Template("npc_a", "Ann", kLikes) +
                       "</npcs></data>");
@@ -61,10 +60,6 @@ protected:
         player->SetTrait("energy", 1000.0f);
         player->home = "bldg_apartment";
         player->PlaceAt("BLDG_APARTMENT");
-    }
-    void TearDown() override {
-        UnlockedHeads::Reset();
-        CityFixture::TearDown();
     }
     // A map building of the id, without pictures, under the parent.
     static GuiBuilding *NewBuilding(const std::string &buildingID, KUIElement *parent) {

@@ -84,6 +84,47 @@ TEST_F(CityWorldTest, NewWorldHasEveryManagerInTableOrder) {
     EXPECT_EQ(RegisteredManagers(), 13u);
 }
 
+TEST_F(CityWorldTest, TheStateOwnsWhatTheGlobalsPointAt) {
+    EXPECT_EQ(GetCityState(), nullptr);
+    BuildCity();
+    const CityState *world = GetCityState();
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->player.get(), g_player);
+    const std::vector<ICityManager *> owned = {
+        world->alertManager.get(),    world->bankManager.get(),     world->buildingManager.get(),
+        world->hospitalManager.get(), world->mayorManager.get(),    world->pawnManager.get(),
+        world->prisonManager.get(),   world->researchManager.get(), world->sportsManager.get(),
+        world->travelManager.get(),   world->trophyManager.get(),   world->saleManager.get(),
+        world->orvantaManager.get()};
+    EXPECT_EQ(owned, Pointers());
+    DestroyCityWorld();
+    EXPECT_EQ(GetCityState(), nullptr);
+}
+
+// The tear-down deletes each object once, whoever put it in its pointer:
+// a manager deleted and cleared by hand is not deleted again, and one put
+// in by hand (into a world or without one) is deleted.
+TEST_F(CityWorldTest, TearDownDeletesObjectsTakenOutOrPutInByHandOnce) {
+    BuildCity();
+    delete g_saleManager;
+    g_saleManager = nullptr;
+    DestroyCityWorld();
+    EXPECT_TRUE(g_cityManagers.empty());
+
+    g_saleManager = new SaleManager();
+    DestroyCityWorld();
+    EXPECT_EQ(g_saleManager, nullptr);
+    EXPECT_TRUE(g_cityManagers.empty());
+
+    BuildCity();
+    delete g_bankManager;
+    g_bankManager = new BankManager();
+    DestroyCityWorld();
+    EXPECT_EQ(g_bankManager, nullptr);
+    EXPECT_TRUE(g_cityManagers.empty());
+    EXPECT_EQ(RegisteredManagers(), 0u);
+}
+
 TEST_F(CityWorldTest, SavedDayIsSetBeforeAnyManagerIsBuilt) {
     std::unique_ptr<XMLData> root(ParseXML(R"(<GAME><player><city currentDay="40"/></player></GAME>)"));
     BuildCity(root.get());

@@ -22,6 +22,7 @@
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
 #include "game/framework/XMLData.h"
+#include "tests/game/support/FreshProcess.h"
 #include "tests/support/TestSupport.h"
 
 namespace savetest {
@@ -49,11 +50,7 @@ protected:
 
     static void resetAll() {
         KMiscTools::resetLog();
-        ProfileManager::Reset();
-        ISaveable::ResetRegistry();
-        ResetSaveRequests();
-        EventHandler::reset();
-        XMLData::ResetCorruptionFlag();
+        gametest::ResetToFreshProcess();
         KAtomicFile::setWriteFunction(nullptr);
     }
 

@@ -89,9 +89,7 @@ protected:
     void DropWorld() {
         g_viewMap = nullptr;
         g_sidebar = nullptr;
-        buyer = nullptr;
-        buildingAvatar = nullptr;
-        visitScore = 0;
+        ViewBuilding::ResetVisitStateForTests();
         delete g_player;
         g_player = nullptr;
         delete g_database;
