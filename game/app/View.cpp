@@ -10,13 +10,14 @@
 #include "engine/platform/os/KWindowSystem.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
+#include "game/app/ViewScreenListener.h"
 #include "game/city/BuildingManager.h"
 #include "game/city/OrvantaManager.h"
 #include "game/city/Tutorial.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/GameData.h"
 #include "game/framework/NameRegistry.h"
+#include "game/framework/Settings.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/BasicAnimation.h"
 #include "game/gui/GuiButton.h"
@@ -35,6 +36,12 @@ KUIElement *View::gameLayer = nullptr;
 bool View::finalScreenFlag = false;
 
 namespace {
+
+// The simulation reaches the screens through the listener from the start.
+[[maybe_unused]] const bool kScreenListenerInstalled = [] {
+    ViewScreenListener::InstallForRun();
+    return true;
+}();
 
 // Descriptors of the elements the views hand to deferred deletion.
 constexpr int32_t kGarbageClosedView = 100;

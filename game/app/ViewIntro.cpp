@@ -4,9 +4,9 @@
 #include "engine/platform/KVideo.h"
 #include "engine/ui/KUIVideo.h"
 #include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Settings.h"
 #include "game/gui/GuiVideo.h"
 #include "game/gui/SoundSystem.h"
 

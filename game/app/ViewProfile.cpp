@@ -17,6 +17,7 @@
 #include "game/framework/GameData.h"
 #include "game/framework/Profile.h"
 #include "game/framework/ProfileManager.h"
+#include "game/framework/RGB.h"
 #include "game/framework/SaveRequest.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
@@ -24,7 +25,6 @@
 #include "game/gui/GuiGridArea.h"
 #include "game/gui/GuiMeter.h"
 #include "game/gui/GuiScrollbox.h"
-#include "game/gui/RGB.h"
 #include "game/hud/GuiAvatar.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "engine/ui/KUIElement.h"
 #include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
 #include "game/city/Tutorial.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Settings.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMeter.h"
 #include "game/gui/SoundSystem.h"

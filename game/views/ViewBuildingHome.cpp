@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
 #include "game/characters/Player.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Settings.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/hud/GuiFanfare.h"
 #include "game/hud/GuiFireworks.h"

@@ -11,8 +11,8 @@
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/StringTable.h"
 #include "game/framework/TessalyExtensions.h"
-#include "game/gui/FontSystem.h"
 #include "tests/support/TestSupport.h"
 
 class DatabaseFixture : public ::testing::Test {
