@@ -60,13 +60,33 @@ constexpr ChannelRow kChannels[] = {
     {13, "PENDING GARBAGE (DELETE):   ", false},
 };
 
-// The settings apply their full-screen and cursor choices through the
-// application object, from the first settings record on.
-[[maybe_unused]] const bool kSettingsDisplayInstalled = [] {
+// What the screens ask of the application object.
+class OrvantaApplicationListener : public ApplicationListener {
+public:
+    void OnSetFullscreen(bool wanted) override { Orvanta2::SetFullscreen(wanted); }
+    bool OnCanRunWindowed() override { return Orvanta2::CanRunWindowed(); }
+    void OnSetCustomCursor(bool on) override { Orvanta2::SetCustomCursor(on); }
+    void OnRequestQuit() override {
+        if (Orvanta2::gameWindow) Orvanta2::gameWindow->setQuitRequested(true);
+    }
+    bool OnIsFirstRun() override { return Orvanta2::firstRun; }
+    bool OnHasMainLoopEnded() override { return Orvanta2::mainLoopEnded; }
+    void OnLoadingStep() override { Orvanta2::LoadingStep(); }
+    void OnLoadProfileSettings(XMLData *gameData) override { Orvanta2::LoadProfileSettings(gameData); }
+    GradientPosition OnFindNearestGradientColor(const RGB &colour) override {
+        return Orvanta2::FindNearestGradientColor(colour);
+    }
+};
+
+// The settings apply their full-screen and cursor choices, and the screens
+// reach the application, through the application object from the start.
+[[maybe_unused]] const bool kApplicationInstalled = [] {
     Settings::applyDisplay = [](bool fullscreen, bool customCursor) {
         Orvanta2::SetFullscreen(fullscreen);
         Orvanta2::SetCustomCursor(customCursor);
     };
+    static OrvantaApplicationListener listener;
+    ApplicationListener::Install(&listener);
     return true;
 }();
 

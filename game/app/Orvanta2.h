@@ -16,6 +16,7 @@
 
 #include "engine/core/KImage.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
+#include "game/app/ApplicationListener.h"
 #include "game/app/KGameWithRenderNow.h"
 #include "game/framework/ScreenGeometry.h"
 
@@ -26,13 +27,6 @@ class KUIElement;
 class KWindowD3D9;
 class XMLData;
 struct RGB;
-
-// A place in the colour gradient picture, in pixels.
-struct GradientPosition {
-    float x = 0.0f;
-    float y = 0.0f;
-    bool operator==(const GradientPosition &other) const = default;
-};
 
 class Orvanta2 : public KGameWithRenderNow, public ScreenGeometry {
 public:

@@ -4,8 +4,8 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/ui/KUIText.h"
+#include "game/app/ApplicationListener.h"
 #include "game/app/LoadingIndicator.h"
-#include "game/app/Orvanta2.h"
 #include "game/app/ViewNewProfile.h"
 #include "game/app/ViewPopup.h"
 #include "game/characters/Player.h"
@@ -201,7 +201,7 @@ void ViewProfile::ReplaceCityWithRecentPlayer() {
     XMLData *saved = ProfileManager::GetCurrentProfile()->LoadSubFile("GAME");
     DestroyCityWorld();
     CreateCityWorld(saved);
-    Orvanta2::LoadProfileSettings(saved);
+    ApplicationListener::LoadProfileSettings(saved);
     delete saved;
 }
 
@@ -227,7 +227,7 @@ void ViewProfile::OnSelectThisProfile(EEvent *event) {
     XMLData *saved = ProfileManager::GetCurrentProfile()->LoadSubFile("GAME");
     DestroyCityWorld();
     CreateCityWorld(saved);
-    Orvanta2::LoadProfileSettings(saved);
+    ApplicationListener::LoadProfileSettings(saved);
     SaveGameIfEnabled();
     delete saved;
     UpdatePlayerPanel();
