@@ -11,22 +11,18 @@
 #include "engine/platform/KWindowD3D9.h"
 #include "engine/platform/os/KWindowSystem.h"
 #include "game/app/HighScoreTable.h"
-#include "game/app/Settings.h"
 #include "game/app/View.h"
 #include "game/characters/UnlockedHeads.h"
 #include "game/framework/Debug.h"
 #include "game/framework/Profile.h"
 #include "game/framework/ProfileManager.h"
+#include "game/framework/Settings.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/Draw.h"
 
-bool g_widescreen = true;
-
 KWindowD3D9 *Orvanta2::gameWindow = nullptr;
-bool Orvanta2::fullscreenFlag = false;
 int32_t Orvanta2::fullscreenWidth = 0;
 int32_t Orvanta2::fullscreenHeight = 0;
-ScreenPlacement Orvanta2::placement;
 std::vector<KDisplayMode> *Orvanta2::displayModes = nullptr;
 bool Orvanta2::firstRun = false;
 uint32_t Orvanta2::fixedSeed = 0;
@@ -64,6 +60,36 @@ constexpr ChannelRow kChannels[] = {
     {13, "PENDING GARBAGE (DELETE):   ", false},
 };
 
+// What the screens ask of the application object.
+class OrvantaApplicationListener : public ApplicationListener {
+public:
+    void OnSetFullscreen(bool wanted) override { Orvanta2::SetFullscreen(wanted); }
+    bool OnCanRunWindowed() override { return Orvanta2::CanRunWindowed(); }
+    void OnSetCustomCursor(bool on) override { Orvanta2::SetCustomCursor(on); }
+    void OnRequestQuit() override {
+        if (Orvanta2::gameWindow) Orvanta2::gameWindow->setQuitRequested(true);
+    }
+    bool OnIsFirstRun() override { return Orvanta2::firstRun; }
+    bool OnHasMainLoopEnded() override { return Orvanta2::mainLoopEnded; }
+    void OnLoadingStep() override { Orvanta2::LoadingStep(); }
+    void OnLoadProfileSettings(XMLData *gameData) override { Orvanta2::LoadProfileSettings(gameData); }
+    GradientPosition OnFindNearestGradientColor(const RGB &colour) override {
+        return Orvanta2::FindNearestGradientColor(colour);
+    }
+};
+
+// The settings apply their full-screen and cursor choices, and the screens
+// reach the application, through the application object from the start.
+[[maybe_unused]] const bool kApplicationInstalled = [] {
+    Settings::applyDisplay = [](bool fullscreen, bool customCursor) {
+        Orvanta2::SetFullscreen(fullscreen);
+        Orvanta2::SetCustomCursor(customCursor);
+    };
+    static OrvantaApplicationListener listener;
+    ApplicationListener::Install(&listener);
+    return true;
+}();
+
 // Descending by width, then height, bits and refresh rate.
 bool Before(const KDisplayMode &a, const KDisplayMode &b) {
     if (a.width != b.width) return a.width > b.width;
@@ -74,12 +100,6 @@ bool Before(const KDisplayMode &a, const KDisplayMode &b) {
 
 float RatioOf(const KDisplayMode &mode) {
     return static_cast<float>(mode.width) / static_cast<float>(mode.height);
-}
-
-int32_t ToGame(int32_t value, float offset, float scale) {
-    if (!Orvanta2::fullscreenFlag || scale == 0.0f) return value;
-    float shifted = std::trunc(static_cast<float>(value) - offset);
-    return static_cast<int32_t>(std::trunc(shifted / scale));
 }
 
 const char *StringOr(const char *key) {
@@ -295,22 +315,6 @@ void Orvanta2::SetCustomCursor(bool on) {
     else
         KInputDevice::showCursor();
     gameWindow->setSoftwareCursor(on);
-}
-
-int32_t Orvanta2::GetMouseX() {
-    return ScreenToGameX(static_cast<int16_t>(KInputDevice::getMouseX()));
-}
-
-int32_t Orvanta2::GetMouseY() {
-    return ScreenToGameY(static_cast<int16_t>(KInputDevice::getMouseY()));
-}
-
-int32_t Orvanta2::ScreenToGameX(int32_t x) {
-    return ToGame(x, placement.offsetX, placement.scale);
-}
-
-int32_t Orvanta2::ScreenToGameY(int32_t y) {
-    return ToGame(y, placement.offsetY, placement.scale);
 }
 
 void Orvanta2::ResetState() {

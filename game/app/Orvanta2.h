@@ -16,7 +16,9 @@
 
 #include "engine/core/KImage.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
+#include "game/app/ApplicationListener.h"
 #include "game/app/KGameWithRenderNow.h"
+#include "game/framework/ScreenGeometry.h"
 
 class GuiNotification;
 class GuiPerformanceDisplay;
@@ -26,27 +28,8 @@ class KWindowD3D9;
 class XMLData;
 struct RGB;
 
-// The map layout of this run: true for the wide layout (1600 logical pixels
-// across), false for the narrow one (1200). Fixed at start-up; tests set it.
-extern bool g_widescreen;
-
-// Where the logical screen lies inside a full-screen display.
-struct ScreenPlacement {
-    float offsetX = 0.0f;
-    float offsetY = 0.0f;
-    float scale = 1.0f;
-};
-
-// A place in the colour gradient picture, in pixels.
-struct GradientPosition {
-    float x = 0.0f;
-    float y = 0.0f;
-    bool operator==(const GradientPosition &other) const = default;
-};
-
-class Orvanta2 : public KGameWithRenderNow {
+class Orvanta2 : public KGameWithRenderNow, public ScreenGeometry {
 public:
-    static constexpr int32_t kLogicalHeight = 900;
     static constexpr int32_t kSaveVersion = 43;
 
     Orvanta2() = default;
@@ -70,9 +53,6 @@ public:
     void run() override;
     void closeWindow(KWindowD3D9 *closing) override;
 
-    // LW: 1600 with the widescreen flag, else 1200.
-    static int32_t LogicalWidth() { return g_widescreen ? 1600 : 1200; }
-
     static void InitDebugChannels();
     // Reads the current player's settings into a new settings record; the
     // first-run flag tells whether the saved game held none.
@@ -83,11 +63,6 @@ public:
     static void SetFullscreen(bool wanted);
     static bool CanRunWindowed();
     static void SetCustomCursor(bool on);
-
-    static int32_t GetMouseX();
-    static int32_t GetMouseY();
-    static int32_t ScreenToGameX(int32_t x);
-    static int32_t ScreenToGameY(int32_t y);
 
     // Picks the full-screen size for a w x h logical screen from the
     // display's modes; false when there is none.
@@ -149,10 +124,8 @@ public:
     static void ResetState();
 
     static KWindowD3D9 *gameWindow;
-    static bool fullscreenFlag;
     static int32_t fullscreenWidth;
     static int32_t fullscreenHeight;
-    static ScreenPlacement placement;
     static std::vector<KDisplayMode> *displayModes;
     static bool firstRun;
     // A seed tests fix for the game's random numbers; 0 seeds them from the

@@ -9,14 +9,16 @@
 #include "engine/platform/KWindowEvent.h"
 #include "engine/platform/os/KWindowSystem.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
-#include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
+#include "game/app/ApplicationListener.h"
+#include "game/app/ViewScreenListener.h"
 #include "game/city/BuildingManager.h"
 #include "game/city/OrvantaManager.h"
 #include "game/city/Tutorial.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/GameData.h"
 #include "game/framework/NameRegistry.h"
+#include "game/framework/ScreenGeometry.h"
+#include "game/framework/Settings.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/BasicAnimation.h"
 #include "game/gui/GuiButton.h"
@@ -35,6 +37,12 @@ KUIElement *View::gameLayer = nullptr;
 bool View::finalScreenFlag = false;
 
 namespace {
+
+// The simulation reaches the screens through the listener from the start.
+[[maybe_unused]] const bool kScreenListenerInstalled = [] {
+    ViewScreenListener::InstallForRun();
+    return true;
+}();
 
 // Descriptors of the elements the views hand to deferred deletion.
 constexpr int32_t kGarbageClosedView = 100;
@@ -90,8 +98,8 @@ View::View(std::string viewClass) : KUIElement(viewParent), className(std::move(
     addClassTag("View");
     addClassTag(className.c_str());
     setName(className.c_str());
-    const float lw = static_cast<float>(Orvanta2::LogicalWidth());
-    const float lh = static_cast<float>(Orvanta2::kLogicalHeight);
+    const float lw = static_cast<float>(ScreenGeometry::LogicalWidth());
+    const float lh = static_cast<float>(ScreenGeometry::kLogicalHeight);
     setPosition(0.0f, 0.0f);
     setSize(lw, lh);
     setMessageCallback(&View::OnElementMessage);
@@ -479,12 +487,12 @@ bool View::HandleWindowEvent(KWindowEvent *event) {
         const bool pressed = type == KWindowEvent::kKeyDown;
         if (pressed && event->keyCode == KInputDevice::getKeyCode('Q') && AltHeld(VK_MENU)) {
             EventHandler::TriggerEvents(new EEvent("EVENT_DISABLE_SAVES"));
-            if (Orvanta2::gameWindow) Orvanta2::gameWindow->setQuitRequested(true);
+            ApplicationListener::RequestQuit();
         } else if (pressed && event->keyCode == KInputDevice::getKeyCode(VK_RETURN) &&
                    (AltHeld(VK_LMENU) || AltHeld(VK_RMENU))) {
             const bool fullscreen =
-                Settings::current ? Settings::current->fullscreen : Orvanta2::fullscreenFlag;
-            Orvanta2::SetFullscreen(!fullscreen);
+                Settings::current ? Settings::current->fullscreen : ScreenGeometry::fullscreenFlag;
+            ApplicationListener::SetFullscreen(!fullscreen);
         } else if (View *top = GetTopView()) {
             top->OnKey(event->keyCode, type == KWindowEvent::kKeyUp);
         }
@@ -499,7 +507,7 @@ void View::CreatePauseOverlay() {
     ReleasePauseOverlay();
     auto *overlay = new GuiText(gameLayer);
     overlay->setAlignment(2);
-    overlay->setPosition((static_cast<float>(Orvanta2::LogicalWidth()) - kPauseOverlayWidth) / 2.0f,
+    overlay->setPosition((static_cast<float>(ScreenGeometry::LogicalWidth()) - kPauseOverlayWidth) / 2.0f,
                          kPauseOverlayY);
     overlay->setSize(kPauseOverlayWidth, kPauseOverlayHeight);
     overlay->SetStringID("GAME_PAUSED");

@@ -1,7 +1,6 @@
 #include "game/app/ViewAvatar.h"
 
 #include "game/app/LoadingIndicator.h"
-#include "game/app/Settings.h"
 #include "game/characters/NPC.h"
 #include "game/characters/Player.h"
 #include "game/characters/UnlockedHeads.h"
@@ -12,6 +11,7 @@
 #include "game/framework/EventHandler.h"
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
+#include "game/framework/Settings.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiButton.h"

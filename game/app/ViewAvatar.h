@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "game/app/View.h"
-#include "game/gui/RGB.h"
+#include "game/framework/RGB.h"
 
 class Datum;
 class GuiAvatar;

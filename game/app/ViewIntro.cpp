@@ -3,10 +3,10 @@
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KVideo.h"
 #include "engine/ui/KUIVideo.h"
-#include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
+#include "game/app/ApplicationListener.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Settings.h"
 #include "game/gui/GuiVideo.h"
 #include "game/gui/SoundSystem.h"
 
@@ -76,7 +76,7 @@ void ViewIntro::Update() {
 
 void ViewIntro::handleInput(int32_t, bool released) {
     if (released) return;
-    if (Orvanta2::firstRun) return;
+    if (ApplicationListener::IsFirstRun()) return;
     if (!skipPromptShown) {
         ShowSkipPrompt();
         return;

@@ -1,6 +1,6 @@
 #include "game/app/ViewLoading.h"
 
-#include "game/app/Orvanta2.h"
+#include "game/app/ApplicationListener.h"
 
 ViewLoading::ViewLoading() : View("ViewLoading") {
     setAlpha(0.0f);
@@ -10,7 +10,7 @@ ViewLoading::ViewLoading() : View("ViewLoading") {
 
 void ViewLoading::onDoneAnimating() {
     if (state == 0) {
-        Orvanta2::LoadingStep();
+        ApplicationListener::LoadingStep();
         animateAlpha(1.0f, 0.0f, 0.0, kFadeMs, 2);
         state = 1;
         return;

@@ -9,11 +9,11 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KSound.h"
-#include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/GameData.h"
 #include "game/framework/NameRegistry.h"
+#include "game/framework/ScreenGeometry.h"
+#include "game/framework/Settings.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiFactory.h"
 #include "game/gui/GuiSprite.h"
@@ -87,8 +87,8 @@ ViewPopup::~ViewPopup() {
 }
 
 void ViewPopup::BuildPopup() {
-    const float screenWidth = static_cast<float>(Orvanta2::LogicalWidth());
-    const float screenHeight = static_cast<float>(Orvanta2::kLogicalHeight);
+    const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
+    const float screenHeight = static_cast<float>(ScreenGeometry::kLogicalHeight);
 
     subContainer = new KUIElement(container);
     subContainer->setName("popup_subContainer");
@@ -251,8 +251,8 @@ void ViewPopup::setSize(float w, float h) {
     sides[3]->setSize(sides[3]->getWidth(), h - 2.0f * ch);
 
     setCenter(w * 0.5f, h * 0.5f);
-    setPosition((static_cast<float>(Orvanta2::LogicalWidth()) - w) * 0.5f,
-                (static_cast<float>(Orvanta2::kLogicalHeight) - h) * 0.5f);
+    setPosition((static_cast<float>(ScreenGeometry::LogicalWidth()) - w) * 0.5f,
+                (static_cast<float>(ScreenGeometry::kLogicalHeight) - h) * 0.5f);
     if (adoptedAlertBar) adoptedAlertBar->setPosition(-getX(), -getY());
     View::setSize(w, h);
 }

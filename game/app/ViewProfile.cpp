@@ -4,8 +4,8 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/ui/KUIText.h"
+#include "game/app/ApplicationListener.h"
 #include "game/app/LoadingIndicator.h"
-#include "game/app/Orvanta2.h"
 #include "game/app/ViewNewProfile.h"
 #include "game/app/ViewPopup.h"
 #include "game/characters/Player.h"
@@ -17,6 +17,7 @@
 #include "game/framework/GameData.h"
 #include "game/framework/Profile.h"
 #include "game/framework/ProfileManager.h"
+#include "game/framework/RGB.h"
 #include "game/framework/SaveRequest.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
@@ -24,7 +25,6 @@
 #include "game/gui/GuiGridArea.h"
 #include "game/gui/GuiMeter.h"
 #include "game/gui/GuiScrollbox.h"
-#include "game/gui/RGB.h"
 #include "game/hud/GuiAvatar.h"
 
 namespace {
@@ -201,7 +201,7 @@ void ViewProfile::ReplaceCityWithRecentPlayer() {
     XMLData *saved = ProfileManager::GetCurrentProfile()->LoadSubFile("GAME");
     DestroyCityWorld();
     CreateCityWorld(saved);
-    Orvanta2::LoadProfileSettings(saved);
+    ApplicationListener::LoadProfileSettings(saved);
     delete saved;
 }
 
@@ -227,7 +227,7 @@ void ViewProfile::OnSelectThisProfile(EEvent *event) {
     XMLData *saved = ProfileManager::GetCurrentProfile()->LoadSubFile("GAME");
     DestroyCityWorld();
     CreateCityWorld(saved);
-    Orvanta2::LoadProfileSettings(saved);
+    ApplicationListener::LoadProfileSettings(saved);
     SaveGameIfEnabled();
     delete saved;
     UpdatePlayerPanel();

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/ui/KUIElement.h"
-#include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
+#include "game/app/ApplicationListener.h"
 #include "game/city/Tutorial.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Settings.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMeter.h"
 #include "game/gui/SoundSystem.h"
@@ -144,8 +144,8 @@ void ViewSettings::ToggleFullscreen(Trigger trigger) {
     Toggle(fullscreen, "BTN_CHECKBOX_FULLSCREEN");
     if (Settings::current) Settings::current->fullscreen = fullscreen;
     if (trigger == Trigger::kInit) return;
-    Orvanta2::SetFullscreen(fullscreen);
-    if (!fullscreen && !Orvanta2::CanRunWindowed()) {
+    ApplicationListener::SetFullscreen(fullscreen);
+    if (!fullscreen && !ApplicationListener::CanRunWindowed()) {
         fullscreen = true;
         ShowTick("BTN_CHECKBOX_FULLSCREEN", true);
         if (Settings::current) Settings::current->fullscreen = true;
@@ -162,7 +162,7 @@ void ViewSettings::ToggleWidescreen(Trigger trigger) {
 void ViewSettings::ToggleCustomCursor() {
     Toggle(customCursor, "BTN_CHECKBOX_CURSOR");
     if (Settings::current) Settings::current->customCursor = customCursor;
-    Orvanta2::SetCustomCursor(customCursor);
+    ApplicationListener::SetCustomCursor(customCursor);
 }
 
 void ViewSettings::ToggleEffects() {

@@ -10,6 +10,7 @@
 
 #include <utility>
 
+#include "game/characters/ScreenListener.h"
 #include "game/city/Router.h"
 #include "game/city/SaleManager.h"
 #include "game/framework/Database.h"
@@ -18,9 +19,9 @@
 #include "game/framework/EventHandler.h"
 #include "game/framework/EventRecords.h"
 #include "game/framework/TessalyExtensions.h"
-#include "game/gui/SoundSystem.h"
 
 std::map<std::string, Character *> g_characters;
+int32_t visitScore = 0;
 
 namespace {
 constexpr int32_t kAlertNewJobs = 1000;
@@ -156,11 +157,11 @@ void Character::RemoveFromRegistry() {
     }
 
     for (KSound **sample : {&eatSample, &hungrySample, &relaxSample, &schoolBellSample, &unlockJobSample}) {
-        if (*sample) SoundSystem::ReleaseSample(*sample);
+        if (*sample) ScreenListener::ReleaseSample(*sample);
         *sample = nullptr;
     }
     for (KSound *sample : sicknessSamples)
-        if (sample) SoundSystem::ReleaseSample(sample);
+        if (sample) ScreenListener::ReleaseSample(sample);
     sicknessSamples.clear();
 }
 

@@ -28,11 +28,11 @@
 #include <vector>
 
 #include "game/characters/HistoryEntry.h"
-#include "game/characters/Item.h"
 #include "game/characters/Outfit.h"
 #include "game/characters/Progress.h"
 #include "game/framework/ISaveable.h"
-#include "game/gui/RGB.h"
+#include "game/framework/Item.h"
+#include "game/framework/RGB.h"
 
 class Database;
 class Datum;
@@ -469,3 +469,6 @@ private:
 
 // Every registered character by id, in byte order of the ids.
 extern std::map<std::string, Character *> g_characters;
+// The activity score that purchases and activities add up during a visit
+// (the building screen starts and reads it).
+extern int32_t visitScore;

@@ -7,15 +7,15 @@
 // each day; the day after it has gone below 0 it restarts at 7 unpaid, and
 // the next step charges the rent to the amount owed. From a new character's
 // (4, paid) the first rent falls due on the sixth step, then every eighth.
-#include "game/app/View.h"
 #include "game/characters/Character.h"
+#include "game/characters/ScreenListener.h"
 #include "game/city/Tutorial.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/EventRecords.h"
-#include "game/hud/GuiNotification.h"
+#include "game/framework/Notification.h"
 
 namespace {
 constexpr int kChannelTraits = 4;
@@ -31,7 +31,7 @@ void Character::AdvanceDay() {
     if (fluShotDays > 0) {
         --fluShotDays;
         if (fluShotDays == 0) {
-            View::TriggerTutorial("FLU_SHOT_EXPIRE");
+            ScreenListener::TriggerTutorial("FLU_SHOT_EXPIRE");
             // The tutorial's own tip tells of it while tutorials are on.
             if (!Tutorial::isEnabled())
                 EventHandler::TriggerEvents(
@@ -42,7 +42,7 @@ void Character::AdvanceDay() {
     if (sickness > 0) {
         sickness -= kSicknessPerDay;
         if (sickness <= 0) {
-            if (isPlayer) GuiNotification::Notify("NOTIFY_HOSPITAL_NOFLU", true);
+            if (isPlayer) Notification::Notify("NOTIFY_HOSPITAL_NOFLU", true);
             sickness = 0;
             EventHandler::TriggerEvents(new EEvent("EVENT_SIDEBAR_SICK_UPDATE"));
         }

@@ -9,7 +9,7 @@
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
-#include "game/hud/GuiNotification.h"
+#include "game/framework/Notification.h"
 
 namespace {
 constexpr int kChannelError = 2;
@@ -36,10 +36,10 @@ void Character::GetFluShot() {
         return;
     }
     if (fluShotDays > 0) {
-        if (isPlayer) GuiNotification::Notify("NOTIFY_HOSPITAL_ALREADYSHOT", false);
+        if (isPlayer) Notification::Notify("NOTIFY_HOSPITAL_ALREADYSHOT", false);
         return;
     }
-    if (isPlayer) GuiNotification::Notify("NOTIFY_HOSPITAL_FLUSHOT", true);
+    if (isPlayer) Notification::Notify("NOTIFY_HOSPITAL_FLUSHOT", true);
     ApplyDatum(record, false);
     AdjustMoney("onhand", static_cast<float>(price), true);
     fluShotDays = kFluShotDays;
@@ -58,7 +58,7 @@ void Character::CheckGetSick() {
 
     sickness = kFluSickness;
     if (!isPlayer) return;
-    GuiNotification::Notify("NOTIFY_HOSPITAL_FLU", false);
+    Notification::Notify("NOTIFY_HOSPITAL_FLU", false);
     EventHandler::TriggerEvents(new EEvent("EVENT_SIDEBAR_SICK_UPDATE"));
     EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "ALERT_GOT_SICK", "", "", ""));
 }

@@ -10,8 +10,8 @@
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Notification.h"
 #include "game/framework/TessalyExtensions.h"
-#include "game/hud/GuiNotification.h"
 
 namespace {
 constexpr int kChannelCharacter = 1002;
@@ -48,7 +48,7 @@ void Character::ChangeHome(const std::string &buildingID, bool byRenting) {
     if (buildingID == "bldg_condo") {
         recordID = renting ? "LIVE_RENT_CONDO" : "LIVE_BUY_CONDO";
         if (isPlayer) {
-            GuiNotification::Notify("NOTIFY_HOME_CONDO", true);
+            Notification::Notify("NOTIFY_HOME_CONDO", true);
             EventHandler::TriggerEvents(new EEventTrophy("EVENT_TROPHY_ADD", "TROPHY_MOVIN_ON_UP", 1));
             PhoneAlert(renting ? 206 : 208);
         }
@@ -57,11 +57,11 @@ void Character::ChangeHome(const std::string &buildingID, bool byRenting) {
         if (isPlayer) {
             if (!renting)
                 EventHandler::TriggerEvents(new EEventTrophy("EVENT_TROPHY_ADD", "TROPHY_HOMEBODY", 1));
-            GuiNotification::Notify("NOTIFY_HOME_HOUSE", true);
+            Notification::Notify("NOTIFY_HOME_HOUSE", true);
             PhoneAlert(renting ? 207 : 209);
         }
     } else if (isPlayer) {
-        GuiNotification::Notify("NOTIFY_HOME_APARTMENT", true);
+        Notification::Notify("NOTIFY_HOME_APARTMENT", true);
     }
 
     if (!recordID.empty())
@@ -133,7 +133,7 @@ int32_t Character::AdvanceUpgrade(const std::string &upgradeID, int32_t amount) 
     auto found = upgrades.find(upgradeID);
     if (found == upgrades.end()) {
         found = upgrades.emplace(upgradeID, Progress(upgrade->amount)).first;
-        if (isPlayer) GuiNotification::Notify("NOTIFY_HOME_UPGRADE", true);
+        if (isPlayer) Notification::Notify("NOTIFY_HOME_UPGRADE", true);
     }
     if (found->second.IsComplete()) return kComplete;
 

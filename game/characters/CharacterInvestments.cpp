@@ -15,8 +15,8 @@
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Notification.h"
 #include "game/framework/TessalyExtensions.h"
-#include "game/hud/GuiNotification.h"
 
 namespace {
 constexpr int kChannelError = 2;
@@ -85,7 +85,7 @@ void Character::Research() {
 
     const std::string news = ResearchManager::getRandomResearchNews();
     if (g_researchManager) g_researchManager->addCandidate(id, news);
-    if (isPlayer) GuiNotification::Notify("NOTIFY_RESEARCH_COMPLETE", true);
+    if (isPlayer) Notification::Notify("NOTIFY_RESEARCH_COMPLETE", true);
     DebugPrint(kChannelCharacter, "Character::Research()   Research Completed (%i sessions)\n",
                research.turns);
     EventHandler::TriggerEvents(new EEvent("EVENT_ON_RESEARCH_COMPLETE"));

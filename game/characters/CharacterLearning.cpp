@@ -3,18 +3,17 @@
 #include <cmath>
 #include <memory>
 
-#include "game/app/View.h"
 #include "game/characters/Character.h"
+#include "game/characters/ScreenListener.h"
 #include "game/city/BuildingManager.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Notification.h"
+#include "game/framework/StringTable.h"
 #include "game/framework/TessalyExtensions.h"
-#include "game/gui/FontSystem.h"
-#include "game/hud/GuiNotification.h"
-#include "game/screens/ViewGraduation.h"
 
 namespace {
 constexpr int kChannelCharacter = 1002;
@@ -57,7 +56,7 @@ void Character::Learn(const std::string &courseID) {
     if (courses.find(courseID) == courses.end()) {
         courses[courseID] = Progress(course->amount);
         EventHandler::TriggerEvents(new EEventCharacterDetails("EVENT_COURSE_ENROLLED", this, courseID, 1));
-        if (isPlayer) GuiNotification::Notify("NOTIFY_CLASS_ENROLLED", true);
+        if (isPlayer) Notification::Notify("NOTIFY_CLASS_ENROLLED", true);
         EventHandler::TriggerEvents(new EEventDatum("EVENT_INVEST_ADJUST_BY_DATUM", course));
         if (isPlayer) CheckAlmostFreeTrophy(course);
         AddHistoryFormatted(kHistoryClass, "HISTORY_CLASS_ENROLLED", courseName, schoolName, "", "");
@@ -78,16 +77,16 @@ void Character::Learn(const std::string &courseID) {
                 new EEventCharacterDetails("EVENT_COURSE_COMPLETED", this, courseID, 1));
         if (isPlayer) {
             AdjustTrait("happiness", static_cast<float>(course->happiness), true);
-            GuiNotification::Notify("NOTIFY_CLASS_COMPLETED", true, BonusText(*course), "", "");
+            Notification::Notify("NOTIFY_CLASS_COMPLETED", true, BonusText(*course), "", "");
             if (!progress.thresholds.empty()) score += progress.thresholds.front();
             if (course->type == DATUM_TYPE_GYM) {
                 EventHandler::TriggerEvents(new EEventTrophy("EVENT_TROPHY_ADD", "TROPHY_PUMPITUDE", 1));
             } else if (course->type == DATUM_TYPE_COLLEGE) {
-                View::TriggerTutorial("COLLEGE_COMPLETE");
+                ScreenListener::TriggerTutorial("COLLEGE_COMPLETE");
                 if (g_buildingManager)
                     g_buildingManager->unlock("bldg_university");
             } else if (course->type == DATUM_TYPE_UNIV && courseID == kDoctorate) {
-                View::TriggerTutorial("KNOBEL_PRIZE_1");
+                ScreenListener::TriggerTutorial("KNOBEL_PRIZE_1");
             }
         }
         AdjustTrait("intelligence", static_cast<float>(course->intelligence), true);
@@ -105,7 +104,7 @@ void Character::Learn(const std::string &courseID) {
 
     EventHandler::TriggerEvents(
         new EEventStringFloat("EVENT_COURSE_PROGRESS", courseID, GetCourseProgress(courseID)));
-    if (isDegree) View::PushView(new ViewGraduation(courseID), true);
+    if (isDegree) ScreenListener::PushGraduation(courseID);
 }
 
 float Character::GetCourseProgress(const std::string &theId) {

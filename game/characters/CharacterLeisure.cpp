@@ -4,17 +4,16 @@
 #include <algorithm>
 
 #include "engine/platform/KSound.h"
-#include "game/app/View.h"
 #include "game/characters/Character.h"
+#include "game/characters/ScreenListener.h"
 #include "game/city/SaleManager.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Notification.h"
 #include "game/framework/TessalyExtensions.h"
-#include "game/hud/GuiNotification.h"
-#include "game/views/ViewBuilding.h"
 
 namespace {
 constexpr int kChannelCharacter = 1002;
@@ -38,7 +37,7 @@ void Character::WatchGame(bool won, bool championship) {
 bool Character::Eat(Datum *food) {
     if (!food) return false;
     if (hasEaten) {
-        if (isPlayer) GuiNotification::Notify("NOTIFY_FOOD_NOTHUNGRY", false);
+        if (isPlayer) Notification::Notify("NOTIFY_FOOD_NOTHUNGRY", false);
         return false;
     }
     const int32_t price = SaleManager::getSalePrice(food);
@@ -56,10 +55,10 @@ bool Character::Eat(Datum *food) {
     hasEaten = true;
     EventHandler::TriggerEvents(new EEventCharacter("EVENT_CHARACTER_UPDATE_FOOD_ICON", this));
     DebugPrint(kChannelCharacter, "Character::Eat()  '%s' ate '%s'\n", name.c_str(), food->id.c_str());
-    if (isPlayer) GuiNotification::Notify("NOTIFY_FOOD_EAT0", true);
+    if (isPlayer) Notification::Notify("NOTIFY_FOOD_EAT0", true);
     Play(eatSample);
     if (isPlayer) {
-        View::TriggerTutorial("EAT_REMINDER");
+        ScreenListener::TriggerTutorial("EAT_REMINDER");
         CheckAlmostFreeTrophy(food);
     }
     EventHandler::TriggerEvents(new EEventDatum("EVENT_INVEST_ADJUST_BY_DATUM", food));
@@ -69,13 +68,13 @@ bool Character::Eat(Datum *food) {
 void Character::Relax() {
     ApplyDatumByID("RELAX_AT_HOME", false);
     const int32_t bonus = GetExpectedRelaxBonus();
-    if (isPlayer) GuiNotification::Notify("NOTIFY_RELAX", bonus, 0, 0, true);
+    if (isPlayer) Notification::Notify("NOTIFY_RELAX", bonus, 0, 0, true);
     AdjustTrait("happiness", static_cast<float>(bonus), true);
 
     if (sickness > 0) {
         sickness -= kSicknessPerRest;
         if (sickness <= 0) {
-            if (isPlayer) GuiNotification::Notify("NOTIFY_HOSPITAL_NOFLU", true);
+            if (isPlayer) Notification::Notify("NOTIFY_HOSPITAL_NOFLU", true);
             sickness = 0;
             EventHandler::TriggerEvents(new EEvent("EVENT_SIDEBAR_SICK_UPDATE"));
             Play(relaxSample);

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "game/app/Orvanta2.h"
 #include "game/characters/Character.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/framework/XMLData.h"
 
 namespace {

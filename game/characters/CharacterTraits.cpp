@@ -10,8 +10,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "game/app/View.h"
 #include "game/characters/Character.h"
+#include "game/characters/ScreenListener.h"
 #include "game/city/TrophyManager.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
@@ -74,7 +74,8 @@ void Character::AdjustTrait(const std::string &trait, float delta, bool) {
     // Listeners of the change event ran inside SetTrait; the checks below
     // see the state they left.
     if (isPlayer) {
-        if (trait == "happiness" && traits[trait] < kTipHappiness) View::TriggerTutorial("HAPPINESS_LOW");
+        if (trait == "happiness" && traits[trait] < kTipHappiness)
+            ScreenListener::TriggerTutorial("HAPPINESS_LOW");
         const bool trophyHeld = g_trophyManager && g_trophyManager->hasTrophy(kStellarTrophy);
         if (!trophyHeld && (trait == "intelligence" || trait == "charisma" || trait == "practicality") &&
             traits[trait] >= kStellarStats)

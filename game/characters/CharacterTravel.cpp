@@ -10,7 +10,6 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/EventRecords.h"
-#include "game/views/ViewBuilding.h"
 
 namespace {
 constexpr int32_t kAlertOneDayTrip = 210;

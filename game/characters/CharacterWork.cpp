@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/app/View.h"
 #include "game/characters/Character.h"
+#include "game/characters/ScreenListener.h"
 #include "game/city/Tutorial.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Notification.h"
 #include "game/framework/TessalyExtensions.h"
-#include "game/hud/GuiNotification.h"
 
 namespace {
 constexpr const char *kNoJob = "JOB_NONE";
@@ -50,11 +50,11 @@ void Character::Work() {
     pay += clothingBonus;
 
     if (clothingBonus > 0 && expertBonus > 0)
-        GuiNotification::Notify("NOTIFY_BONUS_EXPERT_AND_CLOTHING", expertBonus, clothingBonus, 0, true);
+        Notification::Notify("NOTIFY_BONUS_EXPERT_AND_CLOTHING", expertBonus, clothingBonus, 0, true);
     else if (clothingBonus > 0)
-        GuiNotification::Notify("NOTIFY_BONUS_CLOTHING", clothingBonus, 0, 0, true);
+        Notification::Notify("NOTIFY_BONUS_CLOTHING", clothingBonus, 0, 0, true);
     else if (expertBonus > 0)
-        GuiNotification::Notify("NOTIFY_BONUS_EXPERT", expertBonus, 0, 0, true);
+        Notification::Notify("NOTIFY_BONUS_EXPERT", expertBonus, 0, 0, true);
 
     jobs[jobID].Add(TessalyExtensions::TruncateToInt32(GetTrait("intelligence")));
     const Progress progress = jobs[jobID];
@@ -65,13 +65,13 @@ void Character::Work() {
     if (isPlayer && g_tutorial && g_tutorial->isShown("CHALLENGE_COMPLETE_4")) {
         const float fraction = progress.GetFraction();
         if (overdueRentAmount > 0)
-            View::TriggerTutorial("RENT_OVERDUE");
+            ScreenListener::TriggerTutorial("RENT_OVERDUE");
         else if (progress.IsComplete())
-            View::TriggerTutorial("JOB_EXPERT_2");
+            ScreenListener::TriggerTutorial("JOB_EXPERT_2");
         else if (fraction <= 0.05f)
-            View::TriggerTutorial("JOB_DIFFICULT");
+            ScreenListener::TriggerTutorial("JOB_DIFFICULT");
         else if (fraction >= 0.5f)
-            View::TriggerTutorial("JOB_EXPERT_1");
+            ScreenListener::TriggerTutorial("JOB_EXPERT_1");
     }
 
     score += std::max(1, TessalyExtensions::TruncateToInt32(static_cast<float>(job->money) * kScoreShare));
@@ -84,7 +84,7 @@ void Character::Work() {
             new EEventCharacterDetails("EVENT_JOB_LEVELUP", this, jobID, progress.level));
         if (progress.level == 1) {
             if (isPlayer) {
-                GuiNotification::Notify("NOTIFY_JOB_EXPERT", true);
+                Notification::Notify("NOTIFY_JOB_EXPERT", true);
                 AlertRecord alert(kAlertJobExpert, job->GetName(),
                                   TessalyExtensions::FormatNumber(GetWage() - wageBefore, false), "");
                 EventHandler::TriggerEvents(new EEventAlert("EVENT_ALERT_ADDED", alert));
@@ -104,7 +104,7 @@ void Character::Work() {
         overdueRentAmount -= garnish;
         pay -= garnish;
         if (overdueRentAmount == 0) ClearOverdueRent();
-        if (isPlayer) GuiNotification::Notify("NOTIFY_WAGE_GARNISH", garnish, 0, 0, false);
+        if (isPlayer) Notification::Notify("NOTIFY_WAGE_GARNISH", garnish, 0, 0, false);
     }
 
     AdjustMoney("onhand", static_cast<float>(pay), true);

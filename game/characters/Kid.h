@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/gui/RGB.h"
+#include "game/framework/RGB.h"
 
 class XMLData;
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "game/characters/Character.h"
-#include "game/gui/RGB.h"
+#include "game/framework/RGB.h"
 
 class Datum;
 class GuiNPC;

@@ -1,8 +1,8 @@
 // NPC: the chat with the player at the building where the NPC stands, the
 // mood shown before it, and the responses of the template.
-#include "game/app/View.h"
 #include "game/characters/NPC.h"
 #include "game/characters/Player.h"
+#include "game/characters/ScreenListener.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/TessalyExtensions.h"
@@ -88,7 +88,7 @@ std::string NPC::ChatWithKey(const std::string &key) {
         break;
     case kMoodFriendLiked:
     case kMoodFriend:
-        View::TriggerTutorial("FIRST_FRIEND");
+        ScreenListener::TriggerTutorial("FIRST_FRIEND");
         EventHandler::TriggerEvents(new EEventCharacterDetails("EVENT_MADE_NEW_FRIEND", g_player, "", 0));
         type = mood == kMoodFriendLiked ? "chatGood" : "chatBase";
         break;

@@ -8,15 +8,15 @@
 
 #include "game/characters/NPC.h"
 #include "game/characters/Player.h"
+#include "game/characters/ScreenListener.h"
 #include "game/characters/UnlockedHeads.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/StringTable.h"
 #include "game/framework/TessalyExtensions.h"
-#include "game/gui/FontSystem.h"
-#include "game/hud/GuiFlyaway.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ void NPC::AdjustRelationship(int32_t change) {
     relationship = static_cast<int32_t>(sum < 0 ? 0 : sum > kRelationshipMax ? kRelationshipMax : sum);
     if (g_player) g_player->UpdateFriends();
     if (relationship >= GetParameter("headUnlock")) UnlockedHeads::Unlock(head);
-    GuiFlyaway::Create(change >= 0 ? kFlyawayLovePositive : kFlyawayLoveNegative, change);
+    ScreenListener::CreateFlyaway(change >= 0 ? kFlyawayLovePositive : kFlyawayLoveNegative, change);
 }
 
 bool NPC::CanPhone() {

@@ -3,7 +3,7 @@
 // Reading is done by the holder, one child at a time with Item::InitWithXML.
 #pragma once
 
-#include "game/characters/Item.h"
+#include "game/framework/Item.h"
 
 class XMLData;
 

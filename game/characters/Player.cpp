@@ -9,17 +9,28 @@
 #include <limits>
 
 #include "game/characters/NPC.h"
+#include "game/characters/ScreenListener.h"
 #include "game/city/CityWorld.h"
+#include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/ProfileManager.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
-#include "game/gui/SoundSystem.h"
 
 Player *g_player = nullptr;
 
 namespace {
+
+// The university bears the name of the player who has won the prize.
+[[maybe_unused]] const bool kPrizeWinnerInstalled = [] {
+    DatumBuilding::prizeWinner = [](std::string &name) {
+        if (!g_player || !g_player->hasWoKnobelPrize) return false;
+        name = g_player->GetName();
+        return true;
+    };
+    return true;
+}();
 
 constexpr int32_t kSampleVolume = 100;
 constexpr int32_t kCounterMax = std::numeric_limits<int32_t>::max();
@@ -32,7 +43,7 @@ constexpr const char *kSicknessSounds[] = {"sounds/sfx/sfxSickSneeze0.ogg", "sou
 enum class SavedType : int32_t {};
 
 KSound *LoadPlayerSample(const char *fileName) {
-    return SoundSystem::LoadSample(fileName, kSampleVolume, false, 1);
+    return ScreenListener::LoadSample(fileName, kSampleVolume, false, 1);
 }
 
 // The earned counters: held at the largest int32.

@@ -12,9 +12,9 @@
 //  [SECTION] Relaxing and eating
 #include <limits>
 
-#include "game/app/View.h"
 #include "game/characters/NPC.h"
 #include "game/characters/Player.h"
+#include "game/characters/ScreenListener.h"
 #include "game/city/MayorManager.h"
 #include "game/city/Tutorial.h"
 #include "game/framework/Database.h"
@@ -22,8 +22,8 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/EventRecords.h"
+#include "game/framework/Notification.h"
 #include "game/framework/TessalyExtensions.h"
-#include "game/hud/GuiNotification.h"
 
 namespace {
 
@@ -46,11 +46,10 @@ void Grow(int32_t &counter) {
 // [SECTION] Morning
 
 void Player::AdvanceDay() {
-    if (!g_mayorManager || g_mayorManager->mayor != this)
-        GuiNotification::Notify("NOTIFY_TIME_MORNING", false);
+    if (!g_mayorManager || g_mayorManager->mayor != this) Notification::Notify("NOTIFY_TIME_MORNING", false);
 
     if (!kids.empty() && !hasPickedUpKids && married) {
-        View::TriggerTutorial("FORGOT_BABY");
+        ScreenListener::TriggerTutorial("FORGOT_BABY");
         if (partner) {
             EventHandler::TriggerEvents(
                 new EEventAlert("EVENT_ALERT_ADDED", AlertRecord(kAlertForgottenBaby, partner->GetName())));
@@ -75,13 +74,13 @@ void Player::AdvanceDay() {
 
     const float happiness = GetTrait("happiness");
     if (!g_tutorial || !g_tutorial->isShown("WAKE_UP"))
-        View::TriggerTutorial("WAKE_UP");
+        ScreenListener::TriggerTutorial("WAKE_UP");
     else if (happiness == 0.0f)
-        View::TriggerTutorial("HAPPINESS_ZERO");
+        ScreenListener::TriggerTutorial("HAPPINESS_ZERO");
 
     if (happiness < kUnhappyBelow) {
         Grow(unhappyDays);
-        if (unhappyDays == kSleepInMorning) View::TriggerTutorial("SLEEP_IN");
+        if (unhappyDays == kSleepInMorning) ScreenListener::TriggerTutorial("SLEEP_IN");
     } else {
         unhappyDays = 0;
     }
@@ -128,14 +127,14 @@ int32_t Player::GetSpouseBonus() {
 
 void Player::Relax() {
     if (IsOutOfEnergy()) {
-        GuiNotification::Notify("NOTIFY_TIME_TO_SLEEP", false);
+        Notification::Notify("NOTIFY_TIME_TO_SLEEP", false);
         return;
     }
     Character::Relax();
     if (!married) return;
     const int32_t bonus = GetSpouseBonus();
     AdjustTrait("happiness", static_cast<float>(bonus), false);
-    GuiNotification::Notify("NOTIFY_SPOUSE_BONUS", bonus, 0, 0, true);
+    Notification::Notify("NOTIFY_SPOUSE_BONUS", bonus, 0, 0, true);
 }
 
 int32_t Player::GetExpectedRelaxBonus() {

@@ -9,20 +9,16 @@
 //  [SECTION] Notices
 //  [SECTION] Activity and the end of the game
 #include "engine/platform/KSound.h"
-#include "game/app/View.h"
 #include "game/characters/NPC.h"
 #include "game/characters/Player.h"
+#include "game/characters/ScreenListener.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Notification.h"
 #include "game/framework/TessalyExtensions.h"
-#include "game/gui/GuiButton.h"
-#include "game/hud/GuiBuilding.h"
-#include "game/hud/GuiNotification.h"
-#include "game/views/ViewBuilding.h"
-#include "game/views/ViewMap.h"
 
 namespace {
 
@@ -65,11 +61,11 @@ void Player::Update() {
                         FinishActivity(0);
                     } else if (!activityBuildingOpen) {
                         activityBuildingOpen = true;
-                        ViewBuilding::CreateForBuilding(activityPartner, destinationBuildingID);
+                        ScreenListener::CreateForBuilding(activityPartner, destinationBuildingID);
                     }
                 }
             } else if (!nightPending) {
-                ViewBuilding::CreateForBuilding(nullptr, destinationBuildingID);
+                ScreenListener::CreateForBuilding(nullptr, destinationBuildingID);
                 ArriveAtDestination();
             }
         }
@@ -80,13 +76,11 @@ void Player::Update() {
         if (LowOnEnergy(*this)) CheckHungerAndTime();
     } else if (!isEndDay) {
         nightPending = true;
-        GuiButton::SetAllActive(false);
+        ScreenListener::SetAllButtonsActive(false);
         CheckNight();
         ClearActivity();
         isEndDay = true;
-        if (g_viewMap) {
-            if (GuiBuilding *widget = g_viewMap->GetBuilding(home)) widget->SetSelected(true);
-        }
+        ScreenListener::SelectMapBuilding(home);
         // Stopped between waypoints, the player keeps as its destination
         // the waypoint last passed; when that is the home, Goto would take
         // the walk home as already under way and night would fall on the
@@ -94,10 +88,10 @@ void Player::Update() {
         destinationWaypoint.clear();
         Goto(home);
         EventHandler::TriggerEvents(new EEvent("EVENT_PLAYER_GOING_HOME"));
-        View::TriggerTutorial("TIME_UP_1");
-        View::TriggerTutorial("TIME_UP_2");
-    } else if (nightPending && IsAtDestination() && !destinationBuildingID.empty() && g_viewMap &&
-               View::GetTopView() == g_viewMap) {
+        ScreenListener::TriggerTutorial("TIME_UP_1");
+        ScreenListener::TriggerTutorial("TIME_UP_2");
+    } else if (nightPending && IsAtDestination() && !destinationBuildingID.empty() &&
+               ScreenListener::IsMapOnTop()) {
         nightPending = false;
         EventHandler::TriggerEvents(new EEvent("EVENT_MAP_SHOW_NIGHT"));
         EventHandler::TriggerEvents(new EEvent("EVENT_SLEEP_VIEW"));
@@ -132,7 +126,7 @@ void Player::OnGoToBuilding(EEvent *event) {
         return;
     }
     auto *clicked = dynamic_cast<EEventGuiBuilding *>(event);
-    if (clicked && clicked->building) Goto(clicked->building->GetBuildingID());
+    if (clicked && clicked->building) Goto(ScreenListener::GetBuildingID(clicked->building));
 }
 
 void Player::OnForceSetEdicts(EEvent *) {
@@ -145,19 +139,19 @@ void Player::OnForceSetEdicts(EEvent *) {
 void Player::CheckHungerAndTime() {
     if (lowEnergyWarned) return;
     if (!hasEaten) {
-        if (GetMoney("onhand") >= kEatTipMoney) View::TriggerTutorial("EAT_ICON");
-        GuiNotification::Notify("NOTIFY_FOOD_STARVING", false);
+        if (GetMoney("onhand") >= kEatTipMoney) ScreenListener::TriggerTutorial("EAT_ICON");
+        Notification::Notify("NOTIFY_FOOD_STARVING", false);
         EventHandler::TriggerEvents(new EEvent("EVENT_START_HUNGER_ANIMATION"));
         if (hungrySample) hungrySample->playSample();
     } else {
-        GuiNotification::Notify("NOTIFY_TIME_WARNING", false);
+        Notification::Notify("NOTIFY_TIME_WARNING", false);
     }
     lowEnergyWarned = true;
 }
 
 void Player::CheckNight() {
     if (nightWarned) return;
-    GuiNotification::Notify("NOTIFY_TIME_NIGHT", false);
+    Notification::Notify("NOTIFY_TIME_NIGHT", false);
     if (schoolBellSample) schoolBellSample->playSample();
     nightWarned = true;
 }

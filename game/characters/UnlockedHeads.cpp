@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/framework/Debug.h"
+#include "game/framework/Notification.h"
 #include "game/framework/XMLData.h"
-#include "game/hud/GuiNotification.h"
 
 std::vector<std::string> UnlockedHeads::heads;
 std::string UnlockedHeads::path;
@@ -28,7 +28,7 @@ void UnlockedHeads::Unlock(const std::string &headID) {
     if (IsUnlocked(headID)) return;
     heads.push_back(headID);
     Save();
-    GuiNotification::Notify("NOTIFY_HEAD_UNLOCKED", true);
+    Notification::Notify("NOTIFY_HEAD_UNLOCKED", true);
 }
 
 void UnlockedHeads::Save() {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <utility>
 
-#include "game/app/View.h"
 #include "game/characters/NPC.h"
 #include "game/characters/Player.h"
+#include "game/characters/ScreenListener.h"
 #include "game/city/PrisonManager.h"
 #include "game/city/Tutorial.h"
 #include "game/framework/EEvents.h"
@@ -144,8 +144,8 @@ void AlertManager::onAlertAdded(EEvent *event) {
         removeAlertAt(static_cast<int32_t>(kMaxAlerts) - 1);
     const int32_t type = alert.type;
     alerts.insert(alerts.begin(), std::move(alert));
-    if (InRange(type, kAlertFirstPhone, kAlertLastPhone)) View::TriggerTutorial("FIRST_CALL");
-    if (type == kAlertSale) View::TriggerTutorial("SALE");
+    if (InRange(type, kAlertFirstPhone, kAlertLastPhone)) ScreenListener::TriggerTutorial("FIRST_CALL");
+    if (type == kAlertSale) ScreenListener::TriggerTutorial("SALE");
 }
 
 // [SECTION] Phone calls and the day

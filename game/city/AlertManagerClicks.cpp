@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/app/View.h"
 #include "game/characters/NPC.h"
 #include "game/characters/Player.h"
+#include "game/characters/ScreenListener.h"
 #include "game/city/AlertManager.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
@@ -165,7 +165,7 @@ void AlertManager::onAlertClicked(EEvent *event) {
         RaisePopup("STANDARD", std::move(values));
     }
 
-    if (alert.type == kAlertSale) View::TriggerTutorial("ALERT_BAR");
+    if (alert.type == kAlertSale) ScreenListener::TriggerTutorial("ALERT_BAR");
 }
 
 std::vector<std::string> AlertManager::splitText(const std::string &text, char delimiter) {

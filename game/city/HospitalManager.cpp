@@ -1,6 +1,6 @@
 #include "game/city/HospitalManager.h"
 
-#include "game/app/View.h"
+#include "game/characters/ScreenListener.h"
 #include "game/city/BuildingManager.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
@@ -74,7 +74,7 @@ void HospitalManager::startOutbreak(const std::string &building) {
     Datum *record = g_database ? g_database->GetDatum(building) : nullptr;
     const std::string name = record ? record->GetName() : building;
     EventHandler::TriggerEvents(new EEventAlert("EVENT_ALERT_ADDED", AlertRecord(300, name)));
-    View::TriggerTutorial("OUTBREAK");
+    ScreenListener::TriggerTutorial("OUTBREAK");
     DebugPrint(kChannelCity, "Superbug Outbreak at %s!  Cure in %i days", name.c_str(), daysUntilCure);
     EventHandler::TriggerEvents(new EEvent("EVENT_BUILDING_SHOW_SICK"));
 }

@@ -5,14 +5,14 @@
 #include "game/characters/Character.h"
 #include "game/characters/NPC.h"
 #include "game/characters/Player.h"
+#include "game/characters/ScreenListener.h"
 #include "game/city/CityWorld.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Notification.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
-#include "game/gui/BasicAnimation.h"
-#include "game/hud/GuiNotification.h"
 
 MayorManager *g_mayorManager = nullptr;
 
@@ -51,7 +51,7 @@ MayorManager::MayorManager(XMLData *element) {
 MayorManager::~MayorManager() {
     // Shut-down may have released the animations already; RemoveAnimation
     // ignores a timer it no longer holds.
-    BasicAnimation::RemoveAnimation(newMayorTimer);
+    ScreenListener::RemoveTimer(newMayorTimer);
     newMayorTimer = nullptr;
     EventHandler::RemoveEventsRelatedTo(this);
 }
@@ -135,7 +135,7 @@ void MayorManager::advanceDay() {
         const Edict edict = getEdict(currentEdictID);
         const int32_t amount = TessalyExtensions::ClampToInt32(static_cast<int64_t>(edict.bonus) + kMayorPay);
         g_player->AdjustMoney("onhand", static_cast<float>(amount), true);
-        GuiNotification::Notify("NOTIFY_MAYOR_BONUS", amount, 0, 0, false);
+        Notification::Notify("NOTIFY_MAYOR_BONUS", amount, 0, 0, false);
         if (oldCountdown != 0) {
             const std::string mayorID = getMayorID();
             auto all = edict.popularity.find("ALL");

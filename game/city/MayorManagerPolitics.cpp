@@ -8,14 +8,14 @@
 
 #include "game/characters/Character.h"
 #include "game/characters/Player.h"
+#include "game/characters/ScreenListener.h"
 #include "game/city/MayorManager.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/GameData.h"
+#include "game/framework/Notification.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
-#include "game/gui/BasicAnimation.h"
-#include "game/hud/GuiNotification.h"
 
 namespace {
 
@@ -108,10 +108,8 @@ void MayorManager::holdElection() {
         RaiseScore(kElectionScore);
         refreshAvailableEdicts();
 
-        BasicAnimation::RemoveAnimation(newMayorTimer);
-        newMayorTimer = new BasicAnimation(false, nullptr, kNewMayorDelayMs);
-        newMayorTimer->SetCompleteEvent(new EEvent("EVENT_NEW_MAYOR"));
-        BasicAnimation::AddAnimation(newMayorTimer);
+        ScreenListener::RemoveTimer(newMayorTimer);
+        newMayorTimer = ScreenListener::StartTimer(kNewMayorDelayMs, new EEvent("EVENT_NEW_MAYOR"));
     } else {
         ShowNewspaper(*mayor);
     }
@@ -123,7 +121,7 @@ void MayorManager::setFirstElectionOccurred() {
 }
 
 void MayorManager::onNewMayor(EEvent *) {
-    BasicAnimation::RemoveAnimation(newMayorTimer);
+    ScreenListener::RemoveTimer(newMayorTimer);
     newMayorTimer = nullptr;
     EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "JUST_ELECTED", "", "NEW_MAYOR", ""));
 }
@@ -137,7 +135,7 @@ Edict MayorManager::getEdict(const std::string &edictID) const {
 
 void MayorManager::setCurrentEdict(const std::string &edictID) {
     currentEdictID = edictID;
-    GuiNotification::Notify("NOTIFY_MAYOR_EDICT", false);
+    Notification::Notify("NOTIFY_MAYOR_EDICT", false);
 }
 
 void MayorManager::refreshAvailableEdicts() {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/app/View.h"
 #include "game/characters/NPC.h"
+#include "game/characters/ScreenListener.h"
 #include "game/city/BuildingManager.h"
 #include "game/city/CityWorld.h"
 #include "game/framework/EEvents.h"
@@ -47,7 +47,7 @@ void PrisonManager::advanceDay() {
     if (g_currentDay < 5) return;
     if (TessalyExtensions::Rand() % 5 != 0) return;
     arrest(NPC::PickCriminal());
-    View::TriggerTutorial("NPC_ARRESTED");
+    ScreenListener::TriggerTutorial("NPC_ARRESTED");
 }
 
 void PrisonManager::arrest(NPC *npc) {

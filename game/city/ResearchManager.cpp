@@ -7,9 +7,9 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/EventRecords.h"
+#include "game/framework/StringTable.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
-#include "game/gui/FontSystem.h"
 
 ResearchManager *g_researchManager = nullptr;
 

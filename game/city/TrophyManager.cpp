@@ -6,13 +6,12 @@
 #include <limits>
 
 #include "engine/platform/KSound.h"
-#include "game/app/View.h"
+#include "game/characters/ScreenListener.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Notification.h"
 #include "game/framework/XMLData.h"
-#include "game/gui/SoundSystem.h"
-#include "game/hud/GuiNotification.h"
 
 TrophyManager *g_trophyManager = nullptr;
 
@@ -23,14 +22,14 @@ constexpr int kChannelCity = 4;
 } // namespace
 
 TrophyManager::TrophyManager(XMLData *element) {
-    trophySound = SoundSystem::LoadSample(kSoundFile, 100, false, 1);
+    trophySound = ScreenListener::LoadSample(kSoundFile, 100, false, 1);
     EventHandler::appendMemberCallback("EVENT_TROPHY_ADD", this, &TrophyManager::onTrophyAdd);
     EventHandler::appendMemberCallback("EVENT_TROPHY_SET", this, &TrophyManager::onTrophySet);
     load(element);
 }
 
 TrophyManager::~TrophyManager() {
-    SoundSystem::ReleaseSample(trophySound);
+    ScreenListener::ReleaseSample(trophySound);
     EventHandler::RemoveEventsRelatedTo(this);
 }
 
@@ -93,7 +92,7 @@ int32_t TrophyManager::getNumTrophiesWon() const {
 }
 
 void TrophyManager::showUnlocked(const std::string &id) {
-    GuiNotification::Notify("TROPHY_UNLOCKED", id, false);
+    Notification::Notify("TROPHY_UNLOCKED", id, false);
     EventHandler::TriggerEvents(new EEvent("EVENT_TROPHY_FLYAWAY"));
     if (trophySound && trophySound->isLoaded()) trophySound->playSample();
 }
@@ -117,7 +116,7 @@ void TrophyManager::changeProgress(EEvent *event, bool set) {
         const int64_t next = set ? trophy->GetInt() : static_cast<int64_t>(count) + trophy->GetInt();
         count = TessalyExtensions::ClampToInt32(next);
         if (hasTrophy(id)) {
-            View::TriggerTutorial("TROPHY_WIN");
+            ScreenListener::TriggerTutorial("TROPHY_WIN");
             if (id != "TROPHY_QUEST_COMPLETE") showUnlocked(id);
         }
     }

@@ -11,7 +11,6 @@
 #include "game/framework/NameRegistry.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
-#include "game/gui/Draw.h"
 
 Database *g_database = nullptr;
 
@@ -333,6 +332,8 @@ bool Database::IsSkinPalette(const std::string &name) {
     return skin == "True" || skin == "true";
 }
 
+void (*Database::keepImage)(const char *fileName) = nullptr;
+
 void Database::CacheSprites(const std::string &name) {
     if (!g_database) return;
     XMLData *asset = g_database->GetPalette(name);
@@ -349,7 +350,7 @@ void Database::CacheSprites(const std::string &name) {
             DebugPrint(4, "Caching '%s'", path.c_str());
             // The reference is kept on purpose: the image stays loaded for
             // the rest of the run.
-            Draw::GetImage(path.c_str(), false, nullptr, false);
+            if (keepImage) keepImage(path.c_str());
         }
     }
 }

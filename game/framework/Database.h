@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "game/framework/Datum.h"
-#include "game/gui/RGB.h"
+#include "game/framework/RGB.h"
 
 class XMLData;
 
@@ -63,6 +63,9 @@ public:
     // Takes a lasting reference in the image cache to every sprite file of
     // the asset (of g_database).
     static void CacheSprites(const std::string &name);
+    // The image cache's lasting reference to a data file, installed by the
+    // image cache (Draw) when it is linked in; without it nothing is cached.
+    static void (*keepImage)(const char *fileName);
 
     // Every record under its upper-cased id; a repeated id answers with the
     // later record.

@@ -5,11 +5,10 @@
 
 #include <cmath>
 
-#include "game/characters/Player.h"
 #include "game/framework/Database.h"
 #include "game/framework/Debug.h"
+#include "game/framework/StringTable.h"
 #include "game/framework/TessalyExtensions.h"
-#include "game/gui/FontSystem.h"
 
 int32_t g_germTotal = 0;
 int32_t g_researchThreshold = -1;
@@ -116,9 +115,12 @@ void DatumBuilding::SetExtraColumn(int column, const std::string &field) {
     }
 }
 
+bool (*DatumBuilding::prizeWinner)(std::string &name) = nullptr;
+
 std::string DatumBuilding::GetName() const {
-    if (g_player && g_player->hasWoKnobelPrize && TessalyExtensions::ToLower(id) == "bldg_university")
-        return FontSystem::GetString("UNIVERSITY_NAME_CHANGE", {g_player->GetName()});
+    std::string winner;
+    if (prizeWinner && prizeWinner(winner) && TessalyExtensions::ToLower(id) == "bldg_university")
+        return FontSystem::GetString("UNIVERSITY_NAME_CHANGE", {winner});
     return name;
 }
 

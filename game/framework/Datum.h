@@ -169,6 +169,11 @@ public:
     // game's generator: the id in lower case, or the empty text.
     static std::string CheckGerms();
 
+    // The prize holder for the university's name: true, with the name, when
+    // the player has won the prize. The simulation's player installs it;
+    // with none installed (no player) nobody holds it.
+    static bool (*prizeWinner)(std::string &name);
+
     int32_t unlockNumber = 0;
     std::string note;
     std::string waypoint;

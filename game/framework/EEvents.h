@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "game/characters/Item.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventRecords.h"
-#include "game/gui/RGB.h"
+#include "game/framework/Item.h"
+#include "game/framework/RGB.h"
 
 class KUIElement;
 class BasicAnimation;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/characters/Item.h"
+#include "game/framework/Item.h"
 
 // [SECTION] AlertRecord
 

@@ -13,6 +13,7 @@
 #include "engine/core/KResource.h"
 #include "engine/platform/KGraphic.h"
 #include "game/app/LoadingIndicator.h"
+#include "game/framework/Database.h"
 #include "game/framework/Debug.h"
 #include "game/framework/NameRegistry.h"
 
@@ -21,6 +22,12 @@ namespace {
 // Ordered by name: the order of the shut-down release and of the listing.
 std::map<std::string, std::unique_ptr<Draw::ImageData>> mapName2Data;
 std::map<KGraphic *, std::string> mapImage2Name;
+
+// The record database keeps its sprites loaded through this cache.
+[[maybe_unused]] const bool kDatabaseCacheInstalled = [] {
+    Database::keepImage = [](const char *fileName) { Draw::GetImage(fileName, false, nullptr, false); };
+    return true;
+}();
 
 Draw::ImageData *Record(const char *name) {
     if (!name) return nullptr;

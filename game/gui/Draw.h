@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/gui/RGB.h"
+#include "game/framework/RGB.h"
 
 class KGraphic;
 class KImage;

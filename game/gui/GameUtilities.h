@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "game/gui/RGB.h"
+#include "game/framework/RGB.h"
 
 struct Item;
 

@@ -4,10 +4,10 @@
 
 #include "engine/core/KImage.h"
 #include "engine/platform/KGraphic.h"
-#include "game/app/Orvanta2.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/Draw.h"
@@ -58,10 +58,10 @@ void GuiPalette::onCurrentlyDown() {
     float originX = 0.0f;
     float originY = 0.0f;
     colors->localToWindow(0.0f, 0.0f, &originX, &originY);
-    const int32_t gameX = Orvanta2::ScreenToGameX(TessalyExtensions::TruncateToInt32(originX));
-    const int32_t gameY = Orvanta2::ScreenToGameY(TessalyExtensions::TruncateToInt32(originY));
-    int32_t pickX = Orvanta2::GetMouseX() - gameX;
-    int32_t pickY = Orvanta2::GetMouseY() - gameY;
+    const int32_t gameX = ScreenGeometry::ScreenToGameX(TessalyExtensions::TruncateToInt32(originX));
+    const int32_t gameY = ScreenGeometry::ScreenToGameY(TessalyExtensions::TruncateToInt32(originY));
+    int32_t pickX = ScreenGeometry::GetMouseX() - gameX;
+    int32_t pickY = ScreenGeometry::GetMouseY() - gameY;
     const float w = colors->getWidth();
     const float h = colors->getHeight();
     if (pickX < 0) pickX = 0;

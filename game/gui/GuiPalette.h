@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "engine/ui/KUIElement.h"
-#include "game/gui/RGB.h"
+#include "game/framework/RGB.h"
 
 class GuiSprite;
 class GuiSpriteColor;

@@ -6,10 +6,10 @@
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KGraphic.h"
-#include "game/app/Orvanta2.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/Draw.h"
@@ -199,7 +199,7 @@ void GuiScrollbar::SetScrollFraction(float f) {
 void GuiScrollbar::SetDragging(bool on) {
     dragging = on;
     if (on) {
-        pressPointerY = Orvanta2::GetMouseY();
+        pressPointerY = ScreenGeometry::GetMouseY();
         dragStartThumbY = thumb ? TessalyExtensions::TruncateToInt32(thumb->getY()) : 0;
     } else {
         EventHandler::TriggerEvents(new EEvent(releaseEventName));
@@ -211,7 +211,7 @@ void GuiScrollbar::onDown() {
     // The thumb's centre goes under the pointer.
     float windowX = 0.0f, windowY = 0.0f;
     localToWindow(0.0f, 0.0f, &windowX, &windowY);
-    const int32_t top = Orvanta2::ScreenToGameY(TessalyExtensions::TruncateToInt32(windowY));
+    const int32_t top = ScreenGeometry::ScreenToGameY(TessalyExtensions::TruncateToInt32(windowY));
     int32_t start = TessalyExtensions::TruncateToInt32(double(pressPointerY) - top - thumbLength / 2);
     if (start > Travel()) start = Travel();
     if (start < 0) start = 0;
@@ -224,7 +224,7 @@ void GuiScrollbar::onPressEnded() {
 
 void GuiScrollbar::update() {
     if (!dragging || !thumb) return;
-    int32_t thumbY = dragStartThumbY - pressPointerY + Orvanta2::GetMouseY();
+    int32_t thumbY = dragStartThumbY - pressPointerY + ScreenGeometry::GetMouseY();
     if (thumbY > Travel()) thumbY = Travel();
     if (thumbY < 0) thumbY = 0;
     thumb->setPosition(0.0f, float(thumbY));

@@ -4,10 +4,10 @@
 
 #include "engine/platform/KGraphic.h"
 #include "engine/ui/KUIImage.h"
-#include "game/app/Orvanta2.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/Draw.h"
@@ -55,7 +55,7 @@ void GuiScrollbox::RegisterFactoryRow() {
 }
 
 void GuiScrollbox::Init() {
-    setSize(float(Orvanta2::LogicalWidth()), 900.0f);
+    setSize(float(ScreenGeometry::LogicalWidth()), 900.0f);
     step = 20;
     offsetX = offsetY = 0;
     baseX = baseY = 0;

@@ -4,9 +4,9 @@
 
 #include "engine/platform/KGraphic.h"
 #include "engine/ui/KUIButton.h"
-#include "game/app/Orvanta2.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/Draw.h"
@@ -136,8 +136,8 @@ void GuiSlider::update() {
     if (pressed) {
         float windowX = 0.0f, windowY = 0.0f;
         localToWindow(0, 0, &windowX, &windowY);
-        const int32_t left = Orvanta2::ScreenToGameX(int32_t(std::trunc(windowX)));
-        const int32_t pointer = Orvanta2::GetMouseX();
+        const int32_t left = ScreenGeometry::ScreenToGameX(int32_t(std::trunc(windowX)));
+        const int32_t pointer = ScreenGeometry::GetMouseX();
         float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
         getTrackRect(&x1, &y1, &x2, &y2);
         const float knob = thumb->getWidth();

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/framework/RGB.h"
 #include "game/gui/GuiSprite.h"
-#include "game/gui/RGB.h"
 
 class GuiSpriteColor : public GuiSprite {
 public:

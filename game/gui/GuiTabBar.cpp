@@ -1,8 +1,8 @@
 #include "game/gui/GuiTabBar.h"
 
-#include "game/app/Orvanta2.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiFactory.h"
@@ -62,7 +62,8 @@ void GuiTab::onDeselected() {
 
 GuiTabBar::GuiTabBar(KUIElement *parentElement, XMLData *node) : KUISelector(parentElement) {
     addClassTag("GuiTabBar");
-    setSize(static_cast<float>(Orvanta2::LogicalWidth()), static_cast<float>(Orvanta2::kLogicalHeight));
+    setSize(static_cast<float>(ScreenGeometry::LogicalWidth()),
+            static_cast<float>(ScreenGeometry::kLogicalHeight));
     mode = kRow;
     setCellWidth(10.0f);
     if (node) InitWithXML(node);

@@ -4,11 +4,11 @@
 
 #include "engine/platform/KTrueText.h"
 #include "game/framework/Debug.h"
+#include "game/framework/RGB.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/FontSystem.h"
 #include "game/gui/GuiSprite.h"
-#include "game/gui/RGB.h"
 
 namespace {
 

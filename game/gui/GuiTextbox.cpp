@@ -2,12 +2,12 @@
 
 #include "engine/platform/KSound.h"
 #include "engine/platform/KTrueText.h"
+#include "game/framework/RGB.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/FontSystem.h"
 #include "game/gui/GuiFactory.h"
 #include "game/gui/GuiSprite.h"
-#include "game/gui/RGB.h"
 #include "game/gui/SoundSystem.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/app/Orvanta2.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiFactory.h"
@@ -53,7 +53,7 @@ KUIElement *GuiTickerSymbol::GetElement(const std::string &partName) const {
 
 GuiTicker::GuiTicker(KUIElement *parentElement, XMLData *node) : KUILayout(parentElement) {
     addClassTag("GuiTicker");
-    setSize(static_cast<float>(Orvanta2::LogicalWidth()), kTickerHeight);
+    setSize(static_cast<float>(ScreenGeometry::LogicalWidth()), kTickerHeight);
     layout();
     if (node) InitWithXML(node);
 }
@@ -108,7 +108,7 @@ void GuiTicker::onDoneAnimating() {
     ignoreChildWidths = false;
     setCellWidth(0.0f);
 
-    const auto screenWidth = static_cast<float>(Orvanta2::LogicalWidth());
+    const auto screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
     int32_t target = 0;
     for (KUIElement *child = children.head; child; child = KList<KUIElement>::nextOf(child))
         if (child->x >= screenWidth) target -= Truncated(child->width);

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "game/app/LoadingIndicator.h"
-#include "game/app/Orvanta2.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/GameData.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiButton.h"
@@ -42,8 +42,8 @@ int32_t IntProperty(XMLData *node, const char *key) {
 void ParentOrigin(KUIElement *parentElement, int32_t &originX, int32_t &originY) {
     float windowX = 0.0f, windowY = 0.0f;
     if (parentElement) parentElement->localToWindow(0.0f, 0.0f, &windowX, &windowY);
-    originX = Orvanta2::ScreenToGameX(static_cast<int32_t>(windowX));
-    originY = Orvanta2::ScreenToGameY(static_cast<int32_t>(windowY));
+    originX = ScreenGeometry::ScreenToGameX(static_cast<int32_t>(windowX));
+    originY = ScreenGeometry::ScreenToGameY(static_cast<int32_t>(windowY));
 }
 
 } // namespace
@@ -269,7 +269,7 @@ void GuiTip::update() {
     if (fixed || floatMode == kFloatNone || !visible) return;
     int32_t originX = 0, originY = 0;
     ParentOrigin(getParent(), originX, originY);
-    FollowPointer(Orvanta2::GetMouseX() - originX, Orvanta2::GetMouseY() - originY);
+    FollowPointer(ScreenGeometry::GetMouseX() - originX, ScreenGeometry::GetMouseY() - originY);
 }
 
 void GuiTip::FollowPointer(int32_t mx, int32_t my) {

@@ -11,6 +11,7 @@
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
+#include "game/framework/RGB.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/UtilsFormat.h"
 #include "game/framework/XMLData.h"
@@ -18,7 +19,6 @@
 #include "game/gui/GuiCheckLabel.h"
 #include "game/gui/GuiText.h"
 #include "game/gui/PendingGarbage.h"
-#include "game/gui/RGB.h"
 #include "game/interfaces/GuiItem.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "game/hud/GuiAlertBar.h"
 
 #include "engine/platform/KSound.h"
-#include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
 #include "game/city/AlertManager.h"
 #include "game/city/Tutorial.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/ScreenGeometry.h"
+#include "game/framework/Settings.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiFactory.h"
@@ -76,9 +76,10 @@ GuiAlertBar::~GuiAlertBar() {
 void GuiAlertBar::Init() {
     base = new GuiSprite(this, 0, false);
     base->AddFrame("images/alerts/alertBase.png", 1, false, 0);
-    base->setPosition(0.0f, static_cast<float>(Orvanta2::kLogicalHeight) - base->getHeight());
+    base->setPosition(0.0f, static_cast<float>(ScreenGeometry::kLogicalHeight) - base->getHeight());
 
-    setSize(static_cast<float>(Orvanta2::LogicalWidth()), static_cast<float>(Orvanta2::kLogicalHeight));
+    setSize(static_cast<float>(ScreenGeometry::LogicalWidth()),
+            static_cast<float>(ScreenGeometry::kLogicalHeight));
 
     AddListener("EVENT_ALERT_ADDED", &GuiAlertBar::OnAlertAdded);
     AddListener("EVENT_ALERT_REMOVED", &GuiAlertBar::OnAlertRemoved);

@@ -2,8 +2,8 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KSound.h"
-#include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
+#include "game/framework/ScreenGeometry.h"
+#include "game/framework/Settings.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiSprite.h"
@@ -77,8 +77,8 @@ void GuiAttentionPuller::Arrive() {
     float windowX = 0.0f;
     float windowY = 0.0f;
     localToWindow(static_cast<float>(targetX), static_cast<float>(targetY), &windowX, &windowY);
-    const int32_t gameX = Orvanta2::ScreenToGameX(TessalyExtensions::TruncateToInt32(windowX));
-    const int32_t gameY = Orvanta2::ScreenToGameY(TessalyExtensions::TruncateToInt32(windowY));
+    const int32_t gameX = ScreenGeometry::ScreenToGameX(TessalyExtensions::TruncateToInt32(windowX));
+    const int32_t gameY = ScreenGeometry::ScreenToGameY(TessalyExtensions::TruncateToInt32(windowY));
     if (EffectsOn()) GuiStars::Burst(starType, endNode, gameX, gameY, 0, true);
     sprite->setVisible(false, false);
     if (trail) trail->countdown = -1;

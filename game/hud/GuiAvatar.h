@@ -17,9 +17,9 @@
 #include <string>
 
 #include "engine/ui/KUIElement.h"
-#include "game/characters/Item.h"
 #include "game/characters/Outfit.h"
-#include "game/gui/RGB.h"
+#include "game/framework/Item.h"
+#include "game/framework/RGB.h"
 
 class Character;
 class GuiItem;

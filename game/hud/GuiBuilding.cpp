@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "game/app/Settings.h"
 #include "game/app/View.h"
 #include "game/characters/Player.h"
 #include "game/city/BuildingManager.h"
@@ -14,6 +13,7 @@
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Settings.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/BasicAnimation.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/ScreenGeometry.h"
+#include "game/framework/Settings.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/BasicAnimation.h"

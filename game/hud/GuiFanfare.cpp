@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/app/Orvanta2.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/gui/GuiSprite.h"
 
@@ -78,7 +78,7 @@ GuiFanfare::GuiFanfare(KUIElement *parentElement, int32_t balloonsWanted, int32_
 }
 
 int32_t GuiFanfare::BalloonRange() {
-    return Orvanta2::LogicalWidth() - 115;
+    return ScreenGeometry::LogicalWidth() - 115;
 }
 
 void GuiFanfare::Start() {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/platform/KSound.h"
-#include "game/app/Orvanta2.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiFactory.h"
@@ -43,8 +43,8 @@ void GuiFireworks::Fire() {
     float windowX = 0.0f;
     float windowY = 0.0f;
     if (KUIElement *owner = getParent()) owner->localToWindow(0.0f, 0.0f, &windowX, &windowY);
-    const int32_t originX = Orvanta2::ScreenToGameX(static_cast<int32_t>(std::trunc(windowX)));
-    const int32_t originY = Orvanta2::ScreenToGameY(static_cast<int32_t>(std::trunc(windowY)));
+    const int32_t originX = ScreenGeometry::ScreenToGameX(static_cast<int32_t>(std::trunc(windowX)));
+    const int32_t originY = ScreenGeometry::ScreenToGameY(static_cast<int32_t>(std::trunc(windowY)));
     const int32_t burstX =
         originX + TessalyExtensions::RandomInt(static_cast<float>(minX), static_cast<float>(maxX));
     const int32_t burstY =

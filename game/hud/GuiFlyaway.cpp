@@ -4,9 +4,9 @@
 #include <strings.h>
 
 #include "engine/core/KMiscTools.h"
-#include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
 #include "game/app/View.h"
+#include "game/framework/ScreenGeometry.h"
+#include "game/framework/Settings.h"
 #include "game/framework/UtilsFormat.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/Draw.h"
@@ -87,8 +87,8 @@ std::string GuiFlyaway::FormatAmount(int32_t amount) {
 
 void GuiFlyaway::Create(FlyawayType kind, int32_t amount) {
     if (!Settings::current || !Settings::current->effects || amount == 0) return;
-    const int32_t mouseX = Orvanta2::GetMouseX();
-    const int32_t mouseY = Orvanta2::GetMouseY();
+    const int32_t mouseX = ScreenGeometry::GetMouseX();
+    const int32_t mouseY = ScreenGeometry::GetMouseY();
     auto *flyaway = new GuiFlyaway(View::gameLayer, kind);
     flyaway->setName("GuiFlyaway");
     flyaway->setPosition(static_cast<float>(mouseX - 150), static_cast<float>(mouseY - 20));

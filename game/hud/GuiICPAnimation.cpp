@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/platform/KSound.h"
-#include "game/app/Orvanta2.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/gui/BasicAnimation.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiSprite.h"
@@ -45,7 +45,7 @@ GuiICPAnimation::GuiICPAnimation(KUIElement *parentElement, const std::string &t
     homeY = button->getY() + (buttonParent ? buttonParent->getY() : 0.0f);
     icon->setPosition(homeX, homeY);
 
-    const float topX = std::trunc((Orvanta2::LogicalWidth() - icon->getWidth()) * 0.5f);
+    const float topX = std::trunc((ScreenGeometry::LogicalWidth() - icon->getWidth()) * 0.5f);
     IconFlight::Start(icon, topX, kTopY, homeX, homeY, this, "EVENT_ICP_ANIM_ZOOMED", nullptr);
     AddListener("EVENT_ICP_ANIM_ZOOMED", &GuiICPAnimation::OnZoomed);
     sound = SoundSystem::LoadSample(kSound, 100, false, 1);

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <utility>
 
-#include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/ScreenGeometry.h"
+#include "game/framework/Settings.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/FontSystem.h"
 #include "game/gui/GuiFactory.h"
@@ -27,60 +27,11 @@ constexpr int32_t kIconGarbageTag = 500;
 constexpr int32_t kEaseOut = 2;
 constexpr int32_t kEaseInOut = 3;
 
-// The full form behind every overload; the game passes a datum id only
-// through the record-id form, so only that one shows a picture.
-void Post(std::string id, std::string datumID, bool stars, std::vector<std::string> values) {
-    GuiNotification::PostNotification(NotificationEntry(std::move(id), std::move(values), std::move(datumID), stars));
-}
-
 bool EffectsOn() {
     return Settings::current && Settings::current->effects;
 }
 
 } // namespace
-
-// [SECTION] Posting
-
-void GuiNotification::Notify(std::string id, bool stars) {
-    Post(std::move(id), "", stars, {});
-}
-
-void GuiNotification::Notify(std::string id, std::string datumID, bool stars) {
-    std::vector<std::string> values;
-    if (Datum *record = g_database ? g_database->GetDatum(datumID) : nullptr)
-        values.push_back(record->GetName());
-    Post(std::move(id), std::move(datumID), stars, std::move(values));
-}
-
-void GuiNotification::Notify(std::string id, const char *datumID, bool stars) {
-    Notify(std::move(id), std::string(datumID ? datumID : ""), stars);
-}
-
-void GuiNotification::Notify(std::string id, bool stars, std::vector<std::string> values) {
-    Post(std::move(id), "", stars, std::move(values));
-}
-
-void GuiNotification::Notify(std::string id, std::vector<std::string> values, bool stars) {
-    Post(std::move(id), "", stars, std::move(values));
-}
-
-void GuiNotification::Notify(std::string id, int32_t first, int32_t second, int32_t third, bool stars) {
-    Post(std::move(id), "", stars, {std::to_string(first), std::to_string(second), std::to_string(third)});
-}
-
-void GuiNotification::Notify(std::string id, bool stars, std::string first, std::string second,
-                             std::string third) {
-    Post(std::move(id), "", stars, {std::move(first), std::move(second), std::move(third)});
-}
-
-void GuiNotification::Notify(std::string id, std::string first, std::string second, std::string third,
-                             bool stars) {
-    Post(std::move(id), "", stars, {std::move(first), std::move(second), std::move(third)});
-}
-
-void GuiNotification::PostNotification(NotificationEntry record) {
-    EventHandler::TriggerEvents(new EEventNotification("EVENT_SET_ONLY_NOTIFICATION", std::move(record)));
-}
 
 // [SECTION] Widget
 
@@ -166,7 +117,7 @@ void GuiNotification::update() {
 
 void GuiNotification::ShowFront() {
     const NotificationEntry &record = queue.front();
-    const float screenWidth = static_cast<float>(Orvanta2::LogicalWidth());
+    const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
 
     const std::string text = FontSystem::GetString(record.bodyId, record.values);
     label->setText(text.c_str());

@@ -1,6 +1,7 @@
 // GuiNotification: the short message in the middle of the screen. Any code
-// posts one through the static Notify forms, without a reference to the
-// widget: each builds a NotificationEntry and raises it as
+// posts one through the static Notify forms (Notification's, which the
+// simulation calls by that name), without a reference to the widget: each
+// builds a NotificationEntry and raises it as
 // "EVENT_SET_ONLY_NOTIFICATION"; the widget listens for it and for
 // "EVENT_ADD_NOTIFICATION" (queue at the back) and "EVENT_SET_NOTIFICATION"
 // (show at once, the rest of the queue behind it).
@@ -18,13 +19,14 @@
 
 #include "engine/ui/KUIElement.h"
 #include "game/framework/EventRecords.h"
+#include "game/framework/Notification.h"
 
 class EEvent;
 class GuiItem;
 class GuiText;
 class XMLData;
 
-class GuiNotification : public KUIElement {
+class GuiNotification : public KUIElement, public Notification {
 public:
     enum Phase : int32_t { kWaiting = 0, kPoppingIn = 1, kHolding = 2, kFadingOut = 3 };
     static constexpr int32_t kBobUp = 4;
@@ -36,29 +38,6 @@ public:
     // Sizes the widget, makes the label, finds the star template and
     // subscribes to the three notification events.
     void Init();
-
-    // [SECTION] Posting. Stars default to off. A string literal as the second
-    // argument names a datum (the const char * form), never the star flag.
-    // The text key alone.
-    static void Notify(std::string id, bool stars = false);
-    // The text key with one value, the display name of the record that the
-    // database finds for datumID (no value when it finds none); the record
-    // carries the datum id either way, for the picture shown with the text.
-    static void Notify(std::string id, std::string datumID, bool stars = false);
-    static void Notify(std::string id, const char *datumID, bool stars = false);
-    // The text key with its values unchanged.
-    static void Notify(std::string id, bool stars, std::vector<std::string> values);
-    static void Notify(std::string id, std::vector<std::string> values, bool stars = false);
-    // The text key with three integers for its placeholders {0}, {1}, {2}.
-    static void Notify(std::string id, int32_t first, int32_t second, int32_t third, bool stars = false);
-    // The text key with three texts for its placeholders, empty ones kept.
-    static void Notify(std::string id, bool stars, std::string first, std::string second, std::string third);
-    static void Notify(std::string id, std::string first, std::string second, std::string third,
-                       bool stars = false);
-
-    // Raises the record as "EVENT_SET_ONLY_NOTIFICATION"; delivery is
-    // synchronous, so the widget has it when this returns.
-    static void PostNotification(NotificationEntry record);
 
     // [SECTION] Widget
     void OnNotificationEvent(EEvent *event);

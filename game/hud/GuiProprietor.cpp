@@ -1,11 +1,11 @@
 #include "game/hud/GuiProprietor.h"
 
 #include "engine/platform/KSound.h"
-#include "game/app/Settings.h"
 #include "game/app/View.h"
 #include "game/city/BuildingManager.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Settings.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/BasicAnimation.h"

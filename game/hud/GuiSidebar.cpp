@@ -3,38 +3,38 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "game/characters/Player.h"
 #include "engine/core/KMiscTools.h"
 #include "game/app/View.h"
+#include "game/characters/Player.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/EventRecords.h"
+#include "game/framework/ScreenGeometry.h"
+#include "game/framework/Settings.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/UtilsFormat.h"
+#include "game/gui/FontSystem.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiCounter.h"
-#include "game/gui/FontSystem.h"
 #include "game/gui/GuiFactory.h"
-#include "game/interfaces/GuiItem.h"
 #include "game/gui/GuiMeter.h"
 #include "game/gui/GuiSpriteColor.h"
 #include "game/gui/GuiText.h"
 #include "game/gui/GuiTip.h"
 #include "game/gui/PendingGarbage.h"
-#include "game/hud/GuiAvatar.h"
-#include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
 #include "game/hud/GuiAttentionPuller.h"
+#include "game/hud/GuiAvatar.h"
 #include "game/hud/GuiChallengeUpdateAnimation.h"
 #include "game/hud/GuiFlyaway.h"
-#include "game/hud/GuiICPAnimation.h"
 #include "game/hud/GuiFlyingAnimation.h"
+#include "game/hud/GuiICPAnimation.h"
 #include "game/hud/GuiMenuBar.h"
 #include "game/hud/GuiNotification.h"
 #include "game/hud/GuiTimeAnimation.h"
 #include "game/hud/GuiTrail.h"
 #include "game/hud/GuiTrophyAnimation.h"
+#include "game/interfaces/GuiItem.h"
 
 GuiSidebar *g_sidebar = nullptr;
 
@@ -437,8 +437,8 @@ GuiAttentionPuller *GuiSidebar::MakePuller(Puller kind, int32_t startX, int32_t 
 void GuiSidebar::StatChanged(float change, FlyawayType gainKind, FlyawayType lossKind, Puller kind,
                              GuiTrail *trail, int32_t &trailFrames) {
     const int32_t amount = TessalyExtensions::TruncateToInt32(change);
-    const int32_t pointerX = Orvanta2::GetMouseX();
-    const int32_t pointerY = Orvanta2::GetMouseY();
+    const int32_t pointerX = ScreenGeometry::GetMouseX();
+    const int32_t pointerY = ScreenGeometry::GetMouseY();
     if (change > 0.0f) {
         GuiFlyaway::Create(gainKind, amount);
         // The energy and money pullers start as far above the pointer as the
@@ -458,7 +458,7 @@ void GuiSidebar::StatChanged(float change, FlyawayType gainKind, FlyawayType los
 
 void GuiSidebar::TraitChanged(float change, FlyawayType kind, Puller puller, const char *trait) {
     GuiFlyaway::Create(kind, TessalyExtensions::TruncateToInt32(change));
-    MakePuller(puller, Orvanta2::GetMouseX(), Orvanta2::GetMouseY(), kTraitPullerMs, true);
+    MakePuller(puller, ScreenGeometry::GetMouseX(), ScreenGeometry::GetMouseY(), kTraitPullerMs, true);
     delete icpAnimation;
     icpAnimation = new GuiICPAnimation(View::gameLayer, trait);
 }

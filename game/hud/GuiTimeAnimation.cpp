@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
 #include "game/app/View.h"
 #include "game/characters/Player.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/GameData.h"
+#include "game/framework/ScreenGeometry.h"
+#include "game/framework/Settings.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/BasicAnimation.h"
@@ -56,7 +56,8 @@ GuiTimeAnimation::GuiTimeAnimation(KUIElement *parentElement, float oldMaximum, 
         meter->SetValue(most > 0 ? g_player->GetTrait("energy") / static_cast<float>(most) : 0.0f, true,
                         true);
     }
-    meter->setPosition(static_cast<float>(Orvanta2::GetMouseX()), static_cast<float>(Orvanta2::GetMouseY()));
+    meter->setPosition(static_cast<float>(ScreenGeometry::GetMouseX()),
+                       static_cast<float>(ScreenGeometry::GetMouseY()));
     meter->setScaleXY(0.0f, 0.0f);
     meter->setRotation(180.0f);
 
@@ -91,7 +92,7 @@ GuiTimeAnimation::GuiTimeAnimation(KUIElement *parentElement, float oldMaximum, 
         new AnimationPosition(lineHolder, kThirtyFrames, 0, static_cast<int32_t>(LineLevel(newMaximum)));
     climb->SetCompleteEvent(new EEventElement("EVENT_TIMEANIM_FIREWORKS", this));
     BasicAnimation *show = Wait(kThirtyFrames, "EVENT_TIMEANIM_PULLER", this);
-    auto *flyOff = new AnimationPosition(meter, kNineFrames, Orvanta2::LogicalWidth() - 250, -40);
+    auto *flyOff = new AnimationPosition(meter, kNineFrames, ScreenGeometry::LogicalWidth() - 250, -40);
     flyOff->nextAnimations.push_back(new AnimationAlpha(meter, kFourFrames, 0.0f));
     show->nextAnimations.push_back(flyOff);
     show->nextAnimations.push_back(new AnimationScale(meter, kNineFrames, 0.5f, 0.5f));
@@ -147,8 +148,8 @@ void GuiTimeAnimation::OnFireworks(EEvent *event) {
     trail->countdown = -1;
     trail->Stop();
     if (Settings::current && Settings::current->effects && !fireworks)
-        fireworks = new GuiFireworks(this, FireworksSize::Large, 3, 300, 200, Orvanta2::LogicalWidth() - 300,
-                                     400, 20, FireworksStart::AtOnce);
+        fireworks = new GuiFireworks(this, FireworksSize::Large, 3, 300, 200,
+                                     ScreenGeometry::LogicalWidth() - 300, 400, 20, FireworksStart::AtOnce);
 }
 
 void GuiTimeAnimation::OnPuller(EEvent *event) {
@@ -156,5 +157,5 @@ void GuiTimeAnimation::OnPuller(EEvent *event) {
     puller = new GuiAttentionPuller(GuiFactory::GetTemplate("ATTENTION_ENERGY"), View::gameLayer,
                                     TessalyExtensions::TruncateToInt32(meter->getX()),
                                     TessalyExtensions::TruncateToInt32(meter->getY() + 100.0f),
-                                    Orvanta2::LogicalWidth() - 300, 100, 0, 300);
+                                    ScreenGeometry::LogicalWidth() - 300, 100, 0, 300);
 }

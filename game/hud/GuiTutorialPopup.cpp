@@ -4,11 +4,11 @@
 #include <iterator>
 
 #include "engine/platform/KSound.h"
-#include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
 #include "game/app/View.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/ScreenGeometry.h"
+#include "game/framework/Settings.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/gui/FontSystem.h"
 #include "game/gui/GuiButton.h"
@@ -123,7 +123,7 @@ GuiTutorialPopup::GuiTutorialPopup(KUIElement *parentElement, const std::string 
     setSize(w, h);
 
     if (panelX == 0 && panelY == 0) {
-        panelX = Orvanta2::LogicalWidth() / 2;
+        panelX = ScreenGeometry::LogicalWidth() / 2;
         panelY = kDefaultCentreY;
     }
     frameContainer->setPosition(static_cast<float>(panelX - popupWidth / 2),

@@ -1,13 +1,13 @@
 #include "game/hud/IconFlight.h"
 
 #include "engine/ui/KUIElement.h"
-#include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
 #include "game/framework/EEvents.h"
+#include "game/framework/ScreenGeometry.h"
+#include "game/framework/Settings.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
-#include "game/gui/GuiFactory.h"
 #include "game/gui/BasicAnimation.h"
+#include "game/gui/GuiFactory.h"
 #include "game/gui/GuiSprite.h"
 #include "game/hud/GuiStars.h"
 
@@ -24,7 +24,7 @@ constexpr int32_t kLargeStars = 9;
 
 void Home(KUIElement *button, float &homeX, float &homeY, float &halfWidth, float &halfHeight) {
     if (!button) {
-        homeX = static_cast<float>(Orvanta2::LogicalWidth()) * 0.5f;
+        homeX = static_cast<float>(ScreenGeometry::LogicalWidth()) * 0.5f;
         homeY = kScreenHeight * 0.5f;
         halfWidth = halfHeight = 0.0f;
         return;
@@ -37,7 +37,7 @@ void Home(KUIElement *button, float &homeX, float &homeY, float &halfWidth, floa
 }
 
 void Centre(const GuiSprite *icon, bool otherInFlight, float &centreX, float &centreY) {
-    centreX = (static_cast<float>(Orvanta2::LogicalWidth()) - icon->getWidth()) * 0.5f;
+    centreX = (static_cast<float>(ScreenGeometry::LogicalWidth()) - icon->getWidth()) * 0.5f;
     centreY = (kScreenHeight - icon->getHeight()) * 0.5f - kRaise;
     if (otherInFlight) centreY += kOtherFlightDrop;
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "game/app/Orvanta2.h"
 #include "game/framework/Database.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/GameUtilities.h"
@@ -114,7 +114,7 @@ void GuiItem::SetColors(RGB4 newColours) {
 }
 
 void GuiItem::AlignSprites(int32_t maxSize) {
-    float cornerX = static_cast<float>(Orvanta2::LogicalWidth());
+    float cornerX = static_cast<float>(ScreenGeometry::LogicalWidth());
     float cornerY = 900.0f;
     KUIElement *const layers[4] = {base, detail, base2, detail2};
     for (KUIElement *sprite : layers) {

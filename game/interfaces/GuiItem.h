@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/ui/KUIElement.h"
-#include "game/gui/RGB.h"
+#include "game/framework/RGB.h"
 
 class GuiSprite;
 class GuiSpriteColor;

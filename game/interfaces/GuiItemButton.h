@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/characters/Item.h"
+#include "game/framework/Item.h"
 #include "game/gui/GuiButton.h"
 
 class XMLData;

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "engine/platform/KSound.h"
-#include "game/app/Orvanta2.h"
 #include "game/characters/Player.h"
 #include "game/city/SaleManager.h"
 #include "game/framework/Database.h"
@@ -12,6 +11,7 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/GameData.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/framework/UtilsFormat.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiButton.h"
@@ -54,7 +54,8 @@ Interface::Interface(KUIElement *parentElement, const std::string &theBuildingId
         addClassTag(interfaceName);
         initFromXML(interfaceName);
     }
-    setSize(static_cast<float>(Orvanta2::LogicalWidth()), static_cast<float>(Orvanta2::kLogicalHeight));
+    setSize(static_cast<float>(ScreenGeometry::LogicalWidth()),
+            static_cast<float>(ScreenGeometry::kLogicalHeight));
     coinSound = SoundSystem::LoadSample(kCoinSound, 100, false, 1);
     showSaleBanner();
 }
@@ -86,8 +87,8 @@ void Interface::initFromXML(const std::string &interfaceName) {
     }
     if (!node) return;
 
-    const float screenWidth = static_cast<float>(Orvanta2::LogicalWidth());
-    const float screenHeight = static_cast<float>(Orvanta2::kLogicalHeight);
+    const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
+    const float screenHeight = static_cast<float>(ScreenGeometry::kLogicalHeight);
     // One working record for the whole node: each filed record is a copy of
     // everything built so far, so a lookup in a later container also finds
     // the widgets of the containers before it. Panels' data relies on this.
@@ -235,24 +236,24 @@ bool Interface::ParkInfoOnHide(EEvent *event, float hiddenX) {
 }
 
 void Interface::slideOut() {
-    slideTo(0, -(Orvanta2::LogicalWidth() + kSlideMargin));
+    slideTo(0, -(ScreenGeometry::LogicalWidth() + kSlideMargin));
     isHidden = true;
     raiseSlideEvent("EVENT_INTERFACE_HIDE");
 }
 
 void Interface::slideOutRight() {
-    slideTo(0, Orvanta2::LogicalWidth() + kSlideMargin);
+    slideTo(0, ScreenGeometry::LogicalWidth() + kSlideMargin);
     isHidden = true;
 }
 
 void Interface::slideInFromRight() {
-    slideTo(Orvanta2::LogicalWidth() + kSlideMargin, 0);
+    slideTo(ScreenGeometry::LogicalWidth() + kSlideMargin, 0);
     isHidden = false;
     raiseSlideEvent("EVENT_INTERFACE_CHANGE");
 }
 
 void Interface::slideInFromLeft() {
-    slideTo(-(Orvanta2::LogicalWidth() + kSlideMargin), 0);
+    slideTo(-(ScreenGeometry::LogicalWidth() + kSlideMargin), 0);
     isHidden = false;
     raiseSlideEvent("EVENT_INTERFACE_CHANGE");
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
 #include "game/app/View.h"
 #include "game/characters/Player.h"
 #include "game/city/Router.h"
@@ -14,6 +12,8 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/EventRecords.h"
+#include "game/framework/ScreenGeometry.h"
+#include "game/framework/Settings.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/gui/FontSystem.h"
 #include "game/gui/GuiButton.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "game/characters/Item.h"
+#include "game/framework/Item.h"
 #include "game/interfaces/Interface.h"
 
 class Character;

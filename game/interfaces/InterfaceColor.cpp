@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "game/app/ApplicationListener.h"
 #include "game/app/LoadingIndicator.h"
-#include "game/app/Orvanta2.h"
 #include "game/characters/Character.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
@@ -269,7 +269,8 @@ void InterfaceColor::onColorCurrent(EEvent *event) {
     }
     KUIElement *hue = element("ADVANCED", "HUE");
     if (hue && hue->hasClassTag("GuiPalette")) {
-        const GradientPosition at = Orvanta2::FindNearestGradientColor(currentColors.rgb[currentIndex]);
+        const GradientPosition at =
+            ApplicationListener::FindNearestGradientColor(currentColors.rgb[currentIndex]);
         static_cast<GuiPalette *>(hue)->PickColor(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
     }
     if (buildingId.empty()) setLabel(FontSystem::GetString(Formatted("AVATAR_CREATOR_PART%i", currentIndex)));

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/gui/RGB.h"
+#include "game/framework/RGB.h"
 #include "game/interfaces/Interface.h"
 
 class Datum;

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
 #include "game/app/View.h"
 #include "game/characters/Player.h"
 #include "game/city/SaleManager.h"
@@ -14,6 +12,8 @@
 #include "game/framework/EEvent.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventRecords.h"
+#include "game/framework/ScreenGeometry.h"
+#include "game/framework/Settings.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/UtilsFormat.h"
 #include "game/gui/FontSystem.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/KMiscTools.h"
-#include "game/app/Settings.h"
 #include "game/characters/Player.h"
 #include "game/city/BuildingManager.h"
 #include "game/city/SaleManager.h"
@@ -12,6 +11,7 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/EventRecords.h"
+#include "game/framework/Settings.h"
 #include "game/gui/BasicAnimation.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiSprite.h"

@@ -4,7 +4,6 @@
 #include <limits>
 #include <vector>
 
-#include "game/characters/Item.h"
 #include "game/characters/Outfit.h"
 #include "game/characters/Player.h"
 #include "game/city/PawnManager.h"
@@ -12,6 +11,7 @@
 #include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Item.h"
 #include "game/framework/UtilsFormat.h"
 #include "game/gui/GameUtilities.h"
 #include "game/gui/GuiButton.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "game/app/Orvanta2.h"
 #include "game/characters/Player.h"
 #include "game/city/SaleManager.h"
 #include "game/framework/Database.h"
@@ -11,6 +10,7 @@
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/framework/UtilsFormat.h"
 #include "game/gui/GameUtilities.h"
 #include "game/gui/GuiGridArea.h"
@@ -160,7 +160,7 @@ void InterfaceStore::PreviewItem(const Item &item) {
     const int32_t targetX = static_cast<int32_t>(static_cast<float>(kPetCentreX) - petWidth * 0.5f);
     int32_t targetY = static_cast<int32_t>(static_cast<float>(kPetBaseY) - petHeight);
     if (petHeight < static_cast<float>(kSmallPetHeight)) targetY -= kSmallPetDrop;
-    petPicture->setPosition(static_cast<float>(Orvanta2::LogicalWidth()), static_cast<float>(targetY));
+    petPicture->setPosition(static_cast<float>(ScreenGeometry::LogicalWidth()), static_cast<float>(targetY));
     petPicture->animatePositionTo(static_cast<float>(targetX), static_cast<float>(targetY), 0.0, kPetMoveMs,
                                   kPetEasing);
 }

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "game/characters/Item.h"
-#include "game/gui/RGB.h"
+#include "game/framework/Item.h"
+#include "game/framework/RGB.h"
 #include "game/interfaces/Interface.h"
 
 class EEvent;

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "game/characters/Item.h"
 #include "game/characters/Outfit.h"
+#include "game/framework/Item.h"
 #include "game/interfaces/Interface.h"
 
 class EEvent;

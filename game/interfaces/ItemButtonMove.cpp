@@ -4,7 +4,7 @@
 
 #include "engine/core/KMiscTools.h"
 #include "game/app/LoadingIndicator.h"
-#include "game/app/Orvanta2.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/gui/GuiGridArea.h"
 #include "game/gui/GuiScrollbox.h"
 #include "game/gui/PendingGarbage.h"
@@ -47,8 +47,8 @@ void LogicalScreenPosition(KUIElement *element, int32_t &x, int32_t &y) {
     float windowX = 0.0f;
     float windowY = 0.0f;
     element->localToWindow(0.0f, 0.0f, &windowX, &windowY);
-    x = Orvanta2::ScreenToGameX(static_cast<int32_t>(std::trunc(windowX)));
-    y = Orvanta2::ScreenToGameY(static_cast<int32_t>(std::trunc(windowY)));
+    x = ScreenGeometry::ScreenToGameX(static_cast<int32_t>(std::trunc(windowX)));
+    y = ScreenGeometry::ScreenToGameY(static_cast<int32_t>(std::trunc(windowY)));
 }
 
 ItemButtonMove *MoveItemButtonBetweenGrids(GuiGridArea *destination, ItemButtonMove *move,

@@ -1,6 +1,5 @@
 #include "game/views/Scene.h"
 
-#include "game/app/Orvanta2.h"
 #include "game/app/View.h"
 #include "game/characters/NPC.h"
 #include "game/characters/Player.h"
@@ -9,6 +8,7 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/GameData.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/BasicAnimation.h"
 #include "game/gui/GuiFactory.h"

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "game/characters/Item.h"
-#include "game/gui/RGB.h"
+#include "game/framework/Item.h"
+#include "game/framework/RGB.h"
 #include "game/views/Scene.h"
 
 class Character;

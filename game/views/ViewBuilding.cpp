@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "game/app/LoadingIndicator.h"
-#include "game/app/Orvanta2.h"
 #include "game/characters/NPC.h"
 #include "game/characters/Player.h"
 #include "game/city/AlertManager.h"
@@ -15,6 +14,7 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/EventRecords.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/gui/GuiTabBar.h"
 #include "game/gui/GuiText.h"
@@ -52,7 +52,6 @@
 #include "game/views/ViewHungerChoice.h"
 #include "game/views/ViewMap.h"
 
-int32_t visitScore = 0;
 Character *buyer = nullptr;
 GuiAvatar *buildingAvatar = nullptr;
 

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "game/app/View.h"
+#include "game/characters/Character.h"
 
 class Character;
 class GuiAvatar;
@@ -188,8 +189,6 @@ private:
     void ResetAmbience();
 };
 
-// The activity score that purchases and activities add up during a visit.
-extern int32_t visitScore;
 // Who the purchases of the open building screen go to: the companion who
 // came in with the player, else the player; null while no screen is open.
 extern Character *buyer;

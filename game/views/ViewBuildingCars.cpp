@@ -1,11 +1,11 @@
 #include "game/views/ViewBuildingCars.h"
 
-#include "game/app/Orvanta2.h"
 #include "game/characters/Character.h"
 #include "game/characters/Player.h"
 #include "game/framework/Database.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/gui/PendingGarbage.h"
 #include "game/hud/GuiNotification.h"
 #include "game/interfaces/GuiItem.h"

@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "game/characters/Item.h"
+#include "game/framework/Item.h"
 #include "game/views/ViewBuilding.h"
 
 class EEvent;

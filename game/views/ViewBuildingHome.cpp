@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
+#include "game/app/ApplicationListener.h"
 #include "game/characters/Player.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/ScreenGeometry.h"
+#include "game/framework/Settings.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/hud/GuiFanfare.h"
 #include "game/hud/GuiFireworks.h"
@@ -50,7 +51,7 @@ ViewBuildingHome::~ViewBuildingHome() {
     // player's own pieces are taken off those lists first, in every room
     // this screen made. A player already gone (the game's world torn down
     // before its screens) has nothing left to keep.
-    if (!Orvanta2::mainLoopEnded && player && player == g_player) {
+    if (!ApplicationListener::HasMainLoopEnded() && player && player == g_player) {
         std::vector<int32_t> keys;
         player->GetAllItemKeys(keys);
         for (SceneRoom *room : rooms)

@@ -28,7 +28,7 @@
 
 #include <string>
 
-#include "game/gui/RGB.h"
+#include "game/framework/RGB.h"
 #include "game/views/ViewBuilding.h"
 
 class EEvent;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "game/app/Orvanta2.h"
 #include "game/characters/NPC.h"
 #include "game/characters/Player.h"
 #include "game/city/BuildingManager.h"
@@ -16,6 +15,7 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/GameData.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiGridArea.h"

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
 #include "game/city/BuildingManager.h"
+#include "game/framework/ScreenGeometry.h"
+#include "game/framework/Settings.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/gui/BasicAnimation.h"
 #include "game/gui/GuiSprite.h"
@@ -37,7 +37,7 @@ bool Unlocked(const char *buildingID) {
 }
 
 float ScreenWidth() {
-    return static_cast<float>(Orvanta2::LogicalWidth());
+    return static_cast<float>(ScreenGeometry::LogicalWidth());
 }
 
 } // namespace

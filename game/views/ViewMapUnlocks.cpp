@@ -9,7 +9,6 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KSound.h"
-#include "game/app/Settings.h"
 #include "game/characters/Player.h"
 #include "game/city/BuildingManager.h"
 #include "game/city/Tutorial.h"
@@ -18,6 +17,7 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/EventRecords.h"
+#include "game/framework/Settings.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/gui/BasicAnimation.h"
 #include "game/gui/GuiButton.h"

@@ -5,9 +5,9 @@
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KGraphicD3D9.h"
+#include "game/framework/RGB.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/Draw.h"
-#include "game/gui/RGB.h"
 
 namespace contentlint {
 

@@ -9,7 +9,7 @@
 #include "engine/platform/d3d9sw/SoftDeviceConfig.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
+#include "game/framework/Settings.h"
 #include "tests/game/framework/SaveTestFixture.h"
 
 namespace apptest {

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
 #include "game/app/View.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/GameData.h"
+#include "game/framework/Settings.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/FontSystem.h"
 #include "game/gui/PendingGarbage.h"

@@ -1,4 +1,4 @@
-#include "game/app/Settings.h"
+#include "game/framework/Settings.h"
 
 #include "game/framework/XMLData.h"
 #include "tests/game/app/AppFixture.h"

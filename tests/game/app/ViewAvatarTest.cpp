@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "game/app/Settings.h"
 #include "game/characters/Player.h"
 #include "game/characters/UnlockedHeads.h"
 #include "game/city/Tutorial.h"
@@ -16,6 +15,7 @@
 #include "game/framework/GameData.h"
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
+#include "game/framework/Settings.h"
 #include "game/gui/GuiButton.h"
 #include "game/hud/GuiAvatar.h"
 #include "game/hud/GuiAvatarBox.h"

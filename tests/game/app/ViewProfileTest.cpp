@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/ui/KUIEditField.h"
-#include "game/app/Settings.h"
 #include "game/app/ViewNewProfile.h"
 #include "game/app/ViewPopup.h"
 #include "game/characters/Player.h"
@@ -25,6 +24,7 @@
 #include "game/framework/Profile.h"
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
+#include "game/framework/Settings.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiGridArea.h"

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "engine/platform/KSound.h"
-#include "game/app/Settings.h"
 #include "game/city/Tutorial.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
-#include "game/gui/PendingGarbage.h"
+#include "game/framework/Settings.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiMeter.h"
+#include "game/gui/PendingGarbage.h"
 #include "tests/game/app/RunFixture.h"
 #include "tests/support/SoundTestEnvironment.h"
 

@@ -8,7 +8,7 @@
 
 #include "game/city/BuildingManager.h"
 #include "game/framework/EEvents.h"
-#include "game/gui/FontSystem.h"
+#include "game/framework/StringTable.h"
 #include "game/screens/ViewGraduation.h"
 #include "tests/game/characters/CharacterTestSupport.h"
 

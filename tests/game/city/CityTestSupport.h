@@ -27,7 +27,7 @@
 #include "game/city/TrophyManager.h"
 #include "game/city/Tutorial.h"
 #include "game/framework/GameData.h"
-#include "game/gui/FontSystem.h"
+#include "game/framework/StringTable.h"
 #include "tests/game/characters/CharacterTestSupport.h"
 
 namespace citytest {

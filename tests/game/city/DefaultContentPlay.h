@@ -22,9 +22,9 @@
 #include "game/framework/GameData.h"
 #include "game/framework/ISaveable.h"
 #include "game/framework/ProfileManager.h"
+#include "game/framework/StringTable.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
-#include "game/gui/FontSystem.h"
 
 namespace defaultcontent {
 

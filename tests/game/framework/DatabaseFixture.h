@@ -11,9 +11,8 @@
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/StringTable.h"
 #include "game/framework/TessalyExtensions.h"
-#include "game/gui/FontSystem.h"
-#include "tests/game/support/FreshProcess.h"
 #include "tests/support/TestSupport.h"
 
 class DatabaseFixture : public ::testing::Test {
@@ -24,10 +23,16 @@ protected:
         Datum::ResetGlobals();
     }
     void TearDown() override {
-        // The player's listeners are only flagged when it goes; the event
-        // handler's reset in here frees them.
-        gametest::ResetToFreshProcess();
+        delete g_database;
+        g_database = nullptr;
+        delete g_player;
+        g_player = nullptr;
+        // The player's listeners are only flagged when it goes; this frees them.
+        EventHandler::reset();
+        TessalyExtensions::ResetState();
+        FontSystem::Init(nullptr);
         KMiscTools::setDataPath(savedDataPath.c_str());
+        Datum::ResetGlobals();
     }
     // Writes the table as "database.txt" and loads it into g_database.
     Database &load(const std::string &table) {

@@ -8,9 +8,9 @@
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/StringTable.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
-#include "game/gui/FontSystem.h"
 #include "tests/game/framework/DatabaseFixture.h"
 #include "tests/support/TestSupport.h"
 

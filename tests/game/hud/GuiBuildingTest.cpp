@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/platform/KWindowEvent.h"
-#include "game/app/Settings.h"
+#include "game/framework/Settings.h"
 #include "game/gui/BasicAnimation.h"
 #include "game/gui/Draw.h"
 #include "game/gui/GuiFactory.h"
@@ -23,8 +23,8 @@
 #include "tests/engine/core/KImageTestSupport.h"
 #include "tests/game/city/CityTestSupport.h"
 #include "tests/game/gui/ImageFiles.h"
-#include "tests/support/UITestSupport.h"
 #include "tests/support/PointerEvent.h"
+#include "tests/support/UITestSupport.h"
 
 using testsupport::PointerEvent;
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/platform/KSound.h"
-#include "game/app/Settings.h"
 #include "game/app/View.h"
 #include "game/city/BuildingManager.h"
+#include "game/framework/Settings.h"
 #include "game/gui/BasicAnimation.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiSprite.h"

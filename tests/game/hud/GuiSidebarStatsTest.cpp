@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/app/Settings.h"
 #include "game/app/View.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Settings.h"
 #include "game/gui/GuiSprite.h"
 #include "game/gui/PendingGarbage.h"
 #include "game/hud/GuiAttentionPuller.h"

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/KUIButton.h"
 #include "game/app/Orvanta2.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Settings.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/FontSystem.h"
 #include "game/gui/GuiButton.h"
 #include "game/gui/GuiText.h"
-#include "engine/ui/KUIButton.h"
-#include "game/app/Settings.h"
 #include "game/gui/SoundSystem.h"
 #include "tests/game/hud/ShowFixture.h"
 #include "tests/support/UITestSupport.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <system_error>
 
-#include "game/app/Settings.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Settings.h"
 #include "game/framework/UtilsFormat.h"
 #include "game/gui/FontSystem.h"
 #include "game/gui/GuiFactory.h"

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "engine/ui/KUIButton.h"
-#include "game/app/Settings.h"
 #include "game/city/Challenge.h"
 #include "game/city/OrvantaManager.h"
 #include "game/city/Quest.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Settings.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/BasicAnimation.h"
 #include "game/gui/GuiButton.h"

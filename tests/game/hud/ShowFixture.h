@@ -14,9 +14,9 @@
 
 #include "engine/ui/KUIElement.h"
 #include "game/app/Orvanta2.h"
-#include "game/app/Settings.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Settings.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/gui/BasicAnimation.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/app/Settings.h"
 #include "game/app/View.h"
 #include "game/city/Router.h"
+#include "game/framework/Settings.h"
 #include "game/gui/GuiCheckLabel.h"
 #include "game/gui/GuiSprite.h"
 #include "game/gui/GuiTip.h"

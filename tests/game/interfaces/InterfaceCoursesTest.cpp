@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/app/Settings.h"
 #include "game/app/View.h"
 #include "game/city/Tutorial.h"
+#include "game/framework/Settings.h"
 #include "game/gui/GuiCheckLabel.h"
 #include "game/gui/GuiMeter.h"
 #include "game/gui/GuiSprite.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/app/Settings.h"
 #include "game/city/BuildingManager.h"
+#include "game/framework/Settings.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/gui/BasicAnimation.h"
 #include "game/gui/GuiSprite.h"

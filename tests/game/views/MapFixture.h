@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "game/app/Settings.h"
 #include "game/characters/NPC.h"
 #include "game/characters/Player.h"
 #include "game/city/BuildingManager.h"
@@ -27,6 +26,7 @@
 #include "game/framework/EventHandler.h"
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
+#include "game/framework/Settings.h"
 #include "game/gui/BasicAnimation.h"
 #include "game/gui/Draw.h"
 #include "game/gui/GuiButton.h"

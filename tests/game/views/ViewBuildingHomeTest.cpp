@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "game/app/Settings.h"
+#include "game/framework/Settings.h"
 #include "game/gui/GuiGridArea.h"
 #include "game/gui/GuiMeter.h"
 #include "game/gui/GuiScrollbox.h"
 #include "game/gui/GuiTip.h"
-#include "game/hud/GuiTutorialPopup.h"
 #include "game/gui/GuiUpgradeInfo.h"
 #include "game/hud/GuiFanfare.h"
 #include "game/hud/GuiFireworks.h"
+#include "game/hud/GuiTutorialPopup.h"
 #include "game/interfaces/GuiItemButton.h"
 #include "game/interfaces/InterfaceDecorate.h"
 #include "game/interfaces/InterfaceHome.h"

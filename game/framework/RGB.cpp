@@ -1,4 +1,4 @@
-#include "game/gui/RGB.h"
+#include "game/framework/RGB.h"
 
 #include <algorithm>
 #include <cctype>

@@ -32,4 +32,8 @@ public:
     // The record whose constructor is running, or null: full-screen changes
     // made meanwhile belong to it.
     static Settings *building;
+    // Applies the full-screen and cursor choices to the window: the
+    // application installs it when its code is linked in; without it the
+    // choices are only kept.
+    static void (*applyDisplay)(bool fullscreen, bool customCursor);
 };

@@ -1,4 +1,4 @@
-#include "game/characters/Item.h"
+#include "game/framework/Item.h"
 
 #include "game/framework/XMLData.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "game/gui/RGB.h"
+#include "game/framework/RGB.h"
 
 class XMLData;
 

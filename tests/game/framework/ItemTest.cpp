@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "game/characters/Item.h"
+#include "game/framework/Item.h"
 #include "game/framework/XMLData.h"
 
 namespace {

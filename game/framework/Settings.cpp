@@ -1,17 +1,16 @@
-#include "game/app/Settings.h"
+#include "game/framework/Settings.h"
 
-#include "game/app/Orvanta2.h"
 #include "game/framework/XMLData.h"
 
 Settings *Settings::current = nullptr;
 Settings *Settings::building = nullptr;
+void (*Settings::applyDisplay)(bool fullscreen, bool customCursor) = nullptr;
 
 Settings::Settings(XMLData *node) {
     Read(node);
     Settings *outer = building;
     building = this;
-    Orvanta2::SetFullscreen(fullscreen);
-    Orvanta2::SetCustomCursor(customCursor);
+    if (applyDisplay) applyDisplay(fullscreen, customCursor);
     building = outer;
 }
 

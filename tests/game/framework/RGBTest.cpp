@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/framework/RGB.h"
 #include "game/framework/XMLData.h"
-#include "game/gui/RGB.h"
 
 namespace {
 
