@@ -22,7 +22,7 @@
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
 #include "game/framework/XMLData.h"
-#include "tests/game/support/FreshProcess.h"
+#include "tests/game/support/FreshSimulation.h"
 #include "tests/support/TestSupport.h"
 
 namespace savetest {
@@ -50,7 +50,7 @@ protected:
 
     static void resetAll() {
         KMiscTools::resetLog();
-        gametest::ResetToFreshProcess();
+        gametest::ResetSimulation();
         KAtomicFile::setWriteFunction(nullptr);
     }
 

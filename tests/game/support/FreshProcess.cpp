@@ -1,5 +1,7 @@
 #include "tests/game/support/FreshProcess.h"
 
+#include "tests/game/support/FreshSimulation.h"
+
 #include "engine/ui/KUIElement.h"
 #include "game/app/Orvanta2.h"
 #include "game/app/View.h"
@@ -37,25 +39,11 @@ void ResetToFreshProcess() {
     PendingGarbage::Flush();
     View::ClearViewStack();
     ViewBuilding::ResetVisitStateForTests();
-    delete g_database;
-    g_database = nullptr;
-    delete g_tutorial;
-    g_tutorial = nullptr;
-    ResetRouter();
-    g_currentDay = 0;
     Orvanta2::ResetState();
-    ProfileManager::Reset();
-    Datum::ResetGlobals();
-    Character::ResetRegistry();
-    ISaveable::ResetRegistry();
-    ResetSaveRequests();
-    EventHandler::reset();
-    XMLData::ResetCorruptionFlag();
-    TessalyExtensions::ResetState();
+    ResetSimulation();
     SoundSystem::ResetState();
     BasicAnimation::ReleaseAnimations();
     GuiFlyaway::ResetState();
-    UnlockedHeads::Reset();
     KUIElement::resetToolkit();
     // The element factory's hooks and its templates, which point into a
     // data document that may be gone.
@@ -66,7 +54,6 @@ void ResetToFreshProcess() {
     Draw::ReleaseAll();
     FontSystem::Release();
     FontSystem::ClearStrings();
-    UtilsFormat::ResetStringSource();
 }
 
 } // namespace gametest

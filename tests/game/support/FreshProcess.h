@@ -15,7 +15,7 @@ namespace gametest {
 // flag of saved documents, the random generator, the sound system's state,
 // the animations, the flying rewards, the unlocked heads, the UI toolkit,
 // the element factory's hooks and templates, then the picture and font
-// caches and the strings. The merged data document (g_gameData) and the log
+// caches and the strings (the simulation's part is ResetSimulation). The merged data document (g_gameData) and the log
 // stay: tests install their own document, often one they own, and open
 // their own log. Safe to call any number of times.
 void ResetToFreshProcess();

@@ -1,0 +1,42 @@
+#include "tests/game/support/FreshSimulation.h"
+
+#include "game/characters/Character.h"
+#include "game/characters/UnlockedHeads.h"
+#include "game/city/CityWorld.h"
+#include "game/city/Router.h"
+#include "game/city/Tutorial.h"
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
+#include "game/framework/EventHandler.h"
+#include "game/framework/ISaveable.h"
+#include "game/framework/ProfileManager.h"
+#include "game/framework/SaveRequest.h"
+#include "game/framework/StringTable.h"
+#include "game/framework/TessalyExtensions.h"
+#include "game/framework/UtilsFormat.h"
+#include "game/framework/XMLData.h"
+
+namespace gametest {
+
+void ResetSimulation() {
+    DestroyCityWorld();
+    delete g_database;
+    g_database = nullptr;
+    delete g_tutorial;
+    g_tutorial = nullptr;
+    ResetRouter();
+    g_currentDay = 0;
+    ProfileManager::Reset();
+    Datum::ResetGlobals();
+    Character::ResetRegistry();
+    ISaveable::ResetRegistry();
+    ResetSaveRequests();
+    EventHandler::reset();
+    XMLData::ResetCorruptionFlag();
+    TessalyExtensions::ResetState();
+    UnlockedHeads::Reset();
+    FontSystem::ClearStrings();
+    UtilsFormat::ResetStringSource();
+}
+
+} // namespace gametest
