@@ -9,7 +9,9 @@
 // bounds are generous: on a loaded machine the window and the screens come
 // late, and the X tools may fail while the window is still being mapped, so
 // every call that can safely be repeated is repeated until the walk's
-// deadline. CTest runs the walk alone (RUN_SERIAL). When
+// deadline. CTest runs the walk alone (RUN_SERIAL), and walks of other test
+// runs on the same machine wait for each other: the game lets one instance
+// run per user, so a second walk's game would only wake the first one's. When
 // Xvfb or the X tools are missing or cannot start, the test is skipped with
 // the reason.
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,13 +54,16 @@ using e2e::Picture;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-// The bound of the whole walk; CTest's own limit of 300 s lies beyond it.
+// The bound of the whole walk; CTest's own limit of 900 s lies beyond it and
+// the wait for another test run's walk.
 constexpr auto kWalkLimit = seconds(270);
 constexpr auto kXvfbStartLimit = seconds(60);
 constexpr auto kWindowLimit = seconds(120);
 constexpr auto kExitLimit = seconds(60);
 constexpr auto kToolLimit = seconds(30);
 constexpr auto kPollPause = milliseconds(250);
+// How long a walk waits for the walk of another test run to end.
+constexpr auto kOtherWalkLimit = seconds(600);
 constexpr int32_t kScreenWidth = 1600;
 constexpr int32_t kScreenHeight = 1200;
 // Where the pointer rests while the window is captured: on the lower bar,
@@ -131,6 +137,8 @@ Point NotedPoint(const std::string &notes, const std::string &name) {
 class RealDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(TakeMachineLock()) << "another real-display walk held the machine for "
+                                       << kOtherWalkLimit.count() << " s";
         start = Clock::now();
         deadline = start + kWalkLimit;
         char folderName[] = "/tmp/orvanta-e2e-XXXXXX";
@@ -142,8 +150,23 @@ protected:
     void TearDown() override {
         game.Kill();
         server.Kill();
+        if (machineLock >= 0) close(machineLock);
         if (!HasFailure()) RemoveTree(work);
         else std::cout << "The walk's files stay in " << work << "\n";
+    }
+
+    // Takes the lock that real-display walks of every test run on this
+    // machine share, waiting while another walk holds it.
+    bool TakeMachineLock() {
+        const std::string path = "/tmp/orvanta2-real-display-" + std::to_string(getuid()) + ".lock";
+        machineLock = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (machineLock < 0) return true; // no lock to share: nothing to wait for
+        const auto until = Clock::now() + kOtherWalkLimit;
+        while (flock(machineLock, LOCK_EX | LOCK_NB) != 0) {
+            if (Clock::now() >= until) return false;
+            std::this_thread::sleep_for(kPollPause);
+        }
+        return true;
     }
 
     // Starts Xvfb on a free display; the reason when it cannot.
@@ -292,6 +315,7 @@ protected:
     std::string window;
     ChildProcess server;
     ChildProcess game;
+    int machineLock = -1;
 };
 
 TEST_F(RealDisplayTest, ANewPlayerNamesThemselvesOpensTheSettingsAndClosesTheWindow) {
