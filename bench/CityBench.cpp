@@ -16,7 +16,7 @@
 
 #include "engine/platform/KGame.h"
 #include "game/framework/EventHandler.h"
-#include "tests/game/city/DefaultContentPlay.h"
+#include "tests/game/sim/city/DefaultContentPlay.h"
 
 #ifndef ORVANTA_STAGED_DATA
 #define ORVANTA_STAGED_DATA "."

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Checks the layering of the sources. Bottom to top:
 #   engine/core → engine/platform → engine/ui → game/framework →
-#   the simulation (game/characters, game/city) → the screens and the
-#   application (game/gui, game/hud, game/interfaces, game/views,
-#   game/screens, game/app).
+#   game/sim (the simulation) → game/ui (the screens) → game/app (the
+#   application).
 # A file may include headers of its own layer and of the layers below it,
 # never of a layer above. Besides, only engine/platform/ (with its own tests,
 # which drive SDL's dummy drivers, and the benchmarks, which time SDL's
@@ -21,12 +20,13 @@ function layer(path) {
   if (path ~ /^engine\/platform\//) return 1
   if (path ~ /^engine\/ui\//) return 2
   if (path ~ /^game\/framework\//) return 3
-  if (path ~ /^game\/(characters|city)\//) return 4
-  if (path ~ /^game\/(gui|hud|interfaces|views|screens|app)\//) return 5
+  if (path ~ /^game\/sim\//) return 4
+  if (path ~ /^game\/ui\//) return 5
+  if (path ~ /^game\/app\//) return 6
   return -1
 }
 BEGIN {
-  split("engine core|engine platform|engine UI|game framework|simulation|screens and application", names, "|")
+  split("engine core|engine platform|engine UI|game framework|simulation|screens|application", names, "|")
 }
 {
   file = $0; sub(/:.*/, "", file)

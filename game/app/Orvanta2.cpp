@@ -10,15 +10,15 @@
 #include "engine/platform/KSound.h"
 #include "engine/platform/KWindowD3D9.h"
 #include "engine/platform/os/KWindowSystem.h"
-#include "game/app/HighScoreTable.h"
-#include "game/app/View.h"
-#include "game/characters/UnlockedHeads.h"
+#include "game/ui/screens/frontend/HighScoreTable.h"
+#include "game/ui/screens/View.h"
+#include "game/sim/characters/UnlockedHeads.h"
 #include "game/framework/Debug.h"
 #include "game/framework/Profile.h"
 #include "game/framework/ProfileManager.h"
 #include "game/framework/Settings.h"
 #include "game/framework/XMLData.h"
-#include "game/gui/Draw.h"
+#include "game/ui/widgets/Draw.h"
 
 KWindowD3D9 *Orvanta2::gameWindow = nullptr;
 int32_t Orvanta2::fullscreenWidth = 0;

@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 
 # One folder of each layer, bottom to top.
-folders=(engine/core engine/platform engine/ui game/framework game/city game/views)
+folders=(engine/core engine/platform engine/ui game/framework game/sim/city game/ui/screens game/app)
 # A tree whose every file includes the layer below it (and its own).
 plant() {
   rm -rf "$work/tree"
@@ -42,9 +42,9 @@ for ((i = 0; i < ${#folders[@]} - 1; i++)); do
 done
 
 plant
-echo '#include <SDL.h>' >>"$work/tree/game/views/File.cpp"
+echo '#include <SDL.h>' >>"$work/tree/game/ui/screens/File.cpp"
 output=$(bash "$script" "$work/tree" 2>&1)
-if [ $? -eq 0 ] || ! grep -qF "game/views/File.cpp:3:#include <SDL.h>" <<<"$output"; then
+if [ $? -eq 0 ] || ! grep -qF "game/ui/screens/File.cpp:3:#include <SDL.h>" <<<"$output"; then
   echo "SDL outside the platform: output:"; echo "$output"; failed=1
 fi
 

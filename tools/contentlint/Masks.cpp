@@ -7,7 +7,7 @@
 #include "engine/platform/KGraphicD3D9.h"
 #include "game/framework/RGB.h"
 #include "game/framework/XMLData.h"
-#include "game/gui/Draw.h"
+#include "game/ui/widgets/Draw.h"
 
 namespace contentlint {
 

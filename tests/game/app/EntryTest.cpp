@@ -12,7 +12,7 @@
 #include "engine/platform/os/KSingleInstance.h"
 #include "game/app/Orvanta2.h"
 #include "tests/game/app/AppFixture.h"
-#include "tests/game/gui/ImageFiles.h"
+#include "tests/game/ui/widgets/ImageFiles.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 
 #include "engine/platform/KSoundModule.h"
 #include "game/app/Orvanta2.h"
-#include "game/city/CityWorld.h"
-#include "game/city/Tutorial.h"
+#include "game/sim/city/CityWorld.h"
+#include "game/sim/city/Tutorial.h"
 #include "game/framework/Profile.h"
 #include "game/framework/ProfileManager.h"
 #include "game/framework/RGB.h"
 #include "game/framework/Settings.h"
 #include "game/framework/XMLData.h"
-#include "game/gui/SoundSystem.h"
+#include "game/ui/widgets/SoundSystem.h"
 #include "tests/engine/platform/SoundTestSupport.h"
-#include "tests/game/city/CityTestSupport.h"
-#include "tests/game/gui/GuiWidgetFixture.h"
+#include "tests/game/sim/city/CityTestSupport.h"
+#include "tests/game/ui/widgets/GuiWidgetFixture.h"
 #include "tests/support/SoundTestEnvironment.h"
 
 namespace {

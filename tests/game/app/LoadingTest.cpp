@@ -13,10 +13,10 @@
 #include "game/framework/UtilsFormat.h"
 #include "game/framework/XMLData.h"
 #include "game/framework/Database.h"
-#include "game/gui/FontSystem.h"
-#include "game/gui/GuiFactory.h"
-#include "game/screens/ViewGuide.h"
-#include "tests/game/gui/GuiWidgetFixture.h"
+#include "game/ui/widgets/FontSystem.h"
+#include "game/ui/widgets/GuiFactory.h"
+#include "game/ui/screens/milestones/ViewGuide.h"
+#include "tests/game/ui/widgets/GuiWidgetFixture.h"
 
 namespace {
 

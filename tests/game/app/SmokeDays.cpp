@@ -8,17 +8,17 @@
 
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "engine/ui/KUIElement.h"
-#include "game/app/View.h"
-#include "game/app/ViewPopup.h"
-#include "game/characters/Player.h"
-#include "game/city/CityWorld.h"
+#include "game/ui/screens/View.h"
+#include "game/ui/screens/popups/ViewPopup.h"
+#include "game/sim/characters/Player.h"
+#include "game/sim/city/CityWorld.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/Profile.h"
 #include "game/framework/ProfileManager.h"
-#include "game/gui/GuiButton.h"
-#include "game/hud/GuiBuilding.h"
-#include "game/hud/GuiTutorialPopup.h"
-#include "game/views/ViewMap.h"
+#include "game/ui/widgets/GuiButton.h"
+#include "game/ui/hud/GuiBuilding.h"
+#include "game/ui/hud/GuiTutorialPopup.h"
+#include "game/ui/screens/city/ViewMap.h"
 
 namespace smokedays {
 

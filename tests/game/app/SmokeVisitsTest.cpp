@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "game/app/View.h"
-#include "game/app/ViewNewProfile.h"
-#include "game/characters/Player.h"
-#include "game/city/BuildingManager.h"
-#include "game/city/CityWorld.h"
-#include "game/city/Tutorial.h"
+#include "game/ui/screens/View.h"
+#include "game/ui/screens/frontend/ViewNewProfile.h"
+#include "game/sim/characters/Player.h"
+#include "game/sim/city/BuildingManager.h"
+#include "game/sim/city/CityWorld.h"
+#include "game/sim/city/Tutorial.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
-#include "game/gui/GuiTextbox.h"
-#include "game/views/ViewMap.h"
+#include "game/ui/widgets/GuiTextbox.h"
+#include "game/ui/screens/city/ViewMap.h"
 #include "tests/game/app/SmokeVisits.h"
 
 namespace {

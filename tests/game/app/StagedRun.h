@@ -9,8 +9,8 @@
 #include "engine/platform/KVideo.h"
 #include "engine/platform/dsound/Backend.h"
 #include "engine/ui/KUIButton.h"
-#include "game/app/View.h"
-#include "game/gui/GuiButton.h"
+#include "game/ui/screens/View.h"
+#include "game/ui/widgets/GuiButton.h"
 #include "tests/engine/platform/SoundTestSupport.h"
 
 namespace stagedrun {

@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "game/app/Orvanta2.h"
-#include "game/app/View.h"
-#include "game/city/OrvantaManager.h"
-#include "game/city/Tutorial.h"
+#include "game/ui/screens/View.h"
+#include "game/sim/city/OrvantaManager.h"
+#include "game/sim/city/Tutorial.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
-#include "game/gui/BasicAnimation.h"
-#include "game/gui/GuiButton.h"
-#include "game/gui/GuiSprite.h"
-#include "game/gui/GuiTip.h"
-#include "game/gui/PendingGarbage.h"
-#include "game/hud/GuiSidebar.h"
-#include "game/hud/GuiTutorialPopup.h"
+#include "game/ui/widgets/BasicAnimation.h"
+#include "game/ui/widgets/GuiButton.h"
+#include "game/ui/widgets/GuiSprite.h"
+#include "game/ui/widgets/GuiTip.h"
+#include "game/ui/widgets/PendingGarbage.h"
+#include "game/ui/hud/GuiSidebar.h"
+#include "game/ui/hud/GuiTutorialPopup.h"
 #include "tests/support/UITestSupport.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "game/framework/Datum.h"
 #include "game/framework/NameRegistry.h"
 #include "game/framework/XMLData.h"
-#include "game/gui/Draw.h"
+#include "game/ui/widgets/Draw.h"
 #include "tests/game/framework/DatabaseFixture.h"
-#include "tests/game/gui/ImageFiles.h"
+#include "tests/game/ui/widgets/ImageFiles.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

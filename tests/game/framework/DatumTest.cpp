@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/KMiscTools.h"
-#include "game/characters/Player.h"
+#include "game/sim/characters/Player.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EventHandler.h"

@@ -1,0 +1,79 @@
+// Character history: appending dated entries, stamped with the city's day
+// and the character's energy; and the values that the sleep screen shows and
+// applies at the end of a day.
+#include "game/sim/characters/Character.h"
+#include "game/sim/characters/Player.h"
+#include "game/sim/city/CityWorld.h"
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
+#include "game/framework/Debug.h"
+#include "game/framework/TessalyExtensions.h"
+
+namespace {
+constexpr int kChannelHistory = 1002;
+constexpr int32_t kHistoryText = 16;
+constexpr float kHungerFactor = -0.25f;
+constexpr float kHappinessThreshold = 750.0f;
+constexpr float kUnhappinessFactor = 0.5f;
+constexpr int32_t kFamilyBonus = 30;
+} // namespace
+
+void Character::AddHistory(int32_t type, const std::string &stringID, const std::string &assetID,
+                           const std::vector<std::string> &values) {
+    HistoryEntry entry(stringID, assetID);
+    entry.date = g_currentDay;
+    entry.timeLeft = TessalyExtensions::TruncateToInt32(traits["energy"]);
+    entry.timeMax = TessalyExtensions::TruncateToInt32(traits["energymax"]);
+    entry.type = type;
+    entry.values = values;
+    history.push_back(entry);
+    DebugPrint(kChannelHistory, "Character::AddHistory()  Appended '%s' to type '%i'\n", stringID.c_str(),
+               type);
+}
+
+void Character::AddHistoryFormatted(int32_t type, const std::string &stringID, const std::string &value1,
+                                    const std::string &value2, const std::string &value3,
+                                    const std::string &assetID) {
+    AddHistory(type, stringID, assetID, {value1, value2, value3});
+}
+
+void Character::AddHistoryText(const std::string &stringID) {
+    AddHistory(kHistoryText, stringID, "", {});
+}
+
+int32_t Character::GetSleepEnergyMaxChange(Character *character) {
+    if (!character) return 0;
+    return TessalyExtensions::TruncateToInt32(character->GetTrait("energymax") * kHungerFactor);
+}
+
+int32_t Character::GetSleepUnhappinessPenalty() {
+    const float happiness = GetTrait("happiness");
+    if (happiness >= kHappinessThreshold) return 0;
+    const float penalty =
+        (kHappinessThreshold - happiness) * GetTrait("energymax") / kHappinessThreshold * kUnhappinessFactor;
+    return -TessalyExtensions::TruncateToInt32(penalty);
+}
+
+int32_t Character::GetEnergyMax(Character *character) {
+    return character ? TessalyExtensions::TruncateToInt32(character->GetTrait("energymax")) : 0;
+}
+
+int32_t Character::GetSleepPetBonus(Character *character) {
+    if (!character || !character->database) return 0;
+    const bool inApartment = character->home == "bldg_apartment";
+    int32_t bonus = 0;
+    for (const auto &[type, group] : character->itemsByType) {
+        const bool counts =
+            type == DATUM_TYPE_FISH || ((type == DATUM_TYPE_CAT || type == DATUM_TYPE_DOG) && !inApartment);
+        if (!counts) continue;
+        for (const auto &[key, item] : group)
+            if (Datum *record = character->database->GetDatum(item.id)) bonus += record->happiness;
+    }
+    return bonus;
+}
+
+int32_t Character::GetSleepFamilyBonus(Character *character) {
+    auto *player = character && character->isPlayer ? dynamic_cast<Player *>(character) : nullptr;
+    if (!player) return 0;
+    return (player->married ? kFamilyBonus : 0) + kFamilyBonus * player->GetKidCount();
+}

@@ -1,0 +1,100 @@
+// NPC: the saved "npc" node, the daily advance and campaigning for mayor.
+//
+// The node holds the common character element, "chattedToday" and a
+// "relationships" child with the relationship's "value" and the bool maps
+// "bestDate" and "worstDate". Everything else of an NPC comes again from its
+// template.
+#include "game/sim/characters/NPC.h"
+
+#include "game/sim/characters/Player.h"
+#include "game/sim/city/MayorManager.h"
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
+#include "game/framework/Debug.h"
+#include "game/framework/TessalyExtensions.h"
+#include "game/framework/XMLData.h"
+
+namespace {
+
+constexpr int kChannelNPC = 1003;
+// The mayor manager's count on the day the votes are counted.
+constexpr int32_t kVoteCountingDay = 9;
+constexpr float kCampaignChance = 0.5f;
+// In a district the NPC leads already.
+constexpr float kLeaderCampaignChance = 0.05f;
+
+} // namespace
+
+// [SECTION] Saved node
+
+void NPC::save(XMLData *root) {
+    if (!root) return;
+    DebugPrint(kChannelNPC, "Saving NPC %s\n", name.c_str());
+    XMLData *element = root->AddChild("npc");
+    SaveProfileXML(element);
+    element->SetPropertyBool("chattedToday", chattedToday);
+    XMLData *relationships = element->AddChild("relationships");
+    relationships->SetPropertyInt("value", relationship);
+    XMLData::AddBoolMap(relationships->AddChild("bestDate"), bestDate);
+    XMLData::AddBoolMap(relationships->AddChild("worstDate"), worstDate);
+}
+
+void NPC::InitWithProfileXML(XMLData *element) {
+    if (!element) return;
+    Character::InitWithProfileXML(element);
+    chattedToday = false;
+    element->GetPropertyBool("chattedToday", chattedToday);
+
+    // A node without a part keeps what the template gave for it.
+    XMLData *relationships = element->GetChild("relationships");
+    if (!relationships) return;
+    relationships->GetPropertyInt("value", relationship);
+    if (XMLData *node = relationships->GetChild("bestDate")) bestDate = XMLData::GetBoolMap(node);
+    if (XMLData *node = relationships->GetChild("worstDate")) worstDate = XMLData::GetBoolMap(node);
+}
+
+// [SECTION] The day
+
+void NPC::AdvanceDay() {
+    if (g_player && g_player->partner == this) {
+        // Straight off the value: no clamping, no friend update, no fly-away.
+        relationship = TessalyExtensions::ClampToInt32(static_cast<int64_t>(relationship) -
+                                                       GetParameter("dailyLoveloss"));
+        ResetDateFlags();
+    }
+    PlaceAt(home);
+    SetTrait("energy", GetTrait("energymax"));
+    chattedToday = false;
+    activityToday = false;
+    scheduleIndex = TessalyExtensions::RandomInt(0, 3) == 0 ? 1 : 0;
+    if (!g_mayorManager || g_mayorManager->daysUntilElection != kVoteCountingDay) Campaign();
+    Character::AdvanceDay();
+}
+
+void NPC::Campaign() {
+    int32_t visits = GetMayorality();
+    if (visits <= 0 || !database || !g_mayorManager) return;
+    auto found = database->recordsByType.find(DATUM_TYPE_BUILDING);
+    // Without a building no visit could ever be made.
+    if (found == database->recordsByType.end() || found->second.empty()) return;
+    const std::vector<Datum *> buildings = found->second;
+
+    while (visits > 0) {
+        for (Datum *building : buildings) {
+            if (visits <= 0) break;
+            const float chance = g_mayorManager->getDistrictLeader(building->id) == id ? kLeaderCampaignChance
+                                                                                       : kCampaignChance;
+            if (TessalyExtensions::RandomFloat(0.0f, 1.0f) < chance) {
+                CampaignAt(building->id);
+                --visits;
+            }
+        }
+    }
+}
+
+void NPC::ResetDateFlags() {
+    for (auto &entry : bestDate)
+        entry.second = false;
+    for (auto &entry : worstDate)
+        entry.second = false;
+}

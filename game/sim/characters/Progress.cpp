@@ -1,0 +1,48 @@
+#include "game/sim/characters/Progress.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "game/framework/XMLData.h"
+
+void Progress::Add(int32_t delta) {
+    // Summed wide so that a huge delta saturates instead of overflowing.
+    int64_t sum = static_cast<int64_t>(current) + delta;
+    if (sum < 0) sum = 0;
+    if (sum > std::numeric_limits<int32_t>::max()) sum = std::numeric_limits<int32_t>::max();
+    current = static_cast<int32_t>(sum);
+
+    // A negative level (only from a damaged file) indexes no threshold.
+    while (level >= 0 && static_cast<size_t>(level) < thresholds.size() && current >= thresholds[level])
+        ++level;
+
+    if (enableTurnCount) ++turns;
+}
+
+float Progress::GetFraction() const {
+    if (thresholds.empty() || thresholds[0] <= 0) return 0.0f;
+    if (current > thresholds[0]) return 1.0f;
+    return static_cast<float>(current) / static_cast<float>(thresholds[0]);
+}
+
+bool Progress::IsComplete() const {
+    if (thresholds.empty() || thresholds[0] <= 0) return false;
+    return current >= thresholds[0];
+}
+
+void Progress::InitWithXML(XMLData *node) {
+    if (!node) return;
+    node->GetPropertyInt("current", current);
+    node->GetPropertyInt("level", level);
+    node->GetPropertyInt("turns", turns);
+    node->GetPropertyBool("enableTurnCount", enableTurnCount);
+}
+
+void Progress::WriteXML(XMLData *node) const {
+    if (!node) return;
+    node->SetPropertyInt("current", current);
+    node->SetPropertyInt("level", level);
+    node->SetPropertyInt("turns", turns);
+    node->SetPropertyBool("enableTurnCount", enableTurnCount);
+}

@@ -1,0 +1,67 @@
+// BankManager: the city's money market. It pays daily interest on every
+// person's bank balance and keeps the companies whose shares people hold:
+// each day a company's capital moves by its running costs and a random
+// swing, and it rises when people spend money on what the company sells.
+// The table starts from the investment records and is replaced by a saved
+// game's.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "game/sim/city/ICityManager.h"
+
+class EEvent;
+class XMLData;
+
+// One company of the money market; copied out by value.
+struct Investment {
+    float capital = 0.0f; // never below `shares` after a day's update
+    int32_t price = 1;    // capital / shares, truncated
+    int32_t change = 0;   // price change of the last daily update
+    int32_t expenses = 0; // added to the capital every day
+    int32_t shares = 1;   // at least 1 wherever a company is entered
+    float earningsFactor = 1.0f;
+    float volatility = 0.0f; // half-width of the daily swing, as a fraction of capital
+};
+
+class BankManager : public ICityManager {
+public:
+    // The companies of the investment records in table order, then the
+    // saved element (when given), then the two adjustment listeners.
+    explicit BankManager(XMLData *element = nullptr);
+    ~BankManager() override;
+
+    // A null element changes nothing; otherwise the saved rate and the saved
+    // table, which replaces the whole table (children without an id are
+    // skipped).
+    void load(XMLData *element);
+    void save(XMLData *parent) override;
+    // Interest for every character in key order, then the day's prices and
+    // the change of the player's portfolio value.
+    void advanceDay() override;
+
+    // A copy of the company's record; an id the table lacks is entered with
+    // the default record, which is returned.
+    Investment getInvestment(const std::string &id);
+    // Raises the company's capital by earningsFactor times the amount, which
+    // is held to at most 798; "" does nothing, an unknown id is entered.
+    void adjustCapital(const std::string &id, float amount);
+    // "EVENT_INVEST_ADJUST_BY_DATUM": the record's category and what it
+    // cost; "EVENT_INVEST_ADJUST_BY_AMOUNT": the building id upper-cased and
+    // the amount. Either moves the company that the key names, if any.
+    void onInvestAdjust(EEvent *event);
+
+    // Daily interest in percent of a bank balance.
+    float interest = 2.5f;
+    // By id, in byte order of the ids.
+    std::map<std::string, Investment> investments;
+
+private:
+    static void saveInvestment(XMLData *parent, const std::string &id, const Investment &investment);
+    static void loadInvestment(XMLData *element, Investment &investment);
+};
+
+// The city's bank manager; null while no city exists.
+extern BankManager *g_bankManager;

@@ -1,0 +1,135 @@
+#include "game/sim/city/CityWorld.h"
+
+#include "game/sim/characters/Character.h"
+#include "game/sim/characters/NPC.h"
+#include "game/sim/characters/Player.h"
+#include "game/sim/city/AlertManager.h"
+#include "game/sim/city/BankManager.h"
+#include "game/sim/city/BuildingManager.h"
+#include "game/sim/city/HospitalManager.h"
+#include "game/sim/city/ICityManager.h"
+#include "game/sim/city/MayorManager.h"
+#include "game/sim/city/OrvantaManager.h"
+#include "game/sim/city/PawnManager.h"
+#include "game/sim/city/PrisonManager.h"
+#include "game/sim/city/ResearchManager.h"
+#include "game/sim/city/SaleManager.h"
+#include "game/sim/city/SportsManager.h"
+#include "game/sim/city/TravelManager.h"
+#include "game/sim/city/TrophyManager.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "game/framework/XMLData.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int32_t g_currentDay = 0;
+
+namespace {
+
+// The manager's saved element, or null.
+XMLData *ManagerElement(XMLData *root, const char *type) {
+    return root ? root->GetChildWithProperty("manager", "type", type) : nullptr;
+}
+
+// The world's state while one exists.
+CityState *s_state = nullptr;
+
+// Hands the new object to its owner and points the global at it.
+template <typename T> void Keep(std::unique_ptr<T> &owner, T *&pointer, T *object) {
+    owner.reset(object);
+    pointer = object;
+}
+
+// Deletes what the global points at (a manager's destructor takes it out of
+// both registries) and clears the pointer; the pointer still names the
+// object while its destructor runs. The world's own object goes through its
+// owner. One that was already taken out of the world is only let go by the
+// owner, and one put in by hand is deleted directly.
+template <typename T> void Retire(std::unique_ptr<T> &owner, T *&pointer) {
+    if (owner.get() == pointer) {
+        owner.reset();
+    } else {
+        (void)owner.release();
+        delete pointer;
+    }
+    pointer = nullptr;
+}
+
+} // namespace
+
+CityState::CityState() = default;
+CityState::~CityState() = default;
+
+CityState *GetCityState() {
+    return s_state;
+}
+
+void CreateCityWorld(XMLData *root) {
+    g_currentDay = 0;
+    s_state = new CityState();
+    CityState &state = *s_state;
+    NPC::CreateAll(root);
+    // The player's element sets the saved day, so every manager below is
+    // built on that day.
+    Keep(state.player, g_player, new Player(root ? root->GetChild("player") : nullptr, false));
+
+    Keep(state.alertManager, g_alertManager, new AlertManager(ManagerElement(root, "alert")));
+    Keep(state.bankManager, g_bankManager, new BankManager(ManagerElement(root, "bank")));
+    Keep(state.buildingManager, g_buildingManager, new BuildingManager(ManagerElement(root, "building")));
+    Keep(state.hospitalManager, g_hospitalManager, new HospitalManager(ManagerElement(root, "hospital")));
+    Keep(state.mayorManager, g_mayorManager, new MayorManager(ManagerElement(root, "mayor")));
+    Keep(state.pawnManager, g_pawnManager, new PawnManager(ManagerElement(root, "pawn")));
+    Keep(state.prisonManager, g_prisonManager, new PrisonManager(ManagerElement(root, "prison")));
+    Keep(state.researchManager, g_researchManager, new ResearchManager(ManagerElement(root, "research")));
+    Keep(state.sportsManager, g_sportsManager, new SportsManager(ManagerElement(root, "sports")));
+    Keep(state.travelManager, g_travelManager, new TravelManager(ManagerElement(root, "travel")));
+    Keep(state.trophyManager, g_trophyManager, new TrophyManager(ManagerElement(root, "trophy")));
+    Keep(state.saleManager, g_saleManager, new SaleManager(ManagerElement(root, "sale")));
+    Keep(state.orvantaManager, g_orvantaManager, new OrvantaManager(ManagerElement(root, "challenge")));
+
+    g_orvantaManager->setupAfterLoad();
+    g_buildingManager->setupAfterLoad();
+}
+
+void DestroyCityWorld() {
+    // Without a world an empty state stands in, so that pointers set by
+    // hand are still deleted.
+    std::unique_ptr<CityState> state(s_state ? s_state : new CityState());
+    Retire(state->player, g_player);
+    NPC::DeleteAll();
+
+    Retire(state->alertManager, g_alertManager);
+    Retire(state->bankManager, g_bankManager);
+    Retire(state->buildingManager, g_buildingManager);
+    Retire(state->hospitalManager, g_hospitalManager);
+    Retire(state->mayorManager, g_mayorManager);
+    Retire(state->pawnManager, g_pawnManager);
+    Retire(state->prisonManager, g_prisonManager);
+    Retire(state->researchManager, g_researchManager);
+    Retire(state->sportsManager, g_sportsManager);
+    Retire(state->travelManager, g_travelManager);
+    Retire(state->trophyManager, g_trophyManager);
+    Retire(state->saleManager, g_saleManager);
+    Retire(state->orvantaManager, g_orvantaManager);
+    s_state = nullptr;
+}
+
+void AdvanceDay() {
+    ++g_currentDay;
+    // By index, so that a daily step that adds or removes a manager cannot
+    // leave the walk on a moved vector.
+    for (size_t i = 0; i < g_cityManagers.size(); ++i)
+        g_cityManagers[i]->advanceDay();
+    Character::AdvanceAllDay();
+
+    if (g_currentDay == 75) {
+        char daysLeft[16];
+        std::snprintf(daysLeft, sizeof daysLeft, "%i", 25);
+        std::vector<std::string> values{daysLeft};
+        EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", "GAME_ENDING_WARNING_TITLE",
+                                                    "GAME_ENDING_WARNING_BODY", values, ""));
+    }
+}

@@ -1,0 +1,64 @@
+#include "game/sim/city/Quest.h"
+
+#include "game/sim/city/Challenge.h"
+#include "game/sim/city/ICityManager.h"
+#include "game/framework/EventHandler.h"
+#include "game/framework/XMLData.h"
+
+Quest::Quest(XMLData *templateElement, XMLData *savedElement) {
+    loadTemplate(templateElement);
+    if (savedElement) loadState(savedElement);
+}
+
+Quest::~Quest() {
+    EventHandler::RemoveEventsRelatedTo(this);
+    challenges.clear();
+}
+
+void Quest::loadTemplate(XMLData *element) {
+    ReadSavedProperty(element, "unlockAtStart", unlockAtStart);
+    ReadSavedProperty(element, "name", name);
+    ReadSavedProperty(element, "template", templateName);
+    ReadSavedProperty(element, "description", description);
+    ReadSavedProperty(element, "id", id);
+    ReadSavedProperty(element, "beforeText", beforeText);
+    ReadSavedProperty(element, "afterText", afterText);
+    locked = false;
+    if (!element) return;
+    std::vector<XMLData *> templates;
+    for (XMLData *child = element->GetChild("challenge"); child; child = element->NextChildNamed("challenge"))
+        templates.push_back(child);
+    for (XMLData *child : templates) {
+        challenges.push_back(std::make_unique<Challenge>(child, id));
+        Challenge &challenge = *challenges.back();
+        if (challenge.id == unlockAtStart) {
+            challenge.locked = false;
+            challenge.unlockAnimationDone = true;
+        }
+    }
+}
+
+bool Quest::isComplete() const {
+    for (const auto &challenge : challenges)
+        if (!challenge->isComplete()) return false;
+    return true;
+}
+
+void Quest::saveState(XMLData *element) {
+    if (!element) return;
+    element->SetPropertyBool("locked", locked);
+    element->SetPropertyBool("lockAnimationDone", lockAnimationDone);
+    for (const auto &challenge : challenges) {
+        XMLData *child = element->AddChild("Challenge");
+        child->SetPropertyString("id", challenge->id);
+        challenge->saveState(child);
+    }
+}
+
+void Quest::loadState(XMLData *element) {
+    if (!element) return;
+    ReadSavedProperty(element, "locked", locked);
+    ReadSavedProperty(element, "lockAnimationDone", lockAnimationDone);
+    for (const auto &challenge : challenges)
+        challenge->loadState(element->GetChildWithProperty("Challenge", "id", challenge->id.c_str()));
+}

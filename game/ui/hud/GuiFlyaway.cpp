@@ -1,0 +1,144 @@
+#include "game/ui/hud/GuiFlyaway.h"
+
+#include <algorithm>
+#include <strings.h>
+
+#include "engine/core/KMiscTools.h"
+#include "game/ui/screens/View.h"
+#include "game/framework/ScreenGeometry.h"
+#include "game/framework/Settings.h"
+#include "game/framework/UtilsFormat.h"
+#include "game/framework/XMLData.h"
+#include "game/ui/widgets/Draw.h"
+#include "game/ui/widgets/GameUtilities.h"
+#include "game/ui/widgets/GuiFactory.h"
+#include "game/ui/widgets/GuiText.h"
+
+namespace {
+
+constexpr const char *kTemplates[GuiFlyaway::kKindCount] = {
+    "FLYAWAY_POSITIVE_HAPPY",        "FLYAWAY_NEGATIVE_HAPPY",        "FLYAWAY_POSITIVE_CHARM",
+    "FLYAWAY_NEGATIVE_CHARM",        "FLYAWAY_POSITIVE_TIME",         "FLYAWAY_NEGATIVE_TIME",
+    "FLYAWAY_POSITIVE_LOVE",         "FLYAWAY_NEGATIVE_LOVE",         "FLYAWAY_POSITIVE_INTELLIGENCE",
+    "FLYAWAY_NEGATIVE_INTELLIGENCE", "FLYAWAY_POSITIVE_PRACTICALITY", "FLYAWAY_NEGATIVE_PRACTICALITY",
+    "FLYAWAY_POSITIVE_MONEY",        "FLYAWAY_NEGATIVE_MONEY",
+};
+
+constexpr const char *kImages[] = {
+    "images/flyaways/flyawayHappy0.png", "images/flyaways/flyawayCharm0.png", "images/flyaways/flyawayTime0.png",
+    "images/flyaways/flyawayLove0.png",  "images/flyaways/flyawayIntel0.png", "images/flyaways/flyawayCoin0.png",
+    "images/flyaways/flyawayPract0.png", "images/flyaways/starLargeA3.png",   "images/flyaways/starLargeH4.png",
+    "images/flyaways/starSmallA2.png",   "images/flyaways/starSmallC2.png",
+};
+
+constexpr float kRise = 150.0f;
+constexpr double kRiseMs = 1500.0;
+constexpr double kFadeDelayMs = 750.0;
+constexpr double kFadeMs = 750.0;
+constexpr int32_t kEaseIn = 1;
+
+std::deque<GuiFlyaway *> g_pending;
+std::vector<GuiFlyaway *> g_active;
+int32_t g_lastReading = 0;
+int32_t g_tickAccumulator = 0;
+
+} // namespace
+
+GuiFlyaway::GuiFlyaway(KUIElement *parentElement, FlyawayType kind) : KUIElement(parentElement) {
+    const char *templateName = TemplateName(kind);
+    InitWithXML(*templateName ? GuiFactory::GetTemplate(templateName) : nullptr);
+}
+
+GuiFlyaway::~GuiFlyaway() {
+    std::erase(g_pending, this);
+    std::erase(g_active, this);
+}
+
+void GuiFlyaway::InitWithXML(XMLData *node) {
+    addClassTag("GuiFlyaway");
+    if (node) {
+        if (node->HasProperty("name")) setName(node->GetProperty("name").c_str());
+        int32_t offsetX = 0;
+        int32_t offsetY = 0;
+        if (node->HasProperty("offsetX")) node->GetPropertyInt("offsetX", offsetX);
+        if (node->HasProperty("offsetY")) node->GetPropertyInt("offsetY", offsetY);
+        setPosition(static_cast<float>(offsetX), static_cast<float>(offsetY));
+        for (int i = 0; i < node->GetChildCount(); i++) {
+            XMLData *child = node->ChildAt(i);
+            KUIElement *element = GuiFactory::Create(child, this, nullptr);
+            if (element && child->HasProperty("name") &&
+                strcasecmp(child->GetProperty("name").c_str(), "TXT_TEXT") == 0)
+                text = dynamic_cast<GuiText *>(element);
+        }
+        FitSizeToChildren(this);
+    }
+    bringToFront();
+}
+
+const char *GuiFlyaway::TemplateName(FlyawayType kind) {
+    return kind >= 0 && kind < kKindCount ? kTemplates[kind] : "";
+}
+
+std::string GuiFlyaway::FormatAmount(int32_t amount) {
+    if (amount == 1000) return "+1000";
+    const std::string grouped = FormatWithThousandsSeparator(amount);
+    return amount > 0 ? "+" + grouped : grouped;
+}
+
+void GuiFlyaway::Create(FlyawayType kind, int32_t amount) {
+    if (!Settings::current || !Settings::current->effects || amount == 0) return;
+    const int32_t mouseX = ScreenGeometry::GetMouseX();
+    const int32_t mouseY = ScreenGeometry::GetMouseY();
+    auto *flyaway = new GuiFlyaway(View::gameLayer, kind);
+    flyaway->setName("GuiFlyaway");
+    flyaway->setPosition(static_cast<float>(mouseX - 150), static_cast<float>(mouseY - 20));
+    flyaway->setVisible(false, false);
+    if (flyaway->text) flyaway->text->SetStringValues(FormatAmount(amount), "", "");
+    g_pending.push_back(flyaway);
+}
+
+void GuiFlyaway::UpdateAll() {
+    const int32_t reading = KMiscTools::readClockMs();
+    g_tickAccumulator += reading - g_lastReading;
+    g_lastReading = reading;
+
+    if (g_tickAccumulator >= kTickMs) {
+        g_tickAccumulator = 0;
+        if (!g_pending.empty()) {
+            GuiFlyaway *flyaway = g_pending.front();
+            g_pending.pop_front();
+            flyaway->setVisible(true, false);
+            flyaway->bringToFront();
+            flyaway->animatePositionTo(flyaway->getX(), flyaway->getY() - kRise, 0.0, kRiseMs, 0);
+            flyaway->animateAlpha(1.0f, 0.0f, kFadeDelayMs, kFadeMs, kEaseIn);
+            g_active.push_back(flyaway);
+        }
+    }
+
+    if (!g_active.empty() && g_active.front()->alpha == 0.0f) delete g_active.front();
+}
+
+void GuiFlyaway::PreloadImages() {
+    for (const char *image : kImages)
+        Draw::GetImage(image, false, nullptr, false);
+}
+
+void GuiFlyaway::ReleaseImages() {
+    for (const char *image : kImages)
+        Draw::ReleaseImage(image);
+}
+
+const std::deque<GuiFlyaway *> &GuiFlyaway::Pending() {
+    return g_pending;
+}
+
+const std::vector<GuiFlyaway *> &GuiFlyaway::Active() {
+    return g_active;
+}
+
+void GuiFlyaway::ResetState() {
+    g_pending.clear();
+    g_active.clear();
+    g_lastReading = 0;
+    g_tickAccumulator = 0;
+}

@@ -1,0 +1,118 @@
+#include "game/ui/hud/GuiMarker.h"
+
+#include "game/sim/characters/Character.h"
+#include "game/sim/characters/Player.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "game/ui/widgets/BasicAnimation.h"
+#include "game/ui/widgets/GuiSprite.h"
+#include "game/ui/widgets/GuiText.h"
+#include "game/ui/hud/GuiAvatar.h"
+#include "game/ui/panels/GuiItem.h"
+
+GuiMarker::GuiMarker(KUIElement *parentElement, Character *markedCharacter, bool withName, bool isInteractive,
+                     bool opensChat)
+    : KUIElement(parentElement), character(markedCharacter), chat(opensChat) {
+    addClassTag("GuiMarker");
+    base = new GuiSprite(this, 1, false);
+    base->AddFrame("images/ui/markerBase.png", 1, false, 0);
+    if (withName) {
+        nameText = new GuiText(this);
+        nameText->setSize(300.0f, 30.0f);
+        nameText->setAlignment(2);
+        nameText->updateLayout();
+        nameText->setPosition(-120.0f, -20.0f);
+        // The style's font and colours come with the id; the text is the name.
+        nameText->SetStringID("MAP_MARKER_INFO");
+        nameText->SetText(character ? character->GetName() : std::string());
+    }
+    SetIcon();
+    setSize(base->getWidth(), base->getHeight());
+    setInteractive(isInteractive);
+    setHitWhileAnimating(true);
+    AddListener();
+}
+
+GuiMarker::~GuiMarker() {
+    delete itemPicture;
+    delete head;
+    delete base;
+    delete nameText;
+    EventHandler::RemoveEventsRelatedTo(this);
+    BasicAnimation::StopAnimationsOfElement(this);
+}
+
+void GuiMarker::AddListener() {
+    EventHandler::appendMemberCallback("EVENT_SPA_USED", this, &GuiMarker::OnSpaUsed);
+}
+
+void GuiMarker::SetIcon() {
+    delete head;
+    head = nullptr;
+    delete itemPicture;
+    itemPicture = nullptr;
+    const Item vehicle = character ? character->GetVehicle() : Item();
+    if (vehicleAllowed && character && character == g_player && !vehicle.id.empty()) {
+        itemPicture = new GuiItem(base, nullptr);
+        itemPicture->SetItemSprite(vehicle.id);
+        itemPicture->SetColors(vehicle.colors);
+        itemPicture->AlignSprites(kVehicleSize);
+        itemPicture->setPosition(
+            base->getX() + (kVehicleSize - itemPicture->getWidth() * itemPicture->scaleX) * 0.5f,
+            base->getY() + (kVehicleSize - itemPicture->getHeight() * itemPicture->scaleY) * 0.5f);
+        return;
+    }
+    head = new GuiAvatar(base, nullptr);
+    if (character) head->SetHeadFromCharacter(*character);
+    head->scaleToFit(kHeadSize);
+    // The head scales about its centre, which lands 5 px up and left of the
+    // base's centre.
+    head->setPosition((base->getWidth() - head->getWidth()) * 0.5f - 5.0f,
+                      (base->getHeight() - head->getHeight()) * 0.5f - 5.0f);
+}
+
+void GuiMarker::SetMarkerFlag(bool shown) {
+    depthSortFlag = shown;
+    if (visible == shown) return;
+    visible = shown;
+    needsPrepare = true;
+    worldStale = true;
+}
+
+void GuiMarker::StartFadeAnimation() {
+    setEnabled(false);
+    BasicAnimation::AddAnimation(new AnimationAlpha(this, kFadeMs, 0.0f, BasicAnimation::s_biasLinear, false));
+}
+
+void GuiMarker::update() {
+    if (anchorX != -1.0f || anchorY != -1.0f || !character) return;
+    // Compared with the centred spot, so a marker that stands still is not
+    // re-sorted every frame.
+    const float targetX = character->currentX - width * 0.5f;
+    const float targetY = character->currentY - height * 0.5f;
+    if (x == targetX && y == targetY) return;
+    setPosition(targetX, targetY);
+    if (visible) depthSortFlag = true;
+}
+
+void GuiMarker::onMouseOver() {
+    EventHandler::TriggerEvents(new EEventCharacter("EVENT_NPC_MOUSEOVER", character));
+}
+
+void GuiMarker::onMouseLeave() {
+    EventHandler::TriggerEvents(new EEventCharacter("EVENT_NPC_MOUSEOUT", character));
+}
+
+void GuiMarker::onUp() {
+    if (chat) {
+        EventHandler::TriggerEvents(new EEventCharacter("EVENT_NPC_MOUSEOUT", character));
+        EventHandler::TriggerEvents(new EEventCharacter("EVENT_SHOW_CHAT", character));
+    } else {
+        EventHandler::TriggerEvents(new EEventCharacter("EVENT_SHOW_STATS", character));
+    }
+}
+
+void GuiMarker::OnSpaUsed(EEvent *event) {
+    auto *spa = dynamic_cast<EEventCharacter *>(event);
+    if (spa && spa->character == character) SetIcon();
+}

@@ -1,0 +1,83 @@
+// GuiNPC: the figure of one of the city's people inside a building's scene.
+// It strolls between the scene router's waypoints on its own: picks a free
+// one, walks the route there at 40 px/s while its size follows the floor's
+// depth, flips round to walk the other way, rests 300 to 599 frames, and
+// picks again. Each figure holds the occupancy of exactly one waypoint.
+//  - Hovered, it stops where it is, shows a brighter copy of itself and
+//    fades in its thought bubble (none once the person has chatted or done
+//    an activity with the player today); released, it walks on.
+//  - Pointer hooks raise "EVENT_NPC_MOUSEOVER", "EVENT_NPC_MOUSEOUT" and
+//    "EVENT_SHOW_CHAT" with the person.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/ui/hud/GuiAvatar.h"
+
+class NPC;
+class Router;
+
+class GuiNPC : public GuiAvatar {
+public:
+    static constexpr int32_t kTurnMs = 500;
+    static constexpr int32_t kFadeMs = 150;
+    // Milliseconds per pixel walked: 40 px/s.
+    static constexpr float kMsPerPixel = 25.0f;
+    static constexpr int32_t kIdleMin = 300;
+    static constexpr int32_t kIdleSpread = 300;
+
+    // Dressed like the person and placed at once on a free waypoint of the
+    // router, which it then occupies.
+    GuiNPC(KUIElement *parentElement, Router *sceneRouter, NPC *shownPerson);
+    ~GuiNPC() override;
+
+    // Hover on: frozen on the spot, highlight and bubble shown; off: both go.
+    void SetThoughtVisible(bool on);
+    void update() override;
+    void onMouseOver() override;
+    void onMouseLeave() override;
+    void onUp() override;
+
+    // [SECTION] Walking
+    void PickDestination();
+    void FollowPath();
+    void MoveToWaypoint(const std::string &waypoint, bool atOnce);
+    void MoveToPoint(int32_t targetX, int32_t targetY, bool atOnce);
+    void Turn();
+    // The depth scale at a floor row; minScale when the router's rows are
+    // one (no depth to scale by).
+    float DepthScale(int32_t row) const;
+
+    NPC *GetPerson() const { return person; }
+    const std::string &GetCurrentWaypoint() const { return currentWaypoint; }
+    const std::vector<std::string> &GetPath() const { return path; }
+    bool IsFacing() const { return facing; }
+    bool IsHovered() const { return hovered; }
+    int32_t GetIdleCountdown() const { return idleCountdown; }
+    GuiAvatar *GetHighlight() const { return highlight; }
+    KUIElement *GetBubble() const { return bubble; }
+
+private:
+    // A whole-number waypoint position; an unknown name reads as (0, 0)
+    // without being added to the router.
+    void WaypointPosition(const std::string &waypoint, int32_t &wx, int32_t &wy) const;
+
+    NPC *person;
+    Router *router;
+    int32_t minY;
+    int32_t maxY;
+    float minScale;
+    float maxScale;
+    std::string currentWaypoint;
+    // Destination first: the last entry is walked to next.
+    std::vector<std::string> path;
+    bool facing = true;
+    int32_t idleCountdown = 0;
+    bool hovered = false;
+    bool clickGuard = false;
+    GuiAvatar *highlight = nullptr;
+    KUIElement *bubble = nullptr;
+};

@@ -1,0 +1,243 @@
+#include "game/ui/hud/GuiStars.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <map>
+#include <vector>
+
+#include "engine/core/KMiscTools.h"
+#include "engine/platform/KSound.h"
+#include "game/ui/screens/View.h"
+#include "game/framework/TessalyExtensions.h"
+#include "game/ui/widgets/GuiSprite.h"
+#include "game/ui/widgets/PendingGarbage.h"
+#include "game/ui/widgets/SoundSystem.h"
+
+namespace {
+
+std::array<std::vector<GuiStars *>, GuiStars::kTypeCount> g_pool;
+// Keyed by burst type; -1 holds the generic bang that other effects share.
+std::map<int32_t, KSound *> g_sounds;
+XMLData *g_starTemplate = nullptr;
+
+struct SoundEntry {
+    int32_t key;
+    const char *file;
+};
+constexpr SoundEntry kSoundTable[] = {
+    {-1, "sounds/sfx/sfxBonusExplGeneric.ogg"},
+    {1, "sounds/sfx/sfxBonusExplTime.ogg"},
+    {2, "sounds/sfx/sfxBonusExplMoney.ogg"},
+};
+
+struct Tuning {
+    int32_t count;
+    int32_t fadeMs;
+    float spreadSide;
+    float spreadUp;
+    float spreadDown;
+    float minDistance;
+    float speedDivisor;
+    float gravity;
+};
+
+Tuning TuningOf(int32_t burstType) {
+    switch (burstType) {
+    case 7:
+        return {8, 1000, 5.0f, 10.0f, 2.0f, 0.25f, 1.5f, 0.3f};
+    case 8:
+    case 10:
+    case 12:
+        return {15, 1000, 5.0f, 10.0f, 2.0f, 1.0f, 1.25f, 0.2f};
+    case 9:
+    case 11:
+        return {25, 2000, 30.0f, 20.0f, 20.0f, 5.0f, 1.8f, 0.2f};
+    default:
+        return {30, 1000, 21.0f, 25.0f, 10.0f, 3.0f, 1.5f, 0.3f};
+    }
+}
+
+const std::vector<GuiStars *> kNoInstances;
+
+} // namespace
+
+GuiStars::GuiStars(KUIElement *parentElement, int32_t starCount, int32_t burstType, int32_t fadeMs)
+    : KUIElement(parentElement), count(starCount), type(burstType), fadeDuration(fadeMs) {
+    setPosition(2048.0f, 1536.0f);
+}
+
+GuiStars::~GuiStars() {
+    for (Star &star : stars)
+        delete star.sprite;
+    // A widget deleted with the game layer leaves the pool, so Release never
+    // sees it again.
+    if (type >= 0 && type < kTypeCount) std::erase(g_pool[static_cast<size_t>(type)], this);
+}
+
+// [SECTION] Pool
+
+void GuiStars::Init() {
+    for (const SoundEntry &entry : kSoundTable)
+        g_sounds[entry.key] = SoundSystem::LoadSample(entry.file, 100, false, 1);
+    for (int32_t burstType = 0; burstType < kTypeCount; burstType++) {
+        const Tuning tuning = TuningOf(burstType);
+        for (int32_t i = 0; i < kInstancesPerType; i++) {
+            auto *instance = new GuiStars(View::gameLayer, tuning.count, burstType, tuning.fadeMs);
+            instance->spreadLeft = tuning.spreadSide;
+            instance->spreadRight = tuning.spreadSide;
+            instance->spreadUp = tuning.spreadUp;
+            instance->spreadDown = tuning.spreadDown;
+            instance->minDistance = tuning.minDistance;
+            instance->speedDivisorX = tuning.speedDivisor;
+            instance->speedDivisorY = tuning.speedDivisor;
+            instance->gravity = tuning.gravity;
+            instance->setName("GuiStars");
+            g_pool[static_cast<size_t>(burstType)].push_back(instance);
+        }
+    }
+}
+
+void GuiStars::Release() {
+    for (std::vector<GuiStars *> &instances : g_pool) {
+        std::vector<GuiStars *> deleting;
+        deleting.swap(instances);
+        for (GuiStars *instance : deleting)
+            delete instance;
+    }
+    for (auto &entry : g_sounds)
+        SoundSystem::ReleaseSample(entry.second);
+    g_sounds.clear();
+    g_starTemplate = nullptr;
+}
+
+const std::vector<GuiStars *> &GuiStars::GetPool(int32_t burstType) {
+    if (burstType < 0 || burstType >= kTypeCount) return kNoInstances;
+    return g_pool[static_cast<size_t>(burstType)];
+}
+
+void GuiStars::Burst(int32_t burstType, XMLData *starTemplate, int32_t x, int32_t y, int32_t delayFrames,
+                     bool withSound) {
+    // Both the type and the template come from data.
+    if (burstType < 0 || burstType >= kTypeCount) {
+        KMiscTools::logLine("GuiStars: no burst of unknown type %d", burstType);
+        return;
+    }
+    if (!starTemplate) {
+        KMiscTools::logLine("GuiStars: no burst of type %d without a star template", burstType);
+        return;
+    }
+    const std::vector<GuiStars *> &instances = g_pool[static_cast<size_t>(burstType)];
+    if (instances.empty()) {
+        KMiscTools::logLine("GuiStars: no burst of type %d before the pool is made", burstType);
+        return;
+    }
+    int32_t index = 0;
+    for (size_t i = 0; i < instances.size(); i++) {
+        if (instances[i]->done) {
+            index = static_cast<int32_t>(i);
+            break;
+        }
+    }
+    StartInstance(starTemplate, index, burstType, x, y, delayFrames, withSound);
+}
+
+void GuiStars::StartInstance(XMLData *starTemplate, int32_t index, int32_t burstType, int32_t x, int32_t y,
+                             int32_t delayFrames, bool withSound) {
+    if (burstType < 0 || burstType >= kTypeCount) return;
+    const std::vector<GuiStars *> &instances = g_pool[static_cast<size_t>(burstType)];
+    if (instances.empty()) return;
+    g_starTemplate = starTemplate;
+    const auto slot =
+        static_cast<size_t>(((index % kInstancesPerType) + kInstancesPerType) % kInstancesPerType);
+    if (slot >= instances.size()) return;
+    GuiStars *instance = instances[slot];
+    instance->setPosition(static_cast<float>(x), static_cast<float>(y));
+    instance->Start(delayFrames, withSound);
+}
+
+// [SECTION] One burst
+
+void GuiStars::Start(int32_t delayFrames, bool withSound) {
+    playSound = withSound;
+    std::vector<Star> kept;
+    kept.swap(stars);
+    const float originX = getX();
+    const float originY = getY();
+    for (int32_t i = 0; i < count; i++) {
+        Star star;
+        // Start points keep apart; a later draw is tried again until it does.
+        for (;;) {
+            star.x = TessalyExtensions::RandomFloat(originX - spreadLeft, originX + spreadRight);
+            star.y = TessalyExtensions::RandomFloat(originY - spreadUp, originY + spreadDown);
+            bool tooClose = false;
+            for (const Star &placed : stars) {
+                const float distance =
+                    std::trunc(TessalyExtensions::Distance(star.x, star.y, placed.x, placed.y));
+                if (distance < minDistance) {
+                    tooClose = true;
+                    break;
+                }
+            }
+            if (!tooClose) break;
+        }
+        star.vx = (star.x - originX) / speedDivisorX;
+        star.vy = (star.y - originY) / speedDivisorY;
+        const auto keptIndex = static_cast<size_t>(i);
+        if (keptIndex < kept.size()) {
+            star.sprite = kept[keptIndex].sprite;
+            kept[keptIndex].sprite = nullptr;
+        } else {
+            star.sprite = new GuiSprite(getParent(), g_starTemplate);
+        }
+        star.sprite->setAlpha(1.0f);
+        star.sprite->animateAlphaTo(0.0f, 0.0, static_cast<double>(fadeDuration), 1);
+        star.sprite->setPosition(std::trunc(star.x), std::trunc(star.y));
+        const int32_t frames = star.sprite->GetFrameCount();
+        star.sprite->GotoFrame(frames > 0 ? TessalyExtensions::RandomInt(0.0f, static_cast<float>(frames - 1))
+                                          : 0);
+        stars.push_back(star);
+    }
+    for (Star &star : kept) {
+        if (star.sprite) PendingGarbage::Add(0, star.sprite);
+    }
+    delay = delayFrames;
+    done = false;
+}
+
+void GuiStars::update() {
+    if (done) return;
+    if (delay > 0) {
+        delay--;
+        return;
+    }
+    if (delay == 0) {
+        for (Star &star : stars)
+            star.sprite->setVisible(true, false);
+        if (playSound) {
+            auto found = g_sounds.find(type);
+            if (found != g_sounds.end() && found->second) found->second->playSample();
+        }
+        delay = -1;
+    }
+    bool moved = false;
+    for (Star &star : stars) {
+        GuiSprite *sprite = star.sprite;
+        if (!sprite->visible || sprite->alpha == 0.0f) continue;
+        if (sprite->GetFrame() < 10) {
+            star.vx *= dampingX;
+            star.vy *= dampingY;
+        }
+        star.vy += gravity;
+        star.x += star.vx;
+        star.y += star.vy;
+        sprite->setPosition(std::trunc(star.x), std::trunc(star.y));
+        moved = true;
+    }
+    if (!moved) {
+        done = true;
+        for (Star &star : stars)
+            PendingGarbage::Add(0, star.sprite);
+        stars.clear();
+    }
+}

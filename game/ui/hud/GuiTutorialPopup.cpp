@@ -1,0 +1,262 @@
+#include "game/ui/hud/GuiTutorialPopup.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "engine/platform/KSound.h"
+#include "game/ui/screens/View.h"
+#include "game/framework/EEvent.h"
+#include "game/framework/EventHandler.h"
+#include "game/framework/ScreenGeometry.h"
+#include "game/framework/Settings.h"
+#include "game/framework/TessalyExtensions.h"
+#include "game/ui/widgets/FontSystem.h"
+#include "game/ui/widgets/GuiButton.h"
+#include "game/ui/widgets/GuiText.h"
+#include "game/ui/widgets/SoundSystem.h"
+
+namespace {
+
+constexpr int32_t kDefaultCentreY = 450;
+constexpr float kTextX = 170.0f;
+constexpr float kTextY = 40.0f;
+constexpr float kTextMarginWidth = 210.0f;
+constexpr float kTextMarginHeight = 80.0f;
+constexpr float kGuideX = -30.0f;
+// Half the gap between the two buttons of a pair.
+constexpr float kPairHalfGap = 40.0f;
+constexpr float kPopFromScale = 0.1f;
+constexpr double kPopMs = 200.0;
+constexpr int32_t kEaseOut = 2;
+constexpr float kDimmedAlpha = 0.4f;
+constexpr double kDimMs = 250.0;
+
+// In the order of framePieces.
+constexpr const char *kFrameImages[GuiTutorialPopup::kFramePieces] = {
+    "images/tutorial/t_popupFrameCorner0.png", "images/tutorial/t_popupFrameSide0.png",
+    "images/tutorial/t_popupFrameCorner1.png", "images/tutorial/t_popupFrameSide3.png",
+    "images/tutorial/t_popupBackground.png",   "images/tutorial/t_popupFrameSide1.png",
+    "images/tutorial/t_popupFrameCorner3.png", "images/tutorial/t_popupFrameSide2.png",
+    "images/tutorial/t_popupFrameCorner2.png",
+};
+
+struct StepPicture {
+    const char *id;
+    const char *image;
+    float x, y;
+    float rotation;
+    float scale;
+};
+
+// The first row of the tip's id wins.
+constexpr StepPicture kStepPictures[] = {
+    {"GET_JOB_3", "images/map/icon_work.png", 410.0f, 85.0f, 0.0f, 1.0f},
+    {"EAT_ICON", "images/sidebar/interface_Metersicon_Food_0.png", 435.0f, 90.0f, 0.0f, 1.0f},
+    {"TIME_UP_2", "images/map/icon_home.png", 410.0f, 45.0f, 0.0f, 1.0f},
+    {"RENT_DUE_1", "images/sidebar/meter_RentBG_8.png", 355.0f, 15.0f, 90.0f, 0.8f},
+};
+
+// Tips that show no OK button: they end when the player does what they ask,
+// or carry their own pair of buttons.
+constexpr const char *kTipsWithoutOK[] = {
+    "WELCOME_1",
+    "WELCOME_2",
+    "WELCOME_3",
+    "WELCOME_4",
+    "WELCOME_5",
+    "GET_JOB_1",
+    "GET_JOB_2",
+    "GET_JOB_3",
+    "GET_JOB_4",
+    "WORK_JOB_1",
+    "WORK_JOB_2",
+    "CHALLENGE_COMPLETE_1",
+    "CHALLENGE_COMPLETE_2",
+    "CHALLENGE_COMPLETE_3",
+    "CHALLENGE_FREE_1",
+    "CHALLENGE_FREE_2",
+    "AVATAR_CREATOR_2",
+    "CHALLENGE_COMPLETE_ONE_MORE",
+    "QUEST_COMPLETE_2",
+    "SALE",
+    "EAT_BELL",
+    "EAT_1",
+    "DINER",
+    "RENT_DUE_1",
+    "GET_JOB_2_AND_A_HALF",
+};
+
+bool HasOKButton(const std::string &id) {
+    return std::none_of(std::begin(kTipsWithoutOK), std::end(kTipsWithoutOK),
+                        [&id](const char *other) { return id == other; });
+}
+
+GuiButton *MakeButton(KUIElement *parent, const char *label, const char *eventName) {
+    auto *button = new GuiButton(parent);
+    button->AddSprite("images/ui/buttonSmall", 0, 5, ".png");
+    button->SetShadow("images/ui/buttonSmallShadow.png", 2.0f, 2.0f);
+    button->AddText("label", button->getWidth(), button->getHeight(), 0.0f, 0.0f, label, 2, 2);
+    button->SetClickEvent(new EEvent(eventName));
+    return button;
+}
+
+const char *GuidePicture(int32_t pose) {
+    if (pose == 0) return "images/popup/SHGuy_Neutral.png";
+    if (pose == 1) return "images/popup/SHGuy_OpenArms.png";
+    return "images/popup/SHGuy_thumbsUp.png";
+}
+
+} // namespace
+
+GuiTutorialPopup::GuiTutorialPopup(KUIElement *parentElement, const std::string &tipID,
+                                   const std::string &text, int32_t panelX, int32_t panelY,
+                                   int32_t popupWidth, int32_t popupHeight, int32_t guidePicture)
+    : GuiSprite(parentElement, 0, false), tutorialID(tipID), guidePose(guidePicture) {
+    setName("TutorialPopup");
+    const float w = static_cast<float>(popupWidth);
+    const float h = static_cast<float>(popupHeight);
+
+    frameContainer = new KUIElement(this);
+    frameContainer->setSize(w, h);
+    frameContainer->setScale(kPopFromScale);
+    frameContainer->animateScale(kPopFromScale, 1.0f, 0.0, kPopMs, kEaseOut);
+    setSize(w, h);
+
+    if (panelX == 0 && panelY == 0) {
+        panelX = ScreenGeometry::LogicalWidth() / 2;
+        panelY = kDefaultCentreY;
+    }
+    frameContainer->setPosition(static_cast<float>(panelX - popupWidth / 2),
+                                static_cast<float>(panelY - popupHeight / 2));
+    BuildFrame(popupWidth, popupHeight);
+
+    bodyText = new GuiText(frameContainer);
+    bodyText->SetStringID("TUTORIAL_BODY");
+    // The tables name the text by its string key; a text that is no key
+    // stands as it is.
+    std::string shown = FontSystem::GetStringNode(text) ? FontSystem::GetString(text) : text;
+    TessalyExtensions::ReplaceAll(shown, "\\n", "\n");
+    bodyText->SetText(shown);
+    bodyText->setSize(w - kTextMarginWidth, h - kTextMarginHeight);
+    bodyText->setPosition(kTextX, kTextY);
+
+    guide = new GuiSprite(frameContainer, 0, false);
+    guide->AddFrame(GuidePicture(guidePicture), 1, false, 0);
+    guide->setPosition(kGuideX, static_cast<float>(popupHeight / 2) - guide->getHeight() * 0.5f);
+
+    for (const StepPicture &row : kStepPictures) {
+        if (tutorialID != row.id) continue;
+        stepPicture = new GuiSprite(frameContainer, 0, false);
+        stepPicture->AddFrame(row.image, 1, false, 0);
+        stepPicture->setPosition(row.x, row.y);
+        if (row.rotation != 0.0f) stepPicture->setRotation(row.rotation);
+        if (row.scale != 1.0f) stepPicture->setScale(row.scale);
+        break;
+    }
+
+    const float centre = static_cast<float>(popupWidth / 2);
+    if (tutorialID == "WELCOME_5") {
+        firstButton = MakeButton(frameContainer, "NO", "EVENT_TUTORIAL_NO");
+        secondButton = MakeButton(frameContainer, "YES", "EVENT_TUTORIAL_YES");
+    } else if (tutorialID == "AVATAR_CREATOR_2") {
+        firstButton = MakeButton(frameContainer, "MAKE_CHANGES", "EVENT_POPUP_AVATARCREATOR_CANCEL");
+        secondButton = MakeButton(frameContainer, "CONTINUE", "EVENT_POPUP_AVATARCREATOR_ACCEPT");
+    } else if (HasOKButton(tutorialID)) {
+        firstButton = MakeButton(frameContainer, "OK_BIG", "EVENT_CLOSE_TUTORIAL");
+        firstButton->setPosition(centre - firstButton->getWidth() * 0.5f,
+                                 h - firstButton->getHeight() * 0.5f);
+    }
+    if (secondButton) {
+        firstButton->setPosition(centre - kPairHalfGap - firstButton->getWidth(),
+                                 h - firstButton->getHeight() * 0.5f);
+        secondButton->setPosition(centre + kPairHalfGap, h - secondButton->getHeight() * 0.5f);
+    }
+    // The buttons straddle the frame's lower edge. The pointer reaches a
+    // button only inside its grandparent's box, which covers the frame's
+    // own box: the frame reaches down past the buttons.
+    float bottom = h;
+    for (GuiButton *button : {firstButton, secondButton})
+        if (button) bottom = std::max(bottom, button->getY() + button->getHeight());
+    frameContainer->setSize(w, bottom);
+
+    if (firstButton) {
+        dimmer = new GuiSprite(this, 0, false);
+        dimmer->AddFrame("images/black.jpg", 1, false, 0);
+        dimmer->sendToBack();
+        dimmer->setPosition(-getX(), -getY());
+        dimmer->setAlpha(0.0f);
+        dimmer->animateAlpha(0.0f, kDimmedAlpha, 0.0, kDimMs, 0);
+    }
+
+    if (Settings::current && Settings::current->voiceover) {
+        voice = SoundSystem::LoadSample("sounds/tutorial/" + TessalyExtensions::ToLower(tutorialID) + ".ogg",
+                                        100, false, 1);
+        if (voice && voice != SoundSystem::GetFallbackSound()) voice->playSample();
+    }
+
+    AddListener("EVENT_CLOSE_TUTORIAL", this, &GuiTutorialPopup::OnClose);
+    AddListener("EVENT_TUTORIAL_YES", this, &GuiTutorialPopup::OnClose);
+    AddListener("EVENT_TUTORIAL_NO", this, &GuiTutorialPopup::OnClose);
+}
+
+// Corners at their own sizes, sides stretched between them, the background
+// in the middle; a piece right of another in its row overlaps it by one
+// pixel, rows do not overlap.
+void GuiTutorialPopup::BuildFrame(int32_t popupWidth, int32_t popupHeight) {
+    for (int32_t i = 0; i < kFramePieces; ++i) {
+        framePieces[i] = new GuiSprite(frameContainer, 0, false);
+        framePieces[i]->AddFrame(kFrameImages[i], 1, false, 0);
+    }
+    const float w = static_cast<float>(popupWidth);
+    const float h = static_cast<float>(popupHeight);
+    GuiSprite *c0 = framePieces[0], *s0 = framePieces[1], *c1 = framePieces[2];
+    GuiSprite *s3 = framePieces[3], *background = framePieces[4], *s1 = framePieces[5];
+    GuiSprite *c3 = framePieces[6], *s2 = framePieces[7], *c2 = framePieces[8];
+    const float c0w = c0->getWidth(), c0h = c0->getHeight();
+    const float c1w = c1->getWidth(), c1h = c1->getHeight();
+    const float c2w = c2->getWidth(), c2h = c2->getHeight();
+    const float c3w = c3->getWidth(), c3h = c3->getHeight();
+    const float s0h = s0->getHeight(), s1w = s1->getWidth(), s2h = s2->getHeight(), s3w = s3->getWidth();
+
+    c0->setPosition(0.0f, 0.0f);
+    s0->setPosition(c0w - 1.0f, 0.0f);
+    s0->setSize(w - c0w - c1w, s0h);
+    c1->setPosition(w - c1w - 1.0f, 0.0f);
+    s3->setPosition(0.0f, c0h);
+    s3->setSize(s3w, h - c0h - c3h);
+    background->setPosition(c0w - 1.0f, s0h);
+    background->setSize(w - s3w - s1w, h - c0h - c3h);
+    s1->setPosition(w - s1w - 1.0f, c1h);
+    s1->setSize(s1w, h - c1h - c2h);
+    c3->setPosition(0.0f, h - c3h);
+    s2->setPosition(c3w - 1.0f, h - s2h);
+    s2->setSize(w - c3w - c2w, s2h);
+    c2->setPosition(w - c2w - 1.0f, h - c2h);
+}
+
+GuiTutorialPopup::~GuiTutorialPopup() {
+    EventHandler::RemoveEventsRelatedTo(this);
+    SoundSystem::ReleaseSample(voice);
+    voice = nullptr;
+    delete frameContainer;
+    frameContainer = nullptr;
+    guide = nullptr;
+    stepPicture = nullptr;
+    for (GuiSprite *&piece : framePieces)
+        piece = nullptr;
+    bodyText = nullptr;
+    firstButton = nullptr;
+    secondButton = nullptr;
+}
+
+void GuiTutorialPopup::OnClose(EEvent *) {
+    setVisible(false, false);
+    if (voice) voice->stopSample();
+    if (tutorialID != "TIME_UP_1" && tutorialID != "TIME_UP_2") GuiButton::SetAllActive(true);
+    if (View *top = View::GetTopView()) top->HideTutorialArrow();
+}
+
+void GuiTutorialPopup::AddListener(const std::string &eventName, GuiTutorialPopup *object,
+                                   void (GuiTutorialPopup::*method)(EEvent *)) {
+    EventHandler::appendCallback(eventName, new TCallback<GuiTutorialPopup>(object, method));
+}

@@ -1,0 +1,29 @@
+// ViewScreenListener: the screens' side of the simulation's ScreenListener.
+// Each call does what the simulation did before it was kept below the
+// screens: the view stack's tips and pushes, the building screens, the map's
+// widgets, the button lock, flyaways, the sound layer and the animation list.
+// One instance is installed for the whole run as soon as the view stack is
+// linked in (View.cpp installs it during static initialisation), so every
+// program and test that has the screens has it, before any simulation runs.
+#pragma once
+
+#include "game/sim/characters/ScreenListener.h"
+
+class ViewScreenListener : public ScreenListener {
+public:
+    bool OnTriggerTutorial(const std::string &id) override;
+    void OnGraduation(const std::string &courseID) override;
+    void OnCreateForBuilding(Character *companion, const std::string &buildingID) override;
+    void OnSetAllButtonsActive(bool isActive) override;
+    void OnSelectMapBuilding(const std::string &buildingID) override;
+    bool OnIsMapOnTop() override;
+    std::string OnGetBuildingID(GuiBuilding *building) override;
+    void OnCreateFlyaway(int32_t kind, int32_t amount) override;
+    KSound *OnLoadSample(const std::string &fileName, int32_t volume, bool loop, int32_t voices) override;
+    void OnReleaseSample(KSound *sample) override;
+    BasicAnimation *OnStartTimer(int32_t durationMs, EEvent *completeEvent) override;
+    void OnRemoveTimer(BasicAnimation *timer) override;
+
+    // Installs the run's one instance; calling it again changes nothing.
+    static void InstallForRun();
+};

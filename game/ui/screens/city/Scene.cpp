@@ -1,0 +1,345 @@
+#include "game/ui/screens/city/Scene.h"
+
+#include "game/ui/screens/View.h"
+#include "game/sim/characters/NPC.h"
+#include "game/sim/characters/Player.h"
+#include "game/sim/city/PrisonManager.h"
+#include "game/sim/city/Router.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "game/framework/GameData.h"
+#include "game/framework/ScreenGeometry.h"
+#include "game/framework/XMLData.h"
+#include "game/ui/widgets/BasicAnimation.h"
+#include "game/ui/widgets/GuiFactory.h"
+#include "game/ui/widgets/GuiSprite.h"
+#include "game/ui/widgets/GuiText.h"
+#include "game/ui/widgets/PendingGarbage.h"
+#include "game/ui/hud/GuiMarker.h"
+#include "game/ui/hud/GuiNPC.h"
+#include "game/ui/screens/city/SceneRoom.h"
+
+namespace {
+
+constexpr float kLabelWidth = 200.0f;
+constexpr float kLabelHeight = 50.0f;
+constexpr float kCaptionWidth = 200.0f;
+constexpr float kCaptionHeight = 100.0f;
+constexpr float kCaptionX = 540.0f;
+constexpr float kCaptionY = 104.0f;
+constexpr int32_t kWideCaptionShift = 54;
+constexpr float kWideCaptionY = 28.0f;
+constexpr int32_t kBarLeftOverhang = 10;
+// The ends' share of the bar's width, taken off the stretched middle.
+constexpr int32_t kBarEnds = 24;
+constexpr double kPopDelayMs = 1000.0;
+constexpr double kPopGapMs = 100.0;
+constexpr double kPopMs = 300.0;
+constexpr float kPopScale = 2.0f;
+constexpr double kShrinkMs = 200.0;
+constexpr double kSlideUpMs = 500.0;
+constexpr float kSettledBelowY = 100.0f;
+constexpr float kHoverDrop = 10.0f;
+constexpr float kHoverScale = 1.25f;
+constexpr double kHoverMs = 100.0;
+constexpr float kLabelDrop = 80.0f;
+constexpr int32_t kFadeMs = 1000;
+constexpr int32_t kBarRefreshMs = 1000;
+constexpr int32_t kGarbageBarPiece = 110;
+constexpr int32_t kEaseLinear = 0;
+constexpr int32_t kEaseOut = 1;
+constexpr int32_t kEasePop = 2;
+
+int32_t LogicalWidth() {
+    return g_widescreen ? 1600 : 1200;
+}
+
+GuiSprite *BarPiece(KUIElement *parentElement, const char *file) {
+    auto *piece = new GuiSprite(parentElement, 1, false);
+    piece->AddFrame(file, 1, false, 0);
+    return piece;
+}
+
+NPC *PersonOf(EEvent *event) {
+    auto *carried = dynamic_cast<EEventCharacter *>(event);
+    return carried ? dynamic_cast<NPC *>(carried->character) : nullptr;
+}
+
+bool IsHome(const std::string &id) {
+    return id == "bldg_apartment" || id == "bldg_condo" || id == "bldg_house" || id == "bldg_mansion";
+}
+
+} // namespace
+
+template <class T>
+void Scene::AddListener(const std::string &eventName, T *object, void (T::*method)(EEvent *)) {
+    EventHandler::appendCallback(eventName, new TCallback<T>(object, method));
+}
+
+Scene *Scene::CreateScene(KUIElement *parentElement, const std::string &theSceneId, bool showPeople) {
+    if (g_player && g_player->settingEdicts) showPeople = false;
+    // Homes show the player's furniture, never people.
+    if (IsHome(theSceneId)) return new SceneRoom(parentElement, theSceneId);
+    return new Scene(parentElement, theSceneId, showPeople);
+}
+
+Scene::Scene(KUIElement *parentElement, const std::string &theSceneId, bool showPeople)
+    : KUIElement(parentElement), sceneId(theSceneId) {
+    addClassTag("Scene");
+    const auto screenWidth = static_cast<float>(LogicalWidth());
+    content = new KUIElement(this);
+    content->setSize(screenWidth, 900.0f);
+    nameLabel = new GuiText(this);
+    nameLabel->setSize(kLabelWidth, kLabelHeight);
+    nameLabel->setAlignment(2);
+    nameLabel->setVisible(false, false);
+
+    AddListener("EVENT_NPC_MOUSEOVER", this, &Scene::OnNPCMouseOver);
+    AddListener("EVENT_NPC_MOUSEOUT", this, &Scene::OnNPCMouseOut);
+    AddListener("EVENT_NPC_FADEOUT", this, &Scene::OnNPCFadeOut);
+    AddListener("EVENT_UPDATE_NPC_MARKERS", this, &Scene::OnUpdateNPCMarkers);
+
+    setSize(screenWidth, 900.0f);
+
+    if (sceneId.empty()) return;
+    XMLData *scenes = g_gameData ? g_gameData->GetChild("scenes") : nullptr;
+    XMLData *node = scenes ? scenes->GetChildWithProperty("scene", "name", sceneId.c_str()) : nullptr;
+    if (node) {
+        CreateAllFromXML(&elements, nullptr, node, content, nullptr, nullptr, nullptr);
+        if (XMLData *routeNode = node->GetChild("router")) router = new Router(routeNode);
+    }
+    if (g_player) g_player->currentBuildingID = sceneId;
+
+    const bool visitedEnough =
+        g_player && g_player->locations.size() >= static_cast<size_t>(kLocationsForPeople);
+    if (showPeople && router && !router->waypointNames.empty() && visitedEnough) BuildPeople();
+}
+
+void Scene::BuildPeople() {
+    npcLayer = new GuiSprite(content, 1, false);
+    npcLayer->setSize(1.0f, 1.0f);
+    for (const auto &entry : g_npcs) {
+        NPC *person = entry.second;
+        if (!person || !IsNPCPresent(person)) continue;
+        if (g_player->married && person == g_player->partner) continue;
+        auto *figure = new GuiNPC(npcLayer, router, person);
+        npcFigures.push_back(figure);
+        madeFigures.push_back(figure);
+        person->figure = figure;
+        person->UpdateMood();
+    }
+    LayoutNpcBar(false);
+    if (!npcFigures.empty()) View::QueueTutorial("FIRST_CHAT");
+}
+
+Scene::~Scene() {
+    // A person's figure pointer must not outlive the figure.
+    for (const auto &entry : g_npcs) {
+        NPC *person = entry.second;
+        if (!person || !person->figure) continue;
+        for (GuiNPC *figure : madeFigures)
+            if (person->figure == figure) person->figure = nullptr;
+    }
+    madeFigures.clear();
+    npcFigures.clear();
+    barPieces.clear();
+    barTexts.clear();
+    delete content;
+    content = nullptr;
+    npcLayer = nullptr;
+    delete router;
+    router = nullptr;
+    markers.clear();
+    EventHandler::RemoveEventsRelatedTo(this);
+    BasicAnimation::StopAnimationsOfElement(this);
+    elements.clear();
+}
+
+KUIElement *Scene::element(const std::string &elementKey) const {
+    auto found = elements.find(elementKey);
+    return found == elements.end() ? nullptr : found->second;
+}
+
+GuiNPC *Scene::FindGuiNPC(NPC *person) const {
+    for (GuiNPC *figure : npcFigures)
+        if (figure->GetPerson() == person) return figure;
+    return nullptr;
+}
+
+bool Scene::IsNPCPresent(NPC *person) {
+    if (!person || !g_player) return false;
+    if (person->GetCurrentBuildingID() != g_player->GetCurrentBuildingID()) return false;
+    if (g_prisonManager && g_prisonManager->prisoner == person) return false;
+    return !person->chattedToday && !g_player->settingEdicts;
+}
+
+// [SECTION] The people bar
+
+void Scene::LayoutNpcBar(bool relayout) {
+    const auto n = static_cast<int32_t>(npcFigures.size());
+    if (n == 0) return;
+    int32_t barWidth = kMarkerStep * n;
+    int32_t step = kMarkerStep;
+    if (barWidth >= kBarMaxWidth) {
+        step = kBarMaxWidth / n;
+        barWidth = kBarMaxWidth;
+    }
+    const int32_t x0 = LogicalWidth() / 2 - barWidth / 2;
+
+    GuiSprite *left = BarPiece(content, "images/ui/npc_bar_0.png");
+    left->setPosition(static_cast<float>(x0 - kBarLeftOverhang), 0.0f);
+    barPieces.push_back(left);
+    GuiSprite *middle = BarPiece(content, "images/ui/npc_bar_1.png");
+    middle->setPosition(left->getX() + left->getWidth() - 1.0f, 0.0f);
+    middle->setCenter(0.0f, 0.0f);
+    // A picture that did not load has no width to stretch.
+    if (middle->getWidth() > 0.0f)
+        middle->setScaleXY(static_cast<float>(barWidth - kBarEnds) / middle->getWidth(), 1.0f);
+    barPieces.push_back(middle);
+    GuiSprite *right = BarPiece(content, "images/ui/npc_bar_2.png");
+    right->setPosition(middle->getX() + middle->getWidth() * middle->scaleX - 1.0f, 0.0f);
+    barPieces.push_back(right);
+
+    auto *caption = new GuiText(content);
+    caption->SetStringID("TXT_CLICK_TO_CHAT");
+    caption->setSize(kCaptionWidth, kCaptionHeight);
+    if (g_widescreen)
+        caption->setPosition(
+            static_cast<float>(x0 - static_cast<int32_t>(caption->getWidth()) + kWideCaptionShift),
+            kWideCaptionY);
+    else
+        caption->setPosition(kCaptionX, kCaptionY);
+    barTexts.push_back(caption);
+
+    if (relayout) {
+        for (size_t i = 0; i < markers.size(); ++i) {
+            GuiMarker *marker = markers[i];
+            const auto markerX = static_cast<float>(x0 + static_cast<int32_t>(i) * step);
+            marker->setPosition(markerX, static_cast<float>(kMarkerY));
+            marker->anchorX = markerX;
+            marker->anchorY = static_cast<float>(kMarkerY);
+            marker->bringToFront();
+        }
+        return;
+    }
+
+    int32_t markerX = x0;
+    double delay = kPopDelayMs;
+    for (GuiNPC *figure : npcFigures) {
+        NPC *person = figure->GetPerson();
+        if (!IsNPCPresent(person)) continue;
+        auto *marker = new GuiMarker(content, person, false, true, true);
+        // The anchor is the marker's place in the bar; anchored, it never
+        // follows the person's place on the city map.
+        marker->anchorX = static_cast<float>(markerX);
+        marker->anchorY = static_cast<float>(kMarkerY);
+        marker->setPosition(static_cast<float>(markerX), static_cast<float>(kMarkerStartY));
+        marker->animateScaleXY(0.0f, 0.0f, kPopScale, kPopScale, delay, kPopMs, kEasePop);
+        markers.push_back(marker);
+        markerX += step;
+        delay += kPopGapMs;
+    }
+}
+
+// [SECTION] Per frame
+
+void Scene::update() {
+    constexpr int32_t kBusy = kAnimPosition | kAnimScale | kAnimAlpha;
+    for (GuiMarker *marker : markers) {
+        if ((marker->animationFlags & kBusy) != 0) continue;
+        if (marker->scaleX > 1.0f && !marker->hovered)
+            marker->animateScaleXYTo(1.0f, 1.0f, 0.0, kShrinkMs, kEaseLinear);
+        else if (marker->getY() > kSettledBelowY)
+            marker->animatePositionTo(marker->getX(), static_cast<float>(kMarkerY), 0.0, kSlideUpMs,
+                                      kEaseOut);
+    }
+
+    if (!npcLayer) return;
+    bool swapped = true;
+    while (swapped) {
+        swapped = false;
+        KUIElement *child = npcLayer->children.head;
+        while (child) {
+            KUIElement *sibling = KList<KUIElement>::nextOf(child);
+            if (!sibling) break;
+            if (static_cast<int32_t>(child->getY()) > static_cast<int32_t>(sibling->getY())) {
+                // Compared again with its new next sibling.
+                child->moveInFrontOf(sibling);
+                swapped = true;
+                continue;
+            }
+            child = sibling;
+        }
+    }
+}
+
+// [SECTION] Handlers
+
+void Scene::OnNPCMouseOver(EEvent *event) {
+    NPC *person = PersonOf(event);
+    if (!person) return;
+    for (GuiNPC *figure : npcFigures)
+        if (figure->GetPerson() == person) figure->SetThoughtVisible(true);
+    for (GuiMarker *marker : markers) {
+        if (marker->GetCharacter() != person) continue;
+        marker->hovered = true;
+        marker->animatePositionTo(marker->anchorX, marker->anchorY + kHoverDrop, 0.0, kHoverMs, kEaseOut);
+        marker->animateScaleXYTo(kHoverScale, kHoverScale, 0.0, kHoverMs, kEaseOut);
+        nameLabel->SetStringID("NPC_NAME", person->GetName(), "", "");
+        nameLabel->setPosition(marker->getX() + marker->getWidth() * 0.5f - nameLabel->getWidth() * 0.5f,
+                               marker->anchorY + kLabelDrop);
+        nameLabel->setVisible(true, false);
+    }
+}
+
+void Scene::OnNPCMouseOut(EEvent *event) {
+    nameLabel->setVisible(false, false);
+    NPC *person = PersonOf(event);
+    if (!person) return;
+    for (GuiNPC *figure : npcFigures)
+        if (figure->GetPerson() == person) figure->SetThoughtVisible(false);
+    for (GuiMarker *marker : markers) {
+        if (marker->GetCharacter() != person) continue;
+        marker->hovered = false;
+        marker->animatePositionTo(marker->anchorX, marker->anchorY, 0.0, kHoverMs, kEaseOut);
+        marker->animateScaleXYTo(1.0f, 1.0f, 0.0, kHoverMs, kEaseOut);
+    }
+}
+
+void Scene::OnNPCFadeOut(EEvent *event) {
+    NPC *person = PersonOf(event);
+    if (!person) return;
+    for (auto it = npcFigures.begin(); it != npcFigures.end(); ++it) {
+        if ((*it)->GetPerson() != person) continue;
+        GuiNPC *figure = *it;
+        figure->setEnabled(false);
+        BasicAnimation::AddAnimation(
+            new AnimationAlpha(figure, kFadeMs, 0.0f, BasicAnimation::s_biasLinear, false));
+        npcFigures.erase(it);
+        break;
+    }
+    for (auto it = markers.begin(); it != markers.end(); ++it) {
+        if ((*it)->GetCharacter() != person) continue;
+        (*it)->StartFadeAnimation(nullptr);
+        markers.erase(it);
+        break;
+    }
+    auto *refresh = new BasicAnimation(this, kBarRefreshMs, false);
+    refresh->SetCompleteEvent(new EEvent("EVENT_UPDATE_NPC_MARKERS"));
+    BasicAnimation::AddAnimation(refresh);
+}
+
+void Scene::OnUpdateNPCMarkers(EEvent *) {
+    for (GuiSprite *piece : barPieces) {
+        piece->setVisible(false, false);
+        PendingGarbage::Add(kGarbageBarPiece, piece);
+    }
+    for (GuiText *text : barTexts) {
+        text->setVisible(false, false);
+        PendingGarbage::Add(kGarbageBarPiece, text);
+    }
+    barPieces.clear();
+    barTexts.clear();
+    nameLabel->setVisible(false, false);
+    LayoutNpcBar(true);
+}

@@ -1,0 +1,196 @@
+// ViewBuilding: the base of the fifteen building screens.
+//  [SECTION] Factory    CreateForBuilding turns an arrival into the screen
+//                       of the building id, pushed over the map without
+//                       hiding it; people are placed, the visit score
+//                       starts at 0 and the flu check runs on every arrival
+//  [SECTION] Set-up     the interior in a container that fades in behind
+//                       the panels, the "BUILDING" template with the title
+//                       and the tab row, the map's heads-up display lent to
+//                       the screen, a companion's avatar over the sidebar
+//                       portrait
+//  [SECTION] Panels     one panel on screen at a time with a back history;
+//                       back on the first panel closes the screen
+//  [SECTION] Update     the tutorial steps of the building, remarks of the
+//                       proprietor, the out-of-energy sleep panel, the tab
+//                       bar's pending click
+//  [SECTION] Tutorial   which step is due in this building, and what the
+//                       screen locks, points at or copies for a shown step
+//                       (ViewBuildingTutorial.cpp)
+//  [SECTION] Ambience   a looping sound, queued sounds in shuffled cycles
+//                       with a random gap, incidental sounds on their own
+//                       random periods (ViewBuildingAmbience.cpp)
+// While a screen is open `buyer` names who the purchases go to. Missing
+// template elements are skipped with a line on the debug channel.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/ui/screens/View.h"
+#include "game/sim/characters/Character.h"
+
+class Character;
+class GuiAvatar;
+class Interface;
+class InterfaceEdicts;
+class InterfaceMayor;
+class InterfaceResearch;
+class InterfaceSleep;
+class InterfaceWork;
+class InterfaceWorkShopChoice;
+class KSound;
+class Player;
+class Scene;
+class TabController;
+
+// One incidental sound of a building: it recurs after minimum plus a random
+// part below (maximum - minimum) frames; a maximum of 0 or less keeps it
+// silent.
+struct IncidentalSound {
+    // One reference, held until the soundscape stops; then null.
+    KSound *sample = nullptr;
+    int32_t countdown = 0;
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+};
+
+class ViewBuilding : public View {
+public:
+    // companion: who came along on a shared activity, or null. screenClass is
+    // the concrete screen's class name.
+    ViewBuilding(Character *companion, const std::string &theBuildingId, const std::string &screenClass);
+    ~ViewBuilding() override;
+
+    // [SECTION] Factory
+    // Opens the screen of the building id (exact case); an id without a
+    // screen opens nothing. Either way the city's people but the companion
+    // are placed, the visit score is 0 and the player may catch the flu.
+    static void CreateForBuilding(Character *companion, const std::string &buildingID);
+    // The companion's avatar while one is shown, else the sidebar portrait;
+    // null when neither exists.
+    static GuiAvatar *GetPlayerAvatar();
+    // Test hook: the visit's state as at start-up (no buyer, no companion's
+    // avatar, a score of 0), for tests whose screens and world are gone.
+    // Deletes nothing.
+    static void ResetVisitStateForTests();
+
+    // [SECTION] Virtual operations after the View ones
+    // Arrows, tab locks and the one button to press for the step, then the
+    // base popup, then a copy of the map's button the step talks about.
+    void ShowTutorialPopup(const std::string &id, const std::string &text, int32_t popupX, int32_t popupY,
+                           int32_t popupWidth, int32_t popupHeight, int32_t guidePicture) override;
+    void Update() override;
+    // A popup that closed above hands the alert bar back to this screen.
+    void OnViewClosed(View *closed) override;
+    // "EVENT_CHANGED_TAB": the car's visibility, then the tab's panel.
+    virtual void OnTabChanged(EEvent *event);
+    // "EVENT_INTERFACE_BACK": back one panel.
+    virtual void OnInterfaceBack(EEvent *event);
+    // "EVENT_SHOW_CHAT": the chat with the event's person.
+    virtual void OpenChat(EEvent *event);
+    // Registers the main panel as the panel of tab 4 without showing it.
+    virtual void SetMainInterface(Interface *panel);
+
+    // [SECTION] Panels
+    void init();
+    // Slides the current panel out and the panel in; the choice panel never
+    // enters the history. A null panel is ignored.
+    void ShowInterface(Interface *panel, bool clearHistory);
+    // Cuts the history back to the panel when it is in it.
+    bool TrimHistoryTo(Interface *panel);
+    // Back one panel; with no earlier panel, raises "EVENT_CLOSE".
+    void Leave();
+    void ShowTabPanel(int32_t tabId);
+    // The first panel of the visit: the work-or-shop choice once when the
+    // player works at the building (empty: this building), else the main
+    // panel.
+    void AddWorkShopChoice(const std::string &jobBuildingId);
+    void HideTabRow();
+    bool IsTabRowVisible() const;
+
+    // [SECTION] Tutorial
+    // Triggers the work step in the player's workplace, this building's own
+    // step, then the work-panel or campaign-panel step.
+    void TriggerTutorialSteps();
+    // The hunger step was shown but the diner bell not: the player belongs
+    // on the map, where the bell shows. True once no popup of this screen
+    // is visible and the tutorial is on.
+    bool TutorialSendsBackToMap() const;
+
+    // [SECTION] Ambience
+    // Loads and plays the looping background sound (a data file name).
+    void initAmbienceLoop(const std::string &file);
+    // Adds a sound to the shuffled queue.
+    void initAmbienceQueue(const std::string &file);
+    // Registers the incidental sound under the key, replacing one already
+    // there.
+    void initAmbienceIncidental(const std::string &key, const std::string &file, int32_t minimum,
+                                int32_t maximum);
+    // One frame of the soundscape; runs while the screen is the top view.
+    void UpdateAmbience();
+    // Stops every sound and gives back every sample reference; sounds
+    // registered afterwards start a new soundscape.
+    void StopAmbience();
+
+    // [SECTION] Handlers
+    void OnInterfaceBackEvent(EEvent *event);
+    void OnResolveHunger(EEvent *event);
+    void OnProprietorReady(EEvent *event);
+    void OnChangedTabEvent(EEvent *event);
+    void OnChooseWork(EEvent *event);
+    void OnChooseShop(EEvent *event);
+    void OnMadeNewFriend(EEvent *event);
+    void OnTraitChanged(EEvent *event);
+    void OnCourseCompleted(EEvent *event);
+    void OnShowChatEvent(EEvent *event);
+    void OnChatClose(EEvent *event);
+
+    // [SECTION] Fields
+    KUIElement *scenesContainer = nullptr;
+    KUIElement *interfacesContainer = nullptr;
+    View *viewBelow = nullptr;
+    Player *player = nullptr;
+    std::string buildingId;
+    Scene *scene = nullptr;
+    InterfaceSleep *sleepPanel = nullptr;
+    InterfaceWork *workPanel = nullptr;
+    InterfaceMayor *mayorPanel = nullptr;
+    InterfaceWorkShopChoice *choicePanel = nullptr;
+    Interface *mainPanel = nullptr;
+    InterfaceResearch *researchPanel = nullptr;
+    InterfaceEdicts *edictsPanel = nullptr;
+    Interface *currentPanel = nullptr;
+    std::vector<Interface *> panelHistory;
+    TabController *tabRow = nullptr;
+    std::map<int32_t, Interface *> tabPanels;
+    bool mainPanelSet = false;
+    bool choiceOffered = false;
+    std::string mainTabName;
+    KUIElement *proprietor = nullptr;
+    int32_t remarkCountdown = 0;
+    KUIElement *chatFigure = nullptr;
+    KSound *ambienceLoop = nullptr;
+    std::vector<KSound *> ambienceQueue;
+    // The queued sounds not yet played in this cycle.
+    std::vector<KSound *> ambienceBag;
+    std::map<std::string, IncidentalSound> incidentalSounds;
+    int32_t queueGapMin = 100;
+    int32_t queueGapMax = 300;
+    int32_t queueCountdown = 0;
+
+private:
+    // The template element of the name, or null with a debug line.
+    KUIElement *TemplateElement(const char *templateName) const;
+    void ReleaseContent();
+    // The soundscape's start: no sounds, the first queue gap drawn.
+    void ResetAmbience();
+};
+
+// Who the purchases of the open building screen go to: the companion who
+// came in with the player, else the player; null while no screen is open.
+extern Character *buyer;
+// The companion's avatar shown by the open building screen, or null.
+extern GuiAvatar *buildingAvatar;

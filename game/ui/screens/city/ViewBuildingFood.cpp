@@ -1,0 +1,76 @@
+#include "game/ui/screens/city/ViewBuildingFood.h"
+
+#include "game/ui/widgets/GuiTabBar.h"
+#include "game/ui/panels/InterfaceFood.h"
+#include "game/ui/screens/city/TabController.h"
+
+namespace {
+
+constexpr int32_t kIncidentalMin = 750;
+constexpr int32_t kIncidentalMax = 1500;
+constexpr int32_t kJobsArrowDy = 15;
+
+} // namespace
+
+ViewBuildingFood::ViewBuildingFood(Character *companion, const std::string &theBuildingId)
+    : ViewBuilding(companion, theBuildingId, "ViewBuildingFood") {
+    init();
+}
+
+ViewBuildingFood::~ViewBuildingFood() {
+    foodPanel = nullptr;
+}
+
+void ViewBuildingFood::init() {
+    foodPanel = new InterfaceFood(interfacesContainer, buildingId);
+    SetMainInterface(foodPanel);
+    if (tabRow) tabRow->SetMainTabLabel("TAB_EAT");
+    mainTabName = "TAB_EAT";
+    AddWorkShopChoice("");
+
+    if (buildingId == "bldg_diner") {
+        initAmbienceLoop("sounds/ambient/dinerAmb_Loop.ogg");
+        initAmbienceQueue("sounds/ambient/dinerAmb_A.ogg");
+        initAmbienceIncidental("BELLA", "sounds/ambient/dinerAmb_B.ogg", kIncidentalMin, kIncidentalMax);
+        initAmbienceQueue("sounds/ambient/dinerAmb_C.ogg");
+        initAmbienceIncidental("CUTLERY", "sounds/ambient/dinerAmb_D.ogg", kIncidentalMin, kIncidentalMax);
+        initAmbienceQueue("sounds/ambient/dinerAmb_E.ogg");
+        initAmbienceIncidental("DOOR_CHIMES", "sounds/ambient/dinerAmb_F.ogg", kIncidentalMin, kIncidentalMax);
+        initAmbienceQueue("sounds/ambient/dinerAmb_G.ogg");
+        initAmbienceQueue("sounds/ambient/dinerAmb_H.ogg");
+        initAmbienceIncidental("BELLB", "sounds/ambient/dinerAmb_I.ogg", kIncidentalMin, kIncidentalMax);
+        initAmbienceQueue("sounds/ambient/dinerAmb_J.ogg");
+        initAmbienceIncidental("WAITRESS", "sounds/ambient/dinerAmb_K.ogg", kIncidentalMin, kIncidentalMax);
+        initAmbienceQueue("sounds/ambient/dinerAmb_L.ogg");
+    } else {
+        initAmbienceLoop("sounds/ambient/sushiRestAmb_Loop.ogg");
+        initAmbienceQueue("sounds/ambient/sushiRestAmb_A.ogg");
+        initAmbienceIncidental("KNIFEA", "sounds/ambient/sushiRestAmb_B.ogg", kIncidentalMin, kIncidentalMax);
+        initAmbienceQueue("sounds/ambient/sushiRestAmb_C.ogg");
+        initAmbienceQueue("sounds/ambient/sushiRestAmb_D.ogg");
+        initAmbienceQueue("sounds/ambient/sushiRestAmb_E.ogg");
+        initAmbienceQueue("sounds/ambient/sushiRestAmb_F.ogg");
+        initAmbienceQueue("sounds/ambient/sushiRestAmb_G.ogg");
+        initAmbienceIncidental("KNIFEB", "sounds/ambient/sushiRestAmb_H.ogg", kIncidentalMin, kIncidentalMax);
+    }
+}
+
+void ViewBuildingFood::EnableTabs() {
+    if (tabRow) tabRow->SetEnabled(true);
+}
+
+void ViewBuildingFood::ShowTutorialPopup(const std::string &id, const std::string &text, int32_t popupX,
+                                         int32_t popupY, int32_t popupWidth, int32_t popupHeight,
+                                         int32_t guidePicture) {
+    if (id == "EAT_1") {
+        // The player is to eat before leaving.
+        if (tabRow && tabRow->tabBar)
+            if (GuiTab *leave = tabRow->tabBar->FindTab(TabController::kTabLeave)) leave->tabEnabled = false;
+        ShowTutorialArrow("EAT_TAB", 0, 0);
+    } else if (id == "DINER") {
+        if (tabRow) tabRow->SetEnabled(false);
+        if (foodPanel) foodPanel->ActivateTutorialButtons();
+        ShowTutorialArrow("AVAILABLE_JOBS", 0, kJobsArrowDy);
+    }
+    ViewBuilding::ShowTutorialPopup(id, text, popupX, popupY, popupWidth, popupHeight, guidePicture);
+}

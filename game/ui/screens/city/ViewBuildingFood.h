@@ -1,0 +1,31 @@
+// ViewBuildingFood: the building screen of the diner and the restaurant. A
+// companion comes in with the player and eats along. The food panel is the
+// main panel under the tab "TAB_EAT", offered after the work-or-shop choice
+// to a player who works here; the diner plays its own soundscape, any other
+// id the restaurant's. In the eating steps of the tutorial the screen keeps
+// the player from leaving ("EAT_1") or locks the whole tab row until the
+// player has eaten ("DINER").
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/ui/screens/city/ViewBuilding.h"
+
+class InterfaceFood;
+
+class ViewBuildingFood : public ViewBuilding {
+public:
+    ViewBuildingFood(Character *companion, const std::string &theBuildingId);
+    ~ViewBuildingFood() override;
+
+    void init();
+    // The tab row, its bar and every tab respond again.
+    void EnableTabs();
+    void ShowTutorialPopup(const std::string &id, const std::string &text, int32_t popupX, int32_t popupY,
+                           int32_t popupWidth, int32_t popupHeight, int32_t guidePicture) override;
+
+    // The main panel; the element tree owns it.
+    InterfaceFood *foodPanel = nullptr;
+};

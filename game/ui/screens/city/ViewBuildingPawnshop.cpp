@@ -1,0 +1,55 @@
+#include "game/ui/screens/city/ViewBuildingPawnshop.h"
+
+#include "game/framework/EventHandler.h"
+#include "game/ui/panels/InterfacePawnBuy.h"
+#include "game/ui/panels/InterfacePawnChoice.h"
+#include "game/ui/panels/InterfacePawnSell.h"
+
+namespace {
+
+constexpr int32_t kIncidentalMin = 750;
+constexpr int32_t kIncidentalMax = 1500;
+
+} // namespace
+
+ViewBuildingPawnshop::ViewBuildingPawnshop(Character *companion, const std::string &theBuildingId)
+    : ViewBuilding(companion, theBuildingId, "ViewBuildingPawnshop") {
+    init();
+}
+
+ViewBuildingPawnshop::~ViewBuildingPawnshop() {
+    sellPanel = nullptr;
+    buyPanel = nullptr;
+    pawnChoicePanel = nullptr;
+    EventHandler::RemoveEventsRelatedTo(this);
+}
+
+void ViewBuildingPawnshop::init() {
+    sellPanel = new InterfacePawnSell(interfacesContainer);
+    buyPanel = new InterfacePawnBuy(interfacesContainer);
+    pawnChoicePanel = new InterfacePawnChoice(interfacesContainer, "pawn_choice", "bldg_pawnshop");
+
+    initAmbienceLoop("sounds/ambient/pawnShopAmb_Loop.ogg");
+    initAmbienceQueue("sounds/ambient/pawnShopAmb_A.ogg");
+    initAmbienceQueue("sounds/ambient/pawnShopAmb_B.ogg");
+    initAmbienceQueue("sounds/ambient/pawnShopAmb_C.ogg");
+    initAmbienceIncidental("CASHIER", "sounds/ambient/pawnShopAmb_D.ogg", kIncidentalMin, kIncidentalMax);
+    initAmbienceQueue("sounds/ambient/pawnShopAmb_E.ogg");
+    initAmbienceQueue("sounds/ambient/pawnShopAmb_F.ogg");
+    initAmbienceIncidental("DOORCHIME", "sounds/ambient/pawnShopAmb_G.ogg", kIncidentalMin, kIncidentalMax);
+    initAmbienceQueue("sounds/ambient/pawnShopAmb_H.ogg");
+
+    AddListener("EVENT_OPEN_PAWN_SELL", this, &ViewBuildingPawnshop::ShowSellPanel);
+    AddListener("EVENT_OPEN_PAWN_BUY", this, &ViewBuildingPawnshop::ShowBuyPanel);
+
+    SetMainInterface(pawnChoicePanel);
+    AddWorkShopChoice("");
+}
+
+void ViewBuildingPawnshop::ShowSellPanel(EEvent *) {
+    ShowInterface(sellPanel, false);
+}
+
+void ViewBuildingPawnshop::ShowBuyPanel(EEvent *) {
+    ShowInterface(buyPanel, false);
+}

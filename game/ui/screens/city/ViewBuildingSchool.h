@@ -1,0 +1,31 @@
+// ViewBuildingSchool: the building screen of the college, the university and
+// the gym. A companion never comes in here: the player is the buyer and the
+// tab row is complete. The course panel of the building is the main panel
+// under the tab "TAB_LEARN", offered after the work-or-shop choice to a
+// player who works here; the panel knows the screen, so that its unlock
+// animation waits while a tutorial popup shows. The college and the
+// university have their own soundscape; every other id gets the gym's.
+// Main thread only.
+#pragma once
+
+#include <string>
+
+#include "game/ui/screens/city/ViewBuilding.h"
+
+class InterfaceCourses;
+
+class ViewBuildingSchool : public ViewBuilding {
+public:
+    ViewBuildingSchool(Character *companion, const std::string &theBuildingId);
+    ~ViewBuildingSchool() override;
+
+    void init();
+
+    // The main panel; the element tree owns it.
+    InterfaceCourses *interfaceCourses = nullptr;
+
+private:
+    void initCollegeAmbience();
+    void initUniversityAmbience();
+    void initGymAmbience();
+};

@@ -1,0 +1,43 @@
+#include "game/ui/screens/city/ViewBuildingTravel.h"
+
+#include "game/framework/EEvents.h"
+#include "game/ui/panels/InterfaceTravel.h"
+#include "game/ui/screens/milestones/ViewVacation.h"
+
+namespace {
+
+constexpr int32_t kIncidentalMin = 750;
+constexpr int32_t kIncidentalMax = 1500;
+
+} // namespace
+
+ViewBuildingTravel::ViewBuildingTravel(Character *companion, const std::string &theBuildingId)
+    : ViewBuilding(companion, theBuildingId, "ViewBuildingTravel") {
+    init();
+}
+
+ViewBuildingTravel::~ViewBuildingTravel() {
+    travelPanel = nullptr;
+}
+
+void ViewBuildingTravel::init() {
+    travelPanel = new InterfaceTravel(interfacesContainer);
+    SetMainInterface(travelPanel);
+    AddWorkShopChoice("");
+
+    initAmbienceLoop("sounds/ambient/travelAgencyAmb_Loop.ogg");
+    initAmbienceIncidental("BACKGROUND1", "sounds/ambient/travelAgencyAmb_A.ogg", kIncidentalMin, kIncidentalMax);
+    initAmbienceQueue("sounds/ambient/travelAgencyAmb_B.ogg");
+    initAmbienceQueue("sounds/ambient/travelAgencyAmb_C.ogg");
+    initAmbienceIncidental("BACKGROUND2", "sounds/ambient/travelAgencyAmb_D.ogg", kIncidentalMin, kIncidentalMax);
+    initAmbienceQueue("sounds/ambient/travelAgencyAmb_F.ogg");
+    initAmbienceQueue("sounds/ambient/travelAgencyAmb_G.ogg");
+
+    AddListener("EVENT_START_VACATION", this, &ViewBuildingTravel::OnStartVacation);
+}
+
+void ViewBuildingTravel::OnStartVacation(EEvent *event) {
+    auto *trip = dynamic_cast<EEventString *>(event);
+    if (!trip || trip->GetString().empty()) return;
+    View::PushView(new ViewVacation(trip->GetString()), true);
+}

@@ -1,0 +1,304 @@
+// ViewMap's arrangements around a tutorial popup: what the player may
+// click, where the arrow points, the player's walk, and live copies of the
+// heads-up display laid over the popup at their own places on the screen.
+#include "game/ui/screens/city/ViewMapTutorial.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "game/sim/characters/Player.h"
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
+#include "game/framework/Debug.h"
+#include "game/framework/GameData.h"
+#include "game/framework/TessalyExtensions.h"
+#include "game/framework/XMLData.h"
+#include "game/ui/widgets/GuiButton.h"
+#include "game/ui/widgets/GuiMeter.h"
+#include "game/ui/widgets/GuiSprite.h"
+#include "game/ui/widgets/GuiText.h"
+#include "game/ui/hud/GuiAlertBar.h"
+#include "game/ui/hud/GuiMenuBar.h"
+#include "game/ui/hud/GuiSidebar.h"
+#include "game/ui/hud/GuiTutorialPopup.h"
+#include "game/ui/screens/city/ViewMap.h"
+
+namespace maptutorial {
+
+XMLData *MapHudNode(const char *group, const char *tag, const std::string &name) {
+    XMLData *views = g_gameData ? g_gameData->GetChild("views") : nullptr;
+    XMLData *map = views ? views->GetChildWithProperty("view", "name", "MAP") : nullptr;
+    XMLData *holder = map ? map->GetChild(group) : nullptr;
+    XMLData *node = holder ? holder->GetChildWithProperty(tag, "name", name.c_str()) : nullptr;
+    if (!node) DebugPrint(2, "ViewMap()  The MAP template has no %s/%s '%s' to copy", group, tag, name.c_str());
+    return node;
+}
+
+GuiButton *CopyMapButton(KUIElement *parent, const char *group, const std::string &name, float x, float y) {
+    XMLData *node = MapHudNode(group, "button", name);
+    if (!node) return nullptr;
+    auto *copy = new GuiButton(parent, node);
+    copy->setPosition(x, y);
+    return copy;
+}
+
+} // namespace maptutorial
+
+namespace {
+
+using maptutorial::CopyMapButton;
+using maptutorial::MapHudNode;
+
+// The indicator lines never reach the meter's top edge.
+constexpr float kTopLine = 0.98f;
+// Above this level the marker text goes under the line.
+constexpr float kHighLine = 0.85f;
+constexpr float kHappyLine = 750.0f;
+constexpr float kHappyMarkerLevel = 0.85f;
+constexpr float kRentScale = 0.786f;
+constexpr float kRentRotation = 90.0f;
+constexpr float kMarkerTextHeight = 20.0f;
+// The phone button's circle, seen from the trophies button.
+constexpr int32_t kTrophyArrowShift = -80;
+
+// The map building of each arrow's circle, for the job's building.
+struct BuildingCircle {
+    const char *building;
+    const char *circle;
+};
+constexpr BuildingCircle kJobCircles[] = {
+    {"bldg_mall", "MALL"},       {"bldg_cars", "CAR_DEALERSHIP"}, {"bldg_diner", "DINER"},
+    {"bldg_college", "COLLEGE"}, {"bldg_selfhelp", "SELF_HELP"},
+};
+
+// Steps that only point at something.
+struct StepCircle {
+    const char *step;
+    const char *circle;
+};
+constexpr StepCircle kArrowOnly[] = {
+    {"FIRST_FRIEND", "PHONE_BUTTON"},
+    {"TIME_UP_2", "HOME_ICON"},
+    {"TIME_UP_1", "ENERGY_METER"},
+    {"WAKE_UP", "HAPPY_METER"},
+    {"RENT_OVERDUE", "SIDEBAR_HOUSE_ICON"},
+    {"COLLEGE_COMPLETE", "ICP"},
+    {"TIME_UNITS", "TIME_UNITS"},
+    {"NEXT_TASK", "NEXT_TASK"},
+};
+
+KUIElement *SidebarChild(const char *name) {
+    if (!g_sidebar) return nullptr;
+    auto found = g_sidebar->elements.find(name);
+    return found == g_sidebar->elements.end() ? nullptr : found->second;
+}
+
+// Only the element (and the sidebar's controls) can be clicked.
+void Focus(KUIElement *element) {
+    GuiButton::SetAllActive(false);
+    if (g_sidebar) g_sidebar->EnableControls();
+    if (element && element->hasClassTag("GuiButton")) static_cast<GuiButton *>(element)->SetActive(true);
+}
+
+// The map building of the player's job: the job's building record names
+// the waypoint, and the map building is named after it in lower case.
+std::string JobMapBuilding(Player *player) {
+    if (!player || !g_database) return {};
+    const auto *building = dynamic_cast<DatumBuilding *>(g_database->GetDatum(player->GetJobBuildingID()));
+    return building ? TessalyExtensions::ToLower(building->GetWaypointName()) : std::string();
+}
+
+void FocusAndPoint(ViewMap &map, const std::string &id) {
+    if (id == "WELCOME_1") {
+        Focus(map.GetBuilding("bldg_selfhelp"));
+        map.ShowTutorialArrow("SELF_HELP", 0, 0);
+    } else if (id == "GET_JOB_1") {
+        Focus(map.GetBuilding("bldg_cityhall"));
+        map.ShowTutorialArrow("CITY_HALL", 0, 0);
+    } else if (id == "GET_JOB_3") {
+        const std::string building = JobMapBuilding(map.player);
+        Focus(building.empty() ? nullptr : map.GetBuilding(building));
+        for (const BuildingCircle &row : kJobCircles)
+            if (building == row.building) map.ShowTutorialArrow(row.circle, 0, 0);
+    } else if (id == "EAT_ICON") {
+        map.ShowTutorialArrow("FOOD_ICON", 0, 0);
+        if (map.player) map.player->ArriveAtDestination();
+    } else if (id == "EAT_BELL") {
+        map.ShowTutorialArrow("DINER", 0, 0);
+        Focus(map.GetBuilding("bldg_diner"));
+    } else if (id == "SALE") {
+        GuiButton::SetAllActive(false);
+        if (g_sidebar) g_sidebar->EnableControls();
+        GuiAlertBar::ActivateAlerts();
+        map.ShowTutorialArrow("ALERT_ICON", 0, 0);
+    } else if (id == "RENT_DUE_1") {
+        Focus(SidebarChild("BTN_RENT"));
+        map.ShowTutorialArrow("SIDEBAR_HOUSE_ICON", 0, 0);
+    } else if (id == "CHALLENGE_COMPLETE_4") {
+        map.unlockAfterTutorial = true;
+    } else if (id == "TROPHY_WIN") {
+        map.ShowTutorialArrow("PHONE_BUTTON", kTrophyArrowShift, 0);
+    } else {
+        for (const StepCircle &row : kArrowOnly)
+            if (id == row.step) map.ShowTutorialArrow(row.circle, 0, 0);
+    }
+}
+
+// [SECTION] Copies
+
+// The place of the popup's copy that lies on (x, y) of the screen.
+struct Target {
+    float x;
+    float y;
+};
+
+GuiSprite *Picture(KUIElement *parent, const char *fileName) {
+    auto *sprite = new GuiSprite(parent, 0, false);
+    sprite->AddFrame(fileName, 1, false, 0);
+    return sprite;
+}
+
+// The marker text of a meter copy, upright whatever the meter's turn.
+GuiText *MarkerText(KUIElement *parent, const GuiMeter *meter, const char *stringID) {
+    auto *text = new GuiText(parent);
+    text->SetStringID(stringID);
+    text->setSize(meter->getWidth(), kMarkerTextHeight);
+    text->setRotation(-meter->rotation);
+    return text;
+}
+
+GuiMeter *CopyMeter(KUIElement *popup, const char *name, Target at) {
+    XMLData *node = MapHudNode("sidebar", "meter", name);
+    if (!node) return nullptr;
+    auto *meter = new GuiMeter(popup, node);
+    meter->setPosition(at.x, at.y);
+    return meter;
+}
+
+float TraitShare(Player *player, const char *trait, const char *maxOf) {
+    const int32_t max = Character::GetTraitMax(maxOf);
+    if (!player || max <= 0) return 0.0f;
+    return player->GetTrait(trait) / static_cast<float>(max);
+}
+
+void CopyTimeMeter(KUIElement *popup, Player *player, float sidebarX, Target origin) {
+    GuiMeter *meter = CopyMeter(popup, "METER_TIME", {sidebarX + 67.0f - origin.x, 22.0f - origin.y});
+    if (meter) {
+        const float line = std::min(TraitShare(player, "energymax", "energy"), kTopLine);
+        meter->SetIndicator(line, Picture(popup, "images/sidebar/time_meter_line.png"));
+        meter->AddMarker(MarkerText(popup, meter, "SIDEBAR_MAX_TEXT"), 0.0f, 0.0f);
+        if (line <= kHighLine)
+            meter->SetMarkerPosition(-5.0f, line + 0.05f);
+        else
+            meter->SetMarkerPosition(-4.0f, line - 0.09f);
+    }
+    Picture(popup, "images/sidebar/interface_Metersicon_Time_0.png")
+        ->setPosition(sidebarX + 262.0f - origin.x, 83.0f - origin.y);
+}
+
+void CopyHappyMeter(KUIElement *popup, Player *player, float sidebarX, Target origin) {
+    GuiMeter *meter = CopyMeter(popup, "METER_HAPPY", {sidebarX + 12.0f - origin.x, 45.0f - origin.y});
+    if (meter) {
+        meter->SetValue(TraitShare(player, "happiness", "happiness"), true, true);
+        const int32_t max = Character::GetTraitMax("happiness");
+        const float line = max > 0 ? std::min(kHappyLine / static_cast<float>(max), kTopLine) : 0.0f;
+        meter->SetIndicator(line, Picture(popup, "images/sidebar/happy_meter_line.png"));
+        meter->AddMarker(MarkerText(popup, meter, "SIDEBAR_HAPPY_TEXT"), -7.0f, kHappyMarkerLevel);
+    }
+    Picture(popup, "images/sidebar/interface_Metersicon_HappyFace_0.png")
+        ->setPosition(sidebarX + 231.0f - origin.x, 122.0f - origin.y);
+}
+
+// A menu-bar button copied onto its own place.
+void CopyMenuButton(KUIElement *popup, const char *name, KUIElement *original, Target origin) {
+    if (!g_menuBar) return;
+    float x = g_menuBar->getX() - origin.x;
+    float y = g_menuBar->getY() - origin.y;
+    if (original) {
+        x += original->getX();
+        y += original->getY();
+    }
+    CopyMapButton(popup, "menubar", name, x, y);
+}
+
+void CopyTraitButtons(KUIElement *popup, Player *player, Target origin) {
+    constexpr const char *kButtons[][2] = {
+        {"BTN_ICP_I", "intelligence"}, {"BTN_ICP_C", "charisma"}, {"BTN_ICP_P", "practicality"}};
+    for (const auto &[name, trait] : kButtons) {
+        KUIElement *original = SidebarChild(name);
+        float x = g_sidebar->getX() - origin.x;
+        float y = g_sidebar->getY() - origin.y;
+        if (original) {
+            x += original->getX();
+            y += original->getY();
+        }
+        GuiButton *copy = CopyMapButton(popup, "sidebar", name, x, y);
+        if (!copy) continue;
+        if (original) copy->setScaleXY(original->scaleX, original->scaleY);
+        KUIElement *label = copy->GetElement("label");
+        if (label && label->hasClassTag("GuiText") && player) {
+            const auto whole = static_cast<int32_t>(player->GetTrait(trait));
+            static_cast<GuiText *>(label)->SetStringValues(std::to_string(whole), "", "");
+        }
+    }
+}
+
+void CopyHud(ViewMap &map, const std::string &id) {
+    KUIElement *popup = map.tutorialPopup;
+    const Target origin{popup->getX(), popup->getY()};
+    const float sidebarX = g_sidebar ? g_sidebar->getX() : 0.0f;
+    if (id == "EAT_ICON") {
+        if (!g_sidebar) return;
+        GuiButton *hunger =
+            CopyMapButton(popup, "sidebar", "BTN_HUNGER", sidebarX + 285.0f - origin.x, 130.0f - origin.y);
+        KUIElement *alert = hunger ? hunger->GetElement("alert") : nullptr;
+        if (alert && alert->hasClassTag("GuiSprite")) {
+            static_cast<GuiSprite *>(alert)->SetLoop(true);
+            static_cast<GuiSprite *>(alert)->Play();
+        }
+    } else if (id == "TIME_UP_1") {
+        if (g_sidebar) CopyTimeMeter(popup, map.player, sidebarX, origin);
+    } else if (id == "TIME_UP_2") {
+        KUIElement *apartment = map.GetElement("bldg_apartment");
+        const float x = apartment ? apartment->getX() : 0.0f;
+        Picture(popup, "images/map/icon_home.png")->setPosition(x + 247.0f - origin.x, 232.0f - origin.y);
+    } else if (id == "WAKE_UP") {
+        if (g_sidebar) CopyHappyMeter(popup, map.player, sidebarX, origin);
+    } else if (id == "RENT_OVERDUE") {
+        if (!g_sidebar) return;
+        GuiSprite *rent = Picture(popup, "images/sidebar/meter_RentBG_8_4.png");
+        rent->setRotation(kRentRotation);
+        rent->setScale(kRentScale);
+        rent->setPosition(sidebarX + 303.0f - origin.x, 54.0f - origin.y);
+    } else if (id == "FIRST_FRIEND") {
+        if (g_menuBar) CopyMenuButton(popup, "BTN_FRIENDS", g_menuBar->GetFriendsButton(), origin);
+    } else if (id == "TROPHY_WIN") {
+        if (g_menuBar) CopyMenuButton(popup, "BTN_TROPHIES", g_menuBar->GetTrophiesButton(), origin);
+    } else if (id == "COLLEGE_COMPLETE") {
+        if (g_sidebar) CopyTraitButtons(popup, map.player, origin);
+    }
+}
+
+} // namespace
+
+void ViewMap::ShowTutorialPopup(const std::string &id, const std::string &text, int32_t popupX, int32_t popupY,
+                                int32_t popupWidth, int32_t popupHeight, int32_t guidePicture) {
+    FocusAndPoint(*this, id);
+
+    if (player && player->IsOutOfEnergy()) {
+        player->ArriveAtDestination();
+        goHomeAfterTutorial = true;
+    }
+    if (id == "WELCOME_5") {
+        GuiButton::SetAllActive(false);
+        if (g_sidebar) g_sidebar->EnableControls();
+        // The answer's handlers remove both subscriptions; a step shown
+        // again before the answer keeps the ones it has.
+        if (!tutorialYesListener) tutorialYesListener = AddListener("EVENT_TUTORIAL_YES", &ViewMap::OnTutorialYes);
+        if (!tutorialNoListener) tutorialNoListener = AddListener("EVENT_TUTORIAL_NO", &ViewMap::OnTutorialNo);
+    }
+
+    View::ShowTutorialPopup(id, text, popupX, popupY, popupWidth, popupHeight, guidePicture);
+    if (tutorialPopup) CopyHud(*this, id);
+}

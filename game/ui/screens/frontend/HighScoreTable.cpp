@@ -1,0 +1,115 @@
+#include "game/ui/screens/frontend/HighScoreTable.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "game/framework/Profile.h"
+#include "game/framework/XMLData.h"
+
+namespace {
+
+std::string filePath;
+std::unique_ptr<XMLData> document;
+std::vector<HighScoreEntry> entries;
+
+std::unique_ptr<XMLData> CreateEmptyDocument() {
+    auto root = std::make_unique<XMLData>();
+    root->SetName("highscores");
+    root->AddChild("profiles");
+    return root;
+}
+
+// The leading integer of the "score" child's "current"; 0 when either is
+// missing or holds no number.
+int32_t ScoreOf(XMLData *player) {
+    XMLData *score = player ? player->GetChild("score") : nullptr;
+    if (!score || !score->HasProperty("current")) return 0;
+    return static_cast<int32_t>(std::strtol(score->GetProperty("current").c_str(), nullptr, 10));
+}
+
+// The "profiles" children, in order; collected first because walking a
+// node moves its child cursor.
+std::vector<XMLData *> ProfilesOf(XMLData *root) {
+    std::vector<XMLData *> list;
+    XMLData *profiles = root ? root->GetChild("profiles") : nullptr;
+    if (!profiles) return list;
+    for (int i = 0; i < profiles->GetChildCount(); ++i)
+        if (XMLData *child = profiles->ChildAt(i)) list.push_back(child);
+    return list;
+}
+
+} // namespace
+
+void HighScoreTable::Init(const std::string &stateFolder) {
+    filePath = stateFolder + "/highscores.xml";
+    document.reset();
+    entries.clear();
+}
+
+void HighScoreTable::Load() {
+    document = std::make_unique<XMLData>();
+    // Before the first finished game there is no table yet, which is no
+    // fault to report.
+    if (XMLData::NeverWritten(filePath) || !document->Load(filePath.c_str(), false)) {
+        document = CreateEmptyDocument();
+        document->Save(filePath.c_str(), false);
+    }
+    entries.clear();
+    for (XMLData *child : ProfilesOf(document.get()))
+        entries.push_back({child->GetProperty("name"), ScoreOf(child)});
+}
+
+std::vector<HighScoreEntry> HighScoreTable::GetEntries() {
+    return entries;
+}
+
+XMLData *HighScoreTable::GetDocument() {
+    return document.get();
+}
+
+int32_t HighScoreTable::AddScore(Profile *profile) {
+    if (!document) Load();
+    XMLData saved;
+    XMLData *player = nullptr;
+    if (profile && profile->GetData("player", &saved, true, "GAME")) player = saved.GetChild("player");
+    // Without a player there is nothing to place; the file stays as it is.
+    if (!player) return -1;
+    int32_t newScore = ScoreOf(player);
+
+    std::unique_ptr<XMLData> updated = CreateEmptyDocument();
+    XMLData *target = updated->GetChild("profiles");
+    int32_t place = -1;
+    int n = 0;
+    bool inserted = false;
+    std::vector<XMLData *> old = ProfilesOf(document.get());
+    for (size_t i = 0; i < old.size() && n < kMaxEntries;) {
+        if (!inserted && ScoreOf(old[i]) < newScore) {
+            target->AppendCopy(player);
+            place = ++n;
+            inserted = true;
+            continue;
+        }
+        target->AppendCopy(old[i]);
+        ++n;
+        ++i;
+    }
+    if (!inserted && n < kMaxEntries) {
+        target->AppendCopy(player);
+        place = ++n;
+    }
+    updated->Save(filePath.c_str(), false);
+    document.reset();
+    return place;
+}
+
+void HighScoreTable::Reset() {
+    entries.clear();
+    CreateEmptyDocument()->Save(filePath.c_str(), false);
+    document.reset();
+}
+
+void HighScoreTable::Shutdown() {
+    filePath.clear();
+    document.reset();
+    entries.clear();
+}

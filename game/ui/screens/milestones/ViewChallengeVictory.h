@@ -1,0 +1,37 @@
+// ViewChallengeVictory: the screen of a finished (won or lost) challenge,
+// which the map opens after the drum roll. Over its "CHALLENGE_VICTORY"
+// layout it embeds a challenge panel marked as the victory screen's, slides
+// it in and reveals the challenge's requirement lines on it. When the reveal
+// ends, the pie celebrates the challenge and announces what became
+// available, then offers the next pick. The continue button or Escape closes
+// the screen. Going, it ends the victory sequence, so the other challenge
+// panels react again. The milestone screens build the rest of its look.
+#pragma once
+
+#include <cstdint>
+
+#include "game/ui/screens/View.h"
+
+class Challenge;
+class EEvent;
+class InterfaceSelfImprovement;
+
+class ViewChallengeVictory : public View {
+public:
+    // The challenge is not owned; a lost challenge is shown the same way.
+    explicit ViewChallengeVictory(Challenge *theChallenge);
+    // Clears the challenge manager's victory flag, unless the map has begun
+    // the drum roll of the next victory.
+    ~ViewChallengeVictory() override;
+
+    void Update() override;
+    void OnKey(int32_t keyCode, bool released) override;
+    // "EVENT_CHALLENGE_ANIMATION_CONTINUE": the reveal has ended.
+    void OnAnimationContinue(EEvent *event);
+    // "EVENT_CHALLENGE_VICTORY_CONTINUE", raised by the continue button.
+    void OnContinue(EEvent *event);
+
+    Challenge *challenge = nullptr;
+    // A child of the container; the element tree owns it.
+    InterfaceSelfImprovement *panel = nullptr;
+};

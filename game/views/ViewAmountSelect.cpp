@@ -1,7 +1,0 @@
-#include "game/views/ViewAmountSelect.h"
-
-ViewAmountSelect::ViewAmountSelect() : View("ViewAmountSelect") {}
-
-ViewAmountSelect::~ViewAmountSelect() {
-    selector = nullptr;
-}

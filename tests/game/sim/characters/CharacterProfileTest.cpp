@@ -1,0 +1,382 @@
+// The saved character element: a full round trip, the reader's rules for
+// maps, outfits, jobs, assets and the two map layouts, and ids of a damaged
+// saved game that name no record.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/game/sim/characters/CharacterTestSupport.h"
+
+namespace chartest {
+namespace {
+
+// A job with three thresholds, a course, an upgrade, a vehicle, two owned
+// things, a research subject.
+const std::string kTable =
+    kJobNone + Record("job", "JOB_CLERK", {12}, "bldg_diner\t\t\t0\t100,200,300") +
+    Record("univ", "COURSE_MATH", {}, "\t40") + Record("upgrade", "UPGRADE_TUB", {}, "25") +
+    Record("vehicle", "CAR_RED", {}, "12.5\t3") + Record("item", "ITEM_LAMP", {}) +
+    Record("paintwall", "WALL_BLUE", {}) + Record("research", "RESEARCH_A", {}, "\t500");
+
+class CharacterProfileTest : public CharacterFixture {
+protected:
+    void SetUp() override {
+        CharacterFixture::SetUp();
+        LoadDatabase(kTable);
+    }
+
+    // The element a character writes, as text.
+    static std::string Saved(Character &c, XMLData &element) {
+        element.SetName("npc");
+        c.SaveProfileXML(&element);
+        return element.Write(0);
+    }
+
+    // Reads a character from the text of an element.
+    static void Read(Character &c, const std::string &text) {
+        XMLData element;
+        ASSERT_TRUE(element.LoadFromMemory(text.data(), text.size(), false, "npc"));
+        c.InitWithProfileXML(&element);
+    }
+};
+
+RGB4 Colours(int base) {
+    return RGB4(RGB(base, base + 1, base + 2), RGB(base + 3, 0, 0), RGB(0, base + 4, 0), RGB(0, 0, base + 5));
+}
+
+void Populate(TestCharacter &c) {
+    c.id = "npc_anna";
+    c.name = "Anna";
+    c.traits = {{"energy", 512.5f}, {"happiness", 640.0f}, {"charisma", 7.25f}};
+    c.happinessBonus = 3;
+    c.money = {{"onhand", 1234.5f}, {"inbank", 99.0f}};
+    c.male = true;
+    c.head = "MHEAD3";
+    c.body = "MBODY2";
+    c.arms = 4;
+    c.skin = Colours(10);
+    c.politics = RGB(0x12, 0x34, 0x56);
+    c.shirt = Item("SHIRT_A", Colours(20));
+    c.pants = Item("PANTS_A", Colours(30));
+    c.shoes = Item("SHOES_A", Colours(40));
+    c.shoes.adjustedCost = -15;
+    c.outfits = {Outfit(Item("S1", Colours(50)), Item("P1", Colours(60)), Item("H1", Colours(70))),
+                 Outfit(Item("S2", Colours(80)), Item(), Item("H2", Colours(90))),
+                 Outfit(Item(), Item("P3", Colours(100)), Item())};
+    c.vehicle = Item("CAR_RED", Colours(110));
+    c.vehicle.adjustedCost = -900;
+    c.currentJob = g_database->GetDatum("JOB_CLERK");
+    c.jobs.clear();
+    c.jobs["JOB_CLERK"] = Progress();
+    c.jobs["JOB_CLERK"].thresholds = {100, 200, 300};
+    c.jobs["JOB_CLERK"].current = 150;
+    c.jobs["JOB_CLERK"].level = 1;
+    c.jobs["JOB_CLERK"].turns = 9;
+    c.jobs["JOB_NONE"] = Progress();
+    c.courses["COURSE_MATH"] = Progress(40);
+    c.courses["COURSE_MATH"].current = 20;
+    c.courses["COURSE_MATH"].enableTurnCount = false;
+    c.rides = {{"RIDE_WHEEL", 2}};
+    c.keycount = 7;
+    c.itemsByType[DATUM_TYPE_ITEM][3] = Item("ITEM_LAMP", Colours(120));
+    c.itemsByType[DATUM_TYPE_ITEM][5] = Item("ITEM_LAMP", Colours(130));
+    c.itemsByType[DATUM_TYPE_WALL][6] = Item("WALL_BLUE", Colours(140));
+    c.itemTypeByKey = {{3, DATUM_TYPE_ITEM}, {5, DATUM_TYPE_ITEM}, {6, DATUM_TYPE_WALL}};
+    c.itemsByID["ITEM_LAMP"] = {c.itemsByType[DATUM_TYPE_ITEM][3], c.itemsByType[DATUM_TYPE_ITEM][5]};
+    c.itemsByID["WALL_BLUE"] = {c.itemsByType[DATUM_TYPE_WALL][6]};
+    c.notifyItems = {{"JOB_CLERK", true}, {"JOB_X", false}};
+    c.home = "bldg_condo";
+    c.renting = false;
+    c.hasHadFreeRent = true;
+    c.rentDay = -2;
+    c.overdueRentAmount = 300;
+    c.rentPaidThisMonth = false;
+    c.upgrades["UPGRADE_TUB"] = Progress(25);
+    c.upgrades["UPGRADE_TUB"].current = 25;
+    c.upgrades["UPGRADE_TUB"].level = 1;
+    c.walls = Colours(150);
+    c.ceiling = Colours(160);
+    c.decorate = {4, -1, 9};
+    c.currentBuildingID = "bldg_diner";
+    c.currentX = 520.5f;
+    c.currentY = 33.25f;
+    c.currentWaypoint = "wp_a";
+    c.destinationBuildingID = "bldg_bank";
+    c.destinationX = 610.0f;
+    c.destinationY = 70.5f;
+    c.destinationWaypoint = "wp_c";
+    c.route = {"wp_c", "wp_b"};
+    c.investments = {{"INVEST_A", 40}};
+    c.fluShotDays = 6;
+    c.sickness = 2;
+    c.hasEaten = true;
+    c.isEndDay = true;
+    c.hasWoKnobelPrize = true;
+    c.score = 15000;
+    c.research = Progress(500);
+    c.research.current = 250;
+    c.research.turns = 3;
+    HistoryEntry entry("HISTORY_A", "ASSET_A");
+    entry.date = 4;
+    entry.timeLeft = 300;
+    entry.timeMax = 550;
+    entry.type = 450;
+    entry.values = {"one", "two"};
+    c.history = {entry, HistoryEntry("HISTORY_B", "")};
+}
+
+void ExpectSameProgress(const std::map<std::string, Progress> &expected,
+                        const std::map<std::string, Progress> &read) {
+    ASSERT_EQ(expected.size(), read.size());
+    for (const auto &[key, progress] : expected) {
+        auto found = read.find(key);
+        ASSERT_NE(found, read.end()) << key;
+        EXPECT_EQ(found->second.current, progress.current) << key;
+        EXPECT_EQ(found->second.level, progress.level) << key;
+        EXPECT_EQ(found->second.turns, progress.turns) << key;
+        EXPECT_EQ(found->second.enableTurnCount, progress.enableTurnCount) << key;
+        EXPECT_EQ(found->second.thresholds, progress.thresholds) << key;
+    }
+}
+
+TEST_F(CharacterProfileTest, PopulatedCharacterReadsBackEqualAndSavesTheSameText) {
+    TestCharacter original;
+    Populate(original);
+    XMLData first;
+    const std::string text = Saved(original, first);
+
+    TestCharacter c;
+    Read(c, text);
+
+    EXPECT_EQ(c.id, original.id);
+    EXPECT_EQ(c.name, original.name);
+    EXPECT_EQ(c.traits, original.traits);
+    EXPECT_EQ(c.happinessBonus, 3);
+    EXPECT_EQ(c.money, original.money);
+    EXPECT_TRUE(c.male);
+    EXPECT_EQ(c.head, "MHEAD3");
+    EXPECT_EQ(c.body, "MBODY2");
+    EXPECT_EQ(c.arms, 4);
+    EXPECT_EQ(c.skin, original.skin);
+    EXPECT_EQ(c.politics, original.politics);
+    EXPECT_EQ(c.shirt, original.shirt);
+    EXPECT_EQ(c.pants, original.pants);
+    EXPECT_EQ(c.shoes, original.shoes);
+    ASSERT_EQ(c.outfits.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(c.outfits[i].shirt, original.outfits[i].shirt) << i;
+        EXPECT_EQ(c.outfits[i].pants, original.outfits[i].pants) << i;
+        EXPECT_EQ(c.outfits[i].shoes, original.outfits[i].shoes) << i;
+    }
+    EXPECT_EQ(c.vehicle, original.vehicle);
+    EXPECT_FLOAT_EQ(c.speed, 12.5f) << "the speed comes from the vehicle's record";
+    EXPECT_EQ(c.currentJob, original.currentJob);
+    ExpectSameProgress(original.jobs, c.jobs);
+    ExpectSameProgress(original.courses, c.courses);
+    ExpectSameProgress(original.upgrades, c.upgrades);
+    EXPECT_EQ(c.rides, original.rides);
+    EXPECT_EQ(c.keycount, 7);
+    EXPECT_EQ(c.itemsByType, original.itemsByType);
+    EXPECT_EQ(c.itemTypeByKey, original.itemTypeByKey);
+    EXPECT_EQ(c.itemsByID, original.itemsByID);
+    EXPECT_EQ(c.notifyItems, original.notifyItems);
+    EXPECT_EQ(c.home, "bldg_condo");
+    EXPECT_FALSE(c.renting);
+    EXPECT_TRUE(c.hasHadFreeRent);
+    EXPECT_EQ(c.rentDay, -2);
+    EXPECT_EQ(c.overdueRentAmount, 300);
+    EXPECT_FALSE(c.rentPaidThisMonth);
+    EXPECT_EQ(c.walls, original.walls);
+    EXPECT_EQ(c.ceiling, original.ceiling);
+    EXPECT_EQ(c.decorate, original.decorate);
+    EXPECT_EQ(c.currentBuildingID, "bldg_diner");
+    EXPECT_EQ(c.currentX, 520.5f);
+    EXPECT_EQ(c.currentY, 33.25f);
+    EXPECT_EQ(c.currentWaypoint, "wp_a");
+    EXPECT_EQ(c.destinationBuildingID, "bldg_bank");
+    EXPECT_EQ(c.destinationX, 610.0f);
+    EXPECT_EQ(c.destinationY, 70.5f);
+    EXPECT_EQ(c.destinationWaypoint, "wp_c");
+    EXPECT_EQ(c.route, original.route);
+    EXPECT_EQ(c.investments, original.investments);
+    EXPECT_EQ(c.fluShotDays, 6);
+    EXPECT_EQ(c.sickness, 2);
+    EXPECT_TRUE(c.hasEaten);
+    EXPECT_TRUE(c.isEndDay);
+    EXPECT_TRUE(c.hasWoKnobelPrize);
+    EXPECT_EQ(c.score, 15000);
+    EXPECT_EQ(c.research.current, 250);
+    EXPECT_EQ(c.research.turns, 3);
+    EXPECT_EQ(c.research.thresholds, std::vector<int32_t>{500}) << "the table's research threshold";
+    ASSERT_EQ(c.history.size(), 2u);
+    EXPECT_EQ(c.history[0].stringID, "HISTORY_A");
+    EXPECT_EQ(c.history[0].values, original.history[0].values);
+    EXPECT_EQ(c.history[0].type, 450);
+    EXPECT_EQ(c.history[1].stringID, "HISTORY_B");
+
+    XMLData second;
+    EXPECT_EQ(Saved(c, second), text);
+}
+
+TEST_F(CharacterProfileTest, ElementHoldsTheNineteenPartsInOrder) {
+    TestCharacter c;
+    XMLData element;
+    Saved(c, element);
+    std::vector<std::string> names;
+    for (XMLData *child = element.FirstChild(); child; child = element.NextChild())
+        names.push_back(child->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"traits", "money", "appearance", "clothing", "vehicles",
+                                               "jobs", "courses", "rides", "assets", "notifyItems", "home",
+                                               "navigation", "investments", "health", "maintenance", "score",
+                                               "research", "history"}));
+    EXPECT_EQ(element.GetProperty("id"), "");
+    EXPECT_TRUE(element.HasProperty("name"));
+}
+
+TEST_F(CharacterProfileTest, TraitsAndMoneyAreReplacedWhole) {
+    TestCharacter c;
+    Read(c, R"(<npc><traits happinessBonus="2"><MAP KEY="energy">5.5</MAP></traits><money/></npc>)");
+    EXPECT_EQ(c.traits, (std::map<std::string, float>{{"energy", 5.5f}}));
+    EXPECT_EQ(c.happinessBonus, 2);
+    EXPECT_TRUE(c.money.empty());
+}
+
+TEST_F(CharacterProfileTest, OutfitsFillAtMostThreeFromTheFirstOutfitChildOn) {
+    TestCharacter c;
+    // The working outfit carries over: a missing "pants" keeps the one read
+    // before it, in "current" and in the outfits alike.
+    Read(c, R"(<npc><clothing>
+        <current><shirt id="S0"/><pants id="P0"/></current>
+        <outfit><shirt id="S1"/></outfit>
+        <other><pants id="P2"/></other>
+        <outfit><shoes id="H3"/></outfit>
+        <outfit><shirt id="S4"/></outfit>
+        <outfit><shirt id="S5"/></outfit>
+    </clothing></npc>)");
+    EXPECT_EQ(c.shirt.id, "S0");
+    EXPECT_EQ(c.pants.id, "P0");
+    EXPECT_EQ(c.shoes.id, "");
+    ASSERT_EQ(c.outfits.size(), 3u);
+    EXPECT_EQ(c.outfits[0].shirt.id, "S1");
+    EXPECT_EQ(c.outfits[0].pants.id, "P0");
+    EXPECT_EQ(c.outfits[1].shirt.id, "S1");
+    EXPECT_EQ(c.outfits[1].pants.id, "P2");
+    EXPECT_EQ(c.outfits[2].shoes.id, "H3");
+    EXPECT_EQ(c.outfits[2].shirt.id, "S1") << "the fourth and fifth outfit are not read";
+
+    TestCharacter one;
+    one.outfits[1].shirt = Item("KEEP", RGB4());
+    Read(one, R"(<npc><clothing><current/><outfit><shirt id="S1"/></outfit></clothing></npc>)");
+    EXPECT_EQ(one.outfits[0].shirt.id, "S1");
+    EXPECT_EQ(one.outfits[1].shirt.id, "KEEP");
+}
+
+TEST_F(CharacterProfileTest, JobsReadEveryChildAndTheLaterSameIdWins) {
+    TestCharacter c;
+    Read(c, R"(<npc><jobs current="JOB_CLERK">
+        <job id="JOB_CLERK" current="10" level="0" turns="1" enableTurnCount="TRUE"/>
+        <anything id="JOB_CLERK" current="210" level="2" turns="4" enableTurnCount="FALSE"/>
+    </jobs></npc>)");
+    ASSERT_EQ(c.currentJob, g_database->GetDatum("JOB_CLERK"));
+    ASSERT_EQ(c.jobs.size(), 1u);
+    const Progress &job = c.jobs["JOB_CLERK"];
+    EXPECT_EQ(job.current, 210);
+    EXPECT_EQ(job.level, 2);
+    EXPECT_FALSE(job.enableTurnCount);
+    EXPECT_EQ(job.thresholds, (std::vector<int32_t>{100, 200, 300}));
+}
+
+TEST_F(CharacterProfileTest, AssetsSkipAnEmptyIdAndKeepTheSavedKeyCount) {
+    TestCharacter c;
+    Read(c, R"(<npc><assets keycount="2">
+        <asset key="1" id="ITEM_LAMP"/>
+        <asset key="4" id=""/>
+        <asset key="9" id="WALL_BLUE" adjustedCost="-30"/>
+    </assets></npc>)");
+    EXPECT_EQ(c.keycount, 2);
+    EXPECT_EQ(c.itemTypeByKey, (std::map<int32_t, int32_t>{{1, DATUM_TYPE_ITEM}, {9, DATUM_TYPE_WALL}}));
+    EXPECT_EQ(c.itemsByType[DATUM_TYPE_WALL][9].adjustedCost, -30);
+    EXPECT_EQ(c.itemsByID.size(), 2u);
+    EXPECT_EQ(c.itemsByID["ITEM_LAMP"].size(), 1u);
+}
+
+TEST_F(CharacterProfileTest, HorizontalPositionsFollowTheMapLayout) {
+    struct Case {
+        bool savedWide;
+        bool runWide;
+        float x;
+    };
+    for (const Case &each : {Case{true, false, 350.5f}, Case{false, true, 690.5f}, Case{true, true, 520.5f},
+                             Case{false, false, 520.5f}}) {
+        g_widescreen = each.savedWide;
+        TestCharacter original;
+        original.currentX = 520.5f;
+        original.currentY = 40.25f;
+        original.destinationX = 600.0f;
+        original.destinationY = 80.0f;
+        XMLData element;
+        const std::string text = Saved(original, element);
+
+        g_widescreen = each.runWide;
+        TestCharacter c;
+        Read(c, text);
+        EXPECT_EQ(c.currentX, each.x) << each.savedWide << each.runWide;
+        EXPECT_EQ(c.destinationX, each.x + 79.5f) << each.savedWide << each.runWide;
+        EXPECT_EQ(c.currentY, 40.25f);
+        EXPECT_EQ(c.destinationY, 80.0f);
+    }
+}
+
+TEST_F(CharacterProfileTest, IdsThatNameNoRecordAreNeverFollowed) {
+    TestCharacter c;
+    c.speed = 7.0f;
+    Read(c, R"(<npc>
+        <vehicles id="CAR_GONE"/>
+        <jobs current="JOB_GONE"><job id="JOB_GONE"/><job id="COURSE_MATH"/><job id="JOB_CLERK"/></jobs>
+        <courses><course id="COURSE_GONE"/><course id="COURSE_MATH" current="3"/></courses>
+        <home><upgrades><upgrade id="UPGRADE_GONE"/><upgrade id="UPGRADE_TUB"/></upgrades></home>
+        <assets keycount="3"><asset key="1" id="ITEM_GONE"/><asset key="2" id="ITEM_LAMP"/></assets>
+    </npc>)");
+    EXPECT_EQ(c.vehicle.id, "CAR_GONE");
+    EXPECT_EQ(c.speed, 7.0f);
+    ASSERT_NE(c.currentJob, nullptr);
+    EXPECT_EQ(c.currentJob->id, "JOB_NONE");
+    EXPECT_EQ(c.jobs.size(), 1u);
+    EXPECT_EQ(c.jobs.count("JOB_CLERK"), 1u);
+    ASSERT_EQ(c.courses.size(), 1u);
+    EXPECT_EQ(c.courses["COURSE_MATH"].thresholds, std::vector<int32_t>{40});
+    ASSERT_EQ(c.upgrades.size(), 1u);
+    EXPECT_EQ(c.upgrades["UPGRADE_TUB"].thresholds, std::vector<int32_t>{25});
+    EXPECT_EQ(c.itemTypeByKey, (std::map<int32_t, int32_t>{{2, DATUM_TYPE_ITEM}}));
+}
+
+TEST_F(CharacterProfileTest, HistoryReusesOneWorkingEntry) {
+    TestCharacter c;
+    c.history = {HistoryEntry("OLD", "")};
+    Read(c, R"(<npc><history>
+        <entry date="3" type="c2010000" stringID="A"><VECTOR>v</VECTOR></entry>
+        <line date="5" stringID="B"/>
+    </history></npc>)");
+    ASSERT_EQ(c.history.size(), 2u);
+    EXPECT_EQ(c.history[0].type, 450);
+    EXPECT_EQ(c.history[1].type, 450) << "a child without a type keeps the one read before";
+    EXPECT_EQ(c.history[1].date, 5);
+    EXPECT_TRUE(c.history[1].values.empty());
+}
+
+TEST_F(CharacterProfileTest, MissingChildrenLeaveTheirFields) {
+    TestCharacter c;
+    const auto traits = c.traits;
+    Read(c, R"(<npc id="npc_b" name="B"/>)");
+    EXPECT_EQ(c.id, "npc_b");
+    EXPECT_EQ(c.traits, traits);
+    ASSERT_NE(c.currentJob, nullptr);
+    EXPECT_EQ(c.currentJob->id, "JOB_NONE");
+    EXPECT_EQ(c.home, "bldg_apartment");
+}
+
+} // namespace
+} // namespace chartest

@@ -1,0 +1,183 @@
+// The trophies: progress by the two events, the moment a trophy is won (tip,
+// notification, flyaway, sound), won trophies that stay won, and the saved
+// counts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/KSound.h"
+#include "game/framework/EEvents.h"
+#include "game/ui/hud/GuiNotification.h"
+#include "tests/engine/platform/SoundTestSupport.h"
+#include "tests/game/sim/city/CityTestSupport.h"
+
+namespace {
+
+using namespace citytest;
+
+const std::string kTable = kJobNone + Record("trophy", "TROPHY_OUT_AND_ABOUT", {}) +
+                           Record("trophy", "TROPHY_GREGARIOUS", {}) +
+                           Record("trophy", "TROPHY_QUEST_COMPLETE", {});
+
+class TrophyManagerTest : public CityFixture {
+protected:
+    // The city with the trophy sound on disk or without it.
+    void Build(bool withSound) {
+        if (withSound) {
+            std::filesystem::create_directories(dir.file("sounds/sfx"));
+            // The cache asks for the ".ogg" name and takes its ".wav" twin.
+            ASSERT_TRUE(
+                soundtest::writeBytes(dir.file("sounds/sfx/sfxTrophy.wav"),
+                                      soundtest::simpleWav(1, 8000, 16, soundtest::pcm16({0, 0, 0, 0}))));
+        }
+        BuildCity(nullptr, kTable);
+    }
+    static void Raise(const char *name, const std::string &id, int32_t amount) {
+        EventHandler::TriggerEvents(new EEventTrophy(name, id, amount));
+    }
+    static bool SoundPlaying() {
+        KSound *sound = g_trophyManager->trophySound;
+        return sound && sound->isPlaying();
+    }
+};
+
+TEST_F(TrophyManagerTest, TenthAddWinsWithOneRewardAndAnEleventhChangesNothing) {
+    Build(true);
+    TrophyManager &t = *g_trophyManager;
+    ASSERT_NE(t.trophySound, nullptr);
+    ASSERT_TRUE(t.trophySound->isLoaded());
+    EventLog log({"EVENT_SET_ONLY_NOTIFICATION", "EVENT_TROPHY_FLYAWAY"});
+
+    for (int i = 0; i < 9; ++i)
+        Raise("EVENT_TROPHY_ADD", "TROPHY_OUT_AND_ABOUT", 1);
+    EXPECT_FALSE(t.hasTrophy("TROPHY_OUT_AND_ABOUT"));
+    EXPECT_FLOAT_EQ(t.getProgress("TROPHY_OUT_AND_ABOUT"), 0.9f);
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_FALSE(g_tutorial->isShown("TROPHY_WIN"));
+    EXPECT_FALSE(SoundPlaying());
+
+    Raise("EVENT_TROPHY_ADD", "TROPHY_OUT_AND_ABOUT", 1);
+    EXPECT_TRUE(t.hasTrophy("TROPHY_OUT_AND_ABOUT"));
+    EXPECT_EQ(t.getNumTrophiesWon(), 1);
+    EXPECT_TRUE(g_tutorial->isShown("TROPHY_WIN"));
+    ASSERT_EQ(log.Count("EVENT_SET_ONLY_NOTIFICATION"), 1u);
+    EXPECT_EQ(
+        log.Last<EEventNotification>("EVENT_SET_ONLY_NOTIFICATION")->GetText(),
+        NotificationEntry("TROPHY_UNLOCKED", {"TROPHY_OUT_AND_ABOUT name"}, "TROPHY_OUT_AND_ABOUT", false));
+    EXPECT_EQ(log.Count("EVENT_TROPHY_FLYAWAY"), 1u);
+    EXPECT_EQ(log.events.back()->GetName(), "EVENT_TROPHY_FLYAWAY") << "the notification comes first";
+    EXPECT_TRUE(SoundPlaying());
+
+    t.trophySound->stopSample();
+    log.Clear();
+    Raise("EVENT_TROPHY_ADD", "TROPHY_OUT_AND_ABOUT", 1);
+    Raise("EVENT_TROPHY_ADD", "TROPHY_OUT_AND_ABOUT", -5);
+    EXPECT_EQ(t.totals["TROPHY_OUT_AND_ABOUT"], 10);
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_FALSE(SoundPlaying());
+}
+
+TEST_F(TrophyManagerTest, SetWinsAtOnceAndAWonTrophyStaysWon) {
+    Build(true);
+    TrophyManager &t = *g_trophyManager;
+    EventLog log({"EVENT_TROPHY_FLYAWAY"});
+    Raise("EVENT_TROPHY_SET", "TROPHY_GREGARIOUS", 30);
+    EXPECT_EQ(t.totals["TROPHY_GREGARIOUS"], 30);
+    Raise("EVENT_TROPHY_SET", "TROPHY_GREGARIOUS", 50);
+    EXPECT_TRUE(t.hasTrophy("TROPHY_GREGARIOUS"));
+    EXPECT_EQ(log.Count("EVENT_TROPHY_FLYAWAY"), 1u);
+    Raise("EVENT_TROPHY_SET", "TROPHY_GREGARIOUS", 0);
+    EXPECT_EQ(t.totals["TROPHY_GREGARIOUS"], 50);
+    EXPECT_TRUE(t.hasTrophy("TROPHY_GREGARIOUS"));
+    EXPECT_EQ(log.Count("EVENT_TROPHY_FLYAWAY"), 1u);
+}
+
+TEST_F(TrophyManagerTest, QuestCompleteGivesTheTipOnly) {
+    Build(true);
+    EventLog log({"EVENT_SET_ONLY_NOTIFICATION", "EVENT_TROPHY_FLYAWAY"});
+    Raise("EVENT_TROPHY_ADD", "TROPHY_QUEST_COMPLETE", 1);
+    EXPECT_TRUE(g_trophyManager->hasTrophy("TROPHY_QUEST_COMPLETE"));
+    EXPECT_TRUE(g_tutorial->isShown("TROPHY_WIN"));
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_FALSE(SoundPlaying());
+}
+
+TEST_F(TrophyManagerTest, ProgressCountsNegativeAmountsAndUnknownIds) {
+    Build(false);
+    TrophyManager &t = *g_trophyManager;
+    for (int i = 0; i < 4; ++i)
+        Raise("EVENT_TROPHY_ADD", "TROPHY_SUPERFAN", 1);
+    EXPECT_FLOAT_EQ(t.getProgress("TROPHY_SUPERFAN"), 0.5f);
+    Raise("EVENT_TROPHY_ADD", "TROPHY_SUPERFAN", -3);
+    EXPECT_EQ(t.totals["TROPHY_SUPERFAN"], 1);
+
+    // An id without a requirement counts, but is never won.
+    Raise("EVENT_TROPHY_SET", "TROPHY_NONE", 1000);
+    EXPECT_EQ(t.totals["TROPHY_NONE"], 1000);
+    EXPECT_FLOAT_EQ(t.getProgress("TROPHY_NONE"), 0.0f);
+    EXPECT_FALSE(t.hasTrophy("TROPHY_NONE"));
+    EXPECT_EQ(t.getNumTrophiesWon(), 0);
+
+    // Counts saturate instead of overflowing.
+    Raise("EVENT_TROPHY_SET", "TROPHY_NONE", 2147483647);
+    Raise("EVENT_TROPHY_ADD", "TROPHY_NONE", 5);
+    EXPECT_EQ(t.totals["TROPHY_NONE"], 2147483647);
+    Raise("EVENT_TROPHY_SET", "TROPHY_CLOTHESHORSE", -2147483647 - 1);
+    Raise("EVENT_TROPHY_ADD", "TROPHY_CLOTHESHORSE", -1);
+    EXPECT_EQ(t.totals["TROPHY_CLOTHESHORSE"], -2147483647 - 1);
+}
+
+TEST_F(TrophyManagerTest, MissingSoundPlaysNothingAndTheRestIsShown) {
+    Build(false);
+    EXPECT_EQ(g_trophyManager->trophySound, nullptr);
+    EventLog log({"EVENT_SET_ONLY_NOTIFICATION", "EVENT_TROPHY_FLYAWAY"});
+    Raise("EVENT_TROPHY_SET", "TROPHY_GREGARIOUS", 50);
+    EXPECT_EQ(log.Count("EVENT_SET_ONLY_NOTIFICATION"), 1u);
+    EXPECT_EQ(log.Count("EVENT_TROPHY_FLYAWAY"), 1u);
+
+    // A sample that is not loaded plays nothing either.
+    KSound unloaded;
+    unloaded.playSample();
+    EXPECT_FALSE(unloaded.isLoaded());
+    EXPECT_FALSE(unloaded.isPlaying());
+    EXPECT_EQ(unloaded.getNextVoice(), 0);
+}
+
+TEST_F(TrophyManagerTest, CountsAreSavedAndTheManagerLetsGoOfSoundAndEvents) {
+    Build(true);
+    EXPECT_EQ(chartest::SampleCounts(), std::make_pair(1, 1));
+    Raise("EVENT_TROPHY_ADD", "TROPHY_SUPERFAN", 3);
+    Raise("EVENT_TROPHY_SET", "TROPHY_GREGARIOUS", 50);
+
+    XMLData root;
+    g_trophyManager->save(&root);
+    XMLData *element = root.GetChildWithProperty("manager", "type", "trophy");
+    ASSERT_NE(element, nullptr);
+    DestroyCityWorld();
+    EXPECT_EQ(chartest::SampleCounts(), std::make_pair(0, 0));
+    Raise("EVENT_TROPHY_ADD", "TROPHY_SUPERFAN", 1); // no listener left
+
+    TrophyManager loaded(element);
+    EXPECT_EQ(loaded.totals,
+              (std::map<std::string, int32_t>{{"TROPHY_GREGARIOUS", 50}, {"TROPHY_SUPERFAN", 3}}));
+    EXPECT_EQ(loaded.getNumTrophiesWon(), 1);
+    std::unique_ptr<XMLData> bare(ParseXML("<manager type=\"trophy\"/>"));
+    EXPECT_TRUE(TrophyManager(bare.get()).totals.empty());
+}
+
+TEST_F(TrophyManagerTest, NotificationNamesTheRecordOfTheDatumID) {
+    Build(false);
+    EventLog log({"EVENT_SET_ONLY_NOTIFICATION"});
+    GuiNotification::Notify("TROPHY_UNLOCKED", "trophy_gregarious", true);
+    GuiNotification::Notify("TROPHY_UNLOCKED", std::string("TROPHY_NONE"), false);
+    ASSERT_EQ(log.events.size(), 2u);
+    EXPECT_EQ(static_cast<EEventNotification *>(log.events[0].get())->GetText(),
+              NotificationEntry("TROPHY_UNLOCKED", {"TROPHY_GREGARIOUS name"}, "trophy_gregarious", true));
+    EXPECT_EQ(static_cast<EEventNotification *>(log.events[1].get())->GetText(),
+              NotificationEntry("TROPHY_UNLOCKED", {}, "TROPHY_NONE", false));
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+// GuiMarker: the head or the player's vehicle on the base, the name label,
+// following the character or standing at its anchor, the pointer events
+// through the real input path, the fade that ends them, and the spa event.
+#include "game/ui/hud/GuiMarker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/KWindowEvent.h"
+#include "game/sim/characters/Character.h"
+#include "game/sim/characters/Player.h"
+#include "game/framework/EEvents.h"
+#include "game/ui/widgets/BasicAnimation.h"
+#include "game/ui/widgets/GuiSprite.h"
+#include "game/ui/widgets/GuiText.h"
+#include "game/ui/hud/GuiAvatar.h"
+#include "game/ui/panels/GuiItem.h"
+#include "tests/game/ui/panels/ItemFixture.h"
+#include "tests/support/PointerEvent.h"
+
+using testsupport::PointerEvent;
+
+namespace {
+
+using itemtest::Asset;
+using itemtest::Layer;
+
+const RGB4 kCarColours(RGB(200, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200), RGB(9, 9, 9));
+
+class Person : public Character {
+public:
+    void save(XMLData *) override {}
+};
+
+std::vector<std::pair<std::string, Character *>> g_heard;
+
+void Hear(EEvent *event) {
+    auto *carrying = dynamic_cast<EEventCharacter *>(event);
+    g_heard.emplace_back(event->GetName(), carrying ? carrying->character : nullptr);
+}
+
+class GuiMarkerTest : public itemtest::ItemTest {
+protected:
+    void SetUp() override {
+        ItemTest::SetUp();
+        writeImage("images/ui/markerBase.png", 80, 80, itemtest::Rgba(0, 0, 255, 255));
+        LoadAssets(Asset("HEAD_A", Layer("spritecolor", "base")) + Asset("HEAD_A_EYES", "") +
+                   Asset("HEAD_B", Layer("spritecolor", "base")) + Asset("HEAD_B_EYES", "") +
+                   Asset("CAR_A", Layer("spritecolor", "base")));
+        g_heard.clear();
+        for (const char *name : {"EVENT_NPC_MOUSEOVER", "EVENT_NPC_MOUSEOUT", "EVENT_SHOW_CHAT", "EVENT_SHOW_STATS"})
+            EventHandler::appendStaticCallback(name, Hear);
+        person.name = "Ann";
+        person.head = "HEAD_A";
+        person.vehicle = Item("CAR_A", kCarColours);
+    }
+    void TearDown() override {
+        KUIElement::resetToolkit();
+        BasicAnimation::ReleaseAnimations();
+        delete g_player;
+        g_player = nullptr;
+        ItemTest::TearDown();
+    }
+    Player &MakePlayer(const std::string &vehicle) {
+        g_player = new Player();
+        g_player->head = "HEAD_A";
+        g_player->vehicle = Item(vehicle, kCarColours);
+        return *g_player;
+    }
+    static void Send(int32_t type, int32_t x, int32_t y) {
+        KWindowEvent event = PointerEvent(type, x, y);
+        KUIElement::dispatchEvent(&event);
+    }
+    // A move onto the point, a click there, and a move away.
+    void ClickAt(int32_t x, int32_t y) {
+        setMouse(x, y);
+        Send(KWindowEvent::kMouseMove, x, y);
+        holdLeftButton(true);
+        Send(KWindowEvent::kButtonDown, x, y);
+        holdLeftButton(false);
+        Send(KWindowEvent::kButtonUp, x, y);
+        setMouse(700, 500);
+        Send(KWindowEvent::kMouseMove, 700, 500);
+    }
+    static std::vector<std::string> Heard() {
+        std::vector<std::string> names;
+        for (const auto &entry : g_heard)
+            names.push_back(entry.first);
+        return names;
+    }
+
+    Person person;
+};
+
+TEST_F(GuiMarkerTest, ThePlayersVehicleReplacesTheHeadWhileOwnedAndAllowed) {
+    Player &player = MakePlayer("CAR_A");
+    auto *marker = new GuiMarker(KUIElement::s_root, &player, false, false, false);
+    EXPECT_TRUE(marker->hasClassTag("GuiMarker"));
+    EXPECT_FLOAT_EQ(marker->getWidth(), 80.0f);
+    EXPECT_FLOAT_EQ(marker->getHeight(), 80.0f);
+    GuiItem *car = marker->GetItemPicture();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(marker->GetHead(), nullptr);
+    EXPECT_EQ(car->getParent(), marker->GetBase());
+    EXPECT_TRUE(car->Matches("CAR_A", kCarColours));
+    EXPECT_FLOAT_EQ(car->getWidth() * car->scaleX, 70.0f);
+    EXPECT_FLOAT_EQ(car->getX(), 0.0f);
+
+    // Sold: the head again, fitted to 65 and centred 5 px up and left.
+    player.vehicle = Item();
+    marker->SetIcon();
+    EXPECT_EQ(marker->GetItemPicture(), nullptr);
+    GuiAvatar *head = marker->GetHead();
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->GetHeadID(), "HEAD_A");
+    EXPECT_FLOAT_EQ(head->scaleX, 65.0f / 8.0f);
+    EXPECT_FLOAT_EQ(head->getX(), (80.0f - 8.0f) * 0.5f - 5.0f);
+    EXPECT_FLOAT_EQ(head->getY(), (80.0f - 8.0f) * 0.5f - 5.0f);
+
+    // Owned but not allowed (the morning screen): the head.
+    player.vehicle = Item("CAR_A", kCarColours);
+    marker->vehicleAllowed = false;
+    marker->SetIcon();
+    EXPECT_NE(marker->GetHead(), nullptr);
+    EXPECT_EQ(marker->GetItemPicture(), nullptr);
+}
+
+TEST_F(GuiMarkerTest, APersonsMarkerShowsTheHeadWhateverAnybodyOwns) {
+    MakePlayer("CAR_A");
+    auto *marker = new GuiMarker(KUIElement::s_root, &person, true, false, false);
+    EXPECT_EQ(marker->GetItemPicture(), nullptr);
+    ASSERT_NE(marker->GetHead(), nullptr);
+    EXPECT_EQ(marker->GetHead()->GetHeadID(), "HEAD_A");
+    GuiText *label = marker->GetNameText();
+    ASSERT_NE(label, nullptr);
+    EXPECT_STREQ(label->getText(), "Ann");
+    EXPECT_EQ(label->GetStringID(), "MAP_MARKER_INFO");
+    EXPECT_FLOAT_EQ(label->getX(), -120.0f);
+    EXPECT_FLOAT_EQ(label->getY(), -20.0f);
+    EXPECT_FLOAT_EQ(label->getWidth(), 300.0f);
+    EXPECT_EQ(label->alignment, 2);
+}
+
+TEST_F(GuiMarkerTest, FollowsItsCharacterUnlessAnchoredAndFlagsVisibleMoves) {
+    auto *marker = new GuiMarker(KUIElement::s_root, &person, false, false, false);
+    person.currentX = 300.0f;
+    person.currentY = 200.0f;
+    marker->depthSortFlag = false;
+    marker->update();
+    EXPECT_FLOAT_EQ(marker->getX(), 260.0f);
+    EXPECT_FLOAT_EQ(marker->getY(), 160.0f);
+    EXPECT_TRUE(marker->depthSortFlag);
+    // Standing still: no new sort.
+    marker->depthSortFlag = false;
+    marker->update();
+    EXPECT_FALSE(marker->depthSortFlag);
+    // Hidden: moves, but is not sorted.
+    marker->SetMarkerFlag(false);
+    EXPECT_FALSE(marker->visible);
+    person.currentX = 400.0f;
+    marker->update();
+    EXPECT_FLOAT_EQ(marker->getX(), 360.0f);
+    EXPECT_FALSE(marker->depthSortFlag);
+    marker->SetMarkerFlag(true);
+    EXPECT_TRUE(marker->visible);
+    EXPECT_TRUE(marker->depthSortFlag);
+
+    auto *anchored = new GuiMarker(KUIElement::s_root, &person, false, false, false);
+    anchored->anchorX = 50.0f;
+    anchored->anchorY = 60.0f;
+    anchored->setPosition(50.0f, 60.0f);
+    for (int frame = 0; frame < 3; ++frame)
+        KUIElement::updateAll();
+    EXPECT_FLOAT_EQ(anchored->getX(), 50.0f);
+    EXPECT_FLOAT_EQ(anchored->getY(), 60.0f);
+}
+
+TEST_F(GuiMarkerTest, AClickOpensTheChatOrTheStatistics) {
+    struct Case {
+        bool opensChat;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {true, {"EVENT_NPC_MOUSEOVER", "EVENT_NPC_MOUSEOUT", "EVENT_SHOW_CHAT", "EVENT_NPC_MOUSEOUT"}},
+        {false, {"EVENT_NPC_MOUSEOVER", "EVENT_SHOW_STATS", "EVENT_NPC_MOUSEOUT"}},
+    };
+    for (const Case &c : cases) {
+        g_heard.clear();
+        auto *marker = new GuiMarker(KUIElement::s_root, &person, false, true, c.opensChat);
+        marker->anchorX = marker->anchorY = 100.0f;
+        marker->setPosition(100.0f, 100.0f);
+        KUIElement::updateAll();
+        ClickAt(140, 140);
+        EXPECT_EQ(Heard(), c.expected) << c.opensChat;
+        for (const auto &entry : g_heard)
+            EXPECT_EQ(entry.second, &person);
+        delete marker;
+    }
+}
+
+TEST_F(GuiMarkerTest, AFadingMarkerTakesNoPointerAndIsGoneAfterThirtyFrames) {
+    auto *marker = new GuiMarker(KUIElement::s_root, &person, false, true, true);
+    marker->anchorX = marker->anchorY = 100.0f;
+    marker->setPosition(100.0f, 100.0f);
+    KUIElement::updateAll();
+    marker->StartFadeAnimation(nullptr);
+    BasicAnimation::UpdateAnimations();
+    EXPECT_GT(marker->alpha, 0.0f);
+    ClickAt(140, 140);
+    EXPECT_TRUE(g_heard.empty());
+    for (int frame = 1; frame < 29; ++frame)
+        BasicAnimation::UpdateAnimations();
+    EXPECT_GT(marker->alpha, 0.0f);
+    BasicAnimation::UpdateAnimations();
+    EXPECT_FLOAT_EQ(marker->alpha, 0.0f);
+}
+
+TEST_F(GuiMarkerTest, OnlyItsOwnCharactersSpaVisitChangesThePicture) {
+    auto *marker = new GuiMarker(KUIElement::s_root, &person, false, false, false);
+    Person other;
+    person.head = "HEAD_B";
+    EventHandler::TriggerEvents(new EEventCharacter("EVENT_SPA_USED", &other));
+    EXPECT_EQ(marker->GetHead()->GetHeadID(), "HEAD_A");
+    EventHandler::TriggerEvents(new EEventCharacter("EVENT_SPA_USED", &person));
+    EXPECT_EQ(marker->GetHead()->GetHeadID(), "HEAD_B");
+    delete marker;
+    // The listener went with the marker.
+    EventHandler::TriggerEvents(new EEventCharacter("EVENT_SPA_USED", &person));
+}
+
+} // namespace

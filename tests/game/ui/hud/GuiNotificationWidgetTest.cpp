@@ -1,0 +1,201 @@
+// GuiNotification: which record each Notify form posts, and the widget's
+// queue, pop-in, hold, fade, gap, icon, stars and bobbing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/app/Orvanta2.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "game/ui/widgets/GuiText.h"
+#include "game/ui/widgets/PendingGarbage.h"
+#include "game/ui/hud/GuiNotification.h"
+#include "game/ui/panels/GuiItem.h"
+#include "tests/game/ui/hud/NotifyFixture.h"
+
+namespace {
+
+std::vector<NotificationEntry> g_posted;
+void Capture(EEvent *event) { g_posted.push_back(static_cast<EEventNotification *>(event)->GetText()); }
+
+TEST(GuiNotificationFormsTest, CallsWithoutStarsReachTheFormTheirArgumentsName) {
+    EventHandler::reset();
+    g_posted.clear();
+    EventHandler::appendStaticCallback("EVENT_SET_ONLY_NOTIFICATION", Capture);
+
+    GuiNotification::Notify("K");
+    GuiNotification::Notify("K", "BLDG_BANK");
+    GuiNotification::Notify("K", std::string("BLDG_GYM"));
+    GuiNotification::Notify("K", 5, 0, 0);
+    GuiNotification::Notify("K", "a", "", "c");
+    GuiNotification::Notify("K", std::vector<std::string>{"x", "y"});
+    GuiNotification::Notify("K", true, std::vector<std::string>{"z"});
+    GuiNotification::Notify("K", "BLDG_BANK", true);
+
+    const std::vector<NotificationEntry> expected{
+        NotificationEntry("K", {}, "", false),
+        NotificationEntry("K", {}, "BLDG_BANK", false),
+        NotificationEntry("K", {}, "BLDG_GYM", false),
+        NotificationEntry("K", {"5", "0", "0"}, "", false),
+        NotificationEntry("K", {"a", "", "c"}, "", false),
+        NotificationEntry("K", {"x", "y"}, "", false),
+        NotificationEntry("K", {"z"}, "", true),
+        NotificationEntry("K", {}, "BLDG_BANK", true),
+    };
+    EXPECT_EQ(g_posted, expected);
+    EventHandler::reset();
+}
+
+class GuiNotificationWidgetTest : public hudtest::NotifyTest {
+protected:
+    void SetUp() override {
+        NotifyTest::SetUp();
+        widget = new GuiNotification(layer);
+        widget->Init();
+    }
+    std::string Shown() const { return widget->GetLabel()->getText(); }
+    // Frames until the phase is reached; -1 when it is not within the limit.
+    int FramesUntil(int32_t phase, int limit = 200) {
+        for (int frame = 1; frame <= limit; frame++) {
+            Frame();
+            if (widget->GetPhase() == phase) return frame;
+        }
+        return -1;
+    }
+    static void Raise(const char *name, const char *textID) {
+        EventHandler::TriggerEvents(new EEventNotification(name, NotificationEntry(textID, {}, "", false)));
+    }
+
+    GuiNotification *widget = nullptr;
+};
+
+TEST_F(GuiNotificationWidgetTest, InitSizesTheWidgetAndStylesTheLabel) {
+    EXPECT_EQ(widget->getWidth(), 1.0f);
+    EXPECT_EQ(widget->getHeight(), 1.0f);
+    EXPECT_EQ(widget->GetLabel()->getWidth(), 0.0f);
+    EXPECT_EQ(widget->GetLabel()->getHeight(), 500.0f);
+    EXPECT_EQ(Shown(), "Template");
+    EXPECT_EQ(widget->GetIcon(), nullptr);
+    Frame(); // nothing queued: nothing changes
+    EXPECT_EQ(widget->GetPhase(), GuiNotification::kWaiting);
+}
+
+TEST_F(GuiNotificationWidgetTest, ARecordPopsInCentredHoldsFadesAndLeavesAGap) {
+    GuiNotification::Notify("VALUES", 5, 0, 0);
+    Frame();
+    GuiText *label = widget->GetLabel();
+    EXPECT_EQ(Shown(), "5|0|0");
+    EXPECT_EQ(widget->GetPhase(), GuiNotification::kPoppingIn);
+    const float width = label->measureTextWidth("5|0|0") + 10.0f;
+    EXPECT_FLOAT_EQ(label->getWidth(), width);
+    EXPECT_FLOAT_EQ(label->getX(), (static_cast<float>(Orvanta2::LogicalWidth()) - width) * 0.5f);
+    EXPECT_EQ(label->getY(), 250.0f);
+    EXPECT_EQ(label->tracks[KUIElement::kTrackScaleX].to, 1.2f);
+    // The widget bobs up first.
+    EXPECT_EQ(widget->tracks[KUIElement::kTrackY].to, -3.0f);
+
+    // 300 ms of pop-in at 33.3 ms a frame, then 70 frames of hold.
+    EXPECT_LE(FramesUntil(GuiNotification::kHolding), 11);
+    EXPECT_EQ(widget->GetCountdown(), 70);
+    EXPECT_EQ(label->tracks[KUIElement::kTrackScaleX].to, 1.0f);
+    EXPECT_EQ(FramesUntil(GuiNotification::kFadingOut), 71);
+    EXPECT_LE(FramesUntil(GuiNotification::kWaiting), 13);
+    EXPECT_TRUE(widget->GetQueue().empty());
+    EXPECT_EQ(widget->GetCountdown(), 15);
+    EXPECT_EQ(label->alpha, 0.0f);
+}
+
+TEST_F(GuiNotificationWidgetTest, TwoNotifiesInOneFrameShowOnlyTheSecond) {
+    GuiNotification::Notify("ONE");
+    GuiNotification::Notify("TWO");
+    Frame();
+    EXPECT_EQ(Shown(), "Two");
+    EXPECT_EQ(widget->GetQueue().size(), 1u);
+}
+
+TEST_F(GuiNotificationWidgetTest, AnAddedRecordWaitsForTheGapOrForTheFadeOfTheShownOne) {
+    GuiNotification::Notify("ONE");
+    ASSERT_GT(FramesUntil(GuiNotification::kFadingOut), 0);
+    ASSERT_GT(FramesUntil(GuiNotification::kWaiting), 0);
+    // Idle, in the gap: shown within 15 frames.
+    Raise("EVENT_ADD_NOTIFICATION", "TWO");
+    const int idleFrames = FramesUntil(GuiNotification::kPoppingIn);
+    EXPECT_GT(idleFrames, 0);
+    EXPECT_LE(idleFrames, 16);
+    EXPECT_EQ(Shown(), "Two");
+
+    // While shown: it waits for the fade.
+    Raise("EVENT_ADD_NOTIFICATION", "VALUES");
+    ASSERT_GT(FramesUntil(GuiNotification::kFadingOut), 0);
+    EXPECT_EQ(Shown(), "Two");
+    ASSERT_GT(FramesUntil(GuiNotification::kPoppingIn), 0);
+    EXPECT_EQ(Shown(), "{0}|{1}|{2}"); // no values given
+}
+
+TEST_F(GuiNotificationWidgetTest, ASetRecordStartsAtOnceAndTheInterruptedOneComesAgain) {
+    GuiNotification::Notify("ONE");
+    ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
+    Raise("EVENT_SET_NOTIFICATION", "TWO");
+    EXPECT_EQ(widget->GetPhase(), GuiNotification::kWaiting);
+    Frame();
+    EXPECT_EQ(Shown(), "Two");
+    EXPECT_EQ(widget->GetQueue().size(), 2u);
+    ASSERT_GT(FramesUntil(GuiNotification::kFadingOut), 0);
+    ASSERT_GT(FramesUntil(GuiNotification::kPoppingIn), 0);
+    EXPECT_EQ(Shown(), "One {0}");
+    EXPECT_EQ(widget->GetQueue().size(), 1u);
+}
+
+TEST_F(GuiNotificationWidgetTest, ADatumGivesAnIconAboveTheTextUntilARecordWithoutOne) {
+    // The database does not know the id: no value, but the icon all the same.
+    GuiNotification::Notify("ONE", "BLDG_UNKNOWN");
+    ASSERT_EQ(widget->GetQueue().size(), 1u);
+    EXPECT_TRUE(widget->GetQueue().front().values.empty());
+    Frame();
+    GuiItem *icon = widget->GetIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->GetItemID(), "BLDG_UNKNOWN");
+    EXPECT_EQ(icon->getParent(), widget);
+    EXPECT_FLOAT_EQ(icon->getX(), (static_cast<float>(Orvanta2::LogicalWidth()) - icon->getWidth()) * 0.5f);
+    EXPECT_FLOAT_EQ(icon->getY(), 250.0f - icon->getHeight());
+    EXPECT_EQ(icon->tracks[KUIElement::kTrackScaleX].to, 1.5f);
+
+    GuiNotification::Notify("TWO");
+    KUIElement::updateAll();
+    EXPECT_EQ(widget->GetIcon(), nullptr);
+    ASSERT_EQ(PendingGarbage::Marked().count(icon), 1u);
+    EXPECT_EQ(PendingGarbage::Marked().at(icon).descriptor, 500);
+    PendingGarbage::Flush();
+}
+
+TEST_F(GuiNotificationWidgetTest, StarsBurstAtTheLabelOnlyWithEffectsOn) {
+    auto anyRunning = [] {
+        for (GuiStars *stars : GuiStars::GetPool(9))
+            if (!stars->IsDone()) return true;
+        return false;
+    };
+    SetEffects(false);
+    GuiNotification::Notify("TWO", true);
+    Frame();
+    EXPECT_FALSE(anyRunning());
+
+    SetEffects(true);
+    GuiNotification::Notify("ONE", true);
+    Frame();
+    ASSERT_TRUE(anyRunning());
+    GuiStars *burst = GuiStars::GetPool(9)[0];
+    GuiText *label = widget->GetLabel();
+    EXPECT_EQ(burst->getX(), static_cast<float>(static_cast<int32_t>(label->getX() + label->getWidth() * 0.5f)));
+    EXPECT_EQ(burst->getY(), 250.0f);
+}
+
+TEST_F(GuiNotificationWidgetTest, DestroyingTheWidgetRemovesItsListeners) {
+    GuiNotification::Notify("ONE", "BLDG_UNKNOWN");
+    Frame();
+    delete widget;
+    GuiNotification::Notify("TWO"); // no listener left: lost, no crash
+    Frame();
+}
+
+} // namespace

@@ -1,0 +1,281 @@
+// GuiSidebar: building from its node, the maximum-energy line, the random
+// arm pose, a template with a child missing and the clean-up.
+#include "game/ui/hud/GuiSidebar.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/engine/core/KImageTestSupport.h"
+#include "game/sim/characters/Player.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "game/ui/widgets/GuiButton.h"
+#include "game/ui/widgets/GuiCounter.h"
+#include "game/ui/widgets/GuiFactory.h"
+#include "game/ui/widgets/GuiMeter.h"
+#include "game/ui/widgets/GuiSpriteColor.h"
+#include "game/ui/widgets/GuiText.h"
+#include "game/ui/widgets/GuiTip.h"
+#include "game/ui/widgets/PendingGarbage.h"
+#include "game/ui/hud/GuiAttentionPuller.h"
+#include "game/ui/hud/GuiAvatar.h"
+#include "game/ui/hud/GuiTimeAnimation.h"
+#include "game/ui/hud/GuiTrail.h"
+#include "game/ui/hud/GuiTrophyAnimation.h"
+#include "game/ui/panels/GuiItem.h"
+#include "tests/game/ui/hud/SidebarFixture.h"
+
+namespace {
+
+// A left arm asset of count poses.
+std::string Arm(const std::string &name, int count) {
+    return "<asset name=\"" + name + "\"><sprites><spritecolor name=\"base\"><file count=\"" +
+           std::to_string(count) +
+           "\" minAlpha=\"1\">images/meter.png</file></spritecolor></sprites></asset>";
+}
+
+// Keeps the names of the events heard, and the last tooltip event.
+class Catcher {
+public:
+    Catcher() {
+        for (const char *name : {"EVENT_TOOLTIP_HAPPINESS", "EVENT_TOOLTIP_HIDE",
+                                 "EVENT_HUNGER_BUTTON_SIDEBAR", "EVENT_RENT_DUE"})
+            EventHandler::appendMemberCallback(name, this, &Catcher::Keep);
+    }
+    ~Catcher() { EventHandler::RemoveEventsRelatedTo(this); }
+    void Keep(EEvent *event) {
+        names.push_back(event->GetName());
+        if (auto *tip = dynamic_cast<EEventTip *>(event)) {
+            tipTarget = tip->target;
+            tipText = tip->GetText();
+        }
+    }
+    std::vector<std::string> names;
+    GuiTip *tipTarget = nullptr;
+    NotificationText tipText{"unset", "unset"};
+};
+
+class GuiSidebarTest : public hudtest::SidebarTest {};
+
+TEST_F(GuiSidebarTest, TheNodeBuildsThePlayersStateAndStopsTheTrails) {
+    GuiSidebar *bar = Make();
+    EXPECT_STREQ(bar->getName(), "SIDEBAR");
+    EXPECT_EQ(bar->getY(), 100.0f);
+    EXPECT_EQ(bar->player, g_player);
+    EXPECT_EQ(bar->GetAvatar(), bar->elements["AVATAR"]);
+    EXPECT_FLOAT_EQ(bar->happyMeter->GetValue(true), 0.5f);
+    EXPECT_FLOAT_EQ(bar->timeMeter->GetValue(true), 0.5f);
+    // The sickness check snaps the happy meter.
+    EXPECT_FLOAT_EQ(bar->happyMeter->GetValue(false), 0.5f);
+
+    // The labels: truncated, grouped.
+    EXPECT_EQ(bar->intelligenceLabel->getText(), std::string("12,345"));
+    EXPECT_EQ(bar->charmLabel->getText(), std::string("7"));
+    EXPECT_EQ(bar->practicalityLabel->getText(), std::string("1,000"));
+
+    // The money rolls from 0 to what is on hand.
+    EXPECT_EQ(bar->moneyCounter->GetValue(true), 1234);
+    EXPECT_EQ(bar->moneyCounter->GetValue(false), 0);
+    for (int i = 0; i < 400 && bar->moneyCounter->GetValue(false) != 1234; ++i)
+        bar->moneyCounter->update();
+    EXPECT_EQ(bar->moneyCounter->GetValue(false), 1234);
+
+    // Not eaten yet: the hunger alert shows; the rent alert is hidden.
+    EXPECT_TRUE(bar->hungerButton->GetElement("alert")->visible);
+    EXPECT_FALSE(bar->rentButton->GetElement("alert")->visible);
+
+    // The marks on the happy meter: the line at 0.75, sad at 0.02, happy at 0.85.
+    GuiSprite *happyLine = Indicator(bar->happyMeter);
+    ASSERT_NE(happyLine, nullptr);
+    EXPECT_FLOAT_EQ(happyLine->getY(), 25.0f - 4.0f + 1.0f);
+    std::vector<KUIElement *> marks;
+    for (KUIElement *child = bar->happyMeter->children.head; child; child = KList<KUIElement>::nextOf(child))
+        if (child->hasClassTag("GuiText")) marks.push_back(child);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0]->getX(), -4.0f);
+    EXPECT_NEAR(MarkerShare(marks[0]), 0.02f, 1e-5);
+    EXPECT_EQ(marks[1]->getX(), -7.0f);
+    EXPECT_NEAR(MarkerShare(marks[1]), 0.85f, 1e-5);
+    // The max text stands upright on the turned time meter.
+    GuiText *maxText = MarkerText(bar->timeMeter);
+    ASSERT_NE(maxText, nullptr);
+    EXPECT_EQ(maxText->rotation, -90.0f);
+    EXPECT_EQ(maxText->getWidth(), bar->timeMeter->getWidth());
+    EXPECT_EQ(maxText->getHeight(), 20.0f);
+
+    // Three stopped trails at their places.
+    struct Place {
+        GuiTrail *trail;
+        float x, y;
+    };
+    for (const Place &place : {Place{bar->happyTrail, 214, 136}, Place{bar->energyTrail, 264, 106},
+                               Place{bar->moneyTrail, 190, 10}}) {
+        ASSERT_NE(place.trail, nullptr);
+        EXPECT_EQ(place.trail->getParent(), bar);
+        EXPECT_EQ(place.trail->getX(), place.x);
+        EXPECT_EQ(place.trail->getY(), place.y);
+        EXPECT_TRUE(place.trail->stopped);
+        EXPECT_EQ(place.trail->countdown, -1);
+        EXPECT_EQ(place.trail->spawnLeft, -20.0f);
+        EXPECT_EQ(place.trail->spawnRight, 20.0f);
+        EXPECT_EQ(place.trail->spawnUp, 3.0f);
+        EXPECT_EQ(place.trail->spawnDown, 3.0f);
+        EXPECT_TRUE(place.trail->gravity);
+        EXPECT_EQ(place.trail->maxCount, 2);
+    }
+    EXPECT_EQ(bar->happyTrailFrames, -1);
+    EXPECT_EQ(bar->rentCheckTime, 0u);
+}
+
+TEST_F(GuiSidebarTest, ButtonsAndMetersRaiseTheirEventsAndHideTheirTooltips) {
+    GuiSidebar *bar = Make();
+    Catcher catcher;
+    KUIMessage click;
+    click.code = KUIButton::kMessageClick;
+    for (GuiButton *button : {bar->hungerButton, bar->rentButton}) {
+        click.element = button;
+        GuiButton::HandleMessage(&click);
+    }
+    EXPECT_EQ(catcher.names, (std::vector<std::string>{"EVENT_HUNGER_BUTTON_SIDEBAR", "EVENT_RENT_DUE"}));
+
+    catcher.names.clear();
+    Hover(bar->elements["sickFace"], true);
+    Hover(bar->elements["sickFace"], false);
+    EXPECT_EQ(catcher.names, (std::vector<std::string>{"EVENT_TOOLTIP_HAPPINESS", "EVENT_TOOLTIP_HIDE"}));
+    EXPECT_EQ(catcher.tipTarget, bar->elements["TIP_HAPPINESS"]);
+    EXPECT_EQ(catcher.tipText, NotificationText("", ""));
+
+    catcher.names.clear();
+    bar->happyMeter->onMouseOver();
+    bar->happyMeter->onMouseLeave();
+    EXPECT_EQ(catcher.names, (std::vector<std::string>{"EVENT_TOOLTIP_HAPPINESS", "EVENT_TOOLTIP_HIDE"}));
+
+    // The quiet buttons have no sounds.
+    for (const char *name :
+         {"BTN_ICP_I", "BTN_ICP_C", "BTN_ICP_P", "interface_Meters_icon_Time", "happyFace"}) {
+        auto *button = static_cast<GuiButton *>(bar->elements[name]);
+        EXPECT_EQ(button->GetClickSound(), nullptr) << name;
+        EXPECT_EQ(button->GetRolloverSound(), nullptr) << name;
+    }
+
+    // Controls back, trait buttons shown and hidden.
+    bar->intelligenceButton->SetActive(false);
+    bar->timeMeter->setEnabled(false);
+    bar->EnableControls();
+    EXPECT_TRUE(bar->intelligenceButton->IsActive());
+    EXPECT_TRUE(bar->timeMeter->enabled);
+    bar->SetICPButtonsState(false);
+    EXPECT_FALSE(bar->charmButton->visible);
+    bar->SetICPButtonsState(true);
+    EXPECT_TRUE(bar->charmButton->visible);
+}
+
+TEST_F(GuiSidebarTest, TheMaximumEnergyLineAndItsText) {
+    struct Case {
+        float energyMax;
+        float line;
+        float textX;
+        float textShare;
+    };
+    const Case cases[] = {
+        {1550.0f, 0.98f, -5.0f, 0.90f},
+        {1000.0f, 1000.0f / 1550.0f, -6.0f, 1000.0f / 1550.0f + 0.08f},
+        {1400.0f, 1400.0f / 1550.0f, -5.0f, 1400.0f / 1550.0f - 0.08f},
+        {0.0f, 0.0f, -6.0f, 0.08f},
+    };
+    GuiSidebar *bar = Make();
+    GuiSprite *line = Indicator(bar->timeMeter);
+    GuiText *text = MarkerText(bar->timeMeter);
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(text, nullptr);
+    for (const Case &row : cases) {
+        g_player->SetTrait("energymax", row.energyMax);
+        bar->Update();
+        // The line's lower edge one pixel under the share's height.
+        EXPECT_NEAR(line->getY(), (1.0f - row.line) * 100.0f - 4.0f + 1.0f, 1e-3) << row.energyMax;
+        EXPECT_EQ(text->getX(), row.textX) << row.energyMax;
+        EXPECT_NEAR(MarkerShare(text), row.textShare, 1e-5) << row.energyMax;
+    }
+    EXPECT_NEAR(1000.0f / 1550.0f + 0.08f, 0.725f, 1e-3);
+    EXPECT_NEAR(1400.0f / 1550.0f - 0.08f, 0.823f, 1e-3);
+}
+
+TEST_F(GuiSidebarTest, ARandomArmPoseAlwaysDiffersAndOnePoseStays) {
+    LoadRecords("");
+    LoadAssets(Arm("MARMLEFT", 2) + Arm("FARMLEFT", 1));
+    GuiSidebar *bar = Make();
+    GuiAvatar *avatar = bar->GetAvatar();
+    avatar->SetMale(true);
+    avatar->SetBody("MBODY1");
+    GuiSprite *arm = avatar->GetPart(GuiAvatar::ARMLEFT)->GetBase();
+    ASSERT_NE(arm, nullptr);
+    ASSERT_EQ(arm->GetFrameCount(), 2);
+
+    GuiSidebar::SetRandomAvatarFrame(); // no sidebar pointer: nothing
+    EXPECT_EQ(arm->GetFrame(), 0);
+    g_sidebar = bar;
+    for (int i = 1; i <= 6; ++i) {
+        GuiSidebar::SetRandomAvatarFrame();
+        EXPECT_EQ(arm->GetFrame(), i % 2);
+    }
+
+    avatar->SetMale(false);
+    avatar->SetBody("FBODY0");
+    arm = avatar->GetPart(GuiAvatar::ARMLEFT)->GetBase();
+    ASSERT_NE(arm, nullptr);
+    ASSERT_EQ(arm->GetFrameCount(), 1);
+    GuiSidebar::SetRandomAvatarFrame();
+    EXPECT_EQ(arm->GetFrame(), 0);
+}
+
+TEST_F(GuiSidebarTest, AMissingTimeMeterIsSkippedWithOneLogLine) {
+    imagetest::LogCapture log;
+    GuiSidebar *bar = Make(hudtest::SidebarNode("METER_TIME"));
+    const std::vector<std::string> lines = log.messages();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("'METER_TIME'"), std::string::npos) << lines[0];
+    EXPECT_EQ(bar->timeMeter, nullptr);
+    EXPECT_NE(bar->happyMeter, nullptr);
+    bar->Update();
+    bar->EnableControls();
+    EXPECT_TRUE(log.messages().empty());
+}
+
+TEST_F(GuiSidebarTest, DestroyingHandsThePullersOnAndDeletesTheAnimations) {
+    GuiSidebar *bar = Make();
+    g_sidebar = bar;
+    // Running animations, one inside the sidebar, and two pullers.
+    bar->timeAnimation = new GuiTimeAnimation(bar, 100.0f, 200.0f);
+    bar->trophyAnimation = new GuiTrophyAnimation(KUIElement::s_root);
+    auto *older = new GuiAttentionPuller(nullptr, bar, 0, 0, 1, 1, 0, 800);
+    auto *newer = new GuiAttentionPuller(nullptr, KUIElement::s_root, 0, 0, 1, 1, 0, 800);
+    bar->attentionPullers = {older, newer};
+    Catcher catcher;
+    delete bar;
+    sidebar = nullptr;
+    EXPECT_EQ(g_sidebar, nullptr);
+    const auto &marked = PendingGarbage::Marked();
+    ASSERT_EQ(marked.size(), 2u);
+    EXPECT_EQ(marked.at(older).descriptor, 301);
+    EXPECT_EQ(marked.at(newer).descriptor, 301);
+    PendingGarbage::Flush();
+    // No listener of the sidebar is left.
+    EventHandler::TriggerEvents(new EEvent("EVENT_CHECK_RENT_STATUS"));
+    EventHandler::TriggerEvents(
+        new EEventCharacterDetails("EVENT_CHARACTER_TRAIT_CHANGED", g_player, "energy", 1));
+}
+
+TEST_F(GuiSidebarTest, WithoutANodeTheSidebarIsEmpty) {
+    GuiSidebar bare(nullptr);
+    EXPECT_TRUE(bare.elements.empty());
+    EXPECT_EQ(bare.player, nullptr);
+    bare.Update();
+    bare.EnableControls();
+    bare.Cleanup();
+}
+
+} // namespace

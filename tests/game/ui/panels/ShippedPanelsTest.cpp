@@ -1,0 +1,474 @@
+// The building panels over the shipped data, in both layouts: every panel's
+// node builds through the panel base with the containers, widgets,
+// templates and animations its class looks up, and the panels that list
+// records fill their lists from the shipped record table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/sim/characters/Player.h"
+#include "game/ui/widgets/GuiPalette.h"
+#include "game/ui/widgets/GuiScrollbox.h"
+#include "game/ui/widgets/GuiSortButton.h"
+#include "game/ui/widgets/GuiTip.h"
+#include "game/ui/widgets/GuiTipContent.h"
+#include "game/ui/widgets/GuiUpgradeInfo.h"
+#include "game/ui/hud/GuiAnimatedInfoBackground.h"
+#include "game/ui/hud/GuiAvatar.h"
+#include "game/ui/panels/GuiInfoBoxJobs.h"
+#include "game/ui/panels/GuiInvestmentStatus.h"
+#include "game/ui/panels/InterfaceCityhall.h"
+#include "game/ui/panels/InterfaceCourses.h"
+#include "game/ui/panels/InterfaceFairgrounds.h"
+#include "game/ui/panels/InterfaceFood.h"
+#include "game/ui/panels/InterfaceDecorate.h"
+#include "game/ui/panels/InterfaceGeneralStore.h"
+#include "game/ui/panels/InterfacePetTypes.h"
+#include "game/ui/panels/InterfaceSpa.h"
+#include "game/ui/panels/InterfaceUpgrades.h"
+#include "tests/game/ui/panels/ShopFixture.h"
+#include "tests/support/TestSupport.h"
+
+#ifndef ORVANTA_STAGED_DATA
+#define ORVANTA_STAGED_DATA "."
+#endif
+
+namespace {
+
+// What a panel's class looks up in its node: per container the widgets,
+// then the local templates and the container animations.
+struct ContainerNames {
+    const char *container;
+    std::vector<const char *> widgets;
+    std::vector<const char *> animations;
+};
+
+struct PanelNames {
+    const char *panel;
+    std::vector<ContainerNames> containers;
+    std::vector<const char *> templates;
+};
+
+const std::vector<const char *> kRequirementRows = {"TEMPLATE_NONE", "TEMPLATE_INTELLIGENCE", "TEMPLATE_CHARISMA",
+                                                    "TEMPLATE_PRACTICALITY", "TEMPLATE_DATUM"};
+
+const std::vector<const char *> kStoreWidgets = {"MALL_STORE_LIST", "boxstore_gridarea", "TIP_ITEM", "sale"};
+const std::vector<const char *> kCategoryWidgets = {"BOXTYPE", "STORE_CART", "stores_gridarea", "GRID_BOXTYPE",
+                                                    "BTN_BUY", "TIP_ITEM"};
+
+std::vector<const char *> With(std::vector<const char *> names, const std::vector<const char *> &more) {
+    names.insert(names.end(), more.begin(), more.end());
+    return names;
+}
+
+const std::vector<PanelNames> &Panels() {
+    static const std::vector<PanelNames> panels = {
+        {"cityhall",
+         {{"main",
+           {"boxcity_gridarea", "BOXCITY", "SPR_UNLOCK_ANIM", "TIP_ITEM", "BTN_SORTA", "BTN_SORTB", "BTN_SORTC"},
+           {"ANIM_MAIN_MOVE"}},
+          {"info", {"infobox_bg", "infobox_container", "BTN_APPLY"}, {}}},
+         With({"TEMPLATE_BTN_JOB", "TEMPLATE_BTN_LOCKED", "INFOBOX", "TEMPLATE_CLOTHING"}, kRequirementRows)},
+        {"courses",
+         {{"main",
+           {"boxCou_gridarea", "COURSES_LIST", "SPR_UNLOCK_ANIM", "TIP_ITEM", "BTN_SORTA", "BTN_SORTB", "BTN_SORTC"},
+           {"ANIM_MAIN_MOVE"}},
+          {"info", {"infobox_bg", "infobox_container", "BTN_LEARN", "TXT_COMPLETE"},
+           {"ANIM_INFO_START", "ANIM_INFO_ARRIVES"}}},
+         With({"TEMPLATE_BTN_COURSE", "INFOBOX", "TEMPLATE_MAX_ENERGY"}, kRequirementRows)},
+        {"work",
+         {{"main",
+           {"BTN_WORK", "TXT_JOB", "TXT_WAGES", "TXT_WAGES_EFFECT", "clothesBonusIcon", "TXT_CLOTHING_BONUS_LABEL",
+            "TXT_CLOTHING_BONUS", "TXT_CLOTHING_BONUS_EFFECT", "TXT_EXPERTPERCENT", "TXT_EXPERT_STEPS_LEFT",
+            "TXT_NEXT_JOB"},
+           {}},
+          {"meters", {"MTR_EXPERT"}, {}}},
+         {}},
+        {"workshopchoice", {{"main", {"BTN_CHOOSE_SHOP"}, {}}}, {}},
+        {"research",
+         {{"hasPHD", {"TXT_TESTS", "TXT_COMPLETED", "MTR_PROGRESS", "TXT_KNOBEL"}, {}}, {"noPHD", {}, {}}},
+         {}},
+        {"bank",
+         {{"main", {"TXT_INTEREST", "TXT_BALANCE", "BTN_DEPOSIT", "BTN_WITHDRAW", "BTN_INVEST"}, {}}},
+         {}},
+        {"invest", {{"main", {"INVEST", "invest_gridarea"}, {}}}, {"TEMPLATE_STOCK_INFO"}},
+        {"general_store",
+         {{"main",
+           {"GENERAL_STORE_BOX", "GENERAL_STORE_CART", "boxstore_gridarea", "cart_gridarea", "BTN_BUY",
+            "TXT_NOITEMS", "TIP_ITEM", "sale"},
+           {}}},
+         {"TEMPLATE_BTN_ITEM"}},
+        {"mall",
+         {{"MAIN",
+           {"TIP_ITEM", "BTN_STORE0", "BTN_STORE1", "BTN_STORE2", "BTN_STORE3", "BTN_STORE4", "BTN_STORE5"},
+           {}}},
+         {}},
+        {"sleep", {{"main", {"BTN_SLEEP", "out_of_time", "BTN_BACK"}, {}}}, {}},
+        {"daycare", {{"main", {"BTN_DAYCARE", "TXT_INFO"}, {}}}, {}},
+        {"hospital", {{"main", {"BTN_FLUSHOT", "TXT_FLUSHOT_SHORTAGE"}, {}}}, {}},
+        {"edicts",
+         {{"main",
+           {"BTN_EDICT0", "BTN_EDICT1", "BTN_EDICT2", "BTN_EDICT3", "BTN_EDICT4", "BTN_EDICT5", "BTN_EDICT6",
+            "BTN_EDICT7"},
+           {}}},
+         {}},
+        {"mayor",
+         {{"main", {"GRID_POPULARITY", "TXT_DISTRICT", "TXT_DAYS_REMAINING", "BTN_CAMPAIGN", "TXT_HELP_TEXT"}, {}}},
+         {"TEMPLATE_TXT_CANDIDATE_HEADER", "TEMPLATE_TXT_POPULARITY_HEADER", "TEMPLATE_TXT_CANDIDATE",
+          "TEMPLATE_TXT_POPULARITY"}},
+        {"stadium",
+         {{"stats",
+           {"TXT_RECORD", "TXT_SEASONS", "TXT_SUPERFAN", "TXT_GAME", "TXT_CHAMPIONSHIP_WON", "TXT_CHAMPIONSHIP_LOST"},
+           {}},
+          {"watch", {"BTN_WATCH", "TXT_WATCH"}, {"ANIM_WATCH_HIDE", "ANIM_WATCH_SHOW"}},
+          {"skip", {"BTN_SKIP"}, {"ANIM_SKIP_SHOW", "ANIM_SKIP_HIDE"}}},
+         {}},
+        {"cars",
+         {{"main", {"boxCar_gridarea", "TIP_ITEM"}, {}},
+          {"info", {"BTN_NEXT", "TXT_NAME", "TXT_COST_LABEL", "MTR_SPEED", "MTR_FUN", "TXT_DESCRIPTION"}, {}}},
+         {"TEMPLATE_BTN_ITEM"}},
+        {"pawn_choice", {{"main", {"BTN_BUY", "BTN_SELL"}, {}}}, {}},
+        {"pawn_buy",
+         {{"main", {"PAWN_BUY_LIST", "PAWN_BUY_CART", "boxPaB_gridarea", "cart_gridarea", "BTN_BUY", "TIP_ITEM"}, {}}},
+         {"TEMPLATE_BTN_ITEM", "TEMPLATE_BTN_CLOTHING"}},
+        {"pawn_sell",
+         {{"main",
+           {"PAWN_SELL_LIST", "PAWN_SELL_CART", "boxPaS_gridarea", "cart_gridarea", "BTN_SELL", "TIP_ITEM"},
+           {}}},
+         {"TEMPLATE_BTN_ITEM", "TEMPLATE_BTN_CLOTHING"}},
+        {"mall_store_furniture", {{"main", kStoreWidgets, {}}}, {"TEMPLATE_BTN_ITEM"}},
+        {"mall_store_electronics", {{"main", kStoreWidgets, {}}}, {"TEMPLATE_BTN_ITEM"}},
+        {"mall_store_pet", {{"main", kStoreWidgets, {}}}, {"TEMPLATE_BTN_ITEM"}},
+        {"store_category_furniture", {{"main", kCategoryWidgets, {}}}, {"TEMPLATE_BTN_CATEGORY", "TEMPLATE_BTN_ITEM"}},
+        {"store_category_electronics",
+         {{"main", kCategoryWidgets, {}}},
+         {"TEMPLATE_BTN_CATEGORY", "TEMPLATE_BTN_ITEM"}},
+        {"clothes",
+         {{"shirts", {"TOPS", "tops_gridarea", "BTN_TRYSHIRT0", "BTN_TRYSHIRT1"}, {}},
+          {"pants", {"BOTTOMS", "bottoms_gridarea", "BTN_TRYPANTS0", "BTN_TRYPANTS1"}, {}},
+          {"shoes", {"SHOES", "shoes_gridarea", "BTN_TRYSHOES0", "BTN_TRYSHOES1"}, {}},
+          {"main", {"BTN_COLOR_SHIRTS", "BTN_COLOR_PANTS", "BTN_COLOR_SHOES", "BTN_BUY", "TIP_ITEM", "sale"}, {}}},
+         {"TEMPLATE_BTN_CLOTHING"}},
+        {"wardrobe",
+         {{"main",
+           {"SCROLLBOX_SHIRTS", "WARDROBE_GRID_SHIRT", "SCROLLBOX_PANTS", "WARDROBE_GRID_PANTS", "SCROLLBOX_SHOES",
+            "WARDROBE_GRID_SHOES", "TIP_ITEM", "TXT_CURRENTSHIRT", "TXT_CURRENTPANTS", "TXT_CURRENTSHOES",
+            "BTN_LOAD_PRESET_0", "BTN_LOAD_PRESET_1", "BTN_LOAD_PRESET_2"},
+           {}},
+          {"presets", {"BTN_SAVE_PRESET_0", "BTN_SAVE_PRESET_1", "BTN_SAVE_PRESET_2"}, {}}},
+         {"TEMPLATE_BTN_ITEM"}},
+        {"color",
+         {{"BASIC_1", {"BTN_MODE", "BTN_PICK0", "SPR_PICK0_SWATCH", "BTN_PICK7", "SPR_PICK7_SWATCH"}, {}},
+          {"BASIC_4", {"BTN_MODE", "BTN_PICK0", "SPR_PICK0_SWATCH", "BTN_PICK7", "SPR_PICK7_SWATCH"}, {}},
+          {"COMMON_1", {"LBL_ITEM", "BTN_CURRENT0_1", "SPR_CURRENT0_SWATCH_1"}, {}},
+          {"COMMON_4", {"LBL_ITEM", "BTN_CURRENT0_4", "SPR_CURRENT0_SWATCH_4", "BTN_CURRENT3_4", "SPR_CURRENT3_SWATCH_4"}, {}},
+          {"ADVANCED", {"BTN_MODE", "HUE"}, {}},
+          {"ADVANCED_BG", {}, {}}},
+         {}},
+        {"home",
+         {{"main",
+           {"BTN_SWITCH", "BTN_IMPROVE", "BTN_DECORATE", "BTN_RELAX", "BTN_CLOTHES", "BTN_SLEEP", "MTR_SICKNESS",
+            "sickFace", "happyFace", "TIP_HOME"},
+           {}}},
+         {}},
+        {"relocation", {{"main", {"CURRENT", "back_cancel", "OPTION_RENT", "BTN_RENT", "OPTION_BUY", "BTN_BUY"}, {}}}, {}},
+        {"petTypes", {{"main", {"BTN_DOGS", "BTN_CATS", "BTN_FISH"}, {}}}, {}},
+        {"spaSelect", {{"main", {"BTN_HAIR", "BTN_EYES", "BTN_LIPS", "BTN_SKIN", "TIP_ITEM"}, {}}}, {}},
+        {"decorate",
+         {{"main", {"DECORATE_LIST", "DECORATE_CART", "boxDec_gridarea", "cart_gridarea", "TIP_ITEM"}, {}}},
+         {"TEMPLATE_BTN_ITEM"}},
+        {"upgrades", {{"main", {"GRID_UPGRADES", "TIP_ITEM"}, {}}}, {"TEMPLATE_UPGRADE_INFO"}},
+        {"police", {{"bail", {"TXT_BAILNAME", "TXT_BAILINFO", "BTN_BAIL"}, {}}, {"default", {}, {}}}, {}},
+        {"travel",
+         {{"main",
+           {"TRAIN_BUTTON", "CRUISE_BUTTON", "PLANE_BUTTON", "SPACESHIP_BUTTON", "TXT_NUMBER_TAKEN", "TIP_ITEM"},
+           {"ANIM_MAIN_ARRIVES"}},
+          {"info", {"TXT_TRIP", "TXT_COST", "TXT_ENERGY", "TXT_DESCRIPTION", "TXT_HAPPY", "TXT_DAYS", "BTN_OK"},
+           {"ANIM_INFO_START", "ANIM_INFO_ARRIVES"}}},
+         {}},
+        {"food",
+         {{"main", {"boxfood_gridarea", "TIP_ITEM"}, {"ANIM_MAIN_ARRIVES"}},
+          {"food_info", {"BTN_EAT", "TXT_NAME", "TXT_HAPPY", "TXT_DESCRIPTION", "TXT_COST", "ITEM_ICON"},
+           {"ANIM_INFO_START", "ANIM_INFO_ARRIVES"}}},
+         {"TEMPLATE_BTN_ITEM"}},
+        {"fairground",
+         {{"main", {"BOXFAIR", "boxFair_gridarea", "TIP_ITEM"}, {"ANIM_MAIN_MOVE"}},
+          {"info", {"TXT_RIDE", "TXT_COST", "TXT_ENERGY", "TXT_DESCRIPTION", "TXT_HAPPY"}, {"ANIM_INFO_MOVE"}}},
+         {"TEMPLATE_BTN_WITHGUIDE", "TEMPLATE_BTN_NOGUIDE"}},
+        {"self_help",
+         {{"main",
+           {"DETAILS_SELF", "challenge_name", "challenge_help", "challenge_done", "ICON", "RING", "locked",
+            "locked_info", "locked_quest_info", "reward_info", "reward_amount", "challenge_current",
+            "BTN_ACCEPT_CHALLENGE", "challenge_potential", "select", "BTN_CPU_PICK_CHALLENGE", "select_desc",
+            "back_cancel"},
+           {}}},
+         {"checkLabelTemplate"}},
+    };
+    return panels;
+}
+
+std::string Staged(const std::string &name) {
+    return std::string(ORVANTA_STAGED_DATA) + "/" + name;
+}
+
+class ShippedPanelsTest : public shoptest::ShopTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        for (auto row : {GuiScrollbox::RegisterFactoryRow, GuiTip::RegisterFactoryRow,
+                         GuiAnimatedInfoBackground::RegisterFactoryRow, GuiInfoBoxJobs::RegisterFactoryRow,
+                         GuiInvestmentStatus::RegisterFactoryRow, GuiPalette::RegisterFactoryRow,
+                         GuiAvatar::RegisterFactoryRow})
+            row();
+        GuiSortGroup::RegisterFactoryRows();
+        g_widescreen = GetParam();
+        const std::string layout = g_widescreen ? "interfaces.dat" : "interfaces_nonWide.dat";
+        for (const std::string &file : {layout, std::string("tooltips.dat")})
+            ASSERT_TRUE(data.Load(Staged(file).c_str(), false)) << file;
+        ASSERT_TRUE(shippedStrings.Load(Staged("strings.dat").c_str(), false));
+        FontSystem::Init(shippedStrings.GetChild("strings"));
+        World(testsupport::readFile(Staged("database.txt")));
+    }
+    void TearDown() override {
+        for (const char *tag : {"scrollbox", "tooltip", "animatedinfoboxbg", "infobox", "investment_status",
+                                "sortgroup", "sortbutton", "palette", "avatar"})
+            GuiFactory::Register(tag, nullptr);
+        ShopTest::TearDown();
+    }
+
+    XMLData shippedStrings;
+};
+
+TEST_P(ShippedPanelsTest, EveryPanelNodeHoldsWhatItsClassLooksUp) {
+    for (const PanelNames &names : Panels()) {
+        SCOPED_TRACE(names.panel);
+        auto *panel = new Interface(KUIElement::s_root, "", names.panel);
+        for (const ContainerNames &container : names.containers) {
+            SCOPED_TRACE(container.container);
+            auto filed = panel->containers.find(container.container);
+            ASSERT_NE(filed, panel->containers.end());
+            for (const char *widget : container.widgets)
+                EXPECT_NE(panel->element(container.container, widget), nullptr) << widget;
+            for (const char *animation : container.animations)
+                EXPECT_EQ(filed->second.animations.count(animation), 1u) << animation;
+        }
+        for (const char *templateName : names.templates)
+            EXPECT_EQ(panel->templates.count(templateName), 1u) << templateName;
+        delete panel;
+    }
+}
+
+TEST_P(ShippedPanelsTest, ListPanelsFillFromTheShippedRecords) {
+    g_player->SetTrait("intelligence", 100.0f);
+    auto *board = new InterfaceCityhall(KUIElement::s_root);
+    ASSERT_NE(board->jobGrid, nullptr);
+    EXPECT_FALSE(board->jobButtons.empty());
+    EXPECT_EQ(board->jobGrid->GetItems().size(), board->jobButtons.size());
+    delete board;
+
+    auto *courses = new InterfaceCourses(KUIElement::s_root, "bldg_college");
+    ASSERT_NE(courses->courseGrid, nullptr);
+    EXPECT_FALSE(courses->courseGrid->GetItems().empty());
+    delete courses;
+
+    for (const char *place : {"bldg_diner", "bldg_restaurant"}) {
+        auto *food = new InterfaceFood(KUIElement::s_root, place);
+        EXPECT_FALSE(food->foodButtons.empty()) << place;
+        auto *eat = dynamic_cast<GuiButton *>(food->element("food_info", "BTN_EAT"));
+        ASSERT_NE(eat, nullptr);
+        EXPECT_NE(eat->GetElement("eat_txt"), nullptr);
+        EXPECT_NE(eat->GetElement("not_hungry_txt"), nullptr);
+        for (GuiItemButton *card : food->foodButtons)
+            EXPECT_NE(card->GetElement("selected"), nullptr);
+        delete food;
+    }
+
+    // The guide's cards carry the rating bars.
+    for (bool guide : {false, true}) {
+        if (guide) g_player->AddItemCopy("ITEM_RIDEGUIDE", true, RGB4{});
+        auto *fair = new InterfaceFairgrounds(KUIElement::s_root);
+        ASSERT_NE(fair->rideGrid, nullptr);
+        EXPECT_FALSE(fair->rideGrid->GetItems().empty());
+        EXPECT_EQ(fair->hasGuide, guide);
+        EXPECT_EQ(fair->ratingMeters.size(), guide ? fair->rideGrid->GetItems().size() : 0u);
+        EXPECT_EQ(fair->maxRideHappiness > 0, guide);
+        delete fair;
+    }
+
+    auto *store = new InterfaceGeneralStore(KUIElement::s_root);
+    ASSERT_NE(store->storeGrid, nullptr);
+    EXPECT_FALSE(store->storeGrid->GetItems().empty());
+    EXPECT_FALSE(store->element("main", "TXT_NOITEMS")->visible);
+    delete store;
+}
+
+struct Heard {
+    void On(EEvent *event) { names.push_back(event->GetName()); }
+    std::vector<std::string> names;
+};
+
+// The buttons whose click events come from the layouts raise the events
+// their screens listen to.
+TEST_P(ShippedPanelsTest, HomeAndPetButtonsRaiseTheirEvents) {
+    const struct {
+        const char *panel;
+        const char *button;
+        const char *event;
+    } cases[] = {
+        {"home", "BTN_SWITCH", "EVENT_SWITCH_RENT_OWN"},   {"home", "BTN_IMPROVE", "EVENT_IMPROVE_MENU"},
+        {"home", "BTN_DECORATE", "EVENT_DECORATE_MENU"},   {"home", "BTN_RELAX", "EVENT_RELAX_NOW"},
+        {"home", "BTN_CLOTHES", "EVENT_WARDROBE_MENU"},    {"home", "BTN_SLEEP", "EVENT_SLEEP_NOW"},
+        {"relocation", "BTN_RENT", "EVENT_RELOCATE_RENT"}, {"relocation", "BTN_BUY", "EVENT_RELOCATE_BUY"},
+        {"relocation", "back_cancel", "EVENT_INTERFACE_BACK"},
+        {"petTypes", "BTN_DOGS", "EVENT_PET_DOGS"},        {"petTypes", "BTN_CATS", "EVENT_PET_CATS"},
+        {"petTypes", "BTN_FISH", "EVENT_PET_FISH"},        {"decorate", "BTN_BACK", "EVENT_INTERFACE_BACK"},
+        {"upgrades", "BTN_BACK", "EVENT_INTERFACE_BACK"},  {"spaSelect", "BTN_BACK", "EVENT_INTERFACE_BACK"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.panel) + " " + c.button);
+        auto *panel = new Interface(KUIElement::s_root, "", c.panel);
+        Heard heard;
+        EventHandler::appendMemberCallback(c.event, &heard, &Heard::On);
+        auto *button = dynamic_cast<GuiButton *>(panel->element("main", c.button));
+        ASSERT_NE(button, nullptr);
+        KUIMessage click;
+        click.code = KUIButton::kMessageClick;
+        click.element = button;
+        GuiButton::HandleMessage(&click);
+        EXPECT_EQ(heard.names, std::vector<std::string>{c.event});
+        EventHandler::RemoveEventsRelatedTo(&heard);
+        delete panel;
+    }
+}
+
+// The pet kinds, the spa, the decoration and the upgrades fill their cards
+// from the shipped records through their own classes.
+TEST_P(ShippedPanelsTest, MallAndHomePanelsFillTheirCards) {
+    auto *pets = new InterfacePetTypes(KUIElement::s_root);
+    const struct {
+        const char *card;
+        const char *name;
+    } kinds[] = {{"BTN_DOGS", "Dogs"}, {"BTN_CATS", "Cats"}, {"BTN_FISH", "Fish"}};
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.card);
+        auto *button = dynamic_cast<GuiItemButton *>(pets->element(kind.card));
+        ASSERT_NE(button, nullptr) << "an item card";
+        EXPECT_EQ(shown(button->GetElement("btn_costRange")).find("2147483647"), std::string::npos)
+            << "the shipped records of the kind give the range";
+        EXPECT_EQ(shown(button->GetElement("TXT_NAME")), kind.name) << "the kind's category record";
+    }
+    delete pets;
+    // The kinds' own category records leave every pet with the pet shop (its
+    // sales and its investment), and every treatment with the spa.
+    for (int32_t type : {DATUM_TYPE_DOG, DATUM_TYPE_CAT, DATUM_TYPE_FISH})
+        EXPECT_EQ(g_database->GetCategoryOfType(type), "BLDG_PETS") << type;
+    EXPECT_EQ(g_database->GetCategoryOfType(DATUM_TYPE_SPA), "BLDG_SPA");
+
+    auto *spa = new InterfaceSpa(KUIElement::s_root);
+    const struct {
+        const char *button;
+        const char *record;
+    } treatments[] = {{"BTN_HAIR", "SPAHAIR"}, {"BTN_EYES", "SPAEYES"}, {"BTN_LIPS", "SPALIPS"}, {"BTN_SKIN", "SPASKIN"}};
+    for (const auto &treatment : treatments) {
+        SCOPED_TRACE(treatment.button);
+        auto *button = dynamic_cast<GuiButton *>(spa->element("main", treatment.button));
+        ASSERT_NE(button, nullptr);
+        for (const char *child : {"ITEM_ICON", "TXT_NAME", "TXT_DESCRIPTION", "TXT_COST"})
+            EXPECT_NE(button->GetElement(child), nullptr) << child;
+        Datum *record = g_database->GetDatum(treatment.record);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->type, DATUM_TYPE_SPA);
+        EXPECT_LT(record->money, 0) << "a treatment costs money";
+        EXPECT_EQ(shown(button->GetElement("TXT_NAME")), record->GetName());
+        EXPECT_EQ(shown(button->GetElement("TXT_DESCRIPTION")), record->GetDescription());
+        EXPECT_NE(shown(button->GetElement("TXT_COST")).find(std::to_string(-record->money)), std::string::npos);
+    }
+    delete spa;
+
+    auto *decorate = new InterfaceDecorate(KUIElement::s_root, "bldg_apartment");
+    EXPECT_NE(decorate->listGrid, nullptr);
+    EXPECT_NE(decorate->roomGrid, nullptr);
+    delete decorate;
+
+    auto *upgrades = new InterfaceUpgrades(KUIElement::s_root);
+    ASSERT_NE(upgrades->grid, nullptr);
+    ASSERT_FALSE(upgrades->cards.empty());
+    EXPECT_EQ(upgrades->grid->GetItems().size(), upgrades->cards.size());
+    for (const auto &[id, card] : upgrades->cards) {
+        SCOPED_TRACE(id);
+        EXPECT_NE(card->nameText, nullptr);
+        EXPECT_NE(card->diyButton, nullptr);
+        EXPECT_NE(card->progressMeter, nullptr);
+        EXPECT_NE(card->lockedSprite, nullptr);
+        EXPECT_NE(card->toUnlockText, nullptr);
+        EXPECT_NE(card->completeSprite, nullptr);
+        EXPECT_GT(card->getHeight(), 1.0f);
+    }
+    // The rooms of the order rules: a new player may start the first
+    // bedroom only.
+    const struct {
+        const char *id;
+        int32_t state;
+    } rooms[] = {{"UPGRADE_BEDROOM1", InterfaceUpgrades::kAvailable},
+                 {"UPGRADE_BEDROOM2", InterfaceUpgrades::kLocked},
+                 {"UPGRADE_BEDROOM3", InterfaceUpgrades::kLocked},
+                 {"UPGRADE_LIVINGROOM", InterfaceUpgrades::kLocked}};
+    for (const auto &room : rooms) {
+        SCOPED_TRACE(room.id);
+        auto card = upgrades->cards.find(room.id);
+        ASSERT_NE(card, upgrades->cards.end());
+        EXPECT_EQ(card->second->state, room.state);
+        auto *record = dynamic_cast<DatumUpgrade *>(g_database->GetDatum(room.id));
+        ASSERT_NE(record, nullptr);
+        EXPECT_GT(record->amount, 0) << "the work the room needs";
+        EXPECT_LT(record->money, 0) << "each session of work costs money";
+        EXPECT_LT(record->energy, 0) << "and energy";
+    }
+    delete upgrades;
+}
+
+// Each panel tooltip built with its content kind over a shipped record
+// names that record in its title line; the job and course kinds fill their
+// values themselves, the others show what the panel gives.
+TEST_P(ShippedPanelsTest, TooltipsNameTheRecordTheyDescribe) {
+    struct Case {
+        const char *tipName;
+        GuiTip *tip;
+        const char *record;
+        std::vector<std::string> values;
+        std::string shown;
+    } cases[] = {
+        {"TIP_JOB", new GuiTipJob(nullptr), "JOB_DISHWASHER", {}, "Dishwasher"},
+        {"TIP_COURSE", new GuiTipCourse(nullptr), "COLLEGE_FIRST_AID", {}, "First Aid"},
+        {"TIP_ITEM_WITH_HAPPY", new GuiTipItem(nullptr), "ITEM_BOOK", {"Book", "12", "2"}, "Book"},
+        {"TIP_ITEM_CLOTHING", new GuiTipItem(nullptr), "", {"Shirt", "30", "Clothes"}, "Shirt"},
+        {"TIP_PAWNSHOP", new GuiTipItem(nullptr), "", {"Lamp", "5", "40"}, "Lamp"},
+        {"TIP_BUILDING_IN_MALL", new GuiTip(nullptr), "", {"Pets", "", "Pets and more"}, "Pets"},
+        {"TIP_HOME", new GuiTip(nullptr), "", {"Sleep", "Rest now"}, "Sleep"},
+        {"TIP_RIDE", new GuiTipItem(nullptr), "RIDE_COASTER", {"Roller Coaster", "10", "A roller coaster."},
+         "Roller Coaster"},
+        {"TIP_RELAXBONUS", new GuiTip(nullptr), "", {"Lamp", "40", "3"}, "Lamp"},
+        {"TIP_HOUSE_UPGRADE", new GuiTipUpgrade(nullptr), "UPGRADE_KITCHEN", {}, "Kitchen Upgrade"},
+        {"TIP_HOUSE_UPGRADE", new GuiTipUpgrade(nullptr), "UPGRADE_LIVINGROOM", {}, "Living Room"},
+        {"TIP_ITEM_NO_EXTRAS_WIDE", new GuiTipItem(nullptr), "TRAIN_1", {"Coast Line", "150", "15"}, "Coast Line"},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.tipName);
+        NotificationText text(c.tipName, c.record);
+        text.values = c.values;
+        c.tip->SetText(text);
+        KUIElement *title = c.tip->GetElement("TXT_NAME");
+        if (!title) title = c.tip->GetElement("TXT_TITLE");
+        EXPECT_EQ(shown(title), c.shown);
+        EXPECT_GT(c.tip->getHeight(), 0.0f);
+        delete c.tip;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ShippedPanelsTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &layout) {
+                             return std::string(layout.param ? "Wide" : "Narrow");
+                         });
+
+} // namespace

@@ -1,0 +1,192 @@
+// The shipped records' pictures, looked up the way the game does: every
+// record shows on an item card (a floor by its tile), every piece of
+// clothing dresses each body on the avatar skeleton, every furnishing of a
+// home shows in its place in every room of both layouts, and the panels'
+// icons and the swatch exist; no picture file is missing on the way.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/KMiscTools.h"
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
+#include "game/framework/NameRegistry.h"
+#include "game/framework/RGB.h"
+#include "game/ui/widgets/GuiFactory.h"
+#include "game/ui/widgets/GuiSprite.h"
+#include "game/ui/widgets/GuiSpriteColor.h"
+#include "game/ui/hud/GuiAvatar.h"
+#include "game/ui/panels/GuiItem.h"
+#include "game/ui/panels/GuiRoomItem.h"
+#include "game/ui/screens/city/SceneRoom.h"
+#include "tests/game/ui/screens/city/ContentFixture.h"
+
+namespace {
+
+using contenttest::Staged;
+
+const std::vector<std::string> kRooms = {"bldg_apartment", "bldg_condo", "bldg_house", "bldg_mansion"};
+
+// Whether the picture shows something: a layer with a size.
+bool Shows(const GuiItem *item) {
+    if (!item) return false;
+    const GuiSprite *layers[] = {item->GetBase(), item->GetDetail(), item->GetBase2(), item->GetDetail2()};
+    for (const GuiSprite *layer : layers)
+        if (layer && layer->getWidth() > 1.0f && layer->getHeight() > 1.0f) return true;
+    return false;
+}
+
+class ItemPicturesContentTest : public buildingtest::BuildingTest,
+                                public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        BuildingTest::SetUp();
+        g_widescreen = GetParam();
+        const std::string scenes =
+            testsupport::readFile(Staged(GetParam() ? "scenes.dat" : "scenes_nonWide.dat"));
+        ASSERT_FALSE(scenes.empty());
+        merge(scenes);
+        merge(testsupport::readFile(Staged("avatars.dat")));
+        const std::string assets = testsupport::readFile(Staged("assets.dat"));
+        ASSERT_FALSE(assets.empty());
+        merge(assets);
+        KMiscTools::setDataPath(ORVANTA_STAGED_DATA);
+        g_database = new Database();
+        g_database->LoadAssets(data.GetChild("assets"));
+        g_player = new Player();
+        GuiItem::RegisterFactoryRow();
+        NameRegistry::ClearFailedLookups();
+    }
+    static std::vector<std::string> Failures() { return NameRegistry::FailedLookups(); }
+
+    // The ids of the records of the given type codes, in table order.
+    static std::vector<std::string> IdsOf(const std::set<int32_t> &types) {
+        std::vector<std::string> ids;
+        for (int32_t type : types)
+            for (Datum *record : g_database->recordsByType[type])
+                ids.push_back(record->id);
+        return ids;
+    }
+};
+
+TEST_P(ItemPicturesContentTest, EveryRecordShowsOnItsCard) {
+    ASSERT_GT(g_database->recordsById.size(), 100u);
+    auto *card = new GuiItem(KUIElement::s_root, nullptr);
+    for (const auto &[key, record] : g_database->recordsById) {
+        // A floor's card shows its tile; the floor itself shows in the room.
+        const std::vector<std::string> names =
+            record->type == DATUM_TYPE_FLOOR ? std::vector<std::string>{record->id, record->id + "_FLOORICON"}
+                                             : std::vector<std::string>{record->id};
+        for (const std::string &name : names) {
+            card->SetItemSprite(name);
+            card->SetColors(g_database->GetPaletteColor(name, 0));
+            EXPECT_TRUE(Shows(card)) << name;
+        }
+        // What can be coloured is drawn as a colour mask over its outline.
+        if (g_database->GetNumColors(record->id) > 0 && record->type != DATUM_TYPE_WALL) {
+            card->SetItemSprite(record->id);
+            EXPECT_NE(card->GetBase(), nullptr) << record->id;
+        }
+    }
+    delete card;
+    EXPECT_EQ(Failures(), std::vector<std::string>{});
+}
+
+TEST_P(ItemPicturesContentTest, EveryPieceOfClothingDressesEveryBody) {
+    const std::vector<std::string> bodies = IdsOf({DATUM_TYPE_MBODY, DATUM_TYPE_FBODY});
+    ASSERT_EQ(bodies.size(), 4u);
+    const std::vector<std::string> clothes =
+        IdsOf({DATUM_TYPE_FSHIRT, DATUM_TYPE_MSHIRT, DATUM_TYPE_FDRESS, DATUM_TYPE_FPANTS, DATUM_TYPE_MPANTS,
+               DATUM_TYPE_FSHOES, DATUM_TYPE_MSHOES});
+    ASSERT_GE(clothes.size(), 25u);
+    for (const char *subcasual : {"FSHIRT_SUBCASUAL", "FPANTS_SUBCASUAL", "FSHOES_SUBCASUAL",
+                                  "MSHIRT_SUBCASUAL", "MPANTS_SUBCASUAL", "MSHOES_SUBCASUAL"})
+        EXPECT_NE(std::find(clothes.begin(), clothes.end(), subcasual), clothes.end()) << subcasual;
+    for (const std::string &body : bodies) {
+        auto *avatar = new GuiAvatar(KUIElement::s_root, nullptr);
+        avatar->SetMale(body[0] == 'M');
+        avatar->SetBody(body);
+        for (const std::string &id : clothes) {
+            avatar->SetClothesByID(id, RGB4());
+            const int32_t type = g_database->GetDatum(id)->type;
+            std::vector<int32_t> parts = {GuiAvatar::SHIRT, GuiAvatar::SLEEVELEFT, GuiAvatar::SLEEVERIGHT};
+            if (type == DATUM_TYPE_FPANTS || type == DATUM_TYPE_MPANTS) parts = {GuiAvatar::PANTS};
+            if (type == DATUM_TYPE_FSHOES || type == DATUM_TYPE_MSHOES)
+                parts = {GuiAvatar::SHOELEFT, GuiAvatar::SHOERIGHT};
+            for (int32_t part : parts) {
+                GuiItem *piece = avatar->GetPart(part);
+                EXPECT_TRUE(Shows(piece)) << body << " " << id << " " << GuiAvatar::PartName(part);
+                // Worn pieces take the wearer's colours: they are masks.
+                EXPECT_NE(piece->GetBase(), nullptr) << body << " " << id << " " << GuiAvatar::PartName(part);
+            }
+        }
+        delete avatar;
+    }
+    EXPECT_EQ(Failures(), std::vector<std::string>{});
+}
+
+TEST_P(ItemPicturesContentTest, EveryFurnishingShowsInEveryRoom) {
+    std::set<int32_t> furnishings = {DATUM_TYPE_FLOOR, DATUM_TYPE_CEILING, DATUM_TYPE_DOG, DATUM_TYPE_CAT,
+                                     DATUM_TYPE_FISH};
+    for (int32_t type = DATUM_TYPE_COUCH; type <= DATUM_TYPE_LAPTOP; ++type)
+        furnishings.insert(type);
+    const std::vector<std::string> ids = IdsOf(furnishings);
+    ASSERT_GE(ids.size(), 15u);
+    for (const std::string &home : kRooms) {
+        auto *room = new SceneRoom(KUIElement::s_root, home);
+        for (const std::string &id : ids) {
+            GuiRoomItem *place =
+                room->ShowItem(-1, true, false, Item(id, g_database->GetPaletteColor(id, 0)), nullptr);
+            ASSERT_NE(place, nullptr) << home << " " << id;
+            EXPECT_TRUE(Shows(place)) << home << " " << id;
+        }
+        delete room;
+    }
+    EXPECT_EQ(Failures(), std::vector<std::string>{});
+}
+
+TEST_P(ItemPicturesContentTest, ThePanelsIconsAndTheSwatchHavePictures) {
+    std::vector<std::string> names;
+    for (const NameRegistry::Entry &entry : NameRegistry::Entries())
+        if (entry.kind == "palette" && !entry.optional && entry.name.rfind("ICON_", 0) == 0)
+            names.push_back(entry.name);
+    ASSERT_GE(names.size(), 15u);
+    names.push_back("ITEM_SWATCH");
+    auto *icon = new GuiItem(KUIElement::s_root, nullptr);
+    for (const std::string &name : names) {
+        icon->SetItemSprite(name);
+        EXPECT_TRUE(Shows(icon)) << name;
+    }
+    // The swatch shows the colours it is given.
+    icon->SetItemSprite("ITEM_SWATCH");
+    EXPECT_NE(icon->GetBase(), nullptr);
+    delete icon;
+    EXPECT_EQ(Failures(), std::vector<std::string>{});
+}
+
+// The avatar's four colour palettes, which the spa's treatments and the
+// avatar creator share: eight picks each, every one a colour of its own.
+TEST_P(ItemPicturesContentTest, TheAvatarPalettesHaveEightColours) {
+    for (const char *name : {"SPASKIN", "SPAHAIR", "SPAEYES", "SPALIPS"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(g_database->GetNumColors(name), 1);
+        std::set<std::string> colours;
+        for (int pick = 0; pick < 8; ++pick) {
+            const RGB colour = g_database->GetPaletteColor(name, pick).rgb[0];
+            EXPECT_TRUE(colour.r || colour.g || colour.b) << pick;
+            colours.insert(RGB::ToHexString(colour));
+        }
+        EXPECT_EQ(colours.size(), 8u);
+    }
+    EXPECT_EQ(Failures(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ItemPicturesContentTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &layout) {
+                             return layout.param ? "Wide" : "Narrow";
+                         });
+
+} // namespace

@@ -1,0 +1,229 @@
+// ViewBuilding's tutorial steps: the work step in the player's workplace,
+// the diner's steps and their cash, the tab and button locks of the work
+// steps, the copies of map buttons on the popup and the way back to the map
+// after the hunger step.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/sim/city/Tutorial.h"
+#include "game/ui/widgets/GuiSprite.h"
+#include "game/ui/hud/GuiMenuBar.h"
+#include "game/ui/hud/GuiTutorialPopup.h"
+#include "game/ui/panels/Interface.h"
+#include "game/ui/panels/InterfaceWork.h"
+#include "tests/game/ui/screens/city/TutorialFixture.h"
+
+namespace {
+
+// A building screen with a main panel, as every concrete screen has.
+class TutorialScreen : public ViewBuilding {
+public:
+    explicit TutorialScreen(const std::string &id) : ViewBuilding(nullptr, id, "TutorialScreen") {
+        main = new Interface(interfacesContainer, id, nullptr);
+        SetMainInterface(main);
+        ShowInterface(main, false);
+    }
+    Interface *main = nullptr;
+};
+
+class ViewBuildingTutorialTest : public tutorialtest::TutorialTest {
+protected:
+    TutorialScreen *Open(const std::string &id) {
+        auto *screen = new TutorialScreen(id);
+        screen->viewBelow = map;
+        View::PushView(screen, false);
+        return screen;
+    }
+    static GuiTab *Tab(const ViewBuilding *screen, int32_t id) {
+        return screen->tabRow->tabBar ? screen->tabRow->tabBar->FindTab(id) : nullptr;
+    }
+};
+
+TEST_F(ViewBuildingTutorialTest, TheWorkStepShowsInTheWorkplaceButNeverInCityHall) {
+    World(buildingtest::BuildingRecord("bldg_cityhall") + buildingtest::JobRecord("JOB_BANKER", "BLDG_BANK") +
+          buildingtest::JobRecord("JOB_CASHIER", "bldg_mall") + buildingtest::JobRecord("JOB_CLERK", "bldg_cityhall"));
+    struct Case {
+        const char *job;
+        const char *building;
+        bool shown;
+        float arrowX;
+    };
+    const Case cases[] = {
+        {"JOB_BANKER", "bldg_bank", true, 10.0f},
+        {"JOB_CASHIER", "bldg_mall", true, 151.0f},
+        {"JOB_CLERK", "bldg_cityhall", false, -1.0f},
+        {"JOB_BANKER", "bldg_mall", false, -1.0f},
+    };
+    for (const Case &test : cases) {
+        NewTutorial({"GET_JOB_3"});
+        g_player->SetJob(g_database->GetDatum(test.job));
+        TutorialScreen *screen = Open(test.building);
+        screen->Update();
+        EXPECT_EQ(g_tutorial->isShown("WORK_JOB_1"), test.shown) << test.job << " in " << test.building;
+        EXPECT_EQ(ArrowX(screen), test.arrowX) << test.building;
+        CloseTop();
+    }
+
+    // Before the job step nothing is due.
+    NewTutorial({});
+    g_player->SetJob(g_database->GetDatum("JOB_BANKER"));
+    Open("bldg_bank")->Update();
+    EXPECT_FALSE(g_tutorial->isShown("WORK_JOB_1"));
+}
+
+TEST_F(ViewBuildingTutorialTest, TheDinerStepsWaitForThreeOnHandAndFollowThePanel) {
+    World();
+    struct Case {
+        float cash;
+        bool mainShows;
+        const char *due;
+    };
+    const Case cases[] = {{2.0f, true, nullptr}, {2.0f, false, nullptr}, {3.0f, true, "DINER"}, {3.0f, false, "EAT_1"}};
+    for (const Case &test : cases) {
+        NewTutorial({"CHALLENGE_COMPLETE_4", "EAT_BELL"});
+        g_player->SetMoney("onhand", test.cash);
+        TutorialScreen *screen = Open("bldg_diner");
+        if (!test.mainShows) screen->ShowInterface(new Interface(screen->interfacesContainer, "bldg_diner", nullptr), false);
+        screen->Update();
+        const std::string what = std::to_string(test.cash) + (test.mainShows ? " main" : " other");
+        EXPECT_EQ(g_tutorial->isShown("DINER"), test.due && std::string(test.due) == "DINER") << what;
+        EXPECT_EQ(g_tutorial->isShown("EAT_1"), test.due && std::string(test.due) == "EAT_1") << what;
+        if (test.due) {
+            EXPECT_EQ(screen->GetTutorialPopupID(), test.due);
+        }
+        CloseTop();
+    }
+
+    // Once the diner step was shown the eating step stays away.
+    NewTutorial({"CHALLENGE_COMPLETE_4", "EAT_BELL", "DINER"});
+    TutorialScreen *screen = Open("bldg_diner");
+    screen->ShowInterface(new Interface(screen->interfacesContainer, "bldg_diner", nullptr), false);
+    screen->Update();
+    EXPECT_FALSE(g_tutorial->isShown("EAT_1"));
+}
+
+TEST_F(ViewBuildingTutorialTest, BuildingStepsNeedTheOpenCityAndTheMainPanel) {
+    World();
+    struct Case {
+        const char *building;
+        bool cityOpen;
+        bool mainShows;
+        const char *step;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"bldg_bank", true, true, "BANK", true},          {"bldg_bank", false, true, "BANK", false},
+        {"bldg_bank", true, false, "BANK", false},        {"bldg_gym", true, true, "GYM", true},
+        {"bldg_mall", true, false, "MALL", true},         {"bldg_selfhelp", false, false, "WELCOME_2", true},
+        {"bldg_hospital", true, true, "HOSPITAL", true},  {"bldg_cityhall", true, true, "BANK", false},
+    };
+    for (const Case &test : cases) {
+        NewTutorial(test.cityOpen ? std::vector<std::string>{"CHALLENGE_COMPLETE_4"} : std::vector<std::string>{});
+        TutorialScreen *screen = Open(test.building);
+        if (!test.mainShows)
+            screen->ShowInterface(new Interface(screen->interfacesContainer, test.building, nullptr), false);
+        screen->Update();
+        EXPECT_EQ(g_tutorial->isShown(test.step), test.shown) << test.building << " " << test.step;
+        CloseTop();
+    }
+}
+
+TEST_F(ViewBuildingTutorialTest, TheWorkStepsLockTheLeaveTabThenEverythingButTheWorkButton) {
+    World(buildingtest::JobRecord("JOB_BANKER", "bldg_bank"));
+    g_player->SetJob(g_database->GetDatum("JOB_BANKER"));
+    NewTutorial({"GET_JOB_3"});
+    auto *icp = new GuiButton(g_sidebar);
+    g_sidebar->elements["BTN_ICP_I"] = icp;
+    auto *elsewhere = new GuiButton(map->container);
+    TutorialScreen *screen = Open("bldg_bank");
+    screen->tabRow->RefreshTabs();
+    ASSERT_NE(Tab(screen, 0), nullptr);
+    ASSERT_NE(Tab(screen, 2), nullptr);
+
+    screen->Update();
+    ASSERT_EQ(screen->GetTutorialPopupID(), "WORK_JOB_1");
+    EXPECT_FALSE(Tab(screen, 0)->tabEnabled) << "the leave tab ignores clicks";
+    EXPECT_TRUE(Tab(screen, 2)->tabEnabled);
+    EXPECT_TRUE(screen->tabRow->enabled);
+
+    // The work tab opens the work panel, whose step locks the rest.
+    screen->ShowTabPanel(2);
+    ASSERT_NE(screen->workPanel, nullptr);
+    screen->tutorialPopup->setVisible(false, false);
+    screen->Update();
+    ASSERT_EQ(screen->GetTutorialPopupID(), "WORK_JOB_2");
+    EXPECT_FALSE(screen->tabRow->enabled);
+    for (GuiTab *tab : screen->tabRow->tabBar->tabs)
+        EXPECT_FALSE(tab->tabEnabled) << "tab " << tab->tabId;
+    auto *work = dynamic_cast<GuiButton *>(screen->workPanel->element("main", "BTN_WORK"));
+    ASSERT_NE(work, nullptr);
+    EXPECT_TRUE(work->IsActive());
+    EXPECT_TRUE(icp->IsActive()) << "the sidebar's controls respond";
+    EXPECT_FALSE(elsewhere->IsActive());
+    EXPECT_EQ(ArrowX(screen), 30.0f);
+}
+
+TEST_F(ViewBuildingTutorialTest, AfterTheHungerStepTheBuildingSendsThePlayerBackToTheMap) {
+    World();
+    struct Case {
+        std::vector<std::string> shown;
+        bool enabled;
+        bool popupShows;
+        bool closes;
+    };
+    const Case cases[] = {
+        {{"EAT_ICON"}, true, false, true},
+        {{"EAT_ICON"}, true, true, false},
+        {{"EAT_ICON"}, false, false, false},
+        {{"EAT_ICON", "EAT_BELL"}, true, false, false},
+        {{}, true, false, false},
+    };
+    for (const Case &test : cases) {
+        NewTutorial(test.shown);
+        g_tutorial->enabled = test.enabled;
+        TutorialScreen *screen = Open("bldg_bank");
+        if (test.popupShows) screen->tutorialPopup = new GuiTutorialPopup(screen, "X", "text", 0, 0, 400, 200, 0);
+        screen->Update();
+        EXPECT_EQ(screen->closeCount, test.closes ? 1 : 0) << test.shown.size() << test.enabled << test.popupShows;
+        EXPECT_EQ(screen->active, !test.closes);
+        CloseTop();
+    }
+}
+
+TEST_F(ViewBuildingTutorialTest, TheHungerAndLandscapeStepsCopyTheMapsButtonOntoThePopup) {
+    World();
+    NewTutorial({});
+    auto *menuBar = new GuiMenuBar(map->container, nullptr);
+    menuBar->setPosition(300.0f, 5.0f);
+    auto *politics = new GuiButton(menuBar);
+    politics->setPosition(40.0f, 2.0f);
+    menuBar->elements["BTN_POLITICS"] = politics;
+    g_menuBar = menuBar;
+    TutorialScreen *screen = Open("bldg_bank");
+
+    Show("EAT_ICON");
+    ASSERT_NE(screen->tutorialPopup, nullptr);
+    const float popupX = screen->tutorialPopup->getX();
+    const float popupY = screen->tutorialPopup->getY();
+    auto *hunger = static_cast<GuiButton *>(ChildNamed(screen->tutorialPopup, "BTN_HUNGER"));
+    ASSERT_NE(hunger, nullptr);
+    EXPECT_EQ(hunger->getX(), 900.0f + 285.0f - popupX);
+    EXPECT_EQ(hunger->getY(), 130.0f - popupY);
+    auto *alert = static_cast<GuiSprite *>(hunger->GetElement("alert"));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->GetLoop());
+    EXPECT_TRUE(alert->IsPlaying());
+    EXPECT_EQ(ArrowX(screen), 50.0f);
+
+    Show("MAYOR_LANDSCAPE");
+    KUIElement *copy = ChildNamed(screen->tutorialPopup, "BTN_POLITICS");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getX(), 340.0f - screen->tutorialPopup->getX());
+    EXPECT_EQ(copy->getY(), 7.0f - screen->tutorialPopup->getY());
+    EXPECT_EQ(ArrowX(screen), 150.0f);
+    g_menuBar = nullptr;
+}
+
+} // namespace

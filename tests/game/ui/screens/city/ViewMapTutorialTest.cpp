@@ -1,0 +1,242 @@
+// ViewMap's tutorial popups: the focus and the arrow of each step, the
+// walk and the trip home of a tired player, and the copies of the heads-up
+// display laid over the popup.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/ui/widgets/GuiFactory.h"
+#include "game/ui/widgets/GuiMeter.h"
+#include "game/ui/widgets/GuiText.h"
+#include "game/ui/hud/GuiBuilding.h"
+#include "game/ui/hud/GuiMenuBar.h"
+#include "game/ui/hud/GuiSidebar.h"
+#include "game/ui/hud/GuiTutorialPopup.h"
+#include "tests/game/ui/screens/city/TutorialFixture.h"
+
+namespace {
+
+class ViewMapTutorialTest : public tutorialtest::TutorialTest {
+protected:
+    void SetUp() override {
+        TutorialTest::SetUp();
+        GuiBuilding::RegisterFactoryRow();
+    }
+    void TearDown() override {
+        GuiFactory::Register("building", nullptr);
+        TutorialTest::TearDown();
+    }
+    // The world with the map on top and a fresh tutorial.
+    void MapWorld(const std::string &records = "") {
+        World(records);
+        ASSERT_EQ(View::GetTopView(), map);
+        NewTutorial({});
+    }
+    // The player on the way to the gym.
+    static void Walking() {
+        g_player->destinationBuildingID = "bldg_gym";
+        g_player->route = {"bldg_apartment", "bldg_gym"};
+    }
+    bool IsActive(const char *building) const {
+        GuiBuilding *found = map->GetBuilding(building);
+        return found && found->IsActive();
+    }
+    // The popup's child of the name, or null.
+    KUIElement *Copy(const std::string &name) const { return ChildNamed(map->tutorialPopup, name); }
+    // The marker text and the indicator line of a meter copy, as levels of
+    // the meter (0 at its foot, 1 at its top).
+    static float MarkerLevel(GuiMeter *meter) {
+        for (KUIElement *child = meter->children.head; child; child = KList<KUIElement>::nextOf(child))
+            if (child->hasClassTag("GuiText")) return 1.0f - (child->getY() + child->getHeight() / 2.0f) / 100.0f;
+        return -1.0f;
+    }
+    static float MarkerX(GuiMeter *meter) {
+        for (KUIElement *child = meter->children.head; child; child = KList<KUIElement>::nextOf(child))
+            if (child->hasClassTag("GuiText")) return child->getX();
+        return 0.0f;
+    }
+    static float LineLevel(GuiMeter *meter) {
+        for (KUIElement *child = meter->children.head; child; child = KList<KUIElement>::nextOf(child))
+            if (child->hasClassTag("GuiSprite") && child->getHeight() == 4.0f)
+                return 1.0f - (child->getY() + 3.0f) / 100.0f;
+        return -1.0f;
+    }
+};
+
+TEST_F(ViewMapTutorialTest, EachStepFocusesItsBuildingAndPointsItsArrow) {
+    // The snack bar's record names the diner's waypoint.
+    MapWorld(buildingtest::BuildingRecord("BLDG_GYM") + buildingtest::JobRecord("JOB_COACH", "bldg_gym") +
+             buildingtest::BuildingRecord("BLDG_SNACK", "BLDG_DINER") +
+             buildingtest::JobRecord("JOB_COOK", "bldg_snack"));
+    struct Case {
+        const char *step;
+        const char *job;
+        const char *focused; // null: a step without a focus of its own
+        float arrowX;        // -1: no arrow
+    };
+    const Case cases[] = {
+        {"WELCOME_1", "JOB_NONE", "bldg_selfhelp", 90.0f},
+        {"GET_JOB_1", "JOB_NONE", "bldg_cityhall", 110.0f},
+        {"GET_JOB_3", "JOB_COACH", "bldg_gym", -1.0f},
+        {"GET_JOB_3", "JOB_COOK", "bldg_diner", 130.0f},
+        {"EAT_BELL", "JOB_NONE", "bldg_diner", 130.0f},
+        {"TROPHY_WIN", "JOB_NONE", nullptr, -10.0f},
+        {"WAKE_UP", "JOB_NONE", nullptr, 170.0f},
+        {"SOMETHING_ELSE", "JOB_NONE", nullptr, -1.0f},
+    };
+    for (const Case &test : cases) {
+        NewTutorial({});
+        GuiButton::SetAllActive(true);
+        map->HideTutorialArrow();
+        g_player->SetJob(g_database->GetDatum(test.job));
+        Show(test.step);
+        EXPECT_EQ(map->GetTutorialPopupID(), test.step);
+        EXPECT_EQ(ArrowX(map), test.arrowX) << test.step << " " << test.job;
+        if (!test.focused) continue;
+        for (const char *building : {"bldg_selfhelp", "bldg_cityhall", "bldg_gym", "bldg_diner"}) {
+            const bool expected = std::string(building) == test.focused;
+            EXPECT_EQ(IsActive(building), expected) << test.step << " " << building;
+        }
+    }
+}
+
+TEST_F(ViewMapTutorialTest, TheHungerStepEndsTheWalkAndTheCityStepHoldsTheUnlock) {
+    MapWorld();
+    Walking();
+    Show("EAT_ICON");
+    EXPECT_TRUE(g_player->route.empty());
+    EXPECT_EQ(g_player->GetDestinationBuildingID(), "");
+    EXPECT_EQ(ArrowX(map), 50.0f);
+    EXPECT_FALSE(map->goHomeAfterTutorial);
+    EXPECT_FALSE(map->unlockAfterTutorial);
+
+    Show("CHALLENGE_COMPLETE_4");
+    EXPECT_TRUE(map->unlockAfterTutorial);
+}
+
+TEST_F(ViewMapTutorialTest, ATiredPlayerStopsAndGoesHomeOnceThePopupCloses) {
+    MapWorld();
+    NewTutorial({"WELCOME_1"});
+    g_player->SetTrait("energy", 0.0f);
+    Walking();
+    Show("SOMETHING_ELSE");
+    EXPECT_TRUE(map->goHomeAfterTutorial);
+    EXPECT_TRUE(g_player->route.empty());
+    EXPECT_EQ(ArrowX(map), -1.0f) << "an unlisted step shows only the popup";
+
+    // The map's own steps would show new popups: they stay away here.
+    g_tutorial->enabled = false;
+    map->Update();
+    EXPECT_TRUE(map->goHomeAfterTutorial) << "the popup still shows";
+    map->tutorialPopup->setVisible(false, false);
+    map->Update();
+    EXPECT_FALSE(map->goHomeAfterTutorial);
+}
+
+TEST_F(ViewMapTutorialTest, TheTimeMetersLineFollowsTheMaximumEnergyAndItsTextGivesWay) {
+    MapWorld();
+    struct Case {
+        float energyMax;
+        float line;
+        float markerX;
+        float markerLevel;
+    };
+    const Case cases[] = {
+        {1400.0f, 1400.0f / 1550.0f, -4.0f, 1400.0f / 1550.0f - 0.09f},
+        {1200.0f, 1200.0f / 1550.0f, -5.0f, 1200.0f / 1550.0f + 0.05f},
+        {1550.0f, 0.98f, -4.0f, 0.98f - 0.09f},
+    };
+    for (const Case &test : cases) {
+        NewTutorial({});
+        g_player->SetTrait("energymax", test.energyMax);
+        Show("TIME_UP_1");
+        auto *meter = static_cast<GuiMeter *>(Copy("METER_TIME"));
+        ASSERT_NE(meter, nullptr);
+        EXPECT_NEAR(LineLevel(meter), test.line, 0.001f) << test.energyMax;
+        EXPECT_EQ(MarkerX(meter), test.markerX) << test.energyMax;
+        EXPECT_NEAR(MarkerLevel(meter), test.markerLevel, 0.001f) << test.energyMax;
+        EXPECT_EQ(ArrowX(map), 150.0f);
+    }
+}
+
+TEST_F(ViewMapTutorialTest, CopiesKeepTheirRowsWhereverTheSidebarStands) {
+    MapWorld();
+    struct Case {
+        const char *step;
+        const char *copy;
+        float dx;
+        float row;
+    };
+    const Case cases[] = {
+        {"EAT_ICON", "BTN_HUNGER", 285.0f, 130.0f},
+        {"TIME_UP_1", "METER_TIME", 67.0f, 22.0f},
+        {"WAKE_UP", "METER_HAPPY", 12.0f, 45.0f},
+    };
+    for (const float sidebarY : {100.0f, 260.0f}) {
+        g_sidebar->setPosition(700.0f, sidebarY);
+        for (const Case &test : cases) {
+            NewTutorial({});
+            Show(test.step);
+            KUIElement *copy = Copy(test.copy);
+            ASSERT_NE(copy, nullptr) << test.step;
+            EXPECT_EQ(copy->getX() + map->tutorialPopup->getX(), 700.0f + test.dx) << test.step;
+            EXPECT_EQ(copy->getY() + map->tutorialPopup->getY(), test.row) << test.step << " " << sidebarY;
+        }
+    }
+    auto *happy = static_cast<GuiMeter *>(Copy("METER_HAPPY"));
+    EXPECT_NEAR(LineLevel(happy), 0.75f, 0.001f);
+    EXPECT_NEAR(MarkerLevel(happy), 0.85f, 0.001f);
+}
+
+TEST_F(ViewMapTutorialTest, TheTraitButtonCopiesShowTheTruncatedTraits) {
+    MapWorld();
+    const char *names[] = {"BTN_ICP_I", "BTN_ICP_C", "BTN_ICP_P"};
+    for (int i = 0; i < 3; ++i) {
+        auto *original = new GuiButton(g_sidebar);
+        original->setPosition(10.0f + 50.0f * static_cast<float>(i), 60.0f);
+        original->setScaleXY(0.5f, 0.75f);
+        g_sidebar->elements[names[i]] = original;
+    }
+    g_player->SetTrait("intelligence", 150.9f);
+    g_player->SetTrait("charisma", 20.2f);
+    g_player->SetTrait("practicality", 7.0f);
+    Show("COLLEGE_COMPLETE");
+    const char *shown[] = {"150", "20", "7"};
+    for (int i = 0; i < 3; ++i) {
+        auto *copy = static_cast<GuiButton *>(Copy(names[i]));
+        ASSERT_NE(copy, nullptr) << names[i];
+        EXPECT_EQ(copy->getX() + map->tutorialPopup->getX(), 910.0f + 50.0f * static_cast<float>(i));
+        EXPECT_EQ(copy->getY() + map->tutorialPopup->getY(), 160.0f);
+        EXPECT_EQ(copy->scaleX, 0.5f);
+        EXPECT_EQ(copy->scaleY, 0.75f);
+        auto *label = static_cast<GuiText *>(copy->GetElement("label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_STREQ(label->getText(), shown[i]) << names[i];
+    }
+}
+
+TEST_F(ViewMapTutorialTest, MenuBarCopiesSitOnTheirButtonsAndAMissingNodeCopiesNothing) {
+    MapWorld();
+    auto *menuBar = new GuiMenuBar(map->container, nullptr);
+    menuBar->setPosition(300.0f, 5.0f);
+    auto *trophies = new GuiButton(menuBar);
+    trophies->setPosition(40.0f, 2.0f);
+    menuBar->elements["BTN_TROPHIES"] = trophies;
+    g_menuBar = menuBar;
+    Show("TROPHY_WIN");
+    KUIElement *copy = Copy("BTN_TROPHIES");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getX() + map->tutorialPopup->getX(), 340.0f);
+    EXPECT_EQ(copy->getY() + map->tutorialPopup->getY(), 7.0f);
+
+    // The map template has no friends button: the popup shows without it.
+    Show("FIRST_FRIEND");
+    EXPECT_EQ(map->GetTutorialPopupID(), "FIRST_FRIEND");
+    EXPECT_TRUE(map->IsTutorialPopupShown());
+    EXPECT_EQ(Copy("BTN_FRIENDS"), nullptr);
+    EXPECT_EQ(ArrowX(map), 70.0f);
+}
+
+} // namespace

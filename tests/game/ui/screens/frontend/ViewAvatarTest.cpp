@@ -1,0 +1,282 @@
+// ViewAvatar: finishing with and without the confirmation, what finishing
+// writes into the player and when it saves, part choices, sex switches, the
+// pose, the colour mode, the random look and the "NPC" head filter.
+#include "game/ui/screens/frontend/ViewAvatar.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/sim/characters/Player.h"
+#include "game/sim/characters/UnlockedHeads.h"
+#include "game/sim/city/Tutorial.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/GameData.h"
+#include "game/framework/ProfileManager.h"
+#include "game/framework/SaveRequest.h"
+#include "game/framework/Settings.h"
+#include "game/ui/widgets/GuiButton.h"
+#include "game/ui/hud/GuiAvatar.h"
+#include "game/ui/hud/GuiAvatarBox.h"
+#include "game/ui/panels/InterfaceColor.h"
+#include "tests/game/ui/panels/ItemFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+std::string Record(const std::string &keyword, const std::string &id) {
+    return keyword + "\t" + id + "\t1\t" + id + " name\t\t0\t0\t0\t0\t0\t0\t0\t\n";
+}
+
+std::string Palette(const std::string &name, const std::string &rgb0) {
+    return "<asset name=\"" + name + "\"><palette numColors=\"1\"><color name=\"pick0\" rgb0=\"" + rgb0 +
+           "\"/></palette></asset>";
+}
+
+const char *kMarks = R"(<sprite name="background"/><sprite name="selected"/>)";
+
+std::string Data() {
+    std::string entry = std::string(kMarks) + R"(<avatar name="AVATAR"/>)";
+    std::string current;
+    for (int page = 3; page <= 4; ++page) {
+        current += "<container name=\"COMMON_" + std::to_string(page) + "\">";
+        for (int slot = 0; slot < page; ++slot)
+            current += "<button name=\"BTN_CURRENT" + std::to_string(slot) + "_" + std::to_string(page) + "\"/>";
+        current += "</container><container name=\"BASIC_" + std::to_string(page) + "\"/>";
+    }
+    return std::string("<data><views><view name=\"AVATARCREATOR\">") +
+           R"(<sprite name="SPR_BACKGROUND"/><sprite name="SPR_SPOTLIGHT"/><sprite name="SPR_CIRCLE"/>)" +
+           R"(<avatar name="AVATAR"/>)" + "<button name=\"BTN_MALE\">" + kMarks + "</button>" +
+           "<button name=\"BTN_FEMALE\">" + kMarks + "</button>" +
+           R"(<template name="TEMPLATE_BOX_HEADS"/><template name="TEMPLATE_BOX_BODIES"/>)" +
+           "<template name=\"TEMPLATE_BTN_HEAD\">" + entry + "</template>" +
+           "<template name=\"TEMPLATE_BTN_BODY\">" + entry + "</template>" +
+           "</view></views><interfaces><interface name=\"color\">" + current +
+           "</interface></interfaces></data>";
+}
+
+const RGB kSkin(1, 2, 3), kHair(4, 5, 6), kEyes(7, 8, 9), kLips(10, 11, 12);
+
+class ViewAvatarTest : public itemtest::ItemTest {
+protected:
+    void SetUp() override {
+        ItemTest::SetUp();
+        GuiAvatar::RegisterFactoryRow();
+        // As start-up does: button children come from the GUI factory.
+        GuiButton::SetElementFactory(GuiFactory::Create);
+        View::viewParent = KUIElement::s_root;
+        const std::string text = Data();
+        ASSERT_TRUE(data.LoadFromMemory(text.data(), text.size(), false, "data.xml"));
+        g_gameData = &data;
+        LoadRecords(Record("fhead", "FHEAD0") + Record("fhead", "FHEAD_NPC1") + Record("mhead", "MHEAD1") +
+                    Record("mhead", "MHEAD2") + Record("fbody", "FBODY0") + Record("fbody", "FBODY1") +
+                    Record("mbody", "MBODY1") + Record("mbody", "MBODY2"));
+        LoadAssets(Palette("SPASKIN", "#010203") + Palette("SPAHAIR", "#040506") + Palette("SPAEYES", "#070809") +
+                   Palette("SPALIPS", "#0a0b0c"));
+        tutorial = std::make_unique<Tutorial>();
+        tutorial->enabled = false;
+        for (const char *id : {"AVATAR_CREATOR", "AVATAR_CREATOR_2"})
+            tutorial->tips[id].id = id;
+        g_tutorial = tutorial.get();
+        settings = std::make_unique<Settings>(nullptr);
+        Settings::current = settings.get();
+        player = std::make_unique<Player>();
+        g_player = player.get();
+        g_savesEnabled = false;
+    }
+    void TearDown() override {
+        View::ClearViewStack();
+        g_player = nullptr;
+        player.reset();
+        Settings::current = nullptr;
+        g_tutorial = nullptr;
+        g_gameData = nullptr;
+        g_savesEnabled = true;
+        UnlockedHeads::Reset();
+        ProfileManager::Reset();
+        View::viewParent = nullptr;
+        GuiButton::SetElementFactory(nullptr);
+        ItemTest::TearDown();
+    }
+    ViewAvatar *Open() {
+        auto *view = new ViewAvatar();
+        View::PushView(view, false);
+        return view;
+    }
+    static void Raise(EEvent *event) { EventHandler::TriggerEvents(event); }
+    static void Raise(const char *name) { Raise(new EEvent(name)); }
+    static std::vector<std::string> HeadsOffered(ViewAvatar *view, int sex) {
+        std::vector<std::string> ids;
+        for (KUIElement *entry : view->headStrips[sex]->GetEntries())
+            ids.push_back(dynamic_cast<GuiAvatar *>(static_cast<GuiButton *>(entry)->GetElement("AVATAR"))->GetHeadID());
+        return ids;
+    }
+
+    XMLData data;
+    std::unique_ptr<Tutorial> tutorial;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<Player> player;
+};
+
+TEST_F(ViewAvatarTest, BuildingTakesThePaletteColoursAndCopiesThemIntoThePlayer) {
+    ViewAvatar *view = Open();
+    const RGB4 expected(kSkin, kHair, kEyes, kLips);
+    EXPECT_EQ(view->colours, expected);
+    EXPECT_EQ(player->GetSkin(), expected);
+    EXPECT_TRUE(tutorial->enabled) << "the creator's tips show even when tips were off";
+    ASSERT_NE(view->avatar, nullptr);
+    EXPECT_EQ(view->avatar->GetHeadID(), "FHEAD0");
+    EXPECT_EQ(view->avatar->GetShirtItem().id, "FSHIRT_SUBCASUAL");
+    EXPECT_EQ(view->pose[0], 100);
+    EXPECT_EQ(view->colorPanel->getX(), 350.0f);
+    EXPECT_EQ(view->colorPanel->getY(), -25.0f);
+    EXPECT_TRUE(view->headStrips[0]->visible);
+    EXPECT_FALSE(view->headStrips[1]->visible);
+}
+
+TEST_F(ViewAvatarTest, TheFirstFinishingPressAsksAndTheSecondFinishes) {
+    ViewAvatar *view = Open();
+    Raise("EVENT_AVATARCREATOR_CLOSE");
+    EXPECT_TRUE(tutorial->isShown("AVATAR_CREATOR_2"));
+    EXPECT_EQ(view->closeCount, 0);
+    EXPECT_FALSE(player->initializedAvatar);
+    Raise("EVENT_AVATARCREATOR_CLOSE");
+    EXPECT_EQ(view->closeCount, 1);
+    EXPECT_FALSE(view->IsActive());
+    EXPECT_TRUE(player->initializedAvatar);
+}
+
+TEST_F(ViewAvatarTest, AChosenHeadAndAcceptedColoursFinishAtOnceAndWriteTheLook) {
+    ViewAvatar *view = Open();
+    Raise("EVENT_AVATARCREATOR_MALE");
+    Raise(new EEventString("EVENT_AVATARCREATOR_HEAD", "MHEAD2"));
+    Raise("EVENT_AVATARCREATOR_COLOR");
+    EXPECT_FALSE(view->enabled);
+    EXPECT_EQ(view->colorPanel->getParent(), View::viewParent);
+    const RGB4 chosen(RGB(50, 0, 0), RGB(0, 60, 0), RGB(0, 0, 70), RGB());
+    Raise(new EEventStringRGB4("EVENT_COLOR_CHANGE", "", chosen));
+    Raise(new EEventStringItem("EVENT_ACCEPT_COLOR_FOR_ITEM", "", Item("", chosen)));
+    EXPECT_TRUE(view->enabled);
+    EXPECT_EQ(view->avatar->getParent(), view->container);
+    Raise("EVENT_AVATARCREATOR_CLOSE");
+    EXPECT_FALSE(tutorial->isShown("AVATAR_CREATOR_2"));
+    EXPECT_EQ(view->closeCount, 1);
+    EXPECT_TRUE(player->male);
+    EXPECT_EQ(player->head, "MHEAD2");
+    EXPECT_EQ(player->body, "MBODY1");
+    EXPECT_EQ(player->arms, view->pose[1]);
+    EXPECT_EQ(player->skin, chosen);
+    EXPECT_TRUE(player->initializedAvatar);
+}
+
+TEST_F(ViewAvatarTest, FinishingSavesOnlyWhileSavesAreEnabled) {
+    ProfileManager::Init(dataFile("v43_"));
+    for (bool enabled : {false, true}) {
+        g_savesEnabled = enabled;
+        ViewAvatar *view = Open();
+        view->shapeChanged = view->colorsOpened = true;
+        view->Close(nullptr);
+        EXPECT_EQ(testsupport::fileExists(ProfileManager::GetFilePath()), enabled);
+        View::ClearViewStack();
+    }
+}
+
+TEST_F(ViewAvatarTest, WithoutAPlayerNothingIsWritten) {
+    g_player = nullptr;
+    ViewAvatar *view = Open();
+    view->OnPopupAccept(nullptr);
+    EXPECT_EQ(view->closeCount, 1);
+    EXPECT_FALSE(player->initializedAvatar);
+    EXPECT_EQ(player->GetSkin(), RGB4());
+}
+
+TEST_F(ViewAvatarTest, ChoosingTheChosenHeadOnlySetsShapeChanged) {
+    ViewAvatar *view = Open();
+    view->avatar->SetHead("MARK");
+    Raise(new EEventString("EVENT_AVATARCREATOR_HEAD", "FHEAD0"));
+    EXPECT_TRUE(view->shapeChanged);
+    EXPECT_EQ(view->avatar->GetHeadID(), "MARK") << "no refresh";
+}
+
+TEST_F(ViewAvatarTest, AnAllZeroColourEventStoresBlackWithoutRedrawing) {
+    ViewAvatar *view = Open();
+    view->avatar->SetHead("MARK");
+    Raise(new EEventStringRGB4("EVENT_COLOR_CHANGE", "", RGB4()));
+    EXPECT_EQ(view->colours, RGB4());
+    EXPECT_EQ(view->avatar->GetHeadID(), "MARK");
+}
+
+TEST_F(ViewAvatarTest, EachSexKeepsItsChoicesAndThePoseRestarts) {
+    ViewAvatar *view = Open();
+    Raise(new EEventString("EVENT_AVATARCREATOR_BODY", "FBODY1"));
+    Raise("EVENT_AVATARCREATOR_MALE");
+    EXPECT_EQ(view->avatar->GetBodyID(), "MBODY1");
+    EXPECT_TRUE(view->headStrips[1]->visible);
+    EXPECT_FALSE(view->headStrips[0]->visible);
+    Raise("EVENT_AVATARCREATOR_FEMALE");
+    EXPECT_EQ(view->avatar->GetBodyID(), "FBODY1");
+    EXPECT_EQ(view->headIds[1], "MHEAD1");
+    view->Update();
+    EXPECT_EQ(view->pose[0], 0) << "a part sprite of at most 101 frames wraps";
+    EXPECT_EQ(view->poseCountdown, 100);
+}
+
+TEST_F(ViewAvatarTest, TheColourPanelShowsFourRowsForFemaleAndThreeForMale) {
+    ViewAvatar *view = Open();
+    EXPECT_EQ(view->colorPanel->numColors, 4);
+    Raise("EVENT_AVATARCREATOR_MALE");
+    EXPECT_EQ(view->colorPanel->numColors, 3);
+    EXPECT_TRUE(view->colorPanel->container("COMMON_3")->visible);
+    EXPECT_FALSE(view->colorPanel->container("COMMON_4")->visible);
+    Raise("EVENT_AVATARCREATOR_FEMALE");
+    EXPECT_TRUE(view->colorPanel->container("COMMON_4")->visible);
+    EXPECT_FALSE(view->colorPanel->container("COMMON_3")->visible);
+}
+
+TEST_F(ViewAvatarTest, ALockedNpcHeadIsNotOfferedAnUnlockedOneIs) {
+    ViewAvatar *view = Open();
+    EXPECT_EQ(HeadsOffered(view, 0), std::vector<std::string>{"FHEAD0"});
+    ASSERT_TRUE(testsupport::writeFile(dataFile("npcheads.xml"), "<UnlockedHeads><head>FHEAD_NPC1</head></UnlockedHeads>"));
+    UnlockedHeads::Load(dataFile("").substr(0, dataFile("").size() - 1));
+    view->RebuildChoiceStrips();
+    EXPECT_EQ(HeadsOffered(view, 0), (std::vector<std::string>{"FHEAD0", "FHEAD_NPC1"}));
+}
+
+TEST_F(ViewAvatarTest, RandomisingNeverKeepsTheCurrentPartNorTakesALockedHead) {
+    ViewAvatar *view = Open();
+    for (int round = 0; round < 5; ++round) {
+        const std::string body = view->bodyIds[0];
+        Raise("EVENT_AVATARCREATOR_RANDOMIZE");
+        EXPECT_NE(view->bodyIds[0], body);
+        EXPECT_EQ(view->headIds[0], "FHEAD0") << "the only offerable head stays";
+    }
+    view->bodyDatums[0].resize(1);
+    view->bodyIds[0] = "FBODY0";
+    Raise("EVENT_AVATARCREATOR_RANDOMIZE");
+    EXPECT_EQ(view->bodyIds[0], "FBODY0") << "one body only: kept";
+    EXPECT_TRUE(view->shapeChanged);
+}
+
+TEST_F(ViewAvatarTest, ClosingInColourModeDeletesThePanelWithTheView) {
+    ViewAvatar *view = Open();
+    Raise("EVENT_AVATARCREATOR_COLOR");
+    ASSERT_EQ(view->colorPanel->getParent(), View::viewParent);
+    View::ClearViewStack();
+    SUCCEED() << "the sanitizer build checks that nothing leaks or dangles";
+}
+
+TEST_F(ViewAvatarTest, WithEffectsOffAcceptingKeepsTheStrips) {
+    for (bool effects : {false, true}) {
+        settings->effects = effects;
+        ViewAvatar *view = Open();
+        // A mark, since a rebuilt strip may take the freed one's address.
+        view->headStrips[0]->setName("KEPT");
+        Raise("EVENT_AVATARCREATOR_COLOR");
+        Raise(new EEventStringItem("EVENT_ACCEPT_COLOR_FOR_ITEM", "", Item("", view->colours)));
+        EXPECT_EQ(std::string(view->headStrips[0]->getName()) == "KEPT", !effects);
+        View::ClearViewStack();
+    }
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+// The milestone screens on the shipped data, in both layouts: each builds
+// its background, title and continue button from its layout, the button
+// closes it, and the end of the game plays its pictures beside the caption;
+// no string, picture or template is missing on the way.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/KMiscTools.h"
+#include "engine/ui/KUIButton.h"
+#include "game/ui/screens/View.h"
+#include "game/framework/NameRegistry.h"
+#include "game/ui/widgets/FontSystem.h"
+#include "game/ui/widgets/GuiButton.h"
+#include "game/ui/widgets/GuiText.h"
+#include "game/ui/widgets/PendingGarbage.h"
+#include "game/ui/hud/GuiOutro.h"
+#include "game/ui/screens/milestones/ViewFriends.h"
+#include "game/ui/screens/milestones/ViewMorning.h"
+#include "game/ui/screens/milestones/ViewOutro.h"
+#include "game/ui/screens/milestones/ViewPolitics.h"
+#include "game/ui/screens/milestones/ViewSleep.h"
+#include "tests/game/ui/screens/city/ContentFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class MilestoneScreensContentTest : public contenttest::StagedContentOn<paneltest::PanelTest> {
+protected:
+    void SetUp() override {
+        StagedContentOn::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MergeStaged({"views"}));
+        KMiscTools::setDataPath(ORVANTA_STAGED_DATA);
+        View::viewParent = KUIElement::s_root;
+        NameRegistry::ClearFailedLookups();
+    }
+    void TearDown() override {
+        View::ClearViewStack();
+        PendingGarbage::Flush();
+        View::viewParent = nullptr;
+        StagedContentOn::TearDown();
+    }
+
+    template <typename Type> static Type *Named(View *view, const char *name) {
+        auto found = view->namedElements.find(name);
+        return found == view->namedElements.end() ? nullptr : dynamic_cast<Type *>(found->second);
+    }
+};
+
+TEST_P(MilestoneScreensContentTest, EachScreenShowsItsLayoutAndClosesOnItsButton) {
+    const std::vector<std::pair<std::string, std::function<View *()>>> screens = {
+        {"SLEEP", [] { return new ViewSleep(); }},     {"MORNING", [] { return new ViewMorning(false); }},
+        {"FRIENDS", [] { return new ViewFriends(); }}, {"POLITICS", [] { return new ViewPolitics(); }},
+        {"OUTRO", [] { return new ViewOutro(); }},
+    };
+    auto *below = new View("ViewBelow");
+    View::PushView(below, false);
+    for (const auto &[name, make] : screens) {
+        View *screen = make();
+        View::PushView(screen, false);
+        ASSERT_EQ(View::GetTopView(), screen) << name;
+        auto *background = Named<KUIElement>(screen, "BACKGROUND");
+        ASSERT_NE(background, nullptr) << name;
+        EXPECT_GT(background->getWidth(), 1.0f) << name;
+        auto *title = Named<GuiText>(screen, "TXT_TITLE");
+        ASSERT_NE(title, nullptr) << name;
+        auto *button = Named<GuiButton>(screen, "BTN_CONTINUE");
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_GT(button->getWidth(), 1.0f) << name;
+        // The button stands inside the screen of the layout.
+        EXPECT_LT(button->getX() + button->getWidth(), GetParam() ? 1600.0f : 1200.0f) << name;
+        KUIElement::sendMessageCode(button, KUIButton::kMessageClick, 0, 0, 0, 0, 0, 0);
+        View::UpdateViewStack();
+        PendingGarbage::Flush();
+        EXPECT_EQ(View::GetTopView(), below) << name << " stays open after its button";
+    }
+    EXPECT_EQ(NameRegistry::FailedLookups(), std::vector<std::string>{});
+}
+
+TEST_P(MilestoneScreensContentTest, TheEndOfTheGamePlaysItsPicturesBesideTheCaption) {
+    auto *outro = new ViewOutro();
+    View::PushView(outro, false);
+    ASSERT_NE(outro->outro, nullptr);
+    ASSERT_GE(outro->outro->_content.size(), 2u);
+    for (const GuiOutro::Entry &entry : outro->outro->_content) {
+        ASSERT_NE(entry.sprite, nullptr);
+        EXPECT_GT(entry.sprite->getWidth(), 1.0f);
+        EXPECT_GE(entry.frames, 1);
+    }
+    EXPECT_FALSE(outro->outro->GetCurrentName().empty());
+    auto *caption = Named<GuiText>(outro, "TXT_CAPTION");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_NE(FontSystem::GetString(outro->outro->GetCurrentName()), outro->outro->GetCurrentName());
+    EXPECT_EQ(NameRegistry::FailedLookups(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, MilestoneScreensContentTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &layout) {
+                             return layout.param ? "Wide" : "Narrow";
+                         });
+
+} // namespace

@@ -1,0 +1,141 @@
+// The night, morning, friends, politics and outro screens in their least
+// form: what each raises when made, closed and deleted, and how each lets
+// the player go on.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/ui/screens/View.h"
+#include "game/sim/characters/Player.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "game/ui/widgets/PendingGarbage.h"
+#include "game/ui/screens/milestones/LeastScreen.h"
+#include "game/ui/screens/milestones/ViewFriends.h"
+#include "game/ui/screens/milestones/ViewMorning.h"
+#include "game/ui/screens/milestones/ViewOutro.h"
+#include "game/ui/screens/milestones/ViewPolitics.h"
+#include "game/ui/screens/milestones/ViewSleep.h"
+
+namespace {
+
+// The events raised, as "name" or "name true/false" for a bool payload.
+std::vector<std::string> raised;
+
+void Keep(EEvent *event) {
+    auto *flag = dynamic_cast<EEventBool *>(event);
+    raised.push_back(event->GetName() + (flag ? (flag->GetBool() ? " true" : " false") : ""));
+}
+
+class MilestoneScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        raised.clear();
+        for (const char *name : {"EVENT_MAP_SHOW_NIGHT", "EVENT_MAP_SHOW_DAY", "EVENT_TOGGLE_ALERTS_MENU_STATS",
+                                 "EVENT_SHOW_MORNING_SCREEN", "EVENT_CLOSE", "EVENT_CLOSE_MORNING",
+                                 "EVENT_CHECK_RENT_STATUS"})
+            EventHandler::appendStaticCallback(name, Keep);
+    }
+    void TearDown() override {
+        View::ClearViewStack();
+        PendingGarbage::Flush();
+        EventHandler::reset();
+    }
+    static void Raise(const char *name) { EventHandler::TriggerEvents(new EEvent(name)); }
+};
+
+TEST_F(MilestoneScreensTest, TheNightEndsOnceOnItsButtonOrAfterNinetyFrames) {
+    for (const bool byButton : {true, false}) {
+        raised.clear();
+        auto *sleep = new ViewSleep();
+        View::PushView(sleep, false);
+        EXPECT_EQ(raised, (std::vector<std::string>{"EVENT_MAP_SHOW_NIGHT", "EVENT_TOGGLE_ALERTS_MENU_STATS false"}));
+        raised.clear();
+        if (byButton) {
+            Raise("EVENT_SLEEP_CONTINUE");
+        } else {
+            for (int frame = 1; frame < ViewSleep::kNightFrames; ++frame)
+                sleep->Update();
+            EXPECT_TRUE(raised.empty()) << "frame 89 is still night";
+            sleep->Update();
+        }
+        EXPECT_EQ(raised, std::vector<std::string>{"EVENT_SHOW_MORNING_SCREEN true"}) << byButton;
+        EXPECT_EQ(sleep->closeCount, 1);
+        sleep->Update();
+        Raise("EVENT_SLEEP_CONTINUE");
+        EXPECT_EQ(raised.size(), 1u) << "the morning comes once";
+        View::ClearViewStack();
+    }
+}
+
+TEST_F(MilestoneScreensTest, TheNightRefillsThePlayersEnergy) {
+    g_player = new Player();
+    g_player->SetTrait("energymax", 600.0f);
+    g_player->SetTrait("energy", 0.0f);
+    auto *sleep = new ViewSleep();
+    View::PushView(sleep, false);
+    EXPECT_EQ(g_player->GetTrait("energy"), 0.0f) << "not before the night is over";
+    Raise("EVENT_SLEEP_CONTINUE");
+    EXPECT_EQ(g_player->GetTrait("energy"), 600.0f);
+    View::ClearViewStack();
+    delete g_player;
+    g_player = nullptr;
+}
+
+TEST_F(MilestoneScreensTest, AMorningThatDoesNotAdvanceOnlyTurnsTheMapToDay) {
+    auto *below = new View("ViewBelow");
+    auto *morning = new ViewMorning(false);
+    View::PushView(morning, false);
+    EXPECT_EQ(raised, std::vector<std::string>{"EVENT_TOGGLE_ALERTS_MENU_STATS false"});
+    raised.clear();
+    Raise("EVENT_MORNING_CONTINUE");
+    EXPECT_EQ(raised, (std::vector<std::string>{"EVENT_CLOSE", "EVENT_MAP_SHOW_DAY"}));
+    View::UpdateViewStack();
+    EXPECT_EQ(View::GetTopView(), below);
+    raised.clear();
+    PendingGarbage::Flush();
+    EXPECT_EQ(raised, std::vector<std::string>{"EVENT_TOGGLE_ALERTS_MENU_STATS true"})
+        << "only an advancing morning raises the close-morning check";
+}
+
+TEST_F(MilestoneScreensTest, FriendsAndPoliticsCloseOnTheirButtonOrEscape) {
+    struct Case {
+        std::function<View *()> make;
+        const char *tag;
+        const char *button;
+    };
+    new View("ViewBelow");
+    const Case cases[] = {{[] { return new ViewFriends(); }, "ViewFriends", "EVENT_FRIENDS_CONTINUE"},
+                          {[] { return new ViewPolitics(); }, "ViewPolitics", "EVENT_POLITICS_CONTINUE"}};
+    for (const Case &test : cases) {
+        for (const bool byButton : {true, false}) {
+            View *screen = test.make();
+            EXPECT_TRUE(screen->hasClassTag(test.tag));
+            View::PushView(screen, false);
+            if (byButton)
+                Raise(test.button);
+            else
+                screen->OnKey(LeastScreen::kKeyEscape, true);
+            EXPECT_EQ(screen->closeCount, 1) << test.tag << " " << byButton;
+            View::UpdateViewStack();
+            PendingGarbage::Flush();
+        }
+    }
+}
+
+TEST_F(MilestoneScreensTest, TheOutroShutsTheStackDownToTheMainMenu) {
+    auto *menu = new View("ViewMain");
+    View::PushView(new View("ViewMap"), true);
+    auto *outro = new ViewOutro();
+    View::PushView(outro, true);
+    EXPECT_EQ(outro->outro, nullptr) << "no template, no sequence";
+    Raise("EVENT_OUTRO_CONTINUE");
+    for (int frame = 0; frame < 3; ++frame)
+        View::UpdateViewStack();
+    EXPECT_EQ(View::GetTopView(), menu);
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+// GuiSlider: pictures from XML, the pointer-following value and the two
+// events.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/KWindowEvent.h"
+#include "engine/ui/KUIButton.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "game/ui/widgets/GuiFactory.h"
+#include "game/ui/widgets/GuiSlider.h"
+#include "tests/game/ui/widgets/GuiWidgetFixture.h"
+#include "tests/support/PointerEvent.h"
+
+using testsupport::PointerEvent;
+
+namespace {
+
+std::vector<std::pair<std::string, KUIElement *>> g_heard;
+
+void Hear(EEvent *event) {
+    auto *element = dynamic_cast<EEventElement *>(event);
+    g_heard.emplace_back(event->GetName(), element ? element->GetElement() : nullptr);
+}
+
+class GuiSliderTest : public guitest::GuiWidgetTest {
+protected:
+    void SetUp() override {
+        GuiWidgetTest::SetUp();
+        EventHandler::reset();
+        g_heard.clear();
+        EventHandler::appendStaticCallback("EVENT_SCROLLBAR_SLIDER_CHANGE", Hear);
+        EventHandler::appendStaticCallback("EVENT_SCROLLBAR_SLIDER_ON_UP", Hear);
+        writeImage("knob0.png", 20, 20);
+        writeImage("knob1.png", 20, 20, 0xff00ff00u);
+        writeImage("off.png", 20, 20, 0xffff0000u);
+        writeImage("bar.png", 220, 20);
+    }
+    void TearDown() override {
+        EventHandler::reset();
+        GuiWidgetTest::TearDown();
+    }
+    // A slider at x 100 with the track 10..210, a 20-pixel knob and a
+    // 220 x 20 background.
+    GuiSlider *makeSlider(const std::string &extra = "") {
+        XMLData node;
+        parse(node, "<slider name=\"s\" offsetX=\"100\" offsetY=\"50\"><active x0=\"10\" y0=\"0\" x1=\"210\" "
+                    "y1=\"20\"/><sprite name=\"knob0\"><file>knob0.png</file></sprite><sprite "
+                    "name=\"knob1\"><file>knob1.png</file></sprite><sprite "
+                    "name=\"background\"><file>bar.png</file></sprite>" +
+                        extra + "</slider>");
+        return new GuiSlider(KUIElement::s_root, &node);
+    }
+    static void send(KWindowEvent event) { KUIElement::dispatchEvent(&event); }
+    void press(int32_t x, int32_t y) {
+        setMouse(x, y);
+        send(PointerEvent(KWindowEvent::kMouseMove, x, y));
+        holdLeftButton(true);
+        send(PointerEvent(KWindowEvent::kButtonDown, x, y));
+    }
+    void release(int32_t x, int32_t y) {
+        holdLeftButton(false);
+        send(PointerEvent(KWindowEvent::kButtonUp, x, y));
+    }
+    size_t count(const std::string &name) const {
+        size_t n = 0;
+        for (const auto &entry : g_heard) n += entry.first == name;
+        return n;
+    }
+};
+
+TEST_F(GuiSliderTest, ReadsPicturesAndTrackFromXml) {
+    GuiSlider *slider = makeSlider();
+    EXPECT_STREQ(slider->getName(), "s");
+    EXPECT_EQ(slider->getX(), 100);
+    EXPECT_EQ(slider->getY(), 50);
+    EXPECT_EQ(slider->getWidth(), 220);
+    EXPECT_EQ(slider->getHeight(), 20);
+    EXPECT_EQ(slider->getThumb()->getWidth(), 20);
+    EXPECT_TRUE(slider->hasClassTag("GuiSlider"));
+    // Without "disable" the disabled knob is knob 0.
+    EXPECT_EQ(slider->getThumb()->looks[0].graphic, slider->knobImage0);
+    EXPECT_EQ(slider->getThumb()->looks[2].graphic, slider->knobImage1);
+    EXPECT_EQ(references("knob0.png"), 1);
+    delete slider;
+    EXPECT_EQ(references("knob0.png"), 0);
+    EXPECT_EQ(references("bar.png"), 0);
+
+    GuiSlider *withDisable = makeSlider("<sprite name=\"disable\"><file>off.png</file></sprite>");
+    EXPECT_EQ(withDisable->getThumb()->looks[0].graphic, withDisable->disableImage);
+    EXPECT_NE(withDisable->disableImage, nullptr);
+    EXPECT_EQ(withDisable->getThumb()->looks[1].graphic, withDisable->knobImage0);
+
+    XMLData knob1NoFile;
+    parse(knob1NoFile, "<slider><sprite name=\"knob0\"><file>knob0.png</file></sprite><sprite "
+                       "name=\"knob1\"/></slider>");
+    GuiSlider bare(KUIElement::s_root, &knob1NoFile);
+    EXPECT_EQ(bare.knobImage1, bare.knobImage0);
+}
+
+TEST_F(GuiSliderTest, ValueFollowsThePointerWhilePressed) {
+    GuiSlider *slider = makeSlider();
+    KUIElement::updateAll();
+    press(210, 60);
+    EXPECT_TRUE(slider->pressed);
+    KUIElement::updateAll();
+    EXPECT_FLOAT_EQ(slider->getValue(), 0.5f); // (210 - 100 - 10 - 10) / 180
+    EXPECT_EQ(count("EVENT_SCROLLBAR_SLIDER_CHANGE"), 1u);
+    EXPECT_EQ(g_heard.back().second, slider);
+
+    // A resting pointer raises nothing; each frame that moves it raises once.
+    KUIElement::updateAll();
+    EXPECT_EQ(count("EVENT_SCROLLBAR_SLIDER_CHANGE"), 1u);
+    setMouse(250, 60);
+    KUIElement::updateAll();
+    KUIElement::updateAll();
+    EXPECT_EQ(count("EVENT_SCROLLBAR_SLIDER_CHANGE"), 2u);
+    // Left of the track, outside the slider: stored as 0.
+    setMouse(20, 60);
+    KUIElement::updateAll();
+    EXPECT_EQ(slider->getValue(), 0.0f);
+    EXPECT_EQ(count("EVENT_SCROLLBAR_SLIDER_ON_UP"), 0u);
+
+    release(20, 60);
+    KUIElement::updateAll();
+    EXPECT_FALSE(slider->pressed);
+    EXPECT_EQ(count("EVENT_SCROLLBAR_SLIDER_ON_UP"), 1u);
+    setMouse(210, 60);
+    KUIElement::updateAll();
+    EXPECT_EQ(slider->getValue(), 0.0f);
+}
+
+TEST_F(GuiSliderTest, TrackNoWiderThanTheKnobKeepsZero) {
+    XMLData node;
+    parse(node, "<slider offsetX=\"100\"><active x0=\"10\" y0=\"0\" x1=\"25\" y1=\"20\"/><sprite "
+                "name=\"knob0\"><file>knob0.png</file></sprite><sprite "
+                "name=\"knob1\"><file>knob1.png</file></sprite><sprite "
+                "name=\"background\"><file>bar.png</file></sprite></slider>");
+    GuiSlider *slider = new GuiSlider(KUIElement::s_root, &node);
+    KUIElement::updateAll();
+    press(200, 10);
+    KUIElement::updateAll();
+    EXPECT_EQ(slider->getValue(), 0.0f);
+    EXPECT_EQ(count("EVENT_SCROLLBAR_SLIDER_CHANGE"), 0u);
+    release(200, 10);
+}
+
+TEST_F(GuiSliderTest, FactoryRowBuildsSliders) {
+    GuiSlider::RegisterFactoryRow();
+    XMLData node;
+    parse(node, "<slider name=\"f\"/>");
+    KUIElement *built = GuiFactory::Create(&node, KUIElement::s_root, nullptr);
+    EXPECT_NE(dynamic_cast<GuiSlider *>(built), nullptr);
+    GuiFactory::Register("slider", nullptr);
+}
+
+} // namespace
