@@ -59,6 +59,11 @@ TEST_P(SmokeVisitsTest, EveryBuildingEveryTabEveryPanel) {
                 report.nights, report.chats, report.visited.size());
     ASSERT_TRUE(visited);
 
+    // The milestone screens the menu bar opens.
+    ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, 600)) << Describe();
+    EXPECT_TRUE(OpenFriendsAndLeave());
+    EXPECT_EQ(Walked().screens.count("ViewFriends"), 1u);
+
     // The visits alone never take a job and have energy for every
     // building: those panels come with the whole walk's work.
     CheckSeenAgainstTables(report, {"InterfaceWork", "InterfaceWorkShopChoice", "InterfaceSleep"});

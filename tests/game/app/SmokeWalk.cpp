@@ -15,8 +15,11 @@
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/popups/ViewPopup.h"
 #include "game/sim/characters/Character.h"
+#include "game/sim/characters/NPC.h"
+#include "game/sim/characters/Player.h"
 #include "game/sim/city/CityWorld.h"
 #include "game/framework/Datum.h"
+#include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/ISaveable.h"
 #include "game/framework/NameRegistry.h"
@@ -323,3 +326,22 @@ std::vector<std::string> SmokeWalk::FileFaults() {
 }
 
 } // namespace smoke
+
+::testing::AssertionResult smoke::SmokeWalk::OpenFriendsAndLeave(int32_t maxFrames) {
+    if (!g_player || !g_viewMap || TopView() != g_viewMap)
+        return ::testing::AssertionFailure() << "not on the map: " << Describe();
+    if (g_player->CountPhoneableFriends() == 0) {
+        NPC *person = g_player->FindNPCByName("Ada Brook");
+        if (!person) return ::testing::AssertionFailure() << "no person to befriend";
+        person->AdjustRelationship(person->GetParameter("canPhone"));
+        EventHandler::TriggerEvents(new EEventCharacterDetails("EVENT_MADE_NEW_FRIEND", g_player, "", 0));
+        Step(2);
+    }
+    if (auto clicked = ClickShown("BTN_FRIENDS"); !clicked) return clicked;
+    if (!StepUntilTop("ViewFriends", maxFrames))
+        return ::testing::AssertionFailure() << "the friends button opened " << Describe();
+    if (auto clicked = ClickNamed("BTN_CONTINUE"); !clicked) return clicked;
+    if (!StepUntil([] { return TopView() == g_viewMap; }, maxFrames))
+        return ::testing::AssertionFailure() << "the friends screen led to " << Describe();
+    return ::testing::AssertionSuccess();
+}

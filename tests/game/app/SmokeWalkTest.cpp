@@ -437,6 +437,8 @@ TEST_P(SmokeWalkTest, AWholeGameOnTheStagedData) {
     EXPECT_TRUE(TakeAJobAndWorkAShift());
     EXPECT_TRUE(BuyInTheGeneralStore());
     EXPECT_EQ(purchases.size(), 2u) << "an item and a piece of furniture";
+    ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kWalkFrames)) << Describe();
+    EXPECT_TRUE(OpenFriendsAndLeave());
 
     ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kWalkFrames)) << Describe();
     const int64_t framesBeforeDays = framesRun;
@@ -462,7 +464,8 @@ TEST_P(SmokeWalkTest, AWholeGameOnTheStagedData) {
 
     for (const char *screen : {"ViewLoading", "ViewPellorinSplash", "ViewStudioSplash", "ViewIntro", "ViewMain",
                                "ViewNewProfile", "ViewAvatar", "ViewMap", "ViewBuildingSelfhelp",
-                               "ViewBuildingCityhall", "ViewBuildingMall", "ViewSleep", "ViewMorning", "ViewOutro"})
+                               "ViewBuildingCityhall", "ViewBuildingMall", "ViewSleep", "ViewMorning", "ViewOutro",
+                               "ViewFriends"})
         EXPECT_EQ(Walked().screens.count(screen), 1u) << screen;
     CheckSeenAgainstTables(visits);
     EXPECT_EQ(Failed(), std::vector<std::string>{});

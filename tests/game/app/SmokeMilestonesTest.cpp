@@ -1,0 +1,147 @@
+// The milestone screens on the staged data, headless, in both layouts, driven
+// through input: a friend from the map's menu bar, dated, married (the
+// wedding screen) and a child asked for (the new-baby screen). The setup
+// alone is direct: a new player straight on the map, one person made a
+// friend, a ring and the wedding clothes given, and the mornings that the
+// marriage and the child wait for counted on the player.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/framework/Database.h"
+#include "game/framework/EEvent.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "game/sim/characters/NPC.h"
+#include "game/sim/characters/Player.h"
+#include "game/sim/city/BuildingManager.h"
+#include "game/sim/city/TrophyManager.h"
+#include "game/sim/city/Tutorial.h"
+#include "game/ui/screens/View.h"
+#include "game/ui/screens/city/ViewMap.h"
+#include "game/ui/screens/milestones/ViewFriends.h"
+#include "game/ui/screens/milestones/ViewNewBaby.h"
+#include "game/ui/widgets/GuiGridArea.h"
+#include "game/ui/widgets/GuiText.h"
+#include "tests/game/app/SmokeWalk.h"
+
+namespace {
+
+constexpr int32_t kStartFrames = 2000;
+constexpr int32_t kEveryBuilding = 1000;
+constexpr int32_t kScreenFrames = 120;
+
+class SmokeMilestonesTest : public smoke::SmokeWalk {
+protected:
+    ::testing::AssertionResult ToTheMap() {
+        if (auto named = StartAsNewPlayer("Ann", kStartFrames); !named) return named;
+        if (!g_player) return ::testing::AssertionFailure() << "no player";
+        g_player->initializedAvatar = true;
+        if (g_tutorial) g_tutorial->enabled = false;
+        if (g_buildingManager) g_buildingManager->unlockBuildingsUpTo(kEveryBuilding);
+        EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_MAP"));
+        if (!StepUntil([] { return g_viewMap && TopView() == g_viewMap; }, kScreenFrames))
+            return ::testing::AssertionFailure() << "the map did not open; " << Top();
+        return ::testing::AssertionSuccess();
+    }
+
+    // The menu bar's friends button, then the friends screen on top.
+    ::testing::AssertionResult OpenFriends() {
+        if (auto clicked = ClickShown("BTN_FRIENDS"); !clicked) return clicked;
+        if (!StepUntilTop("ViewFriends", kScreenFrames))
+            return ::testing::AssertionFailure() << "the friends button opened " << Describe();
+        return ::testing::AssertionSuccess();
+    }
+
+    static std::string ShownText(const char *name) {
+        auto *text = dynamic_cast<GuiText *>(Find(name));
+        return text && text->getText() ? text->getText() : "";
+    }
+};
+
+TEST_P(SmokeMilestonesTest, AFriendDatedMarriedAndABaby) {
+    ASSERT_TRUE(ToTheMap());
+    NPC *ada = NPC::FindByID("npc_ada");
+    ASSERT_NE(ada, nullptr);
+    ada->AdjustRelationship(400);
+    ASSERT_TRUE(ada->CanPhone());
+    // As a chat that makes a friend announces it: the menu bar's button opens.
+    EventHandler::TriggerEvents(new EEventCharacterDetails("EVENT_MADE_NEW_FRIEND", g_player, "", 0));
+    Step(2);
+    g_player->AddItemCopy("ITEM_SMALL_RING", true, RGB4());
+    g_player->SetShirt(Item("FSHIRT_WEDDING", RGB4()));
+    g_player->SetPants(Item("FPANTS_WEDDING", RGB4()));
+    g_player->SetShoes(Item("FSHOES_WEDDING", RGB4()));
+
+    // The friend is listed and selected; a date is offered, marriage not yet.
+    ASSERT_TRUE(OpenFriends());
+    auto *friends = static_cast<ViewFriends *>(TopView());
+    ASSERT_NE(friends->friendGrid, nullptr);
+    EXPECT_EQ(friends->friendGrid->GetNumItems(), 1);
+    EXPECT_EQ(ShownText("TXT_FRIEND_NAME"), ada->GetName());
+    EXPECT_EQ(FindShown("BTN_MARRY"), nullptr);
+    ASSERT_TRUE(ClickShown("BTN_DATE"));
+    Step(2);
+    EXPECT_EQ(g_player->partner, ada);
+    EXPECT_EQ(FindShown("BTN_DATE"), nullptr) << "the partner is not dated again";
+
+    // Proposing on the day of the first date is too soon.
+    ASSERT_TRUE(ClickShown("BTN_MARRY"));
+    Step(2);
+    EXPECT_TRUE(TopView()->isPopup) << Describe();
+    EXPECT_EQ(AcceptPopups(), 1);
+    EXPECT_FALSE(g_player->married);
+
+    // Three mornings later, dressed for it: the wedding screen and the
+    // chapel's trophy.
+    g_player->daysSinceDating = 3;
+    ASSERT_TRUE(StepUntilTop("ViewFriends", kScreenFrames)) << Describe();
+    ASSERT_TRUE(ClickShown("BTN_MARRY"));
+    ASSERT_TRUE(StepUntilTop("ViewWedding", kScreenFrames)) << Describe();
+    EXPECT_TRUE(g_player->married);
+    EXPECT_NE(ShownText("TXT_BODY").find(ada->GetName()), std::string::npos) << ShownText("TXT_BODY");
+    ASSERT_NE(g_trophyManager, nullptr);
+    EXPECT_TRUE(g_trophyManager->hasTrophy("TROPHY_TO_THE_CHAPEL"));
+    ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
+    ASSERT_TRUE(StepUntilTop("ViewFriends", kScreenFrames)) << Describe();
+
+    EXPECT_EQ(FindShown("BTN_CHILD"), nullptr) << "the spouse is not ready for a child yet";
+    EXPECT_EQ(FindShown("BTN_MARRY"), nullptr) << "married once";
+    AcceptPopups();
+    ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
+    ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+
+    // Three mornings after the wedding, in a condo and closer still: the
+    // child asked for, the new-baby screen, and the daycare opens.
+    ada->AdjustRelationship(200);
+    g_player->home = "bldg_condo";
+    g_player->daysSinceMarriage = 3;
+    g_player->daysSinceLastBirth = 3;
+    AcceptPopups();
+    ASSERT_TRUE(OpenFriends());
+    ASSERT_TRUE(ClickShown("BTN_CHILD"));
+    ASSERT_TRUE(StepUntilTop("ViewNewBaby", kScreenFrames)) << Describe();
+    ASSERT_EQ(g_player->GetKidCount(), 1);
+    const bool boy = static_cast<ViewNewBaby *>(TopView())->boy;
+    EXPECT_EQ(boy, g_player->kids.back().male);
+    EXPECT_NE(ShownText("TXT_BODY").find(boy ? "boy" : "girl"), std::string::npos) << ShownText("TXT_BODY");
+    EXPECT_FALSE(g_buildingManager->isLocked("bldg_daycare"));
+    ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
+    ASSERT_TRUE(StepUntilTop("ViewFriends", kScreenFrames)) << Describe();
+    AcceptPopups();
+    ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
+    EXPECT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+
+    for (const char *screen : {"ViewFriends", "ViewWedding", "ViewNewBaby"})
+        EXPECT_EQ(Walked().screens.count(screen), 1u) << screen;
+    EXPECT_EQ(Failed(), std::vector<std::string>{});
+    EXPECT_EQ(FileFaults(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SmokeMilestonesTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &layout) {
+                             return layout.param ? std::string("Wide") : std::string("Narrow");
+                         });
+
+} // namespace
