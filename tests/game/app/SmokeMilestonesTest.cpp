@@ -3,7 +3,8 @@
 // wedding screen) and a child asked for (the new-baby screen). The setup
 // alone is direct: a new player straight on the map, one person made a
 // friend, a ring and the wedding clothes given, and the mornings that the
-// marriage and the child wait for counted on the player.
+// marriage and the child wait for counted on the player. Then the trophy
+// case, with the trophies the family brought.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +23,9 @@
 #include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/screens/milestones/ViewFriends.h"
 #include "game/ui/screens/milestones/ViewNewBaby.h"
+#include "game/ui/screens/milestones/ViewTrophies.h"
+#include "game/ui/panels/GuiLockedTrophy.h"
+#include "game/framework/Datum.h"
 #include "game/ui/widgets/GuiGridArea.h"
 #include "game/ui/widgets/GuiText.h"
 #include "tests/game/app/SmokeWalk.h"
@@ -133,7 +137,42 @@ TEST_P(SmokeMilestonesTest, AFriendDatedMarriedAndABaby) {
     ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
     EXPECT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
 
-    for (const char *screen : {"ViewFriends", "ViewWedding", "ViewNewBaby"})
+    // The trophy case from the menu bar: every trophy, the won ones as
+    // cards, the others as silhouettes; a click shows a trophy's details.
+    ASSERT_TRUE(ClickShown("BTN_TROPHIES"));
+    ASSERT_TRUE(StepUntilTop("ViewTrophies", kScreenFrames)) << Describe();
+    auto *trophyCase = static_cast<ViewTrophies *>(TopView());
+    ASSERT_NE(trophyCase->grid, nullptr);
+    ASSERT_NE(g_database, nullptr);
+    EXPECT_EQ(trophyCase->grid->GetNumItems(),
+              static_cast<int32_t>(g_database->recordsByType[DATUM_TYPE_TROPHY].size()));
+    int32_t cards = 0;
+    int32_t silhouettes = 0;
+    KUIElement *chapel = nullptr;
+    for (KUIElement *item : trophyCase->grid->GetItems()) {
+        const std::string id = trophyCase->trophyOf[item];
+        const bool won = g_trophyManager->hasTrophy(id);
+        EXPECT_EQ(item->hasClassTag("GuiItemButton"), won) << id;
+        if (auto *locked = dynamic_cast<GuiLockedTrophy *>(item)) {
+            ++silhouettes;
+            ASSERT_NE(locked->icon, nullptr) << id;
+            EXPECT_FALSE(won) << id;
+        } else {
+            ++cards;
+        }
+        if (id == "TROPHY_TO_THE_CHAPEL") chapel = item;
+    }
+    EXPECT_EQ(cards, g_trophyManager->getNumTrophiesWon());
+    EXPECT_GT(silhouettes, 0);
+    ASSERT_NE(chapel, nullptr);
+    ASSERT_TRUE(Click(chapel));
+    Step(2);
+    EXPECT_EQ(trophyCase->detailsShown, "TROPHY_TO_THE_CHAPEL");
+    EXPECT_EQ(ShownText("TXT_DETAILS_NAME"), "To The Chapel");
+    ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
+    EXPECT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+
+    for (const char *screen : {"ViewFriends", "ViewWedding", "ViewNewBaby", "ViewTrophies"})
         EXPECT_EQ(Walked().screens.count(screen), 1u) << screen;
     EXPECT_EQ(Failed(), std::vector<std::string>{});
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});

@@ -13,7 +13,6 @@
 #include "game/ui/screens/milestones/ViewGuide.h"
 #include "game/ui/screens/milestones/ViewNewspaper.h"
 #include "game/ui/screens/milestones/ViewStats.h"
-#include "game/ui/screens/milestones/ViewTrophies.h"
 
 namespace {
 
@@ -27,11 +26,11 @@ protected:
 };
 
 TEST_F(LeastScreensTest, EachScreenClosesOnEscapeOrAClickButNotOnOtherKeysOrPresses) {
-    std::vector<View *> screens{new ViewStats(nullptr, nullptr), new ViewTrophies(), new ViewGuide()};
+    std::vector<View *> screens{new ViewStats(nullptr, nullptr), new ViewGuide()};
     auto *paper = new ViewNewspaper();
     paper->init();
     screens.push_back(paper);
-    const std::vector<std::string> tags{"ViewStats", "ViewTrophies", "ViewGuide", "ViewNewspaper"};
+    const std::vector<std::string> tags{"ViewStats", "ViewGuide", "ViewNewspaper"};
     for (size_t i = 0; i < screens.size(); ++i) {
         View *screen = screens[i];
         EXPECT_TRUE(screen->hasClassTag(tags[i].c_str()));
