@@ -53,9 +53,10 @@ ViewTrophies::ViewTrophies() : MilestoneScreen("ViewTrophies", "TROPHIES", "EVEN
                 grid, lockedTemplate != localTemplates.end() ? lockedTemplate->second : nullptr);
             if (locked->icon) {
                 locked->icon->AddFrame(PicturePath(id).c_str(), 1, false, 0);
-                locked->icon->setColor(true, 0.0f, 0.0f, 0.0f, kSilhouetteAlpha);
+                static_cast<KUIImage *>(locked->icon)->setColor(0.0f, 0.0f, 0.0f, kSilhouetteAlpha);
             }
-            if (locked->background) locked->background->setColor(true, 0.0f, 0.0f, 0.0f, kSilhouetteAlpha);
+            if (locked->background)
+                static_cast<KUIImage *>(locked->background)->setColor(0.0f, 0.0f, 0.0f, kSilhouetteAlpha);
             button = locked;
         }
         SetButtonText(button, "TXT_NAME", "TROPHY_CASE_NAME", {record->GetName()});
