@@ -1,0 +1,213 @@
+// Game frames on the shipped content, headless: the real program object is
+// driven as the smoke walk drives it (a new player, the avatar, the
+// tutorial's first tip answered, every building opened) to three screens:
+// the city map, the mall and city hall's job board. On each, every frame is
+// updated, drawn and presented through the real loop, and the time of one
+// frame is measured; pixman's composite of the device benchmark's S5 frame
+// (a background, 40 sprites, 400 glyphs and a dim on 1200 x 900) is timed
+// in the same run as the yardstick. Both layouts run: 1200 x 900 and the
+// wide 1600 x 900. The figure of each is the best median of a few rounds of
+// frames, so that a busy moment of the machine does not count. Goal on one
+// core: every frame at most pixman's S5. `make bench` runs this pinned to
+// one core; the lines at the end read
+//   frame <screen> <width>x<height>: <ms> ms, <ratio>x pixman S5
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/BenchScenes.h"
+#include "engine/core/KMiscTools.h"
+#include "engine/platform/KSound.h"
+#include "engine/platform/dsound/Backend.h"
+#include "engine/ui/KUIElement.h"
+#include "game/app/View.h"
+#include "game/city/BuildingManager.h"
+#include "game/interfaces/Interface.h"
+#include "game/interfaces/InterfaceCityhall.h"
+#include "game/interfaces/InterfaceMall.h"
+#include "game/views/ViewBuildingCityhall.h"
+#include "game/views/ViewBuildingMall.h"
+#include "game/views/ViewMap.h"
+#include "tests/game/app/SmokeVisits.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/UITestSupport.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Rounds of frames per screen; each round's median counts, the best round
+// is the figure.
+constexpr int32_t kRounds = 5;
+constexpr int32_t kFramesPerRound = 60;
+// Frames run untimed first on each screen: panels slide in and settle.
+constexpr int32_t kSettleFrames = 90;
+constexpr int32_t kStartFrames = 2000;
+constexpr int32_t kWalkFrames = 600;
+constexpr int32_t kAnnounceFrames = 3000;
+constexpr int32_t kEveryBuilding = 1000;
+constexpr int32_t kLogicalHeight = 900;
+
+struct Figure {
+    std::string screen;
+    int32_t width = 0, height = 0;
+    double ms = 0.0;
+};
+std::vector<Figure> g_figures;
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Best round median of `frames` calls of draw, in milliseconds.
+template <class Draw> double TimeRounds(int32_t rounds, int32_t frames, Draw &&draw) {
+    double best = 1e30;
+    for (int32_t round = 0; round < rounds; ++round) {
+        std::vector<double> each;
+        for (int32_t i = 0; i < frames; ++i) {
+            const auto start = Clock::now();
+            draw();
+            each.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        best = std::min(best, Median(each));
+    }
+    return best;
+}
+
+// pixman's S5 frame: cleared untimed, composited timed.
+double PixmanS5() {
+    static benchscene::Inputs inputs;
+    static std::vector<benchscene::Scene> scenes = benchscene::makeScenes(inputs);
+    const benchscene::Scene &frame =
+        *std::find_if(scenes.begin(), scenes.end(), [](const benchscene::Scene &s) { return s.name == "S5"; });
+    benchscene::PixmanRenderer pixman(frame);
+    double best = 1e30;
+    for (int32_t round = 0; round < kRounds; ++round) {
+        std::vector<double> each;
+        for (int32_t i = 0; i < kFramesPerRound; ++i) {
+            pixman.clear();
+            const auto start = Clock::now();
+            pixman.draw(frame);
+            each.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        best = std::min(best, Median(each));
+    }
+    return best;
+}
+
+class FrameBench : public smoke::SmokeVisits {
+protected:
+    // The game's own window: the logical screen, windowed, in place of the
+    // fixture's small one (the toolkit is made again on it).
+    void SetUp() override {
+        smoke::SmokeVisits::SetUp();
+        KUIElement::resetToolkit();
+        window = std::make_unique<testsupport::UITestWindow>();
+        ASSERT_TRUE(window->openGameWindow(LogicalWidth(), kLogicalHeight, 32, true, "frames"));
+        KUIElement::s_window = window.get();
+        KUIElement::initialize();
+        window->setEventCallback(View::HandleWindowEvent);
+        game->window = window.get();
+        Orvanta2::gameWindow = window.get();
+    }
+
+    // From the first start to the map with every building open and nothing
+    // waiting on top.
+    ::testing::AssertionResult ToTheOpenMap() {
+        if (auto named = StartAsNewPlayer("Ann", kStartFrames); !named) return named;
+        Step(15);
+        if (auto clicked = ClickNamed("BTN_PLAY"); !clicked) return clicked;
+        if (!StepUntilTop("ViewAvatar", 60)) return ::testing::AssertionFailure() << "no avatar creator";
+        if (auto answered = AnswerTip("AVATAR_CREATOR"); !answered) return answered;
+        if (auto clicked = ClickNamed("BTN_DONE"); !clicked) return clicked;
+        if (auto answered = AnswerTip("AVATAR_CREATOR_2", true); !answered) return answered;
+        if (!StepUntil([] { return g_viewMap && View::GetTopView() == g_viewMap; }, 120))
+            return ::testing::AssertionFailure() << "the avatar creator led to " << Top();
+        // The tutorial's first steps, as a new player takes them: the
+        // self-help centre's first challenge accepted, the rest declined.
+        if (auto shown = WaitForTip("WELCOME_1"); !shown) return shown;
+        if (auto visited = Visit("bldg_selfhelp", kWalkFrames); !visited) return visited;
+        if (auto shown = WaitForTip("WELCOME_2"); !shown) return shown;
+        if (auto clicked = ClickShown("BTN_7_1"); !clicked) return clicked;
+        if (auto shown = WaitForTip("WELCOME_3"); !shown) return shown;
+        if (auto clicked = ClickShown("BTN_ACCEPT_CHALLENGE"); !clicked) return clicked;
+        if (!StepUntil([] { return TopView() == g_viewMap; }, 300))
+            return ::testing::AssertionFailure() << "accepting the challenge left " << Describe();
+        if (auto shown = WaitForTip("WELCOME_5"); !shown) return shown;
+        g_buildingManager->unlockBuildingsUpTo(kEveryBuilding);
+        if (auto declined = AnswerTip("WELCOME_5", false); !declined) return declined;
+        if (!StepUntil([] { return TopView() == g_viewMap && !g_viewMap->unlockPending; }, kAnnounceFrames))
+            return ::testing::AssertionFailure() << "the announcements did not end (" << Describe() << ")";
+        return BackToMap(report);
+    }
+
+    // The screen on top settles, then its frames are timed.
+    void Measure(const std::string &screen) {
+        Orvanta2::SetPresentEvery(1);
+        Step(kSettleFrames);
+        const double ms = TimeRounds(kRounds, kFramesPerRound, [this] { Step(); });
+        Orvanta2::SetPresentEvery(10);
+        g_figures.push_back({screen, window->getActualWidth(), window->getActualHeight(), ms});
+    }
+
+    smoke::VisitsReport report;
+};
+
+TEST_P(FrameBench, Screens) {
+    ASSERT_TRUE(ToTheOpenMap());
+    Measure("map");
+
+    ASSERT_TRUE(GoInto("bldg_mall", report));
+    auto *mall = dynamic_cast<ViewBuildingMall *>(TopView());
+    ASSERT_TRUE(mall && mall->mallPanel) << Describe();
+    ASSERT_TRUE(StepUntil([mall] { return mall->currentPanel == static_cast<Interface *>(mall->mallPanel); }, 120)) << Describe();
+    Measure("mall");
+    ASSERT_TRUE(LeaveToMap(report));
+
+    ASSERT_TRUE(GoInto("bldg_cityhall", report));
+    auto *hall = dynamic_cast<ViewBuildingCityhall *>(TopView());
+    ASSERT_TRUE(hall && hall->interfaceCityhall) << Describe();
+    AcceptPopups();
+    InterfaceCityhall *board = hall->interfaceCityhall;
+    ASSERT_TRUE(StepUntil([hall, board] { return hall->currentPanel == board; }, 120)) << Describe();
+    Measure("cityhall-jobs");
+    ASSERT_TRUE(LeaveToMap(report));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, FrameBench, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &layout) { return layout.param ? "Wide" : "Narrow"; });
+
+bool PinnedToOneCore() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) == 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    KMiscTools::initSystem();
+    testsupport::installHeadlessWindowSystem();
+    KSound::setThreadEnabled(false);
+    KSound::setBackendFactory([]() -> dsnd::Backend * { return new dsnd::ManualBackend(); });
+    const int failed = RUN_ALL_TESTS();
+    const double pixman = PixmanS5();
+    std::printf("\nGame frames through the real loop against pixman's S5 frame (%.3f ms); median frame of "
+                "the best of %d rounds%s\n",
+                pixman, kRounds, PinnedToOneCore() ? ", pinned to one core" : " (NOT pinned: run through `make bench`)");
+    for (const Figure &f : g_figures)
+        std::printf("frame %s %dx%d: %.3f ms, %.2fx pixman S5\n", f.screen.c_str(), f.width, f.height, f.ms,
+                    pixman > 0 ? f.ms / pixman : 0.0);
+    return failed;
+}
