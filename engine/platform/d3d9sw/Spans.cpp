@@ -73,7 +73,8 @@ bool SpanDraw::readState(const DeviceState &state, const DrawCall &call) {
     if (!target || (target->format() != D3DFMT_X8R8G8B8 && target->format() != D3DFMT_A8R8G8B8)) return false;
     Surface *depth = state.depthStencil;
     if (depth && state.renderState(D3DRS_ZENABLE) != D3DZB_FALSE) return false;
-    if (depth && state.renderState(D3DRS_STENCILENABLE) != 0 && stencilBits(depth->format()) != 0)
+    if (depth && state.renderState(D3DRS_STENCILENABLE) != 0 && stencilBits(depth->format()) != 0 &&
+        !readStencil(state, depth))
         return false;
     if (state.renderState(D3DRS_ALPHATESTENABLE) != 0) return false;
     if ((state.renderState(D3DRS_COLORWRITEENABLE) & 0xF) != 0xF) return false;
@@ -182,6 +183,68 @@ bool SpanDraw::readState(const DeviceState &state, const DrawCall &call) {
     targetBits = target->bits();
     targetPitch = target->pitch();
     return true;
+}
+
+// A stencil test that writes no stencil (a clip drawn through): which of the
+// stored values pass, as a table; false for a test that would write.
+bool SpanDraw::readStencil(const DeviceState &state, Surface *depth) {
+    const uint32_t max = (1u << stencilBits(depth->format())) - 1;
+    const bool writes = (state.renderState(D3DRS_STENCILWRITEMASK) & max) != 0 &&
+                        (state.renderState(D3DRS_STENCILFAIL) != D3DSTENCILOP_KEEP ||
+                         state.renderState(D3DRS_STENCILPASS) != D3DSTENCILOP_KEEP);
+    if (writes || max > 0xFF) return false;
+    const uint32_t func = state.renderState(D3DRS_STENCILFUNC);
+    const uint32_t mask = state.renderState(D3DRS_STENCILMASK);
+    const uint32_t reference = state.renderState(D3DRS_STENCILREF) & mask;
+    bool every = true;
+    for (uint32_t stored = 0; stored <= max; ++stored) {
+        const uint32_t value = stored & mask;
+        bool pass = true;
+        switch (func) {
+        case D3DCMP_NEVER:
+            pass = false;
+            break;
+        case D3DCMP_LESS:
+            pass = reference < value;
+            break;
+        case D3DCMP_EQUAL:
+            pass = reference == value;
+            break;
+        case D3DCMP_LESSEQUAL:
+            pass = reference <= value;
+            break;
+        case D3DCMP_GREATER:
+            pass = reference > value;
+            break;
+        case D3DCMP_NOTEQUAL:
+            pass = reference != value;
+            break;
+        case D3DCMP_GREATEREQUAL:
+            pass = reference >= value;
+            break;
+        default:
+            break;
+        }
+        stencilPasses[stored] = pass;
+        every = every && pass;
+    }
+    // A test every stored value passes changes nothing.
+    if (!every) {
+        stencil = depth->stencil();
+        stencilPitch = depth->width();
+    }
+    return true;
+}
+
+// The end of the run of pixels from x on row y (before `end`) that share
+// x's stencil result.
+int32_t SpanDraw::stencilRun(int32_t y, int32_t x, int32_t end, bool *passes) const {
+    const uint8_t *row = stencil + size_t(y) * stencilPitch;
+    *passes = stencilPasses[row[x]];
+    int32_t at = x + 1;
+    while (at < end && stencilPasses[row[at]] == *passes)
+        ++at;
+    return at;
 }
 
 // [SECTION] Rectangles
@@ -334,7 +397,7 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
     if (quad.right > quad.left) {
         rowsTop = covered ? std::min(rowsTop, quad.top) : quad.top;
         rowsBottom = covered ? std::max(rowsBottom, quad.bottom) : quad.bottom;
-        covered += uint64_t(quad.right - quad.left) * uint64_t(quad.bottom - quad.top);
+        covered += passingPixels(quad);
     }
     quads.push_back(quad);
     return true;
@@ -374,6 +437,17 @@ SpanDraw::SpanDraw(const DeviceState &state, const DrawCall &call, const PixelRe
     }
 }
 
+uint64_t SpanDraw::passingPixels(const Quad &quad) const {
+    if (!stencil) return uint64_t(quad.right - quad.left) * uint64_t(quad.bottom - quad.top);
+    uint64_t count = 0;
+    for (int32_t y = quad.top; y < quad.bottom; ++y) {
+        const uint8_t *row = stencil + size_t(y) * stencilPitch;
+        for (int32_t x = quad.left; x < quad.right; ++x)
+            count += stencilPasses[row[x]] ? 1 : 0;
+    }
+    return count;
+}
+
 // [SECTION] Drawing
 
 void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
@@ -384,40 +458,55 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
     if (quad.kind == kSolid) {
         quadMode.tint = 0xFFFFFFFF;
         quadMode.sourceOr = 0;
-        for (int32_t y = top; y < bottom; ++y) {
-            uint32_t *row = reinterpret_cast<uint32_t *>(targetBits + size_t(y) * targetPitch) + quad.left;
-            kernels->fill(row, quad.colour, uint32_t(quad.right - quad.left), quadMode);
+    } else {
+        quadMode.tint = quad.colour;
+        quadMode.sourceOr =
+            (colourSource == kDiffuse ? 0xFFFFFF : 0) | (alphaSource == kDiffuse ? 0xFF000000 : 0);
+    }
+    for (int32_t y = top; y < bottom; ++y) {
+        if (!stencil) {
+            drawRun(quad, y, quad.left, quad.right, quadMode);
+            continue;
         }
+        // Only the runs of pixels that pass the stencil test.
+        for (int32_t x = quad.left; x < quad.right;) {
+            bool passes = false;
+            const int32_t end = stencilRun(y, x, quad.right, &passes);
+            if (passes) drawRun(quad, y, x, end, quadMode);
+            x = end;
+        }
+    }
+}
+
+void SpanDraw::drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right,
+                       const SpanMode &quadMode) const {
+    uint32_t *row = reinterpret_cast<uint32_t *>(targetBits + size_t(y) * targetPitch) + quad.left;
+    if (quad.kind == kSolid) {
+        kernels->fill(row + (left - quad.left), quad.colour, uint32_t(right - left), quadMode);
         return;
     }
-    quadMode.tint = quad.colour;
-    quadMode.sourceOr =
-        (colourSource == kDiffuse ? 0xFFFFFF : 0) | (alphaSource == kDiffuse ? 0xFF000000 : 0);
     uint32_t buffer[kChunk];
-    for (int32_t y = top; y < bottom; ++y) {
-        uint32_t *row = reinterpret_cast<uint32_t *>(targetBits + size_t(y) * targetPitch) + quad.left;
-        size_t r = quad.rows + size_t(y - quad.top);
-        const uint32_t *texelRow0 = texels + size_t(row0[r]) * size_t(texWidth);
-        for (int32_t x = quad.left; x < quad.right; x += int32_t(kChunk)) {
-            uint32_t count = uint32_t(std::min<int32_t>(int32_t(kChunk), quad.right - x));
-            size_t c = quad.columns + size_t(x - quad.left);
-            const uint32_t *source = buffer;
-            switch (quad.kind) {
-            case kSolid: // drawn above
-                break;
-            case kCopy:
-                source = texelRow0 + quad.copyX + (x - quad.left);
-                break;
-            case kPoint:
-                kernels->point(buffer, texelRow0, &column0[c], count);
-                break;
-            case kBilinear:
-                kernels->bilinear(buffer, texelRow0, texels + size_t(row1[r]) * size_t(texWidth), &column0[c],
-                                  &column1[c], &columnWeight[c], rowWeight[r], count);
-                break;
-            }
-            kernels->row(row + (x - quad.left), source, count, quadMode);
+    size_t r = quad.rows + size_t(y - quad.top);
+    const uint32_t *texelRow0 = texels + size_t(row0[r]) * size_t(texWidth);
+    for (int32_t x = left; x < right; x += int32_t(kChunk)) {
+        uint32_t count = uint32_t(std::min<int32_t>(int32_t(kChunk), right - x));
+        size_t c = quad.columns + size_t(x - quad.left);
+        const uint32_t *source = buffer;
+        switch (quad.kind) {
+        case kSolid: // drawn above
+            break;
+        case kCopy:
+            source = texelRow0 + quad.copyX + (x - quad.left);
+            break;
+        case kPoint:
+            kernels->point(buffer, texelRow0, &column0[c], count);
+            break;
+        case kBilinear:
+            kernels->bilinear(buffer, texelRow0, texels + size_t(row1[r]) * size_t(texWidth), &column0[c],
+                              &column1[c], &columnWeight[c], rowWeight[r], count);
+            break;
         }
+        kernels->row(row + (x - quad.left), source, count, quadMode);
     }
 }
 

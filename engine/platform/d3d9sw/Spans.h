@@ -4,8 +4,10 @@
 //  - What is taken: triangle lists (in pairs), and strips and fans of two
 //    triangles, whose pairs form axis-aligned rectangles with one colour,
 //    texture coordinates that follow x and y alone, w = 1; drawn into an
-//    X8R8G8B8 or A8R8G8B8 target without depth, stencil or alpha test and
-//    with every channel written; stage 0 selecting or modulating texture and
+//    X8R8G8B8 or A8R8G8B8 target without depth or alpha test, with a
+//    stencil test only where it writes no stencil (a clip drawn through: the
+//    rows are drawn in the runs of pixels that pass), with every channel
+//    written; stage 0 selecting or modulating texture and
 //    vertex colour, stage 1 off; blending off or with source factor ZERO,
 //    ONE or SRCALPHA and destination factor ZERO, ONE or INVSRCALPHA.
 //  - Such a rectangle becomes a solid fill, a row copy or row blend at unit
@@ -85,6 +87,14 @@ private:
               uint32_t mode, bool linear, std::vector<int32_t> &index0, std::vector<int32_t> &index1,
               std::vector<uint8_t> &weight) const;
     bool readState(const DeviceState &state, const DrawCall &call);
+    bool readStencil(const DeviceState &state, Surface *depth);
+    // The end of the run from x (before `end`) on row y whose pixels all
+    // pass the stencil test or all fail it; which, in `passes`.
+    int32_t stencilRun(int32_t y, int32_t x, int32_t end, bool *passes) const;
+    // Pixels of the rectangle that the stencil test lets through.
+    uint64_t passingPixels(const Quad &quad) const;
+    // Pixels [left, right) of row y of the rectangle.
+    void drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right, const SpanMode &quadMode) const;
     // Rectangle of the triangles (a, b, c) and (d, e, f); false: not one.
     bool makeQuad(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3]);
 
@@ -96,6 +106,12 @@ private:
     bool mipmapped = false; // the mip level can change with the scale
     Source colourSource = kModulate, alphaSource = kModulate;
     uint32_t cull = 0;
+
+    // The stencil a clip is drawn through (null: no test), its row length,
+    // and which stored values pass.
+    const uint8_t *stencil = nullptr;
+    size_t stencilPitch = 0;
+    bool stencilPasses[256] = {};
 
     uint8_t *targetBits = nullptr;
     size_t targetPitch = 0;
