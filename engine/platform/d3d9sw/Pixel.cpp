@@ -41,50 +41,6 @@ uint32_t channel(uint32_t argb, int shift) {
     return (argb >> shift) & 0xFF;
 }
 
-// [SECTION] Comparison and stencil helpers
-
-bool compare(uint32_t func, uint32_t value, uint32_t reference) {
-    switch (func) {
-    case D3DCMP_NEVER:
-        return false;
-    case D3DCMP_LESS:
-        return value < reference;
-    case D3DCMP_EQUAL:
-        return value == reference;
-    case D3DCMP_LESSEQUAL:
-        return value <= reference;
-    case D3DCMP_GREATER:
-        return value > reference;
-    case D3DCMP_NOTEQUAL:
-        return value != reference;
-    case D3DCMP_GREATEREQUAL:
-        return value >= reference;
-    default:
-        return true;
-    }
-}
-
-uint32_t stencilOp(uint32_t op, uint32_t value, uint32_t reference, uint32_t max) {
-    switch (op) {
-    case D3DSTENCILOP_ZERO:
-        return 0;
-    case D3DSTENCILOP_REPLACE:
-        return reference & max;
-    // Increment saturates in both forms: nested clips never reach the top.
-    case D3DSTENCILOP_INCRSAT:
-    case D3DSTENCILOP_INCR:
-        return value < max ? value + 1 : max;
-    case D3DSTENCILOP_DECRSAT:
-        return value > 0 ? value - 1 : 0;
-    case D3DSTENCILOP_INVERT:
-        return ~value & max;
-    case D3DSTENCILOP_DECR:
-        return value > 0 ? value - 1 : max;
-    default:
-        return value;
-    }
-}
-
 // [SECTION] Stage operation helpers
 
 uint32_t saturate(int64_t value) {
@@ -162,6 +118,50 @@ Colour blendFactor(uint32_t factor, const Colour &s, const Colour &d) {
 }
 
 } // namespace
+
+// [SECTION] Comparison and stencil helpers
+
+bool compare(uint32_t func, uint32_t value, uint32_t reference) {
+    switch (func) {
+    case D3DCMP_NEVER:
+        return false;
+    case D3DCMP_LESS:
+        return value < reference;
+    case D3DCMP_EQUAL:
+        return value == reference;
+    case D3DCMP_LESSEQUAL:
+        return value <= reference;
+    case D3DCMP_GREATER:
+        return value > reference;
+    case D3DCMP_NOTEQUAL:
+        return value != reference;
+    case D3DCMP_GREATEREQUAL:
+        return value >= reference;
+    default:
+        return true;
+    }
+}
+
+uint32_t stencilOp(uint32_t op, uint32_t value, uint32_t reference, uint32_t max) {
+    switch (op) {
+    case D3DSTENCILOP_ZERO:
+        return 0;
+    case D3DSTENCILOP_REPLACE:
+        return reference & max;
+    // Increment saturates in both forms: nested clips never reach the top.
+    case D3DSTENCILOP_INCRSAT:
+    case D3DSTENCILOP_INCR:
+        return value < max ? value + 1 : max;
+    case D3DSTENCILOP_DECRSAT:
+        return value > 0 ? value - 1 : 0;
+    case D3DSTENCILOP_INVERT:
+        return ~value & max;
+    case D3DSTENCILOP_DECR:
+        return value > 0 ? value - 1 : max;
+    default:
+        return value;
+    }
+}
 
 // [SECTION] Sampler
 

@@ -31,6 +31,12 @@ inline uint32_t mul255(uint32_t a, uint32_t b) {
     return (t + (t >> 8)) >> 8;
 }
 
+// Direct3D's comparison `func` (D3DCMP_*) of value against reference.
+bool compare(uint32_t func, uint32_t value, uint32_t reference);
+// The stencil value that operation `op` (D3DSTENCILOP_*) makes of `value`,
+// for a stencil of `max` (all ones in its bits).
+uint32_t stencilOp(uint32_t op, uint32_t value, uint32_t reference, uint32_t max);
+
 // A colour as four bytes, each 0..255 in a uint32_t.
 struct Colour {
     uint32_t a = 0, r = 0, g = 0, b = 0;

@@ -72,8 +72,7 @@ void Rasterizer::draw(const DeviceState &state, const DrawCall &call, DeviceStat
     if (fastPaths) fast.emplace(state, call, pixels.bounds(), vertices, baselineSpans);
     if (fast && fast->usable()) {
         const SpanDraw &spans = *fast;
-        spanPixels = spans.pixels();
-        if (spans.allFast() && threads >= 2 && spanPixels > kSplitPixels) {
+        if (spans.splittable() && threads >= 2 && spans.pixels() > kSplitPixels) {
             // Bands of rows do not meet, so each thread can draw every
             // rectangle in order within its own band.
             int32_t middle = spans.firstRow() + (spans.endRow() - spans.firstRow()) / 2;
@@ -91,6 +90,7 @@ void Rasterizer::draw(const DeviceState &state, const DrawCall &call, DeviceStat
                 }
             }
         }
+        spanPixels = spans.pixels();
     } else {
         for (uint32_t i = 0; i < call.primitiveCount; ++i)
             primitive(i);

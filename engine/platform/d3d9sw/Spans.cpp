@@ -71,13 +71,24 @@ bool SpanDraw::readState(const DeviceState &state, const DrawCall &call) {
     }
     Surface *target = state.renderTarget;
     if (!target || (target->format() != D3DFMT_X8R8G8B8 && target->format() != D3DFMT_A8R8G8B8)) return false;
+    // A draw that writes no colour marks the stencil alone (a clip's mask):
+    // it may test alpha and write the stencil.
+    const uint32_t writeMask = state.renderState(D3DRS_COLORWRITEENABLE) & 0xF;
+    marksOnly = writeMask == 0;
+    if (!marksOnly && writeMask != 0xF) return false;
+    if (state.renderState(D3DRS_ALPHATESTENABLE) != 0) {
+        if (!marksOnly) return false;
+        alphaTest = true;
+        alphaFunc = state.renderState(D3DRS_ALPHAFUNC);
+        alphaRef = state.renderState(D3DRS_ALPHAREF) & 0xFF;
+    }
     Surface *depth = state.depthStencil;
     if (depth && state.renderState(D3DRS_ZENABLE) != D3DZB_FALSE) return false;
-    if (depth && state.renderState(D3DRS_STENCILENABLE) != 0 && stencilBits(depth->format()) != 0 &&
-        !readStencil(state, depth))
+    if (depth && state.renderState(D3DRS_STENCILENABLE) != 0 && stencilBits(depth->format()) != 0) {
+        if (!readStencil(state, depth)) return false;
+    } else if (marksOnly) {
         return false;
-    if (state.renderState(D3DRS_ALPHATESTENABLE) != 0) return false;
-    if ((state.renderState(D3DRS_COLORWRITEENABLE) & 0xF) != 0xF) return false;
+    }
 
     if (state.renderState(D3DRS_ALPHABLENDENABLE) != 0) {
         mode.blending = true;
@@ -185,51 +196,31 @@ bool SpanDraw::readState(const DeviceState &state, const DrawCall &call) {
     return true;
 }
 
-// A stencil test that writes no stencil (a clip drawn through): which of the
-// stored values pass, as a table; false for a test that would write.
+// The stencil test as tables over the stored values: which pass, and, for a
+// draw that marks the stencil alone, what each becomes when it passes or
+// fails. False for a draw of colour whose test would write the stencil.
 bool SpanDraw::readStencil(const DeviceState &state, Surface *depth) {
     const uint32_t max = (1u << stencilBits(depth->format())) - 1;
-    const bool writes = (state.renderState(D3DRS_STENCILWRITEMASK) & max) != 0 &&
-                        (state.renderState(D3DRS_STENCILFAIL) != D3DSTENCILOP_KEEP ||
-                         state.renderState(D3DRS_STENCILPASS) != D3DSTENCILOP_KEEP);
-    if (writes || max > 0xFF) return false;
+    const uint32_t writeMask = state.renderState(D3DRS_STENCILWRITEMASK);
+    const uint32_t failOp = state.renderState(D3DRS_STENCILFAIL), passOp = state.renderState(D3DRS_STENCILPASS);
+    const bool writes =
+        (writeMask & max) != 0 && (failOp != D3DSTENCILOP_KEEP || passOp != D3DSTENCILOP_KEEP);
+    if (max > 0xFF || (writes && !marksOnly)) return false;
     const uint32_t func = state.renderState(D3DRS_STENCILFUNC);
     const uint32_t mask = state.renderState(D3DRS_STENCILMASK);
-    const uint32_t reference = state.renderState(D3DRS_STENCILREF) & mask;
+    const uint32_t reference = state.renderState(D3DRS_STENCILREF);
     bool every = true;
     for (uint32_t stored = 0; stored <= max; ++stored) {
-        const uint32_t value = stored & mask;
-        bool pass = true;
-        switch (func) {
-        case D3DCMP_NEVER:
-            pass = false;
-            break;
-        case D3DCMP_LESS:
-            pass = reference < value;
-            break;
-        case D3DCMP_EQUAL:
-            pass = reference == value;
-            break;
-        case D3DCMP_LESSEQUAL:
-            pass = reference <= value;
-            break;
-        case D3DCMP_GREATER:
-            pass = reference > value;
-            break;
-        case D3DCMP_NOTEQUAL:
-            pass = reference != value;
-            break;
-        case D3DCMP_GREATEREQUAL:
-            pass = reference >= value;
-            break;
-        default:
-            break;
-        }
-        stencilPasses[stored] = pass;
-        every = every && pass;
+        stencilPasses[stored] = compare(func, reference & mask, stored & mask);
+        every = every && stencilPasses[stored];
+        auto after = [&](uint32_t op) {
+            return uint8_t(((stored & ~writeMask) | (stencilOp(op, stored, reference, max) & writeMask)) & max);
+        };
+        stencilOnPass[stored] = after(passOp);
+        stencilOnFail[stored] = after(failOp);
     }
-    // A test every stored value passes changes nothing.
-    if (!every) {
+    // A test every stored value passes changes nothing for a draw of colour.
+    if (!every || marksOnly) {
         stencil = depth->stencil();
         stencilPitch = depth->width();
     }
@@ -438,7 +429,7 @@ SpanDraw::SpanDraw(const DeviceState &state, const DrawCall &call, const PixelRe
 }
 
 uint64_t SpanDraw::passingPixels(const Quad &quad) const {
-    if (!stencil) return uint64_t(quad.right - quad.left) * uint64_t(quad.bottom - quad.top);
+    if (!stencil || marksOnly) return uint64_t(quad.right - quad.left) * uint64_t(quad.bottom - quad.top);
     uint64_t count = 0;
     for (int32_t y = quad.top; y < quad.bottom; ++y) {
         const uint8_t *row = stencil + size_t(y) * stencilPitch;
@@ -464,6 +455,10 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
             (colourSource == kDiffuse ? 0xFFFFFF : 0) | (alphaSource == kDiffuse ? 0xFF000000 : 0);
     }
     for (int32_t y = top; y < bottom; ++y) {
+        if (marksOnly) {
+            markRun(quad, y, quadMode);
+            continue;
+        }
         if (!stencil) {
             drawRun(quad, y, quad.left, quad.right, quadMode);
             continue;
@@ -478,36 +473,67 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
     }
 }
 
+const uint32_t *SpanDraw::sourceRun(const Quad &quad, int32_t y, int32_t x, uint32_t count,
+                                    uint32_t *buffer) const {
+    if (quad.kind == kSolid) {
+        std::fill(buffer, buffer + count, quad.colour);
+        return buffer;
+    }
+    size_t r = quad.rows + size_t(y - quad.top);
+    size_t c = quad.columns + size_t(x - quad.left);
+    const uint32_t *texelRow0 = texels + size_t(row0[r]) * size_t(texWidth);
+    switch (quad.kind) {
+    case kSolid: // filled above
+        break;
+    case kCopy:
+        return texelRow0 + quad.copyX + (x - quad.left);
+    case kPoint:
+        kernels->point(buffer, texelRow0, &column0[c], count);
+        break;
+    case kBilinear:
+        kernels->bilinear(buffer, texelRow0, texels + size_t(row1[r]) * size_t(texWidth), &column0[c],
+                          &column1[c], &columnWeight[c], rowWeight[r], count);
+        break;
+    }
+    return buffer;
+}
+
 void SpanDraw::drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right,
                        const SpanMode &quadMode) const {
-    uint32_t *row = reinterpret_cast<uint32_t *>(targetBits + size_t(y) * targetPitch) + quad.left;
+    uint32_t *row = reinterpret_cast<uint32_t *>(targetBits + size_t(y) * targetPitch);
     if (quad.kind == kSolid) {
-        kernels->fill(row + (left - quad.left), quad.colour, uint32_t(right - left), quadMode);
+        kernels->fill(row + left, quad.colour, uint32_t(right - left), quadMode);
         return;
     }
     uint32_t buffer[kChunk];
-    size_t r = quad.rows + size_t(y - quad.top);
-    const uint32_t *texelRow0 = texels + size_t(row0[r]) * size_t(texWidth);
     for (int32_t x = left; x < right; x += int32_t(kChunk)) {
         uint32_t count = uint32_t(std::min<int32_t>(int32_t(kChunk), right - x));
-        size_t c = quad.columns + size_t(x - quad.left);
-        const uint32_t *source = buffer;
-        switch (quad.kind) {
-        case kSolid: // drawn above
-            break;
-        case kCopy:
-            source = texelRow0 + quad.copyX + (x - quad.left);
-            break;
-        case kPoint:
-            kernels->point(buffer, texelRow0, &column0[c], count);
-            break;
-        case kBilinear:
-            kernels->bilinear(buffer, texelRow0, texels + size_t(row1[r]) * size_t(texWidth), &column0[c],
-                              &column1[c], &columnWeight[c], rowWeight[r], count);
-            break;
-        }
-        kernels->row(row + (x - quad.left), source, count, quadMode);
+        kernels->row(row + x, sourceRun(quad, y, x, count, buffer), count, quadMode);
     }
+}
+
+void SpanDraw::markRun(const Quad &quad, int32_t y, const SpanMode &quadMode) const {
+    uint8_t *marks = stencil + size_t(y) * stencilPitch;
+    const uint32_t tintAlpha = quadMode.tint >> 24, alphaOr = quadMode.sourceOr >> 24;
+    uint32_t buffer[kChunk];
+    uint64_t passed = 0;
+    for (int32_t x = quad.left; x < quad.right; x += int32_t(kChunk)) {
+        uint32_t count = uint32_t(std::min<int32_t>(int32_t(kChunk), quad.right - x));
+        const uint32_t *source = sourceRun(quad, y, x, count, buffer);
+        for (uint32_t i = 0; i < count; ++i) {
+            // The alpha the stage forms, as the row kernels form it.
+            const uint32_t alpha = mul255((source[i] >> 24) | alphaOr, tintAlpha);
+            if (alphaTest && !compare(alphaFunc, alpha, alphaRef)) continue;
+            uint8_t &mark = marks[x + int32_t(i)];
+            if (stencilPasses[mark]) {
+                mark = stencilOnPass[mark];
+                ++passed;
+            } else {
+                mark = stencilOnFail[mark];
+            }
+        }
+    }
+    marked += passed;
 }
 
 void SpanDraw::drawRows(int32_t top, int32_t bottom) const {

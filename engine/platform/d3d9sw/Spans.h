@@ -7,7 +7,8 @@
 //    X8R8G8B8 or A8R8G8B8 target without depth or alpha test, with a
 //    stencil test only where it writes no stencil (a clip drawn through: the
 //    rows are drawn in the runs of pixels that pass), with every channel
-//    written; stage 0 selecting or modulating texture and
+//    written (or none, into the stencil alone, after an alpha test: a
+//    clip's mask); stage 0 selecting or modulating texture and
 //    vertex colour, stage 1 off; blending off or with source factor ZERO,
 //    ONE or SRCALPHA and destination factor ZERO, ONE or INVSRCALPHA.
 //  - Such a rectangle becomes a solid fill, a row copy or row blend at unit
@@ -55,8 +56,11 @@ public:
     const std::vector<Piece> &pieces() const { return order; }
     // Every primitive is in a rectangle drawn here.
     bool allFast() const { return everyPieceFast; }
-    // Pixels the rectangles cover, and the rows they span.
-    uint64_t pixels() const { return covered; }
+    // Pixels the rectangles write (for a draw that marks the stencil: that
+    // passed its tests, known once drawn), and the rows they span.
+    uint64_t pixels() const { return marksOnly ? marked : covered; }
+    // Bands of rows can be drawn by two threads at once.
+    bool splittable() const { return everyPieceFast && !marksOnly; }
     int32_t firstRow() const { return rowsTop; }
     int32_t endRow() const { return rowsBottom; }
 
@@ -93,8 +97,14 @@ private:
     int32_t stencilRun(int32_t y, int32_t x, int32_t end, bool *passes) const;
     // Pixels of the rectangle that the stencil test lets through.
     uint64_t passingPixels(const Quad &quad) const;
+    // `count` source texels of row y of the rectangle from pixel x: in
+    // `buffer`, or in the texture itself.
+    const uint32_t *sourceRun(const Quad &quad, int32_t y, int32_t x, uint32_t count, uint32_t *buffer) const;
     // Pixels [left, right) of row y of the rectangle.
     void drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right, const SpanMode &quadMode) const;
+    // Row y of the rectangle into the stencil alone: alpha test, stencil
+    // test and the stencil's new values.
+    void markRun(const Quad &quad, int32_t y, const SpanMode &quadMode) const;
     // Rectangle of the triangles (a, b, c) and (d, e, f); false: not one.
     bool makeQuad(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3]);
 
@@ -107,11 +117,19 @@ private:
     Source colourSource = kModulate, alphaSource = kModulate;
     uint32_t cull = 0;
 
-    // The stencil a clip is drawn through (null: no test), its row length,
-    // and which stored values pass.
-    const uint8_t *stencil = nullptr;
+    // The stencil (null: no test), its row length, which stored values
+    // pass, and what a draw that marks the stencil alone makes of each
+    // value where it passes or fails.
+    uint8_t *stencil = nullptr;
     size_t stencilPitch = 0;
     bool stencilPasses[256] = {};
+    uint8_t stencilOnPass[256] = {}, stencilOnFail[256] = {};
+    // The draw writes no colour: the stencil alone, after an alpha test.
+    bool marksOnly = false;
+    bool alphaTest = false;
+    uint32_t alphaFunc = 0, alphaRef = 0;
+    // Pixels that passed both tests while the stencil was marked.
+    mutable uint64_t marked = 0;
 
     uint8_t *targetBits = nullptr;
     size_t targetPitch = 0;

@@ -51,9 +51,19 @@ struct Result {
 constexpr uint32_t kWidth = 272, kHeight = 248; // above 64 k pixels: a full draw is shared
 constexpr uint32_t kTargetSize = 64;
 
+void saveFailure(const std::string &name, uint32_t width, uint32_t height,
+                 const std::vector<uint32_t> &reference, const std::vector<uint32_t> &actual) {
+    const std::string folder = testsupport::outputFolder("span-failures");
+    writePng(folder + "/" + name + "-reference.png", width, height, reference);
+    writePng(folder + "/" + name + "-fast.png", width, height, actual);
+}
+
 class SpanEquivalenceTest : public PipelineTest {
 protected:
-    Result run(uint32_t seed, const SoftDeviceConfig &config) {
+    // texturedMasks: stencil clips are marked by a texture's alpha through
+    // the alpha test, as the game's masks are.
+    Result run(uint32_t seed, const SoftDeviceConfig &config, bool texturedMasks = false) {
+        maskedByTexture = texturedMasks;
         SoftDeviceConfig::setCurrent(config);
         Result result;
         open(kWidth, kHeight, D3DFMT_D24S8, 0xFF203040);
@@ -245,9 +255,19 @@ protected:
             device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
             device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_INCRSAT);
             device->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
-            device->SetTexture(0, nullptr);
-            blit(random, nullptr, 0, 0, 40 + random.below(100), 30 + random.below(80),
-                 float(random.below(150)), float(random.below(120)), 1.0f, 0xFFFFFFFF, 0);
+            if (maskedByTexture) {
+                device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+                device->SetRenderState(D3DRS_ALPHAREF, uint32_t(random.below(256)));
+                device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+                device->SetTexture(0, tex);
+                blit(random, tex, 0, 0, int(tex->width()), int(tex->height()), float(random.below(150)),
+                     float(random.below(120)), random.range(0.5f, 3.0f), random.colour(), 0);
+                device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+            } else {
+                device->SetTexture(0, nullptr);
+                blit(random, nullptr, 0, 0, 40 + random.below(100), 30 + random.below(80),
+                     float(random.below(150)), float(random.below(120)), 1.0f, 0xFFFFFFFF, 0);
+            }
             device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
             device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_LESSEQUAL);
             device->SetRenderState(D3DRS_STENCILREF, 1);
@@ -312,55 +332,62 @@ protected:
         }
     }
 
+    // Seeds 1 to 4 drawn on every path against the reference; adds up the
+    // pixels written, and of those by the fast paths.
+    void compareEveryPath(bool texturedMasks, uint64_t &spanPixels, uint64_t &pixels) {
+        struct Variant {
+            const char *name;
+            uint32_t threads;
+            bool baseline;
+        };
+        const Variant variants[] = {{"one-thread", 1, false},
+                                    {"two-threads", 2, false},
+                                    {"baseline-one-thread", 1, true},
+                                    {"baseline-two-threads", 2, true}};
+        for (uint32_t seed = 1; seed <= 4; ++seed) {
+            SoftDeviceConfig config;
+            config.fastPaths = false;
+            Result reference = run(seed, config, texturedMasks);
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_EQ(reference.spanPixels, 0u);
+            for (const Variant &variant : variants) {
+                config.fastPaths = true;
+                config.threads = variant.threads;
+                config.baselineSpans = variant.baseline;
+                Result fast = run(seed, config, texturedMasks);
+                ASSERT_FALSE(HasFatalFailure());
+                std::string name = std::string(texturedMasks ? "masked-" : "") + "seed" + std::to_string(seed) + "-" + variant.name;
+                EXPECT_EQ(fast.pixels, reference.pixels) << name;
+                if (fast.backBuffer != reference.backBuffer) {
+                    saveFailure(name, kWidth, kHeight, reference.backBuffer, fast.backBuffer);
+                    ADD_FAILURE() << name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
+                }
+                if (fast.target != reference.target) {
+                    saveFailure(name + "-target", kTargetSize, kTargetSize, reference.target, fast.target);
+                    ADD_FAILURE() << name << ": the render-target texture differs (pictures in test-output/span-failures/ beside the test program)";
+                }
+                spanPixels += fast.spanPixels;
+                pixels += fast.pixels;
+            }
+        }
+    }
+
     std::vector<Ref<Texture>> textures;
+    bool maskedByTexture = false;
     Ref<Texture> renderTarget;
 };
 
-void saveFailure(const std::string &name, uint32_t width, uint32_t height,
-                 const std::vector<uint32_t> &reference, const std::vector<uint32_t> &actual) {
-    const std::string folder = testsupport::outputFolder("span-failures");
-    writePng(folder + "/" + name + "-reference.png", width, height, reference);
-    writePng(folder + "/" + name + "-fast.png", width, height, actual);
-}
 
 TEST_F(SpanEquivalenceTest, RandomScenesGiveTheReferenceBytesOnEveryPath) {
-    struct Variant {
-        const char *name;
-        uint32_t threads;
-        bool baseline;
-    };
-    const Variant variants[] = {{"one-thread", 1, false},
-                                {"two-threads", 2, false},
-                                {"baseline-one-thread", 1, true},
-                                {"baseline-two-threads", 2, true}};
     uint64_t spanPixels = 0, pixels = 0;
-    for (uint32_t seed = 1; seed <= 4; ++seed) {
-        SoftDeviceConfig config;
-        config.fastPaths = false;
-        Result reference = run(seed, config);
-        ASSERT_FALSE(HasFatalFailure());
-        EXPECT_EQ(reference.spanPixels, 0u);
-        for (const Variant &variant : variants) {
-            config.fastPaths = true;
-            config.threads = variant.threads;
-            config.baselineSpans = variant.baseline;
-            Result fast = run(seed, config);
-            ASSERT_FALSE(HasFatalFailure());
-            std::string name = "seed" + std::to_string(seed) + "-" + variant.name;
-            EXPECT_EQ(fast.pixels, reference.pixels) << name;
-            if (fast.backBuffer != reference.backBuffer) {
-                saveFailure(name, kWidth, kHeight, reference.backBuffer, fast.backBuffer);
-                ADD_FAILURE() << name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
-            }
-            if (fast.target != reference.target) {
-                saveFailure(name + "-target", kTargetSize, kTargetSize, reference.target, fast.target);
-                ADD_FAILURE() << name << ": the render-target texture differs (pictures in test-output/span-failures/ beside the test program)";
-            }
-            spanPixels += fast.spanPixels;
-            pixels += fast.pixels;
-        }
-    }
+    compareEveryPath(false, spanPixels, pixels);
     // The scenes must exercise the fast paths, not only the fallback.
+    EXPECT_GT(spanPixels * 2, pixels);
+}
+
+TEST_F(SpanEquivalenceTest, StencilMasksMarkedByTextureAlphaGiveTheReferenceBytes) {
+    uint64_t spanPixels = 0, pixels = 0;
+    compareEveryPath(true, spanPixels, pixels);
     EXPECT_GT(spanPixels * 2, pixels);
 }
 
