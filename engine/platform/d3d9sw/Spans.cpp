@@ -188,6 +188,8 @@ bool SpanDraw::readState(const DeviceState &state, const DrawCall &call) {
             magLinear = isLinear(state.samplerState(0, D3DSAMP_MAGFILTER));
             mipmapped =
                 state.samplerState(0, D3DSAMP_MIPFILTER) != D3DTEXF_NONE && texture->GetLevelCount() > 1;
+            // Only a blend asks; an opaque texture's blend is a store.
+            texOpaque = mode.blending && !mipmapped && level->opaque();
         }
     }
     cull = state.renderState(D3DRS_CULLMODE);
@@ -269,9 +271,10 @@ bool SpanDraw::axis(int64_t low, int64_t high, double from, double to, int32_t f
 
 bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3]) {
     PipelineVertex corner[6];
-    std::vector<PipelineVertex> polygon;
     for (int t = 0; t < 2; ++t) {
         const uint32_t *index = t == 0 ? first : second;
+        // Rectangles lie inside the guard band almost always: no clipping.
+        if (vertices.unclippedTriangle(index[0], index[1], index[2], &corner[3 * t])) continue;
         vertices.triangle(index[0], index[1], index[2], &polygon);
         if (polygon.size() != 3) return false;
         for (int k = 0; k < 3; ++k)
@@ -342,9 +345,11 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
         uint32_t alpha = alphaSource == kTexture ? 0xFF000000 : diffuse & 0xFF000000;
         quad.kind = kSolid;
         quad.colour = rgb | alpha;
+        quad.opaque = alpha == 0xFF000000;
     } else {
         quad.colour = (colourSource == kTexture ? 0xFFFFFF : diffuse & 0xFFFFFF) |
                       (alphaSource == kTexture ? 0xFF000000 : diffuse & 0xFF000000);
+        quad.opaque = (quad.colour >> 24) == 0xFF && (alphaSource == kDiffuse || texOpaque);
         // Texels per pixel along each axis decide the filter (above one:
         // minified) and, with mipmaps, the level.
         long double stepU = ((long double)uRight - uLeft) * texWidth * 256.0L / (long double)(right - left);
@@ -454,6 +459,11 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
         quadMode.sourceOr =
             (colourSource == kDiffuse ? 0xFFFFFF : 0) | (alphaSource == kDiffuse ? 0xFF000000 : 0);
     }
+    // Where every source alpha is 255, a blend that weighs the source by
+    // its alpha (or by one) and the target by its inverse (or by zero)
+    // stores the source: the rows are copied.
+    if (quad.opaque && (mode.sourceAlpha || mode.sourceConst == 255) && (mode.destInvAlpha || mode.destConst == 0))
+        quadMode.blending = false;
     for (int32_t y = top; y < bottom; ++y) {
         if (marksOnly) {
             markRun(quad, y, quadMode);

@@ -81,6 +81,7 @@ private:
         int32_t copyX = 0;   // kCopy: the texel column of pixel `left`
         size_t columns = 0;  // offset of the quad's column tables
         size_t rows = 0;     // offset of the quad's row tables
+        bool opaque = false; // every source alpha is 255
     };
 
     // One axis of the texture mapping: texel indices and 8-bit weights for
@@ -114,6 +115,7 @@ private:
     uint32_t addressU = 0, addressV = 0;
     bool minLinear = false, magLinear = false;
     bool mipmapped = false; // the mip level can change with the scale
+    bool texOpaque = false; // level 0 is opaque throughout (asked for blends only)
     Source colourSource = kModulate, alphaSource = kModulate;
     uint32_t cull = 0;
 
@@ -138,6 +140,7 @@ private:
     const SpanKernels *kernels = nullptr;
 
     std::vector<Quad> quads;
+    std::vector<PipelineVertex> polygon; // a clipped triangle, kept for its storage
     std::vector<int32_t> column0, column1, row0, row1;
     std::vector<uint8_t> columnWeight, rowWeight;
     std::vector<Piece> order;

@@ -128,8 +128,20 @@ const std::vector<uint32_t> &Surface::argb() {
     return argbCopy;
 }
 
+bool Surface::opaque() {
+    const std::vector<uint32_t> &copy = argb();
+    if (opacity == kOpacityUnknown) {
+        uint32_t all = 0xFF000000;
+        for (uint32_t texel : copy)
+            all &= texel;
+        opacity = all == 0xFF000000 ? kOpaque : kTranslucent;
+    }
+    return opacity == kOpaque;
+}
+
 void Surface::refreshArgb(uint32_t top, uint32_t bottom) {
     if (argbCopy.empty()) return;
+    opacity = kOpacityUnknown;
     for (uint32_t y = top; y < bottom && y < surfaceDesc.Height; ++y) {
         decodeRow(surfaceDesc.Format, pixels.data() + size_t(y) * rowPitch, surfaceDesc.Width,
                   argbCopy.data() + size_t(y) * surfaceDesc.Width);

@@ -49,8 +49,14 @@ public:
     // The 8-bit ARGB copy that sampling reads (width x height, packed); empty
     // for surfaces that are never sampled.
     const std::vector<uint32_t> &argb();
+    // Every texel of the ARGB copy has alpha 255 (worked out when first
+    // asked after a change).
+    bool opaque();
     // The pipeline wrote into bits(): the ARGB copy is made again when next read.
-    void markDrawn() { argbStale = true; }
+    void markDrawn() {
+        argbStale = true;
+        opacity = kOpacityUnknown;
+    }
     // Makes the ARGB copy of rows [top, bottom) again now.
     void refreshArgb(uint32_t top, uint32_t bottom);
 
@@ -90,6 +96,8 @@ private:
     std::vector<uint32_t> depthValues;
     std::vector<uint8_t> stencilValues;
     bool argbStale = false;
+    enum Opacity : uint8_t { kOpacityUnknown, kOpaque, kTranslucent };
+    Opacity opacity = kOpacityUnknown;
     bool locked = false;
     bool lockedReadOnly = false;
     RECT lockedRect;

@@ -38,6 +38,9 @@ void multiply(const float in[4], const D3DMATRIX &m, float out[4]) {
 // Sutherland-Hodgman: keeps the part of `polygon` where distance(v) >= 0.
 template <class Side> void clipPolygon(std::vector<PipelineVertex> &polygon, Side distance) {
     if (polygon.empty()) return;
+    // A polygon wholly on the kept side stays as it is.
+    if (std::all_of(polygon.begin(), polygon.end(), [&](const PipelineVertex &v) { return distance(v) >= 0.0; }))
+        return;
     std::vector<PipelineVertex> out;
     for (size_t i = 0; i < polygon.size(); ++i) {
         const PipelineVertex &a = polygon[i];
@@ -218,6 +221,10 @@ bool VertexProcessor::line(uint32_t a, uint32_t b, PipelineVertex *outA, Pipelin
     *outA = va;
     *outB = vb;
     return true;
+}
+
+bool VertexProcessor::unclippedTriangle(uint32_t a, uint32_t b, uint32_t c, PipelineVertex out[3]) const {
+    return point(a, &out[0]) && point(b, &out[1]) && point(c, &out[2]);
 }
 
 void VertexProcessor::triangle(uint32_t a, uint32_t b, uint32_t c,

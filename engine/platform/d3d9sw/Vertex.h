@@ -45,6 +45,10 @@ public:
     // The triangle (a, b, c) in screen space, clipped: a convex polygon of
     // three or more vertices in the triangle's winding, or empty.
     void triangle(uint32_t a, uint32_t b, uint32_t c, std::vector<PipelineVertex> *polygon) const;
+    // The triangle (a, b, c) in screen space when no clipping touches it
+    // (every vertex before the eye and inside the guard band): what
+    // triangle() gives then, without its passes; false otherwise.
+    bool unclippedTriangle(uint32_t a, uint32_t b, uint32_t c, PipelineVertex out[3]) const;
 
 private:
     // Vertex `index` as stored: clip space for XYZ, screen space for XYZRHW.
