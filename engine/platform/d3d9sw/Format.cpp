@@ -1,5 +1,7 @@
 #include "engine/platform/d3d9sw/Format.h"
 
+#include <cstring>
+
 namespace d3d9sw {
 
 namespace {
@@ -203,6 +205,14 @@ void encodeArgb(D3DFORMAT format, uint32_t argb, uint8_t *texel) {
 }
 
 void decodeRow(D3DFORMAT format, const uint8_t *texels, uint32_t count, uint32_t *out) {
+    // The 32-bit formats are ARGB words already on this little-endian machine.
+    if (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) {
+        std::memcpy(out, texels, size_t(count) * 4);
+        if (format == D3DFMT_X8R8G8B8)
+            for (uint32_t i = 0; i < count; ++i)
+                out[i] |= 0xFF000000;
+        return;
+    }
     uint32_t step = bytesPerPixel(format);
     for (uint32_t i = 0; i < count; ++i)
         out[i] = decodeArgb(format, texels + size_t(i) * step);

@@ -174,9 +174,9 @@ Sampler::Sampler(Texture *texture, const DeviceState &state, uint32_t stage)
     if (!texture) return;
     for (uint32_t i = 0; i < texture->GetLevelCount(); ++i) {
         Surface *surface = texture->level(i);
-        const std::vector<uint32_t> &copy = surface->argb();
-        if (copy.size() != size_t(surface->width()) * surface->height()) break;
-        levels.push_back(Level{copy.data(), surface->width(), surface->height()});
+        const uint32_t *texels = surface->argb();
+        if (!texels) break;
+        levels.push_back(Level{texels, surface->width(), surface->height()});
     }
 }
 

@@ -176,9 +176,8 @@ bool SpanDraw::readState(const DeviceState &state, const DrawCall &call) {
     Texture *texture = state.textures[0];
     if ((colourSource != kDiffuse || alphaSource != kDiffuse) && texture && texture->level(0)) {
         Surface *level = texture->level(0);
-        const std::vector<uint32_t> &copy = level->argb();
-        if (copy.size() == size_t(level->width()) * level->height()) {
-            texels = copy.data();
+        if (const uint32_t *levelTexels = level->argb()) {
+            texels = levelTexels;
             texWidth = level->width();
             texHeight = level->height();
             texSet = std::min(state.stageState(0, D3DTSS_TEXCOORDINDEX) & 0xFFFF, kTexSets - 1);

@@ -1,6 +1,7 @@
 #include "engine/platform/d3d9sw/Surface.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -59,11 +60,21 @@ void Surface::allocatePixels(bool sampled) {
         return;
     }
     rowPitch = surfaceDesc.Width * bytesPerPixel(surfaceDesc.Format);
-    pixels.assign(size_t(rowPitch) * surfaceDesc.Height, 0);
-    if (sampled) {
-        argbCopy.assign(count, 0);
-        refreshArgb(0, surfaceDesc.Height);
-    }
+    pixels = decltype(pixels)(size_t(rowPitch) * surfaceDesc.Height);
+    if (!sampled) return;
+    // A8R8G8B8 words are ARGB on this little-endian machine; a render
+    // target keeps a copy, so a draw never samples what it is writing.
+    static_assert(std::endian::native == std::endian::little);
+    argbInPlace = surfaceDesc.Format == D3DFMT_A8R8G8B8 && !isRenderTarget();
+    if (argbInPlace) return;
+    argbCopy = decltype(argbCopy)(count);
+    refreshArgb(0, surfaceDesc.Height);
+}
+
+template <class T> T *Surface::Zeroed<T>::allocate(size_t count) {
+    void *made = std::calloc(count ? count : 1, sizeof(T));
+    if (!made) throw std::bad_alloc();
+    return static_cast<T *>(made);
 }
 
 Unknown *Surface::counted() {
@@ -110,38 +121,52 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT *out, const RECT *rect, uint32_t flags)
     out->Pitch = int32_t(rowPitch);
     out->pBits =
         pixels.data() + size_t(area.top) * rowPitch + size_t(area.left) * bytesPerPixel(surfaceDesc.Format);
+    if (argbInPlace && !lockedReadOnly) {
+        // Sampling reads the pixels themselves; until the lock ends it reads
+        // them as they were (zero pages, untouched, for a surface never
+        // written), as it would read a copy made at the unlock.
+        lockSnapshot = decltype(lockSnapshot)(size_t(surfaceDesc.Width) * surfaceDesc.Height);
+        if (!pristine) std::memcpy(lockSnapshot.data(), pixels.data(), lockSnapshot.size() * 4);
+    }
     return D3D_OK;
 }
 
 HRESULT Surface::UnlockRect() {
     if (!locked) return D3DERR_INVALIDCALL;
     locked = false;
+    decltype(lockSnapshot)().swap(lockSnapshot);
     if (!lockedReadOnly) refreshArgb(uint32_t(lockedRect.top), uint32_t(lockedRect.bottom));
     return D3D_OK;
 }
 
-const std::vector<uint32_t> &Surface::argb() {
+const uint32_t *Surface::argb() {
+    if (argbInPlace)
+        return lockSnapshot.empty() ? reinterpret_cast<const uint32_t *>(pixels.data()) : lockSnapshot.data();
+    if (argbCopy.empty()) return nullptr;
     if (argbStale) {
         argbStale = false;
         refreshArgb(0, surfaceDesc.Height);
     }
-    return argbCopy;
+    return argbCopy.data();
 }
 
 bool Surface::opaque() {
-    const std::vector<uint32_t> &copy = argb();
+    const uint32_t *texels = argb();
+    if (!texels) return false;
     if (opacity == kOpacityUnknown) {
         uint32_t all = 0xFF000000;
-        for (uint32_t texel : copy)
-            all &= texel;
+        const size_t count = size_t(surfaceDesc.Width) * surfaceDesc.Height;
+        for (size_t i = 0; i < count; ++i)
+            all &= texels[i];
         opacity = all == 0xFF000000 ? kOpaque : kTranslucent;
     }
     return opacity == kOpaque;
 }
 
 void Surface::refreshArgb(uint32_t top, uint32_t bottom) {
-    if (argbCopy.empty()) return;
     opacity = kOpacityUnknown;
+    pristine = false;
+    if (argbCopy.empty()) return;
     for (uint32_t y = top; y < bottom && y < surfaceDesc.Height; ++y) {
         decodeRow(surfaceDesc.Format, pixels.data() + size_t(y) * rowPitch, surfaceDesc.Width,
                   argbCopy.data() + size_t(y) * surfaceDesc.Width);
@@ -165,6 +190,8 @@ void Surface::fillColour(const RECT &rect, uint32_t colour) {
             std::memcpy(row, texel, step);
     }
     argbStale = !argbCopy.empty();
+    opacity = kOpacityUnknown;
+    pristine = false;
 }
 
 void Surface::fillDepth(const RECT &rect, float z) {

@@ -1,8 +1,9 @@
 // A surface: a rectangle of pixels. Three kinds:
 //  - colour surfaces (the back buffer, the levels of a texture), stored in
-//    their declared format byte for byte; those that can be sampled also keep
-//    an 8-bit ARGB copy, refreshed when a lock ends and, for render targets,
-//    when the pipeline has drawn into them (markDrawn) and it is next read;
+//    their declared format byte for byte; those that can be sampled are read
+//    as 8-bit ARGB: A8R8G8B8 textures in place, the others through a copy,
+//    refreshed when a lock ends and, for render targets, when the pipeline
+//    has drawn into them (markDrawn) and it is next read;
 //  - depth-stencil surfaces, whose depth is an integer of the format's depth
 //    bits (all ones = 1.0) and stencil a byte per pixel, masked to the
 //    format's stencil bits.
@@ -10,7 +11,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/d3d9sw/Resource.h"
@@ -46,16 +51,18 @@ public:
     const uint8_t *bits() const { return pixels.data(); }
     uint32_t pitch() const { return rowPitch; }
 
-    // The 8-bit ARGB copy that sampling reads (width x height, packed); empty
-    // for surfaces that are never sampled.
-    const std::vector<uint32_t> &argb();
-    // Every texel of the ARGB copy has alpha 255 (worked out when first
+    // The 8-bit ARGB texels that sampling reads (width x height, packed):
+    // the pixels themselves where they are stored so (A8R8G8B8, not a
+    // render target), else a copy; null for surfaces that are never sampled.
+    const uint32_t *argb();
+    // Every ARGB texel has alpha 255 (worked out when first
     // asked after a change).
     bool opaque();
     // The pipeline wrote into bits(): the ARGB copy is made again when next read.
     void markDrawn() {
         argbStale = true;
         opacity = kOpacityUnknown;
+        pristine = false;
     }
     // Makes the ARGB copy of rows [top, bottom) again now.
     void refreshArgb(uint32_t top, uint32_t bottom);
@@ -91,8 +98,31 @@ private:
     Texture *owner = nullptr;
     uint32_t levelIndex = 0;
     uint32_t rowPitch = 0;
-    std::vector<uint8_t> pixels;
-    std::vector<uint32_t> argbCopy;
+    // Zeroed storage whose fresh pages are not written until used: a
+    // surface that an upload overwrites whole is written once.
+    template <class T> struct Zeroed {
+        using value_type = T;
+        Zeroed() = default;
+        template <class U> Zeroed(const Zeroed<U> &) {}
+        T *allocate(size_t count);
+        void deallocate(T *p, size_t) { std::free(p); }
+        // Elements made without a value stay as calloc left them: zero.
+        template <class U> void construct(U *) noexcept {}
+        template <class U, class... Args> void construct(U *p, Args &&...args) {
+            ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+        }
+        friend bool operator==(const Zeroed &, const Zeroed &) { return true; }
+        friend bool operator!=(const Zeroed &, const Zeroed &) { return false; }
+    };
+
+    std::vector<uint8_t, Zeroed<uint8_t>> pixels;
+    std::vector<uint32_t, Zeroed<uint32_t>> argbCopy;
+    // Sampling reads the pixels themselves; during a write lock, the texels
+    // as they were when it began.
+    bool argbInPlace = false;
+    std::vector<uint32_t, Zeroed<uint32_t>> lockSnapshot;
+    // Nothing has been written since the surface was made: every byte is 0.
+    bool pristine = true;
     std::vector<uint32_t> depthValues;
     std::vector<uint8_t> stencilValues;
     bool argbStale = false;
