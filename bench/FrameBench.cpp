@@ -1,15 +1,16 @@
 // Game frames on the shipped content, headless: the real program object is
 // driven as the smoke walk drives it (a new player, the avatar, the
-// tutorial's first tip answered, every building opened) to three screens:
-// the city map, the mall and city hall's job board. On each, every frame is
-// updated, drawn and presented through the real loop, and the time of one
-// frame is measured; pixman's composite of the device benchmark's S5 frame
-// (a background, 40 sprites, 400 glyphs and a dim on 1200 x 900) is timed
-// in the same run as the yardstick. Both layouts run: 1200 x 900 and the
-// wide 1600 x 900. The figure of each is the best median of a few rounds of
-// frames, so that a busy moment of the machine does not count. Goal on one
-// core: every frame at most pixman's S5. `make bench` runs this pinned to
-// one core; the lines at the end read
+// tutorial's first challenge accepted, every building opened) to three
+// screens: the city map, the mall and city hall's job board. On each, every
+// frame is updated, drawn and presented through the real loop and timed;
+// pixman's composite of the device benchmark's S5 frame (a background, 40
+// sprites, 400 glyphs and a dim on 1200 x 900) is timed in the same run as
+// the yardstick. Both layouts run: 1200 x 900 and the wide 1600 x 900.
+// Rounds of game frames and of pixman's frame take turns; the time of each
+// screen is the best round's median frame, its ratio the median of the
+// rounds' ratios, so that a busy moment of the machine counts against
+// neither. Goal on one core: every frame at most pixman's S5. `make bench`
+// runs this pinned to one core; the lines at the end read
 //   frame <screen> <width>x<height>: <ms> ms, <ratio>x pixman S5
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -27,14 +28,14 @@
 #include "engine/platform/KSound.h"
 #include "engine/platform/dsound/Backend.h"
 #include "engine/ui/KUIElement.h"
-#include "game/app/View.h"
-#include "game/city/BuildingManager.h"
-#include "game/interfaces/Interface.h"
-#include "game/interfaces/InterfaceCityhall.h"
-#include "game/interfaces/InterfaceMall.h"
-#include "game/views/ViewBuildingCityhall.h"
-#include "game/views/ViewBuildingMall.h"
-#include "game/views/ViewMap.h"
+#include "game/sim/city/BuildingManager.h"
+#include "game/ui/panels/Interface.h"
+#include "game/ui/panels/InterfaceCityhall.h"
+#include "game/ui/panels/InterfaceMall.h"
+#include "game/ui/screens/View.h"
+#include "game/ui/screens/city/ViewBuildingCityhall.h"
+#include "game/ui/screens/city/ViewBuildingMall.h"
+#include "game/ui/screens/city/ViewMap.h"
 #include "tests/game/app/SmokeVisits.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UITestSupport.h"
@@ -58,7 +59,9 @@ constexpr int32_t kLogicalHeight = 900;
 struct Figure {
     std::string screen;
     int32_t width = 0, height = 0;
-    double ms = 0.0;
+    double ms = 0.0;       // the best round's median game frame
+    double pixmanMs = 0.0; // the best round's median pixman S5 frame
+    double ratio = 0.0;    // the median over the rounds of game / pixman
 };
 std::vector<Figure> g_figures;
 
@@ -67,40 +70,36 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Best round median of `frames` calls of draw, in milliseconds.
-template <class Draw> double TimeRounds(int32_t rounds, int32_t frames, Draw &&draw) {
-    double best = 1e30;
-    for (int32_t round = 0; round < rounds; ++round) {
-        std::vector<double> each;
-        for (int32_t i = 0; i < frames; ++i) {
-            const auto start = Clock::now();
-            draw();
-            each.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        }
-        best = std::min(best, Median(each));
+// The median time of `frames` calls of draw, in milliseconds; `before`
+// runs untimed ahead of each.
+template <class Draw, class Before> double MedianFrame(int32_t frames, Draw &&draw, Before &&before) {
+    std::vector<double> each;
+    for (int32_t i = 0; i < frames; ++i) {
+        before();
+        const auto start = Clock::now();
+        draw();
+        each.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    return best;
+    return Median(each);
 }
 
-// pixman's S5 frame: cleared untimed, composited timed.
-double PixmanS5() {
-    static benchscene::Inputs inputs;
-    static std::vector<benchscene::Scene> scenes = benchscene::makeScenes(inputs);
+// pixman's S5 frame of the device benchmark, made once.
+struct PixmanS5 {
+    benchscene::Inputs inputs;
+    std::vector<benchscene::Scene> scenes = benchscene::makeScenes(inputs);
     const benchscene::Scene &frame =
         *std::find_if(scenes.begin(), scenes.end(), [](const benchscene::Scene &s) { return s.name == "S5"; });
-    benchscene::PixmanRenderer pixman(frame);
-    double best = 1e30;
-    for (int32_t round = 0; round < kRounds; ++round) {
-        std::vector<double> each;
-        for (int32_t i = 0; i < kFramesPerRound; ++i) {
-            pixman.clear();
-            const auto start = Clock::now();
-            pixman.draw(frame);
-            each.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        }
-        best = std::min(best, Median(each));
+    benchscene::PixmanRenderer renderer{frame};
+
+    // Cleared untimed, composited timed.
+    double medianFrame(int32_t frames) {
+        return MedianFrame(frames, [this] { renderer.draw(frame); }, [this] { renderer.clear(); });
     }
-    return best;
+};
+
+PixmanS5 &Pixman() {
+    static PixmanS5 pixman;
+    return pixman;
 }
 
 class FrameBench : public smoke::SmokeVisits {
@@ -149,13 +148,24 @@ protected:
         return BackToMap(report);
     }
 
-    // The screen on top settles, then its frames are timed.
+    // The screen on top settles, then its frames are timed in rounds, each
+    // followed by a round of pixman's S5 frame, so that both see the same
+    // state of the machine.
     void Measure(const std::string &screen) {
         Orvanta2::SetPresentEvery(1);
         Step(kSettleFrames);
-        const double ms = TimeRounds(kRounds, kFramesPerRound, [this] { Step(); });
+        Figure figure{screen, window->getActualWidth(), window->getActualHeight(), 1e30, 1e30, 0.0};
+        std::vector<double> ratios;
+        for (int32_t round = 0; round < kRounds; ++round) {
+            const double gameMs = MedianFrame(kFramesPerRound, [this] { Step(); }, [] {});
+            const double pixmanMs = Pixman().medianFrame(kFramesPerRound);
+            figure.ms = std::min(figure.ms, gameMs);
+            figure.pixmanMs = std::min(figure.pixmanMs, pixmanMs);
+            ratios.push_back(gameMs / pixmanMs);
+        }
+        figure.ratio = Median(ratios);
         Orvanta2::SetPresentEvery(10);
-        g_figures.push_back({screen, window->getActualWidth(), window->getActualHeight(), ms});
+        g_figures.push_back(figure);
     }
 
     smoke::VisitsReport report;
@@ -202,12 +212,14 @@ int main(int argc, char **argv) {
     KSound::setThreadEnabled(false);
     KSound::setBackendFactory([]() -> dsnd::Backend * { return new dsnd::ManualBackend(); });
     const int failed = RUN_ALL_TESTS();
-    const double pixman = PixmanS5();
-    std::printf("\nGame frames through the real loop against pixman's S5 frame (%.3f ms); median frame of "
-                "the best of %d rounds%s\n",
-                pixman, kRounds, PinnedToOneCore() ? ", pinned to one core" : " (NOT pinned: run through `make bench`)");
+    std::printf("\nGame frames through the real loop against pixman's S5 frame, timed in turns; the best "
+                "round's median frame, and the median of the rounds' ratios%s\n",
+                PinnedToOneCore() ? ", pinned to one core" : " (NOT pinned: run through `make bench`)");
+    for (const Figure &f : g_figures)
+        std::printf("  %s %dx%d: game %.3f ms, pixman S5 %.3f ms\n", f.screen.c_str(), f.width, f.height, f.ms,
+                    f.pixmanMs);
     for (const Figure &f : g_figures)
         std::printf("frame %s %dx%d: %.3f ms, %.2fx pixman S5\n", f.screen.c_str(), f.width, f.height, f.ms,
-                    pixman > 0 ? f.ms / pixman : 0.0);
+                    f.ratio);
     return failed;
 }
