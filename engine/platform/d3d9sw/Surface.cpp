@@ -67,8 +67,10 @@ void Surface::allocatePixels(bool sampled) {
     static_assert(std::endian::native == std::endian::little);
     argbInPlace = surfaceDesc.Format == D3DFMT_A8R8G8B8 && !isRenderTarget();
     if (argbInPlace) return;
+    // The copy is made when first read or written: an upload that follows
+    // at once fills it in one pass.
     argbCopy = decltype(argbCopy)(count);
-    refreshArgb(0, surfaceDesc.Height);
+    argbStale = true;
 }
 
 template <class T> T *Surface::Zeroed<T>::allocate(size_t count) {
@@ -121,10 +123,15 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT *out, const RECT *rect, uint32_t flags)
     out->Pitch = int32_t(rowPitch);
     out->pBits =
         pixels.data() + size_t(area.top) * rowPitch + size_t(area.left) * bytesPerPixel(surfaceDesc.Format);
-    if (argbInPlace && !lockedReadOnly) {
+    // Until a write lock ends, sampling reads the texels as they were
+    // before it (unless it discards them).
+    if (argbStale && !argbCopy.empty() && !lockedReadOnly && !(flags & D3DLOCK_DISCARD))
+        refreshArgb(0, surfaceDesc.Height);
+    if (argbInPlace && !lockedReadOnly && !(flags & D3DLOCK_DISCARD)) {
         // Sampling reads the pixels themselves; until the lock ends it reads
         // them as they were (zero pages, untouched, for a surface never
-        // written), as it would read a copy made at the unlock.
+        // written), as it would read a copy made at the unlock. A lock that
+        // discards the contents keeps nothing to read.
         lockSnapshot = decltype(lockSnapshot)(size_t(surfaceDesc.Width) * surfaceDesc.Height);
         if (!pristine) std::memcpy(lockSnapshot.data(), pixels.data(), lockSnapshot.size() * 4);
     }
@@ -143,10 +150,7 @@ const uint32_t *Surface::argb() {
     if (argbInPlace)
         return lockSnapshot.empty() ? reinterpret_cast<const uint32_t *>(pixels.data()) : lockSnapshot.data();
     if (argbCopy.empty()) return nullptr;
-    if (argbStale) {
-        argbStale = false;
-        refreshArgb(0, surfaceDesc.Height);
-    }
+    if (argbStale) refreshArgb(0, surfaceDesc.Height);
     return argbCopy.data();
 }
 
@@ -167,6 +171,12 @@ void Surface::refreshArgb(uint32_t top, uint32_t bottom) {
     opacity = kOpacityUnknown;
     pristine = false;
     if (argbCopy.empty()) return;
+    if (argbStale) {
+        // Rows outside these are stale too: all of them.
+        argbStale = false;
+        top = 0;
+        bottom = surfaceDesc.Height;
+    }
     for (uint32_t y = top; y < bottom && y < surfaceDesc.Height; ++y) {
         decodeRow(surfaceDesc.Format, pixels.data() + size_t(y) * rowPitch, surfaceDesc.Width,
                   argbCopy.data() + size_t(y) * surfaceDesc.Width);
