@@ -106,6 +106,7 @@ protected:
     // A player named Ann with a saved game (saved twice: "count" 2), a
     // high score and an unlocked head, all written by the game itself.
     void savedState() {
+        player = std::make_unique<savetest::Item>("player");
         start();
         ProfileManager::RenameProfile("DEFAULT_PLAYER", "Ann");
         ProfileManager::SetCurrentPlayer("Ann");
@@ -147,6 +148,10 @@ protected:
         EXPECT_GE(HighScoreTable::AddScore(ProfileManager::GetCurrentProfile()), 1);
         UnlockedHeads::Unlock("FHEAD_NPC2");
     }
+
+    // The player's part of every save, registered once the fixture has
+    // reset the registry.
+    std::unique_ptr<savetest::Item> player;
 
     static std::string savedCount(XMLData *game) {
         XMLData *player = game ? game->GetChild("player") : nullptr;
@@ -234,7 +239,10 @@ TEST_P(HostileStateCaseTest, TheGameStartsThePlayerGoesOnAndNoFileIsLost) {
 
     playOn();
     Contents after = contentsOf(state);
-    EXPECT_TRUE(hostileBytes.empty() || after.count(fingerprint(hostileBytes)) > 0) << "the hostile file is gone";
+    // A file the game could read after all (root reads a mode-000 file) was
+    // the player's progress, which playing on renews.
+    EXPECT_TRUE(hostileBytes.empty() || readableAnyway || after.count(fingerprint(hostileBytes)) > 0)
+        << "the hostile file is gone";
     EXPECT_EQ(readFile(elsewhere), hostile == kSymlink ? foreign : "") << "a link's target is never written";
 
     // And the next start goes on from the save just made.
