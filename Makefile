@@ -43,6 +43,7 @@ bench: build
 	$(if $(shell command -v taskset),taskset -c $(BENCH_CPU)) ./$(BUILD)/bench/city_bench
 	$(if $(shell command -v taskset),taskset -c $(BENCH_CPU)) ./$(BUILD)/bench/startup_bench
 	$(if $(shell command -v taskset),taskset -c $(BENCH_CPU)) ./$(BUILD)/bench/frame_bench
+	$(if $(shell command -v taskset),taskset -c $(BENCH_CPU)) ./$(BUILD)/bench/state_bench
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 asan-test: DEPS_FLAGS := --tests

@@ -44,7 +44,7 @@ int createTemporary(const std::string &folder, std::string &name) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = folder + "/.tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -71,18 +71,19 @@ bool KAtomicFile::write(const char *path, const void *data, size_t size) {
     int fd = createTemporary(folder, temporary);
     if (fd < 0) return false;
 
-    // A file that is replaced keeps its permissions, as it would if it were
-    // rewritten in place.
-    struct stat existing;
-    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-        ::fchmod(fd, existing.st_mode & 07777);
-
-    bool ok = writeAll(fd, static_cast<const unsigned char *>(data), size);
+    // The player's files are the player's alone, whatever the mode of the
+    // file replaced (one left unreadable would make the game lose its own
+    // save at every start) and whatever the umask.
+    bool ok = ::fchmod(fd, 0600) == 0;
+    ok = ok && writeAll(fd, static_cast<const unsigned char *>(data), size);
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) {
+        // The caller reports why the write failed, not why the clean-up did.
+        int reason = errno;
         ::unlink(temporary.c_str());
+        errno = reason;
         return false;
     }
     syncFolder(folder);

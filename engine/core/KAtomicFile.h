@@ -11,8 +11,9 @@
 
 class KAtomicFile {
 public:
-    // True when the target now holds exactly the bytes. On failure the
-    // target is as it was and no temporary file is left behind.
+    // True when the target now holds exactly the bytes, in a file of mode
+    // 0600. On failure the target is as it was, no temporary file is left
+    // behind and errno tells why.
     static bool write(const char *path, const void *data, size_t size);
 
     // Replaces the low-level write call (tests simulate a full disk); null

@@ -1,5 +1,6 @@
 #include "engine/core/KMiscTools.h"
 
+#include <fcntl.h>
 #include <sys/utsname.h>
 #include <time.h>
 #include <unistd.h>
@@ -126,7 +127,11 @@ void KMiscTools::startLog(const char *path, const char *title, const char *versi
         std::fclose(logFile);
         logFile = nullptr;
     }
-    logFile = std::fopen(path, "w");
+    // The log lies in the player's state folder: a link put in its place
+    // must not make the game overwrite the file it points to.
+    int fd = path ? ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600) : -1;
+    logFile = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+    if (fd >= 0 && !logFile) ::close(fd);
     if (!logFile) return;
     static const unsigned char bom[3] = {0xEF, 0xBB, 0xBF};
     std::fwrite(bom, 1, sizeof bom, logFile);

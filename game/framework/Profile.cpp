@@ -19,6 +19,7 @@
 #include "game/framework/ISaveable.h"
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
+#include "game/framework/StateFile.h"
 #include "game/framework/XMLData.h"
 
 namespace {
@@ -85,16 +86,13 @@ XMLData *Profile::Section(const char *section) {
 
 void Profile::Load() {
     std::string path = GetFilePath("");
-    // A profile not saved yet keeps its fresh document.
-    if (path.empty() || XMLData::NeverWritten(path)) return;
-    auto *loaded = new XMLData();
-    // A file that reads but holds no player document (an empty file passes
-    // the checksum) counts as damaged.
-    if (loaded->Load(path.c_str(), true) && loaded->GetName() == "PROFILE") {
+    // A profile not saved yet, or one whose file was damaged, keeps its
+    // fresh document. A file that reads but holds no player document (an
+    // empty file passes the checksum) counts as damaged.
+    if (path.empty()) return;
+    if (XMLData *loaded = StateFile::Load(path, true, "PROFILE")) {
         delete document;
         document = loaded;
-    } else {
-        delete loaded;
     }
 }
 
@@ -102,11 +100,7 @@ XMLData *Profile::LoadSubFile(const std::string &part) {
     std::string path = GetSubFilePath(part);
     if (path.empty()) return nullptr;
     // A part never stored (a profile without a saved game) is no fault.
-    if (XMLData::NeverWritten(path)) return nullptr;
-    auto *loaded = new XMLData();
-    if (loaded->Load(path.c_str(), true)) return loaded;
-    delete loaded;
-    return nullptr;
+    return StateFile::Load(path, true, part.c_str());
 }
 
 bool Profile::GetData(const std::string &element, XMLData *destination, bool fromSubFile,
@@ -142,7 +136,7 @@ void Profile::SetData(XMLData *root, SaveRequest *saveRequest) {
             ->ReplaceChild(part.c_str())
             ->SetPropertyBool("ERASE_ON_SAVE", saveRequest->GetEraseOnSave());
         int32_t start = KMiscTools::readClockMs();
-        root->Save(path.c_str(), true);
+        if (!root->Save(path.c_str(), true) && saveError == 0) saveError = errno ? errno : EIO;
         DebugPrint(kChannelDebug, "Profile::SetData... Save took %i ms\n", KMiscTools::readClockMs() - start);
     } else if (saveRequest->GetReplace()) {
         Section("DATA")->ReplaceChildWithCopy(root);
@@ -151,13 +145,14 @@ void Profile::SetData(XMLData *root, SaveRequest *saveRequest) {
     }
 }
 
-void Profile::Save() {
+bool Profile::Save() {
+    saveError = 0;
     std::string path = GetFilePath("");
     if (!request || path.empty()) {
         // Without a request no part would be written again, so backing the
         // sub-files up and erasing them would lose the saved game.
         DebugPrint(2, "Profile::Save()  Nothing saved for profile '%s'", name.c_str());
-        return;
+        return true;
     }
     // The sub-files marked "ERASE_ON_SAVE", read from the entries as they are
     // at each step: the save renews the entry of its own part.
@@ -177,15 +172,20 @@ void Profile::Save() {
     // other parts marked for erasing go as before.
     std::string ownPart = GetSubFilePath(request->GetName());
     for (const std::string &subFile : erasedOnSave()) {
-        if (subFile == ownPart)
-            XMLData::Backup(subFile.c_str());
+        if (subFile == ownPart) {
+            // A saved game moved aside as damaged leaves nothing to back up.
+            if (!XMLData::NeverWritten(subFile)) XMLData::Backup(subFile.c_str());
+        }
         else
             XMLData::BackupAndErase(subFile.c_str(), true);
     }
     ISaveable::SaveAll(this, request);
-    document->Save(path.c_str(), true);
+    if (!document->Save(path.c_str(), true) && saveError == 0) saveError = errno ? errno : EIO;
+    // After a failed write the backups may be the newest whole copies.
+    if (saveError != 0) return false;
     for (const std::string &subFile : erasedOnSave())
         XMLData::EraseBackup(subFile.c_str());
+    return true;
 }
 
 void Profile::Erase() {
@@ -208,19 +208,23 @@ bool Profile::Rename(const std::string &newName) {
         return false;
     }
     if (newName == name) return true;
-    std::string oldGame = GetSubFilePath(kGamePart);
-    if (std::rename(oldGame.c_str(), newGame.c_str()) != 0) {
-        struct stat info;
-        bool oldGameAbsent = errno == ENOENT && ::lstat(oldGame.c_str(), &info) != 0 && errno == ENOENT;
-        // Without a saved game under the old name, one left under the new
-        // name (by an earlier profile of that name) must not be adopted.
-        if (!oldGameAbsent || (std::remove(newGame.c_str()) != 0 && errno != ENOENT)) {
-            DebugError(false, "Profile::Rename()  Cannot move '%s' to '%s'", oldGame.c_str(),
-                       newGame.c_str());
-            return false;
-        }
+    // Files under the new name belong to another player (one whose entry
+    // was lost with a damaged list, say): they are neither replaced nor
+    // adopted, and the name is refused while they are there.
+    if (!XMLData::NeverWritten(newGame) || !XMLData::NeverWritten(newPath)) {
+        DebugError(false, "Profile::Rename()  A player named '%s' has files already", newName.c_str());
+        return false;
     }
-    document->Save(newPath.c_str(), true);
+    std::string oldGame = GetSubFilePath(kGamePart);
+    if (std::rename(oldGame.c_str(), newGame.c_str()) != 0 && !XMLData::NeverWritten(oldGame)) {
+        DebugError(false, "Profile::Rename()  Cannot move '%s' to '%s'", oldGame.c_str(), newGame.c_str());
+        return false;
+    }
+    if (!document->Save(newPath.c_str(), true)) {
+        // The game goes back under the name whose player file still holds it.
+        std::rename(newGame.c_str(), oldGame.c_str());
+        return false;
+    }
     XMLData::BackupAndErase(oldPath.c_str(), false);
     name = newName;
     return true;

@@ -43,29 +43,36 @@ public:
     std::string GetFilePath(const std::string &fileName) const;
 
     // Replaces the document by the player file when that reads with a valid
-    // checksum; otherwise the document stays.
+    // checksum; otherwise the document stays. A file that does not load is
+    // moved aside and its backup used when good (StateFile::Load).
     void Load();
-    // The part's sub-file as a new tree whose root is the file's root, or
-    // null when it cannot be read. The caller frees it.
+    // The part's sub-file as a new tree whose root is the file's root (the
+    // part's name), or null when there is none that reads. The caller frees
+    // it. A file that does not load is moved aside and its backup used when
+    // good (StateFile::Load), so no save ever replaces the only copy.
     XMLData *LoadSubFile(const std::string &part);
     // Appends deep copies of every element of that name, in order, under the
     // destination; the source is the part's sub-file or the "DATA" element.
     // False, with nothing copied, when the source cannot be read or holds no
     // such element.
     bool GetData(const std::string &element, XMLData *destination, bool fromSubFile, const std::string &part);
-    // Stores one part as the request says (sub-file, or inside "DATA").
+    // Stores one part as the request says (sub-file, or inside "DATA"). A
+    // sub-file that cannot be written is noted for Save (GetSaveError).
     void SetData(XMLData *root, SaveRequest *saveRequest);
     // Backs up the sub-files marked "ERASE_ON_SAVE", saves every registered
     // object through the request, writes the player file, then erases the
-    // backups. Without a request nothing is touched.
-    void Save();
+    // backups. Without a request nothing is touched. False when a file
+    // could not be written: the files on disk and the backups then stay as
+    // they are, and GetSaveError gives the errno of the first failure.
+    bool Save();
+    int GetSaveError() const { return saveError; }
     // Erases the "GAME" sub-file and the player file of this name.
     void Erase();
-    // Moves the "GAME" sub-file to the new name as it is (a stale one under
-    // the new name goes when the old name has none), writes the player file
-    // under the new name, erases the old one and takes the new name. False,
-    // with nothing touched, for a refused name or a saved game that cannot
-    // be moved.
+    // Moves the "GAME" sub-file to the new name as it is, writes the player
+    // file under the new name, erases the old one and takes the new name.
+    // False, with nothing touched, for a refused name, a name under which a
+    // player file or saved game lies already (another player's game is
+    // never replaced) or a saved game that cannot be moved.
     bool Rename(const std::string &newName);
 
 private:
@@ -76,4 +83,5 @@ private:
     std::string name;
     XMLData *document = nullptr;
     SaveRequest *request = nullptr;
+    int saveError = 0;
 };

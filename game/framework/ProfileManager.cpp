@@ -8,9 +8,15 @@
 //  [SECTION] Changes   renaming and deleting profiles
 #include "game/framework/ProfileManager.h"
 
+#include <dirent.h>
+
+#include <algorithm>
+#include <cerrno>
+
 #include "engine/core/KMiscTools.h"
 #include "game/framework/Debug.h"
 #include "game/framework/Profile.h"
+#include "game/framework/StateFile.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 
@@ -22,6 +28,7 @@ std::string ProfileManager::prefix;
 XMLData *ProfileManager::list = nullptr;
 Profile *ProfileManager::current = nullptr;
 bool ProfileManager::loaded = false;
+int ProfileManager::saveError = 0;
 
 // [SECTION] Names
 
@@ -44,14 +51,15 @@ bool ProfileManager::IsValidProfileName(const std::string &name) {
 void ProfileManager::Init(const std::string &statePrefix) {
     prefix = statePrefix;
     delete list;
-    list = new XMLData();
     // A file that reads but holds no profile list (an empty file passes the
     // checksum) counts as damaged too.
-    if (!list->Load(GetFilePath().c_str(), true) || list->GetName() != "PROFILEMANAGER") {
-        delete list;
+    StateFile::Outcome outcome;
+    list = StateFile::Load(GetFilePath(), true, "PROFILEMANAGER", &outcome);
+    if (!list) {
         list = new XMLData();
         list->SetName("PROFILEMANAGER");
         list->ReplaceChild("PROFILES");
+        if (outcome == StateFile::kDamaged) RebuildFromFiles();
     }
     DropDamagedEntries();
     if (Profiles()->GetChildCount() == 0) AddProfile(kDefaultPlayerName);
@@ -88,6 +96,42 @@ void ProfileManager::DropDamagedEntries() {
         profiles->RemoveCurrentChild();
         entry = profiles->CurrentChild();
     }
+}
+
+// The players whose files lie in the state folder: "<prefix><name>.xml" and
+// "<prefix><name>__GAME.xml" for every name the rule allows, in name order.
+// Files moved aside or backups end otherwise and are passed over.
+void ProfileManager::RebuildFromFiles() {
+    size_t slash = prefix.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : prefix.substr(0, slash + 1);
+    std::string start = slash == std::string::npos ? prefix : prefix.substr(slash + 1);
+    DIR *directory = ::opendir(folder.c_str());
+    if (!directory) return;
+    std::vector<std::string> names;
+    const std::string extension = ".xml";
+    const std::string game = "__GAME";
+    while (dirent *entry = ::readdir(directory)) {
+        std::string file = entry->d_name;
+        if (file.size() <= start.size() + extension.size() || file.compare(0, start.size(), start) != 0 ||
+            file.compare(file.size() - extension.size(), extension.size(), extension) != 0)
+            continue;
+        std::string stem = file.substr(start.size(), file.size() - start.size() - extension.size());
+        if (stem.size() > game.size() && stem.compare(stem.size() - game.size(), game.size(), game) == 0)
+            stem.resize(stem.size() - game.size());
+        if (IsValidProfileName(stem) && std::find(names.begin(), names.end(), stem) == names.end())
+            names.push_back(stem);
+    }
+    ::closedir(directory);
+    std::sort(names.begin(), names.end());
+    for (const std::string &found : names) {
+        DebugError(false, "ProfileManager::Init()  Profile '%s' found again", found.c_str());
+        AddProfile(found);
+    }
+    for (const std::string &found : names)
+        if (found != kDefaultPlayerName) {
+            SetRecentPlayerName(found);
+            break;
+        }
 }
 
 XMLData *ProfileManager::FindEntry(const std::string &name) {
@@ -172,15 +216,18 @@ void ProfileManager::SetCurrentPlayer(const std::string &name) {
     UnloadCurrent();
 }
 
-void ProfileManager::Save() {
-    if (!list) return;
-    GetCurrentProfile()->Save();
+bool ProfileManager::Save() {
+    saveError = 0;
+    if (!list) return true;
+    Profile *profile = GetCurrentProfile();
+    if (!profile->Save()) saveError = profile->GetSaveError();
     std::string path = GetFilePath();
     if (path.empty()) {
         DebugPrint(2, "ProfileManager::Save()  No path for the profile list");
-        return;
+        return saveError == 0;
     }
-    list->Save(path.c_str(), true);
+    if (!list->Save(path.c_str(), true) && saveError == 0) saveError = errno ? errno : EIO;
+    return saveError == 0;
 }
 
 void ProfileManager::Shutdown() {

@@ -23,7 +23,10 @@ public:
 
     // Stores the prefix (the state folder + "/v43_"), loads the list or
     // starts a new one holding "DEFAULT_PLAYER", and selects the recent
-    // player. Writes nothing.
+    // player. A list that does not load is moved aside (StateFile::Load),
+    // its backup used when good, else the list is rebuilt from the player
+    // files and saved games in the folder, the first of them made recent.
+    // Writes nothing else.
     static void Init(const std::string &prefix);
     static void Prepare() {}
     static std::string GetPrefix();
@@ -47,8 +50,11 @@ public:
     // Makes the name recent and unloads the current profile, so the next
     // GetCurrentProfile loads the named player.
     static void SetCurrentPlayer(const std::string &name);
-    // Saves the current profile, then writes the profile list.
-    static void Save();
+    // Saves the current profile, then writes the profile list. False when a
+    // file could not be written (GetSaveError gives the errno); what is on
+    // disk then stays as it was.
+    static bool Save();
+    static int GetSaveError() { return saveError; }
 
     // Appends a "PROFILE" unless one has exactly that name. In memory only.
     static void AddProfile(const std::string &name);
@@ -82,10 +88,12 @@ private:
     // "PROFILES" on it; null when there is none.
     static XMLData *FindEntry(const std::string &name);
     static void DropDamagedEntries();
+    static void RebuildFromFiles();
     static void UnloadCurrent();
 
     static std::string prefix;
     static XMLData *list;
     static Profile *current;
     static bool loaded;
+    static int saveError;
 };

@@ -1,8 +1,10 @@
 #include "game/framework/SaveRequest.h"
 
+#include <cstring>
 #include <utility>
 
 #include "game/framework/EventHandler.h"
+#include "game/framework/Notification.h"
 #include "game/framework/Profile.h"
 #include "game/framework/ProfileManager.h"
 
@@ -32,8 +34,15 @@ void SubscribeDisableSaves() {
 bool SaveGameIfEnabled() {
     if (!g_savesEnabled) return false;
     ProfileManager::GetCurrentProfile()->SetSaveRequest(&g_saveRequest);
-    ProfileManager::Save();
-    return true;
+    if (ProfileManager::Save()) return true;
+    // A full disk or a folder turned read-only does not end the game: the
+    // player is told why and where, plays on, and the next save point tries
+    // again over files that are still whole.
+    std::string folder = ProfileManager::GetPrefix();
+    size_t slash = folder.rfind('/');
+    if (slash != std::string::npos) folder.resize(slash);
+    Notification::Notify("NOTIFY_SAVE_FAILED", false, std::strerror(ProfileManager::GetSaveError()), folder, "");
+    return false;
 }
 
 void ResetSaveRequests() {

@@ -57,7 +57,9 @@ void DisableSaves(EEvent *event);
 // Subscribes DisableSaves; the data loader calls it once.
 void SubscribeDisableSaves();
 // When saves are enabled: hands g_saveRequest to the current profile and
-// saves it with the profile list (ProfileManager::Save). True when it saved.
+// saves it with the profile list (ProfileManager::Save). True when it saved;
+// a save that failed posts "NOTIFY_SAVE_FAILED" with the reason and the
+// state folder, and the game goes on.
 bool SaveGameIfEnabled();
 // Saves enabled again and the request back to its start values (tests).
 void ResetSaveRequests();

@@ -285,7 +285,7 @@ bool XMLData::LoadFromMemory(const void *data, size_t size, bool checksum, const
     return false;
 }
 
-void XMLData::Save(const char *path, bool checksum) {
+bool XMLData::Save(const char *path, bool checksum) {
     std::string body;
     WriteTo(body, 0);
     std::string bytes;
@@ -295,8 +295,13 @@ void XMLData::Save(const char *path, bool checksum) {
             bytes += static_cast<char>((sum >> (8 * i)) & 0xFF);
     }
     bytes += body;
-    if (!path || !KAtomicFile::write(path, bytes.data(), bytes.size()))
-        DebugError(true, "XMLData()  Cannot save file '%s'", path ? path : "");
+    if (path && KAtomicFile::write(path, bytes.data(), bytes.size())) return true;
+    // The file on disk is as it was; the caller tells the player, who plays
+    // on, and the next save point tries again.
+    int reason = path ? errno : EINVAL;
+    DebugError(false, "XMLData()  Cannot save file '%s': %s", path ? path : "", std::strerror(reason));
+    errno = reason;
+    return false;
 }
 
 bool XMLData::NeverWritten(const std::string &path) {

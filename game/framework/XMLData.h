@@ -63,9 +63,10 @@ public:
     bool Load(const char *path, bool checksum);
     // The same over bytes in memory; the name only appears in log lines.
     bool LoadFromMemory(const void *data, size_t size, bool checksum, const char *name);
-    // Writes this subtree to the file, replacing it atomically. A file that
-    // cannot be written is logged and ends the process (exit code 1).
-    void Save(const char *path, bool checksum);
+    // Writes this subtree to the file, replacing it atomically. False, with
+    // a log line and errno telling why, when it cannot be written; the file
+    // is then as it was.
+    bool Save(const char *path, bool checksum);
     // Optionally copies the file byte for byte to path + "_BACKUP", then
     // deletes the file. When the copy was asked for and could not be made,
     // the file stays (logged as not erased): it would be the only copy.

@@ -7,7 +7,8 @@
 // replay every committed corpus and regression input through them.
 //  - FuzzEngineEntries.cpp: the strings table, zip and tar archives, images,
 //    sound samples;
-//  - FuzzGameEntries.cpp: the record table and the XML documents.
+//  - FuzzGameEntries.cpp: the record table, the XML documents and the
+//    player's state files.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +50,13 @@ bool xmlData(const uint8_t *data, size_t size);
 // The same with a checksum: the input as it is, then the input behind its
 // correct checksum, which must load.
 bool xmlDataChecksum(const uint8_t *data, size_t size);
+
+// The player's state files as the start-up reads them: the input as the
+// profile list, the player file and the saved game in turn, each as it is
+// and behind its correct checksum, in an otherwise empty state folder. The
+// game must come up with a current profile of a valid name, and the input's
+// bytes must still lie in the folder, in their place or moved aside.
+bool stateFiles(const uint8_t *data, size_t size);
 
 // [SECTION] Shared helpers
 // A folder made once per process under the temporary folder and removed at

@@ -2,11 +2,20 @@
 //  [SECTION] Record table: "database.txt" read by the Database.
 //  [SECTION] XML documents: loaded from memory with and without a checksum,
 //            written out and copied; what is written loads back the same.
+//  [SECTION] State files: the profile list, a player file and a saved game
+//            read at start-up; nothing unreadable is lost.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
+#include "game/framework/Profile.h"
+#include "game/framework/ProfileManager.h"
+#include "game/framework/StateFile.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "tests/fuzz/FuzzEntries.h"
@@ -109,6 +118,59 @@ bool xmlDataChecksum(const uint8_t *data, size_t size) {
     if (checkedLoaded != plainLoaded) ok = false;
     if (checkedLoaded && plainLoaded && checked.Write(0) != plain.Write(0)) ok = false;
     XMLData::ResetCorruptionFlag();
+    return ok;
+}
+
+// [SECTION] State files
+
+namespace {
+
+std::string sealedWithChecksum(const uint8_t *data, size_t size) {
+    uint32_t sum = XMLData::Checksum(data, size);
+    std::string bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>((sum >> (8 * i)) & 0xFF);
+    return bytes + std::string(reinterpret_cast<const char *>(data), size);
+}
+
+bool folderHolds(const std::string &folder, const std::string &bytes) {
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file(error) || entry.file_size(error) != bytes.size()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        if (std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == bytes) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool stateFiles(const uint8_t *data, size_t size) {
+    static const char *const kFiles[] = {"v43_ProfileManager.xml", "v43_Ann.xml", "v43_Ann__GAME.xml"};
+    const std::string folder = scratchFolder() + "/state";
+    bool ok = true;
+    for (const char *file : kFiles) {
+        for (bool sealed : {false, true}) {
+            std::error_code error;
+            std::filesystem::remove_all(folder, error);
+            std::filesystem::create_directory(folder, error);
+            const std::string bytes = sealed ? sealedWithChecksum(data, size)
+                                             : std::string(reinterpret_cast<const char *>(data), size);
+            std::ofstream(folder + "/" + file, std::ios::binary) << bytes;
+
+            ProfileManager::Init(folder + "/v43_");
+            Profile *profile = ProfileManager::GetCurrentProfile();
+            if (!profile || !ProfileManager::IsValidProfileName(profile->GetName())) ok = false;
+            for (const std::string &name : ProfileManager::GetProfileNames())
+                if (!ProfileManager::IsValidProfileName(name)) ok = false;
+            if (profile) delete profile->LoadSubFile("GAME");
+            if (!folderHolds(folder, bytes)) ok = false;
+
+            ProfileManager::Reset();
+            StateFile::Reset();
+            XMLData::ResetCorruptionFlag();
+        }
+    }
     return ok;
 }
 

@@ -14,9 +14,12 @@ struct LiveList {
     std::vector<const Unknown *> objects;
 };
 
+// Never destroyed: objects held by other statics (the game's image cache)
+// leave this list during the process's exit, after any function-local
+// static would be gone.
 LiveList &live() {
-    static LiveList list;
-    return list;
+    static LiveList *list = new LiveList();
+    return *list;
 }
 
 } // namespace

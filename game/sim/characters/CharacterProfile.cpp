@@ -8,6 +8,7 @@
 // it would fill as they are, and an id that names no record of the right kind
 // is never followed (the current job falls back to "JOB_NONE", other entries
 // are skipped, the speed stays).
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -165,7 +166,13 @@ void Character::InitWithProfileXML(XMLData *element) {
         traits = XMLData::GetFloatMap(node);
         node->GetPropertyInt("happinessBonus", happinessBonus);
     }
-    if (XMLData *node = element->GetChild("money")) money = XMLData::GetFloatMap(node);
+    if (XMLData *node = element->GetChild("money")) {
+        money = XMLData::GetFloatMap(node);
+        // Sums that are not numbers (an edited or damaged file) count as none
+        // rather than spreading through every price and score.
+        for (auto &[kind, amount] : money)
+            if (!std::isfinite(amount)) amount = 0.0f;
+    }
 
     if (XMLData *appearance = element->GetChild("appearance")) {
         if (XMLData *node = appearance->GetChild("body")) {

@@ -6,6 +6,7 @@
 //  [SECTION] Traits and money
 #include "game/sim/characters/Player.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "game/sim/characters/NPC.h"
@@ -34,6 +35,9 @@ namespace {
 
 constexpr int32_t kSampleVolume = 100;
 constexpr int32_t kCounterMax = std::numeric_limits<int32_t>::max();
+// The latest day a saved game may hold: far past any game's end, and far
+// from the limit of the day counter.
+constexpr int32_t kMaxSavedDay = 1000000;
 constexpr const char *kSicknessSounds[] = {"sounds/sfx/sfxSickSneeze0.ogg", "sounds/sfx/sfxSickSneeze1.ogg",
                                            "sounds/sfx/sfxSickCough0.ogg", "sounds/sfx/sfxSickCough1.ogg",
                                            "sounds/sfx/sfxSickSniff.ogg"};
@@ -274,8 +278,10 @@ void Player::InitWithProfileXML(XMLData *element) {
 
     if (!isScoreboardCopy) {
         XMLData *city = element->GetChild("city");
+        // A saved day out of range (an edited or damaged file) is brought
+        // back in, so the day's advance never wraps.
         if (city && city->HasProperty("currentDay"))
-            g_currentDay = TessalyExtensions::ParseInt(city->GetProperty("currentDay"));
+            g_currentDay = std::clamp(TessalyExtensions::ParseInt(city->GetProperty("currentDay")), 0, kMaxSavedDay);
     }
 
     // Out of energy: the day is over, and the player heads home where the

@@ -1,9 +1,11 @@
 #include "game/sim/characters/UnlockedHeads.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "game/framework/Debug.h"
 #include "game/framework/Notification.h"
+#include "game/framework/StateFile.h"
 #include "game/framework/XMLData.h"
 
 std::vector<std::string> UnlockedHeads::heads;
@@ -15,9 +17,10 @@ constexpr int kChannelNPC = 1003;
 
 void UnlockedHeads::Load(const std::string &statePath) {
     path = statePath + "/npcheads.xml";
-    XMLData document;
-    document.Load(path.c_str(), false);
-    heads = XMLData::GetStringVector(&document);
+    // No file yet (no head unlocked) is no fault; one that does not load is
+    // moved aside rather than replaced at the next unlock.
+    std::unique_ptr<XMLData> document(StateFile::Load(path, false, "UnlockedHeads"));
+    heads = document ? XMLData::GetStringVector(document.get()) : std::vector<std::string>();
 }
 
 bool UnlockedHeads::IsUnlocked(const std::string &headID) {

@@ -36,16 +36,24 @@ protected:
     TempDir dir;
 };
 
-TEST_F(KAtomicFileTest, CreatesAndReplacesKeepingPermissions) {
+// Every file written is the player's alone (0600), whatever the mode of the
+// file it replaces: one left at 000 would stay unreadable to the game.
+TEST_F(KAtomicFileTest, CreatesAndReplacesAsThePlayersOwnFile) {
     std::string path = dir.file("a.xml");
+    mode_t oldMask = ::umask(0);
     ASSERT_TRUE(KAtomicFile::write(path.c_str(), "first", 5));
+    ::umask(oldMask);
     EXPECT_EQ(readFile(path), "first");
-    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    ASSERT_TRUE(KAtomicFile::write(path.c_str(), "", 0));
-    EXPECT_EQ(readFile(path), "");
     struct stat info;
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    for (mode_t mode : {0640u, 0000u, 0777u}) {
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        ASSERT_TRUE(KAtomicFile::write(path.c_str(), "", 0));
+        EXPECT_EQ(readFile(path), "");
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u) << std::oct << mode;
+    }
     EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
 

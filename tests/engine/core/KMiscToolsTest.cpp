@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstddef>
 
 #include <string>
@@ -68,6 +70,17 @@ TEST_F(LogTest, AnOverlongLineIsCutTo2047Characters) {
     auto all = lines(testsupport::readFile(dir.file("log.txt")).substr(3));
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(message(all[1]), std::string(2047, 'x'));
+}
+
+// A link in the log's place is neither followed nor replaced: its target
+// keeps its bytes and the game goes on without a log.
+TEST_F(LogTest, ALinkInTheLogsPlaceIsNotFollowed) {
+    ASSERT_TRUE(testsupport::writeFile(dir.file("victim.txt"), "keep"));
+    ASSERT_EQ(::symlink(dir.file("victim.txt").c_str(), dir.file("log.txt").c_str()), 0);
+    KMiscTools::startLog(dir.file("log.txt").c_str(), "Orvanta 2", "1.00");
+    KMiscTools::logLine("a line");
+    KMiscTools::endLog();
+    EXPECT_EQ(testsupport::readFile(dir.file("victim.txt")), "keep");
 }
 
 TEST_F(LogTest, TheEarlyBufferKeepsAtMost8192Bytes) {

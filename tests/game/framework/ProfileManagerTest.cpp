@@ -3,12 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/KAtomicFile.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
 #include "game/framework/Profile.h"
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
@@ -154,8 +157,48 @@ TEST_F(ProfileManagerTest, SavedProfilesComeBackAtTheNextStart) {
     EXPECT_FALSE(XMLData::CorruptionDetected());
 }
 
+// [SECTION] A failed save
+
+ssize_t diskFull(int, const void *, size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+
+std::vector<NotificationEntry> notices;
+void keepNotice(EEvent *event) {
+    if (auto *notice = dynamic_cast<EEventNotification *>(event)) notices.push_back(notice->GetText());
+}
+
+// A full disk ends neither the game nor the saved game: the player is told
+// why and where, the files stay as they were, and the next save point
+// writes them.
+TEST_F(ProfileManagerTest, AFailedSaveIsToldAndTheNextSaveWrites) {
+    start();
+    Item player("player");
+    ASSERT_TRUE(SaveGameIfEnabled());
+    const auto before = snapshot(state);
+    EventHandler::appendStaticCallback("EVENT_SET_ONLY_NOTIFICATION", &keepNotice);
+    notices.clear();
+    KAtomicFile::setWriteFunction(diskFull);
+    EXPECT_FALSE(SaveGameIfEnabled());
+    EXPECT_EQ(ProfileManager::GetSaveError(), ENOSPC);
+    KAtomicFile::setWriteFunction(nullptr);
+    EXPECT_EQ(snapshot(state), before);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].bodyId, "NOTIFY_SAVE_FAILED");
+    EXPECT_EQ(notices[0].values, (std::vector<std::string>{std::strerror(ENOSPC), state, ""}));
+
+    EXPECT_TRUE(SaveGameIfEnabled());
+    auto game = loadChecked(path("DEFAULT_PLAYER__GAME.xml"));
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->GetChild("player")->GetProperty("count"), "3");
+    EXPECT_FALSE(exists("DEFAULT_PLAYER__GAME.xml_BACKUP"));
+    EXPECT_EQ(notices.size(), 1u);
+}
+
 // [SECTION] Damaged files
 
+// A damaged file is kept aside (StateFile) and the game reads on without it.
 TEST_F(ProfileManagerTest, DamagedFilesAreTreatedAsMissing) {
     start();
     Item settings("settings");
@@ -186,8 +229,10 @@ TEST_F(ProfileManagerTest, DamagedFilesAreTreatedAsMissing) {
         bool gameRead = current->GetData("settings", &read, true, "GAME");
         std::unique_ptr<XMLData> game(current->LoadSubFile("GAME"));
         if (std::strcmp(c.file, "ProfileManager.xml") == 0) {
-            EXPECT_EQ(ProfileManager::GetProfileNames(), std::vector<std::string>{"DEFAULT_PLAYER"});
-            EXPECT_EQ(current->GetName(), "DEFAULT_PLAYER");
+            // The list is rebuilt from the files the players left.
+            EXPECT_EQ(ProfileManager::GetProfileNames(), std::vector<std::string>{"Ann"});
+            EXPECT_EQ(current->GetName(), "Ann");
+            EXPECT_TRUE(gameRead);
         } else if (std::strcmp(c.file, "Ann.xml") == 0) {
             EXPECT_EQ(current->GetName(), "Ann");
             EXPECT_EQ(current->GetDocument()->GetChild("SUBFILES")->GetChildCount(), 0);

@@ -168,8 +168,8 @@ TEST_F(ProfileTest, HostileEntriesInFilesAreIgnored) {
 // [SECTION] Renaming
 
 // The saved game is moved as it is: a damaged one still goes with the player,
-// a stale one under the new name is not adopted, and a move that fails
-// leaves everything as it was.
+// a name under which another game lies is refused (that game is neither
+// adopted nor erased), and a move that fails leaves everything as it was.
 TEST_F(ProfileTest, RenameMovesTheSavedGameAsItIs) {
     start();
     const std::string damaged = std::string("\x01\x02\x03\x04", 4) + "<GAME><player/></GAME>";
@@ -181,12 +181,16 @@ TEST_F(ProfileTest, RenameMovesTheSavedGameAsItIs) {
     EXPECT_FALSE(exists("Ann__GAME.xml"));
     EXPECT_TRUE(exists("Anna.xml"));
 
-    // A game file left by an earlier profile named Zed.
+    // A game file left by a profile named Zed whose entry was lost.
     ASSERT_TRUE(writeFile(path("Zed__GAME.xml"), "stale"));
     Profile bob("Bob");
-    EXPECT_TRUE(bob.Rename("Zed"));
-    EXPECT_FALSE(exists("Zed__GAME.xml"));
-    EXPECT_TRUE(exists("Zed.xml"));
+    EXPECT_FALSE(bob.Rename("Zed"));
+    EXPECT_EQ(bob.GetName(), "Bob");
+    EXPECT_EQ(readFile(path("Zed__GAME.xml")), "stale");
+    EXPECT_FALSE(exists("Zed.xml"));
+    ASSERT_TRUE(writeFile(path("Yan.xml"), "a player file"));
+    EXPECT_FALSE(bob.Rename("Yan"));
+    EXPECT_EQ(readFile(path("Yan.xml")), "a player file");
 
     // The target cannot be replaced (a folder with something in it).
     ASSERT_EQ(mkdir(path("Cy__GAME.xml").c_str(), 0700), 0);
@@ -196,7 +200,7 @@ TEST_F(ProfileTest, RenameMovesTheSavedGameAsItIs) {
     EXPECT_EQ(ann.GetName(), "Anna");
     EXPECT_EQ(snapshot(state), before);
     Profile zed("Zed");
-    EXPECT_FALSE(zed.Rename("Cy")) << "no saved game, and the stale target cannot go";
+    EXPECT_FALSE(zed.Rename("Cy")) << "something lies under the new name";
     EXPECT_EQ(snapshot(state), before);
 }
 
@@ -257,24 +261,22 @@ TEST_F(ProfileTest, ASaveCutShortKeepsThePreviousSavedGame) {
     const std::string game = path("DEFAULT_PLAYER__GAME.xml");
     const std::string before = testsupport::readFile(game);
     ASSERT_FALSE(before.empty());
-    // Forked without re-running the test, so the child saves into this
-    // test's own state folder.
-    ::testing::FLAGS_gtest_death_test_style = "fast";
-    EXPECT_EXIT(
-        {
-            // The backup copy is written first and goes through; the saved
-            // game's own write then fails.
-            KAtomicFile::setWriteFunction([](int fd, const void *data, size_t size) -> ssize_t {
-                static int calls = 0;
-                if (++calls == 1) return ::write(fd, data, size);
-                errno = ENOSPC;
-                return -1;
-            });
-            SaveGameIfEnabled();
-        },
-        ::testing::ExitedWithCode(1), "");
-    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    // The backup copy is written first and goes through; the saved game's
+    // own write then fails. The game goes on, and the backup stays beside
+    // the saved game until a save succeeds.
+    static int calls = 0;
+    calls = 0;
+    KAtomicFile::setWriteFunction([](int fd, const void *data, size_t size) -> ssize_t {
+        if (++calls == 1) return ::write(fd, data, size);
+        errno = ENOSPC;
+        return -1;
+    });
+    EXPECT_FALSE(SaveGameIfEnabled());
+    KAtomicFile::setWriteFunction(nullptr);
     EXPECT_EQ(testsupport::readFile(game), before);
+    EXPECT_EQ(testsupport::readFile(game + "_BACKUP"), before);
+    EXPECT_TRUE(SaveGameIfEnabled());
+    EXPECT_FALSE(testsupport::fileExists(game + "_BACKUP"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "engine/core/KAtomicFile.h"
@@ -336,21 +337,6 @@ TEST_F(XMLDataTest, EmptyFileLoadsWithAndWithoutChecksum) {
     EXPECT_FALSE(shortFile.LoadFromMemory("\x01", 1, true, "short")) << "missing checksum bytes count as 0";
 }
 
-// Prints the log and the files named here to stderr when the process ends,
-// so a death test can see what the dying process left behind.
-std::vector<std::string> &filesToShow() {
-    static std::vector<std::string> files;
-    return files;
-}
-void showFilesAtExit() {
-    for (const std::string &file : filesToShow())
-        std::fprintf(stderr, "[%s]", readFile(file).c_str());
-}
-void showAtExit(std::vector<std::string> files) {
-    filesToShow() = std::move(files);
-    std::atexit(showFilesAtExit);
-}
-
 ssize_t failingWrite(int fd, const void *data, size_t size) {
     static bool wroteSome = false;
     if (!wroteSome) {
@@ -361,17 +347,18 @@ ssize_t failingWrite(int fd, const void *data, size_t size) {
     return -1;
 }
 
-TEST_F(XMLDataTest, UnwritableTargetEndsTheProcess) {
+// A save that cannot be written is a result the caller reports; the
+// process goes on and the file on disk is as it was.
+TEST_F(XMLDataTest, UnwritableTargetIsReportedAndTheProcessGoesOn) {
     ASSERT_TRUE(writeFile(dir.file("plain"), "x"));
     std::string path = dir.file("plain/p.xml");
     XMLData doc;
     doc.SetName("p");
-    EXPECT_EXIT(
-        {
-            showAtExit({dir.file("log.txt")});
-            doc.Save(path.c_str(), true);
-        },
-        ::testing::ExitedWithCode(1), "XMLData\\(\\)  Cannot save file '.*/plain/p.xml'");
+    errno = 0;
+    EXPECT_FALSE(doc.Save(path.c_str(), true));
+    EXPECT_EQ(errno, ENOTDIR);
+    EXPECT_TRUE(logged("XMLData()  Cannot save file '" + path + "': " + std::strerror(ENOTDIR)));
+    EXPECT_EQ(readFile(dir.file("plain")), "x");
 }
 
 TEST_F(XMLDataTest, WriteFailingMidwayKeepsTheOldFile) {
@@ -380,14 +367,14 @@ TEST_F(XMLDataTest, WriteFailingMidwayKeepsTheOldFile) {
     XMLData doc;
     doc.SetName("newer");
     doc.AddChild("child");
-    EXPECT_EXIT(
-        {
-            showAtExit(std::vector<std::string>(1, dir.file("log.txt")));
-            filesToShow().push_back(path);
-            KAtomicFile::setWriteFunction(failingWrite);
-            doc.Save(path.c_str(), false);
-        },
-        ::testing::ExitedWithCode(1), "Cannot save file '.*/p.xml'\n\\]\\[<old/>\n\\]");
+    KAtomicFile::setWriteFunction(failingWrite);
+    errno = 0;
+    EXPECT_FALSE(doc.Save(path.c_str(), false));
+    EXPECT_EQ(errno, ENOSPC);
+    KAtomicFile::setWriteFunction(nullptr);
+    EXPECT_TRUE(logged("XMLData()  Cannot save file '" + path + "': " + std::strerror(ENOSPC)));
+    EXPECT_EQ(readFile(path), "<old/>\n");
+    EXPECT_TRUE(doc.Save(path.c_str(), false));
 }
 
 TEST_F(XMLDataTest, BackupIsAByteCopyThatLivesUntilErased) {

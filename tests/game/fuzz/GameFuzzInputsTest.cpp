@@ -17,7 +17,8 @@ TEST_P(GameFuzzInputsTest, EveryCorpusAndRegressionInputPasses) { replayAll(); }
 INSTANTIATE_TEST_SUITE_P(Readers, GameFuzzInputsTest,
                          ::testing::Values(Target{"database", fuzzentry::database},
                                            Target{"xmldata", fuzzentry::xmlData},
-                                           Target{"xmldata_checksum", fuzzentry::xmlDataChecksum}),
+                                           Target{"xmldata_checksum", fuzzentry::xmlDataChecksum},
+                                           Target{"state_files", fuzzentry::stateFiles}),
                          fuzzentry::targetName);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "game/framework/ISaveable.h"
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
+#include "game/framework/StateFile.h"
 #include "game/framework/StringTable.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/UtilsFormat.h"
@@ -33,6 +34,7 @@ void ResetSimulation() {
     ResetSaveRequests();
     EventHandler::reset();
     XMLData::ResetCorruptionFlag();
+    StateFile::Reset();
     TessalyExtensions::ResetState();
     UnlockedHeads::Reset();
     FontSystem::ClearStrings();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/framework/Profile.h"
+#include "game/framework/StateFile.h"
 #include "game/framework/XMLData.h"
 
 namespace {
@@ -28,13 +29,15 @@ int32_t ScoreOf(XMLData *player) {
 }
 
 // The "profiles" children, in order; collected first because walking a
-// node moves its child cursor.
+// node moves its child cursor. One walk along the children, so a long
+// table loads in time proportional to its length.
 std::vector<XMLData *> ProfilesOf(XMLData *root) {
     std::vector<XMLData *> list;
     XMLData *profiles = root ? root->GetChild("profiles") : nullptr;
     if (!profiles) return list;
-    for (int i = 0; i < profiles->GetChildCount(); ++i)
-        if (XMLData *child = profiles->ChildAt(i)) list.push_back(child);
+    list.reserve(static_cast<size_t>(profiles->GetChildCount()));
+    for (XMLData *child = profiles->FirstChild(); child; child = profiles->NextChild())
+        list.push_back(child);
     return list;
 }
 
@@ -47,14 +50,17 @@ void HighScoreTable::Init(const std::string &stateFolder) {
 }
 
 void HighScoreTable::Load() {
-    document = std::make_unique<XMLData>();
-    // Before the first finished game there is no table yet, which is no
-    // fault to report.
-    if (XMLData::NeverWritten(filePath) || !document->Load(filePath.c_str(), false)) {
-        document = CreateEmptyDocument();
-        document->Save(filePath.c_str(), false);
-    }
+    // The old table goes first, so a long one is not held twice.
+    document.reset();
     entries.clear();
+    // Before the first finished game there is no table yet, which is no
+    // fault to report. A table that does not load is moved aside (its
+    // backup used when good) before an empty one takes its place.
+    document.reset(StateFile::Load(filePath, false, "highscores"));
+    if (!document) {
+        document = CreateEmptyDocument();
+        if (XMLData::NeverWritten(filePath)) document->Save(filePath.c_str(), false);
+    }
     for (XMLData *child : ProfilesOf(document.get()))
         entries.push_back({child->GetProperty("name"), ScoreOf(child)});
 }

@@ -24,8 +24,9 @@ public:
     // Sets the file to the state folder's "highscores.xml"; the table is
     // not loaded.
     static void Init(const std::string &stateFolder);
-    // Re-reads the file; an unreadable or missing one is replaced at once
-    // by an empty table.
+    // Re-reads the file, in time proportional to its length. A missing one
+    // is replaced at once by an empty table; one that does not load is
+    // moved aside first (StateFile::Load), its backup used when good.
     static void Load();
     static std::vector<HighScoreEntry> GetEntries();
     // The document the entries were read from (root "highscores"); null

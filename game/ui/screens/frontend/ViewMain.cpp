@@ -19,6 +19,7 @@
 #include "game/framework/EventHandler.h"
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
+#include "game/framework/StateFile.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/BasicAnimation.h"
 #include "game/ui/widgets/GuiText.h"
@@ -122,7 +123,7 @@ void ViewMain::RefreshAvatar() {
 void ViewMain::Update() {
     // A menu on its way out asks for nothing more.
     if (closeCount != 0) return;
-    if (!corruptionReported && XMLData::CorruptionDetected()) {
+    if (!corruptionReported && (XMLData::CorruptionDetected() || !StateFile::MovedAside().empty())) {
         corruptionReported = true;
         RaisePopup("STANDARD", "POPUP_PROFILE_CORRUPT_TITLE", "POPUP_PROFILE_CORRUPT_BODY");
         return;

@@ -244,6 +244,15 @@ TEST_F(CharacterProfileTest, TraitsAndMoneyAreReplacedWhole) {
     EXPECT_TRUE(c.money.empty());
 }
 
+// Sums that are no numbers (an edited or damaged file) count as none, so
+// they are neither played with nor saved back.
+TEST_F(CharacterProfileTest, MoneyThatIsNoNumberCountsAsNone) {
+    TestCharacter c;
+    Read(c, R"(<npc><money><MAP KEY="onhand">nan</MAP><MAP KEY="inbank">inf</MAP>)"
+            R"(<MAP KEY="debt">-inf</MAP><MAP KEY="cash">12.5</MAP></money></npc>)");
+    EXPECT_EQ(c.money, (std::map<std::string, float>{{"onhand", 0.0f}, {"inbank", 0.0f}, {"debt", 0.0f}, {"cash", 12.5f}}));
+}
+
 TEST_F(CharacterProfileTest, OutfitsFillAtMostThreeFromTheFirstOutfitChildOn) {
     TestCharacter c;
     // The working outfit carries over: a missing "pants" keeps the one read

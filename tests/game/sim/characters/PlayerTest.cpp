@@ -110,6 +110,20 @@ TEST_F(PlayerTest, PlayerHoldsItsTenSoundsUntilDeleted) {
     EXPECT_EQ(SampleCounts(), std::make_pair(0, 0));
 }
 
+// A saved day out of range is brought back in, so the day's advance never
+// wraps the counter.
+TEST_F(PlayerTest, ASavedDayOutOfRangeIsClamped) {
+    WriteSounds();
+    for (const auto &[saved, day] : {std::pair<const char *, int32_t>{"2147483647", 1000000}, {"-7", 0}, {"64", 64}}) {
+        XMLData source;
+        const std::string text = std::string(R"(<player><city currentDay=")") + saved + R"("/></player>)";
+        ASSERT_TRUE(source.LoadFromMemory(text.data(), text.size(), false, "player"));
+        auto *player = new Player(&source, false);
+        EXPECT_EQ(g_currentDay, day) << saved;
+        delete player;
+    }
+}
+
 TEST_F(PlayerTest, ScoreboardCopyIsDetached) {
     WriteSounds();
     auto *player = new Player();

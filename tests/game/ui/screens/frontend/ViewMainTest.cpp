@@ -24,6 +24,7 @@
 #include "game/framework/EventHandler.h"
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
+#include "game/framework/StateFile.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
@@ -179,6 +180,18 @@ TEST_F(ViewMainTest, ACorruptFileIsReportedOncePerMenuBeforeTheNaming) {
     OpenMenu();
     RunFrames(1);
     EXPECT_EQ(popups.size(), 2u);
+}
+
+// A state file moved aside for any reason is told of too: here an empty
+// saved game, which passes its checksum.
+TEST_F(ViewMainTest, AFileMovedAsideIsReported) {
+    const std::string saved = dir.file("state/v43_Ann__GAME.xml");
+    ASSERT_TRUE(testsupport::writeFile(saved, ""));
+    EXPECT_EQ(StateFile::Load(saved, true, "GAME"), nullptr);
+    ASSERT_FALSE(XMLData::CorruptionDetected());
+    OpenMenu();
+    RunFrames(1);
+    EXPECT_EQ(popups, (std::vector<std::string>{"STANDARD POPUP_PROFILE_CORRUPT_TITLE"}));
 }
 
 TEST_F(ViewMainTest, QuitEndsTheRunOnlyWhenItsOwnQuitPopupIsAccepted) {

@@ -1,0 +1,45 @@
+// StateFile: reading the files of the player's state folder (profile list,
+// player files, saved games, high scores, unlocked heads) so that a file that
+// cannot be read is never lost.
+//  - a file that fails to load for any reason (unreadable, damaged, empty,
+//    wrong root, nested too deep, larger than kMaxBytes, a folder or a link
+//    in its place) is renamed, in the same folder, to
+//    "<name>.damaged-YYYYMMDD-HHMMSS" and kept there until the player
+//    deletes it;
+//  - its "_BACKUP", when there is one that loads, is then copied back in its
+//    place and used; a backup that does not load is moved aside too;
+//  - every file moved aside in this run is listed, so the menu can say so.
+// Main thread only; Reset clears the list for tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class XMLData;
+
+class StateFile {
+public:
+    // No state file is read beyond this size: a larger one counts as damaged
+    // rather than held whole in memory.
+    static constexpr int64_t kMaxBytes = 64LL * 1024 * 1024;
+
+    // How Load ended.
+    enum Outcome { kLoaded, kAbsent, kRestored, kDamaged };
+
+    // Loads the file at path (with the leading checksum word when checksum
+    // is set) and checks that its root element is named root (any name when
+    // root is null). Returns the document, owned by the caller, or null when
+    // nothing usable was there; outcome (when given) tells which case held.
+    static XMLData *Load(const std::string &path, bool checksum, const char *root, Outcome *outcome = nullptr);
+
+    // Renames the file (or whatever lies at path) to
+    // path + "." + why + "-YYYYMMDD-HHMMSS" (with "-2", "-3", ... when that
+    // name is taken). Returns the new path, or "" (logged) when it could
+    // not be moved. Files moved as "damaged" are listed for MovedAside.
+    static std::string MoveAside(const std::string &path, const char *why);
+
+    // The files moved aside as damaged in this run (their new paths).
+    static const std::vector<std::string> &MovedAside();
+    static void Reset();
+};

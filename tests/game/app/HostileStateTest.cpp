@@ -1,0 +1,309 @@
+// The state folder as a damaged disk, an editor or another program may
+// leave it: for every kind of state file, each hostile case is laid over a
+// folder the game saved itself, then the game starts again. It must start,
+// the player must be able to go on (or start afresh when nothing readable is
+// left) and save, and the bytes of every file that was there must still be
+// in the folder: nothing the game could not read is ever overwritten.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "engine/core/KAtomicFile.h"
+#include "game/framework/Profile.h"
+#include "game/framework/ProfileManager.h"
+#include "game/framework/SaveRequest.h"
+#include "game/framework/StateFile.h"
+#include "game/framework/XMLData.h"
+#include "game/sim/characters/UnlockedHeads.h"
+#include "game/ui/screens/frontend/HighScoreTable.h"
+#include "tests/game/framework/SaveTestFixture.h"
+
+namespace {
+
+using testsupport::readFile;
+using testsupport::writeFile;
+
+// [SECTION] The table
+
+struct Kind {
+    const char *label;
+    const char *file; // in the state folder
+    const char *root; // the document's root element
+    bool checksum;
+};
+
+const Kind kKinds[] = {
+    {"ProfileList", "v43_ProfileManager.xml", "PROFILEMANAGER", true},
+    {"PlayerFile", "v43_Ann.xml", "PROFILE", true},
+    {"SavedGame", "v43_Ann__GAME.xml", "GAME", true},
+    {"HighScores", "highscores.xml", "highscores", false},
+    {"UnlockedHeads", "npcheads.xml", "UnlockedHeads", false},
+};
+
+enum Case { kDamaged, kDamagedWithGoodBackup, kUnreadable, kEmpty, kHuge, kTooDeep, kFolder, kSymlink };
+
+const char *const kCaseLabels[] = {"Damaged", "DamagedWithGoodBackup", "Unreadable", "Empty",
+                                   "Huge",    "TooDeep",               "Folder",     "Symlink"};
+
+std::string withChecksum(const std::string &body, bool checksum) {
+    if (!checksum) return body;
+    uint32_t sum = XMLData::Checksum(body.data(), body.size());
+    std::string bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>((sum >> (8 * i)) & 0xFF);
+    return bytes + body;
+}
+
+// Every regular file under the folder (links followed, folders entered) as
+// its size and a hash of its bytes, counted with repeats. A file the test
+// made unreadable is made readable to be counted.
+using Contents = std::multiset<std::pair<size_t, size_t>>;
+
+std::pair<size_t, size_t> fingerprint(const std::string &bytes) {
+    return {bytes.size(), std::hash<std::string>()(bytes)};
+}
+
+Contents contentsOf(const std::string &folder) {
+    Contents found;
+    namespace fs = std::filesystem;
+    for (const auto &entry : fs::recursive_directory_iterator(folder)) {
+        std::error_code error;
+        if (!fs::is_regular_file(entry.path(), error)) continue;
+        std::string file = entry.path().string();
+        if (access(file.c_str(), R_OK) != 0) chmod(file.c_str(), 0600);
+        found.insert(fingerprint(readFile(file)));
+    }
+    return found;
+}
+
+bool includes(const Contents &all, const Contents &part) {
+    Contents left = all;
+    for (const auto &item : part) {
+        auto at = left.find(item);
+        if (at == left.end()) return false;
+        left.erase(at);
+    }
+    return true;
+}
+
+class HostileStateTest : public savetest::SaveFixture {
+protected:
+    void TearDown() override {
+        HighScoreTable::Shutdown();
+        SaveFixture::TearDown();
+    }
+
+    // A player named Ann with a saved game (saved twice: "count" 2), a
+    // high score and an unlocked head, all written by the game itself.
+    void savedState() {
+        player = std::make_unique<savetest::Item>("player");
+        start();
+        ProfileManager::RenameProfile("DEFAULT_PLAYER", "Ann");
+        ProfileManager::SetCurrentPlayer("Ann");
+        ASSERT_TRUE(SaveGameIfEnabled());
+        ASSERT_TRUE(SaveGameIfEnabled());
+        HighScoreTable::Init(state);
+        ASSERT_EQ(HighScoreTable::AddScore(ProfileManager::GetCurrentProfile()), 1);
+        UnlockedHeads::Load(state);
+        UnlockedHeads::Unlock("FHEAD_NPC1");
+        for (const Kind &kind : kKinds)
+            ASSERT_TRUE(testsupport::fileExists(state + "/" + kind.file)) << kind.file;
+        quit();
+    }
+
+    // What the process's end forgets; the files stay.
+    void quit() {
+        ProfileManager::Reset();
+        HighScoreTable::Shutdown();
+        UnlockedHeads::Reset();
+        XMLData::ResetCorruptionFlag();
+        StateFile::Reset();
+    }
+
+    // The start-up's reads of the state folder, in the game's order; the
+    // saved game as the loading step reads it.
+    std::unique_ptr<XMLData> startGame() {
+        start();
+        HighScoreTable::Init(state);
+        HighScoreTable::Load();
+        UnlockedHeads::Load(state);
+        Profile *profile = ProfileManager::GetCurrentProfile();
+        return std::unique_ptr<XMLData>(profile ? profile->LoadSubFile("GAME") : nullptr);
+    }
+
+    // Plays on from whatever was loaded: a save, a finished game in the
+    // table and a new head, each a write over the files of every kind.
+    void playOn() {
+        EXPECT_TRUE(SaveGameIfEnabled());
+        EXPECT_GE(HighScoreTable::AddScore(ProfileManager::GetCurrentProfile()), 1);
+        UnlockedHeads::Unlock("FHEAD_NPC2");
+    }
+
+    // The player's part of every save, registered once the fixture has
+    // reset the registry.
+    std::unique_ptr<savetest::Item> player;
+
+    static std::string savedCount(XMLData *game) {
+        XMLData *player = game ? game->GetChild("player") : nullptr;
+        return player ? player->GetProperty("count") : "";
+    }
+};
+
+class HostileStateCaseTest : public HostileStateTest,
+                             public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(HostileStateCaseTest, TheGameStartsThePlayerGoesOnAndNoFileIsLost) {
+    const Kind &kind = kKinds[std::get<0>(GetParam())];
+    const Case hostile = static_cast<Case>(std::get<1>(GetParam()));
+    savedState();
+    const std::string file = state + "/" + kind.file;
+    const std::string good = readFile(file);
+    const std::string elsewhere = dir.file("elsewhere.xml");
+    const std::string foreign = withChecksum(std::string("<") + kind.root + "><not-the-game's", kind.checksum);
+
+    // The case laid over the saved folder; what lies at the file's place
+    // afterwards is the hostile content that must never be lost.
+    std::string damaged = good;
+    damaged[kind.checksum ? 4 : 0] = '#';
+    std::string hostileBytes;
+    ASSERT_EQ(std::remove(file.c_str()), 0);
+    switch (hostile) {
+    case kDamagedWithGoodBackup:
+        ASSERT_TRUE(writeFile(file + "_BACKUP", good));
+        [[fallthrough]];
+    case kDamaged:
+    case kUnreadable:
+        hostileBytes = hostile == kUnreadable ? good : damaged;
+        ASSERT_TRUE(writeFile(file, hostileBytes));
+        break;
+    case kEmpty:
+        ASSERT_TRUE(writeFile(file, ""));
+        break;
+    case kHuge:
+        hostileBytes = good;
+        ASSERT_TRUE(writeFile(file, good));
+        ASSERT_EQ(truncate(file.c_str(), StateFile::kMaxBytes + 1), 0);
+        hostileBytes.resize(static_cast<size_t>(StateFile::kMaxBytes + 1), '\0');
+        break;
+    case kTooDeep: {
+        std::string body = std::string("<") + kind.root + ">";
+        for (int i = 0; i < XMLData::kMaxDepth + 10; ++i) body += "<a>";
+        for (int i = 0; i < XMLData::kMaxDepth + 10; ++i) body += "</a>";
+        hostileBytes = withChecksum(body + "</" + kind.root + ">", kind.checksum);
+        ASSERT_TRUE(writeFile(file, hostileBytes));
+        break;
+    }
+    case kFolder:
+        ASSERT_EQ(mkdir(file.c_str(), 0700), 0);
+        hostileBytes = "a file of the player's own";
+        ASSERT_TRUE(writeFile(file + "/inside.txt", hostileBytes));
+        break;
+    case kSymlink:
+        hostileBytes = foreign;
+        ASSERT_TRUE(writeFile(elsewhere, foreign));
+        ASSERT_EQ(symlink(elsewhere.c_str(), file.c_str()), 0);
+        break;
+    }
+    const Contents before = contentsOf(state);
+    if (hostile == kUnreadable) {
+        ASSERT_EQ(chmod(file.c_str(), 0), 0);
+    }
+    const bool readableAnyway = hostile == kUnreadable && access(file.c_str(), R_OK) == 0; // root
+
+    std::unique_ptr<XMLData> game = startGame();
+    // The game is there, for the player who saved it.
+    ASSERT_NE(ProfileManager::GetCurrentProfile(), nullptr);
+    EXPECT_EQ(ProfileManager::GetCurrentProfile()->GetName(), "Ann");
+    EXPECT_EQ(ProfileManager::GetRecentPlayerName(), "Ann");
+    const bool gameHit = std::string(kind.root) == "GAME";
+    const bool goesOn = !gameHit || hostile == kDamagedWithGoodBackup || readableAnyway;
+    EXPECT_EQ(savedCount(game.get()), goesOn ? "2" : "") << "the saved progress goes on, or a fresh start";
+    if (hostile == kDamagedWithGoodBackup) {
+        EXPECT_EQ(readFile(file), good) << "the backup is put back";
+        EXPECT_EQ(HighScoreTable::GetEntries().size(), 1u);
+        EXPECT_TRUE(UnlockedHeads::IsUnlocked("FHEAD_NPC1"));
+    }
+    // The player is told, and the file is kept in the folder.
+    EXPECT_EQ(StateFile::MovedAside().empty(), readableAnyway);
+    EXPECT_TRUE(includes(contentsOf(state), before)) << "the start-up itself lost a file";
+
+    playOn();
+    Contents after = contentsOf(state);
+    // A file the game could read after all (root reads a mode-000 file) was
+    // the player's progress, which playing on renews.
+    EXPECT_TRUE(hostileBytes.empty() || readableAnyway || after.count(fingerprint(hostileBytes)) > 0)
+        << "the hostile file is gone";
+    EXPECT_EQ(readFile(elsewhere), hostile == kSymlink ? foreign : "") << "a link's target is never written";
+
+    // And the next start goes on from the save just made.
+    game.reset();
+    quit();
+    game = startGame();
+    EXPECT_NE(savedCount(game.get()), "");
+    EXPECT_TRUE(StateFile::MovedAside().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindAndCase, HostileStateCaseTest,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kKinds))),
+                                            ::testing::Range(0, static_cast<int>(std::size(kCaseLabels)))),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>> &param) {
+                             return std::string(kKinds[std::get<0>(param.param)].label) + "_" +
+                                    kCaseLabels[std::get<1>(param.param)];
+                         });
+
+// [SECTION] A kill during the save
+
+// The process is killed in the middle of its Nth write of a save: the
+// backup of the saved game, the saved game, the player file.
+int killAtWrite = 0;
+ssize_t killingWrite(int fd, const void *data, size_t size) {
+    if (--killAtWrite == 0) {
+        ::write(fd, data, size / 2);
+        ::raise(SIGKILL);
+    }
+    return ::write(fd, data, size);
+}
+
+class HostileStateKillTest : public HostileStateTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HostileStateKillTest, AKillDuringTheSaveLosesNothing) {
+    savedState();
+    const Contents before = contentsOf(state);
+    start();
+    ProfileManager::GetCurrentProfile();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        killAtWrite = GetParam();
+        KAtomicFile::setWriteFunction(killingWrite);
+        SaveGameIfEnabled();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save was not cut short";
+    quit();
+
+    std::unique_ptr<XMLData> game = startGame();
+    EXPECT_EQ(ProfileManager::GetCurrentProfile()->GetName(), "Ann");
+    const std::string count = savedCount(game.get());
+    EXPECT_TRUE(count == "2" || count == "3") << count;
+    EXPECT_TRUE(StateFile::MovedAside().empty());
+    EXPECT_TRUE(includes(contentsOf(state), before));
+    playOn();
+}
+
+// The backup of the saved game, the saved game, the player file.
+INSTANTIATE_TEST_SUITE_P(AtEachWrite, HostileStateKillTest, ::testing::Range(1, 4));
+
+} // namespace
