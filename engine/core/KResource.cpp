@@ -50,11 +50,11 @@ KResourceArchiveDirect *fileSystem() {
 // lies under it, with '/' separators.
 std::string archiveEntryName(const char *name) {
     const char *rest = name;
-    const char *dataPath = KMiscTools::getDataPath();
-    size_t length = std::strlen(dataPath);
-    if (length > 0 && strncasecmp(name, dataPath, length) == 0) {
+    const char *dataFolder = KMiscTools::getDataPath();
+    size_t length = std::strlen(dataFolder);
+    if (length > 0 && strncasecmp(name, dataFolder, length) == 0) {
         char after = name[length];
-        if (dataPath[length - 1] == '/') {
+        if (dataFolder[length - 1] == '/') {
             rest = name + length;
         } else if (after == '/' || after == '\\' || after == ':') {
             rest = name + length + 1;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/platform/KGraphicCommon.h"
 #include "engine/platform/KGraphicD3D9.h"
 #include "engine/platform/KWindowD3D9.h"
 #include "engine/platform/d3d9sw/Device.h"
@@ -18,8 +19,6 @@ KWindowD3D9 *KBatchD3D9::window = nullptr;
 Device *KBatchD3D9::device = nullptr;
 
 namespace {
-
-constexpr float kPi = 3.1415927410125732f;
 
 struct KindLayout {
     const char *name;
@@ -294,7 +293,7 @@ void KBatchD3D9::addSpriteRotateScale(float sx1, float sy1, float sx2, float sy2
     if (angle != 0.0f) {
         // Turned in the y-up space, which makes a positive angle turn
         // counter-clockwise on screen.
-        const float theta = angle * kPi / 180.0f;
+        const float theta = angle * kPiFloat / 180.0f;
         const float c = std::cos(theta), s = std::sin(theta);
         const float px = x0 + zoom * hw, pY = -(y0 + zoom * hh);
         for (int32_t i = 0; i < 4; ++i) {

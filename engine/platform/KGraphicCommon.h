@@ -1,6 +1,7 @@
 // KGraphicCommon: the steps of loading a picture that do not depend on the
-// renderer, shared by the Direct3D 9 and the OpenGL graphic. Each takes the
-// renderer's log prefix ("D3D9:", "OpenGL:") for the lines it writes.
+// renderer, and the small helpers of sizes and colours, shared by the
+// Direct3D 9 and the OpenGL graphic. Each step takes the renderer's log prefix
+// ("D3D9:", "OpenGL:") for the lines it writes.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,24 @@
 class KImage;
 class KTextureSplice;
 
+// Pi as a float, for angles in degrees turned into radians.
+inline constexpr float kPiFloat = 3.1415927410125732f;
+
 namespace KGraphicCommon {
+
+// The smallest side of a texture that splices pictures together.
+constexpr int32_t kMinSplicedTextureSize = 64;
+
+inline int32_t maxOf(int32_t a, int32_t b) {
+    return a > b ? a : b;
+}
+
+// A colour or alpha channel clamped to 0..1.
+inline float clampUnit(float value) {
+    if (value < 0.0f) return 0.0f;
+    if (value > 1.0f) return 1.0f;
+    return value;
+}
 
 // Decodes a picture (its format from its name). False, the image's pixels
 // freed, when there is no data or it does not decode.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/platform/KGraphicCommon.h"
 #include "engine/platform/KWindowD3D9.h"
 #include "engine/platform/d3d9sw/Device.h"
 
@@ -18,11 +19,7 @@ Device *KGraphicD3D9::device = nullptr;
 
 namespace {
 
-float clampUnit(float value) {
-    if (value < 0.0f) return 0.0f;
-    if (value > 1.0f) return 1.0f;
-    return value;
-}
+using KGraphicCommon::clampUnit;
 
 } // namespace
 

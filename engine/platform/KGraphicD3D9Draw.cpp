@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/platform/KGraphicCommon.h"
 #include "engine/platform/KGraphicD3D9.h"
 #include "engine/platform/KMatrix4x4.h"
 #include "engine/platform/KWindowD3D9.h"
@@ -25,12 +26,11 @@ bool KGraphicD3D9::worldChanged = false;
 
 namespace {
 
-constexpr float kPi = 3.1415927410125732f;
 constexpr uint32_t kPlainFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr uint32_t kTwoTextureFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX2;
 
 // The engine's blend factors 0-10, as Direct3D factors.
-constexpr int32_t kBlendFactors[11] = {
+constexpr int32_t kD3DBlendFactors[11] = {
     D3DBLEND_ZERO,        D3DBLEND_ONE,         D3DBLEND_DESTCOLOR,   D3DBLEND_INVDESTCOLOR,
     D3DBLEND_SRCALPHA,    D3DBLEND_INVSRCALPHA, D3DBLEND_DESTALPHA,   D3DBLEND_INVDESTALPHA,
     D3DBLEND_SRCALPHASAT, D3DBLEND_SRCCOLOR,    D3DBLEND_INVSRCCOLOR,
@@ -57,16 +57,9 @@ uint32_t channelByte(float channel) {
 
 int32_t engineFactor(int32_t factor) {
     for (int32_t i = 0; i < 11; ++i) {
-        if (kBlendFactors[i] == factor) return i;
+        if (kD3DBlendFactors[i] == factor) return i;
     }
     return 4;
-}
-
-D3DMATRIX toDevice(const KMatrix4x4 &matrix) {
-    D3DMATRIX result;
-    for (int32_t i = 0; i < 16; ++i)
-        result.m[i / 4][i % 4] = matrix.m[i];
-    return result;
 }
 
 } // namespace
@@ -95,8 +88,8 @@ int32_t KGraphicD3D9::getDestBlend() {
 }
 
 void KGraphicD3D9::setBlend(int32_t source, int32_t destination) {
-    sourceBlend = source >= 0 && source <= 10 ? kBlendFactors[source] : int32_t(D3DBLEND_SRCALPHA);
-    destBlend = destination >= 0 && destination <= 10 ? kBlendFactors[destination] : int32_t(D3DBLEND_ONE);
+    sourceBlend = source >= 0 && source <= 10 ? kD3DBlendFactors[source] : int32_t(D3DBLEND_SRCALPHA);
+    destBlend = destination >= 0 && destination <= 10 ? kD3DBlendFactors[destination] : int32_t(D3DBLEND_ONE);
     cachedSourceBlend = cachedDestBlend = -1;
 }
 
@@ -268,11 +261,11 @@ void KGraphicD3D9::drawPictureEdges(float sx1, float sy1, float sx2, float sy2, 
 static void setWorld(Device *device, float scale, float angle, float x, float y) {
     KMatrix4x4 world, step;
     KMatrix4x4::makeScale(&world, scale, scale, 1.0f);
-    KMatrix4x4::makeRotationZ(&step, angle * kPi / 180.0f);
+    KMatrix4x4::makeRotationZ(&step, angle * kPiFloat / 180.0f);
     KMatrix4x4::concatenate(&world, &world, &step);
     KMatrix4x4::makeTranslation(&step, x, y, 0.0f);
     KMatrix4x4::concatenate(&world, &world, &step);
-    const D3DMATRIX deviceWorld = toDevice(world);
+    const D3DMATRIX deviceWorld = toDeviceMatrix(world);
     device->SetTransform(D3DTS_WORLD, &deviceWorld);
     KGraphicD3D9::worldChanged = true;
 }

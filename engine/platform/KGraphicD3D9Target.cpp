@@ -11,6 +11,7 @@
 
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
+#include "engine/platform/KGraphicCommon.h"
 #include "engine/platform/KGraphicD3D9.h"
 #include "engine/platform/KWindowD3D9.h"
 #include "engine/platform/d3d9sw/Device.h"
@@ -33,9 +34,7 @@ constexpr int32_t kMinTargetSize = 64;
 constexpr D3DFORMAT kTargetDepthFormats[] = {D3DFMT_D16, D3DFMT_D15S1, D3DFMT_D24X8,
                                              D3DFMT_D32, D3DFMT_D24S8, D3DFMT_D24X4S4};
 
-int32_t maxOf(int32_t a, int32_t b) {
-    return a > b ? a : b;
-}
+using KGraphicCommon::maxOf;
 
 void releaseSurface(Surface *&surface) {
     if (surface) surface->Release();

@@ -14,15 +14,13 @@ using namespace d3d9sw;
 
 namespace {
 
-constexpr int32_t kMinSplicedTextureSize = 64;
+using KGraphicCommon::kMinSplicedTextureSize;
 constexpr int32_t kMipmapFloor = 64;
 
 // Row order of KWindowD3D9::textureFormatSupported.
 enum FormatRow { kX1R5G5B5, kR5G6B5, kA1R5G5B5, kA4R4G4B4, kR8G8B8, kX8R8G8B8, kA8R8G8B8 };
 
-int32_t maxOf(int32_t a, int32_t b) {
-    return a > b ? a : b;
-}
+using KGraphicCommon::maxOf;
 
 // The picture a conversion reads: its pixels, an optional mask whose green
 // byte is the alpha, and the colour key in pixel byte order.

@@ -11,6 +11,7 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KGLEntryPoints.h"
+#include "engine/platform/KGraphicCommon.h"
 #include "engine/platform/KPixelShaderGL.h"
 #include "engine/platform/KWindowGL.h"
 
@@ -38,7 +39,7 @@ uint32_t KGraphicGL::programBound = 0;
 namespace {
 
 // The engine's blend factor numbers 0 to 10, in OpenGL.
-constexpr uint32_t kBlendFactors[] = {GL_ZERO,
+constexpr uint32_t kGLBlendFactors[] = {GL_ZERO,
                                       GL_ONE,
                                       GL_DST_COLOR,
                                       GL_ONE_MINUS_DST_COLOR,
@@ -49,19 +50,15 @@ constexpr uint32_t kBlendFactors[] = {GL_ZERO,
                                       GL_SRC_ALPHA_SATURATE,
                                       GL_SRC_COLOR,
                                       GL_ONE_MINUS_SRC_COLOR};
-constexpr int32_t kBlendFactorCount = int32_t(sizeof kBlendFactors / sizeof kBlendFactors[0]);
+constexpr int32_t kBlendFactorCount = int32_t(sizeof kGLBlendFactors / sizeof kGLBlendFactors[0]);
 
 int32_t blendNumber(uint32_t factor) {
     for (int32_t i = 0; i < kBlendFactorCount; ++i)
-        if (kBlendFactors[i] == factor) return i;
+        if (kGLBlendFactors[i] == factor) return i;
     return 4;
 }
 
-float clampUnit(float value) {
-    if (value < 0.0f) return 0.0f;
-    if (value > 1.0f) return 1.0f;
-    return value;
-}
+using KGraphicCommon::clampUnit;
 
 bool isNearest(uint32_t filter) {
     return filter == GL_NEAREST || filter == GL_NEAREST_MIPMAP_NEAREST;
@@ -264,8 +261,8 @@ int32_t KGraphicGL::getDestBlend() {
 }
 
 void KGraphicGL::setBlend(int32_t source, int32_t destination) {
-    sourceBlend = source >= 0 && source < kBlendFactorCount ? kBlendFactors[source] : GL_SRC_ALPHA;
-    destBlend = destination >= 0 && destination < kBlendFactorCount ? kBlendFactors[destination] : GL_ONE;
+    sourceBlend = source >= 0 && source < kBlendFactorCount ? kGLBlendFactors[source] : GL_SRC_ALPHA;
+    destBlend = destination >= 0 && destination < kBlendFactorCount ? kGLBlendFactors[destination] : GL_ONE;
 }
 
 int32_t KGraphicGL::getAddressMode() {

@@ -13,11 +13,9 @@
 
 namespace {
 
-constexpr int32_t kMinSplicedTextureSize = 64;
+using KGraphicCommon::kMinSplicedTextureSize;
 
-int32_t maxOf(int32_t a, int32_t b) {
-    return a > b ? a : b;
-}
+using KGraphicCommon::maxOf;
 
 } // namespace
 

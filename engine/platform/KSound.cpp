@@ -20,7 +20,28 @@
 #include "engine/platform/dsound/Device.h"
 #include "engine/platform/dsound/SdlBackend.h"
 
-using namespace dsnd;
+// The sound device's names used here; HRESULT and Device stay qualified, as
+// the graphics device has names of its own for them.
+using dsnd::Backend;
+using dsnd::BufferDesc;
+using dsnd::DSBCAPS_CTRLPAN;
+using dsnd::DSBCAPS_CTRLVOLUME;
+using dsnd::DSBCAPS_GETCURRENTPOSITION2;
+using dsnd::DSBCAPS_GLOBALFOCUS;
+using dsnd::DSBCAPS_LOCSOFTWARE;
+using dsnd::DSBCAPS_PRIMARYBUFFER;
+using dsnd::DSBLOCK_ENTIREBUFFER;
+using dsnd::DSBPAN_LEFT;
+using dsnd::DSBPAN_RIGHT;
+using dsnd::DSBPLAY_LOOPING;
+using dsnd::DSBVOLUME_MIN;
+using dsnd::DSERR_BUFFERLOST;
+using dsnd::DSSCL_PRIORITY;
+using dsnd::DS_OK;
+using dsnd::SdlBackend;
+using dsnd::WAVE_FORMAT_PCM;
+using dsnd::WaveFormat;
+using dsnd::failed;
 
 dsnd::Device *KSound::directSound = nullptr;
 
@@ -68,7 +89,7 @@ bool KSoundModule::loadFile(const char *path, unsigned char **bytes, uint32_t *s
 
 void KSound::initDirectSound() {
     Backend *backend = KSoundModule::backendFactory ? KSoundModule::backendFactory() : new SdlBackend();
-    HRESULT result = Device::create(std::unique_ptr<Backend>(backend), &directSound);
+    dsnd::HRESULT result = dsnd::Device::create(std::unique_ptr<Backend>(backend), &directSound);
     if (failed(result)) {
         KMiscTools::logLine("Sound: DirectSoundCreate returned 0x%X, ERROR", result);
         directSound = nullptr;
@@ -303,7 +324,7 @@ bool KSound::createBuffer(int32_t index, uint32_t bytes) {
                  DSBCAPS_LOCSOFTWARE;
     desc.bufferBytes = bytes;
     desc.format = &format;
-    HRESULT result = directSound->CreateSoundBuffer(&desc, &voices[index]);
+    dsnd::HRESULT result = directSound->CreateSoundBuffer(&desc, &voices[index]);
     if (failed(result)) {
         KMiscTools::logLine("Sound: CreateSoundBuffer (secondary) returned 0x%X, ERROR", result);
         voices[index] = nullptr;
@@ -388,7 +409,7 @@ void KSound::setPaused(bool pause) {
         if (!inPlayingList || !voices[0]) return;
         applyVoiceVolume(voices[0], volume, KSoundModule::streamMaster, pan);
         voices[0]->SetCurrentPosition(voicePosition[0]);
-        HRESULT result = voices[0]->Play(0, 0, DSBPLAY_LOOPING);
+        dsnd::HRESULT result = voices[0]->Play(0, 0, DSBPLAY_LOOPING);
         if (result == DSERR_BUFFERLOST) {
             KMiscTools::logLine("Sound: buffer lost, re-creating for stream");
             createBuffer(0, static_cast<uint32_t>(halfBufferSize) * 2);
@@ -407,7 +428,7 @@ void KSound::setPaused(bool pause) {
 }
 
 bool KSound::resumeSample() {
-    HRESULT result = DS_OK;
+    dsnd::HRESULT result = DS_OK;
     bool lost = false;
     for (int i = 0; i < kMaxVoices && !lost; ++i) {
         if (!voices[i] || !voiceWasPlaying[i]) continue;
@@ -424,7 +445,7 @@ bool KSound::resumeSample() {
             if (!voices[i] || !voiceWasPlaying[i]) continue;
             applyVoiceVolume(voices[i], volume, KSoundModule::sampleMaster, pan);
             voices[i]->SetCurrentPosition(voicePosition[i]);
-            HRESULT played = voices[i]->Play(0, 0, DSBPLAY_LOOPING);
+            dsnd::HRESULT played = voices[i]->Play(0, 0, DSBPLAY_LOOPING);
             if (failed(played) && !failed(result)) result = played;
         }
     }

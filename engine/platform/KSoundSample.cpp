@@ -11,7 +11,13 @@
 #include "engine/platform/KSoundModule.h"
 #include "engine/platform/dsound/Device.h"
 
-using namespace dsnd;
+// The sound device's names used here; HRESULT and Device stay qualified, as
+// the graphics device has names of its own for them.
+using dsnd::DSBLOCK_ENTIREBUFFER;
+using dsnd::DSBPLAY_LOOPING;
+using dsnd::DSBSIZE_MAX;
+using dsnd::DSERR_BUFFERLOST;
+using dsnd::failed;
 
 namespace {
 
@@ -81,7 +87,7 @@ int32_t KSound::buildSample(unsigned char *bytes, uint32_t size, int32_t type, i
     for (int32_t i = 0; i < voiceCount; ++i) {
         void *area = nullptr;
         uint32_t areaBytes = 0;
-        HRESULT locked = voices[i]->Lock(0, 0, &area, &areaBytes, nullptr, nullptr, DSBLOCK_ENTIREBUFFER);
+        dsnd::HRESULT locked = voices[i]->Lock(0, 0, &area, &areaBytes, nullptr, nullptr, DSBLOCK_ENTIREBUFFER);
         if (failed(locked)) {
             KMiscTools::logLine("Sound: Lock (sample) returned 0x%X, ERROR", locked);
             unload();
@@ -180,7 +186,7 @@ void KSound::playSample() {
         const uint32_t flags = looping ? DSBPLAY_LOOPING : 0;
         applyVoiceVolume(voices[index], volume, KSoundModule::sampleMaster, pan);
         voices[index]->SetCurrentPosition(0);
-        HRESULT result = voices[index]->Play(0, 0, flags);
+        dsnd::HRESULT result = voices[index]->Play(0, 0, flags);
         if (result == DSERR_BUFFERLOST) {
             KMiscTools::logLine("Sound: buffer lost, reloading sample before playing");
             rebuildFromKeptBytes();

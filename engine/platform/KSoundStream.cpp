@@ -12,7 +12,12 @@
 #include "engine/platform/KSoundModule.h"
 #include "engine/platform/dsound/Device.h"
 
-using namespace dsnd;
+// The sound device's names used here; HRESULT and Device stay qualified, as
+// the graphics device has names of its own for them.
+using dsnd::DSBPLAY_LOOPING;
+using dsnd::DSBSIZE_MAX;
+using dsnd::DSERR_BUFFERLOST;
+using dsnd::failed;
 
 bool KSound::loadStream(const char *path) {
     if (KSoundModule::suspended || !path) return false;
@@ -80,7 +85,7 @@ bool KSound::playStream(bool loop) {
     if (!refillStream(0) || !refillStream(1)) return false;
     applyVoiceVolume(voices[0], volume, KSoundModule::streamMaster, pan);
     voices[0]->SetCurrentPosition(0);
-    HRESULT result = voices[0]->Play(0, 0, DSBPLAY_LOOPING);
+    dsnd::HRESULT result = voices[0]->Play(0, 0, DSBPLAY_LOOPING);
     if (result == DSERR_BUFFERLOST) {
         KMiscTools::logLine("Sound: buffer lost, re-creating for stream");
         createBuffer(0, static_cast<uint32_t>(halfBufferSize) * 2);
@@ -155,7 +160,7 @@ bool KSound::refillStream(int32_t half) {
 
     void *area = nullptr;
     uint32_t areaBytes = 0;
-    HRESULT result =
+    dsnd::HRESULT result =
         voices[0]->Lock(static_cast<uint32_t>(half) * static_cast<uint32_t>(halfBufferSize),
                         static_cast<uint32_t>(halfBufferSize), &area, &areaBytes, nullptr, nullptr, 0);
     if (failed(result)) {

@@ -68,12 +68,6 @@ uint32_t kilobytesRoundedUp(uint64_t bytes) {
     return uint32_t((bytes + 1023) / 1024);
 }
 
-D3DMATRIX toDevice(const KMatrix4x4 &matrix) {
-    D3DMATRIX result;
-    std::memcpy(result.m, matrix.m, sizeof matrix.m);
-    return result;
-}
-
 // The procedure of a window the engine let go: the object behind it may be
 // gone, so only the default handling is left.
 int64_t detachedProc(KWindowHandle window, uint32_t message, uint64_t wParam, int64_t lParam) {
@@ -775,8 +769,8 @@ void KWindowD3D9::setWorldView(float x, float y, float angle, float zoom, bool c
                                 float(viewHeight / 2 - gameHeight / 2), 0.0f);
     KMatrix4x4::concatenate(&view, &viewMatrix, &centring);
 
-    D3DMATRIX deviceProjection = toDevice(projection), deviceView = toDevice(view),
-              deviceWorld = toDevice(world);
+    D3DMATRIX deviceProjection = toDeviceMatrix(projection), deviceView = toDeviceMatrix(view),
+              deviceWorld = toDeviceMatrix(world);
     device->SetTransform(D3DTS_PROJECTION, &deviceProjection);
     device->SetTransform(D3DTS_VIEW, &deviceView);
     device->SetTransform(D3DTS_WORLD, &deviceWorld);

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/core/KObjectBase.h"
@@ -261,3 +262,11 @@ private:
     std::string className;
     bool classRegistered = false;
 };
+
+// An engine matrix as the device takes it: the same sixteen values (see
+// KMatrix4x4).
+inline d3d9sw::D3DMATRIX toDeviceMatrix(const KMatrix4x4 &matrix) {
+    d3d9sw::D3DMATRIX result;
+    std::memcpy(result.m, matrix.m, sizeof matrix.m);
+    return result;
+}

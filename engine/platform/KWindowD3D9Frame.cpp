@@ -34,12 +34,6 @@ uint32_t packColour(float r, float g, float b, float a) {
     return channelByte(a) << 24 | channelByte(r) << 16 | channelByte(g) << 8 | channelByte(b);
 }
 
-D3DMATRIX toDevice(const KMatrix4x4 &matrix) {
-    D3DMATRIX result;
-    std::memcpy(result.m, matrix.m, sizeof matrix.m);
-    return result;
-}
-
 KMatrix4x4 fromArray(const float *values) {
     KMatrix4x4 matrix;
     if (values) std::memcpy(matrix.m, values, sizeof matrix.m);
@@ -90,7 +84,7 @@ void KWindowD3D9::setDeviceView(const KMatrix4x4 &extra, int32_t width, int32_t 
     KMatrix4x4::makeTranslation(&centring, float(gameWidth / 2 - width / 2),
                                 float(height / 2 - gameHeight / 2), 0.0f);
     KMatrix4x4::concatenate(&view, &view, &centring);
-    D3DMATRIX deviceView = toDevice(view);
+    D3DMATRIX deviceView = toDeviceMatrix(view);
     device->SetTransform(D3DTS_VIEW, &deviceView);
 }
 
@@ -122,8 +116,8 @@ void KWindowD3D9::drawOverlays() {
     KMatrix4x4 projection, view, world;
     KMatrix4x4::makeOrthographic(&projection, float(bufferWidth), float(bufferHeight), 0.0f, 1.0f);
     KMatrix4x4::makeTranslation(&view, float(-(bufferWidth / 2)), float(bufferHeight / 2), 0.0f);
-    D3DMATRIX deviceProjection = toDevice(projection), deviceView = toDevice(view),
-              deviceWorld = toDevice(world);
+    D3DMATRIX deviceProjection = toDeviceMatrix(projection), deviceView = toDeviceMatrix(view),
+              deviceWorld = toDeviceMatrix(world);
     device->SetTransform(D3DTS_PROJECTION, &deviceProjection);
     device->SetTransform(D3DTS_VIEW, &deviceView);
     device->SetTransform(D3DTS_WORLD, &deviceWorld);
@@ -343,7 +337,7 @@ void KWindowD3D9::setProjectionMatrix(const float *matrix) {
     KMatrix4x4 projection = fromArray(matrix);
     projection.m[12] += 1.0f;
     projection.m[13] += 1.0f;
-    D3DMATRIX deviceProjection = toDevice(projection);
+    D3DMATRIX deviceProjection = toDeviceMatrix(projection);
     device->SetTransform(D3DTS_PROJECTION, &deviceProjection);
 }
 
@@ -356,16 +350,16 @@ void KWindowD3D9::setTransform(int32_t which, const float *matrix) {
         KMatrix4x4 halfPixel, projection;
         KMatrix4x4::makeTranslation(&halfPixel, -0.5f, 0.5f, 0.0f);
         KMatrix4x4::multiply(&projection, &given, &halfPixel);
-        deviceMatrix = toDevice(projection);
+        deviceMatrix = toDeviceMatrix(projection);
         device->SetTransform(D3DTS_PROJECTION, &deviceMatrix);
         break;
     }
     case 1:
-        deviceMatrix = toDevice(given);
+        deviceMatrix = toDeviceMatrix(given);
         device->SetTransform(D3DTS_VIEW, &deviceMatrix);
         break;
     case 2:
-        deviceMatrix = toDevice(given);
+        deviceMatrix = toDeviceMatrix(given);
         device->SetTransform(D3DTS_WORLD, &deviceMatrix);
         KGraphicD3D9::worldChanged = true;
         break;
@@ -383,7 +377,7 @@ void KWindowD3D9::setClipRect(bool on, float x1, float y1, float x2, float y2) {
                            : shownViewport());
         KMatrix4x4 projection, none;
         KMatrix4x4::makeOrthographic(&projection, float(viewWidth), float(viewHeight), 0.0f, 1.0f);
-        D3DMATRIX deviceProjection = toDevice(projection);
+        D3DMATRIX deviceProjection = toDeviceMatrix(projection);
         device->SetTransform(D3DTS_PROJECTION, &deviceProjection);
         setDeviceView(none, viewWidth, viewHeight);
         clipRectActive = false;
@@ -420,7 +414,7 @@ void KWindowD3D9::setClipRect(bool on, float x1, float y1, float x2, float y2) {
     int32_t width = ix2 - ix1, height = iy2 - iy1;
     KMatrix4x4 projection, shift;
     KMatrix4x4::makeOrthographic(&projection, float(width), float(height), 0.0f, 1.0f);
-    D3DMATRIX deviceProjection = toDevice(projection);
+    D3DMATRIX deviceProjection = toDeviceMatrix(projection);
     device->SetTransform(D3DTS_PROJECTION, &deviceProjection);
     KMatrix4x4::makeTranslation(&shift, float(-ix1), float(iy1), 0.0f);
     setDeviceView(shift, width, height);

@@ -5,11 +5,11 @@
 
 #include "engine/platform/KWindow.h"
 #include "engine/platform/KWindowEvent.h"
+#include "engine/ui/KUIFrameTime.h"
 #include "engine/ui/KUIImage.h"
 #include "engine/ui/KUIText.h"
 
 namespace {
-constexpr double kDefaultFrameTime = 16.666666666666668;
 
 // Moves `value` towards `target` by at most `step`.
 float approach(float value, float target, float step) {
@@ -177,7 +177,7 @@ void KUIButton::setState(int32_t newState) {
 void KUIButton::update() {
     if (!validState(state)) return;
     const StateLook &look = looks[state];
-    const float step = float((s_window ? s_window->getFrameTime() : kDefaultFrameTime) * kScaleRate);
+    const float step = float(uiFrameTimeMs(s_window) * kScaleRate);
 
     imageScale = approach(imageScale, look.imageScaleTarget, step);
     image->setScale(imageScale);

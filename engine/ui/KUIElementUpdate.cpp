@@ -14,6 +14,7 @@
 #include "engine/platform/KWindow.h"
 #include "engine/platform/KWindowEvent.h"
 #include "engine/ui/KUIElement.h"
+#include "engine/ui/KUIFrameTime.h"
 
 KUIElement::Snapshot &KUIElement::frameSnapshot() {
     static Snapshot snapshot;
@@ -22,10 +23,9 @@ KUIElement::Snapshot &KUIElement::frameSnapshot() {
 
 namespace {
 constexpr double kPi = 3.141592653589793;
-constexpr double kDefaultFrameTime = 16.666666666666668;
 
 double frameTimeMs() {
-    return KUIElement::s_window ? KUIElement::s_window->getFrameTime() : kDefaultFrameTime;
+    return uiFrameTimeMs(KUIElement::s_window);
 }
 } // namespace
 

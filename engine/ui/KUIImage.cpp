@@ -16,9 +16,9 @@
 #include "engine/platform/KGame.h"
 #include "engine/platform/KGraphic.h"
 #include "engine/platform/KWindow.h"
+#include "engine/ui/KUIFrameTime.h"
 
 namespace {
-constexpr double kDefaultFrameTime = 16.666666666666668;
 
 float clampUnit(float v) {
     if (!(v > 0)) return 0.0f; // NaN too
@@ -471,7 +471,7 @@ void KUIImage::update() {
     if (currentAnimation >= 0 && currentAnimation < animationCount) {
         KUIImageAnimation &animation = animations[static_cast<size_t>(currentAnimation)];
         if (animation.timeLeft >= 0) {
-            double frameTime = s_window ? s_window->getFrameTime() : kDefaultFrameTime;
+            double frameTime = uiFrameTimeMs(s_window);
             if (!std::isfinite(frameTime)) frameTime = 0;
             animation.timeLeft -= frameTime;
             if (!(animation.timeLeft > 0)) {

@@ -16,11 +16,6 @@ namespace {
 constexpr int kVideoSerial = 0x4f560001;
 constexpr int kAudioSerial = 0x4f560002;
 
-void append(Bytes &out, const ogg_page &page) {
-    out.insert(out.end(), page.header, page.header + page.header_len);
-    out.insert(out.end(), page.body, page.body + page.body_len);
-}
-
 struct Planes {
     int width, height; // the coded frame
     std::vector<uint8_t> y, cb, cr;
@@ -88,7 +83,7 @@ Bytes makeMovie(const MovieSpec &spec, Font &titleFont, Font &bodyFont) {
     bool first = true;
     while (th_encode_flushheader(encoder, &comment, &packet) > 0) {
         ogg_stream_packetin(&video, &packet);
-        while (ogg_stream_flush(&video, &page)) append(first ? out : videoHeaders, page);
+        while (ogg_stream_flush(&video, &page)) appendOggPage(first ? out : videoHeaders, page);
         first = false;
     }
     th_comment_clear(&comment);
@@ -167,7 +162,7 @@ Bytes makeMovie(const MovieSpec &spec, Font &titleFont, Font &bodyFont) {
                     out.insert(out.end(), audioPage.begin(), audioPage.end());
                     nextAudio();
                 }
-                append(out, page);
+                appendOggPage(out, page);
             }
         }
     }

@@ -10,11 +10,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void append(Bytes &out, const ogg_page &page) {
-    out.insert(out.end(), page.header, page.header + page.header_len);
-    out.insert(out.end(), page.body, page.body + page.body_len);
-}
-
 // The deterministic generator of the project's content: x = x * 214013 + 2531011.
 struct Noise {
     uint32_t x;
@@ -51,10 +46,10 @@ void VorbisStream::headers(Bytes &firstPage, Bytes &otherPages) {
     vorbis_analysis_headerout(&dsp_, &comment_, &id, &comments, &code);
     ogg_stream_packetin(&stream_, &id);
     ogg_page page;
-    while (ogg_stream_flush(&stream_, &page)) append(firstPage, page);
+    while (ogg_stream_flush(&stream_, &page)) appendOggPage(firstPage, page);
     ogg_stream_packetin(&stream_, &comments);
     ogg_stream_packetin(&stream_, &code);
-    while (ogg_stream_flush(&stream_, &page)) append(otherPages, page);
+    while (ogg_stream_flush(&stream_, &page)) appendOggPage(otherPages, page);
 }
 
 void VorbisStream::feed(const float *interleaved, size_t frames) {
@@ -88,7 +83,7 @@ bool VorbisStream::page(Bytes &out, double &seconds, bool flush) {
     ogg_page page;
     int got = flush ? ogg_stream_flush(&stream_, &page) : ogg_stream_pageout(&stream_, &page);
     if (!got) return false;
-    append(out, page);
+    appendOggPage(out, page);
     // A page that completes no packet has no time of its own.
     if (ogg_page_granulepos(&page) >= 0) seconds = vorbis_granule_time(&dsp_, ogg_page_granulepos(&page));
     return true;

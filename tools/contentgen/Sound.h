@@ -13,6 +13,12 @@
 
 namespace contentgen {
 
+// Appends an Ogg page, its header and then its body, to `out`.
+inline void appendOggPage(Bytes &out, const ogg_page &page) {
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+}
+
 // Interleaved samples in -1..1.
 struct Pcm {
     int channels = 1;

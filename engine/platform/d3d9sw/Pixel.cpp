@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/d3d9sw/FixedPoint.h"
 #include "engine/platform/d3d9sw/Format.h"
 #include "engine/platform/d3d9sw/Surface.h"
 #include "engine/platform/d3d9sw/Texture.h"
@@ -22,19 +23,6 @@ int64_t toFixed(double texels) {
     if (!std::isfinite(texels)) return 0;
     texels = std::clamp(texels, -kCoordLimit, kCoordLimit);
     return int64_t(std::floor(texels * 65536.0 + 0.5));
-}
-
-int64_t address(int64_t index, int64_t size, uint32_t mode) {
-    switch (mode) {
-    case D3DTADDRESS_WRAP:
-        return ((index % size) + size) % size;
-    case D3DTADDRESS_MIRROR: {
-        int64_t period = ((index % (2 * size)) + 2 * size) % (2 * size);
-        return period < size ? period : 2 * size - 1 - period;
-    }
-    default: // CLAMP, and the modes the device does not offer
-        return std::clamp<int64_t>(index, 0, size - 1);
-    }
 }
 
 uint32_t channel(uint32_t argb, int shift) {
@@ -181,8 +169,8 @@ Sampler::Sampler(Texture *texture, const DeviceState &state, uint32_t stage)
 }
 
 uint32_t Sampler::texel(const Level &level, int64_t x, int64_t y) const {
-    x = address(x, level.width, addressU);
-    y = address(y, level.height, addressV);
+    x = addressTexel(x, level.width, addressU);
+    y = addressTexel(y, level.height, addressV);
     return level.texels[y * level.width + x];
 }
 

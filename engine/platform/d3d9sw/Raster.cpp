@@ -4,16 +4,14 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/platform/d3d9sw/FixedPoint.h"
+
 namespace d3d9sw {
 
 namespace {
 
 // Positions in 1/256 pixel.
 constexpr int64_t kSubPixel = 256;
-
-int64_t snap(double value) {
-    return int64_t(std::floor(value * double(kSubPixel) + 0.5));
-}
 
 uint32_t roundColour(double value) {
     return uint32_t(std::clamp(std::floor(value + 0.5), 0.0, 255.0));
@@ -23,11 +21,8 @@ int32_t roundPixel(double value) {
     return int32_t(std::floor(value + 0.5));
 }
 
-// The first pixel whose centre is at or after `position` (1/256 pixel), and
-// the last at or before it.
-int64_t firstPixel(int64_t position) {
-    return -((-position) >> 8);
-}
+// The last pixel whose centre is at or before `position` (1/256 pixel); the
+// first at or after it is firstPixelFrom.
 int64_t lastPixel(int64_t position) {
     return position >> 8;
 }
@@ -96,7 +91,7 @@ void Raster::triangle(const PipelineVertex &a, const PipelineVertex &b, const Pi
     const PipelineVertex *v[3] = {&a, &b, &c};
     Point p[3];
     for (int i = 0; i < 3; ++i)
-        p[i] = Point{snap(v[i]->x), snap(v[i]->y)};
+        p[i] = Point{snapToSubPixel(v[i]->x), snapToSubPixel(v[i]->y)};
     int64_t area = edge(p[0], p[1], p[2]);
     if (area == 0) return;
     // Clockwise on screen is a positive area here.
@@ -108,9 +103,9 @@ void Raster::triangle(const PipelineVertex &a, const PipelineVertex &b, const Pi
     }
 
     const PixelRect &bounds = pixels.bounds();
-    int64_t left = std::max<int64_t>(bounds.left, firstPixel(std::min({p[0].x, p[1].x, p[2].x})));
+    int64_t left = std::max<int64_t>(bounds.left, firstPixelFrom(std::min({p[0].x, p[1].x, p[2].x})));
     int64_t right = std::min<int64_t>(bounds.right - 1, lastPixel(std::max({p[0].x, p[1].x, p[2].x})));
-    int64_t top = std::max<int64_t>(bounds.top, firstPixel(std::min({p[0].y, p[1].y, p[2].y})));
+    int64_t top = std::max<int64_t>(bounds.top, firstPixelFrom(std::min({p[0].y, p[1].y, p[2].y})));
     int64_t bottom = std::min<int64_t>(bounds.bottom - 1, lastPixel(std::max({p[0].y, p[1].y, p[2].y})));
     if (left > right || top > bottom) return;
 

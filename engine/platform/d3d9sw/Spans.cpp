@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/d3d9sw/FixedPoint.h"
 #include "engine/platform/d3d9sw/Format.h"
 #include "engine/platform/d3d9sw/Surface.h"
 #include "engine/platform/d3d9sw/Texture.h"
@@ -13,29 +14,6 @@ namespace {
 
 // [SECTION] What the reference pipeline computes, for the checks
 
-// Positions in 1/256 pixel, rounded as the rasterizer rounds them.
-int64_t snap(double value) {
-    return int64_t(std::floor(value * 256.0 + 0.5));
-}
-
-// The first pixel whose centre is at or after `position` (1/256 pixel).
-int64_t firstPixel(int64_t position) {
-    return -((-position) >> 8);
-}
-
-int64_t address(int64_t index, int64_t size, uint32_t mode) {
-    switch (mode) {
-    case D3DTADDRESS_WRAP:
-        return ((index % size) + size) % size;
-    case D3DTADDRESS_MIRROR: {
-        int64_t period = ((index % (2 * size)) + 2 * size) % (2 * size);
-        return period < size ? period : 2 * size - 1 - period;
-    }
-    default:
-        return std::clamp<int64_t>(index, 0, size - 1);
-    }
-}
-
 bool isLinear(uint32_t filter) {
     return filter == D3DTEXF_LINEAR || filter == D3DTEXF_ANISOTROPIC;
 }
@@ -43,7 +21,7 @@ bool isLinear(uint32_t filter) {
 // Texel coordinates (in texels) the tables take: far inside the sampler's
 // fixed point, where the reference's rounding errors stay below 2^-20 of a
 // fixed-point step.
-constexpr double kCoordLimit = 8192.0;
+constexpr double kTableCoordLimit = 8192.0;
 // How far from a rounding step of the sampler's fixed point (1/65536 texel)
 // a coordinate must lie, in such steps: sixteen times the errors of the
 // reference and of the tables together.
@@ -256,13 +234,13 @@ bool SpanDraw::axis(int64_t low, int64_t high, double from, double to, int32_t f
     double atLow = from * double(size) * 65536.0 - 32768.0 + 0.5;
     for (size_t k = 0; k < count; ++k) {
         double raw = atLow + perPixel * (double(first + int32_t(k)) * 256.0 - double(low));
-        if (!(std::fabs(raw) < kCoordLimit * 65536.0)) return false;
+        if (!(std::fabs(raw) < kTableCoordLimit * 65536.0)) return false;
         double step = std::floor(raw);
         if (raw - step < kMargin || step + 1.0 - raw < kMargin) return false;
         int64_t fixed = int64_t(step);
         int64_t whole = linear ? fixed >> 16 : (fixed + 0x8000) >> 16;
-        index0[base + k] = int32_t(address(whole, size, addressMode));
-        index1[base + k] = linear ? int32_t(address(whole + 1, size, addressMode)) : index0[base + k];
+        index0[base + k] = int32_t(addressTexel(whole, size, addressMode));
+        index1[base + k] = linear ? int32_t(addressTexel(whole + 1, size, addressMode)) : index0[base + k];
         weight[base + k] = linear ? uint8_t((fixed >> 8) & 0xFF) : 0;
     }
     return true;
@@ -281,8 +259,8 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
     }
     int64_t x[6], y[6];
     for (int k = 0; k < 6; ++k) {
-        x[k] = snap(corner[k].x);
-        y[k] = snap(corner[k].y);
+        x[k] = snapToSubPixel(corner[k].x);
+        y[k] = snapToSubPixel(corner[k].y);
         if (corner[k].w != 1.0) return false;
     }
     int64_t left = *std::min_element(x, x + 6), right = *std::max_element(x, x + 6);
@@ -327,10 +305,10 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
     }
 
     Quad quad;
-    quad.left = int32_t(std::max<int64_t>(area.left, firstPixel(left)));
-    quad.right = int32_t(std::min<int64_t>(area.right, firstPixel(right)));
-    quad.top = int32_t(std::max<int64_t>(area.top, firstPixel(top)));
-    quad.bottom = int32_t(std::min<int64_t>(area.bottom, firstPixel(bottom)));
+    quad.left = int32_t(std::max<int64_t>(area.left, firstPixelFrom(left)));
+    quad.right = int32_t(std::min<int64_t>(area.right, firstPixelFrom(right)));
+    quad.top = int32_t(std::max<int64_t>(area.top, firstPixelFrom(top)));
+    quad.bottom = int32_t(std::min<int64_t>(area.bottom, firstPixelFrom(bottom)));
     if (quad.left >= quad.right || quad.top >= quad.bottom) {
         quad.right = quad.left;
         quad.bottom = quad.top;

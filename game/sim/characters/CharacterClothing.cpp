@@ -7,11 +7,10 @@
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 
 namespace {
-constexpr int kChannelCharacter = 1002;
-constexpr int kChannelError = 2;
 constexpr size_t kOutfitCount = 3;
 
 bool IsOutfitIndex(int32_t index, size_t count) {

@@ -16,10 +16,10 @@
 #include "game/framework/EventHandler.h"
 #include "game/framework/EventRecords.h"
 #include "game/framework/Notification.h"
+#include "game/framework/SharedConstants.h"
 
 namespace {
 constexpr int kChannelTraits = 4;
-constexpr int kChannelCharacter = 1002;
 constexpr int32_t kAlertFluShotOver = 303;
 constexpr int32_t kSicknessPerDay = 100;
 constexpr int32_t kRentWeek = 7;

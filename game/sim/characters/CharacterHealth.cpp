@@ -10,9 +10,9 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/Notification.h"
+#include "game/framework/SharedConstants.h"
 
 namespace {
-constexpr int kChannelError = 2;
 constexpr const char *kFluShotRecord = "HOSPITAL_FLUSHOT";
 constexpr int32_t kFluShotDays = 7;
 constexpr int32_t kFluSickness = 500;

@@ -11,10 +11,10 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/Notification.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 
 namespace {
-constexpr int kChannelCharacter = 1002;
 constexpr int32_t kMoveRentDay = 6;
 constexpr int32_t kHistoryHomeRent = 1;
 constexpr int32_t kHistoryHomeBuy = 2;

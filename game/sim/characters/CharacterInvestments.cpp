@@ -16,11 +16,10 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/Notification.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 
 namespace {
-constexpr int kChannelError = 2;
-constexpr int kChannelCharacter = 1002;
 constexpr int32_t kResearchScore = 5000;
 } // namespace
 

@@ -7,9 +7,9 @@
 #include "game/sim/characters/Character.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
+#include "game/framework/SharedConstants.h"
 
 namespace {
-constexpr int kChannelError = 2;
 constexpr const char *kLivingRoomUpgrade = "UPGRADE_LIVINGROOM";
 } // namespace
 

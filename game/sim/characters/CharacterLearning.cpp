@@ -12,11 +12,11 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/Notification.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/StringTable.h"
 #include "game/framework/TessalyExtensions.h"
 
 namespace {
-constexpr int kChannelCharacter = 1002;
 constexpr int32_t kHistoryClass = 7;
 // The doctorate: a degree, and the step to the prize.
 constexpr const char *kDoctorate = "UNIV_PH.D";

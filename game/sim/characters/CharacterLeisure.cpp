@@ -13,10 +13,10 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/Notification.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 
 namespace {
-constexpr int kChannelCharacter = 1002;
 constexpr int32_t kSicknessPerRest = 100;
 constexpr float kRelaxBonusMax = 750.0f;
 constexpr float kRelaxBonusMin = 20.0f;

@@ -15,10 +15,10 @@
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 
 namespace {
-constexpr int kChannelCharacter = 1002;
 } // namespace
 
 void Character::WaypointPosition(const std::string &waypoint, float &x, float &y) {

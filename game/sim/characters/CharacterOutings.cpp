@@ -13,10 +13,10 @@
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 
 namespace {
-constexpr int kChannelCharacter = 1002;
 constexpr int32_t kRideCountStep = 2;
 constexpr int32_t kRideCountMax = 10;
 constexpr float kRideFatigueMax = 0.9f;

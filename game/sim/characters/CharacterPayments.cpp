@@ -12,10 +12,9 @@
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/SharedConstants.h"
 
 namespace {
-constexpr int kChannelError = 2;
-constexpr int kChannelCharacter = 1002;
 constexpr float kAlmostFreeDiscount = 75.0f;
 } // namespace
 

@@ -17,6 +17,7 @@
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
 #include "game/framework/ScreenGeometry.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/XMLData.h"
 
 namespace {
@@ -24,7 +25,6 @@ namespace {
 constexpr int kChannelProfile = 1001;
 // How far the map's buildings sit further right in the wide layout.
 constexpr float kWideLayoutShift = 170.0f;
-constexpr const char *kNoJob = "JOB_NONE";
 
 void WriteProgress(XMLData *node, const std::string &progressID, const Progress &progress) {
     node->SetPropertyString("id", progressID);

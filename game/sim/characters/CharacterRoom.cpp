@@ -9,10 +9,10 @@
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 
 namespace {
-constexpr int kChannelCharacter = 1002;
 constexpr int kCarpetPicks = 8;
 constexpr const char *kCarpet = "FLOOR_CARPET";
 

@@ -12,15 +12,14 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/Notification.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 
 namespace {
-constexpr const char *kNoJob = "JOB_NONE";
 constexpr int32_t kHistoryJobHired = 4;
 constexpr int32_t kHistoryJobRehired = 5;
 constexpr int32_t kHistoryJobExpert = 6;
 constexpr int32_t kAlertJobExpert = 1001;
-constexpr int kChannelCharacter = 1002;
 constexpr float kLevelRaise = 0.1f;
 constexpr float kScoreShare = 0.1f;
 constexpr double kGarnishShare = 0.5;

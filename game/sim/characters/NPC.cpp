@@ -14,6 +14,7 @@
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
 #include "game/framework/GameData.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 
@@ -22,7 +23,6 @@ int32_t g_totalCriminality = 0;
 
 namespace {
 
-constexpr int kChannelNPC = 1003;
 
 // Defaults of the parameters a template may leave out. The three chat values
 // come first: the building chat values are resolved from them.

@@ -11,12 +11,12 @@
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 
 namespace {
 
-constexpr int kChannelNPC = 1003;
 // The mayor manager's count on the day the votes are counted.
 constexpr int32_t kVoteCountingDay = 9;
 constexpr float kCampaignChance = 0.5f;

@@ -7,11 +7,11 @@
 #include "game/sim/city/OrvantaManager.h"
 #include "game/sim/city/PrisonManager.h"
 #include "game/framework/Debug.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 
 namespace {
 
-constexpr int kChannelNPC = 1003;
 // The schedules decide nothing before this many completed challenges.
 constexpr int32_t kChallengesForSchedules = 3;
 

@@ -15,12 +15,12 @@
 #include "game/framework/Debug.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/StringTable.h"
 #include "game/framework/TessalyExtensions.h"
 
 namespace {
 
-constexpr int kChannelNPC = 1003;
 constexpr int32_t kRelationshipMax = 2000;
 constexpr int32_t kFlyawayLovePositive = 6;
 constexpr int32_t kFlyawayLoveNegative = 7;

@@ -23,11 +23,11 @@
 #include "game/framework/EventHandler.h"
 #include "game/framework/EventRecords.h"
 #include "game/framework/Notification.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 
 namespace {
 
-constexpr int32_t kAlertForgottenBaby = 215;
 constexpr int32_t kForgottenBabyCost = -50;
 constexpr float kUnhappyBelow = 250.0f;
 constexpr int32_t kSleepInMorning = 3;

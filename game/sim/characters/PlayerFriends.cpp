@@ -12,11 +12,12 @@
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/SharedConstants.h"
+#include "game/framework/StandardPopup.h"
 #include "game/framework/TessalyExtensions.h"
 
 namespace {
 
-constexpr int kChannelRelationship = 1005;
 
 constexpr int32_t kHistoryFriendAdded = 12;
 constexpr int32_t kHistoryFriendDate = 13;
@@ -29,7 +30,6 @@ constexpr int32_t kAlertHomeBought = 208;
 constexpr int32_t kAlertHomeBoughtToo = 209;
 constexpr int32_t kAlertFriendCall = 212;
 constexpr int32_t kAlertWedding = 213;
-constexpr int32_t kAlertForgottenBaby = 215;
 
 constexpr int32_t kDaysBeforeMarriage = 3;
 constexpr int32_t kWeddingBonusDays = 3;
@@ -38,10 +38,6 @@ constexpr int32_t kWeddingScorePerRing = 9900;
 
 bool IsOneOf(const std::string &id, const char *first, const char *second) {
     return id == first || id == second;
-}
-
-void RaisePopup(const char *title, const char *body) {
-    EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", title, body, ""));
 }
 
 } // namespace
@@ -178,16 +174,16 @@ int32_t Player::Marry() {
     if (!partner) return -1;
     const int32_t ring = GetRingLevel();
     if (daysSinceDating < kDaysBeforeMarriage) {
-        RaisePopup("TOO_SOON_FOR_MARRIAGE_TITLE", "TOO_SOON_FOR_MARRIAGE_BODY");
+        RaiseStandardPopup("TOO_SOON_FOR_MARRIAGE_TITLE", "TOO_SOON_FOR_MARRIAGE_BODY");
         return 0;
     }
     if (ring < 0) {
-        RaisePopup("NO_RING_TITLE", "NO_RING_BODY");
+        RaiseStandardPopup("NO_RING_TITLE", "NO_RING_BODY");
         return 0;
     }
     if (!partner->CanMarry()) return -1;
     if (!partner->AcceptsRing(ring)) {
-        RaisePopup("CRAPPY_RING_TITLE", "CRAPPY_RING_BODY");
+        RaiseStandardPopup("CRAPPY_RING_TITLE", "CRAPPY_RING_BODY");
         return 0;
     }
 

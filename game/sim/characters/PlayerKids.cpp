@@ -11,11 +11,12 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/EventRecords.h"
+#include "game/framework/SharedConstants.h"
+#include "game/framework/StandardPopup.h"
 #include "game/framework/TessalyExtensions.h"
 
 namespace {
 
-constexpr int kChannelRelationship = 1005;
 constexpr int32_t kMorningsBeforeChild = 3;
 constexpr int32_t kKidsMax = 5;
 constexpr int32_t kHouseKids = 2;
@@ -24,10 +25,6 @@ constexpr int32_t kBirthScore = 15000;
 constexpr int32_t kBirthBonusDays = 3;
 constexpr int32_t kRefused = -1;
 constexpr const char *kBedrooms[] = {"UPGRADE_BEDROOM1", "UPGRADE_BEDROOM2", "UPGRADE_BEDROOM3"};
-
-void RaisePopup(const char *title, const char *body) {
-    EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", title, body, ""));
-}
 
 } // namespace
 
@@ -46,21 +43,21 @@ int32_t Player::GetKidsAllowedByHome() {
 
 int32_t Player::HaveChild() {
     if (daysSinceMarriage < kMorningsBeforeChild) {
-        RaisePopup("TOO_SOON_FOR_CHILDREN_TITLE", "TOO_SOON_FOR_CHILDREN_BODY");
+        RaiseStandardPopup("TOO_SOON_FOR_CHILDREN_TITLE", "TOO_SOON_FOR_CHILDREN_BODY");
         return kRefused;
     }
     const int32_t allowed = GetKidsAllowedByHome();
     const int32_t newCount = GetKidCount() + 1;
     if (newCount > kKidsMax) {
-        RaisePopup("TOO_MANY_CHILDREN_TITLE", "TOO_MANY_CHILDREN_BODY");
+        RaiseStandardPopup("TOO_MANY_CHILDREN_TITLE", "TOO_MANY_CHILDREN_BODY");
         return kRefused;
     }
     if (newCount > allowed) {
-        RaisePopup("TOO_MANY_CHILDREN_HOUSE_TITLE", "TOO_MANY_CHILDREN_HOUSE_BODY");
+        RaiseStandardPopup("TOO_MANY_CHILDREN_HOUSE_TITLE", "TOO_MANY_CHILDREN_HOUSE_BODY");
         return kRefused;
     }
     if (daysSinceLastBirth < kMorningsBeforeChild) {
-        RaisePopup("TOO_SOON_FOR_NEXT_CHILD_TITLE", "TOO_SOON_FOR_NEXT_CHILD_BODY");
+        RaiseStandardPopup("TOO_SOON_FOR_NEXT_CHILD_TITLE", "TOO_SOON_FOR_NEXT_CHILD_BODY");
         return kRefused;
     }
     if (!partner || !partner->CanParent(GetKidCount())) return kRefused;

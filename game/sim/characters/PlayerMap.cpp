@@ -18,6 +18,7 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/Notification.h"
+#include "game/framework/StandardPopup.h"
 #include "game/framework/TessalyExtensions.h"
 
 namespace {
@@ -38,10 +39,6 @@ bool OutOfEnergy(Player &player) {
 
 bool LowOnEnergy(Player &player) {
     return player.GetTrait("energy") < kLowEnergy;
-}
-
-void RaisePopup(const char *titleID, const char *bodyID) {
-    EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", titleID, bodyID, ""));
 }
 
 } // namespace
@@ -118,11 +115,11 @@ void Player::UpdateMovement(bool chargeEnergy) {
 
 void Player::OnGoToBuilding(EEvent *event) {
     if (!currentActivity.empty()) {
-        RaisePopup("BUSY_DOING_ACTIVITY_TITLE", "BUSY_DOING_ACTIVITY_BODY");
+        RaiseStandardPopup("BUSY_DOING_ACTIVITY_TITLE", "BUSY_DOING_ACTIVITY_BODY");
         return;
     }
     if (settingEdicts) {
-        RaisePopup("BUSY_DOING_EDICTS_TITLE", "BUSY_DOING_EDICTS_BODY");
+        RaiseStandardPopup("BUSY_DOING_EDICTS_TITLE", "BUSY_DOING_EDICTS_BODY");
         return;
     }
     auto *clicked = dynamic_cast<EEventGuiBuilding *>(event);

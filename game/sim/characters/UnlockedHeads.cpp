@@ -5,6 +5,7 @@
 
 #include "game/framework/Debug.h"
 #include "game/framework/Notification.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/StateFile.h"
 #include "game/framework/XMLData.h"
 
@@ -12,7 +13,6 @@ std::vector<std::string> UnlockedHeads::heads;
 std::string UnlockedHeads::path;
 
 namespace {
-constexpr int kChannelNPC = 1003;
 } // namespace
 
 void UnlockedHeads::Load(const std::string &statePath) {

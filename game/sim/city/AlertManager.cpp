@@ -11,6 +11,7 @@
 #include "game/sim/city/Tutorial.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 
@@ -22,7 +23,6 @@ constexpr size_t kMaxAlerts = 10;
 constexpr size_t kMaxPending = 10;
 constexpr float kBoredCallChance = 0.2f;
 
-constexpr int32_t kAlertSale = 100;
 constexpr int32_t kAlertFirstPhone = 200;
 constexpr int32_t kAlertBoredFriend = 212;
 constexpr int32_t kAlertBail = 216;

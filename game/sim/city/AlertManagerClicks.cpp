@@ -14,6 +14,7 @@
 #include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 
 namespace {
@@ -65,7 +66,6 @@ constexpr ClickAction kActions[] = {
     {1001, Action::Page, "EXPERT_REACHED", "EVENT_SHOW_EXPERT_BONUS"},
 };
 
-constexpr int32_t kAlertSale = 100;
 constexpr int32_t kAlertForgottenKids = 215;
 constexpr int32_t kAlertRent = 900;
 constexpr int32_t kAlertBuildingUnlocked = 950;

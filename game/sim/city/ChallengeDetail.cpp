@@ -14,12 +14,12 @@
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/UtilsFormat.h"
 
 namespace {
 
-constexpr int kChannelChallenge = 2;
 
 // The events each type hears, by type number; type 0 hears none.
 const std::vector<const char *> kTypeEvents[] = {

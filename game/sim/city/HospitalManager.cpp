@@ -7,6 +7,7 @@
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 
@@ -14,7 +15,6 @@ HospitalManager *g_hospitalManager = nullptr;
 
 namespace {
 
-constexpr int kChannelCity = 4;
 
 bool IsLocked(const std::string &buildingID) {
     return g_buildingManager && g_buildingManager->isLocked(buildingID);

@@ -9,6 +9,7 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/GameData.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 
@@ -16,7 +17,6 @@ OrvantaManager *g_orvantaManager = nullptr;
 
 namespace {
 
-constexpr int kChannelChallenge = 2;
 constexpr int32_t kQuestHistoryType = 11;
 
 // Challenge detail types in number order, from 1.

@@ -11,6 +11,7 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/EventRecords.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 
@@ -18,7 +19,6 @@ SaleManager *g_saleManager = nullptr;
 
 namespace {
 
-constexpr int32_t kAlertSale = 100;
 constexpr int32_t kAlertSaleByPhone = 200;
 // No sale starts before this day while the tutorial runs.
 constexpr int32_t kFirstTutorialSaleDay = 4;

@@ -6,6 +6,7 @@
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 
@@ -13,7 +14,6 @@ SportsManager *g_sportsManager = nullptr;
 
 namespace {
 
-constexpr int kChannelCity = 4;
 constexpr int32_t kLateSeasonFirstDay = 83;
 constexpr int32_t kLateSeasonLastDay = 101;
 

@@ -8,6 +8,7 @@
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 
@@ -15,7 +16,6 @@ TravelManager *g_travelManager = nullptr;
 
 namespace {
 
-constexpr int kChannelCity = 4;
 
 // The kinds in the category records' table order (a kind named twice comes
 // twice).

@@ -11,15 +11,10 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/Notification.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/XMLData.h"
 
 TrophyManager *g_trophyManager = nullptr;
-
-namespace {
-
-constexpr int kChannelCity = 4;
-
-} // namespace
 
 TrophyManager::TrophyManager(XMLData *element) {
     trophySound = ScreenListener::LoadSample(kSoundFile, 100, false, 1);

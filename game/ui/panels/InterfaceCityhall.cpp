@@ -14,6 +14,7 @@
 #include "game/framework/EventRecords.h"
 #include "game/framework/ScreenGeometry.h"
 #include "game/framework/Settings.h"
+#include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiButton.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-constexpr const char *kNoJob = "JOB_NONE";
 constexpr const char *kOpenTemplate = "TEMPLATE_BTN_JOB";
 constexpr const char *kLockedTemplate = "TEMPLATE_BTN_LOCKED";
 constexpr int32_t kEaseIn = 1;

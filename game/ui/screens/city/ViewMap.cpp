@@ -20,6 +20,7 @@
 #include "game/framework/EventHandler.h"
 #include "game/framework/SaveRequest.h"
 #include "game/framework/Settings.h"
+#include "game/framework/StandardPopup.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/SoundSystem.h"
@@ -71,10 +72,6 @@ bool EffectsOn() {
 
 bool StepShown(const char *id) {
     return g_tutorial && g_tutorial->isShown(id);
-}
-
-void RaisePopup(const char *titleID, const char *bodyID) {
-    EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", titleID, bodyID, ""));
 }
 
 } // namespace
@@ -517,11 +514,11 @@ void ViewMap::OnPopupCancelFps(EEvent *) {
 void ViewMap::OnShowFriends(EEvent *) {
     if (!player) return;
     if (player->CountPhoneableFriends() < 1) {
-        RaisePopup("NO_FRIENDS_TITLE", "NO_FRIENDS_BODY");
+        RaiseStandardPopup("NO_FRIENDS_TITLE", "NO_FRIENDS_BODY");
         return;
     }
     if (!player->currentActivity.empty()) {
-        RaisePopup("ALREADY_DOING_ACTIVITY_TITLE", "ALREADY_DOING_ACTIVITY_BODY");
+        RaiseStandardPopup("ALREADY_DOING_ACTIVITY_TITLE", "ALREADY_DOING_ACTIVITY_BODY");
         return;
     }
     OpenOverTop(new ViewFriends(), kFriendsDimmer);
@@ -529,7 +526,7 @@ void ViewMap::OnShowFriends(EEvent *) {
 
 void ViewMap::OnShowPolitics(EEvent *) {
     if (politicsLocked) {
-        RaisePopup("POPUP_POLITICS_LOCKED_TITLE", "POPUP_POLITICS_LOCKED_BODY");
+        RaiseStandardPopup("POPUP_POLITICS_LOCKED_TITLE", "POPUP_POLITICS_LOCKED_BODY");
         return;
     }
     OpenOverTop(new ViewPolitics(), -1.0f);

@@ -9,6 +9,7 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/Settings.h"
+#include "game/framework/StandardPopup.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiMeter.h"
 #include "game/ui/widgets/SoundSystem.h"
@@ -18,10 +19,6 @@ namespace {
 constexpr float kDefaultMusicVolume = 0.6f;
 constexpr float kDefaultSoundVolume = 1.0f;
 constexpr int32_t kMaxLevel = 10;
-
-void RaisePopup(const char *title, const char *body) {
-    EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", title, body, ""));
-}
 
 } // namespace
 
@@ -149,14 +146,14 @@ void ViewSettings::ToggleFullscreen(Trigger trigger) {
         fullscreen = true;
         ShowTick("BTN_CHECKBOX_FULLSCREEN", true);
         if (Settings::current) Settings::current->fullscreen = true;
-        RaisePopup("SETTINGS_FULLSCREEN_TITLE", "SETTINGS_FULLSCREEN_BODY");
+        RaiseStandardPopup("SETTINGS_FULLSCREEN_TITLE", "SETTINGS_FULLSCREEN_BODY");
     }
 }
 
 void ViewSettings::ToggleWidescreen(Trigger trigger) {
     Toggle(widescreen, "BTN_CHECKBOX_WIDESCREEN");
     if (Settings::current) Settings::current->widescreen = widescreen;
-    if (trigger == Trigger::kClick) RaisePopup("SETTINGS_WIDESCREEN_TITLE", "SETTINGS_WIDESCREEN_BODY");
+    if (trigger == Trigger::kClick) RaiseStandardPopup("SETTINGS_WIDESCREEN_TITLE", "SETTINGS_WIDESCREEN_BODY");
 }
 
 void ViewSettings::ToggleCustomCursor() {
