@@ -433,6 +433,8 @@ TEST_P(LayoutCheckTest, ThePicturesOfTheAvatarCreatorTheMapAndABuildingAreSaved)
     RunFrames(60);
     EXPECT_TRUE(save("avatarcreator"));
     if (g_player) g_player->initializedAvatar = true;
+    EventHandler::TriggerEvents(new EEvent("EVENT_AVATARCREATOR_CLOSE"));
+    RunFrames(30);
     EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_MAP"));
     RunFrames(60);
     EXPECT_TRUE(save("map"));
