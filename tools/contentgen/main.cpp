@@ -209,6 +209,21 @@ struct Generator {
             c.roundedRect(2, 2, width - 4, height - 4, r, colour);
             if (!w[4].empty()) c.fitText(titleFont, std::max(8, height / 2), width * 17 / 20, w[4], width / 2, height / 2, second);
             picture(w[1], c);
+        } else if (kind == "lock") { // lock PATH W H [#colour]: a padlock on a button, no font needed
+            if (!size(w, 2, width, height) || !colourAt(4, colour)) return false;
+            Canvas c(width, height);
+            int r = std::min(width, height) / 4;
+            c.roundedRect(0, 0, width, height, r, mix(colour, {0, 0, 0, 255}, 80));
+            c.roundedRect(2, 2, width - 4, height - 4, r, colour);
+            // The shackle: a light ring over the top half, its hole in the button's colour.
+            int bodyW = width * 5 / 8, bodyH = height * 2 / 5, bodyX = (width - bodyW) / 2, bodyY = height / 2;
+            int ringW = bodyW * 3 / 4, ringX = (width - ringW) / 2, ringY = height / 6, bar = std::max(2, width / 12);
+            c.roundedRect(ringX, ringY, ringW, bodyY - ringY + bar, ringW / 2, second);
+            c.roundedRect(ringX + bar, ringY + bar, ringW - 2 * bar, bodyY - ringY, (ringW - 2 * bar) / 2, colour);
+            c.roundedRect(bodyX, bodyY, bodyW, bodyH, std::max(1, bodyW / 8), second);
+            int hole = std::max(2, width / 10);
+            c.fillRect(width / 2 - hole / 2, bodyY + bodyH / 3, hole, bodyH / 3, colour);
+            picture(w[1], c);
         } else if (kind == "frames") { // frames PATTERN FIRST LAST W H [#colour]
             int first = 0, last = 0;
             if (w.size() < 6 || !number(w[2], first) || !number(w[3], last) || last < first || last - first > 255 ||

@@ -1,6 +1,6 @@
 // contentlint: checks a staged data folder with the game's own readers.
 //
-//   contentlint FOLDER [--narrow] [--names FILE [--sources ROOT]]
+//   contentlint FOLDER [--narrow] [--names FILE [--sources ROOT]] [--art MANIFEST]
 //
 // Reads "init.dat" (KGame::loadStringTable), the XML data files of the
 // chosen layout (XMLData::Load, beside a scanner that knows lines),
@@ -14,7 +14,10 @@
 // game's sources are scanned: every name they look up by a literal must be
 // in the registry, and every event the registry lists must have a listener
 // there. Prints "file:line: error: ..."
-// or "warning" per finding and fails when there is any error.
+// or "warning" per finding and fails when there is any error. Every text a
+// player reads (strings, the engine's texts, the records' names and, with
+// --art, the labels drawn into the generated pictures) must read as a text,
+// not a placeholder, and hold only characters its font has.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +42,7 @@
 #include "tools/contentlint/Report.h"
 #include "tools/contentlint/Schema.h"
 #include "tools/contentlint/SourceScan.h"
+#include "tools/contentlint/Texts.h"
 #include "tools/contentlint/XmlScan.h"
 
 namespace fs = std::filesystem;
@@ -85,6 +90,7 @@ struct Lint {
     fs::path folder;
     bool narrow = false;
     Report report;
+    std::unique_ptr<FontSet> fonts;
 
     std::set<std::string> files;          // data names of every file
     std::map<std::string, std::string> filesByLower;
@@ -128,6 +134,10 @@ struct Lint {
             if (key.empty()) report.warning("init.dat", 1, "an entry with an empty key (blanks after a text?)");
             else if (!initKeys.insert(key).second)
                 report.warning("init.dat", 1, "key '" + key + "' is given twice; the first counts");
+            // The engine draws its own texts in the title font.
+            if (!key.empty() && game.stringsEncoding == 1 && game.stringValues && game.stringValues[i])
+                checkText(*fonts, "font_title.ttf", "init.dat", 1, "string '" + key + "'", key, game.stringValues[i],
+                          report);
         }
     }
 
@@ -192,6 +202,9 @@ struct Lint {
                 if (!strings.emplace(id->value, child->line).second)
                     report.warning(name, child->line, "string '" + id->value + "' is defined again; the first counts");
                 imagesInText(name, child->line, child->text);
+                const ScanAttribute *font = child->attribute("font");
+                checkText(*fonts, font ? font->value : "font_title.ttf", name, child->line,
+                          "string '" + id->value + "'", id->value, child->text, report);
             } else if (id && base == "views" && child->tag == "view") {
                 views.insert(id->value);
                 viewWidgets(id->value, *child);
@@ -353,6 +366,11 @@ struct Lint {
                 if (!fields[c].empty() && !isNumber(fields[c], false))
                     report.error("database.txt", line, "column " + std::to_string(c) + " must be an integer");
             records.insert(id);
+            // The record's name and description are shown in the panels' body font.
+            for (size_t c = 3; c <= 4 && c < fields.size(); ++c)
+                checkText(*fonts, "font_body.ttf", "database.txt", line,
+                          std::string(c == 3 ? "the name" : "the description") + " of record '" + id + "'", {},
+                          fields[c], report);
             // A garment names the building it counts for (column 12).
             int32_t type = Database::TypeFromKeyword(fields[0]);
             if (type >= DATUM_TYPE_FSHIRT && type <= DATUM_TYPE_MSHOES && fields.size() > 12 && !fields[12].empty())
@@ -576,24 +594,27 @@ struct Lint {
 
 int main(int argc, char **argv) {
     Lint lint;
-    std::string names, sources;
+    std::string names, sources, art;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--narrow") == 0) lint.narrow = true;
         else if (std::strcmp(argv[i], "--names") == 0 && i + 1 < argc)
             names = argv[++i];
         else if (std::strcmp(argv[i], "--sources") == 0 && i + 1 < argc)
             sources = argv[++i];
+        else if (std::strcmp(argv[i], "--art") == 0 && i + 1 < argc)
+            art = argv[++i];
         else if (lint.folder.empty())
             lint.folder = argv[i];
         else {
-            std::fprintf(stderr, "usage: contentlint FOLDER [--narrow] [--names FILE [--sources ROOT]]\n");
+            std::fprintf(stderr, "usage: contentlint FOLDER [--narrow] [--names FILE [--sources ROOT]] [--art MANIFEST]\n");
             return 2;
         }
     }
     if (lint.folder.empty() || !fs::is_directory(lint.folder)) {
-        std::fprintf(stderr, "usage: contentlint FOLDER [--narrow] [--names FILE [--sources ROOT]]\n");
+        std::fprintf(stderr, "usage: contentlint FOLDER [--narrow] [--names FILE [--sources ROOT]] [--art MANIFEST]\n");
         return 2;
     }
+    lint.fonts = std::make_unique<FontSet>(lint.folder.string());
     lint.listFiles();
     lint.stringsTable();
     lint.dataFiles();
@@ -601,6 +622,7 @@ int main(int argc, char **argv) {
     lint.tutorialTable();
     lint.media();
     lint.references();
+    if (!art.empty()) checkPictureLabels(*lint.fonts, art, lint.report);
     if (!names.empty()) {
         lint.codeNames(names);
         lint.events();

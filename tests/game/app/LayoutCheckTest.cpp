@@ -1,0 +1,449 @@
+// The layout check of the staged default content, in both layouts: every
+// view, every container of every building panel, every popup style, every
+// tooltip and every tutorial tip is built headless with the game's own
+// widget factory, the real fonts and the real strings (a value slot filled
+// with a long value), and the built tree is measured:
+//  - a text whose laid-out lines do not fit its box (cut or spilling);
+//  - a visible element outside the screen;
+//  - a visible button or text over another button or text that is not its
+//    parent or child, unless the content's allow-list ("layout.dat") names
+//    the pair with a reason.
+// Each finding names the screen, the element and the rectangles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sys/stat.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/KMiscTools.h"
+#include "engine/ui/KUIElement.h"
+#include "game/framework/GameData.h"
+#include "game/framework/XMLData.h"
+#include "game/ui/hud/GuiTutorialPopup.h"
+#include "game/ui/screens/View.h"
+#include "game/ui/screens/city/ViewBuilding.h"
+#include "game/framework/EEvent.h"
+#include "game/framework/EventHandler.h"
+#include "game/sim/characters/Player.h"
+#include "engine/platform/os/KWindowSystemHeadless.h"
+#include "game/ui/screens/frontend/ViewNewProfile.h"
+#include "game/ui/widgets/GuiFactory.h"
+#include "game/ui/widgets/GuiText.h"
+#include "game/ui/widgets/GuiTextbox.h"
+#include "tests/game/app/LayoutOpenFindings.h"
+#include "tests/game/app/StagedRun.h"
+#include "tests/game/app/StagedRunFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using stagedrun::Click;
+using stagedrun::PlayMoviesAndSound;
+using stagedrun::TopName;
+
+constexpr float kScreenHeight = 900.0f;
+// A value slot's stand-in: as long as the longest values the code passes
+// (money with separators).
+const char *const kLongValue = "$99,999";
+
+struct Rect {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 - x0 < 1.0f || y1 - y0 < 1.0f; }
+    std::string text() const {
+        char out[96];
+        std::snprintf(out, sizeof out, "(%d,%d)-(%d,%d)", int(std::lround(x0)), int(std::lround(y0)),
+                      int(std::lround(x1)), int(std::lround(y1)));
+        return out;
+    }
+};
+
+// An overlap of at least this many pixels each way counts; anti-aliased
+// edges that touch do not.
+constexpr float kSlack = 2.0f;
+
+bool Overlap(const Rect &a, const Rect &b) {
+    return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > kSlack && std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > kSlack;
+}
+
+struct Placed {
+    KUIElement *element = nullptr;
+    std::string path;
+    Rect rect;
+    bool text = false;
+    bool button = false;
+};
+
+std::string Named(KUIElement *element) {
+    return element->getName() && *element->getName() ? element->getName() : std::string("?");
+}
+
+// The screen's allow-list: pairs of element names (either order) that may
+// overlap, each with its reason; "*" as the screen matches every screen.
+struct AllowList {
+    struct Entry {
+        std::string screen, a, b;
+    };
+    std::vector<Entry> entries;
+
+    bool Allows(const std::string &screen, const std::string &a, const std::string &b) const {
+        for (const Entry &e : entries) {
+            if (e.screen != "*" && e.screen != screen) continue;
+            if ((e.a == a && e.b == b) || (e.a == b && e.b == a) || (e.a == a && e.b == "*") ||
+                (e.a == b && e.b == "*"))
+                return true;
+        }
+        return false;
+    }
+    static AllowList Read(const std::string &path, std::vector<std::string> &faults) {
+        AllowList list;
+        XMLData document;
+        if (!document.Load(path.c_str(), false)) return list;
+        XMLData *root = document.GetChild("layout");
+        if (!root) return list;
+        for (XMLData *node = root->FirstChild(); node; node = root->NextChild()) {
+            Entry e{node->GetProperty("screen"), node->GetProperty("a"), node->GetProperty("b")};
+            if (node->GetProperty("reason").empty())
+                faults.push_back("layout.dat: the allowance " + e.screen + " " + e.a + "/" + e.b + " gives no reason");
+            else
+                list.entries.push_back(e);
+        }
+        return list;
+    }
+};
+
+class LayoutChecker {
+public:
+    LayoutChecker(float screenWidth, const AllowList &allow) : width_(screenWidth), allow_(allow) {}
+
+    // Measures the tree under `root`, reporting under `screen`. `onScreen`
+    // false skips the screen-edge rule (a tooltip follows the pointer).
+    void Check(const std::string &screen, KUIElement *root, bool onScreen = true) {
+        std::vector<Placed> placed;
+        Collect(root, "", placed);
+        for (const Placed &p : placed) {
+            if (p.text) TextFits(screen, p);
+            if (onScreen && (p.text || p.button) && !p.rect.empty() &&
+                (p.rect.x0 < -0.5f || p.rect.y0 < -0.5f || p.rect.x1 > width_ + 0.5f || p.rect.y1 > kScreenHeight + 0.5f))
+                Report("offscreen", screen + ": " + p.path + " " + p.rect.text() + " is outside the screen (0,0)-(" +
+                                        std::to_string(int(width_)) + ",900)");
+        }
+        for (size_t i = 0; i < placed.size(); ++i)
+            for (size_t j = i + 1; j < placed.size(); ++j) {
+                const Placed &a = placed[i], &b = placed[j];
+                if (a.rect.empty() || b.rect.empty() || !Overlap(a.rect, b.rect)) continue;
+                if (Related(a.element, b.element)) continue;
+                if (allow_.Allows(screen, Named(a.element), Named(b.element))) continue;
+                Report("overlap", screen + ": " + a.path + " " + a.rect.text() + " overlaps " + b.path + " " +
+                                      b.rect.text());
+            }
+    }
+
+    const std::vector<std::string> &Findings() const { return findings_; }
+    const std::map<std::string, int> &Counts() const { return counts_; }
+
+private:
+    static Rect RectOf(KUIElement *element) {
+        Rect r;
+        element->localToWindow(0, 0, &r.x0, &r.y0);
+        element->localToWindow(element->getWidth(), element->getHeight(), &r.x1, &r.y1);
+        if (r.x1 < r.x0) std::swap(r.x0, r.x1);
+        if (r.y1 < r.y0) std::swap(r.y0, r.y1);
+        return r;
+    }
+    static bool Related(KUIElement *a, KUIElement *b) {
+        for (KUIElement *up = a; up; up = up->getParent())
+            if (up == b) return true;
+        for (KUIElement *up = b; up; up = up->getParent())
+            if (up == a) return true;
+        return false;
+    }
+    void Collect(KUIElement *element, const std::string &path, std::vector<Placed> &out) {
+        for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+            if (!child->visible) continue;
+            const std::string here = path.empty() ? Named(child) : path + "/" + Named(child);
+            if (child->hasClassTag("GuiText")) FillValues(static_cast<GuiText *>(child));
+            const bool text = child->hasClassTag("GuiText") && static_cast<GuiText *>(child)->getText() &&
+                              *static_cast<GuiText *>(child)->getText();
+            // A map building is clicked through its hit picture, which is
+            // what the player sees of it.
+            if (child->hasClassTag("GuiBuilding")) {
+                for (KUIElement *part = child->children.head; part; part = KList<KUIElement>::nextOf(part))
+                    if (Named(part) == "CLICK") out.push_back({part, here, RectOf(part), false, true});
+                continue;
+            }
+            const bool button = child->hasClassTag("GuiButton");
+            if (text || button) out.push_back({child, here, RectOf(child), text, button});
+            Collect(child, here, out);
+        }
+    }
+    // A text with value slots shows long values, as the code may pass.
+    static void FillValues(GuiText *label) {
+        const std::string id = label->GetStringID();
+        if (id.empty()) return;
+        const std::string shown = label->getText() ? label->getText() : "";
+        if (shown.find('{') == std::string::npos) return;
+        label->SetStringID(id, std::vector<std::string>{kLongValue, kLongValue, kLongValue});
+    }
+    void TextFits(const std::string &screen, const Placed &p) {
+        auto *label = static_cast<GuiText *>(p.element);
+        if (!label->getFont() || !label->getText() || !*label->getText()) return;
+        const float w = label->getWidth(), h = label->getHeight();
+        const float needW = label->getLayoutWidth(), needH = label->getTextHeight();
+        // A side of 0 grows with the text; an auto-sized label always fits.
+        // The measures include the outline on both sides, which may reach
+        // past the box as a shadow does.
+        const float slack = 1.0f + 2.0f * label->outlineThickness;
+        const bool wide = w > 0.5f && !label->GetAutoWidth() && needW > w + slack;
+        const bool tall = h > 0.5f && !label->GetAutoHeight() && needH > h + slack;
+        if (!wide && !tall) return;
+        char need[64];
+        std::snprintf(need, sizeof need, "%dx%d", int(std::ceil(needW)), int(std::ceil(needH)));
+        Report("text", screen + ": text " + p.path + " needs " + need + " but its box is " + p.rect.text() + " \"" +
+                           std::string(label->getText()).substr(0, 60) + "\"");
+    }
+    void Report(const std::string &kind, const std::string &text) {
+        if (seen_.insert(text).second) {
+            findings_.push_back(text);
+            ++counts_[kind];
+        }
+    }
+
+    float width_;
+    const AllowList &allow_;
+    std::vector<std::string> findings_;
+    std::set<std::string> seen_;
+    std::map<std::string, int> counts_;
+};
+
+// A root of the screen's size at the window's origin.
+std::unique_ptr<KUIElement> ScreenRoot(float width) {
+    auto root = std::make_unique<KUIElement>(nullptr);
+    root->setSize(width, kScreenHeight);
+    return root;
+}
+
+void Build(XMLData *node, KUIElement *root) {
+    std::map<std::string, KUIElement *> named;
+    std::map<std::string, XMLData *> templates;
+    std::vector<KUIElement *> texts;
+    std::map<std::string, KUIElement *> antics;
+    CreateAllFromXML(&named, &templates, node, root, &texts, &antics, nullptr);
+}
+
+std::vector<std::vector<std::string>> TutorialRows() {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(testsupport::readFile(std::string(ORVANTA_STAGED_DATA) + "/tutorial.txt"));
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::stringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+        if (fields.size() >= 13) rows.push_back(fields);
+    }
+    return rows;
+}
+
+class LayoutCheckTest : public apptest::StagedRunTest {
+protected:
+    float ScreenWidth() const { return GetParam() ? 1600.0f : 1200.0f; }
+
+    // The data loaded as the game loads it: the start-up up to the main menu.
+    bool Load() {
+        Prepare();
+        for (int32_t i = 0; i < 1500 && TopName() != "ViewNewProfile"; ++i) {
+            PlayMoviesAndSound();
+            RunFrames(1);
+        }
+        auto *naming = dynamic_cast<ViewNewProfile *>(View::GetTopView());
+        if (!naming || !naming->nameField) return false;
+        RunFrames(10);
+        naming->nameField->setText("Ann");
+        if (!Click(naming, "BTN_CONFIRM")) return false;
+        RunFrames(2);
+        return g_gameData != nullptr;
+    }
+
+    // Every screen of the data through the checker.
+    void CheckAll(LayoutChecker &checker) {
+        const float width = ScreenWidth();
+        if (XMLData *views = g_gameData->GetChild("views"))
+            for (XMLData *view = views->FirstChild(); view; view = views->NextChild()) {
+                if (view->GetName() != "view") continue;
+                auto root = ScreenRoot(width);
+                Build(view, root.get());
+                checker.Check("view " + view->GetProperty("name"), root.get());
+            }
+        if (XMLData *interfaces = g_gameData->GetChild("interfaces"))
+            for (XMLData *panel = interfaces->FirstChild(); panel; panel = interfaces->NextChild()) {
+                if (panel->GetName() != "interface") continue;
+                for (XMLData *container = panel->FirstChild(); container; container = panel->NextChild()) {
+                    if (container->GetName() != "container") continue;
+                    auto root = ScreenRoot(width);
+                    Build(container, root.get());
+                    checker.Check("panel " + panel->GetProperty("name") + "/" + container->GetProperty("name"),
+                                  root.get());
+                }
+            }
+        if (XMLData *popups = g_gameData->GetChild("popups"))
+            for (XMLData *popup = popups->FirstChild(); popup; popup = popups->NextChild()) {
+                if (popup->GetName() != "popup") continue;
+                int32_t w = 0, h = 0;
+                popup->GetPropertyInt("width", w);
+                popup->GetPropertyInt("height", h);
+                auto root = ScreenRoot(width);
+                auto *frame = new KUIElement(root.get());
+                frame->setPosition((width - float(w)) / 2.0f, (kScreenHeight - float(h)) / 2.0f);
+                frame->setSize(float(w), float(h));
+                Build(popup, frame);
+                checker.Check("popup " + popup->GetProperty("name"), root.get());
+            }
+        if (XMLData *tooltips = g_gameData->GetChild("tooltips"))
+            for (XMLData *tip = tooltips->FirstChild(); tip; tip = tooltips->NextChild()) {
+                if (tip->GetName() != "tooltip") continue;
+                auto root = ScreenRoot(width);
+                Build(tip, root.get());
+                checker.Check("tooltip " + tip->GetProperty("name"), root.get(), false);
+            }
+        for (const std::vector<std::string> &row : TutorialRows()) {
+            auto root = ScreenRoot(width);
+            const int32_t x = std::atoi(row[GetParam() ? 2 : 4].c_str()), y = std::atoi(row[GetParam() ? 3 : 5].c_str());
+            auto *tip = new GuiTutorialPopup(root.get(), row[1], row[8], x, y, std::atoi(row[6].c_str()),
+                                             std::atoi(row[7].c_str()), std::atoi(row[12].c_str()));
+            // As it stands once it has popped up.
+            if (tip->frameContainer) tip->frameContainer->setScale(1.0f);
+            checker.Check("tip " + row[1], root.get());
+        }
+    }
+
+    static void Print(const LayoutChecker &checker) {
+        std::string counts;
+        for (const auto &[kind, n] : checker.Counts()) counts += " " + kind + "=" + std::to_string(n);
+        std::printf("layout check: %zu findings:%s\n", checker.Findings().size(), counts.c_str());
+    }
+};
+
+TEST_P(LayoutCheckTest, EveryScreenOfTheContentFitsItsTextsKeepsInsideAndOverlapsNothingByAccident) {
+    ASSERT_TRUE(Load());
+    std::vector<std::string> faults;
+    const AllowList allow = AllowList::Read(std::string(ORVANTA_STAGED_DATA) + "/layout.dat", faults);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+    LayoutChecker checker(ScreenWidth(), allow);
+    CheckAll(checker);
+    Print(checker);
+    // Every finding fails, except the ones still open (each a fault of the
+    // content waiting for its fix, not an allowance); an open finding that
+    // no longer occurs fails too, so that the list only shrinks.
+    const std::string layout = GetParam() ? "wide" : "narrow";
+    std::set<std::string> open;
+    for (const char *const *entry = kOpenFindings; *entry; entry += 2)
+        if (layout == entry[0]) open.insert(entry[1]);
+    std::string fresh, gone;
+    for (const std::string &finding : checker.Findings())
+        if (!open.erase(finding)) fresh += finding + "\n";
+    for (const std::string &finding : open) gone += finding + "\n";
+    EXPECT_EQ(fresh, "") << "findings of the layout check";
+    EXPECT_EQ(gone, "") << "open findings that no longer occur: remove them from LayoutOpenFindings.h";
+}
+
+// Planted faults: a text too long for its box, a button moved onto another
+// and a button pushed off the screen are each found and named.
+TEST_P(LayoutCheckTest, PlantedFaultsAreFoundAndNamed) {
+    ASSERT_TRUE(Load());
+    const std::string path = dir.file("planted.xml");
+    {
+        std::ofstream out(path);
+        out << "<data><views><view name=\"PLANTED\">"
+               "<text name=\"TXT_LONG\" offsetX=\"10\" offsetY=\"10\" width=\"80\" height=\"20\" align=\"wrap\" "
+               "stringID=\"TUT_ALERT_BAR\"/>"
+               "<button name=\"BTN_A\" offsetX=\"100\" offsetY=\"300\"><sprite name=\"face\">"
+               "<file>images/mainmenu/btnPlay.png</file></sprite></button>"
+               "<button name=\"BTN_B\" offsetX=\"140\" offsetY=\"310\"><sprite name=\"face\">"
+               "<file>images/mainmenu/btnQuit.png</file></sprite></button>"
+               "<button name=\"BTN_OUT\" offsetX=\"" << int(ScreenWidth()) - 40 << "\" offsetY=\"600\"><sprite name=\"face\">"
+               "<file>images/mainmenu/btnQuit.png</file></sprite></button>"
+               "</view></views></data>";
+    }
+    XMLData document;
+    ASSERT_TRUE(document.Load(path.c_str(), false));
+    XMLData *view = document.GetChild("views")->GetChild("view");
+    ASSERT_NE(view, nullptr);
+    AllowList none;
+    LayoutChecker checker(ScreenWidth(), none);
+    auto root = ScreenRoot(ScreenWidth());
+    Build(view, root.get());
+    checker.Check("view PLANTED", root.get());
+    std::string all;
+    for (const std::string &finding : checker.Findings()) all += finding + "\n";
+    EXPECT_NE(all.find("view PLANTED: text TXT_LONG needs "), std::string::npos) << all;
+    EXPECT_NE(all.find("view PLANTED: BTN_A (100,300)-(260,350) overlaps BTN_B (140,310)-(300,360)"), std::string::npos)
+        << all;
+    EXPECT_NE(all.find("view PLANTED: BTN_OUT"), std::string::npos) << all;
+    EXPECT_NE(all.find("is outside the screen"), std::string::npos) << all;
+
+    // The allow-list lets a named pair overlap, and only that pair.
+    AllowList badge;
+    badge.entries.push_back({"view PLANTED", "BTN_A", "BTN_B"});
+    LayoutChecker allowed(ScreenWidth(), badge);
+    allowed.Check("view PLANTED", root.get());
+    EXPECT_EQ(allowed.Counts().count("overlap"), 0u);
+    EXPECT_EQ(allowed.Counts().at("text"), 1);
+}
+
+// Pictures of the avatar creator with its first tip, the map and the
+// self-help centre with its panel, in the build folder's "e2e/layout"
+// folder (PPM), for a person to look at what the check measures.
+TEST_P(LayoutCheckTest, ThePicturesOfTheAvatarCreatorTheMapAndABuildingAreSaved) {
+    if (!GetParam()) GTEST_SKIP() << "the full-screen desktop runs the wide layout";
+    // Full screen on a 1600 x 1200 desktop, as a player starts it.
+    testsupport::headless().desktopWidth = 1600;
+    testsupport::headless().desktopHeight = 1200;
+    testsupport::headless().modes = {KDisplayMode{1600, 1200, 32, 60}};
+    ASSERT_TRUE(window->toggleFullScreen(true, 1600, 1200));
+    Orvanta2::fullscreenFlag = true;
+    Orvanta2::fullscreenWidth = 1600;
+    Orvanta2::fullscreenHeight = 1200;
+    Orvanta2::placement = Orvanta2::ComputePlacement(1600, 1200);
+    ASSERT_TRUE(Load());
+    const std::string folder = std::string(ORVANTA_STAGED_DATA) + "/e2e";
+    mkdir(folder.c_str(), 0755);
+    mkdir((folder + "/layout").c_str(), 0755);
+    const std::string suffix = GetParam() ? "_wide.ppm" : "_narrow.ppm";
+    auto save = [&](const std::string &name) {
+        const auto &frames = testsupport::headless().frames;
+        if (frames.empty()) return false;
+        const KWindowSystemHeadless::Frame &frame = frames.back();
+        std::ofstream out(folder + "/layout/" + name + suffix, std::ios::binary | std::ios::trunc);
+        out << "P6\n" << frame.width << " " << frame.height << "\n255\n";
+        for (uint32_t pixel : frame.pixels) {
+            const char rgb[3] = {static_cast<char>((pixel >> 16) & 0xff), static_cast<char>((pixel >> 8) & 0xff),
+                                 static_cast<char>(pixel & 0xff)};
+            out.write(rgb, 3);
+        }
+        return out.good();
+    };
+    EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_AVATARCREATOR"));
+    RunFrames(60);
+    EXPECT_TRUE(save("avatarcreator"));
+    if (g_player) g_player->initializedAvatar = true;
+    EventHandler::TriggerEvents(new EEvent("EVENT_AVATARCREATOR_CLOSE"));
+    RunFrames(30);
+    EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_MAP"));
+    RunFrames(60);
+    EXPECT_TRUE(save("map"));
+    ViewBuilding::CreateForBuilding(nullptr, "bldg_selfhelp");
+    RunFrames(90);
+    EXPECT_TRUE(save("selfhelp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LayoutCheckTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &param) { return param.param ? "Wide" : "Narrow"; });
+
+} // namespace
