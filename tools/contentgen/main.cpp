@@ -19,6 +19,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/contentgen/Canvas.h"
@@ -26,6 +27,7 @@
 #include "tools/contentgen/Movie.h"
 #include "tools/contentgen/Output.h"
 #include "tools/contentgen/Sound.h"
+#include "tools/contentgen/Svg.h"
 #include "tools/contentgen/XmlStage.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +45,7 @@ struct Generator {
     std::map<std::string, Bytes> overrides;
     std::vector<Record> records;
     ItemArt items;
+    std::vector<SvgJob> svgJobs;
     bool failed = false;
 
     Generator(std::string contentDir, std::string outDir, const std::string &title, const std::string &body)
@@ -133,7 +136,8 @@ struct Generator {
 
     // [SECTION] Manifests
 
-    // One manifest line split into words; "quoted words" keep their blanks.
+    // One manifest line split into words; "quoted words" and NAME="quoted
+    // values" keep their blanks.
     static std::vector<std::string> words(const std::string &line) {
         std::vector<std::string> out;
         size_t i = 0;
@@ -147,7 +151,17 @@ struct Generator {
                 word = line.substr(i + 1, end - i - 1);
                 i = end + 1;
             } else {
-                while (i < line.size() && line[i] != ' ' && line[i] != '\t') word += line[i++];
+                // A quoted part inside a word (NAME="a value") keeps its blanks too.
+                while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+                    if (line[i] != '"') {
+                        word += line[i++];
+                        continue;
+                    }
+                    size_t end = line.find('"', i + 1);
+                    if (end == std::string::npos) end = line.size();
+                    word += line.substr(i + 1, end - i - 1);
+                    i = std::min(end + 1, line.size());
+                }
             }
             out.push_back(word);
         }
@@ -209,6 +223,25 @@ struct Generator {
             c.roundedRect(2, 2, width - 4, height - 4, r, colour);
             if (!w[4].empty()) c.fitText(titleFont, std::max(8, height / 2), width * 17 / 20, w[4], width / 2, height / 2, second);
             picture(w[1], c);
+        } else if (kind == "svg") { // svg PATH W H SOURCE [NAME=VALUE ...]
+            if (!size(w, 2, width, height) || w.size() < 5) return false;
+            std::map<std::string, std::string> params;
+            for (size_t i = 5; i < w.size(); ++i) {
+                size_t eq = w[i].find('=');
+                if (eq == std::string::npos || eq == 0) return false;
+                params[w[i].substr(0, eq)] = w[i].substr(eq + 1);
+            }
+            params["W"] = std::to_string(width);
+            params["H"] = std::to_string(height);
+            SvgJob job;
+            job.name = w[1];
+            job.width = width;
+            job.height = height;
+            std::string error;
+            if (!fillTemplate((fs::path(content) / "art" / "svg").string(), w[4], params, job.source, error))
+                fail(where, error);
+            else
+                svgJobs.push_back(std::move(job));
         } else if (kind == "frames") { // frames PATTERN FIRST LAST W H [#colour]
             int first = 0, last = 0;
             if (w.size() < 6 || !number(w[2], first) || !number(w[3], last) || last < first || last - first > 255 ||
@@ -291,6 +324,18 @@ struct Generator {
         return true;
     }
 
+    // Renders the SVG pictures gathered from the manifest, then stages them
+    // in the manifest's order.
+    void renderSvgPictures() {
+        renderJobs(svgJobs, (fs::path(out.root()) / ".contentgen-cache" / "svg").string(),
+                   std::max(1u, std::min(6u, std::thread::hardware_concurrency())));
+        for (const SvgJob &job : svgJobs) {
+            if (!job.error.empty()) fail(job.name, job.error);
+            else emit(job.name, job.encoded);
+        }
+        svgJobs.clear();
+    }
+
     static int serialOf(const std::string &name) {
         uint32_t h = 2166136261u;
         for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
@@ -367,6 +412,7 @@ int main(int argc, char **argv) {
     gen.manifest("art/manifest.txt", [&](const std::vector<std::string> &w, const std::string &where) {
         return gen.art(w, where);
     });
+    gen.renderSvgPictures();
     gen.manifest("audio/manifest.txt", [&](const std::vector<std::string> &w, const std::string &where) {
         return gen.audio(w, where);
     });
