@@ -5,9 +5,9 @@
 // Copies "init.dat", joins db/*.tsv into "database.txt", stages the XML data
 // files (and the narrow-screen layouts), draws the pictures of art/ (the
 // records' own pictures, listed in art/items.txt, go with their assets into
-// "assets.dat"), makes
-// the sounds of audio/ and the movie of movie/, copies the two fonts with
-// their licence, and lets a file under overrides/ stand in for its generated
+// "assets.dat"; the SVG ones of art/svg rendered with librsvg), makes the
+// sounds of audio/, the tutorial's voice (espeak-ng) and the movie of
+// movie/, copies the two fonts with their licence, and lets a file under overrides/ stand in for its generated
 // twin. Every output is a pure function of the sources: fixed seeds and
 // serial numbers, no time stamps; a file whose bytes are unchanged is not
 // written again.
@@ -28,6 +28,7 @@
 #include "tools/contentgen/Output.h"
 #include "tools/contentgen/Sound.h"
 #include "tools/contentgen/Svg.h"
+#include "tools/contentgen/Voice.h"
 #include "tools/contentgen/XmlStage.h"
 
 namespace fs = std::filesystem;
@@ -46,6 +47,7 @@ struct Generator {
     std::vector<Record> records;
     ItemArt items;
     std::vector<SvgJob> svgJobs;
+    std::string stringsBody;
     bool failed = false;
 
     Generator(std::string contentDir, std::string outDir, const std::string &title, const std::string &body)
@@ -120,6 +122,7 @@ struct Generator {
                 body += expanded;
                 if (!body.empty() && body.back() != '\n') body += '\n';
             }
+            if (name == "strings") stringsBody = body;
             if (name == "assets")
                 body = items.build(
                     records, body, [&](const std::string &file, const Canvas &canvas) { picture(file, canvas); },
@@ -336,6 +339,22 @@ struct Generator {
         svgJobs.clear();
     }
 
+    // The tutorial's voice: every tip of the tip table spoken from its text.
+    void tutorialVoice() {
+        const std::string tablePath = (fs::path(content) / "overrides" / "tutorial.txt").string();
+        std::string table;
+        if (!readText(tablePath, table)) return fail(tablePath, "cannot read");
+        std::vector<std::string> missing;
+        std::vector<VoiceJob> jobs = voiceJobs(table, readStrings(stringsBody), missing);
+        for (const std::string &key : missing) fail(tablePath, "no text for the tip text '" + key + "'");
+        speakJobs(jobs, (fs::path(out.root()) / ".contentgen-cache" / "voice").string(),
+                  std::max(1u, std::min(6u, std::thread::hardware_concurrency())));
+        for (const VoiceJob &job : jobs) {
+            if (!job.error.empty()) fail(job.name, job.error);
+            else emit(job.name, job.encoded);
+        }
+    }
+
     static int serialOf(const std::string &name) {
         uint32_t h = 2166136261u;
         for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
@@ -416,6 +435,7 @@ int main(int argc, char **argv) {
     gen.manifest("audio/manifest.txt", [&](const std::vector<std::string> &w, const std::string &where) {
         return gen.audio(w, where);
     });
+    gen.tutorialVoice();
     gen.movies();
     gen.copyFile(argv[3], "font_title.ttf");
     gen.copyFile(argv[4], "font_body.ttf");
