@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the game need (librsvg2-dev
-# renders the SVG pictures, espeak-ng speaks the tutorial at build time); with --tests also
-# those of the test suites, with --fuzz also those of the fuzzing build.
+# renders the SVG pictures, espeak-ng speaks the tutorial at build time);
+# with --tests also those of the test suites, with --fuzz also those of the
+# fuzzing build.
 # Does nothing when they are all present. Installing needs root or sudo that
 # asks no password (it never stops at a prompt, so it can run unattended);
 # without either it prints the command to run as root and fails.
