@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the game need; with --tests also
-# those of the test suites, with --fuzz also those of the fuzzing build.
+# Installs the Debian packages the build and the game need (librsvg2-dev
+# renders the SVG pictures, espeak-ng speaks the tutorial at build time);
+# with --tests also those of the test suites, with --fuzz also those of the
+# fuzzing build.
 # Does nothing when they are all present. Installing needs root or sudo that
 # asks no password (it never stops at a prompt, so it can run unattended);
 # without either it prints the command to run as root and fails.
@@ -9,7 +11,7 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config ccache
   zlib1g-dev libminizip-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev
-  libogg-dev libvorbis-dev libtheora-dev libsdl2-dev
+  libogg-dev libvorbis-dev libtheora-dev libsdl2-dev librsvg2-dev espeak-ng
   fonts-dejavu-core
 )
 # The OpenGL renderer's tests draw on Mesa's software rasteriser through an

@@ -5,9 +5,9 @@
 // Copies "init.dat", joins db/*.tsv into "database.txt", stages the XML data
 // files (and the narrow-screen layouts), draws the pictures of art/ (the
 // records' own pictures, listed in art/items.txt, go with their assets into
-// "assets.dat"), makes
-// the sounds of audio/ and the movie of movie/, copies the two fonts with
-// their licence, and lets a file under overrides/ stand in for its generated
+// "assets.dat"; the SVG ones of art/svg rendered with librsvg), makes the
+// sounds of audio/, the tutorial's voice (espeak-ng) and the movie of
+// movie/, copies the two fonts with their licence, and lets a file under overrides/ stand in for its generated
 // twin. Every output is a pure function of the sources: fixed seeds and
 // serial numbers, no time stamps; a file whose bytes are unchanged is not
 // written again.
@@ -19,6 +19,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/contentgen/Canvas.h"
@@ -26,6 +27,8 @@
 #include "tools/contentgen/Movie.h"
 #include "tools/contentgen/Output.h"
 #include "tools/contentgen/Sound.h"
+#include "tools/contentgen/Svg.h"
+#include "tools/contentgen/Voice.h"
 #include "tools/contentgen/XmlStage.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +46,8 @@ struct Generator {
     std::map<std::string, Bytes> overrides;
     std::vector<Record> records;
     ItemArt items;
+    std::vector<SvgJob> svgJobs;
+    std::string stringsBody;
     bool failed = false;
 
     Generator(std::string contentDir, std::string outDir, const std::string &title, const std::string &body)
@@ -117,6 +122,7 @@ struct Generator {
                 body += expanded;
                 if (!body.empty() && body.back() != '\n') body += '\n';
             }
+            if (name == "strings") stringsBody = body;
             if (name == "assets")
                 body = items.build(
                     records, body, [&](const std::string &file, const Canvas &canvas) { picture(file, canvas); },
@@ -133,7 +139,8 @@ struct Generator {
 
     // [SECTION] Manifests
 
-    // One manifest line split into words; "quoted words" keep their blanks.
+    // One manifest line split into words; "quoted words" and NAME="quoted
+    // values" keep their blanks.
     static std::vector<std::string> words(const std::string &line) {
         std::vector<std::string> out;
         size_t i = 0;
@@ -147,7 +154,17 @@ struct Generator {
                 word = line.substr(i + 1, end - i - 1);
                 i = end + 1;
             } else {
-                while (i < line.size() && line[i] != ' ' && line[i] != '\t') word += line[i++];
+                // A quoted part inside a word (NAME="a value") keeps its blanks too.
+                while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+                    if (line[i] != '"') {
+                        word += line[i++];
+                        continue;
+                    }
+                    size_t end = line.find('"', i + 1);
+                    if (end == std::string::npos) end = line.size();
+                    word += line.substr(i + 1, end - i - 1);
+                    i = std::min(end + 1, line.size());
+                }
             }
             out.push_back(word);
         }
@@ -209,21 +226,25 @@ struct Generator {
             c.roundedRect(2, 2, width - 4, height - 4, r, colour);
             if (!w[4].empty()) c.fitText(titleFont, std::max(8, height / 2), width * 17 / 20, w[4], width / 2, height / 2, second);
             picture(w[1], c);
-        } else if (kind == "lock") { // lock PATH W H [#colour]: a padlock on a button, no font needed
-            if (!size(w, 2, width, height) || !colourAt(4, colour)) return false;
-            Canvas c(width, height);
-            int r = std::min(width, height) / 4;
-            c.roundedRect(0, 0, width, height, r, mix(colour, {0, 0, 0, 255}, 80));
-            c.roundedRect(2, 2, width - 4, height - 4, r, colour);
-            // The shackle: a light ring over the top half, its hole in the button's colour.
-            int bodyW = width * 5 / 8, bodyH = height * 2 / 5, bodyX = (width - bodyW) / 2, bodyY = height / 2;
-            int ringW = bodyW * 3 / 4, ringX = (width - ringW) / 2, ringY = height / 6, bar = std::max(2, width / 12);
-            c.roundedRect(ringX, ringY, ringW, bodyY - ringY + bar, ringW / 2, second);
-            c.roundedRect(ringX + bar, ringY + bar, ringW - 2 * bar, bodyY - ringY, (ringW - 2 * bar) / 2, colour);
-            c.roundedRect(bodyX, bodyY, bodyW, bodyH, std::max(1, bodyW / 8), second);
-            int hole = std::max(2, width / 10);
-            c.fillRect(width / 2 - hole / 2, bodyY + bodyH / 3, hole, bodyH / 3, colour);
-            picture(w[1], c);
+        } else if (kind == "svg") { // svg PATH W H SOURCE [NAME=VALUE ...]
+            if (!size(w, 2, width, height) || w.size() < 5) return false;
+            std::map<std::string, std::string> params;
+            for (size_t i = 5; i < w.size(); ++i) {
+                size_t eq = w[i].find('=');
+                if (eq == std::string::npos || eq == 0) return false;
+                params[w[i].substr(0, eq)] = w[i].substr(eq + 1);
+            }
+            params["W"] = std::to_string(width);
+            params["H"] = std::to_string(height);
+            SvgJob job;
+            job.name = w[1];
+            job.width = width;
+            job.height = height;
+            std::string error;
+            if (!fillTemplate((fs::path(content) / "art" / "svg").string(), w[4], params, job.source, error))
+                fail(where, error);
+            else
+                svgJobs.push_back(std::move(job));
         } else if (kind == "frames") { // frames PATTERN FIRST LAST W H [#colour]
             int first = 0, last = 0;
             if (w.size() < 6 || !number(w[2], first) || !number(w[3], last) || last < first || last - first > 255 ||
@@ -306,6 +327,34 @@ struct Generator {
         return true;
     }
 
+    // Renders the SVG pictures gathered from the manifest, then stages them
+    // in the manifest's order.
+    void renderSvgPictures() {
+        renderJobs(svgJobs, (fs::path(out.root()) / ".contentgen-cache" / "svg").string(),
+                   std::max(1u, std::min(6u, std::thread::hardware_concurrency())));
+        for (const SvgJob &job : svgJobs) {
+            if (!job.error.empty()) fail(job.name, job.error);
+            else emit(job.name, job.encoded);
+        }
+        svgJobs.clear();
+    }
+
+    // The tutorial's voice: every tip of the tip table spoken from its text.
+    void tutorialVoice() {
+        const std::string tablePath = (fs::path(content) / "overrides" / "tutorial.txt").string();
+        std::string table;
+        if (!readText(tablePath, table)) return fail(tablePath, "cannot read");
+        std::vector<std::string> missing;
+        std::vector<VoiceJob> jobs = voiceJobs(table, readStrings(stringsBody), missing);
+        for (const std::string &key : missing) fail(tablePath, "no text for the tip text '" + key + "'");
+        speakJobs(jobs, (fs::path(out.root()) / ".contentgen-cache" / "voice").string(),
+                  std::max(1u, std::min(6u, std::thread::hardware_concurrency())));
+        for (const VoiceJob &job : jobs) {
+            if (!job.error.empty()) fail(job.name, job.error);
+            else emit(job.name, job.encoded);
+        }
+    }
+
     static int serialOf(const std::string &name) {
         uint32_t h = 2166136261u;
         for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
@@ -382,9 +431,11 @@ int main(int argc, char **argv) {
     gen.manifest("art/manifest.txt", [&](const std::vector<std::string> &w, const std::string &where) {
         return gen.art(w, where);
     });
+    gen.renderSvgPictures();
     gen.manifest("audio/manifest.txt", [&](const std::vector<std::string> &w, const std::string &where) {
         return gen.audio(w, where);
     });
+    gen.tutorialVoice();
     gen.movies();
     gen.copyFile(argv[3], "font_title.ttf");
     gen.copyFile(argv[4], "font_body.ttf");

@@ -166,8 +166,10 @@ void checkMovie(const std::string &name, const std::string &path, const std::str
     else {
         if (info.pixel_fmt != TH_PF_420) report.error(name, 1, "the Theora stream is not 4:2:0");
         if (!vorbis) report.error(name, 1, "the movie has no Vorbis sound");
-        if (intro && (info.pic_width != 640 || info.pic_height != 360))
-            report.error(name, 1, "the intro movie's picture is not 640 x 360");
+        // The intro is scaled to fill the screen: 16:9, large enough not to
+        // blur at full screen.
+        if (intro && (info.pic_width * 9 != info.pic_height * 16 || info.pic_width < 1280))
+            report.error(name, 1, "the intro movie's picture is not 16:9 of at least 1280 x 720");
     }
     // The engine's player: the movie opens with its sound, and played on
     // its own it ends after 3 to 6 seconds.

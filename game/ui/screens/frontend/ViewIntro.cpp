@@ -1,12 +1,16 @@
 #include "game/ui/screens/frontend/ViewIntro.h"
 
+#include <algorithm>
+
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KVideo.h"
 #include "engine/ui/KUIVideo.h"
 #include "game/ui/screens/ApplicationListener.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/framework/Settings.h"
+#include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiVideo.h"
 #include "game/ui/widgets/SoundSystem.h"
 
@@ -48,7 +52,33 @@ ViewIntro::ViewIntro() : View("ViewIntro") {
         delete video->picture;
         video->picture = nullptr;
         video->showPending = true;
+        CoverScreen();
     }
+}
+
+void ViewIntro::CoverScreen() {
+    const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
+    const float screenHeight = static_cast<float>(ScreenGeometry::kLogicalHeight);
+    if (container && !backdrop) {
+        backdrop = new GuiSprite(container, 0, false);
+        backdrop->AddFrame("images/black.jpg", 1, false, 0);
+        // A margin round the screen, so that no filtered edge shows.
+        constexpr float kMargin = 64.0f;
+        if (backdrop->getWidth() > 0 && backdrop->getHeight() > 0) {
+            backdrop->setCenter(0.0f, 0.0f);
+            backdrop->setScaleXY((screenWidth + 2 * kMargin) / backdrop->getWidth(),
+                                 (screenHeight + 2 * kMargin) / backdrop->getHeight());
+        }
+        backdrop->setPosition(-kMargin, -kMargin);
+        backdrop->sendToBack();
+    }
+    // The element has the movie's own size; it is scaled about its corner.
+    const float movieWidth = video->getWidth(), movieHeight = video->getHeight();
+    if (movieWidth <= 0 || movieHeight <= 0) return;
+    const float scale = std::min(screenWidth / movieWidth, screenHeight / movieHeight);
+    video->setCenter(0.0f, 0.0f);
+    video->setScale(scale);
+    video->setPosition((screenWidth - movieWidth * scale) * 0.5f, (screenHeight - movieHeight * scale) * 0.5f);
 }
 
 ViewIntro::~ViewIntro() {

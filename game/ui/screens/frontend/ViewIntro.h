@@ -4,8 +4,10 @@
 // While it plays, streams (the movie's sound) run at the sound-effects
 // volume; stopping puts the music volume back and raises
 // "EVENT_INTRO_MOVIE_VIDEO_CLOSE", on which the root view closes the intro.
-// A template without the movie, or a movie that did not open, stops on the
-// view's first update, as if the movie had ended.
+// The movie fills the screen: it is scaled to the screen's width or height,
+// whichever it reaches first, and centred on a black backdrop that covers
+// the views below. A template without the movie, or a movie that did not
+// open, stops on the view's first update, as if the movie had ended.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include "game/ui/screens/View.h"
 
 class EEvent;
+class GuiSprite;
 class GuiVideo;
 
 class ViewIntro : public View {
@@ -33,9 +36,13 @@ public:
     // event; only the first call acts.
     void StopMovie();
     void ShowSkipPrompt();
+    // Scales and centres the opened movie to the screen over the backdrop.
+    void CoverScreen();
 
     // The movie element of the view's tree; null once stopped.
     GuiVideo *video = nullptr;
+    // The black backdrop behind the movie (the view's element).
+    GuiSprite *backdrop = nullptr;
     bool skipPromptShown = false;
     bool stopped = false;
     float musicVolume = 0.6f;
