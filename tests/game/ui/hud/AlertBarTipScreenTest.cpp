@@ -60,7 +60,7 @@ TEST_F(AlertBarTipScreenTest, ASaleClickShowsTheSaleThenTheAlertBarTip) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->GetPopupId(), "ALERT_SALE");
     EXPECT_EQ(popup->GetValues(), (std::vector<std::string>{"bldg_spa", "25"}));
-    EXPECT_TRUE(screens->TipTriggered("ALERT_BAR"));
+    EXPECT_TRUE(g_tutorial->isShown("ALERT_BAR"));
     EXPECT_FALSE(Tutorial::isAlertBarTipPending());
 }
 
