@@ -18,8 +18,6 @@
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 
-std::map<std::string, NPC *> g_npcs;
-int32_t g_totalCriminality = 0;
 
 namespace {
 

@@ -25,8 +25,6 @@
 #include <string>
 #include <vector>
 
-int32_t g_currentDay = 0;
-
 namespace {
 
 // The manager's saved element, or null.
@@ -34,8 +32,17 @@ XMLData *ManagerElement(XMLData *root, const char *type) {
     return root ? root->GetChildWithProperty("manager", "type", type) : nullptr;
 }
 
-// The world's state while one exists.
-CityState *s_state = nullptr;
+// The process's one city state. It is never destroyed, so the names that
+// refer into it stay valid in every phase of the run, during static
+// initialisation and at exit included; the world fills and empties it.
+union StateStorage {
+    StateStorage() : state() {}
+    ~StateStorage() {}
+    CityState state;
+};
+StateStorage s_storage;
+// A world exists: CreateCityWorld ran and DestroyCityWorld has not since.
+bool s_worldExists = false;
 
 // Hands the new object to its owner and points the global at it.
 template <typename T> void Keep(std::unique_ptr<T> &owner, T *&pointer, T *object) {
@@ -60,17 +67,21 @@ template <typename T> void Retire(std::unique_ptr<T> &owner, T *&pointer) {
 
 } // namespace
 
+int32_t &g_currentDay = s_storage.state.currentDay;
+std::map<std::string, NPC *> &g_npcs = s_storage.state.npcs;
+int32_t &g_totalCriminality = s_storage.state.totalCriminality;
+
 CityState::CityState() = default;
 CityState::~CityState() = default;
 
 CityState *GetCityState() {
-    return s_state;
+    return s_worldExists ? &s_storage.state : nullptr;
 }
 
 void CreateCityWorld(XMLData *root) {
     g_currentDay = 0;
-    s_state = new CityState();
-    CityState &state = *s_state;
+    s_worldExists = true;
+    CityState &state = s_storage.state;
     NPC::CreateAll(root);
     // The player's element sets the saved day, so every manager below is
     // built on that day.
@@ -95,9 +106,9 @@ void CreateCityWorld(XMLData *root) {
 }
 
 void DestroyCityWorld() {
-    // Without a world an empty state stands in, so that pointers set by
-    // hand are still deleted.
-    std::unique_ptr<CityState> state(s_state ? s_state : new CityState());
+    // Without a world the state holds nothing, so that pointers set by hand
+    // are still deleted.
+    CityState *state = &s_storage.state;
     Retire(state->player, g_player);
     NPC::DeleteAll();
 
@@ -114,7 +125,7 @@ void DestroyCityWorld() {
     Retire(state->trophyManager, g_trophyManager);
     Retire(state->saleManager, g_saleManager);
     Retire(state->orvantaManager, g_orvantaManager);
-    s_state = nullptr;
+    s_worldExists = false;
 }
 
 void AdvanceDay() {

@@ -1,19 +1,24 @@
 // The city world: the player, the city's people and the thirteen city
 // managers, built together from a saved game (or for a new game), advanced
-// one day at a time and torn down together. One CityState owns the player
-// and the managers; the global pointers callers use (g_player,
-// g_alertManager, ...) point into it while it exists. While no world exists
-// those pointers are null and g_cityManagers is empty. Main thread only.
+// one day at a time and torn down together. One CityState holds the player,
+// the managers, the people, the day and the criminality total; the global
+// pointers callers use (g_player, g_alertManager, ...) point into it while a
+// world exists, and the global names g_npcs, g_currentDay and
+// g_totalCriminality are references into it. While no world exists those
+// pointers are null, g_npcs and g_cityManagers are empty. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 class AlertManager;
 class BankManager;
 class BuildingManager;
 class HospitalManager;
 class MayorManager;
+class NPC;
 class OrvantaManager;
 class PawnManager;
 class Player;
@@ -27,10 +32,12 @@ class XMLData;
 
 // What one game's city is made of: the player, then the managers in the
 // order they are built, which is also the order their daily steps run and
-// the order they are deleted in. CreateCityWorld makes it and
-// DestroyCityWorld deletes it; nothing else owns these objects. The city's
-// people stay with NPC (NPC::CreateAll, NPC::DeleteAll), and the day lives
-// outside because it outlives the world.
+// the order they are deleted in; the city's people; the day and the
+// criminality total. There is one for the process, which lives as long as
+// it: CreateCityWorld fills it and DestroyCityWorld empties it; nothing else
+// owns these objects. The people are made and deleted by NPC::CreateAll and
+// NPC::DeleteAll (which the world calls); the day outlives the world until
+// the next one is built.
 struct CityState {
     CityState();
     ~CityState();
@@ -51,6 +58,14 @@ struct CityState {
     std::unique_ptr<TrophyManager> trophyManager;
     std::unique_ptr<SaleManager> saleManager;
     std::unique_ptr<OrvantaManager> orvantaManager;
+
+    // Every live NPC by id (g_npcs), which owns them.
+    std::map<std::string, NPC *> npcs;
+    // The current day (g_currentDay).
+    int32_t currentDay = 0;
+    // The sum of the "criminality" parameters of the NPCs made since the
+    // last NPC::DeleteAll (g_totalCriminality).
+    int32_t totalCriminality = 0;
 };
 
 // The state of the world that exists, else null.
@@ -58,7 +73,8 @@ CityState *GetCityState();
 
 // The current day number: 0 at the start of a build, then the saved day the
 // player's element holds; raised by AdvanceDay; kept by DestroyCityWorld.
-extern int32_t g_currentDay;
+// The city state's currentDay.
+extern int32_t &g_currentDay;
 
 // Builds the world from the saved-game root (null for a new game). Call it
 // only while no world exists. Each manager is given its "manager" element

@@ -17,6 +17,7 @@
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/SoundSystem.h"
 #include "tests/engine/platform/SoundTestSupport.h"
+#include "tests/game/ui/screens/CityScreensFixture.h"
 #include "tests/game/sim/city/CityTestSupport.h"
 #include "tests/game/ui/widgets/GuiWidgetFixture.h"
 #include "tests/support/SoundTestEnvironment.h"
@@ -120,12 +121,12 @@ TEST_F(GradientTest, NearestColourRules) {
 
 // [SECTION] Saved game and the chosen player's settings
 
-class SavedGameTest : public citytest::CityFixture {
+class SavedGameTest : public screentest::CityScreensFixture {
 protected:
     void TearDown() override {
         delete Settings::current;
         Settings::current = nullptr;
-        citytest::CityFixture::TearDown();
+        screentest::CityScreensFixture::TearDown();
     }
     // The current player's "GAME" part, written as it stands.
     void WriteGamePart(const std::string &bytes) {

@@ -9,9 +9,7 @@
 #include "game/framework/Datum.h"
 #include "game/framework/NameRegistry.h"
 #include "game/framework/XMLData.h"
-#include "game/ui/widgets/Draw.h"
 #include "tests/game/framework/DatabaseFixture.h"
-#include "tests/game/ui/widgets/ImageFiles.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -204,25 +202,6 @@ TEST_F(DatabaseTest, ReloadStartsTheDerivedValuesAfresh) {
     EXPECT_EQ(g_germTotal, 0) << "the derived values go with the records";
 }
 
-const char *kAssets =
-    "<data><assets>"
-    "<asset name=\"WALL_PAINT\"><palette numColors=\"3\" skin=\"true\">"
-    "<color name=\"pick0\" rgb0=\"#12ff8000\" rgb1=\"#ff8000\" rgb2=\"#000080\" rgb3=\"red\"/>"
-    "<color name=\"pick2\" rgb0=\"#ffffff\"/>"
-    "</palette></asset>"
-    "<asset name=\"SKIN_A\"><palette numColors=\"7colours\" skin=\"TRUE\"/></asset>"
-    "<asset name=\"SKIN_B\"><palette skin=\"True\"/></asset>"
-    "<asset name=\"NO_PALETTE\"/>"
-    "<asset name=\"DUP\"><palette numColors=\"1\"/></asset>"
-    "<asset name=\"DUP\"><palette numColors=\"2\"/></asset>"
-    "<asset name=\"BLDG_BANK\"><sprites>"
-    "<sprite><file>images/a.png</file><file>images/b.png</file></sprite>"
-    "<sprite><file>images/c.png</file></sprite>"
-    "</sprites></asset>"
-    "<asset name=\"ESCAPING\"><sprites>"
-    "<sprite><file>/etc/passwd</file><file>images/../../secret.png</file><file>C:\\x.png</file></sprite>"
-    "</sprites></asset>"
-    "</assets></data>";
 
 TEST_F(DatabaseTest, Palettes) {
     Database &db = load("");
@@ -254,11 +233,15 @@ TEST_F(DatabaseTest, Palettes) {
     EXPECT_EQ(db.assetsByName.count("MISSING"), 0u);
 }
 
-TEST_F(DatabaseTest, SpritePreloadingTakesOneReferencePerFile) {
-    guitest::CacheWindow window;
-    ASSERT_TRUE(window.opened);
-    for (const char *file : {"images/a.png", "images/b.png", "images/c.png"})
-        ASSERT_TRUE(guitest::WritePng(dir.file(file), 2, 2, KImage::packPixel(9, 8, 7, 255)));
+// The simulation's edge of the sprite preloading: each file of the asset is
+// handed once to the image cache's hook (the screens' cache keeps it, see
+// DatabaseSpritesTest); names that would leave the data never reach it.
+std::vector<std::string> g_keptImages;
+
+TEST_F(DatabaseTest, SpritePreloadingHandsEachFileToTheImageCacheOnce) {
+    auto *const savedHook = Database::keepImage;
+    g_keptImages.clear();
+    Database::keepImage = [](const char *fileName) { g_keptImages.emplace_back(fileName); };
     Database &db = load("");
     XMLData data;
     ASSERT_TRUE(data.LoadFromMemory(kAssets, std::strlen(kAssets), false, "assets.dat"));
@@ -267,18 +250,12 @@ TEST_F(DatabaseTest, SpritePreloadingTakesOneReferencePerFile) {
     Database::CacheSprites("BLDG_BANK");
     Database::CacheSprites("WALL_PAINT");
     Database::CacheSprites("MISSING");
-    for (const char *file : {"images/a.png", "images/b.png", "images/c.png"}) {
-        Draw::ImageData *image = Draw::FindData(file);
-        ASSERT_NE(image, nullptr) << file;
-        EXPECT_NE(image->graphic, nullptr) << file;
-        EXPECT_EQ(image->refCount, 1) << file;
-    }
+    EXPECT_EQ(g_keptImages, (std::vector<std::string>{"images/a.png", "images/b.png", "images/c.png"}));
     // Names that would leave the data are refused, never looked up.
+    g_keptImages.clear();
     Database::CacheSprites("ESCAPING");
-    for (const char *file : {"/etc/passwd", "images/../../secret.png", "C:\\x.png"})
-        EXPECT_EQ(Draw::FindData(file), nullptr) << file;
-    EXPECT_EQ(Draw::FindData(""), nullptr);
-    Draw::ReleaseAll();
+    EXPECT_TRUE(g_keptImages.empty());
+    Database::keepImage = savedHook;
 }
 
 TEST(DatabaseColour, ColorFromHex) {

@@ -11,6 +11,7 @@
 #include "game/framework/ISaveable.h"
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/framework/StateFile.h"
 #include "game/framework/StringTable.h"
 #include "game/framework/TessalyExtensions.h"
@@ -39,6 +40,7 @@ void ResetSimulation() {
     UnlockedHeads::Reset();
     FontSystem::ClearStrings();
     UtilsFormat::ResetStringSource();
+    g_widescreen = true;
 }
 
 } // namespace gametest

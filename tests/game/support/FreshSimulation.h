@@ -11,7 +11,7 @@ namespace gametest {
 // tutorial and the router, the day, profiles, the records' derived values,
 // the character and save registries, the save requests, the event handler,
 // the corruption flag of saved documents, the random generator, the unlocked
-// heads and the strings. The merged data document (g_gameData) and the log
+// heads, the strings and the wide screen flag (on). The merged data document (g_gameData) and the log
 // stay. Safe to call any number of times.
 void ResetSimulation();
 

@@ -80,7 +80,7 @@ TEST_F(CharacterDailyTest, TheFluShotWearsOffWithTheAlertOnlyWhileTutorialsAreOf
         Advance(c);
         EXPECT_EQ(c.fluShotDays, 0);
         if (g_tutorial) {
-            EXPECT_TRUE(g_tutorial->isShown("FLU_SHOT_EXPIRE"));
+            EXPECT_TRUE(screens->TipTriggered("FLU_SHOT_EXPIRE"));
         }
         ASSERT_EQ(log.Count("EVENT_ALERT_ADDED"), t.alerts);
         if (t.alerts) {
@@ -92,11 +92,12 @@ TEST_F(CharacterDailyTest, TheFluShotWearsOffWithTheAlertOnlyWhileTutorialsAreOf
 
         log.Clear();
         if (g_tutorial) g_tutorial->setShown("FLU_SHOT_EXPIRE", false, true);
+        screens->Clear();
         Advance(c);
         EXPECT_EQ(c.fluShotDays, 0) << "no protection stays none";
         EXPECT_EQ(log.Count("EVENT_ALERT_ADDED"), 0u);
         if (g_tutorial) {
-            EXPECT_FALSE(g_tutorial->isShown("FLU_SHOT_EXPIRE"));
+            EXPECT_FALSE(screens->TipTriggered("FLU_SHOT_EXPIRE"));
         }
     }
 }

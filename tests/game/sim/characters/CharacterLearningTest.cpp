@@ -9,62 +9,12 @@
 #include "game/sim/city/BuildingManager.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/StringTable.h"
-#include "game/ui/screens/milestones/ViewGraduation.h"
-#include "tests/game/sim/characters/CharacterTestSupport.h"
+#include "tests/game/sim/characters/LearningTestSupport.h"
 
 namespace chartest {
 namespace {
 
-// Course columns: money, happiness, energy, intelligence, charisma,
-// practicality; extra: prerequisites, amount, energymax bonus.
-const std::string kLearningTable =
-    kJobNone + Record("category", "CATEGORY_SCHOOLS", {}, "college,univ,gym\tbldg_college") +
-    Record("building", "BLDG_COLLEGE", {}) +
-    Record("college", "COLLEGE_CHEM", {-30, 25, -40, 10, 0, 5}, "\t500") +
-    Record("college", "COLLEGE_CHARM", {-30, 25, -40, 0, 25, 0}, "\t100\t50") +
-    Record("univ", "UNIV_ARTS_DEGREE", {-30, 25, -40, 30}, "\t100") +
-    Record("univ", "UNIV_PH.D", {-30, 25, -40, 30}, "\t100") +
-    Record("gym", "GYM_LIFT", {0, 0, -40}, "\t100") + Record("item", "LAMP_A", {});
-
-class CharacterLearningTest : public CharacterFixture {
-protected:
-    void SetUp() override {
-        CharacterFixture::SetUp();
-        LoadDatabase(kLearningTable);
-        g_tutorial = new Tutorial();
-        const char *strings = R"(<strings>
-            <string name="NOTIFY_BONUS_INTELLIGENCE">+{0} brains</string>
-            <string name="NOTIFY_BONUS_CHARM">+{0} charm</string>
-            <string name="NOTIFY_BONUS_ENERGYMAX">+{0} stamina</string>
-        </strings>)";
-        stringsDoc.LoadFromMemory(strings, std::strlen(strings), false, "strings");
-        FontSystem::Init(&stringsDoc);
-    }
-    void TearDown() override {
-        FontSystem::Init(nullptr);
-        CharacterFixture::TearDown();
-    }
-    XMLData stringsDoc;
-};
-
-std::vector<std::string> Described(const EventLog &log) {
-    std::vector<std::string> names;
-    for (const auto &event : log.events) {
-        std::string text = event->GetName();
-        if (auto *details = dynamic_cast<EEventCharacterDetails *>(event.get()))
-            text += " " + details->detail;
-        if (auto *progress = dynamic_cast<EEventStringFloat *>(event.get()))
-            text += " " + progress->text + " " + std::to_string(progress->value);
-        if (auto *note = dynamic_cast<EEventNotification *>(event.get())) {
-            text += " " + note->GetText().bodyId;
-            for (const std::string &value : note->GetText().values)
-                text += "|" + value;
-        }
-        if (auto *trophy = dynamic_cast<EEventTrophy *>(event.get())) text += " " + trophy->GetString();
-        names.push_back(text);
-    }
-    return names;
-}
+using CharacterLearningTest = LearningFixture<>;
 
 TEST_F(CharacterLearningTest, EnrolLearnAndCompleteOnce) {
     EventLog log({"EVENT_COURSE_ENROLLED", "EVENT_COURSE_COMPLETED", "EVENT_COURSE_PROGRESS",
@@ -102,7 +52,7 @@ TEST_F(CharacterLearningTest, EnrolLearnAndCompleteOnce) {
     EXPECT_FLOAT_EQ(c.traits["intelligence"], 210.8f);
     EXPECT_FLOAT_EQ(c.traits["practicality"], 105);
     EXPECT_EQ(c.score, 500);
-    EXPECT_TRUE(g_tutorial->isShown("COLLEGE_COMPLETE"));
+    EXPECT_TRUE(screens->TipTriggered("COLLEGE_COMPLETE"));
     EXPECT_EQ(c.history.back().stringID, "HISTORY_CLASS_COMPLETED");
 
     log.Clear();
@@ -139,28 +89,20 @@ TEST_F(CharacterLearningTest, OnlyTheFirstPositiveBonusIsShownButAllAreGiven) {
     EXPECT_FLOAT_EQ(c.traits["energymax"], 600);
 }
 
-TEST_F(CharacterLearningTest, ADegreeOpensTheGraduationScreenAfterTheProgress) {
-    // The map lies under every screen in the game; a view built on an empty
-    // stack would push itself before the character does.
-    View::PushView(new View("ViewMap"), false);
+// The simulation's edge of a degree: the progress, then the graduation
+// screen asked for (which announces the completion as it is pushed, see
+// GraduationScreenTest); the doctorate's tip after the first degree.
+TEST_F(CharacterLearningTest, ADegreeAsksForTheGraduationScreenAfterTheProgress) {
     EventLog log({"EVENT_COURSE_COMPLETED", "EVENT_COURSE_PROGRESS"});
     TestCharacter c;
     c.isPlayer = true;
     c.Learn("UNIV_ARTS_DEGREE");
-    EXPECT_EQ(Described(log), (std::vector<std::string>{"EVENT_COURSE_PROGRESS UNIV_ARTS_DEGREE 1.000000",
-                                                        "EVENT_COURSE_COMPLETED UNIV_ARTS_DEGREE"}))
-        << "the screen announces the degree when it is pushed";
-    auto *screen = dynamic_cast<ViewGraduation *>(View::GetTopView());
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->GetCourseID(), "UNIV_ARTS_DEGREE");
-    EXPECT_TRUE(screen->IsActive());
-    EXPECT_FALSE(g_tutorial->isShown("KNOBEL_PRIZE_1"));
+    EXPECT_EQ(Described(log), (std::vector<std::string>{"EVENT_COURSE_PROGRESS UNIV_ARTS_DEGREE 1.000000"}));
+    EXPECT_EQ(screens->calls, (std::vector<std::string>{"graduation UNIV_ARTS_DEGREE"}));
 
+    screens->Clear();
     c.Learn("UNIV_PH.D");
-    EXPECT_TRUE(g_tutorial->isShown("KNOBEL_PRIZE_1"));
-    EXPECT_EQ(dynamic_cast<ViewGraduation *>(View::GetTopView())->GetCourseID(), "UNIV_PH.D");
-    EXPECT_FALSE(screen->IsActive()) << "the covered screen";
-    EXPECT_EQ(log.Count("EVENT_COURSE_COMPLETED"), 2u);
+    EXPECT_EQ(screens->calls, (std::vector<std::string>{"tip KNOBEL_PRIZE_1", "graduation UNIV_PH.D"}));
 }
 
 TEST_F(CharacterLearningTest, AnotherPersonGetsTheTraitsAndHistoryOnly) {
@@ -173,7 +115,7 @@ TEST_F(CharacterLearningTest, AnotherPersonGetsTheTraitsAndHistoryOnly) {
     EXPECT_FLOAT_EQ(c.traits["charisma"], 125);
     EXPECT_FLOAT_EQ(c.traits["happiness"], 750);
     EXPECT_EQ(c.score, 0);
-    EXPECT_FALSE(g_tutorial->isShown("COLLEGE_COMPLETE"));
+    EXPECT_FALSE(screens->TipTriggered("COLLEGE_COMPLETE"));
     EXPECT_EQ(c.history.size(), 4u);
 
     TestCharacter player;

@@ -38,7 +38,7 @@ TEST_F(CharacterLeisureTest, ThePlayerEatsOncePaidFromCash) {
     EXPECT_FLOAT_EQ(c.GetMoney("onhand"), 0);
     EXPECT_FLOAT_EQ(c.traits["energy"], 430);
     EXPECT_FLOAT_EQ(c.traits["happiness"], 760);
-    EXPECT_TRUE(g_tutorial->isShown("EAT_REMINDER"));
+    EXPECT_TRUE(screens->TipTriggered("EAT_REMINDER"));
     EXPECT_EQ(log.Count("EVENT_CHARACTER_UPDATE_FOOD_ICON"), 1u);
     EXPECT_EQ(log.Count("EVENT_INVEST_ADJUST_BY_DATUM"), 1u);
 
@@ -85,7 +85,7 @@ TEST_F(CharacterLeisureTest, AnotherPersonEatsQuietly) {
     EXPECT_EQ(log.events.size(), 2u);
     EXPECT_EQ(log.Count("EVENT_CHARACTER_UPDATE_FOOD_ICON"), 1u);
     EXPECT_EQ(log.Count("EVENT_INVEST_ADJUST_BY_DATUM"), 1u);
-    EXPECT_FALSE(g_tutorial->isShown("EAT_REMINDER"));
+    EXPECT_FALSE(screens->TipTriggered("EAT_REMINDER"));
     EXPECT_FALSE(c.Eat(Burger()));
     EXPECT_FALSE(c.Eat(nullptr));
     EXPECT_EQ(log.events.size(), 2u);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/framework/ScreenGeometry.h"
 #include "tests/game/sim/characters/CharacterTestSupport.h"
 
 namespace chartest {

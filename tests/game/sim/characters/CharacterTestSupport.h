@@ -3,8 +3,8 @@
 // process-wide objects (registries with the NPCs, listeners, generator,
 // database, router, tutorial and city managers, profile list, widescreen
 // flag, and a game object whose sample cache loads from the temporary folder)
-// with its record table in that folder, and a screen at the bottom of the
-// view stack that the triggered tutorial tips show in.
+// with its record table in that folder, and a recording listener in place of
+// the screens, which notes what the simulation asks of them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,8 +19,6 @@
 #include "engine/platform/KGame.h"
 #include "engine/platform/KManagedSampleList.h"
 #include "engine/core/KMiscTools.h"
-#include "game/app/Orvanta2.h"
-#include "game/ui/screens/View.h"
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
@@ -38,9 +36,8 @@
 #include "game/framework/ProfileManager.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
-#include "game/ui/widgets/PendingGarbage.h"
-#include "game/ui/screens/city/ViewBuilding.h"
-#include "tests/game/support/FreshProcess.h"
+#include "tests/game/support/FreshSimulation.h"
+#include "tests/game/support/RecordingScreenListener.h"
 #include "tests/support/TestSupport.h"
 
 namespace chartest {
@@ -143,18 +140,6 @@ inline std::pair<int, int> SampleCounts() {
     return counts;
 }
 
-// The screen under every character and city test: the tips the rules
-// trigger show in it as ids only, so no tip waits for another's answer.
-class TipView : public View {
-public:
-    TipView() : View("TipView") {}
-    void ShowTutorialPopup(const std::string &id, const std::string &, int32_t, int32_t, int32_t, int32_t,
-                           int32_t) override {
-        shownTips.push_back(id);
-    }
-    std::vector<std::string> shownTips;
-};
-
 class CharacterFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -162,21 +147,27 @@ protected:
         KMiscTools::setDataPath(dir.path().c_str());
         Reset();
         game = std::make_unique<TestGame>();
-        // Built on the empty stack, it pushes itself.
-        tipView = new TipView();
+        AttachScreens();
     }
     void TearDown() override {
         Reset();
+        screens.reset();
         game->samples.releaseAll();
         game.reset();
         KManagedSampleList::sampleFactory = nullptr;
         KMiscTools::setDataPath(savedDataPath.c_str());
     }
-    TipView *tipView = nullptr;
+    // What the simulation asked of the screens, in order.
+    std::unique_ptr<gametest::RecordingScreenListener> screens;
 
-    // Every process-wide object of the game back to its start, the city
-    // world (g_player, the NPCs, the managers) first.
-    void Reset() { gametest::ResetToFreshProcess(); }
+    // Every process-wide object of the framework and the simulation back to
+    // its start, the city world (g_player, the NPCs, the managers) first. A
+    // fixture of the game suite, which has the screens, resets those too.
+    virtual void Reset() { gametest::ResetSimulation(); }
+    // What receives the simulation's calls to the screens: here the
+    // recording listener; a fixture of the game suite puts a screen on the
+    // view stack instead.
+    virtual void AttachScreens() { screens = std::make_unique<gametest::RecordingScreenListener>(); }
     Database &LoadDatabase(const std::string &table) {
         delete g_database;
         EXPECT_TRUE(testsupport::writeFile(dir.file("database.txt"), table));

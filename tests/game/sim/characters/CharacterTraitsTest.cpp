@@ -80,24 +80,27 @@ TEST_F(CharacterTraitsTest, LowHappinessTipIsThePlayersAlone) {
     TestCharacter npc;
     npc.SetTrait("happiness", 60);
     npc.AdjustTrait("happiness", -10.5f, false);
-    EXPECT_FALSE(g_tutorial->isShown("HAPPINESS_LOW"));
+    EXPECT_FALSE(screens->TipTriggered("HAPPINESS_LOW"));
 
     TestCharacter player;
     player.isPlayer = true;
     player.SetTrait("happiness", 60);
     player.AdjustTrait("happiness", -10.5f, false);
-    EXPECT_TRUE(g_tutorial->isShown("HAPPINESS_LOW")) << "60 to 49.5";
+    EXPECT_TRUE(screens->TipTriggered("HAPPINESS_LOW")) << "60 to 49.5";
 
     // Still below 50 after a rise: triggered again (the tutorial decides
     // whether it shows twice).
     g_tutorial->setShown("HAPPINESS_LOW", false, true);
+    screens->Clear();
     player.SetTrait("happiness", 40);
     player.AdjustTrait("happiness", 5, false);
-    EXPECT_TRUE(g_tutorial->isShown("HAPPINESS_LOW")) << "40 to 45";
+    EXPECT_TRUE(screens->TipTriggered("HAPPINESS_LOW")) << "40 to 45";
 
     g_tutorial->setShown("HAPPINESS_LOW", false, true);
+
+    screens->Clear();
     player.AdjustTrait("happiness", 5, false);
-    EXPECT_FALSE(g_tutorial->isShown("HAPPINESS_LOW")) << "50 is not below 50";
+    EXPECT_FALSE(screens->TipTriggered("HAPPINESS_LOW")) << "50 is not below 50";
 }
 
 TEST_F(CharacterTraitsTest, StellarStatsTrophyForThePlayerOnly) {

@@ -178,6 +178,7 @@ TEST_F(CharacterWorkTest, TheFirstFittingTipAfterTheChallengeTip) {
             SCOPED_TRACE(std::to_string(challengeShown) + " " + std::to_string(t.current));
             delete g_tutorial;
             g_tutorial = new Tutorial();
+            screens->Clear();
             if (challengeShown) g_tutorial->setShown("CHALLENGE_COMPLETE_4", true, true);
             TestCharacter c;
             c.isPlayer = true;
@@ -188,7 +189,7 @@ TEST_F(CharacterWorkTest, TheFirstFittingTipAfterTheChallengeTip) {
             c.Work();
             for (const char *tip : tips) {
                 const bool expected = challengeShown && t.tip && std::string(t.tip) == tip;
-                EXPECT_EQ(g_tutorial->isShown(tip), expected) << tip;
+                EXPECT_EQ(screens->TipTriggered(tip), expected) << tip;
             }
         }
     }

@@ -51,7 +51,7 @@ TEST_F(NPCChatTest, AChatThatMakesAFriend) {
     ASSERT_EQ(g_player->friends.size(), 1u);
     EXPECT_EQ(g_player->friends[0], npc);
     EXPECT_EQ(g_player->score, 1000);
-    EXPECT_TRUE(g_tutorial->isShown("FIRST_FRIEND"));
+    EXPECT_TRUE(screens->TipTriggered("FIRST_FRIEND"));
     ASSERT_EQ(log.Count("EVENT_MADE_NEW_FRIEND"), 1u);
     auto *made = log.Last<EEventCharacterDetails>("EVENT_MADE_NEW_FRIEND");
     ASSERT_NE(made, nullptr);

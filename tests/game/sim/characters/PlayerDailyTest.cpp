@@ -12,7 +12,7 @@ using Lines = std::vector<std::string>;
 class PlayerDailyTest : public PlayerFixture {
 protected:
     static void Morning() { g_player->AdvanceDay(); }
-    static bool Shown(const char *tip) { return g_tutorial->isShown(tip); }
+    bool Shown(const char *tip) const { return screens->TipTriggered(tip); }
 };
 
 // [SECTION] Morning
@@ -70,6 +70,7 @@ TEST_F(PlayerDailyTest, WhoGetsTheMorningNoticeAndTheForgottenBaby) {
         g_player->kids.assign(1, Kid("", false, RGB4()));
         g_player->hasPickedUpKids = c.pickedUp;
         g_tutorial->setShown("FORGOT_BABY", false, true);
+        screens->Clear();
         spouse->relationship = 80;
 
         Tracer log;
@@ -88,6 +89,8 @@ TEST_F(PlayerDailyTest, WakeUpFirstThenHappinessZeroOnlyAtExactlyZero) {
     Morning();
     EXPECT_TRUE(Shown("WAKE_UP"));
     EXPECT_FALSE(Shown("HAPPINESS_ZERO")) << "the first morning wakes up only";
+    // The screens mark a tip they show; the mornings after read the mark.
+    g_tutorial->setShown("WAKE_UP", true, false);
 
     g_player->SetTrait("happiness", 0.5f);
     Morning();
@@ -107,6 +110,8 @@ TEST_F(PlayerDailyTest, SleepInOnTheThirdUnhappyMorningInARowOnly) {
     EXPECT_TRUE(Shown("SLEEP_IN"));
 
     g_tutorial->setShown("SLEEP_IN", false, true);
+
+    screens->Clear();
     Morning();
     EXPECT_EQ(g_player->unhappyDays, 4);
     EXPECT_FALSE(Shown("SLEEP_IN")) << "not on the fourth";

@@ -1,6 +1,8 @@
-// The player on the map: arrival alone and with an activity partner, the
-// companion's steps, running out of energy and the night, the low-energy
-// warning, the edict errand, the distance count and the end of the game.
+// The player on the map: the companion's steps, a walk home together, no
+// visit while the night is pending, the low-energy warning, the edict
+// errand, the distance count and the end of the game. The building screen
+// opening on arrival and the night on the map screen are the screens' tests
+// (PlayerOnMapTest).
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/hud/GuiTutorialPopup.h"
 #include "tests/game/sim/characters/PlayerWorldTestSupport.h"
 
 namespace playertest {
@@ -21,56 +22,21 @@ protected:
     static float Gap(const Character &a, const Character &b) {
         return TessalyExtensions::Distance(a.currentX, a.currentY, b.currentX, b.currentY);
     }
+    // A click on the map's widget of the building: the simulation only
+    // hands the widget back to the screens for its building id, so a
+    // stand-in that is never read serves.
     void Click(const std::string &buildingID) {
-        std::unique_ptr<GuiBuilding> widget(NewBuilding(buildingID, nullptr));
-        EventHandler::TriggerEvents(new EEventGuiBuilding("EVENT_GO_TO_BUILDING", widget.get()));
+        screens->buildingID = buildingID;
+        EventHandler::TriggerEvents(
+            new EEventGuiBuilding("EVENT_GO_TO_BUILDING", reinterpret_cast<GuiBuilding *>(&widgetStandIn)));
     }
+    // The building screens the simulation asked for.
+    size_t BuildingScreens() const { return screens->WithPrefix("building ").size(); }
+
+    int widgetStandIn = 0;
 };
 
 // [SECTION] Arrival
-
-TEST_F(PlayerMapTest, AloneTheBuildingOpensOnceOnArrival) {
-    ShowMap();
-    Click("bldg_gym");
-    visitScore = 7;
-    const int frames = RunUntil([&] { return player->IsAtDestination(); });
-    EXPECT_EQ(frames, 61) << "a step onto the starting waypoint, then 60 of 5";
-    EXPECT_EQ(visitScore, 7) << "arrival is noticed on the next frame";
-    player->Update();
-    EXPECT_EQ(visitScore, 0);
-    EXPECT_EQ(player->GetDestinationBuildingID(), "");
-    EXPECT_EQ(player->GetCurrentBuildingID(), "bldg_gym");
-
-    visitScore = 7;
-    RunUntil([] { return false; }, 5);
-    EXPECT_EQ(visitScore, 7) << "the factory ran once";
-}
-
-TEST_F(PlayerMapTest, APartnerBehindDelaysTheVisitUntilItStandsThereToo) {
-    ShowMap();
-    player->StartActivity("ACTIVITY_GYM", ann);
-    EXPECT_EQ(ann->currentX, -200) << "the NPC starts from its home";
-    visitScore = 7;
-
-    RunUntil([&] { return player->IsAtDestination(); });
-    // The companion kept its distance: it only steps while more than 30
-    // behind, and the player walked at its own speed.
-    EXPECT_GT(Gap(*player, *ann), 30.0f);
-    player->Update();
-    EXPECT_FALSE(player->activityBuildingOpen);
-    EXPECT_EQ(visitScore, 7);
-
-    const int frames = RunUntil([&] { return player->activityBuildingOpen; });
-    EXPECT_GT(frames, 1);
-    EXPECT_TRUE(ann->IsAtDestination());
-    EXPECT_EQ(ann->GetDestinationBuildingID(), "bldg_gym");
-    EXPECT_EQ(visitScore, 0);
-    EXPECT_EQ(player->GetCurrentActivity(), "ACTIVITY_GYM") << "the map finishes it when the screen closes";
-
-    visitScore = 7;
-    RunUntil([] { return false; }, 5);
-    EXPECT_EQ(visitScore, 7) << "the factory ran once";
-}
 
 TEST_F(PlayerMapTest, TheCompanionWaitsWithin30) {
     ann->home = "bldg_apartment";
@@ -104,6 +70,7 @@ TEST_F(PlayerMapTest, AWalkTogetherToTheHomeEndsTheActivityThere) {
     EXPECT_EQ(popup->GetCharacter(), ann);
     EXPECT_EQ(ann->relationship, 33) << "the result of a visit score of 0";
     EXPECT_EQ(visitScore, 7) << "no building screen";
+    EXPECT_EQ(BuildingScreens(), 0u) << "no building screen";
     EXPECT_EQ(player->GetCurrentActivity(), "");
     EXPECT_EQ(player->activityPartner, nullptr);
     EXPECT_EQ(player->currentX, 0);
@@ -111,95 +78,15 @@ TEST_F(PlayerMapTest, AWalkTogetherToTheHomeEndsTheActivityThere) {
 
 // [SECTION] The end of the day
 
-TEST_F(PlayerMapTest, OutOfEnergyMidWalkTheActivityEndsAndNightFallsAfterTheTimeSteps) {
-    ShowMap();
-    GuiButton button;
-    player->StartActivity("ACTIVITY_GYM", ann);
-    ann->suggestedActivity = g_database->GetDatum("ACTIVITY_GYM");
-    RunUntil([] { return false; }, 11);
-    ASSERT_EQ(player->currentX, 50);
-
-    EventLog log({"EVENT_PLAYER_GOING_HOME", "EVENT_POPUP_CHARACTER", "EVENT_MAP_SHOW_NIGHT",
-                  "EVENT_SLEEP_VIEW", "EVENT_SET_ONLY_NOTIFICATION"});
-    player->SetTrait("energy", 0.5f);
-    player->Update();
-    EXPECT_FALSE(button.IsActive());
-    EXPECT_EQ(player->GetCurrentActivity(), "");
-    EXPECT_EQ(player->activityPartner, nullptr);
-    EXPECT_EQ(ann->suggestedActivity, nullptr);
-    EXPECT_EQ(log.Count("EVENT_POPUP_CHARACTER"), 0u) << "dropped without its result";
-    EXPECT_TRUE(player->nightPending);
-    EXPECT_TRUE(player->isEndDay);
-    EXPECT_TRUE(home->IsSelected());
-    // The step holds the tired player where it stands.
-    EXPECT_EQ(player->GetDestinationBuildingID(), "");
-    EXPECT_EQ(player->currentX, 50);
-    EXPECT_EQ(g_viewMap->GetTutorialPopupID(), "TIME_UP_1");
-    EXPECT_TRUE(g_tutorial->isShown("TIME_UP_1"));
-    EXPECT_EQ(View::GetPendingTutorials(), std::deque<std::string>{"TIME_UP_2"})
-        << "it waits for the answer to the first";
-    auto *note = log.Last<EEventNotification>("EVENT_SET_ONLY_NOTIFICATION");
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->GetText().bodyId, "NOTIFY_TIME_NIGHT");
-
-    // The player closes each step; the next step, shown while the player is
-    // still out of energy, holds the walk again, so night falls where the
-    // steps held the player.
-    for (int frame = 0; frame < 40 && log.Count("EVENT_SLEEP_VIEW") == 0; ++frame) {
-        if (g_viewMap->tutorialPopup) g_viewMap->tutorialPopup->setVisible(false, false);
-        g_viewMap->Update();
-    }
-    EXPECT_EQ(log.Count("EVENT_PLAYER_GOING_HOME"), 1u);
-    // The player's night, and the night screen the map opens repeats it.
-    EXPECT_EQ(log.Count("EVENT_MAP_SHOW_NIGHT"), 2u);
-    ASSERT_EQ(log.Count("EVENT_SLEEP_VIEW"), 1u);
-    EXPECT_EQ(log.events.back()->GetName(), "EVENT_SLEEP_VIEW") << "after the night";
-    EXPECT_EQ(player->currentX, 50);
-    EXPECT_FALSE(player->nightPending);
-    EXPECT_EQ(player->GetDestinationBuildingID(), "");
-}
-
-TEST_F(PlayerMapTest, TheNightWaitsUntilTheMapIsTheTopView) {
-    auto *map = new ViewMap();
-    g_viewMap = map;
-    View::PushView(new View("ViewPopup"), true);
-    EventLog log({"EVENT_MAP_SHOW_NIGHT", "EVENT_SLEEP_VIEW"});
-    player->SetTrait("energy", 0.0f);
-    RunUntil([] { return false; }, 5);
-    EXPECT_TRUE(player->nightPending);
-    EXPECT_EQ(log.Count("EVENT_MAP_SHOW_NIGHT"), 0u);
-
-    View::PushView(map, true);
-    player->Update();
-    // The player's night, and the night screen the map opens repeats it.
-    EXPECT_EQ(log.Count("EVENT_MAP_SHOW_NIGHT"), 2u);
-    EXPECT_EQ(log.Count("EVENT_SLEEP_VIEW"), 1u);
-}
-
-TEST_F(PlayerMapTest, APlayerLoadedOutOfEnergyGetsTheNightOnTheFirstFrame) {
-    player->SetTrait("energy", 0.5f);
-    XMLData root;
-    player->save(&root);
-    ASSERT_NE(root.GetChild("player"), nullptr);
-    player->isEndDay = false;
-    player->InitWithProfileXML(root.GetChild("player"));
-    ASSERT_TRUE(player->nightPending);
-
-    ShowMap();
-    EventLog log({"EVENT_MAP_SHOW_NIGHT", "EVENT_PLAYER_GOING_HOME"});
-    player->Update();
-    // The player's night, and the night screen the map opens repeats it.
-    EXPECT_EQ(log.Count("EVENT_MAP_SHOW_NIGHT"), 2u);
-    EXPECT_EQ(log.Count("EVENT_PLAYER_GOING_HOME"), 0u);
-}
-
 TEST_F(PlayerMapTest, NoVisitOpensWhileTheNightIsPending) {
     Click("bldg_gym");
     RunUntil([&] { return player->IsAtDestination(); });
     player->nightPending = true;
     visitScore = 7;
+    const size_t screensBefore = BuildingScreens();
     player->Update();
     EXPECT_EQ(visitScore, 7);
+    EXPECT_EQ(BuildingScreens(), screensBefore);
     EXPECT_EQ(player->GetDestinationBuildingID(), "bldg_gym");
 }
 
@@ -222,6 +109,7 @@ TEST_F(PlayerMapTest, TheLowEnergyWarningComesOnceADay) {
     for (const Case &t : cases) {
         SCOPED_TRACE(t.what);
         g_tutorial->setShown("EAT_ICON", false, true);
+        screens->Clear();
         player->lowEnergyWarned = false;
         player->SetTrait("energy", t.energy);
         player->hasEaten = t.eaten;
@@ -236,7 +124,7 @@ TEST_F(PlayerMapTest, TheLowEnergyWarningComesOnceADay) {
         ASSERT_EQ(log.Count("EVENT_SET_ONLY_NOTIFICATION"), 1u);
         EXPECT_EQ(log.Last<EEventNotification>("EVENT_SET_ONLY_NOTIFICATION")->GetText().bodyId, t.note);
         EXPECT_EQ(log.Count("EVENT_START_HUNGER_ANIMATION"), t.eaten ? 0u : 1u);
-        EXPECT_EQ(g_tutorial->isShown("EAT_ICON"), t.eatTip);
+        EXPECT_EQ(screens->TipTriggered("EAT_ICON"), t.eatTip);
         // Inside a building the screen asks directly: still once.
         player->CheckHungerAndTime();
         EXPECT_EQ(log.Count("EVENT_SET_ONLY_NOTIFICATION"), 1u);

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/platform/KSound.h"
 #include "game/framework/EEvents.h"
-#include "game/ui/widgets/SoundSystem.h"
 #include "tests/game/sim/characters/CharacterTestSupport.h"
 
 namespace chartest {
@@ -81,19 +81,8 @@ TEST_F(PlayerTest, NewPlayerHasTheDefaults) {
     EXPECT_EQ(Character::Find("PLAYER"), nullptr);
 }
 
-TEST_F(PlayerTest, LoadSampleSharesTheCachedSampleAndGivesNullForAMissingFile) {
-    WriteSounds();
-    KSound *first = SoundSystem::LoadSample("sounds/sfx/sfxEating_A.ogg", 100, false, 1);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(SoundSystem::LoadSample("SOUNDS/sfx/sfxEating_A.ogg", 100, false, 1), first);
-    EXPECT_EQ(SampleCounts(), std::make_pair(1, 2));
-    EXPECT_EQ(SoundSystem::LoadSample("sounds/none.ogg", 100, false, 1), nullptr);
-    EXPECT_EQ(SampleCounts(), std::make_pair(1, 2));
-    SoundSystem::ReleaseSample(first);
-    SoundSystem::ReleaseSample(first);
-    EXPECT_EQ(SampleCounts(), std::make_pair(0, 0));
-}
-
+// The player asks the screens' sound layer for its ten samples and gives
+// each back when deleted (the cache's own counts: PlayerSoundsTest).
 TEST_F(PlayerTest, PlayerHoldsItsTenSoundsUntilDeleted) {
     WriteSounds();
     auto *player = new Player();
@@ -105,9 +94,13 @@ TEST_F(PlayerTest, PlayerHoldsItsTenSoundsUntilDeleted) {
     ASSERT_EQ(player->sicknessSamples.size(), 5u);
     for (KSound *sample : player->sicknessSamples)
         EXPECT_NE(sample, nullptr);
-    EXPECT_EQ(SampleCounts(), std::make_pair(10, 10));
+    const std::vector<std::string> loaded = screens->WithPrefix("load ");
+    EXPECT_EQ(loaded.size(), 10u);
+    EXPECT_EQ(std::set<std::string>(loaded.begin(), loaded.end()).size(), 10u) << "each file once";
+    EXPECT_EQ(screens->LiveSamples(), 10u);
     delete player;
-    EXPECT_EQ(SampleCounts(), std::make_pair(0, 0));
+    EXPECT_EQ(screens->LiveSamples(), 0u);
+    EXPECT_EQ(screens->WithPrefix("release ").size(), 10u);
 }
 
 // A saved day out of range is brought back in, so the day's advance never
@@ -128,7 +121,8 @@ TEST_F(PlayerTest, ScoreboardCopyIsDetached) {
     WriteSounds();
     auto *player = new Player();
     g_currentDay = 12;
-    const auto counts = SampleCounts();
+    const size_t loads = screens->WithPrefix("load ").size();
+    const size_t live = screens->LiveSamples();
 
     XMLData source;
     const char *text = R"(<player><city currentDay="40"/></player>)";
@@ -138,7 +132,8 @@ TEST_F(PlayerTest, ScoreboardCopyIsDetached) {
         EXPECT_TRUE(copy.isScoreboardCopy);
         EXPECT_EQ(g_characters.size(), 1u);
         EXPECT_EQ(Character::Find("PLAYER"), player);
-        EXPECT_EQ(SampleCounts(), counts);
+        EXPECT_EQ(screens->WithPrefix("load ").size(), loads);
+        EXPECT_EQ(screens->LiveSamples(), live);
         EXPECT_EQ(copy.eatSample, nullptr);
         EXPECT_TRUE(copy.sicknessSamples.empty());
         EXPECT_EQ(g_currentDay, 12);
@@ -148,7 +143,8 @@ TEST_F(PlayerTest, ScoreboardCopyIsDetached) {
         EXPECT_EQ(root.GetChildCount(), 0);
     }
     EXPECT_EQ(Character::Find("PLAYER"), player);
-    EXPECT_EQ(SampleCounts(), counts);
+    EXPECT_EQ(screens->WithPrefix("load ").size(), loads);
+    EXPECT_EQ(screens->LiveSamples(), live);
     delete player;
 }
 

@@ -8,8 +8,6 @@
 
 #include "game/framework/EEvents.h"
 #include "game/framework/XMLData.h"
-#include "game/ui/widgets/GuiButton.h"
-#include "game/ui/screens/city/ViewMap.h"
 #include "tests/game/sim/characters/RelationshipTestSupport.h"
 
 namespace playertest {
@@ -61,24 +59,6 @@ protected:
         player->home = "bldg_apartment";
         player->PlaceAt("BLDG_APARTMENT");
     }
-    // A map building of the id, without pictures, under the parent.
-    static GuiBuilding *NewBuilding(const std::string &buildingID, KUIElement *parent) {
-        XMLData node;
-        const std::string text = "<building name=\"" + buildingID + "\"/>";
-        node.LoadFromMemory(text.data(), text.size(), false, "building");
-        return new GuiBuilding(&node, parent);
-    }
-    // The map screen on the view stack, known as g_viewMap, with a widget
-    // for the home on its "MAP".
-    ViewMap *ShowMap() {
-        auto *map = new ViewMap();
-        auto *streets = new KUIElement(map->container);
-        map->namedElements["MAP"] = streets;
-        home = NewBuilding("bldg_apartment", streets);
-        g_viewMap = map;
-        View::PushView(map, true);
-        return map;
-    }
     // Runs the player's update until the test holds, at most `limit` frames;
     // the number of frames run.
     template <class Test> int RunUntil(Test test, int limit = 500) {
@@ -92,7 +72,6 @@ protected:
 
     Player *player = nullptr;
     NPC *ann = nullptr;
-    GuiBuilding *home = nullptr;
 };
 
 } // namespace playertest

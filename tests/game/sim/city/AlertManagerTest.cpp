@@ -162,17 +162,17 @@ TEST_F(AlertManagerTest, WhileTheAlertBarTipWaitsOnlySalesAreListed) {
     ASSERT_TRUE(Tutorial::isAlertBarTipPending());
     Add(Alert(303, 1));
     EXPECT_TRUE(g_alertManager->alerts.empty());
-    EXPECT_FALSE(g_tutorial->isShown("SALE"));
+    EXPECT_FALSE(screens->TipTriggered("SALE"));
     Add(Alert(100, 1));
     EXPECT_EQ(Listed(), std::vector<int32_t>{100});
-    EXPECT_TRUE(g_tutorial->isShown("SALE"));
+    EXPECT_TRUE(screens->TipTriggered("SALE"));
 
     g_tutorial->enabled = false;
     Add(Alert(303, 1));
-    EXPECT_FALSE(g_tutorial->isShown("FIRST_CALL"));
+    EXPECT_FALSE(screens->TipTriggered("FIRST_CALL"));
     Add(Alert(210, 1, "Ann"));
     EXPECT_EQ(Listed(), (std::vector<int32_t>{210, 303, 100}));
-    EXPECT_TRUE(g_tutorial->isShown("FIRST_CALL"));
+    EXPECT_TRUE(screens->TipTriggered("FIRST_CALL"));
 }
 
 // [SECTION] Phone calls
@@ -429,6 +429,8 @@ TEST_F(AlertManagerTest, PopupsPagesJobsAndUnlockedBuildings) {
     EXPECT_TRUE(g_alertManager->alerts.empty());
 }
 
+// The bar's tip no longer waiting once the screens showed it:
+// AlertBarTipScreenTest.
 TEST_F(AlertManagerTest, ASaleClickShowsTheSaleThenTheAlertBarTip) {
     g_tutorial->enabled = true;
     Add(Alert(100, 1, "bldg_spa", "25"));
@@ -438,8 +440,7 @@ TEST_F(AlertManagerTest, ASaleClickShowsTheSaleThenTheAlertBarTip) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->GetPopupId(), "ALERT_SALE");
     EXPECT_EQ(popup->GetValues(), (std::vector<std::string>{"bldg_spa", "25"}));
-    EXPECT_TRUE(g_tutorial->isShown("ALERT_BAR"));
-    EXPECT_FALSE(Tutorial::isAlertBarTipPending());
+    EXPECT_TRUE(screens->TipTriggered("ALERT_BAR"));
 }
 
 TEST(AlertSplitTest, PiecesBetweenDelimiters) {

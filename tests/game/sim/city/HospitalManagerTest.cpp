@@ -52,7 +52,7 @@ TEST_F(HospitalManagerTest, OutbreakOnTheTwelfthAdvanceAndCureAfterItsDays) {
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->GetAlert(), AlertRecord(300, "BLDG_GYM name"));
     EXPECT_EQ(log.Count("EVENT_BUILDING_SHOW_SICK"), 1u);
-    EXPECT_TRUE(g_tutorial->isShown("OUTBREAK"));
+    EXPECT_TRUE(screens->TipTriggered("OUTBREAK"));
 
     // A cure drawn as 2: sick for two more advances, cured on the third.
     h.daysUntilCure = 2;

@@ -11,90 +11,25 @@
 #include <vector>
 
 #include "game/framework/EEvents.h"
-#include "game/ui/widgets/BasicAnimation.h"
-#include "tests/game/sim/city/CityTestSupport.h"
+#include "tests/game/sim/city/MayorTestSupport.h"
 
 namespace {
 
 using namespace citytest;
 
-// Standalone: the bank, the hall, the mall and a spa that stands alone;
-// the clothes shop has a waypoint and is no district of its own.
-const std::string kTable =
-    kJobNone + Record("building", "BLDG_BANK", {}, "0\t0") + Record("building", "BLDG_HALL", {}, "0\t0") +
-    Record("building", "BLDG_MALL", {}, "0\t0") + Record("building", "BLDG_SPA", {}, "0\t0") +
-    Record("building", "BLDG_CLOTHES", {}, "0\t0\t\tbldg_mall");
+using namespace mayortest;
 
-std::string Npc(const std::string &npcID, int mayorality) {
-    return "<npc id=\"" + npcID + "\" name=\"" + npcID +
-           " name\"><parameters><parameter type=\"mayorality\" value=\"" + std::to_string(mayorality) +
-           "\"/></parameters></npc>";
-}
-
-const std::string kNpcs = "<npcs>" + Npc("alice", 3) + Npc("bob", 1) + Npc("carl", -1) + "</npcs>";
-
-const std::string kEdicts = R"(<mayor>
-    <edict id="E_ALL" nameID="EDICT_ALL_NAME" detailID="EDICT_ALL_DETAIL" bonus="5" fixed="false">
-      <popularity building="ALL" effect="4"/><popularity building="BLDG_BANK" effect="100"/>
-    </edict>
-    <edict id="E_SHOPS" bonus="-10">
-      <popularity building="bldg_clothes" effect="1"/><popularity building="BLDG_BANK" effect="2"/>
-      <popularity building="BLDG_BANK" effect="3"/><effect building="BLDG_HALL" effect="9"/>
-    </edict>
-    <row id="E_NOT_A_ROW"/>
-    <edict id="E_ALL" nameID="EDICT_ALL_NAME" bonus="7"><popularity building="ALL" effect="4"/></edict>
-  </mayor>)";
-
-std::string Data(const std::string &npcs = kNpcs, const std::string &mayor = kEdicts) {
-    return "<data>" + npcs + mayor + "</data>";
-}
-
-// An edict table of n rows "E00".."E<n-1>", the first `fixed` of them fixed.
-std::string EdictTable(int rows, int fixed) {
-    std::string text = "<mayor>";
-    for (int i = 0; i < rows; ++i) {
-        const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
-        text += "<edict id=\"E" + number + "\" fixed=\"" + (i < fixed ? "true" : "false") + "\"/>";
-    }
-    return text + "</mayor>";
-}
-
-class MayorManagerTest : public CityFixture {
+class MayorManagerTest : public MayorFixture<> {
 protected:
-    void TearDown() override {
-        BasicAnimation::ReleaseAnimations();
-        CityFixture::TearDown();
+    // The new mayor's popup waits on a timer of the screens; firing the one
+    // the manager started raises it. 1 when "JUST_ELECTED" then shows, -1
+    // when no timer runs or it shows no such popup (the frames the timer
+    // lasts on the animation list: MayorScreensTest).
+    int FramesUntilPopup(EventLog &log) {
+        if (!screens->FireTimer()) return -1;
+        auto *popup = log.Last<EEventPopup>("EVENT_POPUP");
+        return popup && popup->GetPopupId() == "JUST_ELECTED" ? 1 : -1;
     }
-    MayorManager &Build(const std::string &data = Data(), XMLData *root = nullptr) {
-        BuildCity(root, kTable, data);
-        return *g_mayorManager;
-    }
-    // The manager's step on the day (the day counter already advanced).
-    static void Step(int32_t day) {
-        g_currentDay = day;
-        g_mayorManager->advanceDay();
-    }
-    // Saves the whole game and builds the city again from it.
-    MayorManager &Reload(const std::string &data = Data()) {
-        saved = std::make_unique<XMLData>();
-        saved->SetName("GAME");
-        for (ISaveable *saveable : ISaveable::GetRegistered())
-            saveable->save(saved.get());
-        return Build(data, saved.get());
-    }
-    // Updates the animations until "JUST_ELECTED" shows; the number of
-    // updates it took, or -1 after 30.
-    static int FramesUntilPopup(EventLog &log) {
-        for (int frame = 1; frame <= 30; ++frame) {
-            BasicAnimation::UpdateAnimations();
-            if (auto *popup = log.Last<EEventPopup>("EVENT_POPUP");
-                popup && popup->GetPopupId() == "JUST_ELECTED")
-                return frame;
-        }
-        return -1;
-    }
-
-    std::unique_ptr<XMLData> saved;
 };
 
 TEST_F(MayorManagerTest, DistrictsAndSeededLeaders) {
@@ -428,42 +363,26 @@ TEST_F(MayorManagerTest, PlayerElectedAndReelected) {
         EXPECT_EQ(popup->GetBody(), "NEW_MAYOR");
         EXPECT_EQ(popup->GetSound(), "");
         EXPECT_EQ(mayor.newMayorTimer, nullptr);
-        BasicAnimation::UpdateAnimations();
-        EXPECT_EQ(BasicAnimation::CountAnimations(), 0u);
+        EXPECT_EQ(screens->RunningTimers(), 0u);
         EXPECT_EQ(log.Count("EVENT_POPUP"), 1u);
     }
 }
 
+// A city torn down while the new mayor's timer runs stops it: no popup
+// comes (the animation list's side: MayorScreensTest).
 TEST_F(MayorManagerTest, QuittingBeforeThePopupIsClean) {
-    for (int updates : {0, 1}) {
-        MayorManager &mayor = Build();
-        EventLog log({"EVENT_POPUP"});
-        mayor.adjustPopularity("PLAYER", "BLDG_BANK", 10);
-        mayor.adjustPopularity("PLAYER", "BLDG_HALL", 10);
-        Step(8);
-        ASSERT_NE(mayor.newMayorTimer, nullptr);
-        for (int i = 0; i < updates; ++i)
-            BasicAnimation::UpdateAnimations();
-        // Shut-down: the animations go first, then the city.
-        BasicAnimation::ReleaseAnimations();
-        DestroyCityWorld();
-        BasicAnimation::UpdateAnimations();
-        EXPECT_EQ(log.Count("EVENT_POPUP"), 0u);
-    }
-
-    // A city torn down while the timer runs stops it.
     MayorManager &mayor = Build();
     EventLog log({"EVENT_POPUP"});
     mayor.adjustPopularity("PLAYER", "BLDG_BANK", 10);
     mayor.adjustPopularity("PLAYER", "BLDG_HALL", 10);
     Step(8);
     ASSERT_NE(mayor.newMayorTimer, nullptr);
-    BasicAnimation::UpdateAnimations();
+    screens->Clear();
     DestroyCityWorld();
-    for (int i = 0; i < 12; ++i)
-        BasicAnimation::UpdateAnimations();
+    EXPECT_EQ(screens->Count("remove timer"), 1u);
+    EXPECT_EQ(screens->RunningTimers(), 0u);
+    EXPECT_FALSE(screens->FireTimer());
     EXPECT_EQ(log.Count("EVENT_POPUP"), 0u);
-    EXPECT_EQ(BasicAnimation::CountAnimations(), 0u);
 }
 
 TEST_F(MayorManagerTest, WinnersThatNameNobody) {

@@ -77,7 +77,7 @@ TEST_F(PrisonManagerTest, ArrestAndBail) {
     SeedPatrol(true);
     prison.advanceDay();
     EXPECT_EQ(prison.prisoner, crook);
-    EXPECT_TRUE(g_tutorial->isShown("NPC_ARRESTED"));
+    EXPECT_TRUE(screens->TipTriggered("NPC_ARRESTED"));
 }
 
 TEST_F(PrisonManagerTest, PatrolsFromTheFifthDayWithAnEmptyCell) {

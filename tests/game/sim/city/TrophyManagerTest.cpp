@@ -10,45 +10,23 @@
 
 #include "engine/platform/KSound.h"
 #include "game/framework/EEvents.h"
-#include "game/ui/hud/GuiNotification.h"
+#include "game/framework/Notification.h"
 #include "tests/engine/platform/SoundTestSupport.h"
-#include "tests/game/sim/city/CityTestSupport.h"
+#include "tests/game/sim/city/TrophyTestSupport.h"
 
 namespace {
 
 using namespace citytest;
 
-const std::string kTable = kJobNone + Record("trophy", "TROPHY_OUT_AND_ABOUT", {}) +
-                           Record("trophy", "TROPHY_GREGARIOUS", {}) +
-                           Record("trophy", "TROPHY_QUEST_COMPLETE", {});
+using namespace trophytest;
 
-class TrophyManagerTest : public CityFixture {
-protected:
-    // The city with the trophy sound on disk or without it.
-    void Build(bool withSound) {
-        if (withSound) {
-            std::filesystem::create_directories(dir.file("sounds/sfx"));
-            // The cache asks for the ".ogg" name and takes its ".wav" twin.
-            ASSERT_TRUE(
-                soundtest::writeBytes(dir.file("sounds/sfx/sfxTrophy.wav"),
-                                      soundtest::simpleWav(1, 8000, 16, soundtest::pcm16({0, 0, 0, 0}))));
-        }
-        BuildCity(nullptr, kTable);
-    }
-    static void Raise(const char *name, const std::string &id, int32_t amount) {
-        EventHandler::TriggerEvents(new EEventTrophy(name, id, amount));
-    }
-    static bool SoundPlaying() {
-        KSound *sound = g_trophyManager->trophySound;
-        return sound && sound->isPlaying();
-    }
-};
+using TrophyManagerTest = TrophyFixture<>;
 
+// The sound that plays with the win: TrophySoundTest.
 TEST_F(TrophyManagerTest, TenthAddWinsWithOneRewardAndAnEleventhChangesNothing) {
     Build(true);
     TrophyManager &t = *g_trophyManager;
     ASSERT_NE(t.trophySound, nullptr);
-    ASSERT_TRUE(t.trophySound->isLoaded());
     EventLog log({"EVENT_SET_ONLY_NOTIFICATION", "EVENT_TROPHY_FLYAWAY"});
 
     for (int i = 0; i < 9; ++i)
@@ -56,28 +34,25 @@ TEST_F(TrophyManagerTest, TenthAddWinsWithOneRewardAndAnEleventhChangesNothing) 
     EXPECT_FALSE(t.hasTrophy("TROPHY_OUT_AND_ABOUT"));
     EXPECT_FLOAT_EQ(t.getProgress("TROPHY_OUT_AND_ABOUT"), 0.9f);
     EXPECT_TRUE(log.events.empty());
-    EXPECT_FALSE(g_tutorial->isShown("TROPHY_WIN"));
-    EXPECT_FALSE(SoundPlaying());
+    EXPECT_FALSE(screens->TipTriggered("TROPHY_WIN"));
 
     Raise("EVENT_TROPHY_ADD", "TROPHY_OUT_AND_ABOUT", 1);
     EXPECT_TRUE(t.hasTrophy("TROPHY_OUT_AND_ABOUT"));
     EXPECT_EQ(t.getNumTrophiesWon(), 1);
-    EXPECT_TRUE(g_tutorial->isShown("TROPHY_WIN"));
+    EXPECT_EQ(screens->Count("tip TROPHY_WIN"), 1u);
     ASSERT_EQ(log.Count("EVENT_SET_ONLY_NOTIFICATION"), 1u);
     EXPECT_EQ(
         log.Last<EEventNotification>("EVENT_SET_ONLY_NOTIFICATION")->GetText(),
         NotificationEntry("TROPHY_UNLOCKED", {"TROPHY_OUT_AND_ABOUT name"}, "TROPHY_OUT_AND_ABOUT", false));
     EXPECT_EQ(log.Count("EVENT_TROPHY_FLYAWAY"), 1u);
     EXPECT_EQ(log.events.back()->GetName(), "EVENT_TROPHY_FLYAWAY") << "the notification comes first";
-    EXPECT_TRUE(SoundPlaying());
 
-    t.trophySound->stopSample();
     log.Clear();
     Raise("EVENT_TROPHY_ADD", "TROPHY_OUT_AND_ABOUT", 1);
     Raise("EVENT_TROPHY_ADD", "TROPHY_OUT_AND_ABOUT", -5);
     EXPECT_EQ(t.totals["TROPHY_OUT_AND_ABOUT"], 10);
     EXPECT_TRUE(log.events.empty());
-    EXPECT_FALSE(SoundPlaying());
+    EXPECT_EQ(screens->Count("tip TROPHY_WIN"), 1u);
 }
 
 TEST_F(TrophyManagerTest, SetWinsAtOnceAndAWonTrophyStaysWon) {
@@ -95,14 +70,14 @@ TEST_F(TrophyManagerTest, SetWinsAtOnceAndAWonTrophyStaysWon) {
     EXPECT_EQ(log.Count("EVENT_TROPHY_FLYAWAY"), 1u);
 }
 
+// No sound with it: TrophySoundTest.
 TEST_F(TrophyManagerTest, QuestCompleteGivesTheTipOnly) {
     Build(true);
     EventLog log({"EVENT_SET_ONLY_NOTIFICATION", "EVENT_TROPHY_FLYAWAY"});
     Raise("EVENT_TROPHY_ADD", "TROPHY_QUEST_COMPLETE", 1);
     EXPECT_TRUE(g_trophyManager->hasTrophy("TROPHY_QUEST_COMPLETE"));
-    EXPECT_TRUE(g_tutorial->isShown("TROPHY_WIN"));
+    EXPECT_EQ(screens->Tips(), std::vector<std::string>{"TROPHY_WIN"});
     EXPECT_TRUE(log.events.empty());
-    EXPECT_FALSE(SoundPlaying());
 }
 
 TEST_F(TrophyManagerTest, ProgressCountsNegativeAmountsAndUnknownIds) {
@@ -130,25 +105,11 @@ TEST_F(TrophyManagerTest, ProgressCountsNegativeAmountsAndUnknownIds) {
     EXPECT_EQ(t.totals["TROPHY_CLOTHESHORSE"], -2147483647 - 1);
 }
 
-TEST_F(TrophyManagerTest, MissingSoundPlaysNothingAndTheRestIsShown) {
-    Build(false);
-    EXPECT_EQ(g_trophyManager->trophySound, nullptr);
-    EventLog log({"EVENT_SET_ONLY_NOTIFICATION", "EVENT_TROPHY_FLYAWAY"});
-    Raise("EVENT_TROPHY_SET", "TROPHY_GREGARIOUS", 50);
-    EXPECT_EQ(log.Count("EVENT_SET_ONLY_NOTIFICATION"), 1u);
-    EXPECT_EQ(log.Count("EVENT_TROPHY_FLYAWAY"), 1u);
-
-    // A sample that is not loaded plays nothing either.
-    KSound unloaded;
-    unloaded.playSample();
-    EXPECT_FALSE(unloaded.isLoaded());
-    EXPECT_FALSE(unloaded.isPlaying());
-    EXPECT_EQ(unloaded.getNextVoice(), 0);
-}
-
 TEST_F(TrophyManagerTest, CountsAreSavedAndTheManagerLetsGoOfSoundAndEvents) {
     Build(true);
-    EXPECT_EQ(chartest::SampleCounts(), std::make_pair(1, 1));
+    // The trophy sound beside the player's ten, which the listener loads too.
+    EXPECT_EQ(screens->Count("load sounds/sfx/sfxTrophy.ogg"), 1u);
+    EXPECT_EQ(screens->LiveSamples(), 11u);
     Raise("EVENT_TROPHY_ADD", "TROPHY_SUPERFAN", 3);
     Raise("EVENT_TROPHY_SET", "TROPHY_GREGARIOUS", 50);
 
@@ -157,7 +118,8 @@ TEST_F(TrophyManagerTest, CountsAreSavedAndTheManagerLetsGoOfSoundAndEvents) {
     XMLData *element = root.GetChildWithProperty("manager", "type", "trophy");
     ASSERT_NE(element, nullptr);
     DestroyCityWorld();
-    EXPECT_EQ(chartest::SampleCounts(), std::make_pair(0, 0));
+    EXPECT_EQ(screens->Count("release sounds/sfx/sfxTrophy.ogg"), 1u);
+    EXPECT_EQ(screens->LiveSamples(), 0u);
     Raise("EVENT_TROPHY_ADD", "TROPHY_SUPERFAN", 1); // no listener left
 
     TrophyManager loaded(element);
@@ -171,8 +133,8 @@ TEST_F(TrophyManagerTest, CountsAreSavedAndTheManagerLetsGoOfSoundAndEvents) {
 TEST_F(TrophyManagerTest, NotificationNamesTheRecordOfTheDatumID) {
     Build(false);
     EventLog log({"EVENT_SET_ONLY_NOTIFICATION"});
-    GuiNotification::Notify("TROPHY_UNLOCKED", "trophy_gregarious", true);
-    GuiNotification::Notify("TROPHY_UNLOCKED", std::string("TROPHY_NONE"), false);
+    Notification::Notify("TROPHY_UNLOCKED", "trophy_gregarious", true);
+    Notification::Notify("TROPHY_UNLOCKED", std::string("TROPHY_NONE"), false);
     ASSERT_EQ(log.events.size(), 2u);
     EXPECT_EQ(static_cast<EEventNotification *>(log.events[0].get())->GetText(),
               NotificationEntry("TROPHY_UNLOCKED", {"TROPHY_GREGARIOUS name"}, "trophy_gregarious", true));

@@ -21,6 +21,7 @@
 #include "game/ui/hud/GuiStars.h"
 #include "game/ui/screens/city/ViewMap.h"
 #include "tests/engine/core/KImageTestSupport.h"
+#include "tests/game/ui/screens/CityScreensFixture.h"
 #include "tests/game/sim/city/CityTestSupport.h"
 #include "tests/game/ui/widgets/ImageFiles.h"
 #include "tests/support/PointerEvent.h"
@@ -78,10 +79,10 @@ void Hear(EEvent *event) {
     g_heard.push_back(heard);
 }
 
-class GuiBuildingTest : public citytest::CityFixture {
+class GuiBuildingTest : public screentest::CityScreensFixture {
 protected:
     void SetUp() override {
-        CityFixture::SetUp();
+        screentest::CityScreensFixture::SetUp();
         ui.SetUp();
         // 40 x 30 pictures; the mask is 40 x 20, opaque on its left half.
         ASSERT_TRUE(guitest::WritePng(dir.file("images/b.png"), 40, 30, 0xff00ff00u));
@@ -112,7 +113,7 @@ protected:
         GuiFactory::Register("building", nullptr);
         ui.TearDown();
         Draw::ReleaseAll();
-        CityFixture::TearDown();
+        screentest::CityScreensFixture::TearDown();
         g_heard.clear();
     }
 

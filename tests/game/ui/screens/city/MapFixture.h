@@ -41,6 +41,8 @@
 #include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiSidebar.h"
 #include "game/ui/screens/city/ViewBuilding.h"
+#include "game/framework/ScreenGeometry.h"
+#include "tests/game/ui/screens/CityScreensFixture.h"
 #include "tests/game/sim/characters/PlayerWorldTestSupport.h"
 #include "tests/support/UITestSupport.h"
 
@@ -82,10 +84,10 @@ const char *const kMap =
     R"(<sprite name="A_PROTESTS"/><sprite name="UNLOCK_ANIMATION"/><sprite name="SPR_TITLE"/>)"
     R"(</view></views>)";
 
-class MapFixture : public citytest::CityFixture {
+class MapFixture : public screentest::CityScreensFixture {
 protected:
     void SetUp() override {
-        CityFixture::SetUp();
+        screentest::CityScreensFixture::SetUp();
         ui.SetUp();
         savedSettings = Settings::current;
         Settings::current = &settings;
@@ -113,7 +115,7 @@ protected:
         ResetSaveRequests();
         ui.TearDown();
         Draw::ReleaseAll();
-        CityFixture::TearDown();
+        screentest::CityScreensFixture::TearDown();
     }
 
     // A new city (day 0, tutorial on) with the player rested at home.
