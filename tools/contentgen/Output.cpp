@@ -56,4 +56,16 @@ bool Output::write(const std::string &name, const std::string &text) {
     return write(name, Bytes(text.begin(), text.end()));
 }
 
+uint64_t fnv64(const std::string &text) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ull;
+    return h;
+}
+
+int oggSerialOf(const std::string &name) {
+    uint32_t h = 2166136261u;
+    for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
+    return static_cast<int>(h & 0x7FFFFFFF);
+}
+
 } // namespace contentgen

@@ -35,4 +35,10 @@ private:
 bool readFile(const std::string &path, Bytes &out);
 bool readText(const std::string &path, std::string &out);
 
+// A 64-bit FNV-1a hash of a text: the name of a generated file in the cache.
+uint64_t fnv64(const std::string &text);
+// The Ogg stream serial number of a sound, from its name, so that a sound
+// generated again is the same bytes.
+int oggSerialOf(const std::string &name);
+
 } // namespace contentgen

@@ -11,6 +11,7 @@
 #include <librsvg/rsvg.h>
 
 #include "tools/contentgen/Canvas.h"
+#include "tools/contentgen/Output.h"
 
 namespace fs = std::filesystem;
 
@@ -57,12 +58,6 @@ bool fill(const std::string &folder, const std::string &file, const std::map<std
     }
     out.append(text, at, std::string::npos);
     return true;
-}
-
-uint64_t fnv64(const std::string &text) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ull;
-    return h;
 }
 
 bool isJpeg(const std::string &name) { return name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0; }

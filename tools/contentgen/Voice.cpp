@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tools/contentgen/Output.h"
 #include "tools/contentgen/Sound.h"
 
 namespace fs = std::filesystem;
@@ -23,18 +24,6 @@ namespace {
 
 constexpr const char *kVoice = "en-us";
 constexpr const char *kSpeed = "165";
-
-uint64_t fnv64(const std::string &text) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ull;
-    return h;
-}
-
-int serialOf(const std::string &name) {
-    uint32_t h = 2166136261u;
-    for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
-    return static_cast<int>(h & 0x7FFFFFFF);
-}
 
 // Runs espeak-ng with the text as one argument after "--" (no shell in
 // between, so no text is read as an option or a command) and
@@ -187,7 +176,7 @@ void speakJobs(std::vector<VoiceJob> &jobs, const std::string &cacheFolder, unsi
                 job.error = "espeak-ng gave no readable sound";
                 continue;
             }
-            job.encoded = encodeOgg(pcm, serialOf(job.name));
+            job.encoded = encodeOgg(pcm, oggSerialOf(job.name));
             if (job.encoded.empty()) {
                 job.error = "cannot encode";
                 continue;

@@ -355,18 +355,12 @@ struct Generator {
         }
     }
 
-    static int serialOf(const std::string &name) {
-        uint32_t h = 2166136261u;
-        for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
-        return static_cast<int>(h & 0x7FFFFFFF);
-    }
-
     bool audio(const std::vector<std::string> &w, const std::string &where) {
         if (w[0] == "effect") { // effect PATH KIND HZ MS
             int hz = 0, ms = 0;
             if (w.size() < 5 || !number(w[3], hz) || !number(w[4], ms) || hz <= 0 || ms <= 0 || ms > 10000)
                 return false;
-            Bytes data = encodeOgg(makeEffect(w[2], hz, ms), serialOf(w[1]));
+            Bytes data = encodeOgg(makeEffect(w[2], hz, ms), oggSerialOf(w[1]));
             if (data.empty()) fail(where, "cannot encode");
             emit(w[1], data);
         } else if (w[0] == "music") { // music PATH SECONDS ROOT_HZ VARIANT
@@ -374,7 +368,7 @@ struct Generator {
             if (w.size() < 5 || !number(w[2], seconds) || !number(w[3], hz) || !number(w[4], variant) ||
                 seconds <= 0 || seconds > 60 || hz <= 0)
                 return false;
-            Bytes data = encodeOgg(makeMusic(hz, seconds, variant), serialOf(w[1]));
+            Bytes data = encodeOgg(makeMusic(hz, seconds, variant), oggSerialOf(w[1]));
             if (data.empty()) fail(where, "cannot encode");
             emit(w[1], data);
         } else {
