@@ -29,8 +29,12 @@ int32_t parseOctal(const unsigned char *field, size_t length) {
     return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
+// Copies text into target, cut to fit its capacity and always terminated.
 void copyText(char *target, size_t capacity, const char *text) {
-    std::snprintf(target, capacity, "%s", text);
+    if (capacity == 0) return;
+    size_t length = std::min(std::strlen(text), capacity - 1);
+    std::memcpy(target, text, length);
+    target[length] = '\0';
 }
 
 } // namespace
