@@ -175,6 +175,21 @@ void ViewChat::OnChat(EEvent *) {
     acted = true;
 }
 
+std::vector<Datum *> ViewChat::OfferedActivities() {
+    std::vector<Datum *> offered;
+    if (!g_database) return offered;
+    for (Datum *record : g_database->recordsByType[DATUM_TYPE_ACTIVITY]) {
+        if (!record) continue;
+        auto *building = dynamic_cast<DatumBuilding *>(record);
+        const std::string place = Lower(building ? building->GetWaypointName() : record->GetID());
+        if (g_buildingManager && g_buildingManager->isLocked(place)) continue;
+        if (g_player && g_player->hasEaten && (place == "bldg_diner" || place == "bldg_restaurant")) continue;
+        if (g_sportsManager && g_sportsManager->gamePlayedToday && place == "bldg_stadium") continue;
+        offered.push_back(record);
+    }
+    return offered;
+}
+
 void ViewChat::OnShowActivities(EEvent *) {
     Hide(Element("BTN_CHAT"));
     Hide(Element("BTN_ACTIVITY"));
@@ -182,13 +197,7 @@ void ViewChat::OnShowActivities(EEvent *) {
     XMLData *buttonNode = ActivityButtonTemplate(localTemplates);
     if (activityGrid) activityGrid->Clear(true);
     if (activityGrid && g_database) {
-        for (Datum *record : g_database->recordsByType[DATUM_TYPE_ACTIVITY]) {
-            auto *building = dynamic_cast<DatumBuilding *>(record);
-            const std::string place = Lower(building ? building->GetWaypointName() : record->GetID());
-            if (g_buildingManager && g_buildingManager->isLocked(place)) continue;
-            if (g_player && g_player->hasEaten && (place == "bldg_diner" || place == "bldg_restaurant"))
-                continue;
-            if (g_sportsManager && g_sportsManager->gamePlayedToday && place == "bldg_stadium") continue;
+        for (Datum *record : OfferedActivities()) {
             auto *button = new GuiButton(activityGrid, buttonNode);
             button->SetStringID("TXT_NAME", "ITEM_NAME", record->GetName(), "", "");
             button->SetStringID("TXT_DESCRIPTION", "ITEM_DESCRIPTION", record->GetDescription(), "", "");

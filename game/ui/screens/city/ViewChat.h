@@ -12,9 +12,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/ui/screens/View.h"
 
+class Datum;
 class GuiGridArea;
 class GuiNPC;
 class GuiScrollbox;
@@ -22,6 +24,9 @@ class NPC;
 
 class ViewChat : public View {
 public:
+    // The activities a friend may be invited to now: open places, no second
+    // meal on a day the player has eaten, no stadium after today's game.
+    static std::vector<Datum *> OfferedActivities();
     static constexpr double kStepOutMs = 500.0;
     static constexpr double kListSlideMs = 500.0;
     static constexpr float kFriendTextRise = 20.0f;

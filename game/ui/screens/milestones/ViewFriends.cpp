@@ -1,7 +1,6 @@
 #include "game/ui/screens/milestones/ViewFriends.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
@@ -9,9 +8,8 @@
 #include "game/framework/EventHandler.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
-#include "game/sim/city/BuildingManager.h"
 #include "game/sim/city/PrisonManager.h"
-#include "game/sim/city/SportsManager.h"
+#include "game/ui/screens/city/ViewChat.h"
 #include "game/ui/screens/milestones/LeastScreen.h"
 #include "game/ui/screens/milestones/ViewNewBaby.h"
 #include "game/ui/screens/milestones/ViewWedding.h"
@@ -22,12 +20,6 @@
 namespace {
 
 constexpr float kRelationshipMax = 2000.0f;
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 void Popup(const char *title, const char *body) {
     EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", title, body, ""));
@@ -59,21 +51,6 @@ std::vector<NPC *> ViewFriends::Listed() {
     if (g_player->partner && std::find(people.begin(), people.end(), g_player->partner) == people.end())
         people.push_back(g_player->partner);
     return people;
-}
-
-std::vector<std::string> ViewFriends::OfferedActivities() {
-    std::vector<std::string> offered;
-    if (!g_database) return offered;
-    for (Datum *record : g_database->recordsByType[DATUM_TYPE_ACTIVITY]) {
-        if (!record) continue;
-        auto *building = dynamic_cast<DatumBuilding *>(record);
-        const std::string place = Lower(building ? building->GetWaypointName() : record->GetID());
-        if (g_buildingManager && g_buildingManager->isLocked(place)) continue;
-        if (g_player && g_player->hasEaten && (place == "bldg_diner" || place == "bldg_restaurant")) continue;
-        if (g_sportsManager && g_sportsManager->gamePlayedToday && place == "bldg_stadium") continue;
-        offered.push_back(record->GetID());
-    }
-    return offered;
 }
 
 XMLData *ViewFriends::LocalTemplate(const char *templateName) const {
@@ -134,13 +111,11 @@ void ViewFriends::OnInvite(EEvent *) {
     if (!selected || !activityGrid) return;
     activityGrid->Clear(true);
     XMLData *node = LocalTemplate("TEMPLATE_BTN_FRIEND_ACTIVITY");
-    for (const std::string &id : OfferedActivities()) {
-        Datum *record = g_database ? g_database->GetDatum(id) : nullptr;
-        if (!record) continue;
+    for (Datum *record : ViewChat::OfferedActivities()) {
         auto *button = new GuiButton(activityGrid, node);
         button->SetStringID("TXT_NAME", "ITEM_NAME", record->GetName(), "", "");
         button->SetStringID("TXT_DESCRIPTION", "ITEM_DESCRIPTION", record->GetDescription(), "", "");
-        button->SetClickEvent(new EEventString("EVENT_FRIENDS_ACTIVITY", id));
+        button->SetClickEvent(new EEventString("EVENT_FRIENDS_ACTIVITY", record->GetID()));
         activityGrid->AddItem(button);
     }
     activityGrid->UpdateLayout();

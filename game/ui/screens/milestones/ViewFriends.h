@@ -31,10 +31,6 @@ public:
     // The people listed: the phoneable friends in the order they became
     // friends, and the partner.
     static std::vector<NPC *> Listed();
-    // The activity record ids an invitation may choose today, in record
-    // order: their building open, no second meal of the day, no second game
-    // at the stadium.
-    static std::vector<std::string> OfferedActivities();
 
     // "EVENT_FRIENDS_SELECT" (`EEventString`, the friend's name).
     void OnSelect(EEvent *event);
