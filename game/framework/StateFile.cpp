@@ -103,7 +103,8 @@ XMLData *StateFile::Load(const std::string &path, bool checksum, const char *roo
     }
     if (!KAtomicFile::write(path.c_str(), bytes.data(), bytes.size()))
         DebugError(false, "StateFile  Cannot restore '%s' from its backup", path.c_str());
-    DebugError(false, "StateFile  '%s' restored from its backup", path.c_str());
+    else
+        DebugError(false, "StateFile  '%s' restored from its backup", path.c_str());
     result = kRestored;
     return restored;
 }
