@@ -94,6 +94,12 @@ public:
     static constexpr int32_t kGridLarge = 1364;
     static constexpr int32_t kGridUnplaced = 1365;
     static constexpr int32_t kMaxClassTags = 8;
+    // The easings of the animate calls: even pace, slow start, slow end,
+    // slow at both ends.
+    static constexpr int32_t kEaseLinear = 0;
+    static constexpr int32_t kEaseIn = 1;
+    static constexpr int32_t kEaseOut = 2;
+    static constexpr int32_t kEaseInOut = 3;
 
     enum AnimationBits : int32_t {
         kAnimPosition = 1,

@@ -14,6 +14,7 @@
 #include "game/ui/widgets/PendingGarbage.h"
 #include "game/ui/widgets/SoundSystem.h"
 #include "game/ui/hud/GuiStars.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 GuiAlertBar *g_alertBar = nullptr;
 
@@ -23,12 +24,7 @@ constexpr int32_t kSaleType = 100;
 constexpr int32_t kStarBurstType = 8;
 constexpr int32_t kPoofGarbageTag = 800;
 constexpr int32_t kDyingIconGarbageTag = 801;
-constexpr int32_t kEaseOut = 2;
 constexpr float kPoofOffset = 25.0f;
-
-bool EffectsOn() {
-    return Settings::current && Settings::current->effects;
-}
 
 bool IsPhoneCall(int32_t type) {
     return (type >= 200 && type <= 203) || (type >= 206 && type <= 218);

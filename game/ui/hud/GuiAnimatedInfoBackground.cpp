@@ -9,14 +9,11 @@
 #include "game/ui/widgets/BasicAnimation.h"
 #include "game/ui/widgets/Draw.h"
 #include "game/ui/widgets/GuiFactory.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
 int32_t s_slideCounter = 0;
-
-float FloatProperty(XMLData *node, const char *key) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseFloat(node->GetProperty(key)) : 0.0f;
-}
 
 // One reference on the image; null (logged) when it does not load.
 KGraphic *TakeImage(const std::string &path) {

@@ -12,11 +12,6 @@
 
 namespace {
 
-// Read only when present: asking the node for an absent key would add it.
-int32_t IntProperty(XMLData *node, const char *key, int32_t fallback) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : fallback;
-}
-
 // [SECTION] Vehicle paths
 // A frame takes the place of the last step that starts at or before it, up
 // to the path's last frame; a step marked kKeep leaves the sprite where the
@@ -120,7 +115,7 @@ const PathStep *StepOf(const VehiclePath &path, int32_t frame) {
     return found;
 }
 
-KUIElement *Construct(KUIElement *parent, XMLData *node) {
+KUIElement *ConstructAntic(KUIElement *parent, XMLData *node) {
     return new GuiAntic(parent, node);
 }
 
@@ -134,7 +129,7 @@ GuiAntic::GuiAntic(KUIElement *parentElement, XMLData *node) : KUIElement(parent
 GuiAntic::~GuiAntic() = default;
 
 void GuiAntic::RegisterFactoryRow() {
-    GuiFactory::Register("antic", Construct);
+    GuiFactory::Register("antic", ConstructAntic);
 }
 
 void GuiAntic::InitWithXML(XMLData *node) {

@@ -10,16 +10,7 @@
 #include "game/ui/widgets/SoundSystem.h"
 #include "game/ui/hud/GuiStars.h"
 #include "game/ui/hud/GuiTrail.h"
-
-namespace {
-
-constexpr int32_t kEaseIn = 1;
-
-bool EffectsOn() {
-    return Settings::current && Settings::current->effects;
-}
-
-} // namespace
+#include "game/ui/widgets/GameUtilities.h"
 
 GuiAttentionPuller::GuiAttentionPuller(XMLData *templateNode, KUIElement *parentElement, int32_t startX,
                                        int32_t startY, int32_t theTargetX, int32_t theTargetY, int32_t delay,

@@ -17,15 +17,6 @@ namespace {
 constexpr int32_t kBlinkMin = 30;
 constexpr int32_t kBlinkMax = 70;
 
-// A decimal property: absent reads as the fallback, malformed as 0.
-float FloatProperty(XMLData *node, const char *key, float fallback) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseFloat(node->GetProperty(key)) : fallback;
-}
-
-int32_t IntProperty(XMLData *node, const char *key) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : 0;
-}
-
 } // namespace
 
 const char *GuiAvatar::PartName(int32_t part) {

@@ -20,15 +20,11 @@
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/hud/GuiStars.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 GuiBuilding *GuiBuilding::s_selected = nullptr;
 
 namespace {
-
-// Read only when present: asking the node for an absent key would add it.
-int32_t IntProperty(XMLData *node, const char *key) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : 0;
-}
 
 const char *const kSickElements[] = {"SICK_1", "SICK_2", "SICK_3", "SICK_CLOUD"};
 
@@ -39,7 +35,7 @@ bool NamesThisBuilding(const std::string &named, const std::string &buildingID) 
     return named == buildingID || (buildingID == "bldg_mall" && BuildingManager::isMallShop(named));
 }
 
-KUIElement *Construct(KUIElement *parent, XMLData *node) {
+KUIElement *ConstructBuilding(KUIElement *parent, XMLData *node) {
     return new GuiBuilding(node, parent);
 }
 
@@ -119,7 +115,7 @@ GuiBuilding::~GuiBuilding() {
 }
 
 void GuiBuilding::RegisterFactoryRow() {
-    GuiFactory::Register("building", Construct);
+    GuiFactory::Register("building", ConstructBuilding);
 }
 
 void GuiBuilding::InitWithXML(XMLData *node) {

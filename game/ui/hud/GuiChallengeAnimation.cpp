@@ -23,7 +23,6 @@ constexpr int32_t kRingFrames = 75;
 constexpr int32_t kRayPulseFrames = 60;
 constexpr int32_t kDoneFrames = 45;
 constexpr int32_t kSoundWaitFrames = 12;
-constexpr int32_t kEaseIn = 1;
 constexpr float kRayLarge = 1.5f;
 constexpr float kRaySmall = 0.5f;
 

@@ -35,7 +35,6 @@ constexpr float kRise = 150.0f;
 constexpr double kRiseMs = 1500.0;
 constexpr double kFadeDelayMs = 750.0;
 constexpr double kFadeMs = 750.0;
-constexpr int32_t kEaseIn = 1;
 
 std::deque<GuiFlyaway *> g_pending;
 std::vector<GuiFlyaway *> g_active;

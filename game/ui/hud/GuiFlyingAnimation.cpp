@@ -5,13 +5,6 @@
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/GuiFactory.h"
 
-namespace {
-
-// The engine's ease-out curve.
-constexpr int32_t kEaseOut = 2;
-
-} // namespace
-
 GuiFlyingAnimation::GuiFlyingAnimation(KUIElement *parentElement, XMLData *templateNode, int32_t theFromX,
                                        int32_t theFromY, int32_t theToX, int32_t theToY, int32_t, int32_t,
                                        float theStartScale, float theEndScale)

@@ -23,12 +23,7 @@ GuiMenuBar *g_menuBar = nullptr;
 
 namespace {
 
-// Read only when present: asking the node for an absent key would add it.
-int32_t IntProperty(XMLData *node, const char *key, int32_t fallback) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : fallback;
-}
-
-KUIElement *Construct(KUIElement *parent, XMLData *node) {
+KUIElement *ConstructMenuBar(KUIElement *parent, XMLData *node) {
     return new GuiMenuBar(parent, node);
 }
 
@@ -67,7 +62,7 @@ GuiMenuBar::~GuiMenuBar() {
 }
 
 void GuiMenuBar::RegisterFactoryRow() {
-    GuiFactory::Register("menubar", Construct);
+    GuiFactory::Register("menubar", ConstructMenuBar);
 }
 
 void GuiMenuBar::InitWithXML(KUIElement *element, std::map<std::string, KUIElement *> &table, XMLData *node) {

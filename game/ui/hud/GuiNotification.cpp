@@ -16,6 +16,7 @@
 #include "game/ui/widgets/PendingGarbage.h"
 #include "game/ui/hud/GuiStars.h"
 #include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
@@ -24,12 +25,7 @@ constexpr int32_t kHoldFrames = 70;
 constexpr int32_t kGapFrames = 15;
 constexpr int32_t kStarBurstType = 9;
 constexpr int32_t kIconGarbageTag = 500;
-constexpr int32_t kEaseOut = 2;
 constexpr int32_t kEaseInOut = 3;
-
-bool EffectsOn() {
-    return Settings::current && Settings::current->effects;
-}
 
 } // namespace
 

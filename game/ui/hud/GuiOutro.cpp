@@ -13,7 +13,6 @@ namespace {
 
 constexpr int32_t kFlashFadeMs = 700;
 constexpr int32_t kFinishFadeMs = 1000;
-constexpr int32_t kEaseOut = 2;
 
 GuiSprite *MakeHiddenPicture(KUIElement *parent, const std::string &file) {
     auto *sprite = new GuiSprite(parent, 0, false);

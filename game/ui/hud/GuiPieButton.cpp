@@ -18,6 +18,7 @@
 #include "game/ui/widgets/GuiTip.h"
 #include "game/ui/widgets/SoundSystem.h"
 #include "game/ui/hud/GuiFireworks.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 GuiPieButton *GuiPieButton::selectedPieButton = nullptr;
 
@@ -27,7 +28,7 @@ constexpr const char *kBackground = "background";
 constexpr const char *kSelected = "selected";
 constexpr const char *kComplete = "complete";
 constexpr const char *kLocked = "locked";
-constexpr const char *kImages[] = {kBackground, kSelected, kComplete, kLocked};
+constexpr const char *kStateImages[] = {kBackground, kSelected, kComplete, kLocked};
 
 // The victory star turns about this point of its picture.
 constexpr float kStarCentreX = 131.0f;
@@ -37,10 +38,6 @@ constexpr float kStarTurnDegrees = 460.0f;
 constexpr int32_t kStarTurnMs = 1250;
 constexpr int32_t kStarFadeMs = 500;
 constexpr int32_t kFireworksIntervalFrames = 15;
-
-bool EffectsOn() {
-    return Settings::current && Settings::current->effects;
-}
 
 Challenge *PayloadChallenge(EEvent *event) {
     auto *challengeEvent = dynamic_cast<EEventChallenge *>(event);
@@ -129,7 +126,7 @@ void GuiPieButton::SetImageVisible(const char *childName, bool on) {
 }
 
 void GuiPieButton::ShowOnly(const char *childName) {
-    for (const char *imageName : kImages)
+    for (const char *imageName : kStateImages)
         SetImageVisible(imageName, imageName == childName);
 }
 
@@ -200,7 +197,7 @@ void GuiPieButton::onUp() {
 
 bool GuiPieButton::onHit(float localX, float localY) {
     KUIElement *target = nullptr;
-    for (const char *childName : kImages) {
+    for (const char *childName : kStateImages) {
         KUIElement *candidate = GetElement(childName);
         if (candidate && candidate->visible) {
             target = candidate;

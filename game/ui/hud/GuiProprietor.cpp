@@ -21,10 +21,6 @@ namespace {
 constexpr int32_t kBlinkMin = 30;
 constexpr int32_t kBlinkMax = 70;
 
-float FloatProperty(XMLData *node, const char *key, float fallback) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseFloat(node->GetProperty(key)) : fallback;
-}
-
 } // namespace
 
 GuiProprietor::GuiProprietor(KUIElement *parentElement, XMLData *node) : KUIElement(parentElement) {

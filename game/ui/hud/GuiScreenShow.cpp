@@ -11,17 +11,13 @@
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/SoundSystem.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
 constexpr int32_t kHitFrame = 1;
 constexpr int32_t kFollowUpFrame = 4;
-constexpr int32_t kEaseIn = 1;
 constexpr int32_t kEaseInOut = 3;
-
-int32_t IntProperty(XMLData *node, const char *key, int32_t fallback) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : fallback;
-}
 
 KSound *LoadAt100(const char *file) {
     return SoundSystem::LoadSample(file, 100, false, 1);

@@ -35,6 +35,7 @@
 #include "game/ui/hud/GuiTrail.h"
 #include "game/ui/hud/GuiTrophyAnimation.h"
 #include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 GuiSidebar *g_sidebar = nullptr;
 
@@ -56,7 +57,7 @@ constexpr int32_t kHungryFrame = 10;
 // The highest the maximum-energy line goes, as a share of the meter.
 constexpr float kTopLine = 0.98f;
 
-KUIElement *Construct(KUIElement *parent, XMLData *node) {
+KUIElement *ConstructSidebar(KUIElement *parent, XMLData *node) {
     return new GuiSidebar(parent, node);
 }
 
@@ -109,10 +110,6 @@ constexpr PullerPlace kPullers[] = {
     {"ATTENTION_HAPPY", 240, 132}, {"ATTENTION_ENERGY", 280, 100},       {"ATTENTION_MONEY", 212, 8},
     {"ATTENTION_CHARM", 245, 725}, {"ATTENTION_PRACTICALITY", 335, 725}, {"ATTENTION_INTELLIGENCE", 155, 725},
 };
-
-bool EffectsOn() {
-    return Settings::current && Settings::current->effects;
-}
 
 // The change of a flyaway event; 0 for another payload.
 float ChangeOf(EEvent *event) {
@@ -288,7 +285,7 @@ GuiSidebar::~GuiSidebar() {
 }
 
 void GuiSidebar::RegisterFactoryRow() {
-    GuiFactory::Register("sidebar", Construct);
+    GuiFactory::Register("sidebar", ConstructSidebar);
 }
 
 void GuiSidebar::AddListener(const char *eventName, void (GuiSidebar::*handler)(EEvent *)) {

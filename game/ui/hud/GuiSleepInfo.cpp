@@ -3,14 +3,7 @@
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/GuiFactory.h"
-
-namespace {
-
-float FloatProperty(XMLData *node, const char *key, float fallback) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseFloat(node->GetProperty(key)) : fallback;
-}
-
-} // namespace
+#include "game/ui/widgets/GameUtilities.h"
 
 GuiSleepInfo::GuiSleepInfo(KUIElement *parentElement, XMLData *node) : KUIElement(parentElement) {
     addClassTag("GuiSleepInfo");

@@ -7,12 +7,9 @@
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/GuiText.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
-
-int32_t IntProperty(XMLData *node, const char *key, int32_t fallback) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : fallback;
-}
 
 uint32_t ClockNow() {
     return static_cast<uint32_t>(KMiscTools::readClockMs());

@@ -27,7 +27,6 @@ constexpr float kGuideX = -30.0f;
 constexpr float kPairHalfGap = 40.0f;
 constexpr float kPopFromScale = 0.1f;
 constexpr double kPopMs = 200.0;
-constexpr int32_t kEaseOut = 2;
 constexpr float kDimmedAlpha = 0.4f;
 constexpr double kDimMs = 250.0;
 

@@ -8,6 +8,7 @@
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/panels/GuiInfoBoxCourses.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
@@ -35,10 +36,6 @@ void Move(KUIElement *element, double x, double y) {
 
 void MoveToRow(KUIElement *element, double y) {
     if (element) element->setPosition(element->getX(), float(y));
-}
-
-void Show(KUIElement *element, bool on) {
-    if (element) element->setVisible(on, false);
 }
 
 } // namespace
@@ -100,15 +97,15 @@ void GuiInfoBoxJobs::Fill(const JobInfo &info) {
 
     KUIElement *prereqLabel = GetNamedChild("TXT_PREREQS");
     KUIElement *clothingLabel = GetNamedChild("TXT_RECOMMENDED_CLOTHING");
-    Show(prereqLabel, false);
-    Show(clothingLabel, false);
+    SetShown(prereqLabel, false);
+    SetShown(clothingLabel, false);
     const float boxWidth = getWidth();
     if (info.prereqLines) {
-        Show(prereqLabel, true);
+        SetShown(prereqLabel, true);
         prereqPanel->setSize(boxWidth, float(StackInfoBoxLines(prereqPanel, *info.prereqLines)));
     }
     if (info.clothingLines) {
-        Show(clothingLabel, true);
+        SetShown(clothingLabel, true);
         clothingPanel->setSize(boxWidth, float(StackInfoBoxLines(clothingPanel, *info.clothingLines)));
     }
     Layout();

@@ -7,6 +7,7 @@
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/GuiText.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
@@ -18,10 +19,6 @@ XMLData *PartNode(XMLData *node, const char *tag, const char *partName) {
         if (child->GetProperty("name") == partName) return child;
     }
     return nullptr;
-}
-
-int32_t IntProperty(XMLData *node, const char *key, int32_t fallback) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : fallback;
 }
 
 } // namespace

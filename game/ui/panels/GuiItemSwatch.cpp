@@ -7,14 +7,7 @@
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/panels/GuiItem.h"
-
-namespace {
-
-int32_t IntProperty(XMLData *node, const char *key) {
-    return node && node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : 0;
-}
-
-} // namespace
+#include "game/ui/widgets/GameUtilities.h"
 
 GuiItemSwatch::GuiItemSwatch(KUIElement *parentElement, XMLData *node) : GuiSprite(parentElement, node) {
     addClassTag("GuiItemSwatch");

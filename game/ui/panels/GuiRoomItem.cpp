@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int32_t kEaseIn = 1;
-constexpr int32_t kEaseOut = 2;
 
 float RealOr(XMLData *node, const char *attribute, float fallback) {
     return node->HasProperty(attribute) ? TessalyExtensions::ParseFloat(node->GetProperty(attribute))

@@ -51,8 +51,10 @@ class Interface : public KUIElement {
 public:
     static constexpr int32_t kSlideDuration = 500;
     static constexpr int32_t kSlideMargin = 150;
-    // The ease-out curve, sin(t * pi / 2).
-    static constexpr int32_t kEaseOut = 2;
+    // Below this much energy the player is too tired to shop or play.
+    static constexpr float kOutOfEnergyBelow = 1.0f;
+    // The shop card most panels fill their grids with.
+    static constexpr const char *kItemCardTemplate = "TEMPLATE_BTN_ITEM";
 
     // A null interface name builds a panel without containers.
     Interface(KUIElement *parentElement, const std::string &theBuildingId, const char *interfaceName);

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr const char *kCardTemplate = "TEMPLATE_BTN_ITEM";
 constexpr const char *kApartment = "bldg_apartment";
 // The only vehicles an apartment has room for.
 constexpr std::array<const char *, 4> kApartmentVehicles = {"VEHICLE_ELECTRICBIKE", "VEHICLE_10SPEED",
@@ -33,10 +32,6 @@ constexpr std::array<const char *, 4> kApartmentVehicles = {"VEHICLE_ELECTRICBIK
 
 int32_t ClampToInt32(int64_t value) {
     return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-void Show(KUIElement *element, bool on) {
-    if (element) element->setVisible(on, false);
 }
 
 void SetValueText(KUIElement *element, const std::string &value) {
@@ -103,7 +98,7 @@ void InterfaceCars::init() {
     const NotificationText tipText("TIP_ITEM_WITH_HAPPY", "");
     auto *tip = dynamic_cast<GuiTip *>(element("main", "TIP_ITEM"));
 
-    auto found = templates.find(kCardTemplate);
+    auto found = templates.find(kItemCardTemplate);
     XMLData *cardTemplate = found != templates.end() ? found->second : nullptr;
     Datum *current = CurrentCar();
     if (carGrid && cardTemplate && database) {
@@ -114,7 +109,7 @@ void InterfaceCars::init() {
             card->SetClickEvent(new EEventElementString("EVENT_GRIDAREA_BUTTON_CLICKED", card, record->id));
             carGrid->AddItem(card);
             carGrid->UpdateLayout();
-            Show(card->GetElement("selected"), false);
+            SetShown(card->GetElement("selected"), false);
             carCards.push_back(card);
             const bool isCurrent = record == current;
             if (isCurrent) card->SetItemTexts(Buyer()->GetVehicle());
@@ -137,8 +132,8 @@ void InterfaceCars::init() {
 
 void InterfaceCars::ShowCardCost(GuiItemButton *card, bool current, int32_t value) {
     SetValueText(card->GetElement("TXT_COST"), FormatWithThousandsSeparator(value));
-    Show(card->GetElement("TXT_PAINT"), current);
-    Show(card->GetElement("TXT_NAME"), !current);
+    SetShown(card->GetElement("TXT_PAINT"), current);
+    SetShown(card->GetElement("TXT_NAME"), !current);
 }
 
 void InterfaceCars::SetChooseCarPrompt() {
@@ -186,7 +181,7 @@ void InterfaceCars::OnCarClicked(EEvent *event) {
         return;
     }
     for (GuiItemButton *card : carCards)
-        Show(card->GetElement("selected"), card->GetItemRecord().id == id);
+        SetShown(card->GetElement("selected"), card->GetItemRecord().id == id);
 
     Datum *current = CurrentCar();
     const int64_t afterTradeIn = int64_t(Price(record)) - tradeInValue;

@@ -32,20 +32,16 @@
 #include "game/ui/hud/GuiSidebar.h"
 #include "game/ui/panels/GuiInfoBoxJobs.h"
 #include "game/ui/panels/GuiItemButton.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
 constexpr const char *kOpenTemplate = "TEMPLATE_BTN_JOB";
 constexpr const char *kLockedTemplate = "TEMPLATE_BTN_LOCKED";
-constexpr int32_t kEaseIn = 1;
 constexpr int32_t kPhoneAlertType = 201;
 // Garbage descriptors of this panel.
 constexpr int32_t kGarbageDetailsBox = 1;
 constexpr int32_t kGarbageUnlockSprite = 2;
-
-bool EffectsOn() {
-    return Settings::current && Settings::current->effects;
-}
 
 std::string Plain(int32_t value) {
     return TessalyExtensions::FormatNumber(value, false);
@@ -55,11 +51,6 @@ std::string Plain(int32_t value) {
 std::string RecordName(Database *database, const std::string &id) {
     Datum *record = database ? database->GetDatum(id) : nullptr;
     return record ? record->GetName() : id;
-}
-
-void ShowChild(GuiButton *button, const char *childName, bool on) {
-    if (!button) return;
-    if (KUIElement *child = button->GetElement(childName)) child->setVisible(on, false);
 }
 
 } // namespace

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr const char *kCardTemplate = "TEMPLATE_BTN_CLOTHING";
+constexpr const char *kClothingCardTemplate = "TEMPLATE_BTN_CLOTHING";
 constexpr const char *kPreview = "AVATAR_PLAYERPARTS";
 constexpr const char *kMark = "selected";
 constexpr const char *kCategoryContainers[InterfaceClothes::kCategoryCount] = {"shirts", "pants", "shoes"};
@@ -170,7 +170,7 @@ void InterfaceClothes::FillCategory(int32_t category) {
     if (category < 0 || category >= kCategoryCount || !database) return;
     GuiScrollbox *box = categoryBoxes[category];
     GuiGridArea *grid = categoryGrids[category];
-    auto found = templates.find(kCardTemplate);
+    auto found = templates.find(kClothingCardTemplate);
     XMLData *cardTemplate = found != templates.end() ? found->second : nullptr;
     if (!grid || !cardTemplate) return;
     const bool male = BuyerIsMale();

@@ -18,6 +18,7 @@
 #include "game/ui/widgets/GuiTip.h"
 #include "game/ui/hud/GuiAvatar.h"
 #include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
@@ -40,10 +41,6 @@ std::string Formatted(const char *format, int32_t a, int32_t b) {
 
 std::string BasicPage(int32_t page) { return Formatted("BASIC_%i", page); }
 std::string CurrentPage(int32_t page) { return Formatted("COMMON_%i", page); }
-
-void Show(KUIElement *element, bool on) {
-    if (element) element->setVisible(on, false);
-}
 
 } // namespace
 
@@ -70,7 +67,7 @@ void InterfaceColor::init() {
         }
     }
     ShowColorPage();
-    Show(container("ADVANCED_BG"), false);
+    SetShown(container("ADVANCED_BG"), false);
     EventHandler::appendMemberCallback("EVENT_COLOR_MODE", this, &InterfaceColor::onColorMode);
     EventHandler::appendMemberCallback("EVENT_COLOR_PICK", this, &InterfaceColor::onColorPick);
     EventHandler::appendMemberCallback("EVENT_ITEM_CHANGE", this, &InterfaceColor::onItemChange);
@@ -112,11 +109,11 @@ void InterfaceColor::SetColors(RGB4 colours) {
 
 void InterfaceColor::ShowColorPage() {
     for (int32_t page = 1; page <= kMaxPage; ++page) {
-        Show(container(BasicPage(page)), false);
-        Show(container(CurrentPage(page)), false);
+        SetShown(container(BasicPage(page)), false);
+        SetShown(container(CurrentPage(page)), false);
     }
-    Show(container(BasicPage(numColors)), true);
-    Show(container(CurrentPage(numColors)), true);
+    SetShown(container(BasicPage(numColors)), true);
+    SetShown(container(CurrentPage(numColors)), true);
 }
 
 void InterfaceColor::SetPickSwatch(int32_t pick, RGB4 colours) {
@@ -145,10 +142,10 @@ void InterfaceColor::SelectPickButton(const std::string &pickName) {
 void InterfaceColor::SetMode(int32_t mode) {
     KUIElement *hue = element("ADVANCED", "HUE");
     if (mode == kBasicMode) {
-        Show(container("ADVANCED"), false);
-        Show(container("ADVANCED_BG"), false);
+        SetShown(container("ADVANCED"), false);
+        SetShown(container("ADVANCED_BG"), false);
         ShowColorPage();
-        Show(hue, false);
+        SetShown(hue, false);
         for (int32_t page = 1; page <= kMaxPage; ++page)
             for (int32_t slot = 0; slot < page; ++slot)
                 if (GuiButton *current = currentButton(page, slot)) {
@@ -159,14 +156,14 @@ void InterfaceColor::SetMode(int32_t mode) {
         return;
     }
     for (int32_t page = 1; page <= kMaxPage; ++page)
-        Show(container(BasicPage(page)), false);
+        SetShown(container(BasicPage(page)), false);
     KUIElement *advanced = container("ADVANCED");
     KUIElement *background = container("ADVANCED_BG");
-    Show(advanced, true);
-    Show(background, true);
+    SetShown(advanced, true);
+    SetShown(background, true);
     if (background) background->sendToBack();
     if (advanced) advanced->bringToFront();
-    Show(hue, true);
+    SetShown(hue, true);
     for (int32_t page = 1; page <= kMaxPage; ++page)
         for (int32_t slot = 0; slot < page; ++slot)
             if (GuiButton *current = currentButton(page, slot)) current->setInteractive(true);

@@ -33,11 +33,11 @@
 #include "game/ui/panels/GuiInfoBoxCourses.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/panels/RequirementRow.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
-constexpr const char *kCardTemplate = "TEMPLATE_BTN_COURSE";
-constexpr int32_t kEaseIn = 1;
+constexpr const char *kCourseCardTemplate = "TEMPLATE_BTN_COURSE";
 constexpr double kUnlockIconMs = 200.0;
 constexpr float kInfoBoxWidth = 400.0f;
 constexpr float kInfoBoxHeight = 700.0f;
@@ -46,11 +46,6 @@ constexpr int32_t kBalloons = 30;
 constexpr int32_t kConfetti = 50;
 constexpr int32_t kFireworkBursts = 3;
 constexpr int32_t kFireworkFrames = 20;
-
-void ShowChild(GuiButton *button, const char *childName, bool on) {
-    if (!button) return;
-    if (KUIElement *child = button->GetElement(childName)) child->setVisible(on, false);
-}
 
 void MakeInert(GuiButton *button, const char *childName) {
     if (!button) return;
@@ -81,10 +76,6 @@ int32_t TraitKey(const Datum *record) {
     if (record->charisma > 0) return 20000 - record->money;
     if (record->practicality > 0) return 30000 - record->money;
     return 0;
-}
-
-bool EffectsOn() {
-    return !Settings::current || Settings::current->effects;
 }
 
 } // namespace
@@ -197,7 +188,7 @@ void InterfaceCourses::BuildCourseButtons() {
     if (courseGrid) courseGrid->Clear(false);
     NotificationText tipText("TIP_COURSE", "");
     auto *tip = dynamic_cast<GuiTip *>(element("main", "TIP_ITEM"));
-    auto templateFound = templates.find(kCardTemplate);
+    auto templateFound = templates.find(kCourseCardTemplate);
     XMLData *cardTemplate = templateFound != templates.end() ? templateFound->second : nullptr;
 
     if (courseGrid) {
@@ -598,7 +589,7 @@ void InterfaceCourses::OnLearn(EEvent *) {
     if (player->HasCompletedCourse(id)) {
         if (button) button->SetStringID("TXT_COST", "COURSE_COMPLETE");
         RefreshCourseButtons();
-        if (EffectsOn()) {
+        if (EffectsOnUnlessTurnedOff()) {
             fanfare = new GuiFanfare(this, kBalloons, kConfetti, 0, 0);
             fanfare->Start();
             fanfare->bringToFront();

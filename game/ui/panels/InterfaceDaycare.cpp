@@ -9,12 +9,6 @@
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/hud/GuiNotification.h"
 
-namespace {
-
-constexpr float kOutOfEnergyBelow = 1.0f;
-
-} // namespace
-
 InterfaceDaycare::InterfaceDaycare(KUIElement *parentElement)
     : Interface(parentElement, "bldg_daycare", "daycare") {
     init();

@@ -15,18 +15,7 @@
 #include "game/ui/widgets/GuiTip.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/panels/ItemButtonMove.h"
-
-namespace {
-
-constexpr const char *kCardTemplate = "TEMPLATE_BTN_ITEM";
-
-void BindGrid(GuiScrollbox *box, GuiGridArea *grid) {
-    if (!box) return;
-    box->content = grid;
-    if (grid) box->ScrollToTop();
-}
-
-} // namespace
+#include "game/ui/widgets/GameUtilities.h"
 
 InterfaceDecorate::InterfaceDecorate(KUIElement *parentElement, const std::string &theBuildingId)
     : Interface(parentElement, theBuildingId, "decorate") {
@@ -52,7 +41,7 @@ void InterfaceDecorate::init() {
     BindGrid(roomBox, roomGrid);
 
     auto *tip = dynamic_cast<GuiTip *>(element("main", "TIP_ITEM"));
-    auto found = templates.find(kCardTemplate);
+    auto found = templates.find(kItemCardTemplate);
     XMLData *cardTemplate = found != templates.end() ? found->second : nullptr;
     std::unique_ptr<std::map<int32_t, Item>> owned =
         player ? player->CollectOwnedItems() : std::unique_ptr<std::map<int32_t, Item>>();
@@ -92,7 +81,7 @@ bool InterfaceDecorate::IsPlaced(int32_t key) const {
 
 void InterfaceDecorate::MoveItemCard(GuiItemButton *card, GuiGridArea *from, GuiGridArea *to, GuiScrollbox *toBox) {
     if (!card || !from || !to) return;
-    auto found = templates.find(kCardTemplate);
+    auto found = templates.find(kItemCardTemplate);
     XMLData *cardTemplate = found != templates.end() ? found->second : nullptr;
     g_itemButtonMoves.push_back(
         MoveItemButtonBetweenGrids(to, new ItemButtonMove(), this, cardTemplate, card, from, toBox));

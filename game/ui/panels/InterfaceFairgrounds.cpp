@@ -22,10 +22,6 @@
 
 namespace {
 
-void Show(KUIElement *element, bool shown) {
-    if (element) element->setVisible(shown, false);
-}
-
 void SetFirstValue(KUIElement *element, int64_t value) {
     if (auto *text = dynamic_cast<GuiText *>(element)) text->SetStringValues(std::to_string(value), "", "");
 }
@@ -58,7 +54,7 @@ InterfaceFairgrounds::~InterfaceFairgrounds() {
 void InterfaceFairgrounds::init() {
     selectedButton = nullptr;
     infoShown = false;
-    Show(container("info"), false);
+    SetShown(container("info"), false);
     rideBox = dynamic_cast<GuiScrollbox *>(element("main", "BOXFAIR"));
     rideGrid = dynamic_cast<GuiGridArea *>(element("main", "boxFair_gridarea"));
     if (rideBox) {
@@ -85,7 +81,7 @@ void InterfaceFairgrounds::init() {
             auto *card = new GuiItemButton(rideGrid, cardTemplate);
             card->SetItem(ride->id);
             card->SetStringID("TXT_COST", "ITEM_COST", SalePrice(ride), 0, 0);
-            Show(card->GetElement("selected"), false);
+            SetShown(card->GetElement("selected"), false);
             card->SetClickEvent(new EEventElementString("EVENT_GRIDAREA_BUTTON_CLICKED", card, ride->id));
             rideGrid->AddItem(card);
             rideGrid->UpdateLayout();
@@ -128,9 +124,9 @@ void InterfaceFairgrounds::OnItemClicked(EEvent *event) {
 
 void InterfaceFairgrounds::SelectRideButton(GuiItemButton *card) {
     if (!card) return;
-    if (selectedButton) Show(selectedButton->GetElement("selected"), false);
+    if (selectedButton) SetShown(selectedButton->GetElement("selected"), false);
     selectedButton = card;
-    Show(card->GetElement("selected"), true);
+    SetShown(card->GetElement("selected"), true);
 }
 
 void InterfaceFairgrounds::ShowRideInfo(Datum *ride) {
@@ -148,7 +144,7 @@ void InterfaceFairgrounds::ShowRideInfo(Datum *ride) {
     }
     if (infoShown) return;
     infoShown = true;
-    Show(container("info"), true);
+    SetShown(container("info"), true);
     animateContainer("main", "ANIM_MAIN_MOVE");
     animateContainer("info", "ANIM_INFO_MOVE");
 }

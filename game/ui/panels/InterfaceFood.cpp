@@ -20,18 +20,13 @@
 
 namespace {
 
-constexpr const char *kCardTemplate = "TEMPLATE_BTN_ITEM";
 constexpr const char *kInfo = "food_info";
-
-void Show(KUIElement *element, bool shown) {
-    if (element) element->setVisible(shown, false);
-}
 
 void SetFirstValue(KUIElement *element, const std::string &value) {
     if (auto *text = dynamic_cast<GuiText *>(element)) text->SetStringValues(value, "", "");
 }
 
-std::string SalePrice(Datum *record) {
+std::string SalePriceText(Datum *record) {
     return std::to_string(-int64_t(SaleManager::getSalePrice(record)));
 }
 
@@ -54,7 +49,7 @@ void InterfaceFood::init() {
     NotificationText tipText("TIP_ITEM_WITH_HAPPY", "");
 
     const int32_t menu = buildingId == "bldg_restaurant" ? DATUM_TYPE_MENU2 : DATUM_TYPE_MENU1;
-    auto found = templates.find(kCardTemplate);
+    auto found = templates.find(kItemCardTemplate);
     XMLData *cardTemplate = found != templates.end() ? found->second : nullptr;
     if (grid && cardTemplate && database) {
         for (Datum *record : database->recordsByType[menu]) {
@@ -65,10 +60,10 @@ void InterfaceFood::init() {
             card->setSize(float(kCardWidth), float(kCardHeight));
             grid->AddItem(card);
             grid->UpdateLayout();
-            Show(card->GetElement("selected"), false);
+            SetShown(card->GetElement("selected"), false);
             if (tip) {
                 tipText.bodyId = record->id;
-                tipText.values = {record->GetName(), SalePrice(record), std::to_string(record->happiness)};
+                tipText.values = {record->GetName(), SalePriceText(record), std::to_string(record->happiness)};
                 tip->AddTooltip(card, tipText);
             }
             foodButtons.push_back(card);
@@ -96,7 +91,7 @@ void InterfaceFood::OnItemClicked(EEvent *event) {
         GuiNotification::Notify("NOTIFY_TIME_TO_SLEEP", false);
         return;
     }
-    Show(container(kInfo), true);
+    SetShown(container(kInfo), true);
     if (!infoShown) BringInfoIn();
     infoShown = true;
     SelectFood(clicked->datum);
@@ -106,7 +101,7 @@ void InterfaceFood::SelectFood(Datum *record) {
     if (!record) return;
     selectedFood = record;
     for (GuiItemButton *card : foodButtons)
-        Show(card->GetElement("selected"), card->GetItemRecord().id == record->id);
+        SetShown(card->GetElement("selected"), card->GetItemRecord().id == record->id);
     if (!infoShown) {
         infoShown = true;
         BringInfoIn();
@@ -114,7 +109,7 @@ void InterfaceFood::SelectFood(Datum *record) {
     SetFirstValue(element(kInfo, "TXT_NAME"), record->GetName());
     SetFirstValue(element(kInfo, "TXT_HAPPY"), std::to_string(record->happiness));
     SetFirstValue(element(kInfo, "TXT_DESCRIPTION"), record->GetDescription());
-    SetFirstValue(element(kInfo, "TXT_COST"), SalePrice(record));
+    SetFirstValue(element(kInfo, "TXT_COST"), SalePriceText(record));
     if (auto *icon = dynamic_cast<GuiItem *>(element(kInfo, "ITEM_ICON"))) icon->SetItemSprite(record->id);
 
     View *top = View::GetTopView();
@@ -136,13 +131,13 @@ void InterfaceFood::OnEat(EEvent *) {
 }
 
 void InterfaceFood::OnInterfaceHide(EEvent *event) {
-    if (IsOwnHide(event)) Show(container(kInfo), false);
+    if (IsOwnHide(event)) SetShown(container(kInfo), false);
 }
 
 void InterfaceFood::OnInterfaceChange(EEvent *event) {
     auto *change = dynamic_cast<EEventString *>(event);
     if (!change || change->GetString() != "food" || !selectedFood) return;
-    Show(container(kInfo), true);
+    SetShown(container(kInfo), true);
     BringInfoIn();
     infoShown = true;
 }
@@ -150,8 +145,8 @@ void InterfaceFood::OnInterfaceChange(EEvent *event) {
 void InterfaceFood::update() {
     auto *eat = dynamic_cast<GuiButton *>(element(kInfo, "BTN_EAT"));
     if (!eat || !player) return;
-    Show(eat->GetElement("eat_txt"), !player->hasEaten);
-    Show(eat->GetElement("not_hungry_txt"), player->hasEaten);
+    SetShown(eat->GetElement("eat_txt"), !player->hasEaten);
+    SetShown(eat->GetElement("not_hungry_txt"), player->hasEaten);
 }
 
 void InterfaceFood::ActivateTutorialButtons() {

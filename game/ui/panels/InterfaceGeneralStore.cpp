@@ -19,13 +19,6 @@
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/panels/ItemButtonMove.h"
 
-namespace {
-
-constexpr const char *kCardTemplate = "TEMPLATE_BTN_ITEM";
-constexpr float kOutOfEnergyBelow = 1.0f;
-
-} // namespace
-
 InterfaceGeneralStore::InterfaceGeneralStore(KUIElement *parentElement)
     : Interface(parentElement, "bldg_general", "general_store") {
     init();
@@ -53,7 +46,7 @@ void InterfaceGeneralStore::init() {
     showItemCost(cartTotal, costText, nullptr);
     auto *tip = dynamic_cast<GuiTip *>(element("main", "TIP_ITEM"));
 
-    auto found = templates.find(kCardTemplate);
+    auto found = templates.find(kItemCardTemplate);
     XMLData *cardTemplate = found != templates.end() ? found->second : nullptr;
     if (storeGrid && cardTemplate && database && player) {
         for (Datum *record : database->recordsByType[DATUM_TYPE_ITEM]) {
@@ -98,7 +91,7 @@ void InterfaceGeneralStore::OnItemClicked(EEvent *event) {
 }
 
 void InterfaceGeneralStore::MoveCard(GuiItemButton *card, GuiGridArea *from, GuiGridArea *to, GuiScrollbox *toBox) {
-    auto found = templates.find(kCardTemplate);
+    auto found = templates.find(kItemCardTemplate);
     XMLData *cardTemplate = found != templates.end() ? found->second : nullptr;
     g_itemButtonMoves.push_back(
         MoveItemButtonBetweenGrids(to, new ItemButtonMove(), this, cardTemplate, card, from, toBox));

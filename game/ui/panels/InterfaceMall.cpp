@@ -19,6 +19,7 @@
 #include "game/ui/widgets/GuiTip.h"
 #include "game/ui/hud/GuiFireworks.h"
 #include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
@@ -52,13 +53,6 @@ const Store *FindStore(const std::string &shopId) {
         if (shopId == store.shopId) return &store;
     return nullptr;
 }
-
-void ShowChild(GuiButton *button, const char *childName, bool on) {
-    if (!button) return;
-    if (KUIElement *child = button->GetElement(childName)) child->setVisible(on, false);
-}
-
-bool EffectsOn() { return !Settings::current || Settings::current->effects; }
 
 } // namespace
 
@@ -171,7 +165,7 @@ void InterfaceMall::playUnlockAnimation(const std::string &shopId) {
     if (!button) return;
     button->setState(kStateNormal);
     ShowChild(button, "BOARDED", false);
-    if (!EffectsOn()) return;
+    if (!EffectsOnUnlessTurnedOff()) return;
 
     if (auto *sprite = dynamic_cast<GuiSprite *>(button->GetElement("UNLOCK_ANIMATION"))) {
         // A sprite still fading from an earlier shop keeps its own fade.

@@ -28,20 +28,6 @@ namespace {
 
 constexpr int32_t kBoughtCardDescriptor = 1100;
 
-bool IsClothingType(int32_t type) {
-    switch (type) {
-    case DATUM_TYPE_FSHIRT:
-    case DATUM_TYPE_FPANTS:
-    case DATUM_TYPE_FSHOES:
-    case DATUM_TYPE_MSHIRT:
-    case DATUM_TYPE_MPANTS:
-    case DATUM_TYPE_MSHOES:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsMaleClothingType(int32_t type) {
     return type == DATUM_TYPE_MSHIRT || type == DATUM_TYPE_MPANTS || type == DATUM_TYPE_MSHOES;
 }
@@ -50,13 +36,6 @@ bool IsMaleClothingType(int32_t type) {
 int32_t PriceOf(int32_t cost) {
     return static_cast<int32_t>(
         std::min<int64_t>(-static_cast<int64_t>(cost), std::numeric_limits<int32_t>::max()));
-}
-
-// Binds the scroll box to the grid (none without one) and scrolls it up.
-void BindGrid(GuiScrollbox *box, GuiGridArea *grid) {
-    if (!box) return;
-    box->content = grid;
-    if (grid) box->ScrollToTop();
 }
 
 } // namespace

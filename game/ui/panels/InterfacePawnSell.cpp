@@ -33,26 +33,6 @@ constexpr int32_t kSoldCardDescriptor = 1101;
 constexpr float kWornAlpha = 0.25f;
 constexpr int32_t kOutfitCount = 3;
 
-bool IsClothingType(int32_t type) {
-    switch (type) {
-    case DATUM_TYPE_FSHIRT:
-    case DATUM_TYPE_FPANTS:
-    case DATUM_TYPE_FSHOES:
-    case DATUM_TYPE_MSHIRT:
-    case DATUM_TYPE_MPANTS:
-    case DATUM_TYPE_MSHOES:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void BindGrid(GuiScrollbox *box, GuiGridArea *grid) {
-    if (!box) return;
-    box->content = grid;
-    if (grid) box->ScrollToTop();
-}
-
 bool Contains(const std::vector<Item> &items, const Item &item) {
     return std::find(items.begin(), items.end(), item) != items.end();
 }

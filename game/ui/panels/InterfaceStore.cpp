@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr const char *kCardTemplate = "TEMPLATE_BTN_ITEM";
 constexpr const char *kFloorIconSuffix = "_FLOORICON";
 constexpr int32_t kLeftPetDescriptor = 212;
 
@@ -78,7 +77,7 @@ void InterfaceStore::ShowStoreItems(const std::string &storeId, const std::vecto
     buildingId = storeId;
     const char *tipId = storeId == "bldg_pets" ? "TIP_ITEM_WITH_SLEEP" : "TIP_ITEM_WITH_RELAX";
     auto *tip = dynamic_cast<GuiTip *>(element("main", "TIP_ITEM"));
-    auto found = templates.find(kCardTemplate);
+    auto found = templates.find(kItemCardTemplate);
     XMLData *cardTemplate = found != templates.end() ? found->second : nullptr;
 
     if (grid && database) {

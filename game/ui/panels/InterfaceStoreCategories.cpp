@@ -21,7 +21,6 @@
 namespace {
 
 constexpr const char *kCategoryTemplate = "TEMPLATE_BTN_CATEGORY";
-constexpr const char *kCardTemplate = "TEMPLATE_BTN_ITEM";
 constexpr const char *kWallCategory = "CATEGORY_WALLS";
 constexpr const char *kWallPaint = "WALL_PAINT";
 constexpr int32_t kRemovedCardDescriptor = 213;
@@ -127,7 +126,7 @@ void InterfaceStoreCategories::ShowCategories(const std::string &storeId) {
 GuiItemButton *InterfaceStoreCategories::addItemToCart(GuiGridArea *cartGrid, Datum *record,
                                                        RGB4 cardColours) {
     if (!cartGrid || !record) return nullptr;
-    auto found = templates.find(kCardTemplate);
+    auto found = templates.find(kItemCardTemplate);
     XMLData *cardTemplate = found != templates.end() ? found->second : nullptr;
     auto *card = new GuiItemButton(cartGrid, cardTemplate);
     card->SetItem(record->id);

@@ -19,6 +19,7 @@
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/panels/GuiItem.h"
 #include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
@@ -34,10 +35,6 @@ const TripKind kKinds[] = {
     {InterfaceTravel::kPlane, "PLANE_BUTTON", "CATEGORY_AIRPLANE"},
     {InterfaceTravel::kSpaceship, "SPACESHIP_BUTTON", "CATEGORY_SPACESHIP"},
 };
-
-void SetShown(KUIElement *element, bool shown) {
-    if (element) element->setVisible(shown, false);
-}
 
 void SetFirstValue(KUIElement *element, const std::string &value) {
     if (auto *text = dynamic_cast<GuiText *>(element)) text->SetStringValues(value, "", "");

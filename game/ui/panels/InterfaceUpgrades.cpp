@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char *kCardTemplate = "TEMPLATE_UPGRADE_INFO";
+constexpr const char *kUpgradeCardTemplate = "TEMPLATE_UPGRADE_INFO";
 constexpr const char *kLivingRoom = "UPGRADE_LIVINGROOM";
 constexpr int32_t kResultDone = 1;
 constexpr int32_t kResultShortOfCash = 2;
@@ -59,7 +59,7 @@ InterfaceUpgrades::~InterfaceUpgrades() {
 
 void InterfaceUpgrades::Init() {
     grid = dynamic_cast<GuiGridArea *>(element("main", "GRID_UPGRADES"));
-    auto found = templates.find(kCardTemplate);
+    auto found = templates.find(kUpgradeCardTemplate);
     XMLData *cardTemplate = found != templates.end() ? found->second : nullptr;
     if (database) {
         const auto records = database->recordsByType.find(DATUM_TYPE_UPGRADE);

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr const char *kCardTemplate = "TEMPLATE_BTN_ITEM";
 constexpr const char *kMark = "selected";
 constexpr const char *kShirtGrid = "WARDROBE_GRID_SHIRT";
 constexpr const char *kPantsGrid = "WARDROBE_GRID_PANTS";
@@ -121,7 +120,7 @@ void InterfaceWardrobe::BuildGrid(const std::string &scrollboxName, const std::s
         box->content = grid;
         if (grid) box->ScrollToTop();
     }
-    auto found = templates.find(kCardTemplate);
+    auto found = templates.find(kItemCardTemplate);
     XMLData *cardTemplate = found != templates.end() ? found->second : nullptr;
     if (!owned || !grid || !cardTemplate || !database) return;
     auto *tip = dynamic_cast<GuiTip *>(element("main", "TIP_ITEM"));

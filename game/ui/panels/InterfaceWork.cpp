@@ -15,15 +15,12 @@
 #include "game/ui/widgets/GuiMeter.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/hud/GuiNotification.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
 int32_t Truncated(float value) {
     return TessalyExtensions::TruncateToInt32(static_cast<double>(value));
-}
-
-void SetShown(KUIElement *target, bool on) {
-    if (target) target->setVisible(on, false);
 }
 
 void MoveAndSize(KUIElement *target, float atX, float width, float height) {

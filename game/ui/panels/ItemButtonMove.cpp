@@ -15,13 +15,12 @@ std::vector<ItemButtonMove *> g_itemButtonMoves;
 namespace {
 
 constexpr int32_t kGarbageDescriptor = 214;
-constexpr int32_t kEaseOut = 2;
 
 void FlyCopy(ItemButtonMove *move) {
     GuiItemButton *copy = move->copy;
     copy->setVisible(true, false);
     copy->animatePosition(copy->getX(), copy->getY(), move->targetX, move->targetY, 0.0,
-                          ItemButtonMove::kFlightMs, kEaseOut);
+                          ItemButtonMove::kFlightMs, KUIElement::kEaseOut);
 }
 
 // Re-lays the destination out now, so the card stands in its cell this frame.

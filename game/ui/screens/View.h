@@ -43,6 +43,10 @@ struct TutorialTip;
 
 class View : public KUIElement {
 public:
+    // The dimmer a screen opened over another fades the one below to.
+    static constexpr float kDimmerAlpha = 0.8f;
+    static constexpr double kDimmerMs = 250.0;
+
     // viewClass: the concrete class name ("ViewMap", ...). Builds the view
     // under the view parent and pushes it when the stack is empty.
     explicit View(std::string viewClass);

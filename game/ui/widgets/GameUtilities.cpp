@@ -6,6 +6,11 @@
 #include "engine/ui/KUIElement.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
+#include "game/framework/Settings.h"
+#include "game/framework/TessalyExtensions.h"
+#include "game/framework/XMLData.h"
+#include "game/ui/widgets/GuiButton.h"
+#include "game/ui/widgets/GuiScrollbox.h"
 #include "game/ui/widgets/GuiGridArea.h"
 #include "game/ui/hud/GuiAvatar.h"
 #include "game/ui/panels/GuiItemButton.h"
@@ -105,5 +110,56 @@ void SortGridByCost(GuiGridArea *grid) {
     for (const CardCost &card : cards) {
         grid->AddItem(card.first);
         grid->UpdateLayout();
+    }
+}
+
+// [SECTION] Elements and template nodes
+
+void SetShown(KUIElement *element, bool shown) {
+    if (element) element->setVisible(shown, false);
+}
+
+void ShowChild(GuiButton *button, const char *childName, bool on) {
+    if (!button) return;
+    if (KUIElement *child = button->GetElement(childName)) child->setVisible(on, false);
+}
+
+void BindGrid(GuiScrollbox *box, GuiGridArea *grid) {
+    if (!box) return;
+    box->content = grid;
+    if (grid) box->ScrollToTop();
+}
+
+int32_t IntProperty(XMLData *node, const char *key, int32_t fallback) {
+    return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : fallback;
+}
+
+float FloatProperty(XMLData *node, const char *key, float fallback) {
+    return node->HasProperty(key) ? TessalyExtensions::ParseFloat(node->GetProperty(key)) : fallback;
+}
+
+// [SECTION] Settings
+
+bool EffectsOn() {
+    return Settings::current && Settings::current->effects;
+}
+
+bool EffectsOnUnlessTurnedOff() {
+    return !Settings::current || Settings::current->effects;
+}
+
+// [SECTION] Records
+
+bool IsClothingType(int32_t type) {
+    switch (type) {
+    case DATUM_TYPE_FSHIRT:
+    case DATUM_TYPE_FPANTS:
+    case DATUM_TYPE_FSHOES:
+    case DATUM_TYPE_MSHIRT:
+    case DATUM_TYPE_MPANTS:
+    case DATUM_TYPE_MSHOES:
+        return true;
+    default:
+        return false;
     }
 }

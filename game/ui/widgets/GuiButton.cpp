@@ -15,6 +15,7 @@
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/SoundSystem.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
@@ -29,11 +30,6 @@ std::vector<GuiButton *> &Buttons() {
 GuiButton::ElementFactory &Factory() {
     static GuiButton::ElementFactory factory = nullptr;
     return factory;
-}
-
-// Read only when present: asking the node for an absent key would add it.
-int32_t IntProperty(XMLData *node, const char *key) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : 0;
 }
 
 } // namespace

@@ -7,16 +7,13 @@
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/GuiSprite.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
 constexpr int32_t kMaxShown = 9999999;
 // More digits than any counter needs; bounds what a data file can ask for.
 constexpr int32_t kMaxDigits = 32;
-
-int32_t IntProperty(XMLData *node, const char *key, int32_t fallback) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : fallback;
-}
 
 } // namespace
 

@@ -11,15 +11,7 @@
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiSpriteColor.h"
 #include "game/ui/widgets/GuiText.h"
-
-namespace {
-
-// Read only when present: asking the node for an absent key would add it.
-int32_t IntProperty(XMLData *node, const char *key, int32_t fallback) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : fallback;
-}
-
-} // namespace
+#include "game/ui/widgets/GameUtilities.h"
 
 KUIElement *GuiGenericFactory::Create(XMLData *node, KUIElement *parent, OrderTable *orderTable) {
     if (!node) return nullptr;

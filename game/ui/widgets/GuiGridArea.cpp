@@ -10,15 +10,12 @@
 #include "game/ui/widgets/Draw.h"
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/PendingGarbage.h"
+#include "game/ui/widgets/GuiScrollbox.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
 constexpr int32_t kClearedItemDescriptor = 700;
-constexpr float kClipReferenceAlpha = 0.1f;
-
-int32_t intProperty(XMLData *node, const char *key) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : 0;
-}
 
 int32_t truncated(float value) {
     return TessalyExtensions::TruncateToInt32(value);
@@ -80,7 +77,7 @@ void GuiGridArea::InitWithXML(XMLData *node) {
     currentRow = 0;
     if (node->HasProperty("name")) setName(node->GetProperty("name").c_str());
     if (node->HasProperty("scroller")) SetScrollerName(node->GetProperty("scroller"));
-    setPosition(float(intProperty(node, "offsetX")), float(intProperty(node, "offsetY")));
+    setPosition(float(IntProperty(node, "offsetX")), float(IntProperty(node, "offsetY")));
 
     XMLData *mask = node->GetChild("mask");
     XMLData *file = mask ? mask->GetChild("file") : nullptr;
@@ -90,7 +87,7 @@ void GuiGridArea::InitWithXML(XMLData *node) {
                        float(truncated(graphic->getHeight())));
         }
     }
-    setClipping(true, kClipReferenceAlpha, false);
+    setClipping(true, GuiScrollbox::kClipReferenceAlpha, false);
 
     SetGridLayoutType();
     innerLayout->setPosition(0.0f, 0.0f);
@@ -103,12 +100,12 @@ void GuiGridArea::InitWithXML(XMLData *node) {
         innerLayout->setCellWidth(0.0f);
         innerLayout->setCellHeight(0.0f);
         // The row count divides by the columns; a page by the rows.
-        numVisibleCols = std::max(1, intProperty(container, "numVisibleCols"));
-        numVisibleRows = std::max(1, intProperty(container, "numVisibleRows"));
+        numVisibleCols = std::max(1, IntProperty(container, "numVisibleCols"));
+        numVisibleRows = std::max(1, IntProperty(container, "numVisibleRows"));
         UpdateLayout();
-        columnWidth = intProperty(container, "columnWidth");
+        columnWidth = IntProperty(container, "columnWidth");
         UpdateLayout();
-        rowHeight = intProperty(container, "rowHeight");
+        rowHeight = IntProperty(container, "rowHeight");
         UpdateLayout();
         fixedCellSize = columnWidth != 0 && rowHeight != 0;
 

@@ -16,14 +16,11 @@
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/PendingGarbage.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
 constexpr int32_t kOldThumbDescriptor = 1500;
-
-int32_t intProperty(XMLData *node, const char *key) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : 0;
-}
 
 GuiButton *makeArrow(KUIElement *bar, const char *file) {
     auto *arrow = new GuiButton(bar, nullptr);
@@ -70,9 +67,9 @@ void GuiScrollbar::RegisterFactoryRow() {
 void GuiScrollbar::InitWithXML(XMLData *node) {
     if (!node) return;
     if (node->HasProperty("name")) setName(node->GetProperty("name").c_str());
-    setPosition(float(intProperty(node, "offsetX")), float(intProperty(node, "offsetY")));
+    setPosition(float(IntProperty(node, "offsetX")), float(IntProperty(node, "offsetY")));
     if (node->HasProperty("height")) {
-        trackLength = intProperty(node, "height");
+        trackLength = IntProperty(node, "height");
         thumbLength = trackLength;
     } else {
         thumbLength = 0;

@@ -14,16 +14,11 @@
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/GuiScrollbar.h"
 #include "game/ui/widgets/IScrollable.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
-constexpr float kClipReferenceAlpha = 0.1f;
-constexpr int32_t kLinearEasing = 0;
 constexpr size_t kMaxMaskFileName = 511;
-
-int32_t intProperty(XMLData *node, const char *key) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : 0;
-}
 
 int32_t truncated(double value) {
     return TessalyExtensions::TruncateToInt32(value);
@@ -82,7 +77,7 @@ void GuiScrollbox::InitWithXML(XMLData *node) {
     EventHandler::RemoveEventsRelatedTo(this);
 
     if (node->HasProperty("name")) setName(node->GetProperty("name").c_str());
-    setPosition(float(intProperty(node, "offsetX")), float(intProperty(node, "offsetY")));
+    setPosition(float(IntProperty(node, "offsetX")), float(IntProperty(node, "offsetY")));
 
     XMLData *maskNode = nullptr;
     for (int i = 0; i < node->GetChildCount(); i++) {
@@ -115,7 +110,7 @@ void GuiScrollbox::BuildMask(XMLData *node) {
     maskGraphic = Draw::GetImage(fileName.c_str());
     mask = new KUIImage(this);
     mask->moveToIndex(maskPosition);
-    mask->setPosition(float(intProperty(node, "offsetX")), float(intProperty(node, "offsetY")));
+    mask->setPosition(float(IntProperty(node, "offsetX")), float(IntProperty(node, "offsetY")));
     const float w = maskGraphic ? float(truncated(maskGraphic->getWidth())) : 0.0f;
     const float h = maskGraphic ? float(truncated(maskGraphic->getHeight())) : 0.0f;
     mask->setSize(w, h);
@@ -242,7 +237,7 @@ void GuiScrollbox::PlaceContent() {
         toY = baseY;
         offsetY = 0;
     }
-    element->animatePositionTo(float(toX), float(toY), animationDelay, animationDuration, kLinearEasing);
+    element->animatePositionTo(float(toX), float(toY), animationDelay, animationDuration, KUIElement::kEaseLinear);
 }
 
 // [SECTION] Listeners

@@ -23,6 +23,8 @@ class XMLData;
 
 class GuiScrollbox : public KUIElement {
 public:
+    // The alpha below which a clipping mask's pixels do not show what it clips.
+    static constexpr float kClipReferenceAlpha = 0.1f;
     enum ScrollMode : int32_t { kPixelMode = 0, kRowMode = 1 };
 
     explicit GuiScrollbox(KUIElement *parentElement, XMLData *node = nullptr);

@@ -11,13 +11,9 @@
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/Draw.h"
 #include "game/ui/widgets/GuiFactory.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
-
-int32_t intProperty(XMLData *node, const char *key) {
-    if (!node->HasProperty(key)) return 0;
-    return TessalyExtensions::ParseInt(node->GetProperty(key));
-}
 
 // The "file" of the named sprite child; empty when either is missing.
 std::string spriteFile(XMLData *node, const char *spriteName, bool *found = nullptr) {
@@ -57,10 +53,10 @@ void GuiSlider::InitWithXML(XMLData *node) {
     ReleaseImages();
     if (!node) return;
     if (node->HasProperty("name")) setName(node->GetProperty("name").c_str());
-    setPosition(float(intProperty(node, "offsetX")), float(intProperty(node, "offsetY")));
+    setPosition(float(IntProperty(node, "offsetX")), float(IntProperty(node, "offsetY")));
     if (XMLData *active = node->GetChild("active")) {
-        setTrackRect(true, float(intProperty(active, "x0")), float(intProperty(active, "y0")),
-                     float(intProperty(active, "x1")), float(intProperty(active, "y1")));
+        setTrackRect(true, float(IntProperty(active, "x0")), float(IntProperty(active, "y0")),
+                     float(IntProperty(active, "x1")), float(IntProperty(active, "y1")));
     }
     const std::string knob0 = spriteFile(node, "knob0");
     bool knob1Found = false;

@@ -6,19 +6,14 @@
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/GuiFactory.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
 constexpr float kLiftedY = -30.0f;
 constexpr double kSlideMs = 100.0;
-constexpr int32_t kEaseOut = 2;
 // The tab whose label SetTabLabel changes.
 constexpr int32_t kLabelledTabId = 4;
-
-// Read only when present: asking the node for an absent key would add it.
-int32_t IntProperty(XMLData *node, const char *key, int32_t fallback) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : fallback;
-}
 
 } // namespace
 

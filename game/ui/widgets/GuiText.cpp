@@ -9,6 +9,7 @@
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiSprite.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
@@ -20,10 +21,6 @@ constexpr const char *kColorClose = "[/color]";
 // The property's text, or empty when absent (without adding it).
 std::string Property(XMLData *node, const char *key) {
     return node->HasProperty(key) ? node->GetProperty(key) : std::string();
-}
-
-int32_t IntProperty(XMLData *node, const char *key, int32_t fallback) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : fallback;
 }
 
 RGB ColourProperty(XMLData *node, const char *key, RGB fallback) {

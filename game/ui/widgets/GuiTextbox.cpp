@@ -9,16 +9,11 @@
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/SoundSystem.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
 constexpr const char *kDefaultFont = "font_title.ttf";
-
-// A decimal property, or the fallback when the node lacks it.
-int32_t intProperty(XMLData *node, const char *key, int32_t fallback) {
-    if (!node->HasProperty(key)) return fallback;
-    return TessalyExtensions::ParseInt(node->GetProperty(key));
-}
 
 // A colour text property, or the fallback when the node lacks it.
 RGB colourProperty(XMLData *node, const char *key, RGB fallback) {
@@ -55,8 +50,8 @@ void GuiTextbox::RegisterFactoryRow() {
 void GuiTextbox::initWithXML(XMLData *node) {
     if (!node) return;
     if (node->HasProperty("name")) setName(node->GetProperty("name").c_str());
-    setPosition(float(intProperty(node, "offsetX", 0)), float(intProperty(node, "offsetY", 0)));
-    setSize(float(intProperty(node, "width", 0)), float(intProperty(node, "height", 0)));
+    setPosition(float(IntProperty(node, "offsetX", 0)), float(IntProperty(node, "offsetY", 0)));
+    setSize(float(IntProperty(node, "width", 0)), float(IntProperty(node, "height", 0)));
     if (node->HasProperty("stringID")) ApplyStringStyle(node->GetProperty("stringID"));
 }
 
@@ -64,7 +59,7 @@ void GuiTextbox::ApplyStringStyle(const std::string &stringId) {
     XMLData *style = FontSystem::GetShownStringNode(stringId);
     if (!style) return;
     const std::string fontFile = style->HasProperty("font") ? style->GetProperty("font") : kDefaultFont;
-    int32_t size = intProperty(style, "size", 14);
+    int32_t size = IntProperty(style, "size", 14);
     if (size <= 0) size = 14;
     setFont(FontSystem::GetFontWithSize(fontFile, size));
 
@@ -72,8 +67,8 @@ void GuiTextbox::ApplyStringStyle(const std::string &stringId) {
     setTextColor(float(textRgb.r) / 255.0f, float(textRgb.g) / 255.0f, float(textRgb.b) / 255.0f, 1.0f);
     const RGB outline = colourProperty(style, "outlineColor", RGB(0, 0, 0));
     setOutlineColor(float(outline.r) / 255.0f, float(outline.g) / 255.0f, float(outline.b) / 255.0f, 0.3f);
-    setOutlineThickness(float(intProperty(style, "outlineThickness", 1)));
-    setSpacing(float(intProperty(style, "letterSpacing", 0)));
+    setOutlineThickness(float(IntProperty(style, "outlineThickness", 1)));
+    setSpacing(float(IntProperty(style, "letterSpacing", 0)));
 }
 
 void GuiTextbox::SetBackground(const std::string &fileName, float atX, float atY) {

@@ -6,16 +6,11 @@
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/GuiFactory.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
 constexpr float kTickerHeight = 30.0f;
-constexpr int32_t kLinear = 0;
-
-// Read only when present: asking the node for an absent key would add it.
-int32_t IntProperty(XMLData *node, const char *key, int32_t fallback) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : fallback;
-}
 
 int32_t Truncated(float value) {
     return static_cast<int32_t>(value);
@@ -116,7 +111,7 @@ void GuiTicker::onDoneAnimating() {
 
     setPosition(static_cast<float>(startX), y);
     const double duration = static_cast<double>(startX - target) * msPerPixel;
-    animatePositionTo(static_cast<float>(target), y, 0.0, duration, kLinear);
+    animatePositionTo(static_cast<float>(target), y, 0.0, duration, kEaseLinear);
 }
 
 // [SECTION] Sizing

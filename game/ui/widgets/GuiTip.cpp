@@ -17,6 +17,7 @@
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiTipContent.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 GuiTip *GuiTip::s_shownTip = nullptr;
 
@@ -32,10 +33,6 @@ GuiSprite *FramePiece(KUIElement *frame, const std::string &file) {
     auto *sprite = new GuiSprite(frame, 0, false);
     sprite->AddFrame(file.c_str(), 1, false, 0);
     return sprite;
-}
-
-int32_t IntProperty(XMLData *node, const char *key) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : 0;
 }
 
 // The parent's origin in logical screen coordinates.

@@ -11,6 +11,7 @@
 #include "game/ui/widgets/GuiGenericFactory.h"
 #include "game/ui/widgets/GuiMeter.h"
 #include "game/ui/widgets/GuiText.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
@@ -39,11 +40,6 @@ bool LookOf(int32_t state, StateLook &look) {
     default:
         return false;
     }
-}
-
-// Read only when present: asking the node for an absent key would add it.
-int32_t IntProperty(XMLData *node, const char *key, int32_t fallback) {
-    return node->HasProperty(key) ? TessalyExtensions::ParseInt(node->GetProperty(key)) : fallback;
 }
 
 bool Present(const void *part, const char *partName, const char *operation) {

@@ -46,8 +46,6 @@ constexpr float kLabelDrop = 80.0f;
 constexpr int32_t kFadeMs = 1000;
 constexpr int32_t kBarRefreshMs = 1000;
 constexpr int32_t kGarbageBarPiece = 110;
-constexpr int32_t kEaseLinear = 0;
-constexpr int32_t kEaseOut = 1;
 constexpr int32_t kEasePop = 2;
 
 int32_t LogicalWidth() {
@@ -248,10 +246,10 @@ void Scene::update() {
     for (GuiMarker *marker : markers) {
         if ((marker->animationFlags & kBusy) != 0) continue;
         if (marker->scaleX > 1.0f && !marker->hovered)
-            marker->animateScaleXYTo(1.0f, 1.0f, 0.0, kShrinkMs, kEaseLinear);
+            marker->animateScaleXYTo(1.0f, 1.0f, 0.0, kShrinkMs, KUIElement::kEaseLinear);
         else if (marker->getY() > kSettledBelowY)
             marker->animatePositionTo(marker->getX(), static_cast<float>(kMarkerY), 0.0, kSlideUpMs,
-                                      kEaseOut);
+                                      KUIElement::kEaseIn);
     }
 
     if (!npcLayer) return;
@@ -283,8 +281,8 @@ void Scene::OnNPCMouseOver(EEvent *event) {
     for (GuiMarker *marker : markers) {
         if (marker->GetCharacter() != person) continue;
         marker->hovered = true;
-        marker->animatePositionTo(marker->anchorX, marker->anchorY + kHoverDrop, 0.0, kHoverMs, kEaseOut);
-        marker->animateScaleXYTo(kHoverScale, kHoverScale, 0.0, kHoverMs, kEaseOut);
+        marker->animatePositionTo(marker->anchorX, marker->anchorY + kHoverDrop, 0.0, kHoverMs, KUIElement::kEaseIn);
+        marker->animateScaleXYTo(kHoverScale, kHoverScale, 0.0, kHoverMs, KUIElement::kEaseIn);
         nameLabel->SetStringID("NPC_NAME", person->GetName(), "", "");
         nameLabel->setPosition(marker->getX() + marker->getWidth() * 0.5f - nameLabel->getWidth() * 0.5f,
                                marker->anchorY + kLabelDrop);
@@ -301,8 +299,8 @@ void Scene::OnNPCMouseOut(EEvent *event) {
     for (GuiMarker *marker : markers) {
         if (marker->GetCharacter() != person) continue;
         marker->hovered = false;
-        marker->animatePositionTo(marker->anchorX, marker->anchorY, 0.0, kHoverMs, kEaseOut);
-        marker->animateScaleXYTo(1.0f, 1.0f, 0.0, kHoverMs, kEaseOut);
+        marker->animatePositionTo(marker->anchorX, marker->anchorY, 0.0, kHoverMs, KUIElement::kEaseIn);
+        marker->animateScaleXYTo(1.0f, 1.0f, 0.0, kHoverMs, KUIElement::kEaseIn);
     }
 }
 

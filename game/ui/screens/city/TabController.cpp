@@ -16,7 +16,6 @@ constexpr const char *kUniversity = "bldg_university";
 constexpr const char *kCityhall = "bldg_cityhall";
 constexpr float kLiftedY = -30.0f;
 constexpr double kLiftMs = 100.0;
-constexpr int32_t kEaseOut = 2;
 
 } // namespace
 
@@ -93,7 +92,7 @@ void TabController::SetEnabled(bool on) {
 void TabController::LiftSelectedTab() {
     if (!tabBar) return;
     GuiTab *tab = tabBar->FindTab(selectedTab);
-    if (tab && tab->tabEnabled) tab->animatePositionTo(tab->getX(), kLiftedY, 0.0, kLiftMs, kEaseOut);
+    if (tab && tab->tabEnabled) tab->animatePositionTo(tab->getX(), kLiftedY, 0.0, kLiftMs, KUIElement::kEaseOut);
 }
 
 bool TabController::HasJobHere() const {

@@ -66,8 +66,6 @@ constexpr int32_t kRemarkHeld = 450;
 constexpr double kSceneFadeMs = 600.0;
 constexpr int32_t kSceneFadeEasing = 2;
 constexpr float kScenePivotY = -450.0f;
-constexpr float kDimmerAlpha = 0.8f;
-constexpr double kDimmerMs = 250.0;
 constexpr double kChatFadeMs = 150.0;
 // Choosing a food closes the choice and the building screen below it.
 constexpr int32_t kHungerChoiceCloseCount = 2;

@@ -59,6 +59,11 @@ struct IncidentalSound {
 
 class ViewBuilding : public View {
 public:
+    // The frames between a screen's incidental ambient sounds: one every 25
+    // to 50 seconds.
+    static constexpr int32_t kIncidentalMin = 750;
+    static constexpr int32_t kIncidentalMax = 1500;
+
     // companion: who came along on a shared activity, or null. screenClass is
     // the concrete screen's class name.
     ViewBuilding(Character *companion, const std::string &theBuildingId, const std::string &screenClass);

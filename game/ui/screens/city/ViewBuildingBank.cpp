@@ -26,12 +26,6 @@
 
 namespace {
 
-constexpr float kDimmerAlpha = 0.8f;
-constexpr double kDimmerMs = 250.0;
-// The cash machine sounds every 25 to 50 seconds.
-constexpr int32_t kIncidentalMin = 750;
-constexpr int32_t kIncidentalMax = 1500;
-
 // How many shares the money buys: the quotient truncated toward zero, held
 // to the int32 range. The price must be above 0.
 int32_t AffordableShares(float money, float price) {

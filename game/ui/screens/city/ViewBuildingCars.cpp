@@ -12,13 +12,6 @@
 #include "game/ui/panels/InterfaceCars.h"
 #include "game/ui/panels/InterfaceColor.h"
 
-namespace {
-
-constexpr int32_t kIncidentalMin = 750;
-constexpr int32_t kIncidentalMax = 1500;
-
-} // namespace
-
 ViewBuildingCars::ViewBuildingCars(Character *companion, const std::string &theBuildingId)
     : ViewBuilding(companion, theBuildingId, "ViewBuildingCars") {
     init();

@@ -34,7 +34,6 @@ public:
     static constexpr float kCarY = 150.0f;
     static constexpr float kDepartToX = -1024.0f;
     static constexpr double kDriveMs = 500.0;
-    static constexpr int32_t kEaseIn = 1;
     // The deferred deletion's descriptor of a departed car picture.
     static constexpr int32_t kGoneCarDescriptor = 1200;
 

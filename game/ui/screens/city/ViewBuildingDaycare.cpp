@@ -3,13 +3,6 @@
 #include "game/ui/panels/InterfaceDaycare.h"
 #include "game/ui/screens/city/TabController.h"
 
-namespace {
-
-constexpr int32_t kIncidentalMin = 750;
-constexpr int32_t kIncidentalMax = 1500;
-
-} // namespace
-
 ViewBuildingDaycare::ViewBuildingDaycare(Character *, const std::string &theBuildingId)
     : ViewBuilding(nullptr, theBuildingId, "ViewBuildingDaycare") {
     init();

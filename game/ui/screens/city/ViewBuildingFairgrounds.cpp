@@ -3,13 +3,6 @@
 #include "game/ui/panels/InterfaceFairgrounds.h"
 #include "game/ui/screens/city/TabController.h"
 
-namespace {
-
-constexpr int32_t kIncidentalMin = 750;
-constexpr int32_t kIncidentalMax = 1500;
-
-} // namespace
-
 ViewBuildingFairgrounds::ViewBuildingFairgrounds(Character *companion, const std::string &theBuildingId)
     : ViewBuilding(companion, theBuildingId, "ViewBuildingFairgrounds") {
     init();

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int32_t kIncidentalMin = 750;
-constexpr int32_t kIncidentalMax = 1500;
 constexpr int32_t kJobsArrowDy = 15;
 
 } // namespace

@@ -48,8 +48,6 @@ constexpr const char *kMall = "bldg_mall";
 constexpr int kPreviewChannel = 2;
 // Where the mask picture is at least this opaque, the room shows.
 constexpr float kMaskReferenceAlpha = 0.1f;
-constexpr float kDimmerAlpha = 0.8f;
-constexpr double kDimmerMs = 250.0;
 constexpr double kChatFadeMs = 150.0;
 
 // A store of the mall: its tutorial step, its button on the store list and

@@ -5,13 +5,6 @@
 #include "game/ui/panels/InterfacePawnChoice.h"
 #include "game/ui/panels/InterfacePawnSell.h"
 
-namespace {
-
-constexpr int32_t kIncidentalMin = 750;
-constexpr int32_t kIncidentalMax = 1500;
-
-} // namespace
-
 ViewBuildingPawnshop::ViewBuildingPawnshop(Character *companion, const std::string &theBuildingId)
     : ViewBuilding(companion, theBuildingId, "ViewBuildingPawnshop") {
     init();

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t kIncidentalMin = 750;
-constexpr int32_t kIncidentalMax = 1500;
 constexpr const char *kFigureName = "AVATAR_POLICE";
 
 } // namespace

@@ -3,13 +3,6 @@
 #include "game/ui/panels/InterfaceCourses.h"
 #include "game/ui/screens/city/TabController.h"
 
-namespace {
-
-constexpr int32_t kIncidentalMin = 750;
-constexpr int32_t kIncidentalMax = 1500;
-
-} // namespace
-
 ViewBuildingSchool::ViewBuildingSchool(Character *, const std::string &theBuildingId)
     : ViewBuilding(nullptr, theBuildingId, "ViewBuildingSchool") {
     init();

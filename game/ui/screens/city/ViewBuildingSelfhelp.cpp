@@ -4,13 +4,6 @@
 #include "game/ui/panels/InterfaceSelfImprovement.h"
 #include "game/ui/screens/city/TabController.h"
 
-namespace {
-
-constexpr int32_t kIncidentalMin = 750;
-constexpr int32_t kIncidentalMax = 1500;
-
-} // namespace
-
 ViewBuildingSelfhelp::ViewBuildingSelfhelp(Character *, const std::string &theBuildingId)
     : ViewBuilding(nullptr, theBuildingId, "ViewBuildingSelfhelp") {
     init();

@@ -19,9 +19,6 @@ class InterfaceStadium;
 
 class ViewBuildingStadium : public ViewBuilding {
 public:
-    static constexpr int32_t kIncidentalMin = 750;
-    static constexpr int32_t kIncidentalMax = 1500;
-
     ViewBuildingStadium(Character *companion, const std::string &theBuildingId);
     ~ViewBuildingStadium() override;
 

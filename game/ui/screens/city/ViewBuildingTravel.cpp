@@ -4,13 +4,6 @@
 #include "game/ui/panels/InterfaceTravel.h"
 #include "game/ui/screens/milestones/ViewVacation.h"
 
-namespace {
-
-constexpr int32_t kIncidentalMin = 750;
-constexpr int32_t kIncidentalMax = 1500;
-
-} // namespace
-
 ViewBuildingTravel::ViewBuildingTravel(Character *companion, const std::string &theBuildingId)
     : ViewBuilding(companion, theBuildingId, "ViewBuildingTravel") {
     init();

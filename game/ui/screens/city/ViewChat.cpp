@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int32_t kEaseIn = 1;
-constexpr int32_t kEaseOut = 2;
 // Chats that make the person a friend.
 constexpr int32_t kBecomesFriendLiked = 2;
 constexpr int32_t kBecomesFriend = 3;

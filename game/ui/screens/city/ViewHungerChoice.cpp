@@ -8,15 +8,12 @@
 #include "game/framework/EventHandler.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/screens/city/ViewMap.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
 constexpr const char *kRestaurant = "bldg_restaurant";
 constexpr const char *kDiner = "bldg_diner";
-
-void Show(KUIElement *element, bool shown) {
-    if (element) element->setVisible(shown, false);
-}
 
 void EnableMap(bool on) {
     if (g_viewMap) g_viewMap->setEnabled(on);
@@ -43,9 +40,9 @@ void ViewHungerChoice::init() {
 
     SetUpChoice("BTN_FANCY", kRestaurant);
     const bool locked = g_buildingManager && g_buildingManager->isLocked(kRestaurant);
-    Show(Named("BTN_FANCY"), !locked);
-    Show(Named("QUESTION"), locked);
-    Show(Named("LOCK"), locked);
+    SetShown(Named("BTN_FANCY"), !locked);
+    SetShown(Named("QUESTION"), locked);
+    SetShown(Named("LOCK"), locked);
     SetUpChoice("BTN_FAST", kDiner);
 
     AddListener("EVENT_RESOLVE_FOOD_FANCY", this, &ViewHungerChoice::OnFancy);
@@ -59,7 +56,7 @@ void ViewHungerChoice::SetUpChoice(const std::string &buttonName, const std::str
     button->SetStringValues("label", place ? place->GetName() : std::string(), "", "");
     const int32_t energy = g_player && place ? g_player->GetTravelEnergy(place->id) : 0;
     button->SetStringValues("ENERGY_COST", energy, 0, 0);
-    Show(button->GetElement("ENERGY_COST"), energy > 0);
+    SetShown(button->GetElement("ENERGY_COST"), energy > 0);
 }
 
 void ViewHungerChoice::OnFancy(EEvent *) {

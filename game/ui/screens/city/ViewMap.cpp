@@ -34,6 +34,7 @@
 #include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/screens/city/ViewBuildingMall.h"
 #include "game/ui/screens/city/ViewHungerChoice.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 ViewMap *g_viewMap = nullptr;
 MenuBarHome g_menuBarHome;
@@ -43,14 +44,11 @@ namespace {
 constexpr float kLockedAlpha = 0.25f;
 constexpr double kUnlockFadeMs = 200.0;
 constexpr float kKidsReminderShare = 0.33f;
-constexpr int32_t kLinear = 0;
 // Money on hand from which the diner's bell is worth showing.
 constexpr float kEatBellMoney = 3.0f;
 constexpr int32_t kUnhappyPartnerBelow = 100;
 constexpr int32_t kNextTaskSlackDays = 2;
-constexpr double kDimmerMs = 250.0;
 constexpr float kFriendsDimmer = 0.7f;
-constexpr float kScreenDimmer = 0.8f;
 
 // The named element of the view when it carries the class tag; else null
 // with a debug line.
@@ -60,14 +58,6 @@ KUIElement *HudElement(const std::map<std::string, KUIElement *> &named, const c
     if (found != named.end() && found->second && found->second->hasClassTag(classTag)) return found->second;
     DebugPrint(2, "ViewMap()  No %s element '%s'", classTag, name);
     return nullptr;
-}
-
-void Show(KUIElement *element, bool shown) {
-    if (element) element->setVisible(shown, false);
-}
-
-bool EffectsOn() {
-    return !Settings::current || Settings::current->effects;
 }
 
 bool StepShown(const char *id) {
@@ -140,8 +130,8 @@ void ViewMap::init() {
     if (sidebar) {
         if (Tutorial::isEnabled() && !StepShown("GET_JOB_3")) sidebar->SetICPButtonsState(false);
         if (Tutorial::isEnabled() && !StepShown("RENT_DUE_1") && g_currentDay < 6)
-            Show(sidebar->rentButton, false);
-        if (g_currentDay == 0 && player && !player->hasEaten) Show(sidebar->hungerButton, false);
+            SetShown(sidebar->rentButton, false);
+        if (g_currentDay == 0 && player && !player->hasEaten) SetShown(sidebar->hungerButton, false);
     }
 
     // Ambience timers, drawn in this order so the random sequence stays the
@@ -154,7 +144,7 @@ void ViewMap::init() {
     balloonTimer = TessalyExtensions::RandomInt(1500, 3000);
     balloonBaseY = 0;
     for (const char *ambient : {"A_SIREN", "A_BIRDS", "A_AIRPLANE", "A_HOTAIRBALLOON"})
-        Show(GetElement(ambient), false);
+        SetShown(GetElement(ambient), false);
 
     // No unlock announcement is pending or running; its sound is loaded once.
     unlockPending = false;
@@ -175,7 +165,7 @@ void ViewMap::init() {
         }
         overlay->setVisible(false, false);
     }
-    Show(GetElement("SPR_NIGHTLIGHTS"), false);
+    SetShown(GetElement("SPR_NIGHTLIGHTS"), false);
 
     // Markers: the player's, then one per person, hidden until the
     // person walks with the player.
@@ -195,7 +185,7 @@ void ViewMap::init() {
 
     // The day-care reminder starts hidden; the house shows the upgrades the
     // player already owns.
-    Show(GetElement("goPickupKidsIcon"), false);
+    SetShown(GetElement("goPickupKidsIcon"), false);
     OnUpgradeCompleted(nullptr);
 
     RegisterHandlers();
@@ -218,7 +208,7 @@ void ViewMap::init() {
     // hidden; with the effects on, four clouds are already in the sky.
     debugPanelShown = true;
     ToggleDebugPanel();
-    if (EffectsOn())
+    if (EffectsOnUnlessTurnedOff())
         for (int i = 0; i < 4; ++i)
             SpawnCloud(true);
 }
@@ -370,7 +360,7 @@ void ViewMap::Update() {
     View::Update();
 
     // The offer to switch the effects off on a slow machine.
-    if (GetTopView() == this && EffectsOn() && !lowFpsAnswered) {
+    if (GetTopView() == this && EffectsOnUnlessTurnedOff() && !lowFpsAnswered) {
         if (lowFpsDetected)
             EventHandler::TriggerEvents(
                 new EEventPopup("EVENT_POPUP", "CHOICE_FPS", "POPUP_LOW_FPS_TITLE", "POPUP_LOW_FPS_BODY", ""));
@@ -466,7 +456,7 @@ void ViewMap::AttachHud(KUIElement *target) {
 void ViewMap::UnlockButton(KUIElement *button, bool &lockFlag) {
     lockFlag = false;
     if (!button) return;
-    button->animateAlphaTo(1.0f, 0.0, kUnlockFadeMs, kLinear);
+    button->animateAlphaTo(1.0f, 0.0, kUnlockFadeMs, KUIElement::kEaseLinear);
     button->setInteractive(true);
 }
 
@@ -552,17 +542,17 @@ void ViewMap::OnToggleAlertsMenuStats(EEvent *event) {
     auto *shown = dynamic_cast<EEventBool *>(event);
     if (!shown) return;
     const bool on = shown->GetBool();
-    Show(alertBar, on);
-    Show(menuBar, on);
+    SetShown(alertBar, on);
+    SetShown(menuBar, on);
     if (sidebar) sidebar->SetICPButtonsState(on);
-    Show(GetElement("SPR_TITLE"), on);
-    Show(GetElement("BTN_HELP"), on);
+    SetShown(GetElement("SPR_TITLE"), on);
+    SetShown(GetElement("BTN_HELP"), on);
 }
 
 void ViewMap::OnResolveHunger(EEvent *) {
     if (!active || !player || !player->currentActivity.empty()) return;
     EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE"));
-    OpenOverTop(new ViewHungerChoice(1), kScreenDimmer);
+    OpenOverTop(new ViewHungerChoice(1), kDimmerAlpha);
 }
 
 void ViewMap::OnPlayerGoingHome(EEvent *) {

@@ -55,6 +55,9 @@ struct MapCloud {
 
 class ViewMap : public View {
 public:
+    // A notification's expiry that never comes.
+    static constexpr int32_t kNoExpiry = -1;
+
     // The "View" part named "ViewMap", then init.
     ViewMap();
     // Teardown; then clears g_viewMap and the menu-bar global when they
@@ -217,6 +220,8 @@ public:
     bool gameCompletionWaiting = false;
 
 private:
+    // A popup on top of the stack holds back the map's own popups.
+    static bool TopDefersPopups();
     // The named element when it is a sprite; else null with a debug line.
     GuiSprite *Sprite(const char *spriteName) const;
     // Shows a person's marker only while the person walks with the player,

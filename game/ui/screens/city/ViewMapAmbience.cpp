@@ -16,6 +16,7 @@
 #include "game/ui/hud/GuiMarker.h"
 #include "game/ui/hud/GuiSidebar.h"
 #include "game/ui/screens/city/ViewMap.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
@@ -26,10 +27,6 @@ constexpr float kAirplaneOffscreenX = -100.0f;
 constexpr float kBalloonStartX = -100.0f;
 constexpr float kBalloonDrift = 1.4f;
 constexpr float kBalloonBob = 15.0f;
-
-bool EffectsOn() {
-    return !Settings::current || Settings::current->effects;
-}
 
 // Open when there is no building manager to say otherwise.
 bool Unlocked(const char *buildingID) {
@@ -69,7 +66,7 @@ void ViewMap::UpdateAmbientAnimations() {
     --birdTimer;
     --airplaneTimer;
     --balloonTimer;
-    const bool effects = EffectsOn();
+    const bool effects = EffectsOnUnlessTurnedOff();
     const float screenWidth = ScreenWidth();
 
     // Clouds; a cloud that has left the screen ends this frame's drift.

@@ -28,11 +28,6 @@ constexpr int32_t kShortestDrumRollMs = 1000;
 // The alert type of the challenge alerts on the alert bar.
 constexpr int32_t kChallengeAlertType = 600;
 
-bool TopDefersPopups() {
-    View *top = View::GetTopView();
-    return top && top->isPopup;
-}
-
 } // namespace
 
 // [SECTION] Status screen

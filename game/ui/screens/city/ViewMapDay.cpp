@@ -19,19 +19,17 @@
 #include "game/ui/screens/milestones/ViewMorning.h"
 #include "game/ui/screens/milestones/ViewOutro.h"
 #include "game/ui/screens/milestones/ViewSleep.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
-constexpr double kDimmerMs = 250.0;
 constexpr float kMorningDimmer = 0.7f;
-constexpr float kScreenDimmer = 0.8f;
 constexpr double kFadeMs = 500.0;
 constexpr double kFadeOutDelayMs = 30.0;
 constexpr int32_t kEaseInOut = 3;
 constexpr int32_t kLastDay = 100;
 constexpr int32_t kAlertBestScore = 801;
 constexpr int32_t kAlertHighScore = 800;
-constexpr int32_t kNoExpiry = -1;
 constexpr int32_t kProtestOdds = 5;
 constexpr int32_t kNight = 1;
 constexpr int32_t kFadingToNight = 0;
@@ -46,17 +44,8 @@ const char *const kRewoundAtNight[] = {
     "bldg_daycare",     "bldg_condo",   "bldg_college", "bldg_mall",     "bldg_restaurant",
     "bldg_university",  "bldg_hospital", "bldg_cars",   "bldg_diner",    "bldg_house"};
 
-bool TopDefersPopups() {
-    View *top = View::GetTopView();
-    return top && top->isPopup;
-}
-
 void Raise(const char *eventName) {
     EventHandler::TriggerEvents(new EEvent(eventName));
-}
-
-void Show(KUIElement *element, bool shown) {
-    if (element) element->setVisible(shown, false);
 }
 
 bool Fading(const KUIElement *fader) {
@@ -64,6 +53,11 @@ bool Fading(const KUIElement *fader) {
 }
 
 } // namespace
+
+bool ViewMap::TopDefersPopups() {
+    View *top = View::GetTopView();
+    return top && top->isPopup;
+}
 
 // [SECTION] Screens of the day
 
@@ -79,7 +73,7 @@ void ViewMap::OnShowPause(EEvent *) {
     auto *settings = new ViewSettings();
     settings->mode = GetTopView() == this ? 2 : 3;
     settings->init();
-    OpenOverTop(settings, kScreenDimmer);
+    OpenOverTop(settings, kDimmerAlpha);
 }
 
 void ViewMap::OnShowMorningScreen(EEvent *event) {
@@ -96,7 +90,7 @@ void ViewMap::OnShowMorningScreen(EEvent *event) {
         }
         auto *progress = new ViewMorning(false);
         progress->isPopup = true;
-        OpenOverTop(progress, kScreenDimmer);
+        OpenOverTop(progress, kDimmerAlpha);
         return;
     }
     if (!g_orvantaManager || !g_orvantaManager->activeChallenge) {
@@ -190,9 +184,9 @@ void ViewMap::StartNightFade() {
 void ViewMap::StartDayFade() {
     if (KUIElement *fader = GetElement("SPR_NIGHTFADER")) fader->animateAlpha(0.0f, 1.0f, 0.0, kFadeMs, kEaseInOut);
     dayNightState = kFadingToDay;
-    Show(GetElement("A_PROTESTS"), TessalyExtensions::Rand() % kProtestOdds == 0);
-    Show(alertBar, true);
-    Show(menuBar, true);
+    SetShown(GetElement("A_PROTESTS"), TessalyExtensions::Rand() % kProtestOdds == 0);
+    SetShown(alertBar, true);
+    SetShown(menuBar, true);
     if (sidebar) sidebar->SetICPButtonsState(true);
 }
 
@@ -202,7 +196,7 @@ void ViewMap::StepNightFader() {
     if (fader && Fading(fader)) return;
     const bool night = dayNightState == kFadingToNight;
     if (fader) fader->animateAlpha(1.0f, 0.0f, kFadeOutDelayMs, kFadeMs, kEaseInOut);
-    Show(GetElement("SPR_NIGHTLIGHTS"), night);
-    Show(GetElement("SPR_NIGHTOVERLAY"), night);
+    SetShown(GetElement("SPR_NIGHTLIGHTS"), night);
+    SetShown(GetElement("SPR_NIGHTOVERLAY"), night);
     dayNightState = night ? kNight : kDay;
 }

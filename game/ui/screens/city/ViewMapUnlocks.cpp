@@ -30,7 +30,6 @@ namespace {
 constexpr int32_t kAnnounceEveryMs = 2000;
 constexpr int32_t kEffectShownMs = 3000;
 constexpr int32_t kAlertBuildingUnlocked = 950;
-constexpr int32_t kNoExpiry = -1;
 const char *const kMall = "bldg_mall";
 
 // Steps the tutorial's "no" marks as shown, quietly.

@@ -22,6 +22,7 @@
 #include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/panels/GuiItem.h"
 #include "game/ui/panels/InterfaceColor.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
@@ -30,16 +31,12 @@ constexpr int32_t kMale = 1;
 constexpr const char *kSpaPalettes[4] = {"SPASKIN", "SPAHAIR", "SPAEYES", "SPALIPS"};
 constexpr const char *kDatumTypes[2][2] = {{"fhead", "fbody"}, {"mhead", "mbody"}};
 
-void Show(KUIElement *element, bool on) {
-    if (element) element->setVisible(on, false);
-}
-
 // A template button's "background" shows when it is not the chosen one,
 // "selected" when it is.
 void MarkChosen(GuiButton *button, bool chosen) {
     if (!button) return;
-    Show(button->GetElement("background"), !chosen);
-    Show(button->GetElement("selected"), chosen);
+    SetShown(button->GetElement("background"), !chosen);
+    SetShown(button->GetElement("selected"), chosen);
 }
 
 GuiAvatar *AvatarOf(GuiButton *button) {
@@ -190,7 +187,7 @@ void ViewAvatar::BuildChoiceStrips(int32_t forSex) {
         }
         headButtons.push_back(button);
     }
-    Show(heads, forSex == sex);
+    SetShown(heads, forSex == sex);
 
     GuiAvatarBox *bodies = bodyStrips[forSex] = makeStrip("TEMPLATE_BOX_BODIES");
     for (Datum *record : bodyDatums[forSex]) {
@@ -208,7 +205,7 @@ void ViewAvatar::BuildChoiceStrips(int32_t forSex) {
         }
         bodyButtons.push_back(button);
     }
-    Show(bodies, forSex == sex);
+    SetShown(bodies, forSex == sex);
 }
 
 void ViewAvatar::RefreshAvatar() {
@@ -263,11 +260,11 @@ void ViewAvatar::SetSex(bool male) {
     const int32_t newSex = male ? kMale : kFemale;
     if (newSex == sex) return;
     LoadingIndicator::Step();
-    Show(headStrips[sex], false);
-    Show(bodyStrips[sex], false);
+    SetShown(headStrips[sex], false);
+    SetShown(bodyStrips[sex], false);
     sex = newSex;
-    Show(headStrips[sex], true);
-    Show(bodyStrips[sex], true);
+    SetShown(headStrips[sex], true);
+    SetShown(bodyStrips[sex], true);
     RefreshAvatar();
     if (colorPanel) {
         colorPanel->numColors = male ? 3 : 4;

@@ -33,10 +33,10 @@
 
 namespace {
 
-constexpr float kDimmerAlpha = 0.7f;
+// The main menu's own dialogs and the scoreboard dim it less.
+constexpr float kMenuDimmerAlpha = 0.7f;
 // Settings, statistics, the avatar creator, the profiles and the trophies.
 constexpr float kScreenDimmerAlpha = 0.8f;
-constexpr double kDimmerMs = 250.0;
 constexpr const char *kQuitTitle = "QUIT_CONFIRM_TITLE";
 
 void RaisePopup(const char *popupId, const char *title, const char *body) {
@@ -129,7 +129,7 @@ void ViewMain::Update() {
         return;
     }
     if (ProfileManager::GetRecentPlayerName() == ProfileManager::GetDefaultPlayerName()) {
-        AnimateDimmer(kDimmerAlpha, kDimmerMs);
+        AnimateDimmer(kMenuDimmerAlpha, kDimmerMs);
         auto *naming = new ViewNewProfile("");
         naming->HideCancel();
         PushView(naming, false);
@@ -189,7 +189,7 @@ void ViewMain::ShowOverTop(View *view, float dimmerAlpha) {
 
 void ViewMain::ShowAsPopup(View *view) {
     view->isPopup = true;
-    ShowOverTop(view, kDimmerAlpha);
+    ShowOverTop(view, kMenuDimmerAlpha);
 }
 
 void ViewMain::OnShowMap(EEvent *) {
@@ -248,7 +248,7 @@ void ViewMain::OnShowNewspaperKnobel(EEvent *event) {
 }
 
 void ViewMain::OnShowScoreboard(EEvent *) {
-    ShowOverTop(new ViewScoreboard(), kDimmerAlpha);
+    ShowOverTop(new ViewScoreboard(), kMenuDimmerAlpha);
 }
 
 void ViewMain::OnShowAvatarCreator(EEvent *) {

@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr float kDimmerAlpha = 0.8f;
-constexpr double kDimmerMs = 250.0;
 constexpr const char *kConfirmTitle = "PROFILE_CONFIRM";
 
 void RaisePopup(const char *style, const char *title, const char *body, std::vector<std::string> values) {

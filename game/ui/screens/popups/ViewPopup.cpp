@@ -23,6 +23,7 @@
 #include "game/ui/hud/GuiFanfare.h"
 #include "game/ui/hud/GuiFireworks.h"
 #include "game/ui/screens/city/ViewMap.h"
+#include "game/ui/widgets/GameUtilities.h"
 
 namespace {
 
@@ -30,7 +31,6 @@ constexpr float kTitleHeight = 53.0f;
 constexpr float kOvershootScale = 1.07f;
 constexpr double kGrowMs = 200.0;
 constexpr double kFadeInMs = 100.0;
-constexpr int32_t kEaseOut = 2;
 constexpr int32_t kFanfareBalloons = 20;
 constexpr int32_t kFireworksBursts = 3;
 constexpr int32_t kFireworksIntervalFrames = 20;
@@ -49,10 +49,6 @@ int32_t LeadingInt(const std::string &text) {
 
 bool StartsWith(const std::string &text, const char *prefix) {
     return text.rfind(prefix, 0) == 0;
-}
-
-bool EffectsOn() {
-    return Settings::current && Settings::current->effects;
 }
 
 GuiSprite *FramePiece(KUIElement *parent, const std::string &file) {

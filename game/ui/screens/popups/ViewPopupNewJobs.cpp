@@ -14,12 +14,6 @@
 
 namespace {
 
-int32_t IntProperty(XMLData *node, const char *key) {
-    int32_t number = 0;
-    node->GetPropertyInt(key, number);
-    return number;
-}
-
 void SetTextValues(KUIElement *element, const std::string &value0, const std::string &value1) {
     if (element && element->hasClassTag("GuiText"))
         static_cast<GuiText *>(element)->SetStringValues(value0, value1, "");
