@@ -18,6 +18,7 @@
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "game/app/Orvanta2.h"
 #include "game/framework/EEvent.h"
+#include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/StringTable.h"
 #include "game/framework/XMLData.h"
@@ -231,6 +232,11 @@ TEST_P(SmokeGuideTest, CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce)
     EXPECT_TRUE(g_trophyManager->hasTrophy("TROPHY_UNQUESTIONABLY_AWESOME"));
     for (View *view : View::GetViewStack())
         EXPECT_FALSE(view->hasClassTag("ViewCompletedOrvanta"));
+    // A quest announced again after the end opens no second goal screen.
+    EventHandler::TriggerEvents(new EEventQuest("EVENT_QUEST_COMPLETE", g_orvantaManager->quests.back().get()));
+    Step(60);
+    AcceptPopups();
+    EXPECT_EQ(g_gameEnds, 1);
 
     EXPECT_EQ(Walked().screens.count("ViewCompletedOrvanta"), 1u);
     EXPECT_EQ(Failed(), std::vector<std::string>{});
