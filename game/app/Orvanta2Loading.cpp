@@ -64,6 +64,7 @@
 #include "game/ui/panels/GuiItem.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/panels/GuiItemSwatch.h"
+#include "game/ui/screens/milestones/ViewCompletedOrvanta.h"
 #include "game/ui/screens/milestones/ViewGuide.h"
 
 GuiNotification *Orvanta2::notification = nullptr;
@@ -176,6 +177,8 @@ void Orvanta2::LoadDataFiles() {
     GuiFactory::LoadTemplates();
     ViewGuide::LoadGuideData();
     SubscribeDisableSaves();
+    // The last quest completed opens the goal-completion screen.
+    ViewCompletedOrvanta::Subscribe();
 }
 
 void Orvanta2::LoadingStep() {

@@ -89,9 +89,11 @@ Schema build() {
     add("item", {"type", "itemID", "suffix", "scaleToMax", "scaleX", "scaleY", "rotation"});
     // The end-of-game sequence: pictures ("file" with "frames"), flashes and
     // the caption's string.
-    add("outro", {}, false);
+    add("outro", {"offsetX", "offsetY"}, false);
     add("flash", {}, false);
     add("caption", {"stringID"}, false);
+    // The strategy guide's pages: a challenge, its title and its text.
+    add("page", {"challengeID", "title", "text"}, false);
 
     // Scenes: the interiors with their walkable floor and, in the homes, the
     // places of the furnishings (a place may move aside for another).

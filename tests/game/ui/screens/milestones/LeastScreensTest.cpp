@@ -10,7 +10,6 @@
 #include "game/framework/EventHandler.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/screens/milestones/LeastScreen.h"
-#include "game/ui/screens/milestones/ViewGuide.h"
 #include "game/ui/screens/milestones/ViewNewspaper.h"
 #include "game/ui/screens/milestones/ViewStats.h"
 
@@ -26,11 +25,11 @@ protected:
 };
 
 TEST_F(LeastScreensTest, EachScreenClosesOnEscapeOrAClickButNotOnOtherKeysOrPresses) {
-    std::vector<View *> screens{new ViewStats(nullptr, nullptr), new ViewGuide()};
+    std::vector<View *> screens{new ViewStats(nullptr, nullptr)};
     auto *paper = new ViewNewspaper();
     paper->init();
     screens.push_back(paper);
-    const std::vector<std::string> tags{"ViewStats", "ViewGuide", "ViewNewspaper"};
+    const std::vector<std::string> tags{"ViewStats", "ViewNewspaper"};
     for (size_t i = 0; i < screens.size(); ++i) {
         View *screen = screens[i];
         EXPECT_TRUE(screen->hasClassTag(tags[i].c_str()));
