@@ -7,14 +7,23 @@
 // the campaign, what running for mayor asks.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "engine/platform/os/KWindowSystemHeadless.h"
+#include "game/app/Orvanta2.h"
 
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/ProfileManager.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/BuildingManager.h"
@@ -26,12 +35,15 @@
 #include "game/ui/panels/Interface.h"
 #include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/screens/city/ViewMap.h"
+#include "game/ui/screens/frontend/HighScoreTable.h"
+#include "game/ui/widgets/GuiButton.h"
 #include "game/ui/screens/milestones/ViewNewspaper.h"
 #include "game/ui/screens/milestones/ViewPolitics.h"
 #include "game/ui/screens/milestones/ViewStats.h"
 #include "game/ui/widgets/GuiGridArea.h"
 #include "game/ui/widgets/GuiText.h"
 #include "tests/game/app/SmokeVisits.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -43,6 +55,20 @@ constexpr int32_t kWorkTab = 2;
 
 class SmokeStatsTest : public smoke::SmokeVisits {
 protected:
+    // Full screen on a 1600 x 1200 desktop, as a player starts it, so that
+    // the pictures show the whole screen.
+    void SetUp() override {
+        smoke::SmokeVisits::SetUp();
+        testsupport::headless().desktopWidth = 1600;
+        testsupport::headless().desktopHeight = 1200;
+        testsupport::headless().modes = {KDisplayMode{1600, 1200, 32, 60}};
+        ASSERT_TRUE(window->toggleFullScreen(true, 1600, 1200));
+        Orvanta2::fullscreenFlag = true;
+        Orvanta2::fullscreenWidth = 1600;
+        Orvanta2::fullscreenHeight = 1200;
+        Orvanta2::placement = Orvanta2::ComputePlacement(1600, 1200);
+    }
+
     ::testing::AssertionResult ToTheMap() {
         if (auto named = StartAsNewPlayer("Ann", kStartFrames); !named) return named;
         if (!g_player) return ::testing::AssertionFailure() << "no player";
@@ -100,6 +126,31 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // The last presented frame, for a person to look at, as a PPM picture
+    // in the build folder's "e2e/stats" (written whole under a passing
+    // name, then renamed: the suite may run twice at once).
+    void SavePicture(const std::string &name) {
+        Step(12);
+        const auto &frames = testsupport::headless().frames;
+        if (frames.empty()) return;
+        const KWindowSystemHeadless::Frame &frame = frames.back();
+        const std::string folder = std::string(ORVANTA_STAGED_DATA) + "/e2e";
+        mkdir(folder.c_str(), 0755);
+        mkdir((folder + "/stats").c_str(), 0755);
+        const std::string path = folder + "/stats/" + name + (GetParam() ? "_wide.ppm" : "_narrow.ppm");
+        const std::string passing = path + "." + std::to_string(getpid());
+        {
+            std::ofstream out(passing, std::ios::binary | std::ios::trunc);
+            out << "P6\n" << frame.width << " " << frame.height << "\n255\n";
+            for (uint32_t pixel : frame.pixels) {
+                const char rgb[3] = {static_cast<char>((pixel >> 16) & 0xff), static_cast<char>((pixel >> 8) & 0xff),
+                                     static_cast<char>(pixel & 0xff)};
+                out.write(rgb, 3);
+            }
+        }
+        std::rename(passing.c_str(), path.c_str());
+    }
+
     smoke::VisitsReport visits;
 };
 
@@ -130,6 +181,7 @@ TEST_P(SmokeStatsTest, TheStatisticsShowADayOfWork) {
     ASSERT_TRUE(BackToMap(visits));
 
     ASSERT_TRUE(OpenFromMenuBar("BTN_STATS", "ViewStats"));
+    SavePicture("stats");
     EXPECT_NE(ShownText("TXT_EARNED"), earnedBefore);
     EXPECT_NE(ShownText("TXT_EARNED").find("$" + std::to_string(g_player->moneyEarnedTotal) + " in all"),
               std::string::npos)
@@ -149,6 +201,40 @@ TEST_P(SmokeStatsTest, TheStatisticsShowADayOfWork) {
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});
 }
 
+// A finished game kept in the high-score table: the scoreboard's row opens
+// the same screen for the stored copy, which goes when the screen closes.
+TEST_P(SmokeStatsTest, TheScoreboardOpensAStoredGamesStatistics) {
+    ASSERT_TRUE(ToTheMap());
+    g_player->AddHistoryFormatted(12, "HISTORY_FRIEND_ADDED", "Ada Brook", "", "", "");
+    ASSERT_TRUE(ProfileManager::Save());
+    ASSERT_EQ(HighScoreTable::AddScore(ProfileManager::GetCurrentProfile()), 1);
+    // As the main menu's scoreboard button does.
+    EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_SCOREBOARD"));
+    ASSERT_TRUE(StepUntilTop("ViewScoreboard", kScreenFrames)) << Describe();
+    Step(20);
+    View *scoreboard = TopView();
+    GuiButton *row = nullptr;
+    for (const auto &[name, element] : scoreboard->namedElements)
+        if (auto *grid = dynamic_cast<GuiGridArea *>(element))
+            for (KUIElement *item : grid->GetItems())
+                if (!row) row = dynamic_cast<GuiButton *>(item);
+    ASSERT_NE(row, nullptr) << "no row on the scoreboard";
+    ASSERT_TRUE(Click(row));
+    ASSERT_TRUE(StepUntilTop("ViewStats", kScreenFrames)) << Describe();
+    Step(20);
+    SavePicture("stats_stored");
+    auto *stats = static_cast<ViewStats *>(TopView());
+    EXPECT_NE(stats->GetStored(), nullptr);
+    EXPECT_EQ(ShownText("TXT_TITLE"), "Ann in numbers");
+    ASSERT_FALSE(stats->GetHistoryLines().empty());
+    EXPECT_EQ(stats->GetHistoryLines().front(), "Day 0: Made a friend: Ada Brook");
+    ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
+    EXPECT_TRUE(StepUntil([scoreboard] { return TopView() == scoreboard; }, kScreenFrames)) << Describe();
+
+    EXPECT_EQ(Failed(), std::vector<std::string>{});
+    EXPECT_EQ(FileFaults(), std::vector<std::string>{});
+}
+
 TEST_P(SmokeStatsTest, TheSeasonsLastGameBringsTheNewspaper) {
     ASSERT_TRUE(ToTheMap());
     ASSERT_NE(g_sportsManager, nullptr);
@@ -160,6 +246,7 @@ TEST_P(SmokeStatsTest, TheSeasonsLastGameBringsTheNewspaper) {
     ASSERT_TRUE(ClickShown("BTN_WATCH"));
     ASSERT_TRUE(StepUntilTop("ViewNewspaper", kGameFrames)) << Describe();
     Step(20);
+    SavePicture("newspaper_sports");
     auto *paper = static_cast<ViewNewspaper *>(TopView());
     const bool won = g_player->lastGameSeasonWon;
     EXPECT_EQ(paper->GetHeadline(), won ? "NEWS_SPORTS_WIN" : "NEWS_SPORTS_LOSS");
@@ -175,6 +262,7 @@ TEST_P(SmokeStatsTest, TheSeasonsLastGameBringsTheNewspaper) {
         new EEventStringAndVariables("EVENT_SHOW_NEWSPAPER_KNOBEL", "NEWS_RESEARCH_2", "Dr. Rita Sun"));
     ASSERT_TRUE(StepUntilTop("ViewNewspaper", kScreenFrames)) << Describe();
     Step(20);
+    SavePicture("newspaper_prize");
     EXPECT_EQ(ShownText("TXT_HEADLINE"), "Dr. Rita Sun completes a study of healthy eating");
     EXPECT_NE(FindShown("TXT_PRIZE"), nullptr);
     ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
@@ -189,6 +277,7 @@ TEST_P(SmokeStatsTest, ThePoliticsScreenShowsTheRaceAndACampaignChangesIt) {
     ASSERT_NE(g_mayorManager, nullptr);
     ASSERT_TRUE(OpenFromMenuBar("BTN_POLITICS", "ViewPolitics"));
     auto *politics = static_cast<ViewPolitics *>(TopView());
+    SavePicture("politics");
     ASSERT_NE(g_mayorManager->mayor, nullptr);
     EXPECT_EQ(ShownText("TXT_MAYOR"), "Mayor: " + g_mayorManager->mayor->GetName());
     ASSERT_NE(politics->districtGrid, nullptr);
@@ -227,6 +316,7 @@ TEST_P(SmokeStatsTest, ThePoliticsScreenShowsTheRaceAndACampaignChangesIt) {
     EXPECT_EQ(FindShown("TXT_CONDITION_1"), nullptr);
     ASSERT_TRUE(ClickShown("BTN_CAMPAIGN"));
     Step(5);
+    SavePicture("politics_campaign");
     EXPECT_EQ(g_mayorManager->getDistrictPopularity(here)[g_player->GetID()], before + 400);
     EXPECT_NE(ShownText("TXT_CAMPAIGN"), campaignBefore);
     EXPECT_GE(politics->votes[g_player->GetID()], 1) << "the player leads the district campaigned in";

@@ -127,8 +127,9 @@ void ViewPolitics::ShowRace() {
         SetShown(line, shown);
         if (!shown) continue;
         const auto &[personID, count] = ranked[static_cast<size_t>(i)];
-        SetText(line, IsPlayerID(personID) ? "POLITICS_SCREEN_VOTES_YOU" : "POLITICS_SCREEN_VOTES",
-                {PersonName(personID), PoliticsNumber(count)});
+        const char *stringID = IsPlayerID(personID) ? (count == 1 ? "POLITICS_SCREEN_VOTE_YOU" : "POLITICS_SCREEN_VOTES_YOU")
+                                                    : (count == 1 ? "POLITICS_SCREEN_VOTE" : "POLITICS_SCREEN_VOTES");
+        SetText(line, stringID, {PersonName(personID), PoliticsNumber(count)});
     }
     auto own = g_player ? votes.find(g_player->GetID()) : votes.end();
     const int32_t mine = own == votes.end() ? 0 : own->second;

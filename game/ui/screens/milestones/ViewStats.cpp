@@ -163,12 +163,14 @@ void ViewStats::ShowFigures(XMLData *player) {
             {StatsNumber(traits["intelligence"]), StatsNumber(traits["charisma"]), StatsNumber(traits["practicality"])});
 
     XMLData *stats = player->GetChild("stats");
+    // A new player's counters hold the words "Nothing" and "No One": the
+    // screen says so in its own texts.
     const std::string eaten = StatsText(stats, "lastThingEaten");
     SetText("TXT_LAST_EATEN", "STATS_LAST_EATEN",
-            {eaten.empty() ? FontSystem::GetString("STATS_NOTHING") : eaten});
+            {eaten.empty() || eaten == "Nothing" ? FontSystem::GetString("STATS_NOTHING") : eaten});
     const std::string talked = StatsText(stats, "lastPersonTalkedTo");
     SetText("TXT_LAST_TALKED", "STATS_LAST_TALKED",
-            {talked.empty() ? FontSystem::GetString("STATS_NOBODY") : talked});
+            {talked.empty() || talked == "No One" ? FontSystem::GetString("STATS_NOBODY") : talked});
     SetText("TXT_DISTANCE", "STATS_DISTANCE",
             {StatsNumber(StatsFloat(stats, "distanceTravelledToday")), StatsNumber(StatsFloat(stats, "distanceTravelledYesterday"))});
     SetText("TXT_EARNED", "STATS_EARNED",
