@@ -5,14 +5,13 @@
 
 #include "game/ui/screens/View.h"
 #include "game/sim/characters/Player.h"
+#include "game/sim/city/MayorCampaign.h"
 #include "game/sim/city/MayorManager.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
-#include "game/framework/TessalyExtensions.h"
-#include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiGridArea.h"
 #include "game/ui/widgets/GuiText.h"
@@ -20,17 +19,12 @@
 
 namespace {
 
-constexpr const char *kDebateClub = "COLLEGE_DEBATE_CLUB";
 constexpr int32_t kDebugChannel = 2;
 
 struct Candidate {
     Character *person = nullptr;
     int32_t popularity = 0;
 };
-
-std::string Whole(int32_t value) {
-    return TessalyExtensions::FormatNumber(value, false);
-}
 
 } // namespace
 
@@ -63,22 +57,7 @@ void InterfaceMayor::Init() {
 void InterfaceMayor::UpdateCampaignStatus(bool silent) {
     if (!player) return;
     std::vector<std::string> failures;
-    if (!campaignQualified) {
-        const int32_t friends = player->CountPhoneableFriends();
-        if (friends < kFriendsNeeded)
-            failures.push_back(FontSystem::GetString("POLITICS_FAILURE_FRIEND_COUNT",
-                                                     {Whole(kFriendsNeeded), Whole(friends)}));
-        if (!player->HasCompletedCourse(kDebateClub)) {
-            Datum *course = database ? database->GetDatum(kDebateClub) : nullptr;
-            failures.push_back(FontSystem::GetString("POLITICS_FAILURE_CLASSES",
-                                                     {course ? course->GetName() : std::string()}));
-        }
-        const float charisma = player->GetTrait("charisma");
-        if (charisma < static_cast<float>(kCharismaNeeded))
-            failures.push_back(FontSystem::GetString(
-                "POLITICS_FAILURE_CHARISMA",
-                {Whole(kCharismaNeeded), Whole(TessalyExtensions::TruncateToInt32(charisma))}));
-    }
+    if (!campaignQualified) failures = MayorCampaign::MissingConditions(player);
     KUIElement *button = element("main", "BTN_CAMPAIGN");
     auto *help = dynamic_cast<GuiText *>(element("main", "TXT_HELP_TEXT"));
     if (failures.empty()) {
@@ -189,13 +168,10 @@ void InterfaceMayor::AddCandidateRow(const std::string &candidateName, float sha
 
 void InterfaceMayor::OnCampaign(EEvent *) {
     if (!player) return;
-    if (player->IsOutOfEnergy()) {
+    if (MayorCampaign::CampaignHere(player) == MayorCampaign::Result::OutOfEnergy) {
         GuiNotification::Notify("NOTIFY_TIME_TO_SLEEP", false);
         return;
     }
-    player->AdjustTrait("energy", kCampaignEnergy, true);
-    player->AdjustTrait("happiness", kCampaignHappiness, true);
-    player->CampaignHere();
     BuildPopularityGrid();
     View::TriggerTutorial("MAYOR_LANDSCAPE");
 }

@@ -6,8 +6,9 @@
 // phoneable friends, the debate club course and a charisma of 350; until
 // then the help text names what is missing. Once qualified, the panel
 // never tests again. A campaign costs energy and happiness and adds the
-// player's charisma to the player's popularity in the district.
-// Main thread only.
+// player's charisma to the player's popularity in the district; the
+// conditions and the campaign are the simulation's (MayorCampaign), shared
+// with the politics screen. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +20,8 @@ class EEvent;
 
 class InterfaceMayor : public Interface {
 public:
-    static constexpr int32_t kFriendsNeeded = 3;
-    static constexpr int32_t kCharismaNeeded = 350;
     // Candidate rows shown before the player's place is made sure of.
     static constexpr int32_t kRowsBeforePlayer = 6;
-    static constexpr float kCampaignEnergy = -75.0f;
-    static constexpr float kCampaignHappiness = -65.0f;
 
     explicit InterfaceMayor(KUIElement *parentElement);
     ~InterfaceMayor() override;

@@ -1,6 +1,17 @@
 #include "game/ui/screens/milestones/ViewNewspaper.h"
 
 #include "game/ui/screens/milestones/LeastScreen.h"
+#include "game/ui/widgets/FontSystem.h"
+#include "game/ui/widgets/GuiText.h"
+
+namespace {
+
+GuiText *NewspaperText(View *view, const char *name) {
+    auto found = view->namedElements.find(name);
+    return found == view->namedElements.end() ? nullptr : dynamic_cast<GuiText *>(found->second);
+}
+
+} // namespace
 
 void ViewNewspaper::init() {
     LoadTemplate("NEWSPAPER");
@@ -8,6 +19,7 @@ void ViewNewspaper::init() {
     // button itself must close the page.
     LeastScreen::ArmContinueButton(this, "EVENT_NEWSPAPER_CONTINUE");
     AddListener("EVENT_NEWSPAPER_CONTINUE", this, &ViewNewspaper::OnContinue);
+    if (GuiText *line = NewspaperText(this, "TXT_PRIZE")) line->setVisible(false, false);
 }
 
 void ViewNewspaper::OnContinue(EEvent *) {
@@ -18,6 +30,14 @@ void ViewNewspaper::SetHeadline(const std::string &key, bool prize, const std::v
     headline = key;
     prizeHeadline = prize;
     headlineValues = values;
+    // A prize page's key is the research topic and its value the
+    // researcher: the prize headline names both.
+    const std::string text = FontSystem::GetString(key, values);
+    headlineText = prize ? FontSystem::GetString("NEWSPAPER_PRIZE_HEADLINE",
+                                                 {values.empty() ? std::string() : values.front(), text})
+                         : text;
+    if (GuiText *shown = NewspaperText(this, "TXT_HEADLINE")) shown->SetStringID("NEWSPAPER_HEADLINE", {headlineText});
+    if (GuiText *line = NewspaperText(this, "TXT_PRIZE")) line->setVisible(prize, false);
 }
 
 void ViewNewspaper::OnKey(int32_t keyCode, bool released) {

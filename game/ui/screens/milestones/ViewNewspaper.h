@@ -1,7 +1,9 @@
-// ViewNewspaper: the newspaper with one headline. For now it builds its
-// "NEWSPAPER" template, keeps the headline it is given and closes on Escape,
-// a click or its continue button, returning to the screen under it; the page
-// itself comes with the screen's content.
+// ViewNewspaper: the newspaper with one headline. It builds its "NEWSPAPER"
+// template and shows the headline it is given in "TXT_HEADLINE": the text
+// of the key with its values, or for a prize page (research that may win
+// the Knobel Prize) the prize headline around that text, with the prize
+// line "TXT_PRIZE" over it. Escape, a click or its continue button close
+// it, returning to the screen under it.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +21,7 @@ public:
     // Builds "NEWSPAPER" and arms its "BTN_CONTINUE".
     void init();
     // The headline's string key, whether it announces a prize, and the
-    // values of its placeholders.
+    // values of its placeholders; shown at once when the page is built.
     void SetHeadline(const std::string &key, bool prize, const std::vector<std::string> &values);
 
     void OnKey(int32_t keyCode, bool released) override;
@@ -30,9 +32,12 @@ public:
     const std::string &GetHeadline() const { return headline; }
     bool IsPrize() const { return prizeHeadline; }
     const std::vector<std::string> &GetValues() const { return headlineValues; }
+    // The headline as the page shows it.
+    const std::string &GetHeadlineText() const { return headlineText; }
 
 private:
     std::string headline;
     bool prizeHeadline = false;
     std::vector<std::string> headlineValues;
+    std::string headlineText;
 };
