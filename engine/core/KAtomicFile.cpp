@@ -1,12 +1,15 @@
 #include "engine/core/KAtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -57,7 +60,44 @@ void syncFolder(const std::string &folder) {
     ::close(fd);
 }
 
+// The process number of a name made by createTemporary, or 0 when the name
+// is not one: ".tmp-", digits, "-", digits, nothing more.
+pid_t temporaryOwner(const char *name) {
+    static const char kStart[] = ".tmp-";
+    if (std::string(name).compare(0, sizeof kStart - 1, kStart) != 0) return 0;
+    const char *at = name + sizeof kStart - 1;
+    const char *digits = at;
+    while (*at >= '0' && *at <= '9')
+        ++at;
+    if (at == digits || at - digits > 10 || *at != '-') return 0;
+    const char *counter = ++at;
+    while (*at >= '0' && *at <= '9')
+        ++at;
+    if (at == counter || *at != '\0') return 0;
+    long pid = std::strtol(digits, nullptr, 10);
+    return pid > 0 && pid <= 0x7FFFFFFF ? static_cast<pid_t>(pid) : 0;
+}
+
 } // namespace
+
+int KAtomicFile::removeLeftovers(const char *folder) {
+    if (!folder || !*folder) return 0;
+    DIR *directory = ::opendir(folder);
+    if (!directory) return 0;
+    int removed = 0;
+    while (dirent *entry = ::readdir(directory)) {
+        pid_t owner = temporaryOwner(entry->d_name);
+        if (owner == 0) continue;
+        // Another running copy of the game may be writing this one.
+        if (owner != ::getpid() && !(::kill(owner, 0) != 0 && errno == ESRCH)) continue;
+        std::string path = std::string(folder) + "/" + entry->d_name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::closedir(directory);
+    return removed;
+}
 
 void KAtomicFile::setWriteFunction(WriteFunction function) {
     writeFunction = function;

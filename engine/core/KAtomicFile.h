@@ -16,6 +16,13 @@ public:
     // behind and errno tells why.
     static bool write(const char *path, const void *data, size_t size);
 
+    // Removes the temporary files a write cut short (a kill, a power cut)
+    // left in the folder: regular files named as this class names them
+    // (".tmp-<process>-<number>") whose process is no longer running, or is
+    // this one (its writes are over when they return). Nothing else is
+    // touched. Returns how many were removed.
+    static int removeLeftovers(const char *folder);
+
     // Replaces the low-level write call (tests simulate a full disk); null
     // restores the system's write.
     using WriteFunction = ssize_t (*)(int fd, const void *data, size_t size);

@@ -194,6 +194,10 @@ void Profile::Erase() {
     if (game.empty() || player.empty()) return;
     XMLData::BackupAndErase(game.c_str(), false);
     XMLData::BackupAndErase(player.c_str(), false);
+    // A backup left by a save cut short would bring the deleted game back
+    // at the next start.
+    XMLData::EraseBackup(game.c_str());
+    XMLData::EraseBackup(player.c_str());
 }
 
 // The saved game goes with the player: its file is moved, byte for byte,
@@ -220,7 +224,14 @@ bool Profile::Rename(const std::string &newName) {
         DebugError(false, "Profile::Rename()  Cannot move '%s' to '%s'", oldGame.c_str(), newGame.c_str());
         return false;
     }
+    // The player file names its player: written under the new name, it
+    // says so.
+    XMLData *nameNode = document->GetChild("NAME");
+    if (!nameNode) nameNode = document->AddChild("NAME");
+    const std::string oldValue = nameNode->GetValue();
+    nameNode->SetValueString(newName);
     if (!document->Save(newPath.c_str(), true)) {
+        nameNode->SetValueString(oldValue);
         // The game goes back under the name whose player file still holds it.
         std::rename(newGame.c_str(), oldGame.c_str());
         return false;

@@ -50,6 +50,7 @@ bool ProfileManager::IsValidProfileName(const std::string &name) {
 
 void ProfileManager::Init(const std::string &statePrefix) {
     prefix = statePrefix;
+    StateFile::CleanUp(prefix);
     delete list;
     // A file that reads but holds no profile list (an empty file passes the
     // checksum) counts as damaged too.
@@ -63,6 +64,7 @@ void ProfileManager::Init(const std::string &statePrefix) {
     }
     DropDamagedEntries();
     if (Profiles()->GetChildCount() == 0) AddProfile(kDefaultPlayerName);
+    ListRecentPlayer();
     if (!loaded) SelectPlayer(GetRecentPlayerName());
 }
 
@@ -132,6 +134,17 @@ void ProfileManager::RebuildFromFiles() {
             SetRecentPlayerName(found);
             break;
         }
+}
+
+// The player the game goes on with is one the profile screen lists: a
+// "RECENT" naming a player with no entry (a list edited or cut short) gets
+// its entry back, so the files saved under that name stay within the player's reach
+// instead of growing unlisted.
+void ProfileManager::ListRecentPlayer() {
+    XMLData *recent = list ? list->GetChild("RECENT") : nullptr;
+    if (!recent || !IsValidProfileName(recent->GetValue()) || FindEntry(recent->GetValue())) return;
+    DebugError(false, "ProfileManager::Init()  Recent profile '%s' listed again", recent->GetValue().c_str());
+    AddProfile(recent->GetValue());
 }
 
 XMLData *ProfileManager::FindEntry(const std::string &name) {

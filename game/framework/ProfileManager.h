@@ -26,7 +26,9 @@ public:
     // player. A list that does not load is moved aside (StateFile::Load),
     // its backup used when good, else the list is rebuilt from the player
     // files and saved games in the folder, the first of them made recent.
-    // Writes nothing else.
+    // A recent name that no entry holds is added to the list. Temporary
+    // files and backups a killed save left are cleared first
+    // (StateFile::CleanUp). Writes nothing else.
     static void Init(const std::string &prefix);
     static void Prepare() {}
     static std::string GetPrefix();
@@ -89,6 +91,7 @@ private:
     static XMLData *FindEntry(const std::string &name);
     static void DropDamagedEntries();
     static void RebuildFromFiles();
+    static void ListRecentPlayer();
     static void UnloadCurrent();
 
     static std::string prefix;

@@ -1,5 +1,8 @@
 #include "game/framework/Settings.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/framework/XMLData.h"
 
 Settings *Settings::current = nullptr;
@@ -29,8 +32,19 @@ void Settings::Read(XMLData *node) {
     for (Flag flag : {Flag{"fullscreen", fullscreen}, Flag{"widescreen", widescreen},
                       Flag{"customCursor", customCursor}, Flag{"effects", effects}, Flag{"voiceover", voiceover}})
         if (data->HasProperty(flag.key)) data->GetPropertyBool(flag.key, flag.field);
-    if (data->HasProperty("soundVolume")) data->GetPropertyFloat("soundVolume", soundVolume);
-    if (data->HasProperty("musicVolume")) data->GetPropertyFloat("musicVolume", musicVolume);
+    // The volumes go from 0 to 1; a saved one outside is brought inside and
+    // one that is no number (NaN, infinite) keeps its value, as the master
+    // volumes are whole percentages made from them.
+    struct Volume {
+        const char *key;
+        float &field;
+    };
+    for (Volume volume : {Volume{"soundVolume", soundVolume}, Volume{"musicVolume", musicVolume}}) {
+        if (!data->HasProperty(volume.key)) continue;
+        float saved = volume.field;
+        data->GetPropertyFloat(volume.key, saved);
+        if (std::isfinite(saved)) volume.field = std::clamp(saved, 0.0f, 1.0f);
+    }
 }
 
 void Settings::save(XMLData *parent) {

@@ -1,5 +1,6 @@
 #include "game/framework/StateFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -128,6 +129,47 @@ std::string StateFile::MoveAside(const std::string &path, const char *why) {
     }
     DebugError(false, "StateFile  Cannot move '%s' aside", path.c_str());
     return "";
+}
+
+void StateFile::CleanUp(const std::string &prefix) {
+    size_t slash = prefix.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : prefix.substr(0, slash);
+    const std::string start = slash == std::string::npos ? prefix : prefix.substr(slash + 1);
+    if (folder.empty() || start.empty()) return;
+    if (int removed = KAtomicFile::removeLeftovers(folder.c_str()))
+        DebugError(false, "StateFile  %d temporary file(s) of an interrupted save removed", removed);
+
+    const std::string ending = ".xml_BACKUP";
+    std::vector<std::string> backups;
+    if (DIR *directory = ::opendir(folder.c_str())) {
+        while (dirent *entry = ::readdir(directory)) {
+            std::string file = entry->d_name;
+            if (file.size() > start.size() + ending.size() && file.compare(0, start.size(), start) == 0 &&
+                file.compare(file.size() - ending.size(), ending.size(), ending) == 0)
+                backups.push_back(folder + "/" + file);
+        }
+        ::closedir(directory);
+    }
+    std::vector<unsigned char> bytes;
+    for (const std::string &backup : backups) {
+        struct stat info {};
+        if (::lstat(backup.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        const std::string original = backup.substr(0, backup.size() - std::string("_BACKUP").size());
+        if (!exists(original)) {
+            // The file was erased for its rewrite and the rewrite never came.
+            if (std::rename(backup.c_str(), original.c_str()) == 0)
+                DebugError(false, "StateFile  '%s' put back from its backup", original.c_str());
+            continue;
+        }
+        // A copy of the very bytes in place is only a duplicate. One that
+        // differs is an older whole game (the save was cut short after the
+        // game itself was written): it stays, and that profile's next save
+        // replaces and erases it.
+        std::vector<unsigned char> copy;
+        if (readStateBytes(original, bytes) && readStateBytes(backup, copy) && bytes == copy &&
+            std::remove(backup.c_str()) == 0)
+            DebugPrint(2, "StateFile  Duplicate backup '%s' removed", backup.c_str());
+    }
 }
 
 const std::vector<std::string> &StateFile::MovedAside() {

@@ -39,6 +39,15 @@ public:
     // not be moved. Files moved as "damaged" are listed for MovedAside.
     static std::string MoveAside(const std::string &path, const char *why);
 
+    // Clears what a save cut short (a kill) left in the folder of the
+    // prefix (the state folder + "/v43_"): the temporary files of
+    // KAtomicFile::removeLeftovers, and the "<prefix>*.xml_BACKUP" copies:
+    // one holding the same bytes as its file is removed; one whose file is
+    // missing is the only copy and takes the file's name; any other stays
+    // (for Load to restore from, or for the profile's next save to replace).
+    // No other name is touched.
+    static void CleanUp(const std::string &prefix);
+
     // The files moved aside as damaged in this run (their new paths).
     static const std::vector<std::string> &MovedAside();
     static void Reset();

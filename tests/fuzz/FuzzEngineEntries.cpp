@@ -5,10 +5,17 @@
 //            names loaded whole and read piecewise.
 //  [SECTION] Pictures: each format's decoder, then its encoder on the result.
 //  [SECTION] Sound samples: KSound's WAV walk and Ogg Vorbis decoding.
+//  [SECTION] Music streams: an Ogg Vorbis file streamed by KSound, once and
+//            looping.
+//  [SECTION] Movies: a Theora movie (with or without its Vorbis track)
+//            played by KVideo on a clock that moves only when told.
+//  [SECTION] TrueType faces: a font opened by KTrueText through FreeType,
+//            its glyph pages built at several heights and text measured.
 #include <minizip/unzip.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +35,7 @@
 #include "engine/platform/dsound/Backend.h"
 #include "engine/platform/dsound/Device.h"
 #include "engine/platform/KTrueText.h"
+#include "engine/platform/KVideo.h"
 #include "engine/platform/KWindowD3D9.h"
 #include "tests/fuzz/FuzzEntries.h"
 
@@ -339,17 +347,165 @@ bool loadsAndPlays(KSound &sound, const std::string &path) {
     return output->pull(512).size() == 1024;
 }
 
+// The first KSound of the process starts the module: no thread, and a
+// device whose time moves only when pulled.
+void handPulledSound() {
+    KSound::setThreadEnabled(false);
+    KSound::setBackendFactory(handPulledBackend);
+}
+
+// Mixes the next frames of the hand-pulled device; false when it gave
+// another count.
+bool pullFrames(int frames) {
+    auto *output = static_cast<dsnd::ManualBackend *>(KSound::directSound->backend());
+    return output->pull(frames).size() == static_cast<size_t>(frames) * 2;
+}
+
 } // namespace
 
 bool soundSample(const uint8_t *data, size_t size) {
-    // The first KSound of the process starts the module: no thread, and a
-    // device whose time moves only when pulled.
-    KSound::setThreadEnabled(false);
-    KSound::setBackendFactory(handPulledBackend);
+    handPulledSound();
     KSound sound;
     if (!KSound::directSound) return false;
     return loadsAndPlays(sound, writeScratchFile("sample.wav", data, size)) &&
            loadsAndPlays(sound, writeScratchFile("sample.ogg", data, size));
+}
+
+// [SECTION] Music streams
+
+bool soundStream(const uint8_t *data, size_t size) {
+    handPulledSound();
+    const std::string path = writeScratchFile("music.ogg", data, size);
+    bool ok = true;
+    for (bool loop : {false, true}) {
+        KSound music;
+        if (!KSound::directSound) return false;
+        if (!music.loadStream(path.c_str())) {
+            if (music.isLoaded()) ok = false;
+            continue;
+        }
+        const dsnd::WaveFormat &format = music.getFormat();
+        if (format.channels < 1 || format.bitsPerSample != 16) ok = false;
+        music.playStream(loop);
+        // Some seconds of play, the stream step after every pull, as the
+        // sound thread runs it.
+        for (int i = 0; i < 24; ++i) {
+            if (!pullFrames(4096)) ok = false;
+            KSound::runStreamPass();
+        }
+        music.stopStream();
+        music.playStream(loop);
+        KSound::runStreamPass();
+    }
+    return ok;
+}
+
+// [SECTION] Movies
+
+namespace {
+
+int32_t movieNow = 0;
+int32_t movieClock() { return movieNow; }
+void movieSleep(int milliseconds) { movieNow += milliseconds; }
+
+// One movie opened and played for a few seconds of its clock, then sought
+// and rewound; with a sound, its track plays through the stream.
+bool playMovie(const std::string &path, bool preload, bool withSound, bool loop) {
+    KSound sound;
+    KVideo video;
+    if (!video.openVideo(path.c_str(), preload, nullptr, withSound ? &sound : nullptr, loop, preload))
+        return true;
+    bool ok = video.getFrameWidth() >= 0 && video.getFrameHeight() >= 0;
+    if (withSound && sound.isLoaded()) sound.playStream(true);
+    for (int step = 0; step < 40; ++step) {
+        movieNow += 50;
+        video.decodePass();
+        video.decodePass();
+        if (withSound) {
+            if (!pullFrames(512)) ok = false;
+            KSound::runStreamPass();
+        }
+        video.readFrame();
+        if (video.getFrameNumber() < 0) ok = false;
+        if (!std::isfinite(video.getTime())) ok = false;
+    }
+    video.seekToTime(video.getDuration() / 2);
+    video.decodePass();
+    video.readFrame();
+    video.seekToFrame(video.getFrameCount() / 2);
+    video.decodePass();
+    video.readFrame();
+    video.rewind();
+    video.decodePass();
+    video.readFrame();
+    if (withSound) sound.stopStream();
+    video.closeVideo();
+    return ok;
+}
+
+} // namespace
+
+bool theoraMovie(const uint8_t *data, size_t size) {
+    handPulledSound();
+    KVideo::setThreadEnabled(false);
+    KMiscTools::setClockSource(movieClock);
+    KMiscTools::setSleepFunction(movieSleep);
+    movieNow = 100000;
+    const std::string path = writeScratchFile("movie.ogv", data, size);
+    // Read from the file, without sound, once; preloaded, with its track
+    // and the seek index, looping.
+    bool ok = playMovie(path, false, false, false) && playMovie(path, true, true, true);
+    KMiscTools::setClockSource(nullptr);
+    KMiscTools::setSleepFunction(nullptr);
+    return ok;
+}
+
+// [SECTION] TrueType faces
+
+namespace {
+
+// Latin, accents, Greek, Cyrillic, CJK, an emoji and a character outside
+// the basic plane: what the game's texts may hold.
+const char *const kFaceText = "Orvanta \"Two\" caf\u00e9 \u00c5ngstr\u00f6m \u03a9\u03bb \u0416\u0438 "
+                              "\u4e2d\u6587 \u20ac \U0001F600 \U00010348 0123456789";
+
+bool measuredText(KTrueText &face) {
+    bool ok = true;
+    const float width = face.getStringWidth(kFaceText, 0.0f, 1.0f);
+    if (!std::isfinite(width)) ok = false;
+    for (uint32_t c : {0x41u, 0xE9u, 0x4E2Du, 0x1F600u, 0xFFFDu})
+        if (!std::isfinite(face.getCharWidth(c, 0.0f)) || !std::isfinite(face.getCharOverhang(c))) ok = false;
+    int32_t left = 0, right = 0;
+    face.getCaretPosition(kFaceText, 0, 300, 0, 0.0f, 9, &left, &right);
+    face.getCharIndexAt(kFaceText, 0, 300, 0, 0.0f, 77, true);
+    if (face.getMultilineHeight(kFaceText, 0, 120, 0, 0, 0.0f) < 0) ok = false;
+    face.getMultilineWidth(kFaceText, 0, 120, 0, 3, 0.0f);
+    face.getMultilineCharIndexAt(kFaceText, 0, 0, 120, 400, 0, 0, 0, 0.0f, 40, 30);
+    return ok;
+}
+
+} // namespace
+
+bool trueTypeFace(const uint8_t *data, size_t size) {
+    const std::string path = writeScratchFile("face.ttf", data, size);
+    KTrueText::registerCharacters(1, &kFaceText, K_TEXT_UTF8);
+    bool ok = true;
+    {
+        KTrueText face;
+        if (face.loadFont(path.c_str())) {
+            ok = measuredText(face);
+            for (int32_t height : {1, 9, 24, 90}) {
+                face.setHeightPix(height);
+                if (face.getLineHeight() < 0) ok = false;
+                for (uint32_t c : {0x41u, 0x4E2Du, 0x10348u}) face.hasGlyph(c);
+                if (!measuredText(face)) ok = false;
+            }
+        } else if (face.getLineHeight() != 0) {
+            ok = false;
+        }
+    }
+    KTrueText::resetCharacters();
+    return ok;
 }
 
 } // namespace fuzzentry

@@ -6,9 +6,9 @@
 // The fuzz targets (FuzzTarget.cpp) call them from libFuzzer, and the tests
 // replay every committed corpus and regression input through them.
 //  - FuzzEngineEntries.cpp: the strings table, zip and tar archives, images,
-//    sound samples;
-//  - FuzzGameEntries.cpp: the record table, the XML documents and the
-//    player's state files.
+//    sound samples, music streams, movies, TrueType faces;
+//  - FuzzGameEntries.cpp: the record table, the XML documents, the player's
+//    state files, the tutorial's tables and the saved-game restore.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +39,20 @@ bool bmpImage(const uint8_t *data, size_t size);
 // the hand-pulled device, without the sound thread; a loaded sample has its
 // voice in a layout the mixer takes, and it plays.
 bool soundSample(const uint8_t *data, size_t size);
+// The same file streamed as music by KSound::loadStream, played once and
+// looping on the hand-pulled device with the stream step run by hand; a
+// stream that loads plays 16-bit frames.
+bool soundStream(const uint8_t *data, size_t size);
+// A movie opened by KVideo (read from the file, then preloaded with its
+// Vorbis track streamed through a KSound, looping, with the seek index) and
+// played on a clock moved by hand without the decode thread, then sought
+// and rewound; times stay finite and frame numbers at least 0.
+bool theoraMovie(const uint8_t *data, size_t size);
+// A font opened by KTrueText through FreeType, its glyph pages built at
+// several heights for a set of Latin, Greek, Cyrillic, CJK and emoji
+// characters, and a text measured, laid out and hit-tested; every measure
+// is finite.
+bool trueTypeFace(const uint8_t *data, size_t size);
 
 // [SECTION] Game readers
 // "database.txt" read by the Database.
@@ -56,7 +70,23 @@ bool xmlDataChecksum(const uint8_t *data, size_t size);
 // and behind its correct checksum, in an otherwise empty state folder. The
 // game must come up with a current profile of a valid name, and the input's
 // bytes must still lie in the folder, in their place or moved aside.
+// The same start-up also reads the high-score table and the unlocked heads
+// (the input as each of them in turn) and the settings of the saved game,
+// whose volumes must lie between 0 and 1.
 bool stateFiles(const uint8_t *data, size_t size);
+
+// The tutorial's tables ("tutorial.txt", "tutorialCircles.txt") read by a
+// new Tutorial, the input as each in turn beside a good other; every tip and
+// circle kept has its id and what it shows. Then the input as a saved
+// tutorial progress, which saved and read back marks the same tips shown.
+bool tutorialTables(const uint8_t *data, size_t size);
+
+// The input as a saved game's root, made into the city world by
+// CreateCityWorld on a least record table and data document, played two
+// days (the day never goes back), saved, and restored from that save.
+bool savedGame(const uint8_t *data, size_t size);
+// The text a new world saves: the seed of savedGame.
+std::string newGameText();
 
 // [SECTION] Shared helpers
 // A folder made once per process under the temporary folder and removed at

@@ -2,8 +2,14 @@
 //  [SECTION] Record table: "database.txt" read by the Database.
 //  [SECTION] XML documents: loaded from memory with and without a checksum,
 //            written out and copied; what is written loads back the same.
-//  [SECTION] State files: the profile list, a player file and a saved game
+//  [SECTION] State files: the profile list, a player file, a saved game
+//            with its settings, the high-score table and the unlocked heads
 //            read at start-up; nothing unreadable is lost.
+//  [SECTION] Tutorial tables: the tips and circles tables, then a saved
+//            tutorial progress.
+//  [SECTION] Saved-game restore: a saved game's root made into the city
+//            world, played two days, saved and restored again.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,13 +17,26 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/KMiscTools.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
+#include "game/framework/EventHandler.h"
+#include "game/framework/GameData.h"
+#include "game/framework/ISaveable.h"
 #include "game/framework/Profile.h"
 #include "game/framework/ProfileManager.h"
+#include "game/framework/SaveRequest.h"
+#include "game/framework/Settings.h"
 #include "game/framework/StateFile.h"
+#include "game/framework/StringTable.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
+#include "game/sim/characters/Character.h"
+#include "game/sim/characters/UnlockedHeads.h"
+#include "game/sim/city/CityWorld.h"
+#include "game/sim/city/Router.h"
+#include "game/sim/city/Tutorial.h"
+#include "game/ui/screens/frontend/HighScoreTable.h"
 #include "tests/fuzz/FuzzEntries.h"
 
 namespace fuzzentry {
@@ -143,10 +162,21 @@ bool folderHolds(const std::string &folder, const std::string &bytes) {
     return false;
 }
 
+// The settings the start-up reads from the saved game: volumes from 0 to 1.
+bool settingsInRange(Profile *profile) {
+    XMLData saved;
+    if (!profile || !profile->GetData("settings", &saved, true, "GAME")) return true;
+    Settings settings(saved.GetChild("settings"));
+    for (float volume : {settings.musicVolume, settings.soundVolume})
+        if (!(volume >= 0.0f && volume <= 1.0f)) return false;
+    return true;
+}
+
 } // namespace
 
 bool stateFiles(const uint8_t *data, size_t size) {
-    static const char *const kFiles[] = {"v43_ProfileManager.xml", "v43_Ann.xml", "v43_Ann__GAME.xml"};
+    static const char *const kFiles[] = {"v43_ProfileManager.xml", "v43_Ann.xml", "v43_Ann__GAME.xml",
+                                         "highscores.xml", "npcheads.xml"};
     const std::string folder = scratchFolder() + "/state";
     bool ok = true;
     for (const char *file : kFiles) {
@@ -158,20 +188,141 @@ bool stateFiles(const uint8_t *data, size_t size) {
                                              : std::string(reinterpret_cast<const char *>(data), size);
             std::ofstream(folder + "/" + file, std::ios::binary) << bytes;
 
+            // The start-up's reads, in its order.
             ProfileManager::Init(folder + "/v43_");
+            HighScoreTable::Init(folder);
+            UnlockedHeads::Load(folder);
             Profile *profile = ProfileManager::GetCurrentProfile();
             if (!profile || !ProfileManager::IsValidProfileName(profile->GetName())) ok = false;
             for (const std::string &name : ProfileManager::GetProfileNames())
                 if (!ProfileManager::IsValidProfileName(name)) ok = false;
+            if (!settingsInRange(profile)) ok = false;
             if (profile) delete profile->LoadSubFile("GAME");
+            // The scoreboard's read; a table is never longer than the file.
+            HighScoreTable::Load();
+            if (HighScoreTable::GetEntries().size() > size) ok = false;
+            UnlockedHeads::IsUnlocked("FHEAD_NPC1");
             if (!folderHolds(folder, bytes)) ok = false;
 
+            HighScoreTable::Shutdown();
+            UnlockedHeads::Reset();
             ProfileManager::Reset();
             StateFile::Reset();
             XMLData::ResetCorruptionFlag();
         }
     }
     return ok;
+}
+
+// [SECTION] Tutorial tables
+
+bool tutorialTables(const uint8_t *data, size_t size) {
+    ScratchDataPath scope;
+    // The input as the tips table beside a good circles table, then as the
+    // circles table beside a good tips table.
+    static const char kTips[] = "#\tid\twx\twy\tx\ty\tw\th\ttext\n"
+                                "\tWELCOME\t10\t20\t30\t40\t200\t100\tTIP_WELCOME\t1\t0\t1\t2\n";
+    static const char kCircles[] = "\tCIRCLE_BANK\tcircle.png\t5\t6\t7\t8\t1.5\t0\t90\n";
+    bool ok = true;
+    for (bool asTips : {true, false}) {
+        writeScratchFile("tutorial.txt", asTips ? data : reinterpret_cast<const uint8_t *>(kTips),
+                         asTips ? size : sizeof kTips - 1);
+        writeScratchFile("tutorialCircles.txt", asTips ? reinterpret_cast<const uint8_t *>(kCircles) : data,
+                         asTips ? sizeof kCircles - 1 : size);
+        Tutorial tutorial;
+        // Every entry kept has what it is shown with.
+        for (const auto &[id, tip] : tutorial.tips)
+            if (id.empty() || tip.id != id || tip.text.empty()) ok = false;
+        for (const auto &[id, circle] : tutorial.circles)
+            if (id.empty() || circle.id != id || circle.image.empty()) ok = false;
+        // The progress as saved, then read back: the same tips are shown.
+        XMLData progress;
+        progress.LoadFromMemory(data, size, false, "fuzz");
+        tutorial.loadProgress(&progress);
+        XMLData saved;
+        tutorial.save(&saved);
+        Tutorial again;
+        again.tips = tutorial.tips;
+        again.loadProgress(&saved);
+        for (const auto &[id, tip] : tutorial.tips)
+            if (again.tips[id].shown != tip.shown) ok = false;
+    }
+    ProfileManager::Reset();
+    return ok;
+}
+
+// [SECTION] Saved-game restore
+
+namespace {
+
+// The record table and data document the worlds are built on: the least
+// the loading step needs.
+void prepareWorld() {
+    static bool prepared = false;
+    if (prepared) return;
+    prepared = true;
+    ScratchDataPath scope;
+    static const char kTable[] = "job\tJOB_NONE\t1\tJOB_NONE name\t\t0\t0\t0\t0\t0\t0\t0\t\n";
+    writeScratchFile("database.txt", reinterpret_cast<const uint8_t *>(kTable), sizeof kTable - 1);
+    g_database = new Database();
+    g_gameData = new XMLData();
+    g_gameData->SetName("data");
+    FontSystem::Init(nullptr);
+    ResetRouter();
+    g_router = new Router(nullptr);
+}
+
+void tearDownWorld() {
+    DestroyCityWorld();
+    Character::ResetRegistry();
+    ISaveable::ResetRegistry();
+    ResetSaveRequests();
+    EventHandler::reset();
+    XMLData::ResetCorruptionFlag();
+    g_currentDay = 0;
+}
+
+// Every registered part of the world saved under one root, as a save does.
+std::string savedWorld() {
+    XMLData root;
+    root.SetName("GAME");
+    for (ISaveable *saveable : ISaveable::GetRegistered())
+        saveable->save(&root);
+    return root.Write(0);
+}
+
+} // namespace
+
+bool savedGame(const uint8_t *data, size_t size) {
+    prepareWorld();
+    TessalyExtensions::SeedRandom(1);
+    XMLData root;
+    if (!root.LoadFromMemory(data, size, false, "fuzz")) return true;
+    bool ok = true;
+    CreateCityWorld(&root);
+    const int32_t day = g_currentDay;
+    if (day < 0) ok = false;
+    for (int i = 0; i < 2; ++i)
+        AdvanceDay();
+    if (g_currentDay < day) ok = false;
+    // What the restored world saves restores again.
+    const std::string first = savedWorld();
+    tearDownWorld();
+    XMLData again;
+    if (!again.LoadFromMemory(first.data(), first.size(), false, "fuzz")) ok = false;
+    TessalyExtensions::SeedRandom(1);
+    CreateCityWorld(&again);
+    tearDownWorld();
+    return ok;
+}
+
+std::string newGameText() {
+    prepareWorld();
+    TessalyExtensions::SeedRandom(1);
+    CreateCityWorld(nullptr);
+    std::string text = savedWorld();
+    tearDownWorld();
+    return text;
 }
 
 } // namespace fuzzentry

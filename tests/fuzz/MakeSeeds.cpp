@@ -3,6 +3,10 @@
 // tests' own). Run from the fuzz build:
 //   make_fuzz_seeds tests/fuzz/corpus
 // The output is committed; run it again only when a seed should change.
+#include <theora/theoraenc.h>
+#include <vorbis/vorbisenc.h>
+
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,6 +16,7 @@
 #include "engine/core/KImage.h"
 #include "engine/core/KTextEncoding.h"
 #include "game/framework/XMLData.h"
+#include "tests/fuzz/FuzzEntries.h"
 #include "tests/engine/core/KImageTestSupport.h"
 #include "tests/engine/core/KResourceFixtures.h"
 #include "tests/engine/platform/SoundTestSupport.h"
@@ -400,6 +405,224 @@ void soundSeeds() {
     seed("sound_sample", "short.ogg", text(soundtest::oggVorbis(1, 22050, 600)));
 }
 
+// [SECTION] Music streams
+
+void streamSeeds() {
+    seed("sound_stream", "stereo.ogg", text(soundtest::oggVorbis(2, 22050, 3000)));
+    seed("sound_stream", "mono-8k.ogg", text(soundtest::oggVorbis(1, 8000, 200)));
+}
+
+// [SECTION] Movies
+
+void appendPage(Bytes &out, const ogg_page &page) {
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+}
+
+void flushPages(Bytes &out, ogg_stream_state &stream) {
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page) > 0) appendPage(out, page);
+}
+
+// A 16 x 16 Theora movie of a few frames at 10 a second, each a grey of its
+// own, with a mono Vorbis track when asked for.
+Bytes tinyMovie(bool withSound, int frames, th_pixel_fmt format) {
+    constexpr int kSide = 16, kRate = 8000;
+    Bytes out;
+    th_info info;
+    th_info_init(&info);
+    info.frame_width = info.pic_width = kSide;
+    info.frame_height = info.pic_height = kSide;
+    info.pixel_fmt = format;
+    info.fps_numerator = 10;
+    info.fps_denominator = 1;
+    info.quality = 10;
+    info.keyframe_granule_shift = 2;
+    th_enc_ctx *encoder = th_encode_alloc(&info);
+    th_info_clear(&info);
+    if (!encoder) {
+        failed = true;
+        return out;
+    }
+    th_comment comment;
+    th_comment_init(&comment);
+    ogg_stream_state video, audio;
+    ogg_stream_init(&video, 1);
+    ogg_stream_init(&audio, 2);
+    ogg_packet packet;
+    vorbis_info vi;
+    vorbis_comment vc;
+    vorbis_dsp_state vd;
+    vorbis_block vb;
+    ogg_packet h1, h2, h3;
+    if (withSound) {
+        vorbis_info_init(&vi);
+        vorbis_encode_init_vbr(&vi, 1, kRate, 0.0f);
+        vorbis_comment_init(&vc);
+        vorbis_analysis_init(&vd, &vi);
+        vorbis_block_init(&vd, &vb);
+        vorbis_analysis_headerout(&vd, &vc, &h1, &h2, &h3);
+    }
+    th_encode_flushheader(encoder, &comment, &packet);
+    ogg_stream_packetin(&video, &packet);
+    flushPages(out, video);
+    if (withSound) {
+        ogg_stream_packetin(&audio, &h1);
+        flushPages(out, audio);
+    }
+    while (th_encode_flushheader(encoder, &comment, &packet) > 0) ogg_stream_packetin(&video, &packet);
+    flushPages(out, video);
+    if (withSound) {
+        ogg_stream_packetin(&audio, &h2);
+        ogg_stream_packetin(&audio, &h3);
+        flushPages(out, audio);
+    }
+    const int chromaWidth = format == TH_PF_444 ? kSide : kSide / 2;
+    const int chromaHeight = format == TH_PF_420 ? kSide / 2 : kSide;
+    Bytes luma(kSide * kSide), chroma(static_cast<size_t>(chromaWidth * chromaHeight), 128);
+    for (int i = 0; i < frames; ++i) {
+        std::fill(luma.begin(), luma.end(), static_cast<unsigned char>(40 + 50 * i));
+        th_ycbcr_buffer planes = {{kSide, kSide, kSide, luma.data()},
+                                  {chromaWidth, chromaHeight, chromaWidth, chroma.data()},
+                                  {chromaWidth, chromaHeight, chromaWidth, chroma.data()}};
+        th_encode_ycbcr_in(encoder, planes);
+        while (th_encode_packetout(encoder, i == frames - 1, &packet) > 0) ogg_stream_packetin(&video, &packet);
+        flushPages(out, video);
+        if (withSound) {
+            const int samples = kRate / 10;
+            float **buffer = vorbis_analysis_buffer(&vd, samples);
+            for (int n = 0; n < samples; ++n) buffer[0][n] = 0.25f * std::sin(float(i * samples + n) * 0.05f);
+            vorbis_analysis_wrote(&vd, samples);
+            if (i == frames - 1) vorbis_analysis_wrote(&vd, 0);
+            while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+                vorbis_analysis(&vb, nullptr);
+                vorbis_bitrate_addblock(&vb);
+                while (vorbis_bitrate_flushpacket(&vd, &packet)) ogg_stream_packetin(&audio, &packet);
+            }
+            flushPages(out, audio);
+        }
+    }
+    th_encode_free(encoder);
+    th_comment_clear(&comment);
+    ogg_stream_clear(&video);
+    ogg_stream_clear(&audio);
+    if (withSound) {
+        vorbis_block_clear(&vb);
+        vorbis_dsp_clear(&vd);
+        vorbis_comment_clear(&vc);
+        vorbis_info_clear(&vi);
+    }
+    return out;
+}
+
+void movieSeeds() {
+    seed("theora_movie", "silent-420.ogv", text(tinyMovie(false, 3, TH_PF_420)));
+    seed("theora_movie", "sound-444.ogv", text(tinyMovie(true, 2, TH_PF_444)));
+}
+
+// [SECTION] TrueType faces
+
+void putBig16(Bytes &out, uint32_t value) {
+    out.push_back(static_cast<unsigned char>(value >> 8));
+    out.push_back(static_cast<unsigned char>(value));
+}
+
+void putBig32(Bytes &out, uint32_t value) {
+    putBig16(out, value >> 16);
+    putBig16(out, value);
+}
+
+// The smallest TrueType font FreeType opens: an empty glyph 0 and one
+// triangle (glyph 1) for every character from U+0020 to U+007E.
+Bytes tinyFont() {
+    Bytes glyph;
+    putBig16(glyph, 1); // one contour
+    for (uint32_t v : {0u, 0u, 500u, 700u}) putBig16(glyph, v);
+    putBig16(glyph, 2); // its last point
+    putBig16(glyph, 0); // no instructions
+    for (int i = 0; i < 3; ++i) glyph.push_back(0x01); // on the curve, 16-bit deltas
+    for (uint32_t dx : {0u, 500u, 0xFF06u}) putBig16(glyph, dx); // 0, +500, -250
+    for (uint32_t dy : {0u, 0u, 700u}) putBig16(glyph, dy);
+    if (glyph.size() % 2) glyph.push_back(0); // short "loca" offsets count words
+
+    Bytes head;
+    putBig32(head, 0x00010000);
+    putBig32(head, 0x00010000);
+    putBig32(head, 0);
+    putBig32(head, 0x5F0F3CF5);
+    putBig16(head, 0);
+    putBig16(head, 1000); // units per em
+    for (int i = 0; i < 4; ++i) putBig32(head, 0); // created, modified
+    for (uint32_t v : {0u, 0u, 500u, 700u}) putBig16(head, v);
+    putBig16(head, 0);
+    putBig16(head, 8);
+    putBig16(head, 2);
+    putBig16(head, 0); // short offsets in "loca"
+    putBig16(head, 0);
+
+    Bytes hhea;
+    putBig32(hhea, 0x00010000);
+    putBig16(hhea, 800);
+    putBig16(hhea, 0xFF38); // -200
+    putBig16(hhea, 0);
+    putBig16(hhea, 600);
+    for (int i = 0; i < 3; ++i) putBig16(hhea, 0);
+    putBig16(hhea, 1);
+    for (int i = 0; i < 7; ++i) putBig16(hhea, 0);
+    putBig16(hhea, 2); // metrics of both glyphs
+
+    Bytes maxp;
+    putBig32(maxp, 0x00010000);
+    putBig16(maxp, 2); // glyphs
+    for (uint32_t v : {3u, 1u, 0u, 0u, 2u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u}) putBig16(maxp, v);
+
+    Bytes hmtx;
+    for (uint32_t v : {500u, 0u, 600u, 0u}) putBig16(hmtx, v);
+
+    Bytes cmap;
+    putBig16(cmap, 0);
+    putBig16(cmap, 1);
+    putBig16(cmap, 3);
+    putBig16(cmap, 1);
+    putBig32(cmap, 12);
+    putBig16(cmap, 4);
+    putBig16(cmap, 32); // 14 + 2 segments * 8 + 2
+    putBig16(cmap, 0);
+    for (uint32_t v : {4u, 4u, 1u, 0u}) putBig16(cmap, v);
+    for (uint32_t v : {0x7Eu, 0xFFFFu, 0u, 0x20u, 0xFFFFu, (1u - 0x20u) & 0xFFFFu, 1u, 0u, 0u}) putBig16(cmap, v);
+
+    Bytes loca;
+    for (uint32_t v : {0u, 0u, static_cast<uint32_t>(glyph.size() / 2)}) putBig16(loca, v);
+
+    const std::vector<std::pair<const char *, Bytes *>> tables = {
+        {"cmap", &cmap}, {"glyf", &glyph}, {"head", &head}, {"hhea", &hhea},
+        {"hmtx", &hmtx}, {"loca", &loca},  {"maxp", &maxp}};
+    Bytes out;
+    putBig32(out, 0x00010000);
+    putBig16(out, static_cast<uint32_t>(tables.size()));
+    for (uint32_t v : {64u, 2u, 48u}) putBig16(out, v);
+    uint32_t offset = static_cast<uint32_t>(12 + 16 * tables.size());
+    for (const auto &[tag, table] : tables) {
+        out.insert(out.end(), tag, tag + 4);
+        putBig32(out, 0);
+        putBig32(out, offset);
+        putBig32(out, static_cast<uint32_t>(table->size()));
+        offset += static_cast<uint32_t>((table->size() + 3) & ~size_t(3));
+    }
+    for (const auto &entry : tables) {
+        Bytes padded = *entry.second;
+        padded.resize((padded.size() + 3) & ~size_t(3), 0);
+        out.insert(out.end(), padded.begin(), padded.end());
+    }
+    return out;
+}
+
+void fontSeeds() { seed("truetype_face", "triangle.ttf", text(tinyFont())); }
+
+// [SECTION] Saved games
+
+void savedGameSeeds() { seed("saved_game", "new-game.xml", fuzzentry::newGameText()); }
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -418,5 +641,9 @@ int main(int argc, char **argv) {
     gifSeeds();
     bmpSeeds();
     soundSeeds();
+    streamSeeds();
+    movieSeeds();
+    fontSeeds();
+    savedGameSeeds();
     return failed ? 1 : 0;
 }

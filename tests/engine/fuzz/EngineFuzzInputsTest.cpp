@@ -23,7 +23,10 @@ INSTANTIATE_TEST_SUITE_P(Readers, EngineFuzzInputsTest,
                                            Target{"image_tga", fuzzentry::tgaImage},
                                            Target{"image_gif", fuzzentry::gifImage},
                                            Target{"image_bmp", fuzzentry::bmpImage},
-                                           Target{"sound_sample", fuzzentry::soundSample}),
+                                           Target{"sound_sample", fuzzentry::soundSample},
+                                           Target{"sound_stream", fuzzentry::soundStream},
+                                           Target{"theora_movie", fuzzentry::theoraMovie},
+                                           Target{"truetype_face", fuzzentry::trueTypeFace}),
                          fuzzentry::targetName);
 
 } // namespace

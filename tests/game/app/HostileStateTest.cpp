@@ -6,11 +6,15 @@
 // in the folder: nothing the game could not read is ever overwritten.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,6 +23,8 @@
 #include <utility>
 
 #include "engine/core/KAtomicFile.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
 #include "game/framework/Profile.h"
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
@@ -305,5 +311,96 @@ TEST_P(HostileStateKillTest, AKillDuringTheSaveLosesNothing) {
 
 // The backup of the saved game, the saved game, the player file.
 INSTANTIATE_TEST_SUITE_P(AtEachWrite, HostileStateKillTest, ::testing::Range(1, 4));
+
+// [SECTION] A full disk
+
+std::vector<NotificationEntry> fullDiskNotices;
+void keepFullDiskNotice(EEvent *event) {
+    if (auto *notice = dynamic_cast<EEventNotification *>(event)) fullDiskNotices.push_back(notice->GetText());
+}
+
+// A small tmpfs mounted for one test, unmounted after it.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string &folder) : where(folder) {
+        if (mkdir(where.c_str(), 0700) != 0) {
+            error = errno;
+            return;
+        }
+        mounted = ::mount("tmpfs", where.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=512k,mode=0700") == 0;
+        if (!mounted) error = errno;
+    }
+    ~SmallDisk() {
+        if (mounted) ::umount2(where.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    // Writes a file until the disk has no room left; false when the disk
+    // never filled.
+    bool fill(const std::string &file) const {
+        int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        const std::string block(4096, 'x');
+        bool full = false;
+        for (int i = 0; i < 1024 && !full; ++i) {
+            ssize_t written = ::write(fd, block.data(), block.size());
+            full = written < 0 ? errno == ENOSPC : written < static_cast<ssize_t>(block.size());
+        }
+        // The last partial page too.
+        while (!full) {
+            ssize_t written = ::write(fd, block.data(), 1);
+            full = written <= 0;
+        }
+        ::close(fd);
+        return full;
+    }
+
+    std::string where;
+    bool mounted = false;
+    int error = 0;
+};
+
+// On a disk that has filled up since the last save, every write of the
+// game fails: the player is told why and where, plays on, and every file
+// keeps its bytes; once there is room again the next save point writes.
+TEST_F(HostileStateTest, AFullDiskLosesNothingAndTheNextSaveWritesWhenThereIsRoom) {
+    SmallDisk disk(dir.file("disk"));
+    if (!disk.mounted)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(disk.error)
+                     << "): the full-disk case needs root or CAP_SYS_ADMIN";
+    state = disk.where + "/state";
+    prefix = state + "/v43_";
+    ASSERT_EQ(mkdir(state.c_str(), 0700), 0);
+    savedState();
+    const Contents before = contentsOf(state);
+    const std::string filler = disk.where + "/filler";
+    ASSERT_TRUE(disk.fill(filler));
+
+    std::unique_ptr<XMLData> game = startGame();
+    EXPECT_EQ(savedCount(game.get()), "2");
+    EXPECT_TRUE(StateFile::MovedAside().empty());
+    EventHandler::appendStaticCallback("EVENT_SET_ONLY_NOTIFICATION", &keepFullDiskNotice);
+    fullDiskNotices.clear();
+    EXPECT_FALSE(SaveGameIfEnabled());
+    EXPECT_EQ(ProfileManager::GetSaveError(), ENOSPC);
+    ASSERT_EQ(fullDiskNotices.size(), 1u);
+    EXPECT_EQ(fullDiskNotices[0].bodyId, "NOTIFY_SAVE_FAILED");
+    EXPECT_EQ(fullDiskNotices[0].values, (std::vector<std::string>{std::strerror(ENOSPC), state, ""}));
+    // The scoreboard and a new head cannot be written either.
+    HighScoreTable::AddScore(ProfileManager::GetCurrentProfile());
+    UnlockedHeads::Unlock("FHEAD_NPC2");
+    EXPECT_TRUE(UnlockedHeads::IsUnlocked("FHEAD_NPC2")) << "the head stays unlocked for this run";
+    EXPECT_EQ(contentsOf(state), before) << "a failed write changed the state folder";
+
+    // Room again: the next save point writes, and the next start goes on.
+    ASSERT_EQ(std::remove(filler.c_str()), 0);
+    EXPECT_TRUE(SaveGameIfEnabled());
+    game.reset();
+    quit();
+    game = startGame();
+    EXPECT_EQ(savedCount(game.get()), "4") << "the save after the failed one";
+    EXPECT_TRUE(StateFile::MovedAside().empty());
+}
 
 } // namespace

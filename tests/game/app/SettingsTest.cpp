@@ -28,6 +28,26 @@ TEST_F(SettingsTest, OnlyPresentValuesChange) {
                 settings.voiceover);
 }
 
+// A saved volume outside 0 to 1 or no number at all would make a master
+// volume no whole percentage can hold.
+TEST_F(SettingsTest, SavedVolumesStayBetweenZeroAndOne) {
+    struct Case {
+        const char *text;
+        float music;
+    };
+    const Case cases[] = {{"1e30", 1.0f}, {"-3", 0.0f}, {"nan", 0.6f}, {"inf", 0.6f}, {"-inf", 0.6f}, {"0.75", 0.75f}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        XMLData node;
+        XMLData *data = node.AddChild("settingsData");
+        data->SetProperty("musicVolume", c.text);
+        data->SetProperty("soundVolume", c.text);
+        Settings settings(&node);
+        EXPECT_FLOAT_EQ(settings.musicVolume, c.music);
+        EXPECT_FLOAT_EQ(settings.soundVolume, c.music == 0.6f ? 1.0f : c.music);
+    }
+}
+
 TEST_F(SettingsTest, SaveThenReadGivesTheSameValues) {
     Settings original(nullptr);
     original.musicVolume = 0.125f;

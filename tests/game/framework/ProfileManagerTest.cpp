@@ -16,6 +16,7 @@
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
 #include "game/framework/XMLData.h"
+#include "game/sim/characters/UnlockedHeads.h"
 #include "tests/game/framework/SaveTestFixture.h"
 
 namespace {
@@ -90,6 +91,9 @@ TEST_F(ProfileManagerTest, FirstStartWritesNothing) {
     EXPECT_EQ(document->ChildAt(2)->GetName(), "DATA");
     EXPECT_TRUE(snapshot(state).empty());
     EXPECT_FALSE(XMLData::CorruptionDetected());
+    // No file of the state folder exists yet, which is no fault to log.
+    UnlockedHeads::Load(state);
+    EXPECT_EQ(readFile(dir.file("log.txt")).find("Cannot load file"), std::string::npos);
 }
 
 TEST_F(ProfileManagerTest, SaveWritesGamePlayerFileThenListWithABackupOnlyDuringTheSave) {
@@ -293,7 +297,10 @@ TEST_F(ProfileManagerTest, RenameMovesTheSavedGame) {
     EXPECT_FALSE(exists("Ann.xml"));
     EXPECT_FALSE(exists("Ann__GAME.xml"));
     EXPECT_EQ(readFile(path("Anna__GAME.xml")), annGame);
-    EXPECT_TRUE(loadChecked(path("Anna.xml")));
+    std::unique_ptr<XMLData> annaFile = loadChecked(path("Anna.xml"));
+    ASSERT_TRUE(annaFile);
+    ASSERT_TRUE(annaFile->GetChild("NAME"));
+    EXPECT_EQ(annaFile->GetChild("NAME")->GetValue(), "Anna") << "the player file names its new player";
     EXPECT_EQ(ProfileManager::GetProfileNames(), (std::vector<std::string>{"DEFAULT_PLAYER", "Bob", "Anna"}));
     EXPECT_EQ(ProfileManager::GetRecentPlayerName(), "Anna");
 
@@ -386,6 +393,87 @@ TEST_F(ProfileManagerTest, DeleteErasesFilesAndMovesTheRecentPlayer) {
     EXPECT_EQ(ProfileManager::GetCurrentProfile()->GetName(), "DEFAULT_PLAYER");
     ProfileManager::Save();
     EXPECT_EQ(recentText(), "DEFAULT_PLAYER");
+}
+
+// [SECTION] What a start finds
+
+// A list whose "RECENT" names a player without an entry (edited, or cut
+// short by an old version): the player is listed again, so the files the
+// game goes on saving under that name show on the profile screen. A name
+// that may not be a profile's is no player's and adds nothing.
+TEST_F(ProfileManagerTest, ARecentPlayerWithoutAnEntryIsListed) {
+    struct Case {
+        const char *recent;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"Cy", {"Ann", "Cy"}},
+        {"Ann", {"Ann"}},
+        {"bad/name", {"Ann"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.recent);
+        ProfileManager::Reset();
+        std::string body = std::string("<PROFILEMANAGER><PROFILES><PROFILE NAME=\"Ann\"/></PROFILES><RECENT>") +
+                           c.recent + "</RECENT></PROFILEMANAGER>";
+        XMLData list;
+        ASSERT_TRUE(list.LoadFromMemory(body.data(), body.size(), false, "test"));
+        ASSERT_TRUE(list.Save(path("ProfileManager.xml").c_str(), true));
+        start();
+        EXPECT_EQ(ProfileManager::GetProfileNames(), c.names);
+    }
+}
+
+// A kill in the middle of a save leaves temporary files and backups; the
+// next start clears what is only left-over, puts back a file erased for a
+// rewrite that never came, and touches nothing else.
+TEST_F(ProfileManagerTest, AStartClearsWhatAKilledSaveLeft) {
+    start();
+    Item player("player");
+    savedProfile("Ann", player);
+    savedProfile("Bob", player);
+    savedProfile("Cy", player);
+    const std::string annGame = readFile(path("Ann__GAME.xml"));
+    const std::string bobGame = readFile(path("Bob__GAME.xml"));
+    ProfileManager::Reset();
+
+    // A dead process's temporary files (no process has number 2^22+...,
+    // above the kernel's limit), this process's own, one of a running
+    // process (init) and names that only look like ours.
+    const std::string dead = state + "/.tmp-4194999-0";
+    const std::string own = state + "/.tmp-" + std::to_string(getpid()) + "-7";
+    const std::string running = state + "/.tmp-1-3";
+    const std::vector<std::string> players = {state + "/.tmp-12", state + "/.tmp-4194999-0x",
+                                              state + "/tmp-4194999-0", state + "/v43_Ann.xml.tmp"};
+    for (const std::string &file : {dead, own, running})
+        ASSERT_TRUE(writeFile(file, "half a save"));
+    for (const std::string &file : players)
+        ASSERT_TRUE(writeFile(file, "the player's"));
+    // Ann's backup is a copy of her game; Bob's game was erased for a
+    // rewrite that never came; Cy's backup is an older game; a backup not
+    // of a state file is the player's.
+    ASSERT_TRUE(writeFile(path("Ann__GAME.xml_BACKUP"), annGame));
+    ASSERT_EQ(std::rename(path("Bob__GAME.xml").c_str(), path("Bob__GAME.xml_BACKUP").c_str()), 0);
+    ASSERT_TRUE(writeFile(path("Cy__GAME.xml_BACKUP"), "an older game"));
+    ASSERT_TRUE(writeFile(state + "/notes.txt_BACKUP", annGame));
+
+    start();
+    EXPECT_FALSE(testsupport::fileExists(dead));
+    EXPECT_FALSE(testsupport::fileExists(own));
+    EXPECT_TRUE(testsupport::fileExists(running));
+    for (const std::string &file : players)
+        EXPECT_EQ(readFile(file), "the player's") << file;
+    EXPECT_FALSE(exists("Ann__GAME.xml_BACKUP"));
+    EXPECT_EQ(readFile(path("Ann__GAME.xml")), annGame);
+    EXPECT_FALSE(exists("Bob__GAME.xml_BACKUP"));
+    EXPECT_EQ(readFile(path("Bob__GAME.xml")), bobGame);
+    EXPECT_EQ(readFile(path("Cy__GAME.xml_BACKUP")), "an older game");
+    EXPECT_EQ(readFile(state + "/notes.txt_BACKUP"), annGame);
+
+    // Cy's next save replaces and erases the older backup.
+    ProfileManager::SetCurrentPlayer("Cy");
+    ASSERT_TRUE(SaveGameIfEnabled());
+    EXPECT_FALSE(exists("Cy__GAME.xml_BACKUP"));
 }
 
 } // namespace

@@ -18,7 +18,9 @@ INSTANTIATE_TEST_SUITE_P(Readers, GameFuzzInputsTest,
                          ::testing::Values(Target{"database", fuzzentry::database},
                                            Target{"xmldata", fuzzentry::xmlData},
                                            Target{"xmldata_checksum", fuzzentry::xmlDataChecksum},
-                                           Target{"state_files", fuzzentry::stateFiles}),
+                                           Target{"state_files", fuzzentry::stateFiles},
+                                           Target{"tutorial_tables", fuzzentry::tutorialTables},
+                                           Target{"saved_game", fuzzentry::savedGame}),
                          fuzzentry::targetName);
 
 } // namespace
