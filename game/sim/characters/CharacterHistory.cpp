@@ -87,7 +87,7 @@ int32_t Character::GetSleepFamilyBonus(Character *character) {
 
 int32_t Character::GetSleepNewInTownBonus(Character *character) {
     if (!character || !character->isPlayer) return 0;
-    return g_currentDay >= 1 && g_currentDay <= kNewInTownDays ? kNewInTownBonus : 0;
+    return g_currentDay >= 0 && g_currentDay < kNewInTownDays ? kNewInTownBonus : 0;
 }
 
 int32_t Character::GetSleepEarlyBonus(Character *character) {

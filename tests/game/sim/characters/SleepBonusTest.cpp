@@ -17,7 +17,7 @@ TEST_F(SleepBonusTest, NewInTownForTheFirstFiveDaysOfThePlayerOnly) {
     const struct {
         int32_t day;
         int32_t bonus;
-    } cases[] = {{0, 0}, {1, 50}, {5, 50}, {6, 0}, {99, 0}};
+    } cases[] = {{-1, 0}, {0, 50}, {4, 50}, {5, 0}, {99, 0}};
     for (const auto &c : cases) {
         g_currentDay = c.day;
         EXPECT_EQ(Character::GetSleepNewInTownBonus(player.get()), c.bonus) << c.day;
