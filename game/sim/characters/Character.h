@@ -327,6 +327,12 @@ public:
     static int32_t GetSleepPetBonus(Character *character);
     // The player's: 30 for a spouse and 30 for each child; 0 for others.
     static int32_t GetSleepFamilyBonus(Character *character);
+    // The player's energy bonus of the first days in the city: 50 on days
+    // 1 to 5; 0 later and for others.
+    static int32_t GetSleepNewInTownBonus(Character *character);
+    // Half of the energy still left at bedtime, at most a quarter of
+    // energymax, both truncated toward zero.
+    static int32_t GetSleepEarlyBonus(Character *character);
 
     // [SECTION] Campaigning, spa and rides (CharacterOutings.cpp)
     // The charisma, truncated, added to this character's popularity in the

@@ -2,6 +2,9 @@
 // and the character's energy; and the values that the sleep screen shows and
 // applies at the end of a day.
 #include "game/sim/characters/Character.h"
+
+#include <algorithm>
+
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/CityWorld.h"
 #include "game/framework/Database.h"
@@ -16,6 +19,10 @@ constexpr float kHungerFactor = -0.25f;
 constexpr float kHappinessThreshold = 750.0f;
 constexpr float kUnhappinessFactor = 0.5f;
 constexpr int32_t kFamilyBonus = 30;
+constexpr int32_t kNewInTownDays = 5;
+constexpr int32_t kNewInTownBonus = 50;
+constexpr float kEarlyShareOfLeft = 0.5f;
+constexpr float kEarlyShareOfMax = 0.25f;
 } // namespace
 
 void Character::AddHistory(int32_t type, const std::string &stringID, const std::string &assetID,
@@ -76,4 +83,16 @@ int32_t Character::GetSleepFamilyBonus(Character *character) {
     auto *player = character && character->isPlayer ? dynamic_cast<Player *>(character) : nullptr;
     if (!player) return 0;
     return (player->married ? kFamilyBonus : 0) + kFamilyBonus * player->GetKidCount();
+}
+
+int32_t Character::GetSleepNewInTownBonus(Character *character) {
+    if (!character || !character->isPlayer) return 0;
+    return g_currentDay >= 0 && g_currentDay < kNewInTownDays ? kNewInTownBonus : 0;
+}
+
+int32_t Character::GetSleepEarlyBonus(Character *character) {
+    if (!character) return 0;
+    const int32_t left = TessalyExtensions::TruncateToInt32(character->GetTrait("energy") * kEarlyShareOfLeft);
+    const int32_t most = TessalyExtensions::TruncateToInt32(character->GetTrait("energymax") * kEarlyShareOfMax);
+    return std::max(0, std::min(left, most));
 }

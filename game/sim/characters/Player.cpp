@@ -79,6 +79,7 @@ const char *TraitFlyaway(const std::string &trait) {
 Player::Player(XMLData *element, bool scoreboardCopy) : isScoreboardCopy(scoreboardCopy) {
     SetDefaults();
     if (element) InitWithProfileXML(element);
+    scoreAtStartOfDay = score;
 }
 
 Player::~Player() = default;

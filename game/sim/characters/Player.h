@@ -212,6 +212,9 @@ public:
     std::string lastPersonTalkedTo = "No One";
     int32_t happinessChangeYesterday = 0;
     int32_t happinessAtStartOfDay = 0;
+    // The score when the day began (or the game was loaded): the sleep
+    // screen's points of the day. Not saved.
+    int32_t scoreAtStartOfDay = 0;
     int32_t moneyEarnedYesterday = 0;
     int32_t moneyEarnedToday = 0;
     int32_t moneySpentYesterday = 0;

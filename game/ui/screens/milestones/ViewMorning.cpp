@@ -1,20 +1,90 @@
 #include "game/ui/screens/milestones/ViewMorning.h"
 
-#include "game/sim/city/CityWorld.h"
+#include <algorithm>
+#include <string>
+
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/StringTable.h"
+#include "game/framework/TessalyExtensions.h"
+#include "game/sim/characters/Player.h"
+#include "game/sim/city/Challenge.h"
+#include "game/sim/city/CityWorld.h"
+#include "game/sim/city/OrvantaManager.h"
+#include "game/ui/hud/GuiMarker.h"
 #include "game/ui/screens/milestones/LeastScreen.h"
 
-ViewMorning::ViewMorning(bool advanceDay) : View("ViewMorning"), advance(advanceDay) {
-    LoadTemplate("MORNING");
-    LeastScreen::ArmContinueButton(this, "EVENT_MORNING_CONTINUE");
-    AddListener("EVENT_MORNING_CONTINUE", this, &ViewMorning::OnContinue);
+namespace {
+
+// How far above its lane a marker's foot stands.
+constexpr float kMarkerLift = 6.0f;
+
+float Share(float value) {
+    // Written so that NaN, which no comparison holds for, gives 0.
+    if (!(value > 0.0f)) return 0.0f;
+    return std::min(value, 1.0f);
+}
+
+} // namespace
+
+ViewMorning::ViewMorning(bool advanceDay)
+    : MilestoneScreen("ViewMorning", "MORNING", "EVENT_MORNING_CONTINUE"), advance(advanceDay) {
+    AddListener("EVENT_MORNING_CONTINUE", static_cast<MilestoneScreen *>(this), &MilestoneScreen::OnContinue);
+    // The city counts its days from 0, the player from 1; a morning that
+    // advances shows the day it is about to begin.
+    SetText("TXT_BODY", "MORNING_BODY_DAY", {std::to_string(g_currentDay + (advance ? 2 : 1))});
+    ShowChallenge(g_orvantaManager ? g_orvantaManager->activeChallenge : nullptr);
     EventHandler::TriggerEvents(new EEventBool("EVENT_TOGGLE_ALERTS_MENU_STATS", false));
 }
 
 ViewMorning::~ViewMorning() {
     if (advance) EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE_MORNING"));
     EventHandler::TriggerEvents(new EEventBool("EVENT_TOGGLE_ALERTS_MENU_STATS", true));
+}
+
+void ViewMorning::ShowChallenge(Challenge *challenge) {
+    Character *opponent = challenge && challenge->usingOpponent ? challenge->opponent : nullptr;
+    if (challenge) {
+        SetText("TXT_CHALLENGE", "MORNING_CHALLENGE", {FontSystem::GetString(challenge->getName())});
+        playerShare = Share(challenge->getProgress());
+        SetText("TXT_PLAYER", "MORNING_PLAYER_PROGRESS",
+                {std::to_string(TessalyExtensions::TruncateToInt32(playerShare * 100.0f))});
+    } else {
+        SetText("TXT_CHALLENGE", "MORNING_NO_CHALLENGE", {});
+        SetText("TXT_PLAYER", "MORNING_PLAYER_WAITING", {});
+    }
+    if (opponent && challenge->opponentDays > 0) {
+        opponentShare = Share(static_cast<float>(challenge->daysSinceStarted) /
+                              static_cast<float>(challenge->opponentDays));
+        SetText("TXT_OPPONENT", "MORNING_OPPONENT_PROGRESS",
+                {opponent->GetName(), std::to_string(challenge->daysSinceStarted),
+                 std::to_string(challenge->opponentDays)});
+    } else {
+        opponent = nullptr;
+        SetShown("TXT_OPPONENT", false);
+        SetShown("SPR_LANE_OPPONENT", false);
+    }
+    if (g_player) {
+        playerMarker = PlaceMarker(g_player, "SPR_LANE_PLAYER", playerShare);
+        if (playerMarker) {
+            // A portrait: the player's head, never the car.
+            playerMarker->vehicleAllowed = false;
+            playerMarker->SetIcon();
+        }
+    }
+    if (opponent) opponentMarker = PlaceMarker(opponent, "SPR_LANE_OPPONENT", opponentShare);
+}
+
+GuiMarker *ViewMorning::PlaceMarker(Character *character, const char *lane, float share) {
+    KUIElement *track = Element(lane);
+    if (!track) return nullptr;
+    auto *marker = new GuiMarker(track->getParent(), character, false, false, false);
+    const float spotX = track->getX() + share * track->getWidth() - marker->getWidth() * 0.5f;
+    const float spotY = track->getY() - marker->getHeight() - kMarkerLift;
+    marker->setPosition(spotX, spotY);
+    marker->anchorX = spotX;
+    marker->anchorY = spotY;
+    return marker;
 }
 
 void ViewMorning::OnKey(int32_t keyCode, bool released) {

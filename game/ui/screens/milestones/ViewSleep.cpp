@@ -1,21 +1,137 @@
 #include "game/ui/screens/milestones/ViewSleep.h"
 
-#include "game/sim/characters/Player.h"
+#include <algorithm>
+
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/TessalyExtensions.h"
+#include "game/framework/UtilsFormat.h"
+#include "game/sim/characters/Player.h"
+#include "game/sim/city/CityWorld.h"
+#include "game/ui/hud/GuiSidebar.h"
+#include "game/ui/hud/GuiSleepInfo.h"
 #include "game/ui/screens/milestones/LeastScreen.h"
+#include "game/ui/widgets/GuiText.h"
 
-ViewSleep::ViewSleep() : View("ViewSleep") {
-    LoadTemplate("SLEEP");
-    LeastScreen::ArmContinueButton(this, "EVENT_SLEEP_CONTINUE");
-    AddListener("EVENT_SLEEP_CONTINUE", this, &ViewSleep::OnContinue);
+namespace {
+
+// A gain with its sign, a loss with the minus sign the number brings.
+std::string Signed(int32_t amount) {
+    return (amount > 0 ? "+" : "") + FormatWithThousandsSeparator(amount);
+}
+
+// The element's position in the screen's coordinates: the sum of its own
+// and its parents' positions.
+void ScreenPosition(KUIElement *element, int32_t &x, int32_t &y) {
+    float sumX = 0.0f;
+    float sumY = 0.0f;
+    for (KUIElement *at = element; at; at = at->getParent()) {
+        sumX += at->getX();
+        sumY += at->getY();
+    }
+    x = TessalyExtensions::TruncateToInt32(sumX);
+    y = TessalyExtensions::TruncateToInt32(sumY);
+}
+
+} // namespace
+
+ViewSleep::ViewSleep() : MilestoneScreen("ViewSleep", "SLEEP", "EVENT_SLEEP_CONTINUE") {
+    AddListener("EVENT_SLEEP_CONTINUE", static_cast<MilestoneScreen *>(this), &MilestoneScreen::OnContinue);
+    // The city counts its days from 0; the player from 1.
+    SetText("TXT_BODY", "SLEEP_BODY_DAY", {std::to_string(g_currentDay + 1)});
+    TallyTheNight();
+    // Every line starts hidden; the night reveals them one by one.
+    for (const Line &line : lines) {
+        if (GuiSleepInfo *panel = Panel(line.panel)) {
+            for (const char *child : {"TXT_INFO", "TXT_AMOUNT"})
+                if (KUIElement *element = panel->GetElement(child)) element->setVisible(false, false);
+        }
+    }
     EventHandler::TriggerEvents(new EEvent("EVENT_MAP_SHOW_NIGHT"));
     EventHandler::TriggerEvents(new EEventBool("EVENT_TOGGLE_ALERTS_MENU_STATS", false));
 }
 
+void ViewSleep::TallyTheNight() {
+    Player *player = g_player;
+    if (player) {
+        petBonus = Character::GetSleepPetBonus(player);
+        familyBonus = Character::GetSleepFamilyBonus(player);
+        newInTownBonus = Character::GetSleepNewInTownBonus(player);
+        sleepEnergy = Character::GetEnergyMax(player);
+        earlyBonus = Character::GetSleepEarlyBonus(player);
+        unhappinessPenalty = player->GetSleepUnhappinessPenalty();
+        // Only a day without food costs the night a part of its rest.
+        hungerChange = player->hasEaten ? 0 : Character::GetSleepEnergyMaxChange(player);
+        pointsTotal = player->score;
+        pointsToday = player->score - player->scoreAtStartOfDay;
+    }
+    happinessTotal = petBonus + familyBonus;
+    energyTotal = std::max(0, sleepEnergy + newInTownBonus + earlyBonus + unhappinessPenalty + hungerChange);
+
+    const auto energyMeter = [](int32_t amount) {
+        return amount > 0 ? Meter::kEnergyGain : amount < 0 ? Meter::kEnergyLoss : Meter::kNone;
+    };
+    const auto happyMeter = [](int32_t amount) { return amount > 0 ? Meter::kHappiness : Meter::kNone; };
+    lines = {
+        {"INFO_PET", "SLEEP_LINE_PET", "SLEEP_AMOUNT_HAPPINESS", petBonus, happyMeter(petBonus)},
+        {"INFO_FAMILY", "SLEEP_LINE_FAMILY", "SLEEP_AMOUNT_HAPPINESS", familyBonus, happyMeter(familyBonus)},
+        {"INFO_NEW_IN_TOWN", "SLEEP_LINE_NEW_IN_TOWN", "SLEEP_AMOUNT_ENERGY", newInTownBonus,
+         energyMeter(newInTownBonus)},
+        {"INFO_SLEEP_TIME", "SLEEP_LINE_SLEEP_TIME", "SLEEP_AMOUNT_ENERGY", sleepEnergy, energyMeter(sleepEnergy)},
+        {"INFO_EARLY", "SLEEP_LINE_EARLY", "SLEEP_AMOUNT_ENERGY", earlyBonus, energyMeter(earlyBonus)},
+        {"INFO_UNHAPPY", "SLEEP_LINE_UNHAPPY", "SLEEP_AMOUNT_ENERGY", unhappinessPenalty,
+         energyMeter(unhappinessPenalty)},
+        {"INFO_HUNGER", hungerChange < 0 ? "SLEEP_LINE_HUNGRY" : "SLEEP_LINE_FED", "SLEEP_AMOUNT_ENERGY",
+         hungerChange, energyMeter(hungerChange)},
+        {"INFO_TOTAL_HAPPINESS", "SLEEP_LINE_TOTAL_HAPPINESS", "SLEEP_AMOUNT_HAPPINESS", happinessTotal,
+         Meter::kNone, true},
+        {"INFO_TOTAL_ENERGY", "SLEEP_LINE_TOTAL_ENERGY", "SLEEP_AMOUNT_ENERGY", energyTotal, Meter::kNone, false,
+         false},
+        {"INFO_POINTS_DAY", "SLEEP_LINE_POINTS_DAY", "SLEEP_AMOUNT_POINTS", pointsToday, Meter::kNone, true, false},
+        {"INFO_POINTS_TOTAL", "SLEEP_LINE_POINTS_TOTAL", "SLEEP_AMOUNT_POINTS", pointsTotal, Meter::kNone, false,
+         false},
+    };
+}
+
+GuiSleepInfo *ViewSleep::Panel(const std::string &panelName) const {
+    return ElementAs<GuiSleepInfo>(panelName, "GuiSleepInfo");
+}
+
+const ViewSleep::Line *ViewSleep::FindLine(const std::string &panel) const {
+    for (const Line &line : lines)
+        if (line.panel == panel) return &line;
+    return nullptr;
+}
+
+void ViewSleep::ShowLine(Line &line) {
+    line.shown = true;
+    GuiSleepInfo *panel = Panel(line.panel);
+    if (!panel) return;
+    if (line.divided) panel->UpdateLine();
+    if (auto *info = dynamic_cast<GuiText *>(panel->GetElement("TXT_INFO"))) {
+        info->SetStringID(line.infoID);
+        info->setVisible(true, false);
+    }
+    auto *amount = dynamic_cast<GuiText *>(panel->GetElement("TXT_AMOUNT"));
+    if (amount) {
+        amount->SetStringID(line.amountID,
+                            {line.withSign ? Signed(line.amount) : FormatWithThousandsSeparator(line.amount)});
+        amount->setVisible(true, false);
+    }
+    if (line.meter == Meter::kNone || !g_sidebar) return;
+    int32_t startX = 0;
+    int32_t startY = 0;
+    ScreenPosition(amount ? static_cast<KUIElement *>(amount) : panel, startX, startY);
+    g_sidebar->ShowAttentionPuller(static_cast<int32_t>(line.meter), static_cast<float>(line.amount), startX, startY);
+}
+
 void ViewSleep::Update() {
     View::Update();
-    if (!nightOver && ++frames >= kNightFrames) EndNight();
+    if (nightOver) return;
+    ++frames;
+    if (linesShown < static_cast<int32_t>(lines.size()) && frames >= (linesShown + 1) * kLineFrames)
+        ShowLine(lines[static_cast<size_t>(linesShown++)]);
+    if (frames >= kNightFrames) EndNight();
 }
 
 void ViewSleep::OnKey(int32_t keyCode, bool released) {
@@ -29,10 +145,13 @@ void ViewSleep::OnContinue(EEvent *) {
 void ViewSleep::EndNight() {
     if (nightOver || !active) return;
     nightOver = true;
-    // The night gives the player the day's clock back, as a new day does
-    // for the city's people: without it the morning would start out of
-    // energy and end at once.
-    if (g_player) g_player->SetTrait("energy", g_player->GetTrait("energymax"));
+    // The tally is applied whole, whether the player read it to the end or
+    // not: the happiness of the evening, then the day's energy for
+    // tomorrow, which the city's own advance does not give the player.
+    if (g_player) {
+        if (happinessTotal != 0) g_player->AdjustTrait("happiness", static_cast<float>(happinessTotal), false);
+        g_player->SetTrait("energy", static_cast<float>(energyTotal));
+    }
     EventHandler::TriggerEvents(new EEventBool("EVENT_SHOW_MORNING_SCREEN", true));
     LeastScreen::Close(this);
 }

@@ -10,6 +10,7 @@
 
 #include "game/ui/screens/View.h"
 #include "game/sim/characters/Player.h"
+#include "game/sim/city/CityWorld.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/ui/widgets/PendingGarbage.h"
@@ -72,17 +73,26 @@ TEST_F(MilestoneScreensTest, TheNightEndsOnceOnItsButtonOrAfterNinetyFrames) {
 }
 
 TEST_F(MilestoneScreensTest, TheNightRefillsThePlayersEnergy) {
-    g_player = new Player();
-    g_player->SetTrait("energymax", 600.0f);
-    g_player->SetTrait("energy", 0.0f);
-    auto *sleep = new ViewSleep();
-    View::PushView(sleep, false);
-    EXPECT_EQ(g_player->GetTrait("energy"), 0.0f) << "not before the night is over";
-    Raise("EVENT_SLEEP_CONTINUE");
-    EXPECT_EQ(g_player->GetTrait("energy"), 600.0f);
-    View::ClearViewStack();
-    delete g_player;
-    g_player = nullptr;
+    // A fed, happy player past the first days: the night gives the whole
+    // energy maximum back; after a day without food a quarter less.
+    const int32_t day = g_currentDay;
+    g_currentDay = 10;
+    for (const bool fed : {true, false}) {
+        g_player = new Player();
+        g_player->SetTrait("energymax", 600.0f);
+        g_player->SetTrait("energy", 0.0f);
+        g_player->hasEaten = fed;
+        auto *sleep = new ViewSleep();
+        View::PushView(sleep, false);
+        EXPECT_EQ(g_player->GetTrait("energy"), 0.0f) << "not before the night is over";
+        Raise("EVENT_SLEEP_CONTINUE");
+        EXPECT_EQ(g_player->GetTrait("energy"), fed ? 600.0f : 450.0f);
+        EXPECT_EQ(g_player->GetTrait("energymax"), 600.0f);
+        View::ClearViewStack();
+        delete g_player;
+        g_player = nullptr;
+    }
+    g_currentDay = day;
 }
 
 TEST_F(MilestoneScreensTest, AMorningThatDoesNotAdvanceOnlyTurnsTheMapToDay) {

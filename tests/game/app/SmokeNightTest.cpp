@@ -1,0 +1,187 @@
+// The night and the morning on the staged data, headless, in both layouts,
+// driven through input: the player walks home and goes to bed hungry, the
+// night's tally appears line by line, and its end applies the hunger cut and
+// the unhappiness penalty to tomorrow's energy; the morning that follows
+// shows the active challenge's race with the player's and the opponent's
+// markers. The setup alone is direct: a new player straight on the map, the
+// bedtime state (energy, happiness, hunger) and an active challenge.
+// Each screen's last frame is saved under the staged data's e2e/night/.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/platform/os/KWindowSystemHeadless.h"
+#include "game/framework/EEvent.h"
+#include "game/framework/EventHandler.h"
+#include "game/sim/characters/NPC.h"
+#include "game/sim/characters/Player.h"
+#include "game/sim/city/BuildingManager.h"
+#include "game/sim/city/Challenge.h"
+#include "game/sim/city/CityWorld.h"
+#include "game/sim/city/OrvantaManager.h"
+#include "game/sim/city/Tutorial.h"
+#include "game/ui/hud/GuiMarker.h"
+#include "game/ui/hud/GuiSleepInfo.h"
+#include "game/ui/screens/View.h"
+#include "game/ui/screens/city/ViewMap.h"
+#include "game/ui/screens/milestones/ViewMorning.h"
+#include "game/ui/screens/milestones/ViewSleep.h"
+#include "game/ui/widgets/GuiText.h"
+#include "tests/game/app/SmokeWalk.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+constexpr int32_t kStartFrames = 2000;
+constexpr int32_t kEveryBuilding = 1000;
+constexpr int32_t kScreenFrames = 120;
+
+class SmokeNightTest : public smoke::SmokeWalk {
+protected:
+    ::testing::AssertionResult ToTheMap() {
+        if (auto named = StartAsNewPlayer("Nia", kStartFrames); !named) return named;
+        if (!g_player) return ::testing::AssertionFailure() << "no player";
+        g_player->initializedAvatar = true;
+        if (g_tutorial) g_tutorial->enabled = false;
+        if (g_buildingManager) g_buildingManager->unlockBuildingsUpTo(kEveryBuilding);
+        EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_MAP"));
+        if (!StepUntil([] { return g_viewMap && TopView() == g_viewMap; }, kScreenFrames))
+            return ::testing::AssertionFailure() << "the map did not open; " << Top();
+        return ::testing::AssertionSuccess();
+    }
+
+    static std::string Shown(KUIElement *element) {
+        auto *text = dynamic_cast<GuiText *>(element);
+        return text && text->visible && text->getText() ? text->getText() : "";
+    }
+    // The texts of a tally line as the player sees them: "info | amount".
+    static std::string LineText(const char *panel) {
+        auto *info = dynamic_cast<GuiSleepInfo *>(Find(panel));
+        if (!info) return std::string("no panel ") + panel;
+        return Shown(info->GetElement("TXT_INFO")) + " | " + Shown(info->GetElement("TXT_AMOUNT"));
+    }
+
+    // The last presented frame as a binary PPM picture under e2e/night/.
+    void SaveFrame(const std::string &name) {
+        const auto &frames = testsupport::headless().frames;
+        if (frames.empty()) return;
+        const KWindowSystemHeadless::Frame &frame = frames.back();
+        const std::string folder = std::string(ORVANTA_STAGED_DATA) + "/e2e";
+        mkdir(folder.c_str(), 0755);
+        mkdir((folder + "/night").c_str(), 0755);
+        std::string bytes = "P6\n" + std::to_string(frame.width) + " " + std::to_string(frame.height) + "\n255\n";
+        for (uint32_t pixel : frame.pixels) {
+            bytes.push_back(static_cast<char>((pixel >> 16) & 0xff));
+            bytes.push_back(static_cast<char>((pixel >> 8) & 0xff));
+            bytes.push_back(static_cast<char>(pixel & 0xff));
+        }
+        const std::string target = folder + "/night/" + name + (GetParam() ? "_wide" : "_narrow") + ".ppm";
+        const std::string passing = target + "." + std::to_string(getpid());
+        std::ofstream(passing, std::ios::binary | std::ios::trunc).write(bytes.data(),
+                                                                        static_cast<std::streamsize>(bytes.size()));
+        std::rename(passing.c_str(), target.c_str());
+    }
+};
+
+TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace) {
+    ASSERT_TRUE(ToTheMap());
+    ASSERT_NE(g_orvantaManager, nullptr);
+    Challenge *race = g_orvantaManager->getChallenge("CHALLENGE_MEDICINE_1");
+    ASSERT_NE(race, nullptr);
+    ASSERT_NE(race->opponent, nullptr);
+    g_orvantaManager->setActiveChallenge(race);
+    race->daysSinceStarted = 1;
+
+    // Home; there, at bedtime: unhappy, hungry, with energy to spare. Then
+    // the sleep button.
+    ASSERT_TRUE(Visit(g_player->GetHome())) << Describe();
+    g_player->SetTrait("energymax", 600.0f);
+    g_player->SetTrait("energy", 200.0f);
+    g_player->SetTrait("happiness", 450.0f);
+    g_player->hasEaten = false;
+    g_player->score = 40;
+    g_player->scoreAtStartOfDay = 25;
+    const float happinessBefore = g_player->GetTrait("happiness");
+    ASSERT_TRUE(ClickShown("BTN_SLEEP")) << Describe();
+    ASSERT_TRUE(StepUntilTop("ViewSleep", kScreenFrames)) << Describe();
+    auto *night = static_cast<ViewSleep *>(TopView());
+    EXPECT_EQ(night->hungerChange, -150);
+    EXPECT_EQ(night->unhappinessPenalty, -120);
+    EXPECT_EQ(night->earlyBonus, 100);
+
+    // The lines appear one by one.
+    EXPECT_EQ(LineText("INFO_PET"), " | ") << "nothing shows before the night has begun";
+    ASSERT_TRUE(StepUntil([night] { return night->linesShown == 1; }, ViewSleep::kLineFrames * 2)) << Describe();
+    EXPECT_EQ(LineText("INFO_PET"), "Pets | 0 happiness");
+    EXPECT_EQ(LineText("INFO_FAMILY"), " | ");
+    ASSERT_TRUE(StepUntil([night] { return night->linesShown == ViewSleep::kLineCount; },
+                          ViewSleep::kLineFrames * (ViewSleep::kLineCount + 1)))
+        << Describe();
+    const int32_t newcomer = night->newInTownBonus;
+    const int32_t tomorrow = 600 + newcomer + 100 - 120 - 150;
+    EXPECT_EQ(night->energyTotal, tomorrow);
+    EXPECT_EQ(LineText("INFO_SLEEP_TIME"), "A night's sleep | +600 energy");
+    EXPECT_EQ(LineText("INFO_EARLY"), "Early to bed | +100 energy");
+    EXPECT_EQ(LineText("INFO_UNHAPPY"), "Unhappiness | -120 energy");
+    EXPECT_EQ(LineText("INFO_HUNGER"), "Went to bed hungry | -150 energy");
+    EXPECT_EQ(LineText("INFO_TOTAL_ENERGY"), "Energy tomorrow | " + std::to_string(tomorrow) + " energy");
+    EXPECT_EQ(LineText("INFO_POINTS_DAY"), "Points today | 15");
+    EXPECT_EQ(LineText("INFO_POINTS_TOTAL"), "Total points | 40");
+    for (const char *divided : {"INFO_TOTAL_HAPPINESS", "INFO_POINTS_DAY"}) {
+        auto *panel = dynamic_cast<GuiSleepInfo *>(Find(divided));
+        ASSERT_NE(panel, nullptr) << divided;
+        ASSERT_NE(panel->GetElement("SPR_LINE"), nullptr) << divided;
+        EXPECT_TRUE(panel->GetElement("SPR_LINE")->visible) << divided;
+    }
+    Step(2);
+    SaveFrame("sleep");
+
+    // The night ends on its button: tomorrow's energy is the tally's.
+    ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
+    ASSERT_TRUE(StepUntilTop("ViewMorning", kScreenFrames)) << Describe();
+    EXPECT_EQ(g_player->GetTrait("energy"), static_cast<float>(tomorrow));
+    EXPECT_EQ(g_player->GetTrait("energymax"), 600.0f) << "the hunger cut is tomorrow's, not for good";
+    EXPECT_EQ(g_player->GetTrait("happiness"), happinessBefore) << "no pet, no family";
+
+    // The morning: the race with both markers at their spots, the player's
+    // as a head.
+    auto *morning = static_cast<ViewMorning *>(TopView());
+    ASSERT_NE(morning->playerMarker, nullptr);
+    ASSERT_NE(morning->opponentMarker, nullptr);
+    EXPECT_FALSE(morning->playerMarker->vehicleAllowed);
+    EXPECT_EQ(morning->playerMarker->GetItemPicture(), nullptr);
+    EXPECT_NE(morning->playerMarker->GetHead(), nullptr);
+    EXPECT_EQ(morning->opponentMarker->GetCharacter(), race->opponent);
+    EXPECT_FALSE(morning->playerMarker->interactive);
+    KUIElement *lane = Find("SPR_LANE_OPPONENT");
+    ASSERT_NE(lane, nullptr);
+    EXPECT_FLOAT_EQ(morning->opponentShare, 1.0f / static_cast<float>(race->opponentDays));
+    const float middle = morning->opponentMarker->getX() + morning->opponentMarker->getWidth() * 0.5f;
+    EXPECT_NEAR(middle, lane->getX() + morning->opponentShare * lane->getWidth(), 1.0f);
+    EXPECT_EQ(morning->opponentMarker->anchorX, morning->opponentMarker->getX());
+    EXPECT_NE(Shown(Find("TXT_OPPONENT")).find(race->opponent->GetName()), std::string::npos);
+    Step(2);
+    SaveFrame("morning");
+    const int32_t day = g_currentDay;
+    ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
+    ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+    EXPECT_EQ(g_currentDay, day + 1);
+
+    for (const char *screen : {"ViewSleep", "ViewMorning"})
+        EXPECT_EQ(Walked().screens.count(screen), 1u) << screen;
+    EXPECT_EQ(Failed(), std::vector<std::string>{});
+    EXPECT_EQ(FileFaults(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SmokeNightTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &layout) {
+                             return layout.param ? std::string("Wide") : std::string("Narrow");
+                         });
+
+} // namespace
