@@ -140,7 +140,7 @@ public:
                 const Placed &a = placed[i], &b = placed[j];
                 if (a.rect.empty() || b.rect.empty() || !Overlap(a.rect, b.rect)) continue;
                 if (Related(a.element, b.element)) continue;
-                if (allow_.Allows(screen, Named(a.element), Named(b.element))) continue;
+                if (Allowed(screen, a.element, b.element)) continue;
                 Report("overlap", screen + ": " + a.path + " " + a.rect.text() + " overlaps " + b.path + " " +
                                       b.rect.text());
             }
@@ -163,6 +163,14 @@ private:
             if (up == b) return true;
         for (KUIElement *up = b; up; up = up->getParent())
             if (up == a) return true;
+        return false;
+    }
+    // An allowed pair covers what the two elements hold: a button's label
+    // over the other button, or over the other's label.
+    bool Allowed(const std::string &screen, KUIElement *a, KUIElement *b) const {
+        for (KUIElement *upA = a; upA; upA = upA->getParent())
+            for (KUIElement *upB = b; upB; upB = upB->getParent())
+                if (upA != upB && allow_.Allows(screen, Named(upA), Named(upB))) return true;
         return false;
     }
     void Collect(KUIElement *element, const std::string &path, std::vector<Placed> &out) {
@@ -397,8 +405,8 @@ TEST_P(LayoutCheckTest, PlantedFaultsAreFoundAndNamed) {
     EXPECT_EQ(allowed.Counts().at("text"), 1);
 }
 
-// Pictures of the avatar creator with its first tip, the map and the
-// self-help centre with its panel, in the build folder's "e2e/layout"
+// Pictures of the avatar creator with its first tip and with the question
+// its Done raises, the map and the self-help centre with its panel, in the build folder's "e2e/layout"
 // folder (PPM), for a person to look at what the check measures.
 TEST_P(LayoutCheckTest, ThePicturesOfTheAvatarCreatorTheMapAndABuildingAreSaved) {
     if (!GetParam()) GTEST_SKIP() << "the full-screen desktop runs the wide layout";
@@ -432,8 +440,15 @@ TEST_P(LayoutCheckTest, ThePicturesOfTheAvatarCreatorTheMapAndABuildingAreSaved)
     EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_AVATARCREATOR"));
     RunFrames(60);
     EXPECT_TRUE(save("avatarcreator"));
+    // As a player goes on: the first tip's OK, Done, and the question it
+    // raises (a tip with two buttons) answered with Continue.
+    EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE_TUTORIAL"));
+    RunFrames(30);
     if (g_player) g_player->initializedAvatar = true;
     EventHandler::TriggerEvents(new EEvent("EVENT_AVATARCREATOR_CLOSE"));
+    RunFrames(30);
+    EXPECT_TRUE(save("avatarcreator_done"));
+    EventHandler::TriggerEvents(new EEvent("EVENT_POPUP_AVATARCREATOR_ACCEPT"));
     RunFrames(30);
     EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_MAP"));
     RunFrames(60);
