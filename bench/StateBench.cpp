@@ -15,7 +15,7 @@
 #include "engine/core/KAtomicFile.h"
 #include "game/framework/StateFile.h"
 #include "game/framework/XMLData.h"
-#include "game/ui/screens/frontend/HighScoreTable.h"
+#include "game/framework/HighScoreTable.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/platform/KSound.h"
 #include "engine/platform/KWindowD3D9.h"
 #include "engine/platform/os/KWindowSystem.h"
-#include "game/ui/screens/frontend/HighScoreTable.h"
+#include "game/framework/HighScoreTable.h"
 #include "game/ui/screens/View.h"
 #include "game/sim/characters/UnlockedHeads.h"
 #include "game/framework/Debug.h"

@@ -36,7 +36,7 @@
 #include "game/sim/city/CityWorld.h"
 #include "game/sim/city/Router.h"
 #include "game/sim/city/Tutorial.h"
-#include "game/ui/screens/frontend/HighScoreTable.h"
+#include "game/framework/HighScoreTable.h"
 #include "tests/fuzz/FuzzEntries.h"
 
 namespace fuzzentry {

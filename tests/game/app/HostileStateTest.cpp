@@ -31,7 +31,7 @@
 #include "game/framework/StateFile.h"
 #include "game/framework/XMLData.h"
 #include "game/sim/characters/UnlockedHeads.h"
-#include "game/ui/screens/frontend/HighScoreTable.h"
+#include "game/framework/HighScoreTable.h"
 #include "tests/game/framework/SaveTestFixture.h"
 
 namespace {

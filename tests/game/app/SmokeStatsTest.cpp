@@ -35,7 +35,7 @@
 #include "game/ui/panels/Interface.h"
 #include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/screens/city/ViewMap.h"
-#include "game/ui/screens/frontend/HighScoreTable.h"
+#include "game/framework/HighScoreTable.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/screens/milestones/ViewNewspaper.h"
 #include "game/ui/screens/milestones/ViewPolitics.h"

@@ -10,7 +10,7 @@
 #include "engine/platform/KMatrix4x4.h"
 #include "engine/platform/os/KWindowSystem.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
-#include "game/ui/screens/frontend/HighScoreTable.h"
+#include "game/framework/HighScoreTable.h"
 #include "game/app/Orvanta2.h"
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/popups/ViewPopup.h"

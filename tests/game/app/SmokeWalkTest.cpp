@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/platform/os/KWindowSystemTypes.h"
-#include "game/ui/screens/frontend/HighScoreTable.h"
+#include "game/framework/HighScoreTable.h"
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/popups/ViewPopup.h"
 #include "game/sim/characters/Player.h"

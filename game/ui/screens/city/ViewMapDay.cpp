@@ -2,7 +2,7 @@
 // morning, day and night on the map, and the end of the game on day 100.
 #include "game/ui/screens/city/ViewMap.h"
 
-#include "game/ui/screens/frontend/HighScoreTable.h"
+#include "game/framework/HighScoreTable.h"
 #include "game/ui/screens/frontend/ViewSettings.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/CityWorld.h"

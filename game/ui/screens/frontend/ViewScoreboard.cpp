@@ -1,6 +1,6 @@
 #include "game/ui/screens/frontend/ViewScoreboard.h"
 
-#include "game/ui/screens/frontend/HighScoreTable.h"
+#include "game/framework/HighScoreTable.h"
 #include "game/sim/characters/Player.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"

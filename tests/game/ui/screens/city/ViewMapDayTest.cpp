@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/ui/screens/frontend/HighScoreTable.h"
+#include "game/framework/HighScoreTable.h"
 #include "game/framework/Datum.h"
 #include "game/ui/screens/milestones/ViewMorning.h"
 #include "game/ui/screens/milestones/ViewOutro.h"

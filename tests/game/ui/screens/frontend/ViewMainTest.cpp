@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/ui/KUIEditField.h"
-#include "game/ui/screens/frontend/HighScoreTable.h"
+#include "game/framework/HighScoreTable.h"
 #include "game/ui/screens/frontend/ViewNewProfile.h"
 #include "game/ui/screens/popups/ViewPopup.h"
 #include "game/ui/screens/popups/ViewPopupCharacter.h"

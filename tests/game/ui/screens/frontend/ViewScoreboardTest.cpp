@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/screens/frontend/HighScoreTable.h"
+#include "game/framework/HighScoreTable.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/UtilsFormat.h"

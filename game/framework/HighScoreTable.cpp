@@ -1,4 +1,4 @@
-#include "game/ui/screens/frontend/HighScoreTable.h"
+#include "game/framework/HighScoreTable.h"
 
 #include <cstdlib>
 #include <memory>
