@@ -43,8 +43,6 @@
 namespace {
 
 constexpr int32_t kScreenHeight = 900;
-constexpr int32_t kStartFrames = 2000;
-constexpr int32_t kEveryBuilding = 1000;
 constexpr int32_t kScreenFrames = 120;
 // Three endings of two pictures and a flash, 90 frames a picture, and the
 // fades: far below this.
@@ -79,17 +77,7 @@ protected:
         smoke::SmokeWalk::TearDown();
     }
 
-    ::testing::AssertionResult ToTheMap() {
-        if (auto named = StartAsNewPlayer("Ann", kStartFrames); !named) return named;
-        if (!g_player) return ::testing::AssertionFailure() << "no player";
-        g_player->initializedAvatar = true;
-        if (g_tutorial) g_tutorial->enabled = false;
-        if (g_buildingManager) g_buildingManager->unlockBuildingsUpTo(kEveryBuilding);
-        EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_MAP"));
-        if (!StepUntil([] { return g_viewMap && TopView() == g_viewMap; }, kScreenFrames))
-            return ::testing::AssertionFailure() << "the map did not open; " << Top();
-        return ::testing::AssertionSuccess();
-    }
+    ::testing::AssertionResult ToTheMap() { return StartOnTheMap("Ann"); }
 
     void Count(const char *eventName, void (*counter)(EEvent *)) {
         counters.push_back(EventHandler::appendStaticCallback(eventName, counter));
@@ -274,9 +262,6 @@ TEST_P(SmokeGuideTest, TheOutroPlaysEveryEndingAndReachesTheMainMenu) {
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SmokeGuideTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool> &layout) {
-                             return layout.param ? std::string("Wide") : std::string("Narrow");
-                         });
+INSTANTIATE_TEST_SUITE_P(Layouts, SmokeGuideTest, ::testing::Values(false, true), smoke::LayoutName);
 
 } // namespace

@@ -32,23 +32,11 @@
 
 namespace {
 
-constexpr int32_t kStartFrames = 2000;
-constexpr int32_t kEveryBuilding = 1000;
 constexpr int32_t kScreenFrames = 120;
 
 class SmokeMilestonesTest : public smoke::SmokeWalk {
 protected:
-    ::testing::AssertionResult ToTheMap() {
-        if (auto named = StartAsNewPlayer("Ann", kStartFrames); !named) return named;
-        if (!g_player) return ::testing::AssertionFailure() << "no player";
-        g_player->initializedAvatar = true;
-        if (g_tutorial) g_tutorial->enabled = false;
-        if (g_buildingManager) g_buildingManager->unlockBuildingsUpTo(kEveryBuilding);
-        EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_MAP"));
-        if (!StepUntil([] { return g_viewMap && TopView() == g_viewMap; }, kScreenFrames))
-            return ::testing::AssertionFailure() << "the map did not open; " << Top();
-        return ::testing::AssertionSuccess();
-    }
+    ::testing::AssertionResult ToTheMap() { return StartOnTheMap("Ann"); }
 
     // The menu bar's friends button, then the friends screen on top.
     ::testing::AssertionResult OpenFriends() {
@@ -178,9 +166,6 @@ TEST_P(SmokeMilestonesTest, AFriendDatedMarriedAndABaby) {
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SmokeMilestonesTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool> &layout) {
-                             return layout.param ? std::string("Wide") : std::string("Narrow");
-                         });
+INSTANTIATE_TEST_SUITE_P(Layouts, SmokeMilestonesTest, ::testing::Values(false, true), smoke::LayoutName);
 
 } // namespace

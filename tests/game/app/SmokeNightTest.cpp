@@ -38,23 +38,11 @@
 
 namespace {
 
-constexpr int32_t kStartFrames = 2000;
-constexpr int32_t kEveryBuilding = 1000;
 constexpr int32_t kScreenFrames = 120;
 
 class SmokeNightTest : public smoke::SmokeWalk {
 protected:
-    ::testing::AssertionResult ToTheMap() {
-        if (auto named = StartAsNewPlayer("Nia", kStartFrames); !named) return named;
-        if (!g_player) return ::testing::AssertionFailure() << "no player";
-        g_player->initializedAvatar = true;
-        if (g_tutorial) g_tutorial->enabled = false;
-        if (g_buildingManager) g_buildingManager->unlockBuildingsUpTo(kEveryBuilding);
-        EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_MAP"));
-        if (!StepUntil([] { return g_viewMap && TopView() == g_viewMap; }, kScreenFrames))
-            return ::testing::AssertionFailure() << "the map did not open; " << Top();
-        return ::testing::AssertionSuccess();
-    }
+    ::testing::AssertionResult ToTheMap() { return StartOnTheMap("Nia"); }
 
     static std::string Shown(KUIElement *element) {
         auto *text = dynamic_cast<GuiText *>(element);
@@ -179,9 +167,6 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SmokeNightTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool> &layout) {
-                             return layout.param ? std::string("Wide") : std::string("Narrow");
-                         });
+INSTANTIATE_TEST_SUITE_P(Layouts, SmokeNightTest, ::testing::Values(false, true), smoke::LayoutName);
 
 } // namespace

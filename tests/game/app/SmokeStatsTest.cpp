@@ -47,8 +47,6 @@
 
 namespace {
 
-constexpr int32_t kStartFrames = 2000;
-constexpr int32_t kEveryBuilding = 1000;
 constexpr int32_t kScreenFrames = 120;
 constexpr int32_t kGameFrames = 3000;
 constexpr int32_t kWorkTab = 2;
@@ -70,17 +68,10 @@ protected:
     }
 
     ::testing::AssertionResult ToTheMap() {
-        if (auto named = StartAsNewPlayer("Ann", kStartFrames); !named) return named;
-        if (!g_player) return ::testing::AssertionFailure() << "no player";
-        g_player->initializedAvatar = true;
-        if (g_tutorial) g_tutorial->enabled = false;
-        if (g_buildingManager) g_buildingManager->unlockBuildingsUpTo(kEveryBuilding);
         // The first election has been held: the politics button is open.
-        if (g_mayorManager) g_mayorManager->firstElectionOccurred = true;
-        EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_MAP"));
-        if (!StepUntil([] { return g_viewMap && TopView() == g_viewMap; }, kScreenFrames))
-            return ::testing::AssertionFailure() << "the map did not open; " << Top();
-        return ::testing::AssertionSuccess();
+        return StartOnTheMap("Ann", [] {
+            if (g_mayorManager) g_mayorManager->firstElectionOccurred = true;
+        });
     }
 
     // The menu bar's button, then the screen on top.
@@ -328,9 +319,6 @@ TEST_P(SmokeStatsTest, ThePoliticsScreenShowsTheRaceAndACampaignChangesIt) {
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SmokeStatsTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool> &layout) {
-                             return layout.param ? std::string("Wide") : std::string("Narrow");
-                         });
+INSTANTIATE_TEST_SUITE_P(Layouts, SmokeStatsTest, ::testing::Values(false, true), smoke::LayoutName);
 
 } // namespace

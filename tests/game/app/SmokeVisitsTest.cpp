@@ -26,24 +26,10 @@
 
 namespace {
 
-constexpr int32_t kStartFrames = 2000;
-// Above every building's unlock number.
-constexpr int32_t kEveryBuilding = 1000;
-
 class SmokeVisitsTest : public smoke::SmokeVisits {
 protected:
     // The first start straight to the map, as the map's own tests open it.
-    ::testing::AssertionResult ToTheMap() {
-        if (auto named = StartAsNewPlayer("Ann", kStartFrames); !named) return named;
-        if (!g_player) return ::testing::AssertionFailure() << "no player";
-        g_player->initializedAvatar = true;
-        if (g_tutorial) g_tutorial->enabled = false;
-        if (g_buildingManager) g_buildingManager->unlockBuildingsUpTo(kEveryBuilding);
-        EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_MAP"));
-        if (!StepUntil([] { return g_viewMap && TopView() == g_viewMap; }, 120))
-            return ::testing::AssertionFailure() << "the map did not open; " << Top();
-        return ::testing::AssertionSuccess();
-    }
+    ::testing::AssertionResult ToTheMap() { return StartOnTheMap("Ann"); }
 };
 
 TEST_P(SmokeVisitsTest, EveryBuildingEveryTabEveryPanel) {
@@ -72,9 +58,6 @@ TEST_P(SmokeVisitsTest, EveryBuildingEveryTabEveryPanel) {
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SmokeVisitsTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool> &layout) {
-                             return layout.param ? std::string("Wide") : std::string("Narrow");
-                         });
+INSTANTIATE_TEST_SUITE_P(Layouts, SmokeVisitsTest, ::testing::Values(false, true), smoke::LayoutName);
 
 } // namespace

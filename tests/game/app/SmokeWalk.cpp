@@ -34,6 +34,8 @@
 #include "game/ui/hud/GuiBuilding.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/screens/city/ViewMap.h"
+#include "game/sim/city/BuildingManager.h"
+#include "game/sim/city/Tutorial.h"
 #include "tests/game/app/StagedRun.h"
 
 namespace smoke {
@@ -63,6 +65,10 @@ std::string PanelClass(const KUIElement *panel) {
     std::string name = status == 0 && plain ? plain : mangled;
     std::free(plain);
     return name;
+}
+
+std::string LayoutName(const ::testing::TestParamInfo<bool> &layout) {
+    return layout.param ? "Wide" : "Narrow";
 }
 
 void SmokeWalk::SetUp() {
@@ -98,6 +104,22 @@ void SmokeWalk::Start() {
     Type(name);
     if (auto clicked = ClickNamed("BTN_CONFIRM"); !clicked) return clicked;
     if (!StepUntilTop("ViewMain", 30)) return ::testing::AssertionFailure() << "naming ended at " << Top();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SmokeWalk::StartOnTheMap(const std::string &name, const std::function<void()> &beforeMap) {
+    constexpr int32_t kStartFrames = 2000;
+    constexpr int32_t kEveryBuilding = 1000;
+    constexpr int32_t kMapFrames = 120;
+    if (auto named = StartAsNewPlayer(name, kStartFrames); !named) return named;
+    if (!g_player) return ::testing::AssertionFailure() << "no player";
+    g_player->initializedAvatar = true;
+    if (g_tutorial) g_tutorial->enabled = false;
+    if (g_buildingManager) g_buildingManager->unlockBuildingsUpTo(kEveryBuilding);
+    if (beforeMap) beforeMap();
+    EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_MAP"));
+    if (!StepUntil([] { return g_viewMap && TopView() == g_viewMap; }, kMapFrames))
+        return ::testing::AssertionFailure() << "the map did not open; " << Top();
     return ::testing::AssertionSuccess();
 }
 

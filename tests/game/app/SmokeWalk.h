@@ -63,6 +63,9 @@ struct Seen {
 // The class of a panel, as its type names it.
 std::string PanelClass(const KUIElement *panel);
 
+// The name of a layout parameter in the test names: "Wide" or "Narrow".
+std::string LayoutName(const ::testing::TestParamInfo<bool> &layout);
+
 class SmokeWalk : public apptest::StagedRunTest {
 protected:
     void SetUp() override;
@@ -75,6 +78,10 @@ protected:
     // Start() and on through the start-up to the new-profile screen; the
     // name typed and confirmed; the main menu on top after success.
     ::testing::AssertionResult StartAsNewPlayer(const std::string &name, int32_t maxFrames);
+    // StartAsNewPlayer, then straight on to the map with the avatar made,
+    // the tutorial off and every building open; beforeMap runs just before
+    // the map opens.
+    ::testing::AssertionResult StartOnTheMap(const std::string &name, const std::function<void()> &beforeMap = {});
     // One frame at a time through the real loop; false once the window
     // asked to quit.
     bool Step(int32_t frames = 1);
