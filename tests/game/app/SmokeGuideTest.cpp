@@ -43,7 +43,6 @@
 namespace {
 
 constexpr int32_t kScreenHeight = 900;
-constexpr int32_t kScreenFrames = 120;
 // Three endings of two pictures and a flash, 90 frames a picture, and the
 // fades: far below this.
 constexpr int32_t kOutroFrames = 3000;

@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr int32_t kScreenFrames = 120;
 
 class SmokeMilestonesTest : public smoke::SmokeWalk {
 protected:

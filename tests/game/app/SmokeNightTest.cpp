@@ -38,7 +38,6 @@
 
 namespace {
 
-constexpr int32_t kScreenFrames = 120;
 
 class SmokeNightTest : public smoke::SmokeWalk {
 protected:

@@ -47,7 +47,6 @@
 
 namespace {
 
-constexpr int32_t kScreenFrames = 120;
 constexpr int32_t kGameFrames = 3000;
 constexpr int32_t kWorkTab = 2;
 

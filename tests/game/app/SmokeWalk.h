@@ -68,6 +68,9 @@ std::string LayoutName(const ::testing::TestParamInfo<bool> &layout);
 
 class SmokeWalk : public apptest::StagedRunTest {
 protected:
+    // Far more frames than a screen takes to open or close.
+    static constexpr int32_t kScreenFrames = 120;
+
     void SetUp() override;
     void TearDown() override;
 
