@@ -206,10 +206,14 @@ TEST_P(SmokeGuideTest, CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce)
     Step(2);
     SavePicture("completed");
 
+    // The button's spot, kept: the first click closes the screen and frees it.
     KUIElement *button = Find("BTN_CONTINUE");
-    ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
+    ASSERT_NE(button, nullptr);
+    float spotX = 0, spotY = 0;
+    button->localToWindow(button->getWidth() / 2.0f, button->getHeight() / 2.0f, &spotX, &spotY);
+    ASSERT_TRUE(Click(button));
     // A second click on the spot and Escape come too late.
-    Click(button);
+    ClickWindow(static_cast<int32_t>(spotX), static_cast<int32_t>(spotY));
     PressKey(VK_ESCAPE);
     ASSERT_TRUE(StepUntil([] { return g_player->gameEnded; }, kScreenFrames)) << Describe();
     Step(30);
