@@ -297,6 +297,12 @@ public:
     static int32_t cachedAddressMode;
     static bool blendingOn;
     static bool worldChanged; // the device's world transform is not the identity
+    // Half a target pixel left and up, in the units of the device's current
+    // view: blits move by it, so texel centres fall on pixel centres whatever
+    // scale or rotation the view (an element's world) applies.
+    static float halfPixelX, halfPixelY;
+    // Called with each view given to the device: works out halfPixelX/Y.
+    static void viewChanged(const float *view);
 
     // Forgets the cache: nothing bound, blending off, world identity (the
     // device's state after creation or reset, and around target drawing).

@@ -2,7 +2,8 @@
 // all Direct3D 9 drawing, the untextured primitives, the blits and fillRect.
 // Positions come in pixels of the target, y down; vertices go to the device
 // at (x, -y), which the window's view and projection map back. Blits move
-// the picture by half a pixel so that texel centres fall on pixel centres.
+// the picture by half a pixel of the target (halfPixelX/Y, after the view's
+// scale and rotation) so that texel centres fall on pixel centres.
 #include <cstdint>
 #include <utility>
 
@@ -23,6 +24,23 @@ int32_t KGraphicD3D9::cachedDestBlend = -1;
 int32_t KGraphicD3D9::cachedAddressMode = -1;
 bool KGraphicD3D9::blendingOn = false;
 bool KGraphicD3D9::worldChanged = false;
+float KGraphicD3D9::halfPixelX = -0.5f;
+float KGraphicD3D9::halfPixelY = 0.5f;
+
+// The view's 2 x 2 part (column-major) maps view units to target pixels; the
+// half pixel (-0.5, 0.5) of device space is taken back through its inverse.
+// A view that flattens everything keeps the plain half pixel.
+void KGraphicD3D9::viewChanged(const float *view) {
+    const float a = view[0], b = view[4], c = view[1], d = view[5];
+    const float det = a * d - b * c;
+    if (!(det > 1e-12f || det < -1e-12f)) {
+        halfPixelX = -0.5f;
+        halfPixelY = 0.5f;
+        return;
+    }
+    halfPixelX = (d * -0.5f - b * 0.5f) / det;
+    halfPixelY = (-c * -0.5f + a * 0.5f) / det;
+}
 
 namespace {
 
@@ -286,7 +304,7 @@ void KGraphicD3D9::blitF(float sx1, float sy1, float sx2, float sy2, float dx, f
     if (!canDraw()) return;
     applyBlitState(0, false);
     resetWorld();
-    drawPictureQuad(sx1, sy1, sx2, sy2, dx - 0.5f, 0.5f - dy, flipX, flipY, 1.0f);
+    drawPictureQuad(sx1, sy1, sx2, sy2, dx + halfPixelX, halfPixelY - dy, flipX, flipY, 1.0f);
 }
 
 void KGraphicD3D9::blitAlpha(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, bool flipX,
@@ -303,7 +321,7 @@ void KGraphicD3D9::blitAlphaF(float sx1, float sy1, float sx2, float sy2, float 
     if (!canDraw()) return;
     applyBlitState(0, true);
     resetWorld();
-    drawPictureQuad(sx1, sy1, sx2, sy2, dx - 0.5f, 0.5f - dy, flipX, flipY, 1.0f);
+    drawPictureQuad(sx1, sy1, sx2, sy2, dx + halfPixelX, halfPixelY - dy, flipX, flipY, 1.0f);
 }
 
 void KGraphicD3D9::blitRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy,
@@ -344,7 +362,7 @@ void KGraphicD3D9::drawTransformed(float sx1, float sy1, float sx2, float sy2, f
     if (!(scale > 0.0f) || !canDraw()) return;
     const float px = (sx2 - sx1) * 0.5f + cx, py = (sy2 - sy1) * 0.5f + cy;
     applyBlitState(0, blended);
-    setWorld(device, scale, angle, dx + px - 0.5f, 0.5f - (dy + py));
+    setWorld(device, scale, angle, dx + px + halfPixelX, halfPixelY - (dy + py));
     drawPictureQuad(sx1, sy1, sx2, sy2, -px, py, flipX, flipY, alphaScale);
 }
 
@@ -355,7 +373,7 @@ void KGraphicD3D9::blitStretch(float sx1, float sy1, float sx2, float sy2, float
     const float w = dx2 - dx1, h = dy2 - dy1;
     const float px = w * 0.5f + cx, py = h * 0.5f + cy;
     applyBlitState(0, true);
-    setWorld(device, 1.0f, angle, dx1 + px - 0.5f, 0.5f - (dy1 + py));
+    setWorld(device, 1.0f, angle, dx1 + px + halfPixelX, halfPixelY - (dy1 + py));
     drawPictureEdges(sx1, sy1, sx2, sy2, -px, py, w - px, py - h, flipX, flipY, alphaScale);
 }
 
@@ -389,7 +407,7 @@ void KGraphicD3D9::drawSpliced(float sx1, float sy1, float sx2, float sy2, float
                                float cy) {
     if (spliceCount <= 0 || !(scale > 0.0f) || !canDraw()) return;
     const float px = (sx2 - sx1) * 0.5f + cx, py = (sy2 - sy1) * 0.5f + cy;
-    setWorld(device, scale, angle, dx + px - 0.5f, 0.5f - (dy + py));
+    setWorld(device, scale, angle, dx + px + halfPixelX, halfPixelY - (dy + py));
 
     float baseX = -2.0f * px, baseY = -2.0f * py;
     if (sx1 < 0.0f) {
@@ -465,8 +483,8 @@ void KGraphicD3D9::blitPolygon(float sx1, float sy1, float sx2, float sy2, float
     PlainVertex strip[4];
     for (int32_t i = 0; i < 4; ++i) {
         const int32_t c = order[i];
-        strip[i] = {d[2 * c] - 0.5f,
-                    0.5f - d[2 * c + 1],
+        strip[i] = {d[2 * c] + halfPixelX,
+                    halfPixelY - d[2 * c + 1],
                     0.0f,
                     colour,
                     (canvasOffsetX + s[2 * c]) / boundWidth,
@@ -492,8 +510,8 @@ void KGraphicD3D9::drawPolygonSpliced(const float *s, const float *d) {
         if (!boundTexture) continue;
         PlainVertex vertices[kRoom];
         for (int32_t k = 0; k < used; ++k)
-            vertices[k] = {points[2 * k] - 0.5f,
-                           0.5f - points[2 * k + 1],
+            vertices[k] = {points[2 * k] + halfPixelX,
+                           halfPixelY - points[2 * k + 1],
                            0.0f,
                            colour,
                            (corners[2 * k] - piece.srcX0 + piece.texX + canvasOffsetX) / boundWidth,
@@ -522,7 +540,7 @@ void KGraphicD3D9::blitWithMask(float sx1, float sy1, float sx2, float sy2, KGra
     device->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
     device->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
 
-    float left = dx1 - 0.5f, right = dx2 - 0.5f, top = 0.5f - dy1, bottom = 0.5f - dy2;
+    float left = dx1 + halfPixelX, right = dx2 + halfPixelX, top = halfPixelY - dy1, bottom = halfPixelY - dy2;
     if (flipX) std::swap(left, right);
     if (flipY) std::swap(top, bottom);
     const float maskWidth = mask->textureWidth[0] > 0.0f ? mask->textureWidth[0] : 1.0f;

@@ -773,6 +773,7 @@ void KWindowD3D9::setWorldView(float x, float y, float angle, float zoom, bool c
               deviceWorld = toDeviceMatrix(world);
     device->SetTransform(D3DTS_PROJECTION, &deviceProjection);
     device->SetTransform(D3DTS_VIEW, &deviceView);
+    KGraphicD3D9::viewChanged(view.m);
     device->SetTransform(D3DTS_WORLD, &deviceWorld);
     if (clear) device->Clear(0, nullptr, D3DCLEAR_TARGET, clearColor, 1.0f, 0);
 }

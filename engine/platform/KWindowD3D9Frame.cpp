@@ -86,6 +86,7 @@ void KWindowD3D9::setDeviceView(const KMatrix4x4 &extra, int32_t width, int32_t 
     KMatrix4x4::concatenate(&view, &view, &centring);
     D3DMATRIX deviceView = toDeviceMatrix(view);
     device->SetTransform(D3DTS_VIEW, &deviceView);
+    KGraphicD3D9::viewChanged(view.m);
 }
 
 // [SECTION] Flip
@@ -120,6 +121,7 @@ void KWindowD3D9::drawOverlays() {
               deviceWorld = toDeviceMatrix(world);
     device->SetTransform(D3DTS_PROJECTION, &deviceProjection);
     device->SetTransform(D3DTS_VIEW, &deviceView);
+    KGraphicD3D9::viewChanged(view.m);
     device->SetTransform(D3DTS_WORLD, &deviceWorld);
 
     float ox = float(offsetX), oy = float(offsetY), aw = float(actualWidth), ah = float(actualHeight);
@@ -357,6 +359,7 @@ void KWindowD3D9::setTransform(int32_t which, const float *matrix) {
     case 1:
         deviceMatrix = toDeviceMatrix(given);
         device->SetTransform(D3DTS_VIEW, &deviceMatrix);
+        KGraphicD3D9::viewChanged(given.m);
         break;
     case 2:
         deviceMatrix = toDeviceMatrix(given);

@@ -7,6 +7,7 @@
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KGraphicD3D9.h"
+#include "engine/platform/KMatrix4x4.h"
 #include "engine/platform/KWindowD3D9.h"
 #include "engine/platform/d3d9sw/Device.h"
 #include "engine/platform/d3d9sw/SoftDeviceConfig.h"
@@ -148,6 +149,47 @@ TEST_F(DrawTest, ABlitCoversItsRectangleExactlyWithBothFiltersAndRepeatsWithoutS
     // Only the vertex format is declared again per draw.
     EXPECT_EQ(stats.stateCalls - calls, 2u);
     EXPECT_EQ(stats.drawCalls - draws, 2u);
+}
+
+// An element's world (the window's view) scaled by 4 or 3 x 2: each texel
+// covers exactly its scaled pixels, with the half-pixel move taken after the
+// scale (before it, the picture slid 2 pixels up and left at 4 x).
+TEST_F(DrawTest, APictureDrawnThroughAScaledViewCoversItsScaledRectangleExactly) {
+    open();
+    std::vector<uint32_t> pixels = pattern(4, 4);
+    KGraphicD3D9 graphic;
+    ASSERT_TRUE(graphic.makeFromPixels(pixels.data(), 4, 4, true, true));
+    graphic.setSmoothFilter(false);
+    struct Case {
+        float sx, sy;
+    };
+    for (const Case &c : {Case{4.0f, 4.0f}, Case{3.0f, 2.0f}}) {
+        SCOPED_TRACE(c.sx);
+        clear();
+        KMatrix4x4 scale;
+        KMatrix4x4::makeScale(&scale, c.sx, c.sy, 1.0f);
+        window->setWorldMatrix(scale.m);
+        graphic.blit(0, 0, 4, 4, 2, 3);
+        for (bool transformed : {false, true}) {
+            if (transformed) {
+                clear();
+                graphic.blitRotateScaleF(0, 0, 4, 4, 2, 3, 0.0f, 1.0f);
+            }
+            int32_t w = 0;
+            std::vector<uint32_t> screen = readBack(&w);
+            const int32_t x0 = int32_t(2 * c.sx), y0 = int32_t(3 * c.sy);
+            for (int32_t y = 0; y < 30; ++y)
+                for (int32_t x = 0; x < 40; ++x) {
+                    const bool inside = x >= x0 && x < x0 + int32_t(4 * c.sx) && y >= y0 && y < y0 + int32_t(4 * c.sy);
+                    const uint32_t expected =
+                        inside ? onScreen(pixels[size_t((y - y0) / int32_t(c.sy)) * 4 + size_t((x - x0) / int32_t(c.sx))])
+                               : kBackground;
+                    ASSERT_EQ(screen[size_t(y) * size_t(w) + size_t(x)], expected) << x << "," << y;
+                }
+        }
+    }
+    KMatrix4x4 identity;
+    window->setWorldMatrix(identity.m);
 }
 
 TEST_F(DrawTest, FillRectIgnoresTheGraphicsFactorsAndNothingIsDrawnWhileTheDeviceIsBusy) {
