@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -39,6 +40,7 @@
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiTextbox.h"
 #include "tests/game/app/LayoutOpenFindings.h"
+#include "tests/game/app/ScreenWalk.h"
 #include "tests/game/app/StagedRun.h"
 #include "tests/game/app/StagedRunFixture.h"
 #include "tests/support/TestSupport.h"
@@ -49,10 +51,109 @@ using stagedrun::Click;
 using stagedrun::PlayMoviesAndSound;
 using stagedrun::TopName;
 
-constexpr float kScreenHeight = 900.0f;
-// A value slot's stand-in: as long as the longest values the code passes
-// (money with separators).
-const char *const kLongValue = "$99,999";
+using screenwalk::Build;
+using screenwalk::kScreenHeight;
+using screenwalk::ScreenRoot;
+
+// What a value slot carries, told by the words around it in the string, and
+// the longest value of that kind the code passes.
+enum class SlotKind { Money, Percent, Days, Count, Name, Unknown };
+
+struct SlotValues {
+    // Money with separators as a player holds it in a game (the dearest
+    // record costs 12,000); the string writes the "$".
+    std::string money = "99,999";
+    std::string percent = "100";
+    std::string days = "100";         // the game's last day
+    std::string count = "9,999";      // traits, shares, experiments, votes
+    std::string name = "Unknown";     // the longest record name (set below)
+    std::string unknown = "$99,999";  // a slot the words do not explain
+    const std::string &Of(SlotKind kind) const {
+        switch (kind) {
+        case SlotKind::Money: return money;
+        case SlotKind::Percent: return percent;
+        case SlotKind::Days: return days;
+        case SlotKind::Count: return count;
+        case SlotKind::Name: return name;
+        case SlotKind::Unknown: break;
+        }
+        return unknown;
+    }
+};
+
+SlotValues &Slots() {
+    static SlotValues values;
+    return values;
+}
+
+bool SlotEndsWith(const std::string &text, const std::string &tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool SlotStartsWith(const std::string &text, const std::string &head) { return text.rfind(head, 0) == 0; }
+
+std::string SlotLower(std::string text) {
+    for (char &c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The last word before the slot and the first after it, in lower case.
+std::string WordBefore(const std::string &before) {
+    size_t end = before.size();
+    while (end > 0 && before[end - 1] == ' ') --end;
+    size_t start = end;
+    while (start > 0 && before[start - 1] != ' ' && before[start - 1] != '\n' && before[start - 1] != '}') --start;
+    return SlotLower(before.substr(start, end - start));
+}
+
+std::string WordAfter(const std::string &after) {
+    size_t start = 0;
+    while (start < after.size() && after[start] == ' ') ++start;
+    size_t end = start;
+    while (end < after.size() && std::isalpha(static_cast<unsigned char>(after[end]))) ++end;
+    return SlotLower(after.substr(start, end - start));
+}
+
+SlotKind KindOf(const std::string &before, const std::string &after) {
+    if (SlotEndsWith(before, "$")) return SlotKind::Money;
+    if (SlotStartsWith(after, "%")) return SlotKind::Percent;
+    const std::string prev = WordBefore(before), next = WordAfter(after);
+    // The words of the slot's own clause before it: "Happy days afterwards: {0}".
+    const size_t clauseStart = before.find_last_of(".,!?\n}");
+    const std::string clause = SlotLower(clauseStart == std::string::npos ? before : before.substr(clauseStart + 1));
+    if (prev == "day" || next == "day" || next == "days" || clause.find("day") != std::string::npos)
+        return SlotKind::Days;
+    if (SlotEndsWith(before, "+") || SlotEndsWith(before, "-") || SlotEndsWith(before, "} of ")) return SlotKind::Count;
+    static const std::set<std::string> countAfter = {"of",     "more",   "intelligence", "charisma", "practicality",
+                                                     "happiness", "friends", "shifts",   "owned",    "energy",
+                                                     "blocks", "won",    "lost",         "yesterday"};
+    static const std::set<std::string> countBefore = {
+        "have",   "shares:", "run:",     "breakthroughs:", "left:",        "taken:",    "energy:",  "for:",
+        "against:", "most",  "charisma", "intelligence",   "practicality", "interest:", "happiness", "energy"};
+    if (countAfter.count(next) || countBefore.count(prev)) return SlotKind::Count;
+    // A slot set in words ("Say hello to {0}?", "{0} is the new mayor")
+    // names someone or something.
+    const bool wordBefore = SlotEndsWith(before, " ") && before.size() >= 2 &&
+                            std::isalpha(static_cast<unsigned char>(before[before.size() - 2]));
+    const bool wordAfter = after.size() >= 2 && after[0] == ' ' && std::isalpha(static_cast<unsigned char>(after[1]));
+    if (wordBefore || wordAfter || SlotEndsWith(before, ": ") || SlotStartsWith(after, ":")) return SlotKind::Name;
+    return SlotKind::Unknown;
+}
+
+// The longest name among the shipped records (people, places, things).
+std::string LongestRecordName() {
+    std::istringstream in(testsupport::readFile(std::string(ORVANTA_STAGED_DATA) + "/database.txt"));
+    std::string longest;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::stringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+        if (fields.size() > 3 && fields[3].size() > longest.size()) longest = fields[3];
+    }
+    return longest;
+}
 
 struct Rect {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -192,13 +293,21 @@ private:
             Collect(child, here, out);
         }
     }
-    // A text with value slots shows long values, as the code may pass.
+    // A text with value slots shows in each slot the longest value of what
+    // the slot carries, as the code may pass.
     static void FillValues(GuiText *label) {
         const std::string id = label->GetStringID();
         if (id.empty()) return;
         const std::string shown = label->getText() ? label->getText() : "";
         if (shown.find('{') == std::string::npos) return;
-        label->SetStringID(id, std::vector<std::string>{kLongValue, kLongValue, kLongValue});
+        std::vector<std::string> values(4, Slots().unknown);
+        for (size_t slot = 0; slot < values.size(); ++slot) {
+            const std::string mark = "{" + std::to_string(slot) + "}";
+            const size_t at = shown.find(mark);
+            if (at == std::string::npos) continue;
+            values[slot] = Slots().Of(KindOf(shown.substr(0, at), shown.substr(at + mark.size())));
+        }
+        label->SetStringID(id, values);
     }
     void TextFits(const std::string &screen, const Placed &p) {
         auto *label = static_cast<GuiText *>(p.element);
@@ -231,34 +340,6 @@ private:
     std::map<std::string, int> counts_;
 };
 
-// A root of the screen's size at the window's origin.
-std::unique_ptr<KUIElement> ScreenRoot(float width) {
-    auto root = std::make_unique<KUIElement>(nullptr);
-    root->setSize(width, kScreenHeight);
-    return root;
-}
-
-void Build(XMLData *node, KUIElement *root) {
-    std::map<std::string, KUIElement *> named;
-    std::map<std::string, XMLData *> templates;
-    std::vector<KUIElement *> texts;
-    std::map<std::string, KUIElement *> antics;
-    CreateAllFromXML(&named, &templates, node, root, &texts, &antics, nullptr);
-}
-
-std::vector<std::vector<std::string>> TutorialRows() {
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream in(testsupport::readFile(std::string(ORVANTA_STAGED_DATA) + "/tutorial.txt"));
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::stringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
-        if (fields.size() >= 13) rows.push_back(fields);
-    }
-    return rows;
-}
-
 class LayoutCheckTest : public apptest::StagedRunTest {
 protected:
     float ScreenWidth() const { return GetParam() ? 1600.0f : 1200.0f; }
@@ -276,59 +357,15 @@ protected:
         naming->nameField->setText("Ann");
         if (!Click(naming, "BTN_CONFIRM")) return false;
         RunFrames(2);
+        Slots().name = LongestRecordName();
         return g_gameData != nullptr;
     }
 
     // Every screen of the data through the checker.
     void CheckAll(LayoutChecker &checker) {
-        const float width = ScreenWidth();
-        if (XMLData *views = g_gameData->GetChild("views"))
-            for (XMLData *view = views->FirstChild(); view; view = views->NextChild()) {
-                if (view->GetName() != "view") continue;
-                auto root = ScreenRoot(width);
-                Build(view, root.get());
-                checker.Check("view " + view->GetProperty("name"), root.get());
-            }
-        if (XMLData *interfaces = g_gameData->GetChild("interfaces"))
-            for (XMLData *panel = interfaces->FirstChild(); panel; panel = interfaces->NextChild()) {
-                if (panel->GetName() != "interface") continue;
-                for (XMLData *container = panel->FirstChild(); container; container = panel->NextChild()) {
-                    if (container->GetName() != "container") continue;
-                    auto root = ScreenRoot(width);
-                    Build(container, root.get());
-                    checker.Check("panel " + panel->GetProperty("name") + "/" + container->GetProperty("name"),
-                                  root.get());
-                }
-            }
-        if (XMLData *popups = g_gameData->GetChild("popups"))
-            for (XMLData *popup = popups->FirstChild(); popup; popup = popups->NextChild()) {
-                if (popup->GetName() != "popup") continue;
-                int32_t w = 0, h = 0;
-                popup->GetPropertyInt("width", w);
-                popup->GetPropertyInt("height", h);
-                auto root = ScreenRoot(width);
-                auto *frame = new KUIElement(root.get());
-                frame->setPosition((width - float(w)) / 2.0f, (kScreenHeight - float(h)) / 2.0f);
-                frame->setSize(float(w), float(h));
-                Build(popup, frame);
-                checker.Check("popup " + popup->GetProperty("name"), root.get());
-            }
-        if (XMLData *tooltips = g_gameData->GetChild("tooltips"))
-            for (XMLData *tip = tooltips->FirstChild(); tip; tip = tooltips->NextChild()) {
-                if (tip->GetName() != "tooltip") continue;
-                auto root = ScreenRoot(width);
-                Build(tip, root.get());
-                checker.Check("tooltip " + tip->GetProperty("name"), root.get(), false);
-            }
-        for (const std::vector<std::string> &row : TutorialRows()) {
-            auto root = ScreenRoot(width);
-            const int32_t x = std::atoi(row[GetParam() ? 2 : 4].c_str()), y = std::atoi(row[GetParam() ? 3 : 5].c_str());
-            auto *tip = new GuiTutorialPopup(root.get(), row[1], row[8], x, y, std::atoi(row[6].c_str()),
-                                             std::atoi(row[7].c_str()), std::atoi(row[12].c_str()));
-            // As it stands once it has popped up.
-            if (tip->frameContainer) tip->frameContainer->setScale(1.0f);
-            checker.Check("tip " + row[1], root.get());
-        }
+        screenwalk::ForEachScreen(GetParam(), [&checker](const std::string &name, KUIElement *root, bool bounded) {
+            checker.Check(name, root, bounded);
+        });
     }
 
     static void Print(const LayoutChecker &checker) {
@@ -359,6 +396,31 @@ TEST_P(LayoutCheckTest, EveryScreenOfTheContentFitsItsTextsKeepsInsideAndOverlap
     for (const std::string &finding : open) gone += finding + "\n";
     EXPECT_EQ(fresh, "") << "findings of the layout check";
     EXPECT_EQ(gone, "") << "open findings that no longer occur: remove them from LayoutOpenFindings.h";
+}
+
+// The slot's kind comes from the words around it, whatever the string.
+TEST(LayoutSlotTest, ASlotIsFilledByWhatTheWordsAroundItSayItCarries) {
+    struct SlotCase {
+        const char *text;
+        SlotKind kind;
+    };
+    const SlotCase cases[] = {
+        {"Savings: ${0}", SlotKind::Money},
+        {"{0}% off", SlotKind::Percent},
+        {"Only {0} days are left", SlotKind::Days},
+        {"Happy days afterwards: {0}", SlotKind::Days},
+        {"Charisma {0} needed", SlotKind::Count},
+        {"Maximum energy +{0}.", SlotKind::Count},
+        {"Say hello to {0}?", SlotKind::Name},
+        {"{0} is the new mayor!", SlotKind::Name},
+        {"Wearing: {0}", SlotKind::Name},
+        {"{0}", SlotKind::Unknown},
+    };
+    for (const SlotCase &c : cases) {
+        const std::string text = c.text;
+        const size_t at = text.find("{0}");
+        EXPECT_EQ(int(KindOf(text.substr(0, at), text.substr(at + 3))), int(c.kind)) << c.text;
+    }
 }
 
 // Planted faults: a text too long for its box, a button moved onto another
