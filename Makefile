@@ -11,7 +11,7 @@ CMAKE_FLAGS ?=
 DEPS_FLAGS  :=
 TEST_FLAGS  :=
 
-.PHONY: all deps configure build test run bench asan-test fuzz-build fuzz fuzz-seeds clean
+.PHONY: all deps configure build test run bench gallery asan-test fuzz-build fuzz fuzz-seeds clean
 
 all: build
 
@@ -44,6 +44,16 @@ bench: build
 	$(if $(shell command -v taskset),taskset -c $(BENCH_CPU)) ./$(BUILD)/bench/startup_bench
 	$(if $(shell command -v taskset),taskset -c $(BENCH_CPU)) ./$(BUILD)/bench/frame_bench
 	$(if $(shell command -v taskset),taskset -c $(BENCH_CPU)) ./$(BUILD)/bench/state_bench
+
+# Every view, panel, popup style and tip of the shipped data drawn headless
+# in both layouts with the shipped pictures, one PNG each under
+# $(BUILD)/gallery/ with an index.html, for a person's review (not a test).
+gallery: DEPS_FLAGS := --tests
+gallery: TEST_FLAGS := -DORVANTA_TESTS=ON
+gallery: build
+	cd $(BUILD) && ./game_tests --gtest_also_run_disabled_tests \
+		--gtest_filter='Layouts/LayoutCheckTest.DISABLED_GalleryDrawsEveryScreenOfTheContent/*'
+	@echo "The gallery: $(BUILD)/gallery/index.html"
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 asan-test: DEPS_FLAGS := --tests
