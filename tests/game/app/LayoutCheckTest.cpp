@@ -39,6 +39,7 @@
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "game/ui/screens/frontend/ViewNewProfile.h"
 #include "game/ui/widgets/GuiFactory.h"
+#include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiTextbox.h"
 #include "tests/game/app/LayoutOpenFindings.h"
@@ -553,6 +554,12 @@ TEST_P(LayoutCheckTest, DISABLED_GalleryDrawsEveryScreenOfTheContent) {
         child->setVisible(false, false);
     auto *stage = new KUIElement(KUIElement::s_root);
     stage->setSize(ScreenWidth(), kScreenHeight);
+    // The window keeps its last picture where nothing is drawn: a black
+    // backdrop under each screen.
+    auto *backdrop = new GuiSprite(stage, 0, false);
+    backdrop->AddFrame("images/black.jpg", 1, false, 0);
+    backdrop->setCenter(0.0f, 0.0f);
+    backdrop->setPosition(0.0f, 0.0f);
     std::vector<std::pair<std::string, std::string>> drawn;
     int32_t failed = 0;
     screenwalk::ForEachScreen(GetParam(), [&](const std::string &name, KUIElement *root, bool) {
