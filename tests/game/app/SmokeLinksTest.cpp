@@ -1,0 +1,149 @@
+// The links between the shipped data's buttons and the code that answers
+// them, on the staged data, headless, in both layouts, each followed through
+// input: the elected popup's OK sends the player to city hall to choose the
+// edicts, the low-frame-rate offer's two answers, and the thank-you page
+// reached from the credits and left with its own button. The setup alone is
+// direct: the player made the districts' favourite and the mayor's office
+// stepped to the election day, and the frame-rate display's report of a
+// slow machine.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/framework/Settings.h"
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
+#include "game/framework/EEvent.h"
+#include "game/framework/EventHandler.h"
+#include "game/sim/characters/Player.h"
+#include "game/sim/city/CityWorld.h"
+#include "game/sim/city/MayorManager.h"
+#include "game/ui/screens/View.h"
+#include "game/ui/screens/city/ViewMap.h"
+#include "game/ui/screens/popups/ViewPopup.h"
+#include "tests/game/app/SmokeWalk.h"
+
+namespace {
+
+// Counts the events raised under one name while it lives.
+class LinksEventCount {
+public:
+    explicit LinksEventCount(const char *name) { EventHandler::appendMemberCallback(name, this, &LinksEventCount::Note); }
+    ~LinksEventCount() { EventHandler::RemoveEventsRelatedTo(this); }
+    LinksEventCount(const LinksEventCount &) = delete;
+    LinksEventCount &operator=(const LinksEventCount &) = delete;
+    void Note(EEvent *) { ++count; }
+    int count = 0;
+};
+
+class SmokeLinksTest : public smoke::SmokeWalk {
+protected:
+    // The player's settings with the effects on, as a first run's are (this
+    // run starts without the program's start-up, which reads them); the
+    // program's state owns them.
+    static void OwnSettingsWithEffects() {
+        if (!Settings::current) Settings::current = new Settings(nullptr);
+        Settings::current->effects = true;
+    }
+
+    // The popup of that style on top, opened and still.
+    ::testing::AssertionResult PopupOnTop(const std::string &style, int32_t maxFrames) {
+        if (!StepUntil(
+                [&] {
+                    auto *popup = dynamic_cast<ViewPopup *>(TopView());
+                    return popup && popup->style == style;
+                },
+                maxFrames))
+            return ::testing::AssertionFailure() << "no " << style << " popup; " << Describe();
+        Step(10);
+        return ::testing::AssertionSuccess();
+    }
+
+    // Steps past the screens that come before the popup of that style: a
+    // newspaper is read and continued.
+    ::testing::AssertionResult ReadNewsUntilPopup(const std::string &style, int32_t maxFrames) {
+        for (int32_t frame = 0; frame < maxFrames; ++frame) {
+            auto *popup = dynamic_cast<ViewPopup *>(TopView());
+            if (popup && popup->style == style) return PopupOnTop(style, kScreenFrames);
+            if (Top() == "ViewNewspaper" && FindShown("BTN_CONTINUE")) {
+                Step(20);
+                if (auto clicked = ClickShown("BTN_CONTINUE"); !clicked) return clicked;
+            }
+            Step();
+        }
+        return ::testing::AssertionFailure() << "no " << style << " popup; " << Describe();
+    }
+};
+
+TEST_P(SmokeLinksTest, ElectedThePlayerWalksToCityHallAndChoosesAnEdict) {
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    ASSERT_NE(g_mayorManager, nullptr);
+    ASSERT_NE(g_database, nullptr);
+    for (Datum *building : g_database->recordsByType[DATUM_TYPE_BUILDING])
+        g_mayorManager->getDistrictPopularity(building->id)["PLAYER"] = 1000000;
+    LinksEventCount mayor("EVENT_MAYOR");
+    // The morning of the first election day, for the mayor's office alone.
+    g_currentDay = 8;
+    g_mayorManager->advanceDay();
+    ASSERT_TRUE(g_mayorManager->isPlayerMayor());
+
+    ASSERT_TRUE(ReadNewsUntilPopup("JUST_ELECTED", 600));
+    ASSERT_TRUE(ClickShown("BTN_OK"));
+    Step(2);
+    EXPECT_TRUE(g_player->settingEdicts);
+    ASSERT_TRUE(StepUntilTop("ViewBuildingCityhall", 3000)) << Describe();
+    Step(kScreenFrames);
+    ASSERT_TRUE(ClickShown("BTN_EDICT0"));
+    Step(5);
+    EXPECT_FALSE(g_player->settingEdicts);
+    EXPECT_EQ(mayor.count, 1);
+    ASSERT_FALSE(g_mayorManager->availEdicts.empty());
+    EXPECT_EQ(g_mayorManager->getCurrentEdictID(), g_mayorManager->availEdicts.front());
+    EXPECT_EQ(Failed(), std::vector<std::string>{});
+}
+
+TEST_P(SmokeLinksTest, TheSlowDrawingOfferIsAnsweredByItsButtons) {
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    OwnSettingsWithEffects();
+
+    // "No": the offer closes and does not come back at the next slow report.
+    EventHandler::TriggerEvents(new EEvent("EVENT_LOW_FPS"));
+    ASSERT_TRUE(PopupOnTop("CHOICE_FPS", kScreenFrames));
+    ASSERT_TRUE(ClickShown("BTN_NO"));
+    EXPECT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+    EventHandler::TriggerEvents(new EEvent("EVENT_LOW_FPS"));
+    Step(kScreenFrames);
+    EXPECT_EQ(TopView(), g_viewMap) << Describe();
+    EXPECT_TRUE(Settings::current->effects);
+    EXPECT_TRUE(g_viewMap->lowFpsAnswered);
+}
+
+TEST_P(SmokeLinksTest, YesToTheSlowDrawingOfferTurnsTheEffectsOff) {
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    OwnSettingsWithEffects();
+    EventHandler::TriggerEvents(new EEvent("EVENT_LOW_FPS"));
+    ASSERT_TRUE(PopupOnTop("CHOICE_FPS", kScreenFrames));
+    ASSERT_TRUE(ClickShown("BTN_YES"));
+    EXPECT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+    EXPECT_FALSE(Settings::current->effects);
+    EXPECT_FALSE(g_viewMap->lowFpsDetected);
+}
+
+TEST_P(SmokeLinksTest, TheThankYouPageOpensFromTheCreditsAndEndsTheRun) {
+    ASSERT_TRUE(StartAsNewPlayer("Ann", 2000));
+    ASSERT_TRUE(ClickNamed("BTN_CREDITS"));
+    ASSERT_TRUE(StepUntilTop("ViewCredits", kScreenFrames)) << Describe();
+    Step(20);
+    ASSERT_TRUE(ClickNamed("BTN_BETA_DONE"));
+    ASSERT_TRUE(StepUntilTop("ViewBeta", kScreenFrames)) << Describe();
+    Step(20);
+    ASSERT_TRUE(ClickNamed("BTN_SURVEY"));
+    // The page closes every view, and an empty stack ends the program.
+    EXPECT_FALSE(Step(kScreenFrames)) << Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SmokeLinksTest, ::testing::Values(false, true), smoke::LayoutName);
+
+} // namespace
