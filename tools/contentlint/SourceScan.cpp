@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace contentlint {
 
@@ -117,10 +119,39 @@ bool isPrefixName(const std::string &name, const std::string &kind) {
     return false;
 }
 
+// The spans of the initialisers of tables named "...ListenedEvents": the
+// events a class listens to through a loop over such a table.
+std::vector<std::pair<size_t, size_t>> listenedTables(const std::string &text) {
+    static const std::string suffix = "ListenedEvents";
+    std::vector<std::pair<size_t, size_t>> spans;
+    for (size_t at = text.find(suffix); at != std::string::npos; at = text.find(suffix, at + suffix.size())) {
+        const size_t after = at + suffix.size();
+        if (after < text.size() && identifierChar(text[after])) continue;
+        const size_t equals = text.find_first_not_of(" \t\n[]", after);
+        if (equals == std::string::npos || text[equals] != '=') continue;
+        const size_t open = text.find_first_not_of(" \t\n", equals + 1);
+        if (open == std::string::npos || text[open] != '{') continue;
+        int depth = 0;
+        size_t close = open;
+        for (; close < text.size(); ++close) {
+            if (text[close] == '{') ++depth;
+            if (text[close] == '}' && --depth == 0) break;
+        }
+        spans.emplace_back(open, close);
+    }
+    return spans;
+}
+
 void scanFile(const fs::path &path, const std::string &relative, std::vector<CodeLookup> &out) {
     std::ifstream in(path, std::ios::binary);
     const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string text = withoutComments(raw);
+    const std::vector<std::pair<size_t, size_t>> tables = listenedTables(text);
+    auto inListenedTable = [&](size_t offset) {
+        for (const auto &[from, to] : tables)
+            if (offset > from && offset < to) return true;
+        return false;
+    };
     auto lineAt = [&](size_t offset) {
         return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
     };
@@ -139,6 +170,7 @@ void scanFile(const fs::path &path, const std::string &relative, std::vector<Cod
             continue;
         }
         size_t before = skipBlanksBack(text, at);
+        bool listened = false;
         if (before > 0 && text[before - 1] == '(') {
             size_t nameEnd = before - 1;
             while (nameEnd > 0 && (text[nameEnd - 1] == ' ' || text[nameEnd - 1] == '\t')) --nameEnd;
@@ -148,9 +180,15 @@ void scanFile(const fs::path &path, const std::string &relative, std::vector<Cod
                 if (nameEnd > length && identifierChar(text[nameEnd - length - 1])) continue;
                 if (literal.find('\\') != std::string::npos) continue;
                 out.push_back({relative, lineAt(at), call.kind, literal, isPrefixName(literal, call.kind)});
+                listened = std::strcmp(call.kind, "event") == 0;
                 break;
             }
         }
+        // Any other mention of an event's name: listened to through a
+        // table, or else raised, handed to a button or a timer, or kept in
+        // a table that raises it.
+        if (!listened && literal.compare(0, 6, "EVENT_") == 0 && literal.find('\\') == std::string::npos)
+            out.push_back({relative, lineAt(at), inListenedTable(at) ? "heard" : "raised", literal, false});
         at = end + 1;
     }
 }

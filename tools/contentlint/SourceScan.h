@@ -8,7 +8,13 @@
 //     (appendCallback, appendMemberCallback);
 //   - the second argument of a popup raiser (EEventPopup,
 //     EEventPopupCharacter) when its first is a literal: a popup style;
-//   - a literal data path under "images/", "sounds/" or "movies/": a file.
+//   - a literal data path under "images/", "sounds/" or "movies/": a file;
+//   - a literal "EVENT_..." in the initialiser of a table whose name ends
+//     in "ListenedEvents": an event the code listens to through the table
+//     (kind "heard");
+//   - any other literal that starts with "EVENT_": an event the code raises
+//     (kind "raised").
+// The last two are not lookups: they are not held against the registry.
 // A literal that ends in "_" or "/", or a path without an extension, is the
 // start of a name built at run time.
 #pragma once
@@ -22,7 +28,7 @@ namespace contentlint {
 struct CodeLookup {
     std::string file; // relative to the scanned root
     int line = 0;
-    std::string kind; // record, string, tip, palette, init, event, popup or file
+    std::string kind; // record, string, tip, palette, init, event, popup, file, heard or raised
     std::string name;
     bool prefix = false;
 };

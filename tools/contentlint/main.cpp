@@ -1,6 +1,6 @@
 // contentlint: checks a staged data folder with the game's own readers.
 //
-//   contentlint FOLDER [--narrow] [--names FILE [--sources ROOT]] [--art MANIFEST]
+//   contentlint FOLDER [--narrow] [--names FILE [--sources ROOT [--unraised LIST]]] [--art MANIFEST]
 //
 // Reads "init.dat" (KGame::loadStringTable), the XML data files of the
 // chosen layout (XMLData::Load, beside a scanner that knows lines),
@@ -12,12 +12,14 @@
 // every building of the record table) and the events the data raises
 // (each must be one the registry lists as listened to). With --sources, the
 // game's sources are scanned: every name they look up by a literal must be
-// in the registry, and every event the registry lists must have a listener
-// there. Prints "file:line: error: ..."
-// or "warning" per finding and fails when there is any error. Every text a
-// player reads (strings, the engine's texts, the records' names and, with
-// --art, the labels drawn into the generated pictures) must read as a text,
-// not a placeholder, and hold only characters its font has.
+// in the registry, every event the registry lists must have a listener
+// there, and every event they listen to must be raised by the code or the
+// data, but for those the --unraised list names with their reasons.
+// Prints "file:line: error: ..." or "warning" per finding and fails when
+// there is any error. Every text a player reads (strings, the engine's
+// texts, the records' names and, with --art, the labels drawn into the
+// generated pictures) must read as a text, not a placeholder, and hold only
+// characters its font has.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -38,6 +40,7 @@
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "tools/contentlint/Masks.h"
+#include "tools/contentlint/EventLinks.h"
 #include "tools/contentlint/Media.h"
 #include "tools/contentlint/Report.h"
 #include "tools/contentlint/Schema.h"
@@ -572,7 +575,8 @@ struct Lint {
         if (lookups.empty()) return report.error(root.string(), 1, "no lookups found in the game's sources");
         std::set<std::string> listeners;
         for (const CodeLookup &lookup : lookups) {
-            if (lookup.kind == "event") listeners.insert(lookup.name);
+            if (lookup.kind == "event" || lookup.kind == "heard") listeners.insert(lookup.name);
+            if (lookup.kind == "raised" || lookup.kind == "heard") continue;
             const std::set<std::string> &names = registered[lookup.kind];
             bool listed = names.count(lookup.name) > 0;
             if (lookup.prefix) {
@@ -587,7 +591,13 @@ struct Lint {
         for (const std::string &event : registered["event"])
             if (!listeners.count(event))
                 report.error(registry, 1, "event '" + event + "' is listed, but nothing in the code listens to it");
+        std::set<std::string> dataRaised;
+        for (const Reference &ref : eventRefs) dataRaised.insert(ref.target);
+        std::vector<UnraisedEvent> list;
+        if (!unraisedList.empty()) list = readUnraisedEvents(unraisedList, report);
+        checkEventLinks(lookups, dataRaised, list, unraisedList, report);
     }
+    std::string unraisedList;
 };
 
 } // namespace
@@ -603,15 +613,17 @@ int main(int argc, char **argv) {
             sources = argv[++i];
         else if (std::strcmp(argv[i], "--art") == 0 && i + 1 < argc)
             art = argv[++i];
+        else if (std::strcmp(argv[i], "--unraised") == 0 && i + 1 < argc)
+            lint.unraisedList = argv[++i];
         else if (lint.folder.empty())
             lint.folder = argv[i];
         else {
-            std::fprintf(stderr, "usage: contentlint FOLDER [--narrow] [--names FILE [--sources ROOT]] [--art MANIFEST]\n");
+            std::fprintf(stderr, "usage: contentlint FOLDER [--narrow] [--names FILE [--sources ROOT [--unraised LIST]]] [--art MANIFEST]\n");
             return 2;
         }
     }
     if (lint.folder.empty() || !fs::is_directory(lint.folder)) {
-        std::fprintf(stderr, "usage: contentlint FOLDER [--narrow] [--names FILE [--sources ROOT]] [--art MANIFEST]\n");
+        std::fprintf(stderr, "usage: contentlint FOLDER [--narrow] [--names FILE [--sources ROOT [--unraised LIST]]] [--art MANIFEST]\n");
         return 2;
     }
     lint.fonts = std::make_unique<FontSet>(lint.folder.string());

@@ -47,6 +47,8 @@ void Character::Travel(const std::string &tripID) {
         EventHandler::TriggerEvents(new EEventAlert("EVENT_PHONE_ADDED", alert));
         if (std::find(tripExperiences.begin(), tripExperiences.end(), tripID) == tripExperiences.end())
             tripExperiences.push_back(tripID);
+        // The "every trip" goals hear this and count the trips taken.
+        EventHandler::TriggerEvents(new EEventCharacterDetails("EVENT_TOOK_TRIP", this, tripID, 1));
     }
     EventHandler::TriggerEvents(new EEventDatum("EVENT_INVEST_ADJUST_BY_DATUM", trip));
     if (isPlayer) {

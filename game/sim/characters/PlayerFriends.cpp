@@ -203,5 +203,7 @@ int32_t Player::Marry() {
                                             static_cast<int64_t>(ring + 1) * kWeddingScorePerRing);
     daysSinceMarriage = 0;
     DebugPrint(kChannelRelationship, "Relationship:  Marrying '%s'\n", spouseName.c_str());
+    // The "get married" goals hear this.
+    EventHandler::TriggerEvents(new EEventCharacterDetails("EVENT_MARRIED", this, partner->GetID(), 1));
     return 1;
 }

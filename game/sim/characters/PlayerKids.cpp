@@ -80,6 +80,8 @@ int32_t Player::HaveChild() {
     EventHandler::TriggerEvents(
         new EEventTrophy("EVENT_TROPHY_SET", "TROPHY_FAMILY_FRIENDLY", GetKidCount()));
     EventHandler::TriggerEvents(new EEventAlert("EVENT_PHONE_ADDED", AlertRecord(kAlertNewBaby)));
+    // The "have children" goals hear this and count the kids.
+    EventHandler::TriggerEvents(new EEventCharacterDetails("EVENT_NEW_CHILD", this, "", GetKidCount()));
     score = TessalyExtensions::ClampToInt32(static_cast<int64_t>(score) + kBirthScore);
     AddHappinessBonus(kBirthBonusDays);
     return sex;

@@ -22,7 +22,7 @@ namespace {
 
 
 // The events each type hears, by type number; type 0 hears none.
-const std::vector<const char *> kTypeEvents[] = {
+const std::vector<const char *> kTypeListenedEvents[] = {
     {},
     {"EVENT_CHARACTER_MONEY_CHANGED"},
     {"EVENT_CHARACTER_MONEY_CHANGED"},
@@ -63,7 +63,7 @@ const std::vector<const char *> kTypeEvents[] = {
     {"EVENT_CHAMPIONSHIP_WIN"},
     {"EVENT_TOOK_TRIP"},
 };
-constexpr int32_t kTypeCount = static_cast<int32_t>(sizeof kTypeEvents / sizeof kTypeEvents[0]);
+constexpr int32_t kTypeCount = static_cast<int32_t>(sizeof kTypeListenedEvents / sizeof kTypeListenedEvents[0]);
 
 // The id text an event carries: a character's detail or a plain text.
 std::string EventID(EEvent *event) {
@@ -145,7 +145,7 @@ void ChallengeDetail::startListening() {
     if (type <= 0 || type >= kTypeCount) return;
     // Gains count from here on.
     if (type == 2 && g_player) earnedSeen = g_player->moneyEarnedTotal;
-    for (const char *name : kTypeEvents[type])
+    for (const char *name : kTypeListenedEvents[type])
         EventHandler::appendMemberCallback(name, this, &ChallengeDetail::onEvent);
 }
 

@@ -90,6 +90,7 @@ TEST_F(CharacterTravelTest, ThePlayersTripsRaiseTheirAlertAndAreListedOnce) {
     for (const Case &t : cases) {
         SCOPED_TRACE(t.trip);
         EventLog log({"EVENT_PHONE_ADDED", "EVENT_INVEST_ADJUST_BY_DATUM", "EVENT_START_VACATION"});
+        EventLog trips({"EVENT_TOOK_TRIP"});
         TestCharacter c;
         c.isPlayer = true;
         c.money["onhand"] = 1000;
@@ -107,11 +108,14 @@ TEST_F(CharacterTravelTest, ThePlayersTripsRaiseTheirAlertAndAreListedOnce) {
         c.Travel(t.trip);
         EXPECT_EQ(c.tripExperiences, std::vector<std::string>{t.trip});
         EXPECT_EQ(c.happinessBonus, 2 * std::stoi(t.days));
+        // The goals that count trips hear of each one, a repeat too.
+        ASSERT_EQ(trips.Count("EVENT_TOOK_TRIP"), 2u);
+        EXPECT_EQ(trips.Last<EEventCharacterDetails>("EVENT_TOOK_TRIP")->detail, t.trip);
     }
 }
 
 TEST_F(CharacterTravelTest, ACompanionsTripCountsForTheVisit) {
-    EventLog log({"EVENT_PHONE_ADDED", "EVENT_INVEST_ADJUST_BY_DATUM", "EVENT_START_VACATION"});
+    EventLog log({"EVENT_PHONE_ADDED", "EVENT_INVEST_ADJUST_BY_DATUM", "EVENT_START_VACATION", "EVENT_TOOK_TRIP"});
     TestCharacter c;
     c.money["onhand"] = 1000;
     visitScore = 4;
@@ -122,6 +126,7 @@ TEST_F(CharacterTravelTest, ACompanionsTripCountsForTheVisit) {
     EXPECT_TRUE(c.tripExperiences.empty());
     EXPECT_EQ(log.Count("EVENT_PHONE_ADDED"), 0u);
     EXPECT_EQ(log.Count("EVENT_START_VACATION"), 0u);
+    EXPECT_EQ(log.Count("EVENT_TOOK_TRIP"), 0u);
     EXPECT_EQ(log.Count("EVENT_INVEST_ADJUST_BY_DATUM"), 1u);
 }
 

@@ -197,7 +197,7 @@ TEST_F(PlayerFriendsTest, DatingBreakingUpAndDatingAnother) {
 }
 
 TEST_F(PlayerFriendsTest, MarriageRefusals) {
-    EventLog log({"EVENT_POPUP", "EVENT_PHONE_ADDED"});
+    EventLog log({"EVENT_POPUP", "EVENT_PHONE_ADDED", "EVENT_MARRIED"});
     EXPECT_EQ(g_player->Marry(), -1) << "no partner";
     EXPECT_EQ(log.events.size(), 0u);
 
@@ -226,10 +226,11 @@ TEST_F(PlayerFriendsTest, MarriageRefusals) {
     EXPECT_EQ(g_player->Marry(), 0);
     EXPECT_EQ(log.Last<EEventPopup>("EVENT_POPUP")->GetTitle(), "CRAPPY_RING_TITLE");
     EXPECT_FALSE(g_player->married);
+    EXPECT_EQ(log.Count("EVENT_MARRIED"), 0u);
 }
 
 TEST_F(PlayerFriendsTest, MarryingOnTheThirdMorningWithTheLargeRing) {
-    EventLog log({"EVENT_PHONE_ADDED", "EVENT_TROPHY_SET"});
+    EventLog log({"EVENT_PHONE_ADDED", "EVENT_TROPHY_SET", "EVENT_MARRIED"});
     Befriend({{d, 400}});
     g_player->Date(d);
     g_player->daysSinceDating = 3;
@@ -248,6 +249,8 @@ TEST_F(PlayerFriendsTest, MarryingOnTheThirdMorningWithTheLargeRing) {
     EXPECT_EQ(alert->alert, AlertRecord(213, "", "Dot", ""));
     EXPECT_EQ(log.Count("EVENT_TROPHY_SET"), 0u);
     EXPECT_EQ(d->GetRelationshipStatus(), "RELATIONSHIP_STATUS_MARRIED");
+    // The goals that ask for a wedding hear of it.
+    EXPECT_EQ(log.Count("EVENT_MARRIED"), 1u);
 }
 
 TEST_F(PlayerFriendsTest, AWeddingInFullWeddingClothes) {

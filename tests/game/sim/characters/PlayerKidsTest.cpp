@@ -84,7 +84,9 @@ TEST_F(PlayerKidsTest, RefusalsInOrderChangeNothing) {
         TessalyExtensions::SeedRandom(1);
 
         Tracer log;
+        EventLog births({"EVENT_NEW_CHILD"});
         EXPECT_EQ(g_player->HaveChild(), -1);
+        EXPECT_EQ(births.Count("EVENT_NEW_CHILD"), 0u);
         const std::string title = c.popup;
         EXPECT_EQ(Trace(log), title.empty() ? Lines{} : Lines{"EVENT_POPUP " + title});
         if (auto *popup = log.Last<EEventPopup>("EVENT_POPUP")) {
@@ -106,8 +108,11 @@ TEST_F(PlayerKidsTest, ABirthInTheOrderOfItsSteps) {
     g_player->SetTrait("happiness", 300.0f);
     ASSERT_TRUE(DaycareLocked());
     Tracer log;
+    EventLog births({"EVENT_NEW_CHILD"});
     const int32_t result = g_player->HaveChild();
     ASSERT_NE(result, -1);
+    ASSERT_EQ(births.Count("EVENT_NEW_CHILD"), 1u) << "the goals that count the kids hear of the birth";
+    EXPECT_EQ(births.Last<EEventCharacterDetails>("EVENT_NEW_CHILD")->amount, 1);
     EXPECT_EQ(Trace(log), (Lines{"EVENT_UNLOCKED_BUILDING", "EVENT_TROPHY_SET TROPHY_FAMILY_FRIENDLY 1",
                                  "EVENT_PHONE_ADDED 214 ''"}));
     EXPECT_EQ(log.Last<EEventAlert>("EVENT_PHONE_ADDED")->GetAlert().expiration, 1);
