@@ -220,8 +220,8 @@ int32_t SpanDraw::stencilRun(int32_t y, int32_t x, int32_t end, bool *passes) co
 // [SECTION] Rectangles
 
 bool SpanDraw::axis(int64_t low, int64_t high, double from, double to, int32_t first, int32_t end,
-                    int64_t size, uint32_t addressMode, bool linear, std::vector<int32_t> &index0,
-                    std::vector<int32_t> &index1, std::vector<uint8_t> &weight) const {
+                    int64_t size, uint32_t addressMode, bool linear, Indices &index0, Indices &index1,
+                    Weights &weight) const {
     if (end <= first) return true;
     size_t base = index0.size(), count = size_t(end - first);
     index0.resize(base + count);
@@ -376,9 +376,25 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
     return true;
 }
 
+void SpanDraw::Storage::clear() {
+    quads.clear();
+    polygon.clear();
+    column0.clear();
+    column1.clear();
+    row0.clear();
+    row1.clear();
+    columnWeight.clear();
+    rowWeight.clear();
+    order.clear();
+}
+
 SpanDraw::SpanDraw(const DeviceState &state, const DrawCall &call, const PixelRect &bounds,
-                   const VertexProcessor &vertices, bool forceBaseline)
-    : area(bounds), kernels(&spanKernels(forceBaseline)) {
+                   const VertexProcessor &vertices, bool forceBaseline, Storage &storage)
+    : area(bounds), kernels(&spanKernels(forceBaseline)), store(storage), quads(storage.quads),
+      polygon(storage.polygon), column0(storage.column0), column1(storage.column1), row0(storage.row0),
+      row1(storage.row1), columnWeight(storage.columnWeight), rowWeight(storage.rowWeight),
+      order(storage.order) {
+    store.clear();
     if (!readState(state, call)) return;
     ok = true;
     rowsTop = rowsBottom = area.top;
