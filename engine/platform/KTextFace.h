@@ -8,9 +8,32 @@
 // pixels, y down; a line is drawn from its top.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class KTextFace;
+
+// One glyph quad as a draw put it out: the page, the source rectangle and
+// where its top-left corner went.
+struct KTextGlyphQuad {
+    int32_t page = 0;
+    float sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
+    float dx = 0, dy = 0;
+};
+
+// The glyph quads of a draw, kept to be drawn again, displaced, and the
+// state of the face they were made with.
+struct KTextGlyphRun {
+    std::vector<KTextGlyphQuad> quads;
+    uint64_t generation = 0; // of the face's glyph records
+    float wordSpacing = 0.0f;
+};
+
+// A displacement of a glyph run, in whole pixels.
+struct KTextShift {
+    int32_t x = 0, y = 0;
+};
 
 // Called around the character at the caret index of a clipped draw: phase 0
 // just before it is drawn, 1 just after, 2 once after the whole text, with
@@ -100,4 +123,17 @@ public:
                                             int32_t alignment, int32_t offsetX, int32_t offsetY,
                                             float spacing, int32_t pointX, int32_t pointY,
                                             float lineHeight = -1.0f) = 0;
+
+    // Glyph runs, for a caller that draws the same text many times over (an
+    // outline). A face without them answers false and draws as usual.
+    // While a run records, draws put their glyph quads into it instead of
+    // drawing them, until endGlyphRun.
+    virtual bool beginGlyphRun(KTextGlyphRun *) { return false; }
+    virtual void endGlyphRun() {}
+    // The run was recorded from the face as it is now: the same glyph
+    // records and word spacing.
+    virtual bool glyphRunCurrent(const KTextGlyphRun &) { return false; }
+    // Draws the run once per shift, in order, in the face's colour and blend
+    // factor, as the draws it was recorded from would have.
+    virtual void drawGlyphRun(const KTextGlyphRun &, const KTextShift *, size_t) {}
 };

@@ -299,6 +299,8 @@ void copyBitmap(const FT_Bitmap &bitmap, int32_t left, int32_t top, uint32_t *pa
 void KTrueText::buildPages() {
     if (!face) return;
     pagesDirty = false;
+    static uint64_t generations = 0;
+    glyphGeneration = ++generations;
     for (int32_t i = kMaxPages - 1; i >= 0; --i) {
         delete pages[i];
         pages[i] = nullptr;

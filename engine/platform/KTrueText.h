@@ -67,6 +67,10 @@ public:
     float getLineSpacing() override;
     void setLineSpacing(float spacing) override;
     void setWordSpacing(float spacing) override;
+    bool beginGlyphRun(KTextGlyphRun *run) override;
+    void endGlyphRun() override;
+    bool glyphRunCurrent(const KTextGlyphRun &run) override;
+    void drawGlyphRun(const KTextGlyphRun &run, const KTextShift *shifts, size_t count) override;
 
     // [SECTION] Measuring and drawing (KTrueTextLayout.cpp)
     float getStringWidth(const void *text, float spacing, float scale, int32_t enc = -1) override;
@@ -147,6 +151,10 @@ public:
     float lineSpacing = 0.0f;
     bool heightSet = false;
     bool pagesDirty = true;
+    // Stamp of the glyph records, new at every rebuild of the pages (unique
+    // in the process, so no two faces share one).
+    uint64_t glyphGeneration = 0;
+    KTextGlyphRun *recording = nullptr; // the glyph run being recorded
     int32_t extraLineHeight = 0;
     int32_t pageCount = 0;
     KGraphic *pages[kMaxPages] = {};
@@ -174,6 +182,8 @@ private:
     // set on the batch, -1 for none).
     void drawGlyph(const Glyph &g, float x, float y, int32_t &boundPage);
     void drawPart(const Glyph &g, float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                  int32_t &boundPage);
+    void drawQuad(int32_t page, float sx1, float sy1, float sx2, float sy2, float dx, float dy,
                   int32_t &boundPage);
     void finishDraw(int32_t &boundPage);
     // The shared core of the clipped draws; `whole` rounds glyph x half up.

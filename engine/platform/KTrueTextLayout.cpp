@@ -67,13 +67,56 @@ float KTrueText::getCharOverhang(uint32_t) {
 
 void KTrueText::drawPart(const Glyph &g, float sx1, float sy1, float sx2, float sy2, float dx, float dy,
                          int32_t &boundPage) {
-    if (!sharedBatch || g.page < 0 || g.page >= kMaxPages || !pages[g.page]) return;
-    if (g.page != boundPage) {
+    if (recording) {
+        if (sharedBatch && g.page >= 0 && g.page < kMaxPages && pages[g.page])
+            recording->quads.push_back(KTextGlyphQuad{g.page, sx1, sy1, sx2, sy2, dx, dy});
+        return;
+    }
+    drawQuad(g.page, sx1, sy1, sx2, sy2, dx, dy, boundPage);
+}
+
+void KTrueText::drawQuad(int32_t page, float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                         int32_t &boundPage) {
+    if (!sharedBatch || page < 0 || page >= kMaxPages || !pages[page]) return;
+    if (page != boundPage) {
         sharedBatch->flush();
-        sharedBatch->setGraphic(pages[g.page]);
-        boundPage = g.page;
+        sharedBatch->setGraphic(pages[page]);
+        boundPage = page;
     }
     sharedBatch->addSpriteScale(sx1, sy1, sx2, sy2, dx, dy, 1.0f, blendFactor, 0.0f, 0.0f);
+}
+
+// [SECTION] Glyph runs
+
+bool KTrueText::beginGlyphRun(KTextGlyphRun *run) {
+    if (!run || !ready()) return false;
+    run->quads.clear();
+    run->generation = glyphGeneration;
+    run->wordSpacing = wordSpacing;
+    recording = run;
+    return true;
+}
+
+void KTrueText::endGlyphRun() {
+    recording = nullptr;
+}
+
+bool KTrueText::glyphRunCurrent(const KTextGlyphRun &run) {
+    return ready() && run.generation == glyphGeneration && run.wordSpacing == wordSpacing;
+}
+
+// The quads go through the batch as the recorded draws put them: one run
+// while the page stays the same, so the copies of an outline that share a
+// page are one draw of the device, in the same order.
+void KTrueText::drawGlyphRun(const KTextGlyphRun &run, const KTextShift *shifts, size_t count) {
+    if (!ready() || !shifts || recording) return;
+    int32_t bound = -1;
+    for (size_t i = 0; i < count; ++i) {
+        const float x = float(shifts[i].x), y = float(shifts[i].y);
+        for (const KTextGlyphQuad &q : run.quads)
+            drawQuad(q.page, q.sx1, q.sy1, q.sx2, q.sy2, q.dx + x, q.dy + y, bound);
+    }
+    finishDraw(bound);
 }
 
 void KTrueText::drawGlyph(const Glyph &g, float x, float y, int32_t &boundPage) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "engine/platform/KGame.h"
 #include "engine/core/KMiscTools.h"
@@ -217,6 +218,77 @@ void KUIText::drawColorRuns(int32_t offsetX, int32_t offsetY) {
     }
 }
 
+std::vector<KTextShift> KUIText::outlineShifts(bool shadowed) const {
+    std::vector<KTextShift> shifts;
+    const float t = outlineThickness;
+    for (float dx = -t; dx <= t; dx += 1.0f)
+        for (float dy = -t; dy <= t; dy += 1.0f)
+            if (dx != 0.0f || dy != 0.0f) {
+                if (shadowed)
+                    shifts.push_back(KTextShift{int32_t(dx + shadowOffsetX), int32_t(dy + shadowOffsetY)});
+                else
+                    shifts.push_back(KTextShift{int32_t(dx), int32_t(dy)});
+            }
+    return shifts;
+}
+
+const KUIText::OutlineRun *KUIText::outlineRun(int32_t boxW, int32_t boxH, int32_t offsetX, int32_t offsetY) {
+    const std::string_view bytes(text.get(), textCapacity);
+    OutlineRun *run = outlineGlyphRun.get();
+    if (run && run->face == font && font->glyphRunCurrent(run->glyphs) && run->textBytes == bytes &&
+        run->encoding == font->getEncoding() && run->boxW == boxW && run->boxH == boxH &&
+        run->layoutAlignment == layoutAlignment && run->offsetX == offsetX && run->offsetY == offsetY &&
+        run->charSpacing == charSpacing && run->lineHeight == lineHeight && run->lineSpacing == lineSpacing &&
+        run->thickness == outlineThickness && run->shadowX == shadowOffsetX && run->shadowY == shadowOffsetY)
+        return run->usable ? run : nullptr;
+
+    if (!run) {
+        outlineGlyphRun = std::make_unique<OutlineRun>();
+        run = outlineGlyphRun.get();
+    }
+    run->face = font;
+    run->textBytes.assign(bytes);
+    run->encoding = font->getEncoding();
+    run->boxW = boxW;
+    run->boxH = boxH;
+    run->layoutAlignment = layoutAlignment;
+    run->offsetX = offsetX;
+    run->offsetY = offsetY;
+    run->charSpacing = charSpacing;
+    run->lineHeight = lineHeight;
+    run->lineSpacing = lineSpacing;
+    run->thickness = outlineThickness;
+    run->shadowX = shadowOffsetX;
+    run->shadowY = shadowOffsetY;
+    run->usable = false;
+    if (!font->beginGlyphRun(&run->glyphs)) return nullptr;
+    drawText(0, 0, boxW, boxH, offsetX, offsetY);
+    font->endGlyphRun();
+
+    // Every copy the draw makes is laid out once here and must be the text
+    // moved by its shift, to the bit, or the copies are drawn one by one.
+    std::vector<KTextShift> shifts = outlineShifts(false);
+    if (shadowOffsetX != 0.0f || shadowOffsetY != 0.0f) {
+        const std::vector<KTextShift> shadowed = outlineShifts(true);
+        shifts.insert(shifts.end(), shadowed.begin(), shadowed.end());
+    }
+    KTextGlyphRun copy;
+    for (const KTextShift &shift : shifts) {
+        if (!font->beginGlyphRun(&copy)) return nullptr;
+        drawText(shift.x, shift.y, boxW + shift.x, boxH + shift.y, offsetX, offsetY);
+        font->endGlyphRun();
+        if (copy.quads.size() != run->glyphs.quads.size()) return nullptr;
+        for (size_t i = 0; i < copy.quads.size(); ++i) {
+            const KTextGlyphQuad &a = run->glyphs.quads[i], &b = copy.quads[i];
+            if (a.page != b.page || a.sx1 != b.sx1 || a.sy1 != b.sy1 || a.sx2 != b.sx2 || a.sy2 != b.sy2 ||
+                a.dx + float(shift.x) != b.dx || a.dy + float(shift.y) != b.dy)
+                return nullptr;
+        }
+    }
+    run->usable = true;
+    return run;
+}
+
 void KUIText::draw(float drawAlpha, const KMatrix4x4 *) {
     if (!font || !text) return;
 
@@ -246,7 +318,20 @@ void KUIText::draw(float drawAlpha, const KMatrix4x4 *) {
     }
 
     const float t = outlineThickness;
-    if (t > 0.0f) {
+    const OutlineRun *run = t > 0.0f ? outlineRun(boxW, boxH, offsetX, offsetY) : nullptr;
+    if (run) {
+        if (shadow) {
+            font->setColor(0.0f, 0.0f, 0.0f, kShadowAlpha);
+            const std::vector<KTextShift> shifts = outlineShifts(true);
+            font->drawGlyphRun(run->glyphs, shifts.data(), shifts.size());
+        }
+        font->setColor(outlineColour[0], outlineColour[1], outlineColour[2], outlineColour[3] * drawAlpha);
+        const std::vector<KTextShift> shifts = outlineShifts(false);
+        font->drawGlyphRun(run->glyphs, shifts.data(), shifts.size());
+        font->setColor(textColour[0], textColour[1], textColour[2], textColour[3] * drawAlpha);
+        const KTextShift none;
+        font->drawGlyphRun(run->glyphs, &none, 1);
+    } else if (t > 0.0f) {
         // Every displacement within the outline's square, the centre left out.
         auto eachDisplacement = [t](auto &&drawCopy) {
             for (float dx = -t; dx <= t; dx += 1.0f)
@@ -267,8 +352,10 @@ void KUIText::draw(float drawAlpha, const KMatrix4x4 *) {
         });
     }
 
-    font->setColor(textColour[0], textColour[1], textColour[2], textColour[3] * drawAlpha);
-    drawText(0, 0, boxW, boxH, offsetX, offsetY);
+    if (!run) {
+        font->setColor(textColour[0], textColour[1], textColour[2], textColour[3] * drawAlpha);
+        drawText(0, 0, boxW, boxH, offsetX, offsetY);
+    }
 
     drawColorRuns(offsetX, offsetY);
 

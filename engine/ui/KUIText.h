@@ -16,9 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/KTextFace.h"
 #include "engine/ui/KUIElement.h"
-
-class KTextFace;
 
 class KUIText : public KUIElement {
 public:
@@ -108,4 +107,27 @@ private:
     void drawText(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t offsetX, int32_t offsetY);
     void placeInlineObjects(int32_t offsetX, int32_t offsetY);
     void drawColorRuns(int32_t offsetX, int32_t offsetY);
+
+    // The outline's copies are the text's glyphs moved by whole pixels, box
+    // and all, so the glyph quads of one draw serve every copy: they are
+    // recorded once and drawn again until the text, the face, the box or
+    // the layout changes. A face without glyph runs, or a layout whose
+    // copies are not exact displacements of the text, draws each copy.
+    struct OutlineRun {
+        KTextFace *face = nullptr;
+        std::string textBytes;
+        int32_t encoding = 0;
+        int32_t boxW = 0, boxH = 0, layoutAlignment = 0, offsetX = 0, offsetY = 0;
+        float charSpacing = 0.0f, lineHeight = 0.0f, lineSpacing = 0.0f;
+        float thickness = 0.0f, shadowX = 0.0f, shadowY = 0.0f;
+        KTextGlyphRun glyphs;
+        bool usable = false; // every copy is the text moved
+    };
+    // The run for this draw, recorded again when anything it rests on
+    // changed; null when the copies must be drawn one by one.
+    const OutlineRun *outlineRun(int32_t boxW, int32_t boxH, int32_t offsetX, int32_t offsetY);
+    // The displacements of the outline's copies, the centre left out; with
+    // the shadow's offset added when `shadowed`.
+    std::vector<KTextShift> outlineShifts(bool shadowed) const;
+    std::unique_ptr<OutlineRun> outlineGlyphRun;
 };

@@ -20,7 +20,7 @@ constexpr uint64_t kSplitPixels = 64 * 1024;
 
 Rasterizer::Rasterizer(const SoftDeviceConfig &config)
     : threads(config.threads ? config.threads : 1), fastPaths(config.fastPaths),
-      baselineSpans(config.baselineSpans) {}
+      baselineSpans(config.baselineSpans), spanStorage(std::make_unique<SpanDraw::Storage>()) {}
 
 Rasterizer::~Rasterizer() = default;
 
@@ -69,7 +69,7 @@ void Rasterizer::draw(const DeviceState &state, const DrawCall &call, DeviceStat
 
     uint64_t spanPixels = 0;
     std::optional<SpanDraw> fast;
-    if (fastPaths) fast.emplace(state, call, pixels.bounds(), vertices, baselineSpans);
+    if (fastPaths) fast.emplace(state, call, pixels.bounds(), vertices, baselineSpans, *spanStorage);
     if (fast && fast->usable()) {
         const SpanDraw &spans = *fast;
         if (spans.splittable() && threads >= 2 && spans.pixels() > kSplitPixels) {

@@ -16,10 +16,9 @@
 
 #include "engine/platform/d3d9sw/DeviceState.h"
 #include "engine/platform/d3d9sw/SoftDeviceConfig.h"
+#include "engine/platform/d3d9sw/Spans.h"
 
 namespace d3d9sw {
-
-class SpanWorker;
 
 class Rasterizer {
 public:
@@ -39,6 +38,8 @@ private:
     bool fastPaths;
     bool baselineSpans;
     std::unique_ptr<SpanWorker> worker; // made at the first draw it shares
+    // The fast paths' rectangles and tables, kept from draw to draw.
+    std::unique_ptr<SpanDraw::Storage> spanStorage;
 };
 
 } // namespace d3d9sw

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/platform/d3d9sw/FixedPoint.h"
 #include "engine/platform/d3d9sw/Format.h"
@@ -220,8 +221,8 @@ int32_t SpanDraw::stencilRun(int32_t y, int32_t x, int32_t end, bool *passes) co
 // [SECTION] Rectangles
 
 bool SpanDraw::axis(int64_t low, int64_t high, double from, double to, int32_t first, int32_t end,
-                    int64_t size, uint32_t addressMode, bool linear, std::vector<int32_t> &index0,
-                    std::vector<int32_t> &index1, std::vector<uint8_t> &weight) const {
+                    int64_t size, uint32_t addressMode, bool linear, Indices &index0, Indices &index1,
+                    Weights &weight) const {
     if (end <= first) return true;
     size_t base = index0.size(), count = size_t(end - first);
     index0.resize(base + count);
@@ -337,28 +338,17 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
         bool linear = rho2 > 1.0L ? minLinear : magLinear;
         if (nearOne && minLinear != magLinear) linear = true; // must then land on texel centres
 
-        quad.columns = column0.size();
-        quad.rows = row0.size();
-        if (!axis(left, right, uLeft, uRight, quad.left, quad.right, texWidth, addressU, linear, column0,
-                  column1, columnWeight) ||
-            !axis(top, bottom, vTop, vBottom, quad.top, quad.bottom, texHeight, addressV, linear, row0, row1,
-                  rowWeight)) {
-            column0.resize(quad.columns);
-            column1.resize(quad.columns);
-            columnWeight.resize(quad.columns);
-            row0.resize(quad.rows);
-            row1.resize(quad.rows);
-            rowWeight.resize(quad.rows);
-            return false;
-        }
-        bool centred = true, contiguous = true;
-        int32_t width = quad.right - quad.left, height = quad.bottom - quad.top;
-        for (int32_t i = 0; i < width; ++i) {
-            centred = centred && columnWeight[quad.columns + size_t(i)] == 0;
-            contiguous = contiguous && column0[quad.columns + size_t(i)] == column0[quad.columns] + i;
-        }
-        for (int32_t j = 0; j < height; ++j)
-            centred = centred && rowWeight[quad.rows + size_t(j)] == 0;
+        const AxisTable *columns = axisTable(store.columnIndex, left, right, uLeft, uRight, quad.left,
+                                             quad.right, texWidth, addressU, linear, column0, column1,
+                                             columnWeight);
+        if (!columns) return false;
+        const AxisTable *rows = axisTable(store.rowIndex, top, bottom, vTop, vBottom, quad.top, quad.bottom,
+                                          texHeight, addressV, linear, row0, row1, rowWeight);
+        if (!rows) return false;
+        quad.columns = columns->offset;
+        quad.rows = rows->offset;
+        const bool centred = columns->centred && rows->centred, contiguous = columns->contiguous;
+        const int32_t width = quad.right - quad.left;
         if (nearOne && minLinear != magLinear && !centred) return false;
         if (centred) {
             quad.kind = contiguous ? kCopy : kPoint;
@@ -376,9 +366,77 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
     return true;
 }
 
+const SpanDraw::AxisTable *SpanDraw::axisTable(AxisIndex &index, int64_t low, int64_t high, double from,
+                                               double to, int32_t first, int32_t end, int64_t size,
+                                               uint32_t addressMode, bool linear, Indices &index0,
+                                               Indices &index1, Weights &weight) {
+    AxisKey key;
+    key.from = from;
+    key.to = to;
+    key.span = high - low;
+    key.phase = int64_t(first) * 256 - low;
+    key.size = size;
+    key.count = std::max(end - first, 0);
+    key.mode = addressMode;
+    key.linear = linear;
+    uint64_t bits[2];
+    std::memcpy(&bits[0], &from, sizeof from);
+    std::memcpy(&bits[1], &to, sizeof to);
+    uint64_t hash = bits[0] * 0x9E3779B97F4A7C15ull ^ bits[1];
+    hash = (hash ^ uint64_t(key.span) ^ (uint64_t(key.phase) << 20) ^ (uint64_t(key.count) << 40)) *
+           0xBF58476D1CE4E5B9ull;
+    AxisIndex::Slot &slot = index.slots[(hash >> 56) % AxisIndex::kSlots];
+    if (slot.stamp == store.stamp && index.tables[slot.table].key == key) return &index.tables[slot.table];
+
+    const size_t offset = index0.size();
+    if (!axis(low, high, from, to, first, end, size, addressMode, linear, index0, index1, weight)) {
+        index0.resize(offset);
+        index1.resize(offset);
+        weight.resize(offset);
+        return nullptr;
+    }
+    AxisTable table;
+    table.key = key;
+    table.offset = offset;
+    table.centred = table.contiguous = true;
+    for (size_t k = 0; k < size_t(key.count); ++k) {
+        table.centred = table.centred && weight[offset + k] == 0;
+        table.contiguous = table.contiguous && index0[offset + k] == index0[offset] + int32_t(k);
+    }
+    slot.stamp = store.stamp;
+    slot.table = uint32_t(index.tables.size());
+    index.tables.push_back(table);
+    return &index.tables.back();
+}
+
+void SpanDraw::Storage::clear() {
+    // A new stamp empties both indexes' slots.
+    if (++stamp == 0) {
+        for (AxisIndex *index : {&columnIndex, &rowIndex})
+            for (AxisIndex::Slot &slot : index->slots)
+                slot = AxisIndex::Slot{};
+        stamp = 1;
+    }
+    columnIndex.tables.clear();
+    rowIndex.tables.clear();
+    quads.clear();
+    polygon.clear();
+    column0.clear();
+    column1.clear();
+    row0.clear();
+    row1.clear();
+    columnWeight.clear();
+    rowWeight.clear();
+    order.clear();
+}
+
 SpanDraw::SpanDraw(const DeviceState &state, const DrawCall &call, const PixelRect &bounds,
-                   const VertexProcessor &vertices, bool forceBaseline)
-    : area(bounds), kernels(&spanKernels(forceBaseline)) {
+                   const VertexProcessor &vertices, bool forceBaseline, Storage &storage)
+    : area(bounds), kernels(&spanKernels(forceBaseline)), store(storage), quads(storage.quads),
+      polygon(storage.polygon), column0(storage.column0), column1(storage.column1), row0(storage.row0),
+      row1(storage.row1), columnWeight(storage.columnWeight), rowWeight(storage.rowWeight),
+      order(storage.order) {
+    store.clear();
     if (!readState(state, call)) return;
     ok = true;
     rowsTop = rowsBottom = area.top;

@@ -25,7 +25,9 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/d3d9sw/DeviceState.h"
@@ -37,6 +39,18 @@ namespace d3d9sw {
 
 class SpanDraw {
 public:
+    enum Kind : uint8_t { kSolid, kCopy, kPoint, kBilinear };
+
+    struct Quad {
+        int32_t left = 0, top = 0, right = 0, bottom = 0; // pixels, right and bottom exclusive
+        Kind kind = kSolid;
+        uint32_t colour = 0; // the solid colour, or the tint
+        int32_t copyX = 0;   // kCopy: the texel column of pixel `left`
+        size_t columns = 0;  // offset of the quad's column tables
+        size_t rows = 0;     // offset of the quad's row tables
+        bool opaque = false; // every source alpha is 255
+    };
+
     // A run of the draw's primitives in draw order: one rectangle drawn here
     // (quad >= 0), or primitives the reference pipeline draws (quad < 0).
     struct Piece {
@@ -45,10 +59,73 @@ public:
         uint32_t primitives = 0;
     };
 
+    // Elements a table grows by are left unwritten: every one is set
+    // before it is read.
+    template <class T> struct Unset : std::allocator<T> {
+        Unset() = default;
+        template <class U> Unset(const Unset<U> &) {}
+        template <class U> struct rebind {
+            using other = Unset<U>;
+        };
+        template <class U> void construct(U *p) noexcept { ::new (static_cast<void *>(p)) U; }
+        template <class U, class... Args> void construct(U *p, Args &&...args) {
+            ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+
+    // What one axis table is made from. Two rectangles of a draw with the
+    // same key have the same table: the texel coordinates follow the
+    // pixels' place relative to the rectangle's edge alone, so copies of a
+    // picture moved by whole pixels (an outline's, a row of glyphs that
+    // repeat) share theirs.
+    struct AxisKey {
+        double from = 0, to = 0;
+        int64_t span = 0;  // high - low
+        int64_t phase = 0; // first x 256 - low
+        int64_t size = 0;
+        int32_t count = 0;
+        uint32_t mode = 0;
+        bool linear = false;
+        bool operator==(const AxisKey &) const = default;
+    };
+    struct AxisTable {
+        AxisKey key;
+        size_t offset = 0;       // of its entries in the tables
+        bool centred = false;    // every weight is 0
+        bool contiguous = false; // the texel index grows by one a pixel
+    };
+    // Tables made in this draw, found by a hash of their key.
+    struct AxisIndex {
+        static constexpr size_t kSlots = 256;
+        struct Slot {
+            uint32_t stamp = 0; // the draw that filled it
+            uint32_t table = 0;
+        };
+        std::vector<AxisTable> tables;
+        Slot slots[kSlots];
+    };
+
+    // The rectangles, their tables and the draw order of one draw. The
+    // rasterizer keeps one from draw to draw, so a draw reuses what the
+    // ones before it grew and allocates nothing in the common case.
+    struct Storage {
+        std::vector<Quad> quads;
+        std::vector<PipelineVertex> polygon; // a clipped triangle
+        std::vector<int32_t, Unset<int32_t>> column0, column1, row0, row1;
+        std::vector<uint8_t, Unset<uint8_t>> columnWeight, rowWeight;
+        std::vector<Piece> order;
+        AxisIndex columnIndex, rowIndex;
+        uint32_t stamp = 0; // of the draw using the storage
+
+        void clear();
+    };
+
     // Looks at the draw's state and at every pair of its triangles.
     // `bounds` is the reference pipeline's bounds for the draw.
+    // `storage` is cleared and holds the draw's rectangles and tables while
+    // this object lives.
     SpanDraw(const DeviceState &state, const DrawCall &call, const PixelRect &bounds,
-             const VertexProcessor &vertices, bool forceBaseline);
+             const VertexProcessor &vertices, bool forceBaseline, Storage &storage);
 
     // False when the state is one the spans do not cover: the reference
     // pipeline draws the whole draw.
@@ -72,25 +149,20 @@ public:
 
 private:
     enum Source : uint8_t { kTexture, kDiffuse, kModulate };
-    enum Kind : uint8_t { kSolid, kCopy, kPoint, kBilinear };
-
-    struct Quad {
-        int32_t left = 0, top = 0, right = 0, bottom = 0; // pixels, right and bottom exclusive
-        Kind kind = kSolid;
-        uint32_t colour = 0; // the solid colour, or the tint
-        int32_t copyX = 0;   // kCopy: the texel column of pixel `left`
-        size_t columns = 0;  // offset of the quad's column tables
-        size_t rows = 0;     // offset of the quad's row tables
-        bool opaque = false; // every source alpha is 255
-    };
 
     // One axis of the texture mapping: texel indices and 8-bit weights for
     // the pixels [first, end), the coordinate running from `from` at the
     // edge `low` to `to` at `high` (1/256 pixel). False when a pixel's
     // coordinate is too close to a rounding step, or too far out.
+    using Indices = std::vector<int32_t, Unset<int32_t>>;
+    using Weights = std::vector<uint8_t, Unset<uint8_t>>;
     bool axis(int64_t low, int64_t high, double from, double to, int32_t first, int32_t end, int64_t size,
-              uint32_t mode, bool linear, std::vector<int32_t> &index0, std::vector<int32_t> &index1,
-              std::vector<uint8_t> &weight) const;
+              uint32_t mode, bool linear, Indices &index0, Indices &index1, Weights &weight) const;
+    // The table of one axis, made by axis() or found among the ones this
+    // draw made already; null when axis() refuses it.
+    const AxisTable *axisTable(AxisIndex &index, int64_t low, int64_t high, double from, double to,
+                               int32_t first, int32_t end, int64_t size, uint32_t mode, bool linear,
+                               Indices &index0, Indices &index1, Weights &weight);
     bool readState(const DeviceState &state, const DrawCall &call);
     bool readStencil(const DeviceState &state, Surface *depth);
     // The end of the run from x (before `end`) on row y whose pixels all
@@ -139,11 +211,12 @@ private:
     SpanMode mode;
     const SpanKernels *kernels = nullptr;
 
-    std::vector<Quad> quads;
-    std::vector<PipelineVertex> polygon; // a clipped triangle, kept for its storage
-    std::vector<int32_t> column0, column1, row0, row1;
-    std::vector<uint8_t> columnWeight, rowWeight;
-    std::vector<Piece> order;
+    Storage &store;
+    std::vector<Quad> &quads;
+    std::vector<PipelineVertex> &polygon;
+    Indices &column0, &column1, &row0, &row1;
+    Weights &columnWeight, &rowWeight;
+    std::vector<Piece> &order;
     bool ok = false;
     bool everyPieceFast = true;
     uint64_t covered = 0;

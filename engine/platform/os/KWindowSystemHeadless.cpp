@@ -240,6 +240,12 @@ bool KWindowSystemHeadless::Target::present(const void *xrgb, int32_t width, int
     if (!at) return false;
     if (at->minimized) return true;
     Frame frame{window, width, height, vsync, {}};
+    // The frame about to be dropped lends its pixels: a long run presents
+    // into the same few buffers instead of fresh memory every frame.
+    if (!owner->frames.empty() && owner->frames.size() >= owner->keptFrames) {
+        frame.pixels = std::move(owner->frames.front().pixels);
+        owner->frames.erase(owner->frames.begin());
+    }
     frame.pixels.resize(size_t(width) * size_t(height));
     const auto *rows = static_cast<const unsigned char *>(xrgb);
     for (int32_t y = 0; y < height; ++y) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/KTrueText.h"
+#include "engine/platform/d3d9sw/Device.h"
 #include "engine/ui/KUIText.h"
 #include "tests/engine/core/KImageTestSupport.h"
 #include "tests/engine/ui/RecordingTextFace.h"
@@ -336,6 +337,83 @@ TEST_F(UITextTest, DejaVuSansDrawsTheLabelInItsBox) {
         EXPECT_GT(inside, 100);
         EXPECT_EQ(outside, 0);
         delete label;
+    }
+    KTrueText::resetCharacters();
+}
+
+// A TrueType face that records no glyph runs: labels on it draw every
+// outline copy with its own layout, which the runs must match to the byte.
+class CopyByCopyFace : public KTrueText {
+public:
+    using KTrueText::KTrueText;
+    bool beginGlyphRun(KTextGlyphRun *) override { return false; }
+};
+
+TEST_F(UITextTest, OutlinesFromGlyphRunsMatchTheCopiesDrawnOneByOne) {
+    struct Case {
+        const char *name;
+        float thickness;
+        float shadowX, shadowY;
+        int32_t alignment;
+        float w, h; // a box smaller than the text clips every copy
+    };
+    const Case cases[] = {
+        {"thin, left", 1.0f, 0, 0, 0, 220, 40},
+        {"thick, centred, shadowed", 2.0f, 2, 3, 2, 220, 60},
+        {"half pixels, right", 1.5f, 0, 0, 1, 220, 40},
+        {"wrapped and clipped", 1.0f, 1, 1, 4, 70, 30},
+    };
+    KTrueText::resetCharacters();
+    {
+        const char *font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        KTrueText runs(font);
+        CopyByCopyFace copies(font);
+        runs.setHeightPix(20);
+        copies.setHeightPix(20);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            auto label = [&](KTextFace *textFace) {
+                auto *made = new KUIText(KUIElement::s_root);
+                made->setPosition(40, 30);
+                made->setSize(c.w, c.h);
+                made->setFont(textFace);
+                made->setText("Outlined words");
+                made->setAlignment(c.alignment);
+                made->setOutlineThickness(c.thickness);
+                made->setOutlineColor(0.2f, 0.4f, 0.9f, 0.8f);
+                made->setTextColor(1.0f, 0.9f, 0.3f, 1.0f);
+                made->setShadowOffset(c.shadowX, c.shadowY);
+                return made;
+            };
+            KUIText *fromRuns = label(&runs), *oneByOne = label(&copies);
+            uint64_t draws = 0; // of the device, in the last frame
+            auto frame = [&](KUIText *shown) {
+                fromRuns->setVisible(shown == fromRuns, false);
+                oneByOne->setVisible(shown == oneByOne, false);
+                clearBackBuffer(0x102030);
+                KUIElement::updateAll();
+                const uint64_t before = window->device->stats().drawCalls;
+                KUIElement::drawLayer(0);
+                draws = window->device->stats().drawCalls - before;
+                return readBackBuffer();
+            };
+            // The first frame records the run, the second draws it again;
+            // a new text and a new colour follow.
+            const std::vector<uint32_t> expected = frame(oneByOne);
+            const uint64_t copyDraws = draws;
+            EXPECT_EQ(frame(fromRuns), expected);
+            EXPECT_EQ(frame(fromRuns), expected);
+            EXPECT_LT(draws, copyDraws) << "the outline's copies share a draw";
+            for (KUIText *each : {fromRuns, oneByOne}) {
+                each->setText("Other text");
+                each->setOutlineColor(0.9f, 0.1f, 0.1f, 1.0f);
+            }
+            const std::vector<uint32_t> changed = frame(oneByOne);
+            EXPECT_NE(changed, expected);
+            EXPECT_EQ(frame(fromRuns), changed);
+            delete fromRuns;
+            delete oneByOne;
+        }
     }
     KTrueText::resetCharacters();
 }
