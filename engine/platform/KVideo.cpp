@@ -29,8 +29,8 @@ bool hasMovieExtension(const char *name) {
     return strcasecmp(dot, ".ogv") == 0 || strcasecmp(dot, ".ogg") == 0;
 }
 
-uint8_t clampByte(int value) {
-    return static_cast<uint8_t>(std::clamp(value, 0, 255));
+inline uint8_t clampByte(int value) {
+    return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
 }
 
 // The terms of the Y'CbCr to RGB conversion for every byte value, computed
