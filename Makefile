@@ -55,10 +55,12 @@ gallery: build
 		--gtest_filter='Layouts/LayoutCheckTest.DISABLED_GalleryDrawsEveryScreenOfTheContent/*'
 	@echo "The gallery: $(BUILD)/gallery/index.html"
 
-# The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
-asan-test: DEPS_FLAGS := --tests
+# The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# compiled by clang (in half the time g++ takes with both sanitizers).
+asan-test: DEPS_FLAGS := --sanitize
 asan-test: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON -DORVANTA_TESTS=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DORVANTA_SANITIZE=ON -DORVANTA_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
 

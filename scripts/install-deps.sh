@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the game need (librsvg2-dev
 # renders the SVG pictures, espeak-ng speaks the tutorial at build time);
-# with --tests also those of the test suites, with --fuzz also those of the
-# fuzzing build.
+# with --tests also those of the test suites, with --sanitize or --fuzz also
+# those of the sanitizer and fuzzing builds.
 # Does nothing when they are all present. Installing needs root or sudo that
 # asks no password (it never stops at a prompt, so it can run unattended);
 # without either it prints the command to run as root and fails.
@@ -23,9 +23,11 @@ test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev libpixman-1
 for option in "$@"; do
   case "$option" in
     --tests) packages+=("${test_packages[@]}") ;;
-    # The fuzzing build also makes the seed-corpus tool, which uses the test
-    # support code, and needs clang and its sanitizer runtimes.
-    --fuzz) packages+=("${test_packages[@]}" clang libclang-rt-14-dev) ;;
+    # The sanitizer build (the test suites under AddressSanitizer and
+    # UndefinedBehaviorSanitizer) and the fuzzing build (which also makes the
+    # seed-corpus tool, on the test support code) compile with clang and its
+    # sanitizer runtimes.
+    --sanitize | --fuzz) packages+=("${test_packages[@]}" clang libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
   esac
 done

@@ -29,8 +29,31 @@ bool hasMovieExtension(const char *name) {
     return strcasecmp(dot, ".ogv") == 0 || strcasecmp(dot, ".ogg") == 0;
 }
 
-uint8_t clampByte(int value) {
-    return static_cast<uint8_t>(std::clamp(value, 0, 255));
+inline uint8_t clampByte(int value) {
+    return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
+}
+
+// The terms of the Y'CbCr to RGB conversion for every byte value, computed
+// once: a pixel then takes additions and three multiplications where it took
+// three divisions and five multiplications, with the same doubles, so the
+// same bytes.
+struct YCbCrTerms {
+    double y[256], redCr[256], greenCb[256], greenCr[256], blueCb[256];
+    YCbCrTerms() {
+        for (int value = 0; value < 256; ++value) {
+            y[value] = (value - 16) / 219.0;
+            double chroma = (value - 128) / 224.0;
+            redCr[value] = 1.402 * chroma;
+            greenCb[value] = 0.3441363 * chroma;
+            greenCr[value] = 0.7141363 * chroma;
+            blueCb[value] = 1.772 * chroma;
+        }
+    }
+};
+
+const YCbCrTerms &yCbCrTerms() {
+    static const YCbCrTerms terms;
+    return terms;
 }
 
 } // namespace
@@ -606,6 +629,8 @@ void KVideo::convertFrame(yuv_buffer &yuv, uint32_t *out) {
         (lastY >> shiftY) >= yuv.uv_height || !yuv.y || !yuv.u || !yuv.v)
         return;
     uint32_t alphaBits = alphaVideo ? 0u : 0xFF000000u;
+    const YCbCrTerms &terms = yCbCrTerms();
+    bool alphaFromTable = isAlphaSource && alphaTable.size() == 256;
     for (int32_t row = 0; row < pictureHeight; row++) {
         int sy = pictureY + row;
         const unsigned char *yRow = yuv.y + ptrdiff_t(sy) * yuv.y_stride;
@@ -614,13 +639,12 @@ void KVideo::convertFrame(yuv_buffer &yuv, uint32_t *out) {
         uint32_t *target = out + size_t(row) * size_t(pictureWidth);
         for (int32_t col = 0; col < pictureWidth; col++) {
             int sx = pictureX + col;
-            double y = (yRow[sx] - 16) / 219.0;
-            double cb = (uRow[sx >> shiftX] - 128) / 224.0;
-            double cr = (vRow[sx >> shiftX] - 128) / 224.0;
-            uint8_t r = clampByte(int((y + 1.402 * cr) * 255));
-            uint8_t g = clampByte(int((y - 0.3441363 * cb - 0.7141363 * cr) * 255));
-            uint8_t b = clampByte(int((y + 1.772 * cb) * 255));
-            if (isAlphaSource && alphaTable.size() == 256)
+            double y = terms.y[yRow[sx]];
+            unsigned cb = uRow[sx >> shiftX], cr = vRow[sx >> shiftX];
+            uint8_t r = clampByte(int((y + terms.redCr[cr]) * 255));
+            uint8_t g = clampByte(int((y - terms.greenCb[cb] - terms.greenCr[cr]) * 255));
+            uint8_t b = clampByte(int((y + terms.blueCb[cb]) * 255));
+            if (alphaFromTable)
                 target[col] = alphaTable[r];
             else
                 target[col] = r | uint32_t(g) << 8 | uint32_t(b) << 16 | alphaBits;

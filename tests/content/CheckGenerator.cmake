@@ -32,9 +32,11 @@ foreach(name ${names})
   if(name STREQUAL override)
     continue()
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${STAGED}/${name} ${WORK}/out/${name}
-    RESULT_VARIABLE result)
-  if(NOT result EQUAL 0)
+  # Compared by their digests, in this process: a compare program started
+  # for each of some 1,300 files took most of the check's time.
+  file(SHA256 ${STAGED}/${name} staged_digest)
+  file(SHA256 ${WORK}/out/${name} again_digest)
+  if(NOT staged_digest STREQUAL again_digest)
     message(FATAL_ERROR "${name} differs between two generations")
   endif()
 endforeach()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the fuzz targets for a set time each.
+# Runs the fuzz targets for a set time each, as many at once as there are
+# cores (FUZZ_JOBS).
 #   run-fuzzers.sh BUILD_FOLDER [SECONDS] [TARGET...]
 # Without targets, every folder of tests/fuzz/corpus names one (its binary is
 # BUILD_FOLDER/fuzz/fuzz_<target>). Each run starts from the committed corpus
@@ -21,17 +22,18 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
-failed=()
-for target in "${targets[@]}"; do
-  binary="$build/fuzz/fuzz_$target"
+# One target's run; prints its report, returns non-zero on a finding.
+run_one() {
+  local target=$1
+  local binary="$build/fuzz/fuzz_$target"
   if [ ! -x "$binary" ]; then
     echo "fuzz_$target: not built"
-    failed+=("$target")
-    continue
+    return 1
   fi
+  local work
   work=$(mktemp -d)
   mkdir -p "$work/corpus" "$work/findings" "$work/tmp"
-  inputs=("tests/fuzz/corpus/$target")
+  local inputs=("tests/fuzz/corpus/$target")
   [ -d "tests/fuzz/regressions/$target" ] && inputs+=("tests/fuzz/regressions/$target")
 
   # A 512 KiB stack: input nested deeply enough to exhaust the full-size
@@ -42,7 +44,8 @@ for target in "${targets[@]}"; do
       -print_final_stats=1 -artifact_prefix="$work/findings/" \
       "$work/corpus" "${inputs[@]}"
   ) >"$work/log" 2>&1
-  status=$?
+  local status=$?
+  local runs
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -1)
   echo "fuzz_$target: ${runs:-?} executions (time limit ${seconds} s), exit status $status"
   if [ $status -ne 0 ]; then
@@ -50,10 +53,31 @@ for target in "${targets[@]}"; do
     mkdir -p "$build/fuzz-findings/$target"
     cp "$work/findings/"* "$build/fuzz-findings/$target/" 2>/dev/null
     echo "fuzz_$target: finding kept in $build/fuzz-findings/$target/"
-    failed+=("$target")
   fi
   rm -rf "$work"
+  return $status
+}
+
+# The targets run side by side, one per core (FUZZ_JOBS), each for its full
+# time; each one's report is printed whole once it ends.
+jobs=${FUZZ_JOBS:-$(nproc)}
+reports=$(mktemp -d)
+running=0
+for target in "${targets[@]}"; do
+  if [ $running -ge "$jobs" ]; then
+    wait -n
+    running=$((running - 1))
+  fi
+  ( run_one "$target" >"$reports/$target.log" 2>&1; echo $? >"$reports/$target.status"
+    cat "$reports/$target.log" ) &
+  running=$((running + 1))
 done
+wait
+failed=()
+for target in "${targets[@]}"; do
+  [ "$(cat "$reports/$target.status" 2>/dev/null)" = 0 ] || failed+=("$target")
+done
+rm -rf "$reports"
 
 if [ ${#failed[@]} -ne 0 ]; then
   echo "Fuzzing found problems in: ${failed[*]}"

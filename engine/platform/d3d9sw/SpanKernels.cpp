@@ -263,7 +263,9 @@ __attribute__((target("avx2"))) void bilinearAvx2(uint32_t *out, const uint32_t 
         }
         mix[k] = v;
     }
-    const uint64_t *at = mix - low;
+    // The mix of texel column c is mix[c - low] (a pointer moved back by
+    // `low` would point before the array, which is undefined).
+    auto at = [&mix, low](int32_t column) { return mix[column - low]; };
     // A mix (at most 65280) is split into its high and low bytes, so that
     // each is weighed with (256 - fu, fu) by one pair-wise multiply-add.
     const __m256i c32768 = _mm256_set1_epi32(32768), c256 = _mm256_set1_epi32(256);
@@ -272,10 +274,10 @@ __attribute__((target("avx2"))) void bilinearAvx2(uint32_t *out, const uint32_t 
                   odd = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
     uint32_t i = 0;
     for (; i + 4 <= count; i += 4) {
-        __m256i v0 = _mm256_setr_epi64x(int64_t(at[column0[i]]), int64_t(at[column0[i + 1]]),
-                                        int64_t(at[column0[i + 2]]), int64_t(at[column0[i + 3]]));
-        __m256i v1 = _mm256_setr_epi64x(int64_t(at[column1[i]]), int64_t(at[column1[i + 1]]),
-                                        int64_t(at[column1[i + 2]]), int64_t(at[column1[i + 3]]));
+        __m256i v0 = _mm256_setr_epi64x(int64_t(at(column0[i])), int64_t(at(column0[i + 1])),
+                                        int64_t(at(column0[i + 2])), int64_t(at(column0[i + 3])));
+        __m256i v1 = _mm256_setr_epi64x(int64_t(at(column1[i])), int64_t(at(column1[i + 1])),
+                                        int64_t(at(column1[i + 2])), int64_t(at(column1[i + 3])));
         uint32_t fourWeights;
         std::memcpy(&fourWeights, weightX + i, 4);
         __m256i fu = _mm256_castsi128_si256(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(int(fourWeights))));
@@ -299,7 +301,7 @@ __attribute__((target("avx2"))) void bilinearAvx2(uint32_t *out, const uint32_t 
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm256_castsi256_si128(packed));
     }
     for (; i < count; ++i) {
-        uint64_t v0 = at[column0[i]], v1 = at[column1[i]];
+        uint64_t v0 = at(column0[i]), v1 = at(column1[i]);
         uint32_t fu = weightX[i], result = 0;
         for (int c = 0; c < 4; ++c) {
             uint32_t a = uint32_t(v0 >> (16 * c)) & 0xFFFF, b = uint32_t(v1 >> (16 * c)) & 0xFFFF;
