@@ -418,6 +418,7 @@ int main(int argc, char **argv) {
 
     gen.copyFile((fs::path(argv[1]) / "init.dat").string(), "init.dat");
     gen.database();
+    gen.items.setSvgFolder((fs::path(argv[1]) / "art" / "svg").string());
     gen.manifest("art/items.txt", [&](const std::vector<std::string> &w, const std::string &) {
         return gen.items.line(w);
     });
