@@ -4,7 +4,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <set>
+
+#include "tools/contentgen/Svg.h"
 
 namespace contentgen {
 
@@ -257,6 +260,74 @@ Canvas colouredPicture(const std::vector<uint8_t> &map, int width, int height, C
     return c;
 }
 
+bool isTemplate(const std::string &shape) {
+    return shape.size() > 4 && shape.compare(shape.size() - 4, 4, ".svg") == 0;
+}
+
+std::string hex(Colour c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
+    return text;
+}
+
+// A template's four part colours ({{c1}} .. {{c4}}) and its outline colour
+// ({{ink}}) for each way it is drawn.
+struct TemplateLook {
+    std::string parts[4];
+    std::string ink;
+};
+
+bool renderTemplate(const std::string &folder, const std::string &shape, int width, int height,
+                    const std::map<std::string, std::string> &own, const TemplateLook &look, int variant,
+                    Canvas &out, std::string &error) {
+    std::map<std::string, std::string> params = own;
+    for (int k = 0; k < 4; ++k)
+        params["c" + std::to_string(k + 1)] = look.parts[k];
+    params["ink"] = look.ink;
+    params["variant"] = std::to_string(variant);
+    params["W"] = std::to_string(width);
+    params["H"] = std::to_string(height);
+    std::string svg;
+    return fillTemplate(folder, shape, params, svg, error) && renderSvg(svg, out, error);
+}
+
+// A template drawn with its parts pure red, green, blue and white and no
+// outline, turned into the recolour convention: opaque black is empty, red,
+// green and blue weigh colours 0 to 2 and the white part colour 3 (through
+// 255 - alpha), shaded a little towards the bottom like the drawn shapes.
+Canvas templateMask(const Canvas &drawn) {
+    const int width = drawn.width(), height = drawn.height();
+    Canvas c(width, height, {0, 0, 0, 255});
+    for (int y = 0; y < height; ++y) {
+        const int weight = 255 - 60 * y / std::max(1, height - 1);
+        for (int x = 0; x < width; ++x) {
+            const Colour p = drawn.get(x, y);
+            const int white = std::min({p.r, p.g, p.b});
+            auto part = [&](int value) { return static_cast<uint8_t>(value * p.a / 255 * weight / 255); };
+            c.set(x, y,
+                  {part(p.r - white), part(p.g - white), part(p.b - white),
+                   static_cast<uint8_t>(255 - white * p.a / 255 * weight / 255)});
+        }
+    }
+    return c;
+}
+
+// A template drawn with white parts and ink outlines, kept as the outlines
+// alone: the darker a pixel, the more of the ink it holds.
+Canvas templateDetail(const Canvas &drawn, Colour ink) {
+    const int width = drawn.width(), height = drawn.height();
+    const int inkLight = (ink.r + ink.g + ink.b) / 3;
+    Canvas c(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Colour p = drawn.get(x, y);
+            const int dark = std::clamp((255 - (p.r + p.g + p.b) / 3) * 255 / std::max(1, 255 - inkLight), 0, 255);
+            const int alpha = dark * p.a / 255;
+            if (alpha) c.set(x, y, {ink.r, ink.g, ink.b, static_cast<uint8_t>(alpha)});
+        }
+    return c;
+}
+
 std::string lower(std::string text) {
     for (char &ch : text)
         ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -322,11 +393,11 @@ std::vector<Record> parseRecords(const std::string &table) {
 }
 
 bool ItemArt::knownShape(const std::string &shape) {
-    return shapes().count(shape) > 0;
+    return shapes().count(shape) > 0 || isTemplate(shape);
 }
 
 bool ItemArt::line(const std::vector<std::string> &w) {
-    // KIND KEY [PIECE] SHAPE W H [#colour]
+    // KIND KEY [PIECE] SHAPE W H [#colour] [NAME=VALUE ...]
     auto look = [&](size_t at, Look &out) {
         if (w.size() < at + 3 || !knownShape(w[at])) return false;
         char *end = nullptr;
@@ -338,7 +409,16 @@ bool ItemArt::line(const std::vector<std::string> &w) {
         out.width = static_cast<int>(width);
         out.height = static_cast<int>(height);
         out.colour = {120, 120, 140, 255};
-        return w.size() <= at + 3 || parseColour(w[at + 3], out.colour);
+        size_t next = at + 3;
+        if (next < w.size() && !w[next].empty() && w[next][0] == '#' && !parseColour(w[next++], out.colour))
+            return false;
+        // The parameters of a template; a drawn shape takes none.
+        for (; next < w.size(); ++next) {
+            const size_t eq = w[next].find('=');
+            if (!isTemplate(out.shape) || eq == std::string::npos || eq == 0) return false;
+            out.params[w[next].substr(0, eq)] = w[next].substr(eq + 1);
+        }
+        return true;
     };
     Look found;
     const std::string &kind = w[0];
@@ -383,15 +463,49 @@ std::string ItemArt::build(const std::vector<Record> &records, const std::string
         sprites[name] = text;
         order.push_back(name);
     };
+    const Colour ink{0x2b, 0x2d, 0x42, 255};
+    // A template's name without its folder and ".svg", and a short hash of
+    // its parameters when it has any, so that two uses of it differ.
+    auto shapeKey = [](const Look &look) {
+        if (!isTemplate(look.shape)) return look.shape;
+        std::string key = look.shape.substr(0, look.shape.size() - 4);
+        key = key.substr(key.rfind('/') + 1);
+        if (!look.params.empty()) {
+            std::string all;
+            for (const auto &[name, value] : look.params)
+                all += name + "=" + value + "\n";
+            char tag[16];
+            std::snprintf(tag, sizeof tag, "_%08x", static_cast<unsigned>(fnv64(all) & 0xffffffffu));
+            key += tag;
+        }
+        return key;
+    };
+    auto drawTemplate = [&](const std::string &name, const Look &look, const TemplateLook &colours, int variant,
+                            Canvas &out) {
+        std::string error;
+        if (renderTemplate(svgFolder_, look.shape, look.width, look.height, look.params, colours, variant, out,
+                           error))
+            return true;
+        fail("art/items.txt", name + ": " + error);
+        return false;
+    };
     auto asMask = [&](const std::string &name, const Look &look, const std::string &palette) {
-        const std::string key =
-            look.shape + "_" + std::to_string(look.width) + "x" + std::to_string(look.height);
+        const std::string key = shapeKey(look) + "_" + std::to_string(look.width) + "x" + std::to_string(look.height);
         const std::string mask = "images/masks/items/" + key + ".png";
         const std::string detail = "images/items/" + key + "_detail.png";
         if (drawn.insert(key).second) {
-            const auto map = regions(shapes().at(look.shape), look.width, look.height);
-            emit(mask, maskPicture(map, look.width, look.height));
-            emit(detail, detailPicture(map, look.width, look.height));
+            if (isTemplate(look.shape)) {
+                Canvas parts(look.width, look.height), lines(look.width, look.height);
+                if (!drawTemplate(name, look, {{"#ff0000", "#00ff00", "#0000ff", "#ffffff"}, "none"}, 0, parts) ||
+                    !drawTemplate(name, look, {{"#ffffff", "#ffffff", "#ffffff", "#ffffff"}, hex(ink)}, 0, lines))
+                    return;
+                emit(mask, templateMask(parts));
+                emit(detail, templateDetail(lines, ink));
+            } else {
+                const auto map = regions(shapes().at(look.shape), look.width, look.height);
+                emit(mask, maskPicture(map, look.width, look.height));
+                emit(detail, detailPicture(map, look.width, look.height));
+            }
         }
         add(name, "<sprites><spritecolor name=\"base\"><file minAlpha=\"1\">" + mask +
                       "</file></spritecolor><sprite name=\"detail\"><file>" + detail +
@@ -399,9 +513,21 @@ std::string ItemArt::build(const std::vector<Record> &records, const std::string
     };
     auto asPicture = [&](const std::string &name, const Look &look, int shade) {
         const std::string file = "images/items/" + lower(name) + ".png";
-        const auto map = regions(shapes().at(look.shape), look.width, look.height);
         const Colour colour = mix(look.colour, {255, 255, 255, 255}, (shade % 4) * 36);
-        emit(file, colouredPicture(map, look.width, look.height, colour));
+        if (isTemplate(look.shape)) {
+            const Colour black{0, 0, 0, 255}, white{255, 255, 255, 255};
+            Canvas picture(look.width, look.height);
+            if (!drawTemplate(name, look,
+                              {{hex(colour), hex(mix(colour, black, 64)), hex(mix(colour, white, 80)),
+                                hex(mix(colour, black, 128))},
+                               hex(ink)},
+                              shade % 4, picture))
+                return;
+            emit(file, picture);
+        } else {
+            const auto map = regions(shapes().at(look.shape), look.width, look.height);
+            emit(file, colouredPicture(map, look.width, look.height, colour));
+        }
         add(name,
             "<sprites><sprite name=\"detail\"><file minAlpha=\"1\">" + file + "</file></sprite></sprites>");
     };

@@ -41,14 +41,20 @@ public:
     std::string build(const std::vector<Record> &records, const std::string &assetsBody, const Emit &emit,
                       const Fail &fail);
 
-    // The shape names known to the drawing.
+    // The shape names known to the drawing; a name ending in ".svg" is a
+    // template under the SVG folder (see setSvgFolder).
     static bool knownShape(const std::string &shape);
+
+    // The folder of the SVG templates that shapes may name.
+    void setSvgFolder(std::string folder) { svgFolder_ = std::move(folder); }
 
 private:
     struct Look {
         std::string shape;
         int width = 0, height = 0;
         Colour colour;
+        // A template's own parameters (NAME=VALUE words after the colour).
+        std::map<std::string, std::string> params;
     };
     struct Worn {
         std::string piece; // "BODY" stands for every body record
@@ -68,6 +74,7 @@ private:
     std::map<std::string, std::vector<Worn>> worn_;
     std::map<std::string, std::vector<Companion>> companions_;
     std::vector<std::string> bodyTypes_;
+    std::string svgFolder_;
 };
 
 } // namespace contentgen

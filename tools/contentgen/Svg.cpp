@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include <cairo.h>
@@ -114,22 +115,28 @@ bool renderSvg(const std::string &svg, Canvas &canvas, std::string &error) {
     return ok;
 }
 
-void renderJobs(std::vector<SvgJob> &jobs, const std::string &cacheFolder, unsigned threads) {
+void renderJobs(std::vector<SvgJob> &jobs, const std::string &cacheFolder, unsigned threads,
+                const SvgOverlay &overlay) {
     std::error_code ec;
     fs::create_directories(cacheFolder, ec);
     std::atomic<size_t> next{0};
+    std::mutex overlayLock;
     auto work = [&] {
         for (size_t i = next++; i < jobs.size(); i = next++) {
             SvgJob &job = jobs[i];
             const bool jpeg = isJpeg(job.name);
             char key[64];
             std::snprintf(key, sizeof key, "%016llx-%dx%d.%s",
-                          static_cast<unsigned long long>(fnv64(job.source + LIBRSVG_VERSION)), job.width, job.height,
+                          static_cast<unsigned long long>(fnv64(job.source + LIBRSVG_VERSION + "\n" + job.overlay)), job.width, job.height,
                           jpeg ? "jpg" : "png");
             const std::string cached = (fs::path(cacheFolder) / key).string();
             if (readFile(cached, job.encoded) && !job.encoded.empty()) continue;
             Canvas canvas(job.width, job.height);
             if (!renderSvg(job.source, canvas, job.error)) continue;
+            if (!job.overlay.empty() && overlay) {
+                std::lock_guard<std::mutex> hold(overlayLock);
+                overlay(job, canvas);
+            }
             job.encoded = jpeg ? canvas.encodeJpeg(90) : canvas.encodePng();
             if (job.encoded.empty()) {
                 job.error = "cannot encode";

@@ -9,6 +9,7 @@
 // a value is an error, so a misspelt name never renders silently.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct SvgJob {
     std::string name;   // the data path written ("images/...png" or ".jpg")
     int width = 0, height = 0;
     std::string source; // the filled-in SVG text
+    std::string overlay; // what the overlay draws on top (part of the cache key)
     Bytes encoded;      // the picture's bytes once rendered
     std::string error;
 };
@@ -36,9 +38,16 @@ bool fillTemplate(const std::string &folder, const std::string &file,
 // document's viewBox is fitted to it as its preserveAspectRatio says.
 bool renderSvg(const std::string &svg, Canvas &canvas, std::string &error);
 
+// Draws on a rendered picture before it is encoded (a label in the game's
+// font); called from the rendering threads, one call at a time.
+using SvgOverlay = std::function<void(const SvgJob &job, Canvas &canvas)>;
+
 // Renders the jobs on up to `threads` threads and encodes them (JPEG for a
-// ".jpg" name, else PNG). A job whose source and size match an entry of the
-// cache folder takes the cached bytes instead; rendered ones are added to it.
-void renderJobs(std::vector<SvgJob> &jobs, const std::string &cacheFolder, unsigned threads);
+// ".jpg" name, else PNG), with `overlay` (if any) drawn over each job that
+// has an overlay text. A job whose source, overlay and size match an entry
+// of the cache folder takes the cached bytes instead; rendered ones are
+// added to it.
+void renderJobs(std::vector<SvgJob> &jobs, const std::string &cacheFolder, unsigned threads,
+                const SvgOverlay &overlay = {});
 
 } // namespace contentgen

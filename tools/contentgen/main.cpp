@@ -215,8 +215,11 @@ struct Generator {
         int width = 0, height = 0;
         Colour colour{90, 110, 160, 255}, second{250, 250, 250, 255};
         auto colourAt = [&](size_t i, Colour &c) { return w.size() <= i || parseColour(w[i], c); };
-        if (kind == "fill") { // fill PATH W H [#colour]
-            if (!size(w, 2, width, height) || !colourAt(4, colour)) return false;
+        if (kind == "fill") { // fill PATH W H [#colour] [plain]
+            // "plain" marks a colour the layout uses as a colour (the lint
+            // accepts no other fill).
+            const size_t words = w.size() > 4 && w.back() == "plain" ? w.size() - 1 : w.size();
+            if (!size(w, 2, width, height) || words > 5 || (words == 5 && !colourAt(4, colour))) return false;
             picture(w[1], Canvas(width, height, colour));
         } else if (kind == "button") { // button PATH W H "LABEL" [#colour]
             if (!size(w, 2, width, height) || w.size() < 5 || !colourAt(5, colour)) return false;
@@ -238,6 +241,26 @@ struct Generator {
             params["H"] = std::to_string(height);
             SvgJob job;
             job.name = w[1];
+            // A label is written over the picture in the title font: centred
+            // on (labelx, labely), at most labelw wide and labelsize high, in
+            // labelcolour (the middle, 85 % of the width, half the height,
+            // white when not given).
+            if (auto label = params.find("label"); label != params.end() && !label->second.empty()) {
+                const std::string keys[] = {"labelx", "labely", "labelw", "labelsize", "labelcolour"};
+                const std::string defaults[] = {std::to_string(width / 2), std::to_string(height / 2),
+                                                std::to_string(width * 17 / 20), std::to_string(std::max(8, height / 2)),
+                                                "#ffffff"};
+                job.overlay = label->second;
+                for (int k = 0; k < 5; ++k) {
+                    auto given = params.find(keys[k]);
+                    const std::string &value = given != params.end() ? given->second : defaults[k];
+                    int unused = 0;
+                    Colour unusedColour;
+                    if (k < 4 ? !number(value, unused) || unused < 0 : !parseColour(value, unusedColour))
+                        return false;
+                    job.overlay += "\n" + value;
+                }
+            }
             job.width = width;
             job.height = height;
             std::string error;
@@ -330,8 +353,22 @@ struct Generator {
     // Renders the SVG pictures gathered from the manifest, then stages them
     // in the manifest's order.
     void renderSvgPictures() {
+        // The overlay holds the label and its place, one a line (see art()).
+        auto label = [this](const SvgJob &job, Canvas &canvas) {
+            std::vector<std::string> parts;
+            size_t at = 0;
+            for (size_t end; (end = job.overlay.find('\n', at)) != std::string::npos; at = end + 1)
+                parts.push_back(job.overlay.substr(at, end - at));
+            parts.push_back(job.overlay.substr(at));
+            int x = 0, y = 0, maxWidth = 0, pixels = 0;
+            Colour colour{255, 255, 255, 255};
+            if (parts.size() != 6 || !number(parts[1], x) || !number(parts[2], y) || !number(parts[3], maxWidth) ||
+                !number(parts[4], pixels) || pixels <= 0 || !parseColour(parts[5], colour))
+                return;
+            canvas.fitText(titleFont, pixels, maxWidth, parts[0], x, y, colour);
+        };
         renderJobs(svgJobs, (fs::path(out.root()) / ".contentgen-cache" / "svg").string(),
-                   std::max(1u, std::min(6u, std::thread::hardware_concurrency())));
+                   std::max(1u, std::min(6u, std::thread::hardware_concurrency())), label);
         for (const SvgJob &job : svgJobs) {
             if (!job.error.empty()) fail(job.name, job.error);
             else emit(job.name, job.encoded);
@@ -418,6 +455,7 @@ int main(int argc, char **argv) {
 
     gen.copyFile((fs::path(argv[1]) / "init.dat").string(), "init.dat");
     gen.database();
+    gen.items.setSvgFolder((fs::path(argv[1]) / "art" / "svg").string());
     gen.manifest("art/items.txt", [&](const std::vector<std::string> &w, const std::string &) {
         return gen.items.line(w);
     });

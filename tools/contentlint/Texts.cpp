@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -221,11 +222,47 @@ void checkPictureLabels(FontSet &fonts, const std::string &manifestPath, Report 
         std::istringstream fields(text);
         std::string kind, path;
         fields >> kind >> path;
-        if (kind != "button") continue;
-        size_t open = text.find('"'), close = text.rfind('"');
-        if (open == std::string::npos || close <= open) continue;
-        checkText(fonts, "font_title.ttf", manifestPath, line, "the label of picture '" + path + "'", {},
-                  text.substr(open + 1, close - open - 1), report);
+        std::string label;
+        if (kind == "button") {
+            size_t open = text.find('"'), close = text.rfind('"');
+            if (open == std::string::npos || close <= open) continue;
+            label = text.substr(open + 1, close - open - 1);
+        } else if (kind == "svg") {
+            size_t at = text.find(" label=");
+            if (at == std::string::npos) continue;
+            at += 7;
+            const bool quoted = at < text.size() && text[at] == '"';
+            const size_t end = quoted ? text.find('"', at + 1) : text.find_first_of(" \t", at);
+            label = quoted ? text.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1)
+                           : text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        } else {
+            continue;
+        }
+        checkText(fonts, "font_title.ttf", manifestPath, line, "the label of picture '" + path + "'", {}, label,
+                  report);
+    }
+}
+
+void checkPictureKinds(const std::string &manifestPath, Report &report) {
+    std::ifstream in(manifestPath);
+    if (!in) return report.error(manifestPath, 1, "cannot be read");
+    std::string text;
+    int line = 0;
+    while (std::getline(in, text)) {
+        ++line;
+        std::istringstream fields(text);
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;)
+            words.push_back(word);
+        if (words.size() < 2) continue;
+        if (words[0] == "button")
+            report.error(manifestPath, line,
+                         "picture '" + words[1] + "' is a labelled box: draw it as an SVG picture (an \"svg\" line)");
+        else if (words[0] == "fill" && words.back() != "plain")
+            report.error(manifestPath, line,
+                         "picture '" + words[1] +
+                             "' is a plain colour: draw it as an SVG picture, or mark it \"plain\" where the layout "
+                             "uses it as a colour");
     }
 }
 

@@ -65,8 +65,14 @@ private:
 void checkText(FontSet &fonts, const std::string &fontFile, const std::string &file, int line,
                const std::string &what, const std::string &key, const std::string &text, Report &report);
 
-// The labels that tools/contentgen draws into pictures ("button" lines of
-// art/manifest.txt), each in the title font: every character must exist.
+// The labels that tools/contentgen draws into pictures (the "label" of an
+// "svg" line of art/manifest.txt, and the text of a "button" line), each in
+// the title font: every character must exist.
 void checkPictureLabels(FontSet &fonts, const std::string &manifestPath, Report &report);
+
+// What the pictures are drawn as: no picture may be a labelled box (a
+// "button" line), and a plain colour (a "fill" line) only where the line
+// marks it "plain", as a colour the layout uses as a colour.
+void checkPictureKinds(const std::string &manifestPath, Report &report);
 
 } // namespace contentlint

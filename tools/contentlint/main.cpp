@@ -19,7 +19,8 @@
 // there is any error. Every text a player reads (strings, the engine's
 // texts, the records' names and, with --art, the labels drawn into the
 // generated pictures) must read as a text, not a placeholder, and hold only
-// characters its font has.
+// characters its font has. With --art, no picture may be a labelled box, nor
+// a plain colour unless marked "plain".
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -634,7 +635,10 @@ int main(int argc, char **argv) {
     lint.tutorialTable();
     lint.media();
     lint.references();
-    if (!art.empty()) checkPictureLabels(*lint.fonts, art, lint.report);
+    if (!art.empty()) {
+        checkPictureLabels(*lint.fonts, art, lint.report);
+        checkPictureKinds(art, lint.report);
+    }
     if (!names.empty()) {
         lint.codeNames(names);
         lint.events();
