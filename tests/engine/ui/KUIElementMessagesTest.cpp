@@ -104,14 +104,14 @@ TEST_F(ElementMessagesTest, TheNearestHandlerHearsItsOwnElementsMessages) {
 }
 
 TEST_F(ElementMessagesTest, ACallbackReplacesAndDeletesTheListener) {
+    // The flags outlive the element, whose end deletes the second listener.
+    bool deleted = false, secondDeleted = false;
     KUIElement screen(KUIElement::s_root);
-    bool deleted = false;
     screen.setMessageListener(new RecordingListener(&deleted));
     screen.setMessageCallback(buttonCallback);
     EXPECT_TRUE(deleted);
     EXPECT_EQ(screen.messageListener, nullptr);
 
-    bool secondDeleted = false;
     screen.setMessageListener(new RecordingListener(&secondDeleted));
     EXPECT_EQ(screen.messageCallback, nullptr);
     screen.setState(3);
