@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -212,49 +213,49 @@ void checkText(FontSet &fonts, const std::string &fontFile, const std::string &f
         report.error(file, line, what + " uses characters that " + fontFile + " lacks: " + describeCharacters(missing));
 }
 
-void checkPictureLabels(FontSet &fonts, const std::string &manifestPath, Report &report) {
+// Calls `visit`(line number, text) for every line of the picture manifest.
+static void forEachManifestLine(const std::string &manifestPath, Report &report,
+                                const std::function<void(int, const std::string &)> &visit) {
     std::ifstream in(manifestPath);
     if (!in) return report.error(manifestPath, 1, "cannot be read");
     std::string text;
-    int line = 0;
-    while (std::getline(in, text)) {
-        ++line;
+    for (int line = 1; std::getline(in, text); ++line)
+        visit(line, text);
+}
+
+void checkPictureLabels(FontSet &fonts, const std::string &manifestPath, Report &report) {
+    forEachManifestLine(manifestPath, report, [&](int line, const std::string &text) {
         std::istringstream fields(text);
         std::string kind, path;
         fields >> kind >> path;
         std::string label;
         if (kind == "button") {
             size_t open = text.find('"'), close = text.rfind('"');
-            if (open == std::string::npos || close <= open) continue;
+            if (open == std::string::npos || close <= open) return;
             label = text.substr(open + 1, close - open - 1);
         } else if (kind == "svg") {
             size_t at = text.find(" label=");
-            if (at == std::string::npos) continue;
+            if (at == std::string::npos) return;
             at += 7;
             const bool quoted = at < text.size() && text[at] == '"';
             const size_t end = quoted ? text.find('"', at + 1) : text.find_first_of(" \t", at);
             label = quoted ? text.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1)
                            : text.substr(at, end == std::string::npos ? std::string::npos : end - at);
         } else {
-            continue;
+            return;
         }
         checkText(fonts, "font_title.ttf", manifestPath, line, "the label of picture '" + path + "'", {}, label,
                   report);
-    }
+    });
 }
 
 void checkPictureKinds(const std::string &manifestPath, Report &report) {
-    std::ifstream in(manifestPath);
-    if (!in) return report.error(manifestPath, 1, "cannot be read");
-    std::string text;
-    int line = 0;
-    while (std::getline(in, text)) {
-        ++line;
+    forEachManifestLine(manifestPath, report, [&](int line, const std::string &text) {
         std::istringstream fields(text);
         std::vector<std::string> words;
         for (std::string word; fields >> word;)
             words.push_back(word);
-        if (words.size() < 2) continue;
+        if (words.size() < 2) return;
         if (words[0] == "button")
             report.error(manifestPath, line,
                          "picture '" + words[1] + "' is a labelled box: draw it as an SVG picture (an \"svg\" line)");
@@ -263,7 +264,7 @@ void checkPictureKinds(const std::string &manifestPath, Report &report) {
                          "picture '" + words[1] +
                              "' is a plain colour: draw it as an SVG picture, or mark it \"plain\" where the layout "
                              "uses it as a colour");
-    }
+    });
 }
 
 } // namespace contentlint

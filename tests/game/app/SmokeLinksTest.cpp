@@ -48,6 +48,14 @@ protected:
         Settings::current->effects = true;
     }
 
+    // On the map with the effects on, a slow report raises the offer.
+    ::testing::AssertionResult OpenTheSlowDrawingOffer() {
+        if (::testing::AssertionResult onMap = StartOnTheMap("Ann"); !onMap) return onMap;
+        OwnSettingsWithEffects();
+        EventHandler::TriggerEvents(new EEvent("EVENT_LOW_FPS"));
+        return PopupOnTop("CHOICE_FPS", kScreenFrames);
+    }
+
     // The popup of that style on top, opened and still.
     ::testing::AssertionResult PopupOnTop(const std::string &style, int32_t maxFrames) {
         if (!StepUntil(
@@ -105,12 +113,8 @@ TEST_P(SmokeLinksTest, ElectedThePlayerWalksToCityHallAndChoosesAnEdict) {
 }
 
 TEST_P(SmokeLinksTest, TheSlowDrawingOfferIsAnsweredByItsButtons) {
-    ASSERT_TRUE(StartOnTheMap("Ann"));
-    OwnSettingsWithEffects();
-
     // "No": the offer closes and does not come back at the next slow report.
-    EventHandler::TriggerEvents(new EEvent("EVENT_LOW_FPS"));
-    ASSERT_TRUE(PopupOnTop("CHOICE_FPS", kScreenFrames));
+    ASSERT_TRUE(OpenTheSlowDrawingOffer());
     ASSERT_TRUE(ClickShown("BTN_NO"));
     EXPECT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
     EventHandler::TriggerEvents(new EEvent("EVENT_LOW_FPS"));
@@ -121,10 +125,7 @@ TEST_P(SmokeLinksTest, TheSlowDrawingOfferIsAnsweredByItsButtons) {
 }
 
 TEST_P(SmokeLinksTest, YesToTheSlowDrawingOfferTurnsTheEffectsOff) {
-    ASSERT_TRUE(StartOnTheMap("Ann"));
-    OwnSettingsWithEffects();
-    EventHandler::TriggerEvents(new EEvent("EVENT_LOW_FPS"));
-    ASSERT_TRUE(PopupOnTop("CHOICE_FPS", kScreenFrames));
+    ASSERT_TRUE(OpenTheSlowDrawingOffer());
     ASSERT_TRUE(ClickShown("BTN_YES"));
     EXPECT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
     EXPECT_FALSE(Settings::current->effects);
