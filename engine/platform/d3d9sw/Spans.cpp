@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/platform/d3d9sw/FixedPoint.h"
 #include "engine/platform/d3d9sw/Format.h"
@@ -338,17 +337,28 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
         bool linear = rho2 > 1.0L ? minLinear : magLinear;
         if (nearOne && minLinear != magLinear) linear = true; // must then land on texel centres
 
-        const AxisTable *columns = axisTable(store.columnIndex, left, right, uLeft, uRight, quad.left,
-                                             quad.right, texWidth, addressU, linear, column0, column1,
-                                             columnWeight);
-        if (!columns) return false;
-        const AxisTable *rows = axisTable(store.rowIndex, top, bottom, vTop, vBottom, quad.top, quad.bottom,
-                                          texHeight, addressV, linear, row0, row1, rowWeight);
-        if (!rows) return false;
-        quad.columns = columns->offset;
-        quad.rows = rows->offset;
-        const bool centred = columns->centred && rows->centred, contiguous = columns->contiguous;
-        const int32_t width = quad.right - quad.left;
+        quad.columns = column0.size();
+        quad.rows = row0.size();
+        if (!axis(left, right, uLeft, uRight, quad.left, quad.right, texWidth, addressU, linear, column0,
+                  column1, columnWeight) ||
+            !axis(top, bottom, vTop, vBottom, quad.top, quad.bottom, texHeight, addressV, linear, row0, row1,
+                  rowWeight)) {
+            column0.resize(quad.columns);
+            column1.resize(quad.columns);
+            columnWeight.resize(quad.columns);
+            row0.resize(quad.rows);
+            row1.resize(quad.rows);
+            rowWeight.resize(quad.rows);
+            return false;
+        }
+        bool centred = true, contiguous = true;
+        int32_t width = quad.right - quad.left, height = quad.bottom - quad.top;
+        for (int32_t i = 0; i < width; ++i) {
+            centred = centred && columnWeight[quad.columns + size_t(i)] == 0;
+            contiguous = contiguous && column0[quad.columns + size_t(i)] == column0[quad.columns] + i;
+        }
+        for (int32_t j = 0; j < height; ++j)
+            centred = centred && rowWeight[quad.rows + size_t(j)] == 0;
         if (nearOne && minLinear != magLinear && !centred) return false;
         if (centred) {
             quad.kind = contiguous ? kCopy : kPoint;
@@ -366,59 +376,7 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
     return true;
 }
 
-const SpanDraw::AxisTable *SpanDraw::axisTable(AxisIndex &index, int64_t low, int64_t high, double from,
-                                               double to, int32_t first, int32_t end, int64_t size,
-                                               uint32_t addressMode, bool linear, Indices &index0,
-                                               Indices &index1, Weights &weight) {
-    AxisKey key;
-    key.from = from;
-    key.to = to;
-    key.span = high - low;
-    key.phase = int64_t(first) * 256 - low;
-    key.size = size;
-    key.count = std::max(end - first, 0);
-    key.mode = addressMode;
-    key.linear = linear;
-    uint64_t bits[2];
-    std::memcpy(&bits[0], &from, sizeof from);
-    std::memcpy(&bits[1], &to, sizeof to);
-    uint64_t hash = bits[0] * 0x9E3779B97F4A7C15ull ^ bits[1];
-    hash = (hash ^ uint64_t(key.span) ^ (uint64_t(key.phase) << 20) ^ (uint64_t(key.count) << 40)) *
-           0xBF58476D1CE4E5B9ull;
-    AxisIndex::Slot &slot = index.slots[(hash >> 56) % AxisIndex::kSlots];
-    if (slot.stamp == store.stamp && index.tables[slot.table].key == key) return &index.tables[slot.table];
-
-    const size_t offset = index0.size();
-    if (!axis(low, high, from, to, first, end, size, addressMode, linear, index0, index1, weight)) {
-        index0.resize(offset);
-        index1.resize(offset);
-        weight.resize(offset);
-        return nullptr;
-    }
-    AxisTable table;
-    table.key = key;
-    table.offset = offset;
-    table.centred = table.contiguous = true;
-    for (size_t k = 0; k < size_t(key.count); ++k) {
-        table.centred = table.centred && weight[offset + k] == 0;
-        table.contiguous = table.contiguous && index0[offset + k] == index0[offset] + int32_t(k);
-    }
-    slot.stamp = store.stamp;
-    slot.table = uint32_t(index.tables.size());
-    index.tables.push_back(table);
-    return &index.tables.back();
-}
-
 void SpanDraw::Storage::clear() {
-    // A new stamp empties both indexes' slots.
-    if (++stamp == 0) {
-        for (AxisIndex *index : {&columnIndex, &rowIndex})
-            for (AxisIndex::Slot &slot : index->slots)
-                slot = AxisIndex::Slot{};
-        stamp = 1;
-    }
-    columnIndex.tables.clear();
-    rowIndex.tables.clear();
     quads.clear();
     polygon.clear();
     column0.clear();

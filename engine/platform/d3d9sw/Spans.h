@@ -73,38 +73,6 @@ public:
         }
     };
 
-    // What one axis table is made from. Two rectangles of a draw with the
-    // same key have the same table: the texel coordinates follow the
-    // pixels' place relative to the rectangle's edge alone, so copies of a
-    // picture moved by whole pixels (an outline's, a row of glyphs that
-    // repeat) share theirs.
-    struct AxisKey {
-        double from = 0, to = 0;
-        int64_t span = 0;  // high - low
-        int64_t phase = 0; // first x 256 - low
-        int64_t size = 0;
-        int32_t count = 0;
-        uint32_t mode = 0;
-        bool linear = false;
-        bool operator==(const AxisKey &) const = default;
-    };
-    struct AxisTable {
-        AxisKey key;
-        size_t offset = 0;       // of its entries in the tables
-        bool centred = false;    // every weight is 0
-        bool contiguous = false; // the texel index grows by one a pixel
-    };
-    // Tables made in this draw, found by a hash of their key.
-    struct AxisIndex {
-        static constexpr size_t kSlots = 256;
-        struct Slot {
-            uint32_t stamp = 0; // the draw that filled it
-            uint32_t table = 0;
-        };
-        std::vector<AxisTable> tables;
-        Slot slots[kSlots];
-    };
-
     // The rectangles, their tables and the draw order of one draw. The
     // rasterizer keeps one from draw to draw, so a draw reuses what the
     // ones before it grew and allocates nothing in the common case.
@@ -114,8 +82,6 @@ public:
         std::vector<int32_t, Unset<int32_t>> column0, column1, row0, row1;
         std::vector<uint8_t, Unset<uint8_t>> columnWeight, rowWeight;
         std::vector<Piece> order;
-        AxisIndex columnIndex, rowIndex;
-        uint32_t stamp = 0; // of the draw using the storage
 
         void clear();
     };
@@ -158,11 +124,6 @@ private:
     using Weights = std::vector<uint8_t, Unset<uint8_t>>;
     bool axis(int64_t low, int64_t high, double from, double to, int32_t first, int32_t end, int64_t size,
               uint32_t mode, bool linear, Indices &index0, Indices &index1, Weights &weight) const;
-    // The table of one axis, made by axis() or found among the ones this
-    // draw made already; null when axis() refuses it.
-    const AxisTable *axisTable(AxisIndex &index, int64_t low, int64_t high, double from, double to,
-                               int32_t first, int32_t end, int64_t size, uint32_t mode, bool linear,
-                               Indices &index0, Indices &index1, Weights &weight);
     bool readState(const DeviceState &state, const DrawCall &call);
     bool readStencil(const DeviceState &state, Surface *depth);
     // The end of the run from x (before `end`) on row y whose pixels all
