@@ -39,14 +39,14 @@ std::string Arm(const std::string &name, int count) {
 }
 
 // Keeps the names of the events heard, and the last tooltip event.
-class Catcher {
+class SidebarCatcher {
 public:
-    Catcher() {
+    SidebarCatcher() {
         for (const char *name : {"EVENT_TOOLTIP_HAPPINESS", "EVENT_TOOLTIP_HIDE",
                                  "EVENT_HUNGER_BUTTON_SIDEBAR", "EVENT_RENT_DUE"})
-            EventHandler::appendMemberCallback(name, this, &Catcher::Keep);
+            EventHandler::appendMemberCallback(name, this, &SidebarCatcher::Keep);
     }
-    ~Catcher() { EventHandler::RemoveEventsRelatedTo(this); }
+    ~SidebarCatcher() { EventHandler::RemoveEventsRelatedTo(this); }
     void Keep(EEvent *event) {
         names.push_back(event->GetName());
         if (auto *tip = dynamic_cast<EEventTip *>(event)) {
@@ -133,7 +133,7 @@ TEST_F(GuiSidebarTest, TheNodeBuildsThePlayersStateAndStopsTheTrails) {
 
 TEST_F(GuiSidebarTest, ButtonsAndMetersRaiseTheirEventsAndHideTheirTooltips) {
     GuiSidebar *bar = Make();
-    Catcher catcher;
+    SidebarCatcher catcher;
     KUIMessage click;
     click.code = KUIButton::kMessageClick;
     for (GuiButton *button : {bar->hungerButton, bar->rentButton}) {
@@ -254,7 +254,7 @@ TEST_F(GuiSidebarTest, DestroyingHandsThePullersOnAndDeletesTheAnimations) {
     auto *older = new GuiAttentionPuller(nullptr, bar, 0, 0, 1, 1, 0, 800);
     auto *newer = new GuiAttentionPuller(nullptr, KUIElement::s_root, 0, 0, 1, 1, 0, 800);
     bar->attentionPullers = {older, newer};
-    Catcher catcher;
+    SidebarCatcher catcher;
     delete bar;
     sidebar = nullptr;
     EXPECT_EQ(g_sidebar, nullptr);
