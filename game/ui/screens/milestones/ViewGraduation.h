@@ -1,14 +1,17 @@
 // ViewGraduation: the graduation screen of a degree course. The character
 // that completes a degree pushes it on the view stack; the screen announces
-// the completion itself, once, when it first becomes the active view. For
-// now it holds only that; the milestone screens build its picture and text.
+// the completion itself, once, when it first becomes the active view. It
+// shows the player's portrait and a line naming the degree, and closes on
+// its continue button or Escape. While it is on top the map holds its
+// challenge announcements (it looks for the class tag "ViewGraduation").
+// Main thread only.
 #pragma once
 
 #include <string>
 
-#include "game/ui/screens/View.h"
+#include "game/ui/screens/milestones/MilestoneScreen.h"
 
-class ViewGraduation : public View {
+class ViewGraduation : public MilestoneScreen {
 public:
     explicit ViewGraduation(std::string courseID);
 

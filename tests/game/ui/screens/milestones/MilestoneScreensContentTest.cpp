@@ -18,6 +18,7 @@
 #include "game/ui/widgets/PendingGarbage.h"
 #include "game/ui/hud/GuiOutro.h"
 #include "game/ui/screens/milestones/ViewFriends.h"
+#include "game/ui/screens/milestones/ViewGraduation.h"
 #include "game/ui/screens/milestones/ViewMorning.h"
 #include "game/ui/screens/milestones/ViewOutro.h"
 #include "game/ui/screens/milestones/ViewPolitics.h"
@@ -53,7 +54,7 @@ TEST_P(MilestoneScreensContentTest, EachScreenShowsItsLayoutAndClosesOnItsButton
     const std::vector<std::pair<std::string, std::function<View *()>>> screens = {
         {"SLEEP", [] { return new ViewSleep(); }},     {"MORNING", [] { return new ViewMorning(false); }},
         {"FRIENDS", [] { return new ViewFriends(); }}, {"POLITICS", [] { return new ViewPolitics(); }},
-        {"OUTRO", [] { return new ViewOutro(); }},
+        {"OUTRO", [] { return new ViewOutro(); }},     {"GRADUATION", [] { return new ViewGraduation("UNIV_PH.D"); }},
     };
     auto *below = new View("ViewBelow");
     View::PushView(below, false);
