@@ -6,6 +6,7 @@
 
 #include "game/sim/city/ChallengeDetail.h"
 #include "game/framework/EEvents.h"
+#include "game/framework/NameRegistry.h"
 #include "game/framework/UtilsFormat.h"
 #include "tests/game/sim/city/CityTestSupport.h"
 
@@ -413,6 +414,22 @@ TEST_F(ChallengeDetailTest, DescriptionValues) {
     for (const Case &c : cases)
         EXPECT_EQ(Make(c.type, c.details, c.amountNeeded).getDescriptionValues(), c.values)
             << c.type << " " << c.details;
+}
+
+// A trait, an amount of money and the prize name no record: describing them
+// leaves the record lookups clean.
+TEST_F(ChallengeDetailTest, DescriptionValuesLookUpOnlyRecordIds) {
+    BuildCity(nullptr, kJobNone);
+    NameRegistry::SetRecording(true);
+    NameRegistry::ClearFailedLookups();
+    for (const char *type : {"CHALLENGE_TYPE_TRAIT", "CHALLENGE_TYPE_TOTAL_MONEY", "CHALLENGE_TYPE_GAINED_MONEY",
+                             "CHALLENGE_TYPE_KNOBEL_PRIZE", "CHALLENGE_TYPE_MAYOR"})
+        Make(type, "happiness", 60).getDescriptionValues();
+    EXPECT_EQ(NameRegistry::FailedLookups(), std::vector<std::string>{});
+    Make("CHALLENGE_TYPE_COURSE_START", "NO_SUCH_COURSE", 1).getDescriptionValues();
+    EXPECT_EQ(NameRegistry::FailedLookups().size(), 1u) << "a missing record id still counts";
+    NameRegistry::ClearFailedLookups();
+    NameRegistry::SetRecording(false);
 }
 
 TEST_F(ChallengeDetailTest, WorthCountsWhatWasPaid) {
