@@ -40,15 +40,21 @@ void QuestWalkLog::OnQuest(EEvent *event) {
     // The panel announces the challenges opened since the last visit
     // first; the walk chooses after.
     StepUntil([centre] { return centre->currentPanel && !centre->currentPanel->isAnimating(); }, kWalkFrames);
-    if (auto clicked = ClickShown(wedge); !clicked) return clicked;
-    Step(10);
-    if (auto clicked = ClickShown("BTN_ACCEPT_CHALLENGE"); !clicked) return clicked;
-    AcceptPopups();
     Challenge *challenge = g_orvantaManager->getChallenge(id);
     if (!challenge) return ::testing::AssertionFailure() << "no challenge " << id;
-    if (!challenge->isComplete() && g_orvantaManager->activeChallenge != challenge)
-        return ::testing::AssertionFailure() << wedge << " did not make " << id << " the active challenge";
-    return ToTheMap();
+    // A challenge opened while the player stood here is announced on the
+    // next visit after a pause, and the announcement clears the choice
+    // shown; a choice made before it is made again after it.
+    constexpr int32_t kAnnouncementFrames = 240;
+    for (int32_t attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0) Step(kAnnouncementFrames);
+        if (auto clicked = ClickShown(wedge); !clicked) return clicked;
+        Step(10);
+        if (auto clicked = ClickShown("BTN_ACCEPT_CHALLENGE"); !clicked) return clicked;
+        AcceptPopups();
+        if (challenge->isComplete() || g_orvantaManager->activeChallenge == challenge) return ToTheMap();
+    }
+    return ::testing::AssertionFailure() << wedge << " did not make " << id << " the active challenge";
 }
 
 ::testing::AssertionResult SmokeQuests::VisitAndLeave(const std::string &building) {
