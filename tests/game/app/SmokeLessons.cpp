@@ -19,7 +19,6 @@
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/city/TabController.h"
 #include "game/ui/screens/city/ViewBuilding.h"
-#include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/screens/popups/ViewPopup.h"
 #include "tests/game/app/SmokeDays.h"
 
