@@ -6,6 +6,7 @@
 
 #include "game/sim/city/ChallengeDetail.h"
 #include "game/framework/EEvents.h"
+#include "game/framework/NameRegistry.h"
 #include "game/framework/UtilsFormat.h"
 #include "tests/game/sim/city/CityTestSupport.h"
 
@@ -413,6 +414,25 @@ TEST_F(ChallengeDetailTest, DescriptionValues) {
     for (const Case &c : cases)
         EXPECT_EQ(Make(c.type, c.details, c.amountNeeded).getDescriptionValues(), c.values)
             << c.type << " " << c.details;
+}
+
+// A trait's or an amount's details name no record: describing them looks
+// nothing up, so the lookup recorder sees no failure; a record's type still
+// looks its record up.
+TEST_F(ChallengeDetailTest, DescriptionValuesLookUpOnlyRecords) {
+    BuildCity(nullptr, kJobNone + Course("univ", "UNIV_MATH"));
+    UtilsFormat::SetStringSource([](const char *) { return std::string(","); });
+    const bool wasRecording = NameRegistry::IsRecording();
+    NameRegistry::SetRecording(true);
+    NameRegistry::ClearFailedLookups();
+    Make("CHALLENGE_TYPE_TRAIT", "charisma", 20).getDescriptionValues();
+    Make("CHALLENGE_TYPE_TOTAL_MONEY", "X", 5000).getDescriptionValues();
+    Make("CHALLENGE_TYPE_KNOBEL_PRIZE", "X", 5).getDescriptionValues();
+    EXPECT_EQ(NameRegistry::FailedLookups(), std::vector<std::string>{});
+    Make("CHALLENGE_TYPE_COURSE_START", "NO_COURSE", 1).getDescriptionValues();
+    EXPECT_EQ(NameRegistry::FailedLookups().size(), 1u);
+    NameRegistry::ClearFailedLookups();
+    NameRegistry::SetRecording(wasRecording);
 }
 
 TEST_F(ChallengeDetailTest, WorthCountsWhatWasPaid) {
