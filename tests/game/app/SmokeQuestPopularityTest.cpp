@@ -135,7 +135,7 @@ TEST_P(SmokeQuestPopularityTest, PopularityQuest) {
     g_currentDay = 7;
     ASSERT_TRUE(SleepUntil("JUST_ELECTED"));
     ASSERT_TRUE(g_mayorManager->isPlayerMayor());
-    EXPECT_FALSE(mayor->details[0]->complete) << "the office starts with the edict's choice";
+    EXPECT_FALSE(mayor->details[0]->complete) << "the mayor's challenge waits for the first edict";
     ASSERT_TRUE(ClickShown("BTN_OK"));
     ASSERT_TRUE(StepUntilTop("ViewBuildingCityhall", kWalkFrames)) << Describe();
     Step(kScreenFrames);

@@ -196,11 +196,11 @@ TEST_P(SmokeQuestRelationshipTest, RelationshipQuest) {
     ASSERT_TRUE(ClickShown("BTN_DATE"));
     Step(5);
     EXPECT_EQ(g_player->partner, gina);
+    EXPECT_TRUE(third->details[0]->complete) << "the date";
     ASSERT_TRUE(CloseFriends());
     for (int night = 0; night < 3; ++night) ASSERT_TRUE(SleepANight()) << night;
-    EXPECT_TRUE(third->details[0]->complete) << "the date";
-    // Test hook: the ring a player buys at the general store, as the
-    // smoke walk's milestones give it.
+    // Test hook: the ring, which a player buys in a shop (the milestones'
+    // walk gives it the same way).
     g_player->AddItemCopy("ITEM_SMALL_RING", true, RGB4());
     GrowRelationship(gina, "canMarry");
     ASSERT_TRUE(FriendsWith(gina));
@@ -235,10 +235,10 @@ TEST_P(SmokeQuestRelationshipTest, RelationshipQuest) {
 
     // The child at the daycare, which the birth opened: played with while
     // the day is young, picked up when the player is tired.
-    const float energy = g_player->GetTrait("energy");
     ASSERT_TRUE(GoInto("bldg_daycare", visits));
     AcceptPopups();
     Step(20);
+    const float energy = g_player->GetTrait("energy");
     ASSERT_TRUE(ClickShown("BTN_DAYCARE"));
     Step(10);
     AcceptPopups();
