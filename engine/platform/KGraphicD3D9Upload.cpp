@@ -531,6 +531,12 @@ bool KGraphicD3D9::refreshFromPixels() {
     return upload(pixelCopy, w, h, trueColor, alpha, count != 0, count ? records : nullptr, nullptr);
 }
 
+void KGraphicD3D9::forgetPixels() {
+    std::free(pixelCopy);
+    pixelCopy = nullptr;
+    sourcePixels = nullptr;
+}
+
 bool KGraphicD3D9::grabBackBuffer(int32_t, bool splice, KTextureSplice *list) {
     KWindowD3D9 *drawing = KWindowD3D9::drawingWindow;
     if (!drawing) return false;
