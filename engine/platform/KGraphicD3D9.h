@@ -146,6 +146,10 @@ public:
     bool makeFromPixels(const uint32_t *pixels, int32_t width, int32_t height, bool trueColor, bool alpha,
                         bool splice = false, KTextureSplice *list = nullptr) override;
     bool refreshFromPixels() override;
+    // Lets go of the pixels kept for refreshFromPixels and for restoring
+    // (and of the caller's buffer): for a graphic drawn from its textures
+    // alone, which is never refreshed and never restored from pixels.
+    void forgetPixels();
     bool grabBackBuffer(int32_t unused, bool splice = false, KTextureSplice *list = nullptr) override;
     void freePicture() override;
 

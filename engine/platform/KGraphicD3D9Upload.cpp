@@ -271,11 +271,9 @@ bool KGraphicD3D9::createTexture(int32_t index, int32_t w, int32_t h, int32_t le
                             h);
         return false;
     }
-    D3DLOCKED_RECT locked;
-    if (SUCCEEDED(slot->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD))) {
-        std::memset(locked.pBits, 0, size_t(locked.Pitch) * size_t(h));
-        slot->UnlockRect(0);
-    }
+    // A new texture starts zeroed: the device hands out levels on fresh
+    // zero pages, so the padding an upload leaves is zero without writing
+    // it, and pages no upload reaches are never touched.
     textureFormat[index] = int32_t(format);
     return true;
 }
@@ -531,6 +529,12 @@ bool KGraphicD3D9::refreshFromPixels() {
     const int32_t count = spliceCount;
     for (int32_t i = 0; i < count; ++i) records[i] = splices[i];
     return upload(pixelCopy, w, h, trueColor, alpha, count != 0, count ? records : nullptr, nullptr);
+}
+
+void KGraphicD3D9::forgetPixels() {
+    std::free(pixelCopy);
+    pixelCopy = nullptr;
+    sourcePixels = nullptr;
 }
 
 bool KGraphicD3D9::grabBackBuffer(int32_t, bool splice, KTextureSplice *list) {

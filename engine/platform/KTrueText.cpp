@@ -12,6 +12,7 @@
 #include "engine/platform/KBatchD3D9.h"
 #include "engine/platform/KBatchGL.h"
 #include "engine/platform/KGraphic.h"
+#include "engine/platform/KGraphicD3D9.h"
 #include "engine/core/KTextEncoding.h"
 
 uint32_t KTrueText::characterList[KTrueText::kMaxCharacters];
@@ -392,6 +393,10 @@ void KTrueText::buildPages() {
         if (graphic) {
             graphic->makeFromPixels(buffer.data(), side, side, true, true);
             graphic->setSmoothFilter(true);
+            // A page is drawn from its texture alone: it is never refreshed,
+            // and, being neither a file nor a target, never restored from
+            // pixels; its copy of them goes, with the pointer to this buffer.
+            if (auto *d3d = dynamic_cast<KGraphicD3D9 *>(graphic)) d3d->forgetPixels();
         }
         if (pageCount < kMaxPages) pages[pageCount++] = graphic;
         std::fill(buffer.begin(), buffer.end(), 0u);

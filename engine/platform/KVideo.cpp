@@ -228,7 +228,7 @@ bool KVideo::openVideo(const char *name, bool preload, KVideoBase *alpha, KSound
     if (videoHeaders == 3) {
         size_t rowPixels = size_t((pictureWidth + 1) & ~1);
         for (VideoSlot &slot : videoSlots)
-            slot.pixels.assign(rowPixels * size_t(pictureHeight), 0);
+            slot.pixels = decltype(slot.pixels)(rowPixels * size_t(pictureHeight));
         graphic = KMiscTools::newGraphicForRenderer();
         if (graphic) graphic->setSmoothFilter(true);
     }

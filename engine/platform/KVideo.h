@@ -17,8 +17,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <map>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/core/KList.h"
@@ -105,11 +108,31 @@ public:
     int32_t getSeekPosition() const { return seekPosition.load(); }
 
 private:
+    // Elements on fresh zero pages (calloc), not written when made: a frame
+    // slot's memory is touched only by the frames decoded into it, and a
+    // slot shown before any decode is black.
+    template <class T> struct ZeroPages {
+        using value_type = T;
+        ZeroPages() = default;
+        template <class U> ZeroPages(const ZeroPages<U> &) {}
+        T *allocate(size_t count) {
+            void *made = std::calloc(count ? count : 1, sizeof(T));
+            if (!made) throw std::bad_alloc();
+            return static_cast<T *>(made);
+        }
+        void deallocate(T *p, size_t) { std::free(p); }
+        template <class U> void construct(U *) noexcept {}
+        template <class U, class... Args> void construct(U *p, Args &&...args) {
+            ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+        }
+        friend bool operator==(const ZeroPages &, const ZeroPages &) { return true; }
+        friend bool operator!=(const ZeroPages &, const ZeroPages &) { return false; }
+    };
     struct VideoSlot {
         double presentation = 0;
         int32_t generation = 0;
         int32_t frame = 0;
-        std::vector<uint32_t> pixels;
+        std::vector<uint32_t, ZeroPages<uint32_t>> pixels;
     };
     struct AudioSlot {
         std::vector<uint8_t> buffer;

@@ -82,6 +82,7 @@ private:
         const uint32_t *texels = nullptr;
         int64_t width = 0;
         int64_t height = 0;
+        uint32_t setBits = 0; // set in every texel read (Surface::argbOr)
     };
     uint32_t point(const Level &level, int64_t u, int64_t v) const;
     uint32_t linear(const Level &level, int64_t u, int64_t v) const;

@@ -156,6 +156,7 @@ bool SpanDraw::readState(const DeviceState &state, const DrawCall &call) {
         Surface *level = texture->level(0);
         if (const uint32_t *levelTexels = level->argb()) {
             texels = levelTexels;
+            texelOr = level->argbOr();
             texWidth = level->width();
             texHeight = level->height();
             texSet = std::min(state.stageState(0, D3DTSS_TEXCOORDINDEX) & 0xFFFF, kTexSets - 1);
@@ -450,7 +451,7 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
     } else {
         quadMode.tint = quad.colour;
         quadMode.sourceOr =
-            (colourSource == kDiffuse ? 0xFFFFFF : 0) | (alphaSource == kDiffuse ? 0xFF000000 : 0);
+            (colourSource == kDiffuse ? 0xFFFFFF : 0) | (alphaSource == kDiffuse ? 0xFF000000 : 0) | texelOr;
     }
     // Where every source alpha is 255, a blend that weighs the source by
     // its alpha (or by one) and the target by its inverse (or by zero)

@@ -143,6 +143,7 @@ private:
     bool makeQuad(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3]);
 
     const uint32_t *texels = nullptr; // level 0 of the stage-0 texture (ARGB copy)
+    uint32_t texelOr = 0;             // set in each of them (Surface::argbOr)
     int64_t texWidth = 0, texHeight = 0;
     uint32_t texSet = 0;
     uint32_t addressU = 0, addressV = 0;

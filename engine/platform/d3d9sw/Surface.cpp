@@ -62,11 +62,16 @@ void Surface::allocatePixels(bool sampled) {
     rowPitch = surfaceDesc.Width * bytesPerPixel(surfaceDesc.Format);
     pixels = decltype(pixels)(size_t(rowPitch) * surfaceDesc.Height);
     if (!sampled) return;
-    // A8R8G8B8 words are ARGB on this little-endian machine; a render
-    // target keeps a copy, so a draw never samples what it is writing.
+    // A8R8G8B8 words are ARGB on this little-endian machine, and X8R8G8B8
+    // words too once their X byte is set; a render target keeps a copy, so
+    // a draw never samples what it is writing.
     static_assert(std::endian::native == std::endian::little);
-    argbInPlace = surfaceDesc.Format == D3DFMT_A8R8G8B8 && !isRenderTarget();
-    if (argbInPlace) return;
+    const bool words = surfaceDesc.Format == D3DFMT_A8R8G8B8 || surfaceDesc.Format == D3DFMT_X8R8G8B8;
+    argbInPlace = words && !isRenderTarget();
+    if (argbInPlace) {
+        argbSetBits = surfaceDesc.Format == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0u;
+        return;
+    }
     // The copy is made when first read or written: an upload that follows
     // at once fills it in one pass.
     argbCopy = decltype(argbCopy)(count);
@@ -157,6 +162,7 @@ const uint32_t *Surface::argb() {
 bool Surface::opaque() {
     const uint32_t *texels = argb();
     if (!texels) return false;
+    if (argbSetBits >> 24 == 0xFF) return true;
     if (opacity == kOpacityUnknown) {
         uint32_t all = 0xFF000000;
         const size_t count = size_t(surfaceDesc.Width) * surfaceDesc.Height;

@@ -1,7 +1,8 @@
 // A surface: a rectangle of pixels. Three kinds:
 //  - colour surfaces (the back buffer, the levels of a texture), stored in
 //    their declared format byte for byte; those that can be sampled are read
-//    as 8-bit ARGB: A8R8G8B8 textures in place, the others through a copy,
+//    as 8-bit ARGB: A8R8G8B8 and X8R8G8B8 textures in place (the sampler
+//    sets the X byte, which reads 255), the others through a copy,
 //    refreshed when a lock ends and, for render targets, when the pipeline
 //    has drawn into them (markDrawn) and it is next read;
 //  - depth-stencil surfaces, whose depth is an integer of the format's depth
@@ -51,10 +52,14 @@ public:
     const uint8_t *bits() const { return pixels.data(); }
     uint32_t pitch() const { return rowPitch; }
 
-    // The 8-bit ARGB texels that sampling reads (width x height, packed):
-    // the pixels themselves where they are stored so (A8R8G8B8, not a
-    // render target), else a copy; null for surfaces that are never sampled.
+    // The 8-bit ARGB texels that sampling reads (width x height, packed),
+    // once argbOr() is set in each: the pixels themselves where they are
+    // stored so (A8R8G8B8 or X8R8G8B8, not a render target), else a copy;
+    // null for surfaces that are never sampled.
     const uint32_t *argb();
+    // Bits sampling sets in every texel argb() gives: the alpha of an
+    // X8R8G8B8 surface read in place, whose X byte is not alpha.
+    uint32_t argbOr() const { return argbSetBits; }
     // Every ARGB texel has alpha 255 (worked out when first
     // asked after a change).
     bool opaque();
@@ -120,6 +125,7 @@ private:
     // Sampling reads the pixels themselves; during a write lock, the texels
     // as they were when it began.
     bool argbInPlace = false;
+    uint32_t argbSetBits = 0;
     std::vector<uint32_t, Zeroed<uint32_t>> lockSnapshot;
     // Nothing has been written since the surface was made: every byte is 0.
     bool pristine = true;

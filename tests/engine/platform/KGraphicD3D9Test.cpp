@@ -182,6 +182,34 @@ TEST_F(GraphicTest, PixelsAreConvertedIntoTheTextureFormat) {
     EXPECT_EQ(texel(graphic.texture[0], 0, 0, 0), argb(0x12, 0x34, 0x56, 0x78));
 }
 
+// The texture is larger than the picture; what the upload leaves is zero in
+// every format, also when a texture of another size was there before.
+TEST_F(GraphicTest, ThePaddingOfANewTextureIsZeroInEveryFormat) {
+    open();
+    const std::vector<uint32_t> white(9, rgba(255, 255, 255, 255));
+    const std::vector<uint32_t> larger(25, rgba(200, 100, 50, 255));
+    const struct {
+        bool trueColor, alpha;
+        D3DFORMAT format;
+    } cases[] = {{true, true, D3DFMT_A8R8G8B8},
+                 {true, false, D3DFMT_X8R8G8B8},
+                 {false, true, D3DFMT_A4R4G4B4},
+                 {false, false, D3DFMT_R5G6B5}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int32_t(c.format));
+        KGraphicD3D9 graphic;
+        ASSERT_TRUE(graphic.makeFromPixels(larger.data(), 5, 5, c.trueColor, c.alpha));
+        ASSERT_TRUE(graphic.makeFromPixels(white.data(), 3, 3, c.trueColor, c.alpha));
+        ASSERT_EQ(graphic.textureFormat[0], int32_t(c.format));
+        ASSERT_EQ(graphic.textureWidth[0], 4.0f);
+        EXPECT_NE(texel(graphic.texture[0], 0, 2, 2), 0u);
+        for (int32_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(texel(graphic.texture[0], 0, 3, i), 0u) << "column 3, row " << i;
+            EXPECT_EQ(texel(graphic.texture[0], 0, i, 3), 0u) << "row 3, column " << i;
+        }
+    }
+}
+
 TEST_F(GraphicTest, ATransparentPixelTakesTheColourOfAnOpaqueNeighbourBelowFirst) {
     open();
     KGraphicD3D9 graphic;

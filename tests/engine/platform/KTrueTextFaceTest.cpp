@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "engine/platform/d3d9sw/Texture.h"
 
 namespace {
 
@@ -60,14 +63,23 @@ TEST_F(TrueTextTest, GlyphPagesAre256PixelsBelowATwentyPixelLineAnd512Above) {
             EXPECT_LE(g.right + 10.0f, side) << g.codePoint;
         }
     }
-    // The glyph pixels are white with the coverage as alpha.
+    // The glyph texels are white with the coverage as alpha.
     KGraphicD3D9 *page = dynamic_cast<KGraphicD3D9 *>(large.pages[0]);
     ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->textureFormat[0], int32_t(d3d9sw::D3DFMT_A8R8G8B8));
+    d3d9sw::D3DLOCKED_RECT locked;
+    ASSERT_EQ(page->texture[0]->LockRect(0, &locked, nullptr, d3d9sw::D3DLOCK_READONLY), d3d9sw::D3D_OK);
+    auto texel = [&](int32_t x, int32_t y) {
+        uint32_t value;
+        const uint8_t *row = static_cast<const uint8_t *>(locked.pBits) + size_t(y) * size_t(locked.Pitch);
+        std::memcpy(&value, row + size_t(x) * 4, 4);
+        return value;
+    };
     const KTrueText::Glyph &m = glyph(large, 'M');
     bool covered = false;
     for (int32_t y = int32_t(m.top); y < int32_t(m.bottom); ++y) {
         for (int32_t x = int32_t(m.left); x < int32_t(m.right); ++x) {
-            const uint32_t pixel = page->pixelCopy[size_t(y) * 512 + size_t(x)];
+            const uint32_t pixel = texel(x, y);
             if (pixel >> 24) {
                 covered = true;
                 EXPECT_EQ(pixel & 0xFFFFFF, 0xFFFFFFu);
@@ -75,7 +87,12 @@ TEST_F(TrueTextTest, GlyphPagesAre256PixelsBelowATwentyPixelLineAnd512Above) {
         }
     }
     EXPECT_TRUE(covered);
-    EXPECT_EQ(page->pixelCopy[0], 0u);
+    EXPECT_EQ(texel(0, 0), 0u);
+    page->texture[0]->UnlockRect(0);
+    // The pages keep no pixels of their own, nor a pointer to the buffer
+    // they were built from, which is gone: a refresh has nothing to read.
+    EXPECT_EQ(page->pixelCopy, nullptr);
+    EXPECT_FALSE(page->refreshFromPixels());
 }
 
 TEST_F(TrueTextTest, ANinthPageIsRefusedWithOneWarningPerRebuild) {

@@ -38,6 +38,7 @@
 #include "game/ui/widgets/GuiTextbox.h"
 #include "game/ui/widgets/SoundSystem.h"
 #include "tests/engine/platform/SoundTestSupport.h"
+#include "tests/game/app/GoldenPicture.h"
 #include "tests/game/app/StagedRun.h"
 #include "tests/game/app/StagedRunFixture.h"
 #include "tests/support/TestSupport.h"
@@ -314,6 +315,10 @@ TEST_P(StartupPictureTest, TheNamingTheMenuAndTheSettingsOnAFullScreenDesktopAre
     ASSERT_EQ(TopName(), "ViewSettings");
     Park();
     ASSERT_TRUE(SaveFrame("settings.ppm"));
+    // The settings screen dims the whole menu under it: a dimmer drawn short
+    // of the full screen shows here.
+    const KWindowSystemHeadless::Frame &frame = testsupport::headless().frames.back();
+    EXPECT_TRUE(goldenpicture::MatchesGolden("settings_over_menu", frame.width, frame.height, frame.pixels));
     ASSERT_TRUE(NotePoint(View::GetTopView(), "BTN_CLOSE"));
     ASSERT_TRUE(Publish("points.txt", points.str()));
 }

@@ -34,6 +34,35 @@ TEST_F(PipelineTest, TwoTexelsStretchedOverFourPixelsGiveTheBilinearRamp) {
     device->SetTexture(0, nullptr);
 }
 
+// The X byte of an X8R8G8B8 texture is not alpha: blended over blue, red
+// texels with X bytes of 0, 0x12 and 0x80 cover it, stretched point and
+// bilinear, on the fast paths as on the reference.
+TEST_F(PipelineTest, AnX8R8G8B8TextureSamplesOpaqueWhateverItsXBytes) {
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast paths" : "reference");
+        SoftDeviceConfig config;
+        config.fastPaths = fast;
+        SoftDeviceConfig::setCurrent(config);
+        open(8, 2, D3DFMT_UNKNOWN, 0xFF0000FF);
+        Ref<Texture> red = texture(2, 1, {{0x00FF0000, 0x12FF0000}}, D3DFMT_X8R8G8B8);
+        Ref<Texture> half = texture(2, 1, {{0x80FF0000, 0x00FF0000}}, D3DFMT_X8R8G8B8);
+        blend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+        device->SetTexture(0, red.get());
+        filter(0, D3DTEXF_POINT);
+        drawQuad(quad(-0.5f, -0.5f, 3.5f, 0.5f, kWhite));
+        device->SetTexture(0, half.get());
+        filter(0, D3DTEXF_LINEAR);
+        drawQuad(quad(3.5f, -0.5f, 7.5f, 0.5f, kWhite));
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(pixel(x, 0), 0xFFFF0000u) << x;
+        EXPECT_EQ(pixel(0, 1), 0xFF0000FFu);
+        device->SetTexture(0, nullptr);
+        device->EndScene();
+        device.reset();
+        direct3d.reset();
+    }
+}
+
 TEST_F(PipelineTest, AddressModesAtBothEnds) {
     open();
     const uint32_t levels[4] = {0, 100, 200, 250};

@@ -69,12 +69,15 @@ TEST_F(DeviceResourceTest, SamplingWidensNarrowChannelsByBitReplication) {
         ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
         std::memcpy(static_cast<uint8_t *>(locked.pBits) + bytesPerPixel(c.format), &c.texel,
                     bytesPerPixel(c.format));
-        // The sampling copy follows the bytes when the lock ends.
-        EXPECT_NE(texture->level(0)->argb()[1], c.argb);
+        // What sampling reads of texel i.
+        Surface *level = texture->level(0);
+        auto sampled = [&](int i) { return level->argb()[i] | level->argbOr(); };
+        // The sampled texels follow the bytes when the lock ends.
+        EXPECT_NE(sampled(1), c.argb);
         ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
-        EXPECT_EQ(texture->level(0)->argb()[1], c.argb);
+        EXPECT_EQ(sampled(1), c.argb);
         // An untouched texel of a format without alpha samples opaque black.
-        EXPECT_EQ(texture->level(0)->argb()[0], hasAlpha(c.format) ? 0u : 0xFF000000u);
+        EXPECT_EQ(sampled(0), hasAlpha(c.format) ? 0u : 0xFF000000u);
     }
 }
 
