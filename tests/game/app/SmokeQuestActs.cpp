@@ -139,7 +139,9 @@ ViewBuilding *SmokeQuestActs::Inside(const std::string &building) {
     if (auto clicked = ClickShown("BTN_SLEEP"); !clicked) return clicked;
     if (auto back = ToTheMap(); !back) return back;
     if (g_currentDay == day) return ::testing::AssertionFailure() << "no night passed";
-    return ::testing::AssertionSuccess();
+    // What the night completed shows its victory once the map is back.
+    Step(30);
+    return ToTheMap();
 }
 
 ::testing::AssertionResult SmokeQuestActs::TakeJob(const std::string &jobID) {
@@ -187,11 +189,13 @@ int32_t SmokeQuestActs::WorkShifts(ViewBuilding *workplace, const std::function<
     return shifts;
 }
 
-::testing::AssertionResult SmokeQuestActs::EarnUntil(const std::function<bool()> &done, int32_t mostDays) {
+::testing::AssertionResult SmokeQuestActs::EarnUntil(const std::function<bool()> &done, int32_t mostDays,
+                                                     bool stay) {
     for (int32_t day = 0; day < mostDays && !done(); ++day) {
         ViewBuilding *workplace = AtWork();
         if (!workplace) return ::testing::AssertionFailure() << "no workplace";
         WorkShifts(workplace, done);
+        if (stay && done()) break;
         if (auto out = Out(); !out) return out;
         if (done()) break;
         if (auto slept = SleepAtHome(); !slept) return slept;

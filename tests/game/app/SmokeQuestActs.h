@@ -59,7 +59,8 @@ protected:
     int32_t WorkShifts(ViewBuilding *workplace, const std::function<bool()> &done, int32_t most = 100);
     // Days of work: shifts at the workplace until done() holds, out of
     // energy a night at home and on the next day; whether done() holds.
-    ::testing::AssertionResult EarnUntil(const std::function<bool()> &done, int32_t mostDays);
+    // The walk is back on the map after, or still at work when stay is set.
+    ::testing::AssertionResult EarnUntil(const std::function<bool()> &done, int32_t mostDays, bool stay = false);
     // Each challenge of the quest paid its reward as it completed.
     void CheckRewards(const std::string &questID, const RewardLog &rewards);
     // Out of the building screen and back on the map.
