@@ -108,6 +108,10 @@ ViewBuilding *SmokeQuestActs::Inside(const std::string &building) {
 
 ::testing::AssertionResult SmokeQuestActs::Deposit(ViewBuilding *bank, int32_t amount) {
     if (auto clicked = ClickInPanel(bank, "BTN_DEPOSIT"); !clicked) return clicked;
+    return ChooseAmount(bank, amount);
+}
+
+::testing::AssertionResult SmokeQuestActs::ChooseAmount(ViewBuilding *bank, int32_t amount) {
     if (!StepUntilTop("ViewAmountSelect", kScreenFrames))
         return ::testing::AssertionFailure() << "no amount to choose: " << Describe();
     auto *chooser = static_cast<ViewAmountSelect *>(TopView());

@@ -48,6 +48,9 @@ protected:
     // In the bank: the deposit button, the selector's amount set with its
     // buttons and slider, then its OK.
     ::testing::AssertionResult Deposit(ViewBuilding *bank, int32_t amount);
+    // The bank's amount selector, once it is coming: the amount set, then
+    // its OK, and the bank back on top.
+    ::testing::AssertionResult ChooseAmount(ViewBuilding *bank, int32_t amount);
     // At home: the sleep button, the night and the morning, back on the map.
     ::testing::AssertionResult SleepAtHome();
     // At the city hall: the job's button on the board, then apply.
