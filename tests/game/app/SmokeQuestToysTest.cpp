@@ -11,6 +11,7 @@
 #include "game/sim/city/ChallengeDetail.h"
 #include "game/sim/city/CityWorld.h"
 #include "game/sim/city/OrvantaManager.h"
+#include "game/ui/panels/Interface.h"
 #include "game/ui/screens/city/ViewBuilding.h"
 #include "engine/ui/KUIElement.h"
 #include "tests/game/app/SmokeDays.h"
