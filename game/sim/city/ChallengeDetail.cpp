@@ -487,11 +487,12 @@ float ChallengeDetail::getProgress() {
 
 std::vector<std::string> ChallengeDetail::getDescriptionValues() {
     if (details.empty()) return {FormatWithThousandsSeparator(amountNeeded)};
-    Datum *record = FindDatum(details);
+    // Only the types that name a record look it up: a trait's details is
+    // the trait's name, and the money types ignore their details.
     switch (type) {
     case 4:
     case 5:
-        if (record) return {record->GetName()};
+        if (Datum *record = FindDatum(details)) return {record->GetName()};
         return {};
     case 3:
         return {std::to_string(amountNeeded), details};
@@ -503,7 +504,7 @@ std::vector<std::string> ChallengeDetail::getDescriptionValues() {
         return {};
     default: {
         std::vector<std::string> values;
-        if (record) values.push_back(record->GetName());
+        if (Datum *record = FindDatum(details)) values.push_back(record->GetName());
         values.push_back(std::to_string(amountNeeded));
         return values;
     }

@@ -218,6 +218,8 @@ void SmokeQuestActs::CheckRewards(const std::string &questID, const RewardLog &r
     }
 }
 
+void SmokeQuestActs::GiveCash(float amount) { g_player->AdjustMoneyWithStats("onhand", amount, false, false); }
+
 ::testing::AssertionResult SmokeQuestActs::Out() {
     if (auto left = LeaveToMap(visits); !left) return left;
     return ToTheMap();

@@ -66,6 +66,9 @@ protected:
     ::testing::AssertionResult EarnUntil(const std::function<bool()> &done, int32_t mostDays, bool stay = false);
     // Each challenge of the quest paid its reward as it completed.
     void CheckRewards(const std::string &questID, const RewardLog &rewards);
+    // For a test hook: cash in hand, as saved wages, left out of the
+    // earnings statistics (which the gained-money goal counts).
+    static void GiveCash(float amount);
     // Out of the building screen and back on the map.
     ::testing::AssertionResult Out();
 };

@@ -82,7 +82,7 @@ TEST_P(SmokeQuestLeisureTest, LeisureQuest) {
     ASSERT_TRUE(TakeChallenge("BTN_11_3", "CHALLENGE_LEISURE_2"));
     // Test hook: the eight trips' prices in cash ($19,950), which a new
     // player earns in weeks of work.
-    g_player->AdjustMoney("onhand", 20000.0f, false);
+    GiveCash(20000.0f);
     const std::vector<std::pair<int32_t, const char *>> kinds = {
         {InterfaceTravel::kTrain, "TRAIN_BUTTON"},
         {InterfaceTravel::kCruise, "CRUISE_BUTTON"},

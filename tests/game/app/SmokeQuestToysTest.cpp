@@ -105,7 +105,7 @@ TEST_P(SmokeQuestToysTest, ToysQuest) {
     // Test hook: the price of the laptop, the console, the stereo and the
     // condo's rent in cash, which the player earns in some four days'
     // shifts (the first-steps and money walks earn theirs by play).
-    g_player->AdjustMoney("onhand", 300.0f + 120.0f + 80.0f + 120.0f, false);
+    GiveCash(300.0f + 120.0f + 80.0f + 120.0f);
     mall = Inside("bldg_mall");
     ASSERT_NE(mall, nullptr);
     ASSERT_TRUE(BuyElectronics(mall, {"LAPTOP_BASIC", "CONSOLE_BASIC", "STEREO_BASIC"}));

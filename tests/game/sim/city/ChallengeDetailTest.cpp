@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/sim/city/ChallengeDetail.h"
+#include "game/framework/NameRegistry.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/UtilsFormat.h"
 #include "tests/game/sim/city/CityTestSupport.h"
@@ -413,6 +414,18 @@ TEST_F(ChallengeDetailTest, DescriptionValues) {
     for (const Case &c : cases)
         EXPECT_EQ(Make(c.type, c.details, c.amountNeeded).getDescriptionValues(), c.values)
             << c.type << " " << c.details;
+
+    // A trait's name and a money detail's text are no records: describing
+    // them looks nothing up, so no failed lookup is noted.
+    NameRegistry::SetRecording(true);
+    NameRegistry::ClearFailedLookups();
+    Make("CHALLENGE_TYPE_TRAIT", "practicality", 10).getDescriptionValues();
+    Make("CHALLENGE_TYPE_GAINED_MONEY", "X", 10).getDescriptionValues();
+    EXPECT_EQ(NameRegistry::FailedLookups(), std::vector<std::string>{});
+    Make("CHALLENGE_TYPE_COURSE_START", "NO_RECORD", 1).getDescriptionValues();
+    EXPECT_EQ(NameRegistry::FailedLookups(), std::vector<std::string>{"record NO_RECORD"});
+    NameRegistry::ClearFailedLookups();
+    NameRegistry::SetRecording(false);
 }
 
 TEST_F(ChallengeDetailTest, WorthCountsWhatWasPaid) {
