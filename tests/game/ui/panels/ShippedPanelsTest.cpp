@@ -425,6 +425,13 @@ TEST_P(ShippedPanelsTest, MallAndHomePanelsFillTheirCards) {
         EXPECT_LT(record->money, 0) << "each session of work costs money";
         EXPECT_LT(record->energy, 0) << "and energy";
     }
+    // Every upgrade that the whole house counts for "every upgrade done
+    // yourself" has its card, and every card fits the grid's rows, so the
+    // player can reach each one.
+    for (const char *id : {"UPGRADE_BEDROOM1", "UPGRADE_BEDROOM2", "UPGRADE_BEDROOM3", "UPGRADE_LIVINGROOM",
+                           "UPGRADE_POOL", "UPGRADE_GAZEBO", "UPGRADE_DECK", "UPGRADE_LANDSCAPE"})
+        EXPECT_EQ(upgrades->cards.count(id), 1u) << id;
+    EXPECT_LE(static_cast<int32_t>(upgrades->cards.size()), upgrades->grid->GetNumVisibleRows());
     delete upgrades;
 }
 
@@ -449,7 +456,7 @@ TEST_P(ShippedPanelsTest, TooltipsNameTheRecordTheyDescribe) {
         {"TIP_RIDE", new GuiTipItem(nullptr), "RIDE_COASTER", {"Roller Coaster", "10", "A roller coaster."},
          "Roller Coaster"},
         {"TIP_RELAXBONUS", new GuiTip(nullptr), "", {"Lamp", "40", "3"}, "Lamp"},
-        {"TIP_HOUSE_UPGRADE", new GuiTipUpgrade(nullptr), "UPGRADE_KITCHEN", {}, "Kitchen Upgrade"},
+        {"TIP_HOUSE_UPGRADE", new GuiTipUpgrade(nullptr), "UPGRADE_POOL", {}, "Pool"},
         {"TIP_HOUSE_UPGRADE", new GuiTipUpgrade(nullptr), "UPGRADE_LIVINGROOM", {}, "Living Room"},
         {"TIP_ITEM_NO_EXTRAS_WIDE", new GuiTipItem(nullptr), "TRAIN_1", {"Coast Line", "150", "15"}, "Coast Line"},
     };

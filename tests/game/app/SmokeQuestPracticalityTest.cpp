@@ -1,0 +1,114 @@
+// The practical quest played on the staged data, headless (the walks'
+// shared part is in SmokeQuests.h, the player's acts in SmokeQuestActs.h).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "game/sim/characters/Player.h"
+#include "game/sim/city/Challenge.h"
+#include "game/sim/city/ChallengeDetail.h"
+#include "game/sim/city/CityWorld.h"
+#include "game/sim/city/OrvantaManager.h"
+#include "game/ui/panels/InterfaceUpgrades.h"
+#include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/widgets/GuiButton.h"
+#include "game/ui/widgets/GuiUpgradeInfo.h"
+#include "tests/game/app/SmokeQuestActs.h"
+
+namespace {
+
+using smoke::QuestWalkLog;
+using smoke::RewardLog;
+
+class SmokeQuestPracticalityTest : public smoke::SmokeQuestActs {};
+
+bool PracticalDone(const char *id) {
+    Challenge *challenge = g_orvantaManager->getChallenge(id);
+    return challenge && challenge->isComplete();
+}
+
+// The practical quest: practicality 10 (a new player's traits start far
+// above, so the challenge ends as it is taken); at the city hall the police
+// officer's details read, for whom a new player qualifies; then the bank
+// teller's job mastered in days of shifts, a house bought and each of its
+// eight upgrades done by the player's own work, and $1500 earned.
+TEST_P(SmokeQuestPracticalityTest, PracticalityQuest) {
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    QuestWalkLog log;
+    RewardLog rewards;
+    const int64_t firstFrame = framesRun;
+
+    ASSERT_TRUE(TakeChallenge("BTN_6_1", "CHALLENGE_PRACTICALITY_0"));
+    EXPECT_TRUE(PracticalDone("CHALLENGE_PRACTICALITY_0"));
+    ASSERT_TRUE(ToTheMap());
+
+    ASSERT_TRUE(TakeChallenge("BTN_6_2", "CHALLENGE_PRACTICALITY_1"));
+    Challenge *officer = g_orvantaManager->getChallenge("CHALLENGE_PRACTICALITY_1");
+    EXPECT_TRUE(officer->details[0]->complete) << "qualified as taken";
+    EXPECT_FALSE(officer->isComplete()) << "no job's details read yet";
+    ViewBuilding *hall = Inside("bldg_cityhall");
+    ASSERT_NE(hall, nullptr);
+    ASSERT_TRUE(ClickInPanel(hall, "btn_cityhall_JOB_OFFICER"));
+    Step(30);
+    EXPECT_TRUE(officer->isComplete());
+    AcceptPopups();
+    ASSERT_TRUE(Out());
+
+    ASSERT_TRUE(TakeChallenge("BTN_6_3", "CHALLENGE_PRACTICALITY_2"));
+    Challenge *last = g_orvantaManager->getChallenge("CHALLENGE_PRACTICALITY_2");
+    ASSERT_TRUE(TakeJob("JOB_TELLER"));
+    ASSERT_TRUE(EarnUntil([last] { return last->details[0]->complete; }, 6));
+    EXPECT_TRUE(g_player->HasMasteredJob("JOB_TELLER"));
+    EXPECT_FALSE(last->isComplete());
+
+    // Test hook: the price of a house and of its eight upgrades' work in
+    // cash ($10,180), which a new player saves over weeks of wages.
+    GiveCash(10200.0f);
+    ViewBuilding *house = Inside("bldg_house");
+    ASSERT_NE(house, nullptr);
+    ASSERT_TRUE(PanelIn(house, "InterfaceRelocation"));
+    ASSERT_TRUE(ClickInPanel(house, "BTN_BUY"));
+    Step(30);
+    AcceptPopups();
+    ASSERT_EQ(g_player->GetHome(), "bldg_house");
+    ASSERT_TRUE(Out());
+    // A night's sleep in the new house for the energy the work takes.
+    ASSERT_TRUE(SleepAtHome());
+    house = Inside("bldg_house");
+    ASSERT_NE(house, nullptr);
+    ASSERT_TRUE(ClickInPanel(house, "BTN_IMPROVE"));
+    ASSERT_TRUE(PanelIn(house, "InterfaceUpgrades"));
+    auto *upgrades = dynamic_cast<InterfaceUpgrades *>(house->currentPanel);
+    ASSERT_NE(upgrades, nullptr);
+    // The bedrooms and the living room in their order, then the garden.
+    for (const char *id : {"UPGRADE_BEDROOM1", "UPGRADE_BEDROOM2", "UPGRADE_BEDROOM3", "UPGRADE_LIVINGROOM",
+                           "UPGRADE_POOL", "UPGRADE_GAZEBO", "UPGRADE_DECK", "UPGRADE_LANDSCAPE"}) {
+        EXPECT_FALSE(last->details[1]->complete) << "before " << id;
+        ASSERT_EQ(upgrades->cards.count(id), 1u) << id;
+        for (int32_t session = 0; session < 5 && !g_player->HasUpgrade(id); ++session) {
+            ASSERT_TRUE(Click(upgrades->cards[id]->diyButton)) << id;
+            Step(20);
+            AcceptPopups();
+        }
+        ASSERT_TRUE(g_player->HasUpgrade(id)) << id << " energy " << g_player->GetTrait("energy");
+    }
+    EXPECT_TRUE(last->details[1]->complete) << "every upgrade done";
+    EXPECT_FALSE(last->isComplete()) << "$1500 not earned yet";
+    ASSERT_TRUE(Out());
+
+    // Test hook: the player's earnings counted up to $1490 since the
+    // challenge was taken, as some ten days of a teller's shifts would;
+    // the next shift's wage makes the $1500.
+    g_player->moneyEarnedTotal += 1490 - last->details[2]->amountHave;
+    ASSERT_TRUE(EarnUntil([last] { return last->isComplete(); }, 2));
+    ASSERT_TRUE(ToTheMap());
+    CheckQuestDone("QUEST_PRACTICALITY", log);
+    CheckRewards("QUEST_PRACTICALITY", rewards);
+    std::printf("[ walk ] practical quest: %lld frames, day %d\n", static_cast<long long>(framesRun - firstFrame),
+                g_currentDay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SmokeQuestPracticalityTest, ::testing::Values(true), smoke::LayoutName);
+
+} // namespace
