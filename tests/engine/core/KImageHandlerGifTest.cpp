@@ -94,7 +94,7 @@ Bytes lzw(const std::vector<int> &indices, int minimumSize) {
     return out.finish();
 }
 
-void put16(Bytes &out, int value) {
+void put16Gif(Bytes &out, int value) {
     out.push_back(static_cast<unsigned char>(value & 255));
     out.push_back(static_cast<unsigned char>(value >> 8));
 }
@@ -119,8 +119,8 @@ int sizeBits(size_t entries) {
 
 Bytes header(int width, int height, int globalEntries, int background) {
     Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
-    put16(out, width);
-    put16(out, height);
+    put16Gif(out, width);
+    put16Gif(out, height);
     out.push_back(globalEntries ? static_cast<unsigned char>(0x80 | sizeBits(globalEntries)) : 0);
     out.push_back(static_cast<unsigned char>(background));
     out.push_back(0);
@@ -131,10 +131,10 @@ Bytes header(int width, int height, int globalEntries, int background) {
 
 Bytes descriptor(int left, int top, int width, int height, bool interlaced, int localEntries = 0) {
     Bytes out = {0x2C};
-    put16(out, left);
-    put16(out, top);
-    put16(out, width);
-    put16(out, height);
+    put16Gif(out, left);
+    put16Gif(out, top);
+    put16Gif(out, width);
+    put16Gif(out, height);
     int flags = (interlaced ? 0x40 : 0) | (localEntries ? 0x80 | sizeBits(localEntries) : 0);
     out.push_back(static_cast<unsigned char>(flags));
     if (localEntries) {
@@ -152,7 +152,7 @@ Bytes join(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-bool decode(const Bytes &file, KImage &image) {
+bool decodeGif(const Bytes &file, KImage &image) {
     KImageHandlerGif handler;
     return handler.decode(file.data(), file.size(), &image);
 }
@@ -163,7 +163,7 @@ TEST(KImageHandlerGif, ASimpleImageDecodesAfterSkippingExtensions) {
     const std::vector<int> indices = {0, 1, 2, 3, 3, 2};
     Bytes file = join({header(3, 2, 4, 0), control, comment, descriptor(0, 0, 3, 2, false), lzw(indices, 2), {0x3B}});
     KImage image;
-    ASSERT_TRUE(decode(file, image));
+    ASSERT_TRUE(decodeGif(file, image));
     ASSERT_EQ(image.width, 3);
     ASSERT_EQ(image.height, 2);
     EXPECT_FALSE(image.hasAlpha);
@@ -174,7 +174,7 @@ TEST(KImageHandlerGif, ASimpleImageDecodesAfterSkippingExtensions) {
 TEST(KImageHandlerGif, WithoutAColourTableThePaletteIsAGreyRamp) {
     Bytes file = join({header(2, 1, 0, 0), descriptor(0, 0, 2, 1, false), lzw({7, 200}, 8)});
     KImage image;
-    ASSERT_TRUE(decode(file, image));
+    ASSERT_TRUE(decodeGif(file, image));
     EXPECT_EQ(pixelAt(image, 0, 0), (Rgba{7, 7, 7, 255}));
     EXPECT_EQ(pixelAt(image, 1, 0), (Rgba{200, 200, 200, 255}));
 }
@@ -187,7 +187,7 @@ TEST(KImageHandlerGif, InterlacedRowsArriveInTheFourPasses) {
     for (int row : stored) indices.insert(indices.end(), {row, row});
     Bytes file = join({header(2, 9, 16, 0), descriptor(0, 0, 2, 9, true), lzw(indices, 4)});
     KImage image;
-    ASSERT_TRUE(decode(file, image));
+    ASSERT_TRUE(decodeGif(file, image));
     for (int y = 0; y < 9; y++) {
         EXPECT_EQ(pixelAt(image, 0, y), tableColor(y)) << y;
         EXPECT_EQ(pixelAt(image, 1, y), tableColor(y)) << y;
@@ -199,7 +199,7 @@ TEST(KImageHandlerGif, TheCanvasGrowsToHoldTheImageAndStartsAsBackground) {
     std::vector<int> indices(4 * 100, 1);
     Bytes file = join({header(4, 100, 4, 3), descriptor(0, 10, 4, 100, false), lzw(indices, 2)});
     KImage image;
-    ASSERT_TRUE(decode(file, image));
+    ASSERT_TRUE(decodeGif(file, image));
     ASSERT_EQ(image.width, 4);
     ASSERT_EQ(image.height, 110);
     for (int y = 0; y < 110; y++) EXPECT_EQ(pixelAt(image, 2, y), tableColor(y < 10 ? 3 : 1)) << y;
@@ -207,7 +207,7 @@ TEST(KImageHandlerGif, TheCanvasGrowsToHoldTheImageAndStartsAsBackground) {
     // Sideways too; the background comes from the palette after the local
     // table has replaced the first entries.
     file = join({header(2, 2, 4, 0), descriptor(3, 1, 2, 1, false, 2), lzw({1, 1}, 2)});
-    ASSERT_TRUE(decode(file, image));
+    ASSERT_TRUE(decodeGif(file, image));
     ASSERT_EQ(image.width, 5);
     ASSERT_EQ(image.height, 2);
     const Rgba localZero = {0, 200, 255, 255}, localOne = {10, 201, 254, 255};
@@ -222,13 +222,13 @@ TEST(KImageHandlerGif, ACanvasLargerThanTheDataCanFillIsRefused) {
     // LZW data: each code stands for at most 4096 pixels.
     Bytes file = join({header(8192, 8192, 4, 0), descriptor(0, 0, 2, 1, false), lzw({1, 1}, 2)});
     KImage image;
-    EXPECT_FALSE(decode(file, image));
+    EXPECT_FALSE(decodeGif(file, image));
     // The image's own size counts the same way.
     file = join({header(1, 1, 4, 0), descriptor(0, 0, 8192, 8192, false), lzw({1, 1}, 2)});
-    EXPECT_FALSE(decode(file, image));
+    EXPECT_FALSE(decodeGif(file, image));
     // A screen the data can fill still decodes.
     file = join({header(64, 64, 4, 0), descriptor(0, 0, 2, 1, false), lzw({1, 1}, 2)});
-    ASSERT_TRUE(decode(file, image));
+    ASSERT_TRUE(decodeGif(file, image));
     EXPECT_EQ(image.width, 64);
 }
 
@@ -240,7 +240,7 @@ TEST(KImageHandlerGif, AnLZWErrorKeepsThePartialPicture) {
     Bytes file = join({header(3, 3, 8, 5), descriptor(0, 0, 3, 3, false), codes.finish()});
     LogCapture log;
     KImage image;
-    ASSERT_TRUE(decode(file, image));
+    ASSERT_TRUE(decodeGif(file, image));
     const int expected[9] = {1, 2, 2, 2, 5, 5, 5, 5, 5};
     for (int i = 0; i < 9; i++) EXPECT_EQ(pixelAt(image, i % 3, i / 3), tableColor(expected[i])) << i;
     EXPECT_TRUE(log.contains("GIF: invalid LZW code"));
@@ -255,7 +255,7 @@ TEST(KImageHandlerGif, ACycleInTheStringTableEndsWithAStackOverflow) {
     Bytes file = join({header(16, 16, 8, 3), descriptor(0, 0, 16, 16, false), codes.finish()});
     LogCapture log;
     KImage image;
-    ASSERT_TRUE(decode(file, image));
+    ASSERT_TRUE(decodeGif(file, image));
     EXPECT_EQ(pixelAt(image, 0, 0), tableColor(7));
     EXPECT_EQ(pixelAt(image, 15, 15), tableColor(3));
     EXPECT_TRUE(log.contains("GIF: stack overflow"));
@@ -267,7 +267,7 @@ TEST(KImageHandlerGif, LargeNoisyImagesFillTheTableAndStillDecode) {
     for (auto &index : indices) index = noise.next() & 255;
     Bytes file = join({header(120, 90, 256, 0), descriptor(0, 0, 120, 90, false), lzw(indices, 8), {0x3B}});
     KImage image;
-    ASSERT_TRUE(decode(file, image));
+    ASSERT_TRUE(decodeGif(file, image));
     for (size_t i = 0; i < indices.size(); i++) {
         ASSERT_EQ(pixelAt(image, int(i % 120), int(i / 120)), tableColor(indices[i])) << i;
     }
@@ -306,7 +306,7 @@ TEST(KImageHandlerGif, DamagedFilesFailCleanly) {
     };
     for (size_t i = 0; i < failing.size(); i++) {
         KImage image;
-        EXPECT_FALSE(decode(failing[i], image)) << i;
+        EXPECT_FALSE(decodeGif(failing[i], image)) << i;
         EXPECT_EQ(image.pixels, nullptr);
     }
 
@@ -318,7 +318,7 @@ TEST(KImageHandlerGif, DamagedFilesFailCleanly) {
     };
     for (size_t i = 0; i < background.size(); i++) {
         KImage image;
-        ASSERT_TRUE(decode(background[i], image)) << i;
+        ASSERT_TRUE(decodeGif(background[i], image)) << i;
         EXPECT_EQ(pixelAt(image, 4, 3), tableColor(0));
     }
 

@@ -40,7 +40,7 @@ Bytes tga(const TgaHeader &h, const Bytes &body) {
     return out;
 }
 
-bool decode(const Bytes &file, KImage &image) {
+bool decodeTga(const Bytes &file, KImage &image) {
     KImageHandlerTga handler;
     return handler.decode(file.data(), file.size(), &image);
 }
@@ -49,21 +49,21 @@ TEST(KImageHandlerTga, PixelDepthsDecodeToRedGreenBlueAlpha) {
     KImage image;
     TgaHeader h;
     h.depth = 16;
-    ASSERT_TRUE(decode(tga(h, {0xFF, 0x7F}), image));
+    ASSERT_TRUE(decodeTga(tga(h, {0xFF, 0x7F}), image));
     EXPECT_EQ(pixelAt(image, 0, 0), (Rgba{248, 248, 248, 255}));
     EXPECT_FALSE(image.hasAlpha);
 
     h.depth = 15;
-    ASSERT_TRUE(decode(tga(h, {0x1F, 0x80}), image)); // top bit ignored, blue only
+    ASSERT_TRUE(decodeTga(tga(h, {0x1F, 0x80}), image)); // top bit ignored, blue only
     EXPECT_EQ(pixelAt(image, 0, 0), (Rgba{0, 0, 248, 255}));
 
     h.depth = 24;
-    ASSERT_TRUE(decode(tga(h, {1, 2, 3}), image));
+    ASSERT_TRUE(decodeTga(tga(h, {1, 2, 3}), image));
     EXPECT_EQ(pixelAt(image, 0, 0), (Rgba{3, 2, 1, 255}));
     EXPECT_FALSE(image.hasAlpha);
 
     h.depth = 32;
-    ASSERT_TRUE(decode(tga(h, {1, 2, 3, 4}), image));
+    ASSERT_TRUE(decodeTga(tga(h, {1, 2, 3, 4}), image));
     EXPECT_EQ(pixelAt(image, 0, 0), (Rgba{3, 2, 1, 4}));
     EXPECT_TRUE(image.hasAlpha);
     EXPECT_FALSE(image.isGray);
@@ -77,7 +77,7 @@ TEST(KImageHandlerTga, PixelDepthsDecodeToRedGreenBlueAlpha) {
     mapped.mapEntrySize = 24;
     mapped.width = 2;
     mapped.depth = 8;
-    ASSERT_TRUE(decode(tga(mapped, {'i', 'd', '!', 10, 20, 30, 40, 50, 60, 1, 0}), image));
+    ASSERT_TRUE(decodeTga(tga(mapped, {'i', 'd', '!', 10, 20, 30, 40, 50, 60, 1, 0}), image));
     EXPECT_EQ(pixelAt(image, 0, 0), (Rgba{60, 50, 40, 255}));
     EXPECT_EQ(pixelAt(image, 1, 0), (Rgba{30, 20, 10, 255}));
 }
@@ -96,7 +96,7 @@ TEST(KImageHandlerTga, RowOrderAndDirectionFollowTheDescriptor) {
     for (const auto &c : cases) {
         h.descriptor = c.descriptor;
         KImage image;
-        ASSERT_TRUE(decode(tga(h, body), image));
+        ASSERT_TRUE(decodeTga(tga(h, body), image));
         std::string seen;
         for (int y = 0; y < 2; y++)
             for (int x = 0; x < 2; x++) seen += static_cast<char>(pixelAt(image, x, y).b);
@@ -113,7 +113,7 @@ TEST(KImageHandlerTga, RunLengthPacketsFillEachRow) {
     // Row 0: a run of 3; row 1: one raw pixel, then a run of 2.
     const Bytes body = {0x82, 1, 2, 3, 0x00, 4, 5, 6, 0x81, 7, 8, 9};
     KImage image;
-    ASSERT_TRUE(decode(tga(h, body), image));
+    ASSERT_TRUE(decodeTga(tga(h, body), image));
     for (int x = 0; x < 3; x++) EXPECT_EQ(pixelAt(image, x, 0), (Rgba{3, 2, 1, 255}));
     EXPECT_EQ(pixelAt(image, 0, 1), (Rgba{6, 5, 4, 255}));
     EXPECT_EQ(pixelAt(image, 1, 1), (Rgba{9, 8, 7, 255}));
@@ -130,7 +130,7 @@ TEST(KImageHandlerTga, ARunLengthPacketAcrossTheRowEndFails) {
     const Bytes body = {0x00, 1, 1, 1, 0x82, 2, 2, 2, 0x81, 3, 3, 3};
     LogCapture log;
     KImage image;
-    EXPECT_FALSE(decode(tga(h, body), image));
+    EXPECT_FALSE(decodeTga(tga(h, body), image));
     EXPECT_EQ(image.pixels, nullptr);
     EXPECT_TRUE(log.contains("TGA: decompressing past the end of the current scanline at 1,0; length was 3"));
 }
@@ -158,7 +158,7 @@ TEST(KImageHandlerTga, EncodeWritesBottomUpRowsAndDecodesBack) {
         EXPECT_EQ(file[18 + 1], 1); // first stored pixel: bottom-left, green = row 1
 
         KImage decoded;
-        ASSERT_TRUE(decode(file, decoded));
+        ASSERT_TRUE(decodeTga(file, decoded));
         EXPECT_EQ(decoded.hasAlpha, alpha);
         for (int y = 0; y < 2; y++)
             for (int x = 0; x < 3; x++) EXPECT_EQ(pixelAt(decoded, x, y), pixelAt(image, x, y));
@@ -209,7 +209,7 @@ TEST(KImageHandlerTga, DamagedFilesFailCleanly) {
     for (const auto &c : cases) {
         LogCapture log;
         KImage image;
-        EXPECT_FALSE(decode(c.file, image)) << (c.message ? c.message : "");
+        EXPECT_FALSE(decodeTga(c.file, image)) << (c.message ? c.message : "");
         EXPECT_EQ(image.pixels, nullptr);
         if (c.message) {
             EXPECT_TRUE(log.contains(c.message)) << c.message;
@@ -218,8 +218,8 @@ TEST(KImageHandlerTga, DamagedFilesFailCleanly) {
 
     // A header at the 16-bit limits with no data behind it.
     KImage image;
-    EXPECT_FALSE(decode(tga(TgaHeader{.width = 65535, .height = 65535, .depth = 32}, {}), image));
-    EXPECT_FALSE(decode(tga(TgaHeader{.imageType = 10, .width = 65535, .height = 65535}, {0x80}), image));
+    EXPECT_FALSE(decodeTga(tga(TgaHeader{.width = 65535, .height = 65535, .depth = 32}, {}), image));
+    EXPECT_FALSE(decodeTga(tga(TgaHeader{.imageType = 10, .width = 65535, .height = 65535}, {0x80}), image));
 
     KImageHandlerTga handler;
     Damage damage(5);

@@ -18,10 +18,10 @@ namespace {
 
 using namespace d3d9sw;
 
-constexpr uint32_t kBackground = 0xFF102030;
+constexpr uint32_t kD3D9DrawBackground = 0xFF102030;
 
 // A picture whose every pixel differs from its neighbours.
-std::vector<uint32_t> pattern(int32_t w, int32_t h) {
+std::vector<uint32_t> patternD3D9Draw(int32_t w, int32_t h) {
     std::vector<uint32_t> pixels(size_t(w) * size_t(h));
     for (int32_t y = 0; y < h; ++y) {
         for (int32_t x = 0; x < w; ++x) {
@@ -60,7 +60,7 @@ protected:
         clear();
     }
 
-    void clear() { window->device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0); }
+    void clear() { window->device->Clear(0, nullptr, D3DCLEAR_TARGET, kD3D9DrawBackground, 1.0f, 0); }
 
     // The back buffer as 32-bit pixels, rows packed.
     std::vector<uint32_t> readBack(int32_t *w = nullptr) {
@@ -123,7 +123,7 @@ TEST(DrawBlendTest, AlphaModesAndFactorsReadBackInTheEnginesNumbering) {
 
 TEST_F(DrawTest, ABlitCoversItsRectangleExactlyWithBothFiltersAndRepeatsWithoutStateCalls) {
     open();
-    std::vector<uint32_t> pixels = pattern(16, 16);
+    std::vector<uint32_t> pixels = patternD3D9Draw(16, 16);
     KGraphicD3D9 graphic;
     ASSERT_TRUE(graphic.makeFromPixels(pixels.data(), 16, 16, true, true));
     for (bool smooth : {false, true}) {
@@ -137,7 +137,7 @@ TEST_F(DrawTest, ABlitCoversItsRectangleExactlyWithBothFiltersAndRepeatsWithoutS
             for (int32_t x = 0; x < 64; ++x) {
                 const bool inside = x >= 5 && x <= 14 && y >= 7 && y <= 16;
                 const uint32_t expected =
-                    inside ? onScreen(pixels[size_t(y - 7 + 3) * 16 + size_t(x - 5 + 2)]) : kBackground;
+                    inside ? onScreen(pixels[size_t(y - 7 + 3) * 16 + size_t(x - 5 + 2)]) : kD3D9DrawBackground;
                 ASSERT_EQ(screen[size_t(y) * size_t(w) + size_t(x)], expected) << x << "," << y;
             }
         }
@@ -156,7 +156,7 @@ TEST_F(DrawTest, ABlitCoversItsRectangleExactlyWithBothFiltersAndRepeatsWithoutS
 // scale (before it, the picture slid 2 pixels up and left at 4 x).
 TEST_F(DrawTest, APictureDrawnThroughAScaledViewCoversItsScaledRectangleExactly) {
     open();
-    std::vector<uint32_t> pixels = pattern(4, 4);
+    std::vector<uint32_t> pixels = patternD3D9Draw(4, 4);
     KGraphicD3D9 graphic;
     ASSERT_TRUE(graphic.makeFromPixels(pixels.data(), 4, 4, true, true));
     graphic.setSmoothFilter(false);
@@ -183,7 +183,7 @@ TEST_F(DrawTest, APictureDrawnThroughAScaledViewCoversItsScaledRectangleExactly)
                     const bool inside = x >= x0 && x < x0 + int32_t(4 * c.sx) && y >= y0 && y < y0 + int32_t(4 * c.sy);
                     const uint32_t expected =
                         inside ? onScreen(pixels[size_t((y - y0) / int32_t(c.sy)) * 4 + size_t((x - x0) / int32_t(c.sx))])
-                               : kBackground;
+                               : kD3D9DrawBackground;
                     ASSERT_EQ(screen[size_t(y) * size_t(w) + size_t(x)], expected) << x << "," << y;
                 }
         }
@@ -237,7 +237,7 @@ TEST_F(DrawTest, RotationTurnsCounterClockwiseAndScaleOrAlphaZeroDrawNothing) {
 
 TEST_F(DrawTest, ASplicedPictureAtHalfAlphaEqualsTheUnsplicedOneByteForByte) {
     open(800, 600);
-    std::vector<uint32_t> pixels = pattern(800, 600);
+    std::vector<uint32_t> pixels = patternD3D9Draw(800, 600);
     KGraphicD3D9 spliced, whole;
     ASSERT_TRUE(spliced.makeFromPixels(pixels.data(), 800, 600, true, true, true));
     ASSERT_TRUE(spliced.isSpliced());
@@ -262,7 +262,7 @@ TEST_F(DrawTest, ASplicedPictureAtHalfAlphaEqualsTheUnsplicedOneByteForByte) {
     spliced.blitF(-10, 0, 790, 600, 0, 0);
     int32_t w = 0;
     std::vector<uint32_t> screen = readBack(&w);
-    EXPECT_EQ(screen[size_t(5) * size_t(w) + 9], kBackground);
+    EXPECT_EQ(screen[size_t(5) * size_t(w) + 9], kD3D9DrawBackground);
     EXPECT_EQ(screen[size_t(5) * size_t(w) + 10], onScreen(pixels[size_t(5) * 800]));
     EXPECT_EQ(screen[size_t(5) * size_t(w) + 799], onScreen(pixels[size_t(5) * 800 + 789]));
 }
@@ -319,7 +319,7 @@ TEST_F(DrawTest, TheAlphaModesBlendAPictureOverTheTargetByTheirFactors) {
             const int got = int((pixel >> (16 - 8 * k)) & 0xFF);
             EXPECT_NEAR(got, c.expected[k] > 255 ? 255.0f : c.expected[k], 1.01f) << k;
         }
-        EXPECT_EQ(screen[size_t(2) * size_t(w) + 2], kBackground);
+        EXPECT_EQ(screen[size_t(2) * size_t(w) + 2], kD3D9DrawBackground);
     }
 }
 

@@ -22,7 +22,7 @@ namespace {
 using namespace d3d9sw;
 
 // An opaque picture whose every pixel differs from its neighbours.
-std::vector<uint32_t> pattern(int32_t w, int32_t h) {
+std::vector<uint32_t> patternD3D9Target(int32_t w, int32_t h) {
     std::vector<uint32_t> pixels(size_t(w) * size_t(h));
     for (int32_t y = 0; y < h; ++y) {
         for (int32_t x = 0; x < w; ++x) {
@@ -33,7 +33,7 @@ std::vector<uint32_t> pattern(int32_t w, int32_t h) {
     return pixels;
 }
 
-std::string encodePng(const std::vector<uint32_t> &pixels, int32_t w, int32_t h) {
+std::string encodePngD3D9Target(const std::vector<uint32_t> &pixels, int32_t w, int32_t h) {
     KImage image;
     uint32_t *copy = KImage::allocatePixels(w, h);
     std::memcpy(copy, pixels.data(), pixels.size() * 4);
@@ -200,9 +200,9 @@ protected:
         TargetTest::SetUp();
         savedDataPath = KMiscTools::getDataPath();
         KMiscTools::setDataPath(dir.path().c_str());
-        ASSERT_TRUE(testsupport::writeFile(dir.file("a.png"), encodePng(pattern(64, 64), 64, 64)));
-        ASSERT_TRUE(testsupport::writeFile(dir.file("b.png"), encodePng(pattern(64, 64), 64, 64)));
-        ASSERT_TRUE(testsupport::writeFile(dir.file("wide.png"), encodePng(pattern(600, 8), 600, 8)));
+        ASSERT_TRUE(testsupport::writeFile(dir.file("a.png"), encodePngD3D9Target(patternD3D9Target(64, 64), 64, 64)));
+        ASSERT_TRUE(testsupport::writeFile(dir.file("b.png"), encodePngD3D9Target(patternD3D9Target(64, 64), 64, 64)));
+        ASSERT_TRUE(testsupport::writeFile(dir.file("wide.png"), encodePngD3D9Target(patternD3D9Target(600, 8), 600, 8)));
     }
     void TearDown() override {
         KMiscTools::setDataPath(savedDataPath.c_str());
@@ -250,7 +250,7 @@ TEST_F(FlushTest, PicturesFromFilesMakeRoomForATargetAndComeBackTheSame) {
         SoftDeviceConfig config;
         config.managedTexturesPaged = true;
         open(config);
-        const std::vector<uint32_t> small = pattern(8, 8);
+        const std::vector<uint32_t> small = patternD3D9Target(8, 8);
         KGraphicD3D9 a, made, b;
         ASSERT_TRUE(made.makeFromPixels(small.data(), 8, 8, true, true));
         ASSERT_TRUE(a.loadPicture("a.png", true, true));
@@ -304,7 +304,7 @@ TEST_F(FlushTest, RestoringReloadsAFileWithItsMaskAndItsLayout) {
 TEST_F(TargetTest, DrawingGoesIntoTheTargetWhichIsClearedOnlyWhenAsked) {
     open();
     window->setClearColor(1.0f, 0.0f, 0.0f, 1.0f);
-    const std::vector<uint32_t> pixels = pattern(16, 16);
+    const std::vector<uint32_t> pixels = patternD3D9Target(16, 16);
     KGraphicD3D9 picture, target;
     ASSERT_TRUE(picture.makeFromPixels(pixels.data(), 16, 16, true, true));
     ASSERT_TRUE(target.makeRenderTarget(40, 30, true, true, false));
@@ -466,7 +466,7 @@ TEST_F(TargetTest, DestroyingTheCurrentTargetResumesTheEnclosingOne) {
 
 TEST_F(TargetTest, AfterALossTargetsReportItOnceAndEverythingElseIsAsBefore) {
     open();
-    const std::vector<uint32_t> pixels = pattern(16, 16);
+    const std::vector<uint32_t> pixels = patternD3D9Target(16, 16);
     KGraphicD3D9 picture, plain, deep;
     ASSERT_TRUE(picture.makeFromPixels(pixels.data(), 16, 16, true, true));
     ASSERT_TRUE(plain.makeRenderTarget(100, 30, true, true, false));
@@ -587,7 +587,7 @@ TEST_F(TargetTest, GetPixelsReadsEachFormatWithoutReplicatingLowBits) {
 TEST_F(TargetTest, ASavedTargetDecodesToWhatWasDrawnAndFailuresAreReported) {
     testsupport::TempDir dir;
     open();
-    const std::vector<uint32_t> pixels = pattern(16, 16);
+    const std::vector<uint32_t> pixels = patternD3D9Target(16, 16);
     KGraphicD3D9 picture, target;
     ASSERT_TRUE(picture.makeFromPixels(pixels.data(), 16, 16, true, true));
     ASSERT_TRUE(target.makeRenderTarget(100, 30, true, true, false));
@@ -622,7 +622,7 @@ TEST_F(TargetTest, ASavedTargetDecodesToWhatWasDrawnAndFailuresAreReported) {
 TEST_F(TargetTest, ASplicedPictureIsSavedAndRestoredFromItsPixelCopyWithItsLayout) {
     testsupport::TempDir dir;
     open();
-    const std::vector<uint32_t> pixels = pattern(700, 20);
+    const std::vector<uint32_t> pixels = patternD3D9Target(700, 20);
     KGraphicD3D9 picture;
     ASSERT_TRUE(picture.makeFromPixels(pixels.data(), 700, 20, true, true, true));
     ASSERT_GT(picture.spliceCount, 1);

@@ -55,7 +55,7 @@ uint32_t texel(Texture *texture, uint32_t level, int32_t x, int32_t y) {
     return value;
 }
 
-std::vector<unsigned char> encodePng(const std::vector<uint32_t> &pixels, int32_t w, int32_t h,
+std::vector<unsigned char> encodePngD3D9(const std::vector<uint32_t> &pixels, int32_t w, int32_t h,
                                      bool alpha = true) {
     KImage image;
     uint32_t *copy = KImage::allocatePixels(w, h);
@@ -249,7 +249,7 @@ TEST_F(GraphicTest, AMaskGivesTheAlphaFromItsGreenByte) {
     open();
     const std::vector<uint32_t> picture = {rgba(10, 20, 30, 255), rgba(40, 50, 60, 255)};
     const std::vector<uint32_t> mask = {rgba(0, 0x80, 0, 255), rgba(0xFF, 0x40, 0xFF, 255)};
-    const auto pictureBytes = encodePng(picture, 2, 1), maskBytes = encodePng(mask, 2, 1);
+    const auto pictureBytes = encodePngD3D9(picture, 2, 1), maskBytes = encodePngD3D9(mask, 2, 1);
     KGraphicD3D9 graphic;
     ASSERT_TRUE(graphic.loadPictureWithMaskFromMemory("p.png", pictureBytes.data(), pictureBytes.size(), "m.png",
                                                       maskBytes.data(), maskBytes.size(), true));
@@ -259,7 +259,7 @@ TEST_F(GraphicTest, AMaskGivesTheAlphaFromItsGreenByte) {
     EXPECT_EQ(graphic.getMaskImage()->pixels, nullptr);
 
     // A mask of another size is refused.
-    const auto tall = encodePng({rgba(0, 1, 0, 1), rgba(0, 1, 0, 1)}, 1, 2);
+    const auto tall = encodePngD3D9({rgba(0, 1, 0, 1), rgba(0, 1, 0, 1)}, 1, 2);
     EXPECT_FALSE(graphic.loadPictureWithMaskFromMemory("p.png", pictureBytes.data(), pictureBytes.size(), "m.png",
                                                        tall.data(), tall.size(), true));
     EXPECT_EQ(graphic.textureCount, 0);
@@ -294,7 +294,7 @@ TEST_F(GraphicTest, MipmapsHalveFromAboveSixtyFourWithEachLevelResampled) {
 
 TEST_F(GraphicTest, LoadPhasesDecodeAndUploadSeparatelyAndPhaseThreeTouchesNothing) {
     open();
-    const auto bytes = encodePng({rgba(1, 2, 3, 255), rgba(4, 5, 6, 255)}, 2, 1);
+    const auto bytes = encodePngD3D9({rgba(1, 2, 3, 255), rgba(4, 5, 6, 255)}, 2, 1);
     KGraphicD3D9 graphic;
     const uint32_t one = rgba(9, 9, 9, 255);
     ASSERT_TRUE(graphic.makeFromPixels(&one, 1, 1, true, false));
@@ -322,7 +322,7 @@ TEST_F(GraphicTest, LoadPictureReadsDataNamesAndRefusesNamesOutsideTheData) {
     testsupport::TempDir dir;
     const std::string savedPath = KMiscTools::getDataPath();
     KMiscTools::setDataPath(dir.path().c_str());
-    const auto bytes = encodePng({rgba(1, 2, 3, 255)}, 1, 1, false);
+    const auto bytes = encodePngD3D9({rgba(1, 2, 3, 255)}, 1, 1, false);
     ASSERT_TRUE(testsupport::writeFile(dir.file("pic.png"), std::string(bytes.begin(), bytes.end())));
     open();
     KGraphicD3D9 graphic;

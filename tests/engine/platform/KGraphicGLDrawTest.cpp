@@ -9,7 +9,7 @@ namespace {
 
 using namespace gltest;
 
-const Rgba kBlack{0, 0, 0, 255};
+const Rgba kGLDrawBlack{0, 0, 0, 255};
 
 class GraphicGLDrawTest : public GLTest {
 protected:
@@ -48,8 +48,8 @@ TEST_F(GraphicGLDrawTest, PrimitivesDrawWhereTheyAreAndNothingAtAlphaZero) {
     graphic.drawRect(20, 30, 40, 35, 0, 1, 0, 1);
     EXPECT_TRUE(near(probe(20, 30), {0, 255, 0, 255})) << probe(20, 30);
     EXPECT_TRUE(near(probe(39, 34), {0, 255, 0, 255}));
-    EXPECT_TRUE(near(probe(40, 34), kBlack));
-    EXPECT_TRUE(near(probe(39, 35), kBlack));
+    EXPECT_TRUE(near(probe(40, 34), kGLDrawBlack));
+    EXPECT_TRUE(near(probe(39, 35), kGLDrawBlack));
     graphic.drawQuad(60, 0, 70, 0, 70, 10, 60, 10, 0, 0, 1, 1);
     EXPECT_TRUE(near(probe(65, 5), {0, 0, 255, 255}));
 
@@ -80,8 +80,8 @@ TEST_F(GraphicGLDrawTest, BlitsPlaceFlipAndBlendThePicture) {
             EXPECT_TRUE(near(probe(50 + x, 20 + 1 - y), expected)) << "flipY " << x << "," << y;
         }
     }
-    EXPECT_TRUE(near(probe(14, 20), kBlack));
-    EXPECT_TRUE(near(probe(29, 20), kBlack));
+    EXPECT_TRUE(near(probe(14, 20), kGLDrawBlack));
+    EXPECT_TRUE(near(probe(29, 20), kGLDrawBlack));
 
     // A blended blit at half alpha through the blend colour.
     graphic.setBlendColor(1, 1, 1, 0.5f);
@@ -126,20 +126,20 @@ TEST_F(GraphicGLDrawTest, SplicedBlitsStartAtTheUnclampedPlaceAndStretchDrawsTex
     graphic.blit(290, 0, 310, 20, 10, 10);
     EXPECT_TRUE(near(probe(19, 15), {255, 0, 0, 255})) << probe(19, 15);
     EXPECT_TRUE(near(probe(20, 15), {0, 0, 255, 255})) << probe(20, 15);
-    EXPECT_TRUE(near(probe(30, 15), kBlack));
+    EXPECT_TRUE(near(probe(30, 15), kGLDrawBlack));
 
     // From x = -10: the picture's column 0 lands 10 pixels in.
     graphic.blitAlpha(-10, 0, 20, 20, 40, 40);
-    EXPECT_TRUE(near(probe(49, 45), kBlack)) << probe(49, 45);
+    EXPECT_TRUE(near(probe(49, 45), kGLDrawBlack)) << probe(49, 45);
     EXPECT_TRUE(near(probe(50, 45), {255, 0, 0, 255})) << probe(50, 45);
     EXPECT_TRUE(near(probe(69, 45), {255, 0, 0, 255}));
-    EXPECT_TRUE(near(probe(70, 45), kBlack));
+    EXPECT_TRUE(near(probe(70, 45), kGLDrawBlack));
 
     // Stretched, the source is texture 0's texels: past 300 nothing of the
     // blue half.
     graphic.blitStretch(250, 0, 350, 20, 0, 80, 100, 100);
     EXPECT_TRUE(near(probe(25, 90), {255, 0, 0, 255})) << probe(25, 90);
-    EXPECT_TRUE(near(probe(75, 90), kBlack)) << probe(75, 90);
+    EXPECT_TRUE(near(probe(75, 90), kGLDrawBlack)) << probe(75, 90);
 }
 
 TEST_F(GraphicGLDrawTest, APolygonOntoItsOwnPlaceReproducesThePicture) {
@@ -181,7 +181,7 @@ TEST_F(GraphicGLDrawTest, TheMaskMultipliesTheAlpha) {
     graphic.setBlend(1, 0); // the source as it is, alpha included
     graphic.blitWithMask(0, 0, 4, 4, &mask, 0, 0, 4, 4, 10, 10, 14, 14);
     EXPECT_TRUE(near(probe(11, 11), {255, 40, 0, 200 * 128 / 255})) << probe(11, 11);
-    EXPECT_TRUE(near(probe(14, 11), kBlack));
+    EXPECT_TRUE(near(probe(14, 11), kGLDrawBlack));
     // Unit 0 is active again and the colour white.
     GLint active = 0;
     kgl.GetIntegerv(GL_ACTIVE_TEXTURE_ARB, &active);

@@ -144,24 +144,24 @@ TEST_F(LayoutTest, CarriageReturnAndLineFeedGiveTwoLinesAndTheReturnTakesNoRoom)
     EXPECT_EQ(face->getMultilineHeight("a\n\nb", 10, 500, 0, 0, 0.0f), 3 * lh + 8);
 }
 
-struct CaretCall {
+struct LayoutCaretCall {
     int32_t phase;
     float left, top;
 };
-std::vector<CaretCall> caretCalls;
+std::vector<LayoutCaretCall> caretCallsLayout;
 
-void recordCaret(KTextFace *, void *, int32_t phase, float left, float top, float, float) {
-    caretCalls.push_back({phase, left, top});
+void recordCaretLayout(KTextFace *, void *, int32_t phase, float left, float top, float, float) {
+    caretCallsLayout.push_back({phase, left, top});
 }
 
 TEST_F(LayoutTest, TheBoxDrawPutsTheCaretOnItsLine) {
     const char *text = "abc def ghi";
     const int32_t x2 = 10 + int32_t(width("abc def"));
-    caretCalls.clear();
-    face->drawMultilineInBox(text, 10, 20, x2, 200, 0, 0, 0, 0.0f, 8, recordCaret, nullptr);
-    ASSERT_EQ(caretCalls.size(), 3u);
-    EXPECT_EQ(caretCalls[0].left, 10.0f + glyph(*face, 'g').bearingX);
-    EXPECT_EQ(caretCalls[0].top, float(20 + lh));
+    caretCallsLayout.clear();
+    face->drawMultilineInBox(text, 10, 20, x2, 200, 0, 0, 0, 0.0f, 8, recordCaretLayout, nullptr);
+    ASSERT_EQ(caretCallsLayout.size(), 3u);
+    EXPECT_EQ(caretCallsLayout[0].left, 10.0f + glyph(*face, 'g').bearingX);
+    EXPECT_EQ(caretCallsLayout[0].top, float(20 + lh));
     EXPECT_EQ(batch().sprites.size(), 10u);
 
     // Lines outside the box are not drawn.

@@ -17,7 +17,7 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using VideoBytes = std::vector<unsigned char>;
 
 constexpr int kWidth = 64, kHeight = 48, kFps = 10, kFrames = 20, kRate = 22050;
 
@@ -29,11 +29,11 @@ int redOf(int luma) {
     return int((luma - 16) / 219.0 * 255);
 }
 
-void appendPage(Bytes &out, const ogg_page &page) {
+void appendPage(VideoBytes &out, const ogg_page &page) {
     out.insert(out.end(), page.header, page.header + page.header_len);
     out.insert(out.end(), page.body, page.body + page.body_len);
 }
-void flushAll(Bytes &out, ogg_stream_state &stream) {
+void flushAll(VideoBytes &out, ogg_stream_state &stream) {
     ogg_page page;
     while (ogg_stream_flush(&stream, &page) > 0)
         appendPage(out, page);
@@ -41,8 +41,8 @@ void flushAll(Bytes &out, ogg_stream_state &stream) {
 
 // A 64 x 48 Theora movie at 10 frames a second, one page a frame, with a
 // mono Vorbis track when asked for.
-Bytes makeMovie(bool withSound, int frames = kFrames, int (*luma)(int) = lumaOf) {
-    Bytes out;
+VideoBytes makeMovie(bool withSound, int frames = kFrames, int (*luma)(int) = lumaOf) {
+    VideoBytes out;
     th_info info;
     th_info_init(&info);
     info.frame_width = info.pic_width = kWidth;
@@ -131,24 +131,24 @@ Bytes makeMovie(bool withSound, int frames = kFrames, int (*luma)(int) = lumaOf)
     return out;
 }
 
-int32_t fakeNow = 0;
-int32_t fakeClock() {
-    return fakeNow;
+int32_t fakeNowVideo = 0;
+int32_t fakeClockVideo() {
+    return fakeNowVideo;
 }
-void fakeSleep(int milliseconds) {
-    fakeNow += milliseconds;
+void fakeSleepVideo(int milliseconds) {
+    fakeNowVideo += milliseconds;
 }
 
-dsnd::Backend *manualBackend() {
+dsnd::Backend *manualBackendVideo() {
     return new dsnd::ManualBackend();
 }
 
 class KVideoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fakeNow = 100000;
-        KMiscTools::setClockSource(fakeClock);
-        KMiscTools::setSleepFunction(fakeSleep);
+        fakeNowVideo = 100000;
+        KMiscTools::setClockSource(fakeClockVideo);
+        KMiscTools::setSleepFunction(fakeSleepVideo);
         KVideo::setThreadEnabled(false);
     }
     void TearDown() override {
@@ -157,7 +157,7 @@ protected:
         KMiscTools::setSleepFunction(nullptr);
     }
 
-    std::string file(const std::string &name, const Bytes &bytes) {
+    std::string file(const std::string &name, const VideoBytes &bytes) {
         std::string path = dir.file(name);
         EXPECT_TRUE(soundtest::writeBytes(path, bytes));
         return path;
@@ -177,7 +177,7 @@ protected:
     // Moves the clock to 1 ms past `ms` after the open (frame times are
     // rounded doubles) and shows the due frame.
     static void showAt(KVideo &video, int32_t start, int32_t ms) {
-        fakeNow = start + ms + 1;
+        fakeNowVideo = start + ms + 1;
         step(video);
     }
 
@@ -186,7 +186,7 @@ protected:
 };
 
 TEST_F(KVideoTest, OnlyOgvAndOggNamesOpen) {
-    Bytes movie = makeMovie(false, 3);
+    VideoBytes movie = makeMovie(false, 3);
     for (const char *name : {"a.avi", "noext", "a.ogv.avi"}) {
         KVideo video;
         EXPECT_FALSE(video.openVideo(file(name, movie).c_str(), false, nullptr, nullptr, false, false))
@@ -202,10 +202,10 @@ TEST_F(KVideoTest, OnlyOgvAndOggNamesOpen) {
 }
 
 TEST_F(KVideoTest, AFileCutInsideItsHeadersFailsWithTheEndOfFileLine) {
-    Bytes movie = makeMovie(false, 3);
+    VideoBytes movie = makeMovie(false, 3);
     for (size_t cut : {size_t(0), size_t(100), size_t(1000)}) {
         for (bool preload : {false, true}) {
-            std::string path = file("cut.ogv", Bytes(movie.begin(), movie.begin() + long(cut)));
+            std::string path = file("cut.ogv", VideoBytes(movie.begin(), movie.begin() + long(cut)));
             KVideo video;
             EXPECT_FALSE(video.openVideo(path.c_str(), preload, nullptr, nullptr, false, false));
             EXPECT_EQ(video.getFrameWidth(), 0.0f);
@@ -222,7 +222,7 @@ TEST_F(KVideoTest, AVideoOnlyFileShowsEachFrameWhenItsTimeComesThenEnds) {
     KVideo video;
     ASSERT_TRUE(video.openVideo(silentMovie().c_str(), false, nullptr, nullptr, false, false));
     EXPECT_FALSE(video.hasAudioStream());
-    int32_t start = fakeNow;
+    int32_t start = fakeNowVideo;
     EXPECT_FALSE(video.hasPicture());
     for (int i = 0; i < kFrames; i++) {
         showAt(video, start, i * 100);
@@ -242,7 +242,7 @@ TEST_F(KVideoTest, AVideoOnlyFileShowsEachFrameWhenItsTimeComesThenEnds) {
 TEST_F(KVideoTest, WithTheLoopFlagFrameZeroFollowsTheLastAndTheTimeFallsBack) {
     KVideo video;
     ASSERT_TRUE(video.openVideo(silentMovie().c_str(), true, nullptr, nullptr, true, false));
-    int32_t start = fakeNow;
+    int32_t start = fakeNowVideo;
     for (int i = 0; i < kFrames; i++)
         showAt(video, start, i * 100);
     EXPECT_EQ(video.getFrameNumber(), kFrames - 1);
@@ -259,18 +259,18 @@ TEST_F(KVideoTest, WithTheLoopFlagFrameZeroFollowsTheLastAndTheTimeFallsBack) {
 TEST_F(KVideoTest, PausingFiveSecondsThenResumingGoesOnWhereItStopped) {
     KVideo video;
     ASSERT_TRUE(video.openVideo(silentMovie().c_str(), false, nullptr, nullptr, false, false));
-    int32_t start = fakeNow;
+    int32_t start = fakeNowVideo;
     for (int i = 0; i <= 4; i++)
         showAt(video, start, i * 100);
     video.pause();
     double paused = video.getTime();
-    fakeNow += 5000;
+    fakeNowVideo += 5000;
     step(video);
     EXPECT_EQ(video.getFrameNumber(), 4);
     EXPECT_NEAR(video.getTime(), paused, 0.001);
     video.resume();
     EXPECT_NEAR(video.getTime(), paused, 0.001);
-    fakeNow += 100;
+    fakeNowVideo += 100;
     step(video);
     EXPECT_EQ(video.getFrameNumber(), 5);
 }
@@ -308,7 +308,7 @@ TEST_F(KVideoTest, AnAlphaVideoGivesTheColourVideoItsBrightnessAsAlpha) {
     KVideo alpha, video;
     ASSERT_TRUE(alpha.openVideo(mask.c_str(), false, nullptr, nullptr, false, false));
     ASSERT_TRUE(video.openVideo(colour.c_str(), false, &alpha, nullptr, false, false));
-    int32_t start = fakeNow;
+    int32_t start = fakeNowVideo;
     for (int i : {0, 1, 2, 3}) {
         for (int k = 0; k < 3; k++)
             alpha.decodePass();
@@ -340,7 +340,7 @@ protected:
     void SetUp() override {
         KVideoTest::SetUp();
         KSound::shutdownModule();
-        KSound::setBackendFactory(manualBackend);
+        KSound::setBackendFactory(manualBackendVideo);
         KSound::setThreadEnabled(false);
     }
     void TearDown() override {
@@ -358,7 +358,7 @@ TEST_F(KVideoSoundTest, TheTimeWaitsForTheAudioThenFollowsItsPosition) {
         ASSERT_TRUE(video.hasAudioStream());
         // Mono 22050 Hz at 10 frames a second: 8820 bytes a half buffer.
         EXPECT_EQ(video.getAudioBufferSize(), 8820);
-        fakeNow += 300;
+        fakeNowVideo += 300;
         EXPECT_EQ(video.getTime(), 0.0);
         step(video);
         EXPECT_TRUE(video.hasPicture());
@@ -386,14 +386,14 @@ TEST_F(KVideoSoundTest, AMovieWhoseSoundCannotPlayStillEnds) {
     ASSERT_TRUE(video.openVideo(path.c_str(), false, nullptr, &sound, false, false));
     ASSERT_TRUE(video.hasAudioStream());
     // The movie runs on the program clock and ends after its 2 seconds.
-    int32_t start = fakeNow;
+    int32_t start = fakeNowVideo;
     for (int32_t ms = 0; ms <= 3000 && !video.isEnded(); ms += 50)
         showAt(video, start, ms);
     EXPECT_TRUE(video.isEnded());
     EXPECT_EQ(video.getFrameNumber(), kFrames - 1);
     video.closeVideo();
     KSound::shutdownModule();
-    KSound::setBackendFactory(manualBackend);
+    KSound::setBackendFactory(manualBackendVideo);
 }
 
 } // namespace

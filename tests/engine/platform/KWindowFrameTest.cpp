@@ -24,15 +24,15 @@ namespace {
 using namespace d3d9sw;
 
 // The fake clock: sleeping moves it on, tests move it by hand.
-int32_t fakeNow = 1000;
+int32_t fakeNowFrame = 1000;
 int32_t sleptMs = 0;
 
-int32_t fakeClock() {
-    return fakeNow;
+int32_t fakeClockFrame() {
+    return fakeNowFrame;
 }
 
-void fakeSleep(int milliseconds) {
-    fakeNow += milliseconds;
+void fakeSleepFrame(int milliseconds) {
+    fakeNowFrame += milliseconds;
     sleptMs += milliseconds;
 }
 
@@ -43,10 +43,10 @@ protected:
         windows = &testsupport::headless();
         SoftDeviceConfig::resetCurrent();
         KMiscTools::rendererType = 2;
-        fakeNow = 1000;
+        fakeNowFrame = 1000;
         sleptMs = 0;
-        KMiscTools::setClockSource(fakeClock);
-        KMiscTools::setSleepFunction(fakeSleep);
+        KMiscTools::setClockSource(fakeClockFrame);
+        KMiscTools::setSleepFunction(fakeSleepFrame);
         KMiscTools::cursorHidden = false;
     }
 
@@ -61,7 +61,7 @@ protected:
 
     // A flip after `ms` of drawing; returns how long the flip waited.
     int32_t frameAfter(KWindowD3D9 &window, int32_t ms) {
-        fakeNow += ms;
+        fakeNowFrame += ms;
         int32_t before = sleptMs;
         window.flipBackBuffer(false, false);
         return sleptMs - before;

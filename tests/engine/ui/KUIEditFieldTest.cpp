@@ -19,11 +19,11 @@ namespace {
 
 constexpr const char *kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-std::vector<std::string> heard;
+std::vector<std::string> heardEditField;
 // The answer the handler gives to 'kef' 1; -1 keeps the character.
 int32_t inputAnswer = -1;
 
-void record(KUIMessage *message) {
+void recordEditField(KUIMessage *message) {
     const uint32_t code = message->code;
     if ((code >> 8) != (KUIEditField::kMessageInput >> 8)) return;
     std::string line = "kef " + std::to_string(code & 0xFF);
@@ -31,10 +31,10 @@ void record(KUIMessage *message) {
         line += " " + std::to_string(message->value1);
         if (inputAnswer >= 0) message->result = inputAnswer;
     }
-    heard.push_back(line);
+    heardEditField.push_back(line);
 }
 
-class ScriptLog : public KUIScript {
+class EditFieldScriptLog : public KUIScript {
 public:
     bool onMessage(const char *messageName, int32_t, const char *, void *arguments, int32_t, const char *,
                    void *) override {
@@ -68,11 +68,11 @@ protected:
     void SetUp() override {
         testsupport::UITest::SetUp();
         KTrueText::resetCharacters();
-        heard.clear();
+        heardEditField.clear();
         inputAnswer = -1;
         face = std::make_unique<KTrueText>(kFontPath);
         face->setHeightPix(20);
-        KUIElement::s_root->setMessageCallback(record);
+        KUIElement::s_root->setMessageCallback(recordEditField);
         field = new CaretRecorder(KUIElement::s_root);
         field->setPosition(100, 100);
         field->setSize(300, 30);
@@ -119,7 +119,7 @@ protected:
     void focus() {
         press(390, 115);
         ASSERT_EQ(KUIElement::s_focusElement, field);
-        heard.clear();
+        heardEditField.clear();
     }
 
     std::unique_ptr<KTrueText> face;
@@ -140,18 +140,18 @@ TEST_F(EditFieldTest, DefaultsAndAPressGivesTheFocus) {
 }
 
 TEST_F(EditFieldTest, TypingInsertsAndReportsUpToTheLimit) {
-    ScriptLog script;
+    EditFieldScriptLog script;
     field->addScript(&script);
     field->setMaxLength(3);
     focus();
     typeText("abc");
     EXPECT_STREQ(field->getText(), "abc");
     EXPECT_EQ(field->caret, 3);
-    heard.clear();
+    heardEditField.clear();
     script.names.clear();
     EXPECT_TRUE(type('d'));
     EXPECT_STREQ(field->getText(), "abc");
-    EXPECT_EQ(heard, (std::vector<std::string>{"kef 1 100"}));
+    EXPECT_EQ(heardEditField, (std::vector<std::string>{"kef 1 100"}));
     EXPECT_EQ(script.names, (std::vector<std::string>{"onInput"}));
     field->removeScript(&script);
 }
@@ -159,18 +159,18 @@ TEST_F(EditFieldTest, TypingInsertsAndReportsUpToTheLimit) {
 TEST_F(EditFieldTest, IgnoredCharactersAreConsumedAndChangeNothing) {
     focus();
     typeText("ab");
-    heard.clear();
+    heardEditField.clear();
     // Tab, Escape, delete, private use, and the one character the face never
     // draws (the byte-order mark).
     for (int32_t c : {9, 27, 127, 0xE123, 0xFEFF}) {
         EXPECT_TRUE(type(c)) << c;
     }
     EXPECT_STREQ(field->getText(), "ab");
-    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(heardEditField.empty());
 }
 
 TEST_F(EditFieldTest, ScriptsAndHandlersReplaceOrRefuseACharacter) {
-    ScriptLog script;
+    EditFieldScriptLog script;
     field->addScript(&script);
     focus();
     script.replacement = 'x';
@@ -184,10 +184,10 @@ TEST_F(EditFieldTest, ScriptsAndHandlersReplaceOrRefuseACharacter) {
     type('b');
     EXPECT_STREQ(field->getText(), "xQ");
     inputAnswer = 0;
-    heard.clear();
+    heardEditField.clear();
     type('b');
     EXPECT_STREQ(field->getText(), "xQ");
-    EXPECT_EQ(heard, (std::vector<std::string>{"kef 1 98"}));
+    EXPECT_EQ(heardEditField, (std::vector<std::string>{"kef 1 98"}));
     field->removeScript(&script);
 }
 
@@ -200,20 +200,20 @@ TEST_F(EditFieldTest, EditingKeys) {
     key(KUIEditField::kKeyBackspace);
     EXPECT_STREQ(field->getText(), "bc");
     EXPECT_EQ(field->caret, 0);
-    heard.clear();
+    heardEditField.clear();
     key(KUIEditField::kKeyBackspace); // at the start: nothing, not even a message
     key(KUIEditField::kKeyLeft);
-    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(heardEditField.empty());
     EXPECT_EQ(field->caret, 0);
     key(KUIEditField::kKeyDelete);
     EXPECT_STREQ(field->getText(), "c");
     key(KUIEditField::kKeyRight);
     key(KUIEditField::kKeyRight);
     EXPECT_EQ(field->caret, 1);
-    heard.clear();
+    heardEditField.clear();
     key(KUIEditField::kKeyDelete); // at the end: reported, unchanged
     EXPECT_STREQ(field->getText(), "c");
-    EXPECT_EQ(heard, (std::vector<std::string>{"kef 2"}));
+    EXPECT_EQ(heardEditField, (std::vector<std::string>{"kef 2"}));
     key(KUIEditField::kKeyLeft);
     type('z');
     EXPECT_STREQ(field->getText(), "zc");
@@ -222,9 +222,9 @@ TEST_F(EditFieldTest, EditingKeys) {
 TEST_F(EditFieldTest, EnterValidatesAndGivesTheFocusToTheRoot) {
     focus();
     typeText("ab");
-    heard.clear();
+    heardEditField.clear();
     type(13);
-    EXPECT_EQ(heard, (std::vector<std::string>{"kef 1 13", "kef 3"}));
+    EXPECT_EQ(heardEditField, (std::vector<std::string>{"kef 1 13", "kef 3"}));
     EXPECT_TRUE(field->validated);
     EXPECT_FALSE(field->focused);
     EXPECT_NE(KUIElement::s_focusElement, field);
@@ -253,11 +253,11 @@ TEST_F(EditFieldTest, ASmallerLimitCutsTheTextAndTheCaret) {
 
 TEST_F(EditFieldTest, SetTextCutsToTheLimitAndNeedsAFont) {
     field->setMaxLength(3);
-    heard.clear();
+    heardEditField.clear();
     field->setText("hello");
     EXPECT_STREQ(field->getText(), "hel");
     EXPECT_EQ(field->caret, 3);
-    EXPECT_EQ(heard, (std::vector<std::string>{"kef 2"}));
+    EXPECT_EQ(heardEditField, (std::vector<std::string>{"kef 2"}));
     field->setText(field->getText()); // its own text
     EXPECT_STREQ(field->getText(), "hel");
 

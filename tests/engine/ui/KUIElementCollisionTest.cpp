@@ -10,17 +10,17 @@
 
 namespace {
 
-std::vector<std::string> journal;
+std::vector<std::string> journalCollision;
 
-class Collider : public KUIElement {
+class CollisionCollider : public KUIElement {
 public:
-    Collider(std::string text, float left, float top, float w, float h) : KUIElement(KUIElement::s_root) {
+    CollisionCollider(std::string text, float left, float top, float w, float h) : KUIElement(KUIElement::s_root) {
         setName(text.c_str());
         setPosition(left, top);
         setSize(w, h);
     }
     void onCollisionWith(KUIElement *other) override {
-        journal.push_back(std::string(getName()) + " meets " + other->getName());
+        journalCollision.push_back(std::string(getName()) + " meets " + other->getName());
     }
 };
 
@@ -30,7 +30,7 @@ class ElementCollisionTest : public testsupport::UITest {
 protected:
     void SetUp() override {
         testsupport::UITest::SetUp();
-        journal.clear();
+        journalCollision.clear();
         heardOther = nullptr;
         // The window-sized root overlaps everything on screen.
         KUIElement::s_root->setName("root");
@@ -38,10 +38,10 @@ protected:
 };
 
 TEST_F(ElementCollisionTest, AnElementHearsEveryOverlapEachFrameAndItsHandlerGetsTheOther) {
-    Collider tester("tester", 100, 100, 50, 50);
-    Collider touching("touching", 150, 100, 50, 50); // shares only an edge
-    Collider overlapping("overlapping", 140, 140, 20, 20);
-    Collider hidden("hidden", 120, 120, 10, 10);
+    CollisionCollider tester("tester", 100, 100, 50, 50);
+    CollisionCollider touching("touching", 150, 100, 50, 50); // shares only an edge
+    CollisionCollider overlapping("overlapping", 140, 140, 20, 20);
+    CollisionCollider hidden("hidden", 120, 120, 10, 10);
     hidden.setVisible(false, false);
     tester.setCollisionEnabled(true);
     tester.setMessageCallback([](KUIMessage *message) {
@@ -49,46 +49,46 @@ TEST_F(ElementCollisionTest, AnElementHearsEveryOverlapEachFrameAndItsHandlerGet
             heardOther = reinterpret_cast<KUIElement *>(message->value3);
     });
     KUIElement::updateAll();
-    EXPECT_EQ(journal, (std::vector<std::string>{"tester meets overlapping", "tester meets root"}));
+    EXPECT_EQ(journalCollision, (std::vector<std::string>{"tester meets overlapping", "tester meets root"}));
     EXPECT_EQ(heardOther, KUIElement::s_root);
     KUIElement::updateAll();
-    EXPECT_EQ(journal.size(), 4u);
+    EXPECT_EQ(journalCollision.size(), 4u);
 }
 
 TEST_F(ElementCollisionTest, TurnedShapesAreComparedNotOnlyTheirBoxes) {
-    Collider tester("tester", 100, 100, 100, 100);
+    CollisionCollider tester("tester", 100, 100, 100, 100);
     tester.setRotation(45);
     // Inside the turned square's box, outside the square itself.
-    Collider corner("corner", 100, 100, 10, 10);
-    Collider centre("centre", 145, 145, 10, 10);
+    CollisionCollider corner("corner", 100, 100, 10, 10);
+    CollisionCollider centre("centre", 145, 145, 10, 10);
     tester.setCollisionEnabled(true);
     KUIElement::updateAll();
-    EXPECT_EQ(journal, (std::vector<std::string>{"tester meets centre", "tester meets root"}));
+    EXPECT_EQ(journalCollision, (std::vector<std::string>{"tester meets centre", "tester meets root"}));
 }
 
 TEST_F(ElementCollisionTest, AnElementIsFoundOnlyThroughTheCellOfItsTopLeftCorner) {
-    Collider tester("tester", 100, 0, 50, 20);
-    Collider wide("wide", 50, 0, 60, 20); // level 0, column 0
+    CollisionCollider tester("tester", 100, 0, 50, 20);
+    CollisionCollider wide("wide", 50, 0, 60, 20); // level 0, column 0
     tester.setCollisionEnabled(true);
     KUIElement::updateAll();
-    EXPECT_EQ(journal, std::vector<std::string>{"tester meets root"});
+    EXPECT_EQ(journalCollision, std::vector<std::string>{"tester meets root"});
 }
 
 TEST_F(ElementCollisionTest, AHookThatDeletesTheTesterEndsTheTest) {
-    class Deleting : public Collider {
+    class Deleting : public CollisionCollider {
     public:
-        using Collider::Collider;
+        using CollisionCollider::CollisionCollider;
         void onCollisionWith(KUIElement *other) override {
-            Collider::onCollisionWith(other);
+            CollisionCollider::onCollisionWith(other);
             delete this;
         }
     };
     auto *tester = new Deleting("tester", 0, 0, 100, 100);
-    Collider a("a", 10, 10, 10, 10);
-    Collider b("b", 30, 30, 10, 10);
+    CollisionCollider a("a", 10, 10, 10, 10);
+    CollisionCollider b("b", 30, 30, 10, 10);
     tester->setCollisionEnabled(true);
     KUIElement::updateAll();
-    EXPECT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journalCollision.size(), 1u);
     EXPECT_EQ(KUIElement::s_root->children.count, 3);
 }
 

@@ -12,9 +12,9 @@
 
 namespace {
 
-std::vector<std::string> journal;
+std::vector<std::string> journalInput;
 
-// An interactive rectangle that writes what reaches it to the journal.
+// An interactive rectangle that writes what reaches it to the journalInput.
 class Target : public KUIElement {
 public:
     Target(KUIElement *owner, std::string text, float left, float top, float w, float h)
@@ -25,17 +25,17 @@ public:
     }
     bool handleEvent(KWindowEvent *event) override {
         bool filtered = event->type == KWindowEvent::kFiltered;
-        journal.push_back(label + " " + std::to_string(event->type) + " " +
+        journalInput.push_back(label + " " + std::to_string(event->type) + " " +
                           std::to_string(filtered ? event->filterX : event->x) + "," +
                           std::to_string(filtered ? event->filterY : event->y));
         if (onEvent) return onEvent(event);
         return takes;
     }
     bool setFocus(bool gained) override {
-        journal.push_back("focus " + label + (gained ? " on" : " off"));
+        journalInput.push_back("focus " + label + (gained ? " on" : " off"));
         return acceptsFocus;
     }
-    void onPressEnded() override { journal.push_back("ended " + label); }
+    void onPressEnded() override { journalInput.push_back("ended " + label); }
 
     std::string label;
     bool takes = false;
@@ -43,7 +43,7 @@ public:
     std::function<bool(KWindowEvent *)> onEvent;
 };
 
-KWindowEvent pointerEvent(int32_t type, int32_t x, int32_t y, int32_t button = 1) {
+KWindowEvent pointerEventInput(int32_t type, int32_t x, int32_t y, int32_t button = 1) {
     KWindowEvent event;
     event.type = type;
     event.x = x;
@@ -65,7 +65,7 @@ class ElementInputTest : public testsupport::UITest {
 protected:
     void SetUp() override {
         testsupport::UITest::SetUp();
-        journal.clear();
+        journalInput.clear();
     }
     void TearDown() override {
         holdLeftButton(false);
@@ -73,12 +73,12 @@ protected:
     }
     static bool send(KWindowEvent event) { return KUIElement::dispatchEvent(&event); }
     static bool press(int32_t x, int32_t y, int32_t button = 1) {
-        return send(pointerEvent(KWindowEvent::kButtonDown, x, y, button));
+        return send(pointerEventInput(KWindowEvent::kButtonDown, x, y, button));
     }
     static bool release(int32_t x, int32_t y, int32_t button = 1) {
-        return send(pointerEvent(KWindowEvent::kButtonUp, x, y, button));
+        return send(pointerEventInput(KWindowEvent::kButtonUp, x, y, button));
     }
-    static bool move(int32_t x, int32_t y) { return send(pointerEvent(KWindowEvent::kMouseMove, x, y)); }
+    static bool move(int32_t x, int32_t y) { return send(pointerEventInput(KWindowEvent::kMouseMove, x, y)); }
 };
 
 TEST_F(ElementInputTest, APressReachesTheFrontElementInItsOwnSpaceAndMakesItPressed) {
@@ -86,14 +86,14 @@ TEST_F(ElementInputTest, APressReachesTheFrontElementInItsOwnSpaceAndMakesItPres
     Target front(KUIElement::s_root, "front", 100, 100, 50, 50);
     front.setScale(2); // about its centre: the box runs from 75 to 175
     EXPECT_TRUE(press(95, 85));
-    EXPECT_EQ(journal, (std::vector<std::string>{"front 3 10,5", "focus front on"}));
+    EXPECT_EQ(journalInput, (std::vector<std::string>{"front 3 10,5", "focus front on"}));
     EXPECT_EQ(front.getState(), 3);
     EXPECT_EQ(KUIElement::s_pressedElement, &front);
     EXPECT_EQ(KUIElement::s_rolloverElement, &front);
 
-    journal.clear();
+    journalInput.clear();
     EXPECT_TRUE(release(95, 85));
-    EXPECT_EQ(journal, (std::vector<std::string>{"front 2 10,5", "ended front"}));
+    EXPECT_EQ(journalInput, (std::vector<std::string>{"front 2 10,5", "ended front"}));
     EXPECT_EQ(front.getState(), 2);
     EXPECT_EQ(KUIElement::s_pressedElement, nullptr);
 }
@@ -102,15 +102,15 @@ TEST_F(ElementInputTest, TheMouseFilterLetsOnlyFilteredEventsThrough) {
     Target target(KUIElement::s_root, "t", 10, 10, 100, 100);
     window->setMouseFilter(true);
     EXPECT_FALSE(press(20, 20));
-    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(journalInput.empty());
     EXPECT_TRUE(send(filteredEvent(KWindowEvent::kPress, 20, 20)));
     EXPECT_TRUE(KUIElement::s_filteredPressActive);
     EXPECT_EQ(target.getState(), 3);
-    EXPECT_EQ(journal.front(), "t 100 10,10");
+    EXPECT_EQ(journalInput.front(), "t 100 10,10");
     // Drags go to the pressed element wherever they are (the base handler
     // takes none); off it, it lets go.
     EXPECT_FALSE(send(filteredEvent(KWindowEvent::kDrag, 500, 500)));
-    EXPECT_EQ(journal.back(), "t 100 490,490");
+    EXPECT_EQ(journalInput.back(), "t 100 490,490");
     EXPECT_EQ(target.getState(), 1);
     EXPECT_FALSE(send(filteredEvent(KWindowEvent::kDrag, 30, 30)));
     EXPECT_EQ(target.getState(), 3);
@@ -134,9 +134,9 @@ TEST_F(ElementInputTest, WhileTheButtonIsHeldThePressedElementKeepsThePointer) {
     Target b(KUIElement::s_root, "b", 200, 0, 100, 100);
     holdLeftButton(true);
     EXPECT_TRUE(press(50, 50));
-    journal.clear();
+    journalInput.clear();
     EXPECT_FALSE(move(250, 50)); // outside a: nothing reaches anyone
-    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(journalInput.empty());
     EXPECT_EQ(b.getState(), 1);
     EXPECT_EQ(a.getState(), 3);
     EXPECT_TRUE(move(60, 50));
@@ -194,21 +194,21 @@ TEST_F(ElementInputTest, KeysGoToTheFocusElementAndKeyUpFrontToBackWithoutOne) {
     KWindowEvent keyDown;
     keyDown.type = KWindowEvent::kKeyDown;
     EXPECT_FALSE(send(keyDown));
-    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(journalInput.empty());
 
     KWindowEvent keyUp;
     keyUp.type = KWindowEvent::kKeyUp;
     EXPECT_FALSE(send(keyUp));
-    EXPECT_EQ(journal, (std::vector<std::string>{"front 7 0,0", "back 7 0,0"}));
+    EXPECT_EQ(journalInput, (std::vector<std::string>{"front 7 0,0", "back 7 0,0"}));
 
     back.acceptsFocus = true;
     front.setInteractive(false);
     press(10, 10);
     EXPECT_EQ(KUIElement::s_focusElement, &back);
-    journal.clear();
+    journalInput.clear();
     back.takes = true;
     EXPECT_TRUE(send(keyDown));
-    EXPECT_EQ(journal, std::vector<std::string>{"back 6 0,0"});
+    EXPECT_EQ(journalInput, std::vector<std::string>{"back 6 0,0"});
 }
 
 TEST_F(ElementInputTest, TheHitMarginWidensOnlyFilteredEvents) {
@@ -217,7 +217,7 @@ TEST_F(ElementInputTest, TheHitMarginWidensOnlyFilteredEvents) {
     EXPECT_FALSE(press(95, 120));
     KUIElement::s_pressedElement = nullptr;
     EXPECT_TRUE(send(filteredEvent(KWindowEvent::kPress, 95, 120)));
-    EXPECT_EQ(journal.front(), "t 100 -5,20");
+    EXPECT_EQ(journalInput.front(), "t 100 -5,20");
     EXPECT_EQ(target.getState(), 3);
 }
 
@@ -227,9 +227,9 @@ TEST_F(ElementInputTest, APressOnEmptySpaceClearsTheFocus) {
     press(10, 10);
     release(10, 10);
     EXPECT_EQ(KUIElement::s_focusElement, &target);
-    journal.clear();
+    journalInput.clear();
     EXPECT_FALSE(press(300, 300));
-    EXPECT_EQ(journal, std::vector<std::string>{"focus t off"});
+    EXPECT_EQ(journalInput, std::vector<std::string>{"focus t off"});
     EXPECT_EQ(KUIElement::s_focusElement, nullptr);
     EXPECT_EQ(target.getState(), 1); // the untaken press ended the rollover
 }
@@ -241,7 +241,7 @@ TEST_F(ElementInputTest, TheHitQueryCanRefuseTheHit) {
         if (message->code == KUIMessage::kel(12)) message->result = 0;
     });
     EXPECT_TRUE(press(10, 10));
-    EXPECT_EQ(journal.front(), "back 3 10,10");
+    EXPECT_EQ(journalInput.front(), "back 3 10,10");
     EXPECT_EQ(front.getState(), 1);
 }
 
@@ -252,11 +252,11 @@ TEST_F(ElementInputTest, CustomBoundsLimitTheHit) {
     shape->setRectangle(0, 0, 10, 10);
     front.setBounds(shape, false);
     EXPECT_TRUE(press(50, 50));
-    EXPECT_EQ(journal.front(), "back 3 50,50");
-    journal.clear();
+    EXPECT_EQ(journalInput.front(), "back 3 50,50");
+    journalInput.clear();
     KUIElement::s_pressedElement = nullptr;
     EXPECT_TRUE(press(5, 5));
-    EXPECT_EQ(journal.front(), "front 3 5,5");
+    EXPECT_EQ(journalInput.front(), "front 3 5,5");
 }
 
 TEST_F(ElementInputTest, AHandlerThatDeletesThePressedElementEndsTheDispatch) {
@@ -288,9 +288,9 @@ TEST_F(ElementInputTest, AHandlerThatDeletesThePressedElementEndsTheDispatch) {
         return false;
     };
     holdLeftButton(false);
-    journal.clear();
+    journalInput.clear();
     EXPECT_TRUE(press(10, 10));
-    EXPECT_EQ(journal, std::vector<std::string>{"child 3 10,10"});
+    EXPECT_EQ(journalInput, std::vector<std::string>{"child 3 10,10"});
     EXPECT_EQ(KUIElement::s_root->children.count, 2); // the default container and behind
 }
 

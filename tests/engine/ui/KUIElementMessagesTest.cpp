@@ -16,10 +16,10 @@ struct Heard {
     uint32_t code;
     KUIElement *about;
 };
-std::vector<Heard> heard;
+std::vector<Heard> heardMessages;
 
 void buttonCallback(KUIMessage *message) {
-    heard.push_back({"callback", message->code, message->element});
+    heardMessages.push_back({"callback", message->code, message->element});
 }
 
 class RecordingListener : public KUIMessageListener {
@@ -29,7 +29,7 @@ public:
         if (deleted) *deleted = true;
     }
     void onMessage(KUIMessage *message) override {
-        heard.push_back({"listener", message->code, message->element});
+        heardMessages.push_back({"listener", message->code, message->element});
     }
     bool *deleted;
 };
@@ -58,11 +58,11 @@ class ElementMessagesTest : public testsupport::UITest {
 protected:
     void SetUp() override {
         testsupport::UITest::SetUp();
-        heard.clear();
+        heardMessages.clear();
     }
     static std::vector<std::pair<uint32_t, KUIElement *>> codes() {
         std::vector<std::pair<uint32_t, KUIElement *>> out;
-        for (const Heard &h : heard)
+        for (const Heard &h : heardMessages)
             out.emplace_back(h.code, h.about);
         return out;
     }
@@ -92,11 +92,11 @@ TEST_F(ElementMessagesTest, TheNearestHandlerHearsItsOwnElementsMessages) {
     button.setState(3);
     label.setState(3);
     buttonPart.setState(3); // hooks run, no message
-    ASSERT_EQ(heard.size(), 2u);
-    EXPECT_EQ(heard[0].by, "callback");
-    EXPECT_EQ(heard[0].about, &button);
-    EXPECT_EQ(heard[1].by, "listener");
-    EXPECT_EQ(heard[1].about, &label);
+    ASSERT_EQ(heardMessages.size(), 2u);
+    EXPECT_EQ(heardMessages[0].by, "callback");
+    EXPECT_EQ(heardMessages[0].about, &button);
+    EXPECT_EQ(heardMessages[1].by, "listener");
+    EXPECT_EQ(heardMessages[1].about, &label);
 
     // A handler result comes back to the sender.
     screen.setMessageCallback([](KUIMessage *message) { message->result = 0; });
@@ -115,8 +115,8 @@ TEST_F(ElementMessagesTest, ACallbackReplacesAndDeletesTheListener) {
     screen.setMessageListener(new RecordingListener(&secondDeleted));
     EXPECT_EQ(screen.messageCallback, nullptr);
     screen.setState(3);
-    ASSERT_EQ(heard.size(), 1u);
-    EXPECT_EQ(heard[0].by, "listener");
+    ASSERT_EQ(heardMessages.size(), 1u);
+    EXPECT_EQ(heardMessages[0].by, "listener");
 }
 
 TEST_F(ElementMessagesTest, StateChangesSendTheirMessagesInOrder) {
@@ -142,7 +142,7 @@ TEST_F(ElementMessagesTest, StateChangesSendTheirMessagesInOrder) {
     };
     for (const Case &c : cases) {
         button.state = c.from;
-        heard.clear();
+        heardMessages.clear();
         button.setState(c.to);
         EXPECT_EQ(button.getState(), c.to);
         // Messages about the root have no handler above them.
@@ -204,7 +204,7 @@ TEST_F(ElementMessagesTest, AHookThatDeletesItsElementEndsTheStateChange) {
     auto *element = new SelfDeleting(&screen);
     element->state = 3;
     element->setState(1);
-    EXPECT_TRUE(heard.empty()); // neither 'kel' 2, the roll-outs nor 'kel' 5
+    EXPECT_TRUE(heardMessages.empty()); // neither 'kel' 2, the roll-outs nor 'kel' 5
     EXPECT_EQ(screen.children.count, 0);
 }
 

@@ -11,21 +11,21 @@
 
 namespace {
 
-std::vector<std::string> journal;
+std::vector<std::string> journalUpdate;
 
-// An element whose hooks write to the journal and may run an action.
+// An element whose hooks write to the journalUpdate and may run an action.
 class Probe : public KUIElement {
 public:
     Probe(KUIElement *owner, std::string text) : KUIElement(owner), label(std::move(text)) {}
-    ~Probe() override { journal.push_back("~" + label); }
+    ~Probe() override { journalUpdate.push_back("~" + label); }
     void update() override {
-        journal.push_back("update " + label);
+        journalUpdate.push_back("update " + label);
         if (onUpdate) onUpdate();
     }
-    void onDoneAnimating() override { journal.push_back("done " + label); }
-    void onChildrenChanged() override { journal.push_back("children " + label); }
+    void onDoneAnimating() override { journalUpdate.push_back("done " + label); }
+    void onChildrenChanged() override { journalUpdate.push_back("children " + label); }
     bool handleEvent(KWindowEvent *event) override {
-        journal.push_back("event " + label + " " + std::to_string(event->type) + " " +
+        journalUpdate.push_back("event " + label + " " + std::to_string(event->type) + " " +
                           std::to_string(event->x) + "," + std::to_string(event->y));
         if (onEvent) onEvent();
         return false;
@@ -40,7 +40,7 @@ class ElementUpdateTest : public testsupport::UITest {
 protected:
     void SetUp() override {
         testsupport::UITest::SetUp();
-        journal.clear();
+        journalUpdate.clear();
     }
 };
 
@@ -55,9 +55,9 @@ TEST_F(ElementUpdateTest, AnElementDeletedByAnotherDuringThePassIsDestroyedAtOnc
         EXPECT_TRUE(KUIElement::isDead(victim));
         EXPECT_EQ(parent->children.count, 1);
     };
-    journal.clear();
+    journalUpdate.clear();
     KUIElement::updateAll();
-    EXPECT_EQ(journal, (std::vector<std::string>{"update parent", "update killer", "~victim",
+    EXPECT_EQ(journalUpdate, (std::vector<std::string>{"update parent", "update killer", "~victim",
                                                  "children parent", "~victimChild"}));
     EXPECT_FALSE(KUIElement::isDead(victim)); // storage freed when the pass ended
     EXPECT_FALSE(KUIElement::s_inPass);
@@ -69,9 +69,9 @@ TEST_F(ElementUpdateTest, AnElementDeletingItselfInItsHookSkipsItsSubtree) {
     new Probe(self, "child");
     auto *after = new Probe(KUIElement::s_root, "after");
     self->onUpdate = [self] { delete self; };
-    journal.clear();
+    journalUpdate.clear();
     KUIElement::updateAll();
-    EXPECT_EQ(journal, (std::vector<std::string>{"update self", "~self", "~child", "update after"}));
+    EXPECT_EQ(journalUpdate, (std::vector<std::string>{"update self", "~self", "~child", "update after"}));
     delete after;
 }
 
@@ -80,9 +80,9 @@ TEST_F(ElementUpdateTest, AParentDeletedFromItsChildsHookTakesTheRestOfItsSubtre
     auto *first = new Probe(parent, "first");
     new Probe(parent, "second");
     first->onUpdate = [parent] { delete parent; };
-    journal.clear();
+    journalUpdate.clear();
     KUIElement::updateAll();
-    EXPECT_EQ(journal,
+    EXPECT_EQ(journalUpdate,
               (std::vector<std::string>{"update parent", "update first", "~parent", "~first", "~second"}));
     EXPECT_EQ(KUIElement::s_root->children.count, 1); // the default container
 }
@@ -97,9 +97,9 @@ TEST_F(ElementUpdateTest, ADispatchInsideThePassLeavesTheDeadStorageToThePassEnd
     setMouse(10, 10);
     hider->onUpdate = [hidden] { hidden->setVisible(false, true); };
     killer->onEvent = [victim] { delete victim; };
-    journal.clear();
+    journalUpdate.clear();
     KUIElement::updateAll();
-    EXPECT_EQ(journal, (std::vector<std::string>{"update hider", "event killer 1 10,10", "~victim",
+    EXPECT_EQ(journalUpdate, (std::vector<std::string>{"update hider", "event killer 1 10,10", "~victim",
                                                  "update hidden", "update killer"}));
     EXPECT_FALSE(KUIElement::s_inPass);
     delete hider;
@@ -126,10 +126,10 @@ TEST_F(ElementUpdateTest, AnElementMadeDuringThePassJoinsTheNextOne) {
         if (maker->children.count == 0) new Probe(maker, "made");
     };
     KUIElement::updateAll();
-    EXPECT_EQ(journal, (std::vector<std::string>{"update maker", "children maker"}));
-    journal.clear();
+    EXPECT_EQ(journalUpdate, (std::vector<std::string>{"update maker", "children maker"}));
+    journalUpdate.clear();
     KUIElement::updateAll();
-    EXPECT_EQ(journal, (std::vector<std::string>{"update maker", "update made"}));
+    EXPECT_EQ(journalUpdate, (std::vector<std::string>{"update maker", "update made"}));
     delete maker;
 }
 
@@ -142,13 +142,13 @@ TEST_F(ElementUpdateTest, AZeroLengthAnimationJumpsAndEndsInTheNextPassThenThePo
     element->animatePositionTo(40, 50, 0, 0, 0);
     EXPECT_TRUE(element->isAnimating());
     setMouse(45, 52);
-    journal.clear();
+    journalUpdate.clear();
     KUIElement::updateAll();
     EXPECT_EQ(element->getX(), 40);
     EXPECT_EQ(element->getY(), 50);
     EXPECT_FALSE(element->isAnimating());
     // The pass ends with a move at the still pointer, in the element's space.
-    EXPECT_EQ(journal, (std::vector<std::string>{"done e", "update e", "event e 1 5,2"}));
+    EXPECT_EQ(journalUpdate, (std::vector<std::string>{"done e", "update e", "event e 1 5,2"}));
     // The move asks the element's handler whether the point hits.
     EXPECT_EQ(codes, (std::vector<uint32_t>{KUIMessage::kel(10), KUIMessage::kel(12)}));
     EXPECT_TRUE(KUIElement::s_refreshPointer);
@@ -238,17 +238,17 @@ TEST_F(ElementUpdateTest, SetVisibleRefreshesThePointerOnlyOnAChange) {
     target.setSize(100, 100);
     Probe element(KUIElement::s_root, "element");
     setMouse(10, 20);
-    journal.clear();
+    journalUpdate.clear();
     element.setVisible(true, true);
-    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(journalUpdate.empty());
     element.setVisible(false, true);
-    EXPECT_EQ(journal, std::vector<std::string>{"event target 1 10,20"});
+    EXPECT_EQ(journalUpdate, std::vector<std::string>{"event target 1 10,20"});
     element.setVisible(true, false);
     element.setVisible(false, true);
-    EXPECT_EQ(journal.size(), 2u);
+    EXPECT_EQ(journalUpdate.size(), 2u);
     window->setMouseFilter(true);
     element.setVisible(true, true);
-    EXPECT_EQ(journal.size(), 2u);
+    EXPECT_EQ(journalUpdate.size(), 2u);
 }
 
 TEST_F(ElementUpdateTest, RotationTurnsCounterClockwiseAboutTheCentre) {

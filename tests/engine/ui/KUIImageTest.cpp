@@ -14,8 +14,8 @@
 
 namespace {
 
-std::string text(const char *format, ...) __attribute__((format(printf, 1, 2)));
-std::string text(const char *format, ...) {
+std::string textImage(const char *format, ...) __attribute__((format(printf, 1, 2)));
+std::string textImage(const char *format, ...) {
     char buffer[256];
     va_list args;
     va_start(args, format);
@@ -26,25 +26,25 @@ std::string text(const char *format, ...) {
 
 // A graphic of the software renderer that also writes down its blits and the
 // colour and blend factors each one drew with.
-class RecordingGraphic : public KGraphicD3D9 {
+class ImageRecordingGraphic : public KGraphicD3D9 {
 public:
     std::vector<std::string> calls;
 
     std::string state() {
         float c[4];
         getBlendColor(c);
-        return text(" colour %g %g %g %g blend %d %d", c[0], c[1], c[2], c[3], getSourceBlend(),
+        return textImage(" colour %g %g %g %g blend %d %d", c[0], c[1], c[2], c[3], getSourceBlend(),
                     getDestBlend());
     }
     void blitAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
                     bool flipY) override {
         calls.push_back(
-            text("blit %g %g %g %g at %g %g flip %d %d", sx1, sy1, sx2, sy2, dx, dy, flipX, flipY) + state());
+            textImage("blit %g %g %g %g at %g %g flip %d %d", sx1, sy1, sx2, sy2, dx, dy, flipX, flipY) + state());
         KGraphicD3D9::blitAlphaF(sx1, sy1, sx2, sy2, dx, dy, flipX, flipY);
     }
     void blitStretch(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1, float dx2, float dy2,
                      float pieceAlpha, float angle, bool flipX, bool flipY, float cx, float cy) override {
-        calls.push_back(text("stretch %g %g %g %g to %g %g %g %g alpha %g", sx1, sy1, sx2, sy2, dx1, dy1, dx2,
+        calls.push_back(textImage("stretch %g %g %g %g to %g %g %g %g alpha %g", sx1, sy1, sx2, sy2, dx1, dy1, dx2,
                              dy2, pieceAlpha));
         KGraphicD3D9::blitStretch(sx1, sy1, sx2, sy2, dx1, dy1, dx2, dy2, pieceAlpha, angle, flipX, flipY, cx,
                                   cy);
@@ -52,7 +52,7 @@ public:
     void blitPolygon(float s1x, float s1y, float s2x, float s2y, float s3x, float s3y, float s4x, float s4y,
                      float d1x, float d1y, float d2x, float d2y, float d3x, float d3y, float d4x,
                      float d4y) override {
-        calls.push_back(text("quad %g %g %g %g %g %g %g %g to %g %g %g %g %g %g %g %g", s1x, s1y, s2x, s2y,
+        calls.push_back(textImage("quad %g %g %g %g %g %g %g %g to %g %g %g %g %g %g %g %g", s1x, s1y, s2x, s2y,
                              s3x, s3y, s4x, s4y, d1x, d1y, d2x, d2y, d3x, d3y, d4x, d4y) +
                         state());
         KGraphicD3D9::blitPolygon(s1x, s1y, s2x, s2y, s3x, s3y, s4x, s4y, d1x, d1y, d2x, d2y, d3x, d3y, d4x,
@@ -60,7 +60,7 @@ public:
     }
 };
 
-constexpr uint32_t kBackground = 0x203040;
+constexpr uint32_t kImageBackground = 0x203040;
 
 // 8 x 4: red left of column 3, a transparent column 3, blue right of it;
 // the top-left pixel is green.
@@ -76,11 +76,11 @@ std::vector<uint32_t> picture() {
 }
 
 // Every pixel set but column 3, bit (y * 8 + x), least significant first.
-const uint8_t kMask[4] = {0xF7, 0xF7, 0xF7, 0xF7};
+const uint8_t kImageMask[4] = {0xF7, 0xF7, 0xF7, 0xF7};
 
-std::vector<KUIMessage> messages;
-void keep(KUIMessage *message) {
-    messages.push_back(*message);
+std::vector<KUIMessage> messagesImage;
+void keepImage(KUIMessage *message) {
+    messagesImage.push_back(*message);
 }
 
 class ImageTest : public testsupport::UITest {
@@ -89,8 +89,8 @@ protected:
         testsupport::UITest::SetUp();
         pixels = picture();
         ASSERT_TRUE(graphic.makeFromPixels(pixels.data(), 8, 4, true, true));
-        messages.clear();
-        KUIElement::s_root->setMessageCallback(keep);
+        messagesImage.clear();
+        KUIElement::s_root->setMessageCallback(keepImage);
         image = new KUIImage(KUIElement::s_root);
     }
 
@@ -104,14 +104,14 @@ protected:
     }
 
     std::vector<uint32_t> pixels;
-    RecordingGraphic graphic;
+    ImageRecordingGraphic graphic;
     KUIImage *image = nullptr;
 };
 
 TEST_F(ImageTest, ASmallerElementShowsTheTopLeftPartUnscaled) {
     image->setGraphic(&graphic, 0, 0, 8, 4);
     image->setSize(2, 3);
-    clearBackBuffer(kBackground);
+    clearBackBuffer(kImageBackground);
     image->draw(1.0f, nullptr);
     ASSERT_EQ(graphic.calls.size(), 1u);
     EXPECT_EQ(graphic.calls[0], "blit 0 0 2 3 at 0 0 flip 0 0 colour 1 1 1 1 blend 4 5");
@@ -121,8 +121,8 @@ TEST_F(ImageTest, ASmallerElementShowsTheTopLeftPartUnscaled) {
     EXPECT_EQ(shown[0], 0x00FF00u);
     EXPECT_EQ(shown[1], 0xFF0000u);
     EXPECT_EQ(shown[size_t(2) * size_t(w) + 1], 0xFF0000u);
-    EXPECT_EQ(shown[2], kBackground);                     // cut at the element's right
-    EXPECT_EQ(shown[size_t(3) * size_t(w)], kBackground); // and bottom
+    EXPECT_EQ(shown[2], kImageBackground);                     // cut at the element's right
+    EXPECT_EQ(shown[size_t(3) * size_t(w)], kImageBackground); // and bottom
 }
 
 TEST_F(ImageTest, TheDrawingPassPlacesTheImageAtTheElement) {
@@ -130,14 +130,14 @@ TEST_F(ImageTest, TheDrawingPassPlacesTheImageAtTheElement) {
     image->setSize(8, 4);
     image->setPosition(10, 20);
     KUIElement::updateAll();
-    clearBackBuffer(kBackground);
+    clearBackBuffer(kImageBackground);
     KUIElement::drawLayer(0);
     const size_t w = size_t(window->getWidth());
     std::vector<uint32_t> shown = readBackBuffer();
     EXPECT_EQ(shown[20 * w + 10], 0x00FF00u);
     EXPECT_EQ(shown[23 * w + 17], 0x0000FFu);
-    EXPECT_EQ(shown[21 * w + 13], kBackground); // the transparent column
-    EXPECT_EQ(shown[19 * w + 10], kBackground);
+    EXPECT_EQ(shown[21 * w + 13], kImageBackground); // the transparent column
+    EXPECT_EQ(shown[19 * w + 10], kImageBackground);
 }
 
 TEST_F(ImageTest, SlicedImagesFillTheElementInUpToNinePieces) {
@@ -316,7 +316,7 @@ TEST_F(ImageTest, AMaskDecidesTheHitWhereTheElementSaysYes) {
     image->setGraphic(&graphic, 0, 0, 8, 4);
     image->setSize(8, 4);
     EXPECT_TRUE(image->onHit(3.5f, 1)); // no mask: every point
-    image->setGraphic(&graphic, 0, 0, 8, 4, kMask);
+    image->setGraphic(&graphic, 0, 0, 8, 4, kImageMask);
     struct Case {
         float x, y;
         bool hit;
@@ -333,7 +333,7 @@ TEST_F(ImageTest, AMaskDecidesTheHitWhereTheElementSaysYes) {
     // Stretched to 16: the middle from 2 to 13 stands for source 2..5.
     image->setSize(16, 4);
     image->setSlicing(true, 2, 5, false, 0, 0);
-    image->frames[0].hitMask = kMask;
+    image->frames[0].hitMask = kImageMask;
     EXPECT_TRUE(image->onHit(1, 1));
     EXPECT_FALSE(image->onHit(6, 1));  // 2 + 4 * 3 / 11 = 3.09
     EXPECT_TRUE(image->onHit(12, 1));  // 2 + 10 * 3 / 11 = 4.7
@@ -342,7 +342,7 @@ TEST_F(ImageTest, AMaskDecidesTheHitWhereTheElementSaysYes) {
 }
 
 TEST_F(ImageTest, SetGraphicTwiceLeavesOneDefaultAnimation) {
-    RecordingGraphic other;
+    ImageRecordingGraphic other;
     image->setGraphic(&graphic, 0, 0, 8, 4);
     image->setGraphic(&other, 1, 1, 3, 3);
     int32_t inUse = 0;
@@ -404,7 +404,7 @@ TEST_F(ImageTest, LoopsWrapOrBounce) {
     image->defineAnimation("wrap", 2, 4, 10.0, false, true, false);
     image->playAnimation("wrap");
     EXPECT_EQ(framesOverUpdates(4), (std::vector<int32_t>{3, 2, 4, 3}));
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messagesImage.empty());
 }
 
 // An image that counts its hooks and may delete itself in one.
@@ -420,7 +420,7 @@ public:
     bool deleteOnEnd = false;
 };
 
-// A script that writes down the messages that carry one integer.
+// A script that writes down the messagesImage that carry one integer.
 class IntScript : public KUIScript {
 public:
     std::vector<std::string> heard;
@@ -457,10 +457,10 @@ TEST_F(ImageTest, ANonLoopingRunEndsOnceOnItsLastFrame) {
         hooked->update();
     EXPECT_EQ(hooked->animations[size_t(hooked->currentAnimation)].currentFrame, 2);
     EXPECT_EQ(hooked->ended, std::vector<int32_t>{hooked->currentAnimation});
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].code, KUIImage::kMessageEnded);
-    EXPECT_EQ(messages[0].element, hooked);
-    EXPECT_STREQ(reinterpret_cast<const char *>(messages[0].value2), "once");
+    ASSERT_EQ(messagesImage.size(), 1u);
+    EXPECT_EQ(messagesImage[0].code, KUIImage::kMessageEnded);
+    EXPECT_EQ(messagesImage[0].element, hooked);
+    EXPECT_STREQ(reinterpret_cast<const char *>(messagesImage[0].value2), "once");
 }
 
 TEST_F(ImageTest, TheNotificationFrameFiresOnlyWhenTheFrameChangesOntoIt) {
@@ -476,8 +476,8 @@ TEST_F(ImageTest, TheNotificationFrameFiresOnlyWhenTheFrameChangesOntoIt) {
     hooked->update(); // back onto 0
     EXPECT_EQ(hooked->reached.size(), 1u);
     EXPECT_TRUE(hooked->animations[size_t(hooked->currentAnimation)].notifyReached);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].code, KUIImage::kMessageFrameReached);
+    ASSERT_EQ(messagesImage.size(), 1u);
+    EXPECT_EQ(messagesImage[0].code, KUIImage::kMessageFrameReached);
 }
 
 TEST_F(ImageTest, AnImageDeletedByItsEndHookIsLeftAlone) {
@@ -488,7 +488,7 @@ TEST_F(ImageTest, AnImageDeletedByItsEndHookIsLeftAlone) {
     hooked->deleteOnEnd = true;
     setFrameTime(10);
     hooked->update(); // deletes itself; no message follows
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messagesImage.empty());
     EXPECT_FALSE(KUIElement::s_inPass);
 }
 
@@ -514,7 +514,7 @@ TEST_F(ImageTest, TheElementsBoundsFollowTheShownFrameAndStayTheFrames) {
 }
 
 TEST_F(ImageTest, CopyingTakesFramesAnimationsAndColourButNotBlend) {
-    image->setGraphic(&graphic, 0, 0, 8, 4, kMask);
+    image->setGraphic(&graphic, 0, 0, 8, 4, kImageMask);
     image->setSize(8, 4);
     image->setFrame(1, &graphic, 4, 0, 8, 4);
     image->setFrameFlip(1, true, false);
@@ -534,7 +534,7 @@ TEST_F(ImageTest, CopyingTakesFramesAnimationsAndColourButNotBlend) {
     EXPECT_EQ(copy->tint.intensity, 0.5f);
     EXPECT_FALSE(copy->tint.blendEnabled);
     ASSERT_EQ(copy->frameCount, 2);
-    EXPECT_EQ(copy->frames[0].hitMask, kMask);
+    EXPECT_EQ(copy->frames[0].hitMask, kImageMask);
     EXPECT_TRUE(copy->frames[1].flipX);
     EXPECT_TRUE(copy->frames[1].centerRelative);
     EXPECT_EQ(copy->frames[1].centerFraction.y, 0.25f);

@@ -19,15 +19,15 @@ using testsupport::PointerEvent;
 
 namespace {
 
-std::vector<std::string> heard;
+std::vector<std::string> heardSlider;
 
-void record(KUIMessage *message) {
+void recordSlider(KUIMessage *message) {
     const uint32_t code = message->code;
     if ((code >> 8) != (KUISlider::kMessageValueChanged >> 8)) return;
-    heard.push_back("ksl " + std::to_string(code & 0xFF));
+    heardSlider.push_back("ksl " + std::to_string(code & 0xFF));
 }
 
-class ScriptLog : public KUIScript {
+class SliderScriptLog : public KUIScript {
 public:
     bool onMessage(const char *messageName, int32_t, const char *, void *, int32_t, const char *,
                    void *) override {
@@ -48,8 +48,8 @@ class SliderTest : public testsupport::UITest {
 protected:
     void SetUp() override {
         testsupport::UITest::SetUp();
-        heard.clear();
-        KUIElement::s_root->setMessageCallback(record);
+        heardSlider.clear();
+        KUIElement::s_root->setMessageCallback(recordSlider);
         slider = new KUISlider(KUIElement::s_root);
         slider->setPosition(100, 100);
         slider->setSize(200, 20);
@@ -83,7 +83,7 @@ protected:
 };
 
 TEST_F(SliderTest, ValuesClampAndOnlyChangesNotify) {
-    ScriptLog script;
+    SliderScriptLog script;
     slider->addScript(&script);
     slider->setValueAndNotify(1.5f);
     EXPECT_EQ(slider->getValue(), 1.0f);
@@ -93,7 +93,7 @@ TEST_F(SliderTest, ValuesClampAndOnlyChangesNotify) {
     EXPECT_EQ(slider->getValue(), 0.0f);
     slider->setValueAndNotify(NAN);
     EXPECT_EQ(slider->getValue(), 0.0f);
-    EXPECT_EQ(heard, (std::vector<std::string>{"ksl 1", "ksl 1"}));
+    EXPECT_EQ(heardSlider, (std::vector<std::string>{"ksl 1", "ksl 1"}));
     EXPECT_EQ(script.names, (std::vector<std::string>{"onValueChanged", "onValueChanged"}));
     EXPECT_TRUE(slider->valueChanged);
 
@@ -148,7 +148,7 @@ TEST_F(SliderTest, TheThumbsLeftEdgeIsOnItAndItsRightEdgeBesideIt) {
 }
 
 TEST_F(SliderTest, APressOutsideACustomTrackMovesButDoesNotReportADown) {
-    ScriptLog script;
+    SliderScriptLog script;
     slider->addScript(&script);
     slider->setTrackRect(true, 0, 0, 200, 10);
 
@@ -156,25 +156,25 @@ TEST_F(SliderTest, APressOutsideACustomTrackMovesButDoesNotReportADown) {
     // slider adds its own only for a press in the track.
     press(200, 115); // inside the slider, below the track
     EXPECT_EQ(script.count("onDown"), 1);
-    for (const std::string &line : heard)
+    for (const std::string &line : heardSlider)
         EXPECT_NE(line, "ksl 2");
     EXPECT_NEAR(slider->getValue(), 0.5f, 0.01f); // a plain slider follows the pointer
     release(200, 115);
 
     slider->setPageFraction(0.25f);
     slider->setValueAndNotify(0);
-    heard.clear();
+    heardSlider.clear();
     script.names.clear();
     press(290, 115);
     EXPECT_FLOAT_EQ(slider->getValue(), 1.0f / 3.0f); // paged
-    EXPECT_EQ(heard, (std::vector<std::string>{"ksl 1"}));
+    EXPECT_EQ(heardSlider, (std::vector<std::string>{"ksl 1"}));
     release(290, 115);
 
     // Inside the track both are reported.
-    heard.clear();
+    heardSlider.clear();
     script.names.clear();
     press(290, 105);
-    EXPECT_EQ(heard.front(), "ksl 2");
+    EXPECT_EQ(heardSlider.front(), "ksl 2");
     EXPECT_EQ(script.count("onDown"), 2);
     release(290, 105);
     slider->removeScript(&script);
@@ -241,7 +241,7 @@ TEST_F(SliderTest, AThumbAsLongAsTheTrackGivesZero) {
     press(250, 110);
     EXPECT_EQ(slider->getValue(), 0.0f);
     EXPECT_FALSE(std::isnan(slider->getValue()));
-    EXPECT_TRUE(heard.empty() || heard == std::vector<std::string>{"ksl 2"});
+    EXPECT_TRUE(heardSlider.empty() || heardSlider == std::vector<std::string>{"ksl 2"});
     EXPECT_EQ(slider->getThumb()->getX(), 0);
 }
 
@@ -287,10 +287,10 @@ TEST_F(SliderTest, CopyTakesTrackValueAndLooks) {
     slider->setStateColor(1, 0, 1, 0, 1);
     slider->setValueAndNotify(0.5f);
     auto *copy = new KUISlider(KUIElement::s_root);
-    heard.clear();
+    heardSlider.clear();
     copy->copyFrom(slider);
     EXPECT_EQ(copy->getValue(), 0.5f);
-    EXPECT_EQ(heard, (std::vector<std::string>{"ksl 1"}));
+    EXPECT_EQ(heardSlider, (std::vector<std::string>{"ksl 1"}));
     EXPECT_TRUE(copy->customTrack);
     EXPECT_EQ(copy->trackX1, 5);
     EXPECT_EQ(copy->pageFraction, 0.5f);

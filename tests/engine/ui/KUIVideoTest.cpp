@@ -54,8 +54,8 @@ public:
     void seekToFrame(int32_t) override {}
 };
 
-std::string text(const char *format, ...) __attribute__((format(printf, 1, 2)));
-std::string text(const char *format, ...) {
+std::string textVideo(const char *format, ...) __attribute__((format(printf, 1, 2)));
+std::string textVideo(const char *format, ...) {
     char buffer[256];
     va_list args;
     va_start(args, format);
@@ -64,7 +64,7 @@ std::string text(const char *format, ...) {
     return buffer;
 }
 
-class RecordingGraphic : public KGraphicD3D9 {
+class VideoRecordingGraphic : public KGraphicD3D9 {
 public:
     std::vector<std::string> calls;
     void blitAlphaRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
@@ -73,7 +73,7 @@ public:
         float c[4];
         getBlendColor(c);
         calls.push_back(
-            text("blit %g %g %g %g at %d %d angle %g zoom %g alpha %g flip %d %d colour %g %g %g %g "
+            textVideo("blit %g %g %g %g at %d %d angle %g zoom %g alpha %g flip %d %d colour %g %g %g %g "
                  "blend %d %d",
                  sx1, sy1, sx2, sy2, dx, dy, angle, zoom, blitAlpha, flipX, flipY, c[0], c[1], c[2], c[3],
                  getSourceBlend(), getDestBlend()));
@@ -84,16 +84,16 @@ public:
 
 // The notifications in the order they came: hooks, script messages and
 // element messages.
-std::vector<std::string> heard;
+std::vector<std::string> heardVideo;
 
-void keep(KUIMessage *message) {
-    heard.push_back("kvd " + std::to_string(message->code & 0xFF));
+void keepVideo(KUIMessage *message) {
+    heardVideo.push_back("kvd " + std::to_string(message->code & 0xFF));
 }
 
 class NameScript : public KUIScript {
 public:
     bool onMessage(const char *name, int32_t, const char *, void *, int32_t, const char *, void *) override {
-        heard.push_back(std::string("script ") + name);
+        heardVideo.push_back(std::string("script ") + name);
         return true;
     }
 };
@@ -102,15 +102,15 @@ class HookedVideo : public KUIVideo {
 public:
     using KUIVideo::KUIVideo;
     void onVideoEnded() override {
-        heard.push_back("hook end");
+        heardVideo.push_back("hook end");
         KUIVideo::onVideoEnded();
     }
     void onFrameReached() override {
-        heard.push_back("hook frame");
+        heardVideo.push_back("hook frame");
         KUIVideo::onFrameReached();
     }
     void onTimeReached() override {
-        heard.push_back("hook time");
+        heardVideo.push_back("hook time");
         KUIVideo::onTimeReached();
     }
 };
@@ -119,8 +119,8 @@ class UIVideoTest : public testsupport::UITest {
 protected:
     void SetUp() override {
         testsupport::UITest::SetUp();
-        heard.clear();
-        KUIElement::s_root->setMessageCallback(keep);
+        heardVideo.clear();
+        KUIElement::s_root->setMessageCallback(keepVideo);
         element = new HookedVideo(KUIElement::s_root);
         element->addScript(&script);
     }
@@ -143,16 +143,16 @@ TEST_F(UIVideoTest, AFrameMarkerFiresWhenPlaybackCrossesIt) {
     video.frame = 8;
     element->setVideo(&video, 0, 0, 8, 4);
     step(9, 0.9);
-    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(heardVideo.empty());
     step(12, 1.2); // jumps over 10
-    EXPECT_EQ(heard, (std::vector<std::string>{"hook frame", "script onFrameReached", "kvd 2"}));
+    EXPECT_EQ(heardVideo, (std::vector<std::string>{"hook frame", "script onFrameReached", "kvd 2"}));
     EXPECT_TRUE(element->frameReached);
     step(13, 1.3);
-    EXPECT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heardVideo.size(), 3u);
     // A rewind takes the counter below the marker and arms it again.
     step(0, 0);
     step(10, 1.0);
-    EXPECT_EQ(heard.size(), 6u);
+    EXPECT_EQ(heardVideo.size(), 6u);
 }
 
 TEST_F(UIVideoTest, MarkersAlreadyPassedWhenSetAreNotReported) {
@@ -164,7 +164,7 @@ TEST_F(UIVideoTest, MarkersAlreadyPassedWhenSetAreNotReported) {
     EXPECT_EQ(element->lastFrame, 15u);
     EXPECT_EQ(element->lastTime, 1.5);
     step(16, 1.6);
-    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(heardVideo.empty());
     EXPECT_FALSE(element->frameReached);
 }
 
@@ -173,7 +173,7 @@ TEST_F(UIVideoTest, InOneUpdateFrameMarkerThenTimeMarkerThenEnd) {
     element->notifyTime = 0.5;
     element->setVideo(&video, 0, 0, 8, 4);
     step(6, 0.6, true);
-    EXPECT_EQ(heard, (std::vector<std::string>{"hook frame", "script onFrameReached", "kvd 2", "hook time",
+    EXPECT_EQ(heardVideo, (std::vector<std::string>{"hook frame", "script onFrameReached", "kvd 2", "hook time",
                                                "script onTimeReached", "kvd 3", "hook end",
                                                "script onVideoEnded", "kvd 1"}));
     EXPECT_TRUE(element->timeReached);
@@ -185,24 +185,24 @@ TEST_F(UIVideoTest, TheEndIsToldOnceOnTheUpdateWhereTheVideoBecameEnded) {
     step(2, 0.2, true);
     step(2, 0.2, true);
     step(2, 0.2, true);
-    EXPECT_EQ(heard, (std::vector<std::string>{"hook end", "script onVideoEnded", "kvd 1"}));
+    EXPECT_EQ(heardVideo, (std::vector<std::string>{"hook end", "script onVideoEnded", "kvd 1"}));
     // A video ended before it was set is not reported.
-    heard.clear();
+    heardVideo.clear();
     auto *other = new KUIVideo(KUIElement::s_root);
     other->setVideo(&video, 0, 0, 8, 4);
     other->update();
-    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(heardVideo.empty());
 }
 
 TEST_F(UIVideoTest, WithoutAVideoNothingIsReadDrawnOrSent) {
-    RecordingGraphic graphic;
+    VideoRecordingGraphic graphic;
     video.graphic = &graphic;
     element->notifyFrame = 0;
     element->update();
     element->draw(1.0f, nullptr);
     EXPECT_EQ(video.reads, 0);
     EXPECT_TRUE(graphic.calls.empty());
-    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(heardVideo.empty());
     // A video without a picture draws nothing either.
     video.graphic = nullptr;
     element->setVideo(&video, 0, 0, 8, 4);
@@ -211,7 +211,7 @@ TEST_F(UIVideoTest, WithoutAVideoNothingIsReadDrawnOrSent) {
 }
 
 TEST_F(UIVideoTest, DrawingUsesTheSharedColourAndBlendAndPutsThemBack) {
-    RecordingGraphic graphic;
+    VideoRecordingGraphic graphic;
     video.graphic = &graphic;
     element->setVideo(&video, 1, 2, 7, 4);
     element->flipX = true;

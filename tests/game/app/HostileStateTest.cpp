@@ -56,7 +56,7 @@ const Kind kKinds[] = {
     {"UnlockedHeads", "npcheads.xml", "UnlockedHeads", false},
 };
 
-enum Case { kDamaged, kDamagedWithGoodBackup, kUnreadable, kEmpty, kHuge, kTooDeep, kFolder, kSymlink };
+enum HostileCase { kDamaged, kDamagedWithGoodBackup, kUnreadable, kEmpty, kHuge, kTooDeep, kFolder, kSymlink };
 
 const char *const kCaseLabels[] = {"Damaged", "DamagedWithGoodBackup", "Unreadable", "Empty",
                                    "Huge",    "TooDeep",               "Folder",     "Symlink"};
@@ -170,7 +170,7 @@ class HostileStateCaseTest : public HostileStateTest,
 
 TEST_P(HostileStateCaseTest, TheGameStartsThePlayerGoesOnAndNoFileIsLost) {
     const Kind &kind = kKinds[std::get<0>(GetParam())];
-    const Case hostile = static_cast<Case>(std::get<1>(GetParam()));
+    const HostileCase hostile = static_cast<HostileCase>(std::get<1>(GetParam()));
     savedState();
     const std::string file = state + "/" + kind.file;
     const std::string good = readFile(file);

@@ -42,7 +42,7 @@
 
 namespace {
 
-constexpr int32_t kScreenHeight = 900;
+constexpr int32_t kGuideScreenHeight = 900;
 // Three endings of two pictures and a flash, 90 frames a picture, and the
 // fades: far below this.
 constexpr int32_t kOutroFrames = 3000;
@@ -62,13 +62,13 @@ protected:
         // show the whole screen at its own scale, and input maps one to one.
         const int32_t width = LogicalWidth();
         testsupport::headless().desktopWidth = width;
-        testsupport::headless().desktopHeight = kScreenHeight;
-        testsupport::headless().modes = {KDisplayMode{width, kScreenHeight, 32, 60}};
-        ASSERT_TRUE(window->toggleFullScreen(true, width, kScreenHeight));
+        testsupport::headless().desktopHeight = kGuideScreenHeight;
+        testsupport::headless().modes = {KDisplayMode{width, kGuideScreenHeight, 32, 60}};
+        ASSERT_TRUE(window->toggleFullScreen(true, width, kGuideScreenHeight));
         Orvanta2::fullscreenFlag = true;
         Orvanta2::fullscreenWidth = width;
-        Orvanta2::fullscreenHeight = kScreenHeight;
-        Orvanta2::placement = Orvanta2::ComputePlacement(width, kScreenHeight);
+        Orvanta2::fullscreenHeight = kGuideScreenHeight;
+        Orvanta2::placement = Orvanta2::ComputePlacement(width, kGuideScreenHeight);
     }
     void TearDown() override {
         for (EventCallback *counter : counters)

@@ -60,7 +60,7 @@ const char *const kFirstChallengeWedge = "BTN_7_1";
 // The pie's button of the first savings challenge.
 const char *const kSavingsWedge = "BTN_12_1";
 // The building screens' work tab.
-constexpr int32_t kWorkTab = 2;
+constexpr int32_t kSmokeWalkWorkTab = 2;
 // The mall's tab of its store list.
 constexpr int32_t kMallTab = 1;
 // Cash for a general-store item and a piece of furniture.
@@ -379,14 +379,14 @@ protected:
         if (PanelName(building) == "workshopchoice")
             if (auto clicked = ClickShown("BTN_CHOOSE_WORK"); !clicked) return clicked;
         if (!StepUntil([building] { return PanelName(building) == "work"; }, 60))
-            if (auto clicked = ClickTab(kWorkTab); !clicked) return clicked;
+            if (auto clicked = ClickTab(kSmokeWalkWorkTab); !clicked) return clicked;
         if (!StepUntil([building] { return PanelName(building) == "work"; }, 120))
             return ::testing::AssertionFailure() << "no work panel at " << workplace << " but "
                                                  << PanelName(building);
         // The choice leaves no tab selected; the row's work tab is the
         // other way to the same panel.
-        if (building->tabRow && building->tabRow->selectedTab != kWorkTab) {
-            if (auto clicked = ClickTab(kWorkTab); !clicked) return clicked;
+        if (building->tabRow && building->tabRow->selectedTab != kSmokeWalkWorkTab) {
+            if (auto clicked = ClickTab(kSmokeWalkWorkTab); !clicked) return clicked;
             if (!StepUntil(
                     [building] { return PanelName(building) == "work" && !building->currentPanel->isAnimating(); },
                     120))

@@ -32,13 +32,13 @@ namespace {
 
 using Masters = std::pair<int32_t, int32_t>;
 
-std::string TopName() {
+std::string TopNameStartup() {
     View *top = View::GetTopView();
     return top ? top->GetClassName() : std::string();
 }
 
 // The game layer's children named so: the load makes one notification.
-int32_t CountNamed(const char *name) {
+int32_t CountNamedStartup(const char *name) {
     int32_t count = 0;
     for (KUIElement *child = View::gameLayer ? View::gameLayer->children.head : nullptr; child;
          child = static_cast<KUIElement *>(child->next))
@@ -83,7 +83,7 @@ protected:
     int32_t RunUntilTop(const std::string &className, int32_t limit = 400) {
         for (int32_t i = 1; i <= limit; ++i) {
             RunFrames(1);
-            if (TopName() == className) return i;
+            if (TopNameStartup() == className) return i;
         }
         return -1;
     }
@@ -111,29 +111,29 @@ TEST_F(StartupTest, TheChainRunsFromTheLoadOverBothSplashesAndTheIntroToTheMainM
 
     RunFrames(14);
     EXPECT_EQ(loading->state, 0);
-    EXPECT_EQ(CountNamed("GuiNotification"), 0);
+    EXPECT_EQ(CountNamedStartup("GuiNotification"), 0);
     RunFrames(1);
     EXPECT_EQ(loading->state, 1) << "fully shown after 15 frames: loaded";
-    EXPECT_EQ(CountNamed("GuiNotification"), 1);
+    EXPECT_EQ(CountNamedStartup("GuiNotification"), 1);
 
     RunFrames(14);
-    EXPECT_EQ(TopName(), "ViewLoading");
+    EXPECT_EQ(TopNameStartup(), "ViewLoading");
     RunFrames(1);
-    EXPECT_EQ(TopName(), "ViewPellorinSplash") << "pushed in the frame the loading view is popped";
+    EXPECT_EQ(TopNameStartup(), "ViewPellorinSplash") << "pushed in the frame the loading view is popped";
     EXPECT_EQ(View::GetViewStack().size(), 2u);
 
     // Every later frame shows a view of the chain over the root.
     std::vector<std::string> chain{"ViewPellorinSplash"};
-    for (int32_t i = 0; i < 400 && TopName() != "ViewMain"; ++i) {
+    for (int32_t i = 0; i < 400 && TopNameStartup() != "ViewMain"; ++i) {
         const size_t before = FramesPresented();
         RunFrames(1);
         EXPECT_EQ(FramesPresented(), before + 1);
         ASSERT_GE(View::GetViewStack().size(), 2u) << "the root never shows alone";
-        if (TopName() != chain.back()) chain.push_back(TopName());
+        if (TopNameStartup() != chain.back()) chain.push_back(TopNameStartup());
     }
     EXPECT_EQ(chain,
               (std::vector<std::string>{"ViewPellorinSplash", "ViewStudioSplash", "ViewIntro", "ViewMain"}));
-    EXPECT_EQ(CountNamed("GuiNotification"), 1) << "the load ran once";
+    EXPECT_EQ(CountNamedStartup("GuiNotification"), 1) << "the load ran once";
 
     // The menu is popped in the frame it closes, the root in the next one,
     // and nothing is pushed meanwhile.
@@ -159,10 +159,10 @@ TEST_F(StartupTest, ASplashClosesFourSecondsAfterItsPushOrAtOnceOnAPress) {
     // The frame that ends the hold already fades, so 119 frames after the
     // push the splash is gone: 120 frames on screen with the push frame.
     RunFrames(14);
-    EXPECT_EQ(TopName(), "ViewPellorinSplash");
+    EXPECT_EQ(TopNameStartup(), "ViewPellorinSplash");
     EXPECT_GT(splash->alpha, 0.0f);
     RunFrames(1);
-    ASSERT_EQ(TopName(), "ViewStudioSplash");
+    ASSERT_EQ(TopNameStartup(), "ViewStudioSplash");
 
     // Releases do nothing; a key press in the fade-in closes the splash, and
     // the intro follows in that frame.
@@ -170,11 +170,11 @@ TEST_F(StartupTest, ASplashClosesFourSecondsAfterItsPushOrAtOnceOnAPress) {
     Send(KWindowEvent::kKeyUp, 30);
     Send(KWindowEvent::kButtonUp, 1);
     RunFrames(1);
-    EXPECT_EQ(TopName(), "ViewStudioSplash");
+    EXPECT_EQ(TopNameStartup(), "ViewStudioSplash");
     EXPECT_EQ(dynamic_cast<SplashView *>(View::GetTopView())->state, 0) << "still fading in";
     Send(KWindowEvent::kKeyDown, 30);
     RunFrames(1);
-    EXPECT_EQ(TopName(), "ViewIntro");
+    EXPECT_EQ(TopNameStartup(), "ViewIntro");
 }
 
 TEST_F(StartupTest, AMouseButtonPressClosesASplashAsWell) {
@@ -184,7 +184,7 @@ TEST_F(StartupTest, AMouseButtonPressClosesASplashAsWell) {
     RunFrames(1);
     Send(KWindowEvent::kButtonDown, 1);
     RunFrames(1);
-    EXPECT_EQ(TopName(), "ViewStudioSplash");
+    EXPECT_EQ(TopNameStartup(), "ViewStudioSplash");
 }
 
 TEST_F(StartupTest, TheIntroPlaysAtTheSoundVolumeAndTwoPressesSkipIt) {
@@ -210,20 +210,20 @@ TEST_F(StartupTest, TheIntroPlaysAtTheSoundVolumeAndTwoPressesSkipIt) {
     Send(KWindowEvent::kKeyDown, 30);
     RunFrames(1);
     EXPECT_TRUE(Prompt(intro)->visible);
-    EXPECT_EQ(TopName(), "ViewIntro");
+    EXPECT_EQ(TopNameStartup(), "ViewIntro");
     EXPECT_EQ(testsupport::PlayedSampleRecorder::masters(), Masters(100, 100));
 
     Send(KWindowEvent::kButtonDown, 1);
     EXPECT_EQ(intro->video, nullptr);
     EXPECT_EQ(testsupport::PlayedSampleRecorder::masters(), Masters(60, 100));
     RunFrames(1);
-    EXPECT_EQ(TopName(), "ViewMain") << "the main menu follows in that frame";
+    EXPECT_EQ(TopNameStartup(), "ViewMain") << "the main menu follows in that frame";
 
     // A late end of the movie changes nothing; the menu asks for a first
     // player name.
     EventHandler::TriggerEvents(new EEvent("EVENT_INTRO_MOVIE_DONE"));
     RunFrames(1);
-    EXPECT_EQ(TopName(), "ViewNewProfile");
+    EXPECT_EQ(TopNameStartup(), "ViewNewProfile");
     ASSERT_EQ(View::GetViewStack().size(), 3u);
     EXPECT_EQ(View::GetViewStack()[1]->GetClassName(), "ViewMain");
 }
@@ -240,14 +240,14 @@ TEST_F(StartupTest, OnAFirstRunPressesDoNothingAndTheMovieEndEndsTheIntro) {
         RunFrames(1);
     }
     EXPECT_FALSE(Prompt(intro)->visible);
-    EXPECT_EQ(TopName(), "ViewIntro");
+    EXPECT_EQ(TopNameStartup(), "ViewIntro");
 
     // The movie element reports the end.
     intro->video->video->closeVideo();
     EventHandler::TriggerEvents(new EEvent("EVENT_INTRO_MOVIE_DONE"));
     EXPECT_EQ(testsupport::PlayedSampleRecorder::masters(), Masters(60, 100));
     RunFrames(1);
-    EXPECT_EQ(TopName(), "ViewMain");
+    EXPECT_EQ(TopNameStartup(), "ViewMain");
 }
 
 TEST_F(StartupTest, AMissingMovieOnAFirstRunStillReachesTheMainMenu) {
@@ -261,10 +261,10 @@ TEST_F(StartupTest, AMissingMovieOnAFirstRunStillReachesTheMainMenu) {
     ASSERT_GT(RunUntilTop("ViewIntro", 200), 0);
     EXPECT_EQ(testsupport::PlayedSampleRecorder::masters(), Masters(100, 100));
     RunFrames(1);
-    EXPECT_EQ(TopName(), "ViewMain") << "ended on its first update";
+    EXPECT_EQ(TopNameStartup(), "ViewMain") << "ended on its first update";
     EXPECT_EQ(testsupport::PlayedSampleRecorder::masters(), Masters(60, 100));
     RunFrames(3);
-    EXPECT_EQ(TopName(), "ViewNewProfile") << "the menu asks for a first player name";
+    EXPECT_EQ(TopNameStartup(), "ViewNewProfile") << "the menu asks for a first player name";
     EXPECT_EQ(View::GetViewStack()[1]->GetClassName(), "ViewMain");
     EXPECT_EQ(closes, 1);
 }

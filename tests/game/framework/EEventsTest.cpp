@@ -42,14 +42,14 @@ NotificationText sampleText() {
 
 // One row per class: a maker of a filled-in event, and the comparison of
 // every field of two events of that class.
-struct Case {
+struct EventCase {
     const char *cls;
     std::function<EEvent *()> make;
     std::function<bool(const EEvent &, const EEvent &)> same;
 };
 
-template <class T> Case row(const char *cls, std::function<T *()> make, std::function<bool(const T &, const T &)> same) {
-    return Case{cls, [make] { return make(); },
+template <class T> EventCase row(const char *cls, std::function<T *()> make, std::function<bool(const T &, const T &)> same) {
+    return EventCase{cls, [make] { return make(); },
                 [same](const EEvent &a, const EEvent &b) {
                     return a.GetName() == b.GetName() && same(static_cast<const T &>(a), static_cast<const T &>(b));
                 }};
@@ -57,7 +57,7 @@ template <class T> Case row(const char *cls, std::function<T *()> make, std::fun
 
 #define ROW(T, MAKE, SAME) row<T>(#T, [] { return MAKE; }, [](const T &a, const T &b) { return SAME; })
 
-std::vector<Case> cases() {
+std::vector<EventCase> cases() {
     return {
         ROW(EEvent, new EEvent("EVENT_CLOSE"), (static_cast<void>(a), static_cast<void>(b), true)),
         ROW(EEventInt, new EEventInt("EVENT_DIAL", -7), a.GetInt() == b.GetInt()),
@@ -132,7 +132,7 @@ std::vector<Case> cases() {
 }
 
 TEST(EEventsTest, EveryClassClonesToADistinctEqualObjectThatOutlivesItsSource) {
-    for (const Case &c : cases()) {
+    for (const EventCase &c : cases()) {
         SCOPED_TRACE(c.cls);
         EEvent *source = c.make();
         std::unique_ptr<EEvent> clone(source->Clone());

@@ -14,7 +14,7 @@
 
 namespace {
 
-using savetest::Item;
+using SavedItem = savetest::Item;
 
 class ISaveableTest : public savetest::SaveFixture {
 protected:
@@ -33,22 +33,22 @@ protected:
 
 TEST_F(ISaveableTest, ObjectsAreSavedInRegistrationOrder) {
     start();
-    Item a("a");
-    auto b = std::make_unique<Item>("b");
-    Item c("c");
+    SavedItem a("a");
+    auto b = std::make_unique<SavedItem>("b");
+    SavedItem c("c");
     EXPECT_EQ(ISaveable::GetRegistered(), (std::vector<ISaveable *>{&a, b.get(), &c}));
     saveAll();
     EXPECT_EQ(savedOrder(), (std::vector<std::string>{"a", "b", "c"}));
 
     b.reset();
-    Item d("d");
+    SavedItem d("d");
     saveAll();
     EXPECT_EQ(savedOrder(), (std::vector<std::string>{"a", "c", "d"}));
 
     // A copy is an object of its own: it registers at the end and leaves
     // the entry of the object it was copied from alone when it goes.
     {
-        Item copy(a);
+        SavedItem copy(a);
         EXPECT_EQ(ISaveable::GetRegistered().back(), &copy);
         EXPECT_EQ(ISaveable::GetRegistered().size(), 4u);
     }
@@ -71,7 +71,7 @@ TEST_F(ISaveableTest, EmptyRegistryStillHandsARootToTheProfile) {
 
 TEST_F(ISaveableTest, SaveAllWithoutProfileOrRequestDoesNothing) {
     start();
-    Item a("a");
+    SavedItem a("a");
     ISaveable::SaveAll(nullptr, &g_saveRequest);
     ISaveable::SaveAll(ProfileManager::GetCurrentProfile(), nullptr);
     EXPECT_EQ(a.saves, 0);
@@ -107,7 +107,7 @@ TEST_F(ISaveableTest, TheGameRequest) {
 
 TEST_F(ISaveableTest, SavePointWritesOnlyWhileSavesAreEnabled) {
     start();
-    Item a("a");
+    SavedItem a("a");
     SubscribeDisableSaves();
     EXPECT_TRUE(g_savesEnabled);
     EXPECT_TRUE(SaveGameIfEnabled());

@@ -8,7 +8,7 @@
 
 namespace {
 
-const RGB4 kColours(RGB(10, 11, 12), RGB(255, 0, 128), RGB(1, 2, 3), RGB(0, 0, 0));
+const RGB4 kItemColours(RGB(10, 11, 12), RGB(255, 0, 128), RGB(1, 2, 3), RGB(0, 0, 0));
 
 // The node's text, parsed again: what a save followed by a load gives.
 std::unique_ptr<XMLData> throughText(XMLData &node) {
@@ -19,15 +19,15 @@ std::unique_ptr<XMLData> throughText(XMLData &node) {
 }
 
 TEST(ItemTest, MadeFromIdAndColoursHasNoCost) {
-    Item item("SHIRT_TEE", kColours);
+    Item item("SHIRT_TEE", kItemColours);
     EXPECT_EQ(item.id, "SHIRT_TEE");
-    EXPECT_EQ(item.colors, kColours);
+    EXPECT_EQ(item.colors, kItemColours);
     EXPECT_EQ(item.adjustedCost, 0);
     EXPECT_EQ(Item().id, "");
 }
 
 TEST(ItemTest, EqualityComparesIdColoursAndCost) {
-    Item base("CAR_RED", kColours);
+    Item base("CAR_RED", kItemColours);
     base.adjustedCost = -300;
 
     Item otherCost = base;
@@ -45,7 +45,7 @@ TEST(ItemTest, EqualityComparesIdColoursAndCost) {
 }
 
 TEST(ItemTest, WritesItsPropertiesAndReadsThemBack) {
-    Item item("CAR_RED", kColours);
+    Item item("CAR_RED", kItemColours);
     item.adjustedCost = -1250;
 
     XMLData node;
@@ -66,7 +66,7 @@ TEST(ItemTest, MissingPropertiesReadAsEmptyBlackAndZero) {
     node.SetProperty("rgb2", "#405060");
     node.SetProperty("rgb3", "not a colour");
 
-    Item item("OLD", kColours);
+    Item item("OLD", kItemColours);
     item.adjustedCost = 77;
     item.InitWithXML(&node);
     EXPECT_EQ(item, Item("LAMP", RGB4(RGB(0x10, 0x20, 0x30), RGB(), RGB(0x40, 0x50, 0x60), RGB())));
@@ -77,7 +77,7 @@ TEST(ItemTest, MissingPropertiesReadAsEmptyBlackAndZero) {
 }
 
 TEST(ItemTest, MissingNodeLeavesTheItem) {
-    Item item("LAMP", kColours);
+    Item item("LAMP", kItemColours);
     item.adjustedCost = 5;
     Item before = item;
     item.InitWithXML(nullptr);

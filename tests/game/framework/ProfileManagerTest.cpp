@@ -21,7 +21,7 @@
 
 namespace {
 
-using savetest::Item;
+using SavedItem = savetest::Item;
 using testsupport::readFile;
 using testsupport::writeFile;
 
@@ -58,7 +58,7 @@ protected:
         SaveFixture::TearDown();
     }
     // A saved profile: its player file, its game and the list.
-    void savedProfile(const std::string &name, Item &item) {
+    void savedProfile(const std::string &name, SavedItem &item) {
         ProfileManager::AddProfile(name);
         ProfileManager::SetCurrentPlayer(name);
         item.saves = 0;
@@ -98,7 +98,7 @@ TEST_F(ProfileManagerTest, FirstStartWritesNothing) {
 
 TEST_F(ProfileManagerTest, SaveWritesGamePlayerFileThenListWithABackupOnlyDuringTheSave) {
     start();
-    Item player("player");
+    SavedItem player("player");
     watchedBackup = path("DEFAULT_PLAYER__GAME.xml_BACKUP");
     KAtomicFile::setWriteFunction(recordingWrite);
 
@@ -136,7 +136,7 @@ TEST_F(ProfileManagerTest, SaveWritesGamePlayerFileThenListWithABackupOnlyDuring
 
 TEST_F(ProfileManagerTest, SavedProfilesComeBackAtTheNextStart) {
     start();
-    Item settings("settings");
+    SavedItem settings("settings");
     savedProfile("Ann", settings);
     ProfileManager::AddProfile("Bob");
     ProfileManager::Save();
@@ -178,7 +178,7 @@ void keepNotice(EEvent *event) {
 // writes them.
 TEST_F(ProfileManagerTest, AFailedSaveIsToldAndTheNextSaveWrites) {
     start();
-    Item player("player");
+    SavedItem player("player");
     ASSERT_TRUE(SaveGameIfEnabled());
     const auto before = snapshot(state);
     EventHandler::appendStaticCallback("EVENT_SET_ONLY_NOTIFICATION", &keepNotice);
@@ -205,7 +205,7 @@ TEST_F(ProfileManagerTest, AFailedSaveIsToldAndTheNextSaveWrites) {
 // A damaged file is kept aside (StateFile) and the game reads on without it.
 TEST_F(ProfileManagerTest, DamagedFilesAreTreatedAsMissing) {
     start();
-    Item settings("settings");
+    SavedItem settings("settings");
     savedProfile("Ann", settings);
     ProfileManager::Shutdown();
 
@@ -288,7 +288,7 @@ TEST_F(ProfileManagerTest, SetCurrentPlayerLoadsTheNamedPlayerOnNextUse) {
 
 TEST_F(ProfileManagerTest, RenameMovesTheSavedGame) {
     start();
-    Item player("player");
+    SavedItem player("player");
     savedProfile("Bob", player);
     savedProfile("Ann", player);
     std::string annGame = readFile(path("Ann__GAME.xml"));
@@ -348,7 +348,7 @@ TEST_F(ProfileManagerTest, NamingTheUnsavedDefaultPlayerLogsNoErase) {
 
 TEST_F(ProfileManagerTest, FirstNameReplacesTheDefaultPlayer) {
     start();
-    Item player("player");
+    SavedItem player("player");
     ASSERT_TRUE(SaveGameIfEnabled());
     ProfileManager::RenameProfile("DEFAULT_PLAYER", "Ann");
     ProfileManager::SetCurrentPlayer("Ann");
@@ -364,7 +364,7 @@ TEST_F(ProfileManagerTest, FirstNameReplacesTheDefaultPlayer) {
 
 TEST_F(ProfileManagerTest, DeleteErasesFilesAndMovesTheRecentPlayer) {
     start();
-    Item player("player");
+    SavedItem player("player");
     savedProfile("Ann", player);
     savedProfile("Bob", player);
     ProfileManager::DeleteProfile("DEFAULT_PLAYER"); // never saved: nothing to erase, nothing logged
@@ -429,7 +429,7 @@ TEST_F(ProfileManagerTest, ARecentPlayerWithoutAnEntryIsListed) {
 // rewrite that never came, and touches nothing else.
 TEST_F(ProfileManagerTest, AStartClearsWhatAKilledSaveLeft) {
     start();
-    Item player("player");
+    SavedItem player("player");
     savedProfile("Ann", player);
     savedProfile("Bob", player);
     savedProfile("Cy", player);

@@ -16,7 +16,7 @@
 
 namespace {
 
-using savetest::Item;
+using SavedItem = savetest::Item;
 using testsupport::readFile;
 using testsupport::writeFile;
 
@@ -96,7 +96,7 @@ TEST_F(ProfileTest, HostileNamesTouchNothing) {
     // name would really lead out of the state folder.
     mkdir((prefix + "x").c_str(), 0700);
     start();
-    Item player("player");
+    SavedItem player("player");
     ASSERT_TRUE(SaveGameIfEnabled());
     auto before = snapshot(dir.path());
 
@@ -150,7 +150,7 @@ TEST_F(ProfileTest, HostileEntriesInFilesAreIgnored) {
     XMLData *subFiles = ProfileManager::GetCurrentProfile()->GetDocument()->GetChild("SUBFILES");
     ASSERT_EQ(subFiles->GetChildCount(), 1);
     EXPECT_EQ(subFiles->ChildAt(0)->GetName(), "..\\..\\victim");
-    Item player("player");
+    SavedItem player("player");
     ASSERT_TRUE(SaveGameIfEnabled());
     EXPECT_EQ(readFile(dir.file("victim.xml")), "keep");
     EXPECT_EQ(readFile(dir.file("victim.xml_BACKUP")), "keep");
@@ -238,7 +238,7 @@ TEST_F(ProfileTest, PartsInsideThePlayerFile) {
 
 TEST_F(ProfileTest, SaveWithoutARequestKeepsTheSavedGame) {
     start();
-    Item player("player");
+    SavedItem player("player");
     ASSERT_TRUE(SaveGameIfEnabled());
     ASSERT_TRUE(SaveGameIfEnabled()); // the entry now asks for a backup
     auto before = snapshot(state);
@@ -256,7 +256,7 @@ namespace {
 // process dies) leaves the previous saved game in place.
 TEST_F(ProfileTest, ASaveCutShortKeepsThePreviousSavedGame) {
     start();
-    Item player("player");
+    SavedItem player("player");
     ASSERT_TRUE(SaveGameIfEnabled());
     const std::string game = path("DEFAULT_PLAYER__GAME.xml");
     const std::string before = testsupport::readFile(game);

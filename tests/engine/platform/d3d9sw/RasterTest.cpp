@@ -11,18 +11,18 @@ namespace {
 
 using RasterTest = PipelineTest;
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kRasterWhite = 0xFFFFFFFF;
+constexpr uint32_t kRasterBlack = 0xFF000000;
 
 TEST_F(RasterTest, ScreenSpaceStripCoversHalfOpenPixelSquare) {
     open();
     // Direct3D 9's default culling (counter-clockwise) keeps both triangles:
     // the strip's second triangle is turned back to the first one's winding.
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-    drawQuad(quad(0, 0, 10, 10, kWhite));
+    drawQuad(quad(0, 0, 10, 10, kRasterWhite));
     for (int y = 0; y < 12; ++y) {
         for (int x = 0; x < 12; ++x) {
-            EXPECT_EQ(pixel(x, y), x < 10 && y < 10 ? kWhite : kBlack) << x << "," << y;
+            EXPECT_EQ(pixel(x, y), x < 10 && y < 10 ? kRasterWhite : kRasterBlack) << x << "," << y;
         }
     }
     EXPECT_EQ(device->stats().pixels, 100u);
@@ -53,14 +53,14 @@ TEST_F(RasterTest, CullModesDropTheirWinding) {
         // On screen (y down): right then down is clockwise.
         draw(D3DPT_TRIANGLELIST, 1,
              std::vector<TLVertex>{
-                 {0, 0, 0, 1, kWhite, 0, 0}, {10, 0, 0, 1, kWhite, 0, 0}, {0, 10, 0, 1, kWhite, 0, 0}},
+                 {0, 0, 0, 1, kRasterWhite, 0, 0}, {10, 0, 0, 1, kRasterWhite, 0, 0}, {0, 10, 0, 1, kRasterWhite, 0, 0}},
              kTLFormat);
         draw(D3DPT_TRIANGLELIST, 1,
              std::vector<TLVertex>{
-                 {20, 0, 0, 1, kWhite, 0, 0}, {20, 10, 0, 1, kWhite, 0, 0}, {30, 0, 0, 1, kWhite, 0, 0}},
+                 {20, 0, 0, 1, kRasterWhite, 0, 0}, {20, 10, 0, 1, kRasterWhite, 0, 0}, {30, 0, 0, 1, kRasterWhite, 0, 0}},
              kTLFormat);
-        EXPECT_EQ(pixel(2, 2) == kWhite, c.clockwiseDrawn);
-        EXPECT_EQ(pixel(22, 2) == kWhite, c.counterClockwiseDrawn);
+        EXPECT_EQ(pixel(2, 2) == kRasterWhite, c.clockwiseDrawn);
+        EXPECT_EQ(pixel(22, 2) == kRasterWhite, c.counterClockwiseDrawn);
         TearDown();
         SetUp();
     }
@@ -70,26 +70,26 @@ TEST_F(RasterTest, PointLightsThePixelItsPositionRoundsTo) {
     open();
     draw(D3DPT_POINTLIST, 3,
          std::vector<TLVertex>{
-             {3, 4, 0, 1, kWhite, 0, 0}, {7.4f, 8.6f, 0, 1, kWhite, 0, 0}, {-0.6f, 2, 0, 1, kWhite, 0, 0}},
+             {3, 4, 0, 1, kRasterWhite, 0, 0}, {7.4f, 8.6f, 0, 1, kRasterWhite, 0, 0}, {-0.6f, 2, 0, 1, kRasterWhite, 0, 0}},
          kTLFormat);
-    EXPECT_EQ(pixel(3, 4), kWhite);
-    EXPECT_EQ(pixel(7, 9), kWhite);
+    EXPECT_EQ(pixel(3, 4), kRasterWhite);
+    EXPECT_EQ(pixel(7, 9), kRasterWhite);
     EXPECT_EQ(device->stats().pixels, 2u); // the third rounds to x = -1, outside
 }
 
 TEST_F(RasterTest, LinesAreHalfOpenAlongTheMajorAxis) {
     open();
     draw(D3DPT_LINELIST, 2,
-         std::vector<TLVertex>{{0, 0, 0, 1, kWhite, 0, 0},
-                               {5, 0, 0, 1, kWhite, 0, 0},
-                               {20, 9, 0, 1, kWhite, 0, 0},
-                               {20, 3, 0, 1, kWhite, 0, 0}},
+         std::vector<TLVertex>{{0, 0, 0, 1, kRasterWhite, 0, 0},
+                               {5, 0, 0, 1, kRasterWhite, 0, 0},
+                               {20, 9, 0, 1, kRasterWhite, 0, 0},
+                               {20, 3, 0, 1, kRasterWhite, 0, 0}},
          kTLFormat);
     for (int x = 0; x < 8; ++x)
-        EXPECT_EQ(pixel(x, 0), x < 5 ? kWhite : kBlack) << x;
+        EXPECT_EQ(pixel(x, 0), x < 5 ? kRasterWhite : kRasterBlack) << x;
     // Upward: from row 9 down to row 4, row 3 (the end) left out.
     for (int y = 0; y < 12; ++y)
-        EXPECT_EQ(pixel(20, y), y >= 4 && y <= 9 ? kWhite : kBlack) << y;
+        EXPECT_EQ(pixel(20, y), y >= 4 && y <= 9 ? kRasterWhite : kRasterBlack) << y;
     EXPECT_EQ(device->stats().pixels, 11u);
 
     // A strip does not light its joints twice.
@@ -102,7 +102,7 @@ TEST_F(RasterTest, LinesAreHalfOpenAlongTheMajorAxis) {
     EXPECT_EQ(pixel(4, 20), 0xFF404040u);
     EXPECT_EQ(pixel(3, 20), 0xFF404040u);
     EXPECT_EQ(pixel(4, 29), 0xFF404040u);
-    EXPECT_EQ(pixel(4, 30), kBlack);
+    EXPECT_EQ(pixel(4, 30), kRasterBlack);
 }
 
 // A 10 x 10 picture blitted through the game camera lands texel for texel:
@@ -121,15 +121,15 @@ TEST_F(RasterTest, GameCameraBlitIsTexelForTexel) {
         device->SetTexture(0, picture.get());
         filter(0, filterType);
         draw(D3DPT_TRIANGLESTRIP, 2,
-             std::vector<Vertex>{{4.5f, -6.5f, 0, kWhite, 0, 0},
-                                 {14.5f, -6.5f, 0, kWhite, 1, 0},
-                                 {4.5f, -16.5f, 0, kWhite, 0, 1},
-                                 {14.5f, -16.5f, 0, kWhite, 1, 1}},
+             std::vector<Vertex>{{4.5f, -6.5f, 0, kRasterWhite, 0, 0},
+                                 {14.5f, -6.5f, 0, kRasterWhite, 1, 0},
+                                 {4.5f, -16.5f, 0, kRasterWhite, 0, 1},
+                                 {14.5f, -16.5f, 0, kRasterWhite, 1, 1}},
              kFormat);
         for (int y = 5; y < 19; ++y) {
             for (int x = 3; x < 17; ++x) {
                 bool inside = x >= 5 && x <= 14 && y >= 7 && y <= 16;
-                uint32_t expected = inside ? texels[size_t(y - 7) * 10 + size_t(x - 5)] : kBlack;
+                uint32_t expected = inside ? texels[size_t(y - 7) * 10 + size_t(x - 5)] : kRasterBlack;
                 ASSERT_EQ(pixel(x, y), expected) << x << "," << y;
             }
         }
@@ -177,10 +177,10 @@ TEST_F(RasterTest, TextureCoordinatesArePerspectiveCorrect) {
     Ref<Texture> ramp = texture(16, 1, {texels});
     device->SetTexture(0, ramp.get());
     const float farW = 0.25f;
-    drawQuad({{-0.5f, -0.5f, 0, 1, kWhite, 0, 0},
-              {15.5f, -0.5f, 0, farW, kWhite, 1, 0},
-              {-0.5f, 0.5f, 0, 1, kWhite, 0, 1},
-              {15.5f, 0.5f, 0, farW, kWhite, 1, 1}});
+    drawQuad({{-0.5f, -0.5f, 0, 1, kRasterWhite, 0, 0},
+              {15.5f, -0.5f, 0, farW, kRasterWhite, 1, 0},
+              {-0.5f, 0.5f, 0, 1, kRasterWhite, 0, 1},
+              {15.5f, 0.5f, 0, farW, kRasterWhite, 1, 1}});
     for (int x = 0; x < 16; ++x) {
         double t = (x + 0.5) / 16.0;
         double u = t * farW / ((1 - t) + t * farW);
@@ -203,17 +203,17 @@ TEST_F(RasterTest, TrianglesAreClippedWhereTheyReachBehindTheEye) {
     device->SetTransform(D3DTS_VIEW, &identity);
     device->SetTransform(D3DTS_PROJECTION, &perspective);
     draw(D3DPT_TRIANGLELIST, 2,
-         std::vector<Vertex>{{-0.5f, -0.5f, 1, kWhite, 0, 0},
-                             {0.5f, -0.5f, 1, kWhite, 0, 0},
-                             {0, 1.5f, -1, kWhite, 0, 0},
+         std::vector<Vertex>{{-0.5f, -0.5f, 1, kRasterWhite, 0, 0},
+                             {0.5f, -0.5f, 1, kRasterWhite, 0, 0},
+                             {0, 1.5f, -1, kRasterWhite, 0, 0},
                              {-0.5f, -0.5f, -1, 0xFFFF0000, 0, 0},
                              {0.5f, -0.5f, -1, 0xFFFF0000, 0, 0},
                              {0, 0.5f, -2, 0xFFFF0000, 0, 0}},
          kFormat);
     // The front edge at z = 1 spans pixels 16-47 on row 47 (y = -0.5 maps to 48).
-    EXPECT_EQ(pixel(32, 47), kWhite);
-    EXPECT_EQ(pixel(17, 47), kWhite);
-    EXPECT_EQ(pixel(32, 5), kWhite); // toward the horizon, far above
+    EXPECT_EQ(pixel(32, 47), kRasterWhite);
+    EXPECT_EQ(pixel(17, 47), kRasterWhite);
+    EXPECT_EQ(pixel(32, 5), kRasterWhite); // toward the horizon, far above
     EXPECT_GT(device->stats().pixels, 0u);
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x)
@@ -225,30 +225,30 @@ TEST_F(RasterTest, ViewportBoundsTheDraw) {
     open();
     D3DVIEWPORT9 viewport{4, 5, 10, 6, 0.0f, 1.0f};
     ASSERT_EQ(device->SetViewport(&viewport), D3D_OK);
-    drawQuad(quad(-100, -100, 100, 100, kWhite));
+    drawQuad(quad(-100, -100, 100, 100, kRasterWhite));
     EXPECT_EQ(device->stats().pixels, 60u);
-    EXPECT_EQ(pixel(4, 5), kWhite);
-    EXPECT_EQ(pixel(13, 10), kWhite);
-    EXPECT_EQ(pixel(3, 5), kBlack);
-    EXPECT_EQ(pixel(14, 10), kBlack);
-    EXPECT_EQ(pixel(4, 11), kBlack);
+    EXPECT_EQ(pixel(4, 5), kRasterWhite);
+    EXPECT_EQ(pixel(13, 10), kRasterWhite);
+    EXPECT_EQ(pixel(3, 5), kRasterBlack);
+    EXPECT_EQ(pixel(14, 10), kRasterBlack);
+    EXPECT_EQ(pixel(4, 11), kRasterBlack);
 }
 
 // Far-off positions are clipped to a guard band before they reach the
 // rasterizer's fixed point; positions that are not numbers drop their primitive.
 TEST_F(RasterTest, FarOffAndNonFiniteVerticesAreHandled) {
     open();
-    drawQuad(quad(-1e9f, -1e9f, 1e9f, 1e9f, kWhite));
+    drawQuad(quad(-1e9f, -1e9f, 1e9f, 1e9f, kRasterWhite));
     EXPECT_EQ(device->stats().pixels, 64u * 48u);
-    EXPECT_EQ(pixel(63, 47), kWhite);
+    EXPECT_EQ(pixel(63, 47), kRasterWhite);
 
     const float nan = std::nanf("");
-    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, kRasterBlack, 1.0f, 0), D3D_OK);
     draw(D3DPT_TRIANGLELIST, 1,
          std::vector<TLVertex>{
-             {0, 0, 0, 1, kWhite, 0, 0}, {nan, 0, 0, 1, kWhite, 0, 0}, {0, 10, 0, 1, kWhite, 0, 0}},
+             {0, 0, 0, 1, kRasterWhite, 0, 0}, {nan, 0, 0, 1, kRasterWhite, 0, 0}, {0, 10, 0, 1, kRasterWhite, 0, 0}},
          kTLFormat);
-    draw(D3DPT_LINELIST, 1, std::vector<TLVertex>{{0, 0, 0, 1, kWhite, 0, 0}, {5, nan, 0, 1, kWhite, 0, 0}},
+    draw(D3DPT_LINELIST, 1, std::vector<TLVertex>{{0, 0, 0, 1, kRasterWhite, 0, 0}, {5, nan, 0, 1, kRasterWhite, 0, 0}},
          kTLFormat);
     EXPECT_EQ(device->stats().pixels, 64u * 48u);
 }
@@ -262,10 +262,10 @@ TEST_F(RasterTest, SmallerDepthSurfaceBoundsTheDraw) {
               D3D_OK);
     ASSERT_EQ(device->SetDepthStencilSurface(depth.get()), D3D_OK);
     device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
-    drawQuad(quad(0, 0, 64, 48, kWhite));
+    drawQuad(quad(0, 0, 64, 48, kRasterWhite));
     EXPECT_EQ(device->stats().pixels, 16u * 8u);
     device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-    drawQuad(quad(0, 0, 64, 48, kWhite));
+    drawQuad(quad(0, 0, 64, 48, kRasterWhite));
     EXPECT_EQ(device->stats().pixels, 16u * 8u + 64u * 48u);
     device->SetDepthStencilSurface(nullptr);
 }

@@ -15,10 +15,10 @@
 namespace {
 
 KWindowSystemSDL *backend = nullptr;
-std::vector<KWindowMessage> received;
+std::vector<KWindowMessage> receivedSDL;
 
-int64_t recordingProc(KWindowHandle window, uint32_t message, uint64_t wParam, int64_t lParam) {
-    received.push_back({window, message, wParam, lParam});
+int64_t recordingProcSDL(KWindowHandle window, uint32_t message, uint64_t wParam, int64_t lParam) {
+    receivedSDL.push_back({window, message, wParam, lParam});
     return backend->defWindowProc(window, message, wParam, lParam);
 }
 
@@ -26,13 +26,13 @@ class SDLWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         backend = &ws;
-        received.clear();
-        ASSERT_TRUE(ws.registerClass("game", recordingProc));
+        receivedSDL.clear();
+        ASSERT_TRUE(ws.registerClass("game", recordingProcSDL));
         window = ws.createWindow("game", u"Orvanta", WS_CAPTION | WS_SYSMENU, 640, 480);
         ASSERT_NE(window, 0u);
         ws.show(window, SW_SHOWNORMAL);
         pump(nullptr, 0);
-        received.clear();
+        receivedSDL.clear();
     }
     void TearDown() override { backend = nullptr; }
 
@@ -137,18 +137,18 @@ TEST_F(SDLWindows, EventsBecomeWindowsMessages) {
         SCOPED_TRACE(c.name);
         if (!ws.isWindow(window)) window = ws.createWindow("game", nullptr, WS_CAPTION, 640, 480);
         pump(nullptr, 0);
-        received.clear();
+        receivedSDL.clear();
         for (SDL_Event &event : c.events) {
             if (event.type == SDL_WINDOWEVENT) event.window.windowID = ws.sdlWindowId(window);
             ASSERT_EQ(SDL_PushEvent(&event), 1);
         }
         pump(nullptr, 0);
-        ASSERT_EQ(received.size(), c.messages.size());
-        for (size_t i = 0; i < received.size(); ++i) {
-            EXPECT_EQ(received[i].message, c.messages[i].message) << i;
+        ASSERT_EQ(receivedSDL.size(), c.messages.size());
+        for (size_t i = 0; i < receivedSDL.size(); ++i) {
+            EXPECT_EQ(receivedSDL[i].message, c.messages[i].message) << i;
             // WM_CONTEXTMENU names the window it is for.
             uint64_t wParam = c.messages[i].message == WM_CONTEXTMENU ? window : c.messages[i].wParam;
-            EXPECT_EQ(received[i].wParam, wParam) << i;
+            EXPECT_EQ(receivedSDL[i].wParam, wParam) << i;
         }
     }
 }
@@ -161,16 +161,16 @@ TEST_F(SDLWindows, KeyAndMouseMessagesCarryTheirDetails) {
     for (SDL_Event &event : events)
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     pump(nullptr, 0);
-    ASSERT_EQ(received.size(), 5u);
-    EXPECT_EQ(received[0].lParam, 0x001E0001);
-    EXPECT_EQ(received[1].lParam, 0x401E0001);
-    EXPECT_EQ(received[2].lParam, 0xC01E0001);
-    EXPECT_EQ(received[3].message, WM_SYSKEYDOWN);
-    EXPECT_EQ(received[3].wParam, uint64_t(VK_RMENU));
-    EXPECT_EQ(received[3].lParam & 0x01FF0000, 0x01380000); // extended, scan 0x38
-    EXPECT_EQ(received[4].message, WM_LBUTTONDOWN);
-    EXPECT_EQ(kPointX(received[4].lParam), 10);
-    EXPECT_EQ(kPointY(received[4].lParam), 20);
+    ASSERT_EQ(receivedSDL.size(), 5u);
+    EXPECT_EQ(receivedSDL[0].lParam, 0x001E0001);
+    EXPECT_EQ(receivedSDL[1].lParam, 0x401E0001);
+    EXPECT_EQ(receivedSDL[2].lParam, 0xC01E0001);
+    EXPECT_EQ(receivedSDL[3].message, WM_SYSKEYDOWN);
+    EXPECT_EQ(receivedSDL[3].wParam, uint64_t(VK_RMENU));
+    EXPECT_EQ(receivedSDL[3].lParam & 0x01FF0000, 0x01380000); // extended, scan 0x38
+    EXPECT_EQ(receivedSDL[4].message, WM_LBUTTONDOWN);
+    EXPECT_EQ(kPointX(receivedSDL[4].lParam), 10);
+    EXPECT_EQ(kPointY(receivedSDL[4].lParam), 20);
 }
 
 TEST_F(SDLWindows, AltReturnAndF10AreTakenByTheAccelerators) {
@@ -185,7 +185,7 @@ TEST_F(SDLWindows, AltReturnAndF10AreTakenByTheAccelerators) {
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     pump(table, 2);
     int commands = 0;
-    for (const KWindowMessage &message : received) {
+    for (const KWindowMessage &message : receivedSDL) {
         EXPECT_NE(message.message, WM_KEYDOWN);
         EXPECT_NE(message.message, WM_KEYUP);
         EXPECT_NE(message.message, WM_CHAR);
@@ -223,9 +223,9 @@ TEST_F(SDLWindows, FramesPresentInAWindowAndInFullScreen) {
     press.button.y = 384;
     ASSERT_EQ(SDL_PushEvent(&press), 1);
     pump(nullptr, 0);
-    ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(kPointX(received[0].lParam), 600);
-    EXPECT_EQ(kPointY(received[0].lParam), 450);
+    ASSERT_EQ(receivedSDL.size(), 1u);
+    EXPECT_EQ(kPointX(receivedSDL[0].lParam), 600);
+    EXPECT_EQ(kPointY(receivedSDL[0].lParam), 450);
     KPoint point{600, 450};
     ASSERT_TRUE(ws.clientToScreen(window, &point));
     EXPECT_EQ(point.x, 600);

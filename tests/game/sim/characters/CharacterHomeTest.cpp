@@ -33,7 +33,7 @@ protected:
 };
 
 // Event names with the trophy, alert type or record id they carry.
-std::vector<std::string> Described(const EventLog &log) {
+std::vector<std::string> DescribedHome(const EventLog &log) {
     std::vector<std::string> names;
     for (const auto &event : log.events) {
         std::string text = event->GetName();
@@ -95,7 +95,7 @@ TEST_F(CharacterHomeTest, ThePlayerMovingHome) {
         EXPECT_EQ(c.rentDay, 6);
         EXPECT_TRUE(c.rentPaidThisMonth);
         EXPECT_FLOAT_EQ(c.GetMoney("onhand"), 10000) << "nothing is paid";
-        EXPECT_EQ(Described(log), t.events);
+        EXPECT_EQ(DescribedHome(log), t.events);
         ASSERT_EQ(c.history.size(), 1u);
         EXPECT_EQ(c.history[0].type, t.historyType);
         EXPECT_EQ(c.history[0].stringID, t.historyType == 2 ? "HISTORY_HOME_BUY" : "HISTORY_HOME_RENT");
@@ -109,7 +109,7 @@ TEST_F(CharacterHomeTest, AnotherPersonMovingRaisesOnlyTheBuyOrRentEvent) {
     TestCharacter c;
     c.ChangeHome("bldg_house", false);
     c.ChangeHome("bldg_apartment", true);
-    EXPECT_EQ(Described(log), std::vector<std::string>{"EVENT_BUY_OR_RENT LIVE_BUY_HOUSE"});
+    EXPECT_EQ(DescribedHome(log), std::vector<std::string>{"EVENT_BUY_OR_RENT LIVE_BUY_HOUSE"});
     EXPECT_EQ(log.Last<EEventCharacterDetails>("EVENT_BUY_OR_RENT")->amount, 0);
     EXPECT_TRUE(c.history.empty());
 }

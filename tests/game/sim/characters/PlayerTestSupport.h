@@ -14,7 +14,7 @@ namespace playertest {
 using chartest::EventLog;
 using citytest::Record;
 
-const std::string kTable =
+const std::string kPlayerTable =
     reltest::kTable + Record("relax", "RELAX_AT_HOME", {0, 0, -50}) +
     Record("relax", "RELAX_SPOUSE_BONUS", {0, 40}) + Record("menu1", "FOOD_BURGER", {-12, 10, 30}) +
     Record("job", "JOB_TRAPEZE_ARTIST", {}) + Record("job", "JOB_CLOWN", {}) +
@@ -60,7 +60,7 @@ class PlayerFixture : public citytest::CityFixture {
 protected:
     void SetUp() override {
         CityFixture::SetUp();
-        BuildCity(nullptr, kTable,
+        BuildCity(nullptr, kPlayerTable,
                   std::string("<data>") + reltest::kRouter + "<npcs>" + reltest::Template("npc_a", "Ann") +
                       reltest::Template("npc_b", "Bea") + "</npcs></data>");
         ASSERT_NE(g_player, nullptr);

@@ -15,13 +15,13 @@ using citytest::Record;
 using reltest::Template;
 
 // Rent records, a building with a display name, and the usual city.
-const std::string kTable = reltest::kTable + Record("item", "LIVE_RENT_APARTMENT", {-200}) +
+const std::string kAlertTable = reltest::kTable + Record("item", "LIVE_RENT_APARTMENT", {-200}) +
                            Record("item", "LIVE_RENT_CONDO", {-300}) +
                            Record("item", "LIVE_RENT_HOUSE", {-400}) +
                            Record("building", "BLDG_SPA", {}, "0\t0\t\tb");
 
 // Ann and Bea may phone once befriended.
-const std::string kData = std::string("<data>") + reltest::kRouter + "<npcs>" + Template("npc_a", "Ann") +
+const std::string kAlertData = std::string("<data>") + reltest::kRouter + "<npcs>" + Template("npc_a", "Ann") +
                           Template("npc_b", "Bea") + "</npcs></data>";
 
 AlertRecord Alert(int32_t type, int32_t expiration, std::string info0 = "", std::string info1 = "",
@@ -39,7 +39,7 @@ protected:
     }
     // A city from the saved root (null for a new game), the tutorial off.
     void Rebuild(XMLData *root = nullptr) {
-        BuildCity(root, kTable, kData);
+        BuildCity(root, kAlertTable, kAlertData);
         ASSERT_NE(g_alertManager, nullptr);
         g_tutorial->enabled = false;
         ann = Get("npc_a");

@@ -55,7 +55,7 @@ const std::vector<std::string> kTypeTexts = {
     "CHALLENGE_TYPE_TAKE_EVERY_TRIP",
 };
 
-std::string Building(const std::string &id, int unlockNumber) {
+std::string BuildingChallengeDetail(const std::string &id, int unlockNumber) {
     return Record("building", id, {}, std::to_string(unlockNumber));
 }
 
@@ -214,7 +214,7 @@ TEST_F(ChallengeDetailTest, RideCountsRidesInWholeSteps) {
 }
 
 TEST_F(ChallengeDetailTest, GotoYourJobNeedsAJobAtTheBuilding) {
-    BuildCity(nullptr, kJobNone + Job("JOB_COOK", 20, "BLDG_DINER") + Building("BLDG_DINER", -4));
+    BuildCity(nullptr, kJobNone + Job("JOB_COOK", 20, "BLDG_DINER") + BuildingChallengeDetail("BLDG_DINER", -4));
     ChallengeDetail &job = Make("CHALLENGE_TYPE_GOTO", "YOUR_JOB");
     ChallengeDetail &diner = Make("CHALLENGE_TYPE_GOTO", "BLDG_DINER");
     job.start();
@@ -478,7 +478,7 @@ TEST_F(ChallengeDetailTest, GainedMoneyCountsEarningsSinceItStarted) {
 }
 
 TEST_F(ChallengeDetailTest, UnlockCompletesInsideTheUnlockCall) {
-    BuildCity(nullptr, kJobNone + Building("BLDG_BANK", 50) + Building("BLDG_DINER", -4));
+    BuildCity(nullptr, kJobNone + BuildingChallengeDetail("BLDG_BANK", 50) + BuildingChallengeDetail("BLDG_DINER", -4));
     ChallengeDetail &bank = Make("CHALLENGE_TYPE_UNLOCK", "bldg_bank");
     ChallengeDetail &diner = Make("CHALLENGE_TYPE_UNLOCK", "bldg_diner");
     bank.start();
@@ -522,7 +522,7 @@ TEST_F(ChallengeDetailTest, EveryTripAgainstTheTravelTotal) {
 }
 
 TEST_F(ChallengeDetailTest, StartTestsOfThePlayersState) {
-    BuildCity(nullptr, kJobNone + Building("BLDG_CONDO", 0));
+    BuildCity(nullptr, kJobNone + BuildingChallengeDetail("BLDG_CONDO", 0));
     g_player->SetTrait("intelligence", 120.0f);
     g_player->home = "BLDG_CONDO";
     g_player->married = true;

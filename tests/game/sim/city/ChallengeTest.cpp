@@ -36,7 +36,7 @@ std::string ChallengeXML(const std::string &id, const std::string &attributes,
 }
 
 // The data document: a rival NPC and one quest of the challenges.
-std::string Data(const std::string &challenges, const std::string &unlockAtStart = "") {
+std::string DataChallenge(const std::string &challenges, const std::string &unlockAtStart = "") {
     return R"(<data><npcs><npc id="npc_rival"/></npcs><challenges>
               <orvanta id="QUEST_T" unlockAtStart=")" +
            unlockAtStart + R"(">)" + challenges + "</orvanta></challenges></data>";
@@ -50,7 +50,7 @@ class ChallengeTest : public CityFixture {
 protected:
     void Build(const std::string &challenges, const std::string &unlockAtStart = "",
                XMLData *root = nullptr) {
-        BuildCity(root, kJobNone, Data(challenges, unlockAtStart));
+        BuildCity(root, kJobNone, DataChallenge(challenges, unlockAtStart));
     }
     static Challenge &Get(const std::string &id) {
         Challenge *challenge = g_orvantaManager->getChallenge(id);

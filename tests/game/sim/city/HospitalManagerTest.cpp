@@ -13,14 +13,14 @@ namespace {
 using namespace citytest;
 
 // The gym carries every germ; the hospital none.
-const std::string kTable =
+const std::string kHospitalTable =
     kJobNone + Record("building", "BLDG_HOSPITAL", {}, "0\t0") + Record("building", "BLDG_GYM", {}, "0\t5");
 
 class HospitalManagerTest : public CityFixture {
 protected:
     void SetUp() override {
         CityFixture::SetUp();
-        BuildCity(nullptr, kTable);
+        BuildCity(nullptr, kHospitalTable);
         g_buildingManager->unlock("bldg_hospital");
         g_buildingManager->unlock("bldg_gym");
     }
@@ -109,12 +109,12 @@ TEST_F(HospitalManagerTest, SavedFields) {
     h.outbreakBuilding = "bldg_gym";
     XMLData saved;
     h.save(&saved);
-    BuildCity(&saved, kTable);
+    BuildCity(&saved, kHospitalTable);
     EXPECT_EQ(State(), "1/0/3/bldg_gym");
 
     std::unique_ptr<XMLData> partial(
         ParseXML(R"(<game><manager type="hospital" isOutbreak="" daysUntilCure="2"/></game>)"));
-    BuildCity(partial.get(), kTable);
+    BuildCity(partial.get(), kHospitalTable);
     EXPECT_EQ(State(), "0/11/2/") << "missing or empty values keep their defaults";
 }
 

@@ -17,12 +17,12 @@ namespace {
 
 using namespace citytest;
 
-std::string JobDetail(const std::string &id, const std::string &job, int npcDays = 0) {
+std::string JobDetailOrvanta(const std::string &id, const std::string &job, int npcDays = 0) {
     return R"(<challenge_detail id=")" + id + R"(" type="CHALLENGE_TYPE_GET_JOB" details=")" + job +
            R"(" npcDaysToComplete=")" + std::to_string(npcDays) + R"(" weightPoints="1"/>)";
 }
 
-std::string ChallengeXML(const std::string &id, const std::string &attributes,
+std::string ChallengeXMLOrvanta(const std::string &id, const std::string &attributes,
                          const std::string &details = "") {
     return R"(<challenge id=")" + id + R"(" )" + attributes + ">" + details + "</challenge>";
 }
@@ -32,12 +32,12 @@ std::string QuestXML(const std::string &id, const std::string &unlockAtStart, co
            R"(_VIEW" unlockAtStart=")" + unlockAtStart + R"(">)" + challenges + "</orvanta>";
 }
 
-std::string Data(const std::string &quests, const std::string &order = "") {
+std::string DataOrvanta(const std::string &quests, const std::string &order = "") {
     return R"(<data><npcs><npc id="npc_rival"/></npcs><challenges><orderSuggestion order=")" + order +
            R"("/>)" + quests + "</challenges></data>";
 }
 
-void Hire(const std::string &job) {
+void HireOrvanta(const std::string &job) {
     EventHandler::TriggerEvents(new EEventCharacterDetails("EVENT_JOB_HIRED", g_player, job, 1));
 }
 
@@ -73,8 +73,8 @@ protected:
 };
 
 TEST_F(OrvantaManagerTest, NewGameOpensTheStartingChallengesAndSuggestsInOrder) {
-    Build(Data(QuestXML("QUEST_1", "CH_1A", ChallengeXML("CH_1A", "") + ChallengeXML("CH_1B", "")) +
-                   QuestXML("QUEST_2", "CH_2A", ChallengeXML("CH_2A", "") + ChallengeXML("CH_2B", "")),
+    Build(DataOrvanta(QuestXML("QUEST_1", "CH_1A", ChallengeXMLOrvanta("CH_1A", "") + ChallengeXMLOrvanta("CH_1B", "")) +
+                   QuestXML("QUEST_2", "CH_2A", ChallengeXMLOrvanta("CH_2A", "") + ChallengeXMLOrvanta("CH_2B", "")),
                "CH_1B,CH_GONE,CH_2A,CH_1A"));
     OrvantaManager &manager = *g_orvantaManager;
     ASSERT_EQ(manager.quests.size(), 2u);
@@ -111,12 +111,12 @@ TEST_F(OrvantaManagerTest, WithoutChallengesDataThereAreNoQuests) {
 
 TEST_F(OrvantaManagerTest, TheRewardDependsOnActivityAndPlace) {
     const std::string race = R"(opponentID="npc_rival" reward="100" rewardWithOpponent="250")";
-    Build(Data(QuestXML("QUEST_1", "",
-                        ChallengeXML("CH_FIRST", race, JobDetail("F", "JOB_A", 1)) +
-                            ChallengeXML("CH_SECOND", race, JobDetail("S", "JOB_B", 1)) +
-                            ChallengeXML("CH_LATE", race, JobDetail("L", "JOB_C", 1)) +
-                            ChallengeXML("CH_IDLE", race, JobDetail("I", "JOB_D", 1)) +
-                            ChallengeXML("CH_OPEN", ""))));
+    Build(DataOrvanta(QuestXML("QUEST_1", "",
+                        ChallengeXMLOrvanta("CH_FIRST", race, JobDetailOrvanta("F", "JOB_A", 1)) +
+                            ChallengeXMLOrvanta("CH_SECOND", race, JobDetailOrvanta("S", "JOB_B", 1)) +
+                            ChallengeXMLOrvanta("CH_LATE", race, JobDetailOrvanta("L", "JOB_C", 1)) +
+                            ChallengeXMLOrvanta("CH_IDLE", race, JobDetailOrvanta("I", "JOB_D", 1)) +
+                            ChallengeXMLOrvanta("CH_OPEN", ""))));
     OrvantaManager &manager = *g_orvantaManager;
     EventLog trophies{"EVENT_TROPHY_ADD"};
     struct Paid {
@@ -127,7 +127,7 @@ TEST_F(OrvantaManagerTest, TheRewardDependsOnActivityAndPlace) {
         g_player->SetTrait("happiness", 50.0f);
         const float money = g_player->GetMoney("onhand");
         if (job)
-            Hire(job);
+            HireOrvanta(job);
         else
             Get(id).complete();
         EXPECT_TRUE(Get(id).isComplete()) << id;
@@ -172,9 +172,9 @@ TEST_F(OrvantaManagerTest, TheRewardDependsOnActivityAndPlace) {
 }
 
 TEST_F(OrvantaManagerTest, CountsUnlockChallengesAndTheLastChallengeCompletesTheQuest) {
-    Build(Data(QuestXML("QUEST_1", "CH_0",
-                        ChallengeXML("CH_0", "") + ChallengeXML("CH_1", "") + ChallengeXML("CH_2", "")) +
-               QuestXML("QUEST_2", "", ChallengeXML("CH_LATER", R"(unlockAfterChallenges="3")"))));
+    Build(DataOrvanta(QuestXML("QUEST_1", "CH_0",
+                        ChallengeXMLOrvanta("CH_0", "") + ChallengeXMLOrvanta("CH_1", "") + ChallengeXMLOrvanta("CH_2", "")) +
+               QuestXML("QUEST_2", "", ChallengeXMLOrvanta("CH_LATER", R"(unlockAfterChallenges="3")"))));
     OrvantaManager &manager = *g_orvantaManager;
     Recorder recorder;
     Get("CH_0").complete();
@@ -204,11 +204,11 @@ TEST_F(OrvantaManagerTest, CountsUnlockChallengesAndTheLastChallengeCompletesThe
 }
 
 TEST_F(OrvantaManagerTest, PopularityTwoOpensTheMayoralInterfaceOnce) {
-    Build(Data(QuestXML("QUEST_1", "",
-                        ChallengeXML("CHALLENGE_POPULARITY_0", "") +
-                            ChallengeXML("CHALLENGE_POPULARITY_1", "") +
-                            ChallengeXML("CHALLENGE_POPULARITY_2", "")) +
-               QuestXML("QUEST_2", "", ChallengeXML("CH_SHORT_0", "") + ChallengeXML("CH_SHORT_1", ""))));
+    Build(DataOrvanta(QuestXML("QUEST_1", "",
+                        ChallengeXMLOrvanta("CHALLENGE_POPULARITY_0", "") +
+                            ChallengeXMLOrvanta("CHALLENGE_POPULARITY_1", "") +
+                            ChallengeXMLOrvanta("CHALLENGE_POPULARITY_2", "")) +
+               QuestXML("QUEST_2", "", ChallengeXMLOrvanta("CH_SHORT_0", "") + ChallengeXMLOrvanta("CH_SHORT_1", ""))));
     OrvantaManager &manager = *g_orvantaManager;
     EventLog log{"EVENT_MAYORAL_INTERFACE_UNLOCKED", "EVENT_SET_ACTIVE_CHALLENGE_TO"};
     manager.setActiveChallenge(&Get("CHALLENGE_POPULARITY_1"));
@@ -233,22 +233,22 @@ TEST_F(OrvantaManagerTest, PopularityTwoOpensTheMayoralInterfaceOnce) {
 }
 
 TEST_F(OrvantaManagerTest, ActivatingAChallengeWhoseFirstDetailIsMetKeepsTheOthersPending) {
-    Build(Data(QuestXML("QUEST_1", "",
-                        ChallengeXML("CH_A", "", JobDetail("A1", "JOB_NONE") + JobDetail("A2", "JOB_B")))));
+    Build(DataOrvanta(QuestXML("QUEST_1", "",
+                        ChallengeXMLOrvanta("CH_A", "", JobDetailOrvanta("A1", "JOB_NONE") + JobDetailOrvanta("A2", "JOB_B")))));
     ASSERT_EQ(g_player->GetJobID(), "JOB_NONE");
     g_orvantaManager->setActiveChallenge(&Get("CH_A"));
     EXPECT_TRUE(Get("CH_A").details[0]->complete);
     EXPECT_FALSE(Get("CH_A").isComplete());
     EXPECT_TRUE(Get("CH_A").details[1]->listening);
-    Hire("JOB_B");
+    HireOrvanta("JOB_B");
     EXPECT_TRUE(Get("CH_A").isComplete());
 }
 
 TEST_F(OrvantaManagerTest, QuestsAndTheRecentlyUnlockedListSurviveASave) {
-    const std::string data = Data(QuestXML("QUEST_1", "CH_A",
-                                           ChallengeXML("CH_A", R"(unlocks="CH_B,CH_C")") +
-                                               ChallengeXML("CH_B", "") + ChallengeXML("CH_C", "")) +
-                                  QuestXML("QUEST_2", "", ChallengeXML("CH_D", "")));
+    const std::string data = DataOrvanta(QuestXML("QUEST_1", "CH_A",
+                                           ChallengeXMLOrvanta("CH_A", R"(unlocks="CH_B,CH_C")") +
+                                               ChallengeXMLOrvanta("CH_B", "") + ChallengeXMLOrvanta("CH_C", "")) +
+                                  QuestXML("QUEST_2", "", ChallengeXMLOrvanta("CH_D", "")));
     Build(data);
     Get("CH_A").complete();
     g_orvantaManager->quests[0]->lockAnimationDone = true;
@@ -281,17 +281,17 @@ TEST_F(OrvantaManagerTest, APaymentThatCompletesAnotherChallengeInsideTheDeliver
     // The active challenge's reward reaches the other one's money goal, in
     // the same quest: both complete inside one delivery, and the quest is
     // announced once.
-    Build(Data(QuestXML(
+    Build(DataOrvanta(QuestXML(
         "QUEST_1", "",
-        ChallengeXML("CH_PAYS", R"(reward="1" rewardWithOpponent="2000000")", JobDetail("P", "JOB_A")) +
-            ChallengeXML("CH_RICH", R"(reward="5")",
+        ChallengeXMLOrvanta("CH_PAYS", R"(reward="1" rewardWithOpponent="2000000")", JobDetailOrvanta("P", "JOB_A")) +
+            ChallengeXMLOrvanta("CH_RICH", R"(reward="5")",
                          R"(<challenge_detail id="R" type="CHALLENGE_TYPE_TOTAL_MONEY" amountNeeded="1000000"
                                              alwaysActive="true"/>)"))));
     ASSERT_TRUE(Get("CH_RICH").details[0]->listening);
     g_orvantaManager->setActiveChallenge(&Get("CH_PAYS"));
     EventLog log{"EVENT_CHALLENGE_COMPLETE", "EVENT_QUEST_COMPLETE"};
     const float money = g_player->GetMoney("onhand");
-    Hire("JOB_A");
+    HireOrvanta("JOB_A");
     EXPECT_TRUE(Get("CH_PAYS").isComplete());
     EXPECT_TRUE(Get("CH_RICH").isComplete());
     EXPECT_EQ(log.Count("EVENT_CHALLENGE_COMPLETE"), 2u);

@@ -18,7 +18,7 @@ std::string Couch(const std::string &id, int cost, bool pawnable = true) {
            (pawnable ? "1" : "0") + "\n";
 }
 
-const std::string kFurniture =
+const std::string kPawnFurniture =
     "category\tCAT_FURN\t1\tFurniture\t\t0\t0\t0\t0\t0\t0\t0\tcouch\tBLDG_Furniture\n";
 
 RGB4 Colours(int red) {
@@ -28,7 +28,7 @@ RGB4 Colours(int red) {
 class PawnManagerTest : public CityFixture {
 protected:
     void Build(const std::string &records) {
-        BuildCity(nullptr, kJobNone + kFurniture + records);
+        BuildCity(nullptr, kJobNone + kPawnFurniture + records);
         ASSERT_NE(g_pawnManager, nullptr);
         ASSERT_TRUE(g_pawnManager->stock.empty());
     }

@@ -13,15 +13,15 @@ namespace {
 
 using namespace citytest;
 
-const std::string kTable = kJobNone + Record("building", "BLDG_POLICE", {}, "0\t0");
-const std::string kData = R"(<data><npcs>
+const std::string kPrisonTable = kJobNone + Record("building", "BLDG_POLICE", {}, "0\t0");
+const std::string kPrisonData = R"(<data><npcs>
     <npc id="crook" name="Crook"><parameters><parameter type="criminality" value="3"/></parameters></npc>
   </npcs></data>)";
 
 class PrisonManagerTest : public CityFixture {
 protected:
     void Build(XMLData *root = nullptr, bool policeOpen = true) {
-        BuildCity(root, kTable, kData);
+        BuildCity(root, kPrisonTable, kPrisonData);
         if (policeOpen) g_buildingManager->unlock("bldg_police");
     }
     // Seeds the generator so that its next draw modulo 5 is, or is not, 0.

@@ -42,7 +42,7 @@ public:
 };
 
 // Unlock numbers: the bank -1, the police -2, the gym 4, the diner 0.
-const std::string kTable =
+const std::string kBuildingTable =
     citytest::kJobNone + Record("building", "BLDG_BANK", {}, "-1") +
     Record("building", "BLDG_POLICE", {}, "-2") + Record("building", "BLDG_GYM", {}, "4") +
     Record("building", "BLDG_DINER", {}, "0") + Record("building", "BLDG_MALL", {}, "0") +
@@ -51,7 +51,7 @@ const std::string kTable =
     Record("job", "JOB_CLERK", {}, "bldg_general") + Record("job", "JOB_AIDE", {}, "bldg_cityhall");
 
 // What the listeners heard, in order.
-struct Heard {
+struct BuildingHeard {
     std::string name;
     std::string style, title, body;
     std::vector<std::string> values;
@@ -59,10 +59,10 @@ struct Heard {
     KUIElement *element = nullptr;
     bool selectedThen = false;
 };
-std::vector<Heard> g_heard;
+std::vector<BuildingHeard> g_heardBuilding;
 
-void Hear(EEvent *event) {
-    Heard heard;
+void HearBuilding(EEvent *event) {
+    BuildingHeard heard;
     heard.name = event->GetName();
     if (auto *popup = dynamic_cast<EEventPopup *>(event)) {
         heard.style = popup->GetPopupId();
@@ -76,7 +76,7 @@ void Hear(EEvent *event) {
         heard.element = go->building;
         heard.selectedThen = go->building && go->building->IsSelected();
     }
-    g_heard.push_back(heard);
+    g_heardBuilding.push_back(heard);
 }
 
 class GuiBuildingTest : public screentest::CityScreensFixture {
@@ -93,11 +93,11 @@ protected:
         ASSERT_TRUE(guitest::WritePng(dir.file("images/mask.png"), 40, 20, mask));
         GuiGenericFactory::RegisterWithFactory();
         GuiBuilding::RegisterFactoryRow();
-        BuildCity(nullptr, kTable, "<data>" + citytest::PlainQuest(3) + "</data>");
+        BuildCity(nullptr, kBuildingTable, "<data>" + citytest::PlainQuest(3) + "</data>");
         for (const char *name :
              {"EVENT_POPUP", "EVENT_GO_TO_BUILDING", "EVENT_PLAY_BUILDING_UNLOCK_ANIMATION"})
-            EventHandler::appendStaticCallback(name, Hear);
-        g_heard.clear();
+            EventHandler::appendStaticCallback(name, HearBuilding);
+        g_heardBuilding.clear();
         layer = new KUIElement(KUIElement::s_root);
         layer->setSize(800, 600);
         streets = new KUIElement(layer);
@@ -114,7 +114,7 @@ protected:
         ui.TearDown();
         Draw::ReleaseAll();
         screentest::CityScreensFixture::TearDown();
-        g_heard.clear();
+        g_heardBuilding.clear();
     }
 
     // A building with every child: picture of three frames at (0, 0), the
@@ -158,7 +158,7 @@ protected:
     }
     static std::vector<std::string> Names() {
         std::vector<std::string> names;
-        for (const Heard &heard : g_heard)
+        for (const BuildingHeard &heard : g_heardBuilding)
             names.push_back(heard.name);
         return names;
     }
@@ -234,14 +234,14 @@ TEST_F(GuiBuildingTest, ALockedClickRaisesThePopupOfItsUnlockNumber) {
         Lock(row.id, true);
         GuiBuilding *building = Make(FullNode(row.id));
         ASSERT_TRUE(building->IsLocked());
-        g_heard.clear();
+        g_heardBuilding.clear();
         ClickState(building);
         ASSERT_EQ(Names(), std::vector<std::string>{"EVENT_POPUP"}) << row.id;
-        EXPECT_EQ(g_heard[0].style, row.style);
-        EXPECT_EQ(g_heard[0].title, "LOCKED_BUILDING_TITLE");
-        EXPECT_EQ(g_heard[0].body, row.body);
-        EXPECT_EQ(g_heard[0].values, row.values);
-        EXPECT_EQ(g_heard[0].sound, "");
+        EXPECT_EQ(g_heardBuilding[0].style, row.style);
+        EXPECT_EQ(g_heardBuilding[0].title, "LOCKED_BUILDING_TITLE");
+        EXPECT_EQ(g_heardBuilding[0].body, row.body);
+        EXPECT_EQ(g_heardBuilding[0].values, row.values);
+        EXPECT_EQ(g_heardBuilding[0].sound, "");
         EXPECT_FALSE(building->IsSelected());
         delete building;
     }
@@ -251,8 +251,8 @@ TEST_F(GuiBuildingTest, WithNoChallengeDoneANumberZeroBuildingIsZeroAway) {
     Lock("bldg_diner", true);
     GuiBuilding *diner = Make(FullNode("bldg_diner"));
     ClickState(diner);
-    ASSERT_EQ(g_heard.size(), 1u);
-    EXPECT_EQ(g_heard[0].values.at(2), "0");
+    ASSERT_EQ(g_heardBuilding.size(), 1u);
+    EXPECT_EQ(g_heardBuilding[0].values.at(2), "0");
 }
 
 TEST_F(GuiBuildingTest, AClickThroughTheInputPathGoesOnlyOnOpaqueMaskPixels) {
@@ -261,11 +261,11 @@ TEST_F(GuiBuildingTest, AClickThroughTheInputPathGoesOnlyOnOpaqueMaskPixels) {
     // The mask covers window x 110..150, y 70..90; only x < 130 is opaque.
     ClickAt(135, 75);
     ClickAt(105, 55);
-    EXPECT_TRUE(g_heard.empty()) << "inside the building's rectangle but not on the mask's opaque half";
+    EXPECT_TRUE(g_heardBuilding.empty()) << "inside the building's rectangle but not on the mask's opaque half";
     ClickAt(115, 75);
     ASSERT_EQ(Names(), std::vector<std::string>{"EVENT_GO_TO_BUILDING"});
-    EXPECT_EQ(g_heard[0].element, bank);
-    EXPECT_FALSE(g_heard[0].selectedThen) << "the event comes before the selection";
+    EXPECT_EQ(g_heardBuilding[0].element, bank);
+    EXPECT_FALSE(g_heardBuilding[0].selectedThen) << "the event comes before the selection";
     EXPECT_TRUE(bank->IsSelected());
     EXPECT_TRUE(Shown(bank, "SELECTION"));
     EXPECT_TRUE(static_cast<GuiSprite *>(bank->GetElement("BUILDING"))->IsPlaying());
@@ -301,7 +301,7 @@ TEST_F(GuiBuildingTest, PressMoveOutAndReleaseIsNoClickAndThePressPlaysBackwards
     Send(KWindowEvent::kButtonUp, 400, 400);
     Send(KWindowEvent::kMouseMove, 115, 75);
     Send(KWindowEvent::kMouseMove, 400, 400);
-    EXPECT_TRUE(g_heard.empty());
+    EXPECT_TRUE(g_heardBuilding.empty());
     EXPECT_FALSE(bank->IsSelected());
 }
 
@@ -311,7 +311,7 @@ TEST_F(GuiBuildingTest, AnInactiveBuildingRaisesNothing) {
     GuiButton::SetAllActive(false);
     ClickAt(115, 75);
     ClickState(bank);
-    EXPECT_TRUE(g_heard.empty());
+    EXPECT_TRUE(g_heardBuilding.empty());
     EXPECT_FALSE(static_cast<GuiSprite *>(bank->GetElement("SALE"))->IsPlayingBackwards());
     EXPECT_FALSE(bank->IsSelected());
 }
@@ -331,7 +331,7 @@ TEST_F(GuiBuildingTest, SelectingAnotherBuildingReturnsThePreviousToStateOne) {
     bank->setState(3);
     EXPECT_EQ(bank->getState(), 3) << "any other state applies";
     bank->setState(2);
-    g_heard.clear();
+    g_heardBuilding.clear();
 
     ClickAt(315, 75);
     EXPECT_EQ(Names(), std::vector<std::string>{"EVENT_GO_TO_BUILDING"});
@@ -364,7 +364,7 @@ TEST_F(GuiBuildingTest, ConstructionNeverAsksForTheUnlockAnimationNotEvenForTheM
     Lock("bldg_bank", true);
     GuiBuilding *mall = Make(FullNode("bldg_mall"));
     GuiBuilding *bank = Make(FullNode("bldg_bank"));
-    EXPECT_TRUE(g_heard.empty());
+    EXPECT_TRUE(g_heardBuilding.empty());
     EXPECT_TRUE(g_buildingManager->animateLockChanges);
     EXPECT_TRUE(Shown(bank, "LOCK"));
     EXPECT_TRUE(Shown(bank, "DISABLED"));
@@ -380,18 +380,18 @@ TEST_F(GuiBuildingTest, ConstructionNeverAsksForTheUnlockAnimationNotEvenForTheM
     mall->UpdateLock(true);
     mall->UpdateLock(true);
     ASSERT_EQ(Names(), (std::vector<std::string>(3, "EVENT_PLAY_BUILDING_UNLOCK_ANIMATION")));
-    EXPECT_EQ(g_heard[0].element, bank);
-    EXPECT_EQ(g_heard[1].element, mall);
+    EXPECT_EQ(g_heardBuilding[0].element, bank);
+    EXPECT_EQ(g_heardBuilding[1].element, mall);
     EXPECT_FALSE(Shown(bank, "LOCK"));
 
-    g_heard.clear();
+    g_heardBuilding.clear();
     g_buildingManager->animateLockChanges = false;
     mall->UpdateLock(true);
     Lock("bldg_bank", true);
     bank->UpdateLock(true);
     Lock("bldg_bank", false);
     bank->UpdateLock(true);
-    EXPECT_TRUE(g_heard.empty());
+    EXPECT_TRUE(g_heardBuilding.empty());
 }
 
 TEST_F(GuiBuildingTest, TheUpdateLocksEventRefreshesEveryBuilding) {
@@ -550,11 +550,11 @@ TEST_F(GuiBuildingTest, ABuildingWithoutChildrenLogsEachMissingOneOnceAndNeverCr
         EXPECT_EQ(line.find("GuiBuilding"), std::string::npos) << "each child is reported once: " << line;
 
     // Its record is missing: the popup names the building only.
-    g_heard.clear();
+    g_heardBuilding.clear();
     ClickState(bare);
     ASSERT_EQ(Names(), std::vector<std::string>{"EVENT_POPUP"});
-    EXPECT_EQ(g_heard[0].style, "LOCKED_BLDG_NOWHERE");
-    EXPECT_EQ(g_heard[0].values, std::vector<std::string>{"bldg_nowhere"});
+    EXPECT_EQ(g_heardBuilding[0].style, "LOCKED_BLDG_NOWHERE");
+    EXPECT_EQ(g_heardBuilding[0].values, std::vector<std::string>{"bldg_nowhere"});
 }
 
 TEST_F(GuiBuildingTest, TheMovedMaskIsDeletedOnceWhicheverGoesFirst) {

@@ -20,7 +20,7 @@
 
 namespace {
 
-const std::string kRollover = "sounds/sfx/sfxbuildingrollover.ogg";
+const std::string kIconFlightsRollover = "sounds/sfx/sfxbuildingrollover.ogg";
 
 class GuiIconFlightsTest : public hudtest::NotifyTest {
 protected:
@@ -107,9 +107,9 @@ TEST_F(GuiIconFlightsTest, TheLandingBurstsStarsOnlyWithEffectsAndAlwaysEndsTheF
         menuBar->hintCounter = 50;
         const int before = Bursts();
         auto *challenge = new GuiChallengeUpdateAnimation(layer);
-        EXPECT_EQ(sound.played.take(), std::vector<std::string>{kRollover});
+        EXPECT_EQ(sound.played.take(), std::vector<std::string>{kIconFlightsRollover});
         Frames(39);
-        EXPECT_EQ(sound.played.take(), std::vector<std::string>{kRollover});
+        EXPECT_EQ(sound.played.take(), std::vector<std::string>{kIconFlightsRollover});
         EXPECT_TRUE(challenge->inFlight);
         EXPECT_EQ(Bursts(), before);
         Frames(9);

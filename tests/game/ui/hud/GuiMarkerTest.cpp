@@ -35,11 +35,11 @@ public:
     void save(XMLData *) override {}
 };
 
-std::vector<std::pair<std::string, Character *>> g_heard;
+std::vector<std::pair<std::string, Character *>> g_heardMarker;
 
-void Hear(EEvent *event) {
+void HearMarker(EEvent *event) {
     auto *carrying = dynamic_cast<EEventCharacter *>(event);
-    g_heard.emplace_back(event->GetName(), carrying ? carrying->character : nullptr);
+    g_heardMarker.emplace_back(event->GetName(), carrying ? carrying->character : nullptr);
 }
 
 class GuiMarkerTest : public itemtest::ItemTest {
@@ -50,9 +50,9 @@ protected:
         LoadAssets(Asset("HEAD_A", Layer("spritecolor", "base")) + Asset("HEAD_A_EYES", "") +
                    Asset("HEAD_B", Layer("spritecolor", "base")) + Asset("HEAD_B_EYES", "") +
                    Asset("CAR_A", Layer("spritecolor", "base")));
-        g_heard.clear();
+        g_heardMarker.clear();
         for (const char *name : {"EVENT_NPC_MOUSEOVER", "EVENT_NPC_MOUSEOUT", "EVENT_SHOW_CHAT", "EVENT_SHOW_STATS"})
-            EventHandler::appendStaticCallback(name, Hear);
+            EventHandler::appendStaticCallback(name, HearMarker);
         person.name = "Ann";
         person.head = "HEAD_A";
         person.vehicle = Item("CAR_A", kCarColours);
@@ -87,7 +87,7 @@ protected:
     }
     static std::vector<std::string> Heard() {
         std::vector<std::string> names;
-        for (const auto &entry : g_heard)
+        for (const auto &entry : g_heardMarker)
             names.push_back(entry.first);
         return names;
     }
@@ -188,14 +188,14 @@ TEST_F(GuiMarkerTest, AClickOpensTheChatOrTheStatistics) {
         {false, {"EVENT_NPC_MOUSEOVER", "EVENT_SHOW_STATS", "EVENT_NPC_MOUSEOUT"}},
     };
     for (const Case &c : cases) {
-        g_heard.clear();
+        g_heardMarker.clear();
         auto *marker = new GuiMarker(KUIElement::s_root, &person, false, true, c.opensChat);
         marker->anchorX = marker->anchorY = 100.0f;
         marker->setPosition(100.0f, 100.0f);
         KUIElement::updateAll();
         ClickAt(140, 140);
         EXPECT_EQ(Heard(), c.expected) << c.opensChat;
-        for (const auto &entry : g_heard)
+        for (const auto &entry : g_heardMarker)
             EXPECT_EQ(entry.second, &person);
         delete marker;
     }
@@ -210,7 +210,7 @@ TEST_F(GuiMarkerTest, AFadingMarkerTakesNoPointerAndIsGoneAfterThirtyFrames) {
     BasicAnimation::UpdateAnimations();
     EXPECT_GT(marker->alpha, 0.0f);
     ClickAt(140, 140);
-    EXPECT_TRUE(g_heard.empty());
+    EXPECT_TRUE(g_heardMarker.empty());
     for (int frame = 1; frame < 29; ++frame)
         BasicAnimation::UpdateAnimations();
     EXPECT_GT(marker->alpha, 0.0f);

@@ -29,11 +29,11 @@ const char *kRouter = R"(<router minY="400" maxY="800" minScale="0.5" maxScale="
   <path start="b" end="c" weight="1"/>
 </router>)";
 
-std::vector<std::string> g_heard;
+std::vector<std::string> g_heardNPC;
 GuiNPC *g_clickAgain = nullptr;
 
-void Hear(EEvent *event) {
-    g_heard.push_back(event->GetName());
+void HearNPC(EEvent *event) {
+    g_heardNPC.push_back(event->GetName());
     // A second click while the first is delivered.
     if (g_clickAgain && event->GetName() == "EVENT_SHOW_CHAT") g_clickAgain->onUp();
 }
@@ -49,7 +49,7 @@ protected:
         router = std::make_unique<Router>(routerNode.get());
         person = new NPC(nullptr, nullptr);
         person->head = "HEAD_A";
-        g_heard.clear();
+        g_heardNPC.clear();
         g_clickAgain = nullptr;
         setFrameTime(1000.0);
         TessalyExtensions::SeedRandom(11);
@@ -224,17 +224,17 @@ TEST_F(GuiNPCTest, AFigureBuiltWithNoFreeWaypointIsPlacedOnceOneFreesUp) {
 
 TEST_F(GuiNPCTest, AClickAsksForTheChatOnceAndAHiddenFigureIsNotHovered) {
     for (const char *name : {"EVENT_NPC_MOUSEOVER", "EVENT_NPC_MOUSEOUT", "EVENT_SHOW_CHAT"})
-        EventHandler::appendStaticCallback(name, Hear);
+        EventHandler::appendStaticCallback(name, HearNPC);
     GuiNPC *figure = MakeAt("a", {});
     g_clickAgain = figure;
     figure->onUp();
-    EXPECT_EQ(g_heard, (std::vector<std::string>{"EVENT_NPC_MOUSEOUT", "EVENT_SHOW_CHAT"}));
-    g_heard.clear();
+    EXPECT_EQ(g_heardNPC, (std::vector<std::string>{"EVENT_NPC_MOUSEOUT", "EVENT_SHOW_CHAT"}));
+    g_heardNPC.clear();
     g_clickAgain = nullptr;
     figure->setVisible(false, false);
     figure->onMouseOver();
     figure->onMouseLeave();
-    EXPECT_EQ(g_heard, std::vector<std::string>{"EVENT_NPC_MOUSEOUT"});
+    EXPECT_EQ(g_heardNPC, std::vector<std::string>{"EVENT_NPC_MOUSEOUT"});
 }
 
 } // namespace

@@ -28,7 +28,7 @@ void RecordDone(EEvent *event) {
 }
 
 // An asset of one colourable layer showing the picture, with a palette.
-std::string Asset(const std::string &name, const std::string &picture, const std::string &palette = "") {
+std::string AssetItemButton(const std::string &name, const std::string &picture, const std::string &palette = "") {
     return "<asset name=\"" + name + "\"><sprites><spritecolor name=\"base\"><file>" + picture +
            "</file></spritecolor></sprites>" + palette + "</asset>";
 }
@@ -59,11 +59,11 @@ protected:
         g_database = new Database();
         const std::string assets =
             "<assets>" +
-            Asset("COUCH_A", "images/wide.png",
+            AssetItemButton("COUCH_A", "images/wide.png",
                   R"(<palette numColors="1"><color name="pick1" rgb0="#000001"/>)"
                   R"(<color name="pick0" rgb0="#ff8040" rgb1="#80ff8040" rgb2="ff8040" rgb3="#000010"/>)"
                   R"(</palette>)") +
-            Asset("ITEM_SWATCH", "images/swatch.png") + "</assets>";
+            AssetItemButton("ITEM_SWATCH", "images/swatch.png") + "</assets>";
         ASSERT_TRUE(assetData.LoadFromMemory(assets.data(), assets.size(), false, "assets.dat"));
         g_database->LoadAssets(&assetData);
         g_done.clear();

@@ -20,7 +20,7 @@ using itemtest::Asset;
 using itemtest::Layer;
 
 std::vector<KUIElement *> g_doneElements;
-void RecordDone(EEvent *event) {
+void RecordDoneItem(EEvent *event) {
     if (auto *element = dynamic_cast<EEventElement *>(event)) g_doneElements.push_back(element->element);
 }
 
@@ -172,7 +172,7 @@ TEST_F(GuiItemTest, PlayStartsTheLayersAndStopRewindsThem) {
 
 TEST_F(GuiItemTest, TheElementsOwnAnimationEndRaisesTheDoneEvent) {
     g_doneElements.clear();
-    EventHandler::appendStaticCallback("EVENT_ANIMATION_DONE", RecordDone);
+    EventHandler::appendStaticCallback("EVENT_ANIMATION_DONE", RecordDoneItem);
     auto *item = new GuiItem(KUIElement::s_root, nullptr);
     item->onDoneAnimating();
     EXPECT_EQ(g_doneElements, std::vector<KUIElement *>{item});

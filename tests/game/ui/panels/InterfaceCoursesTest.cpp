@@ -22,7 +22,7 @@
 
 namespace {
 
-const char *const kLayout =
+const char *const kCoursesLayout =
     R"(<data><interfaces><interface name="courses"><container name="main">)"
     R"(<gridarea name="boxCou_gridarea"><inner_container numVisibleCols="1" numVisibleRows="4")"
     R"( columnWidth="100" rowHeight="50"/></gridarea>)"
@@ -62,7 +62,7 @@ std::string Course(const std::string &type, const std::string &id, const std::st
 
 // Table order A, B, C, D, E, F. Etiquette needs Chemistry; Chemistry
 // completes in one lesson at intelligence 10.
-const std::string kTable =
+const std::string kCoursesTable =
     Course("college", "COL_A", "Arts and Science", -100, 0, 0) +
     Course("college", "COL_B", "Basic Business", -100, 0, 0) +
     Course("college", "COL_C", "Chemistry", -200, 5, 0, "", 10) +
@@ -88,8 +88,8 @@ protected:
         GuiTip::RegisterFactoryRow();
         GuiAnimatedInfoBackground::RegisterFactoryRow();
         writeImage("images/unlock.png", 20, 20);
-        merge(kLayout);
-        World(kTable, 100.0f, 0.0f);
+        merge(kCoursesLayout);
+        World(kCoursesTable, 100.0f, 0.0f);
         g_player->SetTrait("intelligence", 10.0f);
         tutorial = std::make_unique<Tutorial>();
         g_tutorial = tutorial.get();

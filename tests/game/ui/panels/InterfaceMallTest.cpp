@@ -27,7 +27,7 @@ using shoptest::g_fakeClock;
 
 // Six 40 x 40 shop buttons 100 px apart along y = 200; a button in state 0
 // ignores the pointer.
-std::string Layout() {
+std::string LayoutMall() {
     std::string text = R"(<data><interfaces><interface name="mall"><container name="MAIN">)"
                        R"(<tooltip name="TIP_ITEM"/>)";
     for (int store = 0; store < 6; ++store)
@@ -40,7 +40,7 @@ std::string Layout() {
     return text + "</container></interface></interfaces></data>";
 }
 
-const std::string kTable = "building\tbldg_pets\t1\tPet Shop\tPets and more\t0\t0\t0\t0\t0\t0\t0\n"
+const std::string kMallTable = "building\tbldg_pets\t1\tPet Shop\tPets and more\t0\t0\t0\t0\t0\t0\t0\n"
                            "job\tJOB_NONE\t1\tNone\t\t0\t0\t0\t0\t0\t0\t0\t\n"
                            "job\tJOB_VET\t1\tVet\t\t0\t0\t0\t0\t0\t0\t0\tbldg_pets\n"
                            "job\tJOB_TELLER\t1\tTeller\t\t0\t0\t0\t0\t0\t0\t0\tbldg_bank\n";
@@ -54,8 +54,8 @@ protected:
         ShopTest::SetUp();
         GuiTip::RegisterFactoryRow();
         writeImage("images/board.png", 40, 40);
-        merge(Layout());
-        World(kTable);
+        merge(LayoutMall());
+        World(kMallTable);
         delete g_buildingManager;
         g_buildingManager = new BuildingManager();
         Settings::current = new Settings(nullptr);

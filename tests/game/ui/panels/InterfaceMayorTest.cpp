@@ -16,7 +16,7 @@
 
 namespace {
 
-const char *const kLayout =
+const char *const kMayorLayout =
     R"(<data><interfaces><interface name="mayor"><container name="main">)"
     R"(<gridarea name="GRID_POPULARITY"><inner_container numVisibleCols="2" numVisibleRows="8")"
     R"( columnWidth="100" rowHeight="20"/></gridarea>)"
@@ -28,7 +28,7 @@ const char *const kLayout =
     R"(<template name="TEMPLATE_TXT_POPULARITY" stringID="VALUE" width="100" height="20"/>)"
     R"(</container></interface></interfaces></data>)";
 
-const char *const kStrings =
+const char *const kMayorStrings =
     R"(<strings><string name="VALUE">{0}</string><string name="DAYS">{0} days</string>)"
     R"(<string name="POLITICS_FAILURE_FRIEND_COUNT">friends {0}/{1}</string>)"
     R"(<string name="POLITICS_FAILURE_CLASSES">take {0}</string>)"
@@ -41,7 +41,7 @@ const char *const kStrings =
     R"(<string name="POLITICS_POPULARITY_PLAYER">my {0}</string>)"
     R"(<string name="FORMATTING_DELIMINATOR">,</string></strings>)";
 
-const std::string kRecords = "building\tBLDG_HALL\t1\tHall\t\t0\t0\t0\t0\t0\t0\t0\t0\t0\tOld Town\t\n"
+const std::string kMayorRecords = "building\tBLDG_HALL\t1\tHall\t\t0\t0\t0\t0\t0\t0\t0\t0\t0\tOld Town\t\n"
                              "college\tCOLLEGE_DEBATE_CLUB\t1\tDebate Club\t\t0\t0\t0\t0\t0\t0\t0\t\t10\t0\n";
 
 // People "p0".."p<n-1>" named "N0".."N<n-1>".
@@ -57,11 +57,11 @@ protected:
     void SetUp() override {
         ShopTest::SetUp();
         ASSERT_TRUE(
-            mayorStrings.LoadFromMemory(kStrings, std::string(kStrings).size(), false, "strings.xml"));
+            mayorStrings.LoadFromMemory(kMayorStrings, std::string(kMayorStrings).size(), false, "strings.xml"));
         FontSystem::Init(&mayorStrings);
-        merge(kLayout);
+        merge(kMayorLayout);
         merge(People(10));
-        World(kRecords);
+        World(kMayorRecords);
         g_player->name = "Pat";
         g_player->currentBuildingID = "bldg_hall";
         g_mayorManager = new MayorManager();

@@ -17,13 +17,13 @@ namespace {
 using chartest::Record;
 
 // The three cards, each with its range text.
-const char *const kLayout = R"(<data><interfaces><interface name="petTypes"><container name="main">)"
+const char *const kPetTypesLayout = R"(<data><interfaces><interface name="petTypes"><container name="main">)"
                             R"(<item_button name="BTN_DOGS"><text name="btn_costRange" stringID="RANGE"/></item_button>)"
                             R"(<item_button name="BTN_CATS"><text name="btn_costRange" stringID="RANGE"/></item_button>)"
                             R"(<item_button name="BTN_FISH"><text name="btn_costRange" stringID="RANGE"/></item_button>)"
                             R"(</container></interface></interfaces></data>)";
 
-const std::string kTable = Record("category", "CATEGORY_DOGS", {}) + Record("category", "CATEGORY_CATS", {}) +
+const std::string kPetTypesTable = Record("category", "CATEGORY_DOGS", {}) + Record("category", "CATEGORY_CATS", {}) +
                            Record("category", "CATEGORY_FISH", {}) +
                            Record("category", "CAT_PETS", {}, "dog,cat,fish\tbldg_pets") +
                            Record("dog", "DOG_A", {-100}) + Record("dog", "DOG_B", {-250}) +
@@ -37,8 +37,8 @@ protected:
                                  R"(<string name="RANGE">{0}-{1}</string></strings>)";
         ASSERT_TRUE(rangeStrings.LoadFromMemory(text.data(), text.size(), false, "strings.xml"));
         FontSystem::Init(&rangeStrings);
-        merge(kLayout);
-        World(kTable);
+        merge(kPetTypesLayout);
+        World(kPetTypesTable);
         buyer = g_player;
     }
     void TearDown() override {

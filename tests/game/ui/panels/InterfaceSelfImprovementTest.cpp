@@ -21,7 +21,7 @@
 
 namespace {
 
-const char *const kLayout =
+const char *const kSelfImprovementLayout =
     R"(<data><interfaces><interface name="self_help"><container name="main">)"
     R"(<pie name="challenge_progress_pie"/>)"
     R"(<gridarea name="DETAILS_SELF"><inner_container align="left" numVisibleCols="1" numVisibleRows="6" )"
@@ -52,41 +52,41 @@ const std::string kCounter = "sounds/sfx/sfxcounter.ogg";
 
 // The events of the names, with the text id of a notification and the
 // values of a character popup.
-struct Heard {
+struct SelfImprovementHeard {
     std::string name;
     std::string text;
     std::vector<std::string> values;
 };
 
-class Recorder {
+class SelfImprovementRecorder {
 public:
-    explicit Recorder(const std::vector<std::string> &names) {
+    explicit SelfImprovementRecorder(const std::vector<std::string> &names) {
         for (const std::string &name : names)
-            EventHandler::appendMemberCallback(name, this, &Recorder::Keep);
+            EventHandler::appendMemberCallback(name, this, &SelfImprovementRecorder::Keep);
     }
-    ~Recorder() { EventHandler::RemoveEventsRelatedTo(this); }
-    Recorder(const Recorder &) = delete;
-    Recorder &operator=(const Recorder &) = delete;
+    ~SelfImprovementRecorder() { EventHandler::RemoveEventsRelatedTo(this); }
+    SelfImprovementRecorder(const SelfImprovementRecorder &) = delete;
+    SelfImprovementRecorder &operator=(const SelfImprovementRecorder &) = delete;
 
     void Keep(EEvent *event) {
-        Heard heard{event->GetName(), "", {}};
+        SelfImprovementHeard heard{event->GetName(), "", {}};
         if (auto *notice = dynamic_cast<EEventNotification *>(event)) heard.text = notice->entry.bodyId;
         if (auto *popup = dynamic_cast<EEventPopupCharacter *>(event)) heard.values = popup->values;
         seen.push_back(heard);
     }
-    std::vector<Heard> Take() {
-        std::vector<Heard> taken;
+    std::vector<SelfImprovementHeard> Take() {
+        std::vector<SelfImprovementHeard> taken;
         taken.swap(seen);
         return taken;
     }
     std::vector<std::string> TakeNames() {
         std::vector<std::string> names;
-        for (const Heard &heard : Take())
+        for (const SelfImprovementHeard &heard : Take())
             names.push_back(heard.name);
         return names;
     }
 
-    std::vector<Heard> seen;
+    std::vector<SelfImprovementHeard> seen;
 };
 
 class Rival : public Character {
@@ -109,7 +109,7 @@ protected:
         const std::string text = R"(<strings><string name="VALUE">{0}</string></strings>)";
         ASSERT_TRUE(strings.LoadFromMemory(text.data(), text.size(), false, "strings.xml"));
         FontSystem::Init(&strings);
-        ASSERT_TRUE(data.LoadFromMemory(kLayout, std::string(kLayout).size(), false, "layout.xml"));
+        ASSERT_TRUE(data.LoadFromMemory(kSelfImprovementLayout, std::string(kSelfImprovementLayout).size(), false, "layout.xml"));
         g_gameData = &data;
         g_orvantaManager->quests.push_back(std::make_unique<Quest>(&Parse(kTestQuest), nullptr));
         test = g_orvantaManager->getChallenge("CHALLENGE_TEST_0");
@@ -117,7 +117,7 @@ protected:
         test->locked = false;
         test->unlockAnimationDone = true;
         test->opponent = nullptr;
-        events = std::make_unique<Recorder>(std::vector<std::string>{
+        events = std::make_unique<SelfImprovementRecorder>(std::vector<std::string>{
             "EVENT_DO_UNLOCKED_ANIMATION_PIE_BUTTON", "EVENT_SHOW_OPTIONAL_CHALLENGE",
             "EVENT_CHALLENGE_ANIMATION_CONTINUE", "EVENT_CLOSE", "EVENT_CHALLENGE_SHUTDOWN_ALL",
             "EVENT_POPUP_CHARACTER", "EVENT_SET_ONLY_NOTIFICATION", "EVENT_ENABLE_PIE_CLICKS"});
@@ -158,14 +158,14 @@ protected:
         std::vector<std::pair<std::string, int>> seen;
         for (int frame = 1; frame <= frames; ++frame) {
             BasicAnimation::UpdateAnimations();
-            for (const Heard &event : events->Take())
+            for (const SelfImprovementHeard &event : events->Take())
                 seen.emplace_back(event.name, frame);
         }
         return seen;
     }
     std::vector<std::string> Notifications() {
         std::vector<std::string> ids;
-        for (const Heard &event : events->Take())
+        for (const SelfImprovementHeard &event : events->Take())
             if (event.name == "EVENT_SET_ONLY_NOTIFICATION") ids.push_back(event.text);
         return ids;
     }
@@ -174,7 +174,7 @@ protected:
     XMLData data;
     Challenge *test = nullptr;
     InterfaceSelfImprovement *panel = nullptr;
-    std::unique_ptr<Recorder> events;
+    std::unique_ptr<SelfImprovementRecorder> events;
 };
 
 TEST_F(SelfHelpTest, AnnouncementsComeEvery650MsAndThePromptWithTheLast) {
@@ -249,7 +249,7 @@ TEST_F(SelfHelpTest, LinesAreRevealedEvery13FramesWithTheirSounds) {
         const int before = VisibleLines();
         Frame();
         if (VisibleLines() != before) reveals.emplace_back(frame, sound.played.take());
-        for (const Heard &event : events->Take())
+        for (const SelfImprovementHeard &event : events->Take())
             if (event.name == "EVENT_CHALLENGE_ANIMATION_CONTINUE") {
                 EXPECT_EQ(continued, 0);
                 continued = frame;
@@ -368,7 +368,7 @@ TEST_F(SelfHelpTest, AcceptingWithAndWithoutAnOpponent) {
     raced.rewardWithOpponent = 120;
     panel->challenge = &raced;
     EventHandler::TriggerEvents(new EEvent("EVENT_ACCEPT_CHALLENGE"));
-    const std::vector<Heard> asked = events->Take();
+    const std::vector<SelfImprovementHeard> asked = events->Take();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].name, "EVENT_POPUP_CHARACTER");
     EXPECT_EQ(asked[0].values, (std::vector<std::string>{"Cora", "120"}));

@@ -14,7 +14,7 @@ namespace {
 
 using shoptest::ItemRecord;
 
-const char *const kLayouts =
+const char *const kSleepDaycareLayouts =
     R"(<data><interfaces>)"
     R"(<interface name="sleep"><container name="main">)"
     R"(<button name="BTN_SLEEP"><text name="btn_sleep0" stringID="SLEEP"/></button>)"
@@ -35,7 +35,7 @@ class InterfaceSleepDaycareTest : public shoptest::ShopTest {
 protected:
     void SetUp() override {
         ShopTest::SetUp();
-        merge(kLayouts);
+        merge(kSleepDaycareLayouts);
         for (const char *name : {"EVENT_CLOSE", "EVENT_SLEEP_NOW"})
             EventHandler::appendMemberCallback(name, this, &InterfaceSleepDaycareTest::Log);
     }

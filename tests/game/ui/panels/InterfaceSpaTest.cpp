@@ -19,7 +19,7 @@ namespace {
 using chartest::Record;
 
 // Four treatment buttons 100 px apart, lips at (30, 200).
-std::string Layout() {
+std::string LayoutSpa() {
     std::string text = R"(<data><interfaces><interface name="spaSelect"><container name="main">)"
                        R"(<tooltip name="TIP_ITEM"/>)";
     const char *buttons[] = {"BTN_HAIR", "BTN_EYES", "BTN_LIPS", "BTN_SKIN"};
@@ -33,11 +33,11 @@ std::string Layout() {
 }
 
 // Each treatment costs 80, gives happiness 5 and takes energy 10.
-const std::string kTable = Record("spa", "SPAHAIR", {-80, 5, -10}) + Record("spa", "SPAEYES", {-80, 5, -10}) +
+const std::string kSpaTable = Record("spa", "SPAHAIR", {-80, 5, -10}) + Record("spa", "SPAEYES", {-80, 5, -10}) +
                            Record("spa", "SPALIPS", {-80, 5, -10}) + Record("spa", "SPASKIN", {-80, 5, -10}) +
                            Record("category", "CAT_SPA", {}, "spa\tbldg_spa");
 
-const RGB kRed(200, 0, 0);
+const RGB kSpaRed(200, 0, 0);
 const RGB4 kStart(RGB(1, 1, 1), RGB(2, 2, 2), RGB(3, 3, 3), RGB(4, 4, 4));
 
 class InterfaceSpaTest : public shoptest::ShopTest {
@@ -45,8 +45,8 @@ protected:
     void SetUp() override {
         ShopTest::SetUp();
         GuiTip::RegisterFactoryRow();
-        merge(Layout());
-        World(kTable, 1000.0f);
+        merge(LayoutSpa());
+        World(kSpaTable, 1000.0f);
         buyer = g_player;
         avatar = new GuiAvatar(KUIElement::s_root, nullptr);
         avatar->SetColors(kStart);
@@ -162,11 +162,11 @@ TEST_F(InterfaceSpaTest, ThePreviewRecoloursTheAvatarAndCancellingRestoresIt) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.treatment);
         Select(c.treatment);
-        Change("bldg_cars", kRed);
+        Change("bldg_cars", kSpaRed);
         EXPECT_EQ(avatar->GetColors(), kStart) << "another store's colours";
-        Change("bldg_spa", kRed);
+        Change("bldg_spa", kSpaRed);
         RGB4 expected = kStart;
-        expected.rgb[c.slot] = kRed;
+        expected.rgb[c.slot] = kSpaRed;
         EXPECT_EQ(avatar->GetColors(), expected);
         // Cancelling: the chooser changes back to the starting colour.
         Change("bldg_spa", kStart.rgb[c.slot]);
@@ -195,11 +195,11 @@ TEST_F(InterfaceSpaTest, AcceptingKeepsTheColoursAndThePlayerPaysTheSalePriceOnc
         buyer = treated;
         auto *panel = new InterfaceSpa(KUIElement::s_root);
         Select("SPAHAIR");
-        Change("bldg_spa", kRed);
+        Change("bldg_spa", kSpaRed);
         Accept("bldg_spa");
 
         RGB4 expected = kStart;
-        expected.rgb[1] = kRed;
+        expected.rgb[1] = kSpaRed;
         EXPECT_EQ(treated->skin, expected);
         EXPECT_FLOAT_EQ(g_player->GetMoney("onhand"), 960.0f);
         EXPECT_FLOAT_EQ(companion.GetMoney("onhand"), 300.0f);
@@ -221,9 +221,9 @@ TEST_F(InterfaceSpaTest, AcceptingKeepsTheColoursAndThePlayerPaysTheSalePriceOnc
 TEST_F(InterfaceSpaTest, AnotherStoresAcceptOnlyCopiesTheAvatarsColours) {
     new InterfaceSpa(KUIElement::s_root);
     Select("SPAHAIR");
-    avatar->SetColors(RGB4(kRed, kRed, kRed, kRed));
+    avatar->SetColors(RGB4(kSpaRed, kSpaRed, kSpaRed, kSpaRed));
     Accept("bldg_clothes");
-    EXPECT_EQ(g_player->skin, RGB4(kRed, kRed, kRed, kRed));
+    EXPECT_EQ(g_player->skin, RGB4(kSpaRed, kSpaRed, kSpaRed, kSpaRed));
     EXPECT_FLOAT_EQ(g_player->GetMoney("onhand"), 1000.0f);
     EXPECT_EQ(events->Count("EVENT_INTERFACE_BACK"), 0u);
 }

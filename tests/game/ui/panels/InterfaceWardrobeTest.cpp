@@ -15,7 +15,7 @@ namespace {
 using clothestest::Catalogue;
 using clothestest::Clothing;
 
-std::string Grid(const char *box, const char *grid) {
+std::string GridWardrobe(const char *box, const char *grid) {
     return std::string("<scrollbox name=\"") + box + "\"/><gridarea name=\"" + grid +
            "\"><inner_container numVisibleCols=\"3\" numVisibleRows=\"2\" columnWidth=\"100\" "
            "rowHeight=\"100\"/>"
@@ -24,11 +24,11 @@ std::string Grid(const char *box, const char *grid) {
 
 // The save buttons sit in a container of their own: presets are found in
 // any container.
-std::string Layout() {
+std::string LayoutWardrobe() {
     std::string text =
         "<data><interfaces><interface name=\"wardrobe\"><container name=\"main\">" +
-        Grid("SCROLLBOX_SHIRTS", "WARDROBE_GRID_SHIRT") + Grid("SCROLLBOX_PANTS", "WARDROBE_GRID_PANTS") +
-        Grid("SCROLLBOX_SHOES", "WARDROBE_GRID_SHOES") +
+        GridWardrobe("SCROLLBOX_SHIRTS", "WARDROBE_GRID_SHIRT") + GridWardrobe("SCROLLBOX_PANTS", "WARDROBE_GRID_PANTS") +
+        GridWardrobe("SCROLLBOX_SHOES", "WARDROBE_GRID_SHOES") +
         R"(<tooltip name="TIP_ITEM"/><text name="TXT_CURRENTSHIRT" stringID="VALUE"/>)"
         R"(<text name="TXT_CURRENTPANTS" stringID="VALUE"/><text name="TXT_CURRENTSHOES" stringID="VALUE"/>)"
         R"(<template name="TEMPLATE_BTN_ITEM"><avatar name="AVATAR_PLAYERPARTS"/><sprite name="selected"/>)"
@@ -42,25 +42,25 @@ std::string Layout() {
     return text + "</container></interface></interfaces></data>";
 }
 
-const RGB4 kRed(RGB(200, 0, 0), RGB(), RGB(), RGB());
-const RGB4 kBlue(RGB(0, 0, 200), RGB(), RGB(), RGB());
+const RGB4 kWardrobeRed(RGB(200, 0, 0), RGB(), RGB(), RGB());
+const RGB4 kWardrobeBlue(RGB(0, 0, 200), RGB(), RGB(), RGB());
 
 class InterfaceWardrobeTest : public clothestest::ClothesTest {
 protected:
     void SetUp() override {
         ClothesTest::SetUp();
-        merge(Layout());
+        merge(LayoutWardrobe());
         World(Catalogue() + Clothing("mshirt", "MSHIRT_A", -10));
         EventHandler::appendMemberCallback("EVENT_SET_ONLY_NOTIFICATION", this, &InterfaceWardrobeTest::Note);
         // Keys in this order: red shirt, blue shirt, pants, dress, a man's
         // shirt.
-        for (const auto &[id, colours] : std::vector<std::pair<std::string, RGB4>>{{"SHIRT_A", kRed},
-                                                                                   {"SHIRT_A", kBlue},
+        for (const auto &[id, colours] : std::vector<std::pair<std::string, RGB4>>{{"SHIRT_A", kWardrobeRed},
+                                                                                   {"SHIRT_A", kWardrobeBlue},
                                                                                    {"PANTS_A", RGB4()},
                                                                                    {"DRESS_A", RGB4()},
                                                                                    {"MSHIRT_A", RGB4()}})
             g_player->AddItemCopy(id, true, colours);
-        g_player->SetShirt(Item("SHIRT_A", kRed));
+        g_player->SetShirt(Item("SHIRT_A", kWardrobeRed));
         g_player->SetPants(Item("PANTS_A", RGB4()));
         g_player->outfits.assign(3, Outfit());
     }
@@ -104,7 +104,7 @@ TEST_F(InterfaceWardrobeTest, OpeningWearsTheWornGarmentsOnceWithNoCardMarked) {
     log.clear();
     GuiItemButton *blue = cardAt(panel, "WARDROBE_GRID_SHIRT", 1);
     blue->click();
-    EXPECT_EQ(g_player->GetShirt(), Item("SHIRT_A", kBlue));
+    EXPECT_EQ(g_player->GetShirt(), Item("SHIRT_A", kWardrobeBlue));
     EXPECT_EQ(g_player->GetPants().id, "PANTS_A");
     EXPECT_TRUE(Marked(blue));
     EXPECT_EQ(logged("EVENT_OUTFIT_CHANGED").size(), 1u);
@@ -124,18 +124,18 @@ TEST_F(InterfaceWardrobeTest, SavingAndLoadingPresetsCountFromOneAndMarkTheEqual
     auto *panel = new InterfaceWardrobe(KUIElement::s_root, "bldg_home");
     click(panel, "BTN_SAVE_PRESET_2");
     EXPECT_EQ(notes, std::vector<std::string>{"NOTIFY_WARDROBE_OUTFIT_SAVED 3"});
-    EXPECT_EQ(g_player->outfits[2].shirt, Item("SHIRT_A", kRed));
+    EXPECT_EQ(g_player->outfits[2].shirt, Item("SHIRT_A", kWardrobeRed));
     EXPECT_EQ(g_player->outfits[2].shoes.id, "SHOES_A");
     auto *figure = static_cast<GuiAvatar *>(
         static_cast<GuiButton *>(panel->element("BTN_LOAD_PRESET_2"))->GetElement("AVATAR"));
-    EXPECT_EQ(figure->GetShirtItem(), Item("SHIRT_A", kRed));
+    EXPECT_EQ(figure->GetShirtItem(), Item("SHIRT_A", kWardrobeRed));
 
-    g_player->outfits[1] = Outfit(Item("SHIRT_A", kBlue), Item("PANTS_A", RGB4()), Item("SHOES_A", RGB4()));
+    g_player->outfits[1] = Outfit(Item("SHIRT_A", kWardrobeBlue), Item("PANTS_A", RGB4()), Item("SHOES_A", RGB4()));
     notes.clear();
     log.clear();
     click(panel, "BTN_LOAD_PRESET_1");
     EXPECT_EQ(notes, std::vector<std::string>{"NOTIFY_WARDROBE_OUTFIT_LOADED 2"});
-    EXPECT_EQ(g_player->GetShirt(), Item("SHIRT_A", kBlue));
+    EXPECT_EQ(g_player->GetShirt(), Item("SHIRT_A", kWardrobeBlue));
     EXPECT_EQ(panel->shirtCard, cardAt(panel, "WARDROBE_GRID_SHIRT", 1));
     EXPECT_TRUE(Marked(cardAt(panel, "WARDROBE_GRID_SHIRT", 1)));
     EXPECT_FALSE(Marked(cardAt(panel, "WARDROBE_GRID_SHIRT", 0)));
@@ -151,10 +151,10 @@ TEST_F(InterfaceWardrobeTest, AnOutfitWithoutShoesCanBeNeitherSavedNorLoaded) {
     EXPECT_EQ(logged("EVENT_POPUP"),
               std::vector<std::string>{"EVENT_POPUP WARDROBE_ERROR_INCOMPLETE_OUTFIT"});
     EXPECT_EQ(g_player->outfits[0].shirt, Item());
-    g_player->outfits[0] = Outfit(Item("SHIRT_A", kBlue), Item("PANTS_A", RGB4()), Item());
+    g_player->outfits[0] = Outfit(Item("SHIRT_A", kWardrobeBlue), Item("PANTS_A", RGB4()), Item());
     click(panel, "BTN_LOAD_PRESET_0");
     EXPECT_EQ(notes, std::vector<std::string>{"NOTIFY_WARDROBE_OUTFIT_NOT_FOUND"});
-    EXPECT_EQ(g_player->GetShirt(), Item("SHIRT_A", kRed));
+    EXPECT_EQ(g_player->GetShirt(), Item("SHIRT_A", kWardrobeRed));
     delete panel;
 }
 
@@ -171,7 +171,7 @@ TEST_F(InterfaceWardrobeTest, AnOwnedListWithoutCardsMarksNothing) {
         << "a garment without a record has no card";
     EXPECT_EQ(panel->FindCardIndex(panel->ownedShoes, Item()), -1);
     EXPECT_EQ(panel->FindCardIndex(panel->ownedPants, Item("PANTS_GONE", RGB4())), -1);
-    EXPECT_EQ(panel->FindCardIndex(panel->ownedShirts, Item("SHIRT_A", kBlue)), 1);
+    EXPECT_EQ(panel->FindCardIndex(panel->ownedShirts, Item("SHIRT_A", kWardrobeBlue)), 1);
     EXPECT_EQ(panel->FindCardIndex(panel->ownedShirts, Item("SHIRT_A", RGB4())), 0) << "no equal garment";
     panel->MarkShoesCardAt(0);
     panel->MarkShirtCardAt(5);

@@ -208,7 +208,7 @@ const std::vector<PanelNames> &Panels() {
     return panels;
 }
 
-std::string Staged(const std::string &name) {
+std::string StagedShippedPanels(const std::string &name) {
     return std::string(ORVANTA_STAGED_DATA) + "/" + name;
 }
 
@@ -225,10 +225,10 @@ protected:
         g_widescreen = GetParam();
         const std::string layout = g_widescreen ? "interfaces.dat" : "interfaces_nonWide.dat";
         for (const std::string &file : {layout, std::string("tooltips.dat")})
-            ASSERT_TRUE(data.Load(Staged(file).c_str(), false)) << file;
-        ASSERT_TRUE(shippedStrings.Load(Staged("strings.dat").c_str(), false));
+            ASSERT_TRUE(data.Load(StagedShippedPanels(file).c_str(), false)) << file;
+        ASSERT_TRUE(shippedStrings.Load(StagedShippedPanels("strings.dat").c_str(), false));
         FontSystem::Init(shippedStrings.GetChild("strings"));
-        World(testsupport::readFile(Staged("database.txt")));
+        World(testsupport::readFile(StagedShippedPanels("database.txt")));
     }
     void TearDown() override {
         for (const char *tag : {"scrollbox", "tooltip", "animatedinfoboxbg", "infobox", "investment_status",
@@ -303,7 +303,7 @@ TEST_P(ShippedPanelsTest, ListPanelsFillFromTheShippedRecords) {
     delete store;
 }
 
-struct Heard {
+struct ShippedPanelsHeard {
     void On(EEvent *event) { names.push_back(event->GetName()); }
     std::vector<std::string> names;
 };
@@ -328,8 +328,8 @@ TEST_P(ShippedPanelsTest, HomeAndPetButtonsRaiseTheirEvents) {
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.panel) + " " + c.button);
         auto *panel = new Interface(KUIElement::s_root, "", c.panel);
-        Heard heard;
-        EventHandler::appendMemberCallback(c.event, &heard, &Heard::On);
+        ShippedPanelsHeard heard;
+        EventHandler::appendMemberCallback(c.event, &heard, &ShippedPanelsHeard::On);
         auto *button = dynamic_cast<GuiButton *>(panel->element("main", c.button));
         ASSERT_NE(button, nullptr);
         KUIMessage click;

@@ -18,10 +18,10 @@
 
 namespace {
 
-std::vector<std::string> raised;
+std::vector<std::string> raisedBasicAnimation;
 
-void Keep(EEvent *event) {
-    raised.push_back(event->GetName());
+void KeepBasicAnimation(EEvent *event) {
+    raisedBasicAnimation.push_back(event->GetName());
 }
 
 // Notes its eased values and its deletion.
@@ -42,9 +42,9 @@ class BasicAnimationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EventHandler::reset();
-        raised.clear();
+        raisedBasicAnimation.clear();
         for (const char *name : {"EVENT_ANIMATION_COMPLETE", "EVENT_ANIMATION_LOOPING", "EVENT_DONE"})
-            EventHandler::appendStaticCallback(name, Keep);
+            EventHandler::appendStaticCallback(name, KeepBasicAnimation);
     }
     void TearDown() override {
         BasicAnimation::ReleaseAnimations();
@@ -69,11 +69,11 @@ TEST_F(BasicAnimationTest, StepsOncePerUpdateThenCompletes) {
     BasicAnimation::AddAnimation(animation);
     for (int update = 0; update < 2; ++update)
         BasicAnimation::UpdateAnimations();
-    EXPECT_TRUE(raised.empty());
+    EXPECT_TRUE(raisedBasicAnimation.empty());
     EXPECT_EQ(animation->applied.size(), 2u);
     BasicAnimation::UpdateAnimations();
     EXPECT_TRUE(deleted) << "purged in the update that finished it";
-    EXPECT_EQ(raised, std::vector<std::string>{"EVENT_ANIMATION_COMPLETE"});
+    EXPECT_EQ(raisedBasicAnimation, std::vector<std::string>{"EVENT_ANIMATION_COMPLETE"});
     EXPECT_EQ(BasicAnimation::CountAnimations(), 0u);
 }
 
@@ -85,7 +85,7 @@ TEST_F(BasicAnimationTest, ReplacedEventAndLooping) {
     BasicAnimation::AddAnimation(looping);
     for (int update = 0; update < 3; ++update)
         BasicAnimation::UpdateAnimations();
-    EXPECT_EQ(raised, (std::vector<std::string>{"EVENT_DONE", "EVENT_ANIMATION_LOOPING",
+    EXPECT_EQ(raisedBasicAnimation, (std::vector<std::string>{"EVENT_DONE", "EVENT_ANIMATION_LOOPING",
                                                 "EVENT_ANIMATION_LOOPING", "EVENT_ANIMATION_LOOPING"}));
     EXPECT_EQ(BasicAnimation::CountAnimations(), 1u) << "a loop runs until stopped";
 }
@@ -104,7 +104,7 @@ TEST_F(BasicAnimationTest, RemovingQueuedRunningAndUnknownAnimations) {
     EXPECT_FALSE(runningGone);
     BasicAnimation::UpdateAnimations();
     EXPECT_TRUE(runningGone);
-    EXPECT_TRUE(raised.empty()) << "a stopped animation sends nothing";
+    EXPECT_TRUE(raisedBasicAnimation.empty()) << "a stopped animation sends nothing";
 
     // Pointers the list does not hold: one never added, one already deleted.
     ProbeAnimation stranger(100, nullptr);
@@ -122,7 +122,7 @@ TEST_F(BasicAnimationTest, RemovingQueuedRunningAndUnknownAnimations) {
     EXPECT_EQ(BasicAnimation::CountAnimations(), 0u);
     BasicAnimation::RemoveAnimation(released);
     BasicAnimation::UpdateAnimations();
-    EXPECT_TRUE(raised.empty());
+    EXPECT_TRUE(raisedBasicAnimation.empty());
 }
 
 // [SECTION] Easings and tweens on elements
@@ -149,7 +149,7 @@ protected:
     void SetUp() override {
         testsupport::UITest::SetUp();
         EventHandler::reset();
-        raised.clear();
+        raisedBasicAnimation.clear();
         carried.clear();
         EventHandler::appendStaticCallback("EVENT_ANIMATION_COMPLETE", Carry);
         EventHandler::appendStaticCallback("EVENT_ANIMATION_LOOPING", Carry);
@@ -161,7 +161,7 @@ protected:
         testsupport::UITest::TearDown();
     }
     static void Carry(EEvent *event) {
-        raised.push_back(event->GetName());
+        raisedBasicAnimation.push_back(event->GetName());
         carried.push_back(static_cast<EEventElement *>(event)->GetElement());
     }
     static void Run(int updates) {
@@ -175,12 +175,12 @@ protected:
 
 TEST_F(TweenTest, NoDurationIsOneFrameReachingTheEnd) {
     for (int32_t ms : {0, -250}) {
-        raised.clear();
+        raisedBasicAnimation.clear();
         element->setAlpha(0.0f);
         BasicAnimation::AddAnimation(new AnimationAlpha(element, ms, 0.5f));
         BasicAnimation::UpdateAnimations();
         EXPECT_EQ(element->alpha, 0.5f) << ms;
-        EXPECT_EQ(raised, std::vector<std::string>{"EVENT_ANIMATION_COMPLETE"}) << ms;
+        EXPECT_EQ(raisedBasicAnimation, std::vector<std::string>{"EVENT_ANIMATION_COMPLETE"}) << ms;
         EXPECT_EQ(BasicAnimation::CountAnimations(), 0u);
     }
 }
@@ -189,14 +189,14 @@ TEST_F(TweenTest, AlphaFadeReachesEachFifteenthThenCompletesWithTheElement) {
     element->setAlpha(0.0f);
     BasicAnimation::AddAnimation(new AnimationAlpha(element, 500, 1.0f));
     for (int k = 1; k <= 15; ++k) {
-        EXPECT_TRUE(raised.empty()) << "frame " << k;
+        EXPECT_TRUE(raisedBasicAnimation.empty()) << "frame " << k;
         BasicAnimation::UpdateAnimations();
         EXPECT_FLOAT_EQ(element->alpha, static_cast<float>(k) / 15.0f) << "frame " << k;
     }
-    EXPECT_EQ(raised, std::vector<std::string>{"EVENT_ANIMATION_COMPLETE"});
+    EXPECT_EQ(raisedBasicAnimation, std::vector<std::string>{"EVENT_ANIMATION_COMPLETE"});
     EXPECT_EQ(carried, std::vector<KUIElement *>{element});
     BasicAnimation::UpdateAnimations();
-    EXPECT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raisedBasicAnimation.size(), 1u);
 }
 
 TEST_F(TweenTest, PositionStartsFromTruncatedCoordinates) {
@@ -387,7 +387,7 @@ TEST_F(ChainTest, StoppingAnElementFromAListenerDuringTheStep) {
     EXPECT_FALSE(otherGone);
     EXPECT_EQ(log, (std::vector<std::string>{"E begin", "X begin", "P begin", "X apply 0.03"}))
         << "no step touches the element after the stop";
-    EXPECT_EQ(std::count(raised.begin(), raised.end(), "EVENT_ANIMATION_COMPLETE"), 0);
+    EXPECT_EQ(std::count(raisedBasicAnimation.begin(), raisedBasicAnimation.end(), "EVENT_ANIMATION_COMPLETE"), 0);
 }
 
 TEST_F(ChainTest, StoppingAnElementTakesItsLoopFollowersOutOfTheirLoops) {

@@ -20,9 +20,9 @@
 
 namespace {
 
-std::vector<std::string> g_raised;
-void Record(EEvent *event) {
-    g_raised.push_back(event->GetName());
+std::vector<std::string> g_raisedMeter;
+void RecordMeter(EEvent *event) {
+    g_raisedMeter.push_back(event->GetName());
 }
 
 class GuiMeterTest : public guitest::GuiWidgetTest {
@@ -30,9 +30,9 @@ protected:
     void SetUp() override {
         guitest::GuiWidgetTest::SetUp();
         EventHandler::reset();
-        g_raised.clear();
+        g_raisedMeter.clear();
         for (const char *name : {"EVENT_METER_COMPLETED", "EVENT_IN", "EVENT_OUT"})
-            EventHandler::appendStaticCallback(name, Record);
+            EventHandler::appendStaticCallback(name, RecordMeter);
         writeImage("images/fill.png", 200, 20);
         writeImage("images/tall.png", 10, 100);
         writeImage("images/back.png", 210, 24);
@@ -57,7 +57,7 @@ protected:
     }
     size_t Completions() const {
         size_t count = 0;
-        for (const std::string &name : g_raised)
+        for (const std::string &name : g_raisedMeter)
             count += name == "EVENT_METER_COMPLETED";
         return count;
     }
@@ -75,7 +75,7 @@ TEST_F(GuiMeterTest, TheValueGlidesATenthOfTheRestAndCompletesInTheFrameItLands)
     }
     int32_t frames = 3;
     while (meter->GetValue(false) != 1.0f && frames < 1000) {
-        EXPECT_TRUE(g_raised.empty());
+        EXPECT_TRUE(g_raisedMeter.empty());
         meter->update();
         ++frames;
     }
@@ -170,7 +170,7 @@ TEST_F(GuiMeterTest, WithoutAFillNothingMoves) {
     meter->SetValue(1.0f, true, false);
     meter->update();
     EXPECT_EQ(meter->GetValue(false), 0.0f);
-    EXPECT_TRUE(g_raised.empty());
+    EXPECT_TRUE(g_raisedMeter.empty());
 }
 
 TEST_F(GuiMeterTest, MarkersSitAtValueHeightsAndAMissingMarkerIsIgnored) {
@@ -196,9 +196,9 @@ TEST_F(GuiMeterTest, PointerHooksRaiseCopiesAndAButtonForwardsItsStates) {
     meter->onMouseLeave();
     EXPECT_TRUE(meter->GetFill()->IsPlayingBackwards());
     meter->onMouseOver();
-    EXPECT_EQ(g_raised, (std::vector<std::string>{"EVENT_IN", "EVENT_OUT", "EVENT_IN"}));
+    EXPECT_EQ(g_raisedMeter, (std::vector<std::string>{"EVENT_IN", "EVENT_OUT", "EVENT_IN"}));
 
-    g_raised.clear();
+    g_raisedMeter.clear();
     const GuiButton::ElementFactory saved = GuiButton::GetElementFactory();
     GuiButton::SetElementFactory(GuiGenericFactory::Create);
     XMLData node;
@@ -211,7 +211,7 @@ TEST_F(GuiMeterTest, PointerHooksRaiseCopiesAndAButtonForwardsItsStates) {
     inner->SetRolloutEvent(new EEvent("EVENT_OUT"));
     button->setState(2);
     button->setState(1);
-    EXPECT_EQ(g_raised, (std::vector<std::string>{"EVENT_IN", "EVENT_OUT"}));
+    EXPECT_EQ(g_raisedMeter, (std::vector<std::string>{"EVENT_IN", "EVENT_OUT"}));
 }
 
 } // namespace

@@ -18,7 +18,7 @@
 namespace {
 
 std::vector<RGB> g_picked;
-void Record(EEvent *event) {
+void RecordPalette(EEvent *event) {
     g_picked.push_back(static_cast<EEventRGB *>(event)->GetColor());
 }
 
@@ -40,7 +40,7 @@ protected:
         guitest::GuiWidgetTest::SetUp();
         EventHandler::reset();
         g_picked.clear();
-        EventHandler::appendStaticCallback("EVENT_PALETTE_PICK", Record);
+        EventHandler::appendStaticCallback("EVENT_PALETTE_PICK", RecordPalette);
         std::vector<uint32_t> pixels;
         for (int32_t y = 0; y < 100; ++y)
             for (int32_t x = 0; x < 200; ++x)

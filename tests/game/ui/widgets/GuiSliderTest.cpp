@@ -18,11 +18,11 @@ using testsupport::PointerEvent;
 
 namespace {
 
-std::vector<std::pair<std::string, KUIElement *>> g_heard;
+std::vector<std::pair<std::string, KUIElement *>> g_heardSlider;
 
-void Hear(EEvent *event) {
+void HearSlider(EEvent *event) {
     auto *element = dynamic_cast<EEventElement *>(event);
-    g_heard.emplace_back(event->GetName(), element ? element->GetElement() : nullptr);
+    g_heardSlider.emplace_back(event->GetName(), element ? element->GetElement() : nullptr);
 }
 
 class GuiSliderTest : public guitest::GuiWidgetTest {
@@ -30,9 +30,9 @@ protected:
     void SetUp() override {
         GuiWidgetTest::SetUp();
         EventHandler::reset();
-        g_heard.clear();
-        EventHandler::appendStaticCallback("EVENT_SCROLLBAR_SLIDER_CHANGE", Hear);
-        EventHandler::appendStaticCallback("EVENT_SCROLLBAR_SLIDER_ON_UP", Hear);
+        g_heardSlider.clear();
+        EventHandler::appendStaticCallback("EVENT_SCROLLBAR_SLIDER_CHANGE", HearSlider);
+        EventHandler::appendStaticCallback("EVENT_SCROLLBAR_SLIDER_ON_UP", HearSlider);
         writeImage("knob0.png", 20, 20);
         writeImage("knob1.png", 20, 20, 0xff00ff00u);
         writeImage("off.png", 20, 20, 0xffff0000u);
@@ -66,7 +66,7 @@ protected:
     }
     size_t count(const std::string &name) const {
         size_t n = 0;
-        for (const auto &entry : g_heard) n += entry.first == name;
+        for (const auto &entry : g_heardSlider) n += entry.first == name;
         return n;
     }
 };
@@ -108,7 +108,7 @@ TEST_F(GuiSliderTest, ValueFollowsThePointerWhilePressed) {
     KUIElement::updateAll();
     EXPECT_FLOAT_EQ(slider->getValue(), 0.5f); // (210 - 100 - 10 - 10) / 180
     EXPECT_EQ(count("EVENT_SCROLLBAR_SLIDER_CHANGE"), 1u);
-    EXPECT_EQ(g_heard.back().second, slider);
+    EXPECT_EQ(g_heardSlider.back().second, slider);
 
     // A resting pointer raises nothing; each frame that moves it raises once.
     KUIElement::updateAll();

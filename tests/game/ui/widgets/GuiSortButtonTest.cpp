@@ -17,17 +17,17 @@
 
 namespace {
 
-struct Heard {
+struct SortButtonHeard {
     std::string key;
     int32_t direction;
-    bool operator==(const Heard &other) const = default;
+    bool operator==(const SortButtonHeard &other) const = default;
 };
-std::vector<Heard> g_heard;
+std::vector<SortButtonHeard> g_heardSortButton;
 
-void Hear(EEvent *event) {
+void HearSortButton(EEvent *event) {
     auto *sort = dynamic_cast<EEventSortGroup *>(event);
     ASSERT_NE(sort, nullptr);
-    g_heard.push_back({sort->text, sort->value});
+    g_heardSortButton.push_back({sort->text, sort->value});
 }
 
 std::string buttonNode(const std::string &name, const std::string &key, int32_t x) {
@@ -43,8 +43,8 @@ protected:
         GuiWidgetTest::SetUp();
         SoundSystem::ResetState();
         EventHandler::reset();
-        g_heard.clear();
-        EventHandler::appendStaticCallback("EVENT_SORTGROUP", Hear);
+        g_heardSortButton.clear();
+        EventHandler::appendStaticCallback("EVENT_SORTGROUP", HearSortButton);
         GuiSortGroup::RegisterFactoryRows();
         GuiGenericFactory::RegisterWithFactory();
         writeImage("off.png", 50, 20);
@@ -90,7 +90,7 @@ TEST_F(GuiSortTest, ClickRaisesTheKeyAndMarksTheButton) {
 
     click(second);
     click(second);
-    EXPECT_EQ(g_heard, (std::vector<Heard>{{"price", 0}, {"price", 0}}));
+    EXPECT_EQ(g_heardSortButton, (std::vector<SortButtonHeard>{{"price", 0}, {"price", 0}}));
     EXPECT_TRUE(visible(second->ascendingArrow));
     EXPECT_EQ(second->background->GetFrame(), 1);
     for (GuiSortButton *other : {group->buttons[0], group->buttons[2]}) {
@@ -101,7 +101,7 @@ TEST_F(GuiSortTest, ClickRaisesTheKeyAndMarksTheButton) {
 
     // The mark moves with the next click.
     click(group->buttons[0]);
-    EXPECT_EQ(g_heard.back(), (Heard{"name", 0}));
+    EXPECT_EQ(g_heardSortButton.back(), (SortButtonHeard{"name", 0}));
     EXPECT_FALSE(visible(second->ascendingArrow));
     EXPECT_EQ(second->background->GetFrame(), 0);
 }
@@ -127,11 +127,11 @@ TEST_F(GuiSortTest, ButtonWithoutPartsAndEveryGroupHearsEveryButton) {
     GuiSortGroup *second = makeGroup(buttonNode("x", "kind", 0));
     ASSERT_EQ(first->buttons.size(), 1u);
     click(first->buttons[0]); // no arrows nor background: nothing to mark
-    EXPECT_EQ(g_heard, (std::vector<Heard>{{"bare", 0}, {"bare", 0}}));
+    EXPECT_EQ(g_heardSortButton, (std::vector<SortButtonHeard>{{"bare", 0}, {"bare", 0}}));
     EXPECT_FALSE(visible(second->buttons[0]->ascendingArrow));
     delete second;
     click(first->buttons[0]);
-    EXPECT_EQ(g_heard.size(), 3u);
+    EXPECT_EQ(g_heardSortButton.size(), 3u);
 }
 
 } // namespace

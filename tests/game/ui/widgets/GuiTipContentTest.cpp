@@ -28,7 +28,7 @@ std::string Text(const char *name, const char *stringId, int y) {
 constexpr const char *kIcon = R"(<item name="ITEM_ICON" offsetX="5" offsetY="5"/>)";
 
 // An asset whose picture is 140 x 70, with an optional palette.
-std::string Asset(const std::string &id, const std::string &palette = "") {
+std::string AssetTipContent(const std::string &id, const std::string &palette = "") {
     return "<asset name=\"" + id + "\"><sprites><spritecolor name=\"base\"><file>images/wide.png</file>" +
            "</spritecolor></sprites>" + palette + "</asset>";
 }
@@ -65,10 +65,10 @@ protected:
             Text("TXT_COST", "V1", 30) + Text("TXT_GAIN", "V2", 50) + Text("TXT_TURNS", "V3", 70) +
             "</tooltip>");
         writeImage("images/wide.png", 140, 70);
-        LoadAssets(Asset("ITEM_LAMP", R"(<palette><color name="pick1" rgb0="#ffffff"/>)"
+        LoadAssets(AssetTipContent("ITEM_LAMP", R"(<palette><color name="pick1" rgb0="#ffffff"/>)"
                                       R"(<color name="pick0" rgb0="#102030" rgb1="#405060"/></palette>)") +
-                   Asset("ITEM_PLAIN") + Asset("ITEM_NOPICK", R"(<palette><color name="pick1"/></palette>)") +
-                   Asset("UNIV_ART") + Asset("bldg_office"));
+                   AssetTipContent("ITEM_PLAIN") + AssetTipContent("ITEM_NOPICK", R"(<palette><color name="pick1"/></palette>)") +
+                   AssetTipContent("UNIV_ART") + AssetTipContent("bldg_office"));
         GuiItem::RegisterFactoryRow();
         MakePlayer();
         g_player->SetTrait("intelligence", 30.0f);

@@ -21,16 +21,16 @@
 
 namespace {
 
-struct Heard {
+struct UpgradeInfoHeard {
     KUIElement *element;
     std::string text;
 };
-std::vector<Heard> g_heard;
+std::vector<UpgradeInfoHeard> g_heardUpgradeInfo;
 
-void Hear(EEvent *event) {
+void HearUpgradeInfo(EEvent *event) {
     auto *diy = dynamic_cast<EEventElementString *>(event);
     ASSERT_NE(diy, nullptr);
-    g_heard.push_back({diy->GetElement(), diy->GetString()});
+    g_heardUpgradeInfo.push_back({diy->GetElement(), diy->GetString()});
 }
 
 const std::string kParts = R"(<text name="TXT_UPGRADE_NAME" width="200" height="20"/>)"
@@ -49,8 +49,8 @@ protected:
         EventHandler::reset();
         BasicAnimation::ReleaseAnimations();
         GuiGenericFactory::RegisterWithFactory();
-        g_heard.clear();
-        EventHandler::appendStaticCallback("EVENT_UPGRADE_DIY", Hear);
+        g_heardUpgradeInfo.clear();
+        EventHandler::appendStaticCallback("EVENT_UPGRADE_DIY", HearUpgradeInfo);
         std::error_code failed;
         std::filesystem::create_directories(dataFile(""), failed);
         std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -176,9 +176,9 @@ TEST_F(GuiUpgradeInfoTest, TheNameAndTheDoItYourselfClick) {
     card->SetDIYEvent("upgrade_porch");
     card->SetDIYEvent("upgrade_pool");
     KUIElement::sendMessageCode(card->diyButton, KUIButton::kMessageClick, 0, 0, 0, 0, 0, 0);
-    ASSERT_EQ(g_heard.size(), 1u);
-    EXPECT_EQ(g_heard[0].element, card->progressMeter);
-    EXPECT_EQ(g_heard[0].text, "upgrade_pool");
+    ASSERT_EQ(g_heardUpgradeInfo.size(), 1u);
+    EXPECT_EQ(g_heardUpgradeInfo[0].element, card->progressMeter);
+    EXPECT_EQ(g_heardUpgradeInfo[0].text, "upgrade_pool");
 }
 
 TEST_F(GuiUpgradeInfoTest, MissingPartsAreSkipped) {
@@ -195,9 +195,9 @@ TEST_F(GuiUpgradeInfoTest, MissingPartsAreSkipped) {
     EXPECT_EQ(BasicAnimation::CountAnimations(), 1u);
     card->SetDIYEvent("upgrade_porch");
     KUIElement::sendMessageCode(card->diyButton, KUIButton::kMessageClick, 0, 0, 0, 0, 0, 0);
-    ASSERT_EQ(g_heard.size(), 1u);
-    EXPECT_EQ(g_heard[0].element, nullptr);
-    EXPECT_EQ(g_heard[0].text, "upgrade_porch");
+    ASSERT_EQ(g_heardUpgradeInfo.size(), 1u);
+    EXPECT_EQ(g_heardUpgradeInfo[0].element, nullptr);
+    EXPECT_EQ(g_heardUpgradeInfo[0].text, "upgrade_porch");
     EventHandler::TriggerEvents(new EEventElement("EVENT_METER_COMPLETED", nullptr));
 
     // Nothing at all.

@@ -42,7 +42,7 @@ const std::vector<std::string> kPeopleScenes = {
     "bldg_fairgrounds", "bldg_stadium", "bldg_daycare", "bldg_university", "bldg_travel"};
 const std::vector<std::string> kStoreScenes = {"bldg_clothes", "bldg_electronics", "bldg_furniture",
                                                "bldg_general", "bldg_pets",        "bldg_spa"};
-const std::vector<std::string> kRooms = {"bldg_apartment", "bldg_condo", "bldg_house", "bldg_mansion"};
+const std::vector<std::string> kBuildingContentRooms = {"bldg_apartment", "bldg_condo", "bldg_house", "bldg_mansion"};
 // Where a shopkeeper serves besides the six stores.
 const std::set<std::string> kCounters = {"bldg_diner", "bldg_restaurant", "bldg_bank",
                                          "bldg_pawnshop", "bldg_cars", "bldg_travel"};
@@ -143,7 +143,7 @@ TEST_P(BuildingContentTest, EveryHomeHasAPlaceForEveryKindOfFurnishing) {
                                   DATUM_TYPE_DOG,  DATUM_TYPE_CAT,   DATUM_TYPE_FISH};
     for (int32_t type = DATUM_TYPE_COUCH; type <= DATUM_TYPE_LAPTOP; ++type)
         kinds.push_back(type);
-    for (const std::string &id : kRooms) {
+    for (const std::string &id : kBuildingContentRooms) {
         auto *room = new SceneRoom(KUIElement::s_root, id);
         for (int32_t type : kinds) {
             auto found = room->itemsByType.find(type);

@@ -28,7 +28,7 @@ namespace {
 
 using contenttest::Staged;
 
-const std::vector<std::string> kRooms = {"bldg_apartment", "bldg_condo", "bldg_house", "bldg_mansion"};
+const std::vector<std::string> kItemPicturesContentRooms = {"bldg_apartment", "bldg_condo", "bldg_house", "bldg_mansion"};
 
 // Whether the picture shows something: a layer with a size.
 bool Shows(const GuiItem *item) {
@@ -135,7 +135,7 @@ TEST_P(ItemPicturesContentTest, EveryFurnishingShowsInEveryRoom) {
         furnishings.insert(type);
     const std::vector<std::string> ids = IdsOf(furnishings);
     ASSERT_GE(ids.size(), 15u);
-    for (const std::string &home : kRooms) {
+    for (const std::string &home : kItemPicturesContentRooms) {
         auto *room = new SceneRoom(KUIElement::s_root, home);
         for (const std::string &id : ids) {
             GuiRoomItem *place =

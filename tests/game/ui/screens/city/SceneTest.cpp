@@ -21,7 +21,7 @@ namespace {
 
 using buildingtest::BuildingTest;
 
-const std::string kScenes = R"(<data><scenes><scene name="bldg_bank">)"
+const std::string kSceneScenes = R"(<data><scenes><scene name="bldg_bank">)"
                             R"(<element name="bldg_bank" width="10" height="10"/>)"
                             R"(<router minY="400" maxY="800" minScale="0.5" maxScale="1.0">)"
                             R"(<waypoint name="a" offsetX="300" offsetY="600"/>)"
@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         BuildingTest::SetUp();
         World();
-        merge(kScenes);
+        merge(kSceneScenes);
         g_player->locations = {"bldg_bank", "bldg_mall", "bldg_diner", "bldg_cars"};
         g_player->currentBuildingID = "bldg_bank";
     }

@@ -32,23 +32,23 @@
 
 namespace {
 
-std::string Grid(const std::string &name) {
+std::string GridHome(const std::string &name) {
     return R"(<gridarea name=")" + name +
            R"("><inner_container numVisibleCols="3" numVisibleRows="2" columnWidth="100" rowHeight="100"/></gridarea>)";
 }
 
-const std::string kLayouts =
+const std::string kHomeLayouts =
     R"(<data><interfaces>)"
     R"(<interface name="home"><container name="main"/></interface>)"
     R"(<interface name="relocation"><container name="main"/></interface>)"
     R"(<interface name="decorate"><container name="main">)"
     R"(<scrollbox name="DECORATE_LIST"/><scrollbox name="DECORATE_CART"/>)" +
-    Grid("boxDec_gridarea") + Grid("cart_gridarea") +
+    GridHome("boxDec_gridarea") + GridHome("cart_gridarea") +
     R"(<tooltip name="TIP_ITEM"/>)"
     R"(<template name="TEMPLATE_BTN_ITEM"><text name="TXT_COST" stringID="VALUE"/></template>)"
     R"(</container></interface>)"
     R"(<interface name="upgrades"><container name="main">)" +
-    Grid("GRID_UPGRADES") +
+    GridHome("GRID_UPGRADES") +
     R"(<tooltip name="TIP_ITEM"/>)"
     R"(<template name="TEMPLATE_UPGRADE_INFO" width="200" height="100">)"
     R"(<text name="TXT_UPGRADE_NAME" width="200" height="20"/>)"
@@ -59,7 +59,7 @@ const std::string kLayouts =
     R"(</interfaces></data>)";
 
 // One couch place and one television place in every home.
-const std::string kScenes = [] {
+const std::string kHomeScenes = [] {
     std::string text = "<data><scenes>";
     for (const char *home : {"bldg_apartment", "bldg_condo", "bldg_house", "bldg_mansion"})
         text += std::string(R"(<scene name=")") + home +
@@ -68,21 +68,21 @@ const std::string kScenes = [] {
     return text + "</scenes></data>";
 }();
 
-std::string Record(const std::string &type, const std::string &id, int money, const std::string &extra = "") {
+std::string RecordHome(const std::string &type, const std::string &id, int money, const std::string &extra = "") {
     return type + "\t" + id + "\t1\t" + id + " name\t\t" + std::to_string(money) + "\t3\t0\t0\t0\t0\t0" +
            (extra.empty() ? "" : "\t" + extra) + "\n";
 }
 
-const std::string kRecords =
+const std::string kHomeRecords =
     buildingtest::BuildingRecord("bldg_apartment") + buildingtest::BuildingRecord("bldg_condo") +
-    buildingtest::BuildingRecord("bldg_house") + Record("item", "RELAX_AT_HOME", 0) +
-    Record("item", "LIVE_RENT_APARTMENT", -200) + Record("item", "LIVE_RENT_CONDO", -500) +
-    Record("item", "LIVE_RENT_HOUSE", -1500) + Record("item", "LIVE_BUY_CONDO", -40000) +
-    Record("item", "LIVE_BUY_HOUSE", -100000) + Record("couch", "COUCH_A", -300) +
-    Record("couch", "COUCH_B", -400) + Record("tv", "TV", -900) +
-    Record("upgrade", "UPGRADE_BEDROOM1", -100, "10") + Record("upgrade", "UPGRADE_BEDROOM2", -100, "10") +
-    Record("upgrade", "UPGRADE_BEDROOM3", -100, "10") + Record("upgrade", "UPGRADE_LIVINGROOM", -100, "10") +
-    Record("upgrade", "UPGRADE_POOL", -100, "20");
+    buildingtest::BuildingRecord("bldg_house") + RecordHome("item", "RELAX_AT_HOME", 0) +
+    RecordHome("item", "LIVE_RENT_APARTMENT", -200) + RecordHome("item", "LIVE_RENT_CONDO", -500) +
+    RecordHome("item", "LIVE_RENT_HOUSE", -1500) + RecordHome("item", "LIVE_BUY_CONDO", -40000) +
+    RecordHome("item", "LIVE_BUY_HOUSE", -100000) + RecordHome("couch", "COUCH_A", -300) +
+    RecordHome("couch", "COUCH_B", -400) + RecordHome("tv", "TV", -900) +
+    RecordHome("upgrade", "UPGRADE_BEDROOM1", -100, "10") + RecordHome("upgrade", "UPGRADE_BEDROOM2", -100, "10") +
+    RecordHome("upgrade", "UPGRADE_BEDROOM3", -100, "10") + RecordHome("upgrade", "UPGRADE_LIVINGROOM", -100, "10") +
+    RecordHome("upgrade", "UPGRADE_POOL", -100, "20");
 
 class HomeScreenTest : public buildingtest::BuildingTest {
 protected:
@@ -94,15 +94,15 @@ protected:
         GuiGridArea::RegisterFactoryRow();
         GuiItemButton::RegisterFactoryRow();
         GuiTip::RegisterFactoryRow();
-        merge(kLayouts);
-        merge(kScenes);
+        merge(kHomeLayouts);
+        merge(kHomeScenes);
         Settings::current = &settings;
         for (const char *name : {"EVENT_UPDATE_SIDEBAR_HOME", "EVENT_MAP_SHOW_NIGHT", "EVENT_SLEEP_VIEW",
                                  "EVENT_DECORATE_ADD_ITEM", "EVENT_DECORATE_REMOVE_ITEM"})
             EventHandler::appendMemberCallback(name, this, &HomeScreenTest::Log);
         EventHandler::appendMemberCallback("EVENT_SET_ONLY_NOTIFICATION", this, &HomeScreenTest::KeepNote);
         EventHandler::appendMemberCallback("EVENT_POPUP", this, &HomeScreenTest::KeepBody);
-        World(kRecords);
+        World(kHomeRecords);
         g_player->SetTrait("practicality", 10.0f);
     }
     void TearDown() override {

@@ -29,7 +29,7 @@
 
 namespace {
 
-const char *const kLayouts = R"(<data><interfaces>)"
+const char *const kSchoolLayouts = R"(<data><interfaces>)"
                              R"(<interface name="self_help"><container name="main">)"
                              R"(<button name="BTN_ACCEPT_CHALLENGE"/><button name="BTN_DECLINE"/>)"
                              R"(</container></interface>)"
@@ -119,7 +119,7 @@ protected:
         TutorialTest::SetUp();
         // The panels join the work panel's "interfaces" element.
         XMLData layouts;
-        ASSERT_TRUE(layouts.LoadFromMemory(kLayouts, std::strlen(kLayouts), false, "layouts.xml"));
+        ASSERT_TRUE(layouts.LoadFromMemory(kSchoolLayouts, std::strlen(kSchoolLayouts), false, "layouts.xml"));
         XMLData *from = layouts.GetChild("interfaces");
         XMLData *into = data.GetChild("interfaces");
         ASSERT_TRUE(from && into);

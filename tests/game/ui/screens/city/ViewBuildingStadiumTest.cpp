@@ -20,7 +20,7 @@ namespace {
 
 using buildingtest::BuildingRecord;
 
-const char *const kLayouts =
+const char *const kStadiumLayouts =
     R"(<data><interfaces><interface name="stadium">)"
     R"(<container name="stats"><text name="TXT_RECORD" stringID="RECORD"/><text name="TXT_SEASONS" stringID="VALUE"/>)"
     R"(<text name="TXT_SUPERFAN" stringID="TO_GO"/><text name="TXT_GAME" stringID="VALUE"/>)"
@@ -39,7 +39,7 @@ const char *const kLayouts =
 const char *const kStadiumView =
     R"(<view name="BLDG_STADIUM"><screen_show name="screen" offscreenY="-400" durationAnimation="100"/></view>)";
 
-const char *const kStrings =
+const char *const kStadiumStrings =
     R"(<strings><string name="VALUE">{0}</string><string name="RECORD">{0}-{1}</string>)"
     R"(<string name="TO_GO">{0} to go</string><string name="STADIUM_SUPERFAN_SINGULAR">{0} more</string>)"
     R"(<string name="STADIUM_ACTUAL_SUPERFAN">superfan</string>)"
@@ -52,7 +52,7 @@ std::string Game(const char *id, int cost, int happiness) {
            std::to_string(happiness) + "\t0\t0\t0\t0\t0\n";
 }
 
-const std::string kRecords = BuildingRecord("bldg_stadium") + BuildingRecord("bldg_travel") +
+const std::string kStadiumRecords = BuildingRecord("bldg_stadium") + BuildingRecord("bldg_travel") +
                              Game("GAME_WON", -20, 40) + Game("GAME_LOST", -20, -10) +
                              Game("GAME_CHAMPIONSHIP", -20, 100);
 
@@ -62,13 +62,13 @@ protected:
         BuildingTest::SetUp();
         GuiScreenShow::RegisterFactoryRow();
         ASSERT_TRUE(
-            stadiumStrings.LoadFromMemory(kStrings, std::string(kStrings).size(), false, "strings.xml"));
+            stadiumStrings.LoadFromMemory(kStadiumStrings, std::string(kStadiumStrings).size(), false, "strings.xml"));
         FontSystem::Init(&stadiumStrings);
-        merge(kLayouts);
+        merge(kStadiumLayouts);
         std::string views = buildingtest::kBuildingTemplate;
         views.insert(views.find("</views>"), kStadiumView);
         merge(views);
-        World(kRecords);
+        World(kStadiumRecords);
         g_player->SetMoney("onhand", 100.0f);
         g_player->SetTrait("happiness", 200.0f);
         g_sportsManager = new SportsManager();

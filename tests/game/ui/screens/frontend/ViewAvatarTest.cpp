@@ -25,18 +25,18 @@
 
 namespace {
 
-std::string Record(const std::string &keyword, const std::string &id) {
+std::string RecordAvatar(const std::string &keyword, const std::string &id) {
     return keyword + "\t" + id + "\t1\t" + id + " name\t\t0\t0\t0\t0\t0\t0\t0\t\n";
 }
 
-std::string Palette(const std::string &name, const std::string &rgb0) {
+std::string PaletteAvatar(const std::string &name, const std::string &rgb0) {
     return "<asset name=\"" + name + "\"><palette numColors=\"1\"><color name=\"pick0\" rgb0=\"" + rgb0 +
            "\"/></palette></asset>";
 }
 
 const char *kMarks = R"(<sprite name="background"/><sprite name="selected"/>)";
 
-std::string Data() {
+std::string DataAvatar() {
     std::string entry = std::string(kMarks) + R"(<avatar name="AVATAR"/>)";
     std::string current;
     for (int page = 3; page <= 4; ++page) {
@@ -66,14 +66,14 @@ protected:
         // As start-up does: button children come from the GUI factory.
         GuiButton::SetElementFactory(GuiFactory::Create);
         View::viewParent = KUIElement::s_root;
-        const std::string text = Data();
+        const std::string text = DataAvatar();
         ASSERT_TRUE(data.LoadFromMemory(text.data(), text.size(), false, "data.xml"));
         g_gameData = &data;
-        LoadRecords(Record("fhead", "FHEAD0") + Record("fhead", "FHEAD_NPC1") + Record("mhead", "MHEAD1") +
-                    Record("mhead", "MHEAD2") + Record("fbody", "FBODY0") + Record("fbody", "FBODY1") +
-                    Record("mbody", "MBODY1") + Record("mbody", "MBODY2"));
-        LoadAssets(Palette("SPASKIN", "#010203") + Palette("SPAHAIR", "#040506") + Palette("SPAEYES", "#070809") +
-                   Palette("SPALIPS", "#0a0b0c"));
+        LoadRecords(RecordAvatar("fhead", "FHEAD0") + RecordAvatar("fhead", "FHEAD_NPC1") + RecordAvatar("mhead", "MHEAD1") +
+                    RecordAvatar("mhead", "MHEAD2") + RecordAvatar("fbody", "FBODY0") + RecordAvatar("fbody", "FBODY1") +
+                    RecordAvatar("mbody", "MBODY1") + RecordAvatar("mbody", "MBODY2"));
+        LoadAssets(PaletteAvatar("SPASKIN", "#010203") + PaletteAvatar("SPAHAIR", "#040506") + PaletteAvatar("SPAEYES", "#070809") +
+                   PaletteAvatar("SPALIPS", "#0a0b0c"));
         tutorial = std::make_unique<Tutorial>();
         tutorial->enabled = false;
         for (const char *id : {"AVATAR_CREATOR", "AVATAR_CREATOR_2"})

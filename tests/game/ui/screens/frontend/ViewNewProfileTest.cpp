@@ -17,11 +17,11 @@
 
 namespace {
 
-std::vector<std::string> popups;
+std::vector<std::string> popupsNewProfile;
 
-void KeepPopup(EEvent *event) {
+void KeepPopupNewProfile(EEvent *event) {
     auto *popup = dynamic_cast<EEventPopup *>(event);
-    popups.push_back(popup ? popup->GetPopupId() + " " + popup->GetTitle() + " " + popup->GetBody() + " [" +
+    popupsNewProfile.push_back(popup ? popup->GetPopupId() + " " + popup->GetTitle() + " " + popup->GetBody() + " [" +
                                  popup->GetSound() + "]"
                            : "?");
 }
@@ -30,7 +30,7 @@ class ViewNewProfileTest : public apptest::RunFixture {
 protected:
     void SetUp() override {
         apptest::RunFixture::SetUp();
-        popups.clear();
+        popupsNewProfile.clear();
         std::filesystem::create_directories(dataFile(""));
         std::error_code failed;
         std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -46,7 +46,7 @@ protected:
         out.close();
         Prepare();
         RunFrames(16);
-        EventHandler::appendStaticCallback("EVENT_POPUP", KeepPopup);
+        EventHandler::appendStaticCallback("EVENT_POPUP", KeepPopupNewProfile);
     }
 
     ViewNewProfile *Open(const std::string &name) {
@@ -99,19 +99,19 @@ TEST_F(ViewNewProfileTest, ValidNamesConfirmAndAreReadBackWithoutTrailingBlanks)
         RunFrames(1);
         EXPECT_NE(View::GetTopView(), screen);
     }
-    EXPECT_TRUE(popups.empty());
+    EXPECT_TRUE(popupsNewProfile.empty());
 }
 
 TEST_F(ViewNewProfileTest, AnInvalidNameEmptiesTheFieldAndRaisesThePopup) {
     for (const char *typed : {"", " Ann", "Ann!", "Ann-Lee", "An\xc3\xab", "An\xeb"}) {
         SCOPED_TRACE(typed);
-        popups.clear();
+        popupsNewProfile.clear();
         ViewNewProfile *screen = Open(typed);
         EventHandler::TriggerEvents(new EEvent("EVENT_NEWPROFILE_CONFIRM"));
         EXPECT_FALSE(screen->confirmed);
         EXPECT_EQ(screen->closeCount, 0);
         EXPECT_STREQ(screen->nameField->getText(), "");
-        EXPECT_EQ(popups, std::vector<std::string>{"STANDARD INVALID_NAME_TITLE INVALID_NAME_BODY []"});
+        EXPECT_EQ(popupsNewProfile, std::vector<std::string>{"STANDARD INVALID_NAME_TITLE INVALID_NAME_BODY []"});
         EXPECT_EQ(screen->GetProfileName(), "");
         screen->closeCount = 1;
         RunFrames(1);

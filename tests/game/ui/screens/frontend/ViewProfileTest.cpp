@@ -37,7 +37,7 @@
 
 namespace {
 
-std::vector<std::string> popups;
+std::vector<std::string> popupsProfile;
 
 // Stands in for the main menu's popup dispatch: a popup over a popup waits,
 // any other is pushed over the dimmed top view.
@@ -47,7 +47,7 @@ void DispatchPopup(EEvent *event) {
     std::string line = popup->GetPopupId() + " " + popup->GetTitle() + " " + popup->GetBody();
     for (const std::string &value : popup->values)
         line += " " + value;
-    popups.push_back(line);
+    popupsProfile.push_back(line);
     View *top = View::GetTopView();
     if (top && top->hasClassTag("ViewPopup")) {
         View::queuePopup(event);
@@ -61,7 +61,7 @@ void DispatchPopup(EEvent *event) {
 
 // Notes, at each save, whose profile is written and the job of the player
 // in it.
-class SaveProbe : public ISaveable {
+class ProfileSaveProbe : public ISaveable {
 public:
     void save(XMLData *) override {
         saves.push_back(ProfileManager::GetCurrentProfile()->GetName() + ":" +
@@ -84,7 +84,7 @@ class ViewProfileTest : public apptest::RunFixture {
 protected:
     void SetUp() override {
         apptest::RunFixture::SetUp();
-        popups.clear();
+        popupsProfile.clear();
         std::filesystem::create_directories(dataFile(""));
         std::error_code failed;
         std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -183,7 +183,7 @@ protected:
     }
 
     ViewProfile *Open() {
-        probe = std::make_unique<SaveProbe>();
+        probe = std::make_unique<ProfileSaveProbe>();
         auto *screen = new ViewProfile();
         View::PushView(screen, false);
         return screen;
@@ -232,7 +232,7 @@ protected:
         return classes;
     }
 
-    std::unique_ptr<SaveProbe> probe;
+    std::unique_ptr<ProfileSaveProbe> probe;
 };
 
 TEST_F(ViewProfileTest, TheListKeepsTheFileOrderAndShowsEachStoredPlayer) {
@@ -330,7 +330,7 @@ TEST_F(ViewProfileTest, CreatingSavesTheOldGameThenStartsAndSavesTheNewPlayer) {
     EXPECT_TRUE(IsMarked(screen, "Eve"));
     EXPECT_EQ(Column(screen, "TXT_NAME").back(), "Name Eve");
     EXPECT_TRUE(testsupport::fileExists(gameFile("Eve")));
-    EXPECT_TRUE(popups.empty());
+    EXPECT_TRUE(popupsProfile.empty());
 }
 
 TEST_F(ViewProfileTest, RenamingRefusesAnyExistingNameButTheUnchangedOne) {
@@ -346,9 +346,9 @@ TEST_F(ViewProfileTest, RenamingRefusesAnyExistingNameButTheUnchangedOne) {
                  {"EVENT_NEW", "Cid", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.event) + " " + c.typed);
-        popups.clear();
+        popupsProfile.clear();
         Name(c.event, c.typed);
-        EXPECT_EQ(popups, c.refused
+        EXPECT_EQ(popupsProfile, c.refused
                               ? std::vector<std::string>{"STANDARD PROFILE_EXISTS_TITLE PROFILE_EXISTS_BODY"}
                               : std::vector<std::string>{});
         EXPECT_EQ(ProfileManager::GetProfileNames(), (std::vector<std::string>{"Ann", "Zoe", "Cid", "Dee"}));
@@ -382,7 +382,7 @@ TEST_F(ViewProfileTest, TenListedProfilesRefuseANewOneNineAllowIt) {
     ASSERT_EQ(screen->profileButtons.size(), 9u) << "the default player's entry counts";
     Raise("EVENT_NEW");
     EXPECT_EQ(View::GetTopView()->GetClassName(), "ViewNewProfile");
-    EXPECT_TRUE(popups.empty());
+    EXPECT_TRUE(popupsProfile.empty());
     Raise("EVENT_NEWPROFILE_CANCEL");
     RunFrames(1);
     EXPECT_EQ(View::GetTopView(), screen);
@@ -390,7 +390,7 @@ TEST_F(ViewProfileTest, TenListedProfilesRefuseANewOneNineAllowIt) {
     ProfileManager::AddProfile("P9");
     screen->RebuildProfileList();
     Raise("EVENT_NEW");
-    EXPECT_EQ(popups, std::vector<std::string>{"STANDARD TOO_MANY_PROFILES_TITLE TOO_MANY_PROFILES_BODY 10"});
+    EXPECT_EQ(popupsProfile, std::vector<std::string>{"STANDARD TOO_MANY_PROFILES_TITLE TOO_MANY_PROFILES_BODY 10"});
     EXPECT_EQ(View::GetTopView()->GetClassName(), "ViewPopup");
 }
 
@@ -405,7 +405,7 @@ TEST_F(ViewProfileTest, DeletingTheLastNamedProfileLeavesTheDefaultPlayerAndAsks
     EXPECT_EQ(ProfileManager::GetProfileNames(), std::vector<std::string>{"Ann"});
 
     Raise("EVENT_DELETE");
-    EXPECT_EQ(popups, std::vector<std::string>{"CHOICE_YESNO PROFILE_CONFIRM PROFILE_CONFIRM_TEXT Ann"});
+    EXPECT_EQ(popupsProfile, std::vector<std::string>{"CHOICE_YESNO PROFILE_CONFIRM PROFILE_CONFIRM_TEXT Ann"});
     // Still opening: the accept is dropped.
     Raise("EVENT_POPUP_ACCEPT");
     EXPECT_EQ(ProfileManager::GetProfileNames(), std::vector<std::string>{"Ann"});
@@ -468,7 +468,7 @@ TEST_F(ViewProfileTest, WhileTheDefaultPlayerIsRecentTheNamingScreenStandsAboveT
     LoadRecent();
     ViewProfile *screen = Open();
     Name("EVENT_NEW", "ZOE");
-    EXPECT_EQ(popups, std::vector<std::string>{"STANDARD PROFILE_EXISTS_TITLE PROFILE_EXISTS_BODY"});
+    EXPECT_EQ(popupsProfile, std::vector<std::string>{"STANDARD PROFILE_EXISTS_TITLE PROFILE_EXISTS_BODY"});
     const std::vector<std::string> stack = StackClasses();
     ASSERT_GE(stack.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(stack.end() - 3, stack.end()),

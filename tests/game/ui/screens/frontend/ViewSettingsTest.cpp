@@ -24,11 +24,11 @@
 
 namespace {
 
-std::vector<std::string> popups;
+std::vector<std::string> popupsSettings;
 
-void KeepPopup(EEvent *event) {
+void KeepPopupSettings(EEvent *event) {
     auto *popup = dynamic_cast<EEventPopup *>(event);
-    popups.push_back(popup ? popup->GetPopupId() + " " + popup->GetTitle() + " " + popup->GetBody() : "?");
+    popupsSettings.push_back(popup ? popup->GetPopupId() + " " + popup->GetTitle() + " " + popup->GetBody() : "?");
 }
 
 std::string Box(const char *name) {
@@ -39,7 +39,7 @@ class ViewSettingsTest : public apptest::RunFixture {
 protected:
     void SetUp() override {
         apptest::RunFixture::SetUp();
-        popups.clear();
+        popupsSettings.clear();
         std::filesystem::create_directories(dataFile(""));
         std::ofstream out(dataFile("views_nonWide.dat"));
         out << "<data><views><view name=\"VIEWROOT\"/><view name=\"LOADING\"/>"
@@ -56,7 +56,7 @@ protected:
         if (!g_tutorial) g_tutorial = new Tutorial();
         ASSERT_NE(Settings::current, nullptr);
         ASSERT_NE(g_tutorial, nullptr);
-        EventHandler::appendStaticCallback("EVENT_POPUP", KeepPopup);
+        EventHandler::appendStaticCallback("EVENT_POPUP", KeepPopupSettings);
     }
 
     static ViewSettings *Open(int32_t mode) {
@@ -178,7 +178,7 @@ TEST_F(ViewSettingsTest, OpeningShowsTheSettingsWithoutSwitchingAnything) {
     EXPECT_FALSE(Settings::current->effects);
     EXPECT_EQ(Orvanta2::fullscreenFlag, displayWasFullscreen);
     EXPECT_TRUE(window->hasSoftwareCursor()) << "the cursor choice is applied on opening";
-    EXPECT_TRUE(popups.empty());
+    EXPECT_TRUE(popupsSettings.empty());
 }
 
 TEST_F(ViewSettingsTest, AWindowThatDoesNotFitIsRefusedAndTriedAgainOnTheNextClick) {
@@ -193,7 +193,7 @@ TEST_F(ViewSettingsTest, AWindowThatDoesNotFitIsRefusedAndTriedAgainOnTheNextCli
     EXPECT_TRUE(Ticked(screen, "BTN_CHECKBOX_FULLSCREEN"));
     EXPECT_TRUE(Settings::current->fullscreen);
     EXPECT_TRUE(Orvanta2::fullscreenFlag);
-    EXPECT_EQ(popups, std::vector<std::string>{"STANDARD SETTINGS_FULLSCREEN_TITLE SETTINGS_FULLSCREEN_BODY"});
+    EXPECT_EQ(popupsSettings, std::vector<std::string>{"STANDARD SETTINGS_FULLSCREEN_TITLE SETTINGS_FULLSCREEN_BODY"});
 
     window->desktopWidth = 1920;
     window->desktopHeight = 1080;
@@ -202,7 +202,7 @@ TEST_F(ViewSettingsTest, AWindowThatDoesNotFitIsRefusedAndTriedAgainOnTheNextCli
     EXPECT_FALSE(Ticked(screen, "BTN_CHECKBOX_FULLSCREEN"));
     EXPECT_FALSE(Settings::current->fullscreen);
     EXPECT_FALSE(Orvanta2::fullscreenFlag);
-    EXPECT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popupsSettings.size(), 1u);
 }
 
 TEST_F(ViewSettingsTest, BoxClicksRecordTheirChoice) {
@@ -218,7 +218,7 @@ TEST_F(ViewSettingsTest, BoxClicksRecordTheirChoice) {
     EXPECT_TRUE(Ticked(screen, "BTN_CHECKBOX_WIDESCREEN"));
     EXPECT_TRUE(Settings::current->widescreen);
     EXPECT_EQ(Orvanta2::LogicalWidth(), width) << "the layout stays as chosen at start-up";
-    EXPECT_EQ(popups, std::vector<std::string>{"STANDARD SETTINGS_WIDESCREEN_TITLE SETTINGS_WIDESCREEN_BODY"});
+    EXPECT_EQ(popupsSettings, std::vector<std::string>{"STANDARD SETTINGS_WIDESCREEN_TITLE SETTINGS_WIDESCREEN_BODY"});
 
     Raise("EVENT_SPECIAL_EFFECTS");
     Raise("EVENT_VOICEOVER");
@@ -234,7 +234,7 @@ TEST_F(ViewSettingsTest, BoxClicksRecordTheirChoice) {
     EXPECT_FALSE(Ticked(screen, "BTN_CHECKBOX_TUTORIAL"));
     Raise("EVENT_TUTORIAL");
     EXPECT_TRUE(g_tutorial->enabled);
-    EXPECT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popupsSettings.size(), 1u);
 }
 
 } // namespace

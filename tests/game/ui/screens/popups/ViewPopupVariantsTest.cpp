@@ -31,7 +31,7 @@ KUIElement *MakeTestRow(KUIElement *parent, XMLData *) {
     return element;
 }
 
-std::string Record(const std::string &keyword, const std::string &id, const std::string &extra = "") {
+std::string RecordPopupVariants(const std::string &keyword, const std::string &id, const std::string &extra = "") {
     return keyword + "\t" + id + "\t1\t" + id + " name\t" + id + " text\t0\t0\t0\t0\t0\t0\t0\t" + extra +
            "\n";
 }
@@ -43,8 +43,8 @@ protected:
         GuiFactory::Register("testrow", &MakeTestRow);
         rowHeights = {40.0f, 40.0f, 55.0f};
         nextRow = 0;
-        LoadRecords(Record("building", "BLDG_OFFICE") + Record("job", "JOB_CLERK", "bldg_office") +
-                    Record("job", "JOB_BOSS", "bldg_office") + Record("job", "JOB_LOST", "bldg_gone"));
+        LoadRecords(RecordPopupVariants("building", "BLDG_OFFICE") + RecordPopupVariants("job", "JOB_CLERK", "bldg_office") +
+                    RecordPopupVariants("job", "JOB_BOSS", "bldg_office") + RecordPopupVariants("job", "JOB_LOST", "bldg_gone"));
         Popups(
             R"(<popup name="ALERT_NEWJOB" width="600" height="300" titleID="PLAIN">)" +
             Text("TXT_JOB_CONGRATS", "CONGRATS") + Text("TXT_MESSAGE4", "PLAIN", 40, 0, 200, 30) +
