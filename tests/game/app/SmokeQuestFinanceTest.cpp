@@ -43,11 +43,6 @@ public:
     int32_t ends = 0;
 };
 
-bool FinanceDone(const char *id) {
-    Challenge *challenge = g_orvantaManager->getChallenge(id);
-    return challenge && challenge->isComplete();
-}
-
 // The money quest, played as the last quest of a game: $200 of wages in
 // the bank; a night's interest on them; $1000 in all, and with it every
 // quest done: the goal-completion screen, once, on the way out of the
@@ -93,17 +88,17 @@ TEST_P(SmokeQuestFinanceTest, FinanceQuest) {
     ViewBuilding *bank = Inside("bldg_bank");
     ASSERT_NE(bank, nullptr);
     ASSERT_TRUE(Deposit(bank, 200));
-    EXPECT_TRUE(FinanceDone("CHALLENGE_FINANCE_0"));
+    EXPECT_TRUE(ChallengeDone("CHALLENGE_FINANCE_0"));
     ASSERT_TRUE(Out());
 
     ASSERT_TRUE(TakeChallenge("BTN_12_2", "CHALLENGE_FINANCE_1"));
     const float saved = g_player->GetMoney("inbank");
     ASSERT_TRUE(SleepAtHome());
     EXPECT_GT(g_player->GetMoney("inbank"), saved);
-    EXPECT_TRUE(FinanceDone("CHALLENGE_FINANCE_1"));
+    EXPECT_TRUE(ChallengeDone("CHALLENGE_FINANCE_1"));
 
     ASSERT_TRUE(TakeChallenge("BTN_12_3", "CHALLENGE_FINANCE_2"));
-    ASSERT_TRUE(EarnUntil([] { return FinanceDone("CHALLENGE_FINANCE_2"); }, 15, true));
+    ASSERT_TRUE(EarnUntil([] { return ChallengeDone("CHALLENGE_FINANCE_2"); }, 15, true));
     EXPECT_TRUE(ViewCompletedOrvanta::EveryQuestComplete());
     EXPECT_EQ(ending.goals, 0) << "the goal waits for the way out";
 

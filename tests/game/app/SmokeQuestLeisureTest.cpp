@@ -25,11 +25,6 @@ using smoke::RewardLog;
 
 class SmokeQuestLeisureTest : public smoke::SmokeQuestActs {};
 
-bool LeisureDone(const char *id) {
-    Challenge *challenge = g_orvantaManager->getChallenge(id);
-    return challenge && challenge->isComplete();
-}
-
 // The leisure quest: a share bought at the bank and the nights that follow
 // until a day's change is in; at the fairground one ride after another
 // until every ride has been taken; at the travel agency, day after day,
@@ -53,10 +48,10 @@ TEST_P(SmokeQuestLeisureTest, LeisureQuest) {
     ASSERT_TRUE(ChooseAmount(bank, 1));
     EXPECT_GT(g_player->GetPortfolioValue(), 0);
     ASSERT_TRUE(Out());
-    for (int32_t night = 0; night < 5 && !LeisureDone("CHALLENGE_LEISURE_0"); ++night) {
+    for (int32_t night = 0; night < 5 && !ChallengeDone("CHALLENGE_LEISURE_0"); ++night) {
         ASSERT_TRUE(SleepAtHome());
     }
-    EXPECT_TRUE(LeisureDone("CHALLENGE_LEISURE_0"));
+    EXPECT_TRUE(ChallengeDone("CHALLENGE_LEISURE_0"));
 
     ASSERT_TRUE(TakeChallenge("BTN_11_2", "CHALLENGE_LEISURE_1"));
     ViewBuilding *fair = Inside("bldg_fairgrounds");
@@ -88,7 +83,7 @@ TEST_P(SmokeQuestLeisureTest, LeisureQuest) {
         {InterfaceTravel::kCruise, "CRUISE_BUTTON"},
         {InterfaceTravel::kPlane, "PLANE_BUTTON"},
         {InterfaceTravel::kSpaceship, "SPACESHIP_BUTTON"}};
-    for (int32_t day = 0; day < 15 && !LeisureDone("CHALLENGE_LEISURE_2"); ++day) {
+    for (int32_t day = 0; day < 15 && !ChallengeDone("CHALLENGE_LEISURE_2"); ++day) {
         ViewBuilding *agency = Inside("bldg_travel");
         ASSERT_NE(agency, nullptr);
         for (const auto &[kind, button] : kinds) {
@@ -108,7 +103,7 @@ TEST_P(SmokeQuestLeisureTest, LeisureQuest) {
             AcceptPopups();
         }
         ASSERT_TRUE(Out());
-        if (!LeisureDone("CHALLENGE_LEISURE_2")) {
+        if (!ChallengeDone("CHALLENGE_LEISURE_2")) {
             ASSERT_TRUE(SleepAtHome());
         }
     }

@@ -23,11 +23,6 @@ using smoke::RewardLog;
 
 class SmokeQuestPracticalityTest : public smoke::SmokeQuestActs {};
 
-bool PracticalDone(const char *id) {
-    Challenge *challenge = g_orvantaManager->getChallenge(id);
-    return challenge && challenge->isComplete();
-}
-
 // The practical quest: practicality 10 (a new player's traits start far
 // above, so the challenge ends as it is taken); at the city hall the police
 // officer's details read, for whom a new player qualifies; then the bank
@@ -40,7 +35,7 @@ TEST_P(SmokeQuestPracticalityTest, PracticalityQuest) {
     const int64_t firstFrame = framesRun;
 
     ASSERT_TRUE(TakeChallenge("BTN_6_1", "CHALLENGE_PRACTICALITY_0"));
-    EXPECT_TRUE(PracticalDone("CHALLENGE_PRACTICALITY_0"));
+    EXPECT_TRUE(ChallengeDone("CHALLENGE_PRACTICALITY_0"));
     ASSERT_TRUE(ToTheMap());
 
     ASSERT_TRUE(TakeChallenge("BTN_6_2", "CHALLENGE_PRACTICALITY_1"));

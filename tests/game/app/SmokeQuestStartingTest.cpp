@@ -19,11 +19,6 @@ using smoke::RewardLog;
 
 class SmokeQuestStartingTest : public smoke::SmokeQuestActs {};
 
-bool Complete(const char *id) {
-    Challenge *challenge = g_orvantaManager->getChallenge(id);
-    return challenge && challenge->isComplete();
-}
-
 // The first steps, all earned by play from an empty purse: a job at the
 // city hall and days of shifts at the diner until $150; $100 of the wages
 // in the bank; more days of shifts until $400 in all.
@@ -36,7 +31,7 @@ TEST_P(SmokeQuestStartingTest, StartingQuest) {
 
     ASSERT_TRUE(TakeChallenge("BTN_7_1", "CHALLENGE_STARTING_0"));
     ASSERT_TRUE(TakeJob("JOB_DISHWASHER"));
-    ASSERT_TRUE(EarnUntil([] { return Complete("CHALLENGE_STARTING_0"); }, 6));
+    ASSERT_TRUE(EarnUntil([] { return ChallengeDone("CHALLENGE_STARTING_0"); }, 6));
     EXPECT_GE(g_player->GetMoney("total") - rewards.paid["CHALLENGE_STARTING_0"], 150.0f);
     ASSERT_TRUE(ToTheMap());
 
@@ -45,14 +40,14 @@ TEST_P(SmokeQuestStartingTest, StartingQuest) {
     ViewBuilding *bank = Inside("bldg_bank");
     ASSERT_NE(bank, nullptr);
     ASSERT_TRUE(Deposit(bank, 99));
-    EXPECT_FALSE(Complete("CHALLENGE_STARTING_1")) << "$99 in the bank";
+    EXPECT_FALSE(ChallengeDone("CHALLENGE_STARTING_1")) << "$99 in the bank";
     ASSERT_TRUE(Deposit(bank, 1));
-    EXPECT_TRUE(Complete("CHALLENGE_STARTING_1"));
+    EXPECT_TRUE(ChallengeDone("CHALLENGE_STARTING_1"));
     EXPECT_GE(g_player->GetMoney("inbank"), 100.0f);
     ASSERT_TRUE(Out());
 
     ASSERT_TRUE(TakeChallenge("BTN_7_3", "CHALLENGE_STARTING_2"));
-    ASSERT_TRUE(EarnUntil([] { return Complete("CHALLENGE_STARTING_2"); }, 10));
+    ASSERT_TRUE(EarnUntil([] { return ChallengeDone("CHALLENGE_STARTING_2"); }, 10));
     ASSERT_TRUE(ToTheMap());
     CheckQuestDone("QUEST_STARTING", log);
     CheckRewards("QUEST_STARTING", rewards);

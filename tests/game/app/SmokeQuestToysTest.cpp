@@ -62,11 +62,6 @@ protected:
     }
 };
 
-bool ToysDone(const char *id) {
-    Challenge *challenge = g_orvantaManager->getChallenge(id);
-    return challenge && challenge->isComplete();
-}
-
 // The shopping quest: a book from the general store and a set of speakers
 // from the electronics store, bought with a day's wages; then a laptop, a
 // console and a stereo (with the first two, things worth over $500) and a
@@ -86,11 +81,11 @@ TEST_P(SmokeQuestToysTest, ToysQuest) {
     ASSERT_TRUE(OpenStore(mall, "BTN_STORE3", "InterfaceGeneralStore"));
     ASSERT_TRUE(ClickCard(mall, "ITEM_BOOK"));
     Step(60);
-    EXPECT_FALSE(ToysDone("CHALLENGE_TOYS_0")) << "in the cart, not bought";
+    EXPECT_FALSE(ChallengeDone("CHALLENGE_TOYS_0")) << "in the cart, not bought";
     ASSERT_TRUE(ClickInPanel(mall, "BTN_BUY"));
     Step(30);
     AcceptPopups();
-    EXPECT_TRUE(ToysDone("CHALLENGE_TOYS_0"));
+    EXPECT_TRUE(ChallengeDone("CHALLENGE_TOYS_0"));
     EXPECT_TRUE(g_player->HasItem("ITEM_BOOK"));
     ASSERT_TRUE(Out());
 
@@ -98,7 +93,7 @@ TEST_P(SmokeQuestToysTest, ToysQuest) {
     mall = Inside("bldg_mall");
     ASSERT_NE(mall, nullptr);
     ASSERT_TRUE(BuyElectronics(mall, {"SPEAKERS_BASIC"}));
-    EXPECT_TRUE(ToysDone("CHALLENGE_TOYS_1"));
+    EXPECT_TRUE(ChallengeDone("CHALLENGE_TOYS_1"));
     ASSERT_TRUE(Out());
 
     ASSERT_TRUE(TakeChallenge("BTN_8_3", "CHALLENGE_TOYS_2"));

@@ -82,6 +82,11 @@ void SmokeQuests::CheckQuestDone(const std::string &questID, const QuestWalkLog 
 
 float SmokeQuests::Cash() const { return g_player ? g_player->GetMoney("onhand") : 0.0f; }
 
+bool SmokeQuests::ChallengeDone(const char *id) {
+    Challenge *challenge = g_orvantaManager->getChallenge(id);
+    return challenge && challenge->isComplete();
+}
+
 float SmokeQuests::RewardOf(const std::string &id) {
     const Challenge *challenge = g_orvantaManager->getChallenge(id);
     if (!challenge) return -1.0f;

@@ -58,6 +58,9 @@ protected:
 
     float Cash() const;
 
+    // Whether the challenge of this id is complete.
+    static bool ChallengeDone(const char *id);
+
     // What the quest manager pays for the challenge as it ended: the
     // higher reward for a race won, else the plain one.
     static float RewardOf(const std::string &id);
