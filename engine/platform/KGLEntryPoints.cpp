@@ -1,7 +1,7 @@
 // KGLEntryPoints: loading the OpenGL functions through SDL.
 #include "engine/platform/KGLEntryPoints.h"
 
-#include <SDL.h>
+#include "engine/platform/os/SdlLibrary.h"
 
 #include <cstring>
 

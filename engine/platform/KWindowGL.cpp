@@ -2,7 +2,7 @@
 // the viewport and the view set-up.
 #include "engine/platform/KWindowGL.h"
 
-#include <SDL.h>
+#include "engine/platform/os/SdlLibrary.h"
 
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KBatchGL.h"

@@ -1,6 +1,6 @@
 #include "engine/platform/dsound/SdlBackend.h"
 
-#include <SDL.h>
+#include "engine/platform/os/SdlLibrary.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 // (Event translation and the keys: KWindowSystemSDLInput.cpp.)
 #include "engine/platform/os/KWindowSystemSDL.h"
 
-#include <SDL.h>
+#include "engine/platform/os/SdlLibrary.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // [SECTION] Keys: SDL scancode -> virtual key and set-1 scan code
 // [SECTION] Translation
 // [SECTION] Pending input
-#include <SDL.h>
+#include "engine/platform/os/SdlLibrary.h"
 
 #include <algorithm>
 #include <cstring>

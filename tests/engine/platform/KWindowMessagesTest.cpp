@@ -2,7 +2,7 @@
 // closing, screen-saver requests and the cursor over the frame are handled.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
+#include "engine/platform/os/SdlLibrary.h"
 
 #include <string>
 #include <vector>

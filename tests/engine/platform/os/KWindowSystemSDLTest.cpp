@@ -2,7 +2,7 @@
 // out as Windows messages; frames, modes, full screen and focus.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
+#include "engine/platform/os/SdlLibrary.h"
 
 #include <cstring>
 #include <string>
