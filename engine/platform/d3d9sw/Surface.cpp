@@ -55,8 +55,10 @@ Surface::~Surface() = default;
 void Surface::allocatePixels(bool sampled) {
     size_t count = size_t(surfaceDesc.Width) * surfaceDesc.Height;
     if (isDepthFormat(surfaceDesc.Format)) {
-        depthValues.assign(count, depthMax());
-        stencilValues.assign(count, 0);
+        // Stored when first used: many such surfaces are never tested
+        // against, or only their stencil is.
+        depthEverywhere = depthMax();
+        stencilEverywhere = 0;
         return;
     }
     rowPitch = surfaceDesc.Width * bytesPerPixel(surfaceDesc.Format);
@@ -210,11 +212,31 @@ void Surface::fillColour(const RECT &rect, uint32_t colour) {
     pristine = false;
 }
 
+void Surface::storeDepth() {
+    if (!isDepthFormat(surfaceDesc.Format)) return;
+    depthValues.assign(size_t(surfaceDesc.Width) * surfaceDesc.Height, depthEverywhere);
+}
+
+void Surface::storeStencil() {
+    if (!isDepthFormat(surfaceDesc.Format)) return;
+    stencilValues.assign(size_t(surfaceDesc.Width) * surfaceDesc.Height, stencilEverywhere);
+}
+
+bool Surface::wholeSurface(const RECT &area) const {
+    return area.left == 0 && area.top == 0 && uint32_t(area.right) == surfaceDesc.Width &&
+           uint32_t(area.bottom) == surfaceDesc.Height;
+}
+
 void Surface::fillDepth(const RECT &rect, float z) {
     RECT area;
-    if (depthValues.empty() || !clip(rect, surfaceDesc.Width, surfaceDesc.Height, &area)) return;
+    if (!isDepthFormat(surfaceDesc.Format) || !clip(rect, surfaceDesc.Width, surfaceDesc.Height, &area)) return;
     float clamped = std::clamp(z, 0.0f, 1.0f);
     uint32_t value = uint32_t(std::llround(double(clamped) * double(depthMax())));
+    if (depthValues.empty() && wholeSurface(area)) {
+        depthEverywhere = value;
+        return;
+    }
+    depth();
     for (int32_t y = area.top; y < area.bottom; ++y) {
         uint32_t *row = depthValues.data() + size_t(y) * surfaceDesc.Width;
         std::fill(row + area.left, row + area.right, value);
@@ -223,9 +245,14 @@ void Surface::fillDepth(const RECT &rect, float z) {
 
 void Surface::fillStencil(const RECT &rect, uint32_t value) {
     RECT area;
-    if (stencilValues.empty() || !clip(rect, surfaceDesc.Width, surfaceDesc.Height, &area)) return;
+    if (!isDepthFormat(surfaceDesc.Format) || !clip(rect, surfaceDesc.Width, surfaceDesc.Height, &area)) return;
     uint32_t bits = stencilBits(surfaceDesc.Format);
     uint8_t masked = uint8_t(value & ((1u << bits) - 1));
+    if (stencilValues.empty() && wholeSurface(area)) {
+        stencilEverywhere = masked;
+        return;
+    }
+    stencil();
     for (int32_t y = area.top; y < area.bottom; ++y) {
         uint8_t *row = stencilValues.data() + size_t(y) * surfaceDesc.Width;
         std::fill(row + area.left, row + area.right, masked);
