@@ -204,6 +204,14 @@ void Surface::fillColour(const RECT &rect, uint32_t colour) {
     encodeArgb(surfaceDesc.Format, colour, texel);
     for (int32_t y = area.top; y < area.bottom; ++y) {
         uint8_t *row = pixels.data() + size_t(y) * rowPitch + size_t(area.left) * step;
+        if (step == 4) {
+            // Whole words: the clear of a frame fills millions of them.
+            uint32_t word;
+            std::memcpy(&word, texel, 4);
+            uint32_t *words = reinterpret_cast<uint32_t *>(row);
+            std::fill(words, words + (area.right - area.left), word);
+            continue;
+        }
         for (int32_t x = area.left; x < area.right; ++x, row += step)
             std::memcpy(row, texel, step);
     }
