@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #include "engine/platform/d3d9sw/Format.h"
 #include "engine/platform/d3d9sw/Texture.h"
 
@@ -80,10 +82,47 @@ void Surface::allocatePixels(bool sampled) {
     argbStale = true;
 }
 
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+
+// Storage of at least this many bytes is mapped on its own, aligned to huge
+// pages and marked for them: its first writes then take one fault per 2 MB
+// instead of one per 4 KB.
+constexpr size_t kHugeStorage = 2 * kHugePage;
+
+size_t hugeLength(size_t bytes) {
+    return (bytes + kHugePage - 1) & ~(kHugePage - 1);
+}
+
+void *mapHuge(size_t bytes) {
+    const size_t length = hugeLength(bytes);
+    void *mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
+    if (aligned > start) munmap(mapped, aligned - start);
+    const uintptr_t end = start + length + kHugePage;
+    if (end > aligned + length) munmap(reinterpret_cast<void *>(aligned + length), end - (aligned + length));
+    madvise(reinterpret_cast<void *>(aligned), length, MADV_HUGEPAGE);
+    return reinterpret_cast<void *>(aligned);
+}
+
+} // namespace
+
 template <class T> T *Surface::Zeroed<T>::allocate(size_t count) {
-    void *made = std::calloc(count ? count : 1, sizeof(T));
+    const size_t bytes = count * sizeof(T);
+    void *made = bytes >= kHugeStorage ? mapHuge(bytes) : std::calloc(count ? count : 1, sizeof(T));
     if (!made) throw std::bad_alloc();
     return static_cast<T *>(made);
+}
+
+template <class T> void Surface::Zeroed<T>::deallocate(T *p, size_t count) {
+    const size_t bytes = count * sizeof(T);
+    if (bytes >= kHugeStorage)
+        munmap(p, hugeLength(bytes));
+    else
+        std::free(p);
 }
 
 Unknown *Surface::counted() {

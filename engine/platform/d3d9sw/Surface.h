@@ -120,13 +120,15 @@ private:
     uint32_t levelIndex = 0;
     uint32_t rowPitch = 0;
     // Zeroed storage whose fresh pages are not written until used: a
-    // surface that an upload overwrites whole is written once.
+    // surface that an upload overwrites whole is written once. Large
+    // storage is mapped on its own, on huge pages where the system gives
+    // them, so its first writes fault once per 2 MB.
     template <class T> struct Zeroed {
         using value_type = T;
         Zeroed() = default;
         template <class U> Zeroed(const Zeroed<U> &) {}
         T *allocate(size_t count);
-        void deallocate(T *p, size_t) { std::free(p); }
+        void deallocate(T *p, size_t count);
         // Elements made without a value stay as calloc left them: zero.
         template <class U> void construct(U *) noexcept {}
         template <class U, class... Args> void construct(U *p, Args &&...args) {
