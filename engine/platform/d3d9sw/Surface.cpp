@@ -82,9 +82,26 @@ void Surface::allocatePixels(bool sampled) {
     argbStale = true;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define D3D9SW_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define D3D9SW_ASAN 1
+#endif
+#endif
+
 namespace {
 
 constexpr size_t kHugePage = size_t(2) << 20;
+
+// Under AddressSanitizer all storage comes from its allocator, whose
+// guards catch a read or write past a surface's end; a mapping of its own
+// has none.
+#ifdef D3D9SW_ASAN
+constexpr bool kMapLarge = false;
+#else
+constexpr bool kMapLarge = true;
+#endif
 
 // Storage of at least this many bytes is mapped on its own, aligned to huge
 // pages and marked for them: its first writes then take one fault per 2 MB
@@ -112,14 +129,14 @@ void *mapHuge(size_t bytes) {
 
 template <class T> T *Surface::Zeroed<T>::allocate(size_t count) {
     const size_t bytes = count * sizeof(T);
-    void *made = bytes >= kHugeStorage ? mapHuge(bytes) : std::calloc(count ? count : 1, sizeof(T));
+    void *made = kMapLarge && bytes >= kHugeStorage ? mapHuge(bytes) : std::calloc(count ? count : 1, sizeof(T));
     if (!made) throw std::bad_alloc();
     return static_cast<T *>(made);
 }
 
 template <class T> void Surface::Zeroed<T>::deallocate(T *p, size_t count) {
     const size_t bytes = count * sizeof(T);
-    if (bytes >= kHugeStorage)
+    if (kMapLarge && bytes >= kHugeStorage)
         munmap(p, hugeLength(bytes));
     else
         std::free(p);
