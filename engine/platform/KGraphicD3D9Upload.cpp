@@ -1,6 +1,9 @@
 // KGraphicD3D9: loading in phases, pictures from pixels, the back-buffer
 // grab, the device wait, texture sizes and formats, texture creation, the
 // three upload ways and the conversion of RGBA pixels into texture formats.
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,6 +12,7 @@
 #include "engine/platform/KGraphicD3D9.h"
 #include "engine/platform/KWindowD3D9.h"
 #include "engine/platform/d3d9sw/Device.h"
+#include "engine/platform/d3d9sw/Format.h"
 
 using namespace d3d9sw;
 
@@ -96,6 +100,51 @@ uint16_t packX1R5G5B5(uint32_t p) {
     return uint16_t(((r & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3));
 }
 
+// The source pixel at index i of a row as the texture receives it: the
+// mask's alpha, the colour key.
+inline uint32_t withAlpha(const Source &src, const uint32_t *pixels, const uint32_t *mask, size_t i) {
+    uint32_t p = mask ? (pixels[i] & 0xFFFFFFu) | ((mask[i] & 0xFF00u) << 16) : pixels[i];
+    if (src.keyOn && (p & 0xFFFFFFu) == src.keyPixel) p &= 0xFFFFFFu;
+    return p;
+}
+
+// A row of 32-bit texels: red and blue swapped, alpha from the pixel or the
+// mask's green byte, cleared where the colour key matches. Four at a time.
+void swapRow(const Source &src, const uint32_t *pixels, const uint32_t *mask, uint32_t *out, int32_t count) {
+    const __m128i greenAlpha = _mm_set1_epi32(int32_t(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+    const __m128i colour = _mm_set1_epi32(0xFFFFFF), maskGreen = _mm_set1_epi32(0xFF00);
+    const __m128i key = _mm_set1_epi32(int32_t(src.keyPixel)), alphaByte = _mm_set1_epi32(int32_t(0xFF000000u));
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + i));
+        if (mask) {
+            const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i *>(mask + i));
+            p = _mm_or_si128(_mm_and_si128(p, colour), _mm_slli_epi32(_mm_and_si128(m, maskGreen), 16));
+        }
+        __m128i t = _mm_or_si128(_mm_and_si128(p, greenAlpha),
+                                 _mm_or_si128(_mm_slli_epi32(_mm_and_si128(p, low), 16),
+                                              _mm_and_si128(_mm_srli_epi32(p, 16), low)));
+        if (src.keyOn) {
+            const __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(p, colour), key);
+            t = _mm_andnot_si128(_mm_and_si128(keyed, alphaByte), t);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), t);
+    }
+    for (; i < count; ++i)
+        out[i] = swapRedBlue(withAlpha(src, pixels, mask, size_t(i)));
+}
+
+// A row of 16- or 24-bit texels of the format that `pack` writes.
+template <class Pack>
+void packRow(const Source &src, const uint32_t *pixels, const uint32_t *mask, int32_t sx, int32_t sy,
+             uint8_t *out, int32_t count, bool search, Pack pack) {
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t p = withAlpha(src, pixels, mask, size_t(i));
+        if (search && (p >> 24) == 0) p = src.resolve(sx + i, sy, true);
+        pack(p, out, i);
+    }
+}
+
 // Writes source rectangle x1..x2, y1..y2 to texel (tx, ty) of a locked level,
 // clipped to the picture and to the level.
 void convert(const Source &src, D3DFORMAT format, const D3DSURFACE_DESC &desc, const D3DLOCKED_RECT &locked,
@@ -104,39 +153,55 @@ void convert(const Source &src, D3DFORMAT format, const D3DSURFACE_DESC &desc, c
     if (y1 < 0) ty -= y1, y1 = 0;
     if (x2 > src.w) x2 = src.w;
     if (y2 > src.h) y2 = src.h;
+    // Source columns and rows whose texels lie inside the level.
+    const int32_t sxBegin = maxOf(x1, x1 - tx), sxEnd = std::min(x2, int32_t(int64_t(x1) + desc.Width - tx));
+    const int32_t syBegin = maxOf(y1, y1 - ty), syEnd = std::min(y2, int32_t(int64_t(y1) + desc.Height - ty));
+    if (sxBegin >= sxEnd || syBegin >= syEnd) return;
+    const int32_t count = sxEnd - sxBegin;
     const bool search = format == D3DFMT_A8R8G8B8 || format == D3DFMT_A1R5G5B5 || format == D3DFMT_A4R4G4B4;
-    for (int32_t sy = y1; sy < y2; ++sy) {
-        const int32_t dy = ty + (sy - y1);
-        if (dy < 0 || dy >= int32_t(desc.Height)) continue;
-        uint8_t *row = static_cast<uint8_t *>(locked.pBits) + size_t(dy) * size_t(locked.Pitch);
-        for (int32_t sx = x1; sx < x2; ++sx) {
-            const int32_t dx = tx + (sx - x1);
-            if (dx < 0 || dx >= int32_t(desc.Width)) continue;
-            const uint32_t p = src.resolve(sx, sy, search);
-            switch (format) {
-            case D3DFMT_A8R8G8B8:
-            case D3DFMT_X8R8G8B8: {
-                const uint32_t value = swapRedBlue(p);
-                std::memcpy(row + size_t(dx) * 4, &value, 4);
-                break;
+    for (int32_t sy = syBegin; sy < syEnd; ++sy) {
+        const size_t first = size_t(sy) * size_t(src.w) + size_t(sxBegin);
+        const uint32_t *pixels = src.pixels + first;
+        const uint32_t *mask = src.mask ? src.mask + first : nullptr;
+        uint8_t *row = static_cast<uint8_t *>(locked.pBits) + size_t(ty + (sy - y1)) * size_t(locked.Pitch) +
+                       size_t(tx + (sxBegin - x1)) * bytesPerPixel(format);
+        switch (format) {
+        case D3DFMT_A8R8G8B8:
+        case D3DFMT_X8R8G8B8: {
+            uint32_t *out = reinterpret_cast<uint32_t *>(row);
+            swapRow(src, pixels, mask, out, count);
+            // Transparent texels take an opaque neighbour's colour.
+            if (search) {
+                for (int32_t i = 0; i < count; ++i) {
+                    if (out[i] < 0x01000000u) out[i] = swapRedBlue(src.resolve(sxBegin + i, sy, true));
+                }
             }
-            case D3DFMT_R8G8B8: {
-                uint8_t *texel = row + size_t(dx) * 3;
+            break;
+        }
+        case D3DFMT_R8G8B8:
+            packRow(src, pixels, mask, sxBegin, sy, row, count, false, [](uint32_t p, uint8_t *out, int32_t i) {
+                uint8_t *texel = out + size_t(i) * 3;
                 texel[0] = uint8_t(p >> 16);
                 texel[1] = uint8_t(p >> 8);
                 texel[2] = uint8_t(p);
-                break;
-            }
-            default: {
-                uint16_t value = 0;
-                if (format == D3DFMT_A1R5G5B5) value = packA1R5G5B5(p);
-                if (format == D3DFMT_A4R4G4B4) value = packA4R4G4B4(p);
-                if (format == D3DFMT_R5G6B5) value = packR5G6B5(p);
-                if (format == D3DFMT_X1R5G5B5) value = packX1R5G5B5(p);
-                std::memcpy(row + size_t(dx) * 2, &value, 2);
-                break;
-            }
-            }
+            });
+            break;
+        default: {
+            auto store = [](uint16_t value, uint8_t *out, int32_t i) { std::memcpy(out + size_t(i) * 2, &value, 2); };
+            if (format == D3DFMT_A1R5G5B5)
+                packRow(src, pixels, mask, sxBegin, sy, row, count, search,
+                        [&](uint32_t p, uint8_t *out, int32_t i) { store(packA1R5G5B5(p), out, i); });
+            else if (format == D3DFMT_A4R4G4B4)
+                packRow(src, pixels, mask, sxBegin, sy, row, count, search,
+                        [&](uint32_t p, uint8_t *out, int32_t i) { store(packA4R4G4B4(p), out, i); });
+            else if (format == D3DFMT_R5G6B5)
+                packRow(src, pixels, mask, sxBegin, sy, row, count, search,
+                        [&](uint32_t p, uint8_t *out, int32_t i) { store(packR5G6B5(p), out, i); });
+            else if (format == D3DFMT_X1R5G5B5)
+                packRow(src, pixels, mask, sxBegin, sy, row, count, search,
+                        [&](uint32_t p, uint8_t *out, int32_t i) { store(packX1R5G5B5(p), out, i); });
+            break;
+        }
         }
     }
 }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #include "engine/platform/d3d9sw/Format.h"
 #include "engine/platform/d3d9sw/Texture.h"
 
@@ -55,8 +57,10 @@ Surface::~Surface() = default;
 void Surface::allocatePixels(bool sampled) {
     size_t count = size_t(surfaceDesc.Width) * surfaceDesc.Height;
     if (isDepthFormat(surfaceDesc.Format)) {
-        depthValues.assign(count, depthMax());
-        stencilValues.assign(count, 0);
+        // Stored when first used: many such surfaces are never tested
+        // against, or only their stencil is.
+        depthEverywhere = depthMax();
+        stencilEverywhere = 0;
         return;
     }
     rowPitch = surfaceDesc.Width * bytesPerPixel(surfaceDesc.Format);
@@ -78,10 +82,64 @@ void Surface::allocatePixels(bool sampled) {
     argbStale = true;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define D3D9SW_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define D3D9SW_ASAN 1
+#endif
+#endif
+
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+
+// Under AddressSanitizer all storage comes from its allocator, whose
+// guards catch a read or write past a surface's end; a mapping of its own
+// has none.
+#ifdef D3D9SW_ASAN
+constexpr bool kMapLarge = false;
+#else
+constexpr bool kMapLarge = true;
+#endif
+
+// Storage of at least this many bytes is mapped on its own, aligned to huge
+// pages and marked for them: its first writes then take one fault per 2 MB
+// instead of one per 4 KB.
+constexpr size_t kHugeStorage = 2 * kHugePage;
+
+size_t hugeLength(size_t bytes) {
+    return (bytes + kHugePage - 1) & ~(kHugePage - 1);
+}
+
+void *mapHuge(size_t bytes) {
+    const size_t length = hugeLength(bytes);
+    void *mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
+    if (aligned > start) munmap(mapped, aligned - start);
+    const uintptr_t end = start + length + kHugePage;
+    if (end > aligned + length) munmap(reinterpret_cast<void *>(aligned + length), end - (aligned + length));
+    madvise(reinterpret_cast<void *>(aligned), length, MADV_HUGEPAGE);
+    return reinterpret_cast<void *>(aligned);
+}
+
+} // namespace
+
 template <class T> T *Surface::Zeroed<T>::allocate(size_t count) {
-    void *made = std::calloc(count ? count : 1, sizeof(T));
+    const size_t bytes = count * sizeof(T);
+    void *made = kMapLarge && bytes >= kHugeStorage ? mapHuge(bytes) : std::calloc(count ? count : 1, sizeof(T));
     if (!made) throw std::bad_alloc();
     return static_cast<T *>(made);
+}
+
+template <class T> void Surface::Zeroed<T>::deallocate(T *p, size_t count) {
+    const size_t bytes = count * sizeof(T);
+    if (kMapLarge && bytes >= kHugeStorage)
+        munmap(p, hugeLength(bytes));
+    else
+        std::free(p);
 }
 
 Unknown *Surface::counted() {
@@ -202,6 +260,14 @@ void Surface::fillColour(const RECT &rect, uint32_t colour) {
     encodeArgb(surfaceDesc.Format, colour, texel);
     for (int32_t y = area.top; y < area.bottom; ++y) {
         uint8_t *row = pixels.data() + size_t(y) * rowPitch + size_t(area.left) * step;
+        if (step == 4) {
+            // Whole words: the clear of a frame fills millions of them.
+            uint32_t word;
+            std::memcpy(&word, texel, 4);
+            uint32_t *words = reinterpret_cast<uint32_t *>(row);
+            std::fill(words, words + (area.right - area.left), word);
+            continue;
+        }
         for (int32_t x = area.left; x < area.right; ++x, row += step)
             std::memcpy(row, texel, step);
     }
@@ -210,11 +276,31 @@ void Surface::fillColour(const RECT &rect, uint32_t colour) {
     pristine = false;
 }
 
+void Surface::storeDepth() {
+    if (!isDepthFormat(surfaceDesc.Format)) return;
+    depthValues.assign(size_t(surfaceDesc.Width) * surfaceDesc.Height, depthEverywhere);
+}
+
+void Surface::storeStencil() {
+    if (!isDepthFormat(surfaceDesc.Format)) return;
+    stencilValues.assign(size_t(surfaceDesc.Width) * surfaceDesc.Height, stencilEverywhere);
+}
+
+bool Surface::wholeSurface(const RECT &area) const {
+    return area.left == 0 && area.top == 0 && uint32_t(area.right) == surfaceDesc.Width &&
+           uint32_t(area.bottom) == surfaceDesc.Height;
+}
+
 void Surface::fillDepth(const RECT &rect, float z) {
     RECT area;
-    if (depthValues.empty() || !clip(rect, surfaceDesc.Width, surfaceDesc.Height, &area)) return;
+    if (!isDepthFormat(surfaceDesc.Format) || !clip(rect, surfaceDesc.Width, surfaceDesc.Height, &area)) return;
     float clamped = std::clamp(z, 0.0f, 1.0f);
     uint32_t value = uint32_t(std::llround(double(clamped) * double(depthMax())));
+    if (depthValues.empty() && wholeSurface(area)) {
+        depthEverywhere = value;
+        return;
+    }
+    depth();
     for (int32_t y = area.top; y < area.bottom; ++y) {
         uint32_t *row = depthValues.data() + size_t(y) * surfaceDesc.Width;
         std::fill(row + area.left, row + area.right, value);
@@ -223,9 +309,14 @@ void Surface::fillDepth(const RECT &rect, float z) {
 
 void Surface::fillStencil(const RECT &rect, uint32_t value) {
     RECT area;
-    if (stencilValues.empty() || !clip(rect, surfaceDesc.Width, surfaceDesc.Height, &area)) return;
+    if (!isDepthFormat(surfaceDesc.Format) || !clip(rect, surfaceDesc.Width, surfaceDesc.Height, &area)) return;
     uint32_t bits = stencilBits(surfaceDesc.Format);
     uint8_t masked = uint8_t(value & ((1u << bits) - 1));
+    if (stencilValues.empty() && wholeSurface(area)) {
+        stencilEverywhere = masked;
+        return;
+    }
+    stencil();
     for (int32_t y = area.top; y < area.bottom; ++y) {
         uint8_t *row = stencilValues.data() + size_t(y) * surfaceDesc.Width;
         std::fill(row + area.left, row + area.right, masked);

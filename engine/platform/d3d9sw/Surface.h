@@ -7,7 +7,9 @@
 //    has drawn into them (markDrawn) and it is next read;
 //  - depth-stencil surfaces, whose depth is an integer of the format's depth
 //    bits (all ones = 1.0) and stencil a byte per pixel, masked to the
-//    format's stencil bits.
+//    format's stencil bits. Each of the two is stored only from its first
+//    use on: until then it holds one value everywhere (the far plane and
+//    stencil 0 when made, or what a clear of the whole surface set).
 // A texture's level counts its references with its texture.
 #pragma once
 
@@ -72,9 +74,19 @@ public:
     // Makes the ARGB copy of rows [top, bottom) again now.
     void refreshArgb(uint32_t top, uint32_t bottom);
 
-    // Depth values (all ones in depthBits() = the far plane) and stencil bytes.
-    uint32_t *depth() { return depthValues.data(); }
-    uint8_t *stencil() { return stencilValues.data(); }
+    // Depth values (all ones in depthBits() = the far plane) and stencil
+    // bytes, width x height each; asking for them stores them.
+    uint32_t *depth() {
+        if (depthValues.empty()) storeDepth();
+        return depthValues.data();
+    }
+    uint8_t *stencil() {
+        if (stencilValues.empty()) storeStencil();
+        return stencilValues.data();
+    }
+    // Whether the depth (stencil) values have storage yet.
+    bool depthStored() const { return !depthValues.empty(); }
+    bool stencilStored() const { return !stencilValues.empty(); }
     uint32_t depthMax() const;
     // Fills a rectangle of the surface: colour (8-bit ARGB) for colour
     // surfaces, or depth (0..1) and/or stencil for depth surfaces.
@@ -98,19 +110,25 @@ protected:
 
 private:
     void allocatePixels(bool sampled);
+    void storeDepth();
+    void storeStencil();
+    // The clipped rectangle covers the whole surface.
+    bool wholeSurface(const RECT &area) const;
 
     D3DSURFACE_DESC surfaceDesc;
     Texture *owner = nullptr;
     uint32_t levelIndex = 0;
     uint32_t rowPitch = 0;
     // Zeroed storage whose fresh pages are not written until used: a
-    // surface that an upload overwrites whole is written once.
+    // surface that an upload overwrites whole is written once. Large
+    // storage is mapped on its own, on huge pages where the system gives
+    // them, so its first writes fault once per 2 MB.
     template <class T> struct Zeroed {
         using value_type = T;
         Zeroed() = default;
         template <class U> Zeroed(const Zeroed<U> &) {}
         T *allocate(size_t count);
-        void deallocate(T *p, size_t) { std::free(p); }
+        void deallocate(T *p, size_t count);
         // Elements made without a value stay as calloc left them: zero.
         template <class U> void construct(U *) noexcept {}
         template <class U, class... Args> void construct(U *p, Args &&...args) {
@@ -131,6 +149,9 @@ private:
     bool pristine = true;
     std::vector<uint32_t> depthValues;
     std::vector<uint8_t> stencilValues;
+    // Every depth (stencil) value while the plane has no storage.
+    uint32_t depthEverywhere = 0;
+    uint8_t stencilEverywhere = 0;
     bool argbStale = false;
     enum Opacity : uint8_t { kOpacityUnknown, kOpaque, kTranslucent };
     Opacity opacity = kOpacityUnknown;

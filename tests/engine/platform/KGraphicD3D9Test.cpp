@@ -265,6 +265,112 @@ TEST_F(GraphicTest, AMaskGivesTheAlphaFromItsGreenByte) {
     EXPECT_EQ(graphic.textureCount, 0);
 }
 
+// Every format, with and without mask and colour key, a whole picture and a
+// piece placed where the level cuts it: each texel against the conversion
+// worked out pixel by pixel. The picture mixes opaque, translucent,
+// transparent and keyed pixels, with runs long and short around the four
+// pixels the conversion takes at a time.
+TEST_F(GraphicTest, ConversionMatchesTheRuleTexelForTexel) {
+    open();
+    const int32_t w = 23, h = 9;
+    const uint32_t key = rgba(0x20, 0x40, 0x60, 0);
+    std::vector<uint32_t> pixels(size_t(w * h)), mask(size_t(w * h));
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint32_t kind = next() % 8;
+        const uint32_t colour = next() & 0xFFFFFF;
+        pixels[i] = kind == 0 ? (key & 0xFFFFFF) | 0xFF000000u
+                    : kind < 3 ? colour
+                    : kind == 3 ? colour | (next() & 0xFF) << 24
+                                : colour | 0xFF000000u;
+        mask[i] = (next() % 3 == 0 ? 0u : next() & 0xFF00u) | (next() & 0xFF00FF);
+    }
+
+    // The rule: alpha from the pixel or the mask's green byte; a keyed
+    // colour loses its alpha; a transparent pixel of a format with alpha
+    // takes the colour of a neighbour with alpha (above, above-left,
+    // above-right; below wins over them; then below-left, below-right only
+    // when nothing above; then left, right), keeping alpha 0.
+    auto expected = [&](D3DFORMAT format, bool withMask, bool keyOn, int32_t x, int32_t y) {
+        auto alphaAt = [&](int32_t cx, int32_t cy) {
+            const size_t i = size_t(cy * w + cx);
+            return withMask ? (mask[i] >> 8) & 0xFF : pixels[i] >> 24;
+        };
+        auto colourAt = [&](int32_t cx, int32_t cy) { return pixels[size_t(cy * w + cx)] & 0xFFFFFF; };
+        uint32_t p = colourAt(x, y) | alphaAt(x, y) << 24;
+        if (keyOn && (p & 0xFFFFFF) == (key & 0xFFFFFF)) p &= 0xFFFFFF;
+        const bool hasAlpha = format == D3DFMT_A8R8G8B8 || format == D3DFMT_A1R5G5B5 || format == D3DFMT_A4R4G4B4;
+        if (hasAlpha && p >> 24 == 0) {
+            auto opaqueAt = [&](int32_t cx, int32_t cy) {
+                return cx >= 0 && cx < w && cy >= 0 && cy < h && alphaAt(cx, cy) != 0;
+            };
+            int32_t found[2] = {-1, -1};
+            auto take = [&](int32_t cx, int32_t cy) {
+                if (found[0] < 0 && opaqueAt(cx, cy)) found[0] = cx, found[1] = cy;
+            };
+            take(x, y - 1), take(x - 1, y - 1), take(x + 1, y - 1);
+            const bool above = found[0] >= 0;
+            if (opaqueAt(x, y + 1)) found[0] = x, found[1] = y + 1;
+            else if (!above) take(x - 1, y + 1), take(x + 1, y + 1);
+            take(x - 1, y), take(x + 1, y);
+            if (found[0] >= 0) p = colourAt(found[0], found[1]);
+        }
+        const uint32_t r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF, a = p >> 24;
+        switch (format) {
+        case D3DFMT_A8R8G8B8:
+        case D3DFMT_X8R8G8B8:
+            return a << 24 | r << 16 | g << 8 | b;
+        case D3DFMT_A1R5G5B5:
+            return (a & 0x80) << 8 | (r & 0xF8) << 7 | (g & 0xF8) << 2 | b >> 3;
+        case D3DFMT_A4R4G4B4:
+            return (a & 0xF0) << 8 | (r & 0xF0) << 4 | (g & 0xF0) | b >> 4;
+        case D3DFMT_R5G6B5:
+            return (r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3;
+        default:
+            return (r & 0xF8) << 7 | (g & 0xF8) << 2 | b >> 3;
+        }
+    };
+
+    // Source rectangle and where it goes in a 32 x 16 level: all of it at
+    // the corner, and a piece whose right columns and bottom rows fall off.
+    struct Placement {
+        int32_t x1, y1, x2, y2, tx, ty;
+    } placements[] = {{0, 0, w, h, 0, 0}, {3, 2, 22, 9, 17, 11}};
+    for (D3DFORMAT format : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4, D3DFMT_R5G6B5,
+                             D3DFMT_X1R5G5B5}) {
+        for (bool withMask : {false, true}) {
+            if (withMask && format == D3DFMT_R5G6B5) continue;
+            for (bool keyOn : {false, true}) {
+                for (const Placement &at : placements) {
+                    SCOPED_TRACE(testing::Message() << "format " << format << " mask " << withMask << " key "
+                                                    << keyOn << " at " << at.tx << "," << at.ty);
+                    Ref<Texture> level;
+                    ASSERT_EQ(window->device->CreateTexture(32, 16, 1, 0, format, D3DPOOL_MANAGED, level.out()),
+                              D3D_OK);
+                    KGraphicD3D9 graphic;
+                    graphic.setColorKey(keyOn, 0x20, 0x40, 0x60);
+                    if (withMask)
+                        graphic.preparePixelsWithMask(level.get(), 0, pixels.data(), mask.data(), w, h, at.x1,
+                                                      at.y1, at.x2, at.y2, at.tx, at.ty);
+                    else
+                        graphic.preparePixels(level.get(), 0, pixels.data(), w, h, at.x1, at.y1, at.x2, at.y2,
+                                              at.tx, at.ty);
+                    for (int32_t y = 0; y < 16; ++y) {
+                        for (int32_t x = 0; x < 32; ++x) {
+                            const int32_t sx = at.x1 + x - at.tx, sy = at.y1 + y - at.ty;
+                            const bool written = sx >= at.x1 && sx < at.x2 && sy >= at.y1 && sy < at.y2;
+                            ASSERT_EQ(texel(level.get(), 0, x, y),
+                                      written ? expected(format, withMask, keyOn, sx, sy) : 0u)
+                                << "texel " << x << "," << y;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(GraphicTest, MipmapsHalveFromAboveSixtyFourWithEachLevelResampled) {
     open();
     std::vector<uint32_t> pixels(100 * 60);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "tests/engine/platform/d3d9sw/PipelineFixture.h"
 
@@ -328,6 +329,100 @@ TEST_F(PipelineTest, DepthTestAndWriteIn16And24Bits) {
             SetUp();
         }
     }
+}
+
+// A depth-stencil surface is stored only from its first use; the same
+// clears and draws give the same pixels, depth and stencil whether its values
+// were stored from the start or not: a clear of part of it, tests against the
+// part left untouched, a clear of all of it while nothing is stored.
+TEST_F(PipelineTest, DepthStencilStoredOnFirstUseActsAsFilledFromTheStart) {
+    struct Outcome {
+        std::vector<uint32_t> pixels, depth;
+        std::vector<uint8_t> stencil;
+    };
+    auto play = [&](bool storeFirst, Outcome &outcome) {
+        open(16, 8, D3DFMT_D24S8);
+        Surface *depth = device->state().depthStencil;
+        // The clear of the whole surface that open() made stores nothing.
+        EXPECT_FALSE(depth->depthStored());
+        EXPECT_FALSE(depth->stencilStored());
+        if (storeFirst) {
+            depth->depth();
+            depth->stencil();
+        }
+        // Tests against the untouched surface: far plane, stencil 0.
+        device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+        device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+        device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+        drawQuad(quad(0, 0, 2, 2, 0xFFFF0000, 0, 0, 1, 1, 0.999f));
+        device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        device->SetRenderState(D3DRS_STENCILENABLE, 1);
+        device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_NOTEQUAL);
+        drawQuad(quad(2, 0, 4, 2, 0xFF00FF00));
+
+        // A clear of part, then tests across the cleared and untouched parts:
+        // the stencil alone (the quick path), then depth and stencil with
+        // writes.
+        D3DRECT part{0, 2, 6, 6};
+        ASSERT_EQ(device->Clear(1, &part, D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 0.25f, 3), D3D_OK);
+        device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+        device->SetRenderState(D3DRS_STENCILREF, 3);
+        drawQuad(quad(0, 2, 12, 4, 0xFF0000FF));
+        device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+        device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+        device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+        device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+        device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_INCR);
+        device->SetRenderState(D3DRS_STENCILZFAIL, D3DSTENCILOP_REPLACE);
+        device->SetRenderState(D3DRS_STENCILREF, 9);
+        drawQuad(quad(4, 4, 10, 6, 0xFFFFFF00, 0, 0, 1, 1, 0.5f));
+        EXPECT_TRUE(depth->depthStored());
+        EXPECT_TRUE(depth->stencilStored());
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 16; ++x)
+                outcome.pixels.push_back(pixel(x, y));
+        outcome.depth.assign(depth->depth(), depth->depth() + 16 * 8);
+        outcome.stencil.assign(depth->stencil(), depth->stencil() + 16 * 8);
+        TearDown();
+        SetUp();
+    };
+    Outcome stored, lazy;
+    play(true, stored);
+    play(false, lazy);
+    EXPECT_EQ(lazy.pixels, stored.pixels);
+    EXPECT_EQ(lazy.depth, stored.depth);
+    EXPECT_EQ(lazy.stencil, stored.stencil);
+    // Spot checks that the script tested what it means to.
+    EXPECT_EQ(stored.pixels[0], 0xFFFF0000u);           // nearer than the far plane
+    EXPECT_EQ(stored.pixels[2], kBlack);                // stencil 0 everywhere
+    EXPECT_EQ(stored.pixels[2 * 16 + 1], 0xFF0000FFu);  // cleared part, stencil 3
+    EXPECT_EQ(stored.pixels[2 * 16 + 8], kBlack);       // untouched part, stencil 0
+    EXPECT_EQ(stored.pixels[4 * 16 + 5], kBlack);       // behind the cleared 0.25
+    EXPECT_EQ(stored.pixels[4 * 16 + 7], 0xFFFFFF00u);  // in front of the far plane
+    EXPECT_EQ(stored.stencil[4 * 16 + 5], 9);           // depth failed: replaced
+    EXPECT_EQ(stored.stencil[4 * 16 + 7], 1);           // passed: incremented from 0
+    EXPECT_EQ(stored.depth[4 * 16 + 7], 0x800000u);
+    EXPECT_EQ(stored.depth[7 * 16 + 15], 0xFFFFFFu);
+
+    // A clear of the whole surface while nothing is stored keeps it so, and
+    // the tests read the cleared values; a depth-stencil surface refuses locks.
+    open(16, 8, D3DFMT_D24S8);
+    Surface *depth = device->state().depthStencil;
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 0.3f, 5), D3D_OK);
+    D3DLOCKED_RECT locked;
+    EXPECT_EQ(depth->LockRect(&locked, nullptr, 0), D3DERR_INVALIDCALL);
+    EXPECT_FALSE(depth->depthStored());
+    EXPECT_FALSE(depth->stencilStored());
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    device->SetRenderState(D3DRS_STENCILENABLE, 1);
+    device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+    device->SetRenderState(D3DRS_STENCILREF, 5);
+    drawQuad(quad(0, 0, 1, 1, kWhite, 0, 0, 1, 1, 0.4f));
+    drawQuad(quad(1, 0, 2, 1, kWhite, 0, 0, 1, 1, 0.2f));
+    EXPECT_EQ(pixel(0, 0), kBlack);
+    EXPECT_EQ(pixel(1, 0), kWhite);
+    EXPECT_EQ(depth->depth()[15], uint32_t(std::llround(0.3 * 0xFFFFFF)));
+    EXPECT_EQ(depth->stencil()[15], 5);
 }
 
 // [SECTION] Blending and the store
