@@ -12,7 +12,13 @@
 #include "tests/engine/platform/SoundTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+// The sound device's names without their namespace, in this file only;
+// those the graphics device's namespace has too (a batch of the unity build
+// may bring that one in) are declared to mean the sound device's.
+namespace sound_test {
 using namespace dsnd;
+using dsnd::Device;
+using dsnd::HRESULT;
 using soundtest::Bytes;
 
 namespace {
@@ -511,3 +517,5 @@ TEST_F(KSoundTest, TheThreadIsStoppedAtExit) {
 }
 
 } // namespace
+
+} // namespace sound_test

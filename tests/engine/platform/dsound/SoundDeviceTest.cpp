@@ -15,7 +15,13 @@
 #include "engine/platform/dsound/SdlBackend.h"
 #include "tests/support/TestSupport.h"
 
+// The sound device's names without their namespace, in this file only;
+// those the graphics device's namespace has too (a batch of the unity build
+// may bring that one in) are declared to mean the sound device's.
+namespace sound_device_test {
 using namespace dsnd;
+using dsnd::Device;
+using dsnd::HRESULT;
 
 namespace {
 
@@ -387,3 +393,5 @@ TEST(SdlBackend, TheDummyDriverPullsPeriods) {
 }
 
 } // namespace
+
+} // namespace sound_device_test
