@@ -260,10 +260,26 @@ bool SpanDraw::axis(int64_t low, int64_t high, double from, double to, int32_t f
 
 bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3]) {
     PipelineVertex corner[6];
+    // The two triangles of a rectangle share two corners, which a list
+    // stores twice: a vertex stored as an earlier one is processed once.
+    const uint32_t at[6] = {first[0], first[1], first[2], second[0], second[1], second[2]};
+    bool placed[6] = {};
     for (int t = 0; t < 2; ++t) {
         const uint32_t *index = t == 0 ? first : second;
         // Rectangles lie inside the guard band almost always: no clipping.
-        if (vertices.unclippedTriangle(index[0], index[1], index[2], &corner[3 * t])) continue;
+        bool unclipped = true;
+        for (int k = 3 * t; k < 3 * t + 3 && unclipped; ++k) {
+            int earlier = 0;
+            while (earlier < k && !(placed[earlier] && vertices.sameVertex(at[earlier], at[k])))
+                ++earlier;
+            if (earlier < k) {
+                corner[k] = corner[earlier];
+            } else {
+                unclipped = vertices.point(at[k], &corner[k]);
+            }
+            placed[k] = unclipped;
+        }
+        if (unclipped) continue;
         vertices.triangle(index[0], index[1], index[2], &polygon);
         if (polygon.size() != 3) return false;
         for (int k = 0; k < 3; ++k)

@@ -223,10 +223,6 @@ bool VertexProcessor::line(uint32_t a, uint32_t b, PipelineVertex *outA, Pipelin
     return true;
 }
 
-bool VertexProcessor::unclippedTriangle(uint32_t a, uint32_t b, uint32_t c, PipelineVertex out[3]) const {
-    return point(a, &out[0]) && point(b, &out[1]) && point(c, &out[2]);
-}
-
 void VertexProcessor::triangle(uint32_t a, uint32_t b, uint32_t c,
                                std::vector<PipelineVertex> *polygon) const {
     polygon->assign({fetch(a), fetch(b), fetch(c)});
