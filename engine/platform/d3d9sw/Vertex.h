@@ -66,6 +66,7 @@ private:
     const DrawCall &call;
     bool pretransformed = false;
     bool hasW = false;          // XYZW: the position carries its own w
+    bool worldIdentity = false; // the world transform changes nothing
     uint32_t diffuseOffset = 0; // 0: no diffuse colour
     uint32_t texOffset = 0;
     uint32_t texSetCount = 0;
