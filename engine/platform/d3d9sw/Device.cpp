@@ -252,10 +252,12 @@ HRESULT Device::Present(const RECT *sourceRect, const RECT *destRect, KWindowHan
                                                int32_t(backBuffer->pitch()), vsync)) {
         return D3DERR_INVALIDCALL;
     }
-    shown.width = width;
-    shown.height = height;
-    shown.pixels.resize(size_t(width) * height);
-    std::memcpy(shown.pixels.data(), backBuffer->bits(), shown.pixels.size() * sizeof(uint32_t));
+    if (keepingFront) {
+        shown.width = width;
+        shown.height = height;
+        shown.pixels.resize(size_t(width) * height);
+        std::memcpy(shown.pixels.data(), backBuffer->bits(), shown.pixels.size() * sizeof(uint32_t));
+    }
     ++counters.presents;
     return D3D_OK;
 }

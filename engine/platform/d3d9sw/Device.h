@@ -13,7 +13,7 @@
 //  - Drawing: DrawPrimitive and DrawPrimitiveUP are checked and counted here
 //    and drawn by the Rasterizer.
 // Seams that are not Direct3D 9: injectLoss, setVideoMemory, stats,
-// frontBuffer, state.
+// keepFrontBuffer and frontBuffer, state.
 #pragma once
 
 #include <cstdint>
@@ -124,7 +124,10 @@ public:
     // A new video-memory budget (what is taken already stays taken).
     void setVideoMemory(uint64_t bytes);
     const DeviceStats &stats() const { return counters; }
-    // What the last successful Present showed (X8R8G8B8, packed rows).
+    // What the last successful Present showed (X8R8G8B8, packed rows), kept
+    // only once asked for: a copy of every frame costs a game a full-screen
+    // copy per frame that nothing of it reads.
+    void keepFrontBuffer(bool keep) { keepingFront = keep; }
     struct Frame {
         uint32_t width = 0;
         uint32_t height = 0;
@@ -176,6 +179,7 @@ private:
     Rasterizer rasterizer;
     DeviceStats counters;
     Frame shown;
+    bool keepingFront = false;
     bool sceneOpen = false;
     bool lost = false;        // lost until Reset
     uint32_t lossReports = 0; // DEVICELOST answers still to give

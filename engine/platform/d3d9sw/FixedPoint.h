@@ -23,6 +23,8 @@ inline int64_t firstPixelFrom(int64_t position) {
 // The texel `index` addresses in a row or column of `size` texels under an
 // addressing mode; CLAMP for the modes the device does not offer.
 inline int64_t addressTexel(int64_t index, int64_t size, uint32_t mode) {
+    // Every mode leaves a texel inside the row where it is: no division.
+    if (index >= 0 && index < size) return index;
     switch (mode) {
     case D3DTADDRESS_WRAP:
         return ((index % size) + size) % size;

@@ -72,7 +72,7 @@ void Rasterizer::draw(const DeviceState &state, const DrawCall &call, DeviceStat
     if (fastPaths) fast.emplace(state, call, pixels.bounds(), vertices, baselineSpans, *spanStorage);
     if (fast && fast->usable()) {
         const SpanDraw &spans = *fast;
-        if (spans.splittable() && threads >= 2 && spans.pixels() > kSplitPixels) {
+        if (spans.splittable() && threads >= 2 && spans.coverage() > kSplitPixels) {
             // Bands of rows do not meet, so each thread can draw every
             // rectangle in order within its own band.
             int32_t middle = spans.firstRow() + (spans.endRow() - spans.firstRow()) / 2;

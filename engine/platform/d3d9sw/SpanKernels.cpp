@@ -87,11 +87,13 @@ D3D9SW_INLINE uint32_t bilinearScalar(uint32_t t00, uint32_t t10, uint32_t t01, 
             }                                                                                                \
             if (Blend) {                                                                                     \
                 V d = P##_or_si##STEP(P##_loadu_si##STEP(reinterpret_cast<const V *>(target + i)), destOr);  \
-                if (!Tint && Plain) {                                                                        \
-                    /* Wholly clear pixels leave the target, wholly opaque ones replace it. */               \
+                if (Plain) {                                                                                 \
+                    /* Wholly clear pixels leave the target (a tint keeps their alpha 0), wholly          */ \
+                    /* opaque untinted ones replace it.                                                   */ \
                     int clear = P##_movemask_epi8(P##_cmpeq_epi32(P##_and_si##STEP(s, alphaBits), zero));    \
-                    int opaque =                                                                             \
-                        P##_movemask_epi8(P##_cmpeq_epi32(P##_and_si##STEP(s, alphaBits), alphaBits));       \
+                    int opaque = Tint ? 0                                                                    \
+                                      : P##_movemask_epi8(                                                   \
+                                            P##_cmpeq_epi32(P##_and_si##STEP(s, alphaBits), alphaBits));     \
                     if (clear == allLanes || opaque == allLanes) {                                           \
                         V kept = clear == allLanes ? d : s;                                                  \
                         P##_storeu_si##STEP(reinterpret_cast<V *>(target + i),                               \
@@ -117,8 +119,13 @@ D3D9SW_INLINE uint32_t bilinearScalar(uint32_t t00, uint32_t t10, uint32_t t01, 
             V out = P##_or_si##STEP(P##_packus_epi16(low, high), storeOr);                                   \
             P##_storeu_si##STEP(reinterpret_cast<V *>(target + i), out);                                     \
         }                                                                                                    \
-        for (; i < count; ++i)                                                                               \
+        for (; i < count; ++i) {                                                                             \
+            if (Blend && Plain && ((source[i] | mode.sourceOr) >> 24) == 0) {                                \
+                target[i] |= mode.destOr | mode.storeOr;                                                     \
+                continue;                                                                                    \
+            }                                                                                                \
             target[i] = pixelScalar<Blend, Tint>(target[i], source[i], mode);                                \
+        }                                                                                                    \
     }                                                                                                        \
     ATTR D3D9SW_INLINE void rowDispatch##P(uint32_t *target, const uint32_t *source, uint32_t count,         \
                                            const SpanMode &mode) {                                           \

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/platform/d3d9sw/FixedPoint.h"
 #include "engine/platform/d3d9sw/Format.h"
@@ -196,8 +197,7 @@ bool SpanDraw::readStencil(const DeviceState &state, Surface *depth) {
         auto after = [&](uint32_t op) {
             return uint8_t(((stored & ~writeMask) | (stencilOp(op, stored, reference, max) & writeMask)) & max);
         };
-        stencilOnPass[stored] = after(passOp);
-        stencilOnFail[stored] = after(failOp);
+        stencilAfter[stored] = stencilPasses[stored] ? after(passOp) : after(failOp);
     }
     // A test every stored value passes changes nothing for a draw of colour.
     if (!every || marksOnly) {
@@ -213,8 +213,19 @@ int32_t SpanDraw::stencilRun(int32_t y, int32_t x, int32_t end, bool *passes) co
     const uint8_t *row = stencil + size_t(y) * stencilPitch;
     *passes = stencilPasses[row[x]];
     int32_t at = x + 1;
-    while (at < end && stencilPasses[row[at]] == *passes)
+    while (at < end) {
+        // A clip's stencil holds long runs of one value: eight at a time
+        // while they repeat the value before them.
+        const uint64_t repeated = uint64_t(row[at - 1]) * 0x0101010101010101ull;
+        while (at + 8 <= end) {
+            uint64_t eight;
+            std::memcpy(&eight, row + at, sizeof eight);
+            if (eight != repeated) break;
+            at += 8;
+        }
+        if (at >= end || stencilPasses[row[at]] != *passes) break;
         ++at;
+    }
     return at;
 }
 
@@ -249,10 +260,26 @@ bool SpanDraw::axis(int64_t low, int64_t high, double from, double to, int32_t f
 
 bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3]) {
     PipelineVertex corner[6];
+    // The two triangles of a rectangle share two corners, which a list
+    // stores twice: a vertex stored as an earlier one is processed once.
+    const uint32_t at[6] = {first[0], first[1], first[2], second[0], second[1], second[2]};
+    bool placed[6] = {};
     for (int t = 0; t < 2; ++t) {
         const uint32_t *index = t == 0 ? first : second;
         // Rectangles lie inside the guard band almost always: no clipping.
-        if (vertices.unclippedTriangle(index[0], index[1], index[2], &corner[3 * t])) continue;
+        bool unclipped = true;
+        for (int k = 3 * t; k < 3 * t + 3 && unclipped; ++k) {
+            int earlier = 0;
+            while (earlier < k && !(placed[earlier] && vertices.sameVertex(at[earlier], at[k])))
+                ++earlier;
+            if (earlier < k) {
+                corner[k] = corner[earlier];
+            } else {
+                unclipped = vertices.point(at[k], &corner[k]);
+            }
+            placed[k] = unclipped;
+        }
+        if (unclipped) continue;
         vertices.triangle(index[0], index[1], index[2], &polygon);
         if (polygon.size() != 3) return false;
         for (int k = 0; k < 3; ++k)
@@ -371,7 +398,7 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
     if (quad.right > quad.left) {
         rowsTop = covered ? std::min(rowsTop, quad.top) : quad.top;
         rowsBottom = covered ? std::max(rowsBottom, quad.bottom) : quad.bottom;
-        covered += passingPixels(quad);
+        covered += uint64_t(quad.right - quad.left) * uint64_t(quad.bottom - quad.top);
     }
     quads.push_back(quad);
     return true;
@@ -427,17 +454,6 @@ SpanDraw::SpanDraw(const DeviceState &state, const DrawCall &call, const PixelRe
     }
 }
 
-uint64_t SpanDraw::passingPixels(const Quad &quad) const {
-    if (!stencil || marksOnly) return uint64_t(quad.right - quad.left) * uint64_t(quad.bottom - quad.top);
-    uint64_t count = 0;
-    for (int32_t y = quad.top; y < quad.bottom; ++y) {
-        const uint8_t *row = stencil + size_t(y) * stencilPitch;
-        for (int32_t x = quad.left; x < quad.right; ++x)
-            count += stencilPasses[row[x]] ? 1 : 0;
-    }
-    return count;
-}
-
 // [SECTION] Drawing
 
 void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
@@ -458,23 +474,36 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
     // stores the source: the rows are copied.
     if (quad.opaque && (mode.sourceAlpha || mode.sourceConst == 255) && (mode.destInvAlpha || mode.destConst == 0))
         quadMode.blending = false;
-    for (int32_t y = top; y < bottom; ++y) {
-        if (marksOnly) {
-            markRun(quad, y, quadMode);
-            continue;
-        }
-        if (!stencil) {
+    if (marksOnly) {
+        // Which source alphas pass the alpha test, as the stage forms the
+        // alpha from the texel and the tint.
+        bool alphaPasses[256];
+        const uint32_t tintAlpha = quadMode.tint >> 24, alphaOr = quadMode.sourceOr >> 24;
+        for (uint32_t a = 0; a < 256; ++a)
+            alphaPasses[a] = !alphaTest || compare(alphaFunc, mul255(a | alphaOr, tintAlpha), alphaRef);
+        for (int32_t y = top; y < bottom; ++y)
+            markRun(quad, y, alphaPasses);
+        return;
+    }
+    if (!stencil) {
+        for (int32_t y = top; y < bottom; ++y)
             drawRun(quad, y, quad.left, quad.right, quadMode);
-            continue;
-        }
-        // Only the runs of pixels that pass the stencil test.
+        return;
+    }
+    // Only the runs of pixels that pass the stencil test, counted as drawn.
+    uint64_t drawn = 0;
+    for (int32_t y = top; y < bottom; ++y) {
         for (int32_t x = quad.left; x < quad.right;) {
             bool passes = false;
             const int32_t end = stencilRun(y, x, quad.right, &passes);
-            if (passes) drawRun(quad, y, x, end, quadMode);
+            if (passes) {
+                drawRun(quad, y, x, end, quadMode);
+                drawn += uint64_t(end - x);
+            }
             x = end;
         }
     }
+    if (drawn) throughStencil.fetch_add(drawn, std::memory_order_relaxed);
 }
 
 const uint32_t *SpanDraw::sourceRun(const Quad &quad, int32_t y, int32_t x, uint32_t count,
@@ -516,25 +545,18 @@ void SpanDraw::drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right,
     }
 }
 
-void SpanDraw::markRun(const Quad &quad, int32_t y, const SpanMode &quadMode) const {
+void SpanDraw::markRun(const Quad &quad, int32_t y, const bool alphaPasses[256]) const {
     uint8_t *marks = stencil + size_t(y) * stencilPitch;
-    const uint32_t tintAlpha = quadMode.tint >> 24, alphaOr = quadMode.sourceOr >> 24;
     uint32_t buffer[kChunk];
     uint64_t passed = 0;
     for (int32_t x = quad.left; x < quad.right; x += int32_t(kChunk)) {
         uint32_t count = uint32_t(std::min<int32_t>(int32_t(kChunk), quad.right - x));
         const uint32_t *source = sourceRun(quad, y, x, count, buffer);
+        uint8_t *mark = marks + x;
         for (uint32_t i = 0; i < count; ++i) {
-            // The alpha the stage forms, as the row kernels form it.
-            const uint32_t alpha = mul255((source[i] >> 24) | alphaOr, tintAlpha);
-            if (alphaTest && !compare(alphaFunc, alpha, alphaRef)) continue;
-            uint8_t &mark = marks[x + int32_t(i)];
-            if (stencilPasses[mark]) {
-                mark = stencilOnPass[mark];
-                ++passed;
-            } else {
-                mark = stencilOnFail[mark];
-            }
+            if (!alphaPasses[source[i] >> 24]) continue;
+            passed += stencilPasses[mark[i]] ? 1 : 0;
+            mark[i] = stencilAfter[mark[i]];
         }
     }
     marked += passed;

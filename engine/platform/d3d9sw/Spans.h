@@ -21,6 +21,7 @@
 //  - Pixels are shaded by the row kernels (SpanKernels.h).
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -99,9 +100,14 @@ public:
     const std::vector<Piece> &pieces() const { return order; }
     // Every primitive is in a rectangle drawn here.
     bool allFast() const { return everyPieceFast; }
-    // Pixels the rectangles write (for a draw that marks the stencil: that
-    // passed its tests, known once drawn), and the rows they span.
-    uint64_t pixels() const { return marksOnly ? marked : covered; }
+    // Pixels the rectangles write (through a stencil test, or for a draw
+    // that marks the stencil: those that passed its tests, known once
+    // drawn), and the rows they span.
+    uint64_t pixels() const {
+        return marksOnly ? marked : stencil ? throughStencil.load(std::memory_order_relaxed) : covered;
+    }
+    // Pixels the rectangles cover, whatever a stencil test lets through.
+    uint64_t coverage() const { return covered; }
     // Bands of rows can be drawn by two threads at once.
     bool splittable() const { return everyPieceFast && !marksOnly; }
     int32_t firstRow() const { return rowsTop; }
@@ -129,16 +135,15 @@ private:
     // The end of the run from x (before `end`) on row y whose pixels all
     // pass the stencil test or all fail it; which, in `passes`.
     int32_t stencilRun(int32_t y, int32_t x, int32_t end, bool *passes) const;
-    // Pixels of the rectangle that the stencil test lets through.
-    uint64_t passingPixels(const Quad &quad) const;
     // `count` source texels of row y of the rectangle from pixel x: in
     // `buffer`, or in the texture itself.
     const uint32_t *sourceRun(const Quad &quad, int32_t y, int32_t x, uint32_t count, uint32_t *buffer) const;
     // Pixels [left, right) of row y of the rectangle.
     void drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right, const SpanMode &quadMode) const;
-    // Row y of the rectangle into the stencil alone: alpha test, stencil
-    // test and the stencil's new values.
-    void markRun(const Quad &quad, int32_t y, const SpanMode &quadMode) const;
+    // Row y of the rectangle into the stencil alone: the alpha test by
+    // `alphaPasses` (indexed by the texel's alpha), the stencil test and the
+    // stencil's new values.
+    void markRun(const Quad &quad, int32_t y, const bool alphaPasses[256]) const;
     // Rectangle of the triangles (a, b, c) and (d, e, f); false: not one.
     bool makeQuad(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3]);
 
@@ -155,17 +160,20 @@ private:
 
     // The stencil (null: no test), its row length, which stored values
     // pass, and what a draw that marks the stencil alone makes of each
-    // value where it passes or fails.
+    // value (what it becomes where it passes, or where it fails).
     uint8_t *stencil = nullptr;
     size_t stencilPitch = 0;
     bool stencilPasses[256] = {};
-    uint8_t stencilOnPass[256] = {}, stencilOnFail[256] = {};
+    uint8_t stencilAfter[256] = {};
     // The draw writes no colour: the stencil alone, after an alpha test.
     bool marksOnly = false;
     bool alphaTest = false;
     uint32_t alphaFunc = 0, alphaRef = 0;
     // Pixels that passed both tests while the stencil was marked.
     mutable uint64_t marked = 0;
+    // Pixels drawn through a stencil test, counted as the rows are drawn
+    // (by both threads when the rows are shared).
+    mutable std::atomic<uint64_t> throughStencil{0};
 
     uint8_t *targetBits = nullptr;
     size_t targetPitch = 0;

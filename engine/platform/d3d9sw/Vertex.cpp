@@ -35,6 +35,15 @@ void multiply(const float in[4], const D3DMATRIX &m, float out[4]) {
     }
 }
 
+bool isIdentity(const D3DMATRIX &m) {
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            if (m.m[i][j] != (i == j ? 1.0f : 0.0f)) return false;
+        }
+    }
+    return true;
+}
+
 // Sutherland-Hodgman: keeps the part of `polygon` where distance(v) >= 0.
 template <class Side> void clipPolygon(std::vector<PipelineVertex> &polygon, Side distance) {
     if (polygon.empty()) return;
@@ -94,7 +103,7 @@ PipelineVertex lerp(const PipelineVertex &a, const PipelineVertex &b, double t) 
 }
 
 VertexProcessor::VertexProcessor(const DeviceState &drawState, const DrawCall &drawCall)
-    : state(drawState), call(drawCall) {
+    : state(drawState), call(drawCall), worldIdentity(isIdentity(drawState.world)) {
     uint32_t fvf = call.fvf;
     uint32_t offset = 0;
     switch (fvf & D3DFVF_POSITION_MASK) {
@@ -160,7 +169,14 @@ PipelineVertex VertexProcessor::fetch(uint32_t index) const {
         return vertex;
     }
     float world[4], view[4], clip[4];
-    multiply(position, state.world, world);
+    // The identity gives back a finite position as it is (a zero's sign
+    // aside, which no later step can tell): the world step is left out.
+    if (worldIdentity && std::isfinite(position[0]) && std::isfinite(position[1]) &&
+        std::isfinite(position[2]) && std::isfinite(position[3])) {
+        std::memcpy(world, position, sizeof world);
+    } else {
+        multiply(position, state.world, world);
+    }
     multiply(world, state.view, view);
     multiply(view, state.projection, clip);
     vertex.x = clip[0];
@@ -221,10 +237,6 @@ bool VertexProcessor::line(uint32_t a, uint32_t b, PipelineVertex *outA, Pipelin
     *outA = va;
     *outB = vb;
     return true;
-}
-
-bool VertexProcessor::unclippedTriangle(uint32_t a, uint32_t b, uint32_t c, PipelineVertex out[3]) const {
-    return point(a, &out[0]) && point(b, &out[1]) && point(c, &out[2]);
 }
 
 void VertexProcessor::triangle(uint32_t a, uint32_t b, uint32_t c,

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/platform/d3d9sw/DeviceState.h"
@@ -37,7 +38,8 @@ public:
     VertexProcessor(const DeviceState &state, const DrawCall &call);
 
     // Vertex `index` in screen space; false when it lies behind the eye or
-    // outside the guard band, or is not a number.
+    // outside the guard band, or is not a number. Three such vertices are
+    // what triangle() gives for a triangle that no clipping touches.
     bool point(uint32_t index, PipelineVertex *out) const;
     // The segment between vertices `a` and `b` in screen space, clipped;
     // false when nothing is left.
@@ -45,10 +47,13 @@ public:
     // The triangle (a, b, c) in screen space, clipped: a convex polygon of
     // three or more vertices in the triangle's winding, or empty.
     void triangle(uint32_t a, uint32_t b, uint32_t c, std::vector<PipelineVertex> *polygon) const;
-    // The triangle (a, b, c) in screen space when no clipping touches it
-    // (every vertex before the eye and inside the guard band): what
-    // triangle() gives then, without its passes; false otherwise.
-    bool unclippedTriangle(uint32_t a, uint32_t b, uint32_t c, PipelineVertex out[3]) const;
+
+    // Vertices `a` and `b` are stored with the same bytes, so every
+    // operation here gives the same for both.
+    bool sameVertex(uint32_t a, uint32_t b) const {
+        return a == b || std::memcmp(call.vertices + size_t(a) * call.stride,
+                                     call.vertices + size_t(b) * call.stride, call.stride) == 0;
+    }
 
 private:
     // Vertex `index` as stored: clip space for XYZ, screen space for XYZRHW.
@@ -61,6 +66,7 @@ private:
     const DrawCall &call;
     bool pretransformed = false;
     bool hasW = false;          // XYZW: the position carries its own w
+    bool worldIdentity = false; // the world transform changes nothing
     uint32_t diffuseOffset = 0; // 0: no diffuse colour
     uint32_t texOffset = 0;
     uint32_t texSetCount = 0;

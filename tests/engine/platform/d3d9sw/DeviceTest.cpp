@@ -162,6 +162,7 @@ TEST_F(DeviceTest, ResetChangesTheWindowOnlyWithTheModeOrSize) {
 
 TEST_F(DeviceTest, InjectedLossShowsNothingUntilReset) {
     ASSERT_EQ(open(), D3D_OK);
+    device->keepFrontBuffer(true);
     ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF112233, 1.0f, 0), D3D_OK);
     ASSERT_EQ(device->Present(nullptr, nullptr, 0, nullptr), D3D_OK);
     Device::Frame before = device->frontBuffer();
@@ -244,6 +245,7 @@ TEST_F(DeviceTest, ClearOfDepthNeedsADepthBuffer) {
 
 TEST_F(DeviceTest, PresentShowsTheBackBufferAndLeavesIt) {
     ASSERT_EQ(open(), D3D_OK);
+    device->keepFrontBuffer(true);
     D3DVIEWPORT9 viewport{1, 1, 2, 2, 0.0f, 1.0f};
     ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0), D3D_OK);
     ASSERT_EQ(device->SetViewport(&viewport), D3D_OK);
