@@ -36,9 +36,14 @@ inline uint8_t clampByte(int value) {
 // The terms of the Y'CbCr to RGB conversion for every byte value, computed
 // once: a pixel then takes additions and three multiplications where it took
 // three divisions and five multiplications, with the same doubles, so the
-// same bytes.
+// same bytes. Red depends on luma and Cr alone, blue on luma and Cb alone:
+// their bytes are tabled whole (64 KB each), computed by the very same
+// expression, so a pixel's red and blue are two loads; green, which needs
+// all three, keeps the doubles.
 struct YCbCrTerms {
     double y[256], redCr[256], greenCb[256], greenCr[256], blueCb[256];
+    uint8_t red[256][256];  // [cr][luma]
+    uint8_t blue[256][256]; // [cb][luma]
     YCbCrTerms() {
         for (int value = 0; value < 256; ++value) {
             y[value] = (value - 16) / 219.0;
@@ -48,6 +53,11 @@ struct YCbCrTerms {
             greenCr[value] = 0.7141363 * chroma;
             blueCb[value] = 1.772 * chroma;
         }
+        for (int chroma = 0; chroma < 256; ++chroma)
+            for (int luma = 0; luma < 256; ++luma) {
+                red[chroma][luma] = clampByte(int((y[luma] + redCr[chroma]) * 255));
+                blue[chroma][luma] = clampByte(int((y[luma] + blueCb[chroma]) * 255));
+            }
     }
 };
 
@@ -639,11 +649,11 @@ void KVideo::convertFrame(yuv_buffer &yuv, uint32_t *out) {
         uint32_t *target = out + size_t(row) * size_t(pictureWidth);
         for (int32_t col = 0; col < pictureWidth; col++) {
             int sx = pictureX + col;
-            double y = terms.y[yRow[sx]];
+            unsigned luma = yRow[sx];
             unsigned cb = uRow[sx >> shiftX], cr = vRow[sx >> shiftX];
-            uint8_t r = clampByte(int((y + terms.redCr[cr]) * 255));
-            uint8_t g = clampByte(int((y - terms.greenCb[cb] - terms.greenCr[cr]) * 255));
-            uint8_t b = clampByte(int((y + terms.blueCb[cb]) * 255));
+            uint8_t r = terms.red[cr][luma];
+            uint8_t g = clampByte(int((terms.y[luma] - terms.greenCb[cb] - terms.greenCr[cr]) * 255));
+            uint8_t b = terms.blue[cb][luma];
             if (alphaFromTable)
                 target[col] = alphaTable[r];
             else

@@ -10,18 +10,12 @@
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/core/KSanitizer.h"
 #include "engine/platform/KGraphic.h"
 #include "engine/platform/KWindow.h"
 #include "engine/ui/KUIScript.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KUI_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KUI_ASAN 1
-#endif
-#endif
-#ifdef KUI_ASAN
+#ifdef ORVANTA_ASAN
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -61,7 +55,7 @@ std::unordered_set<const void *> &deadElements() {
 }
 
 void freeStorage(void *block) {
-#ifdef KUI_ASAN
+#ifdef ORVANTA_ASAN
     size_t size = *static_cast<size_t *>(block);
     ASAN_UNPOISON_MEMORY_REGION(static_cast<char *>(block) + kHeader, size);
 #endif
@@ -89,7 +83,7 @@ void KUIElement::operator delete(KUIElement *element, std::destroying_delete_t) 
     }
     if (!deadElements().insert(element).second) return;
     keptStorage().push_back(block);
-#ifdef KUI_ASAN
+#ifdef ORVANTA_ASAN
     ASAN_POISON_MEMORY_REGION(element, *static_cast<size_t *>(block));
 #endif
 }

@@ -8,6 +8,7 @@
 
 #include <sys/mman.h>
 
+#include "engine/core/KSanitizer.h"
 #include "engine/platform/d3d9sw/Format.h"
 #include "engine/platform/d3d9sw/Texture.h"
 
@@ -82,14 +83,6 @@ void Surface::allocatePixels(bool sampled) {
     argbStale = true;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define D3D9SW_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define D3D9SW_ASAN 1
-#endif
-#endif
-
 namespace {
 
 constexpr size_t kHugePage = size_t(2) << 20;
@@ -97,7 +90,7 @@ constexpr size_t kHugePage = size_t(2) << 20;
 // Under AddressSanitizer all storage comes from its allocator, whose
 // guards catch a read or write past a surface's end; a mapping of its own
 // has none.
-#ifdef D3D9SW_ASAN
+#ifdef ORVANTA_ASAN
 constexpr bool kMapLarge = false;
 #else
 constexpr bool kMapLarge = true;
