@@ -102,37 +102,43 @@ D3D9SW_INLINE __m128i firstLanes_mm(uint32_t count) {
         const uint32_t vectorEnd = kMasked ? count : count - count % kStep;                                  \
         uint32_t i = 0;                                                                                      \
         for (; i < vectorEnd; i += kStep) {                                                                  \
-            const bool partial = kMasked && i + kStep > count;                                                  \
-            const V lanes = partial ? firstLanes##P(count - i) : P##_set1_epi32(-1);                            \
-            V s = P##_or_si##STEP(partial ? loadPart##P(source + i, lanes)                                      \
-                                       : P##_loadu_si##STEP(reinterpret_cast<const V *>(source + i)),        \
+            const bool partial = kMasked && i + kStep > count;                                               \
+            const V lanes = partial ? firstLanes##P(count - i) : P##_set1_epi32(-1);                         \
+            V s = P##_or_si##STEP(partial ? loadPart##P(source + i, lanes)                                   \
+                                          : P##_loadu_si##STEP(reinterpret_cast<const V *>(source + i)),     \
                                   sourceOr);                                                                 \
+            if (Blend && Plain) {                                                                            \
+                /* Wholly opaque untinted pixels replace the target, unread. Wholly clear ones (a     */ \
+                /* tint keeps their alpha 0) leave it, stored again only where the store's bits are   */ \
+                /* not set yet.                                                                        */ \
+                const V alpha = P##_and_si##STEP(s, alphaBits);                                              \
+                const int opaque = Tint ? 0 : P##_movemask_epi8(P##_cmpeq_epi32(alpha, alphaBits));          \
+                const int clear = P##_movemask_epi8(P##_cmpeq_epi32(alpha, zero));                           \
+                if (opaque == allLanes || clear == allLanes) {                                               \
+                    V kept = P##_or_si##STEP(s, storeOr);                                                    \
+                    if (clear == allLanes) {                                                                 \
+                        const V raw = partial ? loadPart##P(target + i, lanes)                               \
+                                              : P##_loadu_si##STEP(reinterpret_cast<const V *>(target + i)); \
+                        kept = P##_or_si##STEP(raw, P##_or_si##STEP(destOr, storeOr));                       \
+                        if (P##_movemask_epi8(P##_cmpeq_epi32(kept, raw)) == allLanes) continue;             \
+                    }                                                                                        \
+                    if (partial) {                                                                           \
+                        storePart##P(target + i, lanes, kept);                                               \
+                    } else {                                                                                 \
+                        P##_storeu_si##STEP(reinterpret_cast<V *>(target + i), kept);                        \
+                    }                                                                                        \
+                    continue;                                                                                \
+                }                                                                                            \
+            }                                                                                                \
             V low = P##_unpacklo_epi8(s, zero), high = P##_unpackhi_epi8(s, zero);                           \
             if (Tint) {                                                                                      \
                 low = mul255##P(low, tint, c128);                                                            \
                 high = mul255##P(high, tint, c128);                                                          \
             }                                                                                                \
             if (Blend) {                                                                                     \
-                V d = P##_or_si##STEP(partial ? loadPart##P(target + i, lanes)                                  \
-                                           : P##_loadu_si##STEP(reinterpret_cast<const V *>(target + i)),    \
+                V d = P##_or_si##STEP(partial ? loadPart##P(target + i, lanes)                               \
+                                              : P##_loadu_si##STEP(reinterpret_cast<const V *>(target + i)), \
                                       destOr);                                                               \
-                if (Plain) {                                                                                 \
-                    /* Wholly clear pixels leave the target (a tint keeps their alpha 0), wholly          */ \
-                    /* opaque untinted ones replace it.                                                   */ \
-                    int clear = P##_movemask_epi8(P##_cmpeq_epi32(P##_and_si##STEP(s, alphaBits), zero));    \
-                    int opaque = Tint ? 0                                                                    \
-                                      : P##_movemask_epi8(                                                   \
-                                            P##_cmpeq_epi32(P##_and_si##STEP(s, alphaBits), alphaBits));     \
-                    if (clear == allLanes || opaque == allLanes) {                                           \
-                        V kept = P##_or_si##STEP(clear == allLanes ? d : s, storeOr);                        \
-                        if (partial) {                                                                          \
-                            storePart##P(target + i, lanes, kept);                                           \
-                        } else {                                                                             \
-                            P##_storeu_si##STEP(reinterpret_cast<V *>(target + i), kept);                    \
-                        }                                                                                    \
-                        continue;                                                                            \
-                    }                                                                                        \
-                }                                                                                            \
                 V dLow = P##_unpacklo_epi8(d, zero), dHigh = P##_unpackhi_epi8(d, zero);                     \
                 V aLow = P##_shufflehi_epi16(P##_shufflelo_epi16(low, 0xFF), 0xFF);                          \
                 V aHigh = P##_shufflehi_epi16(P##_shufflelo_epi16(high, 0xFF), 0xFF);                        \
@@ -149,7 +155,7 @@ D3D9SW_INLINE __m128i firstLanes_mm(uint32_t count) {
                 high = P##_add_epi16(mul255##P(high, fsHigh, c128), mul255##P(dHigh, fdHigh, c128));         \
             }                                                                                                \
             V out = P##_or_si##STEP(P##_packus_epi16(low, high), storeOr);                                   \
-            if (partial) {                                                                                      \
+            if (partial) {                                                                                   \
                 storePart##P(target + i, lanes, out);                                                        \
             } else {                                                                                         \
                 P##_storeu_si##STEP(reinterpret_cast<V *>(target + i), out);                                 \
@@ -208,15 +214,15 @@ D3D9SW_INLINE __m128i firstLanes_mm(uint32_t count) {
         const uint32_t vectorEnd = kMasked ? count : count - count % kStep;                                  \
         uint32_t i = 0;                                                                                      \
         for (; i < vectorEnd; i += kStep) {                                                                  \
-            const bool partial = kMasked && i + kStep > count;                                                  \
-            const V lanes = partial ? firstLanes##P(count - i) : P##_set1_epi32(-1);                            \
-            V d = P##_or_si##STEP(partial ? loadPart##P(target + i, lanes)                                      \
-                                       : P##_loadu_si##STEP(reinterpret_cast<const V *>(target + i)),        \
+            const bool partial = kMasked && i + kStep > count;                                               \
+            const V lanes = partial ? firstLanes##P(count - i) : P##_set1_epi32(-1);                         \
+            V d = P##_or_si##STEP(partial ? loadPart##P(target + i, lanes)                                   \
+                                          : P##_loadu_si##STEP(reinterpret_cast<const V *>(target + i)),     \
                                   destOr);                                                                   \
             V low = P##_add_epi16(sourcePart, mul255##P(P##_unpacklo_epi8(d, zero), destFactor, c128));      \
             V high = P##_add_epi16(sourcePart, mul255##P(P##_unpackhi_epi8(d, zero), destFactor, c128));     \
             V out = P##_or_si##STEP(P##_packus_epi16(low, high), storeOr);                                   \
-            if (partial) {                                                                                      \
+            if (partial) {                                                                                   \
                 storePart##P(target + i, lanes, out);                                                        \
             } else {                                                                                         \
                 P##_storeu_si##STEP(reinterpret_cast<V *>(target + i), out);                                 \
