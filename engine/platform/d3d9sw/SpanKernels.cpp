@@ -69,6 +69,16 @@ D3D9SW_INLINE __m128i firstLanes_mm(uint32_t count) {
     return _mm_cmpgt_epi32(_mm_set1_epi32(int(count)), _mm_setr_epi32(0, 1, 2, 3));
 }
 
+// Each pixel's alpha (the fourth of its four 16-bit channels) in all four.
+D3D9SW_INLINE __m128i spreadAlpha_mm(__m128i channels) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, 0xFF), 0xFF);
+}
+__attribute__((target("avx2"))) D3D9SW_INLINE __m256i spreadAlpha_mm256(__m256i channels) {
+    const __m256i alphaBytes = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6,
+                                                7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    return _mm256_shuffle_epi8(channels, alphaBytes);
+}
+
 // [SECTION] Kernel bodies
 // Channels are widened to 16 bits. mul255 stays below 65536 throughout; the
 // blend's sum (at most 510) saturates when packed back to bytes. Bilinear:
@@ -77,9 +87,12 @@ D3D9SW_INLINE __m128i firstLanes_mm(uint32_t count) {
 // of 16-bit numbers.
 
 #define D3D9SW_KERNELS(V, P, ATTR, STEP)                                                                     \
+    /* (t + (t >> 8)) >> 8 of t = a b + 128 is the high half of t x 257 for every t below 65536 (t   */ \
+    /* + t / 256 and t + floor(t / 256) have the same floor over 256): one multiply for two shifts  */ \
+    /* and an add.                                                                                   */ \
     ATTR D3D9SW_INLINE V mul255##P(V a, V b, V c128) {                                                       \
         V t = P##_add_epi16(P##_mullo_epi16(a, b), c128);                                                    \
-        return P##_srli_epi16(P##_add_epi16(t, P##_srli_epi16(t, 8)), 8);                                    \
+        return P##_mulhi_epu16(t, P##_set1_epi16(257));                                                      \
     }                                                                                                        \
     template <bool Blend, bool Tint, bool Plain>                                                             \
     ATTR D3D9SW_INLINE void row##P(uint32_t *target, const uint32_t *source, uint32_t count,                 \
@@ -140,8 +153,7 @@ D3D9SW_INLINE __m128i firstLanes_mm(uint32_t count) {
                                               : P##_loadu_si##STEP(reinterpret_cast<const V *>(target + i)), \
                                       destOr);                                                               \
                 V dLow = P##_unpacklo_epi8(d, zero), dHigh = P##_unpackhi_epi8(d, zero);                     \
-                V aLow = P##_shufflehi_epi16(P##_shufflelo_epi16(low, 0xFF), 0xFF);                          \
-                V aHigh = P##_shufflehi_epi16(P##_shufflelo_epi16(high, 0xFF), 0xFF);                        \
+                V aLow = spreadAlpha##P(low), aHigh = spreadAlpha##P(high);                                  \
                 /* Plain: source alpha and its inverse; else chosen by masks. */                             \
                 V fsLow = Plain ? aLow : P##_or_si##STEP(P##_and_si##STEP(aLow, sourceMask), sourceConst);   \
                 V fsHigh =                                                                                   \
