@@ -97,6 +97,17 @@ struct PixmanS5 {
     }
 };
 
+// With FRAME_BENCH_PERF_CONTROL naming perf's control fifo (perf record
+// --control fifo:<path> -D -1), the profile takes the timed game frames only.
+void ProfilerSwitch(const char *command) {
+    const char *path = getenv("FRAME_BENCH_PERF_CONTROL");
+    if (!path) return;
+    if (FILE *control = std::fopen(path, "w")) {
+        std::fprintf(control, "%s\n", command);
+        std::fclose(control);
+    }
+}
+
 PixmanS5 &Pixman() {
     static PixmanS5 pixman;
     return pixman;
@@ -152,12 +163,19 @@ protected:
     // followed by a round of pixman's S5 frame, so that both see the same
     // state of the machine.
     void Measure(const std::string &screen) {
+        // FRAME_BENCH_SCREENS, when set, names the screens to time (for a
+        // profile of one screen); the others are passed through untimed.
+        if (const char *only = getenv("FRAME_BENCH_SCREENS");
+            only && std::string(only).find(screen) == std::string::npos)
+            return;
         Orvanta2::SetPresentEvery(1);
         Step(kSettleFrames);
         Figure figure{screen, window->getActualWidth(), window->getActualHeight(), 1e30, 1e30, 0.0};
         std::vector<double> ratios;
         for (int32_t round = 0; round < kRounds; ++round) {
+            ProfilerSwitch("enable");
             const double gameMs = MedianFrame(kFramesPerRound, [this] { Step(); }, [] {});
+            ProfilerSwitch("disable");
             const double pixmanMs = Pixman().medianFrame(kFramesPerRound);
             figure.ms = std::min(figure.ms, gameMs);
             figure.pixmanMs = std::min(figure.pixmanMs, pixmanMs);
