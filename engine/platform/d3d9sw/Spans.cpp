@@ -233,7 +233,7 @@ int32_t SpanDraw::stencilRun(int32_t y, int32_t x, int32_t end, bool *passes) co
 
 bool SpanDraw::axis(int64_t low, int64_t high, double from, double to, int32_t first, int32_t end,
                     int64_t size, uint32_t addressMode, bool linear, Indices &index0, Indices &index1,
-                    Weights &weight) const {
+                    Weights &weight, AxisShape &shape) const {
     if (end <= first) return true;
     size_t base = index0.size(), count = size_t(end - first);
     index0.resize(base + count);
@@ -244,6 +244,12 @@ bool SpanDraw::axis(int64_t low, int64_t high, double from, double to, int32_t f
     // snapped edges, its error stays below 2^-22 of a step here.
     double perPixel = (to - from) * double(size) * 65536.0 / double(high - low);
     double atLow = from * double(size) * 65536.0 - 32768.0 + 0.5;
+    int32_t *first0 = &index0[base], *first1 = &index1[base];
+    uint8_t *firstWeight = &weight[base];
+    // Whether every weight is 0 and the texels follow one another, found
+    // on the way.
+    uint32_t weights = 0;
+    bool follows = true;
     for (size_t k = 0; k < count; ++k) {
         double raw = atLow + perPixel * (double(first + int32_t(k)) * 256.0 - double(low));
         if (!(std::fabs(raw) < kTableCoordLimit * 65536.0)) return false;
@@ -251,40 +257,72 @@ bool SpanDraw::axis(int64_t low, int64_t high, double from, double to, int32_t f
         if (raw - step < kMargin || step + 1.0 - raw < kMargin) return false;
         int64_t fixed = int64_t(step);
         int64_t whole = linear ? fixed >> 16 : (fixed + 0x8000) >> 16;
-        index0[base + k] = int32_t(addressTexel(whole, size, addressMode));
-        index1[base + k] = linear ? int32_t(addressTexel(whole + 1, size, addressMode)) : index0[base + k];
-        weight[base + k] = linear ? uint8_t((fixed >> 8) & 0xFF) : 0;
+        const int32_t texel = int32_t(addressTexel(whole, size, addressMode));
+        first0[k] = texel;
+        first1[k] = linear ? int32_t(addressTexel(whole + 1, size, addressMode)) : texel;
+        const uint8_t fraction = linear ? uint8_t((fixed >> 8) & 0xFF) : 0;
+        firstWeight[k] = fraction;
+        weights |= fraction;
+        follows = follows && texel == first0[0] + int32_t(k);
+    }
+    shape.centred = weights == 0;
+    shape.contiguous = follows;
+    return true;
+}
+
+// The corners of two triangles that clipping touches, as the reference
+// pipeline clips them; false where either is no triangle after clipping, or
+// a corner's colour is no whole byte per channel.
+bool SpanDraw::clippedCorners(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3],
+                              ScreenCorner corner[6]) {
+    for (int t = 0; t < 2; ++t) {
+        const uint32_t *index = t == 0 ? first : second;
+        PipelineVertex unclipped[3];
+        bool whole = true;
+        for (int k = 0; k < 3 && whole; ++k)
+            whole = vertices.point(index[k], &unclipped[k]);
+        if (!whole) {
+            vertices.triangle(index[0], index[1], index[2], &polygon);
+            if (polygon.size() != 3) return false;
+            std::copy(polygon.begin(), polygon.end(), unclipped);
+        }
+        for (int k = 0; k < 3; ++k) {
+            const PipelineVertex &from = unclipped[k];
+            ScreenCorner &to = corner[3 * t + k];
+            to.x = from.x;
+            to.y = from.y;
+            to.w = from.w;
+            to.u = from.u[texSet];
+            to.v = from.v[texSet];
+            to.colour = 0;
+            for (int c = 0; c < 4; ++c) {
+                const double channel = from.colour[c];
+                if (!(channel >= 0.0 && channel <= 255.0) || channel != std::floor(channel)) return false;
+                to.colour = to.colour << 8 | uint32_t(channel);
+            }
+        }
     }
     return true;
 }
 
 bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3]) {
-    PipelineVertex corner[6];
+    ScreenCorner corner[6];
     // The two triangles of a rectangle share two corners, which a list
     // stores twice: a vertex stored as an earlier one is processed once.
+    // Rectangles lie inside the guard band almost always: no clipping.
     const uint32_t at[6] = {first[0], first[1], first[2], second[0], second[1], second[2]};
-    bool placed[6] = {};
-    for (int t = 0; t < 2; ++t) {
-        const uint32_t *index = t == 0 ? first : second;
-        // Rectangles lie inside the guard band almost always: no clipping.
-        bool unclipped = true;
-        for (int k = 3 * t; k < 3 * t + 3 && unclipped; ++k) {
-            int earlier = 0;
-            while (earlier < k && !(placed[earlier] && vertices.sameVertex(at[earlier], at[k])))
-                ++earlier;
-            if (earlier < k) {
-                corner[k] = corner[earlier];
-            } else {
-                unclipped = vertices.point(at[k], &corner[k]);
-            }
-            placed[k] = unclipped;
+    bool unclipped = true;
+    for (int k = 0; k < 6 && unclipped; ++k) {
+        int earlier = 0;
+        while (earlier < k && !vertices.sameVertex(at[earlier], at[k]))
+            ++earlier;
+        if (earlier < k) {
+            corner[k] = corner[earlier];
+        } else {
+            unclipped = vertices.corner(at[k], texSet, &corner[k]);
         }
-        if (unclipped) continue;
-        vertices.triangle(index[0], index[1], index[2], &polygon);
-        if (polygon.size() != 3) return false;
-        for (int k = 0; k < 3; ++k)
-            corner[3 * t + k] = polygon[size_t(k)];
     }
+    if (!unclipped && !clippedCorners(vertices, first, second, corner)) return false;
     int64_t x[6], y[6];
     for (int k = 0; k < 6; ++k) {
         x[k] = snapToSubPixel(corner[k].x);
@@ -316,7 +354,7 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
 
     // One colour, and texture coordinates that follow x and y alone.
     for (int k = 1; k < 6; ++k) {
-        if (!std::equal(corner[k].colour, corner[k].colour + 4, corner[0].colour)) return false;
+        if (corner[k].colour != corner[0].colour) return false;
     }
     double uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
     bool haveLeft = false, haveRight = false, haveTop = false, haveBottom = false;
@@ -327,7 +365,7 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
         return true;
     };
     for (int k = 0; k < 6; ++k) {
-        double u = corner[k].u[texSet], v = corner[k].v[texSet];
+        double u = corner[k].u, v = corner[k].v;
         if (!(x[k] == left ? same(u, &uLeft, &haveLeft) : same(u, &uRight, &haveRight))) return false;
         if (!(y[k] == top ? same(v, &vTop, &haveTop) : same(v, &vBottom, &haveBottom))) return false;
     }
@@ -341,8 +379,7 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
         quad.right = quad.left;
         quad.bottom = quad.top;
     }
-    uint32_t diffuse = uint32_t(corner[0].colour[0]) << 24 | uint32_t(corner[0].colour[1]) << 16 |
-                       uint32_t(corner[0].colour[2]) << 8 | uint32_t(corner[0].colour[3]);
+    uint32_t diffuse = corner[0].colour;
 
     if (!texels) {
         // Texture channels read white: the vertex colour where it takes part.
@@ -367,10 +404,11 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
 
         quad.columns = column0.size();
         quad.rows = row0.size();
+        AxisShape across, down;
         if (!axis(left, right, uLeft, uRight, quad.left, quad.right, texWidth, addressU, linear, column0,
-                  column1, columnWeight) ||
+                  column1, columnWeight, across) ||
             !axis(top, bottom, vTop, vBottom, quad.top, quad.bottom, texHeight, addressV, linear, row0, row1,
-                  rowWeight)) {
+                  rowWeight, down)) {
             column0.resize(quad.columns);
             column1.resize(quad.columns);
             columnWeight.resize(quad.columns);
@@ -379,14 +417,8 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
             rowWeight.resize(quad.rows);
             return false;
         }
-        bool centred = true, contiguous = true;
-        int32_t width = quad.right - quad.left, height = quad.bottom - quad.top;
-        for (int32_t i = 0; i < width; ++i) {
-            centred = centred && columnWeight[quad.columns + size_t(i)] == 0;
-            contiguous = contiguous && column0[quad.columns + size_t(i)] == column0[quad.columns] + i;
-        }
-        for (int32_t j = 0; j < height; ++j)
-            centred = centred && rowWeight[quad.rows + size_t(j)] == 0;
+        const bool centred = across.centred && down.centred, contiguous = across.contiguous;
+        const int32_t width = quad.right - quad.left;
         if (nearOne && minLinear != magLinear && !centred) return false;
         if (centred) {
             quad.kind = contiguous ? kCopy : kPoint;
@@ -547,8 +579,17 @@ void SpanDraw::drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right,
 
 void SpanDraw::markRun(const Quad &quad, int32_t y, const bool alphaPasses[256]) const {
     uint8_t *marks = stencil + size_t(y) * stencilPitch;
-    uint32_t buffer[kChunk];
     uint64_t passed = 0;
+    if (!alphaTest) {
+        // Every texel passes: the texels are not read.
+        for (int32_t x = quad.left; x < quad.right; ++x) {
+            passed += stencilPasses[marks[x]] ? 1 : 0;
+            marks[x] = stencilAfter[marks[x]];
+        }
+        marked += passed;
+        return;
+    }
+    uint32_t buffer[kChunk];
     for (int32_t x = quad.left; x < quad.right; x += int32_t(kChunk)) {
         uint32_t count = uint32_t(std::min<int32_t>(int32_t(kChunk), quad.right - x));
         const uint32_t *source = sourceRun(quad, y, x, count, buffer);
