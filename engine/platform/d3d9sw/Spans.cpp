@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "engine/platform/d3d9sw/FixedPoint.h"
 #include "engine/platform/d3d9sw/Format.h"
 #include "engine/platform/d3d9sw/Surface.h"
@@ -32,6 +34,73 @@ constexpr double kMargin = 1.0 / 65536.0;
 constexpr int64_t kMaxSide = 8192;
 // Pixels per run of the row kernels.
 constexpr uint32_t kChunk = 256;
+
+// One table entry from the sampler's fixed point `raw` at its pixel: false
+// when the coordinate is too far out or too close to a rounding step.
+inline bool axisEntry(double raw, int64_t size, uint32_t addressMode, bool linear, int32_t *index0,
+                      int32_t *index1, uint8_t *weight) {
+    if (!(std::fabs(raw) < kTableCoordLimit * 65536.0)) return false;
+    double step = std::floor(raw);
+    if (raw - step < kMargin || step + 1.0 - raw < kMargin) return false;
+    int64_t fixed = int64_t(step);
+    int64_t whole = linear ? fixed >> 16 : (fixed + 0x8000) >> 16;
+    *index0 = int32_t(addressTexel(whole, size, addressMode));
+    *index1 = linear ? int32_t(addressTexel(whole + 1, size, addressMode)) : *index0;
+    *weight = linear ? uint8_t((fixed >> 8) & 0xFF) : 0;
+    return true;
+}
+
+// The entries of pixels first .. first + count - 1 of one axis, four at a
+// time by the same double operations as axisEntry (no fused multiply-add:
+// the target adds AVX2 alone), each lane's texels taken as they are where
+// every lane's lie inside the row; a block with a texel outside goes
+// through axisEntry. Returns the entries done (a multiple of four), or -1
+// when a coordinate fails.
+__attribute__((target("avx2"))) int64_t axisBlocksAvx2(double atLow, double perPixel, int64_t low,
+                                                       int32_t first, size_t count, int64_t size,
+                                                       uint32_t addressMode, bool linear, int32_t *index0,
+                                                       int32_t *index1, uint8_t *weight) {
+    const __m256d at = _mm256_set1_pd(atLow), per = _mm256_set1_pd(perPixel);
+    const __m256d lowEdge = _mm256_set1_pd(double(low)), subPixels = _mm256_set1_pd(256.0);
+    const __m256d limit = _mm256_set1_pd(kTableCoordLimit * 65536.0), margin = _mm256_set1_pd(kMargin);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    const __m128i last = _mm_set1_epi32(int32_t(std::min<int64_t>(size - 1, INT32_MAX)));
+    const __m128i zero = _mm_setzero_si128(), byte = _mm_set1_epi32(0xFF);
+    const __m128i roundHalf = _mm_set1_epi32(linear ? 0 : 0x8000), next = _mm_set1_epi32(linear ? 1 : 0);
+    __m256d pixel = _mm256_setr_pd(double(first), double(first) + 1.0, double(first) + 2.0, double(first) + 3.0);
+    const __m256d four = _mm256_set1_pd(4.0);
+    size_t k = 0;
+    for (; k + 4 <= count; k += 4, pixel = _mm256_add_pd(pixel, four)) {
+        const __m256d raw = _mm256_add_pd(at, _mm256_mul_pd(per, _mm256_sub_pd(_mm256_mul_pd(pixel, subPixels), lowEdge)));
+        const __m256d step = _mm256_floor_pd(raw);
+        const __m256d inside = _mm256_cmp_pd(_mm256_and_pd(raw, magnitude), limit, _CMP_LT_OQ);
+        const __m256d close = _mm256_or_pd(_mm256_cmp_pd(_mm256_sub_pd(raw, step), margin, _CMP_LT_OQ),
+                                           _mm256_cmp_pd(_mm256_sub_pd(_mm256_add_pd(step, one), raw), margin,
+                                                         _CMP_LT_OQ));
+        if (_mm256_movemask_pd(inside) != 0xF || _mm256_movemask_pd(close) != 0) return -1;
+        // Below 2^29 in magnitude: exact in 32 bits.
+        const __m128i fixed = _mm256_cvttpd_epi32(step);
+        const __m128i whole = _mm_srai_epi32(_mm_add_epi32(fixed, roundHalf), 16);
+        const __m128i after = _mm_add_epi32(whole, next);
+        const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(zero, whole), _mm_cmpgt_epi32(after, last));
+        if (_mm_movemask_epi8(outside) != 0) {
+            alignas(32) double raws[4];
+            _mm256_store_pd(raws, raw);
+            for (size_t i = 0; i < 4; ++i)
+                axisEntry(raws[i], size, addressMode, linear, &index0[k + i], &index1[k + i], &weight[k + i]);
+            continue;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(index0 + k), whole);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(index1 + k), after);
+        __m128i fraction = linear ? _mm_and_si128(_mm_srai_epi32(fixed, 8), byte) : _mm_setzero_si128();
+        fraction = _mm_packus_epi16(_mm_packs_epi32(fraction, fraction), fraction);
+        const int32_t bytes = _mm_cvtsi128_si32(fraction);
+        std::memcpy(weight + k, &bytes, sizeof bytes);
+    }
+    return int64_t(k);
+}
+
 
 } // namespace
 
@@ -246,27 +315,25 @@ bool SpanDraw::axis(int64_t low, int64_t high, double from, double to, int32_t f
     double atLow = from * double(size) * 65536.0 - 32768.0 + 0.5;
     int32_t *first0 = &index0[base], *first1 = &index1[base];
     uint8_t *firstWeight = &weight[base];
-    // Whether every weight is 0 and the texels follow one another, found
-    // on the way.
-    uint32_t weights = 0;
-    bool follows = true;
-    for (size_t k = 0; k < count; ++k) {
+    uint32_t weights = 0, apart = 0;
+    size_t k = 0;
+    if (wide) {
+        const int64_t done = axisBlocksAvx2(atLow, perPixel, low, first, count, size, addressMode, linear, first0,
+                                            first1, firstWeight);
+        if (done < 0) return false;
+        k = size_t(done);
+    }
+    for (; k < count; ++k) {
         double raw = atLow + perPixel * (double(first + int32_t(k)) * 256.0 - double(low));
-        if (!(std::fabs(raw) < kTableCoordLimit * 65536.0)) return false;
-        double step = std::floor(raw);
-        if (raw - step < kMargin || step + 1.0 - raw < kMargin) return false;
-        int64_t fixed = int64_t(step);
-        int64_t whole = linear ? fixed >> 16 : (fixed + 0x8000) >> 16;
-        const int32_t texel = int32_t(addressTexel(whole, size, addressMode));
-        first0[k] = texel;
-        first1[k] = linear ? int32_t(addressTexel(whole + 1, size, addressMode)) : texel;
-        const uint8_t fraction = linear ? uint8_t((fixed >> 8) & 0xFF) : 0;
-        firstWeight[k] = fraction;
-        weights |= fraction;
-        follows = follows && texel == first0[0] + int32_t(k);
+        if (!axisEntry(raw, size, addressMode, linear, &first0[k], &first1[k], &firstWeight[k])) return false;
+    }
+    // Whether every weight is 0 and the texels follow one another.
+    for (k = 0; k < count; ++k) {
+        weights |= firstWeight[k];
+        apart |= uint32_t(first0[k] ^ (first0[0] + int32_t(k)));
     }
     shape.centred = weights == 0;
-    shape.contiguous = follows;
+    shape.contiguous = apart == 0;
     return true;
 }
 
@@ -450,7 +517,7 @@ void SpanDraw::Storage::clear() {
 
 SpanDraw::SpanDraw(const DeviceState &state, const DrawCall &call, const PixelRect &bounds,
                    const VertexProcessor &vertices, bool forceBaseline, Storage &storage)
-    : area(bounds), kernels(&spanKernels(forceBaseline)), store(storage), quads(storage.quads),
+    : area(bounds), kernels(&spanKernels(forceBaseline)), wide(!forceBaseline && spanHasAvx2()), store(storage), quads(storage.quads),
       polygon(storage.polygon), column0(storage.column0), column1(storage.column1), row0(storage.row0),
       row1(storage.row1), columnWeight(storage.columnWeight), rowWeight(storage.rowWeight),
       order(storage.order) {

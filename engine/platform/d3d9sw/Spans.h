@@ -189,6 +189,7 @@ private:
     PixelRect area;
     SpanMode mode;
     const SpanKernels *kernels = nullptr;
+    bool wide = false; // tables four entries at a time (AVX2)
 
     Storage &store;
     std::vector<Quad> &quads;
