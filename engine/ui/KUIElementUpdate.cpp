@@ -96,8 +96,19 @@ void KUIElement::preparePass(bool parentChanged, float parentAlpha, const KMatri
             childrenChanged = true;
         }
     }
-    for (KUIElement *child = children.head; child; child = KList<KUIElement>::nextOf(child))
+    // The walk is bound by fetching elements from memory: the fields of the
+    // next sibling that it reads are asked for while this child's subtree
+    // is walked (the pass changes no link, so the sibling stays).
+    for (KUIElement *child = children.head; child;) {
+        KUIElement *sibling = KList<KUIElement>::nextOf(child);
+        if (sibling) {
+            __builtin_prefetch(&sibling->parent, 1);
+            __builtin_prefetch(&sibling->alpha, 0);
+            __builtin_prefetch(&sibling->needsPrepare, 1);
+        }
         child->preparePass(childrenChanged, effectiveAlpha, &worldMatrix);
+        child = sibling;
+    }
     snapshot[index].subtreeEnd = snapshot.size();
 }
 
