@@ -576,12 +576,17 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
     if (marksOnly) {
         // Which source alphas pass the alpha test, as the stage forms the
         // alpha from the texel and the tint.
-        bool alphaPasses[256];
+        // The quads of a draw mostly share their tint: the table is kept
+        // while it is the same (a draw that marks is drawn by one thread).
         const uint32_t tintAlpha = quadMode.tint >> 24, alphaOr = quadMode.sourceOr >> 24;
-        for (uint32_t a = 0; a < 256; ++a)
-            alphaPasses[a] = !alphaTest || compare(alphaFunc, mul255(a | alphaOr, tintAlpha), alphaRef);
+        const uint32_t key = tintAlpha << 8 | alphaOr;
+        if (alphaTest && key != alphaPassesKey) {
+            for (uint32_t a = 0; a < 256; ++a)
+                alphaPasses[a] = compare(alphaFunc, mul255(a | alphaOr, tintAlpha), alphaRef) ? 1 : 0;
+            alphaPassesKey = key;
+        }
         for (int32_t y = top; y < bottom; ++y)
-            markRun(quad, y, alphaPasses);
+            markRun(quad, y);
         return;
     }
     if (!stencil) {
@@ -644,7 +649,7 @@ void SpanDraw::drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right,
     }
 }
 
-void SpanDraw::markRun(const Quad &quad, int32_t y, const bool alphaPasses[256]) const {
+void SpanDraw::markRun(const Quad &quad, int32_t y) const {
     uint8_t *marks = stencil + size_t(y) * stencilPitch;
     uint64_t passed = 0;
     if (!alphaTest) {
@@ -661,10 +666,11 @@ void SpanDraw::markRun(const Quad &quad, int32_t y, const bool alphaPasses[256])
         uint32_t count = uint32_t(std::min<int32_t>(int32_t(kChunk), quad.right - x));
         const uint32_t *source = sourceRun(quad, y, x, count, buffer);
         uint8_t *mark = marks + x;
+        // Without branches: a mask's edges pass and fail by turns.
         for (uint32_t i = 0; i < count; ++i) {
-            if (!alphaPasses[source[i] >> 24]) continue;
-            passed += stencilPasses[mark[i]] ? 1 : 0;
-            mark[i] = stencilAfter[mark[i]];
+            const uint8_t stored = mark[i], passes = alphaPasses[source[i] >> 24];
+            passed += passes & uint8_t(stencilPasses[stored]);
+            mark[i] = passes ? stencilAfter[stored] : stored;
         }
     }
     marked += passed;

@@ -148,9 +148,8 @@ private:
     // Pixels [left, right) of row y of the rectangle.
     void drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right, const SpanMode &quadMode) const;
     // Row y of the rectangle into the stencil alone: the alpha test by
-    // `alphaPasses` (indexed by the texel's alpha), the stencil test and the
-    // stencil's new values.
-    void markRun(const Quad &quad, int32_t y, const bool alphaPasses[256]) const;
+    // `alphaPasses`, the stencil test and the stencil's new values.
+    void markRun(const Quad &quad, int32_t y) const;
     // Rectangle of the triangles (a, b, c) and (d, e, f); false: not one.
     bool makeQuad(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3]);
     bool clippedCorners(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3],
@@ -178,6 +177,11 @@ private:
     bool marksOnly = false;
     bool alphaTest = false;
     uint32_t alphaFunc = 0, alphaRef = 0;
+    // Whether the alpha test passes (1) or fails (0), by the texel's alpha,
+    // for the tint's alpha and forced alpha bits of alphaPassesKey (their
+    // alpha << 8 | forced bits; none yet: above 16 bits).
+    mutable uint8_t alphaPasses[256] = {};
+    mutable uint32_t alphaPassesKey = 0x10000;
     // Pixels that passed both tests while the stencil was marked.
     mutable uint64_t marked = 0;
     // Pixels drawn through a stencil test, counted as the rows are drawn
