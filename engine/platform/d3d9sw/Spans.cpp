@@ -53,9 +53,9 @@ inline bool axisEntry(double raw, int64_t size, uint32_t addressMode, bool linea
 // The entries of pixels first .. first + count - 1 of one axis, four at a
 // time by the same double operations as axisEntry (no fused multiply-add:
 // the target adds AVX2 alone), each lane's texels taken as they are where
-// every lane's lie inside the row; a block with a texel outside goes
-// through axisEntry. Returns the entries done (a multiple of four), or -1
-// when a coordinate fails.
+// every lane's lie inside the row; a block with a texel outside, and the
+// last entries, go through axisEntry. Returns `count`, or -1 when a
+// coordinate fails.
 __attribute__((target("avx2"))) int64_t axisBlocksAvx2(double atLow, double perPixel, int64_t low,
                                                        int32_t first, size_t count, int64_t size,
                                                        uint32_t addressMode, bool linear, int32_t *index0,
@@ -97,6 +97,11 @@ __attribute__((target("avx2"))) int64_t axisBlocksAvx2(double atLow, double perP
         fraction = _mm_packus_epi16(_mm_packs_epi32(fraction, fraction), fraction);
         const int32_t bytes = _mm_cvtsi128_si32(fraction);
         std::memcpy(weight + k, &bytes, sizeof bytes);
+    }
+    // The last entries one at a time, with this instruction set's floor.
+    for (; k < count; ++k) {
+        double raw = atLow + perPixel * (double(first + int32_t(k)) * 256.0 - double(low));
+        if (!axisEntry(raw, size, addressMode, linear, &index0[k], &index1[k], &weight[k])) return -1;
     }
     return int64_t(k);
 }
