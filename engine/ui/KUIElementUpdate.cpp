@@ -47,6 +47,13 @@ void KUIElement::updateAll() {
 void KUIElement::animateSnapshot(const Snapshot &snapshot) {
     for (size_t i = 0; i < snapshot.size();) {
         KUIElement *element = snapshot[i].element;
+        // The next element's flags are asked for from memory while this one
+        // steps (a prefetch of an element that has died reads nothing).
+        if (i + 1 < snapshot.size()) {
+            const KUIElement *following = snapshot[i + 1].element;
+            __builtin_prefetch(&following->destroying);
+            __builtin_prefetch(&following->animationFlags);
+        }
         if (isDead(element) || element->destroying) {
             i = snapshot[i].subtreeEnd;
             continue;
