@@ -47,6 +47,13 @@ void KUIElement::updateAll() {
 void KUIElement::animateSnapshot(const Snapshot &snapshot) {
     for (size_t i = 0; i < snapshot.size();) {
         KUIElement *element = snapshot[i].element;
+        // The next element's flags are asked for from memory while this one
+        // steps (a prefetch of an element that has died reads nothing).
+        if (i + 1 < snapshot.size()) {
+            const KUIElement *following = snapshot[i + 1].element;
+            __builtin_prefetch(&following->destroying);
+            __builtin_prefetch(&following->animationFlags);
+        }
         if (isDead(element) || element->destroying) {
             i = snapshot[i].subtreeEnd;
             continue;
@@ -96,8 +103,19 @@ void KUIElement::preparePass(bool parentChanged, float parentAlpha, const KMatri
             childrenChanged = true;
         }
     }
-    for (KUIElement *child = children.head; child; child = KList<KUIElement>::nextOf(child))
+    // The walk is bound by fetching elements from memory: the fields of the
+    // next sibling that it reads are asked for while this child's subtree
+    // is walked (the pass changes no link, so the sibling stays).
+    for (KUIElement *child = children.head; child;) {
+        KUIElement *sibling = KList<KUIElement>::nextOf(child);
+        if (sibling) {
+            __builtin_prefetch(&sibling->parent, 1);
+            __builtin_prefetch(&sibling->alpha, 0);
+            __builtin_prefetch(&sibling->needsPrepare, 1);
+        }
         child->preparePass(childrenChanged, effectiveAlpha, &worldMatrix);
+        child = sibling;
+    }
     snapshot[index].subtreeEnd = snapshot.size();
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "engine/platform/d3d9sw/FixedPoint.h"
 #include "engine/platform/d3d9sw/Format.h"
 #include "engine/platform/d3d9sw/Surface.h"
@@ -32,6 +34,78 @@ constexpr double kMargin = 1.0 / 65536.0;
 constexpr int64_t kMaxSide = 8192;
 // Pixels per run of the row kernels.
 constexpr uint32_t kChunk = 256;
+
+// One table entry from the sampler's fixed point `raw` at its pixel: false
+// when the coordinate is too far out or too close to a rounding step.
+inline bool axisEntry(double raw, int64_t size, uint32_t addressMode, bool linear, int32_t *index0,
+                      int32_t *index1, uint8_t *weight) {
+    if (!(std::fabs(raw) < kTableCoordLimit * 65536.0)) return false;
+    double step = std::floor(raw);
+    if (raw - step < kMargin || step + 1.0 - raw < kMargin) return false;
+    int64_t fixed = int64_t(step);
+    int64_t whole = linear ? fixed >> 16 : (fixed + 0x8000) >> 16;
+    *index0 = int32_t(addressTexel(whole, size, addressMode));
+    *index1 = linear ? int32_t(addressTexel(whole + 1, size, addressMode)) : *index0;
+    *weight = linear ? uint8_t((fixed >> 8) & 0xFF) : 0;
+    return true;
+}
+
+// The entries of pixels first .. first + count - 1 of one axis, four at a
+// time by the same double operations as axisEntry (no fused multiply-add:
+// the target adds AVX2 alone), each lane's texels taken as they are where
+// every lane's lie inside the row; a block with a texel outside, and the
+// last entries, go through axisEntry. Returns `count`, or -1 when a
+// coordinate fails.
+__attribute__((target("avx2"))) int64_t axisBlocksAvx2(double atLow, double perPixel, int64_t low,
+                                                       int32_t first, size_t count, int64_t size,
+                                                       uint32_t addressMode, bool linear, int32_t *index0,
+                                                       int32_t *index1, uint8_t *weight) {
+    const __m256d at = _mm256_set1_pd(atLow), per = _mm256_set1_pd(perPixel);
+    const __m256d lowEdge = _mm256_set1_pd(double(low)), subPixels = _mm256_set1_pd(256.0);
+    const __m256d limit = _mm256_set1_pd(kTableCoordLimit * 65536.0), margin = _mm256_set1_pd(kMargin);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    const __m128i last = _mm_set1_epi32(int32_t(std::min<int64_t>(size - 1, INT32_MAX)));
+    const __m128i zero = _mm_setzero_si128(), byte = _mm_set1_epi32(0xFF);
+    const __m128i roundHalf = _mm_set1_epi32(linear ? 0 : 0x8000), next = _mm_set1_epi32(linear ? 1 : 0);
+    __m256d pixel = _mm256_setr_pd(double(first), double(first) + 1.0, double(first) + 2.0, double(first) + 3.0);
+    const __m256d four = _mm256_set1_pd(4.0);
+    size_t k = 0;
+    for (; k + 4 <= count; k += 4, pixel = _mm256_add_pd(pixel, four)) {
+        const __m256d raw = _mm256_add_pd(at, _mm256_mul_pd(per, _mm256_sub_pd(_mm256_mul_pd(pixel, subPixels), lowEdge)));
+        const __m256d step = _mm256_floor_pd(raw);
+        const __m256d inside = _mm256_cmp_pd(_mm256_and_pd(raw, magnitude), limit, _CMP_LT_OQ);
+        const __m256d close = _mm256_or_pd(_mm256_cmp_pd(_mm256_sub_pd(raw, step), margin, _CMP_LT_OQ),
+                                           _mm256_cmp_pd(_mm256_sub_pd(_mm256_add_pd(step, one), raw), margin,
+                                                         _CMP_LT_OQ));
+        if (_mm256_movemask_pd(inside) != 0xF || _mm256_movemask_pd(close) != 0) return -1;
+        // Below 2^29 in magnitude: exact in 32 bits.
+        const __m128i fixed = _mm256_cvttpd_epi32(step);
+        const __m128i whole = _mm_srai_epi32(_mm_add_epi32(fixed, roundHalf), 16);
+        const __m128i after = _mm_add_epi32(whole, next);
+        const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(zero, whole), _mm_cmpgt_epi32(after, last));
+        if (_mm_movemask_epi8(outside) != 0) {
+            alignas(32) double raws[4];
+            _mm256_store_pd(raws, raw);
+            for (size_t i = 0; i < 4; ++i)
+                axisEntry(raws[i], size, addressMode, linear, &index0[k + i], &index1[k + i], &weight[k + i]);
+            continue;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(index0 + k), whole);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(index1 + k), after);
+        __m128i fraction = linear ? _mm_and_si128(_mm_srai_epi32(fixed, 8), byte) : _mm_setzero_si128();
+        fraction = _mm_packus_epi16(_mm_packs_epi32(fraction, fraction), fraction);
+        const int32_t bytes = _mm_cvtsi128_si32(fraction);
+        std::memcpy(weight + k, &bytes, sizeof bytes);
+    }
+    // The last entries one at a time, with this instruction set's floor.
+    for (; k < count; ++k) {
+        double raw = atLow + perPixel * (double(first + int32_t(k)) * 256.0 - double(low));
+        if (!axisEntry(raw, size, addressMode, linear, &index0[k], &index1[k], &weight[k])) return -1;
+    }
+    return int64_t(k);
+}
+
 
 } // namespace
 
@@ -233,7 +307,7 @@ int32_t SpanDraw::stencilRun(int32_t y, int32_t x, int32_t end, bool *passes) co
 
 bool SpanDraw::axis(int64_t low, int64_t high, double from, double to, int32_t first, int32_t end,
                     int64_t size, uint32_t addressMode, bool linear, Indices &index0, Indices &index1,
-                    Weights &weight) const {
+                    Weights &weight, AxisShape &shape) const {
     if (end <= first) return true;
     size_t base = index0.size(), count = size_t(end - first);
     index0.resize(base + count);
@@ -244,47 +318,83 @@ bool SpanDraw::axis(int64_t low, int64_t high, double from, double to, int32_t f
     // snapped edges, its error stays below 2^-22 of a step here.
     double perPixel = (to - from) * double(size) * 65536.0 / double(high - low);
     double atLow = from * double(size) * 65536.0 - 32768.0 + 0.5;
-    for (size_t k = 0; k < count; ++k) {
+    int32_t *first0 = &index0[base], *first1 = &index1[base];
+    uint8_t *firstWeight = &weight[base];
+    uint32_t weights = 0, apart = 0;
+    size_t k = 0;
+    if (wide) {
+        const int64_t done = axisBlocksAvx2(atLow, perPixel, low, first, count, size, addressMode, linear, first0,
+                                            first1, firstWeight);
+        if (done < 0) return false;
+        k = size_t(done);
+    }
+    for (; k < count; ++k) {
         double raw = atLow + perPixel * (double(first + int32_t(k)) * 256.0 - double(low));
-        if (!(std::fabs(raw) < kTableCoordLimit * 65536.0)) return false;
-        double step = std::floor(raw);
-        if (raw - step < kMargin || step + 1.0 - raw < kMargin) return false;
-        int64_t fixed = int64_t(step);
-        int64_t whole = linear ? fixed >> 16 : (fixed + 0x8000) >> 16;
-        index0[base + k] = int32_t(addressTexel(whole, size, addressMode));
-        index1[base + k] = linear ? int32_t(addressTexel(whole + 1, size, addressMode)) : index0[base + k];
-        weight[base + k] = linear ? uint8_t((fixed >> 8) & 0xFF) : 0;
+        if (!axisEntry(raw, size, addressMode, linear, &first0[k], &first1[k], &firstWeight[k])) return false;
+    }
+    // Whether every weight is 0 and the texels follow one another.
+    for (k = 0; k < count; ++k) {
+        weights |= firstWeight[k];
+        apart |= uint32_t(first0[k] ^ (first0[0] + int32_t(k)));
+    }
+    shape.centred = weights == 0;
+    shape.contiguous = apart == 0;
+    return true;
+}
+
+// The corners of two triangles that clipping touches, as the reference
+// pipeline clips them; false where either is no triangle after clipping, or
+// a corner's colour is no whole byte per channel.
+bool SpanDraw::clippedCorners(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3],
+                              ScreenCorner corner[6]) {
+    for (int t = 0; t < 2; ++t) {
+        const uint32_t *index = t == 0 ? first : second;
+        PipelineVertex unclipped[3];
+        bool whole = true;
+        for (int k = 0; k < 3 && whole; ++k)
+            whole = vertices.point(index[k], &unclipped[k]);
+        if (!whole) {
+            vertices.triangle(index[0], index[1], index[2], &polygon);
+            if (polygon.size() != 3) return false;
+            std::copy(polygon.begin(), polygon.end(), unclipped);
+        }
+        for (int k = 0; k < 3; ++k) {
+            const PipelineVertex &from = unclipped[k];
+            ScreenCorner &to = corner[3 * t + k];
+            to.x = from.x;
+            to.y = from.y;
+            to.w = from.w;
+            to.u = from.u[texSet];
+            to.v = from.v[texSet];
+            to.colour = 0;
+            for (int c = 0; c < 4; ++c) {
+                const double channel = from.colour[c];
+                if (!(channel >= 0.0 && channel <= 255.0) || channel != std::floor(channel)) return false;
+                to.colour = to.colour << 8 | uint32_t(channel);
+            }
+        }
     }
     return true;
 }
 
 bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3]) {
-    PipelineVertex corner[6];
+    ScreenCorner corner[6];
     // The two triangles of a rectangle share two corners, which a list
     // stores twice: a vertex stored as an earlier one is processed once.
+    // Rectangles lie inside the guard band almost always: no clipping.
     const uint32_t at[6] = {first[0], first[1], first[2], second[0], second[1], second[2]};
-    bool placed[6] = {};
-    for (int t = 0; t < 2; ++t) {
-        const uint32_t *index = t == 0 ? first : second;
-        // Rectangles lie inside the guard band almost always: no clipping.
-        bool unclipped = true;
-        for (int k = 3 * t; k < 3 * t + 3 && unclipped; ++k) {
-            int earlier = 0;
-            while (earlier < k && !(placed[earlier] && vertices.sameVertex(at[earlier], at[k])))
-                ++earlier;
-            if (earlier < k) {
-                corner[k] = corner[earlier];
-            } else {
-                unclipped = vertices.point(at[k], &corner[k]);
-            }
-            placed[k] = unclipped;
+    bool unclipped = true;
+    for (int k = 0; k < 6 && unclipped; ++k) {
+        int earlier = 0;
+        while (earlier < k && !vertices.sameVertex(at[earlier], at[k]))
+            ++earlier;
+        if (earlier < k) {
+            corner[k] = corner[earlier];
+        } else {
+            unclipped = vertices.corner(at[k], texSet, &corner[k]);
         }
-        if (unclipped) continue;
-        vertices.triangle(index[0], index[1], index[2], &polygon);
-        if (polygon.size() != 3) return false;
-        for (int k = 0; k < 3; ++k)
-            corner[3 * t + k] = polygon[size_t(k)];
     }
+    if (!unclipped && !clippedCorners(vertices, first, second, corner)) return false;
     int64_t x[6], y[6];
     for (int k = 0; k < 6; ++k) {
         x[k] = snapToSubPixel(corner[k].x);
@@ -316,7 +426,7 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
 
     // One colour, and texture coordinates that follow x and y alone.
     for (int k = 1; k < 6; ++k) {
-        if (!std::equal(corner[k].colour, corner[k].colour + 4, corner[0].colour)) return false;
+        if (corner[k].colour != corner[0].colour) return false;
     }
     double uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
     bool haveLeft = false, haveRight = false, haveTop = false, haveBottom = false;
@@ -327,7 +437,7 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
         return true;
     };
     for (int k = 0; k < 6; ++k) {
-        double u = corner[k].u[texSet], v = corner[k].v[texSet];
+        double u = corner[k].u, v = corner[k].v;
         if (!(x[k] == left ? same(u, &uLeft, &haveLeft) : same(u, &uRight, &haveRight))) return false;
         if (!(y[k] == top ? same(v, &vTop, &haveTop) : same(v, &vBottom, &haveBottom))) return false;
     }
@@ -341,8 +451,7 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
         quad.right = quad.left;
         quad.bottom = quad.top;
     }
-    uint32_t diffuse = uint32_t(corner[0].colour[0]) << 24 | uint32_t(corner[0].colour[1]) << 16 |
-                       uint32_t(corner[0].colour[2]) << 8 | uint32_t(corner[0].colour[3]);
+    uint32_t diffuse = corner[0].colour;
 
     if (!texels) {
         // Texture channels read white: the vertex colour where it takes part.
@@ -367,10 +476,11 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
 
         quad.columns = column0.size();
         quad.rows = row0.size();
+        AxisShape across, down;
         if (!axis(left, right, uLeft, uRight, quad.left, quad.right, texWidth, addressU, linear, column0,
-                  column1, columnWeight) ||
+                  column1, columnWeight, across) ||
             !axis(top, bottom, vTop, vBottom, quad.top, quad.bottom, texHeight, addressV, linear, row0, row1,
-                  rowWeight)) {
+                  rowWeight, down)) {
             column0.resize(quad.columns);
             column1.resize(quad.columns);
             columnWeight.resize(quad.columns);
@@ -379,14 +489,8 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
             rowWeight.resize(quad.rows);
             return false;
         }
-        bool centred = true, contiguous = true;
-        int32_t width = quad.right - quad.left, height = quad.bottom - quad.top;
-        for (int32_t i = 0; i < width; ++i) {
-            centred = centred && columnWeight[quad.columns + size_t(i)] == 0;
-            contiguous = contiguous && column0[quad.columns + size_t(i)] == column0[quad.columns] + i;
-        }
-        for (int32_t j = 0; j < height; ++j)
-            centred = centred && rowWeight[quad.rows + size_t(j)] == 0;
+        const bool centred = across.centred && down.centred, contiguous = across.contiguous;
+        const int32_t width = quad.right - quad.left;
         if (nearOne && minLinear != magLinear && !centred) return false;
         if (centred) {
             quad.kind = contiguous ? kCopy : kPoint;
@@ -418,7 +522,7 @@ void SpanDraw::Storage::clear() {
 
 SpanDraw::SpanDraw(const DeviceState &state, const DrawCall &call, const PixelRect &bounds,
                    const VertexProcessor &vertices, bool forceBaseline, Storage &storage)
-    : area(bounds), kernels(&spanKernels(forceBaseline)), store(storage), quads(storage.quads),
+    : area(bounds), kernels(&spanKernels(forceBaseline)), wide(!forceBaseline && spanHasAvx2()), store(storage), quads(storage.quads),
       polygon(storage.polygon), column0(storage.column0), column1(storage.column1), row0(storage.row0),
       row1(storage.row1), columnWeight(storage.columnWeight), rowWeight(storage.rowWeight),
       order(storage.order) {
@@ -477,12 +581,17 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
     if (marksOnly) {
         // Which source alphas pass the alpha test, as the stage forms the
         // alpha from the texel and the tint.
-        bool alphaPasses[256];
+        // The quads of a draw mostly share their tint: the table is kept
+        // while it is the same (a draw that marks is drawn by one thread).
         const uint32_t tintAlpha = quadMode.tint >> 24, alphaOr = quadMode.sourceOr >> 24;
-        for (uint32_t a = 0; a < 256; ++a)
-            alphaPasses[a] = !alphaTest || compare(alphaFunc, mul255(a | alphaOr, tintAlpha), alphaRef);
+        const uint32_t key = tintAlpha << 8 | alphaOr;
+        if (alphaTest && key != alphaPassesKey) {
+            for (uint32_t a = 0; a < 256; ++a)
+                alphaPasses[a] = compare(alphaFunc, mul255(a | alphaOr, tintAlpha), alphaRef) ? 1 : 0;
+            alphaPassesKey = key;
+        }
         for (int32_t y = top; y < bottom; ++y)
-            markRun(quad, y, alphaPasses);
+            markRun(quad, y);
         return;
     }
     if (!stencil) {
@@ -545,18 +654,28 @@ void SpanDraw::drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right,
     }
 }
 
-void SpanDraw::markRun(const Quad &quad, int32_t y, const bool alphaPasses[256]) const {
+void SpanDraw::markRun(const Quad &quad, int32_t y) const {
     uint8_t *marks = stencil + size_t(y) * stencilPitch;
-    uint32_t buffer[kChunk];
     uint64_t passed = 0;
+    if (!alphaTest) {
+        // Every texel passes: the texels are not read.
+        for (int32_t x = quad.left; x < quad.right; ++x) {
+            passed += stencilPasses[marks[x]] ? 1 : 0;
+            marks[x] = stencilAfter[marks[x]];
+        }
+        marked += passed;
+        return;
+    }
+    uint32_t buffer[kChunk];
     for (int32_t x = quad.left; x < quad.right; x += int32_t(kChunk)) {
         uint32_t count = uint32_t(std::min<int32_t>(int32_t(kChunk), quad.right - x));
         const uint32_t *source = sourceRun(quad, y, x, count, buffer);
         uint8_t *mark = marks + x;
+        // Without branches: a mask's edges pass and fail by turns.
         for (uint32_t i = 0; i < count; ++i) {
-            if (!alphaPasses[source[i] >> 24]) continue;
-            passed += stencilPasses[mark[i]] ? 1 : 0;
-            mark[i] = stencilAfter[mark[i]];
+            const uint8_t stored = mark[i], passes = alphaPasses[source[i] >> 24];
+            passed += passes & uint8_t(stencilPasses[stored]);
+            mark[i] = passes ? stencilAfter[stored] : stored;
         }
     }
     marked += passed;

@@ -128,8 +128,15 @@ private:
     // coordinate is too close to a rounding step, or too far out.
     using Indices = std::vector<int32_t, Unset<int32_t>>;
     using Weights = std::vector<uint8_t, Unset<uint8_t>>;
+    // What a table holds throughout (true for an empty one): every weight
+    // 0, and texel indices that go up by one from pixel to pixel.
+    struct AxisShape {
+        bool centred = true;
+        bool contiguous = true;
+    };
     bool axis(int64_t low, int64_t high, double from, double to, int32_t first, int32_t end, int64_t size,
-              uint32_t mode, bool linear, Indices &index0, Indices &index1, Weights &weight) const;
+              uint32_t mode, bool linear, Indices &index0, Indices &index1, Weights &weight,
+              AxisShape &shape) const;
     bool readState(const DeviceState &state, const DrawCall &call);
     bool readStencil(const DeviceState &state, Surface *depth);
     // The end of the run from x (before `end`) on row y whose pixels all
@@ -141,11 +148,12 @@ private:
     // Pixels [left, right) of row y of the rectangle.
     void drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right, const SpanMode &quadMode) const;
     // Row y of the rectangle into the stencil alone: the alpha test by
-    // `alphaPasses` (indexed by the texel's alpha), the stencil test and the
-    // stencil's new values.
-    void markRun(const Quad &quad, int32_t y, const bool alphaPasses[256]) const;
+    // `alphaPasses`, the stencil test and the stencil's new values.
+    void markRun(const Quad &quad, int32_t y) const;
     // Rectangle of the triangles (a, b, c) and (d, e, f); false: not one.
     bool makeQuad(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3]);
+    bool clippedCorners(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3],
+                        ScreenCorner corner[6]);
 
     const uint32_t *texels = nullptr; // level 0 of the stage-0 texture (ARGB copy)
     uint32_t texelOr = 0;             // set in each of them (Surface::argbOr)
@@ -169,6 +177,11 @@ private:
     bool marksOnly = false;
     bool alphaTest = false;
     uint32_t alphaFunc = 0, alphaRef = 0;
+    // Whether the alpha test passes (1) or fails (0), by the texel's alpha,
+    // for the tint's alpha and forced alpha bits of alphaPassesKey (their
+    // alpha << 8 | forced bits; none yet: above 16 bits).
+    mutable uint8_t alphaPasses[256] = {};
+    mutable uint32_t alphaPassesKey = 0x10000;
     // Pixels that passed both tests while the stencil was marked.
     mutable uint64_t marked = 0;
     // Pixels drawn through a stencil test, counted as the rows are drawn
@@ -180,6 +193,7 @@ private:
     PixelRect area;
     SpanMode mode;
     const SpanKernels *kernels = nullptr;
+    bool wide = false; // tables four entries at a time (AVX2)
 
     Storage &store;
     std::vector<Quad> &quads;

@@ -84,6 +84,18 @@ double nearDistance(const PipelineVertex &v) {
     return v.w - kNearW;
 }
 
+// A pretransformed vertex's rhw as the pipeline takes it: 1 where it cannot
+// divide.
+double pretransformedRhw(float stored) {
+    double rhw = stored;
+    return rhw > 0.0 && std::isfinite(rhw) ? rhw : 1.0;
+}
+
+bool finite4(const double value[4]) {
+    return std::isfinite(value[0]) && std::isfinite(value[1]) && std::isfinite(value[2]) &&
+           std::isfinite(value[3]);
+}
+
 } // namespace
 
 PipelineVertex lerp(const PipelineVertex &a, const PipelineVertex &b, double t) {
@@ -131,69 +143,84 @@ VertexProcessor::VertexProcessor(const DeviceState &drawState, const DrawCall &d
     if (fvf & D3DFVF_SPECULAR) offset += 4;
     texOffset = offset;
     texSetCount = std::min((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT, kTexSets);
-    for (uint32_t i = 0; i < texSetCount; ++i) {
+    for (uint32_t i = 0, at = texOffset; i < texSetCount; ++i) {
         static constexpr uint32_t kFloats[4] = {2, 3, 4, 1};
         texFloats[i] = kFloats[(fvf >> (16 + 2 * i)) & 3];
+        texAt[i] = at;
+        at += 4 * texFloats[i];
     }
+}
+
+void VertexProcessor::position(const uint8_t *bytes, float out[4]) const {
+    float stored[4] = {readFloat(bytes), readFloat(bytes + 4), readFloat(bytes + 8), 1.0f};
+    if (pretransformed || hasW) stored[3] = readFloat(bytes + 12);
+    if (pretransformed) {
+        std::memcpy(out, stored, sizeof stored);
+        return;
+    }
+    float world[4], view[4];
+    // The identity gives back a finite position as it is (a zero's sign
+    // aside, which no later step can tell): the world step is left out.
+    if (worldIdentity && std::isfinite(stored[0]) && std::isfinite(stored[1]) && std::isfinite(stored[2]) &&
+        std::isfinite(stored[3])) {
+        std::memcpy(world, stored, sizeof world);
+    } else {
+        multiply(stored, state.world, world);
+    }
+    multiply(world, state.view, view);
+    multiply(view, state.projection, out);
 }
 
 PipelineVertex VertexProcessor::fetch(uint32_t index) const {
     const uint8_t *bytes = call.vertices + size_t(index) * call.stride;
     PipelineVertex vertex;
-    float position[4] = {readFloat(bytes), readFloat(bytes + 4), readFloat(bytes + 8), 1.0f};
-    if (pretransformed || hasW) position[3] = readFloat(bytes + 12);
+    float place[4];
+    position(bytes, place);
     if (diffuseOffset) {
         uint32_t argb = readWord(bytes + diffuseOffset);
         for (int i = 0; i < 4; ++i)
             vertex.colour[i] = double((argb >> (24 - 8 * i)) & 0xFF);
     }
-    const uint8_t *tex = bytes + texOffset;
     for (uint32_t i = 0; i < texSetCount; ++i) {
+        const uint8_t *tex = bytes + texAt[i];
         vertex.u[i] = readFloat(tex);
         vertex.v[i] = texFloats[i] > 1 ? readFloat(tex + 4) : 0.0f;
-        tex += 4 * texFloats[i];
     }
-
-    if (pretransformed) {
-        // A vertex in pixels: rhw as given (1 when it cannot divide).
-        double rhw = position[3];
-        if (!(rhw > 0.0) || !std::isfinite(rhw)) rhw = 1.0;
-        vertex.x = position[0];
-        vertex.y = position[1];
-        vertex.z = position[2];
-        vertex.w = rhw;
-        for (uint32_t i = 0; i < kTexSets; ++i) {
-            vertex.u[i] *= rhw;
-            vertex.v[i] *= rhw;
-        }
+    vertex.x = place[0];
+    vertex.y = place[1];
+    vertex.z = place[2];
+    if (!pretransformed) {
+        vertex.w = place[3];
         return vertex;
     }
-    float world[4], view[4], clip[4];
-    // The identity gives back a finite position as it is (a zero's sign
-    // aside, which no later step can tell): the world step is left out.
-    if (worldIdentity && std::isfinite(position[0]) && std::isfinite(position[1]) &&
-        std::isfinite(position[2]) && std::isfinite(position[3])) {
-        std::memcpy(world, position, sizeof world);
-    } else {
-        multiply(position, state.world, world);
+    // A vertex in pixels: rhw as given (1 when it cannot divide).
+    const double rhw = pretransformedRhw(place[3]);
+    vertex.w = rhw;
+    for (uint32_t i = 0; i < kTexSets; ++i) {
+        vertex.u[i] *= rhw;
+        vertex.v[i] *= rhw;
     }
-    multiply(world, state.view, view);
-    multiply(view, state.projection, clip);
-    vertex.x = clip[0];
-    vertex.y = clip[1];
-    vertex.z = clip[2];
-    vertex.w = clip[3];
     return vertex;
 }
 
-PipelineVertex VertexProcessor::project(const PipelineVertex &clip) const {
+float VertexProcessor::toScreen(const double clip[4], double screen[3]) const {
     const D3DVIEWPORT9 &viewport = state.viewport;
-    float rhw = 1.0f / float(clip.w);
-    float x = float(clip.x) * rhw, y = float(clip.y) * rhw, z = float(clip.z) * rhw;
+    float rhw = 1.0f / float(clip[3]);
+    float x = float(clip[0]) * rhw, y = float(clip[1]) * rhw, z = float(clip[2]) * rhw;
+    screen[0] = float(viewport.X) + (x + 1.0f) * (float(viewport.Width) * 0.5f);
+    screen[1] = float(viewport.Y) + (1.0f - y) * (float(viewport.Height) * 0.5f);
+    screen[2] = viewport.MinZ + z * (viewport.MaxZ - viewport.MinZ);
+    return rhw;
+}
+
+PipelineVertex VertexProcessor::project(const PipelineVertex &clip) const {
+    const double place[4] = {clip.x, clip.y, clip.z, clip.w};
+    double xyz[3];
+    const float rhw = toScreen(place, xyz);
     PipelineVertex screen = clip;
-    screen.x = float(viewport.X) + (x + 1.0f) * (float(viewport.Width) * 0.5f);
-    screen.y = float(viewport.Y) + (1.0f - y) * (float(viewport.Height) * 0.5f);
-    screen.z = viewport.MinZ + z * (viewport.MaxZ - viewport.MinZ);
+    screen.x = xyz[0];
+    screen.y = xyz[1];
+    screen.z = xyz[2];
     screen.w = rhw;
     for (uint32_t i = 0; i < kTexSets; ++i) {
         screen.u[i] = clip.u[i] * double(rhw);
@@ -219,6 +246,44 @@ bool VertexProcessor::point(uint32_t index, PipelineVertex *out) const {
         if (side(vertex) < 0.0) return false;
     }
     *out = vertex;
+    return true;
+}
+
+bool VertexProcessor::corner(uint32_t index, uint32_t set, ScreenCorner *out) const {
+    const uint8_t *bytes = call.vertices + size_t(index) * call.stride;
+    float place[4];
+    position(bytes, place);
+    double u = 0.0, v = 0.0;
+    if (set < texSetCount) {
+        const uint8_t *tex = bytes + texAt[set];
+        u = readFloat(tex);
+        v = texFloats[set] > 1 ? readFloat(tex + 4) : 0.0f;
+    }
+    // The steps of point(), on the fields kept.
+    double screen[4] = {place[0], place[1], place[2], place[3]};
+    if (pretransformed) {
+        const double rhw = pretransformedRhw(place[3]);
+        screen[3] = rhw;
+        u *= rhw;
+        v *= rhw;
+    } else {
+        if (!finite4(screen) || screen[3] - kNearW < 0.0) return false;
+        const double clip[4] = {screen[0], screen[1], screen[2], screen[3]};
+        const float rhw = toScreen(clip, screen);
+        screen[3] = rhw;
+        u *= double(rhw);
+        v *= double(rhw);
+    }
+    if (!finite4(screen)) return false;
+    if (screen[0] + kGuardBand < 0.0 || kGuardBand - screen[0] < 0.0 || screen[1] + kGuardBand < 0.0 ||
+        kGuardBand - screen[1] < 0.0)
+        return false;
+    out->x = screen[0];
+    out->y = screen[1];
+    out->w = screen[3];
+    out->colour = diffuseOffset ? readWord(bytes + diffuseOffset) : 0xFFFFFFFF;
+    out->u = u;
+    out->v = v;
     return true;
 }
 

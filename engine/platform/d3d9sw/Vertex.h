@@ -30,6 +30,15 @@ struct PipelineVertex {
     double v[kTexSets] = {};
 };
 
+// What the fast paths read of a vertex in screen space: its position, w,
+// diffuse colour (0xAARRGGBB) and one texture set, each exactly as
+// VertexProcessor::point() gives it.
+struct ScreenCorner {
+    double x = 0.0, y = 0.0, w = 1.0;
+    uint32_t colour = 0xFFFFFFFF;
+    double u = 0.0, v = 0.0;
+};
+
 // `a` + (`b` - `a`) x t, field by field.
 PipelineVertex lerp(const PipelineVertex &a, const PipelineVertex &b, double t);
 
@@ -48,6 +57,10 @@ public:
     // three or more vertices in the triangle's winding, or empty.
     void triangle(uint32_t a, uint32_t b, uint32_t c, std::vector<PipelineVertex> *polygon) const;
 
+    // point() for vertex `index`, keeping texture set `set` alone, without
+    // the whole pipeline vertex: true exactly where point() is.
+    bool corner(uint32_t index, uint32_t set, ScreenCorner *out) const;
+
     // Vertices `a` and `b` are stored with the same bytes, so every
     // operation here gives the same for both.
     bool sameVertex(uint32_t a, uint32_t b) const {
@@ -58,8 +71,13 @@ public:
 private:
     // Vertex `index` as stored: clip space for XYZ, screen space for XYZRHW.
     PipelineVertex fetch(uint32_t index) const;
+    // The position of the vertex at `bytes`: clip space for XYZ (through
+    // world, view and projection), as stored for XYZRHW.
+    void position(const uint8_t *bytes, float out[4]) const;
     // Clip space to screen space (w > epsilon).
     PipelineVertex project(const PipelineVertex &clip) const;
+    // The screen position (x, y, z) of clip-space `clip` (x, y, z, w); returns rhw.
+    float toScreen(const double clip[4], double screen[3]) const;
     static bool finite(const PipelineVertex &vertex);
 
     const DeviceState &state;
@@ -71,6 +89,7 @@ private:
     uint32_t texOffset = 0;
     uint32_t texSetCount = 0;
     uint32_t texFloats[kTexSets] = {};
+    uint32_t texAt[kTexSets] = {}; // byte offset of each texture set
 };
 
 } // namespace d3d9sw

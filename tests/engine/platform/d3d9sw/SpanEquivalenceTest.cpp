@@ -46,6 +46,9 @@ struct Result {
     std::vector<uint32_t> target;
     uint64_t pixels = 0;
     uint64_t spanPixels = 0;
+    // Of those, the ones of the stretched blits (edge scene).
+    uint64_t stretchPixels = 0;
+    uint64_t stretchSpanPixels = 0;
 };
 
 constexpr uint32_t kWidth = 272, kHeight = 248; // above 64 k pixels: a full draw is shared
@@ -372,6 +375,122 @@ protected:
         }
     }
 
+    // Rectangles at the edges of the fast paths' set-up, drawn in turn:
+    // scaled blits whose texels leave the row under each addressing mode,
+    // at widths around the four-entry blocks of the tables; positions
+    // through a world transform other than the identity and a viewport
+    // away from the origin; pretransformed vertices whose rhw cannot
+    // divide; quads that clipping cuts (a corner far outside the guard band,
+    // corners behind the eye) and quads whose corners differ in colour.
+    // Returns the back buffer.
+    Result edgeScene(const SoftDeviceConfig &config) {
+        SoftDeviceConfig::setCurrent(config);
+        Result result;
+        open(kWidth, kHeight, D3DFMT_D24S8, 0xFF203040);
+        if (HasFatalFailure()) return result;
+        camera(float(kWidth), float(kHeight));
+        std::vector<uint32_t> texels(13 * 7);
+        for (size_t i = 0; i < texels.size(); ++i)
+            texels[i] = uint32_t(0x40 + 12 * i) << 24 | uint32_t(i * 0x2F1B37u & 0xFFFFFF);
+        Ref<Texture> tex = texture(13, 7, {texels});
+        device->SetTexture(0, tex.get());
+        blend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+
+        struct Stretch {
+            uint32_t address;
+            uint32_t filter;
+            float u1, u2, v1, v2;
+        };
+        const Stretch stretches[] = {
+            {D3DTADDRESS_WRAP, D3DTEXF_LINEAR, -1.3f, 2.1f, -0.7f, 1.9f},
+            {D3DTADDRESS_MIRROR, D3DTEXF_LINEAR, -2.05f, 1.4f, 1.6f, -0.45f},
+            {D3DTADDRESS_CLAMP, D3DTEXF_LINEAR, -0.5f, 1.5f, -0.25f, 1.25f},
+            {D3DTADDRESS_WRAP, D3DTEXF_POINT, -3.0f, 0.5f, -1.1f, 2.3f},
+            {D3DTADDRESS_MIRROR, D3DTEXF_POINT, 0.9f, -1.7f, -0.6f, 0.8f},
+            {D3DTADDRESS_CLAMP, D3DTEXF_POINT, -0.8f, 1.9f, 1.3f, -0.2f},
+        };
+        const int widths[] = {1, 3, 4, 5, 7, 8, 9, 13, 37};
+        float y = 2.0f;
+        for (const Stretch &stretch : stretches) {
+            device->SetSamplerState(0, D3DSAMP_ADDRESSU, stretch.address);
+            device->SetSamplerState(0, D3DSAMP_ADDRESSV, stretch.address);
+            filter(0, stretch.filter);
+            float x = 2.0f;
+            for (int width : widths) {
+                const float left = x - 0.5f, top = y - 0.5f;
+                drawQuad(quad(left, top, left + float(width), top + 11.0f, 0xFFFFFFFF, stretch.u1, stretch.v1,
+                              stretch.u2, stretch.v2));
+                x += float(width) + 2.0f;
+            }
+            y += 14.0f;
+        }
+        result.stretchPixels = device->stats().pixels;
+        result.stretchSpanPixels = device->stats().spanPixels;
+        filter(0, D3DTEXF_LINEAR);
+        device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+        device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+
+        // Through a world transform that scales and moves, inside a
+        // viewport away from the origin.
+        D3DMATRIX world = translation(7.0f, -3.0f, 0.0f);
+        world.m[0][0] = 2.0f;
+        world.m[1][1] = 1.5f;
+        device->SetTransform(D3DTS_WORLD, &world);
+        D3DVIEWPORT9 view{30, 100, 200, 120, 0.0f, 1.0f};
+        device->SetViewport(&view);
+        std::vector<Vertex> list;
+        for (int i = 0; i < 6; ++i) {
+            const float left = float(10 + 17 * i) - 0.5f, top = float(110 + 3 * i) - 0.5f;
+            const float right = left + 13.0f, bottom = top + 7.0f;
+            const uint32_t colour = 0xC0FFE0A0;
+            Vertex a{left, -top, 0, colour, 0, 0}, b{right, -top, 0, colour, 1, 0};
+            Vertex c{left, -bottom, 0, colour, 0, 1}, d{right, -bottom, 0, colour, 1, 1};
+            for (const Vertex &v : {a, b, c, c, b, d})
+                list.push_back(v);
+        }
+        list[5 * 6 + 2].colour = 0xC0FFE0A1; // corners of another colour
+        draw(D3DPT_TRIANGLELIST, uint32_t(list.size() / 3), list, kFormat);
+        camera(float(kWidth), float(kHeight));
+        D3DVIEWPORT9 whole{0, 0, kWidth, kHeight, 0.0f, 1.0f};
+        device->SetViewport(&whole);
+
+        // Pretransformed: rhw 0, negative and not a number (each taken as
+        // 1), and a corner far outside the guard band.
+        const float rhws[] = {0.0f, -2.0f, std::nanf(""), 1.0f};
+        for (int i = 0; i < 4; ++i) {
+            std::vector<TLVertex> strip = quad(150.5f + 25.0f * float(i), 200.5f, 170.5f + 25.0f * float(i),
+                                               230.5f, 0xFFFFFFFF, 0.0f, 0.0f, 1.0f, 1.0f);
+            for (TLVertex &v : strip)
+                v.rhw = rhws[i];
+            if (i == 3) strip[3].x = 3.0e6f;
+            drawQuad(strip);
+        }
+
+        // Corners behind the eye: w follows z, and z runs from 1 in front
+        // to -1 behind.
+        D3DMATRIX identity, depth;
+        depth.m[2][3] = 1.0f;
+        depth.m[3][3] = 0.0f;
+        device->SetTransform(D3DTS_WORLD, &identity);
+        device->SetTransform(D3DTS_VIEW, &identity);
+        device->SetTransform(D3DTS_PROJECTION, &depth);
+        for (int behind = 1; behind <= 2; ++behind) {
+            const float x0 = -0.9f + 0.5f * float(behind), x1 = x0 + 0.4f;
+            std::vector<Vertex> strip = {{x0, 0.4f, 1.0f, 0xFFFFFFFF, 0, 0},
+                                         {x1, 0.4f, behind >= 2 ? -1.0f : 1.0f, 0xFFFFFFFF, 1, 0},
+                                         {x0, -0.2f, 1.0f, 0xFFFFFFFF, 0, 1},
+                                         {x1, -0.2f, -1.0f, 0xFFFFFFFF, 1, 1}};
+            draw(D3DPT_TRIANGLESTRIP, 2, strip, kFormat);
+        }
+
+        result.backBuffer = read(backBuffer());
+        result.pixels = device->stats().pixels;
+        result.spanPixels = device->stats().spanPixels;
+        tex.reset();
+        close();
+        return result;
+    }
+
     std::vector<Ref<Texture>> textures;
     bool maskedByTexture = false;
     Ref<Texture> renderTarget;
@@ -389,6 +508,32 @@ TEST_F(SpanEquivalenceTest, StencilMasksMarkedByTextureAlphaGiveTheReferenceByte
     uint64_t spanPixels = 0, pixels = 0;
     compareEveryPath(true, spanPixels, pixels);
     EXPECT_GT(spanPixels * 2, pixels);
+}
+
+TEST_F(SpanEquivalenceTest, RectanglesAtTheEdgesOfTheSetUpGiveTheReferenceBytes) {
+    SoftDeviceConfig config;
+    config.fastPaths = false;
+    const Result reference = edgeScene(config);
+    ASSERT_FALSE(HasFatalFailure());
+    struct Variant {
+        const char *name;
+        bool baseline;
+    };
+    for (const Variant variant : {Variant{"edges-avx2", false}, Variant{"edges-baseline", true}}) {
+        config.fastPaths = true;
+        config.threads = 1;
+        config.baselineSpans = variant.baseline;
+        const Result fast = edgeScene(config);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(fast.pixels, reference.pixels) << variant.name;
+        // The stretched blits are drawn by the fast paths, mostly.
+        EXPECT_GT(fast.stretchSpanPixels * 2, fast.stretchPixels) << variant.name;
+        EXPECT_GT(fast.spanPixels, fast.stretchSpanPixels) << variant.name;
+        if (fast.backBuffer != reference.backBuffer) {
+            saveFailure(variant.name, kWidth, kHeight, reference.backBuffer, fast.backBuffer);
+            ADD_FAILURE() << variant.name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
+        }
+    }
 }
 
 } // namespace
