@@ -160,6 +160,9 @@ bool SpanDraw::readState(const DeviceState &state, const DrawCall &call) {
             texelOr = level->argbOr();
             texWidth = level->width();
             texHeight = level->height();
+            texStride = level->storedWidth();
+            storedColumns = int32_t(level->storedWidth());
+            storedRows = int32_t(level->storedHeight());
             texSet = std::min(state.stageState(0, D3DTSS_TEXCOORDINDEX) & 0xFFFF, kTexSets - 1);
             addressU = state.samplerState(0, D3DSAMP_ADDRESSU);
             addressV = state.samplerState(0, D3DSAMP_ADDRESSV);
@@ -379,6 +382,18 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
             rowWeight.resize(quad.rows);
             return false;
         }
+        if (storedColumns < texWidth) {
+            for (size_t i = quad.columns; i < column0.size(); ++i) {
+                column0[i] = std::min(column0[i], storedColumns - 1);
+                column1[i] = std::min(column1[i], storedColumns - 1);
+            }
+        }
+        if (storedRows < texHeight) {
+            for (size_t i = quad.rows; i < row0.size(); ++i) {
+                row0[i] = std::min(row0[i], storedRows - 1);
+                row1[i] = std::min(row1[i], storedRows - 1);
+            }
+        }
         bool centred = true, contiguous = true;
         int32_t width = quad.right - quad.left, height = quad.bottom - quad.top;
         for (int32_t i = 0; i < width; ++i) {
@@ -514,7 +529,7 @@ const uint32_t *SpanDraw::sourceRun(const Quad &quad, int32_t y, int32_t x, uint
     }
     size_t r = quad.rows + size_t(y - quad.top);
     size_t c = quad.columns + size_t(x - quad.left);
-    const uint32_t *texelRow0 = texels + size_t(row0[r]) * size_t(texWidth);
+    const uint32_t *texelRow0 = texels + size_t(row0[r]) * size_t(texStride);
     switch (quad.kind) {
     case kSolid: // filled above
         break;
@@ -524,7 +539,7 @@ const uint32_t *SpanDraw::sourceRun(const Quad &quad, int32_t y, int32_t x, uint
         kernels->point(buffer, texelRow0, &column0[c], count);
         break;
     case kBilinear:
-        kernels->bilinear(buffer, texelRow0, texels + size_t(row1[r]) * size_t(texWidth), &column0[c],
+        kernels->bilinear(buffer, texelRow0, texels + size_t(row1[r]) * size_t(texStride), &column0[c],
                           &column1[c], &columnWeight[c], rowWeight[r], count);
         break;
     }

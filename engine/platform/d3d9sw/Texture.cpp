@@ -27,6 +27,14 @@ Texture::~Texture() {
         delete surface;
 }
 
+void Texture::storeOnly(uint32_t w, uint32_t h) {
+    for (Surface *surface : levels) {
+        surface->storeOnly(w, h);
+        w = w / 2 ? w / 2 : 1;
+        h = h / 2 ? h / 2 : 1;
+    }
+}
+
 std::string Texture::describe() const {
     const char *pools[] = {"DEFAULT", "MANAGED", "SYSTEMMEM", "SCRATCH"};
     char text[128];
