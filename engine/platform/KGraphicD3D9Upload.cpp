@@ -224,6 +224,38 @@ void convert(const Source &src, D3DFORMAT format, const Conversion &part, uint8_
     }
 }
 
+// The part of a picture that can convert to anything but zero texels: one
+// past its last painted row and column, and one more, where the neighbour
+// colour of a transparent texel can reach. A pixel is painted unless its
+// colour and alpha (the mask's, with a mask) are all zero; beyond the part
+// every pixel and every neighbour is unpainted, so its texels are zero.
+void paintedPart(const uint32_t *pixels, const uint32_t *mask, int32_t w, int32_t h, int32_t *usedWidth,
+                 int32_t *usedHeight) {
+    auto painted = [&](size_t i) {
+        return mask ? ((pixels[i] & 0xFFFFFFu) | (mask[i] & 0xFF00u)) != 0 : pixels[i] != 0;
+    };
+    int32_t bottom = h;
+    for (; bottom > 0; --bottom) {
+        const size_t row = size_t(bottom - 1) * size_t(w);
+        int32_t x = 0;
+        while (x < w && !painted(row + size_t(x)))
+            ++x;
+        if (x < w) break;
+    }
+    int32_t right = 0;
+    for (int32_t y = 0; y < bottom && right < w; ++y) {
+        const size_t row = size_t(y) * size_t(w);
+        for (int32_t x = w - 1; x >= right; --x) {
+            if (painted(row + size_t(x))) {
+                right = x + 1;
+                break;
+            }
+        }
+    }
+    *usedWidth = std::max(std::min(right + 1, w), 1);
+    *usedHeight = std::max(std::min(bottom + 1, h), 1);
+}
+
 bool isConvertible(D3DFORMAT format, bool withMask) {
     switch (format) {
     case D3DFMT_A8R8G8B8:
@@ -479,13 +511,18 @@ bool KGraphicD3D9::upload(const uint32_t *pixels, int32_t w, int32_t h, bool wan
     textureCount = 1;
     if (!mipmaps) {
         if (!createTexture(0, texWidth, texHeight, 1)) return false;
-        texture[0]->storeOnly(uint32_t(w), uint32_t(h));
+        // A new texture is zero: it stores, and takes, only the part of the
+        // picture that converts to something else (glyph pages are mostly
+        // clear). A texture used again is written whole.
+        int32_t usedWidth = w, usedHeight = h;
+        paintedPart(pixels, mask, w, h, &usedWidth, &usedHeight);
+        if (!texture[0]->storeOnly(uint32_t(usedWidth), uint32_t(usedHeight))) usedWidth = w, usedHeight = h;
         textureWidth[0] = float(texWidth);
         textureHeight[0] = float(texHeight);
         if (mask)
-            preparePixelsWithMask(texture[0], 0, pixels, mask, w, h, 0, 0, w, h, 0, 0);
+            preparePixelsWithMask(texture[0], 0, pixels, mask, w, h, 0, 0, usedWidth, usedHeight, 0, 0);
         else
-            preparePixels(texture[0], 0, pixels, w, h, 0, 0, w, h, 0, 0);
+            preparePixels(texture[0], 0, pixels, w, h, 0, 0, usedWidth, usedHeight, 0, 0);
         return true;
     }
 

@@ -27,12 +27,15 @@ Texture::~Texture() {
         delete surface;
 }
 
-void Texture::storeOnly(uint32_t w, uint32_t h) {
-    for (Surface *surface : levels) {
-        surface->storeOnly(w, h);
+bool Texture::storeOnly(uint32_t w, uint32_t h) {
+    bool first = false;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const bool taken = levels[i]->storeOnly(w, h);
+        if (i == 0) first = taken;
         w = w / 2 ? w / 2 : 1;
         h = h / 2 ? h / 2 : 1;
     }
+    return first;
 }
 
 std::string Texture::describe() const {
