@@ -145,26 +145,44 @@ void packRow(const Source &src, const uint32_t *pixels, const uint32_t *mask, in
     }
 }
 
-// Writes source rectangle x1..x2, y1..y2 to texel (tx, ty) of a locked level,
-// clipped to the picture and to the level.
-void convert(const Source &src, D3DFORMAT format, const D3DSURFACE_DESC &desc, const D3DLOCKED_RECT &locked,
-             int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t tx, int32_t ty) {
+// The part of source rectangle x1..x2, y1..y2 written to texel (tx, ty) of
+// a level: clipped to the picture and to the level.
+struct Conversion {
+    int32_t sxBegin = 0, sxEnd = 0, syBegin = 0, syEnd = 0;
+    // Where texel (sxBegin, syBegin) goes.
+    int32_t left = 0, top = 0;
+    bool empty() const { return sxBegin >= sxEnd || syBegin >= syEnd; }
+};
+
+Conversion clipConversion(const Source &src, const D3DSURFACE_DESC &desc, int32_t x1, int32_t y1, int32_t x2,
+                          int32_t y2, int32_t tx, int32_t ty) {
     if (x1 < 0) tx -= x1, x1 = 0;
     if (y1 < 0) ty -= y1, y1 = 0;
     if (x2 > src.w) x2 = src.w;
     if (y2 > src.h) y2 = src.h;
+    Conversion part;
     // Source columns and rows whose texels lie inside the level.
-    const int32_t sxBegin = maxOf(x1, x1 - tx), sxEnd = std::min(x2, int32_t(int64_t(x1) + desc.Width - tx));
-    const int32_t syBegin = maxOf(y1, y1 - ty), syEnd = std::min(y2, int32_t(int64_t(y1) + desc.Height - ty));
-    if (sxBegin >= sxEnd || syBegin >= syEnd) return;
+    part.sxBegin = maxOf(x1, x1 - tx);
+    part.sxEnd = std::min(x2, int32_t(int64_t(x1) + desc.Width - tx));
+    part.syBegin = maxOf(y1, y1 - ty);
+    part.syEnd = std::min(y2, int32_t(int64_t(y1) + desc.Height - ty));
+    part.left = tx + (part.sxBegin - x1);
+    part.top = ty + (part.syBegin - y1);
+    return part;
+}
+
+// Writes the part's texels; `origin` is the texel at (part.left, part.top)
+// of a locked level, rows `pitch` bytes apart.
+void convert(const Source &src, D3DFORMAT format, const Conversion &part, uint8_t *origin, int32_t pitch) {
+    if (part.empty()) return;
+    const int32_t sxBegin = part.sxBegin, sxEnd = part.sxEnd, syBegin = part.syBegin, syEnd = part.syEnd;
     const int32_t count = sxEnd - sxBegin;
     const bool search = format == D3DFMT_A8R8G8B8 || format == D3DFMT_A1R5G5B5 || format == D3DFMT_A4R4G4B4;
     for (int32_t sy = syBegin; sy < syEnd; ++sy) {
         const size_t first = size_t(sy) * size_t(src.w) + size_t(sxBegin);
         const uint32_t *pixels = src.pixels + first;
         const uint32_t *mask = src.mask ? src.mask + first : nullptr;
-        uint8_t *row = static_cast<uint8_t *>(locked.pBits) + size_t(ty + (sy - y1)) * size_t(locked.Pitch) +
-                       size_t(tx + (sxBegin - x1)) * bytesPerPixel(format);
+        uint8_t *row = origin + size_t(sy - syBegin) * size_t(pitch);
         switch (format) {
         case D3DFMT_A8R8G8B8:
         case D3DFMT_X8R8G8B8: {
@@ -206,6 +224,38 @@ void convert(const Source &src, D3DFORMAT format, const D3DSURFACE_DESC &desc, c
     }
 }
 
+// The part of a picture that can convert to anything but zero texels: one
+// past its last painted row and column, and one more, where the neighbour
+// colour of a transparent texel can reach. A pixel is painted unless its
+// colour and alpha (the mask's, with a mask) are all zero; beyond the part
+// every pixel and every neighbour is unpainted, so its texels are zero.
+void paintedPart(const uint32_t *pixels, const uint32_t *mask, int32_t w, int32_t h, int32_t *usedWidth,
+                 int32_t *usedHeight) {
+    auto painted = [&](size_t i) {
+        return mask ? ((pixels[i] & 0xFFFFFFu) | (mask[i] & 0xFF00u)) != 0 : pixels[i] != 0;
+    };
+    int32_t bottom = h;
+    for (; bottom > 0; --bottom) {
+        const size_t row = size_t(bottom - 1) * size_t(w);
+        int32_t x = 0;
+        while (x < w && !painted(row + size_t(x)))
+            ++x;
+        if (x < w) break;
+    }
+    int32_t right = 0;
+    for (int32_t y = 0; y < bottom && right < w; ++y) {
+        const size_t row = size_t(y) * size_t(w);
+        for (int32_t x = w - 1; x >= right; --x) {
+            if (painted(row + size_t(x))) {
+                right = x + 1;
+                break;
+            }
+        }
+    }
+    *usedWidth = std::max(std::min(right + 1, w), 1);
+    *usedHeight = std::max(std::min(bottom + 1, h), 1);
+}
+
 bool isConvertible(D3DFORMAT format, bool withMask) {
     switch (format) {
     case D3DFMT_A8R8G8B8:
@@ -232,14 +282,20 @@ void convertIntoLevel(Texture *target, uint32_t level, const Source &src, int32_
         KMiscTools::logLine("D3D9: GetLevelDesc returned 0x%X for %s, ERROR", uint32_t(result), what);
         return;
     }
+    // Only the texels written are locked: a level that stores only its used
+    // part keeps it so.
+    const Conversion part = clipConversion(src, desc, x1, y1, x2, y2, tx, ty);
+    const RECT area = part.empty() ? RECT{0, 0, 1, 1}
+                                   : RECT{part.left, part.top, part.left + (part.sxEnd - part.sxBegin),
+                                          part.top + (part.syEnd - part.syBegin)};
     D3DLOCKED_RECT locked;
-    result = target->LockRect(level, &locked, nullptr, D3DLOCK_DISCARD);
+    result = target->LockRect(level, &locked, &area, D3DLOCK_DISCARD);
     if (FAILED(result)) {
         KMiscTools::logLine("D3D9: LockRect returned 0x%X for %s, ERROR", uint32_t(result), what);
         return;
     }
     if (isConvertible(desc.Format, src.mask != nullptr))
-        convert(src, desc.Format, desc, locked, x1, y1, x2, y2, tx, ty);
+        convert(src, desc.Format, part, static_cast<uint8_t *>(locked.pBits), locked.Pitch);
     else
         KMiscTools::logLine("D3D9: unsupported texture format %d for %s, ERROR", int32_t(desc.Format), what);
     target->UnlockRect(level);
@@ -423,6 +479,14 @@ bool KGraphicD3D9::upload(const uint32_t *pixels, int32_t w, int32_t h, bool wan
                 }
                 textureWidth[t] = float(texWidth);
                 textureHeight[t] = float(texHeight);
+                int32_t usedWidth = 1, usedHeight = 1;
+                for (int32_t i = 0; i < count; ++i) {
+                    const KTextureSplice &r = records[i];
+                    if (r.texture != t) continue;
+                    usedWidth = maxOf(usedWidth, int32_t(r.texX + r.srcX1 - r.srcX0));
+                    usedHeight = maxOf(usedHeight, int32_t(r.texY + r.srcY1 - r.srcY0));
+                }
+                texture[t]->storeOnly(uint32_t(usedWidth), uint32_t(usedHeight));
                 for (int32_t i = 0; i < count; ++i) {
                     const KTextureSplice &r = records[i];
                     if (r.texture != t) continue;
@@ -447,18 +511,25 @@ bool KGraphicD3D9::upload(const uint32_t *pixels, int32_t w, int32_t h, bool wan
     textureCount = 1;
     if (!mipmaps) {
         if (!createTexture(0, texWidth, texHeight, 1)) return false;
+        // A new texture is zero: it stores, and takes, only the part of the
+        // picture that converts to something else (glyph pages are mostly
+        // clear). A texture used again is written whole.
+        int32_t usedWidth = w, usedHeight = h;
+        paintedPart(pixels, mask, w, h, &usedWidth, &usedHeight);
+        if (!texture[0]->storeOnly(uint32_t(usedWidth), uint32_t(usedHeight))) usedWidth = w, usedHeight = h;
         textureWidth[0] = float(texWidth);
         textureHeight[0] = float(texHeight);
         if (mask)
-            preparePixelsWithMask(texture[0], 0, pixels, mask, w, h, 0, 0, w, h, 0, 0);
+            preparePixelsWithMask(texture[0], 0, pixels, mask, w, h, 0, 0, usedWidth, usedHeight, 0, 0);
         else
-            preparePixels(texture[0], 0, pixels, w, h, 0, 0, w, h, 0, 0);
+            preparePixels(texture[0], 0, pixels, w, h, 0, 0, usedWidth, usedHeight, 0, 0);
         return true;
     }
 
     int32_t levels = 1;
     for (int32_t side = texWidth; side > kMipmapFloor; side /= 2) ++levels;
     if (!createTexture(0, texWidth, texHeight, levels)) return false;
+    texture[0]->storeOnly(uint32_t(w), uint32_t(h));
     textureWidth[0] = float(texWidth);
     textureHeight[0] = float(texHeight);
     KImage copy, maskCopy;

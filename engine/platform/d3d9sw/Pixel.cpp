@@ -164,14 +164,17 @@ Sampler::Sampler(Texture *texture, const DeviceState &state, uint32_t stage)
         Surface *surface = texture->level(i);
         const uint32_t *texels = surface->argb();
         if (!texels) break;
-        levels.push_back(Level{texels, surface->width(), surface->height(), surface->argbOr()});
+        levels.push_back(Level{texels, surface->width(), surface->height(), surface->argbOr(),
+                               surface->storedWidth(), int64_t(surface->storedWidth()) - 1,
+                               int64_t(surface->storedHeight()) - 1});
     }
 }
 
 uint32_t Sampler::texel(const Level &level, int64_t x, int64_t y) const {
     x = addressTexel(x, level.width, addressU);
     y = addressTexel(y, level.height, addressV);
-    return level.texels[y * level.width + x] | level.setBits;
+    return level.texels[std::min(y, level.lastRow) * level.stride + std::min(x, level.lastColumn)] |
+           level.setBits;
 }
 
 uint32_t Sampler::point(const Level &level, int64_t u, int64_t v) const {

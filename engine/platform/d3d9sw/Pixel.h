@@ -83,6 +83,10 @@ private:
         int64_t width = 0;
         int64_t height = 0;
         uint32_t setBits = 0; // set in every texel read (Surface::argbOr)
+        // Texels stored per row, and the last column and row stored: a
+        // texel beyond them reads the stored zero one (Surface::storedWidth).
+        int64_t stride = 0;
+        int64_t lastColumn = 0, lastRow = 0;
     };
     uint32_t point(const Level &level, int64_t u, int64_t v) const;
     uint32_t linear(const Level &level, int64_t u, int64_t v) const;

@@ -234,6 +234,9 @@ bool SpanDraw::readState(const DeviceState &state, const DrawCall &call) {
             texelOr = level->argbOr();
             texWidth = level->width();
             texHeight = level->height();
+            texStride = level->storedWidth();
+            storedColumns = int32_t(level->storedWidth());
+            storedRows = int32_t(level->storedHeight());
             texSet = std::min(state.stageState(0, D3DTSS_TEXCOORDINDEX) & 0xFFFF, kTexSets - 1);
             addressU = state.samplerState(0, D3DSAMP_ADDRESSU);
             addressV = state.samplerState(0, D3DSAMP_ADDRESSV);
@@ -489,8 +492,27 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
             rowWeight.resize(quad.rows);
             return false;
         }
-        const bool centred = across.centred && down.centred, contiguous = across.contiguous;
+        const bool centred = across.centred && down.centred;
+        bool contiguous = across.contiguous;
         const int32_t width = quad.right - quad.left;
+        // A level stored in part: every texel beyond the stored columns and
+        // rows reads the stored zero column or row. A column moved there
+        // breaks a run of consecutive texels.
+        if (storedColumns < texWidth) {
+            for (size_t i = quad.columns; i < column0.size(); ++i) {
+                if (column0[i] >= storedColumns) {
+                    column0[i] = storedColumns - 1;
+                    contiguous = false;
+                }
+                column1[i] = std::min(column1[i], storedColumns - 1);
+            }
+        }
+        if (storedRows < texHeight) {
+            for (size_t i = quad.rows; i < row0.size(); ++i) {
+                row0[i] = std::min(row0[i], storedRows - 1);
+                row1[i] = std::min(row1[i], storedRows - 1);
+            }
+        }
         if (nearOne && minLinear != magLinear && !centred) return false;
         if (centred) {
             quad.kind = contiguous ? kCopy : kPoint;
@@ -623,7 +645,7 @@ const uint32_t *SpanDraw::sourceRun(const Quad &quad, int32_t y, int32_t x, uint
     }
     size_t r = quad.rows + size_t(y - quad.top);
     size_t c = quad.columns + size_t(x - quad.left);
-    const uint32_t *texelRow0 = texels + size_t(row0[r]) * size_t(texWidth);
+    const uint32_t *texelRow0 = texels + size_t(row0[r]) * size_t(texStride);
     switch (quad.kind) {
     case kSolid: // filled above
         break;
@@ -633,7 +655,7 @@ const uint32_t *SpanDraw::sourceRun(const Quad &quad, int32_t y, int32_t x, uint
         kernels->point(buffer, texelRow0, &column0[c], count);
         break;
     case kBilinear:
-        kernels->bilinear(buffer, texelRow0, texels + size_t(row1[r]) * size_t(texWidth), &column0[c],
+        kernels->bilinear(buffer, texelRow0, texels + size_t(row1[r]) * size_t(texStride), &column0[c],
                           &column1[c], &columnWeight[c], rowWeight[r], count);
         break;
     }

@@ -56,7 +56,6 @@ Surface::Surface(std::shared_ptr<DeviceCore> deviceCore, Texture *texture, uint3
 Surface::~Surface() = default;
 
 void Surface::allocatePixels(bool sampled) {
-    size_t count = size_t(surfaceDesc.Width) * surfaceDesc.Height;
     if (isDepthFormat(surfaceDesc.Format)) {
         // Stored when first used: many such surfaces are never tested
         // against, or only their stencil is.
@@ -64,23 +63,66 @@ void Surface::allocatePixels(bool sampled) {
         stencilEverywhere = 0;
         return;
     }
-    rowPitch = surfaceDesc.Width * bytesPerPixel(surfaceDesc.Format);
-    pixels = decltype(pixels)(size_t(rowPitch) * surfaceDesc.Height);
-    if (!sampled) return;
-    // A8R8G8B8 words are ARGB on this little-endian machine, and X8R8G8B8
-    // words too once their X byte is set; a render target keeps a copy, so
-    // a draw never samples what it is writing.
-    static_assert(std::endian::native == std::endian::little);
-    const bool words = surfaceDesc.Format == D3DFMT_A8R8G8B8 || surfaceDesc.Format == D3DFMT_X8R8G8B8;
-    argbInPlace = words && !isRenderTarget();
-    if (argbInPlace) {
-        argbSetBits = surfaceDesc.Format == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0u;
-        return;
+    usedWidth = storeWidth = surfaceDesc.Width;
+    usedHeight = storeHeight = surfaceDesc.Height;
+    rowPitch = storeWidth * bytesPerPixel(surfaceDesc.Format);
+    sampledSurface = sampled;
+    if (sampled) {
+        // A8R8G8B8 words are ARGB on this little-endian machine, and
+        // X8R8G8B8 words too once their X byte is set; a render target keeps
+        // a copy, so a draw never samples what it is writing.
+        static_assert(std::endian::native == std::endian::little);
+        const bool words = surfaceDesc.Format == D3DFMT_A8R8G8B8 || surfaceDesc.Format == D3DFMT_X8R8G8B8;
+        argbInPlace = words && !isRenderTarget();
+        if (argbInPlace) argbSetBits = surfaceDesc.Format == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0u;
     }
+    // A texture's level waits for its first use: its creator may first say
+    // which part of it is used.
+    if (!owner || isRenderTarget()) makeStorage();
+}
+
+void Surface::makeStorage() {
+    if (stored || rowPitch == 0) return;
+    stored = true;
+    pixels = decltype(pixels)(size_t(rowPitch) * storeHeight);
+    if (!sampledSurface || argbInPlace) return;
     // The copy is made when first read or written: an upload that follows
     // at once fills it in one pass.
-    argbCopy = decltype(argbCopy)(count);
+    argbCopy = decltype(argbCopy)(size_t(storeWidth) * storeHeight);
     argbStale = true;
+}
+
+bool Surface::storeOnly(uint32_t w, uint32_t h) {
+    if (stored || rowPitch == 0 || isRenderTarget()) return false;
+    usedWidth = std::clamp<uint32_t>(w, 1, surfaceDesc.Width);
+    usedHeight = std::clamp<uint32_t>(h, 1, surfaceDesc.Height);
+    storeWidth = usedWidth < surfaceDesc.Width ? usedWidth + 1 : usedWidth;
+    storeHeight = usedHeight < surfaceDesc.Height ? usedHeight + 1 : usedHeight;
+    rowPitch = storeWidth * bytesPerPixel(surfaceDesc.Format);
+    return true;
+}
+
+bool Surface::insideUsed(const RECT &area) const {
+    return uint32_t(area.right) <= usedWidth && uint32_t(area.bottom) <= usedHeight;
+}
+
+void Surface::storeWhole() {
+    if (storeWidth == surfaceDesc.Width && storeHeight == surfaceDesc.Height) return;
+    const uint32_t oldPitch = rowPitch, oldHeight = storeHeight;
+    usedWidth = storeWidth = surfaceDesc.Width;
+    usedHeight = storeHeight = surfaceDesc.Height;
+    rowPitch = storeWidth * bytesPerPixel(surfaceDesc.Format);
+    if (!stored) return;
+    decltype(pixels) whole(size_t(rowPitch) * storeHeight);
+    if (!pristine) {
+        for (uint32_t y = 0; y < oldHeight; ++y)
+            std::memcpy(whole.data() + size_t(y) * rowPitch, pixels.data() + size_t(y) * oldPitch, oldPitch);
+    }
+    pixels.swap(whole);
+    if (!argbCopy.empty()) {
+        argbCopy = decltype(argbCopy)(size_t(storeWidth) * storeHeight);
+        argbStale = true;
+    }
 }
 
 namespace {
@@ -161,7 +203,7 @@ HRESULT Surface::GetDesc(D3DSURFACE_DESC *desc) {
 }
 
 HRESULT Surface::LockRect(D3DLOCKED_RECT *out, const RECT *rect, uint32_t flags) {
-    if (!out || locked || pixels.empty()) return D3DERR_INVALIDCALL;
+    if (!out || locked || rowPitch == 0) return D3DERR_INVALIDCALL;
     if (isRenderTarget() || isDepthStencil()) return D3DERR_INVALIDCALL;
     if (surfaceDesc.Pool == D3DPOOL_DEFAULT && !(surfaceDesc.Usage & D3DUSAGE_DYNAMIC))
         return D3DERR_INVALIDCALL;
@@ -173,6 +215,8 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT *out, const RECT *rect, uint32_t flags)
         }
         area = *rect;
     }
+    if (!insideUsed(area)) storeWhole();
+    makeStorage();
     locked = true;
     lockedReadOnly = (flags & D3DLOCK_READONLY) != 0;
     lockedRect = area;
@@ -182,13 +226,13 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT *out, const RECT *rect, uint32_t flags)
     // Until a write lock ends, sampling reads the texels as they were
     // before it (unless it discards them).
     if (argbStale && !argbCopy.empty() && !lockedReadOnly && !(flags & D3DLOCK_DISCARD))
-        refreshArgb(0, surfaceDesc.Height);
+        refreshArgb(0, storeHeight);
     if (argbInPlace && !lockedReadOnly && !(flags & D3DLOCK_DISCARD)) {
         // Sampling reads the pixels themselves; until the lock ends it reads
         // them as they were (zero pages, untouched, for a surface never
         // written), as it would read a copy made at the unlock. A lock that
         // discards the contents keeps nothing to read.
-        lockSnapshot = decltype(lockSnapshot)(size_t(surfaceDesc.Width) * surfaceDesc.Height);
+        lockSnapshot = decltype(lockSnapshot)(size_t(storeWidth) * storeHeight);
         if (!pristine) std::memcpy(lockSnapshot.data(), pixels.data(), lockSnapshot.size() * 4);
     }
     return D3D_OK;
@@ -203,10 +247,11 @@ HRESULT Surface::UnlockRect() {
 }
 
 const uint32_t *Surface::argb() {
+    makeStorage();
     if (argbInPlace)
         return lockSnapshot.empty() ? reinterpret_cast<const uint32_t *>(pixels.data()) : lockSnapshot.data();
     if (argbCopy.empty()) return nullptr;
-    if (argbStale) refreshArgb(0, surfaceDesc.Height);
+    if (argbStale) refreshArgb(0, storeHeight);
     return argbCopy.data();
 }
 
@@ -216,7 +261,9 @@ bool Surface::opaque() {
     if (argbSetBits >> 24 == 0xFF) return true;
     if (opacity == kOpacityUnknown) {
         uint32_t all = 0xFF000000;
-        const size_t count = size_t(surfaceDesc.Width) * surfaceDesc.Height;
+        // The zero column and row of a surface stored in part stand for
+        // its transparent rest.
+        const size_t count = size_t(storeWidth) * storeHeight;
         for (size_t i = 0; i < count; ++i)
             all &= texels[i];
         opacity = all == 0xFF000000 ? kOpaque : kTranslucent;
@@ -232,11 +279,11 @@ void Surface::refreshArgb(uint32_t top, uint32_t bottom) {
         // Rows outside these are stale too: all of them.
         argbStale = false;
         top = 0;
-        bottom = surfaceDesc.Height;
+        bottom = storeHeight;
     }
-    for (uint32_t y = top; y < bottom && y < surfaceDesc.Height; ++y) {
-        decodeRow(surfaceDesc.Format, pixels.data() + size_t(y) * rowPitch, surfaceDesc.Width,
-                  argbCopy.data() + size_t(y) * surfaceDesc.Width);
+    for (uint32_t y = top; y < bottom && y < storeHeight; ++y) {
+        decodeRow(surfaceDesc.Format, pixels.data() + size_t(y) * rowPitch, storeWidth,
+                  argbCopy.data() + size_t(y) * storeWidth);
     }
 }
 
@@ -247,7 +294,9 @@ uint32_t Surface::depthMax() const {
 
 void Surface::fillColour(const RECT &rect, uint32_t colour) {
     RECT area;
-    if (pixels.empty() || !clip(rect, surfaceDesc.Width, surfaceDesc.Height, &area)) return;
+    if (rowPitch == 0 || !clip(rect, surfaceDesc.Width, surfaceDesc.Height, &area)) return;
+    if (!insideUsed(area)) storeWhole();
+    makeStorage();
     uint32_t step = bytesPerPixel(surfaceDesc.Format);
     uint8_t texel[4] = {};
     encodeArgb(surfaceDesc.Format, colour, texel);

@@ -49,12 +49,27 @@ public:
     // The texture this surface is a level of, or null.
     Texture *container() const { return owner; }
 
-    // Colour pixels in the declared format, rows pitch() bytes apart.
-    uint8_t *bits() { return pixels.data(); }
-    const uint8_t *bits() const { return pixels.data(); }
+    // Colour pixels in the declared format, rows pitch() bytes apart,
+    // storedWidth() x storedHeight() of them.
+    uint8_t *bits() {
+        makeStorage();
+        return pixels.data();
+    }
+    const uint8_t *bits() const { return const_cast<Surface *>(this)->bits(); }
     uint32_t pitch() const { return rowPitch; }
+    // Texels stored per row and rows stored: the whole surface, or for a
+    // level told its used part (storeOnly) that part and one column and one
+    // row of zeros beyond it. Every texel beyond the used part is zero and
+    // reads as the stored one nearest it, in the zero column or row.
+    uint32_t storedWidth() const { return storeWidth; }
+    uint32_t storedHeight() const { return storeHeight; }
+    // A level of a texture not yet written stores only texels [0, w) x
+    // [0, h) (and the zero column and row beyond them): a picture padded to
+    // a power of two keeps its padding unstored. False once it has storage.
+    bool storeOnly(uint32_t w, uint32_t h);
 
-    // The 8-bit ARGB texels that sampling reads (width x height, packed),
+    // The 8-bit ARGB texels that sampling reads (storedWidth() x
+    // storedHeight(), packed),
     // once argbOr() is set in each: the pixels themselves where they are
     // stored so (A8R8G8B8 or X8R8G8B8, not a render target), else a copy;
     // null for surfaces that are never sampled.
@@ -110,6 +125,13 @@ protected:
 
 private:
     void allocatePixels(bool sampled);
+    // Makes the storage of a colour surface when first needed.
+    void makeStorage();
+    // Stores the whole surface, the stored part copied: a lock or a fill
+    // that reaches beyond the used part.
+    void storeWhole();
+    // The rectangle lies inside the used part.
+    bool insideUsed(const RECT &area) const;
     void storeDepth();
     void storeStencil();
     // The clipped rectangle covers the whole surface.
@@ -119,6 +141,12 @@ private:
     Texture *owner = nullptr;
     uint32_t levelIndex = 0;
     uint32_t rowPitch = 0;
+    // The used part (see storeOnly) and the stored part around it.
+    uint32_t usedWidth = 0, usedHeight = 0;
+    uint32_t storeWidth = 0, storeHeight = 0;
+    // Colour storage is made (texture levels: at first use).
+    bool stored = false;
+    bool sampledSurface = false;
     // Zeroed storage whose fresh pages are not written until used: a
     // surface that an upload overwrites whole is written once. Large
     // storage is mapped on its own, on huge pages where the system gives

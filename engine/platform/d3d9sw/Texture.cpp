@@ -27,6 +27,17 @@ Texture::~Texture() {
         delete surface;
 }
 
+bool Texture::storeOnly(uint32_t w, uint32_t h) {
+    bool first = false;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const bool taken = levels[i]->storeOnly(w, h);
+        if (i == 0) first = taken;
+        w = w / 2 ? w / 2 : 1;
+        h = h / 2 ? h / 2 : 1;
+    }
+    return first;
+}
+
 std::string Texture::describe() const {
     const char *pools[] = {"DEFAULT", "MANAGED", "SYSTEMMEM", "SCRATCH"};
     char text[128];

@@ -24,6 +24,12 @@ public:
 
     std::string describe() const override;
 
+    // Before its first use, the texture learns that only texels [0, w) x
+    // [0, h) of level 0 (half that, rounded down but at least 1, on each
+    // further level) will be written: the rest, zero, is not stored. False
+    // when level 0 has storage already.
+    bool storeOnly(uint32_t w, uint32_t h);
+
     // [SECTION] Access for the device and the pipeline
     // The level without a reference; null past the last level.
     Surface *level(uint32_t index) const { return index < levels.size() ? levels[index] : nullptr; }

@@ -371,6 +371,77 @@ TEST_F(GraphicTest, ConversionMatchesTheRuleTexelForTexel) {
     }
 }
 
+// A new texture stores only the part of its picture that converts to
+// something other than zero: the painted pixels' box and the one texel
+// beyond, where a transparent texel takes a painted neighbour's colour.
+// Every texel must be the one of the picture converted into a texture
+// stored whole; a texture used again is written whole.
+TEST_F(GraphicTest, OnlyThePaintedPartOfAPictureIsStoredAndEveryTexelIsKept) {
+    open();
+    const int32_t w = 23, h = 9; // in a 32 x 16 texture
+    struct Case {
+        const char *name;
+        std::vector<std::pair<int32_t, int32_t>> painted; // the rest is 0
+        bool masked;   // alpha from a mask, colour 0 where painted
+        bool reused;   // the texture held a wholly painted picture before
+        uint32_t storedWidth, storedHeight;
+    };
+    const Case cases[] = {
+        {"a blob at the corner", {{0, 0}, {4, 0}, {2, 1}, {1, 2}}, false, false, 7, 5},
+        {"the last column and row", {{22, 3}, {5, 8}}, false, false, 24, 10},
+        {"nothing painted", {}, false, false, 2, 2},
+        {"painted by the mask alone", {{10, 4}}, true, false, 13, 7},
+        {"a texture used again", {{3, 2}}, false, true, 24, 10},
+    };
+    for (const Case &c : cases) {
+        for (bool wantAlpha : {true, false}) {
+            if (c.masked && !wantAlpha) continue;
+            SCOPED_TRACE(testing::Message() << c.name << (wantAlpha ? ", with alpha" : ", opaque"));
+            std::vector<uint32_t> pixels(size_t(w * h), 0u), mask(size_t(w * h), 0u);
+            uint32_t shade = 40;
+            for (const auto &[x, y] : c.painted) {
+                const size_t i = size_t(y * w + x);
+                if (c.masked)
+                    mask[i] = rgba(0, 255, 0, 255);
+                else
+                    pixels[i] = rgba(uint8_t(shade), uint8_t(shade * 3), 200, uint8_t(shade + 50));
+                shade += 50;
+            }
+            KGraphicD3D9 graphic;
+            if (c.reused) {
+                const std::vector<uint32_t> full(size_t(w * h), rgba(9, 8, 7, 255));
+                ASSERT_TRUE(graphic.makeFromPixels(full.data(), w, h, true, wantAlpha));
+            }
+            if (c.masked) {
+                const std::vector<unsigned char> picture = encodePngD3D9(pixels, w, h);
+                const std::vector<unsigned char> alpha = encodePngD3D9(mask, w, h);
+                ASSERT_TRUE(graphic.loadPictureWithMaskFromMemory("p.png", picture.data(), picture.size(), "m.png",
+                                                                  alpha.data(), alpha.size(), true, false, 0,
+                                                                  nullptr));
+            } else {
+                ASSERT_TRUE(graphic.makeFromPixels(pixels.data(), w, h, true, wantAlpha));
+            }
+            Texture *made = graphic.texture[0];
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->width(), 32u);
+            EXPECT_EQ(made->level(0)->storedWidth(), c.storedWidth);
+            EXPECT_EQ(made->level(0)->storedHeight(), c.storedHeight);
+
+            Ref<Texture> whole;
+            ASSERT_EQ(window->device->CreateTexture(32, 16, 1, 0, made->format(), D3DPOOL_MANAGED, whole.out()),
+                      D3D_OK);
+            KGraphicD3D9 reference;
+            if (c.masked)
+                reference.preparePixelsWithMask(whole.get(), 0, pixels.data(), mask.data(), w, h, 0, 0, w, h, 0, 0);
+            else
+                reference.preparePixels(whole.get(), 0, pixels.data(), w, h, 0, 0, w, h, 0, 0);
+            for (int32_t y = 0; y < 16; ++y)
+                for (int32_t x = 0; x < 32; ++x)
+                    ASSERT_EQ(texel(made, 0, x, y), texel(whole.get(), 0, x, y)) << "texel " << x << "," << y;
+        }
+    }
+}
+
 TEST_F(GraphicTest, MipmapsHalveFromAboveSixtyFourWithEachLevelResampled) {
     open();
     std::vector<uint32_t> pixels(100 * 60);
