@@ -655,11 +655,150 @@ const uint32_t *SpanDraw::sourceRun(const Quad &quad, int32_t y, int32_t x, uint
         kernels->point(buffer, texelRow0, &column0[c], count);
         break;
     case kBilinear:
-        kernels->bilinear(buffer, texelRow0, texels + size_t(row1[r]) * size_t(texStride), &column0[c],
-                          &column1[c], &columnWeight[c], rowWeight[r], count);
+        linearRun(quad, y, x, count, buffer, 0);
         break;
     }
     return buffer;
+}
+
+// [SECTION] Bilinear rows
+
+namespace {
+
+// Columns whose first passes are made together, as runs first reach them.
+constexpr int32_t kMixBlock = 32;
+
+// What one thread keeps of the bilinear rectangle it draws: for each column,
+// where its pair of texels starts in a texture row and their weights; and
+// the first passes of the last two texture rows read.
+struct LinearRowStore {
+    uint64_t draw = 0; // the draw's serial; 0: nothing kept
+    size_t quad = 0;
+    int32_t left = 0, width = 0;
+    std::vector<int32_t, SpanDraw::Unset<int32_t>> pairAt;
+    std::vector<uint32_t, SpanDraw::Unset<uint32_t>> weights; // four copies a column
+    // Columns whose two texels are no pair in the row (a wrap from the last
+    // texel to the first, or a texture one texel wide): worked out one by
+    // one, in order.
+    std::vector<int32_t> single;
+    bool allSingle = false;
+    struct Row {
+        int32_t texel = -1; // the texture row; -1: none
+        std::vector<int16_t, SpanDraw::Unset<int16_t>> mix;
+        std::vector<uint8_t> ready; // a flag a block
+    } rows[2];
+    int lastUsed = 0;
+};
+
+thread_local LinearRowStore linearRowStore;
+
+} // namespace
+
+uint64_t SpanDraw::nextSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void SpanDraw::linearRun(const Quad &quad, int32_t y, int32_t x, uint32_t count, uint32_t *out,
+                         uint32_t orBits) const {
+    LinearRowStore &kept = linearRowStore;
+    const size_t index = size_t(&quad - quads.data());
+    if (kept.draw != serial || kept.quad != index) {
+        // The pair of each column: two texels side by side, read from the
+        // lower one with the weights in their order; one texel twice, read
+        // with its neighbour weighed 0.
+        kept.draw = serial;
+        kept.quad = index;
+        kept.left = quad.left;
+        kept.width = quad.right - quad.left;
+        const size_t width = size_t(kept.width);
+        kept.pairAt.resize(width);
+        kept.weights.resize(4 * width);
+        kept.single.clear();
+        kept.allSingle = storedColumns < 2;
+        for (size_t k = 0; k < width && !kept.allSingle; ++k) {
+            const int32_t c0 = column0[quad.columns + k], c1 = column1[quad.columns + k];
+            const uint32_t f = columnWeight[quad.columns + k];
+            int32_t at = c0;
+            uint32_t pair = (256 - f) | f << 16;
+            if (c0 == c1 + 1) {
+                at = c1;
+                pair = f | (256 - f) << 16;
+            } else if (c0 == c1) {
+                at = c0 + 1 < storedColumns ? c0 : c0 - 1;
+                pair = at == c0 ? 256 : 256u << 16;
+            } else if (c1 != c0 + 1) {
+                kept.single.push_back(int32_t(k));
+                at = 0;
+            }
+            kept.pairAt[k] = at;
+            std::fill_n(&kept.weights[4 * k], 4, pair);
+        }
+        for (LinearRowStore::Row &row : kept.rows) {
+            row.texel = -1;
+            row.mix.resize(4 * width);
+            row.ready.assign((width + kMixBlock - 1) / kMixBlock, 0);
+        }
+    }
+
+    // The first pass of texture row `texel` over the columns [first, end)
+    // of the rectangle.
+    auto mixColumns = [&](LinearRowStore::Row &row, int32_t first, int32_t end) {
+        const uint32_t *texelRow = texels + size_t(row.texel) * size_t(texStride);
+        int16_t *mix = row.mix.data();
+        auto alone = [&](int32_t k) {
+            const size_t c = quad.columns + size_t(k);
+            const uint32_t t0 = texelRow[column0[c]], t1 = texelRow[column1[c]], f = columnWeight[c];
+            for (int channel = 0; channel < 4; ++channel) {
+                uint32_t sum = ((t0 >> (8 * channel)) & 0xFF) * (256 - f) + ((t1 >> (8 * channel)) & 0xFF) * f;
+                mix[4 * size_t(k) + size_t(channel)] = int16_t(int32_t(sum) - kMixBias);
+            }
+        };
+        if (kept.allSingle) {
+            for (int32_t k = first; k < end; ++k)
+                alone(k);
+            return;
+        }
+        kernels->mixColumns(mix + 4 * size_t(first), texelRow, &kept.pairAt[size_t(first)],
+                            &kept.weights[4 * size_t(first)], uint32_t(end - first));
+        for (auto k = std::lower_bound(kept.single.begin(), kept.single.end(), first);
+             k != kept.single.end() && *k < end; ++k)
+            alone(*k);
+    };
+    // Texture row `texel`, its first pass made for the columns of this run.
+    auto rowOf = [&](int32_t texel, int32_t keep) -> const int16_t * {
+        int slot = kept.rows[0].texel == texel ? 0 : kept.rows[1].texel == texel ? 1 : -1;
+        if (slot < 0) {
+            // Replaced: the row not also read now, else the one used first.
+            slot = kept.rows[0].texel == keep ? 1 : kept.rows[1].texel == keep ? 0 : 1 - kept.lastUsed;
+            kept.rows[slot].texel = texel;
+            std::fill(kept.rows[slot].ready.begin(), kept.rows[slot].ready.end(), 0);
+        }
+        kept.lastUsed = slot;
+        LinearRowStore::Row &row = kept.rows[slot];
+        const int32_t from = x - kept.left, to = from + int32_t(count);
+        for (int32_t block = from / kMixBlock; block * kMixBlock < to;) {
+            if (row.ready[size_t(block)]) {
+                ++block;
+                continue;
+            }
+            int32_t last = block;
+            while ((last + 1) * kMixBlock < to && !row.ready[size_t(last + 1)])
+                ++last;
+            mixColumns(row, block * kMixBlock, std::min(kept.width, (last + 1) * kMixBlock));
+            std::fill(row.ready.begin() + block, row.ready.begin() + last + 1, 1);
+            block = last + 1;
+        }
+        return row.mix.data() + 4 * size_t(from);
+    };
+
+    const size_t r = quad.rows + size_t(y - quad.top);
+    const uint32_t weightY = rowWeight[r];
+    // A row weighed 0 leaves the second texture row out of the sum.
+    const int32_t texel0 = row0[r], texel1 = weightY ? row1[r] : texel0;
+    const int16_t *mix0 = rowOf(texel0, texel1);
+    const int16_t *mix1 = texel1 == texel0 ? mix0 : rowOf(texel1, texel0);
+    kernels->mixRows(out, mix0, mix1, weightY, orBits, count);
 }
 
 void SpanDraw::drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right,
@@ -667,6 +806,12 @@ void SpanDraw::drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right,
     uint32_t *row = reinterpret_cast<uint32_t *>(targetBits + size_t(y) * targetPitch);
     if (quad.kind == kSolid) {
         kernels->fill(row + left, quad.colour, uint32_t(right - left), quadMode);
+        return;
+    }
+    // Stored without blend or tint, the texels are the pixels: resampled
+    // straight into the target.
+    if (quad.kind == kBilinear && !quadMode.blending && quadMode.tint == 0xFFFFFFFF) {
+        linearRun(quad, y, left, uint32_t(right - left), row + left, quadMode.sourceOr | quadMode.storeOr);
         return;
     }
     uint32_t buffer[kChunk];
