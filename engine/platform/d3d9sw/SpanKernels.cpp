@@ -39,16 +39,6 @@ D3D9SW_INLINE uint32_t pixelScalar(uint32_t target, uint32_t source, const SpanM
     return out | mode.storeOr;
 }
 
-// The first pass of a bilinear sample for one pixel: the pair of texels
-// from row[at], weighed by the two halves of `weights`.
-D3D9SW_INLINE void mixColumnScalar(int16_t *out, const uint32_t *row, int32_t at, uint32_t weights) {
-    const uint32_t t0 = row[at], t1 = row[at + 1], w0 = weights & 0xFFFF, w1 = weights >> 16;
-    for (int c = 0; c < 4; ++c) {
-        uint32_t sum = ((t0 >> (8 * c)) & 0xFF) * w0 + ((t1 >> (8 * c)) & 0xFF) * w1;
-        out[c] = int16_t(int32_t(sum) - kMixBias);
-    }
-}
-
 // The second pass for one pixel.
 D3D9SW_INLINE uint32_t mixRowScalar(const int16_t *mix0, const int16_t *mix1, uint32_t fv) {
     uint32_t out = 0;
@@ -261,28 +251,34 @@ D3D9SW_INLINE void pointBody(uint32_t *out, const uint32_t *row0, const int32_t 
 }
 
 // [SECTION] Bilinear passes
-// First pass: a pixel's two texels are one 64-bit load; their bytes are
-// interleaved channel by channel and widened, so that one pair-wise
-// multiply-add gives the four sums (at most 65280, 16 bits unsigned).
+// First pass: the bytes of a pixel's two texels are interleaved channel by
+// channel, so that one pair-wise multiply-add of bytes weighs both: the
+// weights as unsigned bytes, the texels less 128 as signed ones (their sum
+// less 128 x 256 fits 16 signed bits).
 // Second pass: the two rows' sums, less kMixBias, fit 16 signed bits; one
 // pair-wise multiply-add with (256 - fv, fv) gives the whole sum less
 // 128 x 65536 (the bias x 256 and the rounding's 32768 together), whose top
 // 16 bits are the channel less 128.
 
-D3D9SW_INLINE void mixColumnsSse2(int16_t *out, const uint32_t *row, const int32_t *pairAt,
-                                  const uint32_t *weights, uint32_t count) {
+D3D9SW_INLINE void mixColumnsSse2(int16_t *out, const uint32_t *row, const int32_t *window,
+                                  const uint8_t *select, const int32_t *far, const uint8_t *weights,
+                                  uint32_t groups) {
     const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi32(kMixBias);
-    auto sums = [&](uint32_t k) {
-        __m128i texels = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(row + pairAt[k])), zero);
-        __m128i paired = _mm_unpacklo_epi16(texels, _mm_srli_si128(texels, 8));
-        __m128i weight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(weights + 4 * size_t(k)));
-        return _mm_sub_epi32(_mm_madd_epi16(paired, weight), bias);
-    };
-    uint32_t i = 0;
-    for (; i + 2 <= count; i += 2)
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4 * size_t(i)), _mm_packs_epi32(sums(i), sums(i + 1)));
-    for (; i < count; ++i)
-        mixColumnScalar(out + 4 * size_t(i), row, pairAt[i], weights[4 * size_t(i)]);
+    for (uint32_t g = 0; g < groups; ++g) {
+        const int32_t at = window[g];
+        auto texel = [&](int j) {
+            return int(at >= 0 ? row[at + select[8 * size_t(g) + size_t(j)]] : row[far[8 * size_t(g) + size_t(j)]]);
+        };
+        const uint8_t *weight = weights + 8 * size_t(g);
+        auto sums = [&](int k) {
+            __m128i texels = _mm_unpacklo_epi8(_mm_cvtsi32_si128(texel(2 * k)), _mm_cvtsi32_si128(texel(2 * k + 1)));
+            __m128i pair = _mm_set1_epi32(int(uint32_t(weight[2 * k]) | uint32_t(weight[2 * k + 1]) << 16));
+            return _mm_sub_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(texels, zero), pair), bias);
+        };
+        __m128i *to = reinterpret_cast<__m128i *>(out + 16 * size_t(g));
+        _mm_storeu_si128(to, _mm_packs_epi32(sums(0), sums(1)));
+        _mm_storeu_si128(to + 1, _mm_packs_epi32(sums(2), sums(3)));
+    }
 }
 
 D3D9SW_INLINE void mixRowsSse2(uint32_t *out, const int16_t *mix0, const int16_t *mix1, uint32_t weightY,
@@ -306,31 +302,36 @@ D3D9SW_INLINE void mixRowsSse2(uint32_t *out, const int16_t *mix0, const int16_t
         out[i] = mixRowScalar(mix0 + 4 * size_t(i), mix1 + 4 * size_t(i), weightY) | orBits;
 }
 
-// Four pixels a step: the pairs are loaded as (0, 2 | 1, 3), so that the
-// widened halves hold pixels (0 | 1) and (2 | 3) and meet their weights in
-// order; packing leaves (0, 2 | 1, 3), which one permute puts back.
-__attribute__((target("avx2"))) void mixColumnsAvx2(int16_t *out, const uint32_t *row, const int32_t *pairAt,
-                                                    const uint32_t *weights, uint32_t count) {
-    const __m256i zero = _mm256_setzero_si256(), bias = _mm256_set1_epi16(short(kMixBias));
+// A group's eight texels are picked from the eight at its window by one
+// permute (or gathered where it has none); the byte shuffle then pairs them
+// channel by channel, leaving pixels (0 1 | 2 3) in order, and another
+// spreads each pixel's weights over its channels.
+__attribute__((target("avx2"))) void mixColumnsAvx2(int16_t *out, const uint32_t *row, const int32_t *window,
+                                                    const uint8_t *select, const int32_t *far,
+                                                    const uint8_t *weights, uint32_t groups) {
     const __m256i interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5,
                                                 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-    auto pair = [&](uint32_t k) {
-        int64_t both;
-        std::memcpy(&both, row + pairAt[k], sizeof both);
-        return both;
-    };
-    uint32_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        __m256i texels = _mm256_shuffle_epi8(_mm256_setr_epi64x(pair(i), pair(i + 2), pair(i + 1), pair(i + 3)),
-                                             interleave);
-        const __m256i *weight = reinterpret_cast<const __m256i *>(weights + 4 * size_t(i));
-        __m256i sums01 = _mm256_madd_epi16(_mm256_unpacklo_epi8(texels, zero), _mm256_loadu_si256(weight));
-        __m256i sums23 = _mm256_madd_epi16(_mm256_unpackhi_epi8(texels, zero), _mm256_loadu_si256(weight + 1));
-        __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(sums01, sums23), 0xD8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + 4 * size_t(i)), _mm256_sub_epi16(packed, bias));
+    const __m256i spread = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3, 4, 5, 4, 5, 4, 5, 4, 5,
+                                            6, 7, 6, 7, 6, 7, 6, 7);
+    const __m256i flip = _mm256_set1_epi8(char(0x80)), bias = _mm256_set1_epi16(short(32768 - kMixBias));
+    for (uint32_t g = 0; g < groups; ++g) {
+        int64_t eight;
+        std::memcpy(&eight, select + 8 * size_t(g), sizeof eight);
+        __m256i texels;
+        if (window[g] >= 0) {
+            texels = _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row + window[g])),
+                _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(eight)));
+        } else {
+            texels = _mm256_i32gather_epi32(reinterpret_cast<const int *>(row),
+                                            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(far + 8 * size_t(g))), 4);
+        }
+        texels = _mm256_xor_si256(_mm256_shuffle_epi8(texels, interleave), flip);
+        std::memcpy(&eight, weights + 8 * size_t(g), sizeof eight);
+        __m256i weight = _mm256_shuffle_epi8(_mm256_set1_epi64x(eight), spread);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + 16 * size_t(g)),
+                            _mm256_add_epi16(_mm256_maddubs_epi16(weight, texels), bias));
     }
-    for (; i < count; ++i)
-        mixColumnScalar(out + 4 * size_t(i), row, pairAt[i], weights[4 * size_t(i)]);
 }
 
 // Four pixels of the second pass, as 16-bit channels less 128 in order: the
@@ -378,9 +379,9 @@ void pointBaseline(uint32_t *out, const uint32_t *row0, const int32_t *column0, 
     pointBody(out, row0, column0, count);
 }
 
-void mixColumnsBaseline(int16_t *out, const uint32_t *row, const int32_t *pairAt, const uint32_t *weights,
-                        uint32_t count) {
-    mixColumnsSse2(out, row, pairAt, weights, count);
+void mixColumnsBaseline(int16_t *out, const uint32_t *row, const int32_t *window, const uint8_t *select,
+                        const int32_t *far, const uint8_t *weights, uint32_t groups) {
+    mixColumnsSse2(out, row, window, select, far, weights, groups);
 }
 void mixRowsBaseline(uint32_t *out, const int16_t *mix0, const int16_t *mix1, uint32_t weightY, uint32_t orBits,
                      uint32_t count) {

@@ -50,13 +50,16 @@ struct SpanKernels {
     void (*fill)(uint32_t *target, uint32_t colour, uint32_t count, const SpanMode &mode);
     // out[i] = row0[column0[i]] for `count` pixels.
     void (*point)(uint32_t *out, const uint32_t *row0, const int32_t *column0, uint32_t count);
-    // For pixel i, the texels row[pairAt[i]] and row[pairAt[i] + 1] weighed
-    // channel by channel with the low and the high 16 bits of weights[4 i]
-    // (weights[4 i .. 4 i + 3] hold the same pair; the two weights add up to
-    // 256): four sums of at most 65280, stored as sum - kMixBias in
-    // out[4 i .. 4 i + 3].
-    void (*mixColumns)(int16_t *out, const uint32_t *row, const int32_t *pairAt, const uint32_t *weights,
-                       uint32_t count);
+    // The first pass, four pixels a group. Group g reads its eight texels,
+    // two a pixel, at row[window[g] + select[8 g + j]] (j = 0..7; a window
+    // has its eight texels in the row), or at row[far[8 g + j]] where
+    // window[g] < 0 (far is read for such groups only). Pixel k weighs its
+    // two texels with the bytes weights[8 g + 2 k] and weights[8 g + 2 k + 1],
+    // which add up to 256: a pixel that reads one texel reads it twice,
+    // weighed 128 and 128. Channel c of pixel k: out[16 g + 4 k + c] = its
+    // sum (at most 65280) - kMixBias.
+    void (*mixColumns)(int16_t *out, const uint32_t *row, const int32_t *window, const uint8_t *select,
+                       const int32_t *far, const uint8_t *weights, uint32_t groups);
     // out[i] = the rounded mix of two such rows, weighed 256 - weightY and
     // weightY (0..255): (sum0 (256 - weightY) + sum1 weightY + 32768) >> 16
     // a channel, with `orBits` set.

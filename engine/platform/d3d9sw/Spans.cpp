@@ -665,27 +665,25 @@ const uint32_t *SpanDraw::sourceRun(const Quad &quad, int32_t y, int32_t x, uint
 
 namespace {
 
-// Columns whose first passes are made together, as runs first reach them.
+// Columns whose first passes are made together, as runs first reach them
+// (a whole number of the kernel's groups of four).
 constexpr int32_t kMixBlock = 32;
 
-// What one thread keeps of the bilinear rectangle it draws: for each column,
-// where its pair of texels starts in a texture row and their weights; and
-// the first passes of the last two texture rows read.
+// What one thread keeps of the bilinear rectangle it draws: for each group
+// of four columns, where the first pass reads its texels and how it weighs
+// them (SpanKernels::mixColumns); and the first passes of the last two
+// texture rows read.
 struct LinearRowStore {
     uint64_t draw = 0; // the draw's serial; 0: nothing kept
     size_t quad = 0;
     int32_t left = 0, width = 0;
-    std::vector<int32_t, SpanDraw::Unset<int32_t>> pairAt;
-    std::vector<uint32_t, SpanDraw::Unset<uint32_t>> weights; // four copies a column
-    // Columns whose two texels are no pair in the row (a wrap from the last
-    // texel to the first, or a texture one texel wide): worked out one by
-    // one, in order.
-    std::vector<int32_t> single;
-    bool allSingle = false;
+    std::vector<int32_t, SpanDraw::Unset<int32_t>> window, far;
+    std::vector<uint8_t, SpanDraw::Unset<uint8_t>> select, weights;
     struct Row {
         int32_t texel = -1; // the texture row; -1: none
         std::vector<int16_t, SpanDraw::Unset<int16_t>> mix;
         std::vector<uint8_t> ready; // a flag a block
+        size_t unready = 0;         // blocks not made yet
     } rows[2];
     int lastUsed = 0;
 };
@@ -704,66 +702,58 @@ void SpanDraw::linearRun(const Quad &quad, int32_t y, int32_t x, uint32_t count,
     LinearRowStore &kept = linearRowStore;
     const size_t index = size_t(&quad - quads.data());
     if (kept.draw != serial || kept.quad != index) {
-        // The pair of each column: two texels side by side, read from the
-        // lower one with the weights in their order; one texel twice, read
-        // with its neighbour weighed 0.
         kept.draw = serial;
         kept.quad = index;
         kept.left = quad.left;
         kept.width = quad.right - quad.left;
-        const size_t width = size_t(kept.width);
-        kept.pairAt.resize(width);
-        kept.weights.resize(4 * width);
-        kept.single.clear();
-        kept.allSingle = storedColumns < 2;
-        for (size_t k = 0; k < width && !kept.allSingle; ++k) {
-            const int32_t c0 = column0[quad.columns + k], c1 = column1[quad.columns + k];
-            const uint32_t f = columnWeight[quad.columns + k];
-            int32_t at = c0;
-            uint32_t pair = (256 - f) | f << 16;
-            if (c0 == c1 + 1) {
-                at = c1;
-                pair = f | (256 - f) << 16;
-            } else if (c0 == c1) {
-                at = c0 + 1 < storedColumns ? c0 : c0 - 1;
-                pair = at == c0 ? 256 : 256u << 16;
-            } else if (c1 != c0 + 1) {
-                kept.single.push_back(int32_t(k));
-                at = 0;
+        const size_t groups = (size_t(kept.width) + 3) / 4;
+        kept.window.resize(groups);
+        kept.select.resize(8 * groups);
+        kept.far.resize(8 * groups);
+        kept.weights.resize(8 * groups);
+        for (size_t g = 0; g < groups; ++g) {
+            int32_t pick[8];
+            uint8_t *weight = &kept.weights[8 * g];
+            for (size_t k = 0; k < 4; ++k) {
+                // Past the last column: the last column again.
+                const size_t c = quad.columns + std::min(4 * g + k, size_t(kept.width) - 1);
+                const uint32_t f = columnWeight[c];
+                // A texel weighed 256 alone is read twice, weighed 128 each
+                // time: no weight reaches 256.
+                const bool one = f == 0 || column0[c] == column1[c];
+                pick[2 * k] = column0[c];
+                pick[2 * k + 1] = one ? column0[c] : column1[c];
+                weight[2 * k] = uint8_t(one ? 128 : 256 - f);
+                weight[2 * k + 1] = uint8_t(one ? 128 : f);
             }
-            kept.pairAt[k] = at;
-            std::fill_n(&kept.weights[4 * k], 4, pair);
+            // Eight texels that lie within eight of the row are read there,
+            // from a start that keeps the eight inside the row.
+            const int32_t low = *std::min_element(pick, pick + 8), high = *std::max_element(pick, pick + 8);
+            if (high - low < 8 && storedColumns >= 8) {
+                const int32_t start = std::min(low, storedColumns - 8);
+                kept.window[g] = start;
+                for (size_t j = 0; j < 8; ++j)
+                    kept.select[8 * g + j] = uint8_t(pick[j] - start);
+            } else {
+                kept.window[g] = -1;
+                std::copy(pick, pick + 8, &kept.far[8 * g]);
+            }
         }
         for (LinearRowStore::Row &row : kept.rows) {
             row.texel = -1;
-            row.mix.resize(4 * width);
-            row.ready.assign((width + kMixBlock - 1) / kMixBlock, 0);
+            row.mix.resize(16 * groups);
+            row.ready.assign((size_t(kept.width) + kMixBlock - 1) / kMixBlock, 0);
+            row.unready = row.ready.size();
         }
     }
 
     // The first pass of texture row `texel` over the columns [first, end)
-    // of the rectangle.
+    // of the rectangle (`first` starts a group).
     auto mixColumns = [&](LinearRowStore::Row &row, int32_t first, int32_t end) {
-        const uint32_t *texelRow = texels + size_t(row.texel) * size_t(texStride);
-        int16_t *mix = row.mix.data();
-        auto alone = [&](int32_t k) {
-            const size_t c = quad.columns + size_t(k);
-            const uint32_t t0 = texelRow[column0[c]], t1 = texelRow[column1[c]], f = columnWeight[c];
-            for (int channel = 0; channel < 4; ++channel) {
-                uint32_t sum = ((t0 >> (8 * channel)) & 0xFF) * (256 - f) + ((t1 >> (8 * channel)) & 0xFF) * f;
-                mix[4 * size_t(k) + size_t(channel)] = int16_t(int32_t(sum) - kMixBias);
-            }
-        };
-        if (kept.allSingle) {
-            for (int32_t k = first; k < end; ++k)
-                alone(k);
-            return;
-        }
-        kernels->mixColumns(mix + 4 * size_t(first), texelRow, &kept.pairAt[size_t(first)],
-                            &kept.weights[4 * size_t(first)], uint32_t(end - first));
-        for (auto k = std::lower_bound(kept.single.begin(), kept.single.end(), first);
-             k != kept.single.end() && *k < end; ++k)
-            alone(*k);
+        const size_t group = size_t(first) / 4;
+        kernels->mixColumns(row.mix.data() + 16 * group, texels + size_t(row.texel) * size_t(texStride),
+                            &kept.window[group], &kept.select[8 * group], &kept.far[8 * group],
+                            &kept.weights[8 * group], uint32_t(end - first + 3) / 4);
     };
     // Texture row `texel`, its first pass made for the columns of this run.
     auto rowOf = [&](int32_t texel, int32_t keep) -> const int16_t * {
@@ -773,11 +763,12 @@ void SpanDraw::linearRun(const Quad &quad, int32_t y, int32_t x, uint32_t count,
             slot = kept.rows[0].texel == keep ? 1 : kept.rows[1].texel == keep ? 0 : 1 - kept.lastUsed;
             kept.rows[slot].texel = texel;
             std::fill(kept.rows[slot].ready.begin(), kept.rows[slot].ready.end(), 0);
+            kept.rows[slot].unready = kept.rows[slot].ready.size();
         }
         kept.lastUsed = slot;
         LinearRowStore::Row &row = kept.rows[slot];
         const int32_t from = x - kept.left, to = from + int32_t(count);
-        for (int32_t block = from / kMixBlock; block * kMixBlock < to;) {
+        for (int32_t block = from / kMixBlock; row.unready && block * kMixBlock < to;) {
             if (row.ready[size_t(block)]) {
                 ++block;
                 continue;
@@ -787,6 +778,7 @@ void SpanDraw::linearRun(const Quad &quad, int32_t y, int32_t x, uint32_t count,
                 ++last;
             mixColumns(row, block * kMixBlock, std::min(kept.width, (last + 1) * kMixBlock));
             std::fill(row.ready.begin() + block, row.ready.begin() + last + 1, 1);
+            row.unready -= size_t(last + 1 - block);
             block = last + 1;
         }
         return row.mix.data() + 4 * size_t(from);
