@@ -39,15 +39,14 @@ D3D9SW_INLINE uint32_t pixelScalar(uint32_t target, uint32_t source, const SpanM
     return out | mode.storeOr;
 }
 
-D3D9SW_INLINE uint32_t bilinearScalar(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fu,
-                                      uint32_t fv) {
-    uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t top = ((t00 >> shift) & 0xFF) * (256 - fu) + ((t10 >> shift) & 0xFF) * fu;
-        uint32_t bottom = ((t01 >> shift) & 0xFF) * (256 - fu) + ((t11 >> shift) & 0xFF) * fu;
-        result |= ((top * (256 - fv) + bottom * fv + 32768) >> 16) << shift;
+// The second pass for one pixel.
+D3D9SW_INLINE uint32_t mixRowScalar(const int16_t *mix0, const int16_t *mix1, uint32_t fv) {
+    uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+        int32_t sum = int32_t(mix0[c]) * int32_t(256 - fv) + int32_t(mix1[c]) * int32_t(fv);
+        out |= uint32_t((sum >> 16) + 128) << (8 * c);
     }
-    return result;
+    return out;
 }
 
 // Part of a vector: the lanes of `lanes` (all bits set) are loaded or
@@ -81,10 +80,7 @@ __attribute__((target("avx2"))) D3D9SW_INLINE __m256i spreadAlpha_mm256(__m256i 
 
 // [SECTION] Kernel bodies
 // Channels are widened to 16 bits. mul255 stays below 65536 throughout; the
-// blend's sum (at most 510) saturates when packed back to bytes. Bilinear:
-// the first mix of two texels (at most 65280 a channel) is split into its
-// high and low bytes, so that the second mix is two pair-wise multiply-adds
-// of 16-bit numbers.
+// blend's sum (at most 510) saturates when packed back to bytes.
 
 #define D3D9SW_KERNELS(V, P, ATTR, STEP)                                                                     \
     /* (t + (t >> 8)) >> 8 of t = a b + 128 is the high half of t x 257 for every t below 65536 (t   */ \
@@ -254,132 +250,115 @@ D3D9SW_INLINE void pointBody(uint32_t *out, const uint32_t *row0, const int32_t 
         out[i] = row0[column0[i]];
 }
 
-// The vertical mix of a row's mixes `top` and `bottom` (16-bit lanes): by
-// their high and low bytes, weighed (256 - fv, fv) in pairs.
-#define D3D9SW_VERTICAL(V, P, STEP, top, bottom, weights, c255, c32768, outLow, outHigh)                     \
-    {                                                                                                        \
-        V th = P##_srli_epi16(top, 8), tl = P##_and_si##STEP(top, c255);                                     \
-        V bh = P##_srli_epi16(bottom, 8), bl = P##_and_si##STEP(bottom, c255);                               \
-        V h0 = P##_madd_epi16(P##_unpacklo_epi16(th, bh), weights);                                          \
-        V h1 = P##_madd_epi16(P##_unpackhi_epi16(th, bh), weights);                                          \
-        V l0 = P##_madd_epi16(P##_unpacklo_epi16(tl, bl), weights);                                          \
-        V l1 = P##_madd_epi16(P##_unpackhi_epi16(tl, bl), weights);                                          \
-        outLow = P##_srli_epi32(P##_add_epi32(P##_add_epi32(P##_slli_epi32(h0, 8), l0), c32768), 16);        \
-        outHigh = P##_srli_epi32(P##_add_epi32(P##_add_epi32(P##_slli_epi32(h1, 8), l1), c32768), 16);       \
-    }
+// [SECTION] Bilinear passes
+// First pass: the bytes of a pixel's two texels are interleaved channel by
+// channel, so that one pair-wise multiply-add of bytes weighs both: the
+// weights as unsigned bytes, the texels less 128 as signed ones (their sum
+// less 128 x 256 fits 16 signed bits).
+// Second pass: the two rows' sums, less kMixBias, fit 16 signed bits; one
+// pair-wise multiply-add with (256 - fv, fv) gives the whole sum less
+// 128 x 65536 (the bias x 256 and the rounding's 32768 together), whose top
+// 16 bits are the channel less 128.
 
-// Two pixels a step.
-D3D9SW_INLINE void bilinearSse2(uint32_t *out, const uint32_t *row0, const uint32_t *row1,
-                                const int32_t *column0, const int32_t *column1, const uint8_t *weightX,
-                                uint32_t weightY, uint32_t count) {
-    const __m128i zero = _mm_setzero_si128(), c256 = _mm_set1_epi16(256), c255 = _mm_set1_epi16(255);
-    const __m128i c32768 = _mm_set1_epi32(32768);
-    const __m128i weights = _mm_set1_epi32(int(weightY << 16 | (256 - weightY)));
-    uint32_t i = 0;
-    for (; i + 2 <= count; i += 2) {
-        auto pair = [&](const uint32_t *row, const int32_t *column) {
-            return _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(row[column[i + 1]]), int(row[column[i]])), zero);
+D3D9SW_INLINE void mixColumnsSse2(int16_t *out, const uint32_t *row, const int32_t *window,
+                                  const uint8_t *select, const int32_t *far, const uint8_t *weights,
+                                  uint32_t groups) {
+    const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi32(kMixBias);
+    for (uint32_t g = 0; g < groups; ++g) {
+        const int32_t at = window[g];
+        auto texel = [&](int j) {
+            return int(at >= 0 ? row[at + select[8 * size_t(g) + size_t(j)]] : row[far[8 * size_t(g) + size_t(j)]]);
         };
-        __m128i a = pair(row0, column0), b = pair(row0, column1), c = pair(row1, column0),
-                d = pair(row1, column1);
-        short f0 = short(weightX[i]), f1 = short(weightX[i + 1]);
-        __m128i fu = _mm_set_epi16(f1, f1, f1, f1, f0, f0, f0, f0), fu1 = _mm_sub_epi16(c256, fu);
-        __m128i top = _mm_add_epi16(_mm_mullo_epi16(a, fu1), _mm_mullo_epi16(b, fu));
-        __m128i bottom = _mm_add_epi16(_mm_mullo_epi16(c, fu1), _mm_mullo_epi16(d, fu));
-        __m128i r0, r1;
-        D3D9SW_VERTICAL(__m128i, _mm, 128, top, bottom, weights, c255, c32768, r0, r1)
-        __m128i packed = _mm_packus_epi16(_mm_packs_epi32(r0, r1), zero);
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), packed);
+        const uint8_t *weight = weights + 8 * size_t(g);
+        auto sums = [&](int k) {
+            __m128i texels = _mm_unpacklo_epi8(_mm_cvtsi32_si128(texel(2 * k)), _mm_cvtsi32_si128(texel(2 * k + 1)));
+            __m128i pair = _mm_set1_epi32(int(uint32_t(weight[2 * k]) | uint32_t(weight[2 * k + 1]) << 16));
+            return _mm_sub_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(texels, zero), pair), bias);
+        };
+        __m128i *to = reinterpret_cast<__m128i *>(out + 16 * size_t(g));
+        _mm_storeu_si128(to, _mm_packs_epi32(sums(0), sums(1)));
+        _mm_storeu_si128(to + 1, _mm_packs_epi32(sums(2), sums(3)));
     }
-    for (; i < count; ++i)
-        out[i] = bilinearScalar(row0[column0[i]], row0[column1[i]], row1[column0[i]], row1[column1[i]],
-                                weightX[i], weightY);
 }
 
-// Columns a row's vertical mixes are made for at most, per run.
-constexpr int32_t kMixColumns = 1024;
-
-// Vertical mix first: each texel column the run reads is mixed once between
-// the two rows (16-bit channels, as exact as the horizontal-first order, the
-// rounding coming at the end only), then each pixel mixes two columns.
-// Runs that read a wide range of columns (minified or wrapped) gather the
-// four texels of each pixel instead.
-__attribute__((target("avx2"))) void bilinearAvx2(uint32_t *out, const uint32_t *row0, const uint32_t *row1,
-                                                  const int32_t *column0, const int32_t *column1,
-                                                  const uint8_t *weightX, uint32_t weightY, uint32_t count) {
-    int32_t low = column0[0], high = column1[0];
-    for (uint32_t i = 0; i < count; ++i) {
-        low = std::min(low, std::min(column0[i], column1[i]));
-        high = std::max(high, std::max(column0[i], column1[i]));
-    }
-    int32_t columns = high - low + 1;
-    if (columns > kMixColumns || columns > 2 * int32_t(count) + 8) {
-        bilinearSse2(out, row0, row1, column0, column1, weightX, weightY, count);
-        return;
-    }
-    alignas(32) uint64_t mix[kMixColumns];
-    const __m256i fv = _mm256_set1_epi16(short(weightY)), fv1 = _mm256_set1_epi16(short(256 - weightY));
-    int32_t k = 0;
-    for (; k + 4 <= columns; k += 4) {
-        __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row0 + low + k)));
-        __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row1 + low + k)));
-        __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(a, fv1), _mm256_mullo_epi16(b, fv));
-        _mm256_store_si256(reinterpret_cast<__m256i *>(mix + k), v);
-    }
-    for (; k < columns; ++k) {
-        uint64_t v = 0;
-        for (int c = 0; c < 4; ++c) {
-            uint64_t t0 = (row0[low + k] >> (8 * c)) & 0xFF, t1 = (row1[low + k] >> (8 * c)) & 0xFF;
-            v |= (t0 * (256 - weightY) + t1 * weightY) << (16 * c);
-        }
-        mix[k] = v;
-    }
-    // The mix of texel column c is mix[c - low] (a pointer moved back by
-    // `low` would point before the array, which is undefined).
-    auto at = [&mix, low](int32_t column) { return mix[column - low]; };
-    // A mix (at most 65280) is split into its high and low bytes, so that
-    // each is weighed with (256 - fu, fu) by one pair-wise multiply-add.
-    const __m256i c32768 = _mm256_set1_epi32(32768), c256 = _mm256_set1_epi32(256);
-    const __m256i lowByte = _mm256_set1_epi16(0xFF);
-    const __m256i even = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2),
-                  odd = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+D3D9SW_INLINE void mixRowsSse2(uint32_t *out, const int16_t *mix0, const int16_t *mix1, uint32_t weightY,
+                               uint32_t orBits, uint32_t count) {
+    const __m128i weights = _mm_set1_epi32(int(weightY << 16 | (256 - weightY)));
+    const __m128i flip = _mm_set1_epi8(char(0x80)), set = _mm_set1_epi32(int(orBits));
     uint32_t i = 0;
     for (; i + 4 <= count; i += 4) {
-        __m256i v0 = _mm256_setr_epi64x(int64_t(at(column0[i])), int64_t(at(column0[i + 1])),
-                                        int64_t(at(column0[i + 2])), int64_t(at(column0[i + 3])));
-        __m256i v1 = _mm256_setr_epi64x(int64_t(at(column1[i])), int64_t(at(column1[i + 1])),
-                                        int64_t(at(column1[i + 2])), int64_t(at(column1[i + 3])));
-        uint32_t fourWeights;
-        std::memcpy(&fourWeights, weightX + i, 4);
-        __m256i fu = _mm256_castsi128_si256(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(int(fourWeights))));
-        __m256i pairs = _mm256_or_si256(_mm256_slli_epi32(fu, 16), _mm256_sub_epi32(c256, fu));
-        __m256i weightsEven = _mm256_permutevar8x32_epi32(pairs, even); // pixels 0 | 2
-        __m256i weightsOdd = _mm256_permutevar8x32_epi32(pairs, odd);   // pixels 1 | 3
-        __m256i h0 = _mm256_srli_epi16(v0, 8), l0 = _mm256_and_si256(v0, lowByte);
-        __m256i h1 = _mm256_srli_epi16(v1, 8), l1 = _mm256_and_si256(v1, lowByte);
-        __m256i hEven = _mm256_madd_epi16(_mm256_unpacklo_epi16(h0, h1), weightsEven);
-        __m256i lEven = _mm256_madd_epi16(_mm256_unpacklo_epi16(l0, l1), weightsEven);
-        __m256i hOdd = _mm256_madd_epi16(_mm256_unpackhi_epi16(h0, h1), weightsOdd);
-        __m256i lOdd = _mm256_madd_epi16(_mm256_unpackhi_epi16(l0, l1), weightsOdd);
-        __m256i rEven = _mm256_srli_epi32(
-            _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(hEven, 8), lEven), c32768), 16);
-        __m256i rOdd = _mm256_srli_epi32(
-            _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(hOdd, 8), lOdd), c32768), 16);
-        // Lanes hold pixels (0 1 | 2 3) once packed.
-        __m256i packed = _mm256_packus_epi32(rEven, rOdd);
-        packed = _mm256_packus_epi16(packed, packed);
-        packed = _mm256_permute4x64_epi64(packed, 0x08);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm256_castsi256_si128(packed));
+        const __m128i *a = reinterpret_cast<const __m128i *>(mix0 + 4 * size_t(i));
+        const __m128i *b = reinterpret_cast<const __m128i *>(mix1 + 4 * size_t(i));
+        __m128i a01 = _mm_loadu_si128(a), a23 = _mm_loadu_si128(a + 1);
+        __m128i b01 = _mm_loadu_si128(b), b23 = _mm_loadu_si128(b + 1);
+        __m128i p0 = _mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a01, b01), weights), 16);
+        __m128i p1 = _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a01, b01), weights), 16);
+        __m128i p2 = _mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a23, b23), weights), 16);
+        __m128i p3 = _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a23, b23), weights), 16);
+        __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_or_si128(_mm_xor_si128(bytes, flip), set));
     }
-    for (; i < count; ++i) {
-        uint64_t v0 = at(column0[i]), v1 = at(column1[i]);
-        uint32_t fu = weightX[i], result = 0;
-        for (int c = 0; c < 4; ++c) {
-            uint32_t a = uint32_t(v0 >> (16 * c)) & 0xFFFF, b = uint32_t(v1 >> (16 * c)) & 0xFFFF;
-            result |= ((a * (256 - fu) + b * fu + 32768) >> 16) << (8 * c);
+    for (; i < count; ++i)
+        out[i] = mixRowScalar(mix0 + 4 * size_t(i), mix1 + 4 * size_t(i), weightY) | orBits;
+}
+
+// A group's eight texels are picked from the eight at its window by one
+// permute (or gathered where it has none); the byte shuffle then pairs them
+// channel by channel, leaving pixels (0 1 | 2 3) in order, and another
+// spreads each pixel's weights over its channels.
+__attribute__((target("avx2"))) void mixColumnsAvx2(int16_t *out, const uint32_t *row, const int32_t *window,
+                                                    const uint8_t *select, const int32_t *far,
+                                                    const uint8_t *weights, uint32_t groups) {
+    const __m256i interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5,
+                                                2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m256i spread = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3, 4, 5, 4, 5, 4, 5, 4, 5,
+                                            6, 7, 6, 7, 6, 7, 6, 7);
+    const __m256i flip = _mm256_set1_epi8(char(0x80)), bias = _mm256_set1_epi16(short(32768 - kMixBias));
+    for (uint32_t g = 0; g < groups; ++g) {
+        int64_t eight;
+        std::memcpy(&eight, select + 8 * size_t(g), sizeof eight);
+        __m256i texels;
+        if (window[g] >= 0) {
+            texels = _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row + window[g])),
+                _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(eight)));
+        } else {
+            texels = _mm256_i32gather_epi32(reinterpret_cast<const int *>(row),
+                                            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(far + 8 * size_t(g))), 4);
         }
-        out[i] = result;
+        texels = _mm256_xor_si256(_mm256_shuffle_epi8(texels, interleave), flip);
+        std::memcpy(&eight, weights + 8 * size_t(g), sizeof eight);
+        __m256i weight = _mm256_shuffle_epi8(_mm256_set1_epi64x(eight), spread);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + 16 * size_t(g)),
+                            _mm256_add_epi16(_mm256_maddubs_epi16(weight, texels), bias));
     }
+}
+
+// Four pixels of the second pass, as 16-bit channels less 128 in order: the
+// unpacks give pixels (0 | 2) and (1 | 3), which packing puts in order.
+__attribute__((target("avx2"))) D3D9SW_INLINE __m256i mixFourAvx2(const __m256i *a, const __m256i *b,
+                                                                  __m256i weights) {
+    __m256i x = _mm256_loadu_si256(a), y = _mm256_loadu_si256(b);
+    __m256i even = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(x, y), weights), 16);
+    __m256i odd = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(x, y), weights), 16);
+    return _mm256_packs_epi32(even, odd);
+}
+
+// Eight pixels a step; the byte pack leaves (0 1, 4 5 | 2 3, 6 7).
+__attribute__((target("avx2"))) void mixRowsAvx2(uint32_t *out, const int16_t *mix0, const int16_t *mix1,
+                                                 uint32_t weightY, uint32_t orBits, uint32_t count) {
+    const __m256i weights = _mm256_set1_epi32(int(weightY << 16 | (256 - weightY)));
+    const __m256i flip = _mm256_set1_epi8(char(0x80)), set = _mm256_set1_epi32(int(orBits));
+    uint32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i *a = reinterpret_cast<const __m256i *>(mix0 + 4 * size_t(i));
+        const __m256i *b = reinterpret_cast<const __m256i *>(mix1 + 4 * size_t(i));
+        __m256i bytes = _mm256_permute4x64_epi64(
+            _mm256_packs_epi16(mixFourAvx2(a, b, weights), mixFourAvx2(a + 1, b + 1, weights)), 0xD8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + i),
+                            _mm256_or_si256(_mm256_xor_si256(bytes, flip), set));
+    }
+    mixRowsSse2(out + i, mix0 + 4 * size_t(i), mix1 + 4 * size_t(i), weightY, orBits, count - i);
 }
 
 // [SECTION] The two instruction sets
@@ -400,9 +379,13 @@ void pointBaseline(uint32_t *out, const uint32_t *row0, const int32_t *column0, 
     pointBody(out, row0, column0, count);
 }
 
-void bilinearBaseline(uint32_t *out, const uint32_t *row0, const uint32_t *row1, const int32_t *column0,
-                      const int32_t *column1, const uint8_t *weightX, uint32_t weightY, uint32_t count) {
-    bilinearSse2(out, row0, row1, column0, column1, weightX, weightY, count);
+void mixColumnsBaseline(int16_t *out, const uint32_t *row, const int32_t *window, const uint8_t *select,
+                        const int32_t *far, const uint8_t *weights, uint32_t groups) {
+    mixColumnsSse2(out, row, window, select, far, weights, groups);
+}
+void mixRowsBaseline(uint32_t *out, const int16_t *mix0, const int16_t *mix1, uint32_t weightY, uint32_t orBits,
+                     uint32_t count) {
+    mixRowsSse2(out, mix0, mix1, weightY, orBits, count);
 }
 
 __attribute__((target("avx2"))) void fillAvx2(uint32_t *target, uint32_t colour, uint32_t count,
@@ -413,8 +396,8 @@ void fillBaseline(uint32_t *target, uint32_t colour, uint32_t count, const SpanM
     fill_mm(target, colour, count, mode);
 }
 
-const SpanKernels kAvx2{rowAvx2, fillAvx2, pointAvx2, bilinearAvx2};
-const SpanKernels kBaseline{rowBaseline, fillBaseline, pointBaseline, bilinearBaseline};
+const SpanKernels kAvx2{rowAvx2, fillAvx2, pointAvx2, mixColumnsAvx2, mixRowsAvx2};
+const SpanKernels kBaseline{rowBaseline, fillBaseline, pointBaseline, mixColumnsBaseline, mixRowsBaseline};
 
 } // namespace
 

@@ -655,11 +655,142 @@ const uint32_t *SpanDraw::sourceRun(const Quad &quad, int32_t y, int32_t x, uint
         kernels->point(buffer, texelRow0, &column0[c], count);
         break;
     case kBilinear:
-        kernels->bilinear(buffer, texelRow0, texels + size_t(row1[r]) * size_t(texStride), &column0[c],
-                          &column1[c], &columnWeight[c], rowWeight[r], count);
+        linearRun(quad, y, x, count, buffer, 0);
         break;
     }
     return buffer;
+}
+
+// [SECTION] Bilinear rows
+
+namespace {
+
+// Columns whose first passes are made together, as runs first reach them
+// (a whole number of the kernel's groups of four).
+constexpr int32_t kMixBlock = 32;
+
+// What one thread keeps of the bilinear rectangle it draws: for each group
+// of four columns, where the first pass reads its texels and how it weighs
+// them (SpanKernels::mixColumns); and the first passes of the last two
+// texture rows read.
+struct LinearRowStore {
+    uint64_t draw = 0; // the draw's serial; 0: nothing kept
+    size_t quad = 0;
+    int32_t left = 0, width = 0;
+    std::vector<int32_t, SpanDraw::Unset<int32_t>> window, far;
+    std::vector<uint8_t, SpanDraw::Unset<uint8_t>> select, weights;
+    struct Row {
+        int32_t texel = -1; // the texture row; -1: none
+        std::vector<int16_t, SpanDraw::Unset<int16_t>> mix;
+        std::vector<uint8_t> ready; // a flag a block
+        size_t unready = 0;         // blocks not made yet
+    } rows[2];
+    int lastUsed = 0;
+};
+
+thread_local LinearRowStore linearRowStore;
+
+} // namespace
+
+uint64_t SpanDraw::nextSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void SpanDraw::linearRun(const Quad &quad, int32_t y, int32_t x, uint32_t count, uint32_t *out,
+                         uint32_t orBits) const {
+    LinearRowStore &kept = linearRowStore;
+    const size_t index = size_t(&quad - quads.data());
+    if (kept.draw != serial || kept.quad != index) {
+        kept.draw = serial;
+        kept.quad = index;
+        kept.left = quad.left;
+        kept.width = quad.right - quad.left;
+        const size_t groups = (size_t(kept.width) + 3) / 4;
+        kept.window.resize(groups);
+        kept.select.resize(8 * groups);
+        kept.far.resize(8 * groups);
+        kept.weights.resize(8 * groups);
+        for (size_t g = 0; g < groups; ++g) {
+            int32_t pick[8];
+            uint8_t *weight = &kept.weights[8 * g];
+            for (size_t k = 0; k < 4; ++k) {
+                // Past the last column: the last column again.
+                const size_t c = quad.columns + std::min(4 * g + k, size_t(kept.width) - 1);
+                const uint32_t f = columnWeight[c];
+                // A texel weighed 256 alone is read twice, weighed 128 each
+                // time: no weight reaches 256.
+                const bool one = f == 0 || column0[c] == column1[c];
+                pick[2 * k] = column0[c];
+                pick[2 * k + 1] = one ? column0[c] : column1[c];
+                weight[2 * k] = uint8_t(one ? 128 : 256 - f);
+                weight[2 * k + 1] = uint8_t(one ? 128 : f);
+            }
+            // Eight texels that lie within eight of the row are read there,
+            // from a start that keeps the eight inside the row.
+            const int32_t low = *std::min_element(pick, pick + 8), high = *std::max_element(pick, pick + 8);
+            if (high - low < 8 && storedColumns >= 8) {
+                const int32_t start = std::min(low, storedColumns - 8);
+                kept.window[g] = start;
+                for (size_t j = 0; j < 8; ++j)
+                    kept.select[8 * g + j] = uint8_t(pick[j] - start);
+            } else {
+                kept.window[g] = -1;
+                std::copy(pick, pick + 8, &kept.far[8 * g]);
+            }
+        }
+        for (LinearRowStore::Row &row : kept.rows) {
+            row.texel = -1;
+            row.mix.resize(16 * groups);
+            row.ready.assign((size_t(kept.width) + kMixBlock - 1) / kMixBlock, 0);
+            row.unready = row.ready.size();
+        }
+    }
+
+    // The first pass of texture row `texel` over the columns [first, end)
+    // of the rectangle (`first` starts a group).
+    auto mixColumns = [&](LinearRowStore::Row &row, int32_t first, int32_t end) {
+        const size_t group = size_t(first) / 4;
+        kernels->mixColumns(row.mix.data() + 16 * group, texels + size_t(row.texel) * size_t(texStride),
+                            &kept.window[group], &kept.select[8 * group], &kept.far[8 * group],
+                            &kept.weights[8 * group], uint32_t(end - first + 3) / 4);
+    };
+    // Texture row `texel`, its first pass made for the columns of this run.
+    auto rowOf = [&](int32_t texel, int32_t keep) -> const int16_t * {
+        int slot = kept.rows[0].texel == texel ? 0 : kept.rows[1].texel == texel ? 1 : -1;
+        if (slot < 0) {
+            // Replaced: the row not also read now, else the one used first.
+            slot = kept.rows[0].texel == keep ? 1 : kept.rows[1].texel == keep ? 0 : 1 - kept.lastUsed;
+            kept.rows[slot].texel = texel;
+            std::fill(kept.rows[slot].ready.begin(), kept.rows[slot].ready.end(), 0);
+            kept.rows[slot].unready = kept.rows[slot].ready.size();
+        }
+        kept.lastUsed = slot;
+        LinearRowStore::Row &row = kept.rows[slot];
+        const int32_t from = x - kept.left, to = from + int32_t(count);
+        for (int32_t block = from / kMixBlock; row.unready && block * kMixBlock < to;) {
+            if (row.ready[size_t(block)]) {
+                ++block;
+                continue;
+            }
+            int32_t last = block;
+            while ((last + 1) * kMixBlock < to && !row.ready[size_t(last + 1)])
+                ++last;
+            mixColumns(row, block * kMixBlock, std::min(kept.width, (last + 1) * kMixBlock));
+            std::fill(row.ready.begin() + block, row.ready.begin() + last + 1, 1);
+            row.unready -= size_t(last + 1 - block);
+            block = last + 1;
+        }
+        return row.mix.data() + 4 * size_t(from);
+    };
+
+    const size_t r = quad.rows + size_t(y - quad.top);
+    const uint32_t weightY = rowWeight[r];
+    // A row weighed 0 leaves the second texture row out of the sum.
+    const int32_t texel0 = row0[r], texel1 = weightY ? row1[r] : texel0;
+    const int16_t *mix0 = rowOf(texel0, texel1);
+    const int16_t *mix1 = texel1 == texel0 ? mix0 : rowOf(texel1, texel0);
+    kernels->mixRows(out, mix0, mix1, weightY, orBits, count);
 }
 
 void SpanDraw::drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right,
@@ -667,6 +798,12 @@ void SpanDraw::drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right,
     uint32_t *row = reinterpret_cast<uint32_t *>(targetBits + size_t(y) * targetPitch);
     if (quad.kind == kSolid) {
         kernels->fill(row + left, quad.colour, uint32_t(right - left), quadMode);
+        return;
+    }
+    // Stored without blend or tint, the texels are the pixels: resampled
+    // straight into the target.
+    if (quad.kind == kBilinear && !quadMode.blending && quadMode.tint == 0xFFFFFFFF) {
+        linearRun(quad, y, left, uint32_t(right - left), row + left, quadMode.sourceOr | quadMode.storeOr);
         return;
     }
     uint32_t buffer[kChunk];

@@ -145,6 +145,14 @@ private:
     // `count` source texels of row y of the rectangle from pixel x: in
     // `buffer`, or in the texture itself.
     const uint32_t *sourceRun(const Quad &quad, int32_t y, int32_t x, uint32_t count, uint32_t *buffer) const;
+    // `count` bilinear texels of row y of the rectangle from pixel x, with
+    // `orBits` set, into `out`: the second pass over the first passes of
+    // the two texture rows that the row reads, which each thread keeps
+    // while it draws the rectangle (a texture row's first pass serves every
+    // row that reads it).
+    void linearRun(const Quad &quad, int32_t y, int32_t x, uint32_t count, uint32_t *out, uint32_t orBits) const;
+    // A number no other draw of the process has: the key of the kept passes.
+    static uint64_t nextSerial();
     // Pixels [left, right) of row y of the rectangle.
     void drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right, const SpanMode &quadMode) const;
     // Row y of the rectangle into the stencil alone: the alpha test by
@@ -198,6 +206,7 @@ private:
     SpanMode mode;
     const SpanKernels *kernels = nullptr;
     bool wide = false; // tables four entries at a time (AVX2)
+    const uint64_t serial = nextSerial();
 
     Storage &store;
     std::vector<Quad> &quads;

@@ -491,6 +491,73 @@ protected:
         return result;
     }
 
+    // One bilinear rectangle over a noise background: the texture's size,
+    // format and address modes, its coordinates at the corners, where the
+    // rectangle lies (pixels), its vertex colour (white: untinted) and
+    // whether it is blended or drawn through a stencil clip.
+    struct BilinearCase {
+        const char *name;
+        uint32_t texWidth, texHeight;
+        D3DFORMAT format;
+        uint32_t addressU, addressV;
+        float u1, v1, u2, v2;
+        float x, y, width, height;
+        uint32_t colour;
+        bool blended;
+        bool stencilled;
+    };
+
+    Result drawBilinear(const BilinearCase &c, const SoftDeviceConfig &config) {
+        constexpr uint32_t kBackWidth = 320, kBackHeight = 240;
+        SoftDeviceConfig::setCurrent(config);
+        Result result;
+        open(kBackWidth, kBackHeight, D3DFMT_D24S8, 0xFF203040);
+        if (HasFatalFailure()) return result;
+        Random random(c.texWidth * 7919u + c.texHeight);
+        auto noise = [&](uint32_t width, uint32_t height) {
+            std::vector<uint32_t> texels(size_t(width) * height);
+            for (uint32_t &texel : texels) {
+                uint32_t alpha = random.chance(25)   ? 0xFF
+                                 : random.chance(15) ? 0
+                                                     : uint32_t(random.below(256));
+                texel = alpha << 24 | ((random.next() << 9 ^ random.next()) & 0xFFFFFF);
+            }
+            return texels;
+        };
+        textures.clear();
+        textures.push_back(texture(kBackWidth, kBackHeight, {noise(kBackWidth, kBackHeight)}, D3DFMT_X8R8G8B8));
+        textures.push_back(texture(c.texWidth, c.texHeight, {noise(c.texWidth, c.texHeight)}, c.format));
+        filter(0, D3DTEXF_POINT);
+        device->SetTexture(0, textures[0].get());
+        drawQuad(quad(-0.5f, -0.5f, float(kBackWidth) - 0.5f, float(kBackHeight) - 0.5f, 0xFFFFFFFF));
+        if (c.stencilled) {
+            // A clip: a rectangle marked in the stencil, starting inside a
+            // row's first block of columns, then drawn through.
+            device->SetTexture(0, nullptr);
+            device->SetRenderState(D3DRS_STENCILENABLE, 1);
+            device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+            device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_INCRSAT);
+            device->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+            drawQuad(quad(c.x + 11.0f, c.y + 7.0f, c.x + c.width * 0.7f, c.y + c.height * 0.8f, 0xFFFFFFFF));
+            device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+            device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_LESSEQUAL);
+            device->SetRenderState(D3DRS_STENCILREF, 1);
+            device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+        }
+        filter(0, D3DTEXF_LINEAR);
+        device->SetSamplerState(0, D3DSAMP_ADDRESSU, c.addressU);
+        device->SetSamplerState(0, D3DSAMP_ADDRESSV, c.addressV);
+        if (c.blended) blend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+        device->SetTexture(0, textures[1].get());
+        const uint64_t before = device->stats().spanPixels;
+        drawQuad(quad(c.x - 0.5f, c.y - 0.5f, c.x + c.width - 0.5f, c.y + c.height - 0.5f, c.colour, c.u1, c.v1,
+                      c.u2, c.v2));
+        result.spanPixels = device->stats().spanPixels - before;
+        result.backBuffer = read(backBuffer());
+        close();
+        return result;
+    }
+
     std::vector<Ref<Texture>> textures;
     bool maskedByTexture = false;
     Ref<Texture> renderTarget;
@@ -532,6 +599,77 @@ TEST_F(SpanEquivalenceTest, RectanglesAtTheEdgesOfTheSetUpGiveTheReferenceBytes)
         if (fast.backBuffer != reference.backBuffer) {
             saveFailure(variant.name, kWidth, kHeight, reference.backBuffer, fast.backBuffer);
             ADD_FAILURE() << variant.name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
+        }
+    }
+}
+
+// Rectangles that sample bilinearly, each drawn by the reference and on
+// every path: textures of odd sizes, one texel wide or high, clamped,
+// wrapped (pairs of texels that wrap from the last to the first) and
+// mirrored (pairs read backwards); scales below and above one, unequal
+// across and down; rectangles cut by the target's edges, narrower than a
+// kernel's step, wider than a run, shared by two threads; tinted and not,
+// blended and stored, and through a stencil clip.
+TEST_F(SpanEquivalenceTest, BilinearRectanglesGiveTheReferenceBytesOnEveryPath) {
+    const uint32_t kClamp = D3DTADDRESS_CLAMP, kWrap = D3DTADDRESS_WRAP, kMirror = D3DTADDRESS_MIRROR;
+    const uint32_t kUntinted = 0xFFFFFFFF, kTint = 0xC0FFC080;
+    const D3DFORMAT kArgb = D3DFMT_A8R8G8B8, kXrgb = D3DFMT_X8R8G8B8;
+    const BilinearCase cases[] = {
+        {"magnified-stored", 37, 23, kArgb, kClamp, kClamp, 0, 0, 1, 1, 10.3f, 5.6f, 62.9f, 39.1f, kUntinted, false,
+         false},
+        {"magnified-tinted-blended", 37, 23, kArgb, kClamp, kClamp, 0.2f, 0.1f, 0.9f, 1, 100, 20, 151, 97, kTint,
+         true, false},
+        {"minified-blended", 101, 77, kArgb, kClamp, kClamp, 0, 0, 1, 1, 3.25f, 60, 60.6f, 46.2f, kUntinted, true,
+         false},
+        {"minified-across-magnified-down", 101, 17, kArgb, kClamp, kClamp, 0, 0, 1, 1, 40, 9, 70.7f, 42.5f, kTint,
+         false, false},
+        {"wrapped-tinted", 16, 16, kArgb, kWrap, kWrap, -0.7f, -1.1f, 2.3f, 1.4f, 20, 30, 283, 101, kTint, true,
+         false},
+        {"mirrored", 13, 9, kArgb, kMirror, kMirror, -1.2f, -0.6f, 1.9f, 1.7f, 50, 40, 211, 133, kUntinted, false,
+         false},
+        {"one-texel-wide", 1, 9, kArgb, kClamp, kWrap, 0, -0.4f, 1, 1.6f, 7, 8, 40, 70, kUntinted, true, false},
+        {"one-texel-high", 9, 1, kArgb, kWrap, kClamp, -0.5f, 0, 1.5f, 1, 12, 100, 123, 3, kTint, false, false},
+        {"two-texels-clamped-at-both-ends", 2, 2, kArgb, kClamp, kClamp, -0.3f, -0.2f, 1.3f, 1.25f, 30, 20, 150.5f,
+         101, kUntinted, false, false},
+        {"x8-texture-cut-by-the-edges", 41, 29, kXrgb, kClamp, kClamp, 0, 0, 1, 1, -20.5f, -13.25f, 123, 116,
+         kUntinted, false, false},
+        {"three-pixels-wide", 5, 4, kArgb, kClamp, kClamp, 0, 0, 1, 1, 200, 200, 3.4f, 7.3f, kUntinted, false, false},
+        {"one-pixel-wide-tinted", 5, 4, kArgb, kClamp, kClamp, 0.1f, 0, 0.9f, 1, 210, 200, 1, 9.5f, kTint, true,
+         false},
+        {"wide-stored", 64, 64, kArgb, kClamp, kClamp, 0, 0, 1, 1, 5, 4, 301.5f, 230.2f, kUntinted, false, false},
+        {"wide-tinted-blended", 64, 64, kArgb, kWrap, kClamp, -0.25f, 0, 1.5f, 1, 5, 4, 307.7f, 229, kTint, true,
+         false},
+        {"through-a-stencil-clip", 37, 23, kArgb, kClamp, kClamp, 0, 0, 1, 1, 33.5f, 17, 271, 190, kUntinted, false,
+         true},
+        {"through-a-stencil-clip-blended", 37, 23, kXrgb, kMirror, kClamp, -0.5f, 0, 1.5f, 1, 33.5f, 17, 271, 190,
+         kTint, true, true},
+    };
+    struct Variant {
+        const char *name;
+        uint32_t threads;
+        bool baseline;
+    };
+    const Variant variants[] = {{"one-thread", 1, false},
+                                {"two-threads", 2, false},
+                                {"baseline-one-thread", 1, true},
+                                {"baseline-two-threads", 2, true}};
+    for (const BilinearCase &c : cases) {
+        SoftDeviceConfig config;
+        config.fastPaths = false;
+        Result reference = drawBilinear(c, config);
+        ASSERT_FALSE(HasFatalFailure());
+        for (const Variant &variant : variants) {
+            config.fastPaths = true;
+            config.threads = variant.threads;
+            config.baselineSpans = variant.baseline;
+            Result fast = drawBilinear(c, config);
+            ASSERT_FALSE(HasFatalFailure());
+            const std::string name = std::string("bilinear-") + c.name + "-" + variant.name;
+            EXPECT_GT(fast.spanPixels, 0u) << name << ": the rectangle was left to the reference pipeline";
+            if (fast.backBuffer != reference.backBuffer) {
+                saveFailure(name, 320, 240, reference.backBuffer, fast.backBuffer);
+                ADD_FAILURE() << name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
+            }
         }
     }
 }
