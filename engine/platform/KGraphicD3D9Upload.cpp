@@ -301,6 +301,18 @@ void convertIntoLevel(Texture *target, uint32_t level, const Source &src, int32_
     target->UnlockRect(level);
 }
 
+// The texels, from the origin, that the records spliced into texture
+// `index` cover; 0 x 0 when none is.
+void splicedExtent(const KTextureSplice *records, int32_t count, int32_t index, int32_t *width, int32_t *height) {
+    *width = *height = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const KTextureSplice &r = records[i];
+        if (r.texture != index) continue;
+        *width = maxOf(*width, int32_t(r.texX + r.srcX1 - r.srcX0));
+        *height = maxOf(*height, int32_t(r.texY + r.srcY1 - r.srcY0));
+    }
+}
+
 } // namespace
 
 // [SECTION] Device wait, sizes, formats, textures
@@ -334,12 +346,7 @@ void KGraphicD3D9::computeTextureSize(int32_t w, int32_t h, int32_t *texWidth, i
 void KGraphicD3D9::computeSplicedTextureSize(const KTextureSplice *records, int32_t count, int32_t index,
                                              bool nonSquare, int32_t *texWidth, int32_t *texHeight) {
     int32_t neededWidth = 0, neededHeight = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const KTextureSplice &r = records[i];
-        if (r.texture != index) continue;
-        neededWidth = maxOf(neededWidth, int32_t(r.texX + r.srcX1 - r.srcX0));
-        neededHeight = maxOf(neededHeight, int32_t(r.texY + r.srcY1 - r.srcY0));
-    }
+    splicedExtent(records, count, index, &neededWidth, &neededHeight);
     if (nonSquare) {
         *texWidth = maxOf(nextPowerOfTwo(neededWidth), kMinSplicedTextureSize);
         *texHeight = maxOf(nextPowerOfTwo(neededHeight), kMinSplicedTextureSize);
@@ -479,14 +486,9 @@ bool KGraphicD3D9::upload(const uint32_t *pixels, int32_t w, int32_t h, bool wan
                 }
                 textureWidth[t] = float(texWidth);
                 textureHeight[t] = float(texHeight);
-                int32_t usedWidth = 1, usedHeight = 1;
-                for (int32_t i = 0; i < count; ++i) {
-                    const KTextureSplice &r = records[i];
-                    if (r.texture != t) continue;
-                    usedWidth = maxOf(usedWidth, int32_t(r.texX + r.srcX1 - r.srcX0));
-                    usedHeight = maxOf(usedHeight, int32_t(r.texY + r.srcY1 - r.srcY0));
-                }
-                texture[t]->storeOnly(uint32_t(usedWidth), uint32_t(usedHeight));
+                int32_t usedWidth = 0, usedHeight = 0;
+                splicedExtent(records, count, t, &usedWidth, &usedHeight);
+                texture[t]->storeOnly(uint32_t(maxOf(usedWidth, 1)), uint32_t(maxOf(usedHeight, 1)));
                 for (int32_t i = 0; i < count; ++i) {
                     const KTextureSplice &r = records[i];
                     if (r.texture != t) continue;

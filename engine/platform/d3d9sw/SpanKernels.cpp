@@ -49,16 +49,28 @@ D3D9SW_INLINE uint32_t mixRowScalar(const int16_t *mix0, const int16_t *mix1, ui
     return out;
 }
 
-// Part of a vector: the lanes of `lanes` (all bits set) are loaded or
-// stored, the others read 0 and are left. Only the AVX2 kernels have masked
-// loads and stores; the baseline ones end a row pixel by pixel.
-D3D9SW_INLINE __m128i loadPart_mm(const uint32_t *at, __m128i) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); }
-D3D9SW_INLINE void storePart_mm(uint32_t *at, __m128i, __m128i value) { _mm_storeu_si128(reinterpret_cast<__m128i *>(at), value); }
-__attribute__((target("avx2"))) D3D9SW_INLINE __m256i loadPart_mm256(const uint32_t *at, __m256i lanes) {
-    return _mm256_maskload_epi32(reinterpret_cast<const int *>(at), lanes);
+// A vector of pixels at `at`: whole, or where `partial` only the lanes of
+// `lanes` (all bits set), the others reading 0 and left unwritten. Only the
+// AVX2 kernels have masked loads and stores; the baseline ones end a row
+// pixel by pixel and never ask for part of a vector.
+D3D9SW_INLINE __m128i loadRun_mm(const uint32_t *at, bool, __m128i) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
 }
-__attribute__((target("avx2"))) D3D9SW_INLINE void storePart_mm256(uint32_t *at, __m256i lanes, __m256i value) {
-    _mm256_maskstore_epi32(reinterpret_cast<int *>(at), lanes, value);
+D3D9SW_INLINE void storeRun_mm(uint32_t *at, bool, __m128i, __m128i value) {
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(at), value);
+}
+__attribute__((target("avx2"))) D3D9SW_INLINE __m256i loadRun_mm256(const uint32_t *at, bool partial,
+                                                                     __m256i lanes) {
+    return partial ? _mm256_maskload_epi32(reinterpret_cast<const int *>(at), lanes)
+                   : _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at));
+}
+__attribute__((target("avx2"))) D3D9SW_INLINE void storeRun_mm256(uint32_t *at, bool partial, __m256i lanes,
+                                                                   __m256i value) {
+    if (partial) {
+        _mm256_maskstore_epi32(reinterpret_cast<int *>(at), lanes, value);
+    } else {
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(at), value);
+    }
 }
 // The lanes below `count` of a vector of `lanes` 32-bit lanes.
 __attribute__((target("avx2"))) D3D9SW_INLINE __m256i firstLanes_mm256(uint32_t count) {
@@ -83,9 +95,9 @@ __attribute__((target("avx2"))) D3D9SW_INLINE __m256i spreadAlpha_mm256(__m256i 
 // blend's sum (at most 510) saturates when packed back to bytes.
 
 #define D3D9SW_KERNELS(V, P, ATTR, STEP)                                                                     \
-    /* (t + (t >> 8)) >> 8 of t = a b + 128 is the high half of t x 257 for every t below 65536 (t   */ \
-    /* + t / 256 and t + floor(t / 256) have the same floor over 256): one multiply for two shifts  */ \
-    /* and an add.                                                                                   */ \
+    /* (t + (t >> 8)) >> 8 of t = a b + 128 is the high half of t x 257 for every t below 65536 (t   */      \
+    /* + t / 256 and t + floor(t / 256) have the same floor over 256): one multiply for two shifts  */       \
+    /* and an add.                                                                                   */      \
     ATTR D3D9SW_INLINE V mul255##P(V a, V b, V c128) {                                                       \
         V t = P##_add_epi16(P##_mullo_epi16(a, b), c128);                                                    \
         return P##_mulhi_epu16(t, P##_set1_epi16(257));                                                      \
@@ -105,37 +117,30 @@ __attribute__((target("avx2"))) D3D9SW_INLINE __m256i spreadAlpha_mm256(__m256i 
         constexpr uint32_t kStep = sizeof(V) / 4;                                                            \
         const V alphaBits = P##_set1_epi32(int(0xFF000000u));                                                \
         const int allLanes = int(uint32_t((uint64_t(1) << sizeof(V)) - 1));                                  \
-        /* AVX2: the last pixels of the row, fewer than a vector, go through masked loads and stores  */ \
-        /* (each lane gets the same operations); the baseline ends the row pixel by pixel.            */ \
-        constexpr bool kMasked = sizeof(V) == 32;                                                           \
+        /* AVX2: the last pixels of the row, fewer than a vector, go through masked loads and stores  */     \
+        /* (each lane gets the same operations); the baseline ends the row pixel by pixel.            */     \
+        constexpr bool kMasked = sizeof(V) == 32;                                                            \
         const uint32_t vectorEnd = kMasked ? count : count - count % kStep;                                  \
         uint32_t i = 0;                                                                                      \
         for (; i < vectorEnd; i += kStep) {                                                                  \
             const bool partial = kMasked && i + kStep > count;                                               \
             const V lanes = partial ? firstLanes##P(count - i) : P##_set1_epi32(-1);                         \
-            V s = P##_or_si##STEP(partial ? loadPart##P(source + i, lanes)                                   \
-                                          : P##_loadu_si##STEP(reinterpret_cast<const V *>(source + i)),     \
-                                  sourceOr);                                                                 \
+            V s = P##_or_si##STEP(loadRun##P(source + i, partial, lanes), sourceOr);                         \
             if (Blend && Plain) {                                                                            \
-                /* Wholly opaque untinted pixels replace the target, unread. Wholly clear ones (a     */ \
-                /* tint keeps their alpha 0) leave it, stored again only where the store's bits are   */ \
-                /* not set yet.                                                                        */ \
+                /* Wholly opaque untinted pixels replace the target, unread. Wholly clear ones (a     */     \
+                /* tint keeps their alpha 0) leave it, stored again only where the store's bits are   */     \
+                /* not set yet.                                                                        */    \
                 const V alpha = P##_and_si##STEP(s, alphaBits);                                              \
                 const int opaque = Tint ? 0 : P##_movemask_epi8(P##_cmpeq_epi32(alpha, alphaBits));          \
                 const int clear = P##_movemask_epi8(P##_cmpeq_epi32(alpha, zero));                           \
                 if (opaque == allLanes || clear == allLanes) {                                               \
                     V kept = P##_or_si##STEP(s, storeOr);                                                    \
                     if (clear == allLanes) {                                                                 \
-                        const V raw = partial ? loadPart##P(target + i, lanes)                               \
-                                              : P##_loadu_si##STEP(reinterpret_cast<const V *>(target + i)); \
+                        const V raw = loadRun##P(target + i, partial, lanes);                                \
                         kept = P##_or_si##STEP(raw, P##_or_si##STEP(destOr, storeOr));                       \
                         if (P##_movemask_epi8(P##_cmpeq_epi32(kept, raw)) == allLanes) continue;             \
                     }                                                                                        \
-                    if (partial) {                                                                           \
-                        storePart##P(target + i, lanes, kept);                                               \
-                    } else {                                                                                 \
-                        P##_storeu_si##STEP(reinterpret_cast<V *>(target + i), kept);                        \
-                    }                                                                                        \
+                    storeRun##P(target + i, partial, lanes, kept);                                           \
                     continue;                                                                                \
                 }                                                                                            \
             }                                                                                                \
@@ -145,9 +150,7 @@ __attribute__((target("avx2"))) D3D9SW_INLINE __m256i spreadAlpha_mm256(__m256i 
                 high = mul255##P(high, tint, c128);                                                          \
             }                                                                                                \
             if (Blend) {                                                                                     \
-                V d = P##_or_si##STEP(partial ? loadPart##P(target + i, lanes)                               \
-                                              : P##_loadu_si##STEP(reinterpret_cast<const V *>(target + i)), \
-                                      destOr);                                                               \
+                V d = P##_or_si##STEP(loadRun##P(target + i, partial, lanes), destOr);                       \
                 V dLow = P##_unpacklo_epi8(d, zero), dHigh = P##_unpackhi_epi8(d, zero);                     \
                 V aLow = spreadAlpha##P(low), aHigh = spreadAlpha##P(high);                                  \
                 /* Plain: source alpha and its inverse; else chosen by masks. */                             \
@@ -163,11 +166,7 @@ __attribute__((target("avx2"))) D3D9SW_INLINE __m256i spreadAlpha_mm256(__m256i 
                 high = P##_add_epi16(mul255##P(high, fsHigh, c128), mul255##P(dHigh, fdHigh, c128));         \
             }                                                                                                \
             V out = P##_or_si##STEP(P##_packus_epi16(low, high), storeOr);                                   \
-            if (partial) {                                                                                   \
-                storePart##P(target + i, lanes, out);                                                        \
-            } else {                                                                                         \
-                P##_storeu_si##STEP(reinterpret_cast<V *>(target + i), out);                                 \
-            }                                                                                                \
+            storeRun##P(target + i, partial, lanes, out);                                                    \
         }                                                                                                    \
         for (; i < count; ++i) {                                                                             \
             if (Blend && Plain && ((source[i] | mode.sourceOr) >> 24) == 0) {                                \
@@ -218,23 +217,17 @@ __attribute__((target("avx2"))) D3D9SW_INLINE __m256i spreadAlpha_mm256(__m256i 
         const V destFactor = P##_set1_epi16(short(fd)), c128 = P##_set1_epi16(128);                          \
         const V destOr = P##_set1_epi32(int(mode.destOr)), storeOr = P##_set1_epi32(int(mode.storeOr));      \
         constexpr uint32_t kStep = sizeof(V) / 4;                                                            \
-        constexpr bool kMasked = sizeof(V) == 32;                                                           \
+        constexpr bool kMasked = sizeof(V) == 32;                                                            \
         const uint32_t vectorEnd = kMasked ? count : count - count % kStep;                                  \
         uint32_t i = 0;                                                                                      \
         for (; i < vectorEnd; i += kStep) {                                                                  \
             const bool partial = kMasked && i + kStep > count;                                               \
             const V lanes = partial ? firstLanes##P(count - i) : P##_set1_epi32(-1);                         \
-            V d = P##_or_si##STEP(partial ? loadPart##P(target + i, lanes)                                   \
-                                          : P##_loadu_si##STEP(reinterpret_cast<const V *>(target + i)),     \
-                                  destOr);                                                                   \
+            V d = P##_or_si##STEP(loadRun##P(target + i, partial, lanes), destOr);                           \
             V low = P##_add_epi16(sourcePart, mul255##P(P##_unpacklo_epi8(d, zero), destFactor, c128));      \
             V high = P##_add_epi16(sourcePart, mul255##P(P##_unpackhi_epi8(d, zero), destFactor, c128));     \
             V out = P##_or_si##STEP(P##_packus_epi16(low, high), storeOr);                                   \
-            if (partial) {                                                                                   \
-                storePart##P(target + i, lanes, out);                                                        \
-            } else {                                                                                         \
-                P##_storeu_si##STEP(reinterpret_cast<V *>(target + i), out);                                 \
-            }                                                                                                \
+            storeRun##P(target + i, partial, lanes, out);                                                    \
         }                                                                                                    \
         for (; i < count; ++i)                                                                               \
             target[i] = pixelScalar<true, true>(target[i], colour, mode);                                    \

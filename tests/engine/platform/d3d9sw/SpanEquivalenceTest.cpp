@@ -54,6 +54,18 @@ struct Result {
 constexpr uint32_t kWidth = 272, kHeight = 248; // above 64 k pixels: a full draw is shared
 constexpr uint32_t kTargetSize = 64;
 
+// Each fast path against the reference: one drawing thread and two, with
+// the AVX2 kernels and with the baseline ones.
+struct PathVariant {
+    const char *name;
+    uint32_t threads;
+    bool baseline;
+};
+constexpr PathVariant kEveryPath[] = {{"one-thread", 1, false},
+                                      {"two-threads", 2, false},
+                                      {"baseline-one-thread", 1, true},
+                                      {"baseline-two-threads", 2, true}};
+
 void saveFailure(const std::string &name, uint32_t width, uint32_t height,
                  const std::vector<uint32_t> &reference, const std::vector<uint32_t> &actual) {
     const std::string folder = testsupport::outputFolder("span-failures");
@@ -338,22 +350,13 @@ protected:
     // Seeds 1 to 4 drawn on every path against the reference; adds up the
     // pixels written, and of those by the fast paths.
     void compareEveryPath(bool texturedMasks, uint64_t &spanPixels, uint64_t &pixels) {
-        struct Variant {
-            const char *name;
-            uint32_t threads;
-            bool baseline;
-        };
-        const Variant variants[] = {{"one-thread", 1, false},
-                                    {"two-threads", 2, false},
-                                    {"baseline-one-thread", 1, true},
-                                    {"baseline-two-threads", 2, true}};
         for (uint32_t seed = 1; seed <= 4; ++seed) {
             SoftDeviceConfig config;
             config.fastPaths = false;
             Result reference = run(seed, config, texturedMasks);
             ASSERT_FALSE(HasFatalFailure());
             EXPECT_EQ(reference.spanPixels, 0u);
-            for (const Variant &variant : variants) {
+            for (const PathVariant &variant : kEveryPath) {
                 config.fastPaths = true;
                 config.threads = variant.threads;
                 config.baselineSpans = variant.baseline;
@@ -644,21 +647,12 @@ TEST_F(SpanEquivalenceTest, BilinearRectanglesGiveTheReferenceBytesOnEveryPath) 
         {"through-a-stencil-clip-blended", 37, 23, kXrgb, kMirror, kClamp, -0.5f, 0, 1.5f, 1, 33.5f, 17, 271, 190,
          kTint, true, true},
     };
-    struct Variant {
-        const char *name;
-        uint32_t threads;
-        bool baseline;
-    };
-    const Variant variants[] = {{"one-thread", 1, false},
-                                {"two-threads", 2, false},
-                                {"baseline-one-thread", 1, true},
-                                {"baseline-two-threads", 2, true}};
     for (const BilinearCase &c : cases) {
         SoftDeviceConfig config;
         config.fastPaths = false;
         Result reference = drawBilinear(c, config);
         ASSERT_FALSE(HasFatalFailure());
-        for (const Variant &variant : variants) {
+        for (const PathVariant &variant : kEveryPath) {
             config.fastPaths = true;
             config.threads = variant.threads;
             config.baselineSpans = variant.baseline;
