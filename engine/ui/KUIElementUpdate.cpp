@@ -47,13 +47,10 @@ void KUIElement::updateAll() {
 void KUIElement::animateSnapshot(const Snapshot &snapshot) {
     for (size_t i = 0; i < snapshot.size();) {
         KUIElement *element = snapshot[i].element;
-        // The next element's flags are asked for from memory while this one
-        // steps (a prefetch of an element that has died reads nothing).
-        if (i + 1 < snapshot.size()) {
-            const KUIElement *following = snapshot[i + 1].element;
-            __builtin_prefetch(&following->destroying);
-            __builtin_prefetch(&following->animationFlags);
-        }
+        // The next element is asked for from memory while this one steps.
+        // It may have died: only its address is used, never a member, and
+        // a prefetch reads nothing.
+        if (i + 1 < snapshot.size()) __builtin_prefetch(static_cast<const void *>(snapshot[i + 1].element));
         if (isDead(element) || element->destroying) {
             i = snapshot[i].subtreeEnd;
             continue;
