@@ -56,6 +56,12 @@ protected:
               "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libGLX_mesa.so.0"})
             dlopen(name, RTLD_NOW | RTLD_NODELETE);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // Mesa draws on this thread and keeps no shader cache: no thread
+        // of its own is still ending while the leak check scans the
+        // process's threads at exit (a race that crashed the check on a
+        // busy machine). The pictures are the same.
+        setenv("LP_NUM_THREADS", "0", 0);
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         KMiscTools::rendererType = 0;
         window = std::make_unique<KWindowGL>();
         if (!window->openGameWindow(kWidth, kHeight, true, "OpenGL test")) {
