@@ -106,7 +106,6 @@ __attribute__((target("avx2"))) int64_t axisBlocksAvx2(double atLow, double perP
     return int64_t(k);
 }
 
-
 } // namespace
 
 // [SECTION] State
@@ -234,7 +233,6 @@ bool SpanDraw::readState(const DeviceState &state, const DrawCall &call) {
             texelOr = level->argbOr();
             texWidth = level->width();
             texHeight = level->height();
-            texStride = level->storedWidth();
             storedColumns = int32_t(level->storedWidth());
             storedRows = int32_t(level->storedHeight());
             texSet = std::min(state.stageState(0, D3DTSS_TEXCOORDINDEX) & 0xFFFF, kTexSets - 1);
@@ -645,7 +643,7 @@ const uint32_t *SpanDraw::sourceRun(const Quad &quad, int32_t y, int32_t x, uint
     }
     size_t r = quad.rows + size_t(y - quad.top);
     size_t c = quad.columns + size_t(x - quad.left);
-    const uint32_t *texelRow0 = texels + size_t(row0[r]) * size_t(texStride);
+    const uint32_t *texelRow0 = texels + size_t(row0[r]) * size_t(storedColumns);
     switch (quad.kind) {
     case kSolid: // filled above
         break;
@@ -751,7 +749,7 @@ void SpanDraw::linearRun(const Quad &quad, int32_t y, int32_t x, uint32_t count,
     // of the rectangle (`first` starts a group).
     auto mixColumns = [&](LinearRowStore::Row &row, int32_t first, int32_t end) {
         const size_t group = size_t(first) / 4;
-        kernels->mixColumns(row.mix.data() + 16 * group, texels + size_t(row.texel) * size_t(texStride),
+        kernels->mixColumns(row.mix.data() + 16 * group, texels + size_t(row.texel) * size_t(storedColumns),
                             &kept.window[group], &kept.select[8 * group], &kept.far[8 * group],
                             &kept.weights[8 * group], uint32_t(end - first + 3) / 4);
     };

@@ -166,9 +166,8 @@ private:
     const uint32_t *texels = nullptr; // level 0 of the stage-0 texture (ARGB copy)
     uint32_t texelOr = 0;             // set in each of them (Surface::argbOr)
     int64_t texWidth = 0, texHeight = 0;
-    // Texels stored per row, and columns and rows stored: a level stored in
+    // Columns (texels per stored row) and rows stored: a level stored in
     // part reads its stored zero column or row for every texel beyond.
-    int64_t texStride = 0;
     int32_t storedColumns = 0, storedRows = 0;
     uint32_t texSet = 0;
     uint32_t addressU = 0, addressV = 0;

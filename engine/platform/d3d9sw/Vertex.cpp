@@ -91,7 +91,7 @@ double pretransformedRhw(float stored) {
     return rhw > 0.0 && std::isfinite(rhw) ? rhw : 1.0;
 }
 
-bool finite4(const double value[4]) {
+template <class Number> bool finite4(const Number value[4]) {
     return std::isfinite(value[0]) && std::isfinite(value[1]) && std::isfinite(value[2]) &&
            std::isfinite(value[3]);
 }
@@ -161,8 +161,7 @@ void VertexProcessor::position(const uint8_t *bytes, float out[4]) const {
     float world[4], view[4];
     // The identity gives back a finite position as it is (a zero's sign
     // aside, which no later step can tell): the world step is left out.
-    if (worldIdentity && std::isfinite(stored[0]) && std::isfinite(stored[1]) && std::isfinite(stored[2]) &&
-        std::isfinite(stored[3])) {
+    if (worldIdentity && finite4(stored)) {
         std::memcpy(world, stored, sizeof world);
     } else {
         multiply(stored, state.world, world);
