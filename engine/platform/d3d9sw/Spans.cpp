@@ -609,6 +609,13 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
             for (uint32_t a = 0; a < 256; ++a)
                 alphaPasses[a] = compare(alphaFunc, mul255(a | alphaOr, tintAlpha), alphaRef) ? 1 : 0;
             alphaPassesKey = key;
+            int32_t from = 0;
+            while (from < 256 && !alphaPasses[from])
+                ++from;
+            alphaPassFrom = from;
+            for (int32_t a = from; a < 256; ++a) {
+                if (!alphaPasses[a]) alphaPassFrom = -1;
+            }
         }
         for (int32_t y = top; y < bottom; ++y)
             markRun(quad, y);
@@ -811,12 +818,51 @@ void SpanDraw::drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right,
     }
 }
 
+namespace {
+
+// Whether the eight stencil values from `marks` are one value.
+bool sameEight(const uint8_t *marks) {
+    uint64_t eight;
+    std::memcpy(&eight, marks, sizeof eight);
+    return eight == uint64_t(uint8_t(eight)) * 0x0101010101010101ull;
+}
+
+// Which of the eight pixels from `source` have an alpha of at least
+// `from` (0 to 256), one bit each.
+uint32_t alphasFrom(const uint32_t *source, int32_t from) {
+    const __m128i below = _mm_set1_epi32(from - 1);
+    const __m128i low = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(source)), 24);
+    const __m128i high = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(source + 4)), 24);
+    return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(low, below)))) |
+           uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(high, below)))) << 4;
+}
+
+} // namespace
+
 void SpanDraw::markRun(const Quad &quad, int32_t y) const {
     uint8_t *marks = stencil + size_t(y) * stencilPitch;
     uint64_t passed = 0;
+    // A clip's stencil holds long runs of one value: eight pixels of one
+    // stored value that all pass the alpha test take that value's new one.
+    auto markSame = [&](uint8_t *mark) {
+        const uint8_t stored = mark[0];
+        passed += stencilPasses[stored] ? 8 : 0;
+        std::memset(mark, stencilAfter[stored], 8);
+    };
     if (!alphaTest) {
         // Every texel passes: the texels are not read.
-        for (int32_t x = quad.left; x < quad.right; ++x) {
+        int32_t x = quad.left;
+        for (; x + 8 <= quad.right; x += 8) {
+            if (sameEight(marks + x)) {
+                markSame(marks + x);
+                continue;
+            }
+            for (int32_t i = x; i < x + 8; ++i) {
+                passed += stencilPasses[marks[i]] ? 1 : 0;
+                marks[i] = stencilAfter[marks[i]];
+            }
+        }
+        for (; x < quad.right; ++x) {
             passed += stencilPasses[marks[x]] ? 1 : 0;
             marks[x] = stencilAfter[marks[x]];
         }
@@ -828,8 +874,27 @@ void SpanDraw::markRun(const Quad &quad, int32_t y) const {
         uint32_t count = uint32_t(std::min<int32_t>(int32_t(kChunk), quad.right - x));
         const uint32_t *source = sourceRun(quad, y, x, count, buffer);
         uint8_t *mark = marks + x;
+        uint32_t i = 0;
+        // Where the passing alphas are those from one up, eight pixels at a
+        // time: none passing leaves them, all passing over one stored value
+        // marks them alike.
+        if (alphaPassFrom >= 0) {
+            for (; i + 8 <= count; i += 8) {
+                const uint32_t passing = alphasFrom(source + i, alphaPassFrom);
+                if (passing == 0) continue;
+                if (passing == 0xFF && sameEight(mark + i)) {
+                    markSame(mark + i);
+                    continue;
+                }
+                for (uint32_t k = i; k < i + 8; ++k) {
+                    const uint8_t stored = mark[k], passes = uint8_t(passing >> (k - i) & 1);
+                    passed += passes & uint8_t(stencilPasses[stored]);
+                    mark[k] = passes ? stencilAfter[stored] : stored;
+                }
+            }
+        }
         // Without branches: a mask's edges pass and fail by turns.
-        for (uint32_t i = 0; i < count; ++i) {
+        for (; i < count; ++i) {
             const uint8_t stored = mark[i], passes = alphaPasses[source[i] >> 24];
             passed += passes & uint8_t(stencilPasses[stored]);
             mark[i] = passes ? stencilAfter[stored] : stored;

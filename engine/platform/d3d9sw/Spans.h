@@ -193,6 +193,9 @@ private:
     // alpha << 8 | forced bits; none yet: above 16 bits).
     mutable uint8_t alphaPasses[256] = {};
     mutable uint32_t alphaPassesKey = 0x10000;
+    // The least alpha that passes where exactly the alphas from it up pass
+    // (256: none passes); -1 where the passing alphas are no such range.
+    mutable int32_t alphaPassFrom = -1;
     // Pixels that passed both tests while the stencil was marked.
     mutable uint64_t marked = 0;
     // Pixels drawn through a stencil test, counted as the rows are drawn
