@@ -467,50 +467,28 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
         quad.opaque = (quad.colour >> 24) == 0xFF && (alphaSource == kDiffuse || texOpaque);
         // Texels per pixel along each axis decide the filter (above one:
         // minified) and, with mipmaps, the level.
-        long double stepU = ((long double)uRight - uLeft) * texWidth * 256.0L / (long double)(right - left);
-        long double stepV = ((long double)vBottom - vTop) * texHeight * 256.0L / (long double)(bottom - top);
-        long double rho2 = std::max(stepU * stepU, stepV * stepV);
-        if (mipmapped && rho2 > 1.999L) return false;
-        bool nearOne = std::fabs(rho2 - 1.0L) < 1e-6L;
-        bool linear = rho2 > 1.0L ? minLinear : magLinear;
-        if (nearOne && minLinear != magLinear) linear = true; // must then land on texel centres
+        // The scale matters only where it picks the level or the filter.
+        bool linear = minLinear, nearOne = false;
+        if (mipmapped || minLinear != magLinear) {
+            long double stepU =
+                ((long double)uRight - uLeft) * texWidth * 256.0L / (long double)(right - left);
+            long double stepV =
+                ((long double)vBottom - vTop) * texHeight * 256.0L / (long double)(bottom - top);
+            long double rho2 = std::max(stepU * stepU, stepV * stepV);
+            if (mipmapped && rho2 > 1.999L) return false;
+            nearOne = std::fabs(rho2 - 1.0L) < 1e-6L;
+            linear = rho2 > 1.0L ? minLinear : magLinear;
+            if (nearOne && minLinear != magLinear) linear = true; // must then land on texel centres
+        }
 
-        quad.columns = column0.size();
-        quad.rows = row0.size();
         AxisShape across, down;
-        if (!axis(left, right, uLeft, uRight, quad.left, quad.right, texWidth, addressU, linear, column0,
-                  column1, columnWeight, across) ||
-            !axis(top, bottom, vTop, vBottom, quad.top, quad.bottom, texHeight, addressV, linear, row0, row1,
-                  rowWeight, down)) {
-            column0.resize(quad.columns);
-            column1.resize(quad.columns);
-            columnWeight.resize(quad.columns);
-            row0.resize(quad.rows);
-            row1.resize(quad.rows);
-            rowWeight.resize(quad.rows);
+        if (!axisTables(true, left, right, uLeft, uRight, quad.left, quad.right, linear, quad.columns,
+                        across) ||
+            !axisTables(false, top, bottom, vTop, vBottom, quad.top, quad.bottom, linear, quad.rows, down))
             return false;
-        }
         const bool centred = across.centred && down.centred;
-        bool contiguous = across.contiguous;
+        const bool contiguous = across.contiguous;
         const int32_t width = quad.right - quad.left;
-        // A level stored in part: every texel beyond the stored columns and
-        // rows reads the stored zero column or row. A column moved there
-        // breaks a run of consecutive texels.
-        if (storedColumns < texWidth) {
-            for (size_t i = quad.columns; i < column0.size(); ++i) {
-                if (column0[i] >= storedColumns) {
-                    column0[i] = storedColumns - 1;
-                    contiguous = false;
-                }
-                column1[i] = std::min(column1[i], storedColumns - 1);
-            }
-        }
-        if (storedRows < texHeight) {
-            for (size_t i = quad.rows; i < row0.size(); ++i) {
-                row0[i] = std::min(row0[i], storedRows - 1);
-                row1[i] = std::min(row1[i], storedRows - 1);
-            }
-        }
         if (nearOne && minLinear != magLinear && !centred) return false;
         if (centred) {
             quad.kind = contiguous ? kCopy : kPoint;
@@ -525,6 +503,57 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
         covered += uint64_t(quad.right - quad.left) * uint64_t(quad.bottom - quad.top);
     }
     quads.push_back(quad);
+    return true;
+}
+
+bool SpanDraw::axisTables(bool columns, int64_t low, int64_t high, double from, double to, int32_t first,
+                          int32_t end, bool linear, size_t &offset, AxisShape &shape) {
+    Indices &index0 = columns ? column0 : row0;
+    Indices &index1 = columns ? column1 : row1;
+    Weights &weight = columns ? columnWeight : rowWeight;
+    const int64_t span = high - low, phase = int64_t(first) * 256 - low;
+    const int32_t count = end - first;
+    offset = index0.size();
+    if (count <= 0) {
+        shape = AxisShape{};
+        return true;
+    }
+    uint64_t bits[2];
+    std::memcpy(&bits[0], &from, sizeof from);
+    std::memcpy(&bits[1], &to, sizeof to);
+    const uint64_t key =
+        (uint64_t(span) * 0x9E3779B97F4A7C15ull ^ uint64_t(phase) * 0xC2B2AE3D27D4EB4Full ^
+         uint64_t(count) * 0x165667B19E3779F9ull ^ (bits[0] + bits[1] * 31) * 0xD6E8FEB86659FD93ull) +
+        (linear ? 1 : 0);
+    AxisMemo &memo = (columns ? store.columnMemo : store.rowMemo)[(key * 0x9E3779B97F4A7C15ull) >> 58];
+    if (memo.draw == serial && memo.from == from && memo.to == to && memo.span == span &&
+        memo.phase == phase && memo.count == count && memo.linear == linear) {
+        offset = memo.offset;
+        shape = memo.shape;
+        return true;
+    }
+    const int64_t size = columns ? texWidth : texHeight;
+    if (!axis(low, high, from, to, first, end, size, columns ? addressU : addressV, linear, index0, index1,
+              weight, shape)) {
+        index0.resize(offset);
+        index1.resize(offset);
+        weight.resize(offset);
+        return false;
+    }
+    // A level stored in part: every texel beyond the stored columns and
+    // rows reads the stored zero column or row. A column moved there
+    // breaks a run of consecutive texels.
+    const int32_t stored = columns ? storedColumns : storedRows;
+    if (stored < size) {
+        for (size_t i = offset; i < index0.size(); ++i) {
+            if (index0[i] >= stored) {
+                index0[i] = stored - 1;
+                shape.contiguous = false;
+            }
+            index1[i] = std::min(index1[i], stored - 1);
+        }
+    }
+    memo = AxisMemo{serial, from, to, span, phase, count, linear, offset, shape};
     return true;
 }
 

@@ -74,6 +74,28 @@ public:
         }
     };
 
+    // What a table holds throughout (true for an empty one): every weight
+    // 0, and texel indices that go up by one from pixel to pixel.
+    struct AxisShape {
+        bool centred = true;
+        bool contiguous = true;
+    };
+    // The tables of one axis that a rectangle of the draw was given, where
+    // they begin and what they hold. A rectangle that is an earlier one
+    // moved by whole pixels (an outlined text draws each glyph at eight such
+    // places) reads the same texels: it is given the same tables.
+    struct AxisMemo {
+        uint64_t draw = 0; // the draw's serial (0: none yet)
+        double from = 0.0, to = 0.0;
+        int64_t span = 0;  // high - low (1/256 pixel)
+        int64_t phase = 0; // first pixel x 256 - low
+        int32_t count = 0; // pixels
+        bool linear = false;
+        size_t offset = 0;
+        AxisShape shape;
+    };
+    static constexpr size_t kAxisMemos = 64;
+
     // The rectangles, their tables and the draw order of one draw. The
     // rasterizer keeps one from draw to draw, so a draw reuses what the
     // ones before it grew and allocates nothing in the common case.
@@ -83,6 +105,7 @@ public:
         std::vector<int32_t, Unset<int32_t>> column0, column1, row0, row1;
         std::vector<uint8_t, Unset<uint8_t>> columnWeight, rowWeight;
         std::vector<Piece> order;
+        AxisMemo columnMemo[kAxisMemos], rowMemo[kAxisMemos];
 
         void clear();
     };
@@ -128,15 +151,16 @@ private:
     // coordinate is too close to a rounding step, or too far out.
     using Indices = std::vector<int32_t, Unset<int32_t>>;
     using Weights = std::vector<uint8_t, Unset<uint8_t>>;
-    // What a table holds throughout (true for an empty one): every weight
-    // 0, and texel indices that go up by one from pixel to pixel.
-    struct AxisShape {
-        bool centred = true;
-        bool contiguous = true;
-    };
     bool axis(int64_t low, int64_t high, double from, double to, int32_t first, int32_t end, int64_t size,
               uint32_t mode, bool linear, Indices &index0, Indices &index1, Weights &weight,
               AxisShape &shape) const;
+    // The tables of the rectangle's columns (or rows) from `low` to `high`
+    // covering pixels [first, end): an earlier rectangle's where it is this
+    // one moved by whole pixels, else made, with every texel beyond the
+    // stored part read from the stored zero column (or row). `offset` is
+    // where they begin; false when axis() finds no tables.
+    bool axisTables(bool columns, int64_t low, int64_t high, double from, double to, int32_t first,
+                    int32_t end, bool linear, size_t &offset, AxisShape &shape);
     bool readState(const DeviceState &state, const DrawCall &call);
     bool readStencil(const DeviceState &state, Surface *depth);
     // The end of the run from x (before `end`) on row y whose pixels all

@@ -188,7 +188,10 @@ protected:
         }
     }
 
-    // A list of small unit-scale quads, as the sprite batch sends glyphs.
+    // A list of small unit-scale quads, as the sprite batch sends glyphs;
+    // now and then outlined as the UI's texts are: the list drawn first at
+    // the eight whole-pixel shifts around it (and once moved by a fraction
+    // of a pixel), then as it is, all in one draw.
     void glyphs(Random &random, Texture *tex) {
         std::vector<Vertex> list;
         int count = 1 + random.below(40);
@@ -206,6 +209,20 @@ protected:
             Vertex e{x + float(w), -(y + float(h)), 0, colour, float(sx + w) / tw, float(sy + h) / th};
             for (const Vertex &v : {a, b, d, d, b, e})
                 list.push_back(v);
+        }
+        if (random.chance(30)) {
+            const std::vector<Vertex> text = list;
+            list.clear();
+            const float shifts[][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},       {0, 1},
+                                       {1, -1},  {1, 0},  {1, 1},  {0.25f, 0.5f}, {0, 0}};
+            for (const auto &shift : shifts) {
+                for (Vertex v : text) {
+                    v.x += shift[0];
+                    v.y -= shift[1];
+                    list.push_back(v);
+                }
+            }
+            count *= int(std::size(shifts));
         }
         uint32_t primitives = uint32_t(count) * 2;
         if (random.chance(20)) --primitives; // a stray triangle at the end
