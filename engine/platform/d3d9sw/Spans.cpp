@@ -339,7 +339,7 @@ bool SpanDraw::axis(int64_t low, int64_t high, double from, double to, int32_t f
         apart |= uint32_t(first0[k] ^ (first0[0] + int32_t(k)));
     }
     shape.centred = weights == 0;
-    shape.contiguous = apart == 0;
+    shape.straight = apart == 0 ? int32_t(count) : -1;
     return true;
 }
 
@@ -487,11 +487,11 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
             !axisTables(false, top, bottom, vTop, vBottom, quad.top, quad.bottom, linear, quad.rows, down))
             return false;
         const bool centred = across.centred && down.centred;
-        const bool contiguous = across.contiguous;
         const int32_t width = quad.right - quad.left;
         if (nearOne && minLinear != magLinear && !centred) return false;
         if (centred) {
-            quad.kind = contiguous ? kCopy : kPoint;
+            quad.kind = across.straight >= 0 ? kCopy : kPoint;
+            quad.copyEnd = quad.left + across.straight;
             if (width > 0) quad.copyX = column0[quad.columns];
         } else {
             quad.kind = linear ? kBilinear : kPoint;
@@ -541,17 +541,20 @@ bool SpanDraw::axisTables(bool columns, int64_t low, int64_t high, double from, 
         return false;
     }
     // A level stored in part: every texel beyond the stored columns and
-    // rows reads the stored zero column or row. A column moved there
-    // breaks a run of consecutive texels.
+    // rows reads the stored zero column or row. In a run of consecutive
+    // texels those moved there are its end.
     const int32_t stored = columns ? storedColumns : storedRows;
     if (stored < size) {
+        int32_t kept = 0;
         for (size_t i = offset; i < index0.size(); ++i) {
             if (index0[i] >= stored) {
                 index0[i] = stored - 1;
-                shape.contiguous = false;
+            } else {
+                ++kept;
             }
             index1[i] = std::min(index1[i], stored - 1);
         }
+        if (shape.straight >= 0) shape.straight = kept;
     }
     memo = AxisMemo{serial, from, to, span, phase, count, linear, offset, shape};
     return true;
@@ -683,8 +686,14 @@ const uint32_t *SpanDraw::sourceRun(const Quad &quad, int32_t y, int32_t x, uint
     switch (quad.kind) {
     case kSolid: // filled above
         break;
-    case kCopy:
-        return texelRow0 + quad.copyX + (x - quad.left);
+    case kCopy: {
+        if (x + int32_t(count) <= quad.copyEnd) return texelRow0 + quad.copyX + (x - quad.left);
+        // Past the copy's end the row's last stored texel.
+        const uint32_t copied = uint32_t(std::clamp(quad.copyEnd - x, 0, int32_t(count)));
+        if (copied) std::copy_n(texelRow0 + quad.copyX + (x - quad.left), copied, buffer);
+        std::fill(buffer + copied, buffer + count, texelRow0[storedColumns - 1]);
+        break;
+    }
     case kPoint:
         kernels->point(buffer, texelRow0, &column0[c], count);
         break;
@@ -841,9 +850,13 @@ void SpanDraw::drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right,
         return;
     }
     uint32_t buffer[kChunk];
-    for (int32_t x = left; x < right; x += int32_t(kChunk)) {
-        uint32_t count = uint32_t(std::min<int32_t>(int32_t(kChunk), right - x));
+    for (int32_t x = left; x < right;) {
+        int32_t end = std::min(right, x + int32_t(kChunk));
+        // A copy's texels are read in place up to its end.
+        if (x < quad.copyEnd && end > quad.copyEnd && quad.kind == kCopy) end = quad.copyEnd;
+        const uint32_t count = uint32_t(end - x);
         kernels->row(row + x, sourceRun(quad, y, x, count, buffer), count, quadMode);
+        x = end;
     }
 }
 

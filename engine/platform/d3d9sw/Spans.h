@@ -47,6 +47,9 @@ public:
         Kind kind = kSolid;
         uint32_t colour = 0; // the solid colour, or the tint
         int32_t copyX = 0;   // kCopy: the texel column of pixel `left`
+        // kCopy: the pixel where the copy ends; every pixel from there on
+        // reads the row's last stored texel (a level stored in part).
+        int32_t copyEnd = 0;
         size_t columns = 0;  // offset of the quad's column tables
         size_t rows = 0;     // offset of the quad's row tables
         bool opaque = false; // every source alpha is 255
@@ -75,10 +78,12 @@ public:
     };
 
     // What a table holds throughout (true for an empty one): every weight
-    // 0, and texel indices that go up by one from pixel to pixel.
+    // 0, and how many leading entries have texel indices that go up by one
+    // from pixel to pixel where every later one is the last stored texel
+    // (all of them, or none: -1 where the table is no such run).
     struct AxisShape {
         bool centred = true;
-        bool contiguous = true;
+        int32_t straight = 0;
     };
     // The tables of one axis that a rectangle of the draw was given, where
     // they begin and what they hold. A rectangle that is an earlier one

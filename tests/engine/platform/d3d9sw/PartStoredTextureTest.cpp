@@ -140,6 +140,58 @@ TEST_F(PartStoredTextureTest, DrawsTheBytesOfTheWholeTextureOnEveryPath) {
     }
 }
 
+// A mask marked into the stencil through the alpha test by the texture at
+// unit scale, across the used part and the zeros beyond it, then a fill
+// drawn through it: the part-stored texture clips as the whole one, with
+// the zeros failing the alpha test and passing it.
+TEST_F(PartStoredTextureTest, AMaskMarkedByTheTextureClipsAsTheWholeOne) {
+    for (bool fast : {true, false}) {
+        SoftDeviceConfig config;
+        config.fastPaths = fast;
+        SoftDeviceConfig::setCurrent(config);
+        open(140, 110);
+        ASSERT_FALSE(HasFatalFailure());
+        Ref<Texture> whole = padded(D3DFMT_A8R8G8B8, 1, false), part = padded(D3DFMT_A8R8G8B8, 1, true);
+        ASSERT_TRUE(whole && part);
+        auto clipped = [&](Texture *tex, uint32_t alphaRef) {
+            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_STENCIL, 0xFF305070, 1.0f, 0);
+            device->SetRenderState(D3DRS_STENCILENABLE, 1);
+            device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+            device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_INCRSAT);
+            device->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+            device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+            device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+            device->SetRenderState(D3DRS_ALPHAREF, alphaRef);
+            device->SetTexture(0, tex);
+            filter(0, D3DTEXF_POINT);
+            for (const float at : {4.0f, 21.0f})
+                drawQuad(quad(at - 0.5f, at - 0.5f, at + float(kPadWidth) - 0.5f,
+                              at + float(kPadHeight) - 0.5f, 0xFFFFFFFF));
+            device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+            device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+            device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_LESSEQUAL);
+            device->SetRenderState(D3DRS_STENCILREF, 1);
+            device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+            device->SetTexture(0, nullptr);
+            drawQuad(quad(-0.5f, -0.5f, 139.5f, 109.5f, 0xFFC08040));
+            device->SetRenderState(D3DRS_STENCILENABLE, 0);
+            std::vector<uint32_t> out;
+            for (uint32_t y = 0; y < parameters.BackBufferHeight; ++y)
+                for (uint32_t x = 0; x < parameters.BackBufferWidth; ++x)
+                    out.push_back(pixel(int(x), int(y)));
+            return out;
+        };
+        for (const uint32_t alphaRef : {0u, 1u, 128u})
+            EXPECT_EQ(clipped(part.get(), alphaRef), clipped(whole.get(), alphaRef))
+                << (fast ? "fast" : "reference") << ", alpha from " << alphaRef;
+        device->SetTexture(0, nullptr);
+        device->EndScene();
+        device.reset();
+        direct3d.reset();
+        windows->destroyWindow(window);
+    }
+}
+
 TEST_F(PartStoredTextureTest, ALockOrFillBeyondTheUsedPartStoresItWhole) {
     open(16, 16, D3DFMT_UNKNOWN);
     ASSERT_FALSE(HasFatalFailure());
