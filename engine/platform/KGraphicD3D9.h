@@ -343,11 +343,12 @@ private:
     // Phase 0 of a picture without alpha whose format decodes row by row:
     // each row converted into the texture as it is decoded, the picture
     // never held whole, to the same texels and state as the whole way.
-    // *declined when the load is not one for it (the caller takes the whole
-    // way, nothing of the graphic changed).
+    // *declined when the load is not one for it: the caller takes the whole
+    // way, and finds the graphic as that way's first step, freePicture,
+    // leaves it.
     bool loadRows(const char *fileName, const unsigned char *data, size_t size, bool trueColor, bool *declined);
-    // The first steps of every upload into a texture of the graphic's own:
-    // a former piece of a canvas lets go of the canvas's texture.
+    // The first step of every upload into a texture of the graphic's own: a
+    // graphic that was placed on a canvas lets go of the canvas's texture.
     void leaveCanvas();
     // One texture, not spliced, for a w x h picture: its size, the others
     // released.

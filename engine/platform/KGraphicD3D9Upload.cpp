@@ -546,8 +546,8 @@ bool KGraphicD3D9::upload(const uint32_t *pixels, int32_t w, int32_t h, bool wan
 }
 
 void KGraphicD3D9::leaveCanvas() {
-    // Textures of its own from here: a former canvas piece lets go of the
-    // canvas's texture without releasing it.
+    // Textures of its own from here: a graphic that was placed on a canvas
+    // lets go of the canvas's texture without releasing it.
     if (!canvasParent) return;
     for (int32_t i = 0; i < textureCount; ++i) texture[i] = nullptr, textureFormat[i] = -1;
     textureCount = 0;
