@@ -12,6 +12,9 @@
 // neither. Goal on one core: every frame at most pixman's S5. `make bench`
 // runs this pinned to one core; the lines at the end read
 //   frame <screen> <width>x<height>: <ms> ms, <ratio>x pixman S5
+// and the process's peak resident memory once the walks to the open map
+// were made, before any frame was timed:
+//   walk peak resident memory: <MB> MB (<kB> kB)
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <stdlib.h>
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,6 +68,8 @@ struct Figure {
     double ratio = 0.0;    // the median over the rounds of game / pixman
 };
 std::vector<Figure> g_figures;
+// The peak resident memory (kB) read after each layout's walk to the map.
+long g_walkPeakKb = 0;
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -106,6 +112,18 @@ void ProfilerSwitch(const char *command) {
         std::fprintf(control, "%s\n", command);
         std::fclose(control);
     }
+}
+
+// The process's peak resident memory so far in kB (VmHWM), 0 when unknown.
+long PeakResidentKb() {
+    long peak = 0;
+    if (FILE *status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::strncmp(line, "VmHWM:", 6) == 0) peak = std::strtol(line + 6, nullptr, 10);
+        std::fclose(status);
+    }
+    return peak;
 }
 
 PixmanS5 &Pixman() {
@@ -191,6 +209,7 @@ protected:
 
 TEST_P(FrameBench, Screens) {
     ASSERT_TRUE(ToTheOpenMap());
+    g_walkPeakKb = std::max(g_walkPeakKb, PeakResidentKb());
     Measure("map");
 
     ASSERT_TRUE(GoInto("bldg_mall", report));
@@ -239,5 +258,6 @@ int main(int argc, char **argv) {
     for (const Figure &f : g_figures)
         std::printf("frame %s %dx%d: %.3f ms, %.2fx pixman S5\n", f.screen.c_str(), f.width, f.height, f.ms,
                     f.ratio);
+    std::printf("walk peak resident memory: %.1f MB (%ld kB)\n", double(g_walkPeakKb) / 1024.0, g_walkPeakKb);
     return failed;
 }

@@ -94,6 +94,16 @@ bool KImage::decodeImage(int32_t formatId, const unsigned char *data, size_t siz
     return handler->decode(data, size, this);
 }
 
+bool KImage::decodesRows(int32_t formatId) {
+    KImageHandler *handler = findHandler(formatId);
+    return handler && handler->decodesRows();
+}
+
+bool KImage::decodeRows(int32_t formatId, const unsigned char *data, size_t size, KImageRows &rows) {
+    KImageHandler *handler = findHandler(formatId);
+    return handler && handler->decodeRows(data, size, rows);
+}
+
 bool KImage::encodeImage(int32_t formatId, unsigned char **data, size_t *size) {
     KImageHandler *handler = findHandler(formatId);
     if (!handler) return false;

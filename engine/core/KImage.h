@@ -19,6 +19,7 @@
 #include "engine/core/KObjectBase.h"
 
 class KImageHandler;
+class KImageRows;
 
 class KImage : public KObjectBase {
 public:
@@ -40,6 +41,10 @@ public:
     static int32_t detectFormat(const char *fileName);
 
     bool decodeImage(int32_t formatId, const unsigned char *data, size_t size);
+    // Whether the format's handler decodes row by row, and that decode (see
+    // KImageHandler::decodeRows).
+    static bool decodesRows(int32_t formatId);
+    static bool decodeRows(int32_t formatId, const unsigned char *data, size_t size, KImageRows &rows);
     // The block comes from malloc and belongs to the caller.
     bool encodeImage(int32_t formatId, unsigned char **data, size_t *size);
     void resize(int32_t newWidth, int32_t newHeight);

@@ -143,17 +143,52 @@ const char *const *KImageHandlerJpg::getExtensions() {
 
 void KImageHandlerJpg::releaseBuffers() {
     std::free(rowBuffer);
-    std::free(decodedPixels);
+    std::free(rowPixels);
     std::free(outputBuffer);
     rowBuffer = nullptr;
-    decodedPixels = nullptr;
+    rowPixels = nullptr;
     outputBuffer = nullptr;
 }
 
 // [SECTION] Decoding
 
+namespace {
+
+// decode()'s receiver: the rows gathered into one pixel block, which it owns
+// until the image takes it.
+class WholePicture : public KImageRows {
+public:
+    ~WholePicture() override { std::free(pixels); }
+
+    bool start(int32_t w, int32_t h, bool isGray, bool) override {
+        pixels = KImage::allocatePixels(w, h);
+        width = w;
+        height = h;
+        gray = isGray;
+        return pixels != nullptr;
+    }
+    void row(int32_t y, const uint32_t *rowPixels) override {
+        std::memcpy(pixels + size_t(y) * size_t(width), rowPixels, size_t(width) * 4);
+    }
+
+    uint32_t *pixels = nullptr;
+    int32_t width = 0, height = 0;
+    bool gray = false;
+};
+
+} // namespace
+
 bool KImageHandlerJpg::decode(const unsigned char *data, size_t size, KImage *image) {
-    if (!image || (!data && size)) return false;
+    if (!image) return false;
+    WholePicture whole;
+    if (!decodeRows(data, size, whole)) return false;
+    image->setPixels(whole.pixels, whole.width, whole.height, whole.gray, false);
+    whole.pixels = nullptr;
+    return true;
+}
+
+bool KImageHandlerJpg::decodeRows(const unsigned char *data, size_t size, KImageRows &rows) {
+    if (!data && size) return false;
 
     // The library keeps pointers into these; they live in memory, so they are
     // intact after a jump back.
@@ -184,8 +219,10 @@ bool KImageHandlerJpg::decode(const unsigned char *data, size_t size, KImage *im
         return false;
     }
     rowBuffer = static_cast<unsigned char *>(std::malloc(size_t(cinfo.output_width) * cinfo.output_components));
-    decodedPixels = KImage::allocatePixels(cinfo.output_width, cinfo.output_height);
-    if (!rowBuffer || !decodedPixels) {
+    rowPixels = KImage::allocatePixels(cinfo.output_width, 1);
+    const bool gray = cinfo.output_components == 1;
+    if (!rowBuffer || !rowPixels ||
+        !rows.start(int32_t(cinfo.output_width), int32_t(cinfo.output_height), gray, false)) {
         jpeg_destroy_decompress(&cinfo);
         releaseBuffers();
         return false;
@@ -199,10 +236,10 @@ bool KImageHandlerJpg::decode(const unsigned char *data, size_t size, KImage *im
             releaseBuffers();
             return false;
         }
-        unsigned char *target = reinterpret_cast<unsigned char *>(decodedPixels + size_t(y) * cinfo.output_width);
+        unsigned char *target = reinterpret_cast<unsigned char *>(rowPixels);
         const unsigned char *sample = rowBuffer;
         for (JDIMENSION x = 0; x < cinfo.output_width; x++, target += 4) {
-            if (cinfo.output_components == 1) {
+            if (gray) {
                 target[0] = target[1] = target[2] = *sample++;
             } else {
                 target[0] = sample[0];
@@ -212,17 +249,11 @@ bool KImageHandlerJpg::decode(const unsigned char *data, size_t size, KImage *im
             }
             target[3] = 255;
         }
+        rows.row(int32_t(y), rowPixels);
     }
     jpeg_finish_decompress(&cinfo);
-
-    uint32_t *result = decodedPixels;
-    decodedPixels = nullptr;
-    const bool gray = cinfo.output_components == 1;
-    const int32_t width = static_cast<int32_t>(cinfo.output_width);
-    const int32_t height = static_cast<int32_t>(cinfo.output_height);
     jpeg_destroy_decompress(&cinfo);
     releaseBuffers();
-    image->setPixels(result, width, height, gray, false);
     return true;
 }
 

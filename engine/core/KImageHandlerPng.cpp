@@ -337,26 +337,34 @@ bool KImageHandlerPng::decodeWithLibrary(const unsigned char *data, size_t size,
         return false;
     }
 
+    // The rows are decoded straight into the pixel block, a row of three
+    // channels into the front of its row, and widened there afterwards: the
+    // picture is never held twice.
     const size_t rowBytes = png_get_rowbytes(png, info);
-    rowData = static_cast<unsigned char *>(std::malloc(rowBytes * height));
     rowPointers = static_cast<unsigned char **>(std::malloc(sizeof(unsigned char *) * height));
     decodedPixels = KImage::allocatePixels(width, height);
-    if (!rowData || !rowPointers || !decodedPixels) {
+    if (!rowPointers || !decodedPixels || rowBytes > size_t(width) * 4) {
         releaseDecode();
         return false;
     }
-    for (png_uint_32 y = 0; y < height; y++) rowPointers[y] = rowData + y * rowBytes;
+    for (png_uint_32 y = 0; y < height; y++)
+        rowPointers[y] = reinterpret_cast<unsigned char *>(decodedPixels + size_t(y) * width);
     png_read_image(png, rowPointers);
 
     for (png_uint_32 y = 0; y < height; y++) {
-        const unsigned char *source = rowPointers[y];
-        unsigned char *target = reinterpret_cast<unsigned char *>(decodedPixels + size_t(y) * width);
-        for (png_uint_32 x = 0; x < width; x++, source += channels, target += 4) {
-            target[0] = source[0];
-            target[1] = source[1];
-            target[2] = source[2];
-            target[3] = channels == 4 ? source[3] : 255;
-            if (!cgbi) continue;
+        unsigned char *row = rowPointers[y];
+        if (channels == 3) {
+            // From the right, so that no sample is overwritten before it is read.
+            for (png_uint_32 x = width; x-- > 0;) {
+                const unsigned char r = row[x * 3], g = row[x * 3 + 1], b = row[x * 3 + 2];
+                row[x * 4] = r;
+                row[x * 4 + 1] = g;
+                row[x * 4 + 2] = b;
+                row[x * 4 + 3] = 255;
+            }
+        }
+        if (!cgbi) continue;
+        for (unsigned char *target = row; target < row + size_t(width) * 4; target += 4) {
             std::swap(target[0], target[2]);
             const unsigned alpha = target[3];
             if (channels == 4 && alpha != 0) {

@@ -340,6 +340,19 @@ private:
     void releaseTexture(int32_t index);
     // The shared tail of the loads: phases 0 and 2 upload what was decoded.
     bool uploadDecoded(bool trueColor, bool alpha, bool splice, const KTextureSplice *list);
+    // Phase 0 of a picture without alpha whose format decodes row by row:
+    // each row converted into the texture as it is decoded, the picture
+    // never held whole, to the same texels and state as the whole way.
+    // *declined when the load is not one for it: the caller takes the whole
+    // way, and finds the graphic as that way's first step, freePicture,
+    // leaves it.
+    bool loadRows(const char *fileName, const unsigned char *data, size_t size, bool trueColor, bool *declined);
+    // The first step of every upload into a texture of the graphic's own: a
+    // graphic that was placed on a canvas lets go of the canvas's texture.
+    void leaveCanvas();
+    // One texture, not spliced, for a w x h picture: its size, the others
+    // released.
+    void oneTextureFor(int32_t w, int32_t h, int32_t *texWidth, int32_t *texHeight);
     // Copies a name into one of the 260-character buffers.
     static void storeName(char *buffer, const char *name);
     // The shared drawing steps of KGraphicD3D9Draw.cpp.

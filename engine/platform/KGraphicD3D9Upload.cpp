@@ -1,12 +1,15 @@
-// KGraphicD3D9: loading in phases, pictures from pixels, the back-buffer
-// grab, the device wait, texture sizes and formats, texture creation, the
-// three upload ways and the conversion of RGBA pixels into texture formats.
+// KGraphicD3D9: loading in phases (row by row where a picture allows),
+// pictures from pixels, the back-buffer grab, the device wait, texture sizes
+// and formats, texture creation, the three upload ways and the conversion of
+// RGBA pixels into texture formats.
 #include <emmintrin.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/KImage.h"
+#include "engine/core/KImageHandler.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KGraphicCommon.h"
 #include "engine/platform/KGraphicD3D9.h"
@@ -450,14 +453,7 @@ bool KGraphicD3D9::upload(const uint32_t *pixels, int32_t w, int32_t h, bool wan
         return true;
     }
 
-    // Textures of its own from here: a former canvas piece lets go of the
-    // canvas's texture without releasing it.
-    if (canvasParent) {
-        for (int32_t i = 0; i < textureCount; ++i) texture[i] = nullptr, textureFormat[i] = -1;
-        textureCount = 0;
-        canvasParent = nullptr;
-        canvasOffsetX = canvasOffsetY = 0.0f;
-    }
+    leaveCanvas();
     trueColor = wantTrueColor;
     alpha = wantAlpha;
 
@@ -506,11 +502,8 @@ bool KGraphicD3D9::upload(const uint32_t *pixels, int32_t w, int32_t h, bool wan
     }
 
     // Otherwise one texture for the whole picture.
-    spliceCount = 0;
     int32_t texWidth = 0, texHeight = 0;
-    computeTextureSize(w, h, &texWidth, &texHeight);
-    for (int32_t i = 1; i < textureCount; ++i) releaseTexture(i);
-    textureCount = 1;
+    oneTextureFor(w, h, &texWidth, &texHeight);
     if (!mipmaps) {
         if (!createTexture(0, texWidth, texHeight, 1)) return false;
         // A new texture is zero: it stores, and takes, only the part of the
@@ -552,6 +545,23 @@ bool KGraphicD3D9::upload(const uint32_t *pixels, int32_t w, int32_t h, bool wan
     return true;
 }
 
+void KGraphicD3D9::leaveCanvas() {
+    // Textures of its own from here: a graphic that was placed on a canvas
+    // lets go of the canvas's texture without releasing it.
+    if (!canvasParent) return;
+    for (int32_t i = 0; i < textureCount; ++i) texture[i] = nullptr, textureFormat[i] = -1;
+    textureCount = 0;
+    canvasParent = nullptr;
+    canvasOffsetX = canvasOffsetY = 0.0f;
+}
+
+void KGraphicD3D9::oneTextureFor(int32_t w, int32_t h, int32_t *texWidth, int32_t *texHeight) {
+    spliceCount = 0;
+    computeTextureSize(w, h, texWidth, texHeight);
+    for (int32_t i = 1; i < textureCount; ++i) releaseTexture(i);
+    textureCount = 1;
+}
+
 // [SECTION] Loading
 
 bool KGraphicD3D9::loadPicture(const char *name, bool wantTrueColor, bool wantAlpha, bool splice, int32_t phase,
@@ -571,6 +581,13 @@ bool KGraphicD3D9::loadPictureFromMemory(const char *name, const unsigned char *
                                          bool wantTrueColor, bool wantAlpha, bool splice, int32_t phase,
                                          KTextureSplice *list) {
     if (phase > 2) return false;
+    if (phase == 0 && !splice) {
+        // A large opaque picture (a screen's background) would otherwise be
+        // held twice while it is uploaded: decoded whole, and in its texture.
+        bool declined = false;
+        const bool loaded = loadRows(name, data, size, wantTrueColor, &declined);
+        if (!declined) return loaded;
+    }
     if (phase < 2) {
         freePicture();
         if (!KGraphicCommon::decodePicture(image, name, data, size)) return false;
@@ -619,6 +636,112 @@ bool KGraphicD3D9::loadPictureWithMaskFromMemory(const char *name, const unsigne
         if (phase == 1) return true;
     }
     return uploadDecoded(wantTrueColor, true, splice, list);
+}
+
+bool KGraphicD3D9::loadRows(const char *name, const unsigned char *data, size_t size, bool wantTrueColor,
+                            bool *declined) {
+    *declined = true;
+    // The whole way would upload such a picture as one texture without
+    // alpha, whose texels each come from one pixel: no colour key, no
+    // mipmaps, no canvas.
+    const int32_t formatId = KImage::detectFormat(name);
+    KWindowD3D9 *drawing = KWindowD3D9::drawingWindow;
+    if (!data || colorKeyEnabled || mipmaps || canvasParent || (canvasTarget && canvasTarget->canvasPixels) ||
+        !drawing || !drawing->device || !KImage::decodesRows(formatId))
+        return false;
+
+    // What a failed decode leaves as the whole way leaves it.
+    const bool oldTrueColor = trueColor, oldAlpha = alpha;
+    const float oldWidth = width, oldHeight = height;
+    const float oldTextureWidth = textureWidth[0], oldTextureHeight = textureHeight[0];
+
+    // Receives the rows: the texture is made and locked once the size is
+    // known, and each row converted into it.
+    enum class Stage { kNotStarted, kDeclined, kNoTexture, kFilling };
+    class Rows : public KImageRows {
+    public:
+        Rows(KGraphicD3D9 *into, bool trueColour) : graphic(into), wantTrueColor(trueColour) {}
+
+        bool start(int32_t w, int32_t h, bool, bool withAlpha) override {
+            stage = Stage::kDeclined;
+            if (withAlpha) return false;
+            // The steps of the whole way's decode and upload, in its order.
+            graphic->width = float(w);
+            graphic->height = float(h);
+            graphic->waitForDevice();
+            graphic->trueColor = wantTrueColor;
+            graphic->alpha = false;
+            int32_t texWidth = 0, texHeight = 0;
+            graphic->oneTextureFor(w, h, &texWidth, &texHeight);
+            if (!graphic->createTexture(0, texWidth, texHeight, 1)) {
+                stage = Stage::kNoTexture;
+                return false;
+            }
+            // Every pixel of a picture without alpha is painted.
+            Texture *texture = graphic->texture[0];
+            texture->storeOnly(uint32_t(w), uint32_t(h));
+            graphic->textureWidth[0] = float(texWidth);
+            graphic->textureHeight[0] = float(texHeight);
+            // A format whose transparent texels look at their neighbours, or
+            // one not converted, and a failed lock: the whole way, with its
+            // log lines.
+            D3DSURFACE_DESC desc;
+            if (FAILED(texture->GetLevelDesc(0, &desc)) || !isConvertible(desc.Format, false)) return false;
+            format = desc.Format;
+            if (format == D3DFMT_A8R8G8B8 || format == D3DFMT_A1R5G5B5 || format == D3DFMT_A4R4G4B4) return false;
+            width = w;
+            part = clipConversion(Source{nullptr, nullptr, w, h, false, 0}, desc, 0, 0, w, h, 0, 0);
+            const RECT area = part.empty() ? RECT{0, 0, 1, 1}
+                                           : RECT{part.left, part.top, part.left + (part.sxEnd - part.sxBegin),
+                                                  part.top + (part.syEnd - part.syBegin)};
+            D3DLOCKED_RECT locked;
+            if (FAILED(texture->LockRect(0, &locked, &area, D3DLOCK_DISCARD))) return false;
+            origin = static_cast<uint8_t *>(locked.pBits);
+            pitch = locked.Pitch;
+            stage = Stage::kFilling;
+            return true;
+        }
+        void row(int32_t y, const uint32_t *pixels) override {
+            if (part.empty() || y < part.syBegin || y >= part.syEnd) return;
+            Conversion one = part;
+            one.syBegin = 0;
+            one.syEnd = 1;
+            convert(Source{pixels, nullptr, width, 1, false, 0}, format, one,
+                    origin + size_t(y - part.syBegin) * size_t(pitch), pitch);
+        }
+        void unlock() {
+            if (origin) graphic->texture[0]->UnlockRect(0);
+            origin = nullptr;
+        }
+
+        KGraphicD3D9 *graphic;
+        bool wantTrueColor;
+        Stage stage = Stage::kNotStarted;
+        D3DFORMAT format = D3DFMT_UNKNOWN;
+        int32_t width = 0;
+        Conversion part;
+        uint8_t *origin = nullptr;
+        int32_t pitch = 0;
+    };
+
+    freePicture();
+    Rows rows(this, wantTrueColor);
+    const bool decoded = KImage::decodeRows(formatId, data, size, rows);
+    rows.unlock();
+    *declined = rows.stage == Stage::kDeclined;
+    if (decoded) return true;
+    // A decode that failed before its size was known, and a texture that
+    // could not be made, end as they end the whole way; otherwise nothing
+    // of the picture stays.
+    if (rows.stage == Stage::kNotStarted || rows.stage == Stage::kNoTexture) return false;
+    freePicture();
+    trueColor = oldTrueColor;
+    alpha = oldAlpha;
+    width = oldWidth;
+    height = oldHeight;
+    textureWidth[0] = oldTextureWidth;
+    textureHeight[0] = oldTextureHeight;
+    return false;
 }
 
 bool KGraphicD3D9::uploadDecoded(bool wantTrueColor, bool wantAlpha, bool splice, const KTextureSplice *list) {

@@ -128,6 +128,7 @@ void Surface::storeWhole() {
 namespace {
 
 constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kSmallPage = size_t(4) << 10;
 
 // Under AddressSanitizer all storage comes from its allocator, whose
 // guards catch a read or write past a surface's end; a mapping of its own
@@ -143,12 +144,15 @@ constexpr bool kMapLarge = true;
 // instead of one per 4 KB.
 constexpr size_t kHugeStorage = 2 * kHugePage;
 
-size_t hugeLength(size_t bytes) {
-    return (bytes + kHugePage - 1) & ~(kHugePage - 1);
+// The mapping ends at the small page that holds the storage's last byte: a
+// tail shorter than a huge page takes small pages, where a huge one would
+// make up to 2 MB resident that the storage never uses.
+size_t mappedLength(size_t bytes) {
+    return (bytes + kSmallPage - 1) & ~(kSmallPage - 1);
 }
 
 void *mapHuge(size_t bytes) {
-    const size_t length = hugeLength(bytes);
+    const size_t length = mappedLength(bytes);
     void *mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) return nullptr;
     const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
@@ -172,7 +176,7 @@ template <class T> T *Surface::Zeroed<T>::allocate(size_t count) {
 template <class T> void Surface::Zeroed<T>::deallocate(T *p, size_t count) {
     const size_t bytes = count * sizeof(T);
     if (kMapLarge && bytes >= kHugeStorage)
-        munmap(p, hugeLength(bytes));
+        munmap(p, mappedLength(bytes));
     else
         std::free(p);
 }

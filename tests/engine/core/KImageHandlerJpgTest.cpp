@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <jpeglib.h>
 
 #include "engine/core/KImage.h"
+#include "engine/core/KImageHandler.h"
 #include "engine/core/KImageHandlerJpg.h"
 #include "tests/engine/core/KImageTestSupport.h"
 
@@ -207,6 +209,68 @@ TEST(KImageHandlerJpg, DamagedFilesFailCleanly) {
     std::vector<Bytes> inputs;
     for (int i = 0; i < 300; i++) inputs.push_back(damage.mutate(good));
     decodeAll(handler, inputs);
+}
+
+// Gathers what decodeRows gives; refuses the size when told to.
+struct RowLog : KImageRows {
+    bool start(int32_t w, int32_t h, bool isGray, bool withAlpha) override {
+        ++starts;
+        width = w, height = h, gray = isGray, alpha = withAlpha;
+        return accept;
+    }
+    void row(int32_t y, const uint32_t *pixels) override {
+        order.push_back(y);
+        rows.insert(rows.end(), pixels, pixels + width);
+    }
+    bool accept = true;
+    int32_t starts = 0, width = 0, height = 0;
+    bool gray = false, alpha = true;
+    std::vector<int32_t> order;
+    std::vector<uint32_t> rows;
+};
+
+TEST(KImageHandlerJpg, RowByRowGivesDecodesPixelsFromTheTopAndFailsAsDecodeDoes) {
+    KImageHandlerJpg handler;
+    ASSERT_TRUE(handler.decodesRows());
+    KImage colour, grey;
+    paintGradient(colour, 37, 23);
+    makeImage(grey, 5, 9, true);
+    for (int y = 0; y < 9; y++)
+        for (int x = 0; x < 5; x++) setPixel(grey, x, y, {x * 50, x * 50, x * 50, 255});
+    for (KImage *source : {&colour, &grey}) {
+        const Bytes jpeg = encode(*source);
+        // Cut short too, halfway through the scan data: the rows the file
+        // still has, and the made-up rest.
+        size_t scan = 0;
+        for (size_t i = 0; i + 1 < jpeg.size(); i++)
+            if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) scan = i;
+        for (const Bytes &input : {jpeg, Bytes(jpeg.begin(), jpeg.begin() + scan + (jpeg.size() - scan) / 2)}) {
+            KImage whole;
+            ASSERT_TRUE(handler.decode(input.data(), input.size(), &whole));
+            RowLog log;
+            ASSERT_TRUE(handler.decodeRows(input.data(), input.size(), log));
+            EXPECT_EQ(log.starts, 1);
+            EXPECT_EQ(std::make_pair(log.width, log.height), std::make_pair(whole.width, whole.height));
+            EXPECT_EQ(log.gray, whole.isGray);
+            EXPECT_FALSE(log.alpha);
+            std::vector<int32_t> topDown(size_t(whole.height));
+            for (int32_t y = 0; y < whole.height; y++) topDown[size_t(y)] = y;
+            EXPECT_EQ(log.order, topDown);
+            EXPECT_EQ(log.rows, std::vector<uint32_t>(whole.pixels, whole.pixels + size_t(whole.width) * whole.height));
+        }
+    }
+
+    // A receiver that refuses the size ends the decode before any row; a
+    // damaged header never reaches the receiver.
+    const Bytes jpeg = encode(colour);
+    RowLog refusing;
+    refusing.accept = false;
+    EXPECT_FALSE(handler.decodeRows(jpeg.data(), jpeg.size(), refusing));
+    EXPECT_EQ(refusing.starts, 1);
+    EXPECT_TRUE(refusing.order.empty());
+    RowLog damaged;
+    EXPECT_FALSE(handler.decodeRows(jpeg.data(), 20, damaged));
+    EXPECT_EQ(damaged.starts, 0);
 }
 
 } // namespace

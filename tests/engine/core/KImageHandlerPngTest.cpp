@@ -190,6 +190,32 @@ TEST(KImageHandlerPng, CgBIFilesDecodeToStraightRedGreenBlue) {
     }
 }
 
+TEST(KImageHandlerPng, ThreeChannelRowsWidenToOpaquePixelsEveryOneInPlace) {
+    // Rows of distinct samples, so that a sample read after its place in
+    // the widened row was written would show.
+    for (bool interlaced : {false, true}) {
+        PngLayout layout;
+        layout.width = 7;
+        layout.height = 5;
+        layout.colorType = PNG_COLOR_TYPE_RGB;
+        layout.interlaced = interlaced;
+        for (int y = 0; y < layout.height; y++) {
+            Bytes row;
+            for (int i = 0; i < layout.width * 3; i++) row.push_back(static_cast<unsigned char>(y * 40 + i));
+            layout.rows.push_back(row);
+        }
+        const Bytes png = writePng(layout);
+        KImage image;
+        KImageHandlerPng handler;
+        ASSERT_TRUE(handler.decode(png.data(), png.size(), &image)) << interlaced;
+        EXPECT_FALSE(image.hasAlpha);
+        for (int y = 0; y < layout.height; y++)
+            for (int x = 0; x < layout.width; x++)
+                EXPECT_EQ(pixelAt(image, x, y), (Rgba{y * 40 + x * 3, y * 40 + x * 3 + 1, y * 40 + x * 3 + 2, 255}))
+                    << interlaced << " " << x << "," << y;
+    }
+}
+
 TEST(KImageHandlerPng, CgBIWithoutAlphaOnlySwapsRedAndBlue) {
     PngLayout layout;
     layout.colorType = PNG_COLOR_TYPE_RGB;

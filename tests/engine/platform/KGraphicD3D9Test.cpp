@@ -495,6 +495,103 @@ TEST_F(GraphicTest, LoadPhasesDecodeAndUploadSeparatelyAndPhaseThreeTouchesNothi
     EXPECT_FALSE(graphic.loadPictureFromMemory("p.png", nullptr, 0, true, false, false, 2));
 }
 
+std::vector<unsigned char> encodeJpgD3D9(int32_t w, int32_t h, bool grey) {
+    KImage image;
+    image.setPixels(KImage::allocatePixels(w, h), w, h, grey, false);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const auto level = uint8_t(x * 255 / w);
+            image.pixels[y * w + x] = grey ? rgba(level, level, level, 255) : rgba(level, uint8_t(y * 255 / h), 90, 255);
+        }
+    unsigned char *data = nullptr;
+    size_t size = 0;
+    EXPECT_TRUE(image.encodeImage(1, &data, &size));
+    std::vector<unsigned char> bytes(data, data + size);
+    std::free(data);
+    return bytes;
+}
+
+// What a load leaves in a graphic: its fields, and its level 0's stored
+// bytes and the texels sampling reads.
+struct RowLoadState {
+    float width = 0, height = 0;
+    bool trueColor = false, alpha = false, imageKept = false;
+    int32_t textureCount = 0, format = 0;
+    float textureWidth = 0, textureHeight = 0;
+    uint32_t storedWidth = 0, storedHeight = 0, pitch = 0;
+    std::vector<uint8_t> bytes;
+    std::vector<uint32_t> texels;
+    std::vector<std::string> log;
+    bool operator==(const RowLoadState &) const = default;
+};
+
+RowLoadState loadedState(KGraphicD3D9 &graphic, imagetest::LogCapture &log) {
+    RowLoadState state;
+    state.width = graphic.width, state.height = graphic.height;
+    state.trueColor = graphic.trueColor, state.alpha = graphic.alpha;
+    state.imageKept = graphic.image.pixels != nullptr;
+    state.textureCount = graphic.textureCount, state.format = graphic.textureFormat[0];
+    state.textureWidth = graphic.textureWidth[0], state.textureHeight = graphic.textureHeight[0];
+    state.log = log.messages();
+    Surface *level = graphic.textureCount > 0 && graphic.texture[0] ? graphic.texture[0]->level(0) : nullptr;
+    if (!level) return state;
+    state.storedWidth = level->storedWidth();
+    state.storedHeight = level->storedHeight();
+    state.pitch = level->pitch();
+    const uint8_t *bits = level->bits();
+    state.bytes.assign(bits, bits + size_t(state.pitch) * state.storedHeight);
+    const uint32_t *texels = level->argb();
+    state.texels.assign(texels, texels + size_t(state.storedWidth) * state.storedHeight);
+    return state;
+}
+
+TEST_F(GraphicTest, AnOpaquePictureLoadedRowByRowEndsAsTheWholeDecodeAndUploadLeaveIt) {
+    // Texture formats: X1R5G5B5, R5G6B5, A1R5G5B5, A4R4G4B4, R8G8B8, X8R8G8B8, A8R8G8B8.
+    const SoftDeviceConfig plain;
+    SoftDeviceConfig packed = plain, only16 = plain, only15 = plain, square = plain;
+    packed.textureFormats[4] = true;
+    for (int i : {4, 5, 6}) only16.textureFormats[i] = false;
+    for (int i : {1, 4, 5, 6}) only15.textureFormats[i] = false;
+    square.squareTexturesOnly = true;
+    const struct {
+        const char *what;
+        const SoftDeviceConfig &config;
+        int32_t w, h;
+        bool grey, trueColor, colourKey, noMemory;
+    } cases[] = {
+        {"X8R8G8B8", plain, 37, 23, false, true, false, false},
+        {"grey", plain, 5, 9, true, true, false, false},
+        {"R8G8B8", packed, 37, 23, false, true, false, false},
+        {"R5G6B5", only16, 37, 23, false, true, false, false},
+        {"X1R5G5B5", only15, 37, 23, false, true, false, false},
+        {"not true colour", plain, 37, 23, false, false, false, false},
+        {"square", square, 37, 23, false, true, false, false},
+        {"no texture", plain, 37, 23, false, true, false, true},
+        {"colour key", plain, 37, 23, false, true, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        open(c.config);
+        const auto jpeg = encodeJpgD3D9(c.w, c.h, c.grey);
+        if (c.noMemory) window->device->setVideoMemory(0);
+        const bool textured = !c.noMemory;
+        log.messages();
+        {
+            KGraphicD3D9 rows, whole;
+            rows.colorKeyEnabled = whole.colorKeyEnabled = c.colourKey;
+            rows.colorKey = whole.colorKey = 0x000000;
+            EXPECT_EQ(rows.loadPictureFromMemory("p.jpg", jpeg.data(), jpeg.size(), c.trueColor, true), textured);
+            const RowLoadState byRows = loadedState(rows, log);
+            ASSERT_TRUE(
+                whole.loadPictureFromMemory("p.jpg", jpeg.data(), jpeg.size(), c.trueColor, true, false, 1));
+            EXPECT_EQ(whole.loadPictureFromMemory("p.jpg", nullptr, 0, c.trueColor, true, false, 2), textured);
+            EXPECT_EQ(byRows, loadedState(whole, log));
+            EXPECT_EQ(byRows.texels.empty(), !textured);
+        }
+        window.reset();
+    }
+}
+
 TEST_F(GraphicTest, LoadPictureReadsDataNamesAndRefusesNamesOutsideTheData) {
     testsupport::TempDir dir;
     const std::string savedPath = KMiscTools::getDataPath();

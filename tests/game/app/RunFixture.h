@@ -37,6 +37,10 @@ class RunFixture : public guitest::GuiWidgetTest {
 protected:
     void SetUp() override {
         guitest::GuiWidgetTest::SetUp();
+        // A run's checks read the last frame presented and the count of
+        // frames, never older ones: the window keeps one frame, not eight
+        // whole screens for the length of a run.
+        testsupport::headless().keptFrames = 1;
         Orvanta2::ResetState();
         g_widescreen = false;
         const std::string state = dir.file("state");
