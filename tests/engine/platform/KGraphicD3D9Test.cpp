@@ -55,18 +55,23 @@ uint32_t texel(Texture *texture, uint32_t level, int32_t x, int32_t y) {
     return value;
 }
 
+// The image encoded in format `formatId`, as bytes.
+std::vector<unsigned char> encodedBytes(KImage &image, int32_t formatId) {
+    unsigned char *data = nullptr;
+    size_t size = 0;
+    EXPECT_TRUE(image.encodeImage(formatId, &data, &size));
+    std::vector<unsigned char> bytes(data, data + size);
+    std::free(data);
+    return bytes;
+}
+
 std::vector<unsigned char> encodePngD3D9(const std::vector<uint32_t> &pixels, int32_t w, int32_t h,
                                      bool alpha = true) {
     KImage image;
     uint32_t *copy = KImage::allocatePixels(w, h);
     std::memcpy(copy, pixels.data(), pixels.size() * 4);
     image.setPixels(copy, w, h, false, alpha);
-    unsigned char *data = nullptr;
-    size_t size = 0;
-    EXPECT_TRUE(image.encodeImage(3, &data, &size));
-    std::vector<unsigned char> bytes(data, data + size);
-    std::free(data);
-    return bytes;
+    return encodedBytes(image, 3);
 }
 
 class GraphicTest : public ::testing::Test {
@@ -503,12 +508,7 @@ std::vector<unsigned char> encodeJpgD3D9(int32_t w, int32_t h, bool grey) {
             const auto level = uint8_t(x * 255 / w);
             image.pixels[y * w + x] = grey ? rgba(level, level, level, 255) : rgba(level, uint8_t(y * 255 / h), 90, 255);
         }
-    unsigned char *data = nullptr;
-    size_t size = 0;
-    EXPECT_TRUE(image.encodeImage(1, &data, &size));
-    std::vector<unsigned char> bytes(data, data + size);
-    std::free(data);
-    return bytes;
+    return encodedBytes(image, 1);
 }
 
 // What a load leaves in a graphic: its fields, and its level 0's stored
