@@ -379,6 +379,22 @@ public:
     // The snapshot that the last prepare pass built.
     static Snapshot &frameSnapshot();
 
+    // A walk's own copy of the frame snapshot, taken when it is made. Its
+    // storage comes from copies that ended before (one per level of
+    // nesting), so walks allocate nothing once they have seen the tree's
+    // size.
+    class SnapshotCopy {
+    public:
+        SnapshotCopy();
+        ~SnapshotCopy();
+        SnapshotCopy(const SnapshotCopy &) = delete;
+        SnapshotCopy &operator=(const SnapshotCopy &) = delete;
+        const Snapshot &entries() const { return copy; }
+
+    private:
+        Snapshot copy;
+    };
+
     // Marks a stretch of work that calls out to hooks and handlers: while one
     // is open, deleted elements keep their storage and can be tested with
     // isDead. The outermost scope frees the storage when it closes.

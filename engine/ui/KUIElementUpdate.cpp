@@ -24,10 +24,32 @@ KUIElement::Snapshot &KUIElement::frameSnapshot() {
 namespace {
 constexpr double kPi = 3.141592653589793;
 
+// Storage of walk copies no walk is using, kept so that a frame's walks
+// reuse it in place of allocating.
+std::vector<KUIElement::Snapshot> &spareSnapshotCopies() {
+    static std::vector<KUIElement::Snapshot> spare;
+    return spare;
+}
+
 double frameTimeMs() {
     return uiFrameTimeMs(KUIElement::s_window);
 }
 } // namespace
+
+KUIElement::SnapshotCopy::SnapshotCopy() {
+    std::vector<Snapshot> &spare = spareSnapshotCopies();
+    if (!spare.empty()) {
+        copy.swap(spare.back());
+        spare.pop_back();
+    }
+    const Snapshot &current = frameSnapshot();
+    copy.assign(current.begin(), current.end());
+}
+
+KUIElement::SnapshotCopy::~SnapshotCopy() {
+    copy.clear();
+    spareSnapshotCopies().push_back(std::move(copy));
+}
 
 // [SECTION] updateAll and the passes
 
@@ -38,8 +60,8 @@ void KUIElement::updateAll() {
         prepareRoot();
         // The walk keeps its own copy: a dispatch inside a hook prepares the
         // tree again. An element made during the walk joins the next frame.
-        Snapshot snapshot = frameSnapshot();
-        animateSnapshot(snapshot);
+        const SnapshotCopy snapshot;
+        animateSnapshot(snapshot.entries());
     }
     if (s_refreshPointer && s_window && !s_window->isMouseFilterOn()) dispatchPointerRefresh();
 }
@@ -133,9 +155,9 @@ void KUIElement::updateMatrices(bool parentChanged, float parentAlpha, const KMa
 // Steps this element only; the caller walks the subtree. Every call-out may
 // delete the element, so it is tested after each.
 void KUIElement::animatePass() {
-    double dt = frameTimeMs();
     int32_t flagsBefore = animationFlags;
     if (flagsBefore) {
+        double dt = frameTimeMs();
         for (KUIAnimationTrack &track : tracks)
             stepAnimationTrack(&track, dt);
     }
