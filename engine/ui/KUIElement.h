@@ -286,11 +286,9 @@ public:
     void windowToLocal(float windowX, float windowY, float *localX, float *localY);
 
     // [SECTION] Record
-    float x = 0.0f, y = 0.0f;
-    float width = 0.0f, height = 0.0f;
-    bool destroying = false;
-    int32_t classTagCount = 0;
-    char classTags[kMaxClassTags][32] = {};
+    // What the per-frame passes (prepare, animation, drawing, pointer walk)
+    // read of every element comes first and close together, so that each
+    // element costs a pass few cache lines; the rest follows.
     KUIElement *parent = nullptr;
     KList<KUIElement> children;
     KUIElement *frameParent = nullptr;
@@ -298,15 +296,34 @@ public:
     KUIElement *frameLastChild = nullptr;
     KUIElement *frameNext = nullptr;
     KUIElement *framePrevious = nullptr;
-    int32_t gridCell = kGridUnplaced;
-    KUIElement *gridPrevious = nullptr;
-    KUIElement *gridNext = nullptr;
+    float x = 0.0f, y = 0.0f;
+    float width = 0.0f, height = 0.0f;
+    float alpha = 1.0f;
+    float effectiveAlpha = 1.0f;
     int32_t state = 1;
     int32_t layer = 0;
+    int32_t animationFlags = 0;
+    bool destroying = false;
+    bool visible = true;
+    bool needsPrepare = true;
+    bool worldStale = true;
+    bool inverseStale = true;
     bool interactive = false;
     bool enabled = true;
     bool collisionEnabled = false;
     bool clipping = false;
+    bool colorOn = false;
+    bool hitWhileAnimating = false;
+    float ownBox[4] = {};
+    float subtreeBox[4] = {};
+    KUIBounds *bounds = nullptr;
+    KMatrix4x4 worldMatrix;
+
+    int32_t classTagCount = 0;
+    char classTags[kMaxClassTags][32] = {};
+    int32_t gridCell = kGridUnplaced;
+    KUIElement *gridPrevious = nullptr;
+    KUIElement *gridNext = nullptr;
     float clipReferenceAlpha = 0.0f;
     bool clipInverted = false;
     KUIMessageCallback messageCallback = nullptr;
@@ -321,29 +338,16 @@ public:
     float centreX = 0.0f, centreY = 0.0f;
     float centreFractionX = 0.0f, centreFractionY = 0.0f;
     float skewX = 0.0f, skewY = 0.0f;
-    float alpha = 1.0f;
-    bool visible = true;
     float rotation = 0.0f;
     float scaleX = 1.0f, scaleY = 1.0f;
     float hitMargin = 10.0f;
     int32_t mouseButton = 1;
-    float effectiveAlpha = 1.0f;
-    KUIBounds *bounds = nullptr;
     KUIBounds defaultBounds;
-    float ownBox[4] = {};
-    float subtreeBox[4] = {};
-    bool needsPrepare = true;
-    bool worldStale = true;
-    bool inverseStale = true;
-    KMatrix4x4 worldMatrix;
     KMatrix4x4 inverseWorldMatrix;
-    bool colorOn = false;
     float colorR = 1.0f, colorG = 1.0f, colorB = 1.0f, colorA = 1.0f;
     char elementName[100] = {};
     void *userData = nullptr;
     int32_t userValue = 0;
-    int32_t animationFlags = 0;
-    bool hitWhileAnimating = false;
     KUIAnimationTrack tracks[8];
 
     // [SECTION] Process-wide state

@@ -24,6 +24,25 @@ KUIElement::Snapshot &KUIElement::frameSnapshot() {
 namespace {
 constexpr double kPi = 3.141592653589793;
 
+// The snapshot the prepare pass before the last one built. The tree seldom
+// changes between passes, so its entry some places ahead of the one being
+// built names the element the walk will soon reach; that element is asked
+// for from memory early. It may have died: only its address is used, and a
+// prefetch reads nothing.
+KUIElement::Snapshot &previousSnapshot() {
+    static KUIElement::Snapshot previous;
+    return previous;
+}
+constexpr size_t kPrefetchAhead = 6;
+
+// The lines of an element's leading fields, which every pass reads (the
+// record puts them within its first 256 bytes).
+inline void prefetchLeadingFields(const KUIElement *element) {
+    const char *start = reinterpret_cast<const char *>(element);
+    for (size_t offset = 0; offset < 256; offset += 64)
+        __builtin_prefetch(start + offset, 1);
+}
+
 // Storage of walk copies no walk is using, kept so that a frame's walks
 // reuse it in place of allocating.
 std::vector<KUIElement::Snapshot> &spareSnapshotCopies() {
@@ -69,10 +88,10 @@ void KUIElement::updateAll() {
 void KUIElement::animateSnapshot(const Snapshot &snapshot) {
     for (size_t i = 0; i < snapshot.size();) {
         KUIElement *element = snapshot[i].element;
-        // The next element is asked for from memory while this one steps.
-        // It may have died: only its address is used, never a member, and
-        // a prefetch reads nothing.
-        if (i + 1 < snapshot.size()) __builtin_prefetch(static_cast<const void *>(snapshot[i + 1].element));
+        // An element a few places on is asked for from memory while this
+        // one steps. It may have died: only its address is used, never a
+        // member, and a prefetch reads nothing.
+        if (i + kPrefetchAhead < snapshot.size()) prefetchLeadingFields(snapshot[i + kPrefetchAhead].element);
         if (isDead(element) || element->destroying) {
             i = snapshot[i].subtreeEnd;
             continue;
@@ -87,8 +106,12 @@ void KUIElement::animateSnapshot(const Snapshot &snapshot) {
 
 void KUIElement::prepareRoot() {
     s_inPass = true;
+    Snapshot &previous = previousSnapshot();
+    previous.swap(frameSnapshot());
     frameSnapshot().clear();
     if (!s_root) return;
+    for (size_t i = 0; i < kPrefetchAhead && i < previous.size(); i++)
+        prefetchLeadingFields(previous[i].element);
     KMatrix4x4 identity;
     s_root->frameParent = nullptr;
     s_root->frameNext = s_root->framePrevious = nullptr;
@@ -99,6 +122,8 @@ void KUIElement::preparePass(bool parentChanged, float parentAlpha, const KMatri
     Snapshot &snapshot = frameSnapshot();
     size_t index = snapshot.size();
     snapshot.push_back({this, 0});
+    if (const Snapshot &previous = previousSnapshot(); index + kPrefetchAhead < previous.size())
+        prefetchLeadingFields(previous[index + kPrefetchAhead].element);
 
     frameParent = parent;
     frameFirstChild = frameLastChild = nullptr;
@@ -122,19 +147,8 @@ void KUIElement::preparePass(bool parentChanged, float parentAlpha, const KMatri
             childrenChanged = true;
         }
     }
-    // The walk is bound by fetching elements from memory: the fields of the
-    // next sibling that it reads are asked for while this child's subtree
-    // is walked (the pass changes no link, so the sibling stays).
-    for (KUIElement *child = children.head; child;) {
-        KUIElement *sibling = KList<KUIElement>::nextOf(child);
-        if (sibling) {
-            __builtin_prefetch(&sibling->parent, 1);
-            __builtin_prefetch(&sibling->alpha, 0);
-            __builtin_prefetch(&sibling->needsPrepare, 1);
-        }
+    for (KUIElement *child = children.head; child; child = KList<KUIElement>::nextOf(child))
         child->preparePass(childrenChanged, effectiveAlpha, &worldMatrix);
-        child = sibling;
-    }
     snapshot[index].subtreeEnd = snapshot.size();
 }
 
