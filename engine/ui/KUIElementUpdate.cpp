@@ -8,6 +8,7 @@
 // every call-out, skipping a dead element's whole subtree.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/platform/KInputDevice.h"
@@ -38,9 +39,9 @@ constexpr size_t kPrefetchAhead = 6;
 // The lines of an element's leading fields, which every pass reads (the
 // record puts them within its first 256 bytes).
 inline void prefetchLeadingFields(const KUIElement *element) {
-    const char *start = reinterpret_cast<const char *>(element);
-    for (size_t offset = 0; offset < 256; offset += 64)
-        __builtin_prefetch(start + offset, 1);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(element);
+    for (uintptr_t offset = 0; offset < 256; offset += 64)
+        __builtin_prefetch(reinterpret_cast<const void *>(start + offset), 1);
 }
 
 // Storage of walk copies no walk is using, kept so that a frame's walks
