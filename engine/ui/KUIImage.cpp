@@ -114,7 +114,9 @@ bool KUIImage::holdsDefaultAnimation() const {
         return record;
     }();
     const KUIImageAnimation &a = animations[0];
-    auto sameBits = [](double u, double v) { return std::bit_cast<uint64_t>(u) == std::bit_cast<uint64_t>(v); };
+    auto sameBits = [](double u, double v) {
+        return std::bit_cast<uint64_t>(u) == std::bit_cast<uint64_t>(v);
+    };
     return a.inUse == kDefault.inUse && std::memcmp(a.name, kDefault.name, sizeof a.name) == 0 &&
            a.firstFrame == kDefault.firstFrame && a.lastFrame == kDefault.lastFrame &&
            a.currentFrame == kDefault.currentFrame && a.notifyFrame == kDefault.notifyFrame &&
