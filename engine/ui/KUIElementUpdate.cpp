@@ -44,6 +44,14 @@ inline void prefetchLeadingFields(const KUIElement *element) {
         __builtin_prefetch(reinterpret_cast<const void *>(start + offset), 1);
 }
 
+// The first lines of a widget's own fields, which its update reads: they
+// follow the element's record.
+inline void prefetchSubclassFields(const KUIElement *element) {
+    const uintptr_t start = reinterpret_cast<uintptr_t>(element) + sizeof(KUIElement);
+    for (uintptr_t offset = 0; offset < 256; offset += 64)
+        __builtin_prefetch(reinterpret_cast<const void *>(start + offset), 1);
+}
+
 // Storage of walk copies no walk is using, kept so that a frame's walks
 // reuse it in place of allocating.
 std::vector<KUIElement::Snapshot> &spareSnapshotCopies() {
@@ -92,7 +100,10 @@ void KUIElement::animateSnapshot(const Snapshot &snapshot) {
         // An element a few places on is asked for from memory while this
         // one steps. It may have died: only its address is used, never a
         // member, and a prefetch reads nothing.
-        if (i + kPrefetchAhead < snapshot.size()) prefetchLeadingFields(snapshot[i + kPrefetchAhead].element);
+        if (i + kPrefetchAhead < snapshot.size()) {
+            prefetchLeadingFields(snapshot[i + kPrefetchAhead].element);
+            prefetchSubclassFields(snapshot[i + kPrefetchAhead].element);
+        }
         if (isDead(element) || element->destroying) {
             i = snapshot[i].subtreeEnd;
             continue;
