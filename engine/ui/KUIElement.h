@@ -287,8 +287,9 @@ public:
 
     // [SECTION] Record
     // What the per-frame passes (prepare, animation, drawing, pointer walk)
-    // read of every element comes first and close together, so that each
-    // element costs a pass few cache lines; the rest follows.
+    // read of every element comes first and close together, within the
+    // first 256 bytes, so that each element costs a pass few cache lines;
+    // the rest follows.
     KUIElement *parent = nullptr;
     KList<KUIElement> children;
     KUIElement *frameParent = nullptr;
@@ -296,6 +297,8 @@ public:
     KUIElement *frameLastChild = nullptr;
     KUIElement *frameNext = nullptr;
     KUIElement *framePrevious = nullptr;
+    // This element's place in the frame snapshot when it was built.
+    size_t frameIndex = 0;
     float x = 0.0f, y = 0.0f;
     float width = 0.0f, height = 0.0f;
     float alpha = 1.0f;
@@ -383,6 +386,18 @@ public:
     // The snapshot that the last prepare pass built.
     static Snapshot &frameSnapshot();
 
+    // Ask memory early for the lines of an element that a walk will soon
+    // reach: the leading fields of the record, which every pass reads, or
+    // the first fields of a widget's own, which follow the record and which
+    // its update reads. The element may have died: only its address is
+    // used, and a prefetch reads nothing.
+    static void prefetchPassFields(const KUIElement *element) {
+        prefetchLines(reinterpret_cast<uintptr_t>(element));
+    }
+    static void prefetchWidgetFields(const KUIElement *element) {
+        prefetchLines(reinterpret_cast<uintptr_t>(element) + sizeof(KUIElement));
+    }
+
     // A walk's own copy of the frame snapshot, taken when it is made. Its
     // storage comes from copies that ended before (one per level of
     // nesting), so walks allocate nothing once they have seen the tree's
@@ -416,6 +431,10 @@ public:
     };
 
 private:
+    static void prefetchLines(uintptr_t start) {
+        for (uintptr_t offset = 0; offset < 256; offset += 64)
+            __builtin_prefetch(reinterpret_cast<const void *>(start + offset), 1);
+    }
     bool leavePointerStates();
     static void animateSnapshot(const Snapshot &snapshot);
     void linkIntoGrid(int32_t cell);

@@ -8,7 +8,6 @@
 // every call-out, skipping a dead element's whole subtree.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <vector>
 
 #include "engine/platform/KInputDevice.h"
@@ -35,22 +34,6 @@ KUIElement::Snapshot &previousSnapshot() {
     return previous;
 }
 constexpr size_t kPrefetchAhead = 6;
-
-// The lines of an element's leading fields, which every pass reads (the
-// record puts them within its first 256 bytes).
-inline void prefetchLeadingFields(const KUIElement *element) {
-    const uintptr_t start = reinterpret_cast<uintptr_t>(element);
-    for (uintptr_t offset = 0; offset < 256; offset += 64)
-        __builtin_prefetch(reinterpret_cast<const void *>(start + offset), 1);
-}
-
-// The first lines of a widget's own fields, which its update reads: they
-// follow the element's record.
-inline void prefetchSubclassFields(const KUIElement *element) {
-    const uintptr_t start = reinterpret_cast<uintptr_t>(element) + sizeof(KUIElement);
-    for (uintptr_t offset = 0; offset < 256; offset += 64)
-        __builtin_prefetch(reinterpret_cast<const void *>(start + offset), 1);
-}
 
 // Storage of walk copies no walk is using, kept so that a frame's walks
 // reuse it in place of allocating.
@@ -101,8 +84,8 @@ void KUIElement::animateSnapshot(const Snapshot &snapshot) {
         // one steps. It may have died: only its address is used, never a
         // member, and a prefetch reads nothing.
         if (i + kPrefetchAhead < snapshot.size()) {
-            prefetchLeadingFields(snapshot[i + kPrefetchAhead].element);
-            prefetchSubclassFields(snapshot[i + kPrefetchAhead].element);
+            prefetchPassFields(snapshot[i + kPrefetchAhead].element);
+            prefetchWidgetFields(snapshot[i + kPrefetchAhead].element);
         }
         if (isDead(element) || element->destroying) {
             i = snapshot[i].subtreeEnd;
@@ -123,7 +106,7 @@ void KUIElement::prepareRoot() {
     frameSnapshot().clear();
     if (!s_root) return;
     for (size_t i = 0; i < kPrefetchAhead && i < previous.size(); i++)
-        prefetchLeadingFields(previous[i].element);
+        prefetchPassFields(previous[i].element);
     KMatrix4x4 identity;
     s_root->frameParent = nullptr;
     s_root->frameNext = s_root->framePrevious = nullptr;
@@ -135,8 +118,9 @@ void KUIElement::preparePass(bool parentChanged, float parentAlpha, const KMatri
     size_t index = snapshot.size();
     snapshot.push_back({this, 0});
     if (const Snapshot &previous = previousSnapshot(); index + kPrefetchAhead < previous.size())
-        prefetchLeadingFields(previous[index + kPrefetchAhead].element);
+        prefetchPassFields(previous[index + kPrefetchAhead].element);
 
+    frameIndex = index;
     frameParent = parent;
     frameFirstChild = frameLastChild = nullptr;
     frameNext = nullptr;
