@@ -98,7 +98,9 @@ void KUIElement::flushDeferredDeletes() {
 }
 
 bool KUIElement::isDead(const KUIElement *element) {
-    return deadElements().count(element) != 0;
+    // Most passes see no deletion: an empty set answers without hashing.
+    const std::unordered_set<const void *> &dead = deadElements();
+    return !dead.empty() && dead.count(element) != 0;
 }
 
 // [SECTION] Construction and destruction

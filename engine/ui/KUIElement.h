@@ -286,11 +286,10 @@ public:
     void windowToLocal(float windowX, float windowY, float *localX, float *localY);
 
     // [SECTION] Record
-    float x = 0.0f, y = 0.0f;
-    float width = 0.0f, height = 0.0f;
-    bool destroying = false;
-    int32_t classTagCount = 0;
-    char classTags[kMaxClassTags][32] = {};
+    // What the per-frame passes (prepare, animation, drawing, pointer walk)
+    // read of every element comes first and close together, within the
+    // first 256 bytes, so that each element costs a pass few cache lines;
+    // the rest follows.
     KUIElement *parent = nullptr;
     KList<KUIElement> children;
     KUIElement *frameParent = nullptr;
@@ -298,15 +297,36 @@ public:
     KUIElement *frameLastChild = nullptr;
     KUIElement *frameNext = nullptr;
     KUIElement *framePrevious = nullptr;
-    int32_t gridCell = kGridUnplaced;
-    KUIElement *gridPrevious = nullptr;
-    KUIElement *gridNext = nullptr;
+    // This element's place in the frame snapshot when it was built.
+    size_t frameIndex = 0;
+    float x = 0.0f, y = 0.0f;
+    float width = 0.0f, height = 0.0f;
+    float alpha = 1.0f;
+    float effectiveAlpha = 1.0f;
     int32_t state = 1;
     int32_t layer = 0;
+    int32_t animationFlags = 0;
+    bool destroying = false;
+    bool visible = true;
+    bool needsPrepare = true;
+    bool worldStale = true;
+    bool inverseStale = true;
     bool interactive = false;
     bool enabled = true;
     bool collisionEnabled = false;
     bool clipping = false;
+    bool colorOn = false;
+    bool hitWhileAnimating = false;
+    float ownBox[4] = {};
+    float subtreeBox[4] = {};
+    KUIBounds *bounds = nullptr;
+    KMatrix4x4 worldMatrix;
+
+    int32_t classTagCount = 0;
+    char classTags[kMaxClassTags][32] = {};
+    int32_t gridCell = kGridUnplaced;
+    KUIElement *gridPrevious = nullptr;
+    KUIElement *gridNext = nullptr;
     float clipReferenceAlpha = 0.0f;
     bool clipInverted = false;
     KUIMessageCallback messageCallback = nullptr;
@@ -321,29 +341,16 @@ public:
     float centreX = 0.0f, centreY = 0.0f;
     float centreFractionX = 0.0f, centreFractionY = 0.0f;
     float skewX = 0.0f, skewY = 0.0f;
-    float alpha = 1.0f;
-    bool visible = true;
     float rotation = 0.0f;
     float scaleX = 1.0f, scaleY = 1.0f;
     float hitMargin = 10.0f;
     int32_t mouseButton = 1;
-    float effectiveAlpha = 1.0f;
-    KUIBounds *bounds = nullptr;
     KUIBounds defaultBounds;
-    float ownBox[4] = {};
-    float subtreeBox[4] = {};
-    bool needsPrepare = true;
-    bool worldStale = true;
-    bool inverseStale = true;
-    KMatrix4x4 worldMatrix;
     KMatrix4x4 inverseWorldMatrix;
-    bool colorOn = false;
     float colorR = 1.0f, colorG = 1.0f, colorB = 1.0f, colorA = 1.0f;
     char elementName[100] = {};
     void *userData = nullptr;
     int32_t userValue = 0;
-    int32_t animationFlags = 0;
-    bool hitWhileAnimating = false;
     KUIAnimationTrack tracks[8];
 
     // [SECTION] Process-wide state
@@ -379,6 +386,34 @@ public:
     // The snapshot that the last prepare pass built.
     static Snapshot &frameSnapshot();
 
+    // Ask memory early for the lines of an element that a walk will soon
+    // reach: the leading fields of the record, which every pass reads, or
+    // the first fields of a widget's own, which follow the record and which
+    // its update reads. The element may have died: only its address is
+    // used, and a prefetch reads nothing.
+    static void prefetchPassFields(const KUIElement *element) {
+        prefetchLines(reinterpret_cast<uintptr_t>(element));
+    }
+    static void prefetchWidgetFields(const KUIElement *element) {
+        prefetchLines(reinterpret_cast<uintptr_t>(element) + sizeof(KUIElement));
+    }
+
+    // A walk's own copy of the frame snapshot, taken when it is made. Its
+    // storage comes from copies that ended before (one per level of
+    // nesting), so walks allocate nothing once they have seen the tree's
+    // size.
+    class SnapshotCopy {
+    public:
+        SnapshotCopy();
+        ~SnapshotCopy();
+        SnapshotCopy(const SnapshotCopy &) = delete;
+        SnapshotCopy &operator=(const SnapshotCopy &) = delete;
+        const Snapshot &entries() const { return copy; }
+
+    private:
+        Snapshot copy;
+    };
+
     // Marks a stretch of work that calls out to hooks and handlers: while one
     // is open, deleted elements keep their storage and can be tested with
     // isDead. The outermost scope frees the storage when it closes.
@@ -396,6 +431,10 @@ public:
     };
 
 private:
+    static void prefetchLines(uintptr_t start) {
+        for (uintptr_t offset = 0; offset < 256; offset += 64)
+            __builtin_prefetch(reinterpret_cast<const void *>(start + offset), 1);
+    }
     bool leavePointerStates();
     static void animateSnapshot(const Snapshot &snapshot);
     void linkIntoGrid(int32_t cell);

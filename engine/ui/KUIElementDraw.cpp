@@ -6,6 +6,7 @@
 // mask, which only the outermost clears. Draw hooks may delete elements: the
 // children of each element are taken before they are drawn, and the dead
 // set is tested before each.
+#include <algorithm>
 #include <vector>
 
 #include "engine/platform/KGraphic.h"
@@ -66,6 +67,17 @@ void KUIElement::drawRecursive(int32_t drawnLayer, bool parentChanged, float par
     }
 
     StackMark mark;
+    // Following the child list waits on memory for each child in turn. The
+    // last prepare pass's snapshot names the children in their order, so
+    // they are all asked for first; a snapshot the tree has since moved
+    // away from only makes the requests useless.
+    const Snapshot &snapshot = frameSnapshot();
+    if (frameIndex < snapshot.size() && snapshot[frameIndex].element == this) {
+        size_t subtreeEnd = std::min(snapshot[frameIndex].subtreeEnd, snapshot.size());
+        for (size_t j = frameIndex + 1; j < subtreeEnd && snapshot[j].subtreeEnd > j;
+             j = snapshot[j].subtreeEnd)
+            prefetchPassFields(snapshot[j].element);
+    }
     for (KUIElement *child = children.head; child; child = KList<KUIElement>::nextOf(child))
         drawStack().push_back(child);
     const size_t end = drawStack().size();

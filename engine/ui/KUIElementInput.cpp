@@ -180,7 +180,8 @@ bool walkFrom(KUIElement *element, KWindowEvent *event, KUIElement *captured, fl
               bool filtered, bool children) {
     if (!event) return false;
     KUIElement::PassScope scope;
-    const KUIElement::Snapshot snapshot = KUIElement::frameSnapshot();
+    const KUIElement::SnapshotCopy copy;
+    const KUIElement::Snapshot &snapshot = copy.entries();
     size_t index = indexIn(snapshot, element);
     if (index == snapshot.size()) return false;
     Walk walk{snapshot, event, captured, filtered};
@@ -216,13 +217,15 @@ bool KUIElement::dispatchEvent(KWindowEvent *event) {
         ((pointer && KInputDevice::isLeftButtonDown()) || (filtered && filteredPressBefore))) {
         KUIElement *captured = s_pressedElement;
         prepareRoot();
-        const Snapshot snapshot = frameSnapshot();
+        const SnapshotCopy copy;
+        const Snapshot &snapshot = copy.entries();
         Walk walk{snapshot, event, captured, filtered};
         return !snapshot.empty() && hitWalk(walk, 0, px, py);
     }
 
     prepareRoot();
-    const Snapshot snapshot = frameSnapshot();
+    const SnapshotCopy copy;
+    const Snapshot &snapshot = copy.entries();
     if (!snapshot.empty()) {
         Walk walk{snapshot, event, nullptr, filtered};
         bool taken = (pointer || filtered) ? hitWalk(walk, 0, px, py) : childrenWalk(walk, 0);

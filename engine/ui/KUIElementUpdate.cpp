@@ -24,10 +24,43 @@ KUIElement::Snapshot &KUIElement::frameSnapshot() {
 namespace {
 constexpr double kPi = 3.141592653589793;
 
+// The snapshot the prepare pass before the last one built. The tree seldom
+// changes between passes, so its entry some places ahead of the one being
+// built names the element the walk will soon reach; that element is asked
+// for from memory early. It may have died: only its address is used, and a
+// prefetch reads nothing.
+KUIElement::Snapshot &previousSnapshot() {
+    static KUIElement::Snapshot previous;
+    return previous;
+}
+constexpr size_t kPrefetchAhead = 6;
+
+// Storage of walk copies no walk is using, kept so that a frame's walks
+// reuse it in place of allocating.
+std::vector<KUIElement::Snapshot> &spareSnapshotCopies() {
+    static std::vector<KUIElement::Snapshot> spare;
+    return spare;
+}
+
 double frameTimeMs() {
     return uiFrameTimeMs(KUIElement::s_window);
 }
 } // namespace
+
+KUIElement::SnapshotCopy::SnapshotCopy() {
+    std::vector<Snapshot> &spare = spareSnapshotCopies();
+    if (!spare.empty()) {
+        copy.swap(spare.back());
+        spare.pop_back();
+    }
+    const Snapshot &current = frameSnapshot();
+    copy.assign(current.begin(), current.end());
+}
+
+KUIElement::SnapshotCopy::~SnapshotCopy() {
+    copy.clear();
+    spareSnapshotCopies().push_back(std::move(copy));
+}
 
 // [SECTION] updateAll and the passes
 
@@ -38,8 +71,8 @@ void KUIElement::updateAll() {
         prepareRoot();
         // The walk keeps its own copy: a dispatch inside a hook prepares the
         // tree again. An element made during the walk joins the next frame.
-        Snapshot snapshot = frameSnapshot();
-        animateSnapshot(snapshot);
+        const SnapshotCopy snapshot;
+        animateSnapshot(snapshot.entries());
     }
     if (s_refreshPointer && s_window && !s_window->isMouseFilterOn()) dispatchPointerRefresh();
 }
@@ -47,10 +80,13 @@ void KUIElement::updateAll() {
 void KUIElement::animateSnapshot(const Snapshot &snapshot) {
     for (size_t i = 0; i < snapshot.size();) {
         KUIElement *element = snapshot[i].element;
-        // The next element is asked for from memory while this one steps.
-        // It may have died: only its address is used, never a member, and
-        // a prefetch reads nothing.
-        if (i + 1 < snapshot.size()) __builtin_prefetch(static_cast<const void *>(snapshot[i + 1].element));
+        // An element a few places on is asked for from memory while this
+        // one steps. It may have died: only its address is used, never a
+        // member, and a prefetch reads nothing.
+        if (i + kPrefetchAhead < snapshot.size()) {
+            prefetchPassFields(snapshot[i + kPrefetchAhead].element);
+            prefetchWidgetFields(snapshot[i + kPrefetchAhead].element);
+        }
         if (isDead(element) || element->destroying) {
             i = snapshot[i].subtreeEnd;
             continue;
@@ -65,8 +101,12 @@ void KUIElement::animateSnapshot(const Snapshot &snapshot) {
 
 void KUIElement::prepareRoot() {
     s_inPass = true;
+    Snapshot &previous = previousSnapshot();
+    previous.swap(frameSnapshot());
     frameSnapshot().clear();
     if (!s_root) return;
+    for (size_t i = 0; i < kPrefetchAhead && i < previous.size(); i++)
+        prefetchPassFields(previous[i].element);
     KMatrix4x4 identity;
     s_root->frameParent = nullptr;
     s_root->frameNext = s_root->framePrevious = nullptr;
@@ -77,7 +117,10 @@ void KUIElement::preparePass(bool parentChanged, float parentAlpha, const KMatri
     Snapshot &snapshot = frameSnapshot();
     size_t index = snapshot.size();
     snapshot.push_back({this, 0});
+    if (const Snapshot &previous = previousSnapshot(); index + kPrefetchAhead < previous.size())
+        prefetchPassFields(previous[index + kPrefetchAhead].element);
 
+    frameIndex = index;
     frameParent = parent;
     frameFirstChild = frameLastChild = nullptr;
     frameNext = nullptr;
@@ -100,19 +143,8 @@ void KUIElement::preparePass(bool parentChanged, float parentAlpha, const KMatri
             childrenChanged = true;
         }
     }
-    // The walk is bound by fetching elements from memory: the fields of the
-    // next sibling that it reads are asked for while this child's subtree
-    // is walked (the pass changes no link, so the sibling stays).
-    for (KUIElement *child = children.head; child;) {
-        KUIElement *sibling = KList<KUIElement>::nextOf(child);
-        if (sibling) {
-            __builtin_prefetch(&sibling->parent, 1);
-            __builtin_prefetch(&sibling->alpha, 0);
-            __builtin_prefetch(&sibling->needsPrepare, 1);
-        }
+    for (KUIElement *child = children.head; child; child = KList<KUIElement>::nextOf(child))
         child->preparePass(childrenChanged, effectiveAlpha, &worldMatrix);
-        child = sibling;
-    }
     snapshot[index].subtreeEnd = snapshot.size();
 }
 
@@ -133,9 +165,9 @@ void KUIElement::updateMatrices(bool parentChanged, float parentAlpha, const KMa
 // Steps this element only; the caller walks the subtree. Every call-out may
 // delete the element, so it is tested after each.
 void KUIElement::animatePass() {
-    double dt = frameTimeMs();
     int32_t flagsBefore = animationFlags;
     if (flagsBefore) {
+        double dt = frameTimeMs();
         for (KUIAnimationTrack &track : tracks)
             stepAnimationTrack(&track, dt);
     }

@@ -10,6 +10,7 @@
 #include "engine/ui/KUIImage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -98,7 +99,34 @@ KUIImage::~KUIImage() {
 
 // [SECTION] Appearance
 
+// The state resetToDefaultAnimation leaves, already there: one frame, one
+// record, and that record the stopped "default" on frame 0 with every field
+// (name padding and the doubles' bits too) as the reset writes it, and the
+// element's bounds already frame 0's. A sprite that shows its frame every
+// update meets this on all but its first.
+bool KUIImage::holdsDefaultAnimation() const {
+    if (frameCount != 1 || animationCount != 1 || currentAnimation != 0) return false;
+    if (frames.empty() || animations.empty() || bounds != frames[0].bounds) return false;
+    static const KUIImageAnimation kDefault = [] {
+        KUIImageAnimation record;
+        record.inUse = true;
+        record.currentFrame = 0;
+        return record;
+    }();
+    const KUIImageAnimation &a = animations[0];
+    auto sameBits = [](double u, double v) {
+        return std::bit_cast<uint64_t>(u) == std::bit_cast<uint64_t>(v);
+    };
+    return a.inUse == kDefault.inUse && std::memcmp(a.name, kDefault.name, sizeof a.name) == 0 &&
+           a.firstFrame == kDefault.firstFrame && a.lastFrame == kDefault.lastFrame &&
+           a.currentFrame == kDefault.currentFrame && a.notifyFrame == kDefault.notifyFrame &&
+           sameBits(a.frameDuration, kDefault.frameDuration) && sameBits(a.timeLeft, kDefault.timeLeft) &&
+           a.forward == kDefault.forward && a.loop == kDefault.loop && a.pingPong == kDefault.pingPong &&
+           a.notifyReached == kDefault.notifyReached;
+}
+
 void KUIImage::resetToDefaultAnimation() {
+    if (holdsDefaultAnimation()) return;
     setFrameCapacity(1);
     setAnimationCount(0);
     int32_t index = addAnimation("default");

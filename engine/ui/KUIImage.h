@@ -176,6 +176,9 @@ private:
     KUIImageFrame *frameAt(int32_t index);
     // The frame that can be drawn now, or null.
     const KUIImageFrame *drawableFrame() const;
+    bool holdsDefaultAnimation() const;
+    // Frame 0 alone, under a single stopped "default" record (nothing done
+    // when that is already so).
     void resetToDefaultAnimation();
     void defineAnimationAt(int32_t index, int32_t firstFrame, int32_t lastFrame, double frameDuration,
                            bool forward, bool loop, bool pingPong);

@@ -107,6 +107,29 @@ TEST_F(ElementUpdateTest, ADispatchInsideThePassLeavesTheDeadStorageToThePassEnd
     delete killer;
 }
 
+TEST_F(ElementUpdateTest, APassRunInsideAHookWalksItsOwnCopyAndTheOuterPassKeepsItsOwn) {
+    auto *outer = new Probe(KUIElement::s_root, "outer");
+    auto *later = new Probe(KUIElement::s_root, "later");
+    Probe *made = nullptr;
+    outer->onUpdate = [&made] {
+        if (made) return;
+        made = new Probe(KUIElement::s_root, "made");
+        KUIElement::updateAll();
+    };
+    journalUpdate.clear();
+    KUIElement::updateAll();
+    // The inner pass sees the new element; the outer one goes on through
+    // the tree as it was when it began.
+    EXPECT_EQ(journalUpdate, (std::vector<std::string>{"update outer", "update outer", "update later",
+                                                       "update made", "update later"}));
+    journalUpdate.clear();
+    KUIElement::updateAll();
+    EXPECT_EQ(journalUpdate, (std::vector<std::string>{"update outer", "update later", "update made"}));
+    delete outer;
+    delete later;
+    delete made;
+}
+
 TEST_F(ElementUpdateTest, AHeldElementHearsItIsDownEveryFrame) {
     static int downMessages = 0;
     downMessages = 0;

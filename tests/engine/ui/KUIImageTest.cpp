@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -355,6 +357,76 @@ TEST_F(ImageTest, SetGraphicTwiceLeavesOneDefaultAnimation) {
     EXPECT_EQ(image->frames[0].graphic, &other);
     EXPECT_EQ(image->animations[0].timeLeft, -1.0); // stopped
     EXPECT_EQ(image->findAnimation("Default"), -1);
+}
+
+// Whatever was done to an image since, setGraphic leaves exactly the state
+// a fresh image gets from it: one frame, one stopped "default" record field
+// for field (name padding and the doubles' bits too), the bounds frame 0's.
+TEST_F(ImageTest, SetGraphicAgainUndoesAnyChangeToTheDefaultState) {
+    KUIBounds elsewhere;
+    struct Case {
+        const char *change;
+        std::function<void(KUIImage *)> apply;
+    };
+    const Case cases[] = {
+        {"nothing", [](KUIImage *) {}},
+        {"a second frame", [](KUIImage *i) { i->setFrameCapacity(2); }},
+        {"another animation playing",
+         [](KUIImage *i) {
+             i->setFrameCapacity(3);
+             i->defineAnimation("walk", 0, 2, 10, true, true, false);
+             i->playAnimation("walk", 1);
+         }},
+        {"the default running", [](KUIImage *i) { i->playAnimation("default"); }},
+        {"a notification frame", [](KUIImage *i) { i->setAnimationNotifyFrame("default", 0); }},
+        {"a reached notification", [](KUIImage *i) { i->animations[0].notifyReached = true; }},
+        {"looping", [](KUIImage *i) { i->defineAnimation("default", 0, 0, 0.0, true, true, false); }},
+        {"ping-pong", [](KUIImage *i) { i->defineAnimation("default", 0, 0, 0.0, true, false, true); }},
+        {"backwards", [](KUIImage *i) { i->animations[0].forward = false; }},
+        {"a duration of minus zero",
+         [](KUIImage *i) { i->defineAnimation("default", 0, 0, -0.0, true, false, false); }},
+        {"a longer range", [](KUIImage *i) { i->animations[0].lastFrame = 1; }},
+        {"another shown frame", [](KUIImage *i) { i->animations[0].currentFrame = 1; }},
+        {"a byte past the name's end", [](KUIImage *i) { i->animations[0].name[50] = 'x'; }},
+        {"the record out of use", [](KUIImage *i) { i->animations[0].inUse = false; }},
+        {"no current animation", [](KUIImage *i) { i->currentAnimation = -1; }},
+        {"bounds pointing elsewhere", [&elsewhere](KUIImage *i) { i->bounds = &elsewhere; }},
+    };
+    ImageRecordingGraphic other;
+    KUIImage fresh(KUIElement::s_root);
+    fresh.setGraphic(&other, 1, 1, 3, 3);
+    const KUIImageAnimation &want = fresh.animations[0];
+    auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.change);
+        auto *changed = new KUIImage(KUIElement::s_root);
+        changed->setGraphic(&graphic, 0, 0, 8, 4);
+        c.apply(changed);
+        bool boundsMoved = changed->bounds != nullptr;
+        changed->needsPrepare = false;
+        changed->setGraphic(&other, 1, 1, 3, 3);
+        ASSERT_EQ(changed->frameCount, 1);
+        ASSERT_EQ(changed->animationCount, 1);
+        EXPECT_EQ(changed->currentAnimation, 0);
+        const KUIImageAnimation &got = changed->animations[0];
+        EXPECT_EQ(got.inUse, want.inUse);
+        EXPECT_EQ(std::memcmp(got.name, want.name, sizeof got.name), 0);
+        EXPECT_EQ(got.firstFrame, want.firstFrame);
+        EXPECT_EQ(got.lastFrame, want.lastFrame);
+        EXPECT_EQ(got.currentFrame, want.currentFrame);
+        EXPECT_EQ(got.notifyFrame, want.notifyFrame);
+        EXPECT_EQ(bits(got.frameDuration), bits(want.frameDuration));
+        EXPECT_EQ(bits(got.timeLeft), bits(want.timeLeft));
+        EXPECT_EQ(got.forward, want.forward);
+        EXPECT_EQ(got.loop, want.loop);
+        EXPECT_EQ(got.pingPong, want.pingPong);
+        EXPECT_EQ(got.notifyReached, want.notifyReached);
+        EXPECT_EQ(changed->bounds, changed->frames[0].bounds);
+        EXPECT_EQ(changed->needsPrepare, boundsMoved); // a new shape is transformed next pass
+        EXPECT_EQ(changed->frames[0].graphic, &other);
+        EXPECT_EQ(changed->frames[0].sourceX1, 1.0f);
+        delete changed;
+    }
 }
 
 TEST_F(ImageTest, FrameCapacityMakesAHiddenRecordAndAnimationsAreFoundByName) {

@@ -109,6 +109,23 @@ TEST_F(GuiSpriteTest, Stepping) {
     EXPECT_EQ(back->GetFrame(), 2);
 }
 
+TEST_F(GuiSpriteTest, AnUpdateShowsTheSlotAgainAfterTheImageWasChangedBehindIt) {
+    GuiSprite *sprite = threeSlots(0, false);
+    sprite->GotoFrame(2);
+    sprite->update();
+    KGraphic *a = Draw::FindImage("images/a.png");
+    sprite->setFrameCapacity(2);
+    sprite->setFrame(1, a, 0, 0, 4, 2);
+    sprite->defineAnimation("blink", 0, 1, 10, true, true, false);
+    ASSERT_TRUE(sprite->playAnimation("blink", 1));
+    sprite->update();
+    EXPECT_EQ(sprite->frameCount, 1);
+    EXPECT_EQ(sprite->animationCount, 1);
+    EXPECT_EQ(sprite->currentAnimation, sprite->findAnimation("default"));
+    EXPECT_EQ(sprite->animations[0].timeLeft, -1.0); // stopped again
+    EXPECT_EQ(sprite->frames[0].graphic, sprite->GetFrameGraphic(2));
+}
+
 TEST_F(GuiSpriteTest, FrameGraphicsAndPositionsClampToTheList) {
     GuiSprite *sprite = threeSlots(0, false);
     KGraphic *first = Draw::FindImage("images/a.png");
