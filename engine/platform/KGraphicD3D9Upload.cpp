@@ -678,15 +678,15 @@ bool KGraphicD3D9::loadRows(const char *name, const unsigned char *data, size_t 
                 return false;
             }
             // Every pixel of a picture without alpha is painted.
-            Texture *texture = graphic->texture[0];
-            texture->storeOnly(uint32_t(w), uint32_t(h));
+            Texture *made = graphic->texture[0];
+            made->storeOnly(uint32_t(w), uint32_t(h));
             graphic->textureWidth[0] = float(texWidth);
             graphic->textureHeight[0] = float(texHeight);
             // A format whose transparent texels look at their neighbours, or
             // one not converted, and a failed lock: the whole way, with its
             // log lines.
             D3DSURFACE_DESC desc;
-            if (FAILED(texture->GetLevelDesc(0, &desc)) || !isConvertible(desc.Format, false)) return false;
+            if (FAILED(made->GetLevelDesc(0, &desc)) || !isConvertible(desc.Format, false)) return false;
             format = desc.Format;
             if (format == D3DFMT_A8R8G8B8 || format == D3DFMT_A1R5G5B5 || format == D3DFMT_A4R4G4B4) return false;
             width = w;
@@ -695,7 +695,7 @@ bool KGraphicD3D9::loadRows(const char *name, const unsigned char *data, size_t 
                                            : RECT{part.left, part.top, part.left + (part.sxEnd - part.sxBegin),
                                                   part.top + (part.syEnd - part.syBegin)};
             D3DLOCKED_RECT locked;
-            if (FAILED(texture->LockRect(0, &locked, &area, D3DLOCK_DISCARD))) return false;
+            if (FAILED(made->LockRect(0, &locked, &area, D3DLOCK_DISCARD))) return false;
             origin = static_cast<uint8_t *>(locked.pBits);
             pitch = locked.Pitch;
             stage = Stage::kFilling;
