@@ -187,7 +187,9 @@ void KTrueText::setHeightPix(int32_t pixels) {
 
 int32_t KTrueText::getLineHeight() {
     if (!face || !face->size) return 0;
-    return int32_t(face->size->metrics.height >> 6) + extraLineHeight;
+    // A damaged face can give a negative height (its line gap or descender
+    // out of range): its lines then take no height of their own.
+    return std::max(int32_t(face->size->metrics.height >> 6), 0) + extraLineHeight;
 }
 
 int32_t KTrueText::getEncoding() {
