@@ -884,6 +884,14 @@ uint32_t alphasFrom(const uint32_t *source, int32_t from) {
 void SpanDraw::markRun(const Quad &quad, int32_t y) const {
     uint8_t *marks = stencil + size_t(y) * stencilPitch;
     uint64_t passed = 0;
+    // One pixel that passes the alpha test (`passes` 1) or fails it: where
+    // it passes, the stored value's new one, counted where the stencil test
+    // passes too.
+    auto markOne = [&](uint8_t *mark, uint8_t passes) {
+        const uint8_t stored = *mark;
+        passed += passes & uint8_t(stencilPasses[stored]);
+        *mark = passes ? stencilAfter[stored] : stored;
+    };
     // A clip's stencil holds long runs of one value: eight pixels of one
     // stored value that all pass the alpha test take that value's new one.
     auto markSame = [&](uint8_t *mark) {
@@ -899,15 +907,11 @@ void SpanDraw::markRun(const Quad &quad, int32_t y) const {
                 markSame(marks + x);
                 continue;
             }
-            for (int32_t i = x; i < x + 8; ++i) {
-                passed += stencilPasses[marks[i]] ? 1 : 0;
-                marks[i] = stencilAfter[marks[i]];
-            }
+            for (int32_t i = x; i < x + 8; ++i)
+                markOne(marks + i, 1);
         }
-        for (; x < quad.right; ++x) {
-            passed += stencilPasses[marks[x]] ? 1 : 0;
-            marks[x] = stencilAfter[marks[x]];
-        }
+        for (; x < quad.right; ++x)
+            markOne(marks + x, 1);
         marked += passed;
         return;
     }
@@ -928,19 +932,13 @@ void SpanDraw::markRun(const Quad &quad, int32_t y) const {
                     markSame(mark + i);
                     continue;
                 }
-                for (uint32_t k = i; k < i + 8; ++k) {
-                    const uint8_t stored = mark[k], passes = uint8_t(passing >> (k - i) & 1);
-                    passed += passes & uint8_t(stencilPasses[stored]);
-                    mark[k] = passes ? stencilAfter[stored] : stored;
-                }
+                for (uint32_t k = 0; k < 8; ++k)
+                    markOne(mark + i + k, uint8_t(passing >> k & 1));
             }
         }
         // Without branches: a mask's edges pass and fail by turns.
-        for (; i < count; ++i) {
-            const uint8_t stored = mark[i], passes = alphaPasses[source[i] >> 24];
-            passed += passes & uint8_t(stencilPasses[stored]);
-            mark[i] = passes ? stencilAfter[stored] : stored;
-        }
+        for (; i < count; ++i)
+            markOne(mark + i, alphaPasses[source[i] >> 24]);
     }
     marked += passed;
 }
