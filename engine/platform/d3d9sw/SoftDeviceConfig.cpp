@@ -1,5 +1,7 @@
 #include "engine/platform/d3d9sw/SoftDeviceConfig.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <thread>
 
@@ -29,7 +31,14 @@ void SoftDeviceConfig::resetCurrent() {
 }
 
 uint32_t SoftDeviceConfig::defaultThreads() {
-    return std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+    // The cores this process may run on: a second thread on a process held
+    // to one core only takes turns with the first.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const uint32_t cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                               ? uint32_t(CPU_COUNT(&allowed))
+                               : std::thread::hardware_concurrency();
+    return cores >= 2 ? 2 : 1;
 }
 
 bool SoftDeviceConfig::supportsTexture(D3DFORMAT format) const {

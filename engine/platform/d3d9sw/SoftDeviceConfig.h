@@ -32,8 +32,8 @@ struct SoftDeviceConfig {
     uint32_t vendorId = 0;
     uint32_t deviceId = 0;
     uint32_t subSysId = 0;
-    // Threads a large draw's rows are shared by: two when the machine has two
-    // cores or more.
+    // Threads a large draw's rows are shared by: two when the process may
+    // run on two cores or more.
     uint32_t threads = defaultThreads();
     // The fast paths (Spans.h); off, every draw takes the reference pipeline.
     bool fastPaths = true;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 #include "engine/platform/d3d9sw/Format.h"
 #include "tests/engine/platform/d3d9sw/D3D9SwFixture.h"
@@ -35,6 +38,32 @@ TEST_F(AdapterTest, ReportsTheConfiguredAdapter) {
     Ref<Direct3D9> other(Direct3D9::create(*windows, square));
     ASSERT_EQ(other->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &caps), D3D_OK);
     EXPECT_NE(caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY, 0u);
+}
+
+// A second drawing thread only pays where the process may run on a second
+// core: held to one core (as taskset or a container's cpuset does), it
+// would take turns with the first.
+TEST_F(AdapterTest, DrawingThreadsFollowTheCoresTheProcessMayRunOn) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    std::vector<int> cores;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) cores.push_back(cpu);
+    ASSERT_FALSE(cores.empty());
+    auto threadsOn = [](std::initializer_list<int> on) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (int cpu : on)
+            CPU_SET(cpu, &set);
+        EXPECT_EQ(sched_setaffinity(0, sizeof set, &set), 0);
+        return SoftDeviceConfig::defaultThreads();
+    };
+    EXPECT_EQ(threadsOn({cores[0]}), 1u);
+    if (cores.size() >= 2) {
+        EXPECT_EQ(threadsOn({cores[0], cores[1]}), 2u);
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
 }
 
 TEST_F(AdapterTest, CheckDeviceFormatAnswersFromTheConfigRows) {
