@@ -176,25 +176,46 @@ __attribute__((target("avx2"))) D3D9SW_INLINE __m256i spreadAlpha_mm256(__m256i 
             target[i] = pixelScalar<Blend, Tint>(target[i], source[i], mode);                                \
         }                                                                                                    \
     }                                                                                                        \
-    ATTR D3D9SW_INLINE void rowDispatch##P(uint32_t *target, const uint32_t *source, uint32_t count,         \
-                                           const SpanMode &mode) {                                           \
+    /* row##P on each row. The mode is read into a local first, which no store to a target can       */      \
+    /* change, so that what the kernel sets up from it is set up once for all the rows.              */      \
+    template <bool Blend, bool Tint, bool Plain>                                                             \
+    ATTR D3D9SW_INLINE void rows##P(uint32_t *target, size_t targetStride, const uint32_t *source,           \
+                                    size_t sourceStride, const int32_t *sourceRows, uint32_t rows,           \
+                                    uint32_t count, const SpanMode &shared) {                                \
+        const SpanMode mode = shared;                                                                        \
+        for (uint32_t r = 0; r < rows; ++r)                                                                  \
+            row##P<Blend, Tint, Plain>(target + r * targetStride,                                            \
+                                       source + size_t(sourceRows[r]) * sourceStride, count, mode);          \
+    }                                                                                                        \
+    ATTR D3D9SW_INLINE void rowsDispatch##P(uint32_t *target, size_t targetStride, const uint32_t *source,   \
+                                            size_t sourceStride, const int32_t *sourceRows, uint32_t rows,   \
+                                            uint32_t count, const SpanMode &mode) {                          \
         bool tint = mode.tint != 0xFFFFFFFF;                                                                 \
         if (!mode.blending && !tint) {                                                                       \
-            uint32_t orBits = mode.sourceOr | mode.storeOr;                                                  \
-            for (uint32_t i = 0; i < count; ++i)                                                             \
-                target[i] = source[i] | orBits;                                                              \
+            const uint32_t orBits = mode.sourceOr | mode.storeOr;                                            \
+            for (uint32_t r = 0; r < rows; ++r) {                                                            \
+                uint32_t *to = target + r * targetStride;                                                    \
+                const uint32_t *from = source + size_t(sourceRows[r]) * sourceStride;                        \
+                for (uint32_t i = 0; i < count; ++i)                                                         \
+                    to[i] = from[i] | orBits;                                                                \
+            }                                                                                                \
         } else if (!mode.blending) {                                                                         \
-            row##P<false, true, false>(target, source, count, mode);                                         \
+            rows##P<false, true, false>(target, targetStride, source, sourceStride, sourceRows, rows,        \
+                                        count, mode);                                                        \
         } else if (mode.sourceAlpha && mode.destInvAlpha) {                                                  \
             if (tint) {                                                                                      \
-                row##P<true, true, true>(target, source, count, mode);                                       \
+                rows##P<true, true, true>(target, targetStride, source, sourceStride, sourceRows, rows,      \
+                                          count, mode);                                                      \
             } else {                                                                                         \
-                row##P<true, false, true>(target, source, count, mode);                                      \
+                rows##P<true, false, true>(target, targetStride, source, sourceStride, sourceRows, rows,     \
+                                           count, mode);                                                     \
             }                                                                                                \
         } else if (tint) {                                                                                   \
-            row##P<true, true, false>(target, source, count, mode);                                          \
+            rows##P<true, true, false>(target, targetStride, source, sourceStride, sourceRows, rows,         \
+                                       count, mode);                                                         \
         } else {                                                                                             \
-            row##P<true, false, false>(target, source, count, mode);                                         \
+            rows##P<true, false, false>(target, targetStride, source, sourceStride, sourceRows, rows,        \
+                                        count, mode);                                                        \
         }                                                                                                    \
     }
 
@@ -356,12 +377,23 @@ __attribute__((target("avx2"))) void mixRowsAvx2(uint32_t *out, const int16_t *m
 
 // [SECTION] The two instruction sets
 
+constexpr int32_t kFirstRow = 0;
+
 __attribute__((target("avx2"))) void rowAvx2(uint32_t *target, const uint32_t *source, uint32_t count,
                                              const SpanMode &mode) {
-    rowDispatch_mm256(target, source, count, mode);
+    rowsDispatch_mm256(target, 0, source, 0, &kFirstRow, 1, count, mode);
 }
 void rowBaseline(uint32_t *target, const uint32_t *source, uint32_t count, const SpanMode &mode) {
-    rowDispatch_mm(target, source, count, mode);
+    rowsDispatch_mm(target, 0, source, 0, &kFirstRow, 1, count, mode);
+}
+__attribute__((target("avx2"))) void rowsAvx2(uint32_t *target, size_t targetStride, const uint32_t *source,
+                                              size_t sourceStride, const int32_t *sourceRows, uint32_t rows,
+                                              uint32_t count, const SpanMode &mode) {
+    rowsDispatch_mm256(target, targetStride, source, sourceStride, sourceRows, rows, count, mode);
+}
+void rowsBaseline(uint32_t *target, size_t targetStride, const uint32_t *source, size_t sourceStride,
+                  const int32_t *sourceRows, uint32_t rows, uint32_t count, const SpanMode &mode) {
+    rowsDispatch_mm(target, targetStride, source, sourceStride, sourceRows, rows, count, mode);
 }
 
 __attribute__((target("avx2"))) void pointAvx2(uint32_t *out, const uint32_t *row0, const int32_t *column0,
@@ -389,8 +421,9 @@ void fillBaseline(uint32_t *target, uint32_t colour, uint32_t count, const SpanM
     fill_mm(target, colour, count, mode);
 }
 
-const SpanKernels kAvx2{rowAvx2, fillAvx2, pointAvx2, mixColumnsAvx2, mixRowsAvx2};
-const SpanKernels kBaseline{rowBaseline, fillBaseline, pointBaseline, mixColumnsBaseline, mixRowsBaseline};
+const SpanKernels kAvx2{rowAvx2, rowsAvx2, fillAvx2, pointAvx2, mixColumnsAvx2, mixRowsAvx2};
+const SpanKernels kBaseline{rowBaseline, rowsBaseline, fillBaseline, pointBaseline, mixColumnsBaseline,
+                            mixRowsBaseline};
 
 } // namespace
 

@@ -17,6 +17,7 @@
 // baseline one is forced.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace d3d9sw {
@@ -46,6 +47,12 @@ struct SpanMode {
 struct SpanKernels {
     // Writes `count` pixels of `target` from `source` by `mode`.
     void (*row)(uint32_t *target, const uint32_t *source, uint32_t count, const SpanMode &mode);
+    // row() on `rows` rows: row r of the target begins r x targetStride
+    // pixels after `target` and reads its texels from sourceRows[r] x
+    // sourceStride texels after `source`. What the mode asks is set up once
+    // for them all: a rectangle of short rows (a glyph) in one call.
+    void (*rows)(uint32_t *target, size_t targetStride, const uint32_t *source, size_t sourceStride,
+                 const int32_t *sourceRows, uint32_t rows, uint32_t count, const SpanMode &mode);
     // The same with every source texel `colour`.
     void (*fill)(uint32_t *target, uint32_t colour, uint32_t count, const SpanMode &mode);
     // out[i] = row0[column0[i]] for `count` pixels.

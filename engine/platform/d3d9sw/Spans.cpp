@@ -653,17 +653,38 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
             markRun(quad, y);
         return;
     }
+    // Rows [from, to) drawn whole. A copy that reads every texel in place
+    // (a glyph, a panel) draws them in one kernel call.
+    const bool inPlace = quad.kind == kCopy && quad.copyEnd >= quad.right && targetPitch % 4 == 0;
+    auto wholeRows = [&](int32_t from, int32_t to) {
+        if (from >= to) return;
+        if (!inPlace) {
+            for (int32_t y = from; y < to; ++y)
+                drawRun(quad, y, quad.left, quad.right, quadMode);
+            return;
+        }
+        uint32_t *first = reinterpret_cast<uint32_t *>(targetBits + size_t(from) * targetPitch) + quad.left;
+        kernels->rows(first, targetPitch / 4, texels + quad.copyX, size_t(storedColumns),
+                      &row0[quad.rows + size_t(from - quad.top)], uint32_t(to - from),
+                      uint32_t(quad.right - quad.left), quadMode);
+    };
     if (!stencil) {
-        for (int32_t y = top; y < bottom; ++y)
-            drawRun(quad, y, quad.left, quad.right, quadMode);
+        wholeRows(top, bottom);
         return;
     }
     // Only the runs of pixels that pass the stencil test, counted as drawn.
+    // Rows that pass whole are drawn together.
     uint64_t drawn = 0;
+    int32_t passingFrom = top;
     for (int32_t y = top; y < bottom; ++y) {
+        bool passes = false;
+        int32_t end = stencilRun(y, quad.left, quad.right, &passes);
+        if (passes && end == quad.right) continue;
+        wholeRows(passingFrom, y);
+        drawn += uint64_t(y - passingFrom) * uint64_t(quad.right - quad.left);
+        passingFrom = y + 1;
         for (int32_t x = quad.left; x < quad.right;) {
-            bool passes = false;
-            const int32_t end = stencilRun(y, x, quad.right, &passes);
+            if (x > quad.left) end = stencilRun(y, x, quad.right, &passes);
             if (passes) {
                 drawRun(quad, y, x, end, quadMode);
                 drawn += uint64_t(end - x);
@@ -671,6 +692,8 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
             x = end;
         }
     }
+    wholeRows(passingFrom, bottom);
+    drawn += uint64_t(bottom - passingFrom) * uint64_t(quad.right - quad.left);
     if (drawn) throughStencil.fetch_add(drawn, std::memory_order_relaxed);
 }
 

@@ -3,10 +3,11 @@
 // use, rows of every length up to a few vectors (the last pixels of a row
 // that fill no whole vector), and sources whose alpha is clear, opaque, one
 // value throughout, or mixed in runs. Both instruction sets must give those
-// bytes.
+// bytes, whether a row is drawn alone or with the others of a rectangle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,45 @@ TEST(SpanKernelsTest, RowsGiveThePixelByPixelBlendAtEveryLength) {
                     for (uint32_t i = 0; i < count; ++i)
                         expected[i + 1] = Expected(target[i + 1], source[i], mode.mode);
                     kernels.row(target.data() + 1, source.data(), count, mode.mode);
+                    ASSERT_EQ(target, expected) << (baseline ? "baseline " : "avx2 ") << mode.name << " "
+                                                << kind.name << " count " << count;
+                }
+            }
+        }
+    }
+}
+
+// A rectangle in one call: each row of a target with gaps between the rows
+// (which stay as they were) reads its own texture row through the row
+// table, which may repeat rows and run backwards, as a stretched or flipped
+// copy's does.
+TEST(SpanKernelsTest, RowsOfARectangleGiveEachRowsBlend) {
+    Sequence random;
+    const uint32_t sourceStride = 41, targetStride = 45, columns = 19;
+    const int32_t sourceRows[] = {3, 0, 0, 7, 2, 6, 5, 1};
+    const uint32_t rows = uint32_t(std::size(sourceRows));
+    const bool sets[] = {false, true};
+    for (bool baseline : sets) {
+        if (!baseline && !d3d9sw::spanHasAvx2()) continue;
+        const SpanKernels &kernels = d3d9sw::spanKernels(baseline);
+        for (const ModeCase &mode : Modes()) {
+            for (const SourceKind &kind : kSources) {
+                for (uint32_t count : {0u, 1u, 7u, 8u, 12u, columns}) {
+                    std::vector<uint32_t> source(sourceStride * 8), target(targetStride * rows), expected;
+                    for (uint32_t i = 0; i < source.size(); ++i)
+                        source[i] = kind.alpha(i % sourceStride, random.next()) << 24 | (random.next() & 0xFFFFFF);
+                    for (uint32_t &pixel : target)
+                        pixel = random.next();
+                    expected = target;
+                    const uint32_t from = 2; // texel column of the first pixel
+                    for (uint32_t r = 0; r < rows; ++r)
+                        for (uint32_t i = 0; i < count; ++i) {
+                            uint32_t &pixel = expected[r * targetStride + 1 + i];
+                            pixel = Expected(pixel, source[uint32_t(sourceRows[r]) * sourceStride + from + i],
+                                             mode.mode);
+                        }
+                    kernels.rows(target.data() + 1, targetStride, source.data() + from, sourceStride, sourceRows,
+                                 rows, count, mode.mode);
                     ASSERT_EQ(target, expected) << (baseline ? "baseline " : "avx2 ") << mode.name << " "
                                                 << kind.name << " count " << count;
                 }
