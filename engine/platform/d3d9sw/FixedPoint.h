@@ -12,7 +12,12 @@ namespace d3d9sw {
 
 // A position in 1/256 pixel, rounded to nearest.
 inline int64_t snapToSubPixel(double value) {
-    return int64_t(std::floor(value * 256.0 + 0.5));
+    // The floor of a number within reach of 64 bits: truncated, and one
+    // down where that went up (a negative one with a fraction). This is
+    // std::floor's result without its library call on every corner.
+    const double scaled = value * 256.0 + 0.5;
+    const int64_t truncated = int64_t(scaled);
+    return truncated - (double(truncated) > scaled ? 1 : 0);
 }
 
 // The first pixel whose centre is at or after `position` (1/256 pixel).

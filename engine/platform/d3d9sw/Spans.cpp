@@ -265,15 +265,26 @@ bool SpanDraw::readStencil(const DeviceState &state, Surface *depth) {
     const uint32_t func = state.renderState(D3DRS_STENCILFUNC);
     const uint32_t mask = state.renderState(D3DRS_STENCILMASK);
     const uint32_t reference = state.renderState(D3DRS_STENCILREF);
-    bool every = true;
-    for (uint32_t stored = 0; stored <= max; ++stored) {
-        stencilPasses[stored] = compare(func, reference & mask, stored & mask);
-        every = every && stencilPasses[stored];
-        auto after = [&](uint32_t op) {
-            return uint8_t(((stored & ~writeMask) | (stencilOp(op, stored, reference, max) & writeMask)) & max);
-        };
-        stencilAfter[stored] = stencilPasses[stored] ? after(passOp) : after(failOp);
+    // Draws in a row mostly share their stencil state: the tables are kept.
+    StencilTables &tables = store.stencilTables;
+    const std::array<uint32_t, 7> key{max, writeMask, failOp, passOp, func, mask, reference};
+    if (!tables.made || tables.key != key) {
+        tables.every = true;
+        for (uint32_t stored = 0; stored <= max; ++stored) {
+            tables.passes[stored] = compare(func, reference & mask, stored & mask);
+            tables.every = tables.every && tables.passes[stored];
+            auto after = [&](uint32_t op) {
+                return uint8_t(((stored & ~writeMask) | (stencilOp(op, stored, reference, max) & writeMask)) &
+                               max);
+            };
+            tables.after[stored] = tables.passes[stored] ? after(passOp) : after(failOp);
+        }
+        tables.key = key;
+        tables.made = true;
     }
+    stencilPasses = tables.passes;
+    stencilAfter = tables.after;
+    const bool every = tables.every;
     // A test every stored value passes changes nothing for a draw of colour.
     if (!every || marksOnly) {
         stencil = depth->stencil();

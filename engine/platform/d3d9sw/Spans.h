@@ -21,6 +21,7 @@
 //  - Pixels are shaded by the row kernels (SpanKernels.h).
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -101,6 +102,18 @@ public:
     };
     static constexpr size_t kAxisMemos = 64;
 
+    // The stencil test as tables over the stored values, and the state they
+    // were made for.
+    struct StencilTables {
+        bool made = false;
+        // The largest stored value, the write mask, the fail and pass
+        // operations, the function, the read mask and the reference.
+        std::array<uint32_t, 7> key{};
+        bool every = true; // every stored value passes
+        bool passes[256] = {};
+        uint8_t after[256] = {};
+    };
+
     // The rectangles, their tables and the draw order of one draw. The
     // rasterizer keeps one from draw to draw, so a draw reuses what the
     // ones before it grew and allocates nothing in the common case.
@@ -111,6 +124,7 @@ public:
         std::vector<uint8_t, Unset<uint8_t>> columnWeight, rowWeight;
         std::vector<Piece> order;
         AxisMemo columnMemo[kAxisMemos], rowMemo[kAxisMemos];
+        StencilTables stencilTables;
 
         void clear();
     };
@@ -211,8 +225,8 @@ private:
     // value (what it becomes where it passes, or where it fails).
     uint8_t *stencil = nullptr;
     size_t stencilPitch = 0;
-    bool stencilPasses[256] = {};
-    uint8_t stencilAfter[256] = {};
+    const bool *stencilPasses = nullptr;
+    const uint8_t *stencilAfter = nullptr;
     // The draw writes no colour: the stencil alone, after an alpha test.
     bool marksOnly = false;
     bool alphaTest = false;

@@ -33,10 +33,12 @@ struct PipelineVertex {
 // What the fast paths read of a vertex in screen space: its position, w,
 // diffuse colour (0xAARRGGBB) and one texture set, each exactly as
 // VertexProcessor::point() gives it.
+// Every field is set by whoever fills one: a rectangle's six are not set
+// twice.
 struct ScreenCorner {
-    double x = 0.0, y = 0.0, w = 1.0;
-    uint32_t colour = 0xFFFFFFFF;
-    double u = 0.0, v = 0.0;
+    double x, y, w;
+    uint32_t colour;
+    double u, v;
 };
 
 // `a` + (`b` - `a`) x t, field by field.
@@ -64,8 +66,19 @@ public:
     // Vertices `a` and `b` are stored with the same bytes, so every
     // operation here gives the same for both.
     bool sameVertex(uint32_t a, uint32_t b) const {
-        return a == b || std::memcmp(call.vertices + size_t(a) * call.stride,
-                                     call.vertices + size_t(b) * call.stride, call.stride) == 0;
+        if (a == b) return true;
+        // Compared here eight bytes at a time: a vertex is a few dozen bytes.
+        const uint8_t *p = call.vertices + size_t(a) * call.stride, *q = call.vertices + size_t(b) * call.stride;
+        size_t i = 0;
+        for (; i + 8 <= call.stride; i += 8) {
+            uint64_t x, y;
+            std::memcpy(&x, p + i, 8);
+            std::memcpy(&y, q + i, 8);
+            if (x != y) return false;
+        }
+        for (; i < call.stride; ++i)
+            if (p[i] != q[i]) return false;
+        return true;
     }
 
 private:
