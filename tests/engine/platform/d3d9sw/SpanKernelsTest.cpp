@@ -112,33 +112,44 @@ std::vector<ModeCase> Modes() {
     return modes;
 }
 
-TEST(SpanKernelsTest, RowsGiveThePixelByPixelBlendAtEveryLength) {
-    Sequence random;
+// `check` for each instruction set the processor has, each mode and each
+// kind of source, with the name of the three for a failure's message.
+template <class Check> void EachKernelModeAndSource(Check &&check) {
     const bool sets[] = {false, true};
     for (bool baseline : sets) {
         if (!baseline && !d3d9sw::spanHasAvx2()) continue;
         const SpanKernels &kernels = d3d9sw::spanKernels(baseline);
         for (const ModeCase &mode : Modes()) {
             for (const SourceKind &kind : kSources) {
-                for (uint32_t count = 0; count <= 37; ++count) {
-                    // A guard pixel on each side must stay as it was.
-                    std::vector<uint32_t> source(count), target(count + 2), expected(count + 2);
-                    for (uint32_t i = 0; i < count; ++i) {
-                        uint32_t r = random.next();
-                        source[i] = kind.alpha(i, r) << 24 | (random.next() & 0xFFFFFF);
-                    }
-                    for (uint32_t &pixel : target)
-                        pixel = random.next();
-                    expected = target;
-                    for (uint32_t i = 0; i < count; ++i)
-                        expected[i + 1] = Expected(target[i + 1], source[i], mode.mode);
-                    kernels.row(target.data() + 1, source.data(), count, mode.mode);
-                    ASSERT_EQ(target, expected) << (baseline ? "baseline " : "avx2 ") << mode.name << " "
-                                                << kind.name << " count " << count;
-                }
+                const std::string name =
+                    std::string(baseline ? "baseline " : "avx2 ") + mode.name + " " + kind.name;
+                check(kernels, mode.mode, kind, name);
+                if (::testing::Test::HasFatalFailure()) return;
             }
         }
     }
+}
+
+TEST(SpanKernelsTest, RowsGiveThePixelByPixelBlendAtEveryLength) {
+    Sequence random;
+    EachKernelModeAndSource([&](const SpanKernels &kernels, const SpanMode &mode, const SourceKind &kind,
+                                const std::string &name) {
+        for (uint32_t count = 0; count <= 37; ++count) {
+            // A guard pixel on each side must stay as it was.
+            std::vector<uint32_t> source(count), target(count + 2), expected(count + 2);
+            for (uint32_t i = 0; i < count; ++i) {
+                uint32_t r = random.next();
+                source[i] = kind.alpha(i, r) << 24 | (random.next() & 0xFFFFFF);
+            }
+            for (uint32_t &pixel : target)
+                pixel = random.next();
+            expected = target;
+            for (uint32_t i = 0; i < count; ++i)
+                expected[i + 1] = Expected(target[i + 1], source[i], mode);
+            kernels.row(target.data() + 1, source.data(), count, mode);
+            ASSERT_EQ(target, expected) << name << " count " << count;
+        }
+    });
 }
 
 // A rectangle in one call: each row of a target with gaps between the rows
@@ -150,34 +161,26 @@ TEST(SpanKernelsTest, RowsOfARectangleGiveEachRowsBlend) {
     const uint32_t sourceStride = 41, targetStride = 45, columns = 19;
     const int32_t sourceRows[] = {3, 0, 0, 7, 2, 6, 5, 1};
     const uint32_t rows = uint32_t(std::size(sourceRows));
-    const bool sets[] = {false, true};
-    for (bool baseline : sets) {
-        if (!baseline && !d3d9sw::spanHasAvx2()) continue;
-        const SpanKernels &kernels = d3d9sw::spanKernels(baseline);
-        for (const ModeCase &mode : Modes()) {
-            for (const SourceKind &kind : kSources) {
-                for (uint32_t count : {0u, 1u, 7u, 8u, 12u, columns}) {
-                    std::vector<uint32_t> source(sourceStride * 8), target(targetStride * rows), expected;
-                    for (uint32_t i = 0; i < source.size(); ++i)
-                        source[i] = kind.alpha(i % sourceStride, random.next()) << 24 | (random.next() & 0xFFFFFF);
-                    for (uint32_t &pixel : target)
-                        pixel = random.next();
-                    expected = target;
-                    const uint32_t from = 2; // texel column of the first pixel
-                    for (uint32_t r = 0; r < rows; ++r)
-                        for (uint32_t i = 0; i < count; ++i) {
-                            uint32_t &pixel = expected[r * targetStride + 1 + i];
-                            pixel = Expected(pixel, source[uint32_t(sourceRows[r]) * sourceStride + from + i],
-                                             mode.mode);
-                        }
-                    kernels.rows(target.data() + 1, targetStride, source.data() + from, sourceStride, sourceRows,
-                                 rows, count, mode.mode);
-                    ASSERT_EQ(target, expected) << (baseline ? "baseline " : "avx2 ") << mode.name << " "
-                                                << kind.name << " count " << count;
+    EachKernelModeAndSource([&](const SpanKernels &kernels, const SpanMode &mode, const SourceKind &kind,
+                                const std::string &name) {
+        for (uint32_t count : {0u, 1u, 7u, 8u, 12u, columns}) {
+            std::vector<uint32_t> source(sourceStride * 8), target(targetStride * rows), expected;
+            for (uint32_t i = 0; i < source.size(); ++i)
+                source[i] = kind.alpha(i % sourceStride, random.next()) << 24 | (random.next() & 0xFFFFFF);
+            for (uint32_t &pixel : target)
+                pixel = random.next();
+            expected = target;
+            const uint32_t from = 2; // texel column of the first pixel
+            for (uint32_t r = 0; r < rows; ++r)
+                for (uint32_t i = 0; i < count; ++i) {
+                    uint32_t &pixel = expected[r * targetStride + 1 + i];
+                    pixel = Expected(pixel, source[uint32_t(sourceRows[r]) * sourceStride + from + i], mode);
                 }
-            }
+            kernels.rows(target.data() + 1, targetStride, source.data() + from, sourceStride, sourceRows, rows,
+                         count, mode);
+            ASSERT_EQ(target, expected) << name << " count " << count;
         }
-    }
+    });
 }
 
 TEST(SpanKernelsTest, FillsGiveThePixelByPixelBlendAtEveryLength) {
