@@ -176,29 +176,33 @@ __attribute__((target("avx2"))) D3D9SW_INLINE __m256i spreadAlpha_mm256(__m256i 
             target[i] = pixelScalar<Blend, Tint>(target[i], source[i], mode);                                \
         }                                                                                                    \
     }                                                                                                        \
-    /* row##P on each row. The mode is read into a local first, which no store to a target can       */      \
-    /* change, so that what the kernel sets up from it is set up once for all the rows.              */      \
+    /* row##P on each row; untinted and unblended, the texels with the bits set that the mode sets.  */      \
+    /* The mode is read into a local first, which no store to a target can change, so that what the  */      \
+    /* kernel sets up from it is set up once for all the rows.                                       */      \
     template <bool Blend, bool Tint, bool Plain>                                                             \
     ATTR D3D9SW_INLINE void rows##P(uint32_t *target, size_t targetStride, const uint32_t *source,           \
                                     size_t sourceStride, const int32_t *sourceRows, uint32_t rows,           \
                                     uint32_t count, const SpanMode &shared) {                                \
         const SpanMode mode = shared;                                                                        \
-        for (uint32_t r = 0; r < rows; ++r)                                                                  \
-            row##P<Blend, Tint, Plain>(target + r * targetStride,                                            \
-                                       source + size_t(sourceRows[r]) * sourceStride, count, mode);          \
+        const uint32_t orBits = mode.sourceOr | mode.storeOr;                                                \
+        for (uint32_t r = 0; r < rows; ++r) {                                                                \
+            uint32_t *to = target + r * targetStride;                                                        \
+            const uint32_t *from = source + size_t(sourceRows[r]) * sourceStride;                            \
+            if (Blend || Tint) {                                                                             \
+                row##P<Blend, Tint, Plain>(to, from, count, mode);                                           \
+            } else {                                                                                         \
+                for (uint32_t i = 0; i < count; ++i)                                                         \
+                    to[i] = from[i] | orBits;                                                                \
+            }                                                                                                \
+        }                                                                                                    \
     }                                                                                                        \
     ATTR D3D9SW_INLINE void rowsDispatch##P(uint32_t *target, size_t targetStride, const uint32_t *source,   \
                                             size_t sourceStride, const int32_t *sourceRows, uint32_t rows,   \
                                             uint32_t count, const SpanMode &mode) {                          \
         bool tint = mode.tint != 0xFFFFFFFF;                                                                 \
         if (!mode.blending && !tint) {                                                                       \
-            const uint32_t orBits = mode.sourceOr | mode.storeOr;                                            \
-            for (uint32_t r = 0; r < rows; ++r) {                                                            \
-                uint32_t *to = target + r * targetStride;                                                    \
-                const uint32_t *from = source + size_t(sourceRows[r]) * sourceStride;                        \
-                for (uint32_t i = 0; i < count; ++i)                                                         \
-                    to[i] = from[i] | orBits;                                                                \
-            }                                                                                                \
+            rows##P<false, false, false>(target, targetStride, source, sourceStride, sourceRows, rows,       \
+                                         count, mode);                                                       \
         } else if (!mode.blending) {                                                                         \
             rows##P<false, true, false>(target, targetStride, source, sourceStride, sourceRows, rows,        \
                                         count, mode);                                                        \
