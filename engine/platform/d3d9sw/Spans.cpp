@@ -244,6 +244,7 @@ bool SpanDraw::readState(const DeviceState &state, const DrawCall &call) {
                 state.samplerState(0, D3DSAMP_MIPFILTER) != D3DTEXF_NONE && texture->GetLevelCount() > 1;
             // Only a blend asks; an opaque texture's blend is a store.
             texOpaque = mode.blending && !mipmapped && level->opaque();
+            level0 = level;
         }
     }
     cull = state.renderState(D3DRS_CULLMODE);
@@ -504,6 +505,15 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
             quad.kind = across.straight >= 0 ? kCopy : kPoint;
             quad.copyEnd = quad.left + across.straight;
             if (width > 0) quad.copyX = column0[quad.columns];
+            // A wide blended copy of a picture that is not drawn into (a
+            // panel) blends its runs of one colour as such. The runs are
+            // worked out here, before any thread draws.
+            if (quad.kind == kCopy && mode.blending && !quad.opaque && !marksOnly &&
+                width >= int32_t(2 * Surface::kFlatRun) && quad.copyEnd >= quad.right && level0 &&
+                !level0->isRenderTarget()) {
+                if (!flatRuns) flatRuns = &level0->flatRuns();
+                quad.flat = !flatRuns->runs.empty();
+            }
         } else {
             quad.kind = linear ? kBilinear : kPoint;
         }
@@ -669,9 +679,14 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
     const bool inPlace = quad.kind == kCopy && quad.copyEnd >= quad.right && targetPitch % 4 == 0;
     auto wholeRows = [&](int32_t from, int32_t to) {
         if (from >= to) return;
-        if (!inPlace) {
-            for (int32_t y = from; y < to; ++y)
-                drawRun(quad, y, quad.left, quad.right, quadMode);
+        if (!inPlace || quad.flat) {
+            for (int32_t y = from; y < to; ++y) {
+                if (quad.flat) {
+                    drawFlatRow(quad, y, quadMode);
+                } else {
+                    drawRun(quad, y, quad.left, quad.right, quadMode);
+                }
+            }
             return;
         }
         uint32_t *first = reinterpret_cast<uint32_t *>(targetBits + size_t(from) * targetPitch) + quad.left;
@@ -868,6 +883,29 @@ void SpanDraw::linearRun(const Quad &quad, int32_t y, int32_t x, uint32_t count,
     const int16_t *mix0 = rowOf(texel0, texel1);
     const int16_t *mix1 = texel1 == texel0 ? mix0 : rowOf(texel1, texel0);
     kernels->mixRows(out, mix0, mix1, weightY, orBits, count);
+}
+
+void SpanDraw::drawFlatRow(const Quad &quad, int32_t y, const SpanMode &quadMode) const {
+    const size_t textureRow = size_t(row0[quad.rows + size_t(y - quad.top)]);
+    const uint32_t *source = texels + textureRow * size_t(storedColumns);
+    // Texel column c lands on pixel quad.left + c - quad.copyX.
+    uint32_t *target = reinterpret_cast<uint32_t *>(targetBits + size_t(y) * targetPitch) + quad.left;
+    const int32_t first = quad.copyX, end = quad.copyX + (quad.right - quad.left);
+    const uint32_t tintAlpha = quadMode.tint >> 24, alphaOr = quadMode.sourceOr >> 24;
+    int32_t done = first;
+    for (uint32_t r = flatRuns->rowStart[textureRow]; r < flatRuns->rowStart[textureRow + 1]; ++r) {
+        const std::pair<uint32_t, uint32_t> &run = flatRuns->runs[r];
+        if (int32_t(run.first) >= end) break;
+        const int32_t from = std::max(first, int32_t(run.first)), to = std::min(end, int32_t(run.second));
+        if (to - from < int32_t(Surface::kFlatRun)) continue;
+        // Clear and opaque texels have quicker paths in the row kernel.
+        const uint32_t alpha = mul255((source[from] >> 24) | alphaOr, tintAlpha);
+        if (alpha == 0 || alpha == 255) continue;
+        if (from > done) kernels->row(target + (done - first), source + done, uint32_t(from - done), quadMode);
+        kernels->fill(target + (from - first), source[from], uint32_t(to - from), quadMode);
+        done = to;
+    }
+    if (end > done) kernels->row(target + (done - first), source + done, uint32_t(end - done), quadMode);
 }
 
 void SpanDraw::drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right,

@@ -35,6 +35,7 @@
 #include "engine/platform/d3d9sw/DeviceState.h"
 #include "engine/platform/d3d9sw/Pixel.h"
 #include "engine/platform/d3d9sw/SpanKernels.h"
+#include "engine/platform/d3d9sw/Surface.h"
 #include "engine/platform/d3d9sw/Vertex.h"
 
 namespace d3d9sw {
@@ -54,6 +55,9 @@ public:
         size_t columns = 0;  // offset of the quad's column tables
         size_t rows = 0;     // offset of the quad's row tables
         bool opaque = false; // every source alpha is 255
+        // kCopy blended: each row is drawn by the texture's flat runs, a
+        // run of one colour blended as that colour.
+        bool flat = false;
     };
 
     // A run of the draw's primitives in draw order: one rectangle drawn here
@@ -198,6 +202,10 @@ private:
     static uint64_t nextSerial();
     // Pixels [left, right) of row y of the rectangle.
     void drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right, const SpanMode &quadMode) const;
+    // Row y of a flat kCopy rectangle, whole: its texture row's runs of one
+    // colour (those the blend neither skips nor stores) by the fill kernel,
+    // the texels between them by the row kernel.
+    void drawFlatRow(const Quad &quad, int32_t y, const SpanMode &quadMode) const;
     // Row y of the rectangle into the stencil alone: the alpha test by
     // `alphaPasses`, the stencil test and the stencil's new values.
     void markRun(const Quad &quad, int32_t y) const;
@@ -217,6 +225,9 @@ private:
     bool minLinear = false, magLinear = false;
     bool mipmapped = false; // the mip level can change with the scale
     bool texOpaque = false; // level 0 is opaque throughout (asked for blends only)
+    // Level 0, and its flat runs once a rectangle asked for them.
+    Surface *level0 = nullptr;
+    const Surface::FlatRuns *flatRuns = nullptr;
     Source colourSource = kModulate, alphaSource = kModulate;
     uint32_t cull = 0;
 

@@ -275,9 +275,33 @@ bool Surface::opaque() {
     return opacity == kOpaque;
 }
 
+const Surface::FlatRuns &Surface::flatRuns() {
+    if (flatRunsKnown) return flat;
+    flatRunsKnown = true;
+    flat.rowStart.clear();
+    flat.runs.clear();
+    const uint32_t *texels = argb();
+    if (!texels) {
+        flat.rowStart.assign(size_t(storeHeight) + 1, 0);
+        return flat;
+    }
+    for (uint32_t y = 0; y < storeHeight; ++y) {
+        flat.rowStart.push_back(uint32_t(flat.runs.size()));
+        const uint32_t *row = texels + size_t(y) * storeWidth;
+        for (uint32_t x = 0; x < storeWidth;) {
+            uint32_t end = x + 1;
+            while (end < storeWidth && row[end] == row[x])
+                ++end;
+            if (end - x >= kFlatRun) flat.runs.emplace_back(x, end);
+            x = end;
+        }
+    }
+    flat.rowStart.push_back(uint32_t(flat.runs.size()));
+    return flat;
+}
+
 void Surface::refreshArgb(uint32_t top, uint32_t bottom) {
-    opacity = kOpacityUnknown;
-    pristine = false;
+    changed();
     if (argbCopy.empty()) return;
     if (argbStale) {
         // Rows outside these are stale too: all of them.
@@ -318,8 +342,7 @@ void Surface::fillColour(const RECT &rect, uint32_t colour) {
             std::memcpy(row, texel, step);
     }
     argbStale = !argbCopy.empty();
-    opacity = kOpacityUnknown;
-    pristine = false;
+    changed();
 }
 
 void Surface::storeDepth() {

@@ -80,11 +80,20 @@ public:
     // Every ARGB texel has alpha 255 (worked out when first
     // asked after a change).
     bool opaque();
+    // The runs of at least kFlatRun equal ARGB texels along each stored
+    // row, as columns [first, end): row y's are runs[rowStart[y]] up to
+    // runs[rowStart[y + 1]], left to right (worked out when first asked
+    // after a change). A blend over such a run blends one colour.
+    static constexpr uint32_t kFlatRun = 16;
+    struct FlatRuns {
+        std::vector<uint32_t> rowStart;
+        std::vector<std::pair<uint32_t, uint32_t>> runs;
+    };
+    const FlatRuns &flatRuns();
     // The pipeline wrote into bits(): the ARGB copy is made again when next read.
     void markDrawn() {
         argbStale = true;
-        opacity = kOpacityUnknown;
-        pristine = false;
+        changed();
     }
     // Makes the ARGB copy of rows [top, bottom) again now.
     void refreshArgb(uint32_t top, uint32_t bottom);
@@ -136,6 +145,12 @@ private:
     void storeStencil();
     // The clipped rectangle covers the whole surface.
     bool wholeSurface(const RECT &area) const;
+    // The texels changed: what was worked out from them is asked again.
+    void changed() {
+        opacity = kOpacityUnknown;
+        flatRunsKnown = false;
+        pristine = false;
+    }
 
     D3DSURFACE_DESC surfaceDesc;
     Texture *owner = nullptr;
@@ -183,6 +198,8 @@ private:
     bool argbStale = false;
     enum Opacity : uint8_t { kOpacityUnknown, kOpaque, kTranslucent };
     Opacity opacity = kOpacityUnknown;
+    FlatRuns flat;
+    bool flatRunsKnown = false;
     bool locked = false;
     bool lockedReadOnly = false;
     RECT lockedRect;

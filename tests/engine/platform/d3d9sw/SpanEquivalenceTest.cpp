@@ -95,6 +95,13 @@ protected:
         device->SetTexture(0, textures[0].get());
         filter(0, D3DTEXF_LINEAR);
         blit(random, textures[0].get(), 0, 0, 64, 64, -3.0f, -2.0f, float(kWidth + 6) / 64.0f, 0xFFFFFFFF, 0);
+        // Panels: the first picture, whose rows hold stretches of one
+        // colour, drawn whole at unit scale, as the screens' plates are.
+        for (int panel = 0; panel < 6; ++panel) {
+            randomStates(random);
+            blit(random, textures[0].get(), 0, 0, 64, 64, float(random.below(200)), float(random.below(180)), 1.0f,
+                 random.colour(), 0);
+        }
         for (int step = 0; step < 70; ++step)
             randomStep(random, back.get(), targetLevel.get());
 
@@ -139,6 +146,14 @@ protected:
                                  : random.chance(20) ? 0
                                                      : uint32_t(random.below(256));
                 texel = alpha << 24 | ((random.next() << 9 ^ random.next()) & 0xFFFFFF);
+            }
+            // Half the rows of the first picture hold a stretch of one
+            // colour, as a drawn panel's do: a blend takes it as that colour.
+            for (uint32_t y = 0; t == 0 && y < h; ++y) {
+                if (random.chance(50)) continue;
+                uint32_t from = uint32_t(random.below(int(w) / 2)), to = from + 16 + uint32_t(random.below(int(w - from) - 15));
+                uint32_t alpha = random.chance(20) ? 0xFF : random.chance(10) ? 0 : uint32_t(random.below(256));
+                std::fill(&levels[0][size_t(y) * w + from], &levels[0][size_t(y) * w + to], alpha << 24 | random.colour() >> 8);
             }
             if (t == 2) levels.emplace_back(8 * 8, 0x80FF8000); // a mip chain
             textures.push_back(texture(w, h, levels, t == 1 ? D3DFMT_X8R8G8B8 : D3DFMT_A8R8G8B8));
