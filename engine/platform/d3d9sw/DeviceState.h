@@ -79,6 +79,7 @@ struct DeviceStats {
     uint64_t clears = 0;     // Clear calls that cleared something
     uint64_t pixels = 0;     // pixels the pipeline wrote
     uint64_t spanPixels = 0; // of those, the pixels the fast paths wrote
+    uint64_t keptDraws = 0;  // draws whose rectangles were kept from a draw before
 };
 
 } // namespace d3d9sw

@@ -91,6 +91,7 @@ void Rasterizer::draw(const DeviceState &state, const DrawCall &call, DeviceStat
             }
         }
         spanPixels = spans.pixels();
+        if (spans.kept()) ++stats.keptDraws;
     } else {
         for (uint32_t i = 0; i < call.primitiveCount; ++i)
             primitive(i);

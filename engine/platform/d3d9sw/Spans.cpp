@@ -603,6 +603,9 @@ SpanDraw::SpanDraw(const DeviceState &state, const DrawCall &call, const PixelRe
     if (!readState(state, call)) return;
     ok = true;
     rowsTop = rowsBottom = area.top;
+    const MadeFrom from = madeFrom(state, call);
+    const uint64_t hash = from.hash(call.vertices, size_t(call.vertexCount) * call.stride);
+    if (recall(from, call, hash)) return;
 
     // Pairs of triangles as the reference pipeline walks them.
     auto addPiece = [&](bool fast, uint32_t primitive, uint32_t count) {
@@ -628,6 +631,150 @@ SpanDraw::SpanDraw(const DeviceState &state, const DrawCall &call, const PixelRe
     } else {
         uint32_t a[3] = {0, 1, 2}, b[3] = {0, 2, 3};
         addPiece(makeQuad(vertices, a, b), 0, 2);
+    }
+    keep(from, call, hash);
+}
+
+// [SECTION] Kept draws
+
+void SpanDraw::MadeFrom::putFloats(const float *values, uint32_t floats) {
+    for (uint32_t i = 0; i < floats; i += 2) {
+        uint32_t low = 0, high = 0;
+        std::memcpy(&low, values + i, 4);
+        if (i + 1 < floats) std::memcpy(&high, values + i + 1, 4);
+        put(uint64_t(high) << 32 | low);
+    }
+}
+
+uint64_t SpanDraw::MadeFrom::hash(const uint8_t *vertices, size_t bytes) const {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes;
+    auto mix = [&h](uint64_t word) {
+        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    };
+    for (uint32_t i = 0; i < count; ++i)
+        mix(words[i]);
+    // The first and the last 64 bytes of the vertices: the compare that
+    // follows a match reads them all.
+    const size_t ends = std::min<size_t>(bytes, 64);
+    for (size_t at : {size_t(0), bytes - ends}) {
+        for (size_t i = 0; i + 8 <= ends; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, vertices + at + i, 8);
+            mix(word);
+        }
+    }
+    return h;
+}
+
+size_t SpanDraw::Made::bytes() const {
+    return vertices.capacity() + quads.capacity() * sizeof(Quad) + order.capacity() * sizeof(Piece) +
+           (column0.capacity() + column1.capacity() + row0.capacity() + row1.capacity()) * sizeof(int32_t) +
+           columnWeight.capacity() + rowWeight.capacity();
+}
+
+SpanDraw::MadeFrom SpanDraw::madeFrom(const DeviceState &state, const DrawCall &call) const {
+    MadeFrom from;
+    auto pair = [](uint32_t low, uint32_t high) { return uint64_t(high) << 32 | low; };
+    from.put(reinterpret_cast<uintptr_t>(texels));
+    from.put(reinterpret_cast<uintptr_t>(level0));
+    from.put(level0 ? level0->stamp() : 0);
+    from.put(uint64_t(texWidth));
+    from.put(uint64_t(texHeight));
+    from.put(pair(uint32_t(storedColumns), uint32_t(storedRows)));
+    from.put(pair(texelOr, texSet));
+    from.put(pair(addressU, addressV));
+    from.put(pair(cull, uint32_t(call.type)));
+    from.put(pair(call.primitiveCount, call.vertexCount));
+    from.put(pair(call.stride, call.fvf));
+    from.put(pair(uint32_t(area.left), uint32_t(area.top)));
+    from.put(pair(uint32_t(area.right), uint32_t(area.bottom)));
+    from.put(pair(mode.sourceOr, mode.tint));
+    from.put(pair(mode.sourceConst, mode.destConst));
+    from.put(pair(mode.destOr, mode.storeOr));
+    const bool flags[] = {mode.blending, mode.sourceAlpha, mode.destInvAlpha, minLinear, magLinear, mipmapped,
+                          texOpaque,     marksOnly,        wide,              level0 && level0->isRenderTarget()};
+    uint64_t bits = uint64_t(colourSource) | uint64_t(alphaSource) << 8;
+    for (size_t i = 0; i < std::size(flags); ++i)
+        bits |= uint64_t(flags[i]) << (16 + i);
+    from.put(bits);
+    from.putFloats(&state.world.m[0][0], 16);
+    from.putFloats(&state.view.m[0][0], 16);
+    from.putFloats(&state.projection.m[0][0], 16);
+    const D3DVIEWPORT9 &view = state.viewport;
+    from.put(pair(view.X, view.Y));
+    from.put(pair(view.Width, view.Height));
+    from.putFloats(&view.MinZ, 1);
+    from.putFloats(&view.MaxZ, 1);
+    return from;
+}
+
+bool SpanDraw::recall(const MadeFrom &from, const DrawCall &call, uint64_t hash) {
+    if (store.made.empty()) return false;
+    const size_t bytes = size_t(call.vertexCount) * call.stride;
+    const size_t first = size_t(hash >> 32) % (kMadeSlots / 2) * 2;
+    for (size_t slot = first; slot < first + 2; ++slot) {
+        Made &made = store.made[slot];
+        if (made.used == 0 || !(made.from == from) || made.vertices.size() != bytes ||
+            (bytes && std::memcmp(made.vertices.data(), call.vertices, bytes) != 0))
+            continue;
+        made.used = ++store.draws;
+        quads.assign(made.quads.begin(), made.quads.end());
+        column0.assign(made.column0.begin(), made.column0.end());
+        column1.assign(made.column1.begin(), made.column1.end());
+        row0.assign(made.row0.begin(), made.row0.end());
+        row1.assign(made.row1.begin(), made.row1.end());
+        columnWeight.assign(made.columnWeight.begin(), made.columnWeight.end());
+        rowWeight.assign(made.rowWeight.begin(), made.rowWeight.end());
+        order.assign(made.order.begin(), made.order.end());
+        everyPieceFast = made.everyPieceFast;
+        covered = made.covered;
+        rowsTop = made.rowsTop;
+        rowsBottom = made.rowsBottom;
+        recalled = true;
+        for (const Quad &quad : quads) {
+            if (quad.flat) {
+                flatRuns = &level0->flatRuns();
+                break;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+void SpanDraw::keep(const MadeFrom &from, const DrawCall &call, uint64_t hash) {
+    const size_t bytes = size_t(call.vertexCount) * call.stride;
+    if (bytes > kMadeVertexBytes) return;
+    const size_t first = size_t(hash >> 32) % (kMadeSlots / 2) * 2;
+    if (store.madeOnce.empty()) store.madeOnce.resize(kMadeSlots / 2);
+    if (store.madeOnce[first / 2] != hash) {
+        store.madeOnce[first / 2] = hash;
+        return;
+    }
+    if (store.made.empty()) store.made.resize(kMadeSlots);
+    // The pair's empty place, else the one taken longest ago.
+    Made &made = store.made[first].used <= store.made[first + 1].used ? store.made[first] : store.made[first + 1];
+    store.madeBytes -= made.bytes();
+    made.from = from;
+    made.vertices.assign(call.vertices, call.vertices + bytes);
+    made.used = ++store.draws;
+    made.quads.assign(quads.begin(), quads.end());
+    made.column0.assign(column0.begin(), column0.end());
+    made.column1.assign(column1.begin(), column1.end());
+    made.row0.assign(row0.begin(), row0.end());
+    made.row1.assign(row1.begin(), row1.end());
+    made.columnWeight.assign(columnWeight.begin(), columnWeight.end());
+    made.rowWeight.assign(rowWeight.begin(), rowWeight.end());
+    made.order.assign(order.begin(), order.end());
+    made.everyPieceFast = everyPieceFast;
+    made.covered = covered;
+    made.rowsTop = rowsTop;
+    made.rowsBottom = rowsBottom;
+    store.madeBytes += made.bytes();
+    if (store.madeBytes > kMadeBytes) {
+        std::vector<Made>().swap(store.made);
+        store.madeBytes = 0;
     }
 }
 

@@ -118,6 +118,44 @@ public:
         uint8_t after[256] = {};
     };
 
+    // What a draw's rectangles, tables and order are made from, beside the
+    // bytes of its vertices: the state read for it, and the transforms and
+    // viewport that place its vertices, as words compared one by one.
+    struct MadeFrom {
+        static constexpr uint32_t kWords = 64;
+        std::array<uint64_t, kWords> words{};
+        uint32_t count = 0;
+        void put(uint64_t word) { words[count++] = word; }
+        void putFloats(const float *values, uint32_t floats);
+        bool operator==(const MadeFrom &other) const { return count == other.count && words == other.words; }
+        // Of the words and of the vertices' first and last bytes.
+        uint64_t hash(const uint8_t *vertices, size_t bytes) const;
+    };
+    // A draw's rectangles, tables and order, kept with what they were made
+    // from.
+    struct Made {
+        MadeFrom from;
+        std::vector<uint8_t> vertices;
+        uint64_t used = 0; // when last made or taken (a count of draws)
+        std::vector<Quad> quads;
+        std::vector<int32_t, Unset<int32_t>> column0, column1, row0, row1;
+        std::vector<uint8_t, Unset<uint8_t>> columnWeight, rowWeight;
+        std::vector<Piece> order;
+        bool everyPieceFast = true;
+        uint64_t covered = 0;
+        int32_t rowsTop = 0, rowsBottom = 0;
+        size_t bytes() const;
+    };
+    // Kept draws, two places for each hash. The UI draws the same texts and
+    // panels frame after frame: such a draw takes what it made the frame
+    // before instead of making it again. A draw is kept the second time it
+    // is made (a moving sprite, drawn anew each frame, is not). Once the
+    // kept bytes pass kMadeBytes all are let go.
+    static constexpr size_t kMadeSlots = 1024;
+    static constexpr size_t kMadeBytes = size_t(8) << 20;
+    // Draws of more vertex bytes are not kept.
+    static constexpr size_t kMadeVertexBytes = size_t(256) << 10;
+
     // The rectangles, their tables and the draw order of one draw. The
     // rasterizer keeps one from draw to draw, so a draw reuses what the
     // ones before it grew and allocates nothing in the common case.
@@ -129,6 +167,11 @@ public:
         std::vector<Piece> order;
         AxisMemo columnMemo[kAxisMemos], rowMemo[kAxisMemos];
         StencilTables stencilTables;
+        std::vector<Made> made; // kMadeSlots once the first is kept
+        // The hash of the draw last made at each pair of places and not kept.
+        std::vector<uint64_t> madeOnce;
+        size_t madeBytes = 0;
+        uint64_t draws = 0;
 
         void clear();
     };
@@ -152,6 +195,8 @@ public:
     uint64_t pixels() const {
         return marksOnly ? marked : stencil ? throughStencil.load(std::memory_order_relaxed) : covered;
     }
+    // The rectangles, tables and order were those a draw before made.
+    bool kept() const { return recalled; }
     // Pixels the rectangles cover, whatever a stencil test lets through.
     uint64_t coverage() const { return covered; }
     // Bands of rows can be drawn by two threads at once.
@@ -185,6 +230,13 @@ private:
     bool axisTables(bool columns, int64_t low, int64_t high, double from, double to, int32_t first,
                     int32_t end, bool linear, size_t &offset, AxisShape &shape);
     bool readState(const DeviceState &state, const DrawCall &call);
+    // What this draw's rectangles are made from (after readState).
+    MadeFrom madeFrom(const DeviceState &state, const DrawCall &call) const;
+    // Takes the rectangles, tables and order of a kept draw made from the
+    // same; false when there is none.
+    bool recall(const MadeFrom &from, const DrawCall &call, uint64_t hash);
+    // Keeps what this draw made.
+    void keep(const MadeFrom &from, const DrawCall &call, uint64_t hash);
     bool readStencil(const DeviceState &state, Surface *depth);
     // The end of the run from x (before `end`) on row y whose pixels all
     // pass the stencil test or all fail it; which, in `passes`.
@@ -272,6 +324,7 @@ private:
     std::vector<Piece> &order;
     bool ok = false;
     bool everyPieceFast = true;
+    bool recalled = false;
     uint64_t covered = 0;
     int32_t rowsTop = 0, rowsBottom = 0;
 };

@@ -1,6 +1,7 @@
 #include "engine/platform/d3d9sw/Surface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -54,6 +55,11 @@ Surface::Surface(std::shared_ptr<DeviceCore> deviceCore, Texture *texture, uint3
 }
 
 Surface::~Surface() = default;
+
+uint64_t Surface::nextStamp() {
+    static std::atomic<uint64_t> stamps{0};
+    return ++stamps;
+}
 
 void Surface::allocatePixels(bool sampled) {
     if (isDepthFormat(surfaceDesc.Format)) {

@@ -90,6 +90,9 @@ public:
         std::vector<std::pair<uint32_t, uint32_t>> runs;
     };
     const FlatRuns &flatRuns();
+    // A number no other state of any surface's texels has had: taken anew
+    // when the surface is made and whenever its texels change.
+    uint64_t stamp() const { return contentStamp; }
     // The pipeline wrote into bits(): the ARGB copy is made again when next read.
     void markDrawn() {
         argbStale = true;
@@ -147,6 +150,7 @@ private:
     bool wholeSurface(const RECT &area) const;
     // The texels changed: what was worked out from them is asked again.
     void changed() {
+        contentStamp = nextStamp();
         opacity = kOpacityUnknown;
         flatRunsKnown = false;
         pristine = false;
@@ -200,6 +204,8 @@ private:
     Opacity opacity = kOpacityUnknown;
     FlatRuns flat;
     bool flatRunsKnown = false;
+    static uint64_t nextStamp();
+    uint64_t contentStamp = nextStamp();
     bool locked = false;
     bool lockedReadOnly = false;
     RECT lockedRect;

@@ -49,6 +49,7 @@ struct Result {
     // Of those, the ones of the stretched blits (edge scene).
     uint64_t stretchPixels = 0;
     uint64_t stretchSpanPixels = 0;
+    uint64_t keptDraws = 0;
 };
 
 constexpr uint32_t kWidth = 272, kHeight = 248; // above 64 k pixels: a full draw is shared
@@ -410,6 +411,79 @@ protected:
         }
     }
 
+    // The same draws sent round after round, as the screens send their
+    // texts and panels every frame: a text (its glyphs at the eight
+    // outline shifts, then as they are) and a panel of an opaque picture
+    // with runs of one colour. Between rounds one thing changes: the
+    // picture's texels (no longer opaque), the world transform, the
+    // viewport, the blend, the picture bound. The back buffer after each
+    // round, one after the other.
+    Result repeatScene(const SoftDeviceConfig &config) {
+        SoftDeviceConfig::setCurrent(config);
+        Result result;
+        open(kWidth, kHeight, D3DFMT_D24S8, 0xFF203040);
+        if (HasFatalFailure()) return result;
+        camera(float(kWidth), float(kHeight));
+        Random random(11);
+        makeTextures(random);
+        std::vector<uint32_t> plate(64 * 64);
+        for (size_t i = 0; i < plate.size(); ++i)
+            plate[i] = i % 64 < 40 ? 0xFF5070A0u : 0xFF000000u | uint32_t(i * 0x9E3779u & 0xFFFFFF);
+        Ref<Texture> panelPicture = texture(64, 64, {plate});
+
+        std::vector<Vertex> text, panel;
+        auto rectangle = [](std::vector<Vertex> &to, float x, float y, float w, float h, uint32_t colour, float u1,
+                            float v1, float u2, float v2) {
+            const Vertex a{x, -y, 0, colour, u1, v1}, b{x + w, -y, 0, colour, u2, v1};
+            const Vertex c{x, -(y + h), 0, colour, u1, v2}, d{x + w, -(y + h), 0, colour, u2, v2};
+            for (const Vertex &v : {a, b, c, c, b, d})
+                to.push_back(v);
+        };
+        const float shifts[][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}, {0, 0}};
+        for (const auto &shift : shifts) {
+            for (int glyph = 0; glyph < 12; ++glyph) {
+                const float x = 20.5f + 9.0f * float(glyph) + shift[0], y = 30.5f + shift[1];
+                const float sx = float(glyph * 5 % 50), sy = float(glyph * 7 % 48);
+                rectangle(text, x, y, 8, 13, shift[0] == 0 && shift[1] == 0 ? 0xFFF0E0C0u : 0x4D000000u, sx / 64.0f,
+                          sy / 64.0f, (sx + 8) / 64.0f, (sy + 13) / 64.0f);
+            }
+        }
+        rectangle(panel, 99.5f, 59.5f, 64, 64, 0xC0FFFFFF, 0, 0, 1, 1);
+
+        for (int round = 0; round < 8; ++round) {
+            if (round == 3) {
+                // Translucent rows in the opaque picture.
+                D3DLOCKED_RECT locked;
+                EXPECT_EQ(panelPicture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+                for (uint32_t y = 10; y < 30; ++y)
+                    std::fill_n(reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(locked.pBits) + y * uint32_t(locked.Pitch)), 48, 0x80C03020u);
+                panelPicture->UnlockRect(0);
+            } else if (round == 4) {
+                D3DMATRIX moved = translation(3.0f, -2.0f, 0.0f);
+                device->SetTransform(D3DTS_WORLD, &moved);
+            } else if (round == 5) {
+                D3DVIEWPORT9 view{40, 20, 150, 120, 0.0f, 1.0f};
+                device->SetViewport(&view);
+            } else if (round == 6) {
+                blend(D3DBLEND_ONE, D3DBLEND_ONE);
+            }
+            if (round < 6) blend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+            filter(0, D3DTEXF_POINT);
+            device->SetTexture(0, round == 7 ? textures[1].get() : textures[0].get());
+            draw(D3DPT_TRIANGLELIST, uint32_t(text.size() / 3), text, kFormat);
+            device->SetTexture(0, round == 7 ? textures[0].get() : panelPicture.get());
+            draw(D3DPT_TRIANGLELIST, uint32_t(panel.size() / 3), panel, kFormat);
+            const std::vector<uint32_t> after = read(backBuffer());
+            result.backBuffer.insert(result.backBuffer.end(), after.begin(), after.end());
+        }
+        result.pixels = device->stats().pixels;
+        result.spanPixels = device->stats().spanPixels;
+        result.keptDraws = device->stats().keptDraws;
+        panelPicture.reset();
+        close();
+        return result;
+    }
+
     // Rectangles at the edges of the fast paths' set-up, drawn in turn:
     // scaled blits whose texels leave the row under each addressing mode,
     // at widths around the four-entry blocks of the tables; positions
@@ -634,6 +708,32 @@ TEST_F(SpanEquivalenceTest, RectanglesAtTheEdgesOfTheSetUpGiveTheReferenceBytes)
         if (fast.backBuffer != reference.backBuffer) {
             saveFailure(variant.name, kWidth, kHeight, reference.backBuffer, fast.backBuffer);
             ADD_FAILURE() << variant.name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
+        }
+    }
+}
+
+// Draws sent again take the rectangles made the round before, and make
+// them anew when what they were made from changed.
+TEST_F(SpanEquivalenceTest, RepeatedDrawsGiveTheReferenceBytesOnEveryPath) {
+    SoftDeviceConfig config;
+    config.fastPaths = false;
+    const Result reference = repeatScene(config);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const PathVariant &variant : kEveryPath) {
+        config.fastPaths = true;
+        config.threads = variant.threads;
+        config.baselineSpans = variant.baseline;
+        const Result fast = repeatScene(config);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string name = std::string("repeated-") + variant.name;
+        EXPECT_EQ(fast.pixels, reference.pixels) << name;
+        EXPECT_GT(fast.spanPixels * 2, fast.pixels) << name;
+        // A draw is kept once made twice: the text and the panel of round
+        // 2, and the text of round 3, whose picture did not change.
+        EXPECT_EQ(fast.keptDraws, 3u) << name;
+        if (fast.backBuffer != reference.backBuffer) {
+            saveFailure(name, kWidth, kHeight * 8, reference.backBuffer, fast.backBuffer);
+            ADD_FAILURE() << name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
         }
     }
 }
