@@ -719,14 +719,8 @@ bool SpanDraw::recall(const MadeFrom &from, const DrawCall &call, uint64_t hash)
             (bytes && std::memcmp(made.vertices.data(), call.vertices, bytes) != 0))
             continue;
         made.used = ++store.draws;
-        quads.assign(made.quads.begin(), made.quads.end());
-        column0.assign(made.column0.begin(), made.column0.end());
-        column1.assign(made.column1.begin(), made.column1.end());
-        row0.assign(made.row0.begin(), made.row0.end());
-        row1.assign(made.row1.begin(), made.row1.end());
-        columnWeight.assign(made.columnWeight.begin(), made.columnWeight.end());
-        rowWeight.assign(made.rowWeight.begin(), made.rowWeight.end());
-        order.assign(made.order.begin(), made.order.end());
+        swapMade(made);
+        lent = &made;
         everyPieceFast = made.everyPieceFast;
         covered = made.covered;
         rowsTop = made.rowsTop;
@@ -741,6 +735,21 @@ bool SpanDraw::recall(const MadeFrom &from, const DrawCall &call, uint64_t hash)
         return true;
     }
     return false;
+}
+
+void SpanDraw::swapMade(Made &made) {
+    quads.swap(made.quads);
+    column0.swap(made.column0);
+    column1.swap(made.column1);
+    row0.swap(made.row0);
+    row1.swap(made.row1);
+    columnWeight.swap(made.columnWeight);
+    rowWeight.swap(made.rowWeight);
+    order.swap(made.order);
+}
+
+SpanDraw::~SpanDraw() {
+    if (lent) swapMade(*lent);
 }
 
 void SpanDraw::keep(const MadeFrom &from, const DrawCall &call, uint64_t hash) {

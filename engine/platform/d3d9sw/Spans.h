@@ -182,6 +182,10 @@ public:
     // this object lives.
     SpanDraw(const DeviceState &state, const DrawCall &call, const PixelRect &bounds,
              const VertexProcessor &vertices, bool forceBaseline, Storage &storage);
+    // A kept draw's rectangles and tables go back to where it keeps them.
+    ~SpanDraw();
+    SpanDraw(const SpanDraw &) = delete;
+    SpanDraw &operator=(const SpanDraw &) = delete;
 
     // False when the state is one the spans do not cover: the reference
     // pipeline draws the whole draw.
@@ -233,8 +237,10 @@ private:
     // What this draw's rectangles are made from (after readState).
     MadeFrom madeFrom(const DeviceState &state, const DrawCall &call) const;
     // Takes the rectangles, tables and order of a kept draw made from the
-    // same; false when there is none.
+    // same (lent, for as long as this draw lives); false when there is none.
     bool recall(const MadeFrom &from, const DrawCall &call, uint64_t hash);
+    // Swaps the rectangles, tables and order between `made` and the storage.
+    void swapMade(Made &made);
     // Keeps what this draw made.
     void keep(const MadeFrom &from, const DrawCall &call, uint64_t hash);
     bool readStencil(const DeviceState &state, Surface *depth);
@@ -325,6 +331,8 @@ private:
     bool ok = false;
     bool everyPieceFast = true;
     bool recalled = false;
+    // The kept draw whose rectangles and tables this draw holds, lent.
+    Made *lent = nullptr;
     uint64_t covered = 0;
     int32_t rowsTop = 0, rowsBottom = 0;
 };
