@@ -76,15 +76,22 @@ void saveFailure(const std::string &name, uint32_t width, uint32_t height,
 
 class SpanEquivalenceTest : public PipelineTest {
 protected:
+    // A device made on `config` with the scenes' target and camera; false
+    // when it could not be opened.
+    bool openScene(const SoftDeviceConfig &config) {
+        SoftDeviceConfig::setCurrent(config);
+        open(kWidth, kHeight, D3DFMT_D24S8, 0xFF203040);
+        if (HasFatalFailure()) return false;
+        camera(float(kWidth), float(kHeight));
+        return true;
+    }
+
     // texturedMasks: stencil clips are marked by a texture's alpha through
     // the alpha test, as the game's masks are.
     Result run(uint32_t seed, const SoftDeviceConfig &config, bool texturedMasks = false) {
         maskedByTexture = texturedMasks;
-        SoftDeviceConfig::setCurrent(config);
         Result result;
-        open(kWidth, kHeight, D3DFMT_D24S8, 0xFF203040);
-        if (HasFatalFailure()) return result;
-        camera(float(kWidth), float(kHeight));
+        if (!openScene(config)) return result;
         Random random(seed);
         makeTextures(random);
         Ref<Surface> back;
@@ -419,11 +426,8 @@ protected:
     // viewport, the blend, the picture bound. The back buffer after each
     // round, one after the other.
     Result repeatScene(const SoftDeviceConfig &config) {
-        SoftDeviceConfig::setCurrent(config);
         Result result;
-        open(kWidth, kHeight, D3DFMT_D24S8, 0xFF203040);
-        if (HasFatalFailure()) return result;
-        camera(float(kWidth), float(kHeight));
+        if (!openScene(config)) return result;
         Random random(11);
         makeTextures(random);
         std::vector<uint32_t> plate(64 * 64);
@@ -493,11 +497,8 @@ protected:
     // corners behind the eye) and quads whose corners differ in colour.
     // Returns the back buffer.
     Result edgeScene(const SoftDeviceConfig &config) {
-        SoftDeviceConfig::setCurrent(config);
         Result result;
-        open(kWidth, kHeight, D3DFMT_D24S8, 0xFF203040);
-        if (HasFatalFailure()) return result;
-        camera(float(kWidth), float(kHeight));
+        if (!openScene(config)) return result;
         std::vector<uint32_t> texels(13 * 7);
         for (size_t i = 0; i < texels.size(); ++i)
             texels[i] = uint32_t(0x40 + 12 * i) << 24 | uint32_t(i * 0x2F1B37u & 0xFFFFFF);
