@@ -725,7 +725,6 @@ bool SpanDraw::recall(const MadeFrom &from, const DrawCall &call, uint64_t hash)
         covered = made.covered;
         rowsTop = made.rowsTop;
         rowsBottom = made.rowsBottom;
-        recalled = true;
         for (const Quad &quad : quads) {
             if (quad.flat) {
                 flatRuns = &level0->flatRuns();

@@ -122,7 +122,7 @@ public:
     // bytes of its vertices: the state read for it, and the transforms and
     // viewport that place its vertices, as words compared one by one.
     struct MadeFrom {
-        static constexpr uint32_t kWords = 64;
+        static constexpr uint32_t kWords = 64; // more than madeFrom() puts
         std::array<uint64_t, kWords> words{};
         uint32_t count = 0;
         void put(uint64_t word) { words[count++] = word; }
@@ -200,7 +200,7 @@ public:
         return marksOnly ? marked : stencil ? throughStencil.load(std::memory_order_relaxed) : covered;
     }
     // The rectangles, tables and order were those a draw before made.
-    bool kept() const { return recalled; }
+    bool kept() const { return lent != nullptr; }
     // Pixels the rectangles cover, whatever a stencil test lets through.
     uint64_t coverage() const { return covered; }
     // Bands of rows can be drawn by two threads at once.
@@ -330,7 +330,6 @@ private:
     std::vector<Piece> &order;
     bool ok = false;
     bool everyPieceFast = true;
-    bool recalled = false;
     // The kept draw whose rectangles and tables this draw holds, lent.
     Made *lent = nullptr;
     uint64_t covered = 0;
