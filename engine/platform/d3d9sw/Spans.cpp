@@ -581,9 +581,8 @@ bool SpanDraw::axisTables(bool columns, int64_t low, int64_t high, double from, 
     return true;
 }
 
-void SpanDraw::Storage::clear() {
+void SpanDraw::Tables::clear() {
     quads.clear();
-    polygon.clear();
     column0.clear();
     column1.clear();
     row0.clear();
@@ -593,12 +592,34 @@ void SpanDraw::Storage::clear() {
     order.clear();
 }
 
+void SpanDraw::Tables::swap(Tables &other) {
+    quads.swap(other.quads);
+    column0.swap(other.column0);
+    column1.swap(other.column1);
+    row0.swap(other.row0);
+    row1.swap(other.row1);
+    columnWeight.swap(other.columnWeight);
+    rowWeight.swap(other.rowWeight);
+    order.swap(other.order);
+}
+
+size_t SpanDraw::Tables::bytes() const {
+    return quads.capacity() * sizeof(Quad) + order.capacity() * sizeof(Piece) +
+           (column0.capacity() + column1.capacity() + row0.capacity() + row1.capacity()) * sizeof(int32_t) +
+           columnWeight.capacity() + rowWeight.capacity();
+}
+
+void SpanDraw::Storage::clear() {
+    tables.clear();
+    polygon.clear();
+}
+
 SpanDraw::SpanDraw(const DeviceState &state, const DrawCall &call, const PixelRect &bounds,
                    const VertexProcessor &vertices, bool forceBaseline, Storage &storage)
-    : area(bounds), kernels(&spanKernels(forceBaseline)), wide(!forceBaseline && spanHasAvx2()), store(storage), quads(storage.quads),
-      polygon(storage.polygon), column0(storage.column0), column1(storage.column1), row0(storage.row0),
-      row1(storage.row1), columnWeight(storage.columnWeight), rowWeight(storage.rowWeight),
-      order(storage.order) {
+    : area(bounds), kernels(&spanKernels(forceBaseline)), wide(!forceBaseline && spanHasAvx2()), store(storage),
+      quads(storage.tables.quads), polygon(storage.polygon), column0(storage.tables.column0),
+      column1(storage.tables.column1), row0(storage.tables.row0), row1(storage.tables.row1),
+      columnWeight(storage.tables.columnWeight), rowWeight(storage.tables.rowWeight), order(storage.tables.order) {
     store.clear();
     if (!readState(state, call)) return;
     ok = true;
@@ -667,12 +688,6 @@ uint64_t SpanDraw::MadeFrom::hash(const uint8_t *vertices, size_t bytes) const {
     return h;
 }
 
-size_t SpanDraw::Made::bytes() const {
-    return vertices.capacity() + quads.capacity() * sizeof(Quad) + order.capacity() * sizeof(Piece) +
-           (column0.capacity() + column1.capacity() + row0.capacity() + row1.capacity()) * sizeof(int32_t) +
-           columnWeight.capacity() + rowWeight.capacity();
-}
-
 SpanDraw::MadeFrom SpanDraw::madeFrom(const DeviceState &state, const DrawCall &call) const {
     MadeFrom from;
     auto pair = [](uint32_t low, uint32_t high) { return uint64_t(high) << 32 | low; };
@@ -692,8 +707,8 @@ SpanDraw::MadeFrom SpanDraw::madeFrom(const DeviceState &state, const DrawCall &
     from.put(pair(mode.sourceOr, mode.tint));
     from.put(pair(mode.sourceConst, mode.destConst));
     from.put(pair(mode.destOr, mode.storeOr));
-    const bool flags[] = {mode.blending, mode.sourceAlpha, mode.destInvAlpha, minLinear, magLinear, mipmapped,
-                          texOpaque,     marksOnly,        wide,              level0 && level0->isRenderTarget()};
+    const bool flags[] = {mode.blending, mode.sourceAlpha, mode.destInvAlpha, minLinear, magLinear,
+                          mipmapped,     texOpaque,        marksOnly,         wide};
     uint64_t bits = uint64_t(colourSource) | uint64_t(alphaSource) << 8;
     for (size_t i = 0; i < std::size(flags); ++i)
         bits |= uint64_t(flags[i]) << (16 + i);
@@ -719,7 +734,7 @@ bool SpanDraw::recall(const MadeFrom &from, const DrawCall &call, uint64_t hash)
             (bytes && std::memcmp(made.vertices.data(), call.vertices, bytes) != 0))
             continue;
         made.used = ++store.draws;
-        swapMade(made);
+        store.tables.swap(made.tables);
         lent = &made;
         everyPieceFast = made.everyPieceFast;
         covered = made.covered;
@@ -736,19 +751,8 @@ bool SpanDraw::recall(const MadeFrom &from, const DrawCall &call, uint64_t hash)
     return false;
 }
 
-void SpanDraw::swapMade(Made &made) {
-    quads.swap(made.quads);
-    column0.swap(made.column0);
-    column1.swap(made.column1);
-    row0.swap(made.row0);
-    row1.swap(made.row1);
-    columnWeight.swap(made.columnWeight);
-    rowWeight.swap(made.rowWeight);
-    order.swap(made.order);
-}
-
 SpanDraw::~SpanDraw() {
-    if (lent) swapMade(*lent);
+    if (lent) store.tables.swap(lent->tables);
 }
 
 void SpanDraw::keep(const MadeFrom &from, const DrawCall &call, uint64_t hash) {
@@ -763,23 +767,17 @@ void SpanDraw::keep(const MadeFrom &from, const DrawCall &call, uint64_t hash) {
     if (store.made.empty()) store.made.resize(kMadeSlots);
     // The pair's empty place, else the one taken longest ago.
     Made &made = store.made[first].used <= store.made[first + 1].used ? store.made[first] : store.made[first + 1];
-    store.madeBytes -= made.bytes();
+    store.madeBytes -= made.vertices.capacity() + made.tables.bytes();
     made.from = from;
     made.vertices.assign(call.vertices, call.vertices + bytes);
     made.used = ++store.draws;
-    made.quads.assign(quads.begin(), quads.end());
-    made.column0.assign(column0.begin(), column0.end());
-    made.column1.assign(column1.begin(), column1.end());
-    made.row0.assign(row0.begin(), row0.end());
-    made.row1.assign(row1.begin(), row1.end());
-    made.columnWeight.assign(columnWeight.begin(), columnWeight.end());
-    made.rowWeight.assign(rowWeight.begin(), rowWeight.end());
-    made.order.assign(order.begin(), order.end());
+    // Copied: the storage's vectors keep the room the largest draws grew.
+    made.tables = store.tables;
     made.everyPieceFast = everyPieceFast;
     made.covered = covered;
     made.rowsTop = rowsTop;
     made.rowsBottom = rowsBottom;
-    store.madeBytes += made.bytes();
+    store.madeBytes += made.vertices.capacity() + made.tables.bytes();
     if (store.madeBytes > kMadeBytes) {
         std::vector<Made>().swap(store.made);
         store.madeBytes = 0;
@@ -833,17 +831,17 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
     // (a glyph, a panel) draws them in one kernel call.
     const bool inPlace = quad.kind == kCopy && quad.copyEnd >= quad.right && targetPitch % 4 == 0;
     auto wholeRows = [&](int32_t from, int32_t to) {
-        if (from >= to) return;
-        if (!inPlace || quad.flat) {
-            for (int32_t y = from; y < to; ++y) {
-                if (quad.flat) {
-                    drawFlatRow(quad, y, quadMode);
-                } else {
-                    drawRun(quad, y, quad.left, quad.right, quadMode);
-                }
-            }
+        if (quad.flat) {
+            for (int32_t y = from; y < to; ++y)
+                drawFlatRow(quad, y, quadMode);
             return;
         }
+        if (!inPlace) {
+            for (int32_t y = from; y < to; ++y)
+                drawRun(quad, y, quad.left, quad.right, quadMode);
+            return;
+        }
+        if (from >= to) return;
         uint32_t *first = reinterpret_cast<uint32_t *>(targetBits + size_t(from) * targetPitch) + quad.left;
         kernels->rows(first, targetPitch / 4, texels + quad.copyX, size_t(storedColumns),
                       &row0[quad.rows + size_t(from - quad.top)], uint32_t(to - from),

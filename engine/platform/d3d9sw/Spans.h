@@ -131,20 +131,28 @@ public:
         // Of the words and of the vertices' first and last bytes.
         uint64_t hash(const uint8_t *vertices, size_t bytes) const;
     };
-    // A draw's rectangles, tables and order, kept with what they were made
-    // from.
-    struct Made {
-        MadeFrom from;
-        std::vector<uint8_t> vertices;
-        uint64_t used = 0; // when last made or taken (a count of draws)
+    // A draw's rectangles, their tables and its draw order.
+    struct Tables {
         std::vector<Quad> quads;
         std::vector<int32_t, Unset<int32_t>> column0, column1, row0, row1;
         std::vector<uint8_t, Unset<uint8_t>> columnWeight, rowWeight;
         std::vector<Piece> order;
+
+        void clear();
+        // Exchanges the contents: each vector stays where it is.
+        void swap(Tables &other);
+        // Bytes held, reserved ones included.
+        size_t bytes() const;
+    };
+    // A draw's tables, kept with what they were made from.
+    struct Made {
+        MadeFrom from;
+        std::vector<uint8_t> vertices;
+        uint64_t used = 0; // when last made or taken (a count of draws)
+        Tables tables;
         bool everyPieceFast = true;
         uint64_t covered = 0;
         int32_t rowsTop = 0, rowsBottom = 0;
-        size_t bytes() const;
     };
     // Kept draws, two places for each hash. The UI draws the same texts and
     // panels frame after frame: such a draw takes what it made the frame
@@ -160,11 +168,8 @@ public:
     // rasterizer keeps one from draw to draw, so a draw reuses what the
     // ones before it grew and allocates nothing in the common case.
     struct Storage {
-        std::vector<Quad> quads;
+        Tables tables;
         std::vector<PipelineVertex> polygon; // a clipped triangle
-        std::vector<int32_t, Unset<int32_t>> column0, column1, row0, row1;
-        std::vector<uint8_t, Unset<uint8_t>> columnWeight, rowWeight;
-        std::vector<Piece> order;
         AxisMemo columnMemo[kAxisMemos], rowMemo[kAxisMemos];
         StencilTables stencilTables;
         std::vector<Made> made; // kMadeSlots once the first is kept
@@ -239,8 +244,6 @@ private:
     // Takes the rectangles, tables and order of a kept draw made from the
     // same (lent, for as long as this draw lives); false when there is none.
     bool recall(const MadeFrom &from, const DrawCall &call, uint64_t hash);
-    // Swaps the rectangles, tables and order between `made` and the storage.
-    void swapMade(Made &made);
     // Keeps what this draw made.
     void keep(const MadeFrom &from, const DrawCall &call, uint64_t hash);
     bool readStencil(const DeviceState &state, Surface *depth);
