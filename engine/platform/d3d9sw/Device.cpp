@@ -51,10 +51,14 @@ Device::Device(Direct3D9 *owner, KWindowHandle focusWindow, uint32_t behaviorFla
     creation.hFocusWindow = focusWindow;
     creation.BehaviorFlags = behaviorFlags;
     core->videoMemory = config.videoMemory;
+    core->held = &repeat;
+    repeat.setEnabled(config.repeatFrames);
     current.setDefaults(false);
 }
 
 Device::~Device() {
+    // Work held back is not drawn into a device that goes.
+    core->held = nullptr;
     tearDown();
 }
 
@@ -126,6 +130,7 @@ HRESULT Device::setUp(const D3DPRESENT_PARAMETERS &wanted, bool changeWindow) {
     bind(current.depthStencil, autoDepth);
     current.viewport = D3DVIEWPORT9{0, 0, desc.Width, desc.Height, 0.0f, 1.0f};
     sceneOpen = false;
+    repeat.drop(current, backBuffer);
     return D3D_OK;
 }
 
@@ -190,6 +195,8 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS *wanted) {
                         checked.BackBufferWidth != parameters.BackBufferWidth ||
                         checked.BackBufferHeight != parameters.BackBufferHeight ||
                         checked.hDeviceWindow != parameters.hDeviceWindow;
+    // Held-back work is not drawn into the buffers that go.
+    repeat.drop(current, nullptr);
     tearDown();
     setUp(checked, changeWindow);
     lost = false;
@@ -219,12 +226,20 @@ HRESULT Device::Clear(uint32_t count, const D3DRECT *rects, uint32_t flags, uint
     if ((flags & D3DCLEAR_STENCIL) && stencilBits(depthSurface->format()) == 0) return D3DERR_INVALIDCALL;
     if ((flags & D3DCLEAR_ZBUFFER) && !(z >= 0.0f && z <= 1.0f)) return D3DERR_INVALIDCALL;
     if (lost) return D3D_OK;
+    repeat.clear(count, rects, flags, colour, z, stencil);
+    if (!repeat.holding()) clearNow(current, count, rects, flags, colour, z, stencil);
+    ++counters.clears;
+    return D3D_OK;
+}
 
-    const D3DVIEWPORT9 &view = current.viewport;
+void Device::clearNow(const DeviceState &state, uint32_t count, const D3DRECT *rects, uint32_t flags,
+                      uint32_t colour, float z, uint32_t stencil) {
+    Surface *depthSurface = state.depthStencil;
+    const D3DVIEWPORT9 &view = state.viewport;
     RECT area{int32_t(view.X), int32_t(view.Y), int32_t(view.X + view.Width), int32_t(view.Y + view.Height)};
     auto clearArea = [&](const RECT &rect) {
         if (rect.left >= rect.right || rect.top >= rect.bottom) return;
-        if (flags & D3DCLEAR_TARGET) current.renderTarget->fillColour(rect, colour);
+        if (flags & D3DCLEAR_TARGET) state.renderTarget->fillColour(rect, colour);
         if (flags & D3DCLEAR_ZBUFFER) depthSurface->fillDepth(rect, z);
         if (flags & D3DCLEAR_STENCIL) depthSurface->fillStencil(rect, stencil);
     };
@@ -237,8 +252,6 @@ HRESULT Device::Clear(uint32_t count, const D3DRECT *rects, uint32_t flags, uint
             clearArea(part);
         }
     }
-    ++counters.clears;
-    return D3D_OK;
 }
 
 HRESULT Device::Present(const RECT *sourceRect, const RECT *destRect, KWindowHandle overrideWindow,
@@ -247,6 +260,7 @@ HRESULT Device::Present(const RECT *sourceRect, const RECT *destRect, KWindowHan
     if (sourceRect || destRect || overrideWindow || dirtyRegion) return D3DERR_INVALIDCALL;
     KWindowHandle window = parameters.hDeviceWindow ? parameters.hDeviceWindow : creation.hFocusWindow;
     bool vsync = parameters.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
+    if (repeat.endFrame(current, backBuffer)) ++counters.repeatedFrames;
     uint32_t width = backBuffer->width(), height = backBuffer->height();
     if (!windows.presentTarget(window).present(backBuffer->bits(), int32_t(width), int32_t(height),
                                                int32_t(backBuffer->pitch()), vsync)) {
@@ -274,6 +288,7 @@ HRESULT Device::SetViewport(const D3DVIEWPORT9 *viewport) {
         return D3DERR_INVALIDCALL;
     }
     current.viewport = *viewport;
+    changed(current.viewport);
     ++counters.stateCalls;
     return D3D_OK;
 }
@@ -311,6 +326,7 @@ HRESULT Device::CreateQuery(D3DQUERYTYPE type, EventQuery **query) {
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
     if (state >= kRenderStateCount) return D3DERR_INVALIDCALL;
     current.renderStates[state] = value;
+    changed(current.renderStates[state]);
     ++counters.stateCalls;
     return D3D_OK;
 }
@@ -324,6 +340,7 @@ HRESULT Device::GetRenderState(D3DRENDERSTATETYPE state, uint32_t *value) {
 HRESULT Device::SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value) {
     if (sampler >= kMaxTextureStages || type == 0 || type >= kSamplerStateCount) return D3DERR_INVALIDCALL;
     current.samplerStates[sampler][type] = value;
+    changed(current.samplerStates[sampler][type]);
     ++counters.stateCalls;
     return D3D_OK;
 }
@@ -339,6 +356,7 @@ HRESULT Device::GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint
 HRESULT Device::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value) {
     if (stage >= kMaxTextureStages || type == 0 || type >= kStageStateCount) return D3DERR_INVALIDCALL;
     current.stageStates[stage][type] = value;
+    changed(current.stageStates[stage][type]);
     ++counters.stateCalls;
     return D3D_OK;
 }
@@ -373,6 +391,7 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE which, const D3DMATRIX *matri
     D3DMATRIX *slot = transformSlot(current, which);
     if (!slot || !matrix) return D3DERR_INVALIDCALL;
     *slot = *matrix;
+    changed(*slot);
     ++counters.stateCalls;
     return D3D_OK;
 }
@@ -389,6 +408,7 @@ HRESULT Device::SetTexture(uint32_t stage, Texture *texture) {
     if (texture && (!texture->belongsTo(core.get()) || !isVideoPool(texture->pool())))
         return D3DERR_INVALIDCALL;
     bind(current.textures[stage], texture);
+    changed(current.textures[stage]);
     ++counters.stateCalls;
     return D3D_OK;
 }
@@ -403,6 +423,7 @@ HRESULT Device::GetTexture(uint32_t stage, Texture **texture) {
 HRESULT Device::SetPixelShader(PixelShader *shader) {
     if (shader && !shader->belongsTo(core.get())) return D3DERR_INVALIDCALL;
     bind(current.pixelShader, shader);
+    changed(current.pixelShader);
     ++counters.stateCalls;
     return D3D_OK;
 }
@@ -421,6 +442,7 @@ HRESULT Device::SetPixelShaderConstantF(uint32_t startRegister, const float *dat
     }
     for (uint32_t i = 0; i < vector4fCount; ++i) {
         std::memcpy(current.pixelShaderConstants[startRegister + i].data(), data + 4 * i, 4 * sizeof(float));
+        changed(current.pixelShaderConstants[startRegister + i]);
     }
     ++counters.stateCalls;
     return D3D_OK;
@@ -430,6 +452,7 @@ HRESULT Device::SetLight(uint32_t index, const D3DLIGHT9 *light) {
     if (index >= kMaxLights || !light) return D3DERR_INVALIDCALL;
     if (light->Type < D3DLIGHT_POINT || light->Type > D3DLIGHT_DIRECTIONAL) return D3DERR_INVALIDCALL;
     current.lights[index] = *light;
+    changed(current.lights[index]);
     ++counters.stateCalls;
     return D3D_OK;
 }
@@ -443,6 +466,7 @@ HRESULT Device::GetLight(uint32_t index, D3DLIGHT9 *light) {
 HRESULT Device::LightEnable(uint32_t index, int32_t enable) {
     if (index >= kMaxLights) return D3DERR_INVALIDCALL;
     current.lightEnabled[index] = enable != 0;
+    changed(current.lightEnabled[index]);
     ++counters.stateCalls;
     return D3D_OK;
 }
@@ -456,6 +480,7 @@ HRESULT Device::GetLightEnable(uint32_t index, int32_t *enable) {
 HRESULT Device::SetMaterial(const D3DMATERIAL9 *material) {
     if (!material) return D3DERR_INVALIDCALL;
     current.material = *material;
+    changed(current.material);
     ++counters.stateCalls;
     return D3D_OK;
 }
@@ -558,6 +583,7 @@ HRESULT Device::CreatePixelShader(const uint32_t *function, PixelShader **shader
 HRESULT Device::SetFVF(uint32_t fvf) {
     if (fvf != 0 && fvfSize(fvf) == 0) return D3DERR_INVALIDCALL;
     current.fvf = fvf;
+    changed(current.fvf);
     ++counters.stateCalls;
     return D3D_OK;
 }
@@ -575,6 +601,9 @@ HRESULT Device::SetStreamSource(uint32_t stream, VertexBuffer *buffer, uint32_t 
     bind(current.streamSource, buffer);
     current.streamOffset = buffer ? offsetInBytes : 0;
     current.streamStride = buffer ? stride : 0;
+    changed(current.streamSource);
+    changed(current.streamOffset);
+    changed(current.streamStride);
     ++counters.stateCalls;
     return D3D_OK;
 }
@@ -606,8 +635,13 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8
     call.fvf = current.fvf;
     ++counters.drawCalls;
     counters.primitives += primitiveCount;
-    rasterizer.draw(current, call, counters);
+    repeat.draw(current, call);
+    if (!repeat.holding()) drawNow(current, call);
     return D3D_OK;
+}
+
+void Device::drawNow(const DeviceState &state, const DrawCall &call) {
+    rasterizer.draw(state, call, counters);
 }
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint32_t primitiveCount) {
@@ -627,6 +661,9 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, 
         bind(current.streamSource, static_cast<VertexBuffer *>(nullptr));
         current.streamOffset = 0;
         current.streamStride = 0;
+        changed(current.streamSource);
+        changed(current.streamOffset);
+        changed(current.streamStride);
     }
     return result;
 }
@@ -638,6 +675,8 @@ HRESULT Device::GetBackBuffer(uint32_t swapChain, uint32_t index, D3DBACKBUFFER_
     if (!surface) return D3DERR_INVALIDCALL;
     *surface = nullptr;
     if (swapChain != 0 || index != 0 || type != D3DBACKBUFFER_TYPE_MONO) return D3DERR_INVALIDCALL;
+    // The caller may read it: what is held back is drawn first.
+    repeat.finish();
     backBuffer->AddRef();
     *surface = backBuffer;
     return D3D_OK;
@@ -647,6 +686,7 @@ HRESULT Device::GetRenderTarget(uint32_t index, Surface **surface) {
     if (!surface) return D3DERR_INVALIDCALL;
     *surface = nullptr;
     if (index != 0 || !current.renderTarget) return D3DERR_INVALIDCALL;
+    repeat.finish();
     current.renderTarget->AddRef();
     *surface = current.renderTarget;
     return D3D_OK;
@@ -656,6 +696,7 @@ HRESULT Device::SetRenderTarget(uint32_t index, Surface *surface) {
     if (index != 0 || !surface || !surface->isRenderTarget() || !surface->belongsTo(core.get())) {
         return D3DERR_INVALIDCALL;
     }
+    repeat.breakFrame();
     bind(current.renderTarget, surface);
     current.viewport = D3DVIEWPORT9{0, 0, surface->width(), surface->height(), 0.0f, 1.0f};
     ++counters.stateCalls;
@@ -666,12 +707,14 @@ HRESULT Device::GetDepthStencilSurface(Surface **surface) {
     if (!surface) return D3DERR_INVALIDCALL;
     *surface = current.depthStencil;
     if (!*surface) return D3DERR_NOTFOUND;
+    repeat.finish();
     (*surface)->AddRef();
     return D3D_OK;
 }
 
 HRESULT Device::SetDepthStencilSurface(Surface *surface) {
     if (surface && (!surface->isDepthStencil() || !surface->belongsTo(core.get()))) return D3DERR_INVALIDCALL;
+    repeat.breakFrame();
     bind(current.depthStencil, surface);
     ++counters.stateCalls;
     return D3D_OK;
@@ -688,6 +731,7 @@ HRESULT Device::GetRenderTargetData(Surface *renderTarget, Surface *destination)
         return D3DERR_INVALIDCALL;
     }
     if (lost) return D3DERR_DEVICELOST;
+    repeat.finish();
     std::memcpy(destination->bits(), renderTarget->bits(),
                 size_t(renderTarget->pitch()) * renderTarget->height());
     return D3D_OK;
@@ -696,6 +740,8 @@ HRESULT Device::GetRenderTargetData(Surface *renderTarget, Surface *destination)
 // [SECTION] Seams
 
 void Device::injectLoss(uint32_t times) {
+    // What a lost device held back is not drawn.
+    repeat.drop(current, backBuffer);
     lost = true;
     lossReports = times;
 }

@@ -3,7 +3,8 @@
 //  - Lifecycle: TestCooperativeLevel, Reset (refused while the caller still
 //    holds a DEFAULT-pool resource or a back-buffer or depth-stencil
 //    reference, naming it in the log), BeginScene / EndScene, Present (copies
-//    the back buffer to the window's present target and leaves it as it is).
+//    the back buffer to the window's present target and leaves it as it is;
+//    a frame that repeats the one before is not drawn again, FrameRepeat.h).
 //  - Resources: textures, depth-stencil surfaces, vertex buffers, pixel
 //    shaders, event queries; DEFAULT and MANAGED bytes count against the
 //    video memory (MANAGED ones only while they fit, when the configuration
@@ -25,6 +26,7 @@
 #include "engine/platform/d3d9sw/DeviceState.h"
 #include "engine/platform/d3d9sw/Direct3D9.h"
 #include "engine/platform/d3d9sw/EventQuery.h"
+#include "engine/platform/d3d9sw/FrameRepeat.h"
 #include "engine/platform/d3d9sw/PixelShader.h"
 #include "engine/platform/d3d9sw/Rasterizer.h"
 #include "engine/platform/d3d9sw/Surface.h"
@@ -142,6 +144,7 @@ public:
 
 private:
     friend class Direct3D9;
+    friend class FrameRepeat;
 
     Device(Direct3D9 *direct3d, KWindowHandle focusWindow, uint32_t behaviorFlags);
     ~Device() override;
@@ -159,6 +162,12 @@ private:
     // Checks a draw and hands it to the pipeline.
     HRESULT draw(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8_t *vertices, uint64_t available,
                  uint32_t stride);
+    // A checked draw or clear done in `state`, now.
+    void drawNow(const DeviceState &state, const DrawCall &call);
+    void clearNow(const DeviceState &state, uint32_t count, const D3DRECT *rects, uint32_t flags,
+                  uint32_t colour, float z, uint32_t stencil);
+    // `field` of the current state was set.
+    template <class T> void changed(const T &field) { repeat.patch(current, &field, sizeof field); }
 
     template <class T> void bind(T *&slot, T *value) {
         if (slot == value) return;
@@ -177,6 +186,7 @@ private:
     Surface *autoDepth = nullptr;  // held by the device, or null
     DeviceState current;
     Rasterizer rasterizer;
+    FrameRepeat repeat{*this};
     DeviceStats counters;
     Frame shown;
     bool keepingFront = false;

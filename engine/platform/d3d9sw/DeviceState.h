@@ -71,15 +71,16 @@ struct DrawCall {
 
 // What the device has done since it was made (Reset keeps counting).
 struct DeviceStats {
-    uint64_t drawCalls = 0;  // draws that reached the pipeline
-    uint64_t primitives = 0; // their primitives
-    uint64_t stateCalls = 0; // Set* calls of state, transforms, bindings and lights
-    uint64_t resets = 0;     // successful Resets
-    uint64_t presents = 0;   // frames shown
-    uint64_t clears = 0;     // Clear calls that cleared something
-    uint64_t pixels = 0;     // pixels the pipeline wrote
-    uint64_t spanPixels = 0; // of those, the pixels the fast paths wrote
-    uint64_t keptDraws = 0;  // draws whose rectangles were kept from a draw before
+    uint64_t drawCalls = 0;      // draws that reached the pipeline
+    uint64_t primitives = 0;     // their primitives
+    uint64_t stateCalls = 0;     // Set* calls of state, transforms, bindings and lights
+    uint64_t resets = 0;         // successful Resets
+    uint64_t presents = 0;       // frames shown
+    uint64_t clears = 0;         // Clear calls that cleared something
+    uint64_t pixels = 0;         // pixels the pipeline wrote
+    uint64_t spanPixels = 0;     // of those, the pixels the fast paths wrote
+    uint64_t keptDraws = 0;      // draws whose rectangles were kept from a draw before
+    uint64_t repeatedFrames = 0; // frames not drawn: the back buffer held them already
 };
 
 } // namespace d3d9sw

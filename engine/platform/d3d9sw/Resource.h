@@ -16,10 +16,26 @@ namespace d3d9sw {
 
 class Resource;
 
+// Work the device holds back and does later (see FrameRepeat): done before
+// anything it reads changes or goes.
+class HeldWork {
+public:
+    virtual void finish() = 0;
+
+protected:
+    virtual ~HeldWork() = default;
+};
+
 struct DeviceCore {
     uint64_t videoMemory = 0;          // the budget
     uint64_t used = 0;                 // bytes of DEFAULT and MANAGED resources alive
     std::vector<Resource *> resources; // live resources, oldest first
+    HeldWork *held = nullptr;          // the device's held-back work, while it lives
+
+    // Does the held-back work: a resource is about to change or go.
+    void finishHeld() {
+        if (held) held->finish();
+    }
 
     // Takes `bytes` from the budget; false when they do not fit.
     bool allocate(uint64_t bytes);
@@ -37,6 +53,9 @@ protected:
     // the core (0 for resources that take no video memory).
     Resource(std::shared_ptr<DeviceCore> core, D3DPOOL pool, uint64_t videoBytes, bool listed = true);
     ~Resource() override;
+    void beforeDelete() override {
+        if (core) core->finishHeld();
+    }
 
     std::shared_ptr<DeviceCore> core;
 

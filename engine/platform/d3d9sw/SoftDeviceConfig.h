@@ -39,6 +39,9 @@ struct SoftDeviceConfig {
     bool fastPaths = true;
     // The fast paths' baseline (SSE2) kernels even where AVX2 is available.
     bool baselineSpans = false;
+    // A frame that repeats the one before, and leaves the picture as it
+    // found it, is not drawn again (FrameRepeat.h).
+    bool repeatFrames = true;
 
     // The process's configuration (the defaults above until replaced).
     static const SoftDeviceConfig &current();

@@ -225,6 +225,8 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT *out, const RECT *rect, uint32_t flags)
         }
         area = *rect;
     }
+    // Draws held back read the texels as they are now.
+    core->finishHeld();
     if (!insideUsed(area)) storeWhole();
     makeStorage();
     locked = true;

@@ -114,6 +114,9 @@ public:
     // Whether the depth (stencil) values have storage yet.
     bool depthStored() const { return !depthValues.empty(); }
     bool stencilStored() const { return !stencilValues.empty(); }
+    // The value every depth (stencil) value reads while none is stored.
+    uint32_t depthUnstored() const { return depthEverywhere; }
+    uint32_t stencilUnstored() const { return stencilEverywhere; }
     uint32_t depthMax() const;
     // Fills a rectangle of the surface: colour (8-bit ARGB) for colour
     // surfaces, or depth (0..1) and/or stencil for depth surfaces.

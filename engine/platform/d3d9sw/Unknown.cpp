@@ -47,7 +47,10 @@ uint32_t Unknown::AddRef() {
 uint32_t Unknown::Release() {
     Unknown *self = counted();
     uint32_t left = --self->references;
-    if (left == 0) delete self;
+    if (left == 0) {
+        self->beforeDelete();
+        delete self;
+    }
     return left;
 }
 

@@ -36,6 +36,8 @@ protected:
     // The object whose count this one shares (a texture's level counts with
     // its texture); itself by default.
     virtual Unknown *counted() { return this; }
+    // Called when the last reference goes, before the object is deleted.
+    virtual void beforeDelete() {}
 
 private:
     friend class Device;

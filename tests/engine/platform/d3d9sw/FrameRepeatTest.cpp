@@ -1,0 +1,217 @@
+// Frames that repeat the one before are not drawn again: each script of
+// frames runs on a device that repeats frames and on one that draws every
+// frame, and both must show the same pictures frame by frame.
+#include <functional>
+#include <string>
+
+#include "tests/engine/platform/d3d9sw/D3D9SwFixture.h"
+
+namespace d3d9swtest {
+namespace {
+
+struct TLVertex {
+    float x, y, z, rhw;
+    uint32_t colour;
+    float u, v;
+};
+constexpr uint32_t kTLFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+class FrameRepeatTest : public D3D9SwTest {
+protected:
+    using Frame = std::function<void(int frame)>;
+
+    struct Run {
+        std::vector<std::vector<uint32_t>> shown; // empty where Present failed
+        DeviceStats stats;
+    };
+
+    Run run(bool repeat, int frames, const Frame &frame) {
+        SoftDeviceConfig config;
+        config.repeatFrames = repeat;
+        SoftDeviceConfig::setCurrent(config);
+        Run out;
+        EXPECT_EQ(open(), D3D_OK);
+        if (!device) return out;
+        device->keepFrontBuffer(true);
+        texture = makeTexture(0x00000000);
+        spare = makeTexture(0x00FF00FF);
+        for (int i = 0; i < frames; ++i) {
+            frame(i);
+            if (device->Present(nullptr, nullptr, 0, nullptr) == D3D_OK) {
+                out.shown.push_back(device->frontBuffer().pixels);
+            } else {
+                out.shown.emplace_back();
+            }
+        }
+        out.stats = device->stats();
+        texture.reset();
+        spare.reset();
+        target.reset();
+        device.reset();
+        direct3d.reset();
+        return out;
+    }
+
+    // The script shows the same frames either way; `skipped` of them were
+    // not drawn where frames repeat.
+    void expectSameFrames(int frames, const Frame &frame, uint64_t skipped) {
+        const Run drawn = run(false, frames, frame);
+        const Run repeated = run(true, frames, frame);
+        EXPECT_EQ(drawn.stats.repeatedFrames, 0u);
+        EXPECT_EQ(repeated.stats.repeatedFrames, skipped);
+        EXPECT_EQ(repeated.stats.drawCalls, drawn.stats.drawCalls);
+        ASSERT_EQ(repeated.shown.size(), drawn.shown.size());
+        for (size_t i = 0; i < drawn.shown.size(); ++i)
+            EXPECT_EQ(repeated.shown[i], drawn.shown[i]) << "frame " << i;
+    }
+
+    // 8 x 8 texels of changing alpha and colour, each xor `mix`.
+    Ref<Texture> makeTexture(uint32_t mix) {
+        Ref<Texture> made;
+        EXPECT_EQ(device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, made.out()), D3D_OK);
+        if (made) paint(made.get(), mix);
+        return made;
+    }
+
+    void paint(Texture *into, uint32_t mix) {
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(into->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        for (uint32_t y = 0; y < 8; ++y) {
+            auto *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(locked.pBits) + y * locked.Pitch);
+            for (uint32_t x = 0; x < 8; ++x)
+                row[x] = ((x * 32 + 16) << 24 | y * 0x1F2F3F) ^ mix;
+        }
+        ASSERT_EQ(into->UnlockRect(0), D3D_OK);
+    }
+
+    // Opens a scene, clears the target (unless `clear` is false) and sets
+    // the blend the quads draw with.
+    void begin(bool clear = true) {
+        ASSERT_EQ(device->BeginScene(), D3D_OK);
+        if (clear) {
+            ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF203040, 1.0f, 0), D3D_OK);
+        }
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        device->SetFVF(kTLFormat);
+    }
+
+    void end() { ASSERT_EQ(device->EndScene(), D3D_OK); }
+
+    // A 16 x 16 quad of `from` at (left, top), tinted by `colour`.
+    void quad(Texture *from, float left, float top, uint32_t colour = 0xFFFFFFFF) {
+        device->SetTexture(0, from);
+        const float right = left + 16, bottom = top + 16;
+        TLVertex corners[4] = {{left, top, 0, 1, colour, 0, 0},
+                               {right, top, 0, 1, colour, 1, 0},
+                               {left, bottom, 0, 1, colour, 0, 1},
+                               {right, bottom, 0, 1, colour, 1, 1}};
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, corners, sizeof(TLVertex)), D3D_OK);
+    }
+
+    Ref<Texture> texture, spare;
+    Ref<Surface> target;
+};
+
+// The first frame begins in the device's first state, the second in the
+// states the first set: frames 1 and 2 are the first equal ones. Frame 3
+// shows that they leave the picture as they found it, and from frame 4 on
+// equal frames are not drawn.
+TEST_F(FrameRepeatTest, StillFramesAreShownWithoutBeingDrawnAgain) {
+    expectSameFrames(
+        8,
+        [this](int) {
+            begin();
+            quad(texture.get(), 4, 4);
+            quad(spare.get(), 12, 20, 0x80FFFFFF);
+            end();
+        },
+        4);
+}
+
+TEST_F(FrameRepeatTest, AFrameThatDiffersIsDrawnAndTheNextStillOnesRepeatAgain) {
+    // Frames 4-5 repeat; 6 moves the quad (drawn), 7-8 are watched, 9 repeats.
+    expectSameFrames(
+        10,
+        [this](int frame) {
+            begin();
+            quad(texture.get(), frame < 6 ? 4.0f : 30.0f, 4);
+            end();
+        },
+        3);
+}
+
+TEST_F(FrameRepeatTest, FramesThatBlendOverTheirOwnPictureAreAlwaysDrawn) {
+    expectSameFrames(
+        8,
+        [this](int) {
+            begin(false);
+            quad(texture.get(), 4, 4, 0x10FFFFFF);
+            end();
+        },
+        0);
+}
+
+// Work held back is drawn before anything it reads changes or goes, and
+// before anyone reads what it draws.
+TEST_F(FrameRepeatTest, HeldWorkIsDrawnBeforeItsTexturesChangeOrGoAndBeforeItIsRead) {
+    struct Case {
+        std::string name;
+        std::function<void()> lastFrame; // frame 5, after the still frames' draws
+        std::function<void()> firstFrame = [] {};
+    };
+    const std::vector<Case> cases = {
+        {"a texture is written", [this] { paint(texture.get(), 0x00FFFFFF); }},
+        {"a texture goes",
+         [this] {
+             device->SetTexture(0, nullptr);
+             spare.reset();
+         }},
+        {"the back buffer is read", [this] { readBackBuffer(); }},
+        {"the target changes", [this] { ASSERT_EQ(device->SetRenderTarget(0, target.get()), D3D_OK); },
+         [this] { ASSERT_EQ(device->GetRenderTarget(0, target.out()), D3D_OK); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Frame 4 repeats; frame 5 is held until the event, then drawn.
+        expectSameFrames(
+            6,
+            [this, &c](int frame) {
+                if (frame == 0) c.firstFrame();
+                begin();
+                quad(texture.get(), 4, 4);
+                if (spare) quad(spare.get(), 12, 20, 0xC0FFFFFF);
+                if (frame == 5) {
+                    c.lastFrame();
+                    quad(texture.get(), 36, 8);
+                }
+                end();
+            },
+            1);
+    }
+}
+
+TEST_F(FrameRepeatTest, ALostDeviceDropsWhatItHeldAndDrawsAgainAfterReset) {
+    expectSameFrames(
+        11,
+        [this](int frame) {
+            if (frame == 5) {
+                device->injectLoss(0);
+                ASSERT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+                ASSERT_EQ(device->Reset(&parameters), D3D_OK);
+            }
+            begin();
+            quad(texture.get(), 4, 4);
+            end();
+            if (frame == 4) device->injectLoss(0);
+        },
+        // Frame 4 is held, then lost before it is shown; 5 begins after the
+        // Reset, 7 and 8 are watched again, 9 and 10 repeat.
+        2);
+}
+
+} // namespace
+} // namespace d3d9swtest
