@@ -53,6 +53,9 @@ public:
         SoftDeviceConfig config;
         config.threads = 1;
         config.fastPaths = fastPaths;
+        // Every scene is drawn again and again without a Present: the bench
+        // times the drawing, so nothing of it is logged for repeats.
+        config.repeatFrames = false;
         config.maxTextureWidth = config.maxTextureHeight = 4096;
         windows.registerClass("device bench", quietProc);
         window = windows.createWindow("device bench", u"bench", WS_CAPTION, scene.width, scene.height);

@@ -109,7 +109,12 @@ void FrameRepeat::draw(const DeviceState &state, const DrawCall &call) {
 void FrameRepeat::breakFrame() {
     finish();
     logging = false;
-    log.clear();
+    // A log that grew large (a caller that seldom presents) gives its memory back.
+    if (log.capacity() > kKeptLogBytes) {
+        std::vector<uint8_t>().swap(log);
+    } else {
+        log.clear();
+    }
 }
 
 void FrameRepeat::finish() {

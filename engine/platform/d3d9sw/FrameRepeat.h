@@ -33,6 +33,8 @@ class Surface;
 class FrameRepeat : public HeldWork {
 public:
     static constexpr size_t kMaxLogBytes = size_t(32) << 20;
+    // A frame left out keeps at most this much of its log's memory.
+    static constexpr size_t kKeptLogBytes = size_t(4) << 20;
 
     explicit FrameRepeat(Device &owner) : device(owner) {}
     FrameRepeat(const FrameRepeat &) = delete;
