@@ -244,6 +244,7 @@ bool SpanDraw::readState(const DeviceState &state, const DrawCall &call) {
                 state.samplerState(0, D3DSAMP_MIPFILTER) != D3DTEXF_NONE && texture->GetLevelCount() > 1;
             // Only a blend asks; an opaque texture's blend is a store.
             texOpaque = mode.blending && !mipmapped && level->opaque();
+            texStoredOpaque = !mode.blending && !mipmapped && level->opaqueAsStored();
             level0 = level;
         }
     }
@@ -804,6 +805,14 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
     // stores the source: the rows are copied.
     if (quad.opaque && (mode.sourceAlpha || mode.sourceConst == 255) && (mode.destInvAlpha || mode.destConst == 0))
         quadMode.blending = false;
+    // An unblended, untinted copy that reads every texel in place, of texels
+    // whose alpha is 255 as stored, sets no bits that are not set already:
+    // the texels are copied as they are.
+    if (!quadMode.blending && quad.kind == kCopy && quad.copyEnd >= quad.right && texStoredOpaque &&
+        quadMode.tint == 0xFFFFFFFF && ((quadMode.sourceOr | quadMode.storeOr) & 0x00FFFFFF) == 0) {
+        quadMode.sourceOr = 0;
+        quadMode.storeOr = 0;
+    }
     if (marksOnly) {
         // Which source alphas pass the alpha test, as the stage forms the
         // alpha from the texel and the tint.

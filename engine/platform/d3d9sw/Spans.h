@@ -286,6 +286,8 @@ private:
     bool minLinear = false, magLinear = false;
     bool mipmapped = false; // the mip level can change with the scale
     bool texOpaque = false; // level 0 is opaque throughout (asked for blends only)
+    // Level 0's texels have alpha 255 as stored (asked for unblended draws only).
+    bool texStoredOpaque = false;
     // Level 0, and its flat runs once a rectangle asked for them.
     Surface *level0 = nullptr;
     const Surface::FlatRuns *flatRuns = nullptr;

@@ -268,9 +268,14 @@ const uint32_t *Surface::argb() {
 }
 
 bool Surface::opaque() {
+    if (!argb()) return false;
+    if (argbSetBits >> 24 == 0xFF) return true;
+    return opaqueAsStored();
+}
+
+bool Surface::opaqueAsStored() {
     const uint32_t *texels = argb();
     if (!texels) return false;
-    if (argbSetBits >> 24 == 0xFF) return true;
     if (opacity == kOpacityUnknown) {
         uint32_t all = 0xFF000000;
         // The zero column and row of a surface stored in part stand for

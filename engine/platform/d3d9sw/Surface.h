@@ -80,6 +80,9 @@ public:
     // Every ARGB texel has alpha 255 (worked out when first
     // asked after a change).
     bool opaque();
+    // The texels argb() gives have alpha 255 as they are, before argbOr() is
+    // set in them (the X bytes of an X8R8G8B8 surface read in place are 255).
+    bool opaqueAsStored();
     // The runs of at least kFlatRun equal ARGB texels along each stored
     // row, as columns [first, end): row y's are runs[rowStart[y]] up to
     // runs[rowStart[y + 1]], left to right (worked out when first asked

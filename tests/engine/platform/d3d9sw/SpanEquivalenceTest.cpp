@@ -801,5 +801,67 @@ TEST_F(SpanEquivalenceTest, BilinearRectanglesGiveTheReferenceBytesOnEveryPath) 
     }
 }
 
+// Unblended copies of a picture at its size: where every texel has alpha
+// (or, in X8R8G8B8, the X byte) 255 as stored, and no tint, the texels are
+// copied as they are; one texel short of 255, X bytes of 0 or a tint take
+// the row kernel. Each is drawn by the reference and on every path.
+TEST_F(SpanEquivalenceTest, UnblendedCopiesOfOpaquePicturesGiveTheReferenceBytesOnEveryPath) {
+    struct Case {
+        const char *name;
+        D3DFORMAT format;
+        uint32_t alpha;
+        bool oneShort;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {"argb-opaque", D3DFMT_A8R8G8B8, 0xFF, false, 0xFFFFFFFF},
+        {"xrgb-x-255", D3DFMT_X8R8G8B8, 0xFF, false, 0xFFFFFFFF},
+        {"xrgb-x-255-tinted", D3DFMT_X8R8G8B8, 0xFF, false, 0xFFC08040},
+        {"argb-one-texel-short", D3DFMT_A8R8G8B8, 0xFF, true, 0xFFFFFFFF},
+        {"xrgb-x-0", D3DFMT_X8R8G8B8, 0x00, false, 0xFFFFFFFF},
+    };
+    constexpr uint32_t kPictureWidth = 53, kPictureHeight = 41;
+    auto copy = [this, kPictureWidth, kPictureHeight](const Case &c, const SoftDeviceConfig &config) {
+        SoftDeviceConfig::setCurrent(config);
+        Result result;
+        open(160, 120, D3DFMT_D24S8, 0xFF203040);
+        if (HasFatalFailure()) return result;
+        std::vector<uint32_t> texels(size_t(kPictureWidth) * kPictureHeight);
+        Random random(7);
+        for (uint32_t &texel : texels)
+            texel = c.alpha << 24 | (random.colour() & 0xFFFFFF);
+        if (c.oneShort) texels[texels.size() / 2] &= 0xFEFFFFFF;
+        textures.clear();
+        textures.push_back(texture(kPictureWidth, kPictureHeight, {texels}, c.format));
+        filter(0, D3DTEXF_POINT);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        device->SetTexture(0, textures[0].get());
+        drawQuad(quad(7.5f, 9.5f, 7.5f + float(kPictureWidth), 9.5f + float(kPictureHeight), c.colour));
+        result.spanPixels = device->stats().spanPixels;
+        result.backBuffer = read(backBuffer());
+        close();
+        return result;
+    };
+    for (const Case &c : cases) {
+        SoftDeviceConfig config;
+        config.fastPaths = false;
+        const Result reference = copy(c, config);
+        ASSERT_FALSE(HasFatalFailure());
+        for (const PathVariant &variant : kEveryPath) {
+            config.fastPaths = true;
+            config.threads = variant.threads;
+            config.baselineSpans = variant.baseline;
+            const Result fast = copy(c, config);
+            ASSERT_FALSE(HasFatalFailure());
+            const std::string name = std::string("copy-") + c.name + "-" + variant.name;
+            EXPECT_EQ(fast.spanPixels, uint64_t(kPictureWidth) * kPictureHeight) << name;
+            if (fast.backBuffer != reference.backBuffer) {
+                saveFailure(name, 160, 120, reference.backBuffer, fast.backBuffer);
+                ADD_FAILURE() << name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace pipelinetest
