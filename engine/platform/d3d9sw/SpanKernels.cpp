@@ -126,7 +126,7 @@ __attribute__((target("avx2"))) D3D9SW_INLINE __m256i spreadAlpha_mm256(__m256i 
             const bool partial = kMasked && i + kStep > count;                                               \
             const V lanes = partial ? firstLanes##P(count - i) : P##_set1_epi32(-1);                         \
             V s = P##_or_si##STEP(loadRun##P(source + i, partial, lanes), sourceOr);                         \
-            if (Blend && Plain) {                                                                            \
+            if (Blend && Plain && mode.skipClearOrOpaque) {                                                  \
                 /* Wholly opaque untinted pixels replace the target, unread. Wholly clear ones (a     */     \
                 /* tint keeps their alpha 0) leave it, stored again only where the store's bits are   */     \
                 /* not set yet.                                                                        */    \

@@ -41,6 +41,10 @@ struct SpanMode {
     // 255) and in every pixel stored (the X byte is stored as 255).
     uint32_t destOr = 0;
     uint32_t storeOr = 0;
+    // A plain blend (source alpha and its inverse) looks for runs of wholly
+    // clear or wholly opaque texels and leaves or stores them without the
+    // blend: worth its tests where such runs are common.
+    bool skipClearOrOpaque = true;
 };
 
 // Kernels of one instruction set.

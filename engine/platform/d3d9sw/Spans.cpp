@@ -244,6 +244,10 @@ bool SpanDraw::readState(const DeviceState &state, const DrawCall &call) {
                 state.samplerState(0, D3DSAMP_MIPFILTER) != D3DTEXF_NONE && texture->GetLevelCount() > 1;
             // Only a blend asks; an opaque texture's blend is a store.
             texOpaque = mode.blending && !mipmapped && level->opaque();
+            // A picture of mostly mixed alpha (a soft sprite) is blended
+            // throughout: the tests for clear and opaque runs cost more than
+            // the runs they find.
+            if (mode.blending && !mipmapped && !texOpaque) mode.skipClearOrOpaque = level->mostlyClearOrOpaque();
             texStoredOpaque = !mode.blending && !mipmapped && level->opaqueAsStored();
             level0 = level;
         }
@@ -1054,6 +1058,9 @@ void SpanDraw::drawFlatRow(const Quad &quad, int32_t y, const SpanMode &quadMode
     uint32_t *target = reinterpret_cast<uint32_t *>(targetBits + size_t(y) * targetPitch) + quad.left;
     const int32_t first = quad.copyX, end = quad.copyX + (quad.right - quad.left);
     const uint32_t tintAlpha = quadMode.tint >> 24, alphaOr = quadMode.sourceOr >> 24;
+    // The runs left to the row kernel hold those of clear and opaque texels.
+    SpanMode rowMode = quadMode;
+    rowMode.skipClearOrOpaque = true;
     int32_t done = first;
     for (uint32_t r = flatRuns->rowStart[textureRow]; r < flatRuns->rowStart[textureRow + 1]; ++r) {
         const std::pair<uint32_t, uint32_t> &run = flatRuns->runs[r];
@@ -1063,11 +1070,11 @@ void SpanDraw::drawFlatRow(const Quad &quad, int32_t y, const SpanMode &quadMode
         // Clear and opaque texels have quicker paths in the row kernel.
         const uint32_t alpha = mul255((source[from] >> 24) | alphaOr, tintAlpha);
         if (alpha == 0 || alpha == 255) continue;
-        if (from > done) kernels->row(target + (done - first), source + done, uint32_t(from - done), quadMode);
+        if (from > done) kernels->row(target + (done - first), source + done, uint32_t(from - done), rowMode);
         kernels->fill(target + (from - first), source[from], uint32_t(to - from), quadMode);
         done = to;
     }
-    if (end > done) kernels->row(target + (done - first), source + done, uint32_t(end - done), quadMode);
+    if (end > done) kernels->row(target + (done - first), source + done, uint32_t(end - done), rowMode);
 }
 
 void SpanDraw::drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right,

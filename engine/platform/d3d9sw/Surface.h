@@ -83,6 +83,9 @@ public:
     // The texels argb() gives have alpha 255 as they are, before argbOr() is
     // set in them (the X bytes of an X8R8G8B8 surface read in place are 255).
     bool opaqueAsStored();
+    // At least half the runs of eight texels along the stored rows are
+    // wholly clear or wholly opaque as stored (worked out with the above).
+    bool mostlyClearOrOpaque();
     // The runs of at least kFlatRun equal ARGB texels along each stored
     // row, as columns [first, end): row y's are runs[rowStart[y]] up to
     // runs[rowStart[y + 1]], left to right (worked out when first asked
@@ -150,6 +153,8 @@ private:
     void storeWhole();
     // The rectangle lies inside the used part.
     bool insideUsed(const RECT &area) const;
+    // Works out opacity and clearOrOpaqueGroups from the ARGB texels.
+    void weighAlpha(const uint32_t *texels);
     void storeDepth();
     void storeStencil();
     // The clipped rectangle covers the whole surface.
@@ -208,6 +213,7 @@ private:
     bool argbStale = false;
     enum Opacity : uint8_t { kOpacityUnknown, kOpaque, kTranslucent };
     Opacity opacity = kOpacityUnknown;
+    bool clearOrOpaqueGroups = false;
     FlatRuns flat;
     bool flatRunsKnown = false;
     static uint64_t nextStamp();

@@ -89,6 +89,13 @@ std::vector<ModeCase> Modes() {
     SpanMode tinted = intoX8;
     tinted.tint = 0x4C000000; // a glyph outline's translucent black
     modes.push_back({"tinted-blend", tinted});
+    // Without the tests for clear and opaque runs (a soft sprite's blend).
+    SpanMode throughout = intoX8;
+    throughout.skipClearOrOpaque = false;
+    modes.push_back({"alpha-blend-x8-throughout", throughout});
+    SpanMode tintedThroughout = tinted;
+    tintedThroughout.skipClearOrOpaque = false;
+    modes.push_back({"tinted-blend-throughout", tintedThroughout});
     SpanMode coloured = blend;
     coloured.tint = 0xC080FF40;
     coloured.sourceOr = 0x00FFFFFF; // colour from the vertex alone
