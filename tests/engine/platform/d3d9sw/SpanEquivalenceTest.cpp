@@ -821,7 +821,7 @@ TEST_F(SpanEquivalenceTest, UnblendedCopiesOfOpaquePicturesGiveTheReferenceBytes
         {"xrgb-x-0", D3DFMT_X8R8G8B8, 0x00, false, 0xFFFFFFFF},
     };
     constexpr uint32_t kPictureWidth = 53, kPictureHeight = 41;
-    auto copy = [this, kPictureWidth, kPictureHeight](const Case &c, const SoftDeviceConfig &config) {
+    auto copy = [this](const Case &c, const SoftDeviceConfig &config) {
         SoftDeviceConfig::setCurrent(config);
         Result result;
         open(160, 120, D3DFMT_D24S8, 0xFF203040);
