@@ -190,7 +190,7 @@ __attribute__((target("avx2"))) D3D9SW_INLINE __m256i spreadAlpha_mm256(__m256i 
             const uint32_t *from = source + size_t(sourceRows[r]) * sourceStride;                            \
             if (Blend || Tint) {                                                                             \
                 row##P<Blend, Tint, Plain>(to, from, count, mode);                                           \
-            } else if (orBits == 0) {                                                                        \
+            } else if (orBits == 0 && count != 0) {                                                          \
                 std::memcpy(to, from, size_t(count) * 4);                                                    \
             } else {                                                                                         \
                 for (uint32_t i = 0; i < count; ++i)                                                         \
