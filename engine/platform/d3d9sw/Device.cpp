@@ -601,9 +601,7 @@ HRESULT Device::SetStreamSource(uint32_t stream, VertexBuffer *buffer, uint32_t 
     bind(current.streamSource, buffer);
     current.streamOffset = buffer ? offsetInBytes : 0;
     current.streamStride = buffer ? stride : 0;
-    changed(current.streamSource);
-    changed(current.streamOffset);
-    changed(current.streamStride);
+    streamChanged();
     ++counters.stateCalls;
     return D3D_OK;
 }
@@ -661,9 +659,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCount, 
         bind(current.streamSource, static_cast<VertexBuffer *>(nullptr));
         current.streamOffset = 0;
         current.streamStride = 0;
-        changed(current.streamSource);
-        changed(current.streamOffset);
-        changed(current.streamStride);
+        streamChanged();
     }
     return result;
 }

@@ -168,6 +168,11 @@ private:
                   uint32_t colour, float z, uint32_t stencil);
     // `field` of the current state was set.
     template <class T> void changed(const T &field) { repeat.patch(current, &field, sizeof field); }
+    void streamChanged() {
+        changed(current.streamSource);
+        changed(current.streamOffset);
+        changed(current.streamStride);
+    }
 
     template <class T> void bind(T *&slot, T *value) {
         if (slot == value) return;

@@ -288,26 +288,28 @@ bool Surface::mostlyClearOrOpaque() {
 }
 
 void Surface::weighAlpha(const uint32_t *texels) {
+    // One pass over the stored texels, eight along a row at a time. The zero
+    // column and row of a surface stored in part stand for its transparent
+    // rest.
     uint32_t all = 0xFF000000;
-    // The zero column and row of a surface stored in part stand for its
-    // transparent rest.
-    const size_t count = size_t(storeWidth) * storeHeight;
-    for (size_t i = 0; i < count; ++i)
-        all &= texels[i];
-    opacity = all == 0xFF000000 ? kOpaque : kTranslucent;
     size_t groups = 0, alike = 0;
     for (uint32_t y = 0; y < storeHeight; ++y) {
         const uint32_t *row = texels + size_t(y) * storeWidth;
-        for (uint32_t x = 0; x + 8 <= storeWidth; x += 8) {
+        uint32_t x = 0;
+        for (; x + 8 <= storeWidth; x += 8) {
             uint32_t any = 0, every = 0xFF000000;
             for (uint32_t i = 0; i < 8; ++i) {
                 any |= row[x + i];
                 every &= row[x + i];
             }
+            all &= every;
             alike += (any >> 24) == 0 || (every >> 24) == 0xFF;
             ++groups;
         }
+        for (; x < storeWidth; ++x)
+            all &= row[x];
     }
+    opacity = all == 0xFF000000 ? kOpaque : kTranslucent;
     clearOrOpaqueGroups = alike * 2 >= groups;
 }
 
