@@ -11,7 +11,7 @@ CMAKE_FLAGS ?=
 DEPS_FLAGS  :=
 TEST_FLAGS  :=
 
-.PHONY: all deps configure build test run bench gallery asan-test fuzz-build fuzz fuzz-seeds clean
+.PHONY: all deps configure build test run bench balance gallery asan-test fuzz-build fuzz fuzz-seeds clean
 
 all: build
 
@@ -44,6 +44,12 @@ bench: build
 	$(if $(shell command -v taskset),taskset -c $(BENCH_CPU)) ./$(BUILD)/bench/startup_bench
 	$(if $(shell command -v taskset),taskset -c $(BENCH_CPU)) ./$(BUILD)/bench/frame_bench
 	$(if $(shell command -v taskset),taskset -c $(BENCH_CPU)) ./$(BUILD)/bench/state_bench
+
+# Whole 100-day games of scripted players (diligent, worker, student, idle,
+# reckless), five seeds each, on the shipped data: a table of quest days,
+# scores, money, meals missed and failures (a measurement, not a test).
+balance: build
+	./$(BUILD)/bench/balance_run
 
 # Every view, panel, popup style and tip of the shipped data drawn headless
 # in both layouts with the shipped pictures, one PNG each under

@@ -1,0 +1,176 @@
+// The balance measurement (`make balance`): whole 100-day games of the
+// scripted players (tests/game/sim/city/BalancePlay.h) on the staged default
+// content, five seeds per strategy, and per strategy the median and the
+// range over the seeds of the day each quest completed, the final score,
+// the money at the end of days 7, 30 and 100, the meals missed and the
+// failures. A measurement for whoever tunes the shipped numbers, not a test.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/platform/KGame.h"
+#include "tests/game/sim/city/BalancePlay.h"
+
+#ifndef ORVANTA_STAGED_DATA
+#define ORVANTA_STAGED_DATA "."
+#endif
+
+namespace {
+
+// The sample cache and the strings need a game object; this one runs nothing.
+class BalanceGame : public KGame {
+public:
+    const char *getTitle() override { return "Orvanta2"; }
+    const char *getName() override { return "Orvanta2"; }
+    const char *getPublisher() override { return "Orvanta2"; }
+    const char *getVersion() override { return "1.00"; }
+    KWindowD3D9 *startUp() override { return nullptr; }
+    void run() override {}
+    void closeWindow(KWindowD3D9 *) override {}
+};
+
+constexpr uint32_t kSeeds[] = {1, 2, 3, 4, 5};
+constexpr int32_t kDays = 100;
+constexpr int kLabelWidth = 26;
+constexpr int kCellWidth = 21;
+
+// "median [min-max]" of the values; values of games where the thing did not
+// happen are left out, and "n/N" tells how many it happened in.
+std::string Cell(std::vector<double> values, size_t games, bool withCount) {
+    char text[64];
+    if (values.empty()) {
+        std::snprintf(text, sizeof text, "-  0/%zu", games);
+        return text;
+    }
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+    if (withCount)
+        std::snprintf(text, sizeof text, "%.0f [%.0f-%.0f] %zu/%zu", median, values.front(), values.back(), n, games);
+    else
+        std::snprintf(text, sizeof text, "%.0f [%.0f-%.0f]", median, values.front(), values.back());
+    return text;
+}
+
+void Row(const std::string &label, const std::vector<std::string> &cells) {
+    std::printf("%-*s", kLabelWidth, label.c_str());
+    for (const std::string &cell : cells)
+        std::printf(" %-*s", kCellWidth, cell.c_str());
+    std::printf("\n");
+}
+
+} // namespace
+
+int main() {
+    char pattern[] = "/tmp/orvanta-balance-XXXXXX";
+    const char *state = mkdtemp(pattern);
+    if (!state) {
+        std::fprintf(stderr, "balance: cannot make a state folder\n");
+        return 1;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::map<balance::Strategy, std::vector<balance::GameResult>> games;
+    int result = 0;
+    {
+        BalanceGame game;
+        for (balance::Strategy strategy : balance::kStrategies)
+            for (uint32_t seed : kSeeds) {
+                balance::GameResult played =
+                    balance::PlayGame(ORVANTA_STAGED_DATA, state, strategy, seed, kDays);
+                if (played.daysPlayed != kDays) {
+                    std::fprintf(stderr, "balance: no city from the data in %s\n", ORVANTA_STAGED_DATA);
+                    result = 1;
+                }
+                games[strategy].push_back(played);
+            }
+        game.samples.releaseAll();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(state, ec);
+    if (result != 0) return result;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    std::printf("Whole games of scripted players: %d days, seeds 1-%zu; each cell is the median "
+                "[min-max] over the seeds,\nwith n/N the seeds in which it happened (quests) or "
+                "that had any (failures).\n\n",
+                kDays, std::size(kSeeds));
+    std::vector<std::string> header;
+    for (balance::Strategy strategy : balance::kStrategies)
+        header.push_back(balance::StrategyName(strategy));
+    Row("", header);
+
+    // One row per measured value: the values of each strategy's games.
+    const auto row = [&](const std::string &label, const std::function<bool(const balance::GameResult &, double &)> &of,
+                         bool withCount) {
+        std::vector<std::string> cells;
+        for (balance::Strategy strategy : balance::kStrategies) {
+            std::vector<double> values;
+            for (const balance::GameResult &played : games[strategy])
+                if (double value = 0.0; of(played, value)) values.push_back(value);
+            cells.push_back(Cell(values, games[strategy].size(), withCount));
+        }
+        Row(label, cells);
+    };
+
+    const std::vector<std::string> &quests = games.begin()->second.front().quests;
+    for (const std::string &quest : quests)
+        row("day " + quest, [&](const balance::GameResult &played, double &value) {
+            auto found = played.questDay.find(quest);
+            if (found == played.questDay.end()) return false;
+            value = found->second;
+            return true;
+        }, true);
+    row("day all quests done", [&](const balance::GameResult &played, double &value) {
+        if (played.questDay.size() != played.quests.size() || played.quests.empty()) return false;
+        value = 0.0;
+        for (const auto &entry : played.questDay)
+            value = std::max(value, static_cast<double>(entry.second));
+        return true;
+    }, true);
+    row("quests done", [](const balance::GameResult &played, double &value) {
+        value = static_cast<double>(played.questDay.size());
+        return true;
+    }, false);
+    row("final score", [](const balance::GameResult &played, double &value) {
+        value = played.score;
+        return true;
+    }, false);
+    for (int32_t day : {7, 30, 100})
+        row("money day " + std::to_string(day), [day](const balance::GameResult &played, double &value) {
+            auto found = played.money.find(day);
+            value = found == played.money.end() ? 0.0 : static_cast<double>(found->second);
+            return true;
+        }, false);
+    row("meals missed", [](const balance::GameResult &played, double &value) {
+        value = played.mealsMissed;
+        return true;
+    }, false);
+    const auto failure = [&](const std::string &label, int32_t balance::GameResult::*field) {
+        row(label, [field](const balance::GameResult &played, double &value) {
+            value = played.*field;
+            return value > 0.0;
+        }, true);
+    };
+    failure("fail: days out of money", &balance::GameResult::brokeDays);
+    failure("fail: days rent overdue", &balance::GameResult::rentOverdueDays);
+    failure("fail: challenges lost", &balance::GameResult::challengesLost);
+
+    std::set<std::string> unscripted;
+    for (const auto &entry : games)
+        for (const balance::GameResult &played : entry.second)
+            unscripted.insert(played.unscripted.begin(), played.unscripted.end());
+    std::printf("\nGoals the script does not play (its day goes to work instead):");
+    for (const std::string &type : unscripted)
+        std::printf(" %s", type.c_str());
+    std::printf("%s\n", unscripted.empty() ? " none" : "");
+    std::printf("%zu games in %.1f s\n", std::size(balance::kStrategies) * std::size(kSeeds), seconds);
+    return 0;
+}

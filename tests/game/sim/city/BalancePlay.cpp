@@ -1,0 +1,831 @@
+// The scripted players of the balance measurement. Each act is the call (or
+// the short run of calls) that the screen behind it makes when the player
+// clicks; where a screen itself raises the event that a goal listens for
+// (entering a building, a graduation closing, the job board's details), a
+// stand-in for the screens raises it at the same moment.
+#include "tests/game/sim/city/BalancePlay.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "game/sim/characters/NPC.h"
+#include "game/sim/characters/Player.h"
+#include "game/sim/characters/ScreenListener.h"
+#include "game/sim/city/BuildingManager.h"
+#include "game/sim/city/Challenge.h"
+#include "game/sim/city/ChallengeDetail.h"
+#include "game/sim/city/CityWorld.h"
+#include "game/sim/city/OrvantaManager.h"
+#include "game/sim/city/PrisonManager.h"
+#include "game/sim/city/Quest.h"
+#include "game/sim/city/SaleManager.h"
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "tests/game/sim/city/DefaultContentPlay.h"
+
+namespace balance {
+
+namespace {
+
+// Frames of the walk between two buildings, far beyond the longest route.
+constexpr int32_t kWalkFrames = 20000;
+// Frames of the walk home at nightfall.
+constexpr int32_t kNightFrames = 20000;
+// Energy kept for the walk home and a meal.
+constexpr float kEnergyReserve = 60.0f;
+// Cash the careful players keep on hand; the rest goes to the bank.
+constexpr float kCashReserve = 150.0f;
+// Days a challenge is played before the player turns to the next one that
+// is open.
+constexpr int32_t kStuckDays = 8;
+// Days whose closing money the table shows.
+constexpr int32_t kMoneyDays[] = {7, 30, 100};
+
+// The detail types of the goals, as OrvantaManager::getChallengeDetailType
+// numbers them.
+enum DetailType : int32_t {
+    kTotalMoney = 1,
+    kGainedMoney,
+    kTrait,
+    kCourseStart,
+    kCourseComplete,
+    kGetJob,
+    kRide,
+    kHome,
+    kFriend,
+    kBuyItem,
+    kBank,
+    kKnobelPrize,
+    kMayor,
+    kGoto,
+    kGotoOccupiedJail,
+    kWorkShift,
+    kSeeJobDetails,
+    kQualifyForJob,
+    kTotalItemWorth,
+    kCompleteCoursesAll,
+    kCompleteResearch,
+    kUnlock,
+    kMoneyInterest,
+    kStocksChangeOneDay,
+    kFlushot,
+    kExpertJob,
+    kBail,
+    kFriendAtDateLevel,
+    kDateFriend,
+    kFriendAtMarriageLevel,
+    kGetMarried,
+    kMarriedDays,
+    kHaveChildren,
+    kAllHomeUpgradesYourself,
+    kWatchGameWins,
+    kRideEveryRide,
+    kSuperfanDuringChampionship,
+    kTakeEveryTrip,
+};
+
+const char *const kDetailTypeNames[] = {
+    "",           "TOTAL_MONEY",    "GAINED_MONEY",  "TRAIT",       "COURSE_START",   "COURSE_COMPLETE",
+    "GET_JOB",    "RIDE",           "HOME",          "FRIEND",      "BUY_ITEM",       "BANK",
+    "KNOBEL_PRIZE", "MAYOR",        "GOTO",          "GOTO_OCCUPIED_JAIL", "WORK_SHIFT", "SEE_JOB_DETAILS",
+    "QUALIFY_FOR_JOB", "TOTAL_ITEM_WORTH", "COMPLETE_COURSES_ALL", "COMPLETE_RESEARCH", "UNLOCK",
+    "MONEY_INTEREST", "STOCKS_CHANGE_ONE_DAY", "FLUSHOT", "EXPERT_JOB", "BAIL", "FRIEND_AT_DATE_LEVEL",
+    "DATE_FRIEND", "FRIEND_AT_MARRIAGE_LEVEL", "GET_MARRIED", "MARRIED_DAYS", "HAVE_CHILDREN",
+    "ALL_HOME_UPGRADES_YOURSELF", "WATCH_GAME_WINS", "RIDE_EVERY_RIDE", "SUPERFAN_DURING_CHAMPIONSHIP",
+    "TAKE_EVERY_TRIP"};
+
+// What the screens do for the simulation while the scripted player plays:
+// entering a building raises "EVENT_AT_BUILDING" after placing the city's
+// people, as the building screen does when it opens, and checks for the
+// flu; a degree's graduation screen reports the course complete as it
+// closes; a timer ends at once (its event is raised after the act that
+// started it); the map is always on top. Tips, sounds and flyaways are
+// nothing here.
+class ScreensStandIn : public ScreenListener {
+public:
+    bool OnTriggerTutorial(const std::string &) override { return false; }
+    void OnGraduation(const std::string &courseID) override {
+        EventHandler::TriggerEvents(new EEventCharacterDetails("EVENT_COURSE_COMPLETED", g_player, courseID, 1));
+    }
+    void OnCreateForBuilding(Character *companion, const std::string &buildingID) override {
+        NPC::PlaceAll(dynamic_cast<NPC *>(companion));
+        visitScore = 0;
+        EventHandler::TriggerEvents(new EEventString("EVENT_AT_BUILDING", buildingID));
+        if (g_player) g_player->CheckGetSick();
+        entered = buildingID;
+    }
+    void OnSetAllButtonsActive(bool) override {}
+    void OnSelectMapBuilding(const std::string &) override {}
+    bool OnIsMapOnTop() override { return true; }
+    std::string OnGetBuildingID(GuiBuilding *) override { return std::string(); }
+    void OnCreateFlyaway(int32_t, int32_t) override {}
+    KSound *OnLoadSample(const std::string &, int32_t, bool, int32_t) override { return nullptr; }
+    void OnReleaseSample(KSound *) override {}
+    BasicAnimation *OnStartTimer(int32_t, EEvent *completeEvent) override {
+        timerEvents.emplace_back(completeEvent);
+        return nullptr;
+    }
+    void OnRemoveTimer(BasicAnimation *) override {}
+
+    // Raises the events of the timers that ended.
+    void EndTimers() {
+        std::vector<std::unique_ptr<EEvent>> due;
+        due.swap(timerEvents);
+        for (auto &event : due)
+            EventHandler::TriggerEvents(event.release());
+    }
+
+    std::string entered;
+    std::vector<std::unique_ptr<EEvent>> timerEvents;
+};
+
+// Everything the loading step and the city made, released as at shut-down.
+void Unload() {
+    DestroyCityWorld();
+    delete g_database;
+    g_database = nullptr;
+    delete g_tutorial;
+    g_tutorial = nullptr;
+    delete g_gameData;
+    g_gameData = nullptr;
+    ResetRouter();
+    FontSystem::Init(nullptr);
+    ProfileManager::Reset();
+    Datum::ResetGlobals();
+    Character::ResetRegistry();
+    ISaveable::ResetRegistry();
+    EventHandler::reset();
+}
+
+const std::vector<Datum *> &Records(int32_t type) {
+    static const std::vector<Datum *> none;
+    auto found = g_database->recordsByType.find(type);
+    return found == g_database->recordsByType.end() ? none : found->second;
+}
+
+// A sale price as a money change (negative for a cost).
+float Price(Datum *record) { return static_cast<float>(SaleManager::getSalePrice(record)); }
+
+class Game {
+public:
+    Game(Strategy theStrategy, GameResult &theResult) : strategy(theStrategy), result(theResult) {}
+
+    void Play(int32_t days);
+
+private:
+    Player &P() { return *g_player; }
+    bool Careful() const { return strategy != Strategy::Reckless; }
+
+    // [SECTION] Acts
+    bool Walk(const std::string &buildingID);
+    void Night();
+    bool EatMeal();
+    bool Withdraw(float amount);
+    bool Deposit(float amount);
+    void BankSurplus();
+    bool TakeJob(DatumJob *job);
+    DatumJob *BestJob();
+    bool WorkShifts(int32_t most, float reserve);
+    bool Lesson(DatumCourse *course);
+    bool StudyToward(const std::string &courseID, std::set<std::string> &seen);
+    DatumCourse *CheapestOpenCourse();
+    bool Buy(Datum *record, const std::string &buildingID);
+    void ChatWithPeopleAt(const std::string &buildingID);
+    void AcceptChallenge(Challenge *challenge);
+    void PayRentIfDue();
+
+    // [SECTION] The day of each strategy
+    void Morning();
+    void ChooseChallenge();
+    void DiligentDay();
+    void PursueDetail(ChallengeDetail &detail);
+    bool QualifyFor(const std::string &jobID);
+    void WorkerDay();
+    void StudentDay();
+    void IdleDay();
+    void RecklessDay();
+    void EndOfDay(int32_t day);
+
+    Strategy strategy;
+    GameResult &result;
+    ScreensStandIn screens;
+    int32_t daysOnChallenge = 0;
+    std::set<std::string> unscripted;
+};
+
+// [SECTION] Acts
+
+// A click on the map's building: the walk frame by frame, the building's
+// screen on arrival. False when the building is locked or the energy ran
+// out on the way.
+bool Game::Walk(const std::string &buildingID) {
+    if (P().IsOutOfEnergy() || (g_buildingManager && g_buildingManager->isLocked(buildingID))) return false;
+    screens.entered.clear();
+    if (P().GetCurrentBuildingID() == buildingID && P().IsAtDestination()) {
+        ScreenListener::CreateForBuilding(nullptr, buildingID);
+        return true;
+    }
+    P().Goto(buildingID);
+    for (int32_t frame = 0; frame < kWalkFrames && screens.entered != buildingID; ++frame) {
+        P().Update();
+        if (P().IsOutOfEnergy()) return false;
+    }
+    return screens.entered == buildingID;
+}
+
+// Home and the night: the walk home (or, with no energy left, the map's walk
+// home at nightfall), then the sleep screen's tally applied as it closes and
+// the morning's advance of the city.
+void Game::Night() {
+    if (!P().IsOutOfEnergy()) Walk(P().GetHome());
+    if (P().IsOutOfEnergy()) {
+        for (int32_t frame = 0; frame < kNightFrames; ++frame) {
+            P().Update();
+            if (P().isEndDay && !P().nightPending) break;
+        }
+    }
+    Player *player = g_player;
+    const int32_t happinessTotal = Character::GetSleepPetBonus(player) + Character::GetSleepFamilyBonus(player);
+    const int32_t hungerChange = player->hasEaten ? 0 : Character::GetSleepEnergyMaxChange(player);
+    const int32_t energyTotal =
+        std::max(0, Character::GetEnergyMax(player) + Character::GetSleepNewInTownBonus(player) +
+                        Character::GetSleepEarlyBonus(player) + player->GetSleepUnhappinessPenalty() + hungerChange);
+    if (happinessTotal != 0) player->AdjustTrait("happiness", static_cast<float>(happinessTotal), false);
+    player->SetTrait("energy", static_cast<float>(energyTotal));
+    AdvanceDay();
+    EventHandler::TriggerEvents(new EEvent("EVENT_CHECK_RENT_STATUS"));
+    screens.EndTimers();
+}
+
+// The cheapest meal at the diner (else the restaurant) that the cash
+// covers, with cash fetched from the bank when it is short.
+bool Game::EatMeal() {
+    if (P().hasEaten) return true;
+    for (int32_t menu : {DATUM_TYPE_MENU1, DATUM_TYPE_MENU2}) {
+        const std::vector<Datum *> &foods = Records(menu);
+        if (foods.empty()) continue;
+        Datum *cheapest = *std::min_element(foods.begin(), foods.end(),
+                                            [](Datum *a, Datum *b) { return Price(a) > Price(b); });
+        if (!P().CanAffordWithCash(Price(cheapest))) {
+            if (!P().CanAfford(Price(cheapest)) || !Withdraw(-Price(cheapest) + 20.0f)) return false;
+        }
+        const std::string building = menu == DATUM_TYPE_MENU1 ? "bldg_diner" : "bldg_restaurant";
+        if (!Walk(building)) continue;
+        // The menu's dearest dish the cash covers, for the happiness.
+        Datum *meal = cheapest;
+        if (strategy == Strategy::Diligent)
+            for (Datum *food : foods)
+                if (P().CanAffordWithCash(Price(food) - kCashReserve / 3.0f) && Price(food) < Price(meal)) meal = food;
+        return P().Eat(meal);
+    }
+    return false;
+}
+
+// The bank's amount selector, as its panel moves the money.
+bool Game::Withdraw(float amount) {
+    amount = std::min(amount, P().GetMoney("inbank"));
+    if (amount <= 0.0f || !Walk("bldg_bank")) return false;
+    P().AdjustMoneyWithStats("inbank", -amount, false, false);
+    P().AdjustMoneyWithStats("onhand", amount, true, false);
+    return true;
+}
+
+bool Game::Deposit(float amount) {
+    amount = std::min(amount, P().GetMoney("onhand"));
+    if (amount <= 0.0f || !Walk("bldg_bank")) return false;
+    P().AdjustMoneyWithStats("onhand", -amount, true, false);
+    P().AdjustMoneyWithStats("inbank", amount, false, false);
+    return true;
+}
+
+void Game::BankSurplus() {
+    const float surplus = P().GetMoney("onhand") - kCashReserve;
+    if (surplus >= 50.0f) Deposit(surplus);
+}
+
+// The city hall's job board: apply for the job.
+bool Game::TakeJob(DatumJob *job) {
+    if (!job || P().GetJobID() == job->id || !P().QualifiesFor(job->id)) return false;
+    if (!Walk("bldg_cityhall") || P().IsOutOfEnergy()) return false;
+    Player::TakeJob(job, g_player);
+    return true;
+}
+
+DatumJob *Game::BestJob() { return dynamic_cast<DatumJob *>(defaultcontent::BestJob()); }
+
+// The work panel's button, shift after shift while the energy lasts.
+bool Game::WorkShifts(int32_t most, float reserve) {
+    if (DatumJob *best = BestJob(); best && (!P().HasJob() || best->money > P().currentJob->money)) TakeJob(best);
+    if (!P().HasJob() || P().sickness > 0 || !Walk(P().GetJobBuildingID())) return false;
+    const float cost = static_cast<float>(-P().currentJob->energy);
+    int32_t worked = 0;
+    while (worked < most && P().GetTrait("energy") >= cost + reserve && !P().IsOutOfEnergy()) {
+        P().Work();
+        ++worked;
+    }
+    return worked > 0;
+}
+
+// One lesson at the course's school, the fee paid on enrolment.
+bool Game::Lesson(DatumCourse *course) {
+    if (!course || !P().QualifiesFor(course->id) || P().HasCompletedCourse(course->id)) return false;
+    if (P().GetTrait("energy") < static_cast<float>(-course->energy) + kEnergyReserve) return false;
+    const float fee = Price(course);
+    const bool started = P().HasStartedCourse(course->id);
+    if (!started && !P().CanAffordWithCash(fee)) {
+        if (!P().CanAfford(fee) || !Withdraw(-fee)) return false;
+    }
+    const std::string school = course->type == DATUM_TYPE_COLLEGE ? "bldg_college"
+                               : course->type == DATUM_TYPE_UNIV  ? "bldg_university"
+                                                                  : "bldg_gym";
+    if (!Walk(school)) return false;
+    if (!started) P().AdjustMoney("onhand", fee, true);
+    P().Learn(course->id);
+    return true;
+}
+
+// A lesson of the course, or of the first prerequisite still missing.
+bool Game::StudyToward(const std::string &courseID, std::set<std::string> &seen) {
+    if (!seen.insert(courseID).second) return false;
+    auto *course = dynamic_cast<DatumCourse *>(g_database->GetDatum(courseID));
+    if (!course || P().HasCompletedCourse(courseID)) return false;
+    if (P().QualifiesFor(courseID)) return Lesson(course);
+    for (const std::string &need : course->prerequisites)
+        for (size_t from = 0; from <= need.size();) {
+            // "A&B" names two courses.
+            const size_t cut = std::min(need.find('&', from), need.size());
+            const std::string part = need.substr(from, cut - from);
+            from = cut + 1;
+            if (!part.empty() && !P().HasRequirement(part) && StudyToward(part, seen)) return true;
+        }
+    return false;
+}
+
+// The cheapest course the player qualifies for and has not completed, one
+// already started first.
+DatumCourse *Game::CheapestOpenCourse() {
+    DatumCourse *best = nullptr;
+    for (int32_t type : {DATUM_TYPE_COLLEGE, DATUM_TYPE_GYM, DATUM_TYPE_UNIV})
+        for (Datum *record : Records(type)) {
+            auto *course = dynamic_cast<DatumCourse *>(record);
+            if (!course || P().HasCompletedCourse(course->id) || !P().QualifiesFor(course->id)) continue;
+            const std::string school = type == DATUM_TYPE_COLLEGE ? "bldg_college"
+                                       : type == DATUM_TYPE_UNIV  ? "bldg_university"
+                                                                  : "bldg_gym";
+            if (g_buildingManager->isLocked(school)) continue;
+            if (P().HasStartedCourse(course->id)) return course;
+            if (!best || Price(course) > Price(best)) best = course;
+        }
+    return best;
+}
+
+// A shop's cart of one piece, paid at the counter as the shop panel pays.
+bool Game::Buy(Datum *record, const std::string &buildingID) {
+    if (!record || -Price(record) > P().GetMoney("onhand")) return false;
+    if (!Walk(buildingID)) return false;
+    P().AddItemCopy(record->id, false, RGB4());
+    P().ApplyDatumHappiness(record->id);
+    P().PayForItem(record->id, false);
+    P().ApplyDatumEnergy(record->id);
+    return true;
+}
+
+// The chat screen with each person at the building, once a day each.
+void Game::ChatWithPeopleAt(const std::string &buildingID) {
+    const std::map<std::string, NPC *> people = g_npcs;
+    for (const auto &entry : people) {
+        NPC *npc = entry.second;
+        if (npc->GetCurrentBuildingID() != buildingID || npc->chattedToday) continue;
+        if (P().GetTrait("energy") < 15.0f + kEnergyReserve) return;
+        npc->UpdateMood();
+        npc->Chat();
+        P().lastPersonTalkedTo = npc->GetName();
+        npc->UpdateMood();
+    }
+    // The phone's friend list, opened after the chats.
+    P().UpdateFriends();
+}
+
+// The self-help centre's accept button, racing the opponent where there is
+// one; the panel's own steps, which end the running challenge first.
+void Game::AcceptChallenge(Challenge *challenge) {
+    if (!challenge || !Walk("bldg_selfhelp")) return;
+    if (Challenge *running = g_orvantaManager->activeChallenge) {
+        running->active = false;
+        g_orvantaManager->activeChallenge = nullptr;
+    }
+    challenge->usingOpponent = challenge->opponent != nullptr;
+    if (!challenge->opponent) challenge->saidNoChallenger = true;
+    g_orvantaManager->setActiveChallenge(challenge);
+    daysOnChallenge = 0;
+}
+
+// The rent popup's pay button, with cash fetched from the bank.
+void Game::PayRentIfDue() {
+    if (!P().renting || (P().rentPaidThisMonth && P().overdueRentAmount <= 0)) return;
+    const float owed = static_cast<float>(P().overdueRentAmount > 0 ? P().overdueRentAmount : -P().GetRent());
+    if (P().GetMoney("onhand") < owed) Withdraw(owed - P().GetMoney("onhand") + 10.0f);
+    if (P().GetMoney("onhand") >= owed) P().PayRent();
+}
+
+// [SECTION] The day
+
+void Game::Morning() {
+    // A finished challenge leaves the stage as its victory screen closes,
+    // opening the buildings of the completed count.
+    Challenge *active = g_orvantaManager->activeChallenge;
+    if (active && active->isComplete()) {
+        g_orvantaManager->setActiveChallenge(nullptr);
+        g_buildingManager->unlockBuildingsUpTo(g_orvantaManager->getNumCompletedChallenges());
+    }
+    float cheapestMeal = 0.0f;
+    for (Datum *food : Records(DATUM_TYPE_MENU1))
+        cheapestMeal = cheapestMeal == 0.0f ? -Price(food) : std::min(cheapestMeal, -Price(food));
+    if (P().GetMoney("total") < cheapestMeal) ++result.brokeDays;
+    if (P().overdueRentAmount > 0) ++result.rentOverdueDays;
+    if (Careful()) PayRentIfDue();
+}
+
+// The pie's next challenge, or after kStuckDays on one the next open one
+// after it in the pie's order.
+void Game::ChooseChallenge() {
+    Challenge *active = g_orvantaManager->activeChallenge;
+    if (active && ++daysOnChallenge <= kStuckDays) return;
+    Challenge *next = g_orvantaManager->getSuggestedChallenge();
+    if (active) {
+        const std::vector<std::string> &order = g_orvantaManager->suggestionOrder;
+        auto at = std::find(order.begin(), order.end(), active->getID());
+        for (size_t step = 1; at != order.end() && step <= order.size(); ++step) {
+            const size_t index = (static_cast<size_t>(at - order.begin()) + step) % order.size();
+            Challenge *candidate = g_orvantaManager->getChallenge(order[index]);
+            if (candidate && !candidate->locked && !candidate->isComplete()) {
+                next = candidate;
+                break;
+            }
+        }
+    }
+    if (next && next != active) AcceptChallenge(next);
+    else daysOnChallenge = 0;
+}
+
+bool Game::QualifyFor(const std::string &jobID) {
+    auto *job = dynamic_cast<DatumJob *>(g_database->GetDatum(jobID));
+    if (!job) return false;
+    if (P().QualifiesFor(jobID)) return true;
+    for (const std::string &need : job->prerequisites) {
+        if (P().HasRequirement(need)) continue;
+        std::set<std::string> seen;
+        if (StudyToward(need, seen)) return false;
+        // A job to master first.
+        if (auto *earlier = dynamic_cast<DatumJob *>(g_database->GetDatum(need))) {
+            if (P().GetJobID() != need) TakeJob(earlier);
+            WorkShifts(100, kEnergyReserve);
+            return false;
+        }
+    }
+    // Short of a trait: the courses that raise them.
+    if (DatumCourse *course = CheapestOpenCourse()) Lesson(course);
+    return false;
+}
+
+void Game::PursueDetail(ChallengeDetail &detail) {
+    Datum *record = detail.details.empty() ? nullptr : g_database->GetDatum(detail.details);
+    std::set<std::string> seen;
+    switch (detail.type) {
+    case kTotalMoney:
+    case kGainedMoney:
+    case kWorkShift:
+    case kUnlock:
+        WorkShifts(100, kEnergyReserve);
+        break;
+    case kTrait:
+        if (detail.details == "happiness") {
+            if (Walk(P().GetHome())) P().Relax();
+        } else if (DatumCourse *course = CheapestOpenCourse()) {
+            Lesson(course);
+        }
+        break;
+    case kCourseStart:
+    case kCourseComplete:
+        StudyToward(detail.details, seen);
+        break;
+    case kCompleteCoursesAll:
+        for (Datum *course : Records(DATUM_TYPE_GYM))
+            if (StudyToward(course->id, seen)) break;
+        break;
+    case kGetJob:
+    case kExpertJob:
+        if (QualifyFor(detail.details)) {
+            auto *job = dynamic_cast<DatumJob *>(record);
+            if (P().GetJobID() != detail.details) TakeJob(job);
+            if (P().GetJobID() == detail.details) WorkShifts(100, kEnergyReserve);
+        }
+        break;
+    case kQualifyForJob:
+        QualifyFor(detail.details);
+        break;
+    case kSeeJobDetails:
+        // The job board's details of a job, which the board reports.
+        if (Walk("bldg_cityhall"))
+            EventHandler::TriggerEvents(new EEventString("EVENT_SAW_DETAILS_ON_JOB", "JOB_DISHWASHER"));
+        break;
+    case kRide:
+    case kRideEveryRide:
+        for (Datum *ride : Records(DATUM_TYPE_RIDE)) {
+            if (detail.type == kRideEveryRide && P().GetRideExperienceCount() > 0 &&
+                std::find(P().rideExperiences.begin(), P().rideExperiences.end(), ride->id) !=
+                    P().rideExperiences.end())
+                continue;
+            if (!P().CanAffordWithCash(Price(ride)) || !Walk("bldg_fairgrounds")) break;
+            P().Ride(ride->id);
+        }
+        break;
+    case kHome: {
+        // The homes' rent button: the move paid from cash.
+        const std::string building = detail.details.find("CONDO") != std::string::npos ? "bldg_condo"
+                                     : detail.details.find("HOUSE") != std::string::npos ? "bldg_house"
+                                                                                          : "bldg_apartment";
+        const float cost = record ? static_cast<float>(record->money) - P().GetHomeResaleValue() : 0.0f;
+        if (P().GetMoney("onhand") < -cost) Withdraw(-cost - P().GetMoney("onhand") + 10.0f);
+        if (P().GetMoney("onhand") >= -cost && Walk(building)) {
+            P().AdjustMoney("onhand", cost, true);
+            P().ChangeHome(building, true);
+        }
+        break;
+    }
+    case kFriend:
+    case kFriendAtDateLevel:
+    case kFriendAtMarriageLevel:
+        for (const char *building : {"bldg_diner", "bldg_gym", "bldg_mall", "bldg_college", "bldg_restaurant"})
+            if (Walk(building)) ChatWithPeopleAt(building);
+        break;
+    case kDateFriend:
+        P().UpdateFriends();
+        for (NPC *friendNPC : P().friends)
+            if (friendNPC != P().partner && friendNPC->CanDate()) {
+                P().Date(friendNPC);
+                break;
+            }
+        if (!P().partner)
+            for (const char *building : {"bldg_diner", "bldg_gym", "bldg_mall"})
+                if (Walk(building)) ChatWithPeopleAt(building);
+        break;
+    case kGetMarried:
+        if (P().GetRingLevel() < 0) {
+            if (Datum *ring = g_database->GetDatum("ITEM_SMALL_RING")) Buy(ring, "bldg_mall");
+        }
+        if (P().partner && P().Marry() != 1 && Walk("bldg_diner")) ChatWithPeopleAt("bldg_diner");
+        break;
+    case kHaveChildren:
+        P().HaveChild();
+        break;
+    case kBuyItem:
+    case kTotalItemWorth: {
+        Datum *item = record;
+        std::string shop = "bldg_general";
+        if (!item || detail.type == kTotalItemWorth || detail.details.rfind("ANYTYPE_", 0) == 0) {
+            // The dearest electronics the cash covers.
+            item = nullptr;
+            for (int32_t type : {DATUM_TYPE_TV, DATUM_TYPE_SPEAKERS, DATUM_TYPE_CONSOLE, DATUM_TYPE_STEREO,
+                                 DATUM_TYPE_LAPTOP})
+                for (Datum *candidate : Records(type))
+                    if (P().CanAfford(Price(candidate)) && (!item || Price(candidate) < Price(item))) item = candidate;
+            shop = "bldg_electronics";
+        }
+        if (item && !P().CanAffordWithCash(Price(item))) Withdraw(-Price(item) - P().GetMoney("onhand") + 5.0f);
+        if (item) Buy(item, shop);
+        break;
+    }
+    case kBank:
+        Deposit(std::max(0.0f, static_cast<float>(detail.amountNeeded) - P().GetMoney("inbank") + 1.0f));
+        WorkShifts(100, kEnergyReserve);
+        break;
+    case kMoneyInterest:
+        BankSurplus();
+        WorkShifts(100, kEnergyReserve);
+        break;
+    case kFlushot:
+        if (Walk("bldg_hospital")) P().GetFluShot();
+        break;
+    case kGoto:
+        Walk(detail.details);
+        break;
+    case kGotoOccupiedJail:
+    case kBail:
+        // The police panel reports an occupied cell as it shows, and posts
+        // bail from its button.
+        if (g_prisonManager && g_prisonManager->prisoner && Walk("bldg_police")) {
+            EventHandler::TriggerEvents(new EEvent("EVENT_AT_OCCUPIED_JAIL"));
+            if (detail.type == kBail) {
+                Datum *bail = g_database->GetDatum("POLICE_BAILOUT");
+                if (bail && P().GetMoney("onhand") >= -Price(bail)) {
+                    EventHandler::TriggerEvents(new EEvent("EVENT_BAILED_OUT"));
+                    P().PayBail();
+                    g_prisonManager->freePrisoner();
+                }
+            }
+        }
+        break;
+    case kCompleteResearch:
+    case kKnobelPrize:
+        if (!P().HasCompletedCourse("UNIV_PH.D")) {
+            StudyToward("UNIV_PH.D", seen);
+        } else if (Walk("bldg_university")) {
+            while (P().GetTrait("energy") >= 30.0f + kEnergyReserve && !P().research.IsComplete())
+                P().Research();
+        }
+        break;
+    case kAllHomeUpgradesYourself:
+        if (P().GetHome() != "bldg_house") {
+            Datum *rent = g_database->GetDatum("LIVE_RENT_HOUSE");
+            const float cost = rent ? static_cast<float>(rent->money) - P().GetHomeResaleValue() : 0.0f;
+            if (P().GetMoney("onhand") < -cost) Withdraw(-cost - P().GetMoney("onhand") + 10.0f);
+            if (P().GetMoney("onhand") >= -cost && Walk("bldg_house")) {
+                P().AdjustMoney("onhand", cost, true);
+                P().ChangeHome("bldg_house", true);
+            }
+        } else if (Walk("bldg_house")) {
+            for (Datum *upgrade : Records(DATUM_TYPE_UPGRADE)) {
+                if (P().HasUpgrade(upgrade->id)) continue;
+                if (!P().CanAffordWithCash(Price(upgrade))) Withdraw(-Price(upgrade) + 10.0f);
+                P().WorkOnUpgrades(upgrade->id);
+                break;
+            }
+        }
+        break;
+    case kTakeEveryTrip:
+        for (int32_t type : {DATUM_TYPE_TRAIN, DATUM_TYPE_CRUISE, DATUM_TYPE_AIRPLANE, DATUM_TYPE_SPACESHIP})
+            for (Datum *trip : Records(type)) {
+                if (std::find(P().tripExperiences.begin(), P().tripExperiences.end(), trip->id) !=
+                    P().tripExperiences.end())
+                    continue;
+                if (!P().CanAfford(Price(trip))) {
+                    WorkShifts(100, kEnergyReserve);
+                    return;
+                }
+                if (!P().CanAffordWithCash(Price(trip))) Withdraw(-Price(trip) - P().GetMoney("onhand") + 5.0f);
+                if (Walk("bldg_travel") && P().GetMoney("onhand") >= -Price(trip)) P().Travel(trip->id);
+                return;
+            }
+        break;
+    case kMarriedDays:
+        WorkShifts(100, kEnergyReserve);
+        break;
+    default:
+        // The mayor's race, the stadium's games and the stock market are
+        // played through screens of their own that the script does not
+        // drive; the day goes to work instead.
+        unscripted.insert(detail.type > 0 && detail.type <= kTakeEveryTrip ? kDetailTypeNames[detail.type]
+                                                                           : "unknown");
+        WorkShifts(100, kEnergyReserve);
+        break;
+    }
+}
+
+void Game::DiligentDay() {
+    EatMeal();
+    ChooseChallenge();
+    if (Challenge *active = g_orvantaManager->activeChallenge; active && !active->isComplete())
+        for (auto &detail : active->details)
+            if (!detail->complete) {
+                PursueDetail(*detail);
+                if (active->isComplete()) break;
+            }
+    // What energy is left: work, then a lesson.
+    WorkShifts(100, kEnergyReserve);
+    if (DatumCourse *course = CheapestOpenCourse()) Lesson(course);
+    BankSurplus();
+}
+
+void Game::WorkerDay() {
+    ChooseChallenge();
+    EatMeal();
+    WorkShifts(100, kEnergyReserve / 2.0f);
+    BankSurplus();
+}
+
+void Game::StudentDay() {
+    ChooseChallenge();
+    EatMeal();
+    bool studied = false;
+    while (DatumCourse *course = CheapestOpenCourse()) {
+        if (!Lesson(course)) break;
+        studied = true;
+    }
+    if (!studied) WorkShifts(100, kEnergyReserve);
+    BankSurplus();
+}
+
+void Game::IdleDay() {
+    ChooseChallenge();
+    EatMeal();
+}
+
+void Game::RecklessDay() {
+    ChooseChallenge();
+    WorkShifts(100, 0.0f);
+    // Everything on hand spent at the mall's electronics, dearest first.
+    for (bool bought = true; bought;) {
+        bought = false;
+        Datum *dearest = nullptr;
+        for (int32_t type : {DATUM_TYPE_TV, DATUM_TYPE_SPEAKERS, DATUM_TYPE_CONSOLE, DATUM_TYPE_STEREO,
+                             DATUM_TYPE_LAPTOP})
+            for (Datum *candidate : Records(type))
+                if (P().CanAffordWithCash(Price(candidate)) && (!dearest || Price(candidate) < Price(dearest)))
+                    dearest = candidate;
+        if (dearest) bought = Buy(dearest, "bldg_electronics");
+    }
+    // Stays out until the energy is gone.
+    while (!P().IsOutOfEnergy()) {
+        const float before = P().GetTrait("energy");
+        if (!Walk(P().GetCurrentBuildingID() == "bldg_diner" ? "bldg_bank" : "bldg_diner")) break;
+        if (P().GetTrait("energy") >= before) break;
+    }
+}
+
+void Game::EndOfDay(int32_t day) {
+    for (const auto &quest : g_orvantaManager->quests)
+        if (quest->isComplete() && !result.questDay.count(quest->getID())) result.questDay[quest->getID()] = day;
+    for (int32_t moneyDay : kMoneyDays)
+        if (day == moneyDay) result.money[day] = P().GetMoney("total");
+}
+
+void Game::Play(int32_t days) {
+    ScreenListener *before = ScreenListener::Installed();
+    ScreenListener::Install(&screens);
+    for (const std::string &id : g_orvantaManager->suggestionOrder)
+        if (Challenge *challenge = g_orvantaManager->getChallenge(id))
+            if (std::find(result.quests.begin(), result.quests.end(), challenge->getQuestID()) == result.quests.end())
+                result.quests.push_back(challenge->getQuestID());
+
+    for (int32_t day = 1; day <= days; ++day) {
+        Morning();
+        switch (strategy) {
+        case Strategy::Diligent:
+            DiligentDay();
+            break;
+        case Strategy::Worker:
+            WorkerDay();
+            break;
+        case Strategy::Student:
+            StudentDay();
+            break;
+        case Strategy::Idle:
+            IdleDay();
+            break;
+        case Strategy::Reckless:
+            RecklessDay();
+            break;
+        }
+        if (!P().hasEaten) ++result.mealsMissed;
+        Night();
+        // The victory screens of the night's completions open their
+        // buildings.
+        g_buildingManager->unlockBuildingsUpTo(g_orvantaManager->getNumCompletedChallenges());
+        EndOfDay(day);
+        result.daysPlayed = day;
+    }
+    for (const auto &quest : g_orvantaManager->quests)
+        for (const auto &challenge : quest->challenges)
+            if (challenge->result == Challenge::kOpponentWon || challenge->result == Challenge::kFinishedSecond)
+                ++result.challengesLost;
+    result.score = P().score;
+    result.unscripted.assign(unscripted.begin(), unscripted.end());
+    ScreenListener::Install(before);
+}
+
+} // namespace
+
+const char *StrategyName(Strategy strategy) {
+    switch (strategy) {
+    case Strategy::Diligent:
+        return "diligent";
+    case Strategy::Worker:
+        return "worker";
+    case Strategy::Student:
+        return "student";
+    case Strategy::Idle:
+        return "idle";
+    case Strategy::Reckless:
+        return "reckless";
+    }
+    return "";
+}
+
+GameResult PlayGame(const std::string &dataFolder, const std::string &stateFolder, Strategy strategy,
+                    uint32_t seed, int32_t days) {
+    GameResult result;
+    defaultcontent::LoadAndBuild(dataFolder, stateFolder, seed);
+    if (g_player && g_orvantaManager && g_buildingManager) {
+        defaultcontent::MarkTipsShown();
+        Game game(strategy, result);
+        game.Play(days);
+    }
+    Unload();
+    return result;
+}
+
+} // namespace balance
