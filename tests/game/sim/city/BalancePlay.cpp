@@ -24,6 +24,7 @@
 #include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/TessalyExtensions.h"
 #include "tests/game/sim/city/DefaultContentPlay.h"
 
 namespace balance {
@@ -41,6 +42,7 @@ constexpr float kCashReserve = 150.0f;
 // Days a challenge is played before the player turns to the next one that
 // is open.
 constexpr int32_t kStuckDays = 8;
+const std::string kMall = "bldg_mall";
 // Days whose closing money the table shows.
 constexpr int32_t kMoneyDays[] = {7, 30, 100};
 
@@ -223,6 +225,14 @@ private:
 // out on the way.
 bool Game::Walk(const std::string &buildingID) {
     if (P().IsOutOfEnergy() || (g_buildingManager && g_buildingManager->isLocked(buildingID))) return false;
+    // A shop of the mall: into the mall, then the shop's tab, which reports
+    // the shop as entered.
+    const auto *building = dynamic_cast<DatumBuilding *>(g_database->GetDatum(buildingID));
+    if (building && buildingID != kMall && TessalyExtensions::ToLower(building->waypoint) == kMall) {
+        if (!Walk(kMall)) return false;
+        EventHandler::TriggerEvents(new EEventString("EVENT_AT_BUILDING", buildingID));
+        return true;
+    }
     screens.entered.clear();
     if (P().GetCurrentBuildingID() == buildingID && P().IsAtDestination()) {
         ScreenListener::CreateForBuilding(nullptr, buildingID);
@@ -444,7 +454,8 @@ void Game::Morning() {
     float cheapestMeal = 0.0f;
     for (Datum *food : Records(DATUM_TYPE_MENU1))
         cheapestMeal = cheapestMeal == 0.0f ? -Price(food) : std::min(cheapestMeal, -Price(food));
-    if (P().GetMoney("total") < cheapestMeal) ++result.brokeDays;
+    // The first morning comes before any wage.
+    if (g_currentDay > 0 && P().GetMoney("total") < cheapestMeal) ++result.brokeDays;
     if (P().overdueRentAmount > 0) ++result.rentOverdueDays;
     if (Careful()) PayRentIfDue();
 }

@@ -48,7 +48,8 @@ struct GameResult {
     std::map<int32_t, float> money;
     // Days that ended without a meal.
     int32_t mealsMissed = 0;
-    // Mornings on which the player had less than the cheapest meal costs.
+    // Mornings after the first on which the player had less than the
+    // cheapest meal costs.
     int32_t brokeDays = 0;
     // Mornings with rent overdue (the city evicts nobody; overdue rent is
     // taken from the wages).
