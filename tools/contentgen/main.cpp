@@ -26,6 +26,7 @@
 #include "tools/contentgen/Items.h"
 #include "tools/contentgen/Movie.h"
 #include "tools/contentgen/Output.h"
+#include "tools/contentgen/PictureKinds.h"
 #include "tools/contentgen/Sound.h"
 #include "tools/contentgen/Svg.h"
 #include "tools/contentgen/Voice.h"
@@ -215,6 +216,12 @@ struct Generator {
         int width = 0, height = 0;
         Colour colour{90, 110, 160, 255}, second{250, 250, 250, 255};
         auto colourAt = [&](size_t i, Colour &c) { return w.size() <= i || parseColour(w[i], c); };
+        if (kind == "frames") { // a stand-in sequence: refused, naming the picture
+            const std::string why = refusedPicture(w);
+            if (why.empty()) return false;
+            fail(where, why);
+            return true;
+        }
         if (kind == "fill") { // fill PATH W H [#colour] [plain]
             // "plain" marks a colour the layout uses as a colour (the lint
             // accepts no other fill).
@@ -268,25 +275,6 @@ struct Generator {
                 fail(where, error);
             else
                 svgJobs.push_back(std::move(job));
-        } else if (kind == "frames") { // frames PATTERN FIRST LAST W H [#colour]
-            int first = 0, last = 0;
-            if (w.size() < 6 || !number(w[2], first) || !number(w[3], last) || last < first || last - first > 255 ||
-                !size(w, 4, width, height) || !colourAt(6, colour) || w[1].find("%i") == std::string::npos)
-                return false;
-            int count = last - first + 1;
-            for (int i = first; i <= last; ++i) {
-                Canvas c(width, height);
-                int r = std::min(width, height) / 2 - 2;
-                c.roundedRect(1, 1, width - 2, height - 2, r, mix(colour, {0, 0, 0, 255}, 96));
-                // The accent runs once round the ring over the sequence.
-                double angle = 2 * 3.14159265358979 * (i - first) / count;
-                int ax = width / 2 + static_cast<int>(std::lround(std::sin(angle) * (r - r / 3)));
-                int ay = height / 2 - static_cast<int>(std::lround(std::cos(angle) * (r - r / 3)));
-                c.roundedRect(ax - r / 4, ay - r / 4, r / 2, r / 2, r / 4, second);
-                std::string name = w[1];
-                name.replace(name.find("%i"), 2, std::to_string(i));
-                picture(name, c);
-            }
         } else if (kind == "piece") { // piece PATH W H EDGES [#fill] [#edge]
             if (!size(w, 2, width, height) || w.size() < 5 || !colourAt(5, colour) || !colourAt(6, second))
                 return false;

@@ -1,5 +1,7 @@
 #include "tools/contentlint/Texts.h"
 
+#include "tools/contentgen/PictureKinds.h"
+
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -255,15 +257,7 @@ void checkPictureKinds(const std::string &manifestPath, Report &report) {
         std::vector<std::string> words;
         for (std::string word; fields >> word;)
             words.push_back(word);
-        if (words.size() < 2) return;
-        if (words[0] == "button")
-            report.error(manifestPath, line,
-                         "picture '" + words[1] + "' is a labelled box: draw it as an SVG picture (an \"svg\" line)");
-        else if (words[0] == "fill" && words.back() != "plain")
-            report.error(manifestPath, line,
-                         "picture '" + words[1] +
-                             "' is a plain colour: draw it as an SVG picture, or mark it \"plain\" where the layout "
-                             "uses it as a colour");
+        if (std::string why = contentgen::refusedPicture(words); !why.empty()) report.error(manifestPath, line, why);
     });
 }
 

@@ -70,9 +70,10 @@ void checkText(FontSet &fonts, const std::string &fontFile, const std::string &f
 // the title font: every character must exist.
 void checkPictureLabels(FontSet &fonts, const std::string &manifestPath, Report &report);
 
-// What the pictures are drawn as: no picture may be a labelled box (a
-// "button" line), and a plain colour (a "fill" line) only where the line
-// marks it "plain", as a colour the layout uses as a colour.
+// What the pictures are drawn as: no picture may be the generator's stand-in
+// sequence (a "frames" line) or a labelled box (a "button" line), and a plain
+// colour (a "fill" line) only where the line marks it "plain", as a colour
+// the layout uses as a colour.
 void checkPictureKinds(const std::string &manifestPath, Report &report);
 
 } // namespace contentlint
