@@ -111,6 +111,7 @@ bool BuildingOpen() {
 } // namespace
 
 void Orvanta2::run() {
+    KProcessStop::runBegins();
     PrepareRun();
     while (RunFrame()) {
     }

@@ -21,6 +21,8 @@ std::atomic<int> stopStatus{0};
 std::atomic<bool> endBegun{false};
 std::atomic<bool> exiting{false};
 std::atomic<bool> watching{false};
+std::atomic<bool> runBegun{false};
+std::atomic<int> modalDepth{0};
 int wakeRead = -1;
 int wakeWrite = -1;
 
@@ -37,18 +39,48 @@ void onStopSignal(int number) {
     errno = saved;
 }
 
+// Drains the wake-up pipe after waiting up to `limitMs` for a write.
+void sleepOnWake(int64_t limitMs) {
+    pollfd wake{wakeRead, POLLIN, 0};
+    if (poll(&wake, 1, int(limitMs)) > 0) {
+        char drained[16];
+        while (read(wakeRead, drained, sizeof drained) > 0) {
+        }
+    }
+}
+
+// Whether the main thread is where it will not come back to its loop soon:
+// in a modal box, or before its loop began (nothing to save there yet).
+bool mainThreadAway() { return modalDepth.load() > 0 || !runBegun.load(); }
+
+// Until the main thread begins its end: a main thread that is away gets
+// kBeginLimitMs from the moment it was seen away; a running loop gets
+// kRunBeginLimitMs from the request, room for a slow frame or loading part
+// and the save that follows.
+bool waitForBegin() {
+    const int64_t asked = nowMs();
+    int64_t awaySince = -1;
+    while (!endBegun.load()) {
+        const int64_t now = nowMs();
+        if (mainThreadAway()) {
+            if (awaySince < 0) awaySince = now;
+            if (now - awaySince >= KProcessStop::kBeginLimitMs) return false;
+        } else {
+            awaySince = -1;
+            if (now - asked >= KProcessStop::kRunBeginLimitMs) return false;
+        }
+        sleepOnWake(20);
+    }
+    return true;
+}
+
 // Waits up to `limitMs` for the flag; false when the time ran out.
 bool waitFor(const std::atomic<bool> &flag, int32_t limitMs) {
     const int64_t until = nowMs() + limitMs;
     while (!flag.load()) {
         const int64_t left = until - nowMs();
         if (left <= 0) return false;
-        pollfd wake{wakeRead, POLLIN, 0};
-        if (poll(&wake, 1, int(left < 20 ? left : 20)) > 0) {
-            char drained[16];
-            while (read(wakeRead, drained, sizeof drained) > 0) {
-            }
-        }
+        sleepOnWake(left < 20 ? left : 20);
     }
     return true;
 }
@@ -62,8 +94,7 @@ void watchRequests() {
         while (read(wakeRead, drained, sizeof drained) > 0) {
         }
     }
-    if (!waitFor(endBegun, KProcessStop::kBeginLimitMs))
-        KProcessStop::endNow("the game could not begin its end in time");
+    if (!waitForBegin()) KProcessStop::endNow("the game could not begin its end in time");
     if (!waitFor(exiting, KProcessStop::kFinishLimitMs))
         KProcessStop::endNow("the game did not finish its end in time");
     // The process is exiting and its log has ended; a hang in what runs at
@@ -131,6 +162,12 @@ void KProcessStop::beginEnd() {
     }
 }
 
+void KProcessStop::runBegins() { runBegun.store(true); }
+
+KProcessStop::ModalSection::ModalSection() { modalDepth.fetch_add(1); }
+
+KProcessStop::ModalSection::~ModalSection() { modalDepth.fetch_sub(1); }
+
 void KProcessStop::endNow(const char *why) {
     const int status = stopStatus.load() != 0 ? stopStatus.load() : kDisplayLostStatus;
     // Past the log's end the process only has to go.
@@ -144,4 +181,6 @@ void KProcessStop::endNow(const char *why) {
 void KProcessStop::reset() {
     stopStatus.store(0);
     endBegun.store(false);
+    runBegun.store(false);
+    modalDepth.store(0);
 }

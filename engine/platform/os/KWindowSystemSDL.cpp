@@ -15,6 +15,7 @@
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KTextEncoding.h"
 #include "engine/platform/KTrueText.h"
+#include "engine/platform/os/KProcessStop.h"
 #include "engine/platform/os/KXlibGuard.h"
 
 // [SECTION] Start and message boxes
@@ -97,6 +98,7 @@ int KWindowSystemSDL::messageBox(const char *caption, const char *text) {
         KMiscTools::logLine("System: message box '%s': %s", title.c_str(), message.c_str());
         return 1;
     }
+    const KProcessStop::ModalSection waiting;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), message.c_str(), nullptr);
     return 1;
 }
@@ -125,6 +127,7 @@ int KWindowSystemSDL::reportDialog(const char *message, const char *firstButton,
     data.numbuttons = count;
     data.buttons = buttons;
     int pressed = 0;
+    const KProcessStop::ModalSection waiting;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) return secondButton ? 1 : 0;
     return pressed == 1 ? 1 : 0;
 }

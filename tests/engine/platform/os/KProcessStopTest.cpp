@@ -1,7 +1,8 @@
 // Stop requests from outside the game: the first pump after one closes the
-// game window, once; a real signal reaches the handler; and a main thread
-// that cannot end in time (a modal box, a long step) is ended by the
-// watcher with the request's status and the log ended.
+// game window, once; a real signal reaches the handler; a main thread that
+// will not come back to its loop (a modal box, the start-up) is ended by the
+// watcher with the request's status and the log ended, and a running loop,
+// slow or not, ends its own way.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -44,22 +45,34 @@ TEST(ProcessStop, ARequestClosesTheFirstWindowOnceAtTheNextPump) {
     testsupport::installHeadlessWindowSystem();
 }
 
+// Where the child's main thread is when the signal comes.
+enum class MainThread {
+    SitsBeforeItsLoop,  // as in the start-up's no-sound box
+    SitsInABoxOfItsLoop,
+    EndsAtOnce,
+    EndsAfterASlowFrame, // slower than a box's bound, as a loaded machine's
+};
+
 // In a child process: the handlers and the watcher installed, a log open,
-// then a real signal while the main thread sits (as in a modal box) or
-// begins its end and exits. The child's wait status.
-int RunChild(const std::string &log, int signalNumber, bool mainThreadEnds) {
+// then a real signal while the main thread is where `where` says. The
+// child's wait status.
+int RunChild(const std::string &log, int signalNumber, MainThread where) {
     const pid_t child = fork();
     if (child == 0) {
         KProcessStop::reset();
         KProcessStop::watch();
         KMiscTools::resetLog();
         KMiscTools::startLog(log.c_str(), "Stop", "1");
+        if (where != MainThread::SitsBeforeItsLoop) KProcessStop::runBegins();
         raise(signalNumber);
-        if (mainThreadEnds) {
+        if (where == MainThread::EndsAfterASlowFrame)
+            std::this_thread::sleep_for(std::chrono::milliseconds(KProcessStop::kBeginLimitMs * 2));
+        if (where == MainThread::EndsAtOnce || where == MainThread::EndsAfterASlowFrame) {
             KProcessStop::beginEnd();
             KMiscTools::logLine("Game: ended its own way");
             std::exit(KProcessStop::exitStatus());
         }
+        const KProcessStop::ModalSection box;
         for (;;)
             pause();
     }
@@ -77,29 +90,37 @@ int RunChild(const std::string &log, int signalNumber, bool mainThreadEnds) {
     return status;
 }
 
-TEST(ProcessStop, TheWatcherEndsAMainThreadThatCannotEndWithTheStatusAndTheLogEnded) {
-    testsupport::TempDir dir;
-    const std::string log = dir.file("log.txt");
-    const int status = RunChild(log, SIGTERM, false);
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
-    const std::string text = testsupport::readFile(log);
-    EXPECT_NE(text.find("System: stop request (SIGTERM): the game could not begin its end in time; ending now"),
-              std::string::npos)
-        << text;
-    EXPECT_NE(text.find("End log", text.size() - 12), std::string::npos) << text;
-}
-
-TEST(ProcessStop, AMainThreadThatEndsItsOwnWayKeepsItsEnd) {
-    testsupport::TempDir dir;
-    const std::string log = dir.file("log.txt");
-    const int status = RunChild(log, SIGINT, true);
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
-    const std::string text = testsupport::readFile(log);
-    EXPECT_NE(text.find("Game: ended its own way"), std::string::npos) << text;
-    EXPECT_EQ(text.find("ending now"), std::string::npos) << text;
-    EXPECT_NE(text.find("End log", text.size() - 12), std::string::npos) << text;
+TEST(ProcessStop, TheWatcherEndsAMainThreadInABoxOrBeforeItsLoopAndLeavesARunningLoopItsOwnEnd) {
+    const struct {
+        MainThread where;
+        int signalNumber;
+        const char *signalName;
+        bool endsItsOwnWay;
+    } cases[] = {
+        {MainThread::SitsBeforeItsLoop, SIGTERM, "SIGTERM", false},
+        {MainThread::SitsInABoxOfItsLoop, SIGHUP, "SIGHUP", false},
+        {MainThread::EndsAtOnce, SIGINT, "SIGINT", true},
+        {MainThread::EndsAfterASlowFrame, SIGTERM, "SIGTERM", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.where));
+        testsupport::TempDir dir;
+        const std::string log = dir.file("log.txt");
+        const int status = RunChild(log, c.signalNumber, c.where);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.signalNumber);
+        const std::string text = testsupport::readFile(log);
+        if (c.endsItsOwnWay) {
+            EXPECT_NE(text.find("Game: ended its own way"), std::string::npos) << text;
+            EXPECT_EQ(text.find("ending now"), std::string::npos) << text;
+        } else {
+            EXPECT_NE(text.find("System: stop request (" + std::string(c.signalName) +
+                                "): the game could not begin its end in time; ending now"),
+                      std::string::npos)
+                << text;
+        }
+        EXPECT_NE(text.find("End log", text.size() - 12), std::string::npos) << text;
+    }
 }
 
 } // namespace
