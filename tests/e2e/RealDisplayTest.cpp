@@ -346,9 +346,9 @@ protected:
     static std::string LastLine(const std::string &log) { return LastLines(log, 1); }
     // Waits for the game's end; its wait status and the seconds it took from
     // `from`, or a failure at the walk's deadline.
-    bool WaitForEnd(Clock::time_point from, int *status, double *seconds) {
+    bool WaitForEnd(Clock::time_point from, int *status, double *took) {
         const bool ended = game.WaitUntil(std::min(deadline, Clock::now() + kExitLimit), status);
-        *seconds = std::chrono::duration<double>(Clock::now() - from).count();
+        *took = std::chrono::duration<double>(Clock::now() - from).count();
         return ended;
     }
     // The start-up to the main menu: the naming screen, Ann typed.
@@ -505,8 +505,8 @@ TEST_F(RealDisplayTest, TheXServerGoingAwayEndsTheGameItsOwnWay) {
     const auto killed = Clock::now();
     server.Kill();
     int status = -1;
-    double seconds = 0;
-    ASSERT_TRUE(WaitForEnd(killed, &status, &seconds)) << "the game did not end after its X server went away";
+    double took = 0;
+    ASSERT_TRUE(WaitForEnd(killed, &status, &took)) << "the game did not end after its X server went away";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 69) << "wait status " << status;
     const std::string log = LogOf(home);
     EXPECT_NE(LastLine(log).find("End log"), std::string::npos) << log;
@@ -517,7 +517,7 @@ TEST_F(RealDisplayTest, TheXServerGoingAwayEndsTheGameItsOwnWay) {
     const std::string profiles = FindFile(home, "v43_ProfileManager.xml");
     ASSERT_FALSE(profiles.empty());
     EXPECT_NE(ReadText(profiles).find(std::string("\"") + kPlayerName + "\""), std::string::npos);
-    std::cout << "The game ended " << seconds << " s after its X server was killed; its log ends:\n"
+    std::cout << "The game ended " << took << " s after its X server was killed; its log ends:\n"
               << LastLines(log, 5);
 }
 
@@ -534,10 +534,10 @@ TEST_F(RealDisplayTest, SigtermInTheNoSoundBoxEndsTheGame) {
     const auto signalled = Clock::now();
     ASSERT_EQ(kill(game.Id(), SIGTERM), 0);
     int status = -1;
-    double seconds = 0;
-    ASSERT_TRUE(WaitForEnd(signalled, &status, &seconds)) << "the game sat in its box";
+    double took = 0;
+    ASSERT_TRUE(WaitForEnd(signalled, &status, &took)) << "the game sat in its box";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << "wait status " << status;
-    std::cout << "The game ended " << seconds << " s after SIGTERM in its no-sound box\n";
+    std::cout << "The game ended " << took << " s after SIGTERM in its no-sound box\n";
 }
 
 TEST_F(RealDisplayTest, SigtermWhileLoadingEndsTheGameItsOwnWay) {
@@ -550,13 +550,13 @@ TEST_F(RealDisplayTest, SigtermWhileLoadingEndsTheGameItsOwnWay) {
     const auto signalled = Clock::now();
     ASSERT_EQ(kill(game.Id(), SIGTERM), 0);
     int status = -1;
-    double seconds = 0;
-    ASSERT_TRUE(WaitForEnd(signalled, &status, &seconds));
+    double took = 0;
+    ASSERT_TRUE(WaitForEnd(signalled, &status, &took));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << "wait status " << status;
     const std::string log = LogOf(home);
     EXPECT_NE(LastLine(log).find("End log"), std::string::npos) << log;
     EXPECT_NE(log.find("stop request (SIGTERM)"), std::string::npos) << log;
-    std::cout << "The game ended " << seconds << " s after SIGTERM at its loading; its log ends:\n"
+    std::cout << "The game ended " << took << " s after SIGTERM at its loading; its log ends:\n"
               << LastLines(log, 4);
 }
 
@@ -569,14 +569,14 @@ TEST_F(RealDisplayTest, AWindowDestroyedByAnotherClientClosesTheGame) {
     const auto closed = Clock::now();
     Xdotool({"windowclose", window});
     int status = -1;
-    double seconds = 0;
-    ASSERT_TRUE(WaitForEnd(closed, &status, &seconds));
+    double took = 0;
+    ASSERT_TRUE(WaitForEnd(closed, &status, &took));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     const std::string log = LogOf(home);
     EXPECT_NE(LastLine(log).find("End log"), std::string::npos) << log;
     EXPECT_NE(log.find("System: the X server destroyed the game window; closing the game"), std::string::npos);
     EXPECT_NE(log.find("D3D9: cleaned up"), std::string::npos) << log;
-    std::cout << "The game ended " << seconds << " s after its window was destroyed; its log ends:\n"
+    std::cout << "The game ended " << took << " s after its window was destroyed; its log ends:\n"
               << LastLines(log, 4);
 }
 
