@@ -56,6 +56,10 @@ public:
     // State folder, then start-up; with a window: run, free the strings
     // table, close the window.
     void main();
+    // Makes the per-user state folder and keeps its path in statePath; main
+    // calls it again, to the same folder. Ends the process when there is no
+    // folder for the state.
+    void makeStatePath();
     // Reads the strings table from a file; a file that cannot be loaded ends
     // the process through reportFileError.
     void loadStringTable(const char *fileName);
@@ -100,7 +104,5 @@ public:
     KManagedModelList models;
 
 private:
-    void makeStatePath();
-
     static KGame *game;
 };

@@ -1,5 +1,6 @@
-// The parts of KMiscTools that need the platform: the single-instance rule,
-// which brings the game window forward; the choice of graphic class for the
+// The parts of KMiscTools that need the platform: the single-instance rule
+// (one game per state folder), which brings the game window forward and logs
+// each start handed over to it; the choice of graphic class for the
 // renderer; the message box and report dialog, shown through the window
 // system with the cursor and full screen set aside. The rest of KMiscTools,
 // which needs no window, is in engine/core/KMiscTools.cpp.
@@ -8,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "engine/platform/KGame.h"
 #include "engine/platform/KGraphicD3D9.h"
 #include "engine/platform/KGraphicGL.h"
 #include "engine/platform/KInputDevice.h"
@@ -28,11 +30,14 @@ KSingleInstance *instance = nullptr;
 
 // [SECTION] Single instance
 
+// The rule is one game per state folder: the game's folder, once made
+// (KGame::makeStatePath), is part of the channel's name.
 bool KMiscTools::activateRunningInstance(const char *gameName) {
     instanceClassName = std::string("__tessaly_wclass_") + (gameName ? gameName : "") + "__";
     if (instanceClassName.size() > 255) instanceClassName.resize(255);
     if (!instance) instance = new KSingleInstance();
-    return instance->activateOrListen(instanceClassName);
+    const KGame *game = KGame::getGame();
+    return instance->activateOrListen(instanceClassName, game ? game->statePath : "");
 }
 
 const char *KMiscTools::getInstanceClassName() { return instanceClassName.c_str(); }
@@ -40,6 +45,8 @@ const char *KMiscTools::getInstanceClassName() { return instanceClassName.c_str(
 int KMiscTools::pollInstanceRequests() {
     if (!instance) return 0;
     int requests = instance->pollRequests();
+    for (int i = 0; i < requests; ++i)
+        logLine("Game: another start for this state folder handed over to this copy");
     if (requests > 0) KWindowSystem::get()->bringToFront();
     return requests;
 }

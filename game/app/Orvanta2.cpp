@@ -9,6 +9,7 @@
 #include "engine/platform/KInputDevice.h"
 #include "engine/platform/KSound.h"
 #include "engine/platform/KWindowD3D9.h"
+#include "engine/platform/os/KProcessStop.h"
 #include "engine/platform/os/KWindowSystem.h"
 #include "game/framework/HighScoreTable.h"
 #include "game/ui/screens/View.h"
@@ -131,10 +132,18 @@ int Orvanta2::Entry(Orvanta2 *game) {
     if (!KSound::directSound)
         KMiscTools::messageBox(StringOr("NO_SOUND_DEVICE_TITLE"), StringOr("NO_SOUND_DEVICE_TEXT"));
 
-    if (!KMiscTools::activateRunningInstance(game->getName())) game->main();
+    // One game per state folder: the folder is known before the check.
+    game->makeStatePath();
+    if (KMiscTools::activateRunningInstance(game->getName())) {
+        std::fprintf(stderr, "%s already runs for the state folder %s: it was asked to come to the front.\n",
+                     game->getTitle(), game->statePath);
+    } else if (!KProcessStop::requested()) {
+        game->main();
+    }
 
+    KProcessStop::beginEnd();
     delete game;
-    return 0;
+    return KProcessStop::exitStatus();
 }
 
 Orvanta2::~Orvanta2() {

@@ -35,8 +35,10 @@ public:
     Orvanta2() = default;
 
     // The program entry with its application object, which it deletes:
-    // archive, strings table, sound probe, single instance, then the main
-    // sequence. Always 0.
+    // archive, strings table, sound probe, state folder, single instance
+    // (a start for a folder whose game runs says so on stderr and ends),
+    // then the main sequence unless a stop request came first. 0, or the
+    // status of the stop request that ended the game (KProcessStop).
     static int Entry(Orvanta2 *game);
 
     ~Orvanta2() override;
@@ -49,7 +51,7 @@ public:
     const char *getVersion() override { return "1.00"; }
     // The opened window, or null (after a message box) when none opens.
     KWindowD3D9 *startUp() override;
-    // Prepare, frames until the window asks to quit, shut down.
+    // Prepare, frames until the window asks to quit, finish.
     void run() override;
     void closeWindow(KWindowD3D9 *closing) override;
 
@@ -73,11 +75,15 @@ public:
     // The placement of the logical screen in a w x h display.
     static ScreenPlacement ComputePlacement(int32_t w, int32_t h);
 
-    // [SECTION] The run, in three parts so that a test can drive frames
+    // [SECTION] The run, in parts so that a test can drive frames
     // Builds the layers, the bars, the loading sprites and the root view.
     void PrepareRun();
     // One pass of the main loop; false when the window asks to quit.
     bool RunFrame();
+    // After the last frame: when a stop request from outside ended the
+    // frames (a signal, the display lost), a game in play on its map is
+    // saved first, as leaving the map saves it; then ShutDown.
+    void FinishRun();
     // Releases everything, in its fixed order.
     void ShutDown();
     // The merged data document replaced by one that holds the views file.

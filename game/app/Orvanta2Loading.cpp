@@ -3,10 +3,12 @@
 // settings.
 #include <cstdlib>
 #include <ctime>
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
+#include "engine/platform/os/KProcessStop.h"
 #include "game/app/Orvanta2.h"
 #include "game/ui/screens/View.h"
 #include "game/sim/city/CityWorld.h"
@@ -189,14 +191,13 @@ void Orvanta2::LoadingStep() {
     delete g_database;
     g_database = new Database();
 
-    LoadDataFiles();
-    CreateTutorial();
-    PreloadImages();
-    LoadRouter();
-    LoadSavedGame();
-    InitMusicTable();
-    GuiStars::Init();
-    BuildGradientColorMap();
+    // A stop request from outside ends the load between its parts: the run
+    // ends at the next frame and its shut-down takes what was made.
+    for (void (*part)() : {LoadDataFiles, CreateTutorial, PreloadImages, LoadRouter, LoadSavedGame,
+                           InitMusicTable, GuiStars::Init, BuildGradientColorMap}) {
+        if (KProcessStop::requested()) return;
+        part();
+    }
     GuiButton::SetElementFactory(GuiFactory::Create);
 
     notification = new GuiNotification(View::gameLayer);

@@ -5,11 +5,14 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KWindowD3D9.h"
+#include "engine/platform/os/KProcessStop.h"
 #include "engine/ui/KUIElement.h"
 #include "game/ui/screens/LoadingIndicator.h"
 #include "game/app/Orvanta2.h"
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/ViewRoot.h"
+#include "game/ui/screens/city/ViewMap.h"
+#include "game/sim/characters/Player.h"
 #include "game/sim/city/CityWorld.h"
 #include "game/sim/city/Router.h"
 #include "game/sim/city/Tutorial.h"
@@ -99,11 +102,32 @@ bool PresentsThisFrame() {
     return true;
 }
 
+bool BuildingOpen() {
+    for (const View *view : View::GetViewStack())
+        if (view->hasClassTag("ViewBuilding")) return true;
+    return false;
+}
+
 } // namespace
 
 void Orvanta2::run() {
+    KProcessStop::runBegins();
     PrepareRun();
     while (RunFrame()) {
+    }
+    FinishRun();
+}
+
+void Orvanta2::FinishRun() {
+    KProcessStop::beginEnd();
+    if (KProcessStop::requested()) {
+        // Only a game in play on its map has anything since its last save
+        // point; it is saved as leaving the map saves it. A visit to a
+        // building cut short is not: its end is where the map saves it.
+        const bool inPlay = g_viewMap && g_player && !BuildingOpen();
+        const bool saved = inPlay && SaveGameIfEnabled();
+        KMiscTools::logLine("Game: ending after a stop request (%s), %s", KProcessStop::reason(),
+                            !inPlay ? "no game in play to save" : saved ? "the game saved" : "the save failed");
     }
     ShutDown();
 }

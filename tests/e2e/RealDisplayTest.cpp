@@ -10,16 +10,21 @@
 // late, and the X tools may fail while the window is still being mapped, so
 // every call that can safely be repeated is repeated until the walk's
 // deadline. CTest runs the walk alone (RUN_SERIAL), and walks of other test
-// runs on the same machine wait for each other: the game lets one instance
-// run per user, so a second walk's game would only wake the first one's. When
-// Xvfb or the X tools are missing or cannot start, the test is skipped with
-// the reason.
+// runs on the same machine wait for each other, so that their windows get
+// the cores they need. Each game has a state folder of its own: a copy of the
+// game running beside the walk with another folder (another X session's)
+// leaves it alone, and the walk starts one to show it. Beside the walk: the
+// X server going away under the game, a stop signal in the no-sound box and
+// during the loading, and the window destroyed by another client; each ends
+// the game its own way, with its status and its log ended. When Xvfb or the
+// X tools are missing or cannot start, the tests are skipped with the reason.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -54,8 +59,8 @@ using e2e::Picture;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-// The bound of the whole walk; CTest's own limit of 900 s lies beyond it and
-// the wait for another test run's walk.
+// The bound of each test's walk; CTest's own limit of 1800 s for all of them
+// lies beyond their sum and the wait for another test run's walk.
 constexpr auto kWalkLimit = seconds(270);
 constexpr auto kXvfbStartLimit = seconds(60);
 constexpr auto kWindowLimit = seconds(120);
@@ -307,6 +312,89 @@ protected:
     }
     double Elapsed() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+    // Starts the game on the walk's display with a home folder of its own.
+    void StartGame(ChildProcess &process, const std::string &homeFolder, const std::string &videoDriver = "x11",
+                   const std::string &audioDriver = "dummy", const std::string &output = "output.txt") {
+        const std::string gamePath = ORVANTA_E2E_GAME;
+        ASSERT_TRUE(process.Start({gamePath},
+                                  e2e::EnvironmentWith({{"DISPLAY", display},
+                                                        {"HOME", homeFolder},
+                                                        {"XDG_DATA_HOME", ""},
+                                                        {"XAUTHORITY", ""},
+                                                        {"SDL_VIDEODRIVER", videoDriver},
+                                                        {"SDL_AUDIODRIVER", audioDriver}}),
+                                  gamePath.substr(0, gamePath.rfind('/')), work + "/" + output));
+    }
+    static std::string LogOf(const std::string &homeFolder) {
+        return ReadText(homeFolder + "/.local/share/Pellorin/Orvanta2/log.txt");
+    }
+    // Waits until the game's log holds the text; false at the deadline.
+    bool WaitForLog(const std::string &homeFolder, const std::string &text) {
+        while (LogOf(homeFolder).find(text) == std::string::npos) {
+            if (Clock::now() + kPollPause >= deadline) return false;
+            std::this_thread::sleep_for(milliseconds(20));
+        }
+        return true;
+    }
+    // The log's last lines, for the test's output.
+    static std::string LastLines(const std::string &log, int count) {
+        size_t at = log.find_last_not_of("\r\n");
+        for (int i = 0; i < count && at != std::string::npos && at > 0; ++i)
+            at = log.rfind('\n', at - 1);
+        return at == std::string::npos ? log : log.substr(at + 1);
+    }
+    static std::string LastLine(const std::string &log) { return LastLines(log, 1); }
+    // Waits for the game's end; its wait status and the seconds it took from
+    // `from`, or a failure at the walk's deadline.
+    bool WaitForEnd(Clock::time_point from, int *status, double *took) {
+        const bool ended = game.WaitUntil(std::min(deadline, Clock::now() + kExitLimit), status);
+        *took = std::chrono::duration<double>(Clock::now() - from).count();
+        return ended;
+    }
+    // The start-up to the main menu: the naming screen, Ann typed.
+    void NameAnn() {
+        Picture naming, menu, capture;
+        ASSERT_TRUE(LoadReference("newprofile.ppm", &naming));
+        ASSERT_TRUE(LoadReference("mainmenu.ppm", &menu));
+        std::istringstream found(XdotoolUntil({"search", "--sync", "--onlyvisible", "--name", kWindowTitle},
+                                              Clock::now() + kWindowLimit));
+        ASSERT_TRUE(found >> window) << "no visible window named Orvanta 2 within the time";
+        XdotoolUntil({"windowfocus", "--sync", window}, deadline);
+        ASSERT_TRUE(WaitForPicture(naming, "Escape", &capture)) << Keep(capture, "naming");
+        Xdotool({"key", "--repeat", "32", "BackSpace"});
+        Xdotool({"type", "--delay", "60", kPlayerName});
+        Xdotool({"key", "Return"});
+        Park();
+        ASSERT_TRUE(WaitForPicture(menu, nullptr, &capture)) << Keep(capture, "mainmenu");
+    }
+    // Whether a top-level window of the display has that UTF-8 name.
+    bool HasWindowNamed(const std::string &name) {
+        Display *x = XOpenDisplay(display.c_str());
+        if (!x) return false;
+        const Atom netName = XInternAtom(x, "_NET_WM_NAME", False);
+        const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        bool found = false;
+        if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
+            for (unsigned int i = 0; i < count && !found; ++i) {
+                Atom type = 0;
+                int format = 0;
+                unsigned long items = 0, after = 0;
+                unsigned char *value = nullptr;
+                if (XGetWindowProperty(x, children[i], netName, 0, 64, False, utf8, &type, &format, &items, &after,
+                                       &value) == Success &&
+                    value) {
+                    found = std::string(reinterpret_cast<char *>(value), items) == name;
+                    XFree(value);
+                }
+            }
+            if (children) XFree(children);
+        }
+        XCloseDisplay(x);
+        return found;
+    }
+
     Clock::time_point start;
     Clock::time_point deadline;
     std::string work;
@@ -332,16 +420,17 @@ TEST_F(RealDisplayTest, ANewPlayerNamesThemselvesOpensTheSettingsAndClosesTheWin
     const std::string reason = StartServer();
     if (!reason.empty()) GTEST_SKIP() << reason;
 
-    const std::string gamePath = ORVANTA_E2E_GAME;
-    const std::string gameFolder = gamePath.substr(0, gamePath.rfind('/'));
-    ASSERT_TRUE(game.Start({gamePath},
-                           e2e::EnvironmentWith({{"DISPLAY", display},
-                                                 {"HOME", home},
-                                                 {"XDG_DATA_HOME", ""},
-                                                 {"XAUTHORITY", ""},
-                                                 {"SDL_VIDEODRIVER", "x11"},
-                                                 {"SDL_AUDIODRIVER", "dummy"}}),
-                           gameFolder, work + "/output.txt"));
+    // A copy of the game with a state folder of its own runs beside the
+    // walk's game, as another X session's would (without a window here, so
+    // that only the walk's game shows one); the walk's game starts all the
+    // same.
+    const std::string besideHome = work + "/beside";
+    ASSERT_EQ(mkdir(besideHome.c_str(), 0700), 0);
+    ChildProcess beside;
+    StartGame(beside, besideHome, "dummy", "dummy", "beside.txt");
+    ASSERT_TRUE(WaitForLog(besideHome, "game window successfully created")) << "the copy beside never ran";
+
+    StartGame(game, home);
     // The window is created hidden and shown once its device is made: only
     // a mapped window can take the focus, so the search waits for that.
     std::istringstream found(XdotoolUntil({"search", "--sync", "--onlyvisible", "--name", kWindowTitle},
@@ -400,8 +489,95 @@ TEST_F(RealDisplayTest, ANewPlayerNamesThemselvesOpensTheSettingsAndClosesTheWin
     EXPECT_NE(ReadText(profiles).find(std::string("\"") + kPlayerName + "\""), std::string::npos)
         << ReadText(profiles);
 
+    EXPECT_TRUE(beside.Running() && kill(beside.Id(), 0) == 0) << "the copy beside ended";
+    EXPECT_EQ(LogOf(besideHome).find("handed over"), std::string::npos) << LogOf(besideHome);
     std::cout << "The window came after " << windowAt << " s, the naming screen after " << namingAt
               << " s; the walk took " << Elapsed() << " s\n";
+}
+
+TEST_F(RealDisplayTest, TheXServerGoingAwayEndsTheGameItsOwnWay) {
+    const std::string reason = StartServer();
+    if (!reason.empty()) GTEST_SKIP() << reason;
+    StartGame(game, home);
+    NameAnn();
+    ASSERT_FALSE(HasFailure());
+
+    const auto killed = Clock::now();
+    server.Kill();
+    int status = -1;
+    double took = 0;
+    ASSERT_TRUE(WaitForEnd(killed, &status, &took)) << "the game did not end after its X server went away";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 69) << "wait status " << status;
+    const std::string log = LogOf(home);
+    EXPECT_NE(LastLine(log).find("End log"), std::string::npos) << log;
+    for (const char *line : {"System: the connection to the X server was lost",
+                             "System: stop request (display connection lost); closing the game",
+                             "D3D9: cleaned up"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    const std::string profiles = FindFile(home, "v43_ProfileManager.xml");
+    ASSERT_FALSE(profiles.empty());
+    EXPECT_NE(ReadText(profiles).find(std::string("\"") + kPlayerName + "\""), std::string::npos);
+    std::cout << "The game ended " << took << " s after its X server was killed; its log ends:\n"
+              << LastLines(log, 5);
+}
+
+TEST_F(RealDisplayTest, SigtermInTheNoSoundBoxEndsTheGame) {
+    const std::string reason = StartServer();
+    if (!reason.empty()) GTEST_SKIP() << reason;
+    // No audio driver of that name: the game tells the player it runs
+    // silent, in a box that waits for an answer.
+    StartGame(game, home, "x11", "none-such");
+    while (!HasWindowNamed("No sound")) {
+        ASSERT_LT(Clock::now() + kPollPause, deadline) << "the no-sound box never came";
+        std::this_thread::sleep_for(kPollPause);
+    }
+    const auto signalled = Clock::now();
+    ASSERT_EQ(kill(game.Id(), SIGTERM), 0);
+    int status = -1;
+    double took = 0;
+    ASSERT_TRUE(WaitForEnd(signalled, &status, &took)) << "the game sat in its box";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << "wait status " << status;
+    std::cout << "The game ended " << took << " s after SIGTERM in its no-sound box\n";
+}
+
+TEST_F(RealDisplayTest, SigtermWhileLoadingEndsTheGameItsOwnWay) {
+    const std::string reason = StartServer();
+    if (!reason.empty()) GTEST_SKIP() << reason;
+    StartGame(game, home);
+    // The loading screen's step comes with the first frames after the
+    // window's device.
+    ASSERT_TRUE(WaitForLog(home, "game window successfully created"));
+    const auto signalled = Clock::now();
+    ASSERT_EQ(kill(game.Id(), SIGTERM), 0);
+    int status = -1;
+    double took = 0;
+    ASSERT_TRUE(WaitForEnd(signalled, &status, &took));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << "wait status " << status;
+    const std::string log = LogOf(home);
+    EXPECT_NE(LastLine(log).find("End log"), std::string::npos) << log;
+    EXPECT_NE(log.find("stop request (SIGTERM)"), std::string::npos) << log;
+    std::cout << "The game ended " << took << " s after SIGTERM at its loading; its log ends:\n"
+              << LastLines(log, 4);
+}
+
+TEST_F(RealDisplayTest, AWindowDestroyedByAnotherClientClosesTheGame) {
+    const std::string reason = StartServer();
+    if (!reason.empty()) GTEST_SKIP() << reason;
+    StartGame(game, home);
+    NameAnn();
+    ASSERT_FALSE(HasFailure());
+    const auto closed = Clock::now();
+    Xdotool({"windowclose", window});
+    int status = -1;
+    double took = 0;
+    ASSERT_TRUE(WaitForEnd(closed, &status, &took));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    const std::string log = LogOf(home);
+    EXPECT_NE(LastLine(log).find("End log"), std::string::npos) << log;
+    EXPECT_NE(log.find("System: the X server destroyed the game window; closing the game"), std::string::npos);
+    EXPECT_NE(log.find("D3D9: cleaned up"), std::string::npos) << log;
+    std::cout << "The game ended " << took << " s after its window was destroyed; its log ends:\n"
+              << LastLines(log, 4);
 }
 
 } // namespace

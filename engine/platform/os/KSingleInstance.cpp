@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -126,13 +129,28 @@ Contact contactRunning(const sockaddr_un &address, socklen_t length) {
 
 KSingleInstance::~KSingleInstance() { close(); }
 
-std::string KSingleInstance::socketName(const std::string &className) {
-    return className + "." + std::to_string(static_cast<unsigned long>(getuid()));
+std::string KSingleInstance::socketName(const std::string &className, const std::string &stateFolder) {
+    std::string name = className + "." + std::to_string(static_cast<unsigned long>(getuid()));
+    if (stateFolder.empty()) return name;
+    std::string folder = stateFolder;
+    if (char *resolved = realpath(stateFolder.c_str(), nullptr)) {
+        folder = resolved;
+        std::free(resolved);
+    }
+    // FNV-1a: a socket name has room for the digest, not for a whole path.
+    uint64_t digest = 14695981039346656037ull;
+    for (unsigned char c : folder) {
+        digest ^= c;
+        digest *= 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+    return name + "." + hex;
 }
 
-bool KSingleInstance::activateOrListen(const std::string &className) {
+bool KSingleInstance::activateOrListen(const std::string &className, const std::string &stateFolder) {
     sockaddr_un address;
-    socklen_t length = makeAddress(socketName(className), address);
+    socklen_t length = makeAddress(socketName(className, stateFolder), address);
 
     switch (contactRunning(address, length)) {
     case Contact::Running:

@@ -2,6 +2,9 @@
 
 #include "engine/platform/os/KWindowSystemSDL.h"
 
+#include "engine/core/KMiscTools.h"
+#include "engine/platform/os/KProcessStop.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -117,6 +120,7 @@ void KWindowSystem::resetWindows() {
     quitPending = false;
     quitCode = 0;
     messageModifiers = 0;
+    stopClosed = false;
 }
 
 // [SECTION] Messages
@@ -170,7 +174,17 @@ bool KWindowSystem::waitForPost(int32_t milliseconds) {
                            [this] { return !queue.empty() || quitPending; });
 }
 
+void KWindowSystem::closeOnStopRequest() {
+    if (stopClosed || !KProcessStop::requested()) return;
+    const KWindowHandle first = firstWindow();
+    if (!first) return;
+    stopClosed = true;
+    KMiscTools::logLine("System: stop request (%s); closing the game", KProcessStop::reason());
+    postInput({first, WM_CLOSE, 0, 0}, 0);
+}
+
 bool KWindowSystem::peekMessage(KWindowHandle window, KWindowMessage *message) {
+    closeOnStopRequest();
     translatePending();
     std::lock_guard<std::mutex> hold(queueLock);
     for (auto entry = queue.begin(); entry != queue.end(); ++entry) {

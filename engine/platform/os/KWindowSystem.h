@@ -128,7 +128,9 @@ public:
     // [SECTION] Messages
     // Takes the first queued message of `window` (0: of any window, and the
     // thread's own messages, WM_QUIT last of all) after turning the pending
-    // input of the backend into messages; false when there is none.
+    // input of the backend into messages; false when there is none. A stop
+    // request from outside the game (KProcessStop) comes first, once, as a
+    // WM_CLOSE of the first window.
     bool peekMessage(KWindowHandle window, KWindowMessage *message);
     // As peekMessage, but waits for a message: 1 for a message, 0 for WM_QUIT
     // (which it takes), -1 for a window that does not exist or when the
@@ -209,6 +211,7 @@ private:
     };
 
     uint32_t currentModifiers();
+    void closeOnStopRequest();
 
     std::map<std::string, KWindowProc> classes;
     KWindowHandle lastHandle = 0;
@@ -218,4 +221,5 @@ private:
     bool quitPending = false;
     int32_t quitCode = 0;
     uint32_t messageModifiers = 0;
+    bool stopClosed = false;
 };

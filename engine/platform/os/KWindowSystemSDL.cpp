@@ -15,6 +15,8 @@
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KTextEncoding.h"
 #include "engine/platform/KTrueText.h"
+#include "engine/platform/os/KProcessStop.h"
+#include "engine/platform/os/KXlibGuard.h"
 
 // [SECTION] Start and message boxes
 
@@ -45,7 +47,7 @@ std::string utf8From16(const std::u16string &text) {
 KWindowSystemSDL::~KWindowSystemSDL() {
     while (!natives.empty())
         destroyNative(natives.begin()->first);
-    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoStarted && !KXlibGuard::lost()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool KWindowSystemSDL::startVideo() {
@@ -57,12 +59,15 @@ bool KWindowSystemSDL::startVideo() {
         // The screen saver is held off only while a window is in full screen.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        // Stop signals are the game's (KProcessStop), also while SDL waits.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (videoStarted) {
             const char *driver = SDL_GetCurrentVideoDriver();
             headlessDriver =
                 !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
             interactive = !headlessDriver;
+            KXlibGuard::install();
         } else {
             KMiscTools::logLine("System: no video driver (%s), WARNING", SDL_GetError());
         }
@@ -72,7 +77,7 @@ bool KWindowSystemSDL::startVideo() {
 
 bool KWindowSystemSDL::canShowBoxes() {
     startVideo();
-    return interactive;
+    return interactive && !KXlibGuard::lost();
 }
 
 bool KWindowSystemSDL::alwaysFocused() const {
@@ -93,6 +98,7 @@ int KWindowSystemSDL::messageBox(const char *caption, const char *text) {
         KMiscTools::logLine("System: message box '%s': %s", title.c_str(), message.c_str());
         return 1;
     }
+    const KProcessStop::ModalSection waiting;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), message.c_str(), nullptr);
     return 1;
 }
@@ -121,6 +127,7 @@ int KWindowSystemSDL::reportDialog(const char *message, const char *firstButton,
     data.numbuttons = count;
     data.buttons = buttons;
     int pressed = 0;
+    const KProcessStop::ModalSection waiting;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) return secondButton ? 1 : 0;
     return pressed == 1 ? 1 : 0;
 }
@@ -261,6 +268,9 @@ bool KWindowSystemSDL::createNative(KWindowHandle window, uint32_t windowStyle, 
     } else {
         KMiscTools::logLine("System: SDL_CreateRenderer failed (%s), WARNING", SDL_GetError());
     }
+    // After the renderer: an OpenGL renderer may give the window a new X
+    // window.
+    KXlibGuard::watchWindow(made);
     targets.emplace(std::piecewise_construct, std::forward_as_tuple(window),
                     std::forward_as_tuple(this, window));
     return true;
@@ -269,6 +279,12 @@ bool KWindowSystemSDL::createNative(KWindowHandle window, uint32_t windowStyle, 
 void KWindowSystemSDL::destroyNative(KWindowHandle window) {
     Native *at = native(window);
     if (!at) return;
+    if (KXlibGuard::lost()) {
+        // Nothing can reach the server any more: the records go.
+        natives.erase(window);
+        targets.erase(window);
+        return;
+    }
     bool wasFullScreen = at->fullScreen;
     if (at->texture) SDL_DestroyTexture(at->texture);
     if (at->renderer) SDL_DestroyRenderer(at->renderer);
@@ -425,7 +441,7 @@ bool KWindowSystemSDL::Target::present(const void *xrgb, int32_t width, int32_t 
         return false;
     }
     Native *at = owner->native(window);
-    if (!at || !at->renderer) return false;
+    if (!at || !at->renderer || at->gone || KXlibGuard::lost()) return false;
     if (at->minimized) return true;
     if (at->vsync != int(vsync)) {
         SDL_RenderSetVSync(at->renderer, vsync ? 1 : 0);

@@ -12,6 +12,10 @@
 // display mode never changes. SDL events become Windows messages in
 // KWindowSystemSDLInput.cpp. On the dummy and offscreen drivers, which give
 // no focus events of their own, the windows always count as focused.
+// On X11, KXlibGuard keeps Xlib's fatal errors from ending the process: a
+// window the server destroyed is closed like a close request, and once the
+// connection is lost no call reaches the server again (frames and boxes are
+// refused, windows are dropped without SDL).
 #pragma once
 
 #include <map>
@@ -98,6 +102,7 @@ private:
         bool fullScreen = false;
         bool minimized = false;
         bool focused = false;
+        bool gone = false; // destroyed by the X server, closed since
         int vsync = -1; // the renderer's setting, -1 before the first frame
     };
 

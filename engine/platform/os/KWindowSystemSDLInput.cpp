@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/KMiscTools.h"
 #include "engine/core/KTextEncoding.h"
 #include "engine/platform/os/KWindowSystemSDL.h"
+#include "engine/platform/os/KXlibGuard.h"
 
 // [SECTION] Keys: SDL scancode -> virtual key and set-1 scan code
 
@@ -225,6 +227,9 @@ void KWindowSystemSDL::translate(const SDL_Event &event) {
     case SDL_WINDOWEVENT:
         translateWindow(event);
         break;
+    case SDL_SYSWMEVENT:
+        KXlibGuard::noteEvent(event);
+        break;
     case SDL_QUIT:
         // A quit request (the last window closed, or a terminating signal)
         // closes the game window unless its close came with it.
@@ -400,15 +405,23 @@ void KWindowSystemSDL::translateWindow(const SDL_Event &event) {
 // [SECTION] Pending input
 
 void KWindowSystemSDL::translatePending() {
-    if (!videoStarted) return;
+    if (!videoStarted || KXlibGuard::lost()) return;
     closeTranslated = false;
     SDL_Event event;
     while (SDL_PollEvent(&event))
         translate(event);
+    // A window destroyed from outside (a "close window" tool) is closed as
+    // its close button would close it.
+    for (auto &[handle, at] : natives) {
+        if (at.gone || !KXlibGuard::takeGone(at.window)) continue;
+        at.gone = true;
+        KMiscTools::logLine("System: the X server destroyed the game window; closing the game");
+        postInput({handle, WM_CLOSE, 0, 0}, 0);
+    }
 }
 
 bool KWindowSystemSDL::waitForInput(int32_t milliseconds) {
-    if (!startVideo()) return false;
+    if (!startVideo() || KXlibGuard::lost()) return false;
     // Woken by input; a message posted from another thread is seen at the
     // next look, at most `milliseconds` later.
     SDL_WaitEventTimeout(nullptr, milliseconds);

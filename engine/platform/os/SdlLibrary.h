@@ -28,6 +28,7 @@ namespace sdl {
     X(DestroyWindow) \
     X(DisableScreenSaver) \
     X(EnableScreenSaver) \
+    X(EventState) \
     X(FlashWindow) \
     X(GL_CreateContext) \
     X(GL_DeleteContext) \
@@ -114,6 +115,7 @@ const Library &library();
 #define SDL_DestroyWindow (::sdl::library().DestroyWindow)
 #define SDL_DisableScreenSaver (::sdl::library().DisableScreenSaver)
 #define SDL_EnableScreenSaver (::sdl::library().EnableScreenSaver)
+#define SDL_EventState (::sdl::library().EventState)
 #define SDL_FlashWindow (::sdl::library().FlashWindow)
 #define SDL_GL_CreateContext (::sdl::library().GL_CreateContext)
 #define SDL_GL_DeleteContext (::sdl::library().GL_DeleteContext)

@@ -19,9 +19,17 @@ TEST(SingleInstance, TheProcessWideRuleFormsTheClassNameAndBringsTheGameForward)
     KSingleInstance later;
     EXPECT_TRUE(later.activateOrListen(KMiscTools::getInstanceClassName()));
     testsupport::installHeadlessWindowSystem();
+    testsupport::TempDir dir;
+    KMiscTools::resetLog();
+    KMiscTools::startLog(dir.file("log.txt").c_str(), "Game", "1");
     EXPECT_EQ(KMiscTools::pollInstanceRequests(), 1);
+    KMiscTools::endLog();
     ASSERT_EQ(testsupport::headless().calls.size(), 1u);
     EXPECT_EQ(testsupport::headless().calls[0].kind, "bringToFront");
+    EXPECT_NE(testsupport::readFile(dir.file("log.txt")).find(
+                  "Game: another start for this state folder handed over to this copy"),
+              std::string::npos);
+    KMiscTools::resetLog();
 }
 
 TEST(Dialogs, MessageBoxAndReportReachTheBackendWithTheirTexts) {

@@ -129,15 +129,28 @@ TEST_F(EntryTest, WithoutASoundDeviceTheBoxComesAndStartUpGoesOn) {
     EXPECT_EQ(seen.previewWidth, 0);
 }
 
-TEST_F(EntryTest, ASecondProcessEndsWithoutAWindow) {
+TEST_F(EntryTest, ASecondStartForTheStateFolderSaysItHandsOverAndEndsWithoutAWindow) {
+    const std::string folder = dir.file("xdg/Pellorin/" + name);
+    std::filesystem::create_directories(folder);
     KSingleInstance running;
-    ASSERT_FALSE(running.activateOrListen("__tessaly_wclass_" + name + "__"));
+    ASSERT_FALSE(running.activateOrListen("__tessaly_wclass_" + name + "__", folder));
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(entry(), 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(seen.startUps, 0);
     EXPECT_EQ(seen.runs, 0);
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(running.pollRequests(), 1);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("xdg/Pellorin/" + name)));
+    EXPECT_NE(said.find("Orvanta already runs for the state folder " + folder), std::string::npos) << said;
+}
+
+TEST_F(EntryTest, AGameOfAnotherStateFolderDoesNotKeepTheStartFromRunning) {
+    KSingleInstance beside;
+    ASSERT_FALSE(beside.activateOrListen("__tessaly_wclass_" + name + "__", dir.file("elsewhere")));
+    EXPECT_EQ(entry(), 0);
+    EXPECT_EQ(seen.startUps, 1);
+    EXPECT_EQ(seen.runs, 1);
+    EXPECT_EQ(beside.pollRequests(), 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +29,23 @@ TEST(SingleInstance, ASecondStartFindsTheFirstAndItReceivesTheRequest) {
     first.close();
     // With the first gone the name is free again.
     EXPECT_FALSE(second.activateOrListen(name));
+}
+
+TEST(SingleInstance, OneGamePerStateFolderAndCopiesOfOtherFoldersNeverMeet) {
+    testsupport::TempDir dir;
+    const std::string name = "__tessaly_wclass_folders" + std::to_string(getpid()) + "__";
+    const std::string mine = dir.file("mine");
+    const std::string other = dir.file("other");
+    ASSERT_EQ(mkdir(mine.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(other.c_str(), 0700), 0);
+    KSingleInstance first, beside, later;
+    EXPECT_FALSE(first.activateOrListen(name, mine));
+    EXPECT_FALSE(beside.activateOrListen(name, other)) << "another state folder runs a game of its own";
+    EXPECT_TRUE(beside.isListening());
+    // The same folder spelt another way is the same game.
+    EXPECT_TRUE(later.activateOrListen(name, mine + "/./"));
+    EXPECT_EQ(first.pollRequests(), 1);
+    EXPECT_EQ(beside.pollRequests(), 0);
 }
 
 TEST(SingleInstance, ALaterStartNeverWaitsForABusyInstance) {
