@@ -1,6 +1,7 @@
 #include "engine/core/KMiscTools.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <time.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <string>
 
@@ -65,6 +67,92 @@ bool hasParentSegment(const std::string &path) {
         start = end + 1;
     }
     return false;
+}
+
+// [SECTION] The log file's opening
+//
+// The log lies in the player's state folder, where anything may lie in its
+// place: a link (symbolic or hard) whose target a truncation would destroy, a
+// FIFO that an open would wait on for ever, a folder. Only a regular file
+// with one link is taken for the previous run's log and kept beside the new
+// one; anything else is moved aside under a name of its own. The new log is
+// then created with O_EXCL, which never follows a link nor opens what is
+// already there.
+
+// "log.txt" -> "log.old.txt"; a name without ".txt" gets ".old" appended.
+std::string previousLogPath(const std::string &path) {
+    static const std::string extension = ".txt";
+    size_t slash = path.rfind('/');
+    size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (path.size() > nameStart + extension.size() &&
+        path.compare(path.size() - extension.size(), extension.size(), extension) == 0)
+        return path.substr(0, path.size() - extension.size()) + ".old" + extension;
+    return path + ".old";
+}
+
+bool isOwnLog(const struct stat &info) { return S_ISREG(info.st_mode) && info.st_nlink == 1; }
+
+// What an entry that is no log of ours is, in the log line that tells of it.
+std::string kindOf(const struct stat &info) {
+    if (S_ISLNK(info.st_mode)) return "a symbolic link";
+    if (S_ISFIFO(info.st_mode)) return "a FIFO";
+    if (S_ISDIR(info.st_mode)) return "a folder";
+    if (S_ISREG(info.st_mode)) return "a file with " + std::to_string(info.st_nlink) + " links";
+    return "a special file";
+}
+
+// Renames whatever lies at path to path + ".kept-YYYYMMDD-HHMMSS" (with
+// "-2", "-3", ... when the name is taken); the new name, or "" when it could
+// not be moved.
+std::string moveLogAside(const std::string &path) {
+    time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".kept-" + stamp;
+    for (int attempt = 1; attempt < 100; ++attempt) {
+        std::string target = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        struct stat taken {};
+        if (::lstat(target.c_str(), &taken) == 0) continue;
+        if (std::rename(path.c_str(), target.c_str()) == 0) return target;
+        break;
+    }
+    return "";
+}
+
+// The descriptor of a new, empty log at path, or -1. The previous log goes
+// to oldLog; an entry that is no log of ours is moved aside, its new name in
+// keptAs and what it was in kind.
+int openFreshLog(const std::string &path, const std::string &oldLog, std::string &keptAs, std::string &kind) {
+    const int flags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    struct stat found {};
+    bool present = ::lstat(path.c_str(), &found) == 0;
+    bool ownLog = present && isOwnLog(found);
+    if (present && !(ownLog && std::rename(path.c_str(), oldLog.c_str()) == 0)) {
+        if (!ownLog) {
+            kind = kindOf(found);
+            keptAs = moveLogAside(path);
+        } else {
+            // The previous log cannot be renamed (a folder under its old
+            // name, say): it is rewritten in place, once it is checked to be
+            // the very file that was found.
+            int fd = ::open(path.c_str(), flags);
+            struct stat opened {};
+            if (fd >= 0 && ::fstat(fd, &opened) == 0 && isOwnLog(opened) && opened.st_ino == found.st_ino &&
+                opened.st_dev == found.st_dev && ::ftruncate(fd, 0) == 0)
+                return fd;
+            if (fd >= 0) ::close(fd);
+            return -1;
+        }
+    }
+    int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0600);
+    struct stat opened {};
+    if (fd >= 0 && (::fstat(fd, &opened) != 0 || !isOwnLog(opened))) {
+        ::close(fd);
+        fd = -1;
+    }
+    return fd;
 }
 
 } // namespace
@@ -127,9 +215,9 @@ void KMiscTools::startLog(const char *path, const char *title, const char *versi
         std::fclose(logFile);
         logFile = nullptr;
     }
-    // The log lies in the player's state folder: a link put in its place
-    // must not make the game overwrite the file it points to.
-    int fd = path ? ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600) : -1;
+    std::string oldLog = path ? previousLogPath(path) : "";
+    std::string keptAs, kind;
+    int fd = path ? openFreshLog(path, oldLog, keptAs, kind) : -1;
     logFile = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
     if (fd >= 0 && !logFile) ::close(fd);
     if (!logFile) return;
@@ -139,6 +227,8 @@ void KMiscTools::startLog(const char *path, const char *title, const char *versi
     if (earlyLogBytes) std::fwrite(earlyLog, 1, earlyLogBytes, logFile);
     std::fflush(logFile);
     earlyLogBytes = 0;
+    if (!keptAs.empty())
+        logLine("System: %s lay in the log's place; it is kept as %s", kind.c_str(), keptAs.c_str());
     if (!endLogRegistered) {
         endLogRegistered = true;
         std::atexit(endLog);

@@ -3,7 +3,8 @@
 //    loose-file archive of KResource (its archives are released at exit);
 //  - the clock in milliseconds, replaceable by tests, and sleep;
 //  - the log "log.txt": UTF-8 byte-order mark, "Start log" line, an 8192-byte
-//    buffer for lines logged before the file opens, "End log" at exit;
+//    buffer for lines logged before the file opens, "End log" at exit; the
+//    previous run's log kept as "log.old.txt";
 //  - data paths relative to the program folder;
 //  - the single-instance rule, message boxes and the report dialog, through
 //    the window-system interface of engine/platform/os/.
@@ -39,6 +40,13 @@ public:
     // Replaces sleeping (tests advance a fake clock instead); null restores.
     static void setSleepFunction(void (*function)(int milliseconds));
 
+    // Starts a new log at path. A regular file with one link there is the
+    // previous log: it becomes the ".old" one beside it ("log.txt" ->
+    // "log.old.txt"), replacing the one before. Anything else there (a link,
+    // a FIFO, a folder, a file with other links) is never opened, truncated
+    // or followed: it is renamed to path + ".kept-YYYYMMDD-HHMMSS" and the
+    // log says so. The new file is created afresh with mode 0600; when none
+    // can be made, lines go on collecting in the early buffer.
     static void startLog(const char *path, const char *title, const char *version);
     static void logLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
     static void logLineV(const char *format, va_list arguments);

@@ -113,25 +113,35 @@ std::string userDataFolder() {
 
 } // namespace
 
+void KGame::refuseStateFolder(const char *message) {
+    std::fprintf(stderr, "%s\n", message);
+    KMiscTools::logLine("Game: %s", message);
+    KMiscTools::showReportDialog(message, getBuiltinString("BUILTIN_REPORT_QUIT"), getTitle(), nullptr);
+    std::exit(1);
+}
+
 void KGame::makeStatePath() {
     // The player's state never goes among the game's data, where names
     // match ignoring case: without a folder of the user's own the game ends.
     std::string base = userDataFolder();
-    if (base.empty() || !makeFolders(base)) {
-        const char *format = "The folder for the player's state cannot be made (%s).";
-        char message[1024];
-        std::snprintf(message, sizeof message, format,
-                      base.empty() ? "the user has no home folder" : base.c_str());
-        KMiscTools::logLine("Game: %s", message);
-        KMiscTools::showReportDialog(message, getBuiltinString("BUILTIN_REPORT_QUIT"), getTitle(), nullptr);
-        std::exit(1);
-    }
-    if (base.size() > kPathSize - 1) base.resize(kPathSize - 1);
+    const std::string publisherFolder = base + "/" + (getPublisher() ? getPublisher() : "");
+    const std::string stateFolder = publisherFolder + "/" + (getName() ? getName() : "");
+    // Checked before anything is made: a path cut to fit would put the state
+    // into another folder beside the one asked for.
+    if (!base.empty() && stateFolder.size() > kPathSize - 1)
+        refuseStateFolder(("The folder for the player's state is too long: " + stateFolder + " has " +
+                           std::to_string(stateFolder.size()) + " characters, and at most " +
+                           std::to_string(kPathSize - 1) + " fit. Set XDG_DATA_HOME to a shorter folder.")
+                              .c_str());
+    if (base.empty() || !makeFolders(base))
+        refuseStateFolder(("The folder for the player's state cannot be made (" +
+                           (base.empty() ? std::string("the user has no home folder") : base) + ").")
+                              .c_str());
 
     // A folder that cannot be made is not reported: writes into it fail later.
-    copyPath(statePath, base + "/" + (getPublisher() ? getPublisher() : ""));
+    copyPath(statePath, publisherFolder);
     mkdir(statePath, 0700);
-    copyPath(statePath, std::string(statePath) + "/" + (getName() ? getName() : ""));
+    copyPath(statePath, stateFolder);
     mkdir(statePath, 0700);
 }
 

@@ -1,8 +1,9 @@
 // KGame: the engine's application base; the game's main class derives from
 // it and supplies title, name, publisher, version, start-up, run and closing.
 //  - main: makes the per-user state folder (under $XDG_DATA_HOME, else the
-//    home folder's .local/share; without either the game reports it and
-//    ends with exit code 1), then start-up, run, shut-down;
+//    home folder's .local/share; without either, or when its path is longer
+//    than statePath holds, the game reports it and ends with exit code 1),
+//    then start-up, run, shut-down;
 //  - the strings table "init.dat": one text per key, in ANSI, UTF-8 or UTF-16
 //    of either byte order (told by the byte-order mark), texts handed out in
 //    the table's own encoding;
@@ -57,8 +58,9 @@ public:
     // table, close the window.
     void main();
     // Makes the per-user state folder and keeps its path in statePath; main
-    // calls it again, to the same folder. Ends the process when there is no
-    // folder for the state.
+    // calls it again, to the same folder. A folder that cannot be made, or
+    // whose path does not fit statePath, ends the process through
+    // refuseStateFolder.
     void makeStatePath();
     // Reads the strings table from a file; a file that cannot be loaded ends
     // the process through reportFileError.
@@ -104,5 +106,9 @@ public:
     KManagedModelList models;
 
 private:
+    // Tells why the game cannot keep the player's state (on stderr, in the
+    // log and in a message box), then ends the process with exit code 1.
+    [[noreturn]] void refuseStateFolder(const char *message);
+
     static KGame *game;
 };

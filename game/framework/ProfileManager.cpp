@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "engine/core/KMiscTools.h"
 #include "game/framework/Debug.h"
@@ -235,11 +236,16 @@ bool ProfileManager::Save() {
     Profile *profile = GetCurrentProfile();
     if (!profile->Save()) saveError = profile->GetSaveError();
     std::string path = GetFilePath();
-    if (path.empty()) {
+    if (path.empty())
         DebugPrint(2, "ProfileManager::Save()  No path for the profile list");
-        return saveError == 0;
-    }
-    if (!list->Save(path.c_str(), true) && saveError == 0) saveError = errno ? errno : EIO;
+    else if (!list->Save(path.c_str(), true) && saveError == 0)
+        saveError = errno ? errno : EIO;
+    if (saveError == 0)
+        KMiscTools::logLine("Save: the game of '%s' is saved", profile->GetName().c_str());
+    else
+        KMiscTools::logLine("Save: the game of '%s' could not be saved in %s (%s); the last saved game stays",
+                            profile->GetName().c_str(), prefix.substr(0, prefix.rfind('/')).c_str(),
+                            std::strerror(saveError));
     return saveError == 0;
 }
 

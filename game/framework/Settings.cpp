@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/framework/Debug.h"
 #include "game/framework/XMLData.h"
 
 Settings *Settings::current = nullptr;
@@ -15,6 +16,7 @@ Settings::Settings(XMLData *node) {
     building = this;
     if (applyDisplay) applyDisplay(fullscreen, customCursor);
     building = outer;
+    DebugSetDetailFromSettings(logDetail);
 }
 
 Settings::~Settings() {
@@ -32,6 +34,8 @@ void Settings::Read(XMLData *node) {
     for (Flag flag : {Flag{"fullscreen", fullscreen}, Flag{"widescreen", widescreen},
                       Flag{"customCursor", customCursor}, Flag{"effects", effects}, Flag{"voiceover", voiceover}})
         if (data->HasProperty(flag.key)) data->GetPropertyBool(flag.key, flag.field);
+    if (data->PropertyEquals("logLevel", "detail")) logDetail = true;
+    if (data->PropertyEquals("logLevel", "normal")) logDetail = false;
     // The volumes go from 0 to 1; a saved one outside is brought inside and
     // one that is no number (NaN, infinite) keeps its value, as the master
     // volumes are whole percentages made from them.
@@ -59,5 +63,6 @@ void Settings::save(XMLData *parent) {
     data->SetPropertyBool("voiceover", voiceover);
     data->SetPropertyFloat("soundVolume", soundVolume);
     data->SetPropertyFloat("musicVolume", musicVolume);
+    if (logDetail) data->SetPropertyString("logLevel", "detail");
     parent->AppendCopy(&node);
 }

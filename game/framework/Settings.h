@@ -9,7 +9,8 @@ class XMLData;
 class Settings : public ISaveable {
 public:
     // node: a "settings" element, or null for every default. Applies the
-    // full-screen and cursor choices (nothing happens before the window).
+    // full-screen and cursor choices (nothing happens before the window) and
+    // the log's level.
     explicit Settings(XMLData *node);
     ~Settings() override;
     Settings(const Settings &) = delete;
@@ -26,6 +27,9 @@ public:
     bool customCursor = true;
     bool effects = true;
     bool voiceover = true;
+    // "logLevel" = "detail": the log holds the game's details as well as its
+    // failures (Debug.h). Written only when set, so "normal" is its absence.
+    bool logDetail = false;
 
     // The settings record of the run, or null.
     static Settings *current;

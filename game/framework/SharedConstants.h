@@ -1,10 +1,13 @@
 // Constants that several files of the game use alike: the debug log's
-// channels (DebugPrint), alert numbers and the name of having no job.
+// channels (DebugPrint; kChannelError and kChannelDataWarning are failure
+// channels, always logged), alert numbers and the name of having no job.
 #pragma once
 
 #include <cstdint>
 
 constexpr int kChannelError = 2;
+// A fault in the data that the game passes over.
+constexpr int kChannelDataWarning = 3;
 constexpr int kChannelChallenge = 2;
 constexpr int kChannelCity = 4;
 constexpr int kChannelCharacter = 1002;

@@ -474,7 +474,7 @@ void XMLData::ParseFrom(Source &source) {
             if (following == '/') {
                 std::string closing = ReadTagFrom(source, true, false);
                 if (closing != "/" + name)
-                    DebugPrint(9, "WARNING!  Terminating tag does not match ('/%s' != '%s')", name.c_str(),
+                    DebugPrint(3, "WARNING!  Terminating tag does not match ('/%s' != '%s')", name.c_str(),
                                closing.c_str());
                 return;
             }

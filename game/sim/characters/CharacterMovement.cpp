@@ -33,7 +33,7 @@ void Character::WaypointPosition(const std::string &waypoint, float &x, float &y
 bool Character::BuildingWaypoint(const std::string &buildingID, std::string &waypoint) {
     auto *building = dynamic_cast<DatumBuilding *>(database ? database->GetDatum(buildingID) : nullptr);
     if (!building) {
-        DebugPrint(kChannelCharacter, "Character %s: '%s' names no building\n", name.c_str(),
+        DebugPrint(kChannelError, "Character %s: '%s' names no building\n", name.c_str(),
                    buildingID.c_str());
         return false;
     }

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kChannelProfile = 1001;
 // How far the map's buildings sit further right in the wide layout.
 constexpr float kWideLayoutShift = 170.0f;
 
@@ -45,7 +44,7 @@ void ReadProgressMap(XMLData *node, std::map<std::string, Progress> &map, Lookup
         const std::string progressID = child->GetProperty("id");
         Progress progress;
         if (!thresholdsOf(progressID, progress.thresholds)) {
-            DebugPrint(kChannelProfile, "Character::InitWithProfileXML(): no record for '%s'\n",
+            DebugPrint(kChannelError, "Character::InitWithProfileXML(): no record for '%s'\n",
                        progressID.c_str());
             continue;
         }
@@ -215,7 +214,7 @@ void Character::InitWithProfileXML(XMLData *element) {
             if (record)
                 speed = record->speed;
             else
-                DebugPrint(kChannelProfile, "Character::InitWithProfileXML(): no vehicle record '%s'\n",
+                DebugPrint(kChannelError, "Character::InitWithProfileXML(): no vehicle record '%s'\n",
                            vehicle.id.c_str());
         }
     }
@@ -255,14 +254,14 @@ void Character::InitWithProfileXML(XMLData *element) {
             Item item;
             item.InitWithXML(child);
             if (item.id.empty()) {
-                DebugPrint(kChannelProfile,
+                DebugPrint(kChannelError,
                            "Character::InitWithProfileXML(): bad item data found for character %s, key=%i\n",
                            name.c_str(), key);
                 continue;
             }
             Datum *record = database ? database->GetDatum(item.id) : nullptr;
             if (!record) {
-                DebugPrint(kChannelProfile,
+                DebugPrint(kChannelError,
                            "Character::InitWithProfileXML(): no record for item '%s', key=%i\n",
                            item.id.c_str(), key);
                 continue;

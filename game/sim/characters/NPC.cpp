@@ -108,7 +108,7 @@ void NPC::CreateAll(XMLData *root) {
         // towards a total that no NPC walk can reach.
         const std::string npcID = TemplateID(templateNode);
         if (Character::Find(npcID) || FindByID(npcID)) {
-            DebugPrint(kChannelNPC, "NPC::CreateAll()  Skipping a second NPC with the id '%s'\n",
+            DebugPrint(kChannelDataWarning, "NPC::CreateAll()  Skipping a second NPC with the id '%s'\n",
                        npcID.c_str());
             continue;
         }

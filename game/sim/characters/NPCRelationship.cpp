@@ -134,7 +134,7 @@ Datum *NPC::PickDateActivity() {
 std::string NPC::ApplyActivity(const std::string &activityID, int32_t extra) {
     Datum *record = database ? database->GetDatum(activityID) : nullptr;
     if (!record) {
-        DebugPrint(kChannelNPC, "NPC::ApplyActivity()  No activity record '%s'\n", activityID.c_str());
+        DebugPrint(kChannelError, "NPC::ApplyActivity()  No activity record '%s'\n", activityID.c_str());
         return std::string();
     }
     const auto *activity = dynamic_cast<const DatumBuilding *>(record);

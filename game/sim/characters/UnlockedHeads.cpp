@@ -36,7 +36,7 @@ void UnlockedHeads::Unlock(const std::string &headID) {
 
 void UnlockedHeads::Save() {
     if (path.empty()) {
-        DebugPrint(kChannelNPC, "UnlockedHeads::Save()  No file to write the heads to\n");
+        DebugPrint(kChannelError, "UnlockedHeads::Save()  No file to write the heads to\n");
         return;
     }
     XMLData document;

@@ -1,5 +1,6 @@
 #include "game/sim/city/CityWorld.h"
 
+#include "engine/core/KMiscTools.h"
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
@@ -130,6 +131,7 @@ void DestroyCityWorld() {
 
 void AdvanceDay() {
     ++g_currentDay;
+    KMiscTools::logLine("Day: day %d begins", g_currentDay);
     // By index, so that a daily step that adds or removes a manager cannot
     // leave the walk on a moved vector.
     for (size_t i = 0; i < g_cityManagers.size(); ++i)

@@ -88,7 +88,7 @@ OrvantaManager::~OrvantaManager() {
 }
 
 void OrvantaManager::load(XMLData *element) {
-    DebugPrint(kChannelChallenge, "OrvantaManager: loading the quests");
+    DebugPrint(kChannelCity, "OrvantaManager: loading the quests");
     XMLData *data = g_gameData ? g_gameData->GetChild("challenges") : nullptr;
     if (!data) return;
     suggestionOrder.clear();
@@ -176,7 +176,7 @@ void OrvantaManager::setActiveChallenge(Challenge *challenge) {
 }
 
 void OrvantaManager::advanceDay() {
-    DebugPrint(kChannelChallenge, "OrvantaManager: advancing the day");
+    DebugPrint(kChannelCity, "OrvantaManager: advancing the day");
     if (activeChallenge) activeChallenge->advanceDay();
 }
 

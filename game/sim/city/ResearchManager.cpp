@@ -18,7 +18,7 @@ namespace {
 constexpr int32_t kDaysBetweenPrizes = 20;
 constexpr int32_t kAlertScience = 205;
 constexpr int32_t kPrizeScore = 20000;
-constexpr int kChannelResearch = 4;
+constexpr int kChannelResearchError = 2;
 
 std::vector<ResearchRecord> LoadRecords(XMLData *list) {
     std::vector<ResearchRecord> records;
@@ -99,7 +99,7 @@ void ResearchManager::awardPrize() {
     // stays on record, but there is nobody to announce.
     Character *character = Character::Find(winner.name);
     if (!character) {
-        DebugPrint(kChannelResearch, "ResearchManager: the prize winner '%s' is no character",
+        DebugPrint(kChannelResearchError, "ResearchManager: the prize winner '%s' is no character",
                    winner.name.c_str());
         return;
     }

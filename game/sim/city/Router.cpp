@@ -26,6 +26,9 @@ void ResetRouter() {
 namespace {
 
 constexpr int kChannelRouter = 4;
+// Faults of the map's router data, which reach the log at the normal level.
+constexpr int kChannelRouterError = 2;
+constexpr int kChannelRouterWarning = 3;
 
 // Search distances start one above infinity, so a waypoint at infinity can
 // still be taken.
@@ -79,12 +82,12 @@ void Router::init(XMLData *element) {
 void Router::addPath(const std::string &start, const std::string &end, float weight) {
     auto from = waypoints.find(start);
     if (from == waypoints.end()) {
-        DebugPrint(kChannelRouter, "Path start point '%s' couldn't be found", start.c_str());
+        DebugPrint(kChannelRouterError, "Path start point '%s' couldn't be found", start.c_str());
         return;
     }
     auto to = waypoints.find(end);
     if (to == waypoints.end()) {
-        DebugPrint(kChannelRouter, "Path end point '%s' couldn't be found", end.c_str());
+        DebugPrint(kChannelRouterError, "Path end point '%s' couldn't be found", end.c_str());
         return;
     }
     const float dx = from->second.x - to->second.x;
@@ -97,7 +100,7 @@ void Router::addPath(const std::string &start, const std::string &end, float wei
     // A cost past the 32-bit range makes the path as good as absent.
     int32_t cost = 0;
     if (product < 0.0f) {
-        DebugPrint(kChannelRouter, "Path '%s' - '%s' has a negative weight; its cost is taken as 0", start.c_str(),
+        DebugPrint(kChannelRouterWarning, "Path '%s' - '%s' has a negative weight; its cost is taken as 0", start.c_str(),
                    end.c_str());
     } else if (product >= 2147483648.0f) {
         cost = kInfinity;
@@ -197,16 +200,11 @@ std::vector<std::string> Router::search(const std::string &from, const std::stri
         if (link == previous.end() || link->second.empty()) break;
         route.push_back(link->second);
         if (route.size() > kMaxRouteLength) {
-            const std::string stars(62, '*');
             std::string chain;
             for (const std::string &name : route) chain += (chain.empty() ? "" : " <-- ") + name;
-            DebugPrint(kChannelRouter, "%s", stars.c_str());
-            DebugPrint(kChannelRouter, "Router::FindRoute()  Routing problems for path between '%s' and '%s'",
-                       start.c_str(), end.c_str());
-            DebugPrint(kChannelRouter, "%s", stars.c_str());
-            DebugPrint(kChannelRouter, "Problem Route:");
-            DebugPrint(kChannelRouter, "   %s", chain.c_str());
-            DebugPrint(kChannelRouter, "%s", stars.c_str());
+            DebugPrint(kChannelRouterError,
+                       "Router::FindRoute()  Routing problems for path between '%s' and '%s'; problem route: %s",
+                       start.c_str(), end.c_str(), chain.c_str());
             break;
         }
     }

@@ -118,7 +118,7 @@ void Interface::initFromXML(const std::string &interfaceName) {
 }
 
 void Interface::showSaleBanner() {
-    KUIElement *banner = element("sale");
+    KUIElement *banner = optionalElement("sale");
     if (!banner) return;
     const Sale sale = g_saleManager ? g_saleManager->getCurrentSale() : Sale();
     // With no sale running the sale's building is empty: a panel without a
@@ -161,13 +161,18 @@ KUIElement *Interface::element(const std::string &containerName, const std::stri
     return widget->second;
 }
 
-KUIElement *Interface::element(const std::string &widgetName) {
+KUIElement *Interface::optionalElement(const std::string &widgetName) {
     for (auto &entry : containers) {
         auto widget = entry.second.elements.find(widgetName);
         if (widget != entry.second.elements.end()) return widget->second;
     }
-    DebugPrint(2, "Could not locate element '%s'\n", widgetName.c_str());
     return nullptr;
+}
+
+KUIElement *Interface::element(const std::string &widgetName) {
+    KUIElement *widget = optionalElement(widgetName);
+    if (!widget) DebugPrint(2, "Could not locate element '%s'\n", widgetName.c_str());
+    return widget;
 }
 
 // [SECTION] Animations

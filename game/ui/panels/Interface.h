@@ -71,8 +71,10 @@ public:
     KUIElement *container(const std::string &containerName);
     KUIElement *element(const std::string &containerName, const std::string &widgetName);
     // The first widget of the name, walking the containers in ascending
-    // name order.
+    // name order; a missing one is logged as a failure.
     KUIElement *element(const std::string &widgetName);
+    // The same for a widget that a panel may leave out: null, unlogged.
+    KUIElement *optionalElement(const std::string &widgetName);
 
     // [SECTION] Animations
     void animateContainer(const std::string &containerName, const std::string &animationName);

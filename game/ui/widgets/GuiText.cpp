@@ -93,10 +93,12 @@ void GuiText::InitWithXML(XMLData *node) {
     setPosition(static_cast<float>(IntProperty(node, "offsetX", 0)),
                 static_cast<float>(IntProperty(node, "offsetY", 0)));
 
+    // A size left out is no fault: the text then sizes itself (a wrapped
+    // tooltip body takes the height of its lines), so this is a detail.
     if (!node->HasProperty("width"))
-        DebugPrint(3, "GuiText::InitWithXML()  XMLData does not contain 'width'\n");
+        DebugPrint(4, "GuiText::InitWithXML()  XMLData does not contain 'width'\n");
     if (!node->HasProperty("height"))
-        DebugPrint(3, "GuiText::InitWithXML()  XMLData does not contain 'height'\n");
+        DebugPrint(4, "GuiText::InitWithXML()  XMLData does not contain 'height'\n");
     const int32_t newWidth = IntProperty(node, "width", 0);
     const int32_t newHeight = IntProperty(node, "height", 0);
     setSize(static_cast<float>(newWidth), static_cast<float>(newHeight));

@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr int kChannelGarbage = 0;
+constexpr int kChannelGarbageWarning = 12;
+constexpr int kChannelGarbageDelete = 13;
 
 std::map<KUIElement *, PendingGarbage::Entry> g_marked;
 
@@ -20,7 +21,7 @@ void Forget(KUIElement *element) {
 
 void PendingGarbage::Add(int32_t descriptor, KUIElement *element) {
     if (!element) {
-        DebugPrint(kChannelGarbage,
+        DebugPrint(kChannelGarbageWarning,
                    "*** WARNING: something tried to add NULL to PendingGarbage!  descriptorForDebugging=%i\n",
                    descriptor);
         return;
@@ -28,7 +29,7 @@ void PendingGarbage::Add(int32_t descriptor, KUIElement *element) {
     KUIElement::setDestroyWatcher(&Forget);
     element->setParent(nullptr);
     if (!g_marked.emplace(element, Entry{descriptor, element}).second)
-        DebugPrint(kChannelGarbage,
+        DebugPrint(kChannelGarbageWarning,
                    "*** WARNING: something tried to delete '%s' already marked for deletion!\n",
                    element->getName());
 }
@@ -39,8 +40,8 @@ void PendingGarbage::Flush() {
         // another element cannot disturb this walk.
         Entry entry = g_marked.begin()->second;
         g_marked.erase(g_marked.begin());
-        DebugPrint(kChannelGarbage, "Deleting an item with descriptor=%i", entry.descriptor);
-        DebugPrint(kChannelGarbage, " named '%s'\n", entry.element->getName());
+        DebugPrint(kChannelGarbageDelete, "Deleting an item with descriptor=%i named '%s'\n", entry.descriptor,
+                   entry.element->getName());
         delete entry.element;
     }
 }

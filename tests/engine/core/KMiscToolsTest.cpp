@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
-
+#include <filesystem>
+#include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,15 +77,100 @@ TEST_F(LogTest, AnOverlongLineIsCutTo2047Characters) {
     EXPECT_EQ(message(all[1]), std::string(2047, 'x'));
 }
 
-// A link in the log's place is neither followed nor replaced: its target
-// keeps its bytes and the game goes on without a log.
-TEST_F(LogTest, ALinkInTheLogsPlaceIsNotFollowed) {
-    ASSERT_TRUE(testsupport::writeFile(dir.file("victim.txt"), "keep"));
-    ASSERT_EQ(::symlink(dir.file("victim.txt").c_str(), dir.file("log.txt").c_str()), 0);
-    KMiscTools::startLog(dir.file("log.txt").c_str(), "Orvanta 2", "1.00");
-    KMiscTools::logLine("a line");
+// Whatever lies in the log's place that is not a log of the game's own is
+// neither opened, followed, truncated nor waited on: it is moved aside, the
+// new log starts afresh and says so, and a link's target keeps its bytes.
+TEST_F(LogTest, WhatLiesInTheLogsPlaceIsMovedAsideUntouched) {
+    struct Case {
+        const char *what;
+        std::function<void(const std::string &log, const std::string &victim)> lay;
+        const char *kind;
+    } cases[] = {
+        {"symbolic link", [](auto &log, auto &victim) { ASSERT_EQ(::symlink(victim.c_str(), log.c_str()), 0); },
+         "a symbolic link"},
+        {"hard link", [](auto &log, auto &victim) { ASSERT_EQ(::link(victim.c_str(), log.c_str()), 0); },
+         "a file with 2 links"},
+        {"FIFO", [](auto &log, auto &) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); }, "a FIFO"},
+        {"folder", [](auto &log, auto &) { ASSERT_EQ(::mkdir(log.c_str(), 0700), 0); }, "a folder"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        const std::string log = folder.file("log.txt");
+        const std::string victim = dir.file(std::string("victim-") + c.what);
+        ASSERT_TRUE(testsupport::writeFile(victim, "keep"));
+        c.lay(log, victim);
+        struct stat laid {};
+        ASSERT_EQ(::lstat(log.c_str(), &laid), 0);
+
+        // Opening a FIFO for writing waits for a reader: should the start
+        // wait, a reader is opened after a bound only a hang reaches, so the
+        // test fails rather than hangs.
+        auto started = std::async(std::launch::async, [&] {
+            KMiscTools::startLog(log.c_str(), "Orvanta 2", "1.00");
+            KMiscTools::logLine("a line");
+            KMiscTools::endLog();
+        });
+        if (started.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            ADD_FAILURE() << "the start waits on what lies in the log's place";
+            int reader = ::open(log.c_str(), O_RDONLY | O_NONBLOCK);
+            started.wait();
+            if (reader >= 0) ::close(reader);
+        }
+
+        EXPECT_EQ(testsupport::readFile(victim), "keep");
+        struct stat made {};
+        EXPECT_EQ(::lstat(log.c_str(), &made), 0);
+        EXPECT_TRUE(S_ISREG(made.st_mode));
+        EXPECT_EQ(made.st_nlink, 1u);
+        EXPECT_EQ(made.st_mode & 0777, 0600u);
+        // Read only as a regular file: reading a FIFO would wait for ever.
+        std::string text = S_ISREG(made.st_mode) ? testsupport::readFile(log) : "";
+        EXPECT_NE(text.find(": a line\n"), std::string::npos);
+
+        // The entry itself, as it was, under the name the log gives.
+        std::vector<std::string> kept;
+        for (const auto &entry : std::filesystem::directory_iterator(folder.path()))
+            if (entry.path().filename().string().rfind("log.txt.kept-", 0) == 0) kept.push_back(entry.path());
+        if (kept.size() != 1) {
+            ADD_FAILURE() << kept.size() << " entries kept aside";
+            continue;
+        }
+        struct stat moved {};
+        EXPECT_EQ(::lstat(kept[0].c_str(), &moved), 0);
+        EXPECT_EQ(moved.st_ino, laid.st_ino);
+        EXPECT_NE(text.find(std::string(": System: ") + c.kind + " lay in the log's place; it is kept as " +
+                            kept[0] + "\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_FALSE(testsupport::fileExists(folder.file("log.old.txt")));
+    }
+}
+
+// Each start keeps the run before's log as "log.old.txt"; when that name
+// cannot be taken, the log is rewritten in place.
+TEST_F(LogTest, ThePreviousRunsLogIsKeptBesideTheNewOne) {
+    const std::string log = dir.file("log.txt");
+    for (const char *run : {"first run", "second run", "third run"}) {
+        KMiscTools::startLog(log.c_str(), "Orvanta 2", "1.00");
+        KMiscTools::logLine("%s", run);
+        KMiscTools::endLog();
+    }
+    EXPECT_NE(testsupport::readFile(log).find(": third run\n"), std::string::npos);
+    std::string old = testsupport::readFile(dir.file("log.old.txt"));
+    EXPECT_NE(old.find(": second run\n"), std::string::npos);
+    EXPECT_EQ(old.find("first run"), std::string::npos);
+
+    ASSERT_EQ(::remove(dir.file("log.old.txt").c_str()), 0);
+    ASSERT_EQ(::mkdir(dir.file("log.old.txt").c_str(), 0700), 0);
+    ASSERT_TRUE(testsupport::writeFile(dir.file("log.old.txt/inside"), "x"));
+    KMiscTools::startLog(log.c_str(), "Orvanta 2", "1.00");
+    KMiscTools::logLine("fourth run");
     KMiscTools::endLog();
-    EXPECT_EQ(testsupport::readFile(dir.file("victim.txt")), "keep");
+    std::string text = testsupport::readFile(log);
+    EXPECT_NE(text.find(": fourth run\n"), std::string::npos);
+    EXPECT_EQ(text.find("third run"), std::string::npos);
+    EXPECT_EQ(testsupport::readFile(dir.file("log.old.txt/inside")), "x");
 }
 
 TEST_F(LogTest, TheEarlyBufferKeepsAtMost8192Bytes) {

@@ -411,6 +411,56 @@ TEST_F(KGameStateFolderTest, WithoutAUsableUserFolderTheGameEnds) {
     EXPECT_FALSE(testsupport::fileExists(dir.file("program/Pellorin")));
 }
 
+// The headless window system with the report dialog's text written to
+// stderr as well, so that a test can see the dialog of a process that ended.
+class ReportingWindowSystem : public KWindowSystemHeadless {
+public:
+    int reportDialog(const char *message, const char *firstButton, const char *caption,
+                     const char *secondButton) override {
+        std::fprintf(stderr, "report dialog: %s\n", message);
+        return KWindowSystemHeadless::reportDialog(message, firstButton, caption, secondButton);
+    }
+};
+
+// A state folder whose path is longer than statePath holds is refused before
+// anything is made: cut to fit, it would be another folder beside the one
+// asked for. The longest that fits is taken whole.
+TEST_F(KGameStateFolderTest, AStateFolderPathThatDoesNotFitIsRefused) {
+    const std::string tail = "/Pellorin/Orvanta2";
+    const size_t longest = KGame::kPathSize - 1;
+    // Folders of at most 50 characters each, so that no one name is too
+    // long for the file system.
+    auto xdgOfLength = [&](size_t length, const char *first) {
+        std::string xdg = dir.file(first);
+        while (xdg.size() < length) xdg += (xdg.size() % 50 == 0 && xdg.size() + 1 < length) ? '/' : 'd';
+        return xdg;
+    };
+    ASSERT_LT(dir.file("refused").size() + tail.size(), longest);
+    {
+        std::string xdg = xdgOfLength(longest - tail.size(), "fits");
+        ScopedEnv setXdg("XDG_DATA_HOME", xdg.c_str());
+        game.main();
+        EXPECT_STREQ(game.statePath, (xdg + tail).c_str());
+        EXPECT_TRUE(std::filesystem::is_directory(xdg + tail));
+    }
+    for (size_t length : {longest - tail.size() + 1, longest, longest + 40}) {
+        SCOPED_TRACE(length);
+        std::string xdg = xdgOfLength(length, "refused");
+        ScopedEnv setXdg("XDG_DATA_HOME", xdg.c_str());
+        EXPECT_EXIT(
+            {
+                static ReportingWindowSystem reporting;
+                KWindowSystem::set(&reporting);
+                game.main();
+            },
+            ::testing::ExitedWithCode(1),
+            "The folder for the player's state is too long: .* has [0-9]+ characters, and at most 259 fit\\. "
+            "Set XDG_DATA_HOME to a shorter folder\\.\n"
+            "(.*\n)?report dialog: The folder for the player's state is too long");
+        EXPECT_FALSE(std::filesystem::exists(dir.file("refused")));
+    }
+}
+
 TEST_F(KGameStateFolderTest, MainRunsThenFreesTheStringsThenClosesTheWindow) {
     ScopedEnv setXdg("XDG_DATA_HOME", dir.file("xdg").c_str());
     load("A 1\nB 2\n");

@@ -153,4 +153,23 @@ TEST_F(EntryTest, AGameOfAnotherStateFolderDoesNotKeepTheStartFromRunning) {
     EXPECT_EQ(beside.pollRequests(), 0);
 }
 
+// A hard link laid as the log in the state folder: the start neither
+// truncates nor writes through it; it is kept aside and the new log is the
+// game's own.
+TEST_F(EntryTest, AHardLinkInTheLogsPlaceLeavesItsTargetWhole) {
+    const std::string folder = dir.file("xdg/Pellorin/" + name);
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(testsupport::writeFile(dir.file("outside.txt"), "the player's own file"));
+    ASSERT_EQ(::link(dir.file("outside.txt").c_str(), (folder + "/log.txt").c_str()), 0);
+    EXPECT_EQ(entry(), 0);
+    EXPECT_EQ(seen.runs, 1);
+    KMiscTools::endLog();
+    EXPECT_EQ(testsupport::readFile(dir.file("outside.txt")), "the player's own file");
+    std::string log = testsupport::readFile(folder + "/log.txt");
+    EXPECT_NE(log.find(": System: a file with 2 links lay in the log's place; it is kept as " + folder +
+                       "/log.txt.kept-"),
+              std::string::npos)
+        << log;
+}
+
 } // namespace

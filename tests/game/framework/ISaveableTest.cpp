@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,6 +124,23 @@ TEST_F(ISaveableTest, SavePointWritesOnlyWhileSavesAreEnabled) {
     EXPECT_FALSE(SaveGameIfEnabled());
     EXPECT_EQ(snapshot(dir.path()), second);
     EXPECT_EQ(a.saves, 2);
+}
+
+// A save point's outcome is in the log: a save, and a failed save with why
+// and where.
+TEST_F(ISaveableTest, EachSaveAndFailedSaveIsLogged) {
+    start();
+    SavedItem a("a");
+    ASSERT_TRUE(SaveGameIfEnabled());
+    EXPECT_TRUE(logged("Save: the game of 'DEFAULT_PLAYER' is saved"));
+    KAtomicFile::setWriteFunction([](int, const void *, size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    });
+    EXPECT_FALSE(SaveGameIfEnabled());
+    KAtomicFile::setWriteFunction(nullptr);
+    EXPECT_TRUE(logged("Save: the game of 'DEFAULT_PLAYER' could not be saved in " + state +
+                       " (No space left on device); the last saved game stays"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/sim/city/Tutorial.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
+#include "game/framework/Debug.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/ISaveable.h"
 #include "game/framework/ProfileManager.h"
@@ -41,6 +42,7 @@ void ResetSimulation() {
     FontSystem::ClearStrings();
     UtilsFormat::ResetStringSource();
     g_widescreen = true;
+    DebugReset();
 }
 
 } // namespace gametest

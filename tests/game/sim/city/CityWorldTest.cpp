@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/KMiscTools.h"
 #include "game/framework/EEvents.h"
 #include "tests/game/sim/city/CityTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -207,6 +209,18 @@ TEST_F(CityWorldTest, GameEndingWarningComesOnDay75AfterEveryStep) {
     log.clear();
     AdvanceDay();
     EXPECT_EQ(log, (std::vector<std::string>{"manager day 76", "character day 76"}));
+}
+
+// Each day's start is a line of the log at the normal level.
+TEST_F(CityWorldTest, EachDaysStartIsLogged) {
+    KMiscTools::startLog(dir.file("log.txt").c_str(), "Orvanta 2", "1.00");
+    BuildCity();
+    AdvanceDay();
+    AdvanceDay();
+    KMiscTools::endLog();
+    std::string log = testsupport::readFile(dir.file("log.txt"));
+    EXPECT_NE(log.find(": Day: day 1 begins\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(": Day: day 2 begins\n"), std::string::npos) << log;
 }
 
 TEST_F(CityWorldTest, WorldLoadedPastDay75NeverWarns) {

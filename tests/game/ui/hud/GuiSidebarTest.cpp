@@ -234,15 +234,22 @@ TEST_F(GuiSidebarTest, ARandomArmPoseAlwaysDiffersAndOnePoseStays) {
 
 TEST_F(GuiSidebarTest, AMissingTimeMeterIsSkippedWithOneLogLine) {
     imagetest::LogCapture log;
+    // The fixture draws no pictures: the log's lines about them are left out.
+    auto sidebarLines = [&log] {
+        std::vector<std::string> lines;
+        for (const std::string &line : log.messages())
+            if (line.find("GuiSidebar") != std::string::npos) lines.push_back(line);
+        return lines;
+    };
     GuiSidebar *bar = Make(hudtest::SidebarNode("METER_TIME"));
-    const std::vector<std::string> lines = log.messages();
+    const std::vector<std::string> lines = sidebarLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("'METER_TIME'"), std::string::npos) << lines[0];
     EXPECT_EQ(bar->timeMeter, nullptr);
     EXPECT_NE(bar->happyMeter, nullptr);
     bar->Update();
     bar->EnableControls();
-    EXPECT_TRUE(log.messages().empty());
+    EXPECT_TRUE(sidebarLines().empty());
 }
 
 TEST_F(GuiSidebarTest, DestroyingHandsThePullersOnAndDeletesTheAnimations) {
