@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,6 +72,38 @@ std::string withChecksum(const std::string &body, bool checksum) {
     return bytes + body;
 }
 
+// Root reads a file of mode 000 through its capabilities. While this lives,
+// the calling thread (the game's, in these tests) has none of those that
+// override file permissions in effect, and reads as an ordinary user would;
+// they come back after.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser() {
+        if (syscall(SYS_capget, &header, saved) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved[0], saved[1]};
+        for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            lowered[capability / 32].effective &= ~(1u << (capability % 32));
+        active = syscall(SYS_capset, &header, lowered) == 0;
+    }
+    ~AsOrdinaryUser() {
+        if (active) syscall(SYS_capset, &header, saved);
+    }
+    AsOrdinaryUser(const AsOrdinaryUser &) = delete;
+    AsOrdinaryUser &operator=(const AsOrdinaryUser &) = delete;
+
+    bool active = false;
+
+private:
+    __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved[2] {};
+};
+
+bool canOpen(const std::string &file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
+}
+
 // Every regular file under the folder (links followed, folders entered) as
 // its size and a hash of its bytes, counted with repeats. A file the test
 // made unreadable is made readable to be counted.
@@ -86,7 +120,8 @@ Contents contentsOf(const std::string &folder) {
         std::error_code error;
         if (!fs::is_regular_file(entry.path(), error)) continue;
         std::string file = entry.path().string();
-        if (access(file.c_str(), R_OK) != 0) chmod(file.c_str(), 0600);
+        struct stat info {};
+        if (stat(file.c_str(), &info) == 0 && (info.st_mode & S_IRUSR) == 0) chmod(file.c_str(), 0600);
         found.insert(fingerprint(readFile(file)));
     }
     return found;
@@ -221,10 +256,13 @@ TEST_P(HostileStateCaseTest, TheGameStartsThePlayerGoesOnAndNoFileIsLost) {
         break;
     }
     const Contents before = contentsOf(state);
+    // From here on the game runs as an ordinary user, for whom mode 000
+    // means unreadable (root's capabilities would read through it).
+    AsOrdinaryUser ordinary;
     if (hostile == kUnreadable) {
         ASSERT_EQ(chmod(file.c_str(), 0), 0);
+        ASSERT_FALSE(canOpen(file)) << "the file can still be read: the case would prove nothing";
     }
-    const bool readableAnyway = hostile == kUnreadable && access(file.c_str(), R_OK) == 0; // root
 
     std::unique_ptr<XMLData> game = startGame();
     // The game is there, for the player who saved it.
@@ -232,7 +270,7 @@ TEST_P(HostileStateCaseTest, TheGameStartsThePlayerGoesOnAndNoFileIsLost) {
     EXPECT_EQ(ProfileManager::GetCurrentProfile()->GetName(), "Ann");
     EXPECT_EQ(ProfileManager::GetRecentPlayerName(), "Ann");
     const bool gameHit = std::string(kind.root) == "GAME";
-    const bool goesOn = !gameHit || hostile == kDamagedWithGoodBackup || readableAnyway;
+    const bool goesOn = !gameHit || hostile == kDamagedWithGoodBackup;
     EXPECT_EQ(savedCount(game.get()), goesOn ? "2" : "") << "the saved progress goes on, or a fresh start";
     if (hostile == kDamagedWithGoodBackup) {
         EXPECT_EQ(readFile(file), good) << "the backup is put back";
@@ -240,15 +278,12 @@ TEST_P(HostileStateCaseTest, TheGameStartsThePlayerGoesOnAndNoFileIsLost) {
         EXPECT_TRUE(UnlockedHeads::IsUnlocked("FHEAD_NPC1"));
     }
     // The player is told, and the file is kept in the folder.
-    EXPECT_EQ(StateFile::MovedAside().empty(), readableAnyway);
+    EXPECT_FALSE(StateFile::MovedAside().empty());
     EXPECT_TRUE(includes(contentsOf(state), before)) << "the start-up itself lost a file";
 
     playOn();
     Contents after = contentsOf(state);
-    // A file the game could read after all (root reads a mode-000 file) was
-    // the player's progress, which playing on renews.
-    EXPECT_TRUE(hostileBytes.empty() || readableAnyway || after.count(fingerprint(hostileBytes)) > 0)
-        << "the hostile file is gone";
+    EXPECT_TRUE(hostileBytes.empty() || after.count(fingerprint(hostileBytes)) > 0) << "the hostile file is gone";
     EXPECT_EQ(readFile(elsewhere), hostile == kSymlink ? foreign : "") << "a link's target is never written";
 
     // And the next start goes on from the save just made.
