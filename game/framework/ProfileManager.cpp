@@ -252,6 +252,7 @@ void ProfileManager::Shutdown() {
 void ProfileManager::Reset() {
     Shutdown();
     prefix.clear();
+    Profile::ForgetFilesOfThisRun();
 }
 
 // [SECTION] Changes

@@ -81,7 +81,8 @@ public:
     // "DEFAULT_PLAYER".
     static bool IsValidProfileName(const std::string &name);
 
-    // Shutdown, and the prefix forgotten: the state before Init (tests).
+    // Shutdown, and the prefix and the saved games this run loaded or wrote
+    // forgotten: the state before Init, as at a new start (tests).
     static void Reset();
 
 private:

@@ -123,8 +123,10 @@ void ViewMain::RefreshAvatar() {
 void ViewMain::Update() {
     // A menu on its way out asks for nothing more.
     if (closeCount != 0) return;
-    if (!corruptionReported && (XMLData::CorruptionDetected() || !StateFile::MovedAside().empty())) {
+    const size_t movedAside = StateFile::MovedAside().size();
+    if ((!corruptionReported && XMLData::CorruptionDetected()) || movedAside > movedAsideReported) {
         corruptionReported = true;
+        movedAsideReported = movedAside;
         RaisePopup("STANDARD", "POPUP_PROFILE_CORRUPT_TITLE", "POPUP_PROFILE_CORRUPT_BODY");
         return;
     }

@@ -33,9 +33,11 @@ public:
     // Dresses "AVATAR" from the player and shows it once the player has an
     // avatar; hides it otherwise.
     void RefreshAvatar();
-    // The top-view update: reports a corrupt saved file once, else asks for
-    // a first name while the default player is the recent one. Pending tips
-    // are not shown over the menu.
+    // The top-view update: reports a corrupt saved file once, and again
+    // whenever more files have been moved aside since (a damaged score
+    // table found by the scoreboard, say); else asks for a first name while
+    // the default player is the recent one. Pending tips are not shown over
+    // the menu.
     void Update() override;
     void OnViewClosed(View *closed) override;
 
@@ -82,6 +84,8 @@ public:
 
     bool quitConfirmed = false;
     bool corruptionReported = false;
+    // How many files moved aside (StateFile::MovedAside) have been told of.
+    size_t movedAsideReported = 0;
 
 private:
     // Queues the event while the top view shows a popup; true when queued.
