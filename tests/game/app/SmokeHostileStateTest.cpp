@@ -1,7 +1,8 @@
 // The saving cases of the hostile state folder that need the whole game,
 // played through input on the staged data, headless, in one layout: the
-// naming screen shown over a folder whose profile list was lost. The setup
-// alone is direct (a saved game some days on, the files of the folder).
+// naming screen shown over a folder whose profile list was lost, and the
+// window closed on the map after a night. The setup alone is direct (a
+// saved game some days on, the files of the folder).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,13 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/os/KWindowSystem.h"
+#include "engine/platform/os/KWindowSystemTypes.h"
 #include "game/framework/HighScoreTable.h"
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
 #include "game/framework/XMLData.h"
+#include "game/sim/characters/Player.h"
+#include "game/sim/city/Challenge.h"
 #include "game/sim/city/CityWorld.h"
+#include "game/sim/city/OrvantaManager.h"
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/popups/ViewPopup.h"
+#include "game/ui/screens/city/ViewMap.h"
+#include "game/ui/screens/milestones/ViewSleep.h"
+#include "game/ui/widgets/GuiText.h"
 #include "tests/game/app/SmokeWalk.h"
 #include "tests/support/TestSupport.h"
 
@@ -37,10 +46,23 @@ protected:
         return city && city->HasProperty("currentDay") ? std::stoi(city->GetProperty("currentDay")) : -1;
     }
 
+    // The window closed from outside, as its close button does; the run
+    // ends on it, with no save point on the way.
+    ::testing::AssertionResult CloseTheWindow() {
+        KWindowSystem::get()->postMessage(window->getWindowHandle(), WM_CLOSE, 0, 0);
+        for (int32_t frame = 0; frame < kScreenFrames; ++frame)
+            if (!Step()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the run went on after its window closed";
+    }
+
     // The program started again on the state folder as the files are once
     // `between` has changed them.
     void StartAgainAfter(const std::function<void()> &between) {
         EndRun();
+        // The fixture's window stands in for the new program's: a close it
+        // took is forgotten.
+        window->setQuitRequested(false);
+        KWindowSystem::get()->removeQuit();
         between();
         g_widescreen = GetParam();
         ProfileManager::Init(StateFolder() + "/v43_");
@@ -100,6 +122,47 @@ TEST_P(SmokeHostileStateTest, ANameTypedOverALostListOpensThatPlayersOwnGame) {
         EXPECT_EQ(g_currentDay, kHerDay) << "her game is the one in play";
         EXPECT_EQ(SavedDay("Ann"), kHerDay) << "her saved game was overwritten";
     }
+    EXPECT_EQ(Failed(), std::vector<std::string>{});
+}
+
+// The player sleeps, the morning says "Day 2 begins", she continues to the
+// map and closes the window there. The night's advance was saved when the
+// day began: the next start is on the new day, with the night's energy.
+TEST_P(SmokeHostileStateTest, TheWindowClosedOnTheMapAfterANightKeepsTheNight) {
+    ASSERT_TRUE(StartOnTheMap("Nia"));
+    ASSERT_NE(g_orvantaManager, nullptr);
+    // A challenge under way, so that the morning screen shows.
+    Challenge *race = g_orvantaManager->getChallenge("CHALLENGE_MEDICINE_1");
+    ASSERT_NE(race, nullptr);
+    g_orvantaManager->setActiveChallenge(race);
+    const int32_t day = g_currentDay;
+
+    ASSERT_TRUE(Visit(g_player->GetHome())) << Describe();
+    g_player->SetTrait("energy", 150.0f);
+    ASSERT_TRUE(ClickShown("BTN_SLEEP")) << Describe();
+    ASSERT_TRUE(StepUntilTop("ViewSleep", kScreenFrames)) << Describe();
+    auto *night = static_cast<ViewSleep *>(TopView());
+    ASSERT_TRUE(StepUntil([night] { return night->linesShown == ViewSleep::kLineCount; },
+                          ViewSleep::kLineFrames * (ViewSleep::kLineCount + 1)))
+        << Describe();
+    ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
+    ASSERT_TRUE(StepUntilTop("ViewMorning", kScreenFrames)) << Describe();
+    auto *body = dynamic_cast<GuiText *>(Find("TXT_BODY"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(std::string(body->getText() ? body->getText() : ""), "Day " + std::to_string(day + 2) + " begins.");
+    ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
+    ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+    ASSERT_EQ(g_currentDay, day + 1);
+    const float energy = g_player->GetTrait("energy");
+    ASSERT_NE(energy, 150.0f) << "the night gave no energy";
+    ASSERT_TRUE(CloseTheWindow());
+
+    StartAgainAfter([] {});
+    ASSERT_TRUE(StepUntilTop("ViewMain", kStartFrames)) << Describe();
+    ASSERT_NE(g_player, nullptr);
+    EXPECT_EQ(g_player->GetName(), "Nia");
+    EXPECT_EQ(g_currentDay, day + 1) << "the night was lost";
+    EXPECT_FLOAT_EQ(g_player->GetTrait("energy"), energy);
     EXPECT_EQ(Failed(), std::vector<std::string>{});
 }
 
