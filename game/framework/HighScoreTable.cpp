@@ -1,9 +1,11 @@
 #include "game/framework/HighScoreTable.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 
 #include "game/framework/Profile.h"
+#include "game/framework/SaveRequest.h"
 #include "game/framework/StateFile.h"
 #include "game/framework/XMLData.h"
 
@@ -103,14 +105,14 @@ int32_t HighScoreTable::AddScore(Profile *profile) {
         target->AppendCopy(player);
         place = ++n;
     }
-    updated->Save(filePath.c_str(), false);
+    if (!updated->Save(filePath.c_str(), false)) NotifySaveFailed(errno, filePath);
     document.reset();
     return place;
 }
 
 void HighScoreTable::Reset() {
     entries.clear();
-    CreateEmptyDocument()->Save(filePath.c_str(), false);
+    if (!CreateEmptyDocument()->Save(filePath.c_str(), false)) NotifySaveFailed(errno, filePath);
     document.reset();
 }
 

@@ -34,9 +34,10 @@ public:
     static XMLData *GetDocument();
     // Places the profile's finished game: 1 to 5, or -1 when it does not
     // enter the table (or the saved game has no player). Writes the file;
-    // the next operation reads it again.
+    // the next operation reads it again. A write that fails is told as a
+    // failed save is (NotifySaveFailed), and the file stays as it was.
     static int32_t AddScore(Profile *profile);
-    // Empties the table and writes an empty file.
+    // Empties the table and writes an empty file (a failed write told so).
     static void Reset();
     // Forgets the file, the document and the entries (for tests).
     static void Shutdown();

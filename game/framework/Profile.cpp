@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,9 @@ namespace {
 constexpr int kChannelDebug = 4;
 // The saved game, the one part the program keeps in a file of its own.
 constexpr const char *kGamePart = "GAME";
+// The sub-files this run loaded or wrote, by path: the only ones a save may
+// replace.
+std::set<std::string> filesOfThisRun;
 
 // Part names come from the program ("GAME") or from a player file's
 // SUBFILES; only plain names may become part of a path.
@@ -96,17 +100,25 @@ void Profile::Load() {
     }
 }
 
-XMLData *Profile::LoadSubFile(const std::string &part) {
+XMLData *Profile::ReadSubFile(const std::string &part) {
     std::string path = GetSubFilePath(part);
     if (path.empty()) return nullptr;
     // A part never stored (a profile without a saved game) is no fault.
     return StateFile::Load(path, true, part.c_str());
 }
 
+XMLData *Profile::LoadSubFile(const std::string &part) {
+    XMLData *loaded = ReadSubFile(part);
+    if (loaded) filesOfThisRun.insert(GetSubFilePath(part));
+    return loaded;
+}
+
 bool Profile::GetData(const std::string &element, XMLData *destination, bool fromSubFile,
                       const std::string &part) {
     if (!destination) return false;
-    XMLData *file = fromSubFile ? LoadSubFile(part) : nullptr;
+    // A copy for a look (a scoreboard, another player's button) is no load:
+    // the city in memory does not come from it.
+    XMLData *file = fromSubFile ? ReadSubFile(part) : nullptr;
     XMLData *source = fromSubFile ? file : document->GetChild("DATA");
     if (!source) return false;
     // Found first, copied after: the destination may lie inside the source.
@@ -136,7 +148,10 @@ void Profile::SetData(XMLData *root, SaveRequest *saveRequest) {
             ->ReplaceChild(part.c_str())
             ->SetPropertyBool("ERASE_ON_SAVE", saveRequest->GetEraseOnSave());
         int32_t start = KMiscTools::readClockMs();
-        if (!root->Save(path.c_str(), true) && saveError == 0) saveError = errno ? errno : EIO;
+        if (root->Save(path.c_str(), true))
+            filesOfThisRun.insert(path);
+        else if (saveError == 0)
+            saveError = errno ? errno : EIO;
         DebugPrint(kChannelDebug, "Profile::SetData... Save took %i ms\n", KMiscTools::readClockMs() - start);
     } else if (saveRequest->GetReplace()) {
         Section("DATA")->ReplaceChildWithCopy(root);
@@ -168,24 +183,49 @@ bool Profile::Save() {
         return paths;
     };
     // The part this save writes again keeps its file until the new one
-    // replaces it in one step, so a save cut short never loses the game;
-    // other parts marked for erasing go as before.
-    std::string ownPart = GetSubFilePath(request->GetName());
-    for (const std::string &subFile : erasedOnSave()) {
-        if (subFile == ownPart) {
-            // A saved game moved aside as damaged leaves nothing to back up.
-            if (!XMLData::NeverWritten(subFile)) XMLData::Backup(subFile.c_str());
-        }
-        else
-            XMLData::BackupAndErase(subFile.c_str(), true);
+    // replaces it in one step, so a save cut short never loses the game.
+    const std::string ownPart = GetSubFilePath(request->GetName());
+    auto listed = [&erasedOnSave](const std::string &subFile) {
+        for (const std::string &marked : erasedOnSave())
+            if (marked == subFile) return true;
+        return false;
+    };
+    if (!ownPart.empty() && !KeepAsideWhatMayNotBeReplaced(ownPart, listed(ownPart))) {
+        saveError = errno ? errno : EIO;
+        return false;
     }
+    // The program writes no other part: one marked for erasing comes from a
+    // player file written elsewhere or edited, and is kept, out of the way.
+    for (const std::string &subFile : erasedOnSave())
+        if (subFile != ownPart && !XMLData::NeverWritten(subFile)) StateFile::MoveAside(subFile, "unknown");
     ISaveable::SaveAll(this, request);
     if (!document->Save(path.c_str(), true) && saveError == 0) saveError = errno ? errno : EIO;
-    // After a failed write the backups may be the newest whole copies.
+    // After a failed write the backup may be the newest whole copy.
     if (saveError != 0) return false;
-    for (const std::string &subFile : erasedOnSave())
-        XMLData::EraseBackup(subFile.c_str());
+    if (!ownPart.empty() && listed(ownPart)) XMLData::EraseBackup(ownPart.c_str());
     return true;
+}
+
+// What lies at the own part's path before the save writes it: the saved
+// game this run loaded or wrote is backed up (when its entry asks for it);
+// anything else is moved aside, never overwritten: a saved game the city in
+// memory does not come from (with the backup beside it), and a file that the
+// state reader refuses (a link, a FIFO, one too large). False, with errno
+// set, when something could not be moved: nothing may be written then.
+bool Profile::KeepAsideWhatMayNotBeReplaced(const std::string &subFile, bool backUp) {
+    if (filesOfThisRun.count(subFile) == 0) {
+        for (const std::string &file : {subFile, subFile + "_BACKUP"}) {
+            if (XMLData::NeverWritten(file)) continue;
+            DebugError(false, "Profile::Save()  '%s' was not loaded in this run and is not replaced",
+                       file.c_str());
+            if (StateFile::MoveAside(file, "replaced").empty()) return false;
+        }
+        return true;
+    }
+    if (!backUp || XMLData::NeverWritten(subFile)) return true;
+    bool unreadable = false;
+    if (XMLData::Backup(subFile.c_str(), &unreadable) || !unreadable) return true;
+    return !StateFile::MoveAside(subFile, "damaged").empty();
 }
 
 void Profile::Erase() {
@@ -198,6 +238,7 @@ void Profile::Erase() {
     // at the next start.
     XMLData::EraseBackup(game.c_str());
     XMLData::EraseBackup(player.c_str());
+    filesOfThisRun.erase(game);
 }
 
 // The saved game goes with the player: its file is moved, byte for byte,
@@ -224,6 +265,7 @@ bool Profile::Rename(const std::string &newName) {
         DebugError(false, "Profile::Rename()  Cannot move '%s' to '%s'", oldGame.c_str(), newGame.c_str());
         return false;
     }
+    if (filesOfThisRun.erase(oldGame) != 0) filesOfThisRun.insert(newGame);
     // The player file names its player: written under the new name, it
     // says so.
     XMLData *nameNode = document->GetChild("NAME");
@@ -234,9 +276,14 @@ bool Profile::Rename(const std::string &newName) {
         nameNode->SetValueString(oldValue);
         // The game goes back under the name whose player file still holds it.
         std::rename(newGame.c_str(), oldGame.c_str());
+        if (filesOfThisRun.erase(newGame) != 0) filesOfThisRun.insert(oldGame);
         return false;
     }
     XMLData::BackupAndErase(oldPath.c_str(), false);
     name = newName;
     return true;
+}
+
+void Profile::ForgetFilesOfThisRun() {
+    filesOfThisRun.clear();
 }

@@ -184,6 +184,20 @@ bool ProfileManager::HasProfile(const std::string &name) {
     return false;
 }
 
+bool ProfileManager::IsListed(const std::string &name) {
+    return FindEntry(name) != nullptr;
+}
+
+bool ProfileManager::HasFiles(const std::string &name) {
+    if (!IsValidProfileName(name)) return false;
+    Profile files(name);
+    for (const std::string &path : {files.GetFilePath(""), files.GetSubFilePath("GAME")}) {
+        if (path.empty()) continue;
+        if (!XMLData::NeverWritten(path) || !XMLData::NeverWritten(path + "_BACKUP")) return true;
+    }
+    return false;
+}
+
 std::vector<std::string> ProfileManager::GetProfileNames() {
     std::vector<std::string> names;
     XMLData *profiles = Profiles();
@@ -258,6 +272,7 @@ void ProfileManager::Shutdown() {
 void ProfileManager::Reset() {
     Shutdown();
     prefix.clear();
+    Profile::ForgetFilesOfThisRun();
 }
 
 // [SECTION] Changes

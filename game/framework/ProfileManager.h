@@ -62,6 +62,12 @@ public:
     static void AddProfile(const std::string &name);
     // True when a profile has the name, ignoring letter case.
     static bool HasProfile(const std::string &name);
+    // True when an entry has exactly the name.
+    static bool IsListed(const std::string &name);
+    // True when something lies in the state folder under the player's name:
+    // the player file, the saved game or a backup of either, whatever its
+    // state (a player whose entry was lost with the list still has them).
+    static bool HasFiles(const std::string &name);
     static std::vector<std::string> GetProfileNames();
     // Moves the profile's files to the new name, then renames its entry and,
     // when it was recent, the recent name. Refused (nothing changes) when the
@@ -81,7 +87,8 @@ public:
     // "DEFAULT_PLAYER".
     static bool IsValidProfileName(const std::string &name);
 
-    // Shutdown, and the prefix forgotten: the state before Init (tests).
+    // Shutdown, and the prefix and the saved games this run loaded or wrote
+    // forgotten: the state before Init, as at a new start (tests).
     static void Reset();
 
 private:

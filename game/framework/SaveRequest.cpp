@@ -1,5 +1,6 @@
 #include "game/framework/SaveRequest.h"
 
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -38,11 +39,15 @@ bool SaveGameIfEnabled() {
     // A full disk or a folder turned read-only does not end the game: the
     // player is told why and where, plays on, and the next save point tries
     // again over files that are still whole.
-    std::string folder = ProfileManager::GetPrefix();
+    NotifySaveFailed(ProfileManager::GetSaveError(), ProfileManager::GetPrefix());
+    return false;
+}
+
+void NotifySaveFailed(int error, const std::string &file) {
+    std::string folder = file;
     size_t slash = folder.rfind('/');
     if (slash != std::string::npos) folder.resize(slash);
-    Notification::Notify("NOTIFY_SAVE_FAILED", false, std::strerror(ProfileManager::GetSaveError()), folder, "");
-    return false;
+    Notification::Notify("NOTIFY_SAVE_FAILED", false, std::strerror(error ? error : EIO), folder, "");
 }
 
 void ResetSaveRequests() {

@@ -61,5 +61,9 @@ void SubscribeDisableSaves();
 // a save that failed posts "NOTIFY_SAVE_FAILED" with the reason and the
 // state folder, and the game goes on.
 bool SaveGameIfEnabled();
+// Tells the player that a state file could not be written, as a failed
+// save is told: "NOTIFY_SAVE_FAILED" with the reason (an errno) and the
+// folder of the file.
+void NotifySaveFailed(int error, const std::string &file);
 // Saves enabled again and the request back to its start values (tests).
 void ResetSaveRequests();

@@ -19,10 +19,66 @@ namespace {
 
 std::vector<std::string> movedAside;
 
-// The whole file, when it is a regular file of at most kMaxBytes that can
-// be read. A link is not followed: the game writes none, and one put in a
-// state file's place is kept aside like any other file it cannot use.
-bool readStateBytes(const std::string &path, std::vector<unsigned char> &bytes) {
+XMLData *parse(const std::string &path, const std::vector<unsigned char> &bytes, bool checksum,
+               const char *root) {
+    auto document = std::make_unique<XMLData>();
+    if (!document->LoadFromMemory(bytes.data(), bytes.size(), checksum, path.c_str(), true)) return nullptr;
+    if (root && document->GetName() != root) {
+        DebugError(false, "StateFile  '%s' holds no '%s' document", path.c_str(), root);
+        return nullptr;
+    }
+    return document.release();
+}
+
+bool exists(const std::string &path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+} // namespace
+
+XMLData *StateFile::Load(const std::string &path, bool checksum, const char *root, Outcome *outcome) {
+    Outcome ignored;
+    Outcome &result = outcome ? *outcome : ignored;
+    result = kAbsent;
+    if (path.empty() || !exists(path)) return nullptr;
+
+    std::vector<unsigned char> bytes;
+    if (Read(path, bytes)) {
+        if (XMLData *document = parse(path, bytes, checksum, root)) {
+            result = kLoaded;
+            return document;
+        }
+    } else {
+        DebugError(false, "StateFile  Cannot read '%s'", path.c_str());
+    }
+
+    result = kDamaged;
+    // Nothing is written at the path while the unreadable file is there:
+    // it goes aside first, and whatever replaces it never touches it.
+    if (MoveAside(path, "damaged").empty()) return nullptr;
+
+    std::string backup = path + "_BACKUP";
+    if (!exists(backup)) return nullptr;
+    XMLData *restored = nullptr;
+    if (Read(backup, bytes)) restored = parse(backup, bytes, checksum, root);
+    if (!restored) {
+        // A backup that does not load either would be erased by the next
+        // save; it is kept aside like the file itself.
+        MoveAside(backup, "damaged");
+        return nullptr;
+    }
+    if (!KAtomicFile::write(path.c_str(), bytes.data(), bytes.size()))
+        DebugError(false, "StateFile  Cannot restore '%s' from its backup", path.c_str());
+    else
+        DebugError(false, "StateFile  '%s' restored from its backup", path.c_str());
+    result = kRestored;
+    return restored;
+}
+
+// A link is not followed: the game writes none, and one put in a state
+// file's place is kept aside like any other file it cannot use.
+bool StateFile::Read(const std::string &path, std::vector<unsigned char> &bytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info {};
@@ -53,63 +109,6 @@ bool readStateBytes(const std::string &path, std::vector<unsigned char> &bytes) 
     return ok;
 }
 
-XMLData *parse(const std::string &path, const std::vector<unsigned char> &bytes, bool checksum,
-               const char *root) {
-    auto document = std::make_unique<XMLData>();
-    if (!document->LoadFromMemory(bytes.data(), bytes.size(), checksum, path.c_str())) return nullptr;
-    if (root && document->GetName() != root) {
-        DebugError(false, "StateFile  '%s' holds no '%s' document", path.c_str(), root);
-        return nullptr;
-    }
-    return document.release();
-}
-
-bool exists(const std::string &path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
-}
-
-} // namespace
-
-XMLData *StateFile::Load(const std::string &path, bool checksum, const char *root, Outcome *outcome) {
-    Outcome ignored;
-    Outcome &result = outcome ? *outcome : ignored;
-    result = kAbsent;
-    if (path.empty() || !exists(path)) return nullptr;
-
-    std::vector<unsigned char> bytes;
-    if (readStateBytes(path, bytes)) {
-        if (XMLData *document = parse(path, bytes, checksum, root)) {
-            result = kLoaded;
-            return document;
-        }
-    } else {
-        DebugError(false, "StateFile  Cannot read '%s'", path.c_str());
-    }
-
-    result = kDamaged;
-    // Nothing is written at the path while the unreadable file is there:
-    // it goes aside first, and whatever replaces it never touches it.
-    if (MoveAside(path, "damaged").empty()) return nullptr;
-
-    std::string backup = path + "_BACKUP";
-    if (!exists(backup)) return nullptr;
-    XMLData *restored = nullptr;
-    if (readStateBytes(backup, bytes)) restored = parse(backup, bytes, checksum, root);
-    if (!restored) {
-        // A backup that does not load either would be erased by the next
-        // save; it is kept aside like the file itself.
-        MoveAside(backup, "damaged");
-        return nullptr;
-    }
-    if (!KAtomicFile::write(path.c_str(), bytes.data(), bytes.size()))
-        DebugError(false, "StateFile  Cannot restore '%s' from its backup", path.c_str());
-    else
-        DebugError(false, "StateFile  '%s' restored from its backup", path.c_str());
-    result = kRestored;
-    return restored;
-}
-
 std::string StateFile::MoveAside(const std::string &path, const char *why) {
     std::time_t now = std::time(nullptr);
     std::tm local {};
@@ -124,7 +123,7 @@ std::string StateFile::MoveAside(const std::string &path, const char *why) {
         if (exists(target)) continue;
         if (std::rename(path.c_str(), target.c_str()) != 0) break;
         DebugError(false, "StateFile  '%s' kept as '%s'", path.c_str(), target.c_str());
-        if (std::string(why ? why : "") == "damaged") movedAside.push_back(target);
+        movedAside.push_back(target);
         return target;
     }
     DebugError(false, "StateFile  Cannot move '%s' aside", path.c_str());
@@ -166,7 +165,7 @@ void StateFile::CleanUp(const std::string &prefix) {
         // game itself was written): it stays, and that profile's next save
         // replaces and erases it.
         std::vector<unsigned char> copy;
-        if (readStateBytes(original, bytes) && readStateBytes(backup, copy) && bytes == copy &&
+        if (Read(original, bytes) && Read(backup, copy) && bytes == copy &&
             std::remove(backup.c_str()) == 0)
             DebugPrint(2, "StateFile  Duplicate backup '%s' removed", backup.c_str());
     }

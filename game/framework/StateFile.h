@@ -8,7 +8,10 @@
 //    deletes it;
 //  - its "_BACKUP", when there is one that loads, is then copied back in its
 //    place and used; a backup that does not load is moved aside too;
-//  - every file moved aside in this run is listed, so the menu can say so.
+//  - every file moved aside in this run is listed, so the menu can say so;
+//  - a document counts as loaded only when its root element ends: a file
+//    cut short (files without a checksum have nothing else to show it) is
+//    damaged.
 // Main thread only; Reset clears the list for tests.
 #pragma once
 
@@ -33,10 +36,16 @@ public:
     // nothing usable was there; outcome (when given) tells which case held.
     static XMLData *Load(const std::string &path, bool checksum, const char *root, Outcome *outcome = nullptr);
 
+    // The whole file into bytes, when it is a regular file (a link is not
+    // followed) of at most kMaxBytes that can be read; opening never waits
+    // (a FIFO is refused). False otherwise. Every read of a state file,
+    // its backups included, goes through here.
+    static bool Read(const std::string &path, std::vector<unsigned char> &bytes);
+
     // Renames the file (or whatever lies at path) to
     // path + "." + why + "-YYYYMMDD-HHMMSS" (with "-2", "-3", ... when that
     // name is taken). Returns the new path, or "" (logged) when it could
-    // not be moved. Files moved as "damaged" are listed for MovedAside.
+    // not be moved. Every file moved is listed for MovedAside.
     static std::string MoveAside(const std::string &path, const char *why);
 
     // Clears what a save cut short (a kill) left in the folder of the
@@ -48,7 +57,7 @@ public:
     // No other name is touched.
     static void CleanUp(const std::string &prefix);
 
-    // The files moved aside as damaged in this run (their new paths).
+    // The files moved aside in this run (their new paths).
     static const std::vector<std::string> &MovedAside();
     static void Reset();
 };

@@ -10,6 +10,7 @@
 #include "engine/core/KAtomicFile.h"
 #include "engine/core/KResource.h"
 #include "game/framework/Debug.h"
+#include "game/framework/StateFile.h"
 #include "game/framework/TessalyExtensions.h"
 
 // [SECTION] Byte sources
@@ -26,6 +27,9 @@ public:
     // whether the document went deeper than kMaxDepth (the parse then stops).
     int depth = 0;
     bool tooDeep = false;
+    // Set when the element the parse started in ended: its own closing tag,
+    // or a tag closed with "/".
+    bool ended = false;
 };
 
 namespace {
@@ -86,18 +90,6 @@ std::string format(const char *pattern, ...) {
     if (length > 0) std::vsnprintf(result.data(), result.size() + 1, pattern, arguments);
     va_end(arguments);
     return result;
-}
-
-bool readDiskFile(const char *path, std::vector<unsigned char> &bytes) {
-    FILE *file = std::fopen(path, "rb");
-    if (!file) return false;
-    unsigned char block[4096];
-    size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
-        bytes.insert(bytes.end(), block, block + got);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
 }
 
 // [SECTION] Escapes
@@ -236,7 +228,7 @@ bool XMLData::Load(const char *path, bool checksum) {
     return LoadFromMemory(bytes.data(), bytes.size(), checksum, path);
 }
 
-bool XMLData::LoadFromMemory(const void *data, size_t size, bool checksum, const char *sourceName) {
+bool XMLData::LoadFromMemory(const void *data, size_t size, bool checksum, const char *sourceName, bool whole) {
     const auto *bytes = static_cast<const unsigned char *>(data);
     if (!bytes) size = 0;
     size_t start = 0;
@@ -261,10 +253,14 @@ bool XMLData::LoadFromMemory(const void *data, size_t size, bool checksum, const
     std::map<std::string, std::string> savedProperties = properties;
     ChildEntry *savedLast = lastChild;
     ParseFrom(source);
-    if (!source.tooDeep) return true;
+    const bool cut = whole && !source.ended;
+    if (!source.tooDeep && !cut) return true;
 
-    DebugError(false, "XMLData()  File '%s' is nested deeper than %d levels", sourceName ? sourceName : "",
-               kMaxDepth);
+    if (source.tooDeep)
+        DebugError(false, "XMLData()  File '%s' is nested deeper than %d levels", sourceName ? sourceName : "",
+                   kMaxDepth);
+    else
+        DebugError(false, "XMLData()  File '%s' ends before its document does", sourceName ? sourceName : "");
     ChildEntry *added = savedLast ? savedLast->next : firstChild;
     while (added) {
         ChildEntry *following = added->next;
@@ -288,6 +284,13 @@ bool XMLData::LoadFromMemory(const void *data, size_t size, bool checksum, const
 bool XMLData::Save(const char *path, bool checksum) {
     std::string body;
     WriteTo(body, 0);
+    const size_t checksumBytes = checksum ? 4 : 0;
+    if (body.size() > static_cast<size_t>(StateFile::kMaxBytes) - checksumBytes) {
+        DebugError(false, "XMLData()  Cannot save file '%s': %zu bytes, more than %lld", path ? path : "",
+                   body.size() + checksumBytes, static_cast<long long>(StateFile::kMaxBytes));
+        errno = EFBIG;
+        return false;
+    }
     std::string bytes;
     if (checksum) {
         uint32_t sum = Checksum(body.data(), body.size());
@@ -319,14 +322,16 @@ void XMLData::BackupAndErase(const char *path, bool makeBackup) {
         DebugError(false, "XMLData()  Cannot erase file '%s'", target.c_str());
 }
 
-bool XMLData::Backup(const char *path) {
+bool XMLData::Backup(const char *path, bool *unreadable) {
     std::string target = text(path);
+    if (unreadable) *unreadable = false;
     // A byte-for-byte copy: a checksummed file stays exactly as it was.
     // An unreadable file gets no backup: an empty one would stand in for it
     // and replace an earlier good copy.
     std::vector<unsigned char> bytes;
-    if (!readDiskFile(target.c_str(), bytes)) {
+    if (!StateFile::Read(target, bytes)) {
         DebugError(false, "XMLData()  Cannot load file '%s'", target.c_str());
+        if (unreadable) *unreadable = true;
         return false;
     }
     std::string backup = target + "_BACKUP";
@@ -462,7 +467,10 @@ void XMLData::ParseFrom(Source &source) {
         name = ReadTagFrom(source, false, false);
         bool tagClosed = closed;
         closed = wasClosed || tagClosed;
-        if (tagClosed) return;
+        if (tagClosed) {
+            if (source.depth == 0) source.ended = true;
+            return;
+        }
     }
     // Any other first byte is dropped; what follows up to the first "<" is
     // this node's value and the file's root element becomes its child.
@@ -476,6 +484,8 @@ void XMLData::ParseFrom(Source &source) {
                 if (closing != "/" + name)
                     DebugPrint(3, "WARNING!  Terminating tag does not match ('/%s' != '%s')", name.c_str(),
                                closing.c_str());
+                else if (source.depth == 0)
+                    source.ended = true;
                 return;
             }
             std::string childName = ReadTagFrom(source, true, true);

@@ -62,10 +62,14 @@ public:
     // nested deeper than kMaxDepth; the node is then unchanged.
     bool Load(const char *path, bool checksum);
     // The same over bytes in memory; the name only appears in log lines.
-    bool LoadFromMemory(const void *data, size_t size, bool checksum, const char *name);
+    // With whole, a document whose outermost element never ends (a file cut
+    // short) is refused too, with a log line, and the node left unchanged.
+    bool LoadFromMemory(const void *data, size_t size, bool checksum, const char *name, bool whole = false);
     // Writes this subtree to the file, replacing it atomically. False, with
     // a log line and errno telling why, when it cannot be written; the file
-    // is then as it was.
+    // is then as it was. A file larger than a state file may be
+    // (StateFile::kMaxBytes) is not written at all (errno EFBIG): it could
+    // never be read back.
     bool Save(const char *path, bool checksum);
     // Optionally copies the file byte for byte to path + "_BACKUP", then
     // deletes the file. When the copy was asked for and could not be made,
@@ -74,9 +78,12 @@ public:
     static bool NeverWritten(const std::string &path);
     static void BackupAndErase(const char *path, bool makeBackup);
     // Copies the file byte for byte to path + "_BACKUP" and leaves it in
-    // place. False, with a log line, when the file cannot be read (no backup
-    // is written then) or the copy cannot be written; the process goes on.
-    static bool Backup(const char *path);
+    // place; the file is read as every state file is (StateFile::Read: no
+    // link followed, no wait on a FIFO, at most StateFile::kMaxBytes).
+    // False, with a log line, when the file cannot be read (no backup is
+    // written then; unreadable, when given, is set) or the copy cannot be
+    // written; the process goes on.
+    static bool Backup(const char *path, bool *unreadable = nullptr);
     static void EraseBackup(const char *path);
     // Set for the rest of the run by the first checksum mismatch.
     static bool CorruptionDetected();

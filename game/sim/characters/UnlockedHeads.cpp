@@ -1,19 +1,18 @@
 #include "game/sim/characters/UnlockedHeads.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "game/framework/Debug.h"
 #include "game/framework/Notification.h"
+#include "game/framework/SaveRequest.h"
 #include "game/framework/SharedConstants.h"
 #include "game/framework/StateFile.h"
 #include "game/framework/XMLData.h"
 
 std::vector<std::string> UnlockedHeads::heads;
 std::string UnlockedHeads::path;
-
-namespace {
-} // namespace
 
 void UnlockedHeads::Load(const std::string &statePath) {
     path = statePath + "/npcheads.xml";
@@ -30,8 +29,10 @@ bool UnlockedHeads::IsUnlocked(const std::string &headID) {
 void UnlockedHeads::Unlock(const std::string &headID) {
     if (IsUnlocked(headID)) return;
     heads.push_back(headID);
-    Save();
+    // Posted first: each notice replaces the one before, and a failed write
+    // is the one to stay in view.
     Notification::Notify("NOTIFY_HEAD_UNLOCKED", true);
+    Save();
 }
 
 void UnlockedHeads::Save() {
@@ -42,7 +43,7 @@ void UnlockedHeads::Save() {
     XMLData document;
     document.SetName("UnlockedHeads");
     XMLData::AddStringVector(&document, heads);
-    document.Save(path.c_str(), false);
+    if (!document.Save(path.c_str(), false)) NotifySaveFailed(errno, path);
 }
 
 void UnlockedHeads::Reset() {

@@ -12,16 +12,19 @@
 class UnlockedHeads {
 public:
     // Reads the list from statePath + "/npcheads.xml": the text of every child
-    // of the root, whatever its name. A missing or unreadable file gives an
-    // empty list (and a log line).
+    // of the root, whatever its name. A missing file gives an empty list; one
+    // that does not load (unreadable, cut short, ...) is moved aside as
+    // damaged (StateFile::Load), its backup used when good.
     static void Load(const std::string &statePath);
     // Exact, case-sensitive comparison with each entry.
     static bool IsUnlocked(const std::string &headID);
-    // A new head is appended, the file rewritten at once and
-    // "NOTIFY_HEAD_UNLOCKED" posted; a known head changes nothing.
+    // A new head is appended, "NOTIFY_HEAD_UNLOCKED" posted and the file
+    // rewritten at once; a known head changes nothing.
     static void Unlock(const std::string &headID);
-    // Rewrites the file from the list. Before Load has named the file there
-    // is nowhere to write, and nothing is written.
+    // Rewrites the file from the list; a write that fails is told as a
+    // failed save is (NotifySaveFailed), and the head stays unlocked for the
+    // run. Before Load has named the file there is nowhere to write, and
+    // nothing is written.
     static void Save();
 
     static const std::vector<std::string> &GetHeads() { return heads; }

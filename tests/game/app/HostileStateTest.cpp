@@ -4,12 +4,16 @@
 // the player must be able to go on (or start afresh when nothing readable is
 // left) and save, and the bytes of every file that was there must still be
 // in the folder: nothing the game could not read is ever overwritten.
+// Then the saves themselves: what lies where a save writes, the parts of a
+// player file, the size of a save, the score table's and the heads' writes.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,10 +25,12 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/KAtomicFile.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/ISaveable.h"
 #include "game/framework/Profile.h"
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
@@ -41,6 +47,12 @@ using testsupport::writeFile;
 
 // [SECTION] The table
 
+// The notices the player was shown, in order.
+std::vector<NotificationEntry> notices;
+void keepNotice(EEvent *event) {
+    if (auto *notice = dynamic_cast<EEventNotification *>(event)) notices.push_back(notice->GetText());
+}
+
 struct Kind {
     const char *label;
     const char *file; // in the state folder
@@ -56,10 +68,10 @@ const Kind kKinds[] = {
     {"UnlockedHeads", "npcheads.xml", "UnlockedHeads", false},
 };
 
-enum HostileCase { kDamaged, kDamagedWithGoodBackup, kUnreadable, kEmpty, kHuge, kTooDeep, kFolder, kSymlink };
+enum HostileCase { kDamaged, kDamagedWithGoodBackup, kUnreadable, kEmpty, kHuge, kTooDeep, kFolder, kSymlink, kCut };
 
-const char *const kCaseLabels[] = {"Damaged", "DamagedWithGoodBackup", "Unreadable", "Empty",
-                                   "Huge",    "TooDeep",               "Folder",     "Symlink"};
+const char *const kCaseLabels[] = {"Damaged", "DamagedWithGoodBackup", "Unreadable", "Empty", "Huge",
+                                   "TooDeep", "Folder",                "Symlink",    "Cut"};
 
 std::string withChecksum(const std::string &body, bool checksum) {
     if (!checksum) return body;
@@ -68,6 +80,38 @@ std::string withChecksum(const std::string &body, bool checksum) {
     for (int i = 0; i < 4; ++i)
         bytes += static_cast<char>((sum >> (8 * i)) & 0xFF);
     return bytes + body;
+}
+
+// Root reads a file of mode 000 through its capabilities. While this lives,
+// the calling thread (the game's, in these tests) has none of those that
+// override file permissions in effect, and reads as an ordinary user would;
+// they come back after.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser() {
+        if (syscall(SYS_capget, &header, saved) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved[0], saved[1]};
+        for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            lowered[capability / 32].effective &= ~(1u << (capability % 32));
+        active = syscall(SYS_capset, &header, lowered) == 0;
+    }
+    ~AsOrdinaryUser() {
+        if (active) syscall(SYS_capset, &header, saved);
+    }
+    AsOrdinaryUser(const AsOrdinaryUser &) = delete;
+    AsOrdinaryUser &operator=(const AsOrdinaryUser &) = delete;
+
+    bool active = false;
+
+private:
+    __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved[2] {};
+};
+
+bool canOpen(const std::string &file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
 }
 
 // Every regular file under the folder (links followed, folders entered) as
@@ -86,7 +130,8 @@ Contents contentsOf(const std::string &folder) {
         std::error_code error;
         if (!fs::is_regular_file(entry.path(), error)) continue;
         std::string file = entry.path().string();
-        if (access(file.c_str(), R_OK) != 0) chmod(file.c_str(), 0600);
+        struct stat info {};
+        if (stat(file.c_str(), &info) == 0 && (info.st_mode & S_IRUSR) == 0) chmod(file.c_str(), 0600);
         found.insert(fingerprint(readFile(file)));
     }
     return found;
@@ -219,12 +264,20 @@ TEST_P(HostileStateCaseTest, TheGameStartsThePlayerGoesOnAndNoFileIsLost) {
         ASSERT_TRUE(writeFile(elsewhere, foreign));
         ASSERT_EQ(symlink(elsewhere.c_str(), file.c_str()), 0);
         break;
+    case kCut:
+        // What a write cut short by a crash of the machine leaves.
+        hostileBytes = good.substr(0, good.size() / 2);
+        ASSERT_TRUE(writeFile(file, hostileBytes));
+        break;
     }
     const Contents before = contentsOf(state);
+    // From here on the game runs as an ordinary user, for whom mode 000
+    // means unreadable (root's capabilities would read through it).
+    AsOrdinaryUser ordinary;
     if (hostile == kUnreadable) {
         ASSERT_EQ(chmod(file.c_str(), 0), 0);
+        ASSERT_FALSE(canOpen(file)) << "the file can still be read: the case would prove nothing";
     }
-    const bool readableAnyway = hostile == kUnreadable && access(file.c_str(), R_OK) == 0; // root
 
     std::unique_ptr<XMLData> game = startGame();
     // The game is there, for the player who saved it.
@@ -232,7 +285,7 @@ TEST_P(HostileStateCaseTest, TheGameStartsThePlayerGoesOnAndNoFileIsLost) {
     EXPECT_EQ(ProfileManager::GetCurrentProfile()->GetName(), "Ann");
     EXPECT_EQ(ProfileManager::GetRecentPlayerName(), "Ann");
     const bool gameHit = std::string(kind.root) == "GAME";
-    const bool goesOn = !gameHit || hostile == kDamagedWithGoodBackup || readableAnyway;
+    const bool goesOn = !gameHit || hostile == kDamagedWithGoodBackup;
     EXPECT_EQ(savedCount(game.get()), goesOn ? "2" : "") << "the saved progress goes on, or a fresh start";
     if (hostile == kDamagedWithGoodBackup) {
         EXPECT_EQ(readFile(file), good) << "the backup is put back";
@@ -240,15 +293,12 @@ TEST_P(HostileStateCaseTest, TheGameStartsThePlayerGoesOnAndNoFileIsLost) {
         EXPECT_TRUE(UnlockedHeads::IsUnlocked("FHEAD_NPC1"));
     }
     // The player is told, and the file is kept in the folder.
-    EXPECT_EQ(StateFile::MovedAside().empty(), readableAnyway);
+    EXPECT_FALSE(StateFile::MovedAside().empty());
     EXPECT_TRUE(includes(contentsOf(state), before)) << "the start-up itself lost a file";
 
     playOn();
     Contents after = contentsOf(state);
-    // A file the game could read after all (root reads a mode-000 file) was
-    // the player's progress, which playing on renews.
-    EXPECT_TRUE(hostileBytes.empty() || readableAnyway || after.count(fingerprint(hostileBytes)) > 0)
-        << "the hostile file is gone";
+    EXPECT_TRUE(hostileBytes.empty() || after.count(fingerprint(hostileBytes)) > 0) << "the hostile file is gone";
     EXPECT_EQ(readFile(elsewhere), hostile == kSymlink ? foreign : "") << "a link's target is never written";
 
     // And the next start goes on from the save just made.
@@ -285,8 +335,7 @@ class HostileStateKillTest : public HostileStateTest, public ::testing::WithPara
 TEST_P(HostileStateKillTest, AKillDuringTheSaveLosesNothing) {
     savedState();
     const Contents before = contentsOf(state);
-    start();
-    ProfileManager::GetCurrentProfile();
+    std::unique_ptr<XMLData> loaded = startGame();
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -298,6 +347,7 @@ TEST_P(HostileStateKillTest, AKillDuringTheSaveLosesNothing) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save was not cut short";
+    loaded.reset();
     quit();
 
     std::unique_ptr<XMLData> game = startGame();
@@ -313,11 +363,6 @@ TEST_P(HostileStateKillTest, AKillDuringTheSaveLosesNothing) {
 INSTANTIATE_TEST_SUITE_P(AtEachWrite, HostileStateKillTest, ::testing::Range(1, 4));
 
 // [SECTION] A full disk
-
-std::vector<NotificationEntry> fullDiskNotices;
-void keepFullDiskNotice(EEvent *event) {
-    if (auto *notice = dynamic_cast<EEventNotification *>(event)) fullDiskNotices.push_back(notice->GetText());
-}
 
 // A small tmpfs mounted for one test, unmounted after it.
 class SmallDisk {
@@ -380,13 +425,13 @@ TEST_F(HostileStateTest, AFullDiskLosesNothingAndTheNextSaveWritesWhenThereIsRoo
     std::unique_ptr<XMLData> game = startGame();
     EXPECT_EQ(savedCount(game.get()), "2");
     EXPECT_TRUE(StateFile::MovedAside().empty());
-    EventHandler::appendStaticCallback("EVENT_SET_ONLY_NOTIFICATION", &keepFullDiskNotice);
-    fullDiskNotices.clear();
+    EventHandler::appendStaticCallback("EVENT_SET_ONLY_NOTIFICATION", &keepNotice);
+    notices.clear();
     EXPECT_FALSE(SaveGameIfEnabled());
     EXPECT_EQ(ProfileManager::GetSaveError(), ENOSPC);
-    ASSERT_EQ(fullDiskNotices.size(), 1u);
-    EXPECT_EQ(fullDiskNotices[0].bodyId, "NOTIFY_SAVE_FAILED");
-    EXPECT_EQ(fullDiskNotices[0].values, (std::vector<std::string>{std::strerror(ENOSPC), state, ""}));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].bodyId, "NOTIFY_SAVE_FAILED");
+    EXPECT_EQ(notices[0].values, (std::vector<std::string>{std::strerror(ENOSPC), state, ""}));
     // The scoreboard and a new head cannot be written either.
     HighScoreTable::AddScore(ProfileManager::GetCurrentProfile());
     UnlockedHeads::Unlock("FHEAD_NPC2");
@@ -400,6 +445,182 @@ TEST_F(HostileStateTest, AFullDiskLosesNothingAndTheNextSaveWritesWhenThereIsRoo
     quit();
     game = startGame();
     EXPECT_EQ(savedCount(game.get()), "4") << "the save after the failed one";
+    EXPECT_TRUE(StateFile::MovedAside().empty());
+}
+
+// [SECTION] What lies where a save writes
+
+// A save replaces only a saved game that this run loaded or wrote. Here the
+// player is switched to without her game being loaded (as the naming screen
+// did for a name whose files lay in the folder): the save writes the city in
+// memory, and her game and its backup are kept aside, whole.
+TEST_F(HostileStateTest, ASaveKeepsASavedGameThisRunDidNotLoadAndItsBackup) {
+    savedState();
+    const std::string file = state + "/v43_Ann__GAME.xml";
+    const std::string saved = readFile(file);
+    const std::string older = withChecksum("<GAME><player count=\"1\"/></GAME>", true);
+    ASSERT_TRUE(writeFile(file + "_BACKUP", older));
+    start();
+    ProfileManager::SetCurrentPlayer("Ann");
+    EXPECT_TRUE(SaveGameIfEnabled());
+    EXPECT_TRUE(SaveGameIfEnabled()) << "the game this run wrote is replaced as usual";
+    const Contents after = contentsOf(state);
+    EXPECT_EQ(after.count(fingerprint(saved)), 1u) << "the saved game is gone";
+    EXPECT_EQ(after.count(fingerprint(older)), 1u) << "its backup is gone";
+    EXPECT_EQ(StateFile::MovedAside().size(), 2u) << "the player is told";
+}
+
+// [SECTION] The backup a save makes
+
+// Before each save the saved game is copied to its backup, read as every
+// state file is. Whatever was put in its place since it was loaded is never
+// waited on (a FIFO), followed (a link, to an endless device or to another
+// program's file) or read whole (a file too large): it is kept aside as it
+// is, the player is told, and the save goes through.
+enum InPlaceOfTheGame { kFifo, kLinkToEndless, kLinkElsewhere, kTooLarge };
+const char *const kInPlaceLabels[] = {"Fifo", "LinkToEndless", "LinkElsewhere", "TooLarge"};
+
+class HostileStateBackupTest : public HostileStateTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HostileStateBackupTest, WhatLiesInTheSavedGamesPlaceIsKeptAsideAndTheSaveGoesThrough) {
+    savedState();
+    std::unique_ptr<XMLData> game = startGame();
+    ASSERT_EQ(savedCount(game.get()), "2");
+    const std::string file = state + "/v43_Ann__GAME.xml";
+    const std::string elsewhere = dir.file("elsewhere.xml");
+    ASSERT_TRUE(writeFile(elsewhere, "another program's file"));
+    ASSERT_EQ(std::remove(file.c_str()), 0);
+    switch (GetParam()) {
+    case kFifo:
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        break;
+    case kLinkToEndless:
+        ASSERT_EQ(symlink("/dev/zero", file.c_str()), 0);
+        break;
+    case kLinkElsewhere:
+        ASSERT_EQ(symlink(elsewhere.c_str(), file.c_str()), 0);
+        break;
+    case kTooLarge:
+        ASSERT_TRUE(writeFile(file, ""));
+        ASSERT_EQ(truncate(file.c_str(), StateFile::kMaxBytes + 1), 0);
+        break;
+    }
+    struct stat placed {};
+    ASSERT_EQ(lstat(file.c_str(), &placed), 0);
+
+    EXPECT_TRUE(SaveGameIfEnabled());
+    ASSERT_EQ(StateFile::MovedAside().size(), 1u) << "the player is told";
+    struct stat kept {};
+    ASSERT_EQ(lstat(StateFile::MovedAside()[0].c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_ino, placed.st_ino) << "what lay there is kept as it was";
+    EXPECT_EQ(readFile(elsewhere), "another program's file");
+    EXPECT_FALSE(testsupport::fileExists(file + "_BACKUP"));
+
+    game.reset();
+    quit();
+    game = startGame();
+    EXPECT_EQ(savedCount(game.get()), "3") << "the save went through";
+}
+
+INSTANTIATE_TEST_SUITE_P(InPlaceOfTheGame, HostileStateBackupTest,
+                         ::testing::Range(0, static_cast<int>(std::size(kInPlaceLabels))),
+                         [](const ::testing::TestParamInfo<int> &param) {
+                             return std::string(kInPlaceLabels[param.param]);
+                         });
+
+// [SECTION] Parts of a player file
+
+// The program writes one part in a file of its own, "GAME". Another part
+// that a player file written elsewhere (or edited) marks to be erased at
+// each save is kept aside instead, and its backup left alone: nothing of it
+// is lost, and the player is told.
+TEST_F(HostileStateTest, APartTheGameDoesNotWriteIsKeptAsideNeverErased) {
+    savedState();
+    const std::string playerFile = state + "/v43_Ann.xml";
+    std::unique_ptr<XMLData> edited = loadChecked(playerFile);
+    ASSERT_NE(edited, nullptr);
+    edited->GetChild("SUBFILES")->AddChild("EXTRA")->SetPropertyBool("ERASE_ON_SAVE", true);
+    ASSERT_TRUE(edited->Save(playerFile.c_str(), true));
+    const std::string part = withChecksum("<EXTRA><notes/></EXTRA>", true);
+    const std::string partBackup = withChecksum("<EXTRA/>", true);
+    ASSERT_TRUE(writeFile(state + "/v43_Ann__EXTRA.xml", part));
+    ASSERT_TRUE(writeFile(state + "/v43_Ann__EXTRA.xml_BACKUP", partBackup));
+
+    for (int run = 0; run < 2; ++run) {
+        std::unique_ptr<XMLData> game = startGame();
+        playOn();
+        const Contents after = contentsOf(state);
+        EXPECT_EQ(after.count(fingerprint(part)), 1u) << "the part is gone, run " << run;
+        EXPECT_EQ(after.count(fingerprint(partBackup)), 1u) << "its backup is gone, run " << run;
+        EXPECT_FALSE(StateFile::MovedAside().empty()) << run;
+        game.reset();
+        quit();
+    }
+}
+
+// [SECTION] Writes that fail or could not be read back
+
+ssize_t failingWrite(int, const void *, size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+
+// The score table and the unlocked heads are written as the saved game is:
+// a write that fails is told as a failed save is, with the reason and the
+// folder, and the file keeps its bytes.
+TEST_F(HostileStateTest, AFailedWriteOfTheScoresOrTheHeadsIsTold) {
+    savedState();
+    std::unique_ptr<XMLData> game = startGame();
+    const Contents before = contentsOf(state);
+    EventHandler::appendStaticCallback("EVENT_SET_ONLY_NOTIFICATION", &keepNotice);
+    notices.clear();
+    KAtomicFile::setWriteFunction(failingWrite);
+    HighScoreTable::AddScore(ProfileManager::GetCurrentProfile());
+    UnlockedHeads::Unlock("FHEAD_NPC2");
+    KAtomicFile::setWriteFunction(nullptr);
+    std::vector<std::string> told;
+    for (const NotificationEntry &notice : notices)
+        told.push_back(notice.bodyId);
+    EXPECT_EQ(told, (std::vector<std::string>{"NOTIFY_SAVE_FAILED", "NOTIFY_HEAD_UNLOCKED", "NOTIFY_SAVE_FAILED"}))
+        << "the failed write is the notice left in view";
+    ASSERT_EQ(notices.size(), 3u);
+    for (size_t i : {0u, 2u})
+        EXPECT_EQ(notices[i].values, (std::vector<std::string>{std::strerror(ENOSPC), state, ""})) << i;
+    EXPECT_EQ(contentsOf(state), before);
+}
+
+// The part that would hold the whole city is written in memory first: a save
+// larger than the state reader takes (StateFile::kMaxBytes) would be
+// refused as damaged at the next start. It is refused before anything is
+// written, the player is told, and the last good save stays.
+class OversizedPart : public ISaveable {
+public:
+    void save(XMLData *root) override {
+        root->AddChild("notes")->SetValueString(std::string(static_cast<size_t>(StateFile::kMaxBytes), 'x'));
+    }
+};
+
+TEST_F(HostileStateTest, ASaveTooLargeToReadBackIsRefusedAndTheLastGoodSaveStays) {
+    savedState();
+    std::unique_ptr<XMLData> game = startGame();
+    const std::string file = state + "/v43_Ann__GAME.xml";
+    const std::string good = readFile(file);
+    EventHandler::appendStaticCallback("EVENT_SET_ONLY_NOTIFICATION", &keepNotice);
+    notices.clear();
+    {
+        OversizedPart oversized;
+        EXPECT_FALSE(SaveGameIfEnabled());
+    }
+    EXPECT_EQ(ProfileManager::GetSaveError(), EFBIG);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].bodyId, "NOTIFY_SAVE_FAILED");
+    EXPECT_EQ(notices[0].values, (std::vector<std::string>{std::strerror(EFBIG), state, ""}));
+    EXPECT_EQ(readFile(file), good);
+
+    game.reset();
+    quit();
+    game = startGame();
+    EXPECT_EQ(savedCount(game.get()), "2") << "the last good save";
     EXPECT_TRUE(StateFile::MovedAside().empty());
 }
 

@@ -128,7 +128,11 @@ public:
     void OnShowPause(EEvent *event);
     void OnShowFriends(EEvent *event);
     void OnShowPolitics(EEvent *event);
+    // After the night (true) the day advances here and is saved when no
+    // challenge is active, else the morning screen shows and advances it;
+    // from the menu bar (false) the progress screen shows.
     void OnShowMorningScreen(EEvent *event);
+    // The end-of-game check and the save once an advancing morning is done.
     void OnCloseMorning(EEvent *event);
     void OnMayoralInterfaceUnlocked(EEvent *event);
     void OnUpgradeCompleted(EEvent *event);
@@ -236,6 +240,8 @@ private:
     static void OpenOverTop(View *view, float dimmerAlpha);
     // Day 100 ends the game: the "GAME_ENDING" popup, then the completion.
     void CheckGameEnd();
+    // The save of a day just begun (ViewMapDay.cpp).
+    void SaveDayBegun();
     // Save, score, alert and outro; once per game.
     void CompleteGame();
     // Stops the unlock sequence and gives the map its input back.

@@ -100,6 +100,7 @@ void ViewMap::OnShowMorningScreen(EEvent *event) {
         // The morning screen would check the last day when it goes; without
         // one the check follows the advance, so the game ends on day 100.
         CheckGameEnd();
+        SaveDayBegun();
         return;
     }
     AnimateDimmer(kMorningDimmer, kDimmerMs);
@@ -111,6 +112,16 @@ void ViewMap::OnShowMorningScreen(EEvent *event) {
 
 void ViewMap::OnCloseMorning(EEvent *) {
     CheckGameEnd();
+    SaveDayBegun();
+}
+
+// The night's advance (the day, salary, results) is saved as soon as the day
+// has begun, as leaving a building saves: a window closed on the map after
+// the night keeps it. The last day is saved by the game's completion once
+// the ending popup is answered: saved before, it would hold a game ended
+// without its score, which no later night would end again.
+void ViewMap::SaveDayBegun() {
+    if (g_currentDay != kLastDay) SaveGameIfEnabled();
 }
 
 void ViewMap::CheckGameEnd() {

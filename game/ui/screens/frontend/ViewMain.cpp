@@ -123,8 +123,10 @@ void ViewMain::RefreshAvatar() {
 void ViewMain::Update() {
     // A menu on its way out asks for nothing more.
     if (closeCount != 0) return;
-    if (!corruptionReported && (XMLData::CorruptionDetected() || !StateFile::MovedAside().empty())) {
+    const size_t movedAside = StateFile::MovedAside().size();
+    if ((!corruptionReported && XMLData::CorruptionDetected()) || movedAside > movedAsideReported) {
         corruptionReported = true;
+        movedAsideReported = movedAside;
         RaisePopup("STANDARD", "POPUP_PROFILE_CORRUPT_TITLE", "POPUP_PROFILE_CORRUPT_BODY");
         return;
     }
@@ -146,12 +148,10 @@ void ViewMain::OnViewClosed(View *closed) {
     } else if (closed->hasClassTag("ViewNewProfile")) {
         auto *naming = dynamic_cast<ViewNewProfile *>(closed);
         const std::string given = naming ? naming->GetProfileName() : std::string();
-        if (!given.empty()) {
-            ProfileManager::RenameProfile(ProfileManager::GetDefaultPlayerName(), given);
-            ProfileManager::SetCurrentPlayer(given);
-            SaveGameIfEnabled();
-        }
-        SetTitle(ProfileManager::GetRecentPlayerName());
+        if (!given.empty()) TakeFirstName(given);
+        // A refused name leaves the player unnamed, and the title empty.
+        const std::string recent = ProfileManager::GetRecentPlayerName();
+        SetTitle(recent == ProfileManager::GetDefaultPlayerName() ? std::string() : recent);
         RefreshAvatar();
     } else if (closed->hasClassTag("ViewMap")) {
         // The map is gone once it has closed; nothing may reach it any more.
@@ -171,6 +171,28 @@ void ViewMain::OnViewClosed(View *closed) {
         quitConfirmed = false;
         if (closed == quitPopup) quitPopup = nullptr;
     }
+}
+
+void ViewMain::TakeFirstName(const std::string &given) {
+    const std::string unnamed = ProfileManager::GetDefaultPlayerName();
+    if (ProfileManager::IsListed(given) || ProfileManager::HasFiles(given)) {
+        KMiscTools::logLine("ViewMain: '%s' is a player of this folder: that player's own game is opened",
+                            given.c_str());
+        ProfileManager::AddProfile(given);
+        // The unnamed player, with nothing saved, is listed no more.
+        if (!ProfileManager::HasFiles(unnamed)) ProfileManager::DeleteProfile(unnamed);
+        ProfileManager::SetCurrentPlayer(given);
+        ViewProfile::ReplaceCityWithRecentPlayer();
+    } else if (ProfileManager::HasProfile(given)) {
+        KMiscTools::logLine("ViewMain: a player named like '%s' is listed already: the name is refused",
+                            given.c_str());
+        RaisePopup("STANDARD", "PROFILE_EXISTS_TITLE", "PROFILE_EXISTS_BODY");
+        return;
+    } else {
+        ProfileManager::RenameProfile(unnamed, given);
+        ProfileManager::SetCurrentPlayer(given);
+    }
+    SaveGameIfEnabled();
 }
 
 // [SECTION] Screen dispatch

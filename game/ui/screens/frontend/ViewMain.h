@@ -1,7 +1,8 @@
 // ViewMain: the main menu, the last view of the start-up chain and the view
 // that stays at the bottom of the game for the rest of the run. It shows the
 // title with the current player's name, the avatar, the legal line and the
-// version; while no player has been named it keeps asking for a name. It
+// version; while no player has been named it keeps asking for a name (a
+// name under which a player's files lie opens that player's own game). It
 // saves after the first name, after the map and after the settings close
 // over it, and closing it ends the program.
 // It is also the game's dispatcher: from its construction to its
@@ -33,9 +34,11 @@ public:
     // Dresses "AVATAR" from the player and shows it once the player has an
     // avatar; hides it otherwise.
     void RefreshAvatar();
-    // The top-view update: reports a corrupt saved file once, else asks for
-    // a first name while the default player is the recent one. Pending tips
-    // are not shown over the menu.
+    // The top-view update: reports a corrupt saved file once, and again
+    // whenever more files have been moved aside since (a damaged score
+    // table found by the scoreboard, say); else asks for a first name while
+    // the default player is the recent one. Pending tips are not shown over
+    // the menu.
     void Update() override;
     void OnViewClosed(View *closed) override;
 
@@ -82,8 +85,16 @@ public:
 
     bool quitConfirmed = false;
     bool corruptionReported = false;
+    // How many files moved aside (StateFile::MovedAside) have been told of.
+    size_t movedAsideReported = 0;
 
 private:
+    // The name typed on the first naming screen. A player whose files lie
+    // in the folder (the list lost, or its recent name not valid) gets that
+    // player's own game back, as choosing them on the profile screen does;
+    // a name listed under another letter case is refused with the
+    // "PROFILE_EXISTS" popup; any other name becomes the unnamed player's.
+    void TakeFirstName(const std::string &given);
     // Queues the event while the top view shows a popup; true when queued.
     static bool QueueWhilePopupShows(const EEvent *event);
     // Fades the top view's dimmer to the alpha and pushes the view over it,

@@ -49,6 +49,10 @@ public:
     void OnSelect(EEvent *event);
     void OnPopupAccept(EEvent *event);
 
+    // Loads the recent player's saved game into a new city (the main menu's
+    // naming uses it too).
+    static void ReplaceCityWithRecentPlayer();
+
     // The most profiles the list takes.
     static constexpr int kMaxProfiles = 10;
 
@@ -67,8 +71,6 @@ private:
     static std::string ShowStoredPlayer(GuiButton *button, XMLData *player);
     // Shows or hides the button's "background" and "selected".
     static void MarkSelected(GuiButton *button, bool selected);
-    // Loads the recent player's saved game into a new city.
-    static void ReplaceCityWithRecentPlayer();
     // Pushes a new-profile screen over this one, dimmed.
     void PushNewProfile(const std::string &initialName);
     // True when the name is exactly one of the profile list.

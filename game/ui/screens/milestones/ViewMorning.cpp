@@ -38,7 +38,10 @@ ViewMorning::ViewMorning(bool advanceDay)
 }
 
 ViewMorning::~ViewMorning() {
-    if (advance) EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE_MORNING"));
+    // Only a morning that advanced the day: one torn down unanswered (the
+    // window closed over it) leaves the night undone, and nothing to check
+    // or save.
+    if (advance && closed) EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE_MORNING"));
     EventHandler::TriggerEvents(new EEventBool("EVENT_TOGGLE_ALERTS_MENU_STATS", true));
 }
 

@@ -6,8 +6,9 @@
 // take no input, at fixed spots worked out once. Its continue button or
 // Escape closes it ("EVENT_CLOSE"); a morning that advances the day then
 // advances it and asks for the rent check; both then turn the map to day.
-// Deleted, an advancing morning raises "EVENT_CLOSE_MORNING" (the map's
-// end-of-game check), and the heads-up display comes back.
+// Deleted, an advancing morning that was continued raises
+// "EVENT_CLOSE_MORNING" (the map's end-of-game check and save), and the
+// heads-up display comes back.
 // Main thread only.
 #pragma once
 

@@ -167,7 +167,10 @@ TEST_F(ViewMapDayTest, DayOneHundredEndsTheGameOnceAfterTheEndingPopupBothWays) 
         SleepThroughTheNight();
         EXPECT_EQ(popups.shown, nullptr) << "day 99 ends nothing";
         EXPECT_EQ(log.Count("EVENT_GAME_COMPLETED"), 0u);
+        EXPECT_TRUE(Saved()) << "the day begun is saved";
 
+        // The last day is saved by the completion alone.
+        std::filesystem::remove(ProfileManager::GetFilePath());
         SleepThroughTheNight();
         ASSERT_EQ(g_currentDay, 100);
         ASSERT_NE(popups.shown, nullptr) << "challenge " << test.withChallenge;

@@ -183,15 +183,26 @@ TEST_F(ViewMainTest, ACorruptFileIsReportedOncePerMenuBeforeTheNaming) {
 }
 
 // A state file moved aside for any reason is told of too: here an empty
-// saved game, which passes its checksum.
+// saved game, which passes its checksum. One moved aside later (a damaged
+// score table found by the scoreboard) is told when the menu is back on top.
 TEST_F(ViewMainTest, AFileMovedAsideIsReported) {
     const std::string saved = dir.file("state/v43_Ann__GAME.xml");
     ASSERT_TRUE(testsupport::writeFile(saved, ""));
     EXPECT_EQ(StateFile::Load(saved, true, "GAME"), nullptr);
     ASSERT_FALSE(XMLData::CorruptionDetected());
+    NamePlayer();
     OpenMenu();
     RunFrames(1);
     EXPECT_EQ(popups, (std::vector<std::string>{"STANDARD POPUP_PROFILE_CORRUPT_TITLE"}));
+    Answer("EVENT_POPUP_ACCEPT");
+    RunFrames(kOpeningFrames);
+    EXPECT_EQ(popups.size(), 1u) << "told once";
+
+    const std::string scores = dir.file("state/highscores.xml");
+    ASSERT_TRUE(testsupport::writeFile(scores, "<highscores><profiles>"));
+    EXPECT_EQ(StateFile::Load(scores, false, "highscores"), nullptr);
+    RunFrames(1);
+    EXPECT_EQ(popups.size(), 2u) << "the later one is told too";
 }
 
 TEST_F(ViewMainTest, QuitEndsTheRunOnlyWhenItsOwnQuitPopupIsAccepted) {

@@ -3,6 +3,7 @@
 // the player go on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -109,6 +110,24 @@ TEST_F(MilestoneScreensTest, AMorningThatDoesNotAdvanceOnlyTurnsTheMapToDay) {
     PendingGarbage::Flush();
     EXPECT_EQ(raised, std::vector<std::string>{"EVENT_TOGGLE_ALERTS_MENU_STATS true"})
         << "only an advancing morning raises the close-morning check";
+}
+
+// The map checks the last day and saves once an advancing morning has gone;
+// one torn down unanswered (the window closed over it) advanced nothing,
+// and asks for neither.
+TEST_F(MilestoneScreensTest, OnlyAnAdvancingMorningThatWasContinuedRaisesTheCloseMorning) {
+    const int32_t day = g_currentDay;
+    for (const bool continued : {true, false}) {
+        new View("ViewBelow");
+        View::PushView(new ViewMorning(true), false);
+        if (continued) Raise("EVENT_MORNING_CONTINUE");
+        raised.clear();
+        View::ClearViewStack();
+        PendingGarbage::Flush();
+        EXPECT_EQ(std::count(raised.begin(), raised.end(), "EVENT_CLOSE_MORNING"), continued ? 1 : 0) << continued;
+        EXPECT_EQ(g_currentDay, day + 1) << "the day advances on the continue alone";
+    }
+    g_currentDay = day;
 }
 
 TEST_F(MilestoneScreensTest, FriendsAndPoliticsCloseOnTheirButtonOrEscape) {
