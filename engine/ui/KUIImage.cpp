@@ -589,11 +589,21 @@ const KUIImageFrame *KUIImage::drawableFrame() const {
     return &frame;
 }
 
-void KUIImage::draw(float drawAlpha, const KMatrix4x4 *) {
+KUIImage::DrawScaleProbe KUIImage::s_drawScaleProbe = nullptr;
+
+void KUIImage::draw(float drawAlpha, const KMatrix4x4 *world) {
     const KUIImageFrame *shown = drawableFrame();
     if (!shown) return;
     const KUIImageFrame &frame = *shown;
     KGraphic *graphic = frame.graphic;
+    // The probe's scale: the world's, times the frame's own from the source
+    // quad's edges to the destination quad's (worked out below when the
+    // frame is transformed).
+    float probeX = 1.0f, probeY = 1.0f;
+    if (s_drawScaleProbe && world) {
+        probeX = std::hypot(world->m[0], world->m[1]);
+        probeY = std::hypot(world->m[4], world->m[5]);
+    }
     KUIColorBlend::Saved saved = tint.apply(graphic);
 
     // Cut at the right and bottom, never scaled, where the axis is not sliced.
@@ -636,12 +646,21 @@ void KUIImage::draw(float drawAlpha, const KMatrix4x4 *) {
                 KMatrix4x4::transformPoint2D(&m, &corner, &s[i]);
             }
             const KVector2 *d = frame.destQuad;
+            if (s_drawScaleProbe) {
+                auto ratio = [](KVector2 to0, KVector2 to1, KVector2 from0, KVector2 from1) {
+                    float from = std::hypot(from1.x - from0.x, from1.y - from0.y);
+                    return from > 0 ? std::hypot(to1.x - to0.x, to1.y - to0.y) / from : 1.0f;
+                };
+                probeX *= ratio(d[0], d[1], s[0], s[1]);
+                probeY *= ratio(d[0], d[3], s[0], s[3]);
+            }
             graphic->blitPolygon(s[0].x, s[0].y, s[1].x, s[1].y, s[2].x, s[2].y, s[3].x, s[3].y, d[0].x,
                                  d[0].y, d[1].x, d[1].y, d[2].x, d[2].y, d[3].x, d[3].y);
         }
         graphic->setBlendColor(colour[0], colour[1], colour[2], colour[3]);
     }
     KUIColorBlend::restore(graphic, saved);
+    if (s_drawScaleProbe) s_drawScaleProbe(this, frame, probeX, probeY);
 }
 
 // Up to nine stretched pieces: the corners keep their size, the edges

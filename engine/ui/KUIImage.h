@@ -160,6 +160,16 @@ public:
     // The shown frame's mask decides whether a local point is a hit.
     bool hitTestPixel(float localX, float localY) const;
 
+    // [SECTION] Scale probe
+    // When set, called at every picture drawn with how many screen pixels one
+    // of its pixels covers across and down: the element's world scale times
+    // the frame's quad transform. A sliced frame stretches its middle by
+    // design and counts at the world scale. Null in play; the tests set it
+    // to find pictures drawn larger than they were made.
+    using DrawScaleProbe = void (*)(const KUIImage *image, const KUIImageFrame &frame, float scaleX,
+                                    float scaleY);
+    static DrawScaleProbe s_drawScaleProbe;
+
     // [SECTION] Record
     KUIColorBlend tint;
     int32_t frameCount = 0;

@@ -25,6 +25,10 @@ constexpr float kTextMarginHeight = 80.0f;
 constexpr float kGuideX = -30.0f;
 // Half the gap between the two buttons of a pair.
 constexpr float kPairHalfGap = 40.0f;
+// From the buttons' lower edge up from the frame's, and from the text's
+// lower edge up to the buttons.
+constexpr float kButtonMargin = 16.0f;
+constexpr float kTextButtonGap = 4.0f;
 constexpr float kPopFromScale = 0.1f;
 constexpr double kPopMs = 200.0;
 constexpr float kDimmedAlpha = 0.4f;
@@ -162,21 +166,21 @@ GuiTutorialPopup::GuiTutorialPopup(KUIElement *parentElement, const std::string 
         secondButton = MakeButton(frameContainer, "CONTINUE", "EVENT_POPUP_AVATARCREATOR_ACCEPT");
     } else if (HasOKButton(tutorialID)) {
         firstButton = MakeButton(frameContainer, "OK_BIG", "EVENT_CLOSE_TUTORIAL");
-        firstButton->setPosition(centre - firstButton->getWidth() * 0.5f,
-                                 h - firstButton->getHeight() * 0.5f);
     }
-    if (secondButton) {
-        firstButton->setPosition(centre - kPairHalfGap - firstButton->getWidth(),
-                                 h - firstButton->getHeight() * 0.5f);
-        secondButton->setPosition(centre + kPairHalfGap, h - secondButton->getHeight() * 0.5f);
+    // The buttons sit inside the frame along its lower edge, the text ending
+    // above them.
+    if (firstButton) {
+        const float top = h - kButtonMargin - firstButton->getHeight();
+        if (secondButton) {
+            firstButton->setPosition(centre - kPairHalfGap - firstButton->getWidth(), top);
+            secondButton->setPosition(centre + kPairHalfGap, top);
+        } else {
+            firstButton->setPosition(centre - firstButton->getWidth() * 0.5f, top);
+        }
+        const float textBottom = top - kTextButtonGap;
+        if (kTextY + bodyText->getHeight() > textBottom)
+            bodyText->setSize(bodyText->getWidth(), std::max(0.0f, textBottom - kTextY));
     }
-    // The buttons straddle the frame's lower edge. The pointer reaches a
-    // button only inside its grandparent's box, which covers the frame's
-    // own box: the frame reaches down past the buttons.
-    float bottom = h;
-    for (GuiButton *button : {firstButton, secondButton})
-        if (button) bottom = std::max(bottom, button->getY() + button->getHeight());
-    frameContainer->setSize(w, bottom);
 
     if (firstButton) {
         dimmer = new GuiSprite(this, 0, false);

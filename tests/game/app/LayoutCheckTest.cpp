@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sys/stat.h>
@@ -43,6 +44,7 @@
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiTextbox.h"
 #include "tests/game/app/LayoutOpenFindings.h"
+#include "tests/game/app/PictureScale.h"
 #include "tests/game/app/ScreenWalk.h"
 #include "tests/game/ui/widgets/ImageFiles.h"
 #include "tests/game/app/StagedRun.h"
@@ -372,6 +374,46 @@ protected:
         });
     }
 
+    // Full screen on a desktop of the layout's own size, so that the window
+    // is the logical screen pixel for pixel; the data loaded; then every
+    // screen of the data drawn alone, in one frame each, with the running
+    // game's layers hidden, and `drawn` called with its name after its frame.
+    bool DrawEachScreen(const std::function<void(const std::string &)> &drawn) {
+        const int32_t width = int32_t(ScreenWidth()), height = int32_t(kScreenHeight);
+        testsupport::headless().desktopWidth = width;
+        testsupport::headless().desktopHeight = height;
+        testsupport::headless().modes = {KDisplayMode{width, height, 32, 60}};
+        if (!window->toggleFullScreen(true, width, height)) return false;
+        Orvanta2::fullscreenFlag = true;
+        Orvanta2::fullscreenWidth = width;
+        Orvanta2::fullscreenHeight = height;
+        Orvanta2::placement = Orvanta2::ComputePlacement(width, height);
+        if (!Load()) return false;
+        std::vector<KUIElement *> hidden;
+        for (KUIElement *child = KUIElement::s_root->children.head; child; child = KList<KUIElement>::nextOf(child))
+            if (child->visible) hidden.push_back(child);
+        for (KUIElement *child : hidden)
+            child->setVisible(false, false);
+        auto *stage = new KUIElement(KUIElement::s_root);
+        stage->setSize(ScreenWidth(), kScreenHeight);
+        // The window keeps its last picture where nothing is drawn: a black
+        // backdrop under each screen.
+        auto *backdrop = new GuiSprite(stage, 0, false);
+        backdrop->AddFrame("images/black.jpg", 1, false, 0);
+        backdrop->setCenter(0.0f, 0.0f);
+        backdrop->setPosition(0.0f, 0.0f);
+        screenwalk::ForEachScreen(GetParam(), [&](const std::string &name, KUIElement *root, bool) {
+            root->setParent(stage);
+            RunFrames(1);
+            root->setParent(nullptr);
+            drawn(name);
+        });
+        delete stage;
+        for (KUIElement *child : hidden)
+            child->setVisible(true, false);
+        return true;
+    }
+
     static void Print(const LayoutChecker &checker) {
         std::string counts;
         for (const auto &[kind, n] : checker.Counts()) counts += " " + kind + "=" + std::to_string(n);
@@ -524,52 +566,31 @@ TEST_P(LayoutCheckTest, ThePicturesOfTheAvatarCreatorTheMapAndABuildingAreSaved)
     EXPECT_TRUE(save("selfhelp"));
 }
 
+// The scale check on every screen of the data, each drawn as the gallery
+// draws it: a picture drawn larger than 1.25 times its size fails with the
+// screen, the picture and the scale.
+TEST_P(LayoutCheckTest, NoScreenDrawsAPictureLargerThanItWasMade) {
+    picturescale::Recorder scales;
+    ASSERT_TRUE(DrawEachScreen([&scales](const std::string &name) { scales.Attribute(name); }));
+    EXPECT_EQ(scales.Report(), "") << "pictures drawn larger than " << picturescale::kMaxScale << "x their size";
+}
+
 // The gallery for a person's review, not a check: `make gallery` runs it
 // (the test suites leave it out). Every screen the layout check measures is
 // drawn alone on the window with the shipped pictures and saved as
 // gallery/<layout>/<screen>.png in the build folder, with an index.html
 // listing them by name.
 TEST_P(LayoutCheckTest, DISABLED_GalleryDrawsEveryScreenOfTheContent) {
-    // Full screen on a desktop of the layout's own size: the pictures are
-    // the logical screen, pixel for pixel.
-    const int32_t width = int32_t(ScreenWidth()), height = int32_t(kScreenHeight);
-    testsupport::headless().desktopWidth = width;
-    testsupport::headless().desktopHeight = height;
-    testsupport::headless().modes = {KDisplayMode{width, height, 32, 60}};
-    ASSERT_TRUE(window->toggleFullScreen(true, width, height));
-    Orvanta2::fullscreenFlag = true;
-    Orvanta2::fullscreenWidth = width;
-    Orvanta2::fullscreenHeight = height;
-    Orvanta2::placement = Orvanta2::ComputePlacement(width, height);
-    ASSERT_TRUE(Load());
     const std::string layout = GetParam() ? "wide" : "narrow";
     const std::filesystem::path folder = std::filesystem::path(ORVANTA_STAGED_DATA) / "gallery";
     std::filesystem::create_directories(folder / layout);
-    // Nothing of the running game shows: its layers are hidden while the
-    // gallery's screens are drawn one by one on a layer of their own.
-    std::vector<KUIElement *> hidden;
-    for (KUIElement *child = KUIElement::s_root->children.head; child; child = KList<KUIElement>::nextOf(child))
-        if (child->visible) hidden.push_back(child);
-    for (KUIElement *child : hidden)
-        child->setVisible(false, false);
-    auto *stage = new KUIElement(KUIElement::s_root);
-    stage->setSize(ScreenWidth(), kScreenHeight);
-    // The window keeps its last picture where nothing is drawn: a black
-    // backdrop under each screen.
-    auto *backdrop = new GuiSprite(stage, 0, false);
-    backdrop->AddFrame("images/black.jpg", 1, false, 0);
-    backdrop->setCenter(0.0f, 0.0f);
-    backdrop->setPosition(0.0f, 0.0f);
     std::vector<std::pair<std::string, std::string>> drawn;
     int32_t failed = 0;
-    screenwalk::ForEachScreen(GetParam(), [&](const std::string &name, KUIElement *root, bool) {
+    ASSERT_TRUE(DrawEachScreen([&](const std::string &name) {
         std::string file;
         for (char c : name)
             file += std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ? c : '_';
         file += ".png";
-        root->setParent(stage);
-        RunFrames(1);
-        root->setParent(nullptr);
         const auto &frames = testsupport::headless().frames;
         if (frames.empty()) {
             ++failed;
@@ -585,10 +606,7 @@ TEST_P(LayoutCheckTest, DISABLED_GalleryDrawsEveryScreenOfTheContent) {
             return;
         }
         drawn.emplace_back(name, layout + "/" + file);
-    });
-    delete stage;
-    for (KUIElement *child : hidden)
-        child->setVisible(true, false);
+    }));
 
     // The index lists both layouts' pictures; each layout's run writes its
     // own list, and the page reads the lists of the layouts drawn so far.

@@ -82,9 +82,15 @@ void SmokeWalk::SetUp() {
     HighScoreTable::Init(StateFolder());
     NameRegistry::ClearFailedLookups();
     NameRegistry::SetRecording(true);
+    scales = std::make_unique<picturescale::Recorder>();
 }
 
 void SmokeWalk::TearDown() {
+    const std::string tooLarge = scales->Report();
+    EXPECT_TRUE(tooLarge.empty()) << "pictures drawn larger than " << picturescale::kMaxScale
+                                  << "x their size:\n"
+                                  << tooLarge;
+    scales.reset();
     NameRegistry::SetRecording(false);
     NameRegistry::ClearFailedLookups();
     apptest::StagedRunTest::TearDown();
@@ -127,6 +133,7 @@ bool SmokeWalk::Step(int32_t frames) {
     for (int32_t i = 0; i < frames; ++i) {
         stagedrun::PlayMoviesAndSound();
         const bool running = RunFrames(1) == 1 && !window->isQuitRequested();
+        scales->Attribute(ScreenName());
         ++framesRun;
         NoteTop();
         if (!running) return false;
@@ -152,6 +159,15 @@ View *SmokeWalk::TopView() {
 
 std::string SmokeWalk::Top() {
     return stagedrun::TopName();
+}
+
+std::string SmokeWalk::ScreenName() {
+    std::string name = Top();
+    if (auto *screen = dynamic_cast<ViewBuilding *>(TopView())) {
+        name += " " + screen->buildingId;
+        if (screen->currentPanel) name += " " + PanelClass(screen->currentPanel);
+    }
+    return name;
 }
 
 void SmokeWalk::NoteTop() {

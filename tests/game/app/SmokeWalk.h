@@ -22,6 +22,10 @@
 //   SleepToTheEnd      the last step: the days slept through to the end
 //   StartAgain         a second start on the same state folder
 //
+// Every walk runs the scale check (PictureScale.h): each picture drawn is
+// filed under the screen on top, and the walk fails at its end on a picture
+// drawn larger than it was made.
+//
 // Each walk's test derives from SmokeWalk and is parameterised on the layout
 // (true: widescreen, logical width 1600; false: 1200).
 #pragma once
@@ -31,10 +35,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/game/app/PictureScale.h"
 #include "tests/game/app/StagedRunFixture.h"
 #include "tests/game/app/SmokeDays.h"
 
@@ -163,8 +169,12 @@ protected:
 private:
     void Post(uint32_t message, uint64_t wParam, int64_t lParam);
     void NoteTop();
+    // The screen on top as the scale check names it: the view, and on a
+    // building screen the building and its panel.
+    static std::string ScreenName();
 
     Seen seen;
+    std::unique_ptr<picturescale::Recorder> scales;
     // The building screen of the visit under way; none on the map.
     const View *visitScreen = nullptr;
 };

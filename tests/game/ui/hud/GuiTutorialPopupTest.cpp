@@ -163,9 +163,9 @@ TEST_F(GuiTutorialPopupTest, ThePanelPopsOpenAndTheGuideSticksOutOfItsLeftEdge) 
     delete popup;
 }
 
-// The buttons straddle the frame's lower edge; the pointer finds each of
-// them over its whole face, its lower half below the frame included.
-TEST_F(GuiTutorialPopupTest, EveryButtonTakesThePointerOverItsWholeFace) {
+// The buttons sit inside the frame, under the text; the pointer finds each
+// of them over its whole face.
+TEST_F(GuiTutorialPopupTest, EveryButtonSitsInsideTheFrameUnderTheTextAndTakesThePointer) {
     for (int32_t look = 0; look < 5; ++look)
         writeImage("images/ui/buttonSmall" + std::to_string(look) + ".png", 100, 36);
     for (const char *id : {"OK", "WELCOME_5"}) {
@@ -177,6 +177,10 @@ TEST_F(GuiTutorialPopupTest, EveryButtonTakesThePointerOverItsWholeFace) {
         Frames(7);
         for (GuiButton *button : {popup->firstButton, popup->secondButton}) {
             if (!button) continue;
+            EXPECT_GE(button->getX(), 24.0f);
+            EXPECT_LE(button->getX() + button->getWidth(), 500.0f - 24.0f);
+            EXPECT_LE(button->getY() + button->getHeight(), 300.0f - 12.0f);
+            EXPECT_LE(popup->bodyText->getY() + popup->bodyText->getHeight(), button->getY());
             for (float share : {0.25f, 0.5f, 0.75f}) {
                 float x = 0, y = 0;
                 button->localToWindow(button->getWidth() / 2, button->getHeight() * share, &x, &y);
