@@ -16,26 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KGame.h"
 #include "tests/game/sim/city/BalancePlay.h"
+#include "tests/game/sim/city/DefaultContentPlay.h"
 
 #ifndef ORVANTA_STAGED_DATA
 #define ORVANTA_STAGED_DATA "."
 #endif
 
 namespace {
-
-// The sample cache and the strings need a game object; this one runs nothing.
-class BalanceGame : public KGame {
-public:
-    const char *getTitle() override { return "Orvanta2"; }
-    const char *getName() override { return "Orvanta2"; }
-    const char *getPublisher() override { return "Orvanta2"; }
-    const char *getVersion() override { return "1.00"; }
-    KWindowD3D9 *startUp() override { return nullptr; }
-    void run() override {}
-    void closeWindow(KWindowD3D9 *) override {}
-};
 
 constexpr uint32_t kSeeds[] = {1, 2, 3, 4, 5};
 constexpr int32_t kDays = 100;
@@ -80,7 +68,7 @@ int main() {
     std::map<balance::Strategy, std::vector<balance::GameResult>> games;
     int result = 0;
     {
-        BalanceGame game;
+        defaultcontent::IdleGame game;
         for (balance::Strategy strategy : balance::kStrategies)
             for (uint32_t seed : kSeeds) {
                 balance::GameResult played =

@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/KGame.h"
 #include "game/framework/EventHandler.h"
 #include "tests/game/sim/city/DefaultContentPlay.h"
 
@@ -23,18 +22,6 @@
 #endif
 
 namespace {
-
-// The sample cache and the strings need a game object; this one runs nothing.
-class BenchGame : public KGame {
-public:
-    const char *getTitle() override { return "Orvanta2"; }
-    const char *getName() override { return "Orvanta2"; }
-    const char *getPublisher() override { return "Orvanta2"; }
-    const char *getVersion() override { return "1.00"; }
-    KWindowD3D9 *startUp() override { return nullptr; }
-    void run() override {}
-    void closeWindow(KWindowD3D9 *) override {}
-};
 
 constexpr uint32_t kSeed = 12345;
 constexpr int kMidGameDay = 50;
@@ -48,24 +35,6 @@ void RebuildFromMorning() {
     DestroyCityWorld();
     XMLData *saved = root->GetChild("GAME") ? root->GetChild("GAME") : root.get();
     CreateCityWorld(saved);
-}
-
-// Everything the loading step and the city made, released as at shut-down.
-void Unload() {
-    DestroyCityWorld();
-    delete g_database;
-    g_database = nullptr;
-    delete g_tutorial;
-    g_tutorial = nullptr;
-    delete g_gameData;
-    g_gameData = nullptr;
-    ResetRouter();
-    FontSystem::Init(nullptr);
-    ProfileManager::Reset();
-    Datum::ResetGlobals();
-    Character::ResetRegistry();
-    ISaveable::ResetRegistry();
-    EventHandler::reset();
 }
 
 void AdvanceMidGameDay(benchmark::State &state) {
@@ -100,7 +69,7 @@ int main(int argc, char **argv) {
     }
     int result = 0;
     {
-        BenchGame game;
+        defaultcontent::IdleGame game;
         defaultcontent::LoadAndBuild(ORVANTA_STAGED_DATA, state, kSeed);
         if (!g_player) {
             std::fprintf(stderr, "city_bench: no city from the data in %s\n", ORVANTA_STAGED_DATA);
@@ -123,7 +92,7 @@ int main(int argc, char **argv) {
             benchmark::RunSpecifiedBenchmarks();
             benchmark::Shutdown();
         }
-        Unload();
+        defaultcontent::Unload();
         game.samples.releaseAll();
     }
     std::error_code ec;

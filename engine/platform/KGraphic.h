@@ -1,13 +1,11 @@
 // KGraphic: the engine's drawable image on the graphics device: a picture
 // loaded from a file or from memory, one built from raw pixels, a canvas
 // assembled from several pictures, a copy of the back buffer, or a render
-// target. Its 61 virtual operations keep a fixed order (the destructor
-// first), which every renderer's graphic follows:
-//   1-5 upload settings and canvas placement; 6-14 loading, pixels, canvases
-//   and freeing; 15-20 render targets and the back-buffer grab; 21-34 sizes,
-//   filter, blending, wrap and blend colour; 35-50 drawing; 51 saving;
-//   52-56 texture coordinates, splicing and the decoded images; 57-60 the
-//   spliced blits.
+// target. Its operations, grouped as the renderers implement them: upload
+// settings and canvas placement; loading, pixels, canvases and freeing;
+// render targets and the back-buffer grab; sizes, filter, blending, wrap and
+// blend colour; drawing; saving; texture coordinates, splicing and the
+// decoded images; the spliced blits.
 // Every operation does nothing here (false, 0, null), so a stand-in graphic
 // overrides only what it plays; KGraphicD3D9 is the renderer's graphic.
 // Loads take a phase: 0 decodes and uploads, 1 only decodes, 2 only uploads

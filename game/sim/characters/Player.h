@@ -34,15 +34,15 @@ public:
     // Character part leaves the registry and drops its listeners and sounds.
     ~Player() override;
 
-    // Slot 1: appends the "player" element to the saved-game root; nothing
+    // Appends the "player" element to the saved-game root; nothing
     // for a scoreboard copy.
     void save(XMLData *root) override;
-    // Slot 2: the common element, then the player's own part.
+    // Reads the common character element, then the player's own part.
     void InitWithProfileXML(XMLData *element) override;
-    // Slot 7: with a happiness bonus running only happiness changes of
-    // exactly +1 or -1 apply; then the fly-away of the trait.
+    // While a happiness bonus runs only happiness changes of exactly +1 or
+    // -1 apply; then the fly-away of the trait.
     void AdjustTrait(const std::string &trait, float delta, bool flyaway) override;
-    // Slot 8: AdjustMoneyWithStats, counted in the statistics.
+    // AdjustMoneyWithStats, counted in the statistics.
     void AdjustMoney(const std::string &kind, float delta, bool flyaway) override;
     // The money change, the "onhand" fly-away, and with count the earned or
     // spent counters of "onhand" (held at 2147483647).
@@ -62,12 +62,12 @@ public:
     void OnForceSetEdicts(EEvent *event);
 
     // [SECTION] The map: walking, arrival and the night (PlayerMap.cpp)
-    // Slot 5, every frame of the map screen: arrival (with the activity
+    // Every frame of the map screen: arrival (with the activity
     // partner once it has arrived too), the companion's steps, the
     // low-energy warning, the walk home when energy runs out and the night
     // on arrival, then the walk and the check for new jobs.
     void Update() override;
-    // Slot 4: the walk's step, adding the straight distance / 100 to
+    // The walk's step, adding the straight distance / 100 to
     // distanceTravelledToday.
     void UpdateMovement(bool chargeEnergy) override;
     // The once-a-day low-energy warning (hunger or time).
@@ -88,7 +88,7 @@ public:
     // The partner's result of the activity, new friends, the activity
     // cleared, then the "POST_ACTIVITY" popup. Nothing without a partner.
     void FinishActivity(int32_t visit);
-    // Slot 10: the id is listed exactly under its record's type in
+    // Whether the id is listed exactly under its record's type in
     // lockedItems.
     bool IsItemLocked(const std::string &itemID) override;
     // Records a visited building once, with the trophy.
@@ -98,7 +98,7 @@ public:
     static void TakeJob(Datum *job, Player *player);
     // Energy that the walk (or drive) from the current building costs.
     int32_t GetTravelEnergy(const std::string &buildingID);
-    // Slot 11: the stadium game, counted, and the investments' reaction.
+    // The stadium game, counted, and the investments' reaction.
     void WatchGame(bool won, bool championship) override;
 
     // [SECTION] Rent (PlayerRent.cpp)
@@ -141,7 +141,7 @@ public:
     int32_t Marry();
 
     // [SECTION] Morning, energy, relaxing and eating (PlayerDaily.cpp)
-    // Slot 9: the morning notice, the forgotten baby, the day counters and
+    // The morning notice, the forgotten baby, the day counters and
     // flags, the starving artist, the morning tutorial steps, the daily
     // statistics, then the daily step of every character.
     void AdvanceDay() override;
@@ -151,12 +151,12 @@ public:
     bool IsLowOnEnergy();
     // Energy at most 0.33 of energymax.
     bool IsTired();
-    // Slot 13: out of energy only the notice to sleep; else the character's
+    // Out of energy only the notice to sleep; else the character's
     // relax, and for a married player the spouse bonus on top.
     void Relax() override;
-    // Slot 14: the room's bonus, plus the spouse bonus with any partner.
+    // The room's bonus, plus the spouse bonus with any partner.
     int32_t GetExpectedRelaxBonus() override;
-    // Slot 12: remembers the food's display name, then eats.
+    // Remembers the food's display name, then eats.
     bool Eat(Datum *food) override;
     // The happiness of "RELAX_SPOUSE_BONUS"; 0 without the record.
     int32_t GetSpouseBonus();

@@ -144,24 +144,6 @@ public:
     std::vector<std::unique_ptr<EEvent>> timerEvents;
 };
 
-// Everything the loading step and the city made, released as at shut-down.
-void Unload() {
-    DestroyCityWorld();
-    delete g_database;
-    g_database = nullptr;
-    delete g_tutorial;
-    g_tutorial = nullptr;
-    delete g_gameData;
-    g_gameData = nullptr;
-    ResetRouter();
-    FontSystem::Init(nullptr);
-    ProfileManager::Reset();
-    Datum::ResetGlobals();
-    Character::ResetRegistry();
-    ISaveable::ResetRegistry();
-    EventHandler::reset();
-}
-
 const std::vector<Datum *> &Records(int32_t type) {
     static const std::vector<Datum *> none;
     auto found = g_database->recordsByType.find(type);
@@ -835,7 +817,7 @@ GameResult PlayGame(const std::string &dataFolder, const std::string &stateFolde
         Game game(strategy, result);
         game.Play(days);
     }
-    Unload();
+    defaultcontent::Unload();
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/platform/KGame.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/BuildingManager.h"
@@ -19,6 +20,7 @@
 #include "game/sim/city/Tutorial.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
+#include "game/framework/EventHandler.h"
 #include "game/framework/GameData.h"
 #include "game/framework/ISaveable.h"
 #include "game/framework/ProfileManager.h"
@@ -130,5 +132,35 @@ inline void AnimationFrames() {
             entry.second->Update();
     }
 }
+
+// Everything the loading step and the city made, released as at shut-down.
+inline void Unload() {
+    DestroyCityWorld();
+    delete g_database;
+    g_database = nullptr;
+    delete g_tutorial;
+    g_tutorial = nullptr;
+    delete g_gameData;
+    g_gameData = nullptr;
+    ResetRouter();
+    FontSystem::Init(nullptr);
+    ProfileManager::Reset();
+    Datum::ResetGlobals();
+    Character::ResetRegistry();
+    ISaveable::ResetRegistry();
+    EventHandler::reset();
+}
+
+// The sample cache and the strings need a game object; this one runs nothing.
+class IdleGame : public KGame {
+public:
+    const char *getTitle() override { return "Orvanta2"; }
+    const char *getName() override { return "Orvanta2"; }
+    const char *getPublisher() override { return "Orvanta2"; }
+    const char *getVersion() override { return "1.00"; }
+    KWindowD3D9 *startUp() override { return nullptr; }
+    void run() override {}
+    void closeWindow(KWindowD3D9 *) override {}
+};
 
 } // namespace defaultcontent
