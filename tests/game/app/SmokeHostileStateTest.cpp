@@ -58,18 +58,13 @@ protected:
     // The program started again on the state folder as the files are once
     // `between` has changed them.
     void StartAgainAfter(const std::function<void()> &between) {
-        EndRun();
-        // The fixture's window stands in for the new program's: a close it
-        // took is forgotten.
-        window->setQuitRequested(false);
-        KWindowSystem::get()->removeQuit();
-        between();
-        g_widescreen = GetParam();
-        ProfileManager::Init(StateFolder() + "/v43_");
-        HighScoreTable::Init(StateFolder());
-        BeginRun();
-        window->setEventCallback(View::HandleWindowEvent);
-        Start();
+        StartAgain([&] {
+            // The fixture's window stands in for the new program's: a close
+            // it took is forgotten.
+            window->setQuitRequested(false);
+            KWindowSystem::get()->removeQuit();
+            between();
+        });
     }
 };
 

@@ -341,8 +341,9 @@ smokedays::DaysReport SmokeWalk::SleepToTheEnd(int32_t frameBudget) {
     return smokedays::SleepToTheEnd([this] { return Step(); }, input, StateFolder(), frameBudget);
 }
 
-void SmokeWalk::StartAgain() {
+void SmokeWalk::StartAgain(const std::function<void()> &between) {
     EndRun();
+    if (between) between();
     g_widescreen = GetParam();
     ProfileManager::Init(StateFolder() + "/v43_");
     HighScoreTable::Init(StateFolder());

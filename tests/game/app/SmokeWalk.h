@@ -156,7 +156,8 @@ protected:
     smokedays::DaysReport SleepToTheEnd(int32_t frameBudget);
     // Ends this run and starts the program again on the same state folder,
     // as a player who comes back.
-    void StartAgain();
+    // `between` runs once the first run has ended, before the second begins.
+    void StartAgain(const std::function<void()> &between = {});
     std::string StateFolder() { return dir.file("state"); }
 
     const Seen &Walked() const { return seen; }
