@@ -87,6 +87,10 @@ Schema build() {
     add("piewedge", {"questID"});
     add("screen_show", {"offscreenX", "offscreenY", "durationAnimation"});
     add("item", {"type", "itemID", "suffix", "scaleToMax", "scaleX", "scaleY", "rotation"});
+    // A figure placed in a layout: its look and the clothes it wears.
+    add("body", {"male", "headID", "bodyID", "rgb0", "rgb1", "rgb2", "rgb3"}, false);
+    for (const char *worn : {"shirt", "pants", "shoes"})
+        add(worn, {"itemID", "rgb0", "rgb1", "rgb2", "rgb3"}, false);
     // The end-of-game sequence: pictures ("file" with "frames"), flashes and
     // the caption's string.
     add("outro", {"offsetX", "offsetY"}, false);

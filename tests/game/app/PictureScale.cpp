@@ -28,7 +28,6 @@ const std::pair<const char *, const char *> kOpen[] = {
     {"images/alerts/alertTrophy0.png", "the trophy alert's badge grows to about 5x as it flies"},
     {"images/interfaces/panels/cardBackground.png", "the 110 px card is stretched to the fair's and the diner's cards"},
     {"images/sidebar/rentOverdue.png", "the overdue sign is drawn at about 2.4x on the home panel"},
-    {"images/items/npchead_3.png", "a head drawn at 1.35x on the bank's people row"},
     {"images/items/trophy_out_and_about.png", "trophy pictures drawn at 1.4x-1.5x in the trophy popups"},
     {"images/items/trophy_shotgun_wedding.png", "trophy pictures drawn at 1.4x-1.5x in the trophy popups"},
     {"images/items/trophy_to_the_chapel.png", "trophy pictures drawn at 1.4x-1.5x in the trophy popups"},

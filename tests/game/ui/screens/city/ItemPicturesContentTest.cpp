@@ -97,7 +97,7 @@ TEST_P(ItemPicturesContentTest, EveryRecordShowsOnItsCard) {
 
 TEST_P(ItemPicturesContentTest, EveryPieceOfClothingDressesEveryBody) {
     const std::vector<std::string> bodies = IdsOf({DATUM_TYPE_MBODY, DATUM_TYPE_FBODY});
-    ASSERT_EQ(bodies.size(), 4u);
+    ASSERT_EQ(bodies.size(), 8u);
     const std::vector<std::string> clothes =
         IdsOf({DATUM_TYPE_FSHIRT, DATUM_TYPE_MSHIRT, DATUM_TYPE_FDRESS, DATUM_TYPE_FPANTS, DATUM_TYPE_MPANTS,
                DATUM_TYPE_FSHOES, DATUM_TYPE_MSHOES});
