@@ -16,9 +16,9 @@
 #include <string>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KVideo.h"
-#include "engine/platform/KWindowD3D9.h"
-#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/video/KVideo.h"
+#include "engine/platform/rendering/KWindowD3D9.h"
+#include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "engine/ui/KUIElement.h"
 #include "game/app/Orvanta2.h"

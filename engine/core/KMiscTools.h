@@ -11,7 +11,7 @@
 // The program and test fixtures call initSystem explicitly, once, first.
 // The members from activateRunningInstance on need a window, the graphics
 // device or input: the platform layer defines them
-// (engine/platform/KMiscToolsDisplay.cpp), and nothing in the engine base
+// (engine/platform/rendering/KDisplay.cpp), and nothing in the engine base
 // uses them, so the base links without the platform.
 #pragma once
 

@@ -18,8 +18,8 @@
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
 #include "engine/core/KTextEncoding.h"
-#include "engine/platform/KTrueText.h"
-#include "engine/platform/KWindowD3D9.h"
+#include "engine/platform/text/KTrueText.h"
+#include "engine/platform/rendering/KWindowD3D9.h"
 
 KGame *KGame::game = nullptr;
 

@@ -11,8 +11,8 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KSanitizer.h"
-#include "engine/platform/KGraphic.h"
-#include "engine/platform/KWindow.h"
+#include "engine/platform/rendering/KGraphic.h"
+#include "engine/platform/rendering/KWindow.h"
 #include "engine/ui/KUIScript.h"
 
 #ifdef ORVANTA_ASAN

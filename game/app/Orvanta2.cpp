@@ -6,9 +6,9 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
-#include "engine/platform/KInputDevice.h"
-#include "engine/platform/KSound.h"
-#include "engine/platform/KWindowD3D9.h"
+#include "engine/platform/rendering/KInputDevice.h"
+#include "engine/platform/sound/KSound.h"
+#include "engine/platform/rendering/KWindowD3D9.h"
 #include "engine/platform/os/KProcessStop.h"
 #include "engine/platform/os/KWindowSystem.h"
 #include "game/framework/HighScoreTable.h"

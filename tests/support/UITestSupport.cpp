@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KInputDevice.h"
+#include "engine/platform/rendering/KInputDevice.h"
 #include "engine/platform/d3d9sw/Device.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "engine/ui/KUIElement.h"

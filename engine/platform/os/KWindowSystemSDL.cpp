@@ -14,7 +14,7 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KTextEncoding.h"
-#include "engine/platform/KTrueText.h"
+#include "engine/platform/text/KTrueText.h"
 #include "engine/platform/os/KProcessStop.h"
 #include "engine/platform/os/KXlibGuard.h"
 

@@ -11,7 +11,7 @@
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
-#include "engine/platform/KGraphic.h"
+#include "engine/platform/rendering/KGraphic.h"
 #include "game/ui/screens/LoadingIndicator.h"
 #include "game/framework/Database.h"
 #include "game/framework/Debug.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KGraphic.h"
+#include "engine/platform/rendering/KGraphic.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KGraphic.h"
+#include "engine/platform/rendering/KGraphic.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/Draw.h"

@@ -1,7 +1,7 @@
 #include "game/ui/widgets/GuiVideo.h"
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KVideo.h"
+#include "engine/platform/video/KVideo.h"
 #include "engine/ui/KUIVideo.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"

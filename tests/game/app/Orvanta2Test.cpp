@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/platform/KWindowD3D9.h"
+#include "engine/platform/rendering/KWindowD3D9.h"
 #include "game/framework/Profile.h"
 #include "tests/game/app/AppFixture.h"
 

@@ -12,7 +12,7 @@
 
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KWindowD3D9.h"
+#include "engine/platform/rendering/KWindowD3D9.h"
 #include "engine/platform/d3d9sw/SoftDeviceConfig.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "game/ui/widgets/Draw.h"
