@@ -14,7 +14,6 @@
 
 using namespace d3d9sw;
 
-KList<KBatchD3D9> KBatchD3D9::batchList;
 KWindowD3D9 *KBatchD3D9::window = nullptr;
 Device *KBatchD3D9::device = nullptr;
 

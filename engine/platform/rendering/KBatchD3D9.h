@@ -21,8 +21,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/KList.h"
-#include "engine/platform/rendering/KBatch.h"
+#include "engine/platform/rendering/KBatchCommon.h"
 
 class KGraphicD3D9;
 class KWindowD3D9;
@@ -32,7 +31,7 @@ class Device;
 class VertexBuffer;
 } // namespace d3d9sw
 
-class KBatchD3D9 : public KBatch {
+class KBatchD3D9 : public KBatchCommon<KBatchD3D9> {
 public:
     struct ScreenVertex {
         float x, y, z, rhw;
@@ -110,21 +109,16 @@ public:
     static void endFrame();
 
     // [SECTION] Fields
-    int32_t capacity = 0;
     int32_t kind = -1;
     d3d9sw::VertexBuffer *vertexBuffer = nullptr;
     std::unique_ptr<ScreenVertex[]> screenVertices;
     std::unique_ptr<WorldVertex[]> worldVertices;
     StaticVertex *lockedVertices = nullptr;
-    bool open = false;
     KGraphicD3D9 *graphic = nullptr;
-    float divisorWidth = 1.0f, divisorHeight = 1.0f;
     int32_t start = 0;
     int32_t pending = 0;
     bool lost = false;
 
-    // Every live batch, oldest first.
-    static KList<KBatchD3D9> batchList;
     static KWindowD3D9 *window;
     static d3d9sw::Device *device;
 

@@ -11,7 +11,6 @@
 #include "engine/platform/rendering/KGLEntryPoints.h"
 #include "engine/platform/rendering/KGraphicGL.h"
 
-KList<KBatchGL> KBatchGL::batchList;
 
 namespace {
 

@@ -18,12 +18,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/KList.h"
-#include "engine/platform/rendering/KBatch.h"
+#include "engine/platform/rendering/KBatchCommon.h"
 
 class KGraphicGL;
 
-class KBatchGL : public KBatch {
+class KBatchGL : public KBatchCommon<KBatchGL> {
 public:
     KBatchGL();
     ~KBatchGL() override;
@@ -72,21 +71,16 @@ public:
     bool wasLost() override;
 
     // [SECTION] Fields
-    int32_t capacity = 0;
     std::unique_ptr<float[]> positions;   // capacity x 4
     std::unique_ptr<float[]> texCoords;   // capacity x 2
     std::unique_ptr<float[]> colours;     // capacity x 4
     std::unique_ptr<float[]> staticArray; // capacity x 8: x, y, z, nx, ny, nz, u, v
-    bool open = false;
     bool filling = false;
     int32_t bufferName = -1;
     KGraphicGL *graphic = nullptr;
-    float divisorWidth = 1.0f, divisorHeight = 1.0f;
     int32_t quadCount = 0;
     int32_t triangleCount = 0;
 
-    // Every live batch, oldest first.
-    static KList<KBatchGL> batchList;
 
 private:
     // Room for one more quad (or triangle): pending vertices of the other

@@ -1,14 +1,18 @@
-// KGraphicCommon: the steps of loading a picture that do not depend on the
-// renderer, and the small helpers of sizes and colours, shared by the
-// Direct3D 9 and the OpenGL graphic. Each step takes the renderer's log prefix
-// ("D3D9:", "OpenGL:") for the lines it writes.
+// KGraphicCommon: what the Direct3D 9 and the OpenGL graphic share:
+//  - KGraphicBase, the base of both: the picture's bookkeeping (its images,
+//    sizes, textures' sizes, splices, blend colour, canvas placement) and the
+//    operations that only read or set it;
+//  - the steps of loading a picture that do not depend on the renderer, and
+//    the small helpers of sizes and colours. Each step takes the renderer's
+//    log prefix ("D3D9:", "OpenGL:") for the lines it writes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-class KImage;
-class KTextureSplice;
+#include "engine/core/KImage.h"
+#include "engine/platform/rendering/KGraphic.h"
+#include "engine/platform/rendering/KTextureSplicer.h"
 
 // Pi as a float, for angles in degrees turned into radians.
 inline constexpr float kPiFloat = 3.1415927410125732f;
@@ -68,3 +72,51 @@ void copyIntoCanvas(uint32_t *canvasPixels, int32_t canvasWidth, int32_t canvasH
 int32_t gatherSplices(const KTextureSplice *list, int32_t w, int32_t h, KTextureSplice *records);
 
 } // namespace KGraphicCommon
+
+class KGraphicBase : public KGraphic {
+public:
+    static constexpr int32_t kMaxTextures = 32;
+
+    void setOneBitAlpha(bool on) override { oneBitAlpha = on; }
+    float getWidth() override { return width; }
+    float getHeight() override { return height; }
+    float getTextureWidth() override { return textureWidth[0]; }
+    float getTextureHeight() override { return textureHeight[0]; }
+    void getBlendColor(float *out) override {
+        for (int32_t i = 0; i < 4; ++i) out[i] = blendColor[i];
+    }
+    bool isSpliced() override { return spliceCount != 0; }
+    KImage *getImage() override { return &image; }
+    KImage *getMaskImage() override { return &maskImage; }
+    void requestTargetClear() override { clearOnBegin = true; }
+
+    // The smallest power of two at least n (1 for n below 2), at most 2^30.
+    static int32_t nextPowerOfTwo(int32_t n) {
+        int32_t p = 1;
+        while (p < n && p < (1 << 30)) p <<= 1;
+        return p;
+    }
+
+    bool colorKeyEnabled = false;
+    uint32_t colorKey = 0; // 0x00RRGGBB
+    bool oneBitAlpha = false;
+    bool mipmaps = false;
+    KImage image;
+    KImage maskImage;
+    const uint32_t *sourcePixels = nullptr; // the caller's, not owned
+    float width = 0.0f, height = 0.0f;
+    bool trueColor = false, alpha = false;
+    float blendColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    int32_t textureCount = 0;
+    int32_t textureFormat[kMaxTextures];
+    float textureWidth[kMaxTextures] = {};
+    float textureHeight[kMaxTextures] = {};
+    int32_t spliceCount = 0;
+    KTextureSplice splices[kMaxTextures];
+    bool clearOnBegin = false;
+    // A canvas holds other graphics' pixels; a graphic placed on one is
+    // drawn at (canvasX, canvasY) in it.
+    bool isCanvas = false;
+    int32_t canvasX = 0, canvasY = 0;
+    float canvasOffsetX = 0.0f, canvasOffsetY = 0.0f;
+};

@@ -92,10 +92,6 @@ void KGraphicD3D9::setColorKey(bool enabled, uint8_t r, uint8_t g, uint8_t b) {
     colorKey = enabled ? (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b) : 0;
 }
 
-void KGraphicD3D9::setOneBitAlpha(bool on) {
-    oneBitAlpha = on;
-}
-
 void KGraphicD3D9::setSquareTextures(bool) {}
 
 void KGraphicD3D9::setMipmaps(bool on) {
@@ -107,22 +103,6 @@ void KGraphicD3D9::setCanvasPlacement(KGraphic *canvas, int32_t x, int32_t y) {
     canvasTarget = dynamic_cast<KGraphicD3D9 *>(canvas);
     canvasX = x;
     canvasY = y;
-}
-
-float KGraphicD3D9::getWidth() {
-    return width;
-}
-
-float KGraphicD3D9::getHeight() {
-    return height;
-}
-
-float KGraphicD3D9::getTextureWidth() {
-    return textureWidth[0];
-}
-
-float KGraphicD3D9::getTextureHeight() {
-    return textureHeight[0];
 }
 
 float KGraphicD3D9::getTextureCoordWidth() {
@@ -164,28 +144,12 @@ void KGraphicD3D9::setAddressMode(int32_t mode) {
     }
 }
 
-void KGraphicD3D9::getBlendColor(float *out) {
-    for (int32_t i = 0; i < 4; ++i) out[i] = blendColor[i];
-}
-
 void KGraphicD3D9::setBlendColor(float r, float g, float b, float a) {
     blendColor[0] = clampUnit(r);
     blendColor[1] = clampUnit(g);
     blendColor[2] = clampUnit(b);
     blendColor[3] = clampUnit(a);
     cachedAddressMode = -1;
-}
-
-bool KGraphicD3D9::isSpliced() {
-    return spliceCount != 0;
-}
-
-KImage *KGraphicD3D9::getImage() {
-    return &image;
-}
-
-KImage *KGraphicD3D9::getMaskImage() {
-    return &maskImage;
 }
 
 // [SECTION] Canvases

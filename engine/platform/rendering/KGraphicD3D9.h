@@ -23,7 +23,7 @@
 
 #include "engine/core/KImage.h"
 #include "engine/core/KList.h"
-#include "engine/platform/rendering/KGraphic.h"
+#include "engine/platform/rendering/KGraphicCommon.h"
 #include "engine/platform/rendering/KTextureSplicer.h"
 #include "engine/platform/d3d9sw/D3D9Types.h"
 
@@ -35,9 +35,8 @@ class Surface;
 class Texture;
 } // namespace d3d9sw
 
-class KGraphicD3D9 : public KGraphic {
+class KGraphicD3D9 : public KGraphicBase {
 public:
-    static constexpr int32_t kMaxTextures = 32;
     static constexpr int32_t kMaxPathLength = 260;
     // Direct3D texture filters and address modes.
     static constexpr int32_t kFilterPoint = 1;
@@ -53,25 +52,16 @@ public:
 
     // [SECTION] Settings and queries
     void setColorKey(bool enabled, uint8_t r, uint8_t g, uint8_t b) override;
-    void setOneBitAlpha(bool on) override;
     void setSquareTextures(bool on) override;
     void setMipmaps(bool on) override;
     void setCanvasPlacement(KGraphic *canvas, int32_t x, int32_t y) override;
-    float getWidth() override;
-    float getHeight() override;
-    float getTextureWidth() override;
-    float getTextureHeight() override;
     float getTextureCoordWidth() override;
     float getTextureCoordHeight() override;
     bool isSmoothFiltered() override;
     void setSmoothFilter(bool on) override;
     int32_t getAddressMode() override;
     void setAddressMode(int32_t mode) override;
-    void getBlendColor(float *out) override;
     void setBlendColor(float r, float g, float b, float a) override;
-    bool isSpliced() override;
-    KImage *getImage() override;
-    KImage *getMaskImage() override;
 
     // [SECTION] Blend settings (KGraphicD3D9Draw.cpp)
     void setAlphaMode(int32_t mode) override;
@@ -160,7 +150,6 @@ public:
     // [SECTION] Render targets (KGraphicD3D9Target.cpp)
     // Waits for the device, then createRenderTarget.
     bool makeRenderTarget(int32_t width, int32_t height, bool trueColor, bool alpha, bool depth) override;
-    void requestTargetClear() override;
     // Drawing goes into this target until the matching end; targets nest,
     // the last four being kept.
     void beginRenderToTarget() override;
@@ -182,7 +171,6 @@ public:
     // (which pumps messages and resets the device when it can).
     static void waitForDevice();
     // The next power of two not below n; 1 for n <= 1.
-    static int32_t nextPowerOfTwo(int32_t n);
     // The texture of a w x h picture that is not spliced.
     void computeTextureSize(int32_t w, int32_t h, int32_t *texWidth, int32_t *texHeight) const;
     // The texture of records[0..count) that name texture `index`.
@@ -237,42 +225,22 @@ public:
     static void fillRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a);
 
     // [SECTION] Fields
-    bool colorKeyEnabled = false;
-    uint32_t colorKey = 0; // 0x00RRGGBB
-    bool oneBitAlpha = false;
-    bool mipmaps = false;
-    KImage image;
-    KImage maskImage;
-    const uint32_t *sourcePixels = nullptr; // the caller's, not owned
     uint32_t *pixelCopy = nullptr;          // owned, width x height
-    float width = 0.0f, height = 0.0f;
-    bool trueColor = false, alpha = false;
     int32_t filter = kFilterPoint;
     int32_t sourceBlend = 5; // SRCALPHA
     int32_t destBlend = 6;   // INVSRCALPHA
     int32_t addressMode = kAddressClamp;
-    float blendColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    int32_t textureCount = 0;
     d3d9sw::Texture *texture[kMaxTextures] = {};
-    int32_t textureFormat[kMaxTextures];
-    float textureWidth[kMaxTextures] = {};
-    float textureHeight[kMaxTextures] = {};
-    int32_t spliceCount = 0;
-    KTextureSplice splices[kMaxTextures];
     bool isRenderTarget = false;
-    bool clearOnBegin = false;
     d3d9sw::Surface *renderSurface = nullptr;
     d3d9sw::Surface *depthSurface = nullptr;
     bool wantsDepth = false;
     bool contentLost = false;
     char fileName[kMaxPathLength] = {};
     char maskFileName[kMaxPathLength] = {};
-    bool isCanvas = false;
     uint32_t *canvasPixels = nullptr; // owned, the canvas's texture size
     KGraphicD3D9 *canvasTarget = nullptr;
-    int32_t canvasX = 0, canvasY = 0;
     KGraphicD3D9 *canvasParent = nullptr;
-    float canvasOffsetX = 0.0f, canvasOffsetY = 0.0f;
 
     // Every live graphic, oldest first.
     static KList<KGraphicD3D9> graphicList;

@@ -174,10 +174,6 @@ bool KGraphicD3D9::createTargetTexture(int32_t index, int32_t w, int32_t h) {
     return true;
 }
 
-void KGraphicD3D9::requestTargetClear() {
-    clearOnBegin = true;
-}
-
 bool KGraphicD3D9::isRenderTargetLost() {
     if (!isRenderTarget) return false;
     const bool lost = contentLost;

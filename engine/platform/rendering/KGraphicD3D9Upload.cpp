@@ -329,12 +329,6 @@ void KGraphicD3D9::waitForDevice() {
     }
 }
 
-int32_t KGraphicD3D9::nextPowerOfTwo(int32_t n) {
-    int32_t p = 1;
-    while (p < n && p < (1 << 30)) p <<= 1;
-    return p;
-}
-
 void KGraphicD3D9::computeTextureSize(int32_t w, int32_t h, int32_t *texWidth, int32_t *texHeight) const {
     KWindowD3D9 *drawing = KWindowD3D9::drawingWindow;
     const bool nonSquare = drawing && drawing->supportsNonSquareTextures();

@@ -161,10 +161,6 @@ void KGraphicGL::setColorKey(bool enabled, uint8_t r, uint8_t g, uint8_t b) {
     colorKey = (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
 }
 
-void KGraphicGL::setOneBitAlpha(bool on) {
-    oneBitAlpha = on;
-}
-
 void KGraphicGL::setSquareTextures(bool on) {
     squareTextures = on;
 }
@@ -190,22 +186,6 @@ void KGraphicGL::setCanvasPlacement(KGraphic *canvas, int32_t x, int32_t y) {
     canvasTarget = dynamic_cast<KGraphicGL *>(canvas);
     canvasX = x;
     canvasY = y;
-}
-
-float KGraphicGL::getWidth() {
-    return width;
-}
-
-float KGraphicGL::getHeight() {
-    return height;
-}
-
-float KGraphicGL::getTextureWidth() {
-    return textureWidth[0];
-}
-
-float KGraphicGL::getTextureHeight() {
-    return textureHeight[0];
 }
 
 float KGraphicGL::getTextureCoordWidth() {
@@ -279,11 +259,6 @@ void KGraphicGL::setAddressMode(int32_t mode) {
         dirty = true;
 }
 
-void KGraphicGL::getBlendColor(float *out) {
-    for (int32_t i = 0; i < 4; ++i)
-        out[i] = blendColor[i];
-}
-
 void KGraphicGL::setBlendColor(float r, float g, float b, float a) {
     blendColor[0] = clampUnit(r);
     blendColor[1] = clampUnit(g);
@@ -292,18 +267,6 @@ void KGraphicGL::setBlendColor(float r, float g, float b, float a) {
     blendColorSet = false;
     for (float component : blendColor)
         if (component != 1.0f) blendColorSet = true;
-}
-
-bool KGraphicGL::isSpliced() {
-    return spliceCount != 0;
-}
-
-KImage *KGraphicGL::getImage() {
-    return &image;
-}
-
-KImage *KGraphicGL::getMaskImage() {
-    return &maskImage;
 }
 
 // [SECTION] Renderer state
@@ -561,10 +524,6 @@ bool KGraphicGL::makeRenderTarget(int32_t w, int32_t h, bool, bool wantAlpha, bo
     spliceCount = 0;
     clearOnBegin = true;
     return true;
-}
-
-void KGraphicGL::requestTargetClear() {
-    clearOnBegin = true;
 }
 
 void KGraphicGL::removeFromTargetStack() {

@@ -1,6 +1,6 @@
 // KGraphicGL: the OpenGL graphic, the engine's alternative renderer for an
-// OpenGL game window (KWindowGL); KMiscTools::newGraphicForRenderer makes
-// one for renderer type 0. Same operations in the same order as every
+// OpenGL game window (KWindowGL); KRenderer::newGraphicForRenderer makes
+// one for KRendererKind::OpenGL. Same operations in the same order as every
 // KGraphic.
 //  - Object and state (KGraphicGL.cpp): the program-wide list, settings and
 //    queries, the blend maps, freeing, canvases, render targets (framebuffer
@@ -26,7 +26,7 @@
 
 #include "engine/core/KImage.h"
 #include "engine/core/KList.h"
-#include "engine/platform/rendering/KGraphic.h"
+#include "engine/platform/rendering/KGraphicCommon.h"
 #include "engine/platform/rendering/KTextureSplicer.h"
 
 class KWindowGL;
@@ -34,9 +34,8 @@ class KWindowGL;
 // Offered each grabbed pixel's colour, which it may change.
 using KGrabCallback = void (*)(int32_t x, int32_t y, uint8_t &red, uint8_t &green, uint8_t &blue);
 
-class KGraphicGL : public KGraphic {
+class KGraphicGL : public KGraphicBase {
 public:
-    static constexpr int32_t kMaxTextures = 32;
     static constexpr int32_t kTargetStackSize = 4;
 
     KGraphicGL();
@@ -46,14 +45,9 @@ public:
 
     // [SECTION] Settings and queries
     void setColorKey(bool enabled, uint8_t r, uint8_t g, uint8_t b) override;
-    void setOneBitAlpha(bool on) override;
     void setSquareTextures(bool on) override;
     void setMipmaps(bool on) override;
     void setCanvasPlacement(KGraphic *canvas, int32_t x, int32_t y) override;
-    float getWidth() override;
-    float getHeight() override;
-    float getTextureWidth() override;
-    float getTextureHeight() override;
     bool isSmoothFiltered() override;
     void setSmoothFilter(bool on) override;
     void setAlphaMode(int32_t mode) override;
@@ -62,13 +56,9 @@ public:
     void setBlend(int32_t source, int32_t destination) override;
     int32_t getAddressMode() override;
     void setAddressMode(int32_t mode) override;
-    void getBlendColor(float *out) override;
     void setBlendColor(float r, float g, float b, float a) override;
     float getTextureCoordWidth() override;
     float getTextureCoordHeight() override;
-    bool isSpliced() override;
-    KImage *getImage() override;
-    KImage *getMaskImage() override;
 
     // [SECTION] Drawing (KGraphicGLDraw.cpp)
     void plotPixel(float x, float y, float r, float g, float b, float a) override;
@@ -156,7 +146,6 @@ public:
     // (width, height, not used, alpha, depth): a framebuffer object drawing
     // into texture 0.
     bool makeRenderTarget(int32_t width, int32_t height, bool unused, bool alpha, bool depth) override;
-    void requestTargetClear() override;
     void beginRenderToTarget() override;
     void endRenderToTarget() override;
     bool isRenderTargetLost() override;
@@ -169,7 +158,6 @@ public:
 
     // [SECTION] Upload steps (KGraphicGLUpload.cpp)
     // The smallest power of two not below n; 1 for n <= 1.
-    static int32_t nextPowerOfTwo(int32_t n);
     // The texture of a w x h picture that is not spliced, and its target.
     void computeTextureSize(int32_t w, int32_t h, int32_t *texWidth, int32_t *texHeight,
                             uint32_t *target) const;
@@ -229,40 +217,20 @@ public:
     static uint32_t programBound;
 
     // [SECTION] Fields
-    bool colorKeyEnabled = false;
-    uint32_t colorKey = 0; // red << 16 | green << 8 | blue
-    bool oneBitAlpha = false;
-    bool mipmaps = false;
     bool squareTextures = false;
-    KImage image;
-    KImage maskImage;
-    const uint32_t *sourcePixels = nullptr; // the caller's, not owned
-    float width = 0.0f, height = 0.0f;
-    bool trueColor = false, alpha = false;
     uint32_t filter;
     uint32_t sourceBlend, destBlend;
     uint32_t addressMode;
     bool blendColorSet = false;
-    float blendColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    int32_t textureCount = 0;
     int32_t textureName[kMaxTextures];
-    int32_t textureFormat[kMaxTextures];
-    float textureWidth[kMaxTextures];
-    float textureHeight[kMaxTextures];
     uint32_t textureTarget[kMaxTextures];
     bool filterDirty[kMaxTextures];
     bool wrapDirty[kMaxTextures];
-    int32_t spliceCount = 0;
-    KTextureSplice splices[kMaxTextures];
-    bool clearOnBegin = false;
     uint32_t framebuffer = 0; // 0: not a render target
     uint32_t depthBuffer = 0;
-    bool isCanvas = false;
     uint32_t *canvasPixels = nullptr; // owned, rows of the canvas's width
     KGraphicGL *canvasTarget = nullptr;
-    int32_t canvasX = 0, canvasY = 0;
     KGraphicGL *canvasParent = nullptr;
-    float canvasOffsetX = 0.0f, canvasOffsetY = 0.0f;
 
 private:
     // Deletes texture i's name (unless it is a canvas's) and resets its entry.

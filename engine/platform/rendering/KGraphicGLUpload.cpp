@@ -21,13 +21,6 @@ using KGraphicCommon::maxOf;
 
 // [SECTION] Sizes
 
-int32_t KGraphicGL::nextPowerOfTwo(int32_t n) {
-    int32_t p = 1;
-    while (p < n && p < (1 << 30))
-        p <<= 1;
-    return p;
-}
-
 void KGraphicGL::computeTextureSize(int32_t w, int32_t h, int32_t *texWidth, int32_t *texHeight,
                                     uint32_t *target) const {
     const bool rectangles = window && window->hasRectangleTextures;

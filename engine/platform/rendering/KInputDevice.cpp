@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/platform/rendering/KDisplay.h"
 #include "engine/platform/rendering/KGraphic.h"
+#include "engine/platform/rendering/KRenderer.h"
 #include "engine/platform/rendering/KWindowD3D9.h"
 #include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/platform/os/KWindowSystem.h"
@@ -117,7 +119,7 @@ void KInputDevice::initialize(KWindowD3D9 *window) {
     inputWindow = window;
 
     delete cursorGraphic;
-    cursorGraphic = KMiscTools::newGraphicForRenderer();
+    cursorGraphic = KRenderer::newGraphicForRenderer();
     if (!cursorGraphic) return;
     cursorGraphic->setSmoothFilter(true);
     // A graphic that cannot hold the picture would draw nothing; without one
@@ -194,13 +196,13 @@ bool KInputDevice::isLeftButtonDown() {
 // [SECTION] Cursor and keys
 
 void KInputDevice::showCursor() {
-    KMiscTools::cursorHidden = false;
+    KDisplay::cursorHidden = false;
     while (KWindowSystem::get()->showCursor() < 0) {
     }
 }
 
 void KInputDevice::hideCursor() {
-    KMiscTools::cursorHidden = true;
+    KDisplay::cursorHidden = true;
     while (KWindowSystem::get()->hideCursor() >= 0) {
     }
 }

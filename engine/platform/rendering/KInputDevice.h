@@ -7,7 +7,7 @@
 //  - The key map turns Windows virtual keys into engine key codes (102: no
 //    key); it is built from the key table in code order, so where two codes
 //    share a key the later one wins.
-//  - hideCursor / showCursor set and clear KMiscTools::cursorHidden, the one
+//  - hideCursor / showCursor set and clear KDisplay::cursorHidden, the one
 //    switch the window procedure and the message boxes read, and move the
 //    system's display count until it lies on their side of zero.
 //  - The mouse filter (filterMouseEvent, emitFilteredMouseEvents,

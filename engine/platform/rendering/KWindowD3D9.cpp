@@ -8,11 +8,12 @@
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/rendering/KBatch.h"
 #include "engine/platform/rendering/KBatchD3D9.h"
+#include "engine/platform/rendering/KDisplay.h"
 #include "engine/platform/rendering/KGraphicD3D9.h"
 #include "engine/platform/rendering/KInputDevice.h"
 #include "engine/platform/rendering/KPixelShaderD3D9.h"
+#include "engine/platform/rendering/KRenderer.h"
 #include "engine/core/KTextEncoding.h"
-#include "engine/platform/text/KTrueText.h"
 #include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/platform/d3d9sw/Device.h"
 #include "engine/platform/d3d9sw/Direct3D9.h"
@@ -88,7 +89,7 @@ KWindowD3D9::~KWindowD3D9() {
     messageHook = nullptr;
     eventCallback = nullptr;
     cleanUp();
-    if (KMiscTools::gameWindow == this) KMiscTools::gameWindow = nullptr;
+    if (KDisplay::gameWindow == this) KDisplay::gameWindow = nullptr;
     // The statics must not outlive the object they point at.
     if (drawingWindow == this) drawingWindow = nullptr;
 }
@@ -112,7 +113,7 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
 
     // The class name that activateRunningInstance formed, else the default
     // one; whatever an earlier window left is released first.
-    const char *instanceName = KMiscTools::getInstanceClassName();
+    const char *instanceName = KDisplay::getInstanceClassName();
     std::string name = instanceName && instanceName[0] ? instanceName : kDefaultClassName;
     cleanUp();
     KMiscTools::logLine("D3D9: creating %dx%d game window (%s mode)", width, height,
@@ -322,7 +323,7 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
     KInputDevice::initialize(this);
     if (fullScreen && confinePointer(false))
         KInputDevice::setWindowScale(float(gameHeight) / float(actualHeight), offsetX, offsetY);
-    KMiscTools::gameWindow = this;
+    KDisplay::gameWindow = this;
 
     // The game's minimum requirements: texture size, video memory and, when
     // asked for, render targets.
@@ -338,7 +339,7 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t depthBit
         return fail();
     }
     if (requirementFlags & 1) {
-        KGraphic *probe = KMiscTools::newGraphicForRenderer();
+        KGraphic *probe = KRenderer::newGraphicForRenderer();
         bool targets = probe && probe->makeRenderTarget(256, 256, true, true, false);
         delete probe;
         KMiscTools::logLine("D3D9: render targets are %s", supported(targets));
@@ -488,8 +489,7 @@ void KWindowD3D9::cleanUp() {
     delete livePreviewImage;
     livePreviewImage = nullptr;
     dwmLibrary = nullptr;
-    delete KTrueText::sharedBatch;
-    KTrueText::sharedBatch = nullptr;
+    KRenderer::windowClosing(KRendererKind::Direct3D9);
     delete KInputDevice::cursorGraphic;
     KInputDevice::cursorGraphic = nullptr;
     KInputDevice::inputWindow = nullptr;
@@ -530,7 +530,7 @@ void KWindowD3D9::cleanUp() {
 
 void KWindowD3D9::pumpMessages() {
     // A later start of the game may have asked for the window.
-    KMiscTools::pollInstanceRequests();
+    KDisplay::pollInstanceRequests();
     KWindowSystem *ws = KWindowSystem::get();
     KWindowMessage message;
     while (window && ws->isWindow(window) && ws->peekMessage(window, &message)) {
@@ -635,7 +635,7 @@ void KWindowD3D9::makeEvent(uint32_t message, uint64_t wParam, int64_t lParam, K
         if (shown) {
             event.type = KWindowEvent::kActivated;
             if (!fullScreen) {
-                if (KMiscTools::cursorHidden) hideSystemCursor(ws);
+                if (KDisplay::cursorHidden) hideSystemCursor(ws);
             } else {
                 ws->show(window, SW_SHOWNORMAL);
                 ws->setForegroundWindow(window);
@@ -644,7 +644,7 @@ void KWindowD3D9::makeEvent(uint32_t message, uint64_t wParam, int64_t lParam, K
             event.type = KWindowEvent::kDeactivated;
             ws->clipCursor(nullptr);
             if (!fullScreen) {
-                if (KMiscTools::cursorHidden) showSystemCursor(ws);
+                if (KDisplay::cursorHidden) showSystemCursor(ws);
                 skipBackgroundWait = true;
             }
         }
@@ -723,13 +723,13 @@ int64_t KWindowD3D9::handleWindowMessage(KWindowHandle handle, uint32_t message,
         break;
     case WM_NCMOUSEMOVE:
         if (!self->fullScreen && !self->pointerOverFrame) {
-            if (KMiscTools::cursorHidden) showSystemCursor(ws);
+            if (KDisplay::cursorHidden) showSystemCursor(ws);
             self->pointerOverFrame = true;
         }
         break;
     case WM_MOUSEMOVE:
         if (!self->fullScreen && self->pointerOverFrame && self->hasFocus()) {
-            if (KMiscTools::cursorHidden) hideSystemCursor(ws);
+            if (KDisplay::cursorHidden) hideSystemCursor(ws);
             self->pointerOverFrame = false;
         }
         break;

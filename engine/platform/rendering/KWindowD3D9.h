@@ -10,7 +10,7 @@
 //    states, clean-up, the message pump and the 2D camera.
 //  - The window procedure: messages become KWindowEvent records for the
 //    event callback, through the mouse filter of KInputDevice when it is on.
-//  - Three statics point at the window: KMiscTools::gameWindow (message
+//  - Three statics point at the window: KDisplay::gameWindow (message
 //    boxes), drawingWindow (graphics, batches, pixel shaders) and the input
 //    window of KInputDevice.
 //  - KWindowD3D9Frame.cpp: the flip (overlays, presentation, device loss,

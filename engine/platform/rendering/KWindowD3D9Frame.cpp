@@ -13,6 +13,7 @@
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/rendering/KBatchD3D9.h"
+#include "engine/platform/rendering/KDisplay.h"
 #include "engine/platform/rendering/KGraphicD3D9.h"
 #include "engine/platform/rendering/KInputDevice.h"
 #include "engine/platform/rendering/KWindowD3D9.h"
@@ -145,7 +146,7 @@ void KWindowD3D9::drawOverlays() {
 bool KWindowD3D9::confinePointer(bool keepPosition) {
     KWindowSystem *ws = KWindowSystem::get();
     int32_t gameX = KInputDevice::getRawMouseX(), gameY = KInputDevice::getRawMouseY();
-    bool shownArea = aspectCorrected && (!KMiscTools::cursorHidden || actualHeight < gameHeight);
+    bool shownArea = aspectCorrected && (!KDisplay::cursorHidden || actualHeight < gameHeight);
     KRect area = shownArea ? KRect{offsetX, offsetY, offsetX + actualWidth, offsetY + actualHeight}
                            : KRect{0, 0, gameWidth, gameHeight};
     ws->clipCursor(&area);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/platform/rendering/KDisplay.h"
 #include "engine/platform/rendering/KInputDevice.h"
 #include "engine/platform/rendering/KWindowD3D9.h"
 #include "engine/platform/d3d9sw/Device.h"
@@ -197,7 +198,7 @@ bool KWindowD3D9::toggleFullScreen(bool on, int32_t width, int32_t height) {
         KInputDevice::setWindowScale(float(gameHeight) / float(actualHeight), offsetX, offsetY);
     KInputDevice::setMousePosition(gameX, gameY);
     if (pointerOverFrame) {
-        if (KMiscTools::cursorHidden) {
+        if (KDisplay::cursorHidden) {
             while (ws->hideCursor() >= 0) {
             }
         }

@@ -5,10 +5,9 @@
 #include "engine/platform/os/SdlLibrary.h"
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/rendering/KBatchGL.h"
 #include "engine/platform/rendering/KGLEntryPoints.h"
 #include "engine/platform/rendering/KGraphicGL.h"
-#include "engine/platform/text/KTrueText.h"
+#include "engine/platform/rendering/KRenderer.h"
 
 KWindowGL *KWindowGL::current = nullptr;
 
@@ -90,11 +89,9 @@ bool KWindowGL::openGameWindow(int32_t width, int32_t height, bool windowed, con
 }
 
 void KWindowGL::closeGameWindow() {
-    // The text faces' shared batch goes with the window that draws it.
-    if (dynamic_cast<KBatchGL *>(KTrueText::sharedBatch)) {
-        delete KTrueText::sharedBatch;
-        KTrueText::sharedBatch = nullptr;
-    }
+    // What other modules keep of this renderer (the text faces' shared
+    // batch) goes with the window that draws it.
+    KRenderer::windowClosing(KRendererKind::OpenGL);
     if (current == this) {
         KGraphicGL::attachWindow(nullptr);
         current = nullptr;

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "engine/platform/KGame.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/sound/KSound.h"
 
@@ -47,9 +46,9 @@ KSound *KManagedSampleList::getSample(const char *fileName, int32_t volume, bool
     }
     std::string path;
     if (baseFolder[0]) {
-        char joined[kNameSize];
-        KGame::makeAbsolutePath(joined, fileName, baseFolder);
-        path = joined;
+        // Cut to a name buffer, as the game's own paths are.
+        path = KMiscTools::makeAbsolutePath(fileName, baseFolder);
+        if (path.size() > kNameSize - 1) path.resize(kNameSize - 1);
     } else {
         path = KMiscTools::resolveDataName(fileName);
     }

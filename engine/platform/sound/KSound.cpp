@@ -12,6 +12,7 @@
 #include <strings.h>
 #include <thread>
 
+#include "engine/platform/rendering/KDisplay.h"
 #include "engine/platform/sound/KManagedSampleList.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
@@ -112,7 +113,7 @@ void KSound::initDirectSound() {
     KSoundModule::panTable[200] = DSBPAN_RIGHT;
     KMiscTools::logLine("Sound: DirectSound initialized");
 
-    result = directSound->SetCooperativeLevel(KMiscTools::gameWindow, DSSCL_PRIORITY);
+    result = directSound->SetCooperativeLevel(KDisplay::gameWindow, DSSCL_PRIORITY);
     if (failed(result)) {
         KMiscTools::logLine("Sound: SetCooperativeLevel returned 0x%X, ERROR", result);
         return;

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/rendering/KBatchD3D9.h"
-#include "engine/platform/rendering/KBatchGL.h"
+#include "engine/core/KTextEncoding.h"
+#include "engine/platform/rendering/KBatch.h"
 #include "engine/platform/rendering/KGraphic.h"
 #include "engine/platform/rendering/KGraphicD3D9.h"
-#include "engine/core/KTextEncoding.h"
+#include "engine/platform/rendering/KRenderer.h"
 
 uint32_t KTrueText::characterList[KTrueText::kMaxCharacters];
 int32_t KTrueText::characterCount = -1;
-int32_t KTrueText::textEncoding = K_TEXT_ANSI;
+int32_t &KTrueText::textEncoding = g_textEncoding;
 int32_t KTrueText::blockCount = 0;
 KBatch *KTrueText::sharedBatch = nullptr;
 
@@ -30,6 +30,14 @@ void releaseLibrary() {
     if (library) FT_Done_FreeType(library);
     library = nullptr;
 }
+
+// The shared batch goes with the window of the renderer that made it.
+void releaseSharedBatch(KRendererKind closing) {
+    if (!KTrueText::sharedBatch || KRenderer::kindOfBatch(KTrueText::sharedBatch) != closing) return;
+    delete KTrueText::sharedBatch;
+    KTrueText::sharedBatch = nullptr;
+}
+[[maybe_unused]] const bool sharedBatchHookAdded = KRenderer::addWindowCloseHook(releaseSharedBatch);
 
 // The largest texture side a glyph page may have: a glyph whose bitmap would
 // be larger than this on a side is left without a record rather than
@@ -97,14 +105,9 @@ void KTrueText::resetCharacters() {
 // [SECTION] Face
 
 KTrueText::KTrueText(const char *fileName) : stream(new FT_StreamRec_()) {
-    if (!sharedBatch && KMiscTools::rendererType == 2) {
-        KBatchD3D9 *batch = new KBatchD3D9();
-        batch->allocateSprites(200);
-        sharedBatch = batch;
-    } else if (!sharedBatch && KMiscTools::rendererType == 0) {
-        KBatchGL *batch = new KBatchGL();
-        batch->allocateSprites(200);
-        sharedBatch = batch;
+    if (!sharedBatch) {
+        sharedBatch = KRenderer::newBatchForRenderer();
+        if (sharedBatch) sharedBatch->allocateSprites(200);
     }
     if (!library) {
         if (FT_Init_FreeType(&library) != 0) library = nullptr;
@@ -391,7 +394,7 @@ void KTrueText::buildPages() {
         if (FT_Load_Char(face, g.codePoint, FT_LOAD_RENDER) == 0)
             copyBitmap(face->glyph->bitmap, int32_t(g.left), int32_t(g.top), buffer.data(), side);
         if (i + 1 < glyphCount && glyphs[size_t(i + 1)].page == g.page) continue;
-        KGraphic *graphic = KMiscTools::newGraphicForRenderer();
+        KGraphic *graphic = KRenderer::newGraphicForRenderer();
         if (graphic) {
             graphic->makeFromPixels(buffer.data(), side, side, true, true);
             graphic->setSmoothFilter(true);

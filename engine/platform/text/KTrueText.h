@@ -169,7 +169,7 @@ public:
     // Process-wide state shared by every face.
     static uint32_t characterList[kMaxCharacters];
     static int32_t characterCount; // -1 until the first registration or face
-    static int32_t textEncoding;   // encoding of texts given without one
+    static int32_t &textEncoding;  // encoding of texts given without one (g_textEncoding)
     static int32_t blockCount;     // distinct code point >> 11 values in the list
     static KBatch *sharedBatch;    // made by the first face; null until then
 

@@ -12,6 +12,7 @@
 #include "engine/core/KSysLock.h"
 #include "engine/core/KSysThread.h"
 #include "engine/platform/rendering/KGraphic.h"
+#include "engine/platform/rendering/KRenderer.h"
 #include "engine/platform/sound/KSound.h"
 
 namespace {
@@ -239,7 +240,7 @@ bool KVideo::openVideo(const char *name, bool preload, KVideoBase *alpha, KSound
         size_t rowPixels = size_t((pictureWidth + 1) & ~1);
         for (VideoSlot &slot : videoSlots)
             slot.pixels = decltype(slot.pixels)(rowPixels * size_t(pictureHeight));
-        graphic = KMiscTools::newGraphicForRenderer();
+        graphic = KRenderer::newGraphicForRenderer();
         if (graphic) graphic->setSmoothFilter(true);
     }
 

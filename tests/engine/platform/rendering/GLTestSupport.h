@@ -14,9 +14,9 @@
 #include <ostream>
 #include <vector>
 
-#include "engine/core/KMiscTools.h"
 #include "engine/platform/rendering/KGLEntryPoints.h"
 #include "engine/platform/rendering/KGraphicGL.h"
+#include "engine/platform/rendering/KRenderer.h"
 #include "engine/platform/rendering/KWindowGL.h"
 #include "tests/engine/core/KImageTestSupport.h"
 
@@ -62,7 +62,7 @@ protected:
         // busy machine). The pictures are the same.
         setenv("LP_NUM_THREADS", "0", 0);
         setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-        KMiscTools::rendererType = 0;
+        KRenderer::rendererType = KRendererKind::OpenGL;
         window = std::make_unique<KWindowGL>();
         if (!window->openGameWindow(kWidth, kHeight, true, "OpenGL test")) {
             window.reset();
@@ -86,7 +86,7 @@ protected:
     void TearDown() override {
         window.reset();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        KMiscTools::rendererType = -1;
+        KRenderer::rendererType = KRendererKind::None;
     }
 
     // The drawing surface's pixel at screen (x, y), y from the top.

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/platform/rendering/KDisplay.h"
 #include "engine/platform/rendering/KInputDevice.h"
+#include "engine/platform/rendering/KRenderer.h"
 #include "engine/platform/rendering/KWindowD3D9.h"
 #include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/platform/d3d9sw/SoftDeviceConfig.h"
@@ -78,7 +80,7 @@ protected:
         testsupport::installHeadlessWindowSystem();
         ws = &testsupport::headless();
         d3d9sw::SoftDeviceConfig::resetCurrent();
-        KMiscTools::rendererType = 2;
+        KRenderer::rendererType = KRendererKind::Direct3D9;
         fakeNow = 100000;
         KMiscTools::setClockSource([] { return fakeNow; });
         events.clear();
@@ -86,7 +88,7 @@ protected:
         KInputDevice::mouseFilter = {};
         KInputDevice::filteredX = KInputDevice::filteredY = 0;
         KInputDevice::filteredLeftDown = false;
-        KMiscTools::cursorHidden = false;
+        KDisplay::cursorHidden = false;
         ASSERT_TRUE(window.openGameWindow(1200, 900, 32, true, "input"));
         handle = window.getWindowHandle();
         window.setEventCallback(recordEvent);
@@ -96,8 +98,8 @@ protected:
         window.setMouseFilter(false);
         window.cleanUp();
         KMiscTools::setClockSource(nullptr);
-        KMiscTools::rendererType = -1;
-        KMiscTools::cursorHidden = false;
+        KRenderer::rendererType = KRendererKind::None;
+        KDisplay::cursorHidden = false;
         d3d9sw::SoftDeviceConfig::resetCurrent();
         ws->reset();
     }

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "engine/core/KImage.h"
-#include "engine/core/KMiscTools.h"
 #include "engine/platform/rendering/KBatchD3D9.h"
+#include "engine/platform/rendering/KDisplay.h"
 #include "engine/platform/rendering/KGraphicD3D9.h"
+#include "engine/platform/rendering/KRenderer.h"
 #include "engine/platform/rendering/KWindowD3D9.h"
 #include "engine/platform/d3d9sw/Device.h"
 #include "engine/platform/d3d9sw/SoftDeviceConfig.h"
@@ -40,14 +41,14 @@ protected:
     void SetUp() override {
         testsupport::installHeadlessWindowSystem();
         SoftDeviceConfig::resetCurrent();
-        KMiscTools::rendererType = 2;
+        KRenderer::rendererType = KRendererKind::Direct3D9;
     }
 
     void TearDown() override {
         window.reset();
         SoftDeviceConfig::resetCurrent();
-        KMiscTools::rendererType = -1;
-        KMiscTools::gameWindow = nullptr;
+        KRenderer::rendererType = KRendererKind::None;
+        KDisplay::gameWindow = nullptr;
         testsupport::headless().reset();
     }
 

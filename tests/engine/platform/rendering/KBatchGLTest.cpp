@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/platform/rendering/KGraphicGL.h"
+#include "engine/platform/rendering/KRenderer.h"
 #include "engine/platform/text/KTrueText.h"
 #include "tests/engine/platform/rendering/GLTestSupport.h"
 
@@ -116,14 +117,14 @@ TEST(BatchGLVertices, StaticVerticesOnlyBetweenBeginAndEndAndInsideTheBuffer) {
 TEST(BatchGLVertices, TheTextFacesShareAnOpenGLBatchUnderRendererZero) {
     KBatch *before = KTrueText::sharedBatch;
     KTrueText::sharedBatch = nullptr;
-    KMiscTools::rendererType = 0;
+    KRenderer::rendererType = KRendererKind::OpenGL;
     { KTrueText face(nullptr); }
     KBatchGL *shared = dynamic_cast<KBatchGL *>(KTrueText::sharedBatch);
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(shared->capacity, 1200);
     delete shared;
     KTrueText::sharedBatch = before;
-    KMiscTools::rendererType = -1;
+    KRenderer::rendererType = KRendererKind::None;
     KTrueText::resetCharacters();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/platform/rendering/KDisplay.h"
 #include "engine/platform/rendering/KWindowD3D9.h"
 #include "engine/platform/os/KSingleInstance.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
@@ -14,15 +15,15 @@ namespace {
 
 TEST(SingleInstance, TheProcessWideRuleFormsTheClassNameAndBringsTheGameForward) {
     std::string game = "Game" + std::to_string(getpid());
-    EXPECT_FALSE(KMiscTools::activateRunningInstance(game.c_str()));
-    EXPECT_EQ(std::string(KMiscTools::getInstanceClassName()), "__tessaly_wclass_" + game + "__");
+    EXPECT_FALSE(KDisplay::activateRunningInstance(game.c_str()));
+    EXPECT_EQ(std::string(KDisplay::getInstanceClassName()), "__tessaly_wclass_" + game + "__");
     KSingleInstance later;
-    EXPECT_TRUE(later.activateOrListen(KMiscTools::getInstanceClassName()));
+    EXPECT_TRUE(later.activateOrListen(KDisplay::getInstanceClassName()));
     testsupport::installHeadlessWindowSystem();
     testsupport::TempDir dir;
     KMiscTools::resetLog();
     KMiscTools::startLog(dir.file("log.txt").c_str(), "Game", "1");
-    EXPECT_EQ(KMiscTools::pollInstanceRequests(), 1);
+    EXPECT_EQ(KDisplay::pollInstanceRequests(), 1);
     KMiscTools::endLog();
     ASSERT_EQ(testsupport::headless().calls.size(), 1u);
     EXPECT_EQ(testsupport::headless().calls[0].kind, "bringToFront");
@@ -34,32 +35,32 @@ TEST(SingleInstance, TheProcessWideRuleFormsTheClassNameAndBringsTheGameForward)
 
 TEST(Dialogs, MessageBoxAndReportReachTheBackendWithTheirTexts) {
     testsupport::installHeadlessWindowSystem();
-    auto &backend = testsupport::headless();
+    auto &windowSystem = testsupport::headless();
     KWindowD3D9 window;
     window.fullScreen = true;
-    KMiscTools::gameWindow = &window;
-    KMiscTools::cursorHidden = true;
-    backend.cursorCount = -1;
+    KDisplay::gameWindow = &window;
+    KDisplay::cursorHidden = true;
+    windowSystem.cursorCount = -1;
 
-    EXPECT_EQ(KMiscTools::messageBox("Caption", "Text"), 1);
+    EXPECT_EQ(KDisplay::messageBox("Caption", "Text"), 1);
     EXPECT_FALSE(window.fullScreen);
     EXPECT_TRUE(window.returnToFullScreen);
-    EXPECT_TRUE(KMiscTools::cursorHidden);
-    EXPECT_LT(backend.cursorCount, 0);
+    EXPECT_TRUE(KDisplay::cursorHidden);
+    EXPECT_LT(windowSystem.cursorCount, 0);
 
-    backend.queueAnswer(1);
-    EXPECT_EQ(KMiscTools::showReportDialog("Missing file", "Quit", "Error", "Retry"), 1);
-    EXPECT_EQ(KMiscTools::showReportDialog("Missing file", "Quit", "Error", nullptr), 0);
-    KMiscTools::gameWindow = nullptr;
-    KMiscTools::cursorHidden = false;
+    windowSystem.queueAnswer(1);
+    EXPECT_EQ(KDisplay::showReportDialog("Missing file", "Quit", "Error", "Retry"), 1);
+    EXPECT_EQ(KDisplay::showReportDialog("Missing file", "Quit", "Error", nullptr), 0);
+    KDisplay::gameWindow = nullptr;
+    KDisplay::cursorHidden = false;
 
-    ASSERT_EQ(backend.calls.size(), 3u);
-    EXPECT_EQ(backend.calls[0].kind, "messageBox");
-    EXPECT_EQ(backend.calls[0].caption, "Caption");
-    EXPECT_EQ(backend.calls[0].text, "Text");
-    EXPECT_EQ(backend.calls[1].kind, "reportDialog");
-    EXPECT_EQ(backend.calls[1].secondButton, "Retry");
-    EXPECT_EQ(backend.calls[2].firstButton, "Quit");
+    ASSERT_EQ(windowSystem.calls.size(), 3u);
+    EXPECT_EQ(windowSystem.calls[0].kind, "messageBox");
+    EXPECT_EQ(windowSystem.calls[0].caption, "Caption");
+    EXPECT_EQ(windowSystem.calls[0].text, "Text");
+    EXPECT_EQ(windowSystem.calls[1].kind, "reportDialog");
+    EXPECT_EQ(windowSystem.calls[1].secondButton, "Retry");
+    EXPECT_EQ(windowSystem.calls[2].firstButton, "Quit");
 }
 
 TEST(Dialogs, TheSDLBackendDoesNotBlockOnTheDummyDriver) {

@@ -10,6 +10,7 @@
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/rendering/KGraphicD3D9.h"
+#include "engine/platform/rendering/KRenderer.h"
 #include "engine/platform/rendering/KWindowD3D9.h"
 #include "engine/platform/d3d9sw/Device.h"
 #include "engine/platform/d3d9sw/SoftDeviceConfig.h"
@@ -64,13 +65,13 @@ protected:
     void SetUp() override {
         testsupport::installHeadlessWindowSystem();
         SoftDeviceConfig::resetCurrent();
-        KMiscTools::rendererType = 2;
+        KRenderer::rendererType = KRendererKind::Direct3D9;
     }
 
     void TearDown() override {
         window.reset();
         SoftDeviceConfig::resetCurrent();
-        KMiscTools::rendererType = -1;
+        KRenderer::rendererType = KRendererKind::None;
         testsupport::headless().reset();
     }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
+#include "engine/platform/rendering/KRenderer.h"
 #include "engine/platform/rendering/KWindowD3D9.h"
 #include "engine/platform/d3d9sw/Device.h"
 #include "engine/platform/d3d9sw/SoftDeviceConfig.h"
@@ -79,14 +80,14 @@ protected:
     void SetUp() override {
         testsupport::installHeadlessWindowSystem();
         SoftDeviceConfig::resetCurrent();
-        KMiscTools::rendererType = 2;
+        KRenderer::rendererType = KRendererKind::Direct3D9;
     }
 
     void TearDown() override {
         window.reset();
         EXPECT_TRUE(liveObjects().empty());
         SoftDeviceConfig::resetCurrent();
-        KMiscTools::rendererType = -1;
+        KRenderer::rendererType = KRendererKind::None;
         testsupport::headless().reset();
     }
 
@@ -775,12 +776,12 @@ TEST_F(GraphicTest, EveryGraphicIsListedFromConstructionToDestruction) {
         EXPECT_EQ(KGraphicD3D9::graphicList.tail, &b);
     }
     EXPECT_EQ(KGraphicD3D9::graphicList.count, before);
-    KMiscTools::rendererType = 2;
-    KGraphic *made = KMiscTools::newGraphicForRenderer();
+    KRenderer::rendererType = KRendererKind::Direct3D9;
+    KGraphic *made = KRenderer::newGraphicForRenderer();
     EXPECT_NE(dynamic_cast<KGraphicD3D9 *>(made), nullptr);
     delete made;
-    KMiscTools::rendererType = 1;
-    EXPECT_EQ(KMiscTools::newGraphicForRenderer(), nullptr);
+    KRenderer::rendererType = static_cast<KRendererKind>(1);
+    EXPECT_EQ(KRenderer::newGraphicForRenderer(), nullptr);
 }
 
 } // namespace

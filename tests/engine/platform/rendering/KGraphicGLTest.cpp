@@ -8,6 +8,7 @@
 
 #include "tests/engine/platform/rendering/GLTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "engine/platform/rendering/KRenderer.h"
 
 namespace {
 
@@ -83,9 +84,9 @@ TEST(GraphicGLSettings, FiltersFollowMipmapsAndSmoothing) {
 
 TEST(GraphicGLSettings, TheFactoryMakesAnOpenGLGraphicForTypeZero) {
     const int32_t before = KGraphicGL::graphicList.count;
-    KMiscTools::rendererType = 0;
-    KGraphic *made = KMiscTools::newGraphicForRenderer();
-    KMiscTools::rendererType = -1;
+    KRenderer::rendererType = KRendererKind::OpenGL;
+    KGraphic *made = KRenderer::newGraphicForRenderer();
+    KRenderer::rendererType = KRendererKind::None;
     ASSERT_NE(dynamic_cast<KGraphicGL *>(made), nullptr);
     EXPECT_EQ(KGraphicGL::graphicList.tail, made);
     delete made;

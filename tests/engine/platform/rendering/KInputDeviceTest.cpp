@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/KImage.h"
+#include "engine/platform/rendering/KDisplay.h"
 #include "engine/platform/rendering/KGraphic.h"
 #include "tests/engine/platform/rendering/InputTestSupport.h"
 
@@ -142,13 +143,13 @@ TEST_F(InputWindowTest, TheLeftButtonIsReadFromTheSystemUnlessTheFilterIsOn) {
 
 TEST_F(InputWindowTest, HideAndShowMoveTheDisplayCountToTheirSideAndSetTheOneSwitch) {
     KInputDevice::hideCursor();
-    EXPECT_TRUE(KMiscTools::cursorHidden);
+    EXPECT_TRUE(KDisplay::cursorHidden);
     EXPECT_LT(ws->cursorCount, 0);
     KInputDevice::hideCursor();
     EXPECT_LT(ws->cursorCount, 0);
     KInputDevice::showCursor();
     EXPECT_GE(ws->cursorCount, 0);
-    EXPECT_FALSE(KMiscTools::cursorHidden);
+    EXPECT_FALSE(KDisplay::cursorHidden);
 }
 
 // Records what the cursor asks of its graphic.

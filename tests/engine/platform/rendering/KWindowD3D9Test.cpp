@@ -11,9 +11,11 @@
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/rendering/KBatchD3D9.h"
+#include "engine/platform/rendering/KDisplay.h"
 #include "engine/platform/rendering/KGraphicD3D9.h"
 #include "engine/platform/rendering/KInputDevice.h"
 #include "engine/platform/rendering/KPixelShaderD3D9.h"
+#include "engine/platform/rendering/KRenderer.h"
 #include "engine/platform/text/KTrueText.h"
 #include "engine/platform/d3d9sw/Device.h"
 #include "engine/platform/os/KSingleInstance.h"
@@ -35,13 +37,13 @@ protected:
         testsupport::installHeadlessWindowSystem();
         windows = &testsupport::headless();
         SoftDeviceConfig::resetCurrent();
-        KMiscTools::rendererType = 2;
+        KRenderer::rendererType = KRendererKind::Direct3D9;
     }
 
     void TearDown() override {
         EXPECT_TRUE(liveObjects().empty());
         SoftDeviceConfig::resetCurrent();
-        KMiscTools::rendererType = -1;
+        KRenderer::rendererType = KRendererKind::None;
         KMiscTools::setSleepFunction(nullptr);
         windows->reset();
     }
@@ -56,7 +58,7 @@ protected:
     }
 
     static std::string className() {
-        const char *name = KMiscTools::getInstanceClassName();
+        const char *name = KDisplay::getInstanceClassName();
         return name[0] ? name : "__tessaly_default_wclass_";
     }
 
@@ -146,7 +148,7 @@ TEST_F(GameWindowTest, OpeningWindowedLogsTheAdapterAndLeavesAClearedDeviceWithT
     ASSERT_TRUE(windows->clientRect(handle, &client));
     EXPECT_EQ(client.width(), 1200);
     EXPECT_EQ(client.height(), 900);
-    EXPECT_EQ(KMiscTools::gameWindow, &window);
+    EXPECT_EQ(KDisplay::gameWindow, &window);
     EXPECT_EQ(KWindowD3D9::drawingWindow, &window);
     EXPECT_EQ(KInputDevice::inputWindow, &window);
     EXPECT_EQ(KGraphicD3D9::device, window.device);
@@ -377,14 +379,14 @@ TEST_F(GameWindowTest, TheAdapterNameIsCutToTheBufferAndAlwaysTerminated) {
 
 TEST_F(GameWindowTest, ASecondStartBringsTheWindowToTheFrontAtTheNextPump) {
     std::string game = "WindowTest" + std::to_string(getpid());
-    EXPECT_FALSE(KMiscTools::activateRunningInstance(game.c_str()));
+    EXPECT_FALSE(KDisplay::activateRunningInstance(game.c_str()));
     KWindowD3D9 window;
     ASSERT_TRUE(window.openGameWindow(320, 240, 32, true, "front"));
     EXPECT_EQ(className(), "__tessaly_wclass_" + game + "__");
     EXPECT_TRUE(classRegistered());
 
     KSingleInstance later;
-    EXPECT_TRUE(later.activateOrListen(KMiscTools::getInstanceClassName()));
+    EXPECT_TRUE(later.activateOrListen(KDisplay::getInstanceClassName()));
     windows->calls.clear();
     window.pumpMessages();
     ASSERT_EQ(windows->calls.size(), 1u);
@@ -423,7 +425,7 @@ TEST_F(GameWindowTest, TheDestructorLetsGoOfTheStatics) {
         KWindowD3D9 window;
         ASSERT_TRUE(window.openGameWindow(320, 240, 32, true, "statics"));
     }
-    EXPECT_EQ(KMiscTools::gameWindow, nullptr);
+    EXPECT_EQ(KDisplay::gameWindow, nullptr);
     EXPECT_EQ(KWindowD3D9::drawingWindow, nullptr);
     EXPECT_EQ(KInputDevice::inputWindow, nullptr);
 }

@@ -10,9 +10,11 @@
 
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
+#include "engine/platform/rendering/KDisplay.h"
 #include "engine/platform/rendering/KGraphicD3D9.h"
 #include "engine/platform/rendering/KInputDevice.h"
 #include "engine/platform/rendering/KPixelShaderD3D9.h"
+#include "engine/platform/rendering/KRenderer.h"
 #include "engine/platform/rendering/KWindowD3D9.h"
 #include "engine/platform/d3d9sw/Device.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
@@ -42,20 +44,20 @@ protected:
         testsupport::installHeadlessWindowSystem();
         windows = &testsupport::headless();
         SoftDeviceConfig::resetCurrent();
-        KMiscTools::rendererType = 2;
+        KRenderer::rendererType = KRendererKind::Direct3D9;
         fakeNowFrame = 1000;
         sleptMs = 0;
         KMiscTools::setClockSource(fakeClockFrame);
         KMiscTools::setSleepFunction(fakeSleepFrame);
-        KMiscTools::cursorHidden = false;
+        KDisplay::cursorHidden = false;
     }
 
     void TearDown() override {
         KMiscTools::setClockSource(nullptr);
         KMiscTools::setSleepFunction(nullptr);
         SoftDeviceConfig::resetCurrent();
-        KMiscTools::rendererType = -1;
-        KMiscTools::gameWindow = nullptr;
+        KRenderer::rendererType = KRendererKind::None;
+        KDisplay::gameWindow = nullptr;
         windows->reset();
     }
 
@@ -464,7 +466,7 @@ TEST_F(FrameTest, AMessageBoxLeavesFullScreenUntilTheNextGoodFlip) {
     KWindowD3D9 window;
     openLetterboxed(window);
     window.flipBackBuffer(false, false);
-    KMiscTools::messageBox("Caption", "Text");
+    KDisplay::messageBox("Caption", "Text");
     EXPECT_FALSE(window.fullScreen);
     EXPECT_TRUE(window.returnToFullScreen);
     EXPECT_TRUE(window.device->presentParameters().Windowed);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/platform/os/KWindowSystemSDL.h"
+#include "engine/platform/rendering/KDisplay.h"
+#include "engine/platform/rendering/KRenderer.h"
 #include "tests/engine/core/KImageTestSupport.h"
 #include "tests/engine/platform/rendering/InputTestSupport.h"
 
@@ -112,7 +114,7 @@ TEST_F(InputWindowTest, AConsumedEventReturnsZeroAndSkipsTheSystemHandling) {
     send(WM_MOUSEMOVE);
     EXPECT_FALSE(window.pointerOverFrame);
     EXPECT_LT(ws->cursorCount, 0);
-    EXPECT_TRUE(KMiscTools::cursorHidden);
+    EXPECT_TRUE(KDisplay::cursorHidden);
 
     // Without focus the pointer stays counted as over the frame.
     send(WM_NCMOUSEMOVE);
@@ -132,7 +134,7 @@ TEST_F(InputWindowTest, FocusLossReleasesTheClipAndShowsAHiddenCursorUntilFocusR
     EXPECT_EQ(inputtest::described(), std::vector<std::string>{"14"});
     EXPECT_FALSE(ws->cursorClip.has_value());
     EXPECT_GE(ws->cursorCount, 0);
-    EXPECT_TRUE(KMiscTools::cursorHidden);
+    EXPECT_TRUE(KDisplay::cursorHidden);
     EXPECT_TRUE(window.skipBackgroundWait);
 
     send(WM_ACTIVATE, WA_ACTIVE);
@@ -201,7 +203,7 @@ protected:
     void SetUp() override {
         KWindowSystem::set(&sdl);
         d3d9sw::SoftDeviceConfig::resetCurrent();
-        KMiscTools::rendererType = 2;
+        KRenderer::rendererType = KRendererKind::Direct3D9;
         inputtest::events.clear();
         inputtest::accepting = true;
         window = new KWindowD3D9();
@@ -213,7 +215,7 @@ protected:
 
     void TearDown() override {
         delete window;
-        KMiscTools::rendererType = -1;
+        KRenderer::rendererType = KRendererKind::None;
         d3d9sw::SoftDeviceConfig::resetCurrent();
         testsupport::installHeadlessWindowSystem();
     }

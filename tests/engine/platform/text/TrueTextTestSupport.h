@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/KMiscTools.h"
 #include "engine/platform/rendering/KBatch.h"
+#include "engine/platform/rendering/KDisplay.h"
 #include "engine/platform/rendering/KGraphicD3D9.h"
 #include "engine/core/KTextEncoding.h"
+#include "engine/platform/rendering/KRenderer.h"
 #include "engine/platform/text/KTrueText.h"
 #include "engine/platform/rendering/KWindowD3D9.h"
 #include "engine/platform/d3d9sw/Device.h"
@@ -80,7 +81,7 @@ protected:
     void SetUp() override {
         testsupport::installHeadlessWindowSystem();
         d3d9sw::SoftDeviceConfig::resetCurrent();
-        KMiscTools::rendererType = 2;
+        KRenderer::rendererType = KRendererKind::Direct3D9;
         KTrueText::resetCharacters();
         gameWindow = std::make_unique<KWindowD3D9>();
         ASSERT_TRUE(gameWindow->openGameWindow(64, 48, 32, true, "text"));
@@ -95,8 +96,8 @@ protected:
         KTrueText::sharedBatch = nullptr;
         KTrueText::resetCharacters();
         d3d9sw::SoftDeviceConfig::resetCurrent();
-        KMiscTools::rendererType = -1;
-        KMiscTools::gameWindow = nullptr;
+        KRenderer::rendererType = KRendererKind::None;
+        KDisplay::gameWindow = nullptr;
         testsupport::headless().reset();
     }
 
