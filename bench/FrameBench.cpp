@@ -29,8 +29,8 @@
 
 #include "bench/BenchScenes.h"
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KSound.h"
-#include "engine/platform/dsound/Backend.h"
+#include "engine/platform/sound/KSound.h"
+#include "engine/platform/sound/dsound/Backend.h"
 #include "engine/ui/KUIElement.h"
 #include "game/sim/city/BuildingManager.h"
 #include "game/ui/panels/Interface.h"

@@ -16,9 +16,10 @@
 #include <string>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KVideo.h"
-#include "engine/platform/KWindowD3D9.h"
-#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/rendering/KRenderer.h"
+#include "engine/platform/video/KVideo.h"
+#include "engine/platform/rendering/KWindowD3D9.h"
+#include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "engine/ui/KUIElement.h"
 #include "game/app/Orvanta2.h"
@@ -101,7 +102,7 @@ void BM_ColdStartToMainMenu(benchmark::State &bench) {
     g_headless.reset();
     KWindowSystem::set(&g_headless);
     KMiscTools::setClockSource([] { return g_clock; });
-    KMiscTools::rendererType = 2;
+    KRenderer::rendererType = KRendererKind::Direct3D9;
     KMiscTools::setDataPath(ORVANTA_STAGED_DATA);
     KVideo::setThreadEnabled(false);
     const std::filesystem::path root = std::filesystem::temp_directory_path() / "orvanta_startup_bench";

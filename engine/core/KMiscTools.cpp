@@ -288,6 +288,24 @@ std::string KMiscTools::withSlashes(const char *name) {
     return path;
 }
 
+std::string KMiscTools::makeAbsolutePath(const char *path, const char *base) {
+    const char *rest = path ? path : "";
+    std::string result;
+    if (rest[0] == '/') {
+        result = rest;
+    } else {
+        if (rest[0] == ':' || rest[0] == '\\') rest++;
+        if (rest[0] != '\0' && rest[1] == ':') {
+            result = rest;
+        } else {
+            result = base ? base : "";
+            if (!result.empty() && result.back() != '/' && result.back() != '\\') result += '/';
+            result += rest;
+        }
+    }
+    return withSlashes(result.c_str());
+}
+
 bool KMiscTools::isSafeDataName(const char *name) {
     if (!name) return false;
     std::string path = withSlashes(name);

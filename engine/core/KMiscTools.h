@@ -5,23 +5,17 @@
 //  - the log "log.txt": UTF-8 byte-order mark, "Start log" line, an 8192-byte
 //    buffer for lines logged before the file opens, "End log" at exit; the
 //    previous run's log kept as "log.old.txt";
-//  - data paths relative to the program folder;
-//  - the single-instance rule, message boxes and the report dialog, through
-//    the window-system interface of engine/platform/os/.
+//  - data paths relative to the program folder.
 // The program and test fixtures call initSystem explicitly, once, first.
-// The members from activateRunningInstance on need a window, the graphics
-// device or input: the platform layer defines them
-// (engine/platform/KMiscToolsDisplay.cpp), and nothing in the engine base
-// uses them, so the base links without the platform.
+// What needs a window (the game window, message boxes, the single-instance
+// rule, the renderer's factories) is the platform's: KDisplay and KRenderer
+// in engine/platform/rendering/.
 #pragma once
 
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-class KGraphic;
-class KWindowD3D9;
 
 class KMiscTools {
 public:
@@ -72,6 +66,10 @@ public:
     static bool isSafeDataName(const char *name);
     // The name with every '\' made '/'; the empty text for null.
     static std::string withSlashes(const char *name);
+    // `path` made absolute against `base`, with '/' separators. A path
+    // starting with '/' is already absolute; one leading ':' or '\' is
+    // dropped; a drive-letter path is kept.
+    static std::string makeAbsolutePath(const char *path, const char *base);
 
     // The folder of the executable, without a trailing separator.
     static const char *getDataPath();
@@ -79,30 +77,4 @@ public:
     // temporary folder).
     static void setDataPath(const char *path);
     static const char *getSystemText();
-
-    // The platform layer defines the members below.
-
-    // True when another instance runs; it was asked to come to the front.
-    // Otherwise this process becomes the instance others find.
-    static bool activateRunningInstance(const char *gameName);
-    // The class name formed by activateRunningInstance ("" before).
-    static const char *getInstanceClassName();
-    // Brings the game to the front for every pending request of a later
-    // start; the number of requests.
-    static int pollInstanceRequests();
-
-    static int messageBox(const char *caption, const char *text);
-    static int showReportDialog(const char *message, const char *firstButton, const char *caption,
-                                const char *secondButton);
-
-    // A new empty graphic for the renderer type (OpenGL for 0, Direct3D 9 for
-    // 2), or null for a type without one; the caller deletes it.
-    static KGraphic *newGraphicForRenderer();
-
-    // Set by the input code while the engine hides the mouse cursor.
-    static bool cursorHidden;
-    // The open game window, or null.
-    static KWindowD3D9 *gameWindow;
-    // 0 OpenGL, 2 Direct3D 9, -1 before the game chooses.
-    static int rendererType;
 };

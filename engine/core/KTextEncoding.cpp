@@ -6,6 +6,8 @@
 // UTF-16 in the machine's order and UTF-16 little-endian are read the same way.
 static_assert(std::endian::native == std::endian::little, "the text codec assumes a little-endian machine");
 
+int32_t g_textEncoding = K_TEXT_ANSI;
+
 namespace {
 
 int unitSize(int encoding) {

@@ -22,6 +22,11 @@ constexpr int K_TEXT_UTF16LE = 3;
 constexpr int K_TEXT_UTF16BE = 4;
 constexpr int K_TEXT_UTF32 = 5;
 
+// The process's encoding of texts given without one (the string table's,
+// once read; ANSI before). The text faces and the window system's dialogs
+// read it; KTrueText::textEncoding names the same value.
+extern int32_t g_textEncoding;
+
 // The encoding told by a byte-order mark: FF FE (3) or FE FF (4) in a block
 // of at least 3 bytes, EF BB BF (1) in a block of at least 4 bytes, else 0.
 // False, with 0, for a null block or a count below 1.

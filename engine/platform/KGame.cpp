@@ -18,8 +18,9 @@
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
 #include "engine/core/KTextEncoding.h"
-#include "engine/platform/KTrueText.h"
-#include "engine/platform/KWindowD3D9.h"
+#include "engine/platform/rendering/KDisplay.h"
+#include "engine/platform/text/KTrueText.h"
+#include "engine/platform/rendering/KWindowD3D9.h"
 
 KGame *KGame::game = nullptr;
 
@@ -38,13 +39,17 @@ void copyPath(char *out, const std::string &text) {
 
 KGame::KGame() {
     game = this;
+    KDisplay::stateFolder = statePath;
 }
 
 KGame::~KGame() {
     delete window;
     window = nullptr;
     freeStrings();
-    if (game == this) game = nullptr;
+    if (game == this) {
+        game = nullptr;
+        KDisplay::stateFolder = nullptr;
+    }
 }
 
 KGame *KGame::getGame() {
@@ -116,7 +121,7 @@ std::string userDataFolder() {
 void KGame::refuseStateFolder(const char *message) {
     std::fprintf(stderr, "%s\n", message);
     KMiscTools::logLine("Game: %s", message);
-    KMiscTools::showReportDialog(message, getBuiltinString("BUILTIN_REPORT_QUIT"), getTitle(), nullptr);
+    KDisplay::showReportDialog(message, getBuiltinString("BUILTIN_REPORT_QUIT"), getTitle(), nullptr);
     std::exit(1);
 }
 
@@ -384,7 +389,7 @@ void KGame::reportFileError(const char *fileName) {
     char message[1024];
     std::snprintf(message, sizeof message, format ? format : "%s", name);
     KMiscTools::logLine("Game: error opening file: %s", name);
-    KMiscTools::showReportDialog(message, getBuiltinString("BUILTIN_REPORT_QUIT"), getTitle(), nullptr);
+    KDisplay::showReportDialog(message, getBuiltinString("BUILTIN_REPORT_QUIT"), getTitle(), nullptr);
     // A fatal error: the process must not end as a success.
     std::exit(1);
 }
@@ -392,21 +397,7 @@ void KGame::reportFileError(const char *fileName) {
 // [SECTION] Paths and ticks
 
 void KGame::makeAbsolutePath(char *out, const char *path, const char *base) {
-    const char *rest = path ? path : "";
-    std::string result;
-    if (rest[0] == '/') {
-        result = rest;
-    } else {
-        if (rest[0] == ':' || rest[0] == '\\') rest++;
-        if (rest[0] != '\0' && rest[1] == ':') {
-            result = rest;
-        } else {
-            result = base ? base : "";
-            if (!result.empty() && result.back() != '/' && result.back() != '\\') result += '/';
-            result += rest;
-        }
-    }
-    copyPath(out, KMiscTools::withSlashes(result.c_str()));
+    copyPath(out, KMiscTools::makeAbsolutePath(path, base));
 }
 
 void KGame::computeTicks() {

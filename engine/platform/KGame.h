@@ -15,10 +15,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/platform/KManagedFontList.h"
-#include "engine/platform/KManagedGraphicList.h"
+#include "engine/platform/text/KManagedFontList.h"
+#include "engine/platform/rendering/KManagedGraphicList.h"
 #include "engine/core/KManagedModelList.h"
-#include "engine/platform/KManagedSampleList.h"
+#include "engine/platform/sound/KManagedSampleList.h"
 #include "engine/core/KManagedShaderList.h"
 #include "engine/core/KManagedVideoList.h"
 #include "engine/core/KObjectBase.h"

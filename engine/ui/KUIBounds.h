@@ -15,7 +15,7 @@
 
 #include "engine/core/KList.h"
 #include "engine/core/KObjectBase.h"
-#include "engine/platform/KMatrix4x4.h"
+#include "engine/platform/rendering/KMatrix4x4.h"
 
 struct KUIShape {
     enum Type : int32_t { kNone = 0, kRectangle = 1, kCircle = 2, kRing = 3, kPolygon = 4 };

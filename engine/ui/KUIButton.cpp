@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/platform/KWindow.h"
-#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/rendering/KWindow.h"
+#include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/ui/KUIFrameTime.h"
 #include "engine/ui/KUIImage.h"
 #include "engine/ui/KUIText.h"

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KGraphic.h"
+#include "engine/platform/rendering/KGraphic.h"
 #include "engine/core/KTextEncoding.h"
-#include "engine/platform/KTextFace.h"
-#include "engine/platform/KTrueText.h"
-#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/text/KTextFace.h"
+#include "engine/platform/text/KTrueText.h"
+#include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/ui/KUIImage.h"
 
 namespace {

@@ -11,8 +11,9 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KSanitizer.h"
-#include "engine/platform/KGraphic.h"
-#include "engine/platform/KWindow.h"
+#include "engine/platform/rendering/KGraphic.h"
+#include "engine/platform/rendering/KRenderer.h"
+#include "engine/platform/rendering/KWindow.h"
 #include "engine/ui/KUIScript.h"
 
 #ifdef ORVANTA_ASAN
@@ -110,7 +111,7 @@ KUIElement::KUIElement(KUIElement *theParent) {
     if (!s_window)
         KMiscTools::logLine("UI: element created before KUIElement::initialize() was called, WARNING");
     if (s_elementCount == 0 && !s_debugGraphic) {
-        s_debugGraphic = KMiscTools::newGraphicForRenderer();
+        s_debugGraphic = KRenderer::newGraphicForRenderer();
         if (s_debugGraphic) s_debugGraphic->setSmoothFilter(true);
     }
     s_elementCount++;

@@ -30,7 +30,7 @@
 #include "engine/core/KHashTable.h"
 #include "engine/core/KList.h"
 #include "engine/core/KObjectBase.h"
-#include "engine/platform/KMatrix4x4.h"
+#include "engine/platform/rendering/KMatrix4x4.h"
 #include "engine/ui/KUIBounds.h"
 
 class KGraphic;

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/platform/KGraphic.h"
-#include "engine/platform/KWindow.h"
+#include "engine/platform/rendering/KGraphic.h"
+#include "engine/platform/rendering/KWindow.h"
 #include "engine/ui/KUIElement.h"
 
 namespace {

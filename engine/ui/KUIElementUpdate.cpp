@@ -10,9 +10,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/platform/KInputDevice.h"
-#include "engine/platform/KWindow.h"
-#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/rendering/KInputDevice.h"
+#include "engine/platform/rendering/KWindow.h"
+#include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/ui/KUIElement.h"
 #include "engine/ui/KUIFrameTime.h"
 

@@ -15,8 +15,8 @@
 #include <cstring>
 
 #include "engine/platform/KGame.h"
-#include "engine/platform/KGraphic.h"
-#include "engine/platform/KWindow.h"
+#include "engine/platform/rendering/KGraphic.h"
+#include "engine/platform/rendering/KWindow.h"
 #include "engine/ui/KUIFrameTime.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/platform/KInputDevice.h"
-#include "engine/platform/KWindow.h"
-#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/rendering/KInputDevice.h"
+#include "engine/platform/rendering/KWindow.h"
+#include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/ui/KUIButton.h"
 #include "engine/ui/KUIImage.h"
 

@@ -7,7 +7,7 @@
 #include "engine/platform/KGame.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KTextEncoding.h"
-#include "engine/platform/KTextFace.h"
+#include "engine/platform/text/KTextFace.h"
 
 namespace {
 // Bytes of one code unit in a text encoding: 8-bit (ANSI, UTF-8), UTF-16 or

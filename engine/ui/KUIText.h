@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KTextFace.h"
+#include "engine/platform/text/KTextFace.h"
 #include "engine/ui/KUIElement.h"
 
 class KUIText : public KUIElement {

@@ -1,8 +1,8 @@
 #include "engine/ui/KUIVideo.h"
 
 #include "engine/platform/KGame.h"
-#include "engine/platform/KGraphic.h"
-#include "engine/platform/KVideo.h"
+#include "engine/platform/rendering/KGraphic.h"
+#include "engine/platform/video/KVideo.h"
 
 KUIVideo::KUIVideo(KUIElement *owner) : KUIElement(owner) {
     addClassTag("KUIVideo");

@@ -6,9 +6,11 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
-#include "engine/platform/KInputDevice.h"
-#include "engine/platform/KSound.h"
-#include "engine/platform/KWindowD3D9.h"
+#include "engine/platform/rendering/KDisplay.h"
+#include "engine/platform/rendering/KInputDevice.h"
+#include "engine/platform/rendering/KRenderer.h"
+#include "engine/platform/sound/KSound.h"
+#include "engine/platform/rendering/KWindowD3D9.h"
 #include "engine/platform/os/KProcessStop.h"
 #include "engine/platform/os/KWindowSystem.h"
 #include "game/framework/HighScoreTable.h"
@@ -130,11 +132,11 @@ int Orvanta2::Entry(Orvanta2 *game) {
     // runs silent after telling the player.
     delete new KSound();
     if (!KSound::directSound)
-        KMiscTools::messageBox(StringOr("NO_SOUND_DEVICE_TITLE"), StringOr("NO_SOUND_DEVICE_TEXT"));
+        KDisplay::messageBox(StringOr("NO_SOUND_DEVICE_TITLE"), StringOr("NO_SOUND_DEVICE_TEXT"));
 
     // One game per state folder: the folder is known before the check.
     game->makeStatePath();
-    if (KMiscTools::activateRunningInstance(game->getName())) {
+    if (KDisplay::activateRunningInstance(game->getName())) {
         std::fprintf(stderr, "%s already runs for the state folder %s: it was asked to come to the front.\n",
                      game->getTitle(), game->statePath);
     } else if (!KProcessStop::requested()) {
@@ -192,7 +194,7 @@ KWindowD3D9 *Orvanta2::startUp() {
     HighScoreTable::Init(state);
     UnlockedHeads::Load(state);
 
-    KMiscTools::rendererType = 2;
+    KRenderer::rendererType = KRendererKind::Direct3D9;
     auto *created = new KWindowD3D9();
     InitSettings();
     g_widescreen = Settings::current->widescreen;
@@ -208,7 +210,7 @@ KWindowD3D9 *Orvanta2::startUp() {
                                           fullscreenFlag ? fullscreenHeight : kLogicalHeight, 32,
                                           !fullscreenFlag, getTitle(), 0);
     if (!opened) {
-        KMiscTools::messageBox(StringOr("NO_GRAPHICS_DEVICE_TITLE"), StringOr("NO_GRAPHICS_DEVICE_TEXT"));
+        KDisplay::messageBox(StringOr("NO_GRAPHICS_DEVICE_TITLE"), StringOr("NO_GRAPHICS_DEVICE_TEXT"));
         gameWindow = nullptr;
         delete created;
         return nullptr;

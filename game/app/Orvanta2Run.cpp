@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KWindowD3D9.h"
+#include "engine/platform/rendering/KWindowD3D9.h"
 #include "engine/platform/os/KProcessStop.h"
 #include "engine/ui/KUIElement.h"
 #include "game/ui/screens/LoadingIndicator.h"

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/platform/rendering/KDisplay.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ int DebugMessageBox(const char *caption, const char *format, ...) {
     va_start(arguments, format);
     std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
-    return KMiscTools::messageBox(caption, text);
+    return KDisplay::messageBox(caption, text);
 }
 
 bool DebugIsEnabled() { return debugEnabled; }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/platform/KInputDevice.h"
+#include "engine/platform/rendering/KInputDevice.h"
 
 bool g_widescreen = true;
 

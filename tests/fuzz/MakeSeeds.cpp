@@ -19,7 +19,7 @@
 #include "tests/fuzz/FuzzEntries.h"
 #include "tests/engine/core/KImageTestSupport.h"
 #include "tests/engine/core/KResourceFixtures.h"
-#include "tests/engine/platform/SoundTestSupport.h"
+#include "tests/engine/platform/sound/SoundTestSupport.h"
 
 namespace {
 

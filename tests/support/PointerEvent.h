@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/rendering/KWindowEvent.h"
 
 namespace testsupport {
 

@@ -4,12 +4,12 @@
 #include <filesystem>
 
 #include "engine/platform/KGame.h"
-#include "engine/platform/KManagedSampleList.h"
+#include "engine/platform/sound/KManagedSampleList.h"
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KSound.h"
-#include "engine/platform/KSoundModule.h"
-#include "engine/platform/dsound/Backend.h"
-#include "engine/platform/dsound/Device.h"
+#include "engine/platform/sound/KSound.h"
+#include "engine/platform/sound/KSoundModule.h"
+#include "engine/platform/sound/dsound/Backend.h"
+#include "engine/platform/sound/dsound/Device.h"
 
 namespace testsupport {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KSound.h"
-#include "engine/platform/dsound/Backend.h"
+#include "engine/platform/sound/KSound.h"
+#include "engine/platform/sound/dsound/Backend.h"
 #include "tests/support/TestSupport.h"
 
 int main(int argc, char **argv) {

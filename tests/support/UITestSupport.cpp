@@ -4,9 +4,10 @@
 #include <cstring>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KInputDevice.h"
+#include "engine/platform/rendering/KInputDevice.h"
 #include "engine/platform/d3d9sw/Device.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
+#include "engine/platform/rendering/KRenderer.h"
 #include "engine/ui/KUIElement.h"
 #include "tests/support/TestSupport.h"
 
@@ -19,7 +20,7 @@ void UITest::SetUp() {
     clockNow = 1000;
     KMiscTools::setClockSource([] { return clockNow; });
     // The software renderer, so that the toolkit has its debug graphic.
-    KMiscTools::rendererType = 2;
+    KRenderer::rendererType = KRendererKind::Direct3D9;
     window = std::make_unique<UITestWindow>();
     ASSERT_TRUE(window->openGameWindow(800, 600, 32, true, "ui"));
     KUIElement::s_window = window.get();
@@ -33,7 +34,7 @@ void UITest::TearDown() {
     KInputDevice::filteredLeftDown = false;
     headless().keysDown.clear();
     window.reset();
-    KMiscTools::rendererType = -1;
+    KRenderer::rendererType = KRendererKind::None;
     KMiscTools::setClockSource(nullptr);
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KWindowD3D9.h"
+#include "engine/platform/rendering/KWindowD3D9.h"
 
 namespace testsupport {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KGraphicD3D9.h"
+#include "engine/platform/rendering/KGraphicD3D9.h"
 #include "game/framework/RGB.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/Draw.h"

@@ -9,9 +9,9 @@
 
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KSound.h"
-#include "engine/platform/KVideo.h"
-#include "engine/platform/dsound/Backend.h"
+#include "engine/platform/sound/KSound.h"
+#include "engine/platform/video/KVideo.h"
+#include "engine/platform/sound/dsound/Backend.h"
 
 namespace contentlint {
 

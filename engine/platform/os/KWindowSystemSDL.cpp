@@ -14,7 +14,6 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KTextEncoding.h"
-#include "engine/platform/KTrueText.h"
 #include "engine/platform/os/KProcessStop.h"
 #include "engine/platform/os/KXlibGuard.h"
 
@@ -86,7 +85,7 @@ bool KWindowSystemSDL::alwaysFocused() const {
 
 std::string KWindowSystemSDL::dialogText(const char *text) {
     if (!text) return std::string();
-    int encoding = KTrueText::textEncoding;
+    int encoding = g_textEncoding;
     if (encoding < K_TEXT_ANSI || encoding > K_TEXT_UTF32) encoding = K_TEXT_UTF8;
     return toUtf8(encoding, text);
 }

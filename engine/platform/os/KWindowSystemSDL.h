@@ -1,7 +1,7 @@
 // The SDL2 backend of the window-system interface. Message boxes go through
 // SDL's message boxes; on SDL's dummy and offscreen video drivers (and when no
 // video driver starts at all) they are logged and answered at once. Their
-// texts arrive in the process text encoding (KTrueText::textEncoding) and are
+// texts arrive in the process text encoding (g_textEncoding) and are
 // turned into UTF-8 for SDL.
 //
 // Windows are SDL windows, made hidden and centred; WS_POPUP makes them

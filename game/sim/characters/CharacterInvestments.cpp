@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/sim/characters/Character.h"
 #include "game/sim/city/BankManager.h"
 #include "game/sim/city/ResearchManager.h"

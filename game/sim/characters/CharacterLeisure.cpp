@@ -3,7 +3,7 @@
 // an illness, and that bonus itself.
 #include <algorithm>
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/ScreenListener.h"
 #include "game/sim/city/SaleManager.h"

@@ -8,7 +8,7 @@
 //  [SECTION] Listeners
 //  [SECTION] Notices
 //  [SECTION] Activity and the end of the game
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/characters/ScreenListener.h"

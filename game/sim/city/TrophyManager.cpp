@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/sim/characters/ScreenListener.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"

@@ -1,7 +1,7 @@
 #include "game/ui/hud/GuiAnimatedInfoBackground.h"
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KGraphic.h"
+#include "engine/platform/rendering/KGraphic.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/TessalyExtensions.h"

@@ -1,7 +1,7 @@
 #include "game/ui/hud/GuiAttentionPuller.h"
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/framework/ScreenGeometry.h"
 #include "game/framework/Settings.h"
 #include "game/framework/TessalyExtensions.h"

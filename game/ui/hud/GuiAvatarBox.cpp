@@ -1,6 +1,6 @@
 #include "game/ui/hud/GuiAvatarBox.h"
 
-#include "engine/platform/KGraphic.h"
+#include "engine/platform/rendering/KGraphic.h"
 #include "engine/ui/KUIImage.h"
 #include "game/framework/Debug.h"
 #include "game/framework/TessalyExtensions.h"

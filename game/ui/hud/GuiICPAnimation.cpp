@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/ScreenGeometry.h"

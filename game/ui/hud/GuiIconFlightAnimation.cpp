@@ -1,6 +1,6 @@
 #include "game/ui/hud/GuiIconFlightAnimation.h"
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/sim/city/AlertManager.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"

@@ -1,6 +1,6 @@
 #include "game/ui/hud/GuiProprietor.h"
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/ui/screens/View.h"
 #include "game/sim/city/BuildingManager.h"
 #include "game/framework/EEvent.h"

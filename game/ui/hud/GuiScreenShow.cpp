@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/TessalyExtensions.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/ui/screens/View.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/ui/widgets/GuiSprite.h"

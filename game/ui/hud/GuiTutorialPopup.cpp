@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/ui/screens/View.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"

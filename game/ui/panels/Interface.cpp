@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/SaleManager.h"
 #include "game/framework/Database.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/SaleManager.h"

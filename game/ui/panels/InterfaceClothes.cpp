@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/SaleManager.h"

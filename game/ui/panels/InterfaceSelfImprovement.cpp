@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/ui/screens/View.h"
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/Player.h"

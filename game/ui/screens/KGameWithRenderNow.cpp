@@ -1,6 +1,6 @@
 #include "game/ui/screens/KGameWithRenderNow.h"
 
-#include "engine/platform/KWindowD3D9.h"
+#include "engine/platform/rendering/KWindowD3D9.h"
 #include "engine/ui/KUIElement.h"
 
 KGameWithRenderNow *KGameWithRenderNow::instance = nullptr;

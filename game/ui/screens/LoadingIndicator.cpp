@@ -1,7 +1,7 @@
 #include "game/ui/screens/LoadingIndicator.h"
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KInputDevice.h"
+#include "engine/platform/rendering/KInputDevice.h"
 #include "game/ui/screens/KGameWithRenderNow.h"
 #include "game/ui/widgets/GuiSprite.h"
 

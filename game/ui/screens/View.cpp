@@ -4,9 +4,9 @@
 #include <deque>
 #include <utility>
 
-#include "engine/platform/KInputDevice.h"
-#include "engine/platform/KWindowD3D9.h"
-#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/rendering/KInputDevice.h"
+#include "engine/platform/rendering/KWindowD3D9.h"
+#include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/platform/os/KWindowSystem.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "game/ui/screens/ApplicationListener.h"

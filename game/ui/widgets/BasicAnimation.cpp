@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "engine/ui/KUIElement.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"

@@ -11,7 +11,8 @@
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
-#include "engine/platform/KGraphic.h"
+#include "engine/platform/rendering/KGraphic.h"
+#include "engine/platform/rendering/KRenderer.h"
 #include "game/ui/screens/LoadingIndicator.h"
 #include "game/framework/Database.h"
 #include "game/framework/Debug.h"
@@ -165,7 +166,7 @@ KGraphic *Draw::LoadGraphic(const char *fileName) {
     // Names come from data: one that points outside the data folder is a
     // failed load, never a file opened elsewhere.
     // The graphic resolves the name against the data folder itself.
-    KGraphic *graphic = KMiscTools::isSafeDataName(fileName) ? KMiscTools::newGraphicForRenderer() : nullptr;
+    KGraphic *graphic = KMiscTools::isSafeDataName(fileName) ? KRenderer::newGraphicForRenderer() : nullptr;
     if (!graphic || !graphic->loadPicture(fileName, true, true, false, 0, nullptr)) {
         DebugPrint(2, "Unable to load image '%s' from memory\n", fileName);
         NameRegistry::NoteFailedLookup("file", fileName);

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KTrueText.h"
+#include "engine/platform/text/KTrueText.h"
 #include "game/framework/Debug.h"
 
 namespace {

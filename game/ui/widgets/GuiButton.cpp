@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/ui/screens/LoadingIndicator.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/KGraphic.h"
+#include "engine/platform/rendering/KGraphic.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/TessalyExtensions.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/platform/KTrueText.h"
-#include "engine/platform/KWindowD3D9.h"
+#include "engine/platform/text/KTrueText.h"
+#include "engine/platform/rendering/KWindowD3D9.h"
 #include "engine/ui/KUIText.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"

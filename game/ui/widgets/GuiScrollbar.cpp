@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "engine/core/KImage.h"
-#include "engine/core/KMiscTools.h"
-#include "engine/platform/KGraphic.h"
+#include "engine/platform/rendering/KGraphic.h"
+#include "engine/platform/rendering/KRenderer.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
@@ -143,7 +143,7 @@ KGraphic *GuiScrollbar::BuildThreePart(const char *const files[3], int32_t middl
     for (int32_t r = 0; r < parts[2].getHeight(); r++)
         copyRow(parts[2], r);
 
-    KGraphic *graphic = KMiscTools::newGraphicForRenderer();
+    KGraphic *graphic = KRenderer::newGraphicForRenderer();
     if (!graphic) return nullptr;
     if (!graphic->makeFromPixels(buffer.data(), w, int32_t(rows), true, true, false, nullptr)) {
         delete graphic;

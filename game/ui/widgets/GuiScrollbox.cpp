@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/platform/KGraphic.h"
+#include "engine/platform/rendering/KGraphic.h"
 #include "engine/ui/KUIImage.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/platform/KGraphic.h"
+#include "engine/platform/rendering/KGraphic.h"
 #include "engine/ui/KUIButton.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"

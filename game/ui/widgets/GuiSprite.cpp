@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/KImage.h"
-#include "engine/platform/KGraphic.h"
+#include "engine/platform/rendering/KGraphic.h"
 #include "game/framework/Debug.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"

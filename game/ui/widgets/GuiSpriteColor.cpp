@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/KImage.h"
-#include "engine/core/KMiscTools.h"
-#include "engine/platform/KGraphic.h"
+#include "engine/platform/rendering/KGraphic.h"
+#include "engine/platform/rendering/KRenderer.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/Draw.h"
@@ -51,7 +51,7 @@ void GuiSpriteColor::AddFrame(const char *fileName, int32_t count, bool, int32_t
         SetHitMask(Draw::MakeAlphaMask(&pixels, minAlpha, 24));
     }
     const auto newGraphic = [this]() {
-        KGraphic *graphic = KMiscTools::newGraphicForRenderer();
+        KGraphic *graphic = KRenderer::newGraphicForRenderer();
         if (graphic) {
             graphic->setSmoothFilter(true);
             ownedGraphics.push_back(graphic);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/platform/KTrueText.h"
+#include "engine/platform/text/KTrueText.h"
 #include "game/framework/Debug.h"
 #include "game/framework/RGB.h"
 #include "game/framework/TessalyExtensions.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/platform/KTextFace.h"
+#include "engine/platform/text/KTextFace.h"
 #include "game/ui/widgets/GuiFactory.h"
 
 GuiTextExtendedMultiline::GuiTextExtendedMultiline(KUIElement *parentElement, XMLData *node)

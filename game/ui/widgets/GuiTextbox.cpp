@@ -1,7 +1,7 @@
 #include "game/ui/widgets/GuiTextbox.h"
 
-#include "engine/platform/KSound.h"
-#include "engine/platform/KTrueText.h"
+#include "engine/platform/sound/KSound.h"
+#include "engine/platform/text/KTrueText.h"
 #include "game/framework/RGB.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"

@@ -1,7 +1,8 @@
 #include "game/ui/widgets/GuiVideo.h"
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KVideo.h"
+#include "engine/platform/rendering/KDisplay.h"
+#include "engine/platform/video/KVideo.h"
 #include "engine/ui/KUIVideo.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
@@ -66,7 +67,7 @@ void GuiVideo::OpenMovie(const char *fileName, int32_t w, int32_t h, bool preloa
     if (!video) video = new KVideo();
     opened = video->openVideo(KMiscTools::resolveDataPath(fileName), preload, nullptr, &audio, false, false);
     if (!opened) {
-        KMiscTools::messageBox("Example error", "Couldn't open movie");
+        KDisplay::messageBox("Example error", "Couldn't open movie");
         return;
     }
     if (w != 0 && h != 0) {

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/ui/widgets/GuiSprite.h"
 
 class KUIVideo;

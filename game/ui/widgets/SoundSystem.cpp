@@ -3,9 +3,9 @@
 #include <map>
 
 #include "engine/platform/KGame.h"
-#include "engine/platform/KManagedSampleList.h"
+#include "engine/platform/sound/KManagedSampleList.h"
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/framework/NameRegistry.h"
 
 namespace {

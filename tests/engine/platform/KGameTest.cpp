@@ -17,8 +17,8 @@
 #include "engine/platform/KGame.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KTextEncoding.h"
-#include "engine/platform/KTrueText.h"
-#include "engine/platform/KWindowD3D9.h"
+#include "engine/platform/text/KTrueText.h"
+#include "engine/platform/rendering/KWindowD3D9.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "tests/support/TestSupport.h"
 

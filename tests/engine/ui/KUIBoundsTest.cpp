@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KGraphic.h"
+#include "engine/platform/rendering/KGraphic.h"
 #include "engine/ui/KUIBounds.h"
 #include "engine/ui/KUIElement.h"
 #include "tests/support/UITestSupport.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KTrueText.h"
-#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/text/KTrueText.h"
+#include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/ui/KUIEditField.h"
 #include "engine/ui/KUIImage.h"
 #include "engine/ui/KUIScript.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KGraphicD3D9.h"
+#include "engine/platform/rendering/KGraphicD3D9.h"
 #include "engine/ui/KUIElement.h"
 #include "tests/support/UITestSupport.h"
 

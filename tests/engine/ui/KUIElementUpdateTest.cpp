@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/ui/KUIElement.h"
 #include "tests/support/UITestSupport.h"
 

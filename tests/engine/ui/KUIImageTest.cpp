@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/KImage.h"
-#include "engine/platform/KGraphicD3D9.h"
+#include "engine/platform/rendering/KGraphicD3D9.h"
 #include "engine/ui/KUIImage.h"
 #include "engine/ui/KUIScript.h"
 #include "tests/support/UITestSupport.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/ui/KUIButton.h"
 #include "engine/ui/KUIImage.h"
 #include "engine/ui/KUIScript.h"

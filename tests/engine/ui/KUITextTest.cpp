@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KTrueText.h"
+#include "engine/platform/text/KTrueText.h"
 #include "engine/platform/d3d9sw/Device.h"
 #include "engine/ui/KUIText.h"
 #include "tests/engine/core/KImageTestSupport.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/KImage.h"
-#include "engine/platform/KGraphicD3D9.h"
-#include "engine/platform/KVideo.h"
+#include "engine/platform/rendering/KGraphicD3D9.h"
+#include "engine/platform/video/KVideo.h"
 #include "engine/ui/KUIScript.h"
 #include "tests/support/UITestSupport.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KTextFace.h"
+#include "engine/platform/text/KTextFace.h"
 
 namespace uitest {
 

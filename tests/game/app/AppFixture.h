@@ -5,9 +5,10 @@
 
 #include <cstring>
 
-#include "engine/core/KMiscTools.h"
 #include "engine/platform/d3d9sw/SoftDeviceConfig.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
+#include "engine/platform/rendering/KDisplay.h"
+#include "engine/platform/rendering/KRenderer.h"
 #include "game/app/Orvanta2.h"
 #include "game/framework/Settings.h"
 #include "tests/game/framework/SaveTestFixture.h"
@@ -26,8 +27,8 @@ protected:
     void TearDown() override {
         Orvanta2::ResetState();
         d3d9sw::SoftDeviceConfig::resetCurrent();
-        KMiscTools::rendererType = -1;
-        KMiscTools::cursorHidden = false;
+        KRenderer::rendererType = KRendererKind::None;
+        KDisplay::cursorHidden = false;
         windows->reset();
         SaveFixture::TearDown();
     }

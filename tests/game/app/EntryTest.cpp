@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/platform/KSound.h"
-#include "engine/platform/KWindowD3D9.h"
-#include "engine/platform/dsound/Backend.h"
+#include "engine/platform/sound/KSound.h"
+#include "engine/platform/rendering/KWindowD3D9.h"
+#include "engine/platform/sound/dsound/Backend.h"
 #include "engine/platform/os/KSingleInstance.h"
 #include "game/app/Orvanta2.h"
 #include "tests/game/app/AppFixture.h"

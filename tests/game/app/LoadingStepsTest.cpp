@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KSoundModule.h"
+#include "engine/platform/sound/KSoundModule.h"
 #include "game/app/Orvanta2.h"
 #include "game/sim/city/CityWorld.h"
 #include "game/sim/city/Tutorial.h"
@@ -16,7 +16,7 @@
 #include "game/framework/Settings.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/SoundSystem.h"
-#include "tests/engine/platform/SoundTestSupport.h"
+#include "tests/engine/platform/sound/SoundTestSupport.h"
 #include "tests/game/ui/screens/CityScreensFixture.h"
 #include "tests/game/sim/city/CityTestSupport.h"
 #include "tests/game/ui/widgets/GuiWidgetFixture.h"

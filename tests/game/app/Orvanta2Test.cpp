@@ -5,7 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/platform/KWindowD3D9.h"
+#include "engine/platform/rendering/KDisplay.h"
+#include "engine/platform/rendering/KWindowD3D9.h"
 #include "game/framework/Profile.h"
 #include "tests/game/app/AppFixture.h"
 
@@ -108,7 +109,7 @@ TEST_F(Orvanta2Test, FirstRunStartsWithDefaultsInFullScreen) {
     EXPECT_TRUE(Orvanta2::firstRun);
     EXPECT_TRUE(Orvanta2::fullscreenFlag);
     EXPECT_TRUE(g_widescreen);
-    EXPECT_TRUE(KMiscTools::cursorHidden);
+    EXPECT_TRUE(KDisplay::cursorHidden);
     EXPECT_TRUE(window->hasSoftwareCursor());
     game.closeWindow(window);
 }

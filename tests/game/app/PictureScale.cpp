@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/platform/KGraphic.h"
+#include "engine/platform/rendering/KGraphic.h"
 #include "engine/ui/KUIImage.h"
 #include "game/framework/ScreenGeometry.h"
 #include "game/ui/widgets/Draw.h"

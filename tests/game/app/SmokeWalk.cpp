@@ -6,8 +6,8 @@
 #include <typeinfo>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KInputDevice.h"
-#include "engine/platform/KMatrix4x4.h"
+#include "engine/platform/rendering/KInputDevice.h"
+#include "engine/platform/rendering/KMatrix4x4.h"
 #include "engine/platform/os/KWindowSystem.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "game/framework/HighScoreTable.h"

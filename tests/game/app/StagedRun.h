@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "engine/platform/KSound.h"
-#include "engine/platform/KVideo.h"
-#include "engine/platform/dsound/Backend.h"
+#include "engine/platform/sound/KSound.h"
+#include "engine/platform/video/KVideo.h"
+#include "engine/platform/sound/dsound/Backend.h"
 #include "engine/ui/KUIButton.h"
 #include "game/ui/screens/View.h"
 #include "game/ui/widgets/GuiButton.h"
-#include "tests/engine/platform/SoundTestSupport.h"
+#include "tests/engine/platform/sound/SoundTestSupport.h"
 
 namespace stagedrun {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KVideo.h"
+#include "engine/platform/video/KVideo.h"
 #include "game/app/Orvanta2.h"
 #include "tests/game/app/RunFixture.h"
 #include "tests/support/TestSupport.h"

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KSound.h"
-#include "engine/platform/dsound/Backend.h"
-#include "engine/platform/KMatrix4x4.h"
-#include "engine/platform/KVideo.h"
+#include "engine/platform/sound/KSound.h"
+#include "engine/platform/sound/dsound/Backend.h"
+#include "engine/platform/rendering/KMatrix4x4.h"
+#include "engine/platform/video/KVideo.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "engine/ui/KUIButton.h"
 #include "game/app/Orvanta2.h"
@@ -37,7 +37,7 @@
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiTextbox.h"
 #include "game/ui/widgets/SoundSystem.h"
-#include "tests/engine/platform/SoundTestSupport.h"
+#include "tests/engine/platform/sound/SoundTestSupport.h"
 #include "tests/game/app/GoldenPicture.h"
 #include "tests/game/app/StagedRun.h"
 #include "tests/game/app/StagedRunFixture.h"

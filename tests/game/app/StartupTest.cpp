@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/KVideo.h"
-#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/video/KVideo.h"
+#include "engine/platform/rendering/KWindowEvent.h"
 #include "game/app/Orvanta2.h"
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/frontend/ViewIntro.h"

@@ -1,6 +1,6 @@
 #include "game/ui/screens/city/SceneRoom.h"
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/Player.h"
 #include "game/framework/Database.h"

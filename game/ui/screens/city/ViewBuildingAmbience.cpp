@@ -1,7 +1,7 @@
 // ViewBuilding's soundscape. Counts are frames of the screen's update, which
 // runs only while the screen is the top view: a chat or popup above it pauses
 // the queue and the incidentals, while the loop plays on.
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/ui/widgets/SoundSystem.h"
 #include "game/ui/screens/city/ViewBuilding.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/platform/KGraphic.h"
-#include "engine/platform/KSound.h"
+#include "engine/platform/rendering/KGraphic.h"
+#include "engine/platform/sound/KSound.h"
 #include "engine/ui/KUIImage.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"

@@ -1,7 +1,7 @@
 #include "game/ui/screens/city/ViewMap.h"
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KInputDevice.h"
+#include "engine/platform/rendering/KInputDevice.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "engine/ui/KUIImage.h"
 #include "game/sim/characters/NPC.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/BuildingManager.h"
 #include "game/sim/city/Tutorial.h"

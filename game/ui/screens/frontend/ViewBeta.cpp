@@ -1,6 +1,6 @@
 #include "game/ui/screens/frontend/ViewBeta.h"
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/ui/widgets/SoundSystem.h"
 
 ViewBeta::ViewBeta() : View("ViewBeta") {

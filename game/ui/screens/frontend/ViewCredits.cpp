@@ -1,6 +1,6 @@
 #include "game/ui/screens/frontend/ViewCredits.h"
 
-#include "engine/platform/KTrueText.h"
+#include "engine/platform/text/KTrueText.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/GameData.h"
 #include "game/framework/XMLData.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KVideo.h"
+#include "engine/platform/video/KVideo.h"
 #include "engine/ui/KUIVideo.h"
 #include "game/ui/screens/ApplicationListener.h"
 #include "game/framework/EEvents.h"

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/GameData.h"
 #include "game/framework/NameRegistry.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/KTextEncoding.h"
-#include "engine/platform/KTrueText.h"
+#include "engine/platform/text/KTrueText.h"
 #include "engine/platform/os/KWindowSystemSDL.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/framework/EEvents.h"
 #include "tests/game/sim/characters/CharacterTestSupport.h"
 

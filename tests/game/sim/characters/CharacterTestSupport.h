@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/platform/KGame.h"
-#include "engine/platform/KManagedSampleList.h"
+#include "engine/platform/sound/KManagedSampleList.h"
 #include "engine/core/KMiscTools.h"
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/NPC.h"

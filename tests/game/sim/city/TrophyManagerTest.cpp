@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/Notification.h"
-#include "tests/engine/platform/SoundTestSupport.h"
+#include "tests/engine/platform/sound/SoundTestSupport.h"
 #include "tests/game/sim/city/TrophyTestSupport.h"
 
 namespace {

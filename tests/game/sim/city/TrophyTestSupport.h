@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/framework/EEvents.h"
 #include "game/sim/city/TrophyManager.h"
-#include "tests/engine/platform/SoundTestSupport.h"
+#include "tests/engine/platform/sound/SoundTestSupport.h"
 #include "tests/game/sim/city/CityTestSupport.h"
 
 namespace trophytest {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/rendering/KWindowEvent.h"
 #include "game/framework/Settings.h"
 #include "game/ui/widgets/BasicAnimation.h"
 #include "game/ui/widgets/Draw.h"

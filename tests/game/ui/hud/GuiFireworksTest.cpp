@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/platform/KManagedSampleList.h"
+#include "engine/platform/sound/KManagedSampleList.h"
 #include "engine/ui/KUIElement.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/GuiFactory.h"

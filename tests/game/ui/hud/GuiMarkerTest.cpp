@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/rendering/KWindowEvent.h"
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/Player.h"
 #include "game/framework/EEvents.h"

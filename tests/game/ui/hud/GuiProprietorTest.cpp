@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/ui/screens/View.h"
 #include "game/sim/city/BuildingManager.h"
 #include "game/framework/Settings.h"
@@ -20,7 +20,7 @@
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/SoundSystem.h"
-#include "tests/engine/platform/SoundTestSupport.h"
+#include "tests/engine/platform/sound/SoundTestSupport.h"
 #include "tests/game/ui/panels/ItemFixture.h"
 #include "tests/support/SoundTestEnvironment.h"
 

@@ -31,7 +31,7 @@
 #include "game/ui/hud/GuiScreenShow.h"
 #include "game/ui/hud/GuiSleepInfo.h"
 #include "game/ui/hud/GuiStadiumTimer.h"
-#include "tests/engine/platform/SoundTestSupport.h"
+#include "tests/engine/platform/sound/SoundTestSupport.h"
 #include "tests/game/ui/widgets/ImageFiles.h"
 #include "tests/support/SoundTestEnvironment.h"
 #include "tests/support/UITestSupport.h"

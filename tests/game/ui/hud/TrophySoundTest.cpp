@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/framework/EEvents.h"
 #include "tests/game/sim/city/TrophyTestSupport.h"
 #include "tests/game/ui/screens/CityScreensFixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KGraphicD3D9.h"
+#include "engine/platform/rendering/KGraphicD3D9.h"
 #include "game/framework/EEvents.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiSpriteColor.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KInputDevice.h"
-#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/rendering/KInputDevice.h"
+#include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "game/app/Orvanta2.h"

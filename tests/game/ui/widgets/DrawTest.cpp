@@ -8,8 +8,8 @@
 
 #include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KGraphic.h"
-#include "engine/platform/KGraphicD3D9.h"
+#include "engine/platform/rendering/KGraphic.h"
+#include "engine/platform/rendering/KGraphicD3D9.h"
 #include "tests/game/ui/widgets/ImageFiles.h"
 
 namespace {

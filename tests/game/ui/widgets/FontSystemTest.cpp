@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KTrueText.h"
+#include "engine/platform/text/KTrueText.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/FontSystem.h"
 #include "tests/game/ui/widgets/ImageFiles.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KManagedSampleList.h"
-#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/sound/KManagedSampleList.h"
+#include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/ui/KUIButton.h"
 #include "engine/ui/KUIElement.h"
 #include "game/framework/EEvents.h"

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "engine/platform/KGraphic.h"
+#include "engine/platform/rendering/KGraphic.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiFactory.h"
 #include "tests/game/ui/widgets/ScrollFixture.h"

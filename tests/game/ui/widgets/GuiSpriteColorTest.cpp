@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KGraphicD3D9.h"
+#include "engine/platform/rendering/KGraphicD3D9.h"
 #include "game/framework/XMLData.h"
 #include "tests/game/ui/widgets/GuiWidgetFixture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KGraphic.h"
+#include "engine/platform/rendering/KGraphic.h"
 #include "tests/game/ui/widgets/GuiWidgetFixture.h"
 
 namespace {

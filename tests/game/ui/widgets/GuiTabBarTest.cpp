@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/rendering/KWindowEvent.h"
 #include "game/app/Orvanta2.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"

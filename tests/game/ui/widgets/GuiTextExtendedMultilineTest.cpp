@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/platform/KTextFace.h"
+#include "engine/platform/text/KTextFace.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiFactory.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KTrueText.h"
+#include "engine/platform/text/KTrueText.h"
 #include "game/framework/ProfileManager.h"
 #include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiSprite.h"

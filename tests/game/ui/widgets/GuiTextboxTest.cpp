@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KTrueText.h"
-#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/text/KTrueText.h"
+#include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/ui/KUIImage.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/Draw.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/platform/KSound.h"
-#include "engine/platform/KVideo.h"
-#include "engine/platform/dsound/Backend.h"
+#include "engine/platform/sound/KSound.h"
+#include "engine/platform/video/KVideo.h"
+#include "engine/platform/sound/dsound/Backend.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "engine/ui/KUIVideo.h"
 #include "game/framework/EEvents.h"

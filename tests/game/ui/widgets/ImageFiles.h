@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/KImage.h"
-#include "engine/core/KMiscTools.h"
-#include "engine/platform/KWindowD3D9.h"
+#include "engine/platform/rendering/KRenderer.h"
+#include "engine/platform/rendering/KWindowD3D9.h"
 #include "engine/platform/d3d9sw/SoftDeviceConfig.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "game/ui/widgets/Draw.h"
@@ -50,14 +50,14 @@ public:
     CacheWindow() {
         testsupport::installHeadlessWindowSystem();
         d3d9sw::SoftDeviceConfig::resetCurrent();
-        KMiscTools::rendererType = 2;
+        KRenderer::rendererType = KRendererKind::Direct3D9;
         window = std::make_unique<KWindowD3D9>();
         opened = window->openGameWindow(64, 64, 32, true, "cache");
     }
     ~CacheWindow() {
         Draw::ReleaseAll();
         window.reset();
-        KMiscTools::rendererType = -1;
+        KRenderer::rendererType = KRendererKind::None;
         testsupport::headless().reset();
     }
     CacheWindow(const CacheWindow &) = delete;

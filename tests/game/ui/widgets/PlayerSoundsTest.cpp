@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/ui/widgets/SoundSystem.h"
 #include "tests/game/sim/characters/CharacterTestSupport.h"
 #include "tests/game/ui/screens/CityScreensFixture.h"

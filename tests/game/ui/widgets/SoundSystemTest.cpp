@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KManagedSampleList.h"
-#include "engine/platform/KSound.h"
-#include "engine/platform/dsound/Device.h"
+#include "engine/platform/sound/KManagedSampleList.h"
+#include "engine/platform/sound/KSound.h"
+#include "engine/platform/sound/dsound/Device.h"
 #include "game/ui/widgets/SoundSystem.h"
-#include "tests/engine/platform/SoundTestSupport.h"
+#include "tests/engine/platform/sound/SoundTestSupport.h"
 #include "tests/support/SoundTestEnvironment.h"
 
 namespace {

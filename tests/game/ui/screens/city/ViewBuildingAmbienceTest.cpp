@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KManagedSampleList.h"
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KManagedSampleList.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/ui/widgets/SoundSystem.h"
 #include "game/ui/panels/Interface.h"
 #include "tests/game/ui/screens/city/BuildingFixture.h"

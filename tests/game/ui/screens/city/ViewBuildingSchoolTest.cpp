@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KManagedSampleList.h"
-#include "engine/platform/KSound.h"
+#include "engine/platform/sound/KManagedSampleList.h"
+#include "engine/platform/sound/KSound.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/SoundSystem.h"
 #include "game/ui/hud/GuiTutorialPopup.h"

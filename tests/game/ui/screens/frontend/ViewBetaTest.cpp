@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/KManagedSampleList.h"
+#include "engine/platform/sound/KManagedSampleList.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
 #include "game/ui/widgets/PendingGarbage.h"

@@ -31,7 +31,7 @@
 #include "game/ui/screens/milestones/ViewNewspaper.h"
 #include "game/ui/screens/milestones/ViewStats.h"
 #include "game/ui/screens/city/ViewMap.h"
-#include "tests/engine/platform/SoundTestSupport.h"
+#include "tests/engine/platform/sound/SoundTestSupport.h"
 #include "tests/game/app/RunFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/ui/KUIEditField.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"

@@ -1,0 +1,115 @@
+#include "engine/platform/rendering/KGraphicCommon.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/core/KImage.h"
+#include "engine/core/KMiscTools.h"
+#include "engine/core/KResource.h"
+#include "engine/platform/rendering/KTextureSplicer.h"
+
+namespace KGraphicCommon {
+
+bool decodePicture(KImage &image, const char *name, const unsigned char *data, size_t size) {
+    if (!data || !image.decodeImage(KImage::detectFormat(name), data, size)) {
+        image.freePixels();
+        return false;
+    }
+    return true;
+}
+
+bool decodePictureWithMask(KImage &image, KImage &mask, const char *name, const unsigned char *data,
+                           size_t size, const char *maskName, const unsigned char *maskData, size_t maskSize,
+                           const char *logPrefix) {
+    if (!decodePicture(image, name, data, size)) return false;
+    if (!maskData || !mask.decodeImage(KImage::detectFormat(maskName), maskData, maskSize)) {
+        image.freePixels();
+        mask.freePixels();
+        return false;
+    }
+    // The mask gives each pixel its alpha, so it must cover the picture.
+    if (mask.width != image.width || mask.height != image.height) {
+        KMiscTools::logLine("%s mask '%s' is %dx%d, picture '%s' is %dx%d, ERROR", logPrefix,
+                            maskName ? maskName : "", mask.width, mask.height, name ? name : "", image.width,
+                            image.height);
+        image.freePixels();
+        mask.freePixels();
+        return false;
+    }
+    return true;
+}
+
+bool loadPictureFile(const char *name, unsigned char **data, size_t *size, const char *logPrefix) {
+    // Picture names come from data: one that would leave it opens nothing.
+    const char *path = KMiscTools::resolveDataName(name);
+    if (!path[0]) {
+        KMiscTools::logLine("%s refused picture name '%s', ERROR", logPrefix, name ? name : "");
+        return false;
+    }
+    return KResource::loadResource(path, data, size);
+}
+
+bool loadPictureFiles(const char *name, const char *maskName, unsigned char **data, size_t *size,
+                      unsigned char **maskData, size_t *maskSize, const char *logPrefix) {
+    // The resolver hands back one buffer, so each path is copied out of it.
+    std::string path = KMiscTools::resolveDataName(name);
+    std::string maskPath = KMiscTools::resolveDataName(maskName);
+    if (path.empty() || maskPath.empty()) {
+        KMiscTools::logLine("%s refused picture name '%s' or '%s', ERROR", logPrefix, name ? name : "",
+                            maskName ? maskName : "");
+        return false;
+    }
+    if (!KResource::loadResource(path.c_str(), data, size)) return false;
+    if (!KResource::loadResource(maskPath.c_str(), maskData, maskSize)) {
+        std::free(*data);
+        *data = nullptr;
+        return false;
+    }
+    return true;
+}
+
+uint32_t *copyPixels(const uint32_t *pixels, int32_t w, int32_t h) {
+    uint32_t *copy = KImage::allocatePixels(w, h);
+    if (copy) std::memcpy(copy, pixels, size_t(w) * size_t(h) * sizeof(uint32_t));
+    return copy;
+}
+
+bool copyForMipmaps(KImage &copy, KImage &maskCopy, const uint32_t *pixels, const uint32_t *mask, int32_t w,
+                    int32_t h, const char *logPrefix) {
+    copy.setPixels(copyPixels(pixels, w, h), w, h, false, true);
+    if (mask) maskCopy.setPixels(copyPixels(mask, w, h), w, h, false, false);
+    if (!copy.pixels || (mask && !maskCopy.pixels)) {
+        KMiscTools::logLine("%s no memory for the mipmaps of a %dx%d picture, ERROR", logPrefix, w, h);
+        return false;
+    }
+    return true;
+}
+
+void copyIntoCanvas(uint32_t *canvasPixels, int32_t canvasWidth, int32_t canvasHeight, const uint32_t *pixels,
+                    const uint32_t *maskPixels, int32_t w, int32_t h, int32_t canvasX, int32_t canvasY) {
+    for (int32_t sy = 0; sy < h; ++sy) {
+        const int32_t dy = canvasY + sy;
+        if (dy < 0 || dy >= canvasHeight) continue;
+        for (int32_t sx = 0; sx < w; ++sx) {
+            const int32_t dx = canvasX + sx;
+            if (dx < 0 || dx >= canvasWidth) continue;
+            const size_t from = size_t(sy) * size_t(w) + size_t(sx);
+            uint32_t p = pixels[from];
+            if (maskPixels) p = (p & 0xFFFFFF) | (((maskPixels[from] >> 8) & 0xFF) << 24);
+            canvasPixels[size_t(dy) * size_t(canvasWidth) + size_t(dx)] = p;
+        }
+    }
+}
+
+int32_t gatherSplices(const KTextureSplice *list, int32_t w, int32_t h, KTextureSplice *records) {
+    constexpr int32_t kMaxTextures = KTextureSplicer::kMaxTextures;
+    if (!list) return KTextureSplicer::spliceImage(records, uint32_t(w), uint32_t(h));
+    int32_t count = 0;
+    // Records naming a texture outside the 32 are left out.
+    for (int32_t i = 0; i < kMaxTextures && !list[i].isEmpty(); ++i)
+        if (list[i].texture >= 0 && list[i].texture < kMaxTextures) records[count++] = list[i];
+    return count;
+}
+
+} // namespace KGraphicCommon
