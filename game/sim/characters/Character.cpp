@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "game/sim/characters/ScreenListener.h"
-#include "game/sim/city/Router.h"
+#include "game/sim/characters/Router.h"
 #include "game/sim/city/SaleManager.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
