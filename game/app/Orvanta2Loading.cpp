@@ -12,7 +12,7 @@
 #include "game/app/Orvanta2.h"
 #include "game/ui/screens/View.h"
 #include "game/sim/city/CityWorld.h"
-#include "game/sim/city/Router.h"
+#include "game/sim/characters/Router.h"
 #include "game/sim/city/Tutorial.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"

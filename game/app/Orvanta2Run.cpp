@@ -14,7 +14,7 @@
 #include "game/ui/screens/city/ViewMap.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/CityWorld.h"
-#include "game/sim/city/Router.h"
+#include "game/sim/characters/Router.h"
 #include "game/sim/city/Tutorial.h"
 #include "game/framework/Database.h"
 #include "game/framework/Debug.h"

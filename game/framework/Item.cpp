@@ -1,17 +1,11 @@
 #include "game/framework/Item.h"
 
-#include "game/framework/XMLData.h"
+#include "game/framework/SavedFields.h"
 
 void Item::InitWithXML(XMLData *node) {
-    if (!node) return;
-    id = node->GetProperty("id");
-    colors = RGB4::ReadFromXML(node);
-    node->GetPropertyInt("adjustedCost", adjustedCost);
+    ReadSavedFields(node, *this);
 }
 
 void Item::WriteXML(XMLData *node) const {
-    if (!node) return;
-    node->SetPropertyString("id", id);
-    RGB4::WriteToXML(colors, node);
-    node->SetPropertyInt("adjustedCost", adjustedCost);
+    WriteSavedFields(node, *this);
 }

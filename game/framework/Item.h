@@ -31,4 +31,12 @@ struct Item {
     void InitWithXML(XMLData *node);
     // Sets the Item properties on the node; nothing for a null node.
     void WriteXML(XMLData *node) const;
+
+    // The saved fields, which both of the above walk (SavedFields.h).
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Value("id", self.id);
+        io.Custom([&](auto *node) { RGB4::WriteToXML(self.colors, node); },
+                  [&](auto *node) { self.colors = RGB4::ReadFromXML(node); });
+        io.Value("adjustedCost", self.adjustedCost);
+    }
 };

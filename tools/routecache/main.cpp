@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
-#include "game/sim/city/Router.h"
+#include "game/sim/characters/Router.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/TessalyExtensions.h"

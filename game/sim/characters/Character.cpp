@@ -10,9 +10,9 @@
 
 #include <utility>
 
+#include "game/sim/characters/CityServices.h"
 #include "game/sim/characters/ScreenListener.h"
-#include "game/sim/city/Router.h"
-#include "game/sim/city/SaleManager.h"
+#include "game/sim/characters/Router.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
@@ -21,7 +21,6 @@
 #include "game/framework/TessalyExtensions.h"
 
 std::map<std::string, Character *> g_characters;
-int32_t visitScore = 0;
 
 namespace {
 constexpr int32_t kAlertNewJobs = 1000;
@@ -184,7 +183,7 @@ void Character::ApplyDatum(Datum *record, bool pay) {
     if (!record) return;
     AdjustTrait("energy", static_cast<float>(record->energy), true);
     AdjustTrait("happiness", static_cast<float>(record->happiness), true);
-    if (pay) AdjustMoney("onhand", static_cast<float>(SaleManager::getSalePrice(record)), true);
+    if (pay) AdjustMoney("onhand", static_cast<float>(CityServices::Get().SalePrice(record)), true);
 }
 
 void Character::CheckNewJobs() {

@@ -471,10 +471,18 @@ private:
     // The lower-cased waypoint of a building record; false when the id names
     // no building record.
     bool BuildingWaypoint(const std::string &buildingID, std::string &waypoint);
+
+    // The saved fields every character shares, which both InitWithProfileXML
+    // and SaveProfileXML walk (SavedFields.h).
+    template <class Io, class Self> static void ProfileFields(Io &io, Self &self);
+    // The saved vehicle's record gives the speed; one without a record keeps it.
+    void ApplySavedVehicleSpeed();
+    // The owned items under "assets": the key counter, then one "asset"
+    // child per item with its key. Reading skips an item without an id or
+    // a record.
+    void WriteAssets(XMLData *assets) const;
+    void ReadAssets(XMLData *assets);
 };
 
 // Every registered character by id, in byte order of the ids.
 extern std::map<std::string, Character *> g_characters;
-// The activity score that purchases and activities add up during a visit
-// (the building screen starts and reads it).
-extern int32_t visitScore;

@@ -8,8 +8,8 @@
 // the next step charges the rent to the amount owed. From a new character's
 // (4, paid) the first rent falls due on the sixth step, then every eighth.
 #include "game/sim/characters/Character.h"
+#include "game/sim/characters/CityServices.h"
 #include "game/sim/characters/ScreenListener.h"
-#include "game/sim/city/Tutorial.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
@@ -33,7 +33,7 @@ void Character::AdvanceDay() {
         if (fluShotDays == 0) {
             ScreenListener::TriggerTutorial("FLU_SHOT_EXPIRE");
             // The tutorial's own tip tells of it while tutorials are on.
-            if (!Tutorial::isEnabled())
+            if (!CityServices::Get().TutorialEnabled())
                 EventHandler::TriggerEvents(
                     new EEventAlert("EVENT_ALERT_ADDED", AlertRecord(kAlertFluShotOver)));
         }

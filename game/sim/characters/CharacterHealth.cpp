@@ -2,8 +2,7 @@
 // in the building of the hospital's outbreak. The daily advance and relaxing
 // at home wear the protection and the illness down.
 #include "game/sim/characters/Character.h"
-#include "game/sim/city/BuildingManager.h"
-#include "game/sim/city/HospitalManager.h"
+#include "game/sim/characters/CityServices.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
@@ -24,7 +23,7 @@ void Character::GetFluShot() {
         DebugPrint(kChannelError, "Character::GetFluShot(): no record '%s'; no shot given\n", kFluShotRecord);
         return;
     }
-    const int32_t price = g_hospitalManager ? g_hospitalManager->getFluShotCost() : record->money;
+    const int32_t price = CityServices::Get().FluShotCost(record->money);
 
     // The cash test comes first: a character short of cash hears of it even
     // while protected.
@@ -48,12 +47,12 @@ void Character::GetFluShot() {
 }
 
 void Character::CheckGetSick() {
-    const std::string outbreak = g_hospitalManager ? g_hospitalManager->getOutbreakBuilding() : std::string();
+    const std::string outbreak = CityServices::Get().OutbreakBuilding();
     if (sickness > 0 || fluShotDays > 0) return;
     // No outbreak is running while the hospital names no building.
     if (outbreak.empty()) return;
     const bool exposed = currentBuildingID == outbreak ||
-                         (outbreak == "bldg_mall" && BuildingManager::isMallShop(currentBuildingID));
+                         (outbreak == "bldg_mall" && CityServices::Get().IsMallShop(currentBuildingID));
     if (!exposed) return;
 
     sickness = kFluSickness;

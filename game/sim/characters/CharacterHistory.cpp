@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "game/sim/characters/CityServices.h"
 #include "game/sim/characters/Player.h"
-#include "game/sim/city/CityWorld.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"

@@ -8,8 +8,7 @@
 
 #include "engine/platform/sound/KSound.h"
 #include "game/sim/characters/Character.h"
-#include "game/sim/city/BankManager.h"
-#include "game/sim/city/ResearchManager.h"
+#include "game/sim/characters/CityServices.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
@@ -39,7 +38,6 @@ int32_t Character::GetInvestmentShares(const std::string &investmentID) const {
 }
 
 int32_t Character::GetPortfolioValue() {
-    if (!g_bankManager) return 0;
     // Summed in 64 bits: a large holding at a high price passes the int
     // range, and the total is held at its ends rather than wrapping. Each
     // term is at most 2^62 in size, so a running sum kept within 2^61
@@ -47,7 +45,7 @@ int32_t Character::GetPortfolioValue() {
     constexpr int64_t kRunningLimit = int64_t{1} << 61;
     int64_t total = 0;
     for (const auto &[investmentID, shares] : investments) {
-        const int64_t price = g_bankManager->getInvestment(investmentID).price;
+        const int64_t price = CityServices::Get().InvestmentPrice(investmentID);
         total =
             std::clamp<int64_t>(total + static_cast<int64_t>(shares) * price, -kRunningLimit, kRunningLimit);
     }
@@ -82,8 +80,7 @@ void Character::Research() {
                static_cast<double>(research.GetFraction()));
     if (!research.IsComplete()) return;
 
-    const std::string news = ResearchManager::getRandomResearchNews();
-    if (g_researchManager) g_researchManager->addCandidate(id, news);
+    CityServices::Get().AddResearchCandidate(id);
     if (isPlayer) Notification::Notify("NOTIFY_RESEARCH_COMPLETE", true);
     DebugPrint(kChannelCharacter, "Character::Research()   Research Completed (%i sessions)\n",
                research.turns);

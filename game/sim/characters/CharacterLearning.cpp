@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "game/sim/characters/Character.h"
+#include "game/sim/characters/CityServices.h"
 #include "game/sim/characters/ScreenListener.h"
-#include "game/sim/city/BuildingManager.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
@@ -83,8 +83,7 @@ void Character::Learn(const std::string &courseID) {
                 EventHandler::TriggerEvents(new EEventTrophy("EVENT_TROPHY_ADD", "TROPHY_PUMPITUDE", 1));
             } else if (course->type == DATUM_TYPE_COLLEGE) {
                 ScreenListener::TriggerTutorial("COLLEGE_COMPLETE");
-                if (g_buildingManager)
-                    g_buildingManager->unlock("bldg_university");
+                CityServices::Get().UnlockBuilding("bldg_university");
             } else if (course->type == DATUM_TYPE_UNIV && courseID == kDoctorate) {
                 ScreenListener::TriggerTutorial("KNOBEL_PRIZE_1");
             }

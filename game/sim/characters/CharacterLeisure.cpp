@@ -5,8 +5,9 @@
 
 #include "engine/platform/sound/KSound.h"
 #include "game/sim/characters/Character.h"
+#include "game/sim/characters/CityServices.h"
+#include "game/sim/characters/Player.h"
 #include "game/sim/characters/ScreenListener.h"
-#include "game/sim/city/SaleManager.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
@@ -31,7 +32,7 @@ void Character::WatchGame(bool won, bool championship) {
     Datum *record = database ? database->GetDatum(recordID) : nullptr;
     if (!record) return;
     ApplyDatum(record, true);
-    if (!isPlayer) visitScore += record->happiness;
+    if (!isPlayer && g_player) g_player->visitScore += record->happiness;
 }
 
 bool Character::Eat(Datum *food) {
@@ -40,7 +41,7 @@ bool Character::Eat(Datum *food) {
         if (isPlayer) Notification::Notify("NOTIFY_FOOD_NOTHUNGRY", false);
         return false;
     }
-    const int32_t price = SaleManager::getSalePrice(food);
+    const int32_t price = CityServices::Get().SalePrice(food);
     if (!CanAffordWithCash(static_cast<float>(price))) {
         if (isPlayer) {
             const char *bodyID = CanAfford(static_cast<float>(price)) ? "COST_TOO_HIGH_BUT_IN_BANK_BODY"

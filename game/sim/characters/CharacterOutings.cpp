@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "game/sim/characters/Character.h"
-#include "game/sim/city/MayorManager.h"
-#include "game/sim/city/SaleManager.h"
+#include "game/sim/characters/CityServices.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
@@ -32,7 +31,7 @@ void Character::CampaignAt(const std::string &buildingID) {
     const int32_t strength = TessalyExtensions::TruncateToInt32(GetTrait("charisma"));
     DebugPrint(kChannelCharacter, "Character '%s' campaigning at '%s' (+%i)\n", id.c_str(),
                buildingID.c_str(), strength);
-    if (g_mayorManager) g_mayorManager->adjustPopularity(id, buildingID, strength);
+    CityServices::Get().AdjustPopularity(id, buildingID, strength);
 }
 
 // [SECTION] Spa
@@ -60,7 +59,7 @@ void Character::Ride(const std::string &rideID) {
     Datum *record = database ? database->GetDatum(rideID) : nullptr;
     if (!record) return;
     const float happiness = GetRideHappiness(rideID);
-    AdjustMoney("onhand", static_cast<float>(SaleManager::getSalePrice(record)), true);
+    AdjustMoney("onhand", static_cast<float>(CityServices::Get().SalePrice(record)), true);
     AdjustTrait("energy", static_cast<float>(record->energy), true);
     AdjustTrait("happiness", happiness, true);
 

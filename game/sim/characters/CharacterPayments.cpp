@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "game/sim/characters/Character.h"
-#include "game/sim/city/SaleManager.h"
+#include "game/sim/characters/CityServices.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
@@ -24,7 +24,7 @@ void Character::PayForDatum(bool useAdjustedCost, const Item &item) {
         return;
     }
     Datum *record = database ? database->GetDatum(item.id) : nullptr;
-    AdjustMoney("onhand", static_cast<float>(SaleManager::getSalePrice(record)), true);
+    AdjustMoney("onhand", static_cast<float>(CityServices::Get().SalePrice(record)), true);
 }
 
 void Character::PayForItem(const std::string &recordID, bool useAdjustedCost) {
@@ -97,10 +97,11 @@ void Character::OnItemAcquiredWithKey(int32_t key) {
 }
 
 void Character::CheckAlmostFreeTrophy(Datum *record) {
-    if (!record || !g_saleManager) return;
+    const std::optional<float> discount = CityServices::Get().SaleDiscount();
+    if (!record || !discount) return;
     // Amounts compared in 64 bits: the cost may be the int range's end.
-    const int64_t price = std::llabs(static_cast<int64_t>(SaleManager::getSalePrice(record)));
+    const int64_t price = std::llabs(static_cast<int64_t>(CityServices::Get().SalePrice(record)));
     const int64_t cost = std::llabs(static_cast<int64_t>(record->money));
-    if (price < cost && g_saleManager->getCurrentSale().percentDiscount == kAlmostFreeDiscount)
+    if (price < cost && *discount == kAlmostFreeDiscount)
         EventHandler::TriggerEvents(new EEventTrophy("EVENT_TROPHY_ADD", "TROPHY_ALMOST_FREE", 1));
 }

@@ -1,6 +1,6 @@
 // Character profile element: the part of the saved "player" and "npc"
-// elements that every character shares. The writer and the reader go through
-// the same children in the same order:
+// elements that every character shares. One description of its fields,
+// ProfileFields, is walked by both the writer and the reader, child by child:
 //   identity, traits, money, appearance, clothing, vehicles, jobs, courses,
 //   rides, assets, notifyItems, home, navigation, investments, health,
 //   maintenance, score, research, history.
@@ -18,6 +18,7 @@
 #include "game/framework/Debug.h"
 #include "game/framework/ScreenGeometry.h"
 #include "game/framework/SharedConstants.h"
+#include "game/framework/SavedFields.h"
 #include "game/framework/XMLData.h"
 
 namespace {
@@ -53,57 +54,238 @@ void ReadProgressMap(XMLData *node, std::map<std::string, Progress> &map, Lookup
     }
 }
 
-void WritePosition(XMLData *node, const std::string &buildingID, float x, float y,
-                   const std::string &waypoint) {
-    node->SetPropertyString("buildingID", buildingID);
-    node->SetPropertyFloat("x", x);
-    node->SetPropertyFloat("y", y);
-    node->SetPropertyString("waypoint", waypoint);
-}
-
-void ReadPosition(XMLData *node, std::string &buildingID, float &x, float &y, std::string &waypoint) {
-    buildingID = node->GetProperty("buildingID");
-    node->GetPropertyFloat("x", x);
-    node->GetPropertyFloat("y", y);
-    waypoint = node->GetProperty("waypoint");
+// A position on the map: the building, the point and the waypoint.
+template <class Io, class Text, class Number>
+void PositionFields(Io &io, Text &buildingID, Number &x, Number &y, Text &waypoint) {
+    io.Value("buildingID", buildingID);
+    io.Value("x", x);
+    io.Value("y", y);
+    io.Value("waypoint", waypoint);
 }
 
 } // namespace
 
+template <class Io, class Self> void Character::ProfileFields(Io &io, Self &self) {
+    io.Value("id", self.id);
+    io.Value("name", self.name);
+
+    io.Child("traits", [&](auto &traits) {
+        traits.Map(self.traits);
+        traits.Value("happinessBonus", self.happinessBonus);
+    });
+    io.Child("money", [&](auto &money) {
+        money.Map(self.money);
+        // Sums that are not numbers (an edited or damaged file) count as none
+        // rather than spreading through every price and score.
+        money.Custom([](auto *) {}, [&](auto *) {
+            for (auto &[kind, amount] : self.money)
+                if (!std::isfinite(amount)) amount = 0.0f;
+        });
+    });
+
+    io.Child("appearance", [&](auto &appearance) {
+        appearance.Child("body", [&](auto &body) {
+            body.Value("male", self.male);
+            body.Value("head", self.head);
+            body.Value("body", self.body);
+            body.Value("arms", self.arms);
+        });
+        appearance.Child("skin", [&](auto &skin) {
+            skin.Custom([&](auto *node) { RGB4::WriteToXML(self.skin, node); },
+                        [&](auto *node) { self.skin = RGB4::ReadFromXML(node); });
+        });
+        appearance.Child("politics", [&](auto &politics) {
+            politics.Custom([&](auto *node) { node->SetPropertyString("rgb0", RGB::ToHexString(self.politics)); },
+                            [&](auto *node) { self.politics = RGB::ReadFromXML(node); });
+        });
+    });
+
+    io.Child("clothing", [&](auto &clothing) {
+        clothing.Custom(
+            [&](auto *node) {
+                Outfit(self.shirt, self.pants, self.shoes).WriteXML(node->AddChild("current"));
+                for (const Outfit &outfit : self.outfits)
+                    outfit.WriteXML(node->AddChild("outfit"));
+            },
+            [&](auto *node) {
+                // One working outfit carries over from child to child, so a
+                // piece a child lacks keeps the piece read before it.
+                Outfit working;
+                ReadSavedFields(node->GetChild("current"), working);
+                self.shirt = working.shirt;
+                self.pants = working.pants;
+                self.shoes = working.shoes;
+                size_t index = 0;
+                for (XMLData *child = node->GetChild("outfit"); child && index < 3; child = node->NextChild()) {
+                    ReadSavedFields(child, working);
+                    if (self.outfits.size() <= index) self.outfits.resize(index + 1);
+                    self.outfits[index++] = working;
+                }
+            });
+    });
+
+    io.Child("vehicles", [&](auto &vehicles) {
+        Item::Fields(vehicles, self.vehicle);
+        vehicles.Custom([](auto *) {}, [&](auto *) { self.ApplySavedVehicleSpeed(); });
+    });
+
+    io.Child("jobs", [&](auto &jobs) {
+        jobs.Custom(
+            [&](auto *node) {
+                node->SetPropertyString("current", self.currentJob ? self.currentJob->id : std::string());
+                WriteProgressMap(node, "job", self.jobs);
+            },
+            [&](auto *node) {
+                self.jobs.clear();
+                Datum *job = self.database ? self.database->GetDatum(node->GetProperty("current")) : nullptr;
+                if (!job && self.database) job = self.database->GetDatum(kNoJob);
+                self.currentJob = job;
+                ReadProgressMap(node, self.jobs, [&](const std::string &jobID, std::vector<int32_t> &thresholds) {
+                    auto *record =
+                        dynamic_cast<DatumJob *>(self.database ? self.database->GetDatum(jobID) : nullptr);
+                    if (record) thresholds = record->thresholds;
+                    return record != nullptr;
+                });
+            });
+    });
+    io.Child("courses", [&](auto &courses) {
+        courses.Custom([&](auto *node) { WriteProgressMap(node, "course", self.courses); },
+                       [&](auto *node) {
+                           self.courses.clear();
+                           ReadProgressMap(node, self.courses,
+                                           [&](const std::string &courseID, std::vector<int32_t> &thresholds) {
+                                               auto *record = dynamic_cast<DatumCourse *>(
+                                                   self.database ? self.database->GetDatum(courseID) : nullptr);
+                                               if (record) thresholds = {record->amount};
+                                               return record != nullptr;
+                                           });
+                       });
+    });
+
+    io.Child("rides", [&](auto &rides) { rides.Map(self.rides); });
+
+    io.Child("assets", [&](auto &assets) {
+        assets.Custom([&](auto *node) { self.WriteAssets(node); }, [&](auto *node) { self.ReadAssets(node); });
+    });
+
+    io.Child("notifyItems", [&](auto &notifyItems) { notifyItems.Map(self.notifyItems); });
+
+    io.Child("home", [&](auto &home) {
+        home.Value("current", self.home);
+        home.Value("renting", self.renting);
+        home.Value("hasHadFreeRent", self.hasHadFreeRent);
+        home.Value("rentDay", self.rentDay);
+        home.Value("overdueRentAmount", self.overdueRentAmount);
+        home.Value("rentPaidThisMonth", self.rentPaidThisMonth);
+        home.Child("upgrades", [&](auto &upgrades) {
+            upgrades.Custom([&](auto *node) { WriteProgressMap(node, "upgrade", self.upgrades); },
+                            [&](auto *node) {
+                                self.upgrades.clear();
+                                ReadProgressMap(node, self.upgrades,
+                                                [&](const std::string &upgradeID, std::vector<int32_t> &thresholds) {
+                                                    auto *record = dynamic_cast<DatumUpgrade *>(
+                                                        self.database ? self.database->GetDatum(upgradeID) : nullptr);
+                                                    if (record) thresholds = {record->amount};
+                                                    return record != nullptr;
+                                                });
+                            });
+        });
+        home.Child("livingroom", [&](auto &livingRoom) {
+            livingRoom.Child("walls", [&](auto &walls) {
+                walls.Custom([&](auto *node) { RGB4::WriteToXML(self.walls, node); },
+                             [&](auto *node) { self.walls = RGB4::ReadFromXML(node); });
+            });
+            livingRoom.Child("ceiling", [&](auto &ceiling) {
+                ceiling.Custom([&](auto *node) { RGB4::WriteToXML(self.ceiling, node); },
+                               [&](auto *node) { self.ceiling = RGB4::ReadFromXML(node); });
+            });
+            livingRoom.Child("decorate", [&](auto &decorate) { decorate.List(self.decorate); });
+        });
+    });
+
+    io.Child("navigation", [&](auto &navigation) {
+        // Positions are saved for the layout they were taken in; the wide
+        // map has the same buildings further right, y is the same in both.
+        bool savedWide = Io::kWriting ? g_widescreen : false;
+        navigation.Value("widescreen", savedWide);
+        navigation.Child("current", [&](auto &current) {
+            PositionFields(current, self.currentBuildingID, self.currentX, self.currentY, self.currentWaypoint);
+        });
+        navigation.Child("destination", [&](auto &destination) {
+            PositionFields(destination, self.destinationBuildingID, self.destinationX, self.destinationY,
+                           self.destinationWaypoint);
+            destination.List(self.route);
+        });
+        navigation.Custom([](auto *) {}, [&](auto *) {
+            if (savedWide == g_widescreen) return;
+            const float shift = g_widescreen ? kWideLayoutShift : -kWideLayoutShift;
+            self.currentX += shift;
+            self.destinationX += shift;
+        });
+    });
+
+    io.Child("investments", [&](auto &investments) { investments.Map(self.investments); });
+
+    io.Child("health", [&](auto &health) {
+        health.Value("fluShotDays", self.fluShotDays);
+        health.Value("sickness", self.sickness);
+    });
+    io.Child("maintenance", [&](auto &maintenance) {
+        maintenance.Value("hasEaten", self.hasEaten);
+        maintenance.Value("isEndDay", self.isEndDay);
+        maintenance.Value("hasWoKnobelPrize", self.hasWoKnobelPrize);
+    });
+    io.Child("score", [&](auto &score) { score.Value("current", self.score); });
+
+    io.Child("research", [&](auto &research) {
+        research.Custom([&](auto *node) { self.research.WriteXML(node); },
+                        [&](auto *node) {
+                            self.research = Progress(g_researchThreshold);
+                            self.research.InitWithXML(node);
+                        });
+    });
+
+    io.Child("history", [&](auto &history) {
+        history.Custom(
+            [&](auto *node) {
+                for (const HistoryEntry &entry : self.history)
+                    entry.WriteXML(node->AddChild("entry"));
+            },
+            [&](auto *node) {
+                self.history.clear();
+                // One working entry carries over from child to child, as the
+                // type of an entry that lacks one stays the one read before.
+                HistoryEntry working;
+                for (XMLData *child = node->FirstChild(); child; child = node->NextChild()) {
+                    working.InitWithXML(child);
+                    self.history.push_back(working);
+                }
+            });
+    });
+}
+
 void Character::SaveProfileXML(XMLData *element) {
     if (!element) return;
-    element->SetPropertyString("id", id);
-    element->SetPropertyString("name", name);
+    SavedFieldWriter writer(element);
+    ProfileFields(writer, *this);
+}
 
-    XMLData *traitsNode = element->AddChild("traits");
-    XMLData::AddFloatMap(traitsNode, traits);
-    traitsNode->SetPropertyInt("happinessBonus", happinessBonus);
-    XMLData::AddFloatMap(element->AddChild("money"), money);
+void Character::InitWithProfileXML(XMLData *element) {
+    if (!element) return;
+    SavedFieldReader reader(element);
+    ProfileFields(reader, *this);
+}
 
-    XMLData *appearance = element->AddChild("appearance");
-    XMLData *bodyNode = appearance->AddChild("body");
-    bodyNode->SetPropertyBool("male", male);
-    bodyNode->SetPropertyString("head", head);
-    bodyNode->SetPropertyString("body", body);
-    bodyNode->SetPropertyInt("arms", arms);
-    RGB4::WriteToXML(skin, appearance->AddChild("skin"));
-    appearance->AddChild("politics")->SetPropertyString("rgb0", RGB::ToHexString(politics));
+void Character::ApplySavedVehicleSpeed() {
+    if (vehicle.id.empty()) return;
+    auto *record = dynamic_cast<DatumVehicle *>(database ? database->GetDatum(vehicle.id) : nullptr);
+    if (record)
+        speed = record->speed;
+    else
+        DebugPrint(kChannelError, "Character::InitWithProfileXML(): no vehicle record '%s'\n", vehicle.id.c_str());
+}
 
-    XMLData *clothing = element->AddChild("clothing");
-    Outfit(shirt, pants, shoes).WriteXML(clothing->AddChild("current"));
-    for (const Outfit &outfit : outfits)
-        outfit.WriteXML(clothing->AddChild("outfit"));
-
-    vehicle.WriteXML(element->AddChild("vehicles"));
-
-    XMLData *jobsNode = element->AddChild("jobs");
-    jobsNode->SetPropertyString("current", currentJob ? currentJob->id : std::string());
-    WriteProgressMap(jobsNode, "job", jobs);
-    WriteProgressMap(element->AddChild("courses"), "course", courses);
-
-    XMLData::AddIntMap(element->AddChild("rides"), rides);
-
-    XMLData *assets = element->AddChild("assets");
+void Character::WriteAssets(XMLData *assets) const {
     assets->SetPropertyInt("keycount", keycount);
     for (const auto &[key, type] : itemTypeByKey) {
         auto ofType = itemsByType.find(type);
@@ -114,234 +296,33 @@ void Character::SaveProfileXML(XMLData *element) {
         asset->SetPropertyInt("key", key);
         item->second.WriteXML(asset);
     }
-
-    XMLData::AddBoolMap(element->AddChild("notifyItems"), notifyItems);
-
-    XMLData *homeNode = element->AddChild("home");
-    homeNode->SetPropertyString("current", home);
-    homeNode->SetPropertyBool("renting", renting);
-    homeNode->SetPropertyBool("hasHadFreeRent", hasHadFreeRent);
-    homeNode->SetPropertyInt("rentDay", rentDay);
-    homeNode->SetPropertyInt("overdueRentAmount", overdueRentAmount);
-    homeNode->SetPropertyBool("rentPaidThisMonth", rentPaidThisMonth);
-    WriteProgressMap(homeNode->AddChild("upgrades"), "upgrade", upgrades);
-    XMLData *livingRoom = homeNode->AddChild("livingroom");
-    RGB4::WriteToXML(walls, livingRoom->AddChild("walls"));
-    RGB4::WriteToXML(ceiling, livingRoom->AddChild("ceiling"));
-    XMLData::AddIntVector(livingRoom->AddChild("decorate"), decorate);
-
-    XMLData *navigation = element->AddChild("navigation");
-    navigation->SetPropertyBool("widescreen", g_widescreen);
-    WritePosition(navigation->AddChild("current"), currentBuildingID, currentX, currentY, currentWaypoint);
-    XMLData *destination = navigation->AddChild("destination");
-    WritePosition(destination, destinationBuildingID, destinationX, destinationY, destinationWaypoint);
-    XMLData::AddStringVector(destination, route);
-
-    XMLData::AddIntMap(element->AddChild("investments"), investments);
-
-    XMLData *health = element->AddChild("health");
-    health->SetPropertyInt("fluShotDays", fluShotDays);
-    health->SetPropertyInt("sickness", sickness);
-
-    XMLData *maintenance = element->AddChild("maintenance");
-    maintenance->SetPropertyBool("hasEaten", hasEaten);
-    maintenance->SetPropertyBool("isEndDay", isEndDay);
-    maintenance->SetPropertyBool("hasWoKnobelPrize", hasWoKnobelPrize);
-
-    element->AddChild("score")->SetPropertyInt("current", score);
-    research.WriteXML(element->AddChild("research"));
-
-    XMLData *historyNode = element->AddChild("history");
-    for (const HistoryEntry &entry : history)
-        entry.WriteXML(historyNode->AddChild("entry"));
 }
 
-void Character::InitWithProfileXML(XMLData *element) {
-    if (!element) return;
-    id = element->GetProperty("id");
-    name = element->GetProperty("name");
-
-    if (XMLData *node = element->GetChild("traits")) {
-        traits = XMLData::GetFloatMap(node);
-        node->GetPropertyInt("happinessBonus", happinessBonus);
-    }
-    if (XMLData *node = element->GetChild("money")) {
-        money = XMLData::GetFloatMap(node);
-        // Sums that are not numbers (an edited or damaged file) count as none
-        // rather than spreading through every price and score.
-        for (auto &[kind, amount] : money)
-            if (!std::isfinite(amount)) amount = 0.0f;
-    }
-
-    if (XMLData *appearance = element->GetChild("appearance")) {
-        if (XMLData *node = appearance->GetChild("body")) {
-            body = node->GetProperty("body");
-            head = node->GetProperty("head");
-            node->GetPropertyInt("arms", arms);
-            node->GetPropertyBool("male", male);
+void Character::ReadAssets(XMLData *assets) {
+    itemsByType.clear();
+    itemTypeByKey.clear();
+    itemsByID.clear();
+    // Taken as read: a key beyond it stays as saved.
+    assets->GetPropertyInt("keycount", keycount);
+    for (XMLData *child = assets->FirstChild(); child; child = assets->NextChild()) {
+        int32_t key = 0;
+        child->GetPropertyInt("key", key);
+        Item item;
+        item.InitWithXML(child);
+        if (item.id.empty()) {
+            DebugPrint(kChannelError,
+                       "Character::InitWithProfileXML(): bad item data found for character %s, key=%i\n",
+                       name.c_str(), key);
+            continue;
         }
-        if (XMLData *node = appearance->GetChild("skin")) skin = RGB4::ReadFromXML(node);
-        if (XMLData *node = appearance->GetChild("politics")) politics = RGB::ReadFromXML(node);
-    }
-
-    if (XMLData *clothing = element->GetChild("clothing")) {
-        // One working outfit carries over from child to child, so a piece a
-        // child lacks keeps the piece read before it.
-        Outfit working;
-        if (XMLData *current = clothing->GetChild("current")) {
-            working.shirt.InitWithXML(current->GetChild("shirt"));
-            working.pants.InitWithXML(current->GetChild("pants"));
-            working.shoes.InitWithXML(current->GetChild("shoes"));
+        Datum *record = database ? database->GetDatum(item.id) : nullptr;
+        if (!record) {
+            DebugPrint(kChannelError, "Character::InitWithProfileXML(): no record for item '%s', key=%i\n",
+                       item.id.c_str(), key);
+            continue;
         }
-        shirt = working.shirt;
-        pants = working.pants;
-        shoes = working.shoes;
-        size_t index = 0;
-        for (XMLData *child = clothing->GetChild("outfit"); child && index < 3;
-             child = clothing->NextChild()) {
-            working.shirt.InitWithXML(child->GetChild("shirt"));
-            working.pants.InitWithXML(child->GetChild("pants"));
-            working.shoes.InitWithXML(child->GetChild("shoes"));
-            if (outfits.size() <= index) outfits.resize(index + 1);
-            outfits[index++] = working;
-        }
-    }
-
-    if (XMLData *node = element->GetChild("vehicles")) {
-        vehicle.InitWithXML(node);
-        if (!vehicle.id.empty()) {
-            auto *record = dynamic_cast<DatumVehicle *>(database ? database->GetDatum(vehicle.id) : nullptr);
-            if (record)
-                speed = record->speed;
-            else
-                DebugPrint(kChannelError, "Character::InitWithProfileXML(): no vehicle record '%s'\n",
-                           vehicle.id.c_str());
-        }
-    }
-
-    if (XMLData *node = element->GetChild("jobs")) {
-        jobs.clear();
-        Datum *job = database ? database->GetDatum(node->GetProperty("current")) : nullptr;
-        if (!job && database) job = database->GetDatum(kNoJob);
-        currentJob = job;
-        ReadProgressMap(node, jobs, [this](const std::string &jobID, std::vector<int32_t> &thresholds) {
-            auto *record = dynamic_cast<DatumJob *>(database ? database->GetDatum(jobID) : nullptr);
-            if (record) thresholds = record->thresholds;
-            return record != nullptr;
-        });
-    }
-
-    if (XMLData *node = element->GetChild("courses")) {
-        courses.clear();
-        ReadProgressMap(node, courses, [this](const std::string &courseID, std::vector<int32_t> &thresholds) {
-            auto *record = dynamic_cast<DatumCourse *>(database ? database->GetDatum(courseID) : nullptr);
-            if (record) thresholds = {record->amount};
-            return record != nullptr;
-        });
-    }
-
-    if (XMLData *node = element->GetChild("rides")) rides = XMLData::GetIntMap(node);
-
-    if (XMLData *assets = element->GetChild("assets")) {
-        itemsByType.clear();
-        itemTypeByKey.clear();
-        itemsByID.clear();
-        // Taken as read: a key beyond it stays as saved.
-        assets->GetPropertyInt("keycount", keycount);
-        for (XMLData *child = assets->FirstChild(); child; child = assets->NextChild()) {
-            int32_t key = 0;
-            child->GetPropertyInt("key", key);
-            Item item;
-            item.InitWithXML(child);
-            if (item.id.empty()) {
-                DebugPrint(kChannelError,
-                           "Character::InitWithProfileXML(): bad item data found for character %s, key=%i\n",
-                           name.c_str(), key);
-                continue;
-            }
-            Datum *record = database ? database->GetDatum(item.id) : nullptr;
-            if (!record) {
-                DebugPrint(kChannelError,
-                           "Character::InitWithProfileXML(): no record for item '%s', key=%i\n",
-                           item.id.c_str(), key);
-                continue;
-            }
-            itemsByType[record->type][key] = item;
-            itemTypeByKey[key] = record->type;
-            itemsByID[item.id].push_back(item);
-        }
-    }
-
-    if (XMLData *node = element->GetChild("notifyItems")) notifyItems = XMLData::GetBoolMap(node);
-
-    if (XMLData *homeNode = element->GetChild("home")) {
-        home = homeNode->GetProperty("current");
-        homeNode->GetPropertyBool("renting", renting);
-        homeNode->GetPropertyBool("hasHadFreeRent", hasHadFreeRent);
-        homeNode->GetPropertyBool("rentPaidThisMonth", rentPaidThisMonth);
-        homeNode->GetPropertyInt("rentDay", rentDay);
-        homeNode->GetPropertyInt("overdueRentAmount", overdueRentAmount);
-        if (XMLData *node = homeNode->GetChild("upgrades")) {
-            upgrades.clear();
-            ReadProgressMap(
-                node, upgrades, [this](const std::string &upgradeID, std::vector<int32_t> &thresholds) {
-                    auto *record =
-                        dynamic_cast<DatumUpgrade *>(database ? database->GetDatum(upgradeID) : nullptr);
-                    if (record) thresholds = {record->amount};
-                    return record != nullptr;
-                });
-        }
-        if (XMLData *livingRoom = homeNode->GetChild("livingroom")) {
-            if (XMLData *node = livingRoom->GetChild("walls")) walls = RGB4::ReadFromXML(node);
-            if (XMLData *node = livingRoom->GetChild("ceiling")) ceiling = RGB4::ReadFromXML(node);
-            if (XMLData *node = livingRoom->GetChild("decorate")) decorate = XMLData::GetIntVector(node);
-        }
-    }
-
-    if (XMLData *navigation = element->GetChild("navigation")) {
-        bool savedWide = false;
-        navigation->GetPropertyBool("widescreen", savedWide);
-        if (XMLData *node = navigation->GetChild("current"))
-            ReadPosition(node, currentBuildingID, currentX, currentY, currentWaypoint);
-        if (XMLData *node = navigation->GetChild("destination")) {
-            ReadPosition(node, destinationBuildingID, destinationX, destinationY, destinationWaypoint);
-            route = XMLData::GetStringVector(node);
-        }
-        // The wide map has the same buildings further right; y is the same
-        // in both layouts.
-        if (savedWide != g_widescreen) {
-            const float shift = g_widescreen ? kWideLayoutShift : -kWideLayoutShift;
-            currentX += shift;
-            destinationX += shift;
-        }
-    }
-
-    if (XMLData *node = element->GetChild("investments")) investments = XMLData::GetIntMap(node);
-
-    if (XMLData *node = element->GetChild("health")) {
-        node->GetPropertyInt("fluShotDays", fluShotDays);
-        node->GetPropertyInt("sickness", sickness);
-    }
-    if (XMLData *node = element->GetChild("maintenance")) {
-        node->GetPropertyBool("hasEaten", hasEaten);
-        node->GetPropertyBool("isEndDay", isEndDay);
-        node->GetPropertyBool("hasWoKnobelPrize", hasWoKnobelPrize);
-    }
-    if (XMLData *node = element->GetChild("score")) node->GetPropertyInt("current", score);
-
-    if (XMLData *node = element->GetChild("research")) {
-        research = Progress(g_researchThreshold);
-        research.InitWithXML(node);
-    }
-
-    if (XMLData *historyNode = element->GetChild("history")) {
-        history.clear();
-        // One working entry carries over from child to child, as the type
-        // of an entry that lacks one stays the one read before.
-        HistoryEntry working;
-        for (XMLData *child = historyNode->FirstChild(); child; child = historyNode->NextChild()) {
-            working.InitWithXML(child);
-            history.push_back(working);
-        }
+        itemsByType[record->type][key] = item;
+        itemTypeByKey[key] = record->type;
+        itemsByID[item.id].push_back(item);
     }
 }

@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "game/sim/characters/Character.h"
+#include "game/sim/characters/CityServices.h"
 #include "game/sim/characters/ScreenListener.h"
-#include "game/sim/city/TrophyManager.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
@@ -76,7 +76,7 @@ void Character::AdjustTrait(const std::string &trait, float delta, bool) {
     if (isPlayer) {
         if (trait == "happiness" && traits[trait] < kTipHappiness)
             ScreenListener::TriggerTutorial("HAPPINESS_LOW");
-        const bool trophyHeld = g_trophyManager && g_trophyManager->hasTrophy(kStellarTrophy);
+        const bool trophyHeld = CityServices::Get().HasTrophy(kStellarTrophy);
         if (!trophyHeld && (trait == "intelligence" || trait == "charisma" || trait == "practicality") &&
             traits[trait] >= kStellarStats)
             EventHandler::TriggerEvents(new EEventTrophy("EVENT_TROPHY_ADD", kStellarTrophy, 1));

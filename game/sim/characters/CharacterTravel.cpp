@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/sim/characters/Character.h"
+#include "game/sim/characters/Player.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
@@ -41,7 +42,7 @@ void Character::Travel(const std::string &tripID) {
 
     if (!isPlayer) {
         // A companion on the player's trip: its days count for the visit.
-        visitScore += days;
+        if (g_player) g_player->visitScore += days;
     } else {
         AlertRecord alert(days > 1 ? kAlertLongTrip : kAlertOneDayTrip, "", std::to_string(days), "");
         EventHandler::TriggerEvents(new EEventAlert("EVENT_PHONE_ADDED", alert));

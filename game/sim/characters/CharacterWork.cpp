@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "game/sim/characters/Character.h"
+#include "game/sim/characters/CityServices.h"
 #include "game/sim/characters/ScreenListener.h"
-#include "game/sim/city/Tutorial.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
@@ -61,7 +61,7 @@ void Character::Work() {
                name.c_str(), jobID.c_str(), progress.current, progress.level,
                static_cast<double>(progress.GetFraction()));
 
-    if (isPlayer && g_tutorial && g_tutorial->isShown("CHALLENGE_COMPLETE_4")) {
+    if (isPlayer && CityServices::Get().TutorialShown("CHALLENGE_COMPLETE_4")) {
         const float fraction = progress.GetFraction();
         if (overdueRentAmount > 0)
             ScreenListener::TriggerTutorial("RENT_OVERDUE");

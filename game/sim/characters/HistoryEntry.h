@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-class XMLData;
+#include "game/framework/SavedFields.h"
 
 struct HistoryEntry {
     int32_t date = 0;     // game day of the entry
@@ -35,4 +35,16 @@ struct HistoryEntry {
     // texts of all the node's children, whatever their names. A null node
     // leaves the entry as it was.
     void InitWithXML(XMLData *node);
+
+    // The saved fields, which both of the above walk (SavedFields.h). The
+    // kind is saved like any enumeration: its bytes in hexadecimal.
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Value("date", self.date);
+        io.Value("timeLeft", self.timeLeft);
+        io.Value("timeMax", self.timeMax);
+        io.Value("type", AsEnumBytes(self.type));
+        io.Value("stringID", self.stringID);
+        io.Value("assetID", self.assetID);
+        io.List(self.values);
+    }
 };

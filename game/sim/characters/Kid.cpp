@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "game/framework/TessalyExtensions.h"
-#include "game/framework/XMLData.h"
+#include "game/framework/SavedFields.h"
 
 namespace {
 constexpr int kBabyLooks = 4;
@@ -15,19 +15,9 @@ Kid::Kid(std::string kidName, bool isMale, RGB4 skinColours)
 }
 
 void Kid::WriteXML(XMLData *node) const {
-    if (!node) return;
-    node->SetPropertyString("name", name);
-    node->SetPropertyBool("male", male);
-    node->SetPropertyInt("age", age);
-    node->SetPropertyString("itemID", itemID);
-    RGB4::WriteToXML(colours, node);
+    WriteSavedFields(node, *this);
 }
 
 void Kid::InitWithXML(XMLData *node) {
-    if (!node) return;
-    name = node->GetProperty("name");
-    node->GetPropertyBool("male", male);
-    node->GetPropertyInt("age", age);
-    itemID = node->GetProperty("itemID");
-    colours = RGB4::ReadFromXML(node);
+    ReadSavedFields(node, *this);
 }

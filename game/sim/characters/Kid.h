@@ -29,4 +29,14 @@ struct Kid {
     // Reads the same properties: absent texts are empty, absent numbers 0,
     // absent flags false, absent colours black. A null node changes nothing.
     void InitWithXML(XMLData *node);
+
+    // The saved fields, which both of the above walk (SavedFields.h).
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Value("name", self.name);
+        io.Value("male", self.male);
+        io.Value("age", self.age);
+        io.Value("itemID", self.itemID);
+        io.Custom([&](auto *node) { RGB4::WriteToXML(self.colours, node); },
+                  [&](auto *node) { self.colours = RGB4::ReadFromXML(node); });
+    }
 };

@@ -6,8 +6,8 @@
 // template.
 #include "game/sim/characters/NPC.h"
 
+#include "game/sim/characters/CityServices.h"
 #include "game/sim/characters/Player.h"
-#include "game/sim/city/MayorManager.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
@@ -67,13 +67,14 @@ void NPC::AdvanceDay() {
     chattedToday = false;
     activityToday = false;
     scheduleIndex = TessalyExtensions::RandomInt(0, 3) == 0 ? 1 : 0;
-    if (!g_mayorManager || g_mayorManager->daysUntilElection != kVoteCountingDay) Campaign();
+    const std::optional<int32_t> daysUntilElection = CityServices::Get().DaysUntilElection();
+    if (!daysUntilElection || *daysUntilElection != kVoteCountingDay) Campaign();
     Character::AdvanceDay();
 }
 
 void NPC::Campaign() {
     int32_t visits = GetMayorality();
-    if (visits <= 0 || !database || !g_mayorManager) return;
+    if (visits <= 0 || !database || !CityServices::Get().DaysUntilElection()) return;
     auto found = database->recordsByType.find(DATUM_TYPE_BUILDING);
     // Without a building no visit could ever be made.
     if (found == database->recordsByType.end() || found->second.empty()) return;
@@ -82,7 +83,7 @@ void NPC::Campaign() {
     while (visits > 0) {
         for (Datum *building : buildings) {
             if (visits <= 0) break;
-            const float chance = g_mayorManager->getDistrictLeader(building->id) == id ? kLeaderCampaignChance
+            const float chance = CityServices::Get().DistrictLeader(building->id) == id ? kLeaderCampaignChance
                                                                                        : kCampaignChance;
             if (TessalyExtensions::RandomFloat(0.0f, 1.0f) < chance) {
                 CampaignAt(building->id);

@@ -3,9 +3,8 @@
 // order.
 #include "game/sim/characters/NPC.h"
 
+#include "game/sim/characters/CityServices.h"
 #include "game/sim/characters/Player.h"
-#include "game/sim/city/OrvantaManager.h"
-#include "game/sim/city/PrisonManager.h"
 #include "game/framework/Debug.h"
 #include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
@@ -18,13 +17,13 @@ constexpr int32_t kChallengesForSchedules = 3;
 } // namespace
 
 void NPC::PlaceAll(NPC *excluded) {
-    const bool useSchedules = g_player && g_orvantaManager &&
-                              g_orvantaManager->getNumCompletedChallenges() >= kChallengesForSchedules;
+    const std::optional<int32_t> completed = CityServices::Get().CompletedChallenges();
+    const bool useSchedules = g_player && completed && *completed >= kChallengesForSchedules;
     // Placing moves no one in or out of the registry; the copy only keeps
     // the walk independent of that.
     const std::map<std::string, NPC *> all = g_npcs;
     for (const auto &[key, npc] : all) {
-        if (g_prisonManager && g_prisonManager->prisoner == npc) {
+        if (CityServices::Get().Prisoner() == npc) {
             npc->PlaceAt("BLDG_POLICE");
             continue;
         }

@@ -1,10 +1,7 @@
 #include "game/sim/characters/Outfit.h"
 
-#include "game/framework/XMLData.h"
+#include "game/framework/SavedFields.h"
 
 void Outfit::WriteXML(XMLData *node) const {
-    if (!node) return;
-    shirt.WriteXML(node->AddChild("shirt"));
-    pants.WriteXML(node->AddChild("pants"));
-    shoes.WriteXML(node->AddChild("shoes"));
+    WriteSavedFields(node, *this);
 }

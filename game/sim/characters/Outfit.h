@@ -20,4 +20,12 @@ struct Outfit {
     // Appends "shirt", "pants" and "shoes", in that order, each carrying the
     // Item properties of its piece; nothing for a null node.
     void WriteXML(XMLData *node) const;
+
+    // The saved fields (SavedFields.h): a child per piece; a piece the
+    // element lacks keeps what it held.
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Child("shirt", [&](auto &piece) { Item::Fields(piece, self.shirt); });
+        io.Child("pants", [&](auto &piece) { Item::Fields(piece, self.pants); });
+        io.Child("shoes", [&](auto &piece) { Item::Fields(piece, self.shoes); });
+    }
 };

@@ -9,13 +9,14 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/sim/characters/CityServices.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/ScreenListener.h"
-#include "game/sim/city/CityWorld.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/ProfileManager.h"
+#include "game/framework/SavedFields.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 
@@ -145,68 +146,136 @@ void Player::SetDefaults() {
 
 // [SECTION] Saved element
 
+template <class Io, class Self> void Player::PlayerFields(Io &io, Self &self) {
+    io.Value("initializedAvatar", self.initializedAvatar);
+    io.Value("guidePage", self.guidePage);
+    // The lists start empty on every load, whether or not the element has
+    // them.
+    io.Custom([](auto *) {}, [&](auto *) {
+        self.friends.clear();
+        self.kids.clear();
+        self.lockedItems.clear();
+    });
+
+    io.Child("friends", [&](auto &friends) {
+        friends.Value("married", self.married);
+        friends.Custom(
+            [&](auto *node) {
+                for (NPC *npc : self.friends) {
+                    if (!npc) continue;
+                    XMLData *friendNode = node->AddChild("friend");
+                    friendNode->SetPropertyString("id", npc->GetID());
+                    if (npc == self.partner) friendNode->SetPropertyBool("isPartner", true);
+                }
+            },
+            [&](auto *node) {
+                for (XMLData *child = node->FirstChild(); child; child = node->NextChild()) {
+                    NPC *npc = NPC::FindByID(child->GetProperty("id"));
+                    if (!npc) continue;
+                    self.friends.push_back(npc);
+                    if (child->PropertyEquals("isPartner", "true")) self.partner = npc;
+                }
+            });
+    });
+
+    io.Child("kids", [&](auto &kids) {
+        kids.Value("hasPickedUpKids", self.hasPickedUpKids);
+        kids.Custom(
+            [&](auto *node) {
+                for (const Kid &kid : self.kids)
+                    kid.WriteXML(node->AddChild("kid"));
+            },
+            [&](auto *node) {
+                for (XMLData *child = node->FirstChild(); child; child = node->NextChild()) {
+                    Kid kid;
+                    kid.InitWithXML(child);
+                    self.kids.push_back(kid);
+                }
+            });
+    });
+
+    io.Custom(
+        [&](auto *node) {
+            for (const auto &[type, ids] : self.lockedItems) {
+                XMLData *locked = node->AddChild("lockedItems");
+                XMLData::SetTypeProperty(locked, type);
+                XMLData::AddStringVector(locked, ids);
+            }
+        },
+        [&](auto *node) {
+            for (XMLData *child = node->GetChild("lockedItems"); child; child = node->NextChildNamed("lockedItems")) {
+                SavedType type{};
+                child->GetPropertyValue("type", type);
+                self.lockedItems[static_cast<int32_t>(type)] = XMLData::GetStringVector(child);
+            }
+        });
+
+    io.Child("trophy", [&](auto &trophy) {
+        trophy.Value("daysArtist", self.daysArtist);
+        trophy.Value("daysSinceDating", self.daysSinceDating);
+        trophy.Value("daysSinceMarriage", self.daysSinceMarriage);
+        trophy.Value("daysSinceLastBirth", self.daysSinceLastBirth);
+        trophy.Value("lowWage", self.lowWage);
+        trophy.Value("watchingGame", self.watchingGame);
+    });
+
+    io.Child("locations", [&](auto &locations) { locations.List(self.locations); });
+
+    io.Child("stats", [&](auto &stats) {
+        stats.Value("lastThingEaten", self.lastThingEaten);
+        stats.Value("distanceTravelledYesterday", self.distanceTravelledYesterday);
+        stats.Value("distanceTravelledToday", self.distanceTravelledToday);
+        stats.Value("lastPersonTalkedTo", self.lastPersonTalkedTo);
+        stats.Value("happinessChangeYesterday", self.happinessChangeYesterday);
+        stats.Value("happinessAtStartOfDay", self.happinessAtStartOfDay);
+        stats.Value("moneyEarnedYesterday", self.moneyEarnedYesterday);
+        stats.Value("moneyEarnedToday", self.moneyEarnedToday);
+        stats.Value("moneySpentYesterday", self.moneySpentYesterday);
+        stats.Value("moneySpentToday", self.moneySpentToday);
+        stats.Value("moneyEarnedTotal", self.moneyEarnedTotal);
+        stats.Value("moneySpentTotal", self.moneySpentTotal);
+        stats.Value("portfolioChangeYesterday", self.portfolioChangeYesterday);
+        stats.Value("portfolioValueAtStartOfDay", self.portfolioValueAtStartOfDay);
+        stats.Value("negativeUnlockLevel", self.negativeUnlockLevel);
+        stats.Value("gameEnded", self.gameEnded);
+    });
+
+    // The city's day is kept with the player. A scoreboard copy leaves the
+    // running game's day alone, and a saved day out of range (an edited or
+    // damaged file) is brought back in, so the day's advance never wraps.
+    io.Child("city", [&](auto &city) {
+        city.Custom(
+            [](auto *node) {
+                node->SetPropertyString("currentDay", TessalyExtensions::FormatNumber(g_currentDay, false));
+            },
+            [&](auto *node) {
+                if (self.isScoreboardCopy || !node->HasProperty("currentDay")) return;
+                g_currentDay =
+                    std::clamp(TessalyExtensions::ParseInt(node->GetProperty("currentDay")), 0, kMaxSavedDay);
+            });
+    });
+
+    // Out of energy: the day is over, and the player heads home where the
+    // night follows; the walk itself starts from the map screen.
+    io.Custom([](auto *) {}, [&](auto *) {
+        if (self.GetTrait("energy") >= 1.0f) return;
+        self.nightPending = true;
+        self.isEndDay = true;
+        self.destinationBuildingID = self.home;
+    });
+
+    io.Child("rideExperiences", [&](auto &rides) { rides.List(self.rideExperiences); });
+    io.Child("tripExperiences", [&](auto &trips) { trips.List(self.tripExperiences); });
+}
+
 void Player::save(XMLData *root) {
     if (isScoreboardCopy || !root) return;
     if (name.empty()) name = ProfileManager::GetRecentPlayerName();
 
     XMLData *element = root->AddChild("player");
     SaveProfileXML(element);
-    element->SetPropertyBool("initializedAvatar", initializedAvatar);
-    element->SetPropertyInt("guidePage", guidePage);
-
-    XMLData *friendsNode = element->AddChild("friends");
-    friendsNode->SetPropertyBool("married", married);
-    for (NPC *npc : friends) {
-        if (!npc) continue;
-        XMLData *friendNode = friendsNode->AddChild("friend");
-        friendNode->SetPropertyString("id", npc->GetID());
-        if (npc == partner) friendNode->SetPropertyBool("isPartner", true);
-    }
-
-    XMLData *kidsNode = element->AddChild("kids");
-    kidsNode->SetPropertyBool("hasPickedUpKids", hasPickedUpKids);
-    for (const Kid &kid : kids)
-        kid.WriteXML(kidsNode->AddChild("kid"));
-
-    for (const auto &[type, ids] : lockedItems) {
-        XMLData *locked = element->AddChild("lockedItems");
-        XMLData::SetTypeProperty(locked, type);
-        XMLData::AddStringVector(locked, ids);
-    }
-
-    XMLData *trophy = element->AddChild("trophy");
-    trophy->SetPropertyInt("daysArtist", daysArtist);
-    trophy->SetPropertyInt("daysSinceDating", daysSinceDating);
-    trophy->SetPropertyInt("daysSinceMarriage", daysSinceMarriage);
-    trophy->SetPropertyInt("daysSinceLastBirth", daysSinceLastBirth);
-    trophy->SetPropertyBool("lowWage", lowWage);
-    trophy->SetPropertyInt("watchingGame", watchingGame);
-
-    XMLData::AddStringVector(element->AddChild("locations"), locations);
-
-    XMLData *stats = element->AddChild("stats");
-    stats->SetPropertyString("lastThingEaten", lastThingEaten);
-    stats->SetPropertyFloat("distanceTravelledYesterday", distanceTravelledYesterday);
-    stats->SetPropertyFloat("distanceTravelledToday", distanceTravelledToday);
-    stats->SetPropertyString("lastPersonTalkedTo", lastPersonTalkedTo);
-    stats->SetPropertyInt("happinessChangeYesterday", happinessChangeYesterday);
-    stats->SetPropertyInt("happinessAtStartOfDay", happinessAtStartOfDay);
-    stats->SetPropertyInt("moneyEarnedYesterday", moneyEarnedYesterday);
-    stats->SetPropertyInt("moneyEarnedToday", moneyEarnedToday);
-    stats->SetPropertyInt("moneySpentYesterday", moneySpentYesterday);
-    stats->SetPropertyInt("moneySpentToday", moneySpentToday);
-    stats->SetPropertyInt("moneyEarnedTotal", moneyEarnedTotal);
-    stats->SetPropertyInt("moneySpentTotal", moneySpentTotal);
-    stats->SetPropertyInt("portfolioChangeYesterday", portfolioChangeYesterday);
-    stats->SetPropertyInt("portfolioValueAtStartOfDay", portfolioValueAtStartOfDay);
-    stats->SetPropertyInt("negativeUnlockLevel", negativeUnlockLevel);
-    stats->SetPropertyBool("gameEnded", gameEnded);
-
-    element->AddChild("city")->SetPropertyString("currentDay",
-                                                 TessalyExtensions::FormatNumber(g_currentDay, false));
-
-    XMLData::AddStringVector(element->AddChild("rideExperiences"), rideExperiences);
-    XMLData::AddStringVector(element->AddChild("tripExperiences"), tripExperiences);
+    SavedFieldWriter writer(element);
+    PlayerFields(writer, *this);
 }
 
 void Player::InitWithProfileXML(XMLData *element) {
@@ -215,88 +284,8 @@ void Player::InitWithProfileXML(XMLData *element) {
     // Always the profile's name, so renaming a profile renames its player;
     // a scoreboard copy keeps the name it was stored under.
     if (!isScoreboardCopy) name = ProfileManager::GetRecentPlayerName();
-    element->GetPropertyBool("initializedAvatar", initializedAvatar);
-    element->GetPropertyInt("guidePage", guidePage);
-
-    friends.clear();
-    if (XMLData *friendsNode = element->GetChild("friends")) {
-        friendsNode->GetPropertyBool("married", married);
-        for (XMLData *child = friendsNode->FirstChild(); child; child = friendsNode->NextChild()) {
-            NPC *npc = NPC::FindByID(child->GetProperty("id"));
-            if (!npc) continue;
-            friends.push_back(npc);
-            if (child->PropertyEquals("isPartner", "true")) partner = npc;
-        }
-    }
-
-    kids.clear();
-    if (XMLData *kidsNode = element->GetChild("kids")) {
-        kidsNode->GetPropertyBool("hasPickedUpKids", hasPickedUpKids);
-        for (XMLData *child = kidsNode->FirstChild(); child; child = kidsNode->NextChild()) {
-            Kid kid;
-            kid.InitWithXML(child);
-            kids.push_back(kid);
-        }
-    }
-
-    lockedItems.clear();
-    for (XMLData *child = element->GetChild("lockedItems"); child;
-         child = element->NextChildNamed("lockedItems")) {
-        SavedType type{};
-        child->GetPropertyValue("type", type);
-        lockedItems[static_cast<int32_t>(type)] = XMLData::GetStringVector(child);
-    }
-
-    if (XMLData *node = element->GetChild("locations")) locations = XMLData::GetStringVector(node);
-
-    if (XMLData *trophy = element->GetChild("trophy")) {
-        trophy->GetPropertyInt("daysArtist", daysArtist);
-        trophy->GetPropertyInt("daysSinceDating", daysSinceDating);
-        trophy->GetPropertyInt("daysSinceMarriage", daysSinceMarriage);
-        trophy->GetPropertyInt("daysSinceLastBirth", daysSinceLastBirth);
-        trophy->GetPropertyBool("lowWage", lowWage);
-        trophy->GetPropertyInt("watchingGame", watchingGame);
-    }
-
-    if (XMLData *stats = element->GetChild("stats")) {
-        lastThingEaten = stats->GetProperty("lastThingEaten");
-        stats->GetPropertyFloat("distanceTravelledYesterday", distanceTravelledYesterday);
-        stats->GetPropertyFloat("distanceTravelledToday", distanceTravelledToday);
-        lastPersonTalkedTo = stats->GetProperty("lastPersonTalkedTo");
-        stats->GetPropertyInt("happinessChangeYesterday", happinessChangeYesterday);
-        stats->GetPropertyInt("happinessAtStartOfDay", happinessAtStartOfDay);
-        stats->GetPropertyInt("moneyEarnedYesterday", moneyEarnedYesterday);
-        stats->GetPropertyInt("moneyEarnedToday", moneyEarnedToday);
-        stats->GetPropertyInt("moneySpentYesterday", moneySpentYesterday);
-        stats->GetPropertyInt("moneySpentToday", moneySpentToday);
-        stats->GetPropertyInt("moneyEarnedTotal", moneyEarnedTotal);
-        stats->GetPropertyInt("moneySpentTotal", moneySpentTotal);
-        stats->GetPropertyInt("portfolioChangeYesterday", portfolioChangeYesterday);
-        stats->GetPropertyInt("portfolioValueAtStartOfDay", portfolioValueAtStartOfDay);
-        stats->GetPropertyInt("negativeUnlockLevel", negativeUnlockLevel);
-        stats->GetPropertyBool("gameEnded", gameEnded);
-    }
-
-    if (!isScoreboardCopy) {
-        XMLData *city = element->GetChild("city");
-        // A saved day out of range (an edited or damaged file) is brought
-        // back in, so the day's advance never wraps.
-        if (city && city->HasProperty("currentDay"))
-            g_currentDay = std::clamp(TessalyExtensions::ParseInt(city->GetProperty("currentDay")), 0, kMaxSavedDay);
-    }
-
-    // Out of energy: the day is over, and the player heads home where the
-    // night follows; the walk itself starts from the map screen.
-    if (GetTrait("energy") < 1.0f) {
-        nightPending = true;
-        isEndDay = true;
-        destinationBuildingID = home;
-    }
-
-    if (XMLData *node = element->GetChild("rideExperiences"))
-        rideExperiences = XMLData::GetStringVector(node);
-    if (XMLData *node = element->GetChild("tripExperiences"))
-        tripExperiences = XMLData::GetStringVector(node);
+    SavedFieldReader reader(element);
+    PlayerFields(reader, *this);
 }
 
 // [SECTION] Traits and money

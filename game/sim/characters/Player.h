@@ -185,6 +185,10 @@ public:
     std::string currentActivity;
     NPC *activityPartner = nullptr;
     bool activityBuildingOpen = false;
+    // The activity score that purchases and activities (the companion's
+    // included) add up during a building visit: the building screen starts
+    // it at 0 and the map hands it to FinishActivity. Not saved.
+    int32_t visitScore = 0;
     // Ids shown to the player as locked, by record type.
     std::map<int32_t, std::vector<std::string>> lockedItems;
     int32_t unhappyDays = 0;
@@ -227,6 +231,11 @@ public:
     // The last stadium game was won, and it ended a won season. Not saved.
     bool lastGameWon = false;
     bool lastGameSeasonWon = false;
+
+private:
+    // The player's own saved fields, after the part every character shares;
+    // both save and InitWithProfileXML walk it (SavedFields.h).
+    template <class Io, class Self> static void PlayerFields(Io &io, Self &self);
 };
 
 // The one full player of a running game; null before a game starts.

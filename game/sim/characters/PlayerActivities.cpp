@@ -11,9 +11,9 @@
 #include <cmath>
 
 #include "game/sim/characters/NPC.h"
+#include "game/sim/characters/CityServices.h"
 #include "game/sim/characters/Player.h"
-#include "game/sim/city/BuildingManager.h"
-#include "game/sim/city/Router.h"
+#include "game/sim/characters/Router.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
@@ -83,9 +83,8 @@ void Player::TakeJob(Datum *job, Player *player) {
     if (!job || !player) return;
     player->SetJob(job);
     if (player->isPlayer && job->money > kLowWagePay) player->lowWage = false;
-    if (!g_buildingManager) return;
     const auto *jobRecord = dynamic_cast<const DatumJob *>(job);
-    g_buildingManager->unlock(jobRecord ? jobRecord->GetBuildingID() : std::string());
+    if (!CityServices::Get().UnlockBuilding(jobRecord ? jobRecord->GetBuildingID() : std::string())) return;
     EventHandler::TriggerEvents(new EEvent("EVENT_BUILDING_SHOW_WORK"));
     EventHandler::TriggerEvents(new EEvent("EVENT_START_UNLOCK_ANIMATION"));
 }

@@ -13,10 +13,9 @@
 #include <limits>
 
 #include "game/sim/characters/NPC.h"
+#include "game/sim/characters/CityServices.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/characters/ScreenListener.h"
-#include "game/sim/city/MayorManager.h"
-#include "game/sim/city/Tutorial.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
@@ -46,7 +45,7 @@ void Grow(int32_t &counter) {
 // [SECTION] Morning
 
 void Player::AdvanceDay() {
-    if (!g_mayorManager || g_mayorManager->mayor != this) Notification::Notify("NOTIFY_TIME_MORNING", false);
+    if (CityServices::Get().Mayor() != this) Notification::Notify("NOTIFY_TIME_MORNING", false);
 
     if (!kids.empty() && !hasPickedUpKids && married) {
         ScreenListener::TriggerTutorial("FORGOT_BABY");
@@ -73,7 +72,7 @@ void Player::AdvanceDay() {
     EventHandler::TriggerEvents(new EEventTrophy("EVENT_TROPHY_SET", "TROPHY_STARVING_ARTIST", daysArtist));
 
     const float happiness = GetTrait("happiness");
-    if (!g_tutorial || !g_tutorial->isShown("WAKE_UP"))
+    if (!CityServices::Get().TutorialShown("WAKE_UP"))
         ScreenListener::TriggerTutorial("WAKE_UP");
     else if (happiness == 0.0f)
         ScreenListener::TriggerTutorial("HAPPINESS_ZERO");

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "game/sim/characters/NPC.h"
+#include "game/sim/characters/CityServices.h"
 #include "game/sim/characters/Player.h"
-#include "game/sim/city/BuildingManager.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
@@ -75,7 +75,7 @@ int32_t Player::HaveChild() {
         kids.emplace_back("DEBUG_CHILD", boy, partner->GetSkin());
 
     daysSinceLastBirth = 0;
-    if (g_buildingManager) g_buildingManager->unlock("bldg_daycare");
+    CityServices::Get().UnlockBuilding("bldg_daycare");
     AddHistoryText(boy ? "HISTORY_FRIEND_BOY" : "HISTORY_FRIEND_GIRL");
     EventHandler::TriggerEvents(
         new EEventTrophy("EVENT_TROPHY_SET", "TROPHY_FAMILY_FRIENDLY", GetKidCount()));

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "game/framework/XMLData.h"
+#include "game/framework/SavedFields.h"
 
 void Progress::Add(int32_t delta) {
     // Summed wide so that a huge delta saturates instead of overflowing.
@@ -32,17 +32,9 @@ bool Progress::IsComplete() const {
 }
 
 void Progress::InitWithXML(XMLData *node) {
-    if (!node) return;
-    node->GetPropertyInt("current", current);
-    node->GetPropertyInt("level", level);
-    node->GetPropertyInt("turns", turns);
-    node->GetPropertyBool("enableTurnCount", enableTurnCount);
+    ReadSavedFields(node, *this);
 }
 
 void Progress::WriteXML(XMLData *node) const {
-    if (!node) return;
-    node->SetPropertyInt("current", current);
-    node->SetPropertyInt("level", level);
-    node->SetPropertyInt("turns", turns);
-    node->SetPropertyBool("enableTurnCount", enableTurnCount);
+    WriteSavedFields(node, *this);
 }

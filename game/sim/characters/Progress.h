@@ -38,4 +38,13 @@ struct Progress {
     // Sets "current", "level", "turns" (decimal) and "enableTurnCount"
     // ("TRUE"/"FALSE"); nothing for a null node.
     void WriteXML(XMLData *node) const;
+
+    // The saved fields, which both of the above walk (SavedFields.h); the
+    // thresholds come from the record, never from the file.
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Value("current", self.current);
+        io.Value("level", self.level);
+        io.Value("turns", self.turns);
+        io.Value("enableTurnCount", self.enableTurnCount);
+    }
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/KMiscTools.h"
 #include "game/sim/characters/Character.h"
+#include "game/sim/characters/CityServices.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/AlertManager.h"
@@ -18,6 +19,7 @@
 #include "game/sim/city/SportsManager.h"
 #include "game/sim/city/TravelManager.h"
 #include "game/sim/city/TrophyManager.h"
+#include "game/sim/city/Tutorial.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/XMLData.h"
@@ -65,6 +67,67 @@ template <typename T> void Retire(std::unique_ptr<T> &owner, T *&pointer) {
     }
     pointer = nullptr;
 }
+
+// What the characters ask of the managers, answered by whichever managers
+// exist at the time of the call.
+class ManagerServices : public CityServices {
+public:
+    ManagerServices() { CityServices::Install(this); }
+    ~ManagerServices() override { CityServices::Install(nullptr); }
+    ManagerServices(const ManagerServices &) = delete;
+    ManagerServices &operator=(const ManagerServices &) = delete;
+
+    int32_t SalePrice(Datum *record) override { return SaleManager::getSalePrice(record); }
+    std::optional<float> SaleDiscount() override {
+        if (!g_saleManager) return std::nullopt;
+        return g_saleManager->getCurrentSale().percentDiscount;
+    }
+    bool TutorialEnabled() override { return Tutorial::isEnabled(); }
+    bool TutorialShown(const std::string &tipID) override { return g_tutorial && g_tutorial->isShown(tipID); }
+    int32_t FluShotCost(int32_t recordPrice) override {
+        return g_hospitalManager ? g_hospitalManager->getFluShotCost() : recordPrice;
+    }
+    std::string OutbreakBuilding() override {
+        return g_hospitalManager ? g_hospitalManager->getOutbreakBuilding() : std::string();
+    }
+    bool IsMallShop(const std::string &buildingID) override { return BuildingManager::isMallShop(buildingID); }
+    bool UnlockBuilding(const std::string &buildingID) override {
+        if (!g_buildingManager) return false;
+        g_buildingManager->unlock(buildingID);
+        return true;
+    }
+    int64_t InvestmentPrice(const std::string &investmentID) override {
+        return g_bankManager ? g_bankManager->getInvestment(investmentID).price : 0;
+    }
+    void AddResearchCandidate(const std::string &personID) override {
+        const std::string news = ResearchManager::getRandomResearchNews();
+        if (g_researchManager) g_researchManager->addCandidate(personID, news);
+    }
+    std::optional<int32_t> DaysUntilElection() override {
+        if (!g_mayorManager) return std::nullopt;
+        return g_mayorManager->daysUntilElection;
+    }
+    std::optional<std::string> DistrictLeader(const std::string &buildingID) override {
+        if (!g_mayorManager) return std::nullopt;
+        return g_mayorManager->getDistrictLeader(buildingID);
+    }
+    void AdjustPopularity(const std::string &personID, const std::string &buildingID, int32_t amount) override {
+        if (g_mayorManager) g_mayorManager->adjustPopularity(personID, buildingID, amount);
+    }
+    Character *Mayor() override { return g_mayorManager ? g_mayorManager->mayor : nullptr; }
+    bool HasTrophy(const std::string &trophyID) override {
+        return g_trophyManager && g_trophyManager->hasTrophy(trophyID);
+    }
+    std::optional<int32_t> CompletedChallenges() override {
+        if (!g_orvantaManager) return std::nullopt;
+        return g_orvantaManager->getNumCompletedChallenges();
+    }
+    NPC *Prisoner() override { return g_prisonManager ? g_prisonManager->prisoner : nullptr; }
+};
+
+// Installed for the whole run: this file is linked into every program that
+// has characters, since they name the city state's day and people.
+ManagerServices managerServices;
 
 } // namespace
 

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "game/sim/characters/CityServices.h"
+
 class AlertManager;
 class BankManager;
 class BuildingManager;
@@ -71,10 +73,9 @@ struct CityState {
 // The state of the world that exists, else null.
 CityState *GetCityState();
 
-// The current day number: 0 at the start of a build, then the saved day the
-// player's element holds; raised by AdvanceDay; kept by DestroyCityWorld.
-// The city state's currentDay.
-extern int32_t &g_currentDay;
+// g_currentDay (CityServices.h), the city state's currentDay: 0 at the start
+// of a build, then the saved day the player's element holds; raised by
+// AdvanceDay; kept by DestroyCityWorld.
 
 // Builds the world from the saved-game root (null for a new game). Call it
 // only while no world exists. Each manager is given its "manager" element

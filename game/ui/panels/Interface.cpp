@@ -307,7 +307,7 @@ bool Interface::checkPurchase(int32_t sum, GuiGridArea *cart, bool useAdjustedCo
         Datum *record = database ? database->GetDatum(item.id) : nullptr;
         if (receiver != player) {
             receiver->AddItem(false, item);
-            if (applyEffects && record) visitScore += record->happiness;
+            if (applyEffects && record) player->visitScore += record->happiness;
         } else {
             // A furniture or electronics card stands for the trial piece the
             // mall's preview filed; a card without one (no preview room, or

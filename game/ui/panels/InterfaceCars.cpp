@@ -233,7 +233,7 @@ void InterfaceCars::OnAcceptColor(EEvent *event) {
     }
     owner->BuyVehicle(false, item);
     player->AdjustMoney("onhand", float(-cost), true);
-    if (owner != static_cast<Character *>(player)) visitScore += ClampToInt32(std::max<int64_t>(cost, 0));
+    if (owner != static_cast<Character *>(player)) player->visitScore += ClampToInt32(std::max<int64_t>(cost, 0));
     if (!repaint) {
         player->AdjustTrait("happiness", float(record->happiness), false);
         player->AdjustTrait("energy", float(record->energy), true);

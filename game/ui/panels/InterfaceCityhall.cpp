@@ -4,7 +4,7 @@
 
 #include "game/ui/screens/View.h"
 #include "game/sim/characters/Player.h"
-#include "game/sim/city/Router.h"
+#include "game/sim/characters/Router.h"
 #include "game/sim/city/Tutorial.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"

@@ -366,7 +366,7 @@ void InterfaceClothes::OnCheckout(EEvent *) {
         if (receiver && receiver != player) {
             receiver->AddItemCopy(item.id, false, item.colors);
             Datum *record = database ? database->GetDatum(item.id) : nullptr;
-            if (record) visitScore += record->happiness;
+            if (record) player->visitScore += record->happiness;
         } else {
             player->AddItemCopy(item.id, false, item.colors);
             player->ApplyDatumHappiness(buildingId);

@@ -169,7 +169,7 @@ void InterfaceFairgrounds::OnRide(EEvent *) {
     player->Ride(rideId);
     if (buyer && buyer != player) {
         buyer->Ride(rideId);
-        visitScore += selectedRide->happiness;
+        player->visitScore += selectedRide->happiness;
     }
     RefreshRatings();
     if (g_buildingManager) g_buildingManager->unlock("bldg_stadium");

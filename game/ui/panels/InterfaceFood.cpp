@@ -122,7 +122,7 @@ void InterfaceFood::OnEat(EEvent *) {
         // The companion's meal is the visit's joy whether or not it could
         // pay for it.
         buyer->Eat(selectedFood);
-        visitScore += selectedFood->happiness;
+        player->visitScore += selectedFood->happiness;
     }
     if (View *top = View::GetTopView()) {
         top->HideTutorialArrow();

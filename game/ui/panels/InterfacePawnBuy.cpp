@@ -209,7 +209,7 @@ void InterfacePawnBuy::OnCheckout(EEvent *) {
         const PawnItemRecord record = found != cardRecords.end() ? found->second : PawnItemRecord();
         player->ApplyDatumEnergy(buildingId);
         if (!forPlayer) {
-            if (shop) visitScore += shop->happiness;
+            if (shop) player->visitScore += shop->happiness;
         } else {
             player->ApplyDatumHappiness(buildingId);
             EventHandler::TriggerEvents(new EEventPawnItem("EVENT_PAWN_BOUGHT_ITEM", record));

@@ -147,7 +147,7 @@ void InterfaceSpa::onAcceptColorForItem(EEvent *event) {
         if (record) {
             player->AdjustMoney("onhand", float(SaleManager::getSalePrice(record)), false);
             player->AdjustTrait("energy", float(record->energy), true);
-            visitScore -= record->money;
+            player->visitScore -= record->money;
         }
     }
     EventHandler::TriggerEvents(new EEvent("EVENT_INTERFACE_BACK"));

@@ -246,7 +246,7 @@ void InterfaceStore::buyPreviewedPet() {
     }
     if (buyer && buyer != player) {
         buyer->AddItem(false, previewItem);
-        visitScore += record->happiness;
+        player->visitScore += record->happiness;
     } else {
         const int32_t key = player->AddItem(false, previewItem);
         player->ApplyDatumHappiness("bldg_pets");

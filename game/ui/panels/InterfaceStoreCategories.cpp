@@ -255,7 +255,7 @@ void InterfaceStoreCategories::OnCheckout(EEvent *) {
         if (!buyer || buyer == player)
             player->AdjustTrait("happiness", static_cast<float>(happiness), true);
         else
-            visitScore += happiness;
+            player->visitScore += happiness;
     }
     // A paint in the cart is paid for above, so the walls take it even when
     // another category was picked since.

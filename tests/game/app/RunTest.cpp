@@ -11,7 +11,7 @@
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/frontend/ViewLoading.h"
 #include "game/sim/characters/Player.h"
-#include "game/sim/city/Router.h"
+#include "game/sim/characters/Router.h"
 #include "game/sim/city/Tutorial.h"
 #include "game/framework/Database.h"
 #include "game/ui/hud/GuiStars.h"

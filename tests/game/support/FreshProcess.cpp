@@ -8,7 +8,7 @@
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/UnlockedHeads.h"
 #include "game/sim/city/CityWorld.h"
-#include "game/sim/city/Router.h"
+#include "game/sim/characters/Router.h"
 #include "game/sim/city/Tutorial.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"

@@ -4,7 +4,7 @@
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/PrisonManager.h"
-#include "game/sim/city/Router.h"
+#include "game/sim/characters/Router.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/GameData.h"

@@ -116,7 +116,7 @@ void ViewBuilding::CreateForBuilding(Character *companion, const std::string &bu
     // Taken before construction: a view made on an empty stack pushes itself.
     View *below = View::GetTopView();
     ViewBuilding *screen = MakeScreen(companion, buildingID);
-    visitScore = 0;
+    if (g_player) g_player->visitScore = 0;
     if (screen) {
         screen->viewBelow = below;
         View::PushView(screen, false);
@@ -131,7 +131,7 @@ GuiAvatar *ViewBuilding::GetPlayerAvatar() {
 void ViewBuilding::ResetVisitStateForTests() {
     buyer = nullptr;
     buildingAvatar = nullptr;
-    visitScore = 0;
+    if (g_player) g_player->visitScore = 0;
 }
 
 // [SECTION] Set-up

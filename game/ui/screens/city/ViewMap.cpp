@@ -414,8 +414,8 @@ void ViewMap::OnViewClosed(View *closed) {
     if (closed->hasClassTag("ViewBuilding")) {
         AttachHud(container);
         if (player && !player->currentActivity.empty() && player->activityBuildingOpen) {
-            const int32_t score = visitScore;
-            visitScore = 0;
+            const int32_t score = player->visitScore;
+            player->visitScore = 0;
             player->FinishActivity(score);
         }
         if (player) {

@@ -92,20 +92,22 @@ TEST_F(CharacterLeisureTest, AnotherPersonEatsQuietly) {
 }
 
 TEST_F(CharacterLeisureTest, ACompanionsGameAddsToTheVisitScore) {
+    // The visit score is kept by the player.
+    if (!g_player) g_player = new Player();
     TestCharacter companion;
     companion.money["onhand"] = 100;
     companion.WatchGame(true, false);
-    EXPECT_EQ(visitScore, 40);
+    EXPECT_EQ(g_player->visitScore, 40);
     EXPECT_FLOAT_EQ(companion.GetMoney("onhand"), 80);
     companion.WatchGame(true, true);
-    EXPECT_EQ(visitScore, 130) << "the championship record";
+    EXPECT_EQ(g_player->visitScore, 130) << "the championship record";
     companion.WatchGame(false, false);
-    EXPECT_EQ(visitScore, 120);
+    EXPECT_EQ(g_player->visitScore, 120);
 
     TestCharacter player;
     player.isPlayer = true;
     player.WatchGame(true, false);
-    EXPECT_EQ(visitScore, 120);
+    EXPECT_EQ(g_player->visitScore, 120);
     EXPECT_FLOAT_EQ(player.traits["happiness"], 790);
 }
 

@@ -1,10 +1,12 @@
 // The saved character element: a full round trip, the reader's rules for
 // maps, outfits, jobs, assets and the two map layouts, and ids of a damaged
-// saved game that name no record.
+// saved game that name no record, and a filled player whose every saved field
+// reads back into a fresh one.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,7 @@ RGB4 Colours(int base) {
     return RGB4(RGB(base, base + 1, base + 2), RGB(base + 3, 0, 0), RGB(0, base + 4, 0), RGB(0, 0, base + 5));
 }
 
-void Populate(TestCharacter &c) {
+void Populate(Character &c) {
     c.id = "npc_anna";
     c.name = "Anna";
     c.traits = {{"energy", 512.5f}, {"happiness", 640.0f}, {"charisma", 7.25f}};
@@ -386,6 +388,238 @@ TEST_F(CharacterProfileTest, MissingChildrenLeaveTheirFields) {
     ASSERT_NE(c.currentJob, nullptr);
     EXPECT_EQ(c.currentJob->id, "JOB_NONE");
     EXPECT_EQ(c.home, "bldg_apartment");
+}
+
+// Every saved field of a player as "name=value" lines, taken from the
+// members themselves, so that a field the saved form leaves out shows as
+// the line that differs.
+class SavedFieldLines {
+public:
+    std::vector<std::string> lines;
+
+    void Add(const std::string &field, const std::string &value) { lines.push_back(field + "=" + value); }
+    void Add(const std::string &field, int32_t value) { Add(field, std::to_string(value)); }
+    void Add(const std::string &field, float value) { Add(field, std::to_string(value)); }
+    void Add(const std::string &field, bool value) { Add(field, std::string(value ? "true" : "false")); }
+    void Add(const std::string &field, const RGB4 &colours) {
+        for (int i = 0; i < 4; ++i)
+            Add(field + ".rgb" + std::to_string(i), RGB4::ToHexString(colours, i));
+    }
+    void Add(const std::string &field, const Item &item) {
+        Add(field + ".id", item.id);
+        Add(field + ".colors", item.colors);
+        Add(field + ".adjustedCost", item.adjustedCost);
+    }
+    void Add(const std::string &field, const Progress &progress) {
+        Add(field + ".current", progress.current);
+        Add(field + ".level", progress.level);
+        Add(field + ".turns", progress.turns);
+        Add(field + ".enableTurnCount", progress.enableTurnCount);
+    }
+    template <class T> void Add(const std::string &field, const std::vector<T> &list) {
+        Add(field + ".size", static_cast<int32_t>(list.size()));
+        for (size_t i = 0; i < list.size(); ++i)
+            Add(field + "[" + std::to_string(i) + "]", list[i]);
+    }
+    template <class K, class V> void Add(const std::string &field, const std::map<K, V> &map) {
+        Add(field + ".size", static_cast<int32_t>(map.size()));
+        for (const auto &[key, value] : map) {
+            std::ostringstream name;
+            name << field << "[" << key << "]";
+            Add(name.str(), value);
+        }
+    }
+    void Add(const std::string &field, const Kid &kid) {
+        Add(field + ".name", kid.name);
+        Add(field + ".male", kid.male);
+        Add(field + ".age", kid.age);
+        Add(field + ".itemID", kid.itemID);
+        Add(field + ".colours", kid.colours);
+    }
+    void Add(const std::string &field, const HistoryEntry &entry) {
+        Add(field + ".date", entry.date);
+        Add(field + ".timeLeft", entry.timeLeft);
+        Add(field + ".timeMax", entry.timeMax);
+        Add(field + ".type", entry.type);
+        Add(field + ".stringID", entry.stringID);
+        Add(field + ".assetID", entry.assetID);
+        Add(field + ".values", entry.values);
+    }
+    void Add(const std::string &field, const Outfit &outfit) {
+        Add(field + ".shirt", outfit.shirt);
+        Add(field + ".pants", outfit.pants);
+        Add(field + ".shoes", outfit.shoes);
+    }
+    void Add(const std::string &field, NPC *npc) { Add(field, npc ? npc->GetID() : std::string("(none)")); }
+};
+
+std::vector<std::string> SavedFieldsOf(const Player &p) {
+    SavedFieldLines f;
+    f.Add("id", p.id);
+    f.Add("name", p.name);
+    f.Add("traits", p.traits);
+    f.Add("happinessBonus", p.happinessBonus);
+    f.Add("money", p.money);
+    f.Add("male", p.male);
+    f.Add("head", p.head);
+    f.Add("body", p.body);
+    f.Add("arms", p.arms);
+    f.Add("skin", p.skin);
+    f.Add("politics", RGB4(p.politics, RGB(), RGB(), RGB()));
+    f.Add("shirt", p.shirt);
+    f.Add("pants", p.pants);
+    f.Add("shoes", p.shoes);
+    f.Add("outfits", p.outfits);
+    f.Add("vehicle", p.vehicle);
+    f.Add("speed", p.speed);
+    f.Add("currentJob", p.currentJob ? p.currentJob->id : std::string("(none)"));
+    f.Add("jobs", p.jobs);
+    f.Add("courses", p.courses);
+    f.Add("rides", p.rides);
+    f.Add("keycount", p.keycount);
+    f.Add("itemsByType", p.itemsByType);
+    f.Add("itemTypeByKey", p.itemTypeByKey);
+    f.Add("itemsByID", p.itemsByID);
+    f.Add("notifyItems", p.notifyItems);
+    f.Add("home", p.home);
+    f.Add("renting", p.renting);
+    f.Add("hasHadFreeRent", p.hasHadFreeRent);
+    f.Add("rentDay", p.rentDay);
+    f.Add("overdueRentAmount", p.overdueRentAmount);
+    f.Add("rentPaidThisMonth", p.rentPaidThisMonth);
+    f.Add("upgrades", p.upgrades);
+    f.Add("walls", p.walls);
+    f.Add("ceiling", p.ceiling);
+    f.Add("decorate", p.decorate);
+    f.Add("currentBuildingID", p.currentBuildingID);
+    f.Add("currentX", p.currentX);
+    f.Add("currentY", p.currentY);
+    f.Add("currentWaypoint", p.currentWaypoint);
+    f.Add("destinationBuildingID", p.destinationBuildingID);
+    f.Add("destinationX", p.destinationX);
+    f.Add("destinationY", p.destinationY);
+    f.Add("destinationWaypoint", p.destinationWaypoint);
+    f.Add("route", p.route);
+    f.Add("investments", p.investments);
+    f.Add("fluShotDays", p.fluShotDays);
+    f.Add("sickness", p.sickness);
+    f.Add("hasEaten", p.hasEaten);
+    f.Add("isEndDay", p.isEndDay);
+    f.Add("hasWoKnobelPrize", p.hasWoKnobelPrize);
+    f.Add("score", p.score);
+    f.Add("research", p.research);
+    f.Add("history", p.history);
+
+    f.Add("initializedAvatar", p.initializedAvatar);
+    f.Add("guidePage", p.guidePage);
+    f.Add("married", p.married);
+    f.Add("friends", p.friends);
+    f.Add("partner", p.partner);
+    f.Add("hasPickedUpKids", p.hasPickedUpKids);
+    f.Add("kids", p.kids);
+    f.Add("lockedItems", p.lockedItems);
+    f.Add("daysArtist", p.daysArtist);
+    f.Add("daysSinceDating", p.daysSinceDating);
+    f.Add("daysSinceMarriage", p.daysSinceMarriage);
+    f.Add("daysSinceLastBirth", p.daysSinceLastBirth);
+    f.Add("lowWage", p.lowWage);
+    f.Add("watchingGame", p.watchingGame);
+    f.Add("locations", p.locations);
+    f.Add("lastThingEaten", p.lastThingEaten);
+    f.Add("distanceTravelledYesterday", p.distanceTravelledYesterday);
+    f.Add("distanceTravelledToday", p.distanceTravelledToday);
+    f.Add("lastPersonTalkedTo", p.lastPersonTalkedTo);
+    f.Add("happinessChangeYesterday", p.happinessChangeYesterday);
+    f.Add("happinessAtStartOfDay", p.happinessAtStartOfDay);
+    f.Add("moneyEarnedYesterday", p.moneyEarnedYesterday);
+    f.Add("moneyEarnedToday", p.moneyEarnedToday);
+    f.Add("moneySpentYesterday", p.moneySpentYesterday);
+    f.Add("moneySpentToday", p.moneySpentToday);
+    f.Add("moneyEarnedTotal", p.moneyEarnedTotal);
+    f.Add("moneySpentTotal", p.moneySpentTotal);
+    f.Add("portfolioChangeYesterday", p.portfolioChangeYesterday);
+    f.Add("portfolioValueAtStartOfDay", p.portfolioValueAtStartOfDay);
+    f.Add("negativeUnlockLevel", p.negativeUnlockLevel);
+    f.Add("gameEnded", p.gameEnded);
+    f.Add("currentDay", g_currentDay);
+    f.Add("rideExperiences", p.rideExperiences);
+    f.Add("tripExperiences", p.tripExperiences);
+    return f.lines;
+}
+
+TEST_F(CharacterProfileTest, EverySavedFieldOfAFilledPlayerReadsBackIntoAFreshOne) {
+    NPC *ann = new NPC(nullptr, nullptr);
+    NPC *bob = new NPC(nullptr, nullptr);
+    Player original;
+    Populate(original);
+    original.name = ProfileManager::GetRecentPlayerName();
+    original.speed = 12.5f;
+    original.jobs["JOB_NONE"].level = 2;
+    original.jobs["JOB_NONE"].turns = 5;
+    original.jobs["JOB_NONE"].enableTurnCount = false;
+    original.research.level = 1;
+    original.research.enableTurnCount = false;
+    original.initializedAvatar = true;
+    original.guidePage = 3;
+    original.friends = {ann, bob};
+    original.partner = bob;
+    original.married = true;
+    original.hasPickedUpKids = true;
+    original.kids = {Kid("Kim", true, Colours(170)), Kid("Lou", false, Colours(180))};
+    original.kids[0].age = 4;
+    original.lockedItems = {{DATUM_TYPE_ITEM, {"ITEM_A", "ITEM_B"}}, {DATUM_TYPE_WALL, {"WALL_A"}}};
+    original.daysArtist = 2;
+    original.daysSinceDating = 3;
+    original.daysSinceMarriage = 4;
+    original.daysSinceLastBirth = 5;
+    original.lowWage = false;
+    original.watchingGame = 6;
+    original.locations = {"bldg_diner", "bldg_bank"};
+    original.lastThingEaten = "Pie";
+    original.distanceTravelledYesterday = 1.5f;
+    original.distanceTravelledToday = 2.25f;
+    original.lastPersonTalkedTo = "Ann";
+    original.happinessChangeYesterday = -7;
+    original.happinessAtStartOfDay = 8;
+    original.moneyEarnedYesterday = 10;
+    original.moneyEarnedToday = 11;
+    original.moneySpentYesterday = 12;
+    original.moneySpentToday = 13;
+    original.moneyEarnedTotal = 14;
+    original.moneySpentTotal = 15;
+    original.portfolioChangeYesterday = -16;
+    original.portfolioValueAtStartOfDay = 17;
+    original.negativeUnlockLevel = -2;
+    original.gameEnded = true;
+    original.rideExperiences = {"RIDE_A"};
+    original.tripExperiences = {"TRIP_A", "TRIP_B"};
+    g_currentDay = 42;
+    const std::vector<std::string> filled = SavedFieldsOf(original);
+
+    XMLData root;
+    original.save(&root);
+    g_currentDay = 0;
+    Player fresh;
+    const std::vector<std::string> defaults = SavedFieldsOf(fresh);
+    fresh.InitWithProfileXML(root.GetChild("player"));
+
+    const std::vector<std::string> read = SavedFieldsOf(fresh);
+    EXPECT_EQ(read.size(), filled.size());
+    for (size_t i = 0; i < read.size() && i < filled.size(); ++i)
+        EXPECT_EQ(read[i], filled[i]);
+    // A field left at its default would read back equal unseen: each field
+    // of the filled player differs from a fresh player's as a whole.
+    auto byField = [](const std::vector<std::string> &lines) {
+        std::map<std::string, std::vector<std::string>> fields;
+        for (const std::string &line : lines)
+            fields[line.substr(0, line.find_first_of(".[="))].push_back(line);
+        return fields;
+    };
+    auto unset = byField(defaults);
+    for (const auto &[field, lines] : byField(filled)) {
+        if (field == "name") continue;
+        EXPECT_NE(lines, unset[field]) << field << " is left at its default";
+    }
 }
 
 } // namespace

@@ -23,7 +23,7 @@
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/CityWorld.h"
-#include "game/sim/city/Router.h"
+#include "game/sim/characters/Router.h"
 #include "game/sim/city/SaleManager.h"
 #include "game/sim/city/TrophyManager.h"
 #include "game/sim/city/Tutorial.h"

@@ -116,11 +116,13 @@ TEST_F(CharacterTravelTest, ThePlayersTripsRaiseTheirAlertAndAreListedOnce) {
 
 TEST_F(CharacterTravelTest, ACompanionsTripCountsForTheVisit) {
     EventLog log({"EVENT_PHONE_ADDED", "EVENT_INVEST_ADJUST_BY_DATUM", "EVENT_START_VACATION", "EVENT_TOOK_TRIP"});
+    // The visit score is kept by the player.
+    if (!g_player) g_player = new Player();
     TestCharacter c;
     c.money["onhand"] = 1000;
-    visitScore = 4;
+    g_player->visitScore = 4;
     c.Travel("TRIP_CRUISE");
-    EXPECT_EQ(visitScore, 7);
+    EXPECT_EQ(g_player->visitScore, 7);
     EXPECT_EQ(c.happinessBonus, 3);
     EXPECT_FLOAT_EQ(c.GetMoney("onhand"), 800);
     EXPECT_TRUE(c.tripExperiences.empty());

@@ -56,7 +56,7 @@ TEST_F(PlayerMapTest, AWalkTogetherToTheHomeEndsTheActivityThere) {
     player->PlaceAt("BLDG_GYM");
     ann->relationship = 0;
     EventLog log({"EVENT_POPUP_CHARACTER"});
-    visitScore = 7;
+    g_player->visitScore = 7;
     player->StartActivity("ACTIVITY_RELAX", ann);
     EXPECT_EQ(player->GetDestinationBuildingID(), "bldg_apartment");
 
@@ -69,7 +69,7 @@ TEST_F(PlayerMapTest, AWalkTogetherToTheHomeEndsTheActivityThere) {
     EXPECT_EQ(popup->GetValues(), std::vector<std::string>{"goodDate"});
     EXPECT_EQ(popup->GetCharacter(), ann);
     EXPECT_EQ(ann->relationship, 33) << "the result of a visit score of 0";
-    EXPECT_EQ(visitScore, 7) << "no building screen";
+    EXPECT_EQ(g_player->visitScore, 7) << "no building screen";
     EXPECT_EQ(BuildingScreens(), 0u) << "no building screen";
     EXPECT_EQ(player->GetCurrentActivity(), "");
     EXPECT_EQ(player->activityPartner, nullptr);
@@ -82,10 +82,10 @@ TEST_F(PlayerMapTest, NoVisitOpensWhileTheNightIsPending) {
     Click("bldg_gym");
     RunUntil([&] { return player->IsAtDestination(); });
     player->nightPending = true;
-    visitScore = 7;
+    g_player->visitScore = 7;
     const size_t screensBefore = BuildingScreens();
     player->Update();
-    EXPECT_EQ(visitScore, 7);
+    EXPECT_EQ(g_player->visitScore, 7);
     EXPECT_EQ(BuildingScreens(), screensBefore);
     EXPECT_EQ(player->GetDestinationBuildingID(), "bldg_gym");
 }

@@ -114,7 +114,7 @@ public:
     }
     void OnCreateForBuilding(Character *companion, const std::string &buildingID) override {
         NPC::PlaceAll(dynamic_cast<NPC *>(companion));
-        visitScore = 0;
+        if (g_player) g_player->visitScore = 0;
         EventHandler::TriggerEvents(new EEventString("EVENT_AT_BUILDING", buildingID));
         if (g_player) g_player->CheckGetSick();
         entered = buildingID;

@@ -16,7 +16,7 @@
 #include "game/sim/city/Challenge.h"
 #include "game/sim/city/CityWorld.h"
 #include "game/sim/city/OrvantaManager.h"
-#include "game/sim/city/Router.h"
+#include "game/sim/characters/Router.h"
 #include "game/sim/city/Tutorial.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/sim/characters/NPC.h"
-#include "game/sim/city/Router.h"
+#include "game/sim/characters/Router.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/TessalyExtensions.h"
 #include "tests/game/ui/panels/ItemFixture.h"

@@ -239,10 +239,10 @@ TEST_F(CarsPanelTest, ACompanionGetsTheCarThePlayerPaysAndTheScoreNeverFalls) {
     EXPECT_EQ(companion->GetVehicle().id, "V18");
     EXPECT_EQ(g_player->GetVehicle().id, "");
     EXPECT_FLOAT_EQ(g_player->GetMoney("onhand"), 7000.0f);
-    EXPECT_EQ(visitScore, 3000);
+    EXPECT_EQ(g_player->visitScore, 3000);
     Accept(Item("V12", RGB4()));
     EXPECT_FLOAT_EQ(g_player->GetMoney("onhand"), 8500.0f);
-    EXPECT_EQ(visitScore, 3000);
+    EXPECT_EQ(g_player->visitScore, 3000);
     delete panel;
     PendingGarbage::Flush();
     panel = nullptr;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/ui/screens/View.h"
-#include "game/sim/city/Router.h"
+#include "game/sim/characters/Router.h"
 #include "game/framework/Settings.h"
 #include "game/ui/widgets/GuiCheckLabel.h"
 #include "game/ui/widgets/GuiSprite.h"

@@ -237,7 +237,7 @@ TEST_F(InterfaceClothesTest, ACompanionGetsThePiecesAndTheScoreWhileThePlayerPay
     EXPECT_FALSE(g_player->HasItem("DRESS_A"));
     EXPECT_EQ(companion->GetShirt().id, "DRESS_A");
     EXPECT_EQ(companion->GetShoes(), kOldShoes);
-    EXPECT_EQ(visitScore, 12);
+    EXPECT_EQ(g_player->visitScore, 12);
     EXPECT_EQ(g_player->GetMoney("onhand"), 945.0f);
     EXPECT_EQ(g_player->GetTrait("happiness"), 10.0f);
     EXPECT_EQ(g_player->GetTrait("energy"), 494.0f);

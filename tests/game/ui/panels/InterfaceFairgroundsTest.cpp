@@ -144,13 +144,13 @@ TEST_F(InterfaceFairgroundsTest, ACompanionRidesAfterThePlayerWithItsOwnMoneyFor
     Ride();
     EXPECT_EQ(pal->GetMoney("onhand"), 80.0f);
     EXPECT_EQ(g_player->GetMoney("onhand"), 980.0f);
-    EXPECT_EQ(visitScore, 20) << "the full happiness each time";
+    EXPECT_EQ(g_player->visitScore, 20) << "the full happiness each time";
 
     // The player short of cash: the companion stays on the ground.
     g_player->SetMoney("onhand", 5.0f);
     Ride();
     EXPECT_EQ(pal->GetMoney("onhand"), 80.0f);
-    EXPECT_EQ(visitScore, 20);
+    EXPECT_EQ(g_player->visitScore, 20);
 }
 
 TEST_F(InterfaceFairgroundsTest, RidesWithoutHappinessLeaveEveryBarEmpty) {

@@ -163,11 +163,11 @@ TEST_F(InterfaceFoodTest, ACompanionEatsOnlyAfterThePlayerAndTheScoreGrowsEvenWh
         EXPECT_EQ(g_player->hasEaten, c.playerAte);
         EXPECT_EQ(pal->hasEaten, c.companionAte);
         EXPECT_EQ(pal->GetMoney("onhand"), c.companionAte ? c.companionCash - 5 : c.companionCash);
-        EXPECT_EQ(visitScore, c.score);
+        EXPECT_EQ(g_player->visitScore, c.score);
         EXPECT_EQ(Lines("POPUP"), c.popup ? std::vector<std::string>{c.popup} : std::vector<std::string>{});
         panel.reset();
         buyer = nullptr;
-        visitScore = 0;
+        g_player->visitScore = 0;
         NPC::DeleteAll();
     }
 }

@@ -165,7 +165,7 @@ TEST_F(InterfacePawnBuyTest, ACompanionGetsTheItemsAndTheVisitScoreGrows) {
         EXPECT_TRUE(companion->HasItem(id)) << id;
         EXPECT_FALSE(g_player->HasItem(id)) << id;
     }
-    EXPECT_EQ(visitScore, 12);
+    EXPECT_EQ(g_player->visitScore, 12);
     EXPECT_EQ(g_player->GetTrait("energy"), 491.0f);
     EXPECT_EQ(g_player->GetMoney("onhand"), 952.0f);
     EXPECT_TRUE(logged("EVENT_PAWN_BOUGHT").empty());

@@ -142,7 +142,7 @@ TEST_F(InterfaceShopTest, ACompanionOwnsWhatThePlayerPaysFor) {
         EXPECT_TRUE(companion.HasItem(id)) << id;
         EXPECT_FALSE(g_player->HasItem(id)) << id;
     }
-    EXPECT_EQ(visitScore, 15);
+    EXPECT_EQ(g_player->visitScore, 15);
     EXPECT_EQ(g_player->GetMoney("onhand"), 940.0f);
     EXPECT_EQ(g_player->GetTrait("energy"), energy - 7.0f);
     EXPECT_TRUE(logged("EVENT_CART_ITEM_ADDED").empty());

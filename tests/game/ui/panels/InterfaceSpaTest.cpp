@@ -187,7 +187,7 @@ TEST_F(InterfaceSpaTest, AcceptingKeepsTheColoursAndThePlayerPaysTheSalePriceOnc
     for (const Case &c : cases) {
         SCOPED_TRACE(c.withCompanion ? "companion" : "alone");
         events->Clear();
-        visitScore = 0;
+        g_player->visitScore = 0;
         g_player->SetMoney("onhand", 1000.0f);
         g_player->SetTrait("energy", 500.0f);
         avatar->SetColors(kStart);
@@ -210,7 +210,7 @@ TEST_F(InterfaceSpaTest, AcceptingKeepsTheColoursAndThePlayerPaysTheSalePriceOnc
         if (c.withCompanion) {
             EXPECT_FLOAT_EQ(companion.traits["energy"], 190.0f);
             EXPECT_FLOAT_EQ(g_player->GetTrait("energy"), 490.0f);
-            EXPECT_EQ(visitScore, 80) << "the full cost";
+            EXPECT_EQ(g_player->visitScore, 80) << "the full cost";
         } else {
             EXPECT_FLOAT_EQ(g_player->GetTrait("energy"), 490.0f);
         }

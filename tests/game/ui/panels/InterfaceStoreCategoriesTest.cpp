@@ -250,7 +250,7 @@ TEST_F(InterfaceStoreCategoriesTest, ACompanionsCheckoutScoresTheVisit) {
     accept("COUCH_B", RGB4());
     EventHandler::TriggerEvents(new EEvent("EVENT_MALL_CHECKOUT"));
     EXPECT_TRUE(companion.HasItem("COUCH_A"));
-    EXPECT_EQ(visitScore, 10);
+    EXPECT_EQ(g_player->visitScore, 10);
     EXPECT_EQ(g_player->GetTrait("happiness"), 50.0f);
     EXPECT_EQ(g_player->GetTrait("energy"), 496.0f);
     buyer = nullptr;

@@ -295,7 +295,7 @@ TEST_F(InterfaceStoreTest, ThePetLimitNamesThePawnShopExceptForACompanion) {
     accept("bldg_pets");
     EXPECT_TRUE(companion.HasItem("DOG_A"));
     EXPECT_EQ(g_player->GetItemCount("DOG_A"), 0);
-    EXPECT_EQ(visitScore, 7) << "the pet's own happiness";
+    EXPECT_EQ(g_player->visitScore, 7) << "the pet's own happiness";
     EXPECT_EQ(g_player->GetMoney("onhand"), 900.0f);
     buyer = nullptr;
     delete store;

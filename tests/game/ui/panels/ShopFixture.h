@@ -69,7 +69,7 @@ protected:
         GuiButton::SetElementFactory(savedFactory);
         KMiscTools::setClockSource(nullptr);
         buyer = nullptr;
-        visitScore = 0;
+        if (g_player) g_player->visitScore = 0;
         delete g_player;
         g_player = nullptr;
         delete g_database;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
-#include "game/sim/city/Router.h"
+#include "game/sim/characters/Router.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/NameRegistry.h"

@@ -55,25 +55,25 @@ protected:
 TEST_F(PlayerOnMapTest, AloneTheBuildingOpensOnceOnArrival) {
     ShowMap();
     Click("bldg_gym");
-    visitScore = 7;
+    g_player->visitScore = 7;
     const int frames = RunUntil([&] { return player->IsAtDestination(); });
     EXPECT_EQ(frames, 61) << "a step onto the starting waypoint, then 60 of 5";
-    EXPECT_EQ(visitScore, 7) << "arrival is noticed on the next frame";
+    EXPECT_EQ(g_player->visitScore, 7) << "arrival is noticed on the next frame";
     player->Update();
-    EXPECT_EQ(visitScore, 0);
+    EXPECT_EQ(g_player->visitScore, 0);
     EXPECT_EQ(player->GetDestinationBuildingID(), "");
     EXPECT_EQ(player->GetCurrentBuildingID(), "bldg_gym");
 
-    visitScore = 7;
+    g_player->visitScore = 7;
     RunUntil([] { return false; }, 5);
-    EXPECT_EQ(visitScore, 7) << "the factory ran once";
+    EXPECT_EQ(g_player->visitScore, 7) << "the factory ran once";
 }
 
 TEST_F(PlayerOnMapTest, APartnerBehindDelaysTheVisitUntilItStandsThereToo) {
     ShowMap();
     player->StartActivity("ACTIVITY_GYM", ann);
     EXPECT_EQ(ann->currentX, -200) << "the NPC starts from its home";
-    visitScore = 7;
+    g_player->visitScore = 7;
 
     RunUntil([&] { return player->IsAtDestination(); });
     // The companion kept its distance: it only steps while more than 30
@@ -81,18 +81,18 @@ TEST_F(PlayerOnMapTest, APartnerBehindDelaysTheVisitUntilItStandsThereToo) {
     EXPECT_GT(Gap(*player, *ann), 30.0f);
     player->Update();
     EXPECT_FALSE(player->activityBuildingOpen);
-    EXPECT_EQ(visitScore, 7);
+    EXPECT_EQ(g_player->visitScore, 7);
 
     const int frames = RunUntil([&] { return player->activityBuildingOpen; });
     EXPECT_GT(frames, 1);
     EXPECT_TRUE(ann->IsAtDestination());
     EXPECT_EQ(ann->GetDestinationBuildingID(), "bldg_gym");
-    EXPECT_EQ(visitScore, 0);
+    EXPECT_EQ(g_player->visitScore, 0);
     EXPECT_EQ(player->GetCurrentActivity(), "ACTIVITY_GYM") << "the map finishes it when the screen closes";
 
-    visitScore = 7;
+    g_player->visitScore = 7;
     RunUntil([] { return false; }, 5);
-    EXPECT_EQ(visitScore, 7) << "the factory ran once";
+    EXPECT_EQ(g_player->visitScore, 7) << "the factory ran once";
 }
 
 TEST_F(PlayerOnMapTest, OutOfEnergyMidWalkTheActivityEndsAndNightFallsAfterTheTimeSteps) {

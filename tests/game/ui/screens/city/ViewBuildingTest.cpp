@@ -70,7 +70,7 @@ TEST_F(ViewBuildingTest, EachIdOpensItsScreenWithItsOwnId) {
         {"bldg_stadium", "ViewBuildingStadium"},    {"bldg_travel", "ViewBuildingTravel"},
     };
     for (const auto &[id, className] : table) {
-        visitScore = 12;
+        g_player->visitScore = 12;
         ViewBuilding::CreateForBuilding(nullptr, id);
         ViewBuilding *screen = Top();
         ASSERT_NE(screen, nullptr) << id;
@@ -80,7 +80,7 @@ TEST_F(ViewBuildingTest, EachIdOpensItsScreenWithItsOwnId) {
         EXPECT_EQ(screen->buildingId, id);
         EXPECT_EQ(screen->viewBelow, map) << id;
         EXPECT_TRUE(map->visible) << "pushed without hiding the map";
-        EXPECT_EQ(visitScore, 0);
+        EXPECT_EQ(g_player->visitScore, 0);
         CloseTop();
     }
 }
@@ -95,10 +95,10 @@ TEST_F(ViewBuildingTest, AnIdWithoutAScreenStillPlacesPeopleResetsTheScoreAndChe
         person->home = "bldg_diner";
         g_player->currentBuildingID = "bldg_bank";
         g_player->sickness = 0;
-        visitScore = 9;
+        g_player->visitScore = 9;
         ViewBuilding::CreateForBuilding(nullptr, id);
         EXPECT_EQ(View::GetTopView(), map) << id;
-        EXPECT_EQ(visitScore, 0) << id;
+        EXPECT_EQ(g_player->visitScore, 0) << id;
         EXPECT_FALSE(person->currentBuildingID.empty()) << id;
         EXPECT_GT(g_player->sickness, 0) << id;
         NPC::DeleteAll();

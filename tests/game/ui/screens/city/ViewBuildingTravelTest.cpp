@@ -54,7 +54,7 @@ TEST_F(TravelScreenTest, ACompanionsTripOpensOneVacationWhoseContinueLeadsBackTo
 
     EXPECT_EQ(g_player->GetMoney("onhand"), 700.0f);
     EXPECT_EQ(friendOf->GetMoney("onhand"), 700.0f);
-    EXPECT_EQ(visitScore, 2);
+    EXPECT_EQ(g_player->visitScore, 2);
     EXPECT_EQ(Lines("EVENT_START_VACATION"), std::vector<std::string>{"EVENT_START_VACATION TRIP_TRAIN"});
     ViewVacation *vacation = Vacation();
     ASSERT_NE(vacation, nullptr);

@@ -15,7 +15,7 @@
 
 #include "game/sim/city/BuildingManager.h"
 #include "game/sim/city/PrisonManager.h"
-#include "game/sim/city/Router.h"
+#include "game/sim/characters/Router.h"
 #include "game/sim/city/SportsManager.h"
 #include "game/ui/widgets/BasicAnimation.h"
 #include "game/ui/widgets/GuiGridArea.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/sim/city/Router.h"
+#include "game/sim/characters/Router.h"
 #include "game/ui/screens/city/ViewHungerChoice.h"
 #include "tests/game/ui/screens/city/FoodFixture.h"
 

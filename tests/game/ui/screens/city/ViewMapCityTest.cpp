@@ -197,23 +197,23 @@ TEST_F(ViewMapCityTest, ClosingABuildingScreenSavesAndHandsTheScoreToARunningAct
         return std::filesystem::exists(ProfileManager::GetFilePath());
     };
 
-    visitScore = 17;
+    g_player->visitScore = 17;
     EXPECT_TRUE(visit()) << "saved";
-    EXPECT_EQ(visitScore, 17) << "no activity: the score stays";
+    EXPECT_EQ(g_player->visitScore, 17) << "no activity: the score stays";
     EXPECT_EQ(g_alertBar->getParent(), map->container);
 
     player->StartActivity("ACTIVITY_GYM", ann);
     EXPECT_TRUE(visit());
-    EXPECT_EQ(visitScore, 17) << "the activity's screen has not opened";
+    EXPECT_EQ(g_player->visitScore, 17) << "the activity's screen has not opened";
     EXPECT_EQ(log.Count("EVENT_POPUP_CHARACTER"), 0u);
 
     player->activityBuildingOpen = true;
-    visitScore = 25;
+    g_player->visitScore = 25;
     EXPECT_TRUE(visit());
-    EXPECT_EQ(visitScore, 0);
+    EXPECT_EQ(g_player->visitScore, 0);
     EXPECT_EQ(log.Count("EVENT_POPUP_CHARACTER"), 1u);
     EXPECT_TRUE(player->currentActivity.empty());
-    visitScore = 8;
+    g_player->visitScore = 8;
     visit();
     EXPECT_EQ(log.Count("EVENT_POPUP_CHARACTER"), 1u) << "handed over once";
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/sim/city/Router.h"
+#include "game/sim/characters/Router.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "tests/game/framework/DatabaseFixture.h"

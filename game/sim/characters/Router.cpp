@@ -5,7 +5,7 @@
 //  [SECTION] Search     FindRoute and its next-waypoint scan; the cache's
 //                       making
 //  [SECTION] Lookups    cached distances and stops, occupancy, free waypoints
-#include "game/sim/city/Router.h"
+#include "game/sim/characters/Router.h"
 
 #include <cmath>
 
