@@ -34,7 +34,7 @@
 #include "game/ui/hud/GuiTimeAnimation.h"
 #include "game/ui/hud/GuiTrail.h"
 #include "game/ui/hud/GuiTrophyAnimation.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/widgets/GameUtilities.h"
 
 GuiSidebar *g_sidebar = nullptr;

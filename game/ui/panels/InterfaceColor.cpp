@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "game/ui/screens/ApplicationListener.h"
-#include "game/ui/screens/LoadingIndicator.h"
+#include "game/ui/widgets/ApplicationListener.h"
+#include "game/ui/widgets/LoadingIndicator.h"
 #include "game/sim/characters/Character.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"

@@ -14,7 +14,7 @@
 #include "game/ui/widgets/GuiTip.h"
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/hud/GuiSidebar.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/screens/city/ViewBuildingFood.h"
 

@@ -18,7 +18,7 @@
 #include "game/ui/widgets/GuiTip.h"
 #include "game/ui/widgets/PendingGarbage.h"
 #include "game/ui/hud/GuiNotification.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/screens/city/ViewBuilding.h"
 

@@ -17,7 +17,7 @@
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiTip.h"
 #include "game/ui/hud/GuiNotification.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/widgets/GameUtilities.h"
 

@@ -9,7 +9,7 @@
 #include "engine/platform/KWindowEvent.h"
 #include "engine/platform/os/KWindowSystem.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
-#include "game/ui/screens/ApplicationListener.h"
+#include "game/ui/widgets/ApplicationListener.h"
 #include "game/ui/screens/ViewScreenListener.h"
 #include "game/sim/city/BuildingManager.h"
 #include "game/sim/city/OrvantaManager.h"

@@ -12,7 +12,7 @@
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
 #include "engine/platform/KGraphic.h"
-#include "game/ui/screens/LoadingIndicator.h"
+#include "game/ui/widgets/LoadingIndicator.h"
 #include "game/framework/Database.h"
 #include "game/framework/Debug.h"
 #include "game/framework/NameRegistry.h"

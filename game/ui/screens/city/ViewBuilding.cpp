@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "game/ui/screens/LoadingIndicator.h"
+#include "game/ui/widgets/LoadingIndicator.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/AlertManager.h"

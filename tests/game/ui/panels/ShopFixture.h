@@ -20,7 +20,7 @@
 #include "game/ui/widgets/GuiScrollbox.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/PendingGarbage.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/panels/ItemButtonMove.h"
 #include "game/ui/screens/city/ViewBuilding.h"

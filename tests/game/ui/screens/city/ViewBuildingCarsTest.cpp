@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/ui/widgets/GuiGridArea.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/panels/InterfaceCars.h"
 #include "game/ui/panels/InterfaceColor.h"

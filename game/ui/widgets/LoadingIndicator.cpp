@@ -1,8 +1,8 @@
-#include "game/ui/screens/LoadingIndicator.h"
+#include "game/ui/widgets/LoadingIndicator.h"
 
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KInputDevice.h"
-#include "game/ui/screens/KGameWithRenderNow.h"
+#include "game/ui/widgets/KGameWithRenderNow.h"
 #include "game/ui/widgets/GuiSprite.h"
 
 namespace {
