@@ -7,13 +7,13 @@
 
 namespace {
 
-GuiSprite *s_animation = nullptr;
-GuiSprite *s_hourglass = nullptr;
-int32_t s_layer = -1;
-bool s_enabled = true;
-bool s_shown = false;
-int32_t s_lastStepTime = 0;
-int32_t s_referenceTime = 0;
+GuiSprite *loadingAnimation = nullptr;
+GuiSprite *hourglass = nullptr;
+int32_t indicatorLayer = -1;
+bool indicatorEnabled = true;
+bool indicatorShown = false;
+int32_t lastStepTime = 0;
+int32_t referenceTime = 0;
 
 // A clock difference that wraps like the 32-bit clock itself.
 int32_t Since(int32_t now, int32_t then) {
@@ -21,9 +21,9 @@ int32_t Since(int32_t now, int32_t then) {
 }
 
 void ShowHourglass() {
-    if (!s_hourglass) return;
-    s_hourglass->setVisible(true, false);
-    s_hourglass->setPosition(static_cast<float>(KInputDevice::getMouseX()),
+    if (!hourglass) return;
+    hourglass->setVisible(true, false);
+    hourglass->setPosition(static_cast<float>(KInputDevice::getMouseX()),
                              static_cast<float>(KInputDevice::getMouseY()));
 }
 
@@ -33,73 +33,73 @@ void Show() {
     ShowHourglass();
     KGameWithRenderNow::RenderNow(0, -1);
     KGameWithRenderNow::RenderNow(0, -1);
-    KGameWithRenderNow::RenderNow(s_layer, -1);
+    KGameWithRenderNow::RenderNow(indicatorLayer, -1);
 }
 
 } // namespace
 
 void LoadingIndicator::Init(GuiSprite *loadingSprite, GuiSprite *hourglassSprite, int32_t, int32_t) {
-    s_animation = loadingSprite;
-    s_hourglass = hourglassSprite;
+    loadingAnimation = loadingSprite;
+    hourglass = hourglassSprite;
 }
 
 void LoadingIndicator::SetLayer(int32_t layer) {
-    s_layer = layer;
+    indicatorLayer = layer;
 }
 
 int32_t LoadingIndicator::GetLayer() {
-    return s_layer;
+    return indicatorLayer;
 }
 
 void LoadingIndicator::SetEnabled(bool on) {
-    s_enabled = on;
+    indicatorEnabled = on;
 }
 
 bool LoadingIndicator::IsEnabled() {
-    return s_enabled;
+    return indicatorEnabled;
 }
 
 void LoadingIndicator::StartTimer() {
-    s_referenceTime = KMiscTools::readClockMs();
+    referenceTime = KMiscTools::readClockMs();
 }
 
 void LoadingIndicator::StopTimer() {}
 
 void LoadingIndicator::Step() {
     const int32_t now = KMiscTools::readClockMs();
-    if (!s_enabled || !s_animation) return;
-    if (Since(now, s_lastStepTime) < kStepIntervalMs || Since(now, s_referenceTime) < kStartDelayMs) return;
+    if (!indicatorEnabled || !loadingAnimation) return;
+    if (Since(now, lastStepTime) < kStepIntervalMs || Since(now, referenceTime) < kStartDelayMs) return;
 
-    s_animation->setVisible(true, false);
+    loadingAnimation->setVisible(true, false);
     ShowHourglass();
-    if (!s_shown) {
+    if (!indicatorShown) {
         Show();
-        s_shown = true;
+        indicatorShown = true;
     }
-    const int32_t count = s_animation->GetFrameCount();
-    if (count > 0) s_animation->GotoFrame((s_animation->GetFrame() + 1) % count);
-    KGameWithRenderNow::RenderNow(s_layer, -1);
-    s_animation->setVisible(false, false);
-    s_lastStepTime = now;
+    const int32_t count = loadingAnimation->GetFrameCount();
+    if (count > 0) loadingAnimation->GotoFrame((loadingAnimation->GetFrame() + 1) % count);
+    KGameWithRenderNow::RenderNow(indicatorLayer, -1);
+    loadingAnimation->setVisible(false, false);
+    lastStepTime = now;
 }
 
 bool LoadingIndicator::IsShown() {
-    return s_shown;
+    return indicatorShown;
 }
 
 void LoadingIndicator::FrameReset() {
-    s_shown = false;
-    if (s_hourglass) s_hourglass->setVisible(false, false);
+    indicatorShown = false;
+    if (hourglass) hourglass->setVisible(false, false);
 }
 
 void LoadingIndicator::Release() {
-    delete s_animation;
-    delete s_hourglass;
-    s_animation = nullptr;
-    s_hourglass = nullptr;
-    s_layer = -1;
-    s_enabled = true;
-    s_shown = false;
-    s_lastStepTime = 0;
-    s_referenceTime = 0;
+    delete loadingAnimation;
+    delete hourglass;
+    loadingAnimation = nullptr;
+    hourglass = nullptr;
+    indicatorLayer = -1;
+    indicatorEnabled = true;
+    indicatorShown = false;
+    lastStepTime = 0;
+    referenceTime = 0;
 }
