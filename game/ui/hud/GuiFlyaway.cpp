@@ -4,7 +4,7 @@
 #include <strings.h>
 
 #include "engine/core/KMiscTools.h"
-#include "game/ui/screens/View.h"
+#include "game/ui/widgets/ScreenStack.h"
 #include "game/framework/ScreenGeometry.h"
 #include "game/framework/Settings.h"
 #include "game/framework/UtilsFormat.h"
@@ -88,7 +88,7 @@ void GuiFlyaway::Create(FlyawayType kind, int32_t amount) {
     if (!Settings::current || !Settings::current->effects || amount == 0) return;
     const int32_t mouseX = ScreenGeometry::GetMouseX();
     const int32_t mouseY = ScreenGeometry::GetMouseY();
-    auto *flyaway = new GuiFlyaway(View::gameLayer, kind);
+    auto *flyaway = new GuiFlyaway(ScreenStack::GameLayer(), kind);
     flyaway->setName("GuiFlyaway");
     flyaway->setPosition(static_cast<float>(mouseX - 150), static_cast<float>(mouseY - 20));
     flyaway->setVisible(false, false);

@@ -8,7 +8,7 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/KSound.h"
-#include "game/ui/screens/View.h"
+#include "game/ui/widgets/ScreenStack.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/PendingGarbage.h"
@@ -83,7 +83,7 @@ void GuiStars::Init() {
     for (int32_t burstType = 0; burstType < kTypeCount; burstType++) {
         const Tuning tuning = TuningOf(burstType);
         for (int32_t i = 0; i < kInstancesPerType; i++) {
-            auto *instance = new GuiStars(View::gameLayer, tuning.count, burstType, tuning.fadeMs);
+            auto *instance = new GuiStars(ScreenStack::GameLayer(), tuning.count, burstType, tuning.fadeMs);
             instance->spreadLeft = tuning.spreadSide;
             instance->spreadRight = tuning.spreadSide;
             instance->spreadUp = tuning.spreadUp;

@@ -68,7 +68,6 @@ protected:
             GuiFactory::Register(tag, nullptr);
         GuiButton::SetElementFactory(savedFactory);
         KMiscTools::setClockSource(nullptr);
-        buyer = nullptr;
         visitScore = 0;
         delete g_player;
         g_player = nullptr;
