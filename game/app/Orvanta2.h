@@ -16,8 +16,8 @@
 
 #include "engine/core/KImage.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
-#include "game/ui/screens/ApplicationListener.h"
-#include "game/ui/screens/KGameWithRenderNow.h"
+#include "game/ui/widgets/ApplicationListener.h"
+#include "game/ui/widgets/KGameWithRenderNow.h"
 #include "game/framework/ScreenGeometry.h"
 
 class GuiNotification;

@@ -63,7 +63,7 @@
 #include "game/ui/hud/GuiStars.h"
 #include "game/ui/panels/GuiInfoBoxJobs.h"
 #include "game/ui/panels/GuiInvestmentStatus.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/panels/GuiItemSwatch.h"
 #include "game/ui/screens/milestones/ViewCompletedOrvanta.h"

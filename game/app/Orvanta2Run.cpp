@@ -7,7 +7,7 @@
 #include "engine/platform/rendering/KWindowD3D9.h"
 #include "engine/platform/os/KProcessStop.h"
 #include "engine/ui/KUIElement.h"
-#include "game/ui/screens/LoadingIndicator.h"
+#include "game/ui/widgets/LoadingIndicator.h"
 #include "game/app/Orvanta2.h"
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/ViewRoot.h"

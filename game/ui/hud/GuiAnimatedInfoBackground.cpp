@@ -13,7 +13,7 @@
 
 namespace {
 
-int32_t s_slideCounter = 0;
+int32_t slideCounter = 0;
 
 // One reference on the image; null (logged) when it does not load.
 KGraphic *TakeImage(const std::string &path) {
@@ -62,7 +62,7 @@ void GuiAnimatedInfoBackground::RegisterFactoryRow() {
 }
 
 int32_t GuiAnimatedInfoBackground::SlideCounter() {
-    return s_slideCounter;
+    return slideCounter;
 }
 
 void GuiAnimatedInfoBackground::InitWithXML(XMLData *node) {
@@ -82,7 +82,7 @@ void GuiAnimatedInfoBackground::InitWithXML(XMLData *node) {
 }
 
 void GuiAnimatedInfoBackground::BuildPieces() {
-    s_slideCounter = 0;
+    slideCounter = 0;
     maskImage = TakeImage(maskPath);
     topImage = TakeImage(topPath);
     bottomImage = TakeImage(bottomPath);
@@ -103,9 +103,9 @@ void GuiAnimatedInfoBackground::BuildPieces() {
 
 void GuiAnimatedInfoBackground::SlideElement(int32_t amount) {
     BasicAnimation::StopAnimationsOfElement(topElement);
-    ++s_slideCounter;
+    ++slideCounter;
     const auto targetY = static_cast<int32_t>(maskElement->getHeight() - static_cast<float>(amount));
     auto *slide = new AnimationPosition(topElement, duration, 0, targetY);
-    slide->SetCompleteEvent(new EEventInt("EVENT_INFOBOX_ANIM_DONE", s_slideCounter));
+    slide->SetCompleteEvent(new EEventInt("EVENT_INFOBOX_ANIM_DONE", slideCounter));
     BasicAnimation::AddAnimation(slide);
 }

@@ -10,7 +10,7 @@
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiSpriteColor.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 
 namespace {
 

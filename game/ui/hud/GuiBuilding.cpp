@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/ui/screens/View.h"
+#include "game/ui/widgets/ScreenStack.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/BuildingManager.h"
 #include "game/sim/city/HospitalManager.h"
@@ -261,7 +261,7 @@ void GuiBuilding::Click() {
             new EEventPopup("EVENT_POPUP", style, "LOCKED_BUILDING_TITLE", body, values, ""));
         return;
     }
-    if (View *top = View::GetTopView()) top->HideTutorialArrow();
+    ScreenStack::HideTutorialArrow();
     EventHandler::TriggerEvents(new EEventGuiBuilding("EVENT_GO_TO_BUILDING", this));
     if (isDead(this)) return;
     SetSelected(true);

@@ -4,7 +4,7 @@
 #include <strings.h>
 
 #include "engine/core/KMiscTools.h"
-#include "game/ui/screens/View.h"
+#include "game/ui/widgets/ScreenStack.h"
 #include "game/framework/ScreenGeometry.h"
 #include "game/framework/Settings.h"
 #include "game/framework/UtilsFormat.h"
@@ -36,10 +36,10 @@ constexpr double kRiseMs = 1500.0;
 constexpr double kFadeDelayMs = 750.0;
 constexpr double kFadeMs = 750.0;
 
-std::deque<GuiFlyaway *> g_pending;
-std::vector<GuiFlyaway *> g_active;
-int32_t g_lastReading = 0;
-int32_t g_tickAccumulator = 0;
+std::deque<GuiFlyaway *> pendingFlyaways;
+std::vector<GuiFlyaway *> activeFlyaways;
+int32_t lastReading = 0;
+int32_t tickAccumulator = 0;
 
 } // namespace
 
@@ -49,8 +49,8 @@ GuiFlyaway::GuiFlyaway(KUIElement *parentElement, FlyawayType kind) : KUIElement
 }
 
 GuiFlyaway::~GuiFlyaway() {
-    std::erase(g_pending, this);
-    std::erase(g_active, this);
+    std::erase(pendingFlyaways, this);
+    std::erase(activeFlyaways, this);
 }
 
 void GuiFlyaway::InitWithXML(XMLData *node) {
@@ -88,33 +88,33 @@ void GuiFlyaway::Create(FlyawayType kind, int32_t amount) {
     if (!Settings::current || !Settings::current->effects || amount == 0) return;
     const int32_t mouseX = ScreenGeometry::GetMouseX();
     const int32_t mouseY = ScreenGeometry::GetMouseY();
-    auto *flyaway = new GuiFlyaway(View::gameLayer, kind);
+    auto *flyaway = new GuiFlyaway(ScreenStack::GameLayer(), kind);
     flyaway->setName("GuiFlyaway");
     flyaway->setPosition(static_cast<float>(mouseX - 150), static_cast<float>(mouseY - 20));
     flyaway->setVisible(false, false);
     if (flyaway->text) flyaway->text->SetStringValues(FormatAmount(amount), "", "");
-    g_pending.push_back(flyaway);
+    pendingFlyaways.push_back(flyaway);
 }
 
 void GuiFlyaway::UpdateAll() {
     const int32_t reading = KMiscTools::readClockMs();
-    g_tickAccumulator += reading - g_lastReading;
-    g_lastReading = reading;
+    tickAccumulator += reading - lastReading;
+    lastReading = reading;
 
-    if (g_tickAccumulator >= kTickMs) {
-        g_tickAccumulator = 0;
-        if (!g_pending.empty()) {
-            GuiFlyaway *flyaway = g_pending.front();
-            g_pending.pop_front();
+    if (tickAccumulator >= kTickMs) {
+        tickAccumulator = 0;
+        if (!pendingFlyaways.empty()) {
+            GuiFlyaway *flyaway = pendingFlyaways.front();
+            pendingFlyaways.pop_front();
             flyaway->setVisible(true, false);
             flyaway->bringToFront();
             flyaway->animatePositionTo(flyaway->getX(), flyaway->getY() - kRise, 0.0, kRiseMs, 0);
             flyaway->animateAlpha(1.0f, 0.0f, kFadeDelayMs, kFadeMs, kEaseIn);
-            g_active.push_back(flyaway);
+            activeFlyaways.push_back(flyaway);
         }
     }
 
-    if (!g_active.empty() && g_active.front()->alpha == 0.0f) delete g_active.front();
+    if (!activeFlyaways.empty() && activeFlyaways.front()->alpha == 0.0f) delete activeFlyaways.front();
 }
 
 void GuiFlyaway::PreloadImages() {
@@ -128,16 +128,16 @@ void GuiFlyaway::ReleaseImages() {
 }
 
 const std::deque<GuiFlyaway *> &GuiFlyaway::Pending() {
-    return g_pending;
+    return pendingFlyaways;
 }
 
 const std::vector<GuiFlyaway *> &GuiFlyaway::Active() {
-    return g_active;
+    return activeFlyaways;
 }
 
 void GuiFlyaway::ResetState() {
-    g_pending.clear();
-    g_active.clear();
-    g_lastReading = 0;
-    g_tickAccumulator = 0;
+    pendingFlyaways.clear();
+    activeFlyaways.clear();
+    lastReading = 0;
+    tickAccumulator = 0;
 }

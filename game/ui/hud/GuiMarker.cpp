@@ -8,7 +8,7 @@
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/hud/GuiAvatar.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 
 GuiMarker::GuiMarker(KUIElement *parentElement, Character *markedCharacter, bool withName, bool isInteractive,
                      bool opensChat)

@@ -1,7 +1,7 @@
 #include "game/ui/hud/GuiProprietor.h"
 
 #include "engine/platform/sound/KSound.h"
-#include "game/ui/screens/View.h"
+#include "game/ui/widgets/ScreenStack.h"
 #include "game/sim/city/BuildingManager.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
@@ -171,7 +171,7 @@ void GuiProprietor::update() {
             --blinkCountdown;
         }
     }
-    View *top = View::GetTopView();
+    KUIElement *top = ScreenStack::TopView();
     if (!top || !top->hasClassTag("ViewBuilding")) {
         if (sample) sample->stopSample();
         if (bubble) {

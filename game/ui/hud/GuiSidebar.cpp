@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/KMiscTools.h"
-#include "game/ui/screens/View.h"
+#include "game/ui/widgets/ScreenStack.h"
 #include "game/sim/characters/Player.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
@@ -34,7 +34,7 @@
 #include "game/ui/hud/GuiTimeAnimation.h"
 #include "game/ui/hud/GuiTrail.h"
 #include "game/ui/hud/GuiTrophyAnimation.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/widgets/GameUtilities.h"
 
 GuiSidebar *g_sidebar = nullptr;
@@ -369,6 +369,14 @@ void GuiSidebar::SetICPButtonsState(bool shown) {
         if (KUIElement *found = Find(childName)) found->setVisible(shown, false);
 }
 
+GuiAvatar *GuiSidebar::GetPortrait() {
+    if (!g_sidebar) return nullptr;
+    auto found = g_sidebar->elements.find("AVATAR");
+    if (found == g_sidebar->elements.end() || !found->second || !found->second->hasClassTag("GuiAvatar"))
+        return nullptr;
+    return static_cast<GuiAvatar *>(found->second);
+}
+
 void GuiSidebar::SetRandomAvatarFrame() {
     if (!g_sidebar || !g_sidebar->avatar) return;
     GuiAvatar *shown = g_sidebar->avatar;
@@ -424,7 +432,7 @@ GuiAttentionPuller *GuiSidebar::MakePuller(Puller kind, int32_t startX, int32_t 
     const PullerPlace &place = kPullers[kind];
     const int32_t targetX = TessalyExtensions::TruncateToInt32(getX() + static_cast<float>(place.dx));
     const int32_t targetY = TessalyExtensions::TruncateToInt32(getY() + static_cast<float>(place.dy));
-    auto *puller = new GuiAttentionPuller(GuiFactory::GetTemplate(place.templateName), View::gameLayer,
+    auto *puller = new GuiAttentionPuller(GuiFactory::GetTemplate(place.templateName), ScreenStack::GameLayer(),
                                           startX, startY, targetX, targetY, 0, duration);
     if (named) puller->setName(kPullerName);
     attentionPullers.push_back(puller);
@@ -457,7 +465,7 @@ void GuiSidebar::TraitChanged(float change, FlyawayType kind, Puller puller, con
     GuiFlyaway::Create(kind, TessalyExtensions::TruncateToInt32(change));
     MakePuller(puller, ScreenGeometry::GetMouseX(), ScreenGeometry::GetMouseY(), kTraitPullerMs, true);
     delete icpAnimation;
-    icpAnimation = new GuiICPAnimation(View::gameLayer, trait);
+    icpAnimation = new GuiICPAnimation(ScreenStack::GameLayer(), trait);
 }
 
 void GuiSidebar::ShowAttentionPuller(int32_t kind, float amount, int32_t startX, int32_t startY) {
@@ -529,7 +537,7 @@ void GuiSidebar::RaisePopup(const std::string &popupID, int32_t amount) {
 
 void GuiSidebar::ShowRentPicture(const char *templateName, int32_t toX, int32_t toY) {
     if (rentAnimation) PendingGarbage::Add(kGarbageRentPicture, rentAnimation);
-    rentAnimation = new GuiFlyingAnimation(View::gameLayer, GuiFactory::GetTemplate(templateName), 750, 400,
+    rentAnimation = new GuiFlyingAnimation(ScreenStack::GameLayer(), GuiFactory::GetTemplate(templateName), 750, 400,
                                            toX, toY, 2000, 5000, 0.5f, 2.5f);
     rentAnimation->Start();
 }
@@ -553,7 +561,7 @@ void GuiSidebar::UpdateRentCheck() {
         EventHandler::TriggerEvents(new EEventAlert("EVENT_ALERT_ADDED", alert));
     } else if (player->renting && player->rentDay == kRentDueDay) {
         if (rentButton) rentButton->setVisible(true, false);
-        if (!View::TriggerTutorial("RENT_DUE_1")) {
+        if (!ScreenStack::TriggerTutorial("RENT_DUE_1")) {
             RaiseRentPopup("DUE", affordable, owed);
             ShowRentPicture("RENT_DUE_IMAGE", 1500, 70);
             GuiNotification::Notify("NOTIFY_RENT_DUE", false);
@@ -656,20 +664,20 @@ void GuiSidebar::OnRentDue(EEvent *) {
         player->rentPaidThisMonth = true;
         player->ClearOverdueRent();
         EventHandler::TriggerEvents(new EEventInt("EVENT_RENT_DAY_UPDATE", player->rentDay));
-        View::TriggerTutorial("RENT_DUE_2");
+        ScreenStack::TriggerTutorial("RENT_DUE_2");
         return;
     }
     const int32_t owed = RentOwed();
     const bool affordable = CanAfford(owed);
     if (player->overdueRentAmount > 0) {
         RaiseRentPopup("OVERDUE", affordable, owed);
-        View::TriggerTutorial("RENT_DUE_2");
+        ScreenStack::TriggerTutorial("RENT_DUE_2");
     } else if (!player->renting) {
         EventHandler::TriggerEvents(
             new EEventPopup("EVENT_POPUP", "STANDARD", "NEVER_PAY_RENT_TITLE", "NEVER_PAY_RENT_BODY", ""));
     } else if (!player->rentPaidThisMonth) {
         RaiseRentPopup("DUE", affordable, owed);
-        View::TriggerTutorial("RENT_DUE_2");
+        ScreenStack::TriggerTutorial("RENT_DUE_2");
     } else {
         RaisePopup("ALERT_RENT_NOT_DUE", owed);
     }
@@ -760,18 +768,18 @@ void GuiSidebar::OnEnergyMaxFlyaway(EEvent *event) {
     if (!player) return;
     const float newMaximum = player->GetTrait("energymax");
     delete timeAnimation;
-    timeAnimation = new GuiTimeAnimation(View::gameLayer, newMaximum - ChangeOf(event), newMaximum);
+    timeAnimation = new GuiTimeAnimation(ScreenStack::GameLayer(), newMaximum - ChangeOf(event), newMaximum);
 }
 
 void GuiSidebar::OnChallengeUpdateFlyaway(EEvent *) {
     delete challengeAnimation;
-    challengeAnimation = new GuiChallengeUpdateAnimation(View::gameLayer);
+    challengeAnimation = new GuiChallengeUpdateAnimation(ScreenStack::GameLayer());
     GuiNotification::Notify("NOTIFY_CHALLENGE_UPDATE", true);
 }
 
 void GuiSidebar::OnTrophyFlyaway(EEvent *) {
     delete trophyAnimation;
-    trophyAnimation = new GuiTrophyAnimation(View::gameLayer);
+    trophyAnimation = new GuiTrophyAnimation(ScreenStack::GameLayer());
 }
 
 void GuiSidebar::OnSickUpdate(EEvent *) {

@@ -72,6 +72,9 @@ public:
     // attention pullers to deferred deletion. Safe to call twice.
     void Cleanup();
     GuiAvatar *GetAvatar() const { return avatar; }
+    // g_sidebar's element "AVATAR" when it is an avatar (the portrait of the
+    // player), else null; null without a sidebar.
+    static GuiAvatar *GetPortrait();
     // A flyaway of the kind with the amount, and for kind 0 (happiness) or 4
     // (energy) a puller from the start to its meter; the sleep screen sends
     // its tallies this way.

@@ -8,7 +8,7 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/sound/KSound.h"
-#include "game/ui/screens/View.h"
+#include "game/ui/widgets/ScreenStack.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/PendingGarbage.h"
@@ -16,10 +16,10 @@
 
 namespace {
 
-std::array<std::vector<GuiStars *>, GuiStars::kTypeCount> g_pool;
+std::array<std::vector<GuiStars *>, GuiStars::kTypeCount> starPool;
 // Keyed by burst type; -1 holds the generic bang that other effects share.
-std::map<int32_t, KSound *> g_sounds;
-XMLData *g_starTemplate = nullptr;
+std::map<int32_t, KSound *> starSounds;
+XMLData *burstTemplate = nullptr;
 
 struct SoundEntry {
     int32_t key;
@@ -72,18 +72,18 @@ GuiStars::~GuiStars() {
         delete star.sprite;
     // A widget deleted with the game layer leaves the pool, so Release never
     // sees it again.
-    if (type >= 0 && type < kTypeCount) std::erase(g_pool[static_cast<size_t>(type)], this);
+    if (type >= 0 && type < kTypeCount) std::erase(starPool[static_cast<size_t>(type)], this);
 }
 
 // [SECTION] Pool
 
 void GuiStars::Init() {
     for (const SoundEntry &entry : kSoundTable)
-        g_sounds[entry.key] = SoundSystem::LoadSample(entry.file, 100, false, 1);
+        starSounds[entry.key] = SoundSystem::LoadSample(entry.file, 100, false, 1);
     for (int32_t burstType = 0; burstType < kTypeCount; burstType++) {
         const Tuning tuning = TuningOf(burstType);
         for (int32_t i = 0; i < kInstancesPerType; i++) {
-            auto *instance = new GuiStars(View::gameLayer, tuning.count, burstType, tuning.fadeMs);
+            auto *instance = new GuiStars(ScreenStack::GameLayer(), tuning.count, burstType, tuning.fadeMs);
             instance->spreadLeft = tuning.spreadSide;
             instance->spreadRight = tuning.spreadSide;
             instance->spreadUp = tuning.spreadUp;
@@ -93,27 +93,27 @@ void GuiStars::Init() {
             instance->speedDivisorY = tuning.speedDivisor;
             instance->gravity = tuning.gravity;
             instance->setName("GuiStars");
-            g_pool[static_cast<size_t>(burstType)].push_back(instance);
+            starPool[static_cast<size_t>(burstType)].push_back(instance);
         }
     }
 }
 
 void GuiStars::Release() {
-    for (std::vector<GuiStars *> &instances : g_pool) {
+    for (std::vector<GuiStars *> &instances : starPool) {
         std::vector<GuiStars *> deleting;
         deleting.swap(instances);
         for (GuiStars *instance : deleting)
             delete instance;
     }
-    for (auto &entry : g_sounds)
+    for (auto &entry : starSounds)
         SoundSystem::ReleaseSample(entry.second);
-    g_sounds.clear();
-    g_starTemplate = nullptr;
+    starSounds.clear();
+    burstTemplate = nullptr;
 }
 
 const std::vector<GuiStars *> &GuiStars::GetPool(int32_t burstType) {
     if (burstType < 0 || burstType >= kTypeCount) return kNoInstances;
-    return g_pool[static_cast<size_t>(burstType)];
+    return starPool[static_cast<size_t>(burstType)];
 }
 
 void GuiStars::Burst(int32_t burstType, XMLData *starTemplate, int32_t x, int32_t y, int32_t delayFrames,
@@ -127,7 +127,7 @@ void GuiStars::Burst(int32_t burstType, XMLData *starTemplate, int32_t x, int32_
         KMiscTools::logLine("GuiStars: no burst of type %d without a star template", burstType);
         return;
     }
-    const std::vector<GuiStars *> &instances = g_pool[static_cast<size_t>(burstType)];
+    const std::vector<GuiStars *> &instances = starPool[static_cast<size_t>(burstType)];
     if (instances.empty()) {
         KMiscTools::logLine("GuiStars: no burst of type %d before the pool is made", burstType);
         return;
@@ -145,9 +145,9 @@ void GuiStars::Burst(int32_t burstType, XMLData *starTemplate, int32_t x, int32_
 void GuiStars::StartInstance(XMLData *starTemplate, int32_t index, int32_t burstType, int32_t x, int32_t y,
                              int32_t delayFrames, bool withSound) {
     if (burstType < 0 || burstType >= kTypeCount) return;
-    const std::vector<GuiStars *> &instances = g_pool[static_cast<size_t>(burstType)];
+    const std::vector<GuiStars *> &instances = starPool[static_cast<size_t>(burstType)];
     if (instances.empty()) return;
-    g_starTemplate = starTemplate;
+    burstTemplate = starTemplate;
     const auto slot =
         static_cast<size_t>(((index % kInstancesPerType) + kInstancesPerType) % kInstancesPerType);
     if (slot >= instances.size()) return;
@@ -188,7 +188,7 @@ void GuiStars::Start(int32_t delayFrames, bool withSound) {
             star.sprite = kept[keptIndex].sprite;
             kept[keptIndex].sprite = nullptr;
         } else {
-            star.sprite = new GuiSprite(getParent(), g_starTemplate);
+            star.sprite = new GuiSprite(getParent(), burstTemplate);
         }
         star.sprite->setAlpha(1.0f);
         star.sprite->animateAlphaTo(0.0f, 0.0, static_cast<double>(fadeDuration), 1);
@@ -215,8 +215,8 @@ void GuiStars::update() {
         for (Star &star : stars)
             star.sprite->setVisible(true, false);
         if (playSound) {
-            auto found = g_sounds.find(type);
-            if (found != g_sounds.end() && found->second) found->second->playSample();
+            auto found = starSounds.find(type);
+            if (found != starSounds.end() && found->second) found->second->playSample();
         }
         delay = -1;
     }

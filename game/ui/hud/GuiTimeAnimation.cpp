@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/ui/screens/View.h"
+#include "game/ui/widgets/ScreenStack.h"
 #include "game/sim/characters/Player.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
@@ -154,7 +154,7 @@ void GuiTimeAnimation::OnFireworks(EEvent *event) {
 
 void GuiTimeAnimation::OnPuller(EEvent *event) {
     if (!IsMine(event) || puller) return;
-    puller = new GuiAttentionPuller(GuiFactory::GetTemplate("ATTENTION_ENERGY"), View::gameLayer,
+    puller = new GuiAttentionPuller(GuiFactory::GetTemplate("ATTENTION_ENERGY"), ScreenStack::GameLayer(),
                                     TessalyExtensions::TruncateToInt32(meter->getX()),
                                     TessalyExtensions::TruncateToInt32(meter->getY() + 100.0f),
                                     ScreenGeometry::LogicalWidth() - 300, 100, 0, 300);

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "engine/platform/sound/KSound.h"
-#include "game/ui/screens/View.h"
+#include "game/ui/widgets/ScreenStack.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/ScreenGeometry.h"
@@ -256,7 +256,7 @@ void GuiTutorialPopup::OnClose(EEvent *) {
     setVisible(false, false);
     if (voice) voice->stopSample();
     if (tutorialID != "TIME_UP_1" && tutorialID != "TIME_UP_2") GuiButton::SetAllActive(true);
-    if (View *top = View::GetTopView()) top->HideTutorialArrow();
+    ScreenStack::HideTutorialArrow();
 }
 
 void GuiTutorialPopup::AddListener(const std::string &eventName, GuiTutorialPopup *object,

@@ -11,7 +11,7 @@
 #include "game/framework/EventHandler.h"
 #include "game/framework/UtilsFormat.h"
 #include "game/ui/widgets/GuiFactory.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 
 GuiItemButton::GuiItemButton(KUIElement *parentElement, XMLData *templateNode)
     : GuiButton(parentElement, templateNode) {

@@ -6,7 +6,7 @@
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/GuiFactory.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/widgets/GameUtilities.h"
 
 GuiItemSwatch::GuiItemSwatch(KUIElement *parentElement, XMLData *node) : GuiSprite(parentElement, node) {

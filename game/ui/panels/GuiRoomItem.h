@@ -16,7 +16,7 @@
 #include <map>
 #include <string>
 
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 
 class XMLData;
 

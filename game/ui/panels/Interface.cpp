@@ -19,7 +19,8 @@
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/SoundSystem.h"
 #include "game/ui/panels/GuiItemButton.h"
-#include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/hud/GuiSidebar.h"
+#include "game/ui/panels/PanelOwner.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ Interface::Interface(KUIElement *parentElement, const std::string &theBuildingId
     isHidden = true;
     database = g_database;
     player = g_player;
+    owner = PanelOwner::Find(parentElement);
     if (interfaceName) {
         addClassTag(interfaceName);
         initFromXML(interfaceName);
@@ -298,7 +300,7 @@ bool Interface::checkPurchase(int32_t sum, GuiGridArea *cart, bool useAdjustedCo
     // Listeners may change the cart while it is paid for.
     const std::vector<KUIElement *> cards = cart->GetItems();
     if (cards.empty()) return true;
-    Character *receiver = buyer ? buyer : player;
+    Character *receiver = VisitBuyer() ? VisitBuyer() : player;
     const bool keepsCardKey = buildingId == "bldg_furniture" || buildingId == "bldg_electronics";
     for (KUIElement *entry : cards) {
         auto *card = dynamic_cast<GuiItemButton *>(entry);
@@ -326,4 +328,12 @@ bool Interface::checkPurchase(int32_t sum, GuiGridArea *cart, bool useAdjustedCo
     }
     if (coinSound) coinSound->playSample();
     return true;
+}
+
+Character *Interface::VisitBuyer() const {
+    return owner ? owner->GetBuyer() : nullptr;
+}
+
+GuiAvatar *Interface::PlayerAvatar() const {
+    return owner ? owner->GetPlayerAvatar() : GuiSidebar::GetPortrait();
 }

@@ -26,13 +26,15 @@
 #include "engine/ui/KUIElement.h"
 #include "game/ui/widgets/GuiFactory.h"
 
+class Character;
 class Database;
 class EEvent;
+class GuiAvatar;
 class GuiGridArea;
 class GuiText;
 class KSound;
+class PanelOwner;
 class Player;
-class View;
 class XMLData;
 
 // The record of one container of a panel.
@@ -95,9 +97,10 @@ public:
     // cart holds a card, else "EVENT_CART_EMPTY". Text and cart may be null.
     virtual void showItemCost(int32_t &sum, GuiText *costText, GuiGridArea *cart);
     // Pays for the cart when the player's cash covers the negated sum: each
-    // card's item goes to `buyer` (the player when none is set), the player
-    // pays and, with applyEffects, takes the energy change. Otherwise the
-    // refusal popup and false, with nothing changed. An empty cart is true.
+    // card's item goes to the visit's buyer (the player when there is
+    // none), the player pays and, with applyEffects, takes the energy
+    // change. Otherwise the refusal popup and false, with nothing changed.
+    // An empty cart is true.
     virtual bool checkPurchase(int32_t sum, GuiGridArea *cart, bool useAdjustedCost, bool applyEffects);
 
     // The slides: outs travel from where the roots stand, ins jump to the
@@ -118,9 +121,16 @@ public:
     KSound *coinSound = nullptr;
     // Follows the start of the last slide, not its end.
     bool isHidden = true;
-    // The building screen that shows the panel; set by the screens that
-    // need it, never by the base.
-    View *ownerView = nullptr;
+    // The building screen that shows the panel: the first of the panel's
+    // parents that is an owner when it is built, else null.
+    PanelOwner *owner = nullptr;
+
+    // Who the visit's purchases go to (the owner's buyer); null without an
+    // owner, which callers read as the player.
+    Character *VisitBuyer() const;
+    // The owner's avatar for trying things on; without an owner, the
+    // sidebar's portrait of the player, or null.
+    GuiAvatar *PlayerAvatar() const;
 
 protected:
     // Whether the event is this panel's own "EVENT_INTERFACE_HIDE" (it

@@ -11,7 +11,7 @@
 #include "game/framework/UtilsFormat.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiText.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 
 namespace {
 

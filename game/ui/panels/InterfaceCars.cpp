@@ -21,7 +21,7 @@
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiTip.h"
 #include "game/ui/panels/GuiItemButton.h"
-#include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/panels/ShopCards.h"
 
 namespace {
 
@@ -60,13 +60,13 @@ InterfaceCars::~InterfaceCars() {
 }
 
 Character *InterfaceCars::Buyer() const {
-    return buyer ? buyer : static_cast<Character *>(player);
+    return VisitBuyer() ? VisitBuyer() : static_cast<Character *>(player);
 }
 
 Datum *InterfaceCars::CurrentCar() const {
-    Character *owner = Buyer();
-    if (!owner || !database) return nullptr;
-    const std::string id = owner->GetVehicle().id;
+    Character *customer = Buyer();
+    if (!customer || !database) return nullptr;
+    const std::string id = customer->GetVehicle().id;
     return id.empty() ? nullptr : database->GetDatum(id);
 }
 
@@ -214,8 +214,8 @@ void InterfaceCars::OnCarClicked(EEvent *event) {
 
 void InterfaceCars::OnAcceptColor(EEvent *event) {
     auto *accepted = dynamic_cast<EEventStringItem *>(event);
-    Character *owner = Buyer();
-    if (!accepted || !database || !player || !owner) return;
+    Character *customer = Buyer();
+    if (!accepted || !database || !player || !customer) return;
     const Item item = accepted->GetItem();
     Datum *record = database->GetDatum(item.id);
     if (!record) {
@@ -231,9 +231,9 @@ void InterfaceCars::OnAcceptColor(EEvent *event) {
             new EEventPopup("EVENT_POPUP", "STANDARD", "COST_TOO_HIGH_TITLE", body, ""));
         return;
     }
-    owner->BuyVehicle(false, item);
+    customer->BuyVehicle(false, item);
     player->AdjustMoney("onhand", float(-cost), true);
-    if (owner != static_cast<Character *>(player)) player->visitScore += ClampToInt32(std::max<int64_t>(cost, 0));
+    if (customer != static_cast<Character *>(player)) player->visitScore += ClampToInt32(std::max<int64_t>(cost, 0));
     if (!repaint) {
         player->AdjustTrait("happiness", float(record->happiness), false);
         player->AdjustTrait("energy", float(record->energy), true);

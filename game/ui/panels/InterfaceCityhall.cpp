@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/ui/screens/View.h"
+#include "game/ui/widgets/ScreenStack.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/characters/Router.h"
 #include "game/sim/city/Tutorial.h"
@@ -33,6 +33,7 @@
 #include "game/ui/panels/GuiInfoBoxJobs.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/widgets/GameUtilities.h"
+#include "game/ui/panels/PanelOwner.h"
 
 namespace {
 
@@ -280,8 +281,8 @@ void InterfaceCityhall::OnJobSelected(EEvent *event) {
     if (!g_tutorial || g_tutorial->isShown("GET_JOB_3")) return;
     if (!player || !selectedJob || !player->QualifiesFor(selectedJob->id)) return;
     if (g_sidebar) g_sidebar->SetICPButtonsState(true);
-    View::TriggerTutorial("GET_JOB_2_AND_A_HALF");
-    if (View *top = View::GetTopView()) top->ShowTutorialArrow("APPLY_FOR_JOB", 0, 0);
+    ScreenStack::TriggerTutorial("GET_JOB_2_AND_A_HALF");
+    ScreenStack::ShowTutorialArrow("APPLY_FOR_JOB", 0, 0);
 }
 
 std::vector<RequirementRow> InterfaceCityhall::RequirementRows(const DatumJob &job) {
@@ -507,7 +508,7 @@ void InterfaceCityhall::update() {
 
 void InterfaceCityhall::StepUnlockAnimation() {
     if (!firstFramePassed || !unlockSprite || isHidden || isAnimating()) return;
-    if (ownerView && ownerView->IsTutorialPopupShown()) return;
+    if (owner && owner->IsTutorialPopupShown()) return;
 
     if (unlockSprite->IsPlaying()) {
         if (finalUnlockStarted && unlockSprite->GetFrame() == unlockSprite->GetFrameCount() - 1) {

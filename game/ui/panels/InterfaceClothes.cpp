@@ -21,7 +21,7 @@
 #include "game/ui/hud/GuiAvatar.h"
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/panels/GuiItemButton.h"
-#include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/panels/ShopCards.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ InterfaceClothes::~InterfaceClothes() {
 }
 
 Character *InterfaceClothes::Buyer() const {
-    return buyer ? buyer : static_cast<Character *>(player);
+    return VisitBuyer() ? VisitBuyer() : static_cast<Character *>(player);
 }
 
 bool InterfaceClothes::BuyerIsMale() const {
@@ -128,7 +128,7 @@ void InterfaceClothes::init() {
     for (int32_t card = 0; card < kCategoryCount * 2; ++card)
         if (tryCards[card]) tryCards[card]->SetClickEvent(new EEventInt("EVENT_CLOTHES_DESELECT", card / 2));
 
-    GuiAvatar *avatar = ViewBuilding::GetPlayerAvatar();
+    GuiAvatar *avatar = PlayerAvatar();
     for (int32_t c = 0; c < kCategoryCount; ++c) {
         activeTryCard[c] = 0;
         cartItems[c] = Item();
@@ -214,7 +214,7 @@ void InterfaceClothes::TryOnAvatar(const Item &item) {
 }
 
 void InterfaceClothes::PutOn(int32_t category, const Item &item) {
-    GuiAvatar *avatar = ViewBuilding::GetPlayerAvatar();
+    GuiAvatar *avatar = PlayerAvatar();
     if (!avatar || item.id.empty()) return;
     switch (category) {
     case 1:
@@ -343,7 +343,7 @@ void InterfaceClothes::OnCheckout(EEvent *) {
             new EEventPopup("EVENT_POPUP", "STANDARD", "COST_TOO_HIGH_TITLE", body, ""));
         return;
     }
-    GuiAvatar *avatar = ViewBuilding::GetPlayerAvatar();
+    GuiAvatar *avatar = PlayerAvatar();
     if (avatar) {
         wornItems[0] = avatar->GetShirtItem();
         wornItems[1] = avatar->GetPantsItem();

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "game/ui/screens/ApplicationListener.h"
-#include "game/ui/screens/LoadingIndicator.h"
+#include "game/ui/widgets/ApplicationListener.h"
+#include "game/ui/widgets/LoadingIndicator.h"
 #include "game/sim/characters/Character.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
@@ -17,7 +17,6 @@
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiTip.h"
 #include "game/ui/hud/GuiAvatar.h"
-#include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/widgets/GameUtilities.h"
 
 namespace {
@@ -213,7 +212,7 @@ void InterfaceColor::onItemChange(EEvent *event) {
 RGB4 InterfaceColor::startingColours(const Datum *record) const {
     const RGB4 pickZero = database ? database->GetPaletteColor(itemId, 0) : RGB4();
     if (!record) return pickZero;
-    GuiAvatar *avatar = ViewBuilding::GetPlayerAvatar();
+    GuiAvatar *avatar = PlayerAvatar();
     switch (record->type) {
     case DATUM_TYPE_SPA: {
         RGB4 start;
@@ -222,7 +221,7 @@ RGB4 InterfaceColor::startingColours(const Datum *record) const {
         return start;
     }
     case DATUM_TYPE_VEHICLE:
-        if (buyer && buyer->GetVehicle().id == itemId) return buyer->GetVehicle().colors;
+        if (VisitBuyer() && VisitBuyer()->GetVehicle().id == itemId) return VisitBuyer()->GetVehicle().colors;
         return pickZero;
     case DATUM_TYPE_FSHIRT:
     case DATUM_TYPE_FPANTS:

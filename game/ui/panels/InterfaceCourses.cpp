@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "game/ui/screens/View.h"
+#include "game/ui/widgets/ScreenStack.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/SaleManager.h"
 #include "game/framework/Database.h"
@@ -34,6 +34,7 @@
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/panels/RequirementRow.h"
 #include "game/ui/widgets/GameUtilities.h"
+#include "game/ui/panels/PanelOwner.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ void InterfaceCourses::update() {
 void InterfaceCourses::Update() {
     StepUnlockAnimation();
     firstFrameDone = true;
-    if (courseInProgress) View::TriggerTutorial("COURSE_REMINDER");
+    if (courseInProgress) ScreenStack::TriggerTutorial("COURSE_REMINDER");
 }
 
 GuiItemButton *InterfaceCourses::GetCourseButton(const std::string &courseId) const {
@@ -282,7 +283,7 @@ void InterfaceCourses::RefillCourseGrid() {
 
 void InterfaceCourses::StepUnlockAnimation() {
     if (!firstFrameDone || !unlockSprite || isHidden || isAnimating()) return;
-    if (ownerView && ownerView->IsTutorialPopupShown()) return;
+    if (owner && owner->IsTutorialPopupShown()) return;
 
     if (unlockSprite->IsPlaying()) {
         if (unlockSprite->GetFrame() == unlockSprite->GetFrameCount() - 1 && finalUnlockPlaying) {
@@ -576,7 +577,7 @@ void InterfaceCourses::OnLearn(EEvent *) {
             return;
         }
         player->AdjustMoney("onhand", price, true);
-        View::TriggerTutorial("COURSE_ENROLLED");
+        ScreenStack::TriggerTutorial("COURSE_ENROLLED");
     }
 
     player->Learn(id);

@@ -1,7 +1,7 @@
 #include "game/ui/panels/InterfaceEdicts.h"
 
 
-#include "game/ui/screens/View.h"
+#include "game/ui/widgets/ScreenStack.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/Edict.h"
 #include "game/sim/city/MayorManager.h"
@@ -13,8 +13,7 @@
 #include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/hud/GuiMenuBar.h"
-#include "game/ui/screens/city/TabController.h"
-#include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/panels/PanelOwner.h"
 
 namespace {
 
@@ -98,8 +97,7 @@ void InterfaceEdicts::OnEdictSelected(EEvent *event) {
     if (!player || !player->settingEdicts) return;
     player->settingEdicts = false;
     // A panel shown on its own has no screen whose tabs it could rebuild.
-    auto *screen = dynamic_cast<ViewBuilding *>(ownerView);
-    if (screen && screen->tabRow) screen->tabRow->RefreshTabs();
+    if (owner) owner->RefreshTabs();
     if (g_menuBar) g_menuBar->SetButtonsEnabled(true);
     EventHandler::TriggerEvents(new EEvent("EVENT_MAYOR"));
 }

@@ -18,7 +18,7 @@
 #include "game/ui/widgets/GuiTip.h"
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/panels/GuiItemButton.h"
-#include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/panels/ShopCards.h"
 
 namespace {
 
@@ -167,8 +167,8 @@ void InterfaceFairgrounds::OnRide(EEvent *) {
     }
     const std::string rideId = selectedRide->id;
     player->Ride(rideId);
-    if (buyer && buyer != player) {
-        buyer->Ride(rideId);
+    if (VisitBuyer() && VisitBuyer() != player) {
+        VisitBuyer()->Ride(rideId);
         player->visitScore += selectedRide->happiness;
     }
     RefreshRatings();

@@ -1,6 +1,6 @@
 #include "game/ui/panels/InterfaceFood.h"
 
-#include "game/ui/screens/View.h"
+#include "game/ui/widgets/ScreenStack.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/SaleManager.h"
 #include "game/framework/Database.h"
@@ -14,9 +14,10 @@
 #include "game/ui/widgets/GuiTip.h"
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/hud/GuiSidebar.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/panels/GuiItemButton.h"
-#include "game/ui/screens/city/ViewBuildingFood.h"
+#include "game/ui/panels/PanelOwner.h"
+#include "game/ui/panels/ShopCards.h"
 
 namespace {
 
@@ -112,22 +113,19 @@ void InterfaceFood::SelectFood(Datum *record) {
     SetFirstValue(element(kInfo, "TXT_COST"), SalePriceText(record));
     if (auto *icon = dynamic_cast<GuiItem *>(element(kInfo, "ITEM_ICON"))) icon->SetItemSprite(record->id);
 
-    View *top = View::GetTopView();
-    if (top && top->IsTutorialPopupShown()) top->ShowTutorialArrow("EAT_BUTTON", 0, 0);
+    if (ScreenStack::IsTutorialPopupShown()) ScreenStack::ShowTutorialArrow("EAT_BUTTON", 0, 0);
 }
 
 void InterfaceFood::OnEat(EEvent *) {
     if (!selectedFood || !player) return;
-    if (player->Eat(selectedFood) && buyer && buyer != player) {
+    if (player->Eat(selectedFood) && VisitBuyer() && VisitBuyer() != player) {
         // The companion's meal is the visit's joy whether or not it could
         // pay for it.
-        buyer->Eat(selectedFood);
+        VisitBuyer()->Eat(selectedFood);
         player->visitScore += selectedFood->happiness;
     }
-    if (View *top = View::GetTopView()) {
-        top->HideTutorialArrow();
-        if (auto *screen = dynamic_cast<ViewBuildingFood *>(top)) screen->EnableTabs();
-    }
+    ScreenStack::HideTutorialArrow();
+    if (owner && owner->IsTopView()) owner->EnableTabs();
 }
 
 void InterfaceFood::OnInterfaceHide(EEvent *event) {

@@ -18,6 +18,7 @@
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/panels/ItemButtonMove.h"
+#include "game/ui/panels/ShopCards.h"
 
 InterfaceGeneralStore::InterfaceGeneralStore(KUIElement *parentElement)
     : Interface(parentElement, "bldg_general", "general_store") {

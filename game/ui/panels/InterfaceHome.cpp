@@ -13,7 +13,7 @@
 #include "game/ui/widgets/GuiMeter.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiTip.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 
 namespace {
 

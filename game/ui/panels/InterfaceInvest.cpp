@@ -15,8 +15,6 @@
 #include "game/ui/widgets/GuiScrollbox.h"
 #include "game/ui/panels/GuiInvestmentStatus.h"
 
-int32_t investSortDirection = 1;
-
 namespace {
 
 constexpr const char *kLineTemplate = "TEMPLATE_STOCK_INFO";
@@ -54,7 +52,7 @@ void InterfaceInvest::Init() {
         if (grid) scrollBox->ScrollToTop();
     }
     sortId = "SORT_ID_NAME";
-    investSortDirection = 1;
+    sortDirection = 1;
     if (grid) {
         grid->Clear(true);
         auto found = templates.find(kLineTemplate);
@@ -121,22 +119,24 @@ void InterfaceInvest::OnSortGroup(EEvent *event) {
     auto *sort = dynamic_cast<EEventSortGroup *>(event);
     if (!sort) return;
     sortId = sort->text;
-    investSortDirection = sort->value;
+    sortDirection = sort->value;
     ApplySort();
 }
 
 void InterfaceInvest::ApplySort() {
-    bool (*compare)(const GuiInvestmentStatus *, const GuiInvestmentStatus *) = nullptr;
+    bool (InterfaceInvest::*compare)(const GuiInvestmentStatus *, const GuiInvestmentStatus *) const = nullptr;
     if (sortId == "SORT_ID_AMOUNT") {
-        compare = CompareAmount;
+        compare = &InterfaceInvest::CompareAmount;
     } else if (sortId == "SORT_ID_COST") {
-        compare = CompareCost;
+        compare = &InterfaceInvest::CompareCost;
     } else if (sortId == "SORT_ID_NAME") {
-        compare = CompareName;
+        compare = &InterfaceInvest::CompareName;
     } else {
         return;
     }
-    std::sort(lines.begin(), lines.end(), compare);
+    std::sort(lines.begin(), lines.end(), [this, compare](const GuiInvestmentStatus *a, const GuiInvestmentStatus *b) {
+        return (this->*compare)(a, b);
+    });
     if (!grid) return;
     grid->Clear(false);
     for (GuiInvestmentStatus *line : lines) {
@@ -145,20 +145,20 @@ void InterfaceInvest::ApplySort() {
     }
 }
 
-bool InterfaceInvest::CompareName(const GuiInvestmentStatus *a, const GuiInvestmentStatus *b) {
+bool InterfaceInvest::CompareName(const GuiInvestmentStatus *a, const GuiInvestmentStatus *b) const {
     const std::string &nameA = a->displayName;
     const std::string &nameB = b->displayName;
-    if (nameA != nameB) return investSortDirection == 0 ? nameA < nameB : nameB < nameA;
+    if (nameA != nameB) return sortDirection == 0 ? nameA < nameB : nameB < nameA;
     return LineNumber(a) < LineNumber(b);
 }
 
-bool InterfaceInvest::CompareCost(const GuiInvestmentStatus *a, const GuiInvestmentStatus *b) {
-    if (a->price != b->price) return investSortDirection == 0 ? a->price < b->price : a->price > b->price;
+bool InterfaceInvest::CompareCost(const GuiInvestmentStatus *a, const GuiInvestmentStatus *b) const {
+    if (a->price != b->price) return sortDirection == 0 ? a->price < b->price : a->price > b->price;
     return CompareName(a, b);
 }
 
-bool InterfaceInvest::CompareAmount(const GuiInvestmentStatus *a, const GuiInvestmentStatus *b) {
+bool InterfaceInvest::CompareAmount(const GuiInvestmentStatus *a, const GuiInvestmentStatus *b) const {
     if (a->shares != b->shares)
-        return investSortDirection == 0 ? a->shares > b->shares : a->shares < b->shares;
+        return sortDirection == 0 ? a->shares > b->shares : a->shares < b->shares;
     return CompareName(a, b);
 }

@@ -5,8 +5,8 @@
 // this panel carries out the purchase or sale, refreshes the holdings,
 // sorts again and closes the amount view.
 //
-// The sort direction is process-wide: construction sets 1 (names Z to A),
-// the sort buttons send 0 (names A to Z, cheap to dear, largest holding
+// The sort direction belongs to the panel: construction sets 1 (names Z to
+// A), the sort buttons send 0 (names A to Z, cheap to dear, largest holding
 // first). A sort id that is none of the three keys freezes the list until a
 // known key arrives. Main thread only.
 #pragma once
@@ -21,9 +21,6 @@ class EEvent;
 class GuiGridArea;
 class GuiInvestmentStatus;
 class GuiScrollbox;
-
-// The current direction of the investment list's sort (0 or 1).
-extern int32_t investSortDirection;
 
 class InterfaceInvest : public Interface {
 public:
@@ -50,13 +47,15 @@ public:
 
     // Whether line a comes before line b; equal keys fall back to the name,
     // equal names to the order in which the lines were made.
-    static bool CompareName(const GuiInvestmentStatus *a, const GuiInvestmentStatus *b);
-    static bool CompareCost(const GuiInvestmentStatus *a, const GuiInvestmentStatus *b);
-    static bool CompareAmount(const GuiInvestmentStatus *a, const GuiInvestmentStatus *b);
+    bool CompareName(const GuiInvestmentStatus *a, const GuiInvestmentStatus *b) const;
+    bool CompareCost(const GuiInvestmentStatus *a, const GuiInvestmentStatus *b) const;
+    bool CompareAmount(const GuiInvestmentStatus *a, const GuiInvestmentStatus *b) const;
 
     GuiScrollbox *scrollBox = nullptr;
     GuiGridArea *grid = nullptr;
     std::string sortId;
+    // The direction of the list's sort (0 or 1).
+    int32_t sortDirection = 1;
     // Not owned: the grid holds the lines.
     std::vector<GuiInvestmentStatus *> lines;
 

@@ -18,7 +18,7 @@
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiTip.h"
 #include "game/ui/hud/GuiFireworks.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/widgets/GameUtilities.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/ui/screens/View.h"
+#include "game/ui/widgets/ScreenStack.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/MayorCampaign.h"
 #include "game/sim/city/MayorManager.h"
@@ -173,5 +173,5 @@ void InterfaceMayor::OnCampaign(EEvent *) {
         return;
     }
     BuildPopularityGrid();
-    View::TriggerTutorial("MAYOR_LANDSCAPE");
+    ScreenStack::TriggerTutorial("MAYOR_LANDSCAPE");
 }

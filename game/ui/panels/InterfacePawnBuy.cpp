@@ -22,7 +22,7 @@
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/panels/ItemButtonMove.h"
-#include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/panels/ShopCards.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ void InterfacePawnBuy::BuildList() {
     BindGrid(listContainer, listGrid);
     NotificationText tipText("TIP_PAWNSHOP", "");
     auto *tip = dynamic_cast<GuiTip *>(element("main", "TIP_ITEM"));
-    Character *currentBuyer = buyer ? buyer : player;
+    Character *currentBuyer = VisitBuyer() ? VisitBuyer() : player;
 
     const std::vector<PawnItemRecord> stock =
         g_pawnManager ? g_pawnManager->stock : std::vector<PawnItemRecord>();
@@ -120,7 +120,7 @@ void InterfacePawnBuy::DressCard(GuiItemButton *card, const Item &item) const {
     if (!card || !datum || !IsClothingType(datum->type)) return;
     auto *avatar = dynamic_cast<GuiAvatar *>(card->GetElement("AVATAR_PLAYERPARTS"));
     if (!avatar) return;
-    Character *currentBuyer = buyer ? buyer : player;
+    Character *currentBuyer = VisitBuyer() ? VisitBuyer() : player;
     DressAvatarPreview(avatar, currentBuyer && currentBuyer->male, datum, item);
 }
 
@@ -144,7 +144,7 @@ void InterfacePawnBuy::OnItemClicked(EEvent *event) {
     if (listGrid->Contains(card)) {
         const int32_t type = CardType(card);
         const bool pet = type == DATUM_TYPE_DOG || type == DATUM_TYPE_CAT;
-        if (pet && player && (buyer == nullptr || buyer == player) && player->GetHome() == "bldg_apartment") {
+        if (pet && player && (VisitBuyer() == nullptr || VisitBuyer() == player) && player->GetHome() == "bldg_apartment") {
             EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD",
                                                         "POPUP_ONLY_FISH_IN_APARTMENT_TITLE",
                                                         "POPUP_ONLY_FISH_IN_APARTMENT_BODY", ""));
@@ -201,7 +201,7 @@ void InterfacePawnBuy::OnCheckout(EEvent *) {
     // The sold cards are deleted below: no move may still point at one.
     ClearItemButtonMoves();
     Datum *shop = database ? database->GetDatum(buildingId) : nullptr;
-    const bool forPlayer = buyer == nullptr || buyer == player;
+    const bool forPlayer = VisitBuyer() == nullptr || VisitBuyer() == player;
     while (!cartGrid->GetItems().empty()) {
         KUIElement *entry = cartGrid->GetItems().front();
         auto *card = dynamic_cast<GuiItemButton *>(entry);

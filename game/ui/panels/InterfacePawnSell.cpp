@@ -24,6 +24,7 @@
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/panels/ItemButtonMove.h"
+#include "game/ui/panels/ShopCards.h"
 
 int32_t InterfacePawnSell::s_cardCount = 0;
 

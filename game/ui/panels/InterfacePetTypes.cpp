@@ -11,7 +11,6 @@
 #include "game/framework/EventHandler.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/panels/GuiItemButton.h"
-#include "game/ui/screens/city/ViewBuilding.h"
 
 namespace {
 
@@ -74,7 +73,7 @@ void InterfacePetTypes::OnCategory(EEvent *event) {
     int32_t typeCode = DATUM_TYPE_DOG;
     for (const PetKind &kind : kKinds)
         if (eventName == kind.event) typeCode = kind.typeCode;
-    if (buyer && buyer == static_cast<Character *>(g_player) && g_player->GetHome() == "bldg_apartment" &&
+    if (VisitBuyer() && VisitBuyer() == static_cast<Character *>(g_player) && g_player->GetHome() == "bldg_apartment" &&
         typeCode != DATUM_TYPE_FISH) {
         EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", "POPUP_ONLY_FISH_IN_APARTMENT_TITLE",
                                                     "POPUP_ONLY_FISH_IN_APARTMENT_BODY", ""));

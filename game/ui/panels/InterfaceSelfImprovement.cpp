@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/sound/KSound.h"
-#include "game/ui/screens/View.h"
+#include "game/ui/widgets/ScreenStack.h"
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/Challenge.h"
@@ -287,7 +287,7 @@ void InterfaceSelfImprovement::onShowOptionalChallenge(EEvent *) {
 void InterfaceSelfImprovement::onCpuPickChallenge(EEvent *) {
     challenge = g_orvantaManager ? g_orvantaManager->getSuggestedChallenge() : nullptr;
     if (!challenge) return;
-    if (challenge->getID() == "CHALLENGE_STARTING_0") View::TriggerTutorial("WELCOME_3");
+    if (challenge->getID() == "CHALLENGE_STARTING_0") ScreenStack::TriggerTutorial("WELCOME_3");
     Refresh();
 }
 
@@ -312,15 +312,15 @@ void InterfaceSelfImprovement::onPieButtonClicked(EEvent *event) {
 
     const std::string id = challenge->getID();
     if (id == "CHALLENGE_STARTING_0")
-        View::TriggerTutorial("WELCOME_3");
+        ScreenStack::TriggerTutorial("WELCOME_3");
     else if (id == "CHALLENGE_STARTING_1" && !challenge->locked)
-        View::TriggerTutorial("CHALLENGE_FREE_1");
+        ScreenStack::TriggerTutorial("CHALLENGE_FREE_1");
     else if (id == "CHALLENGE_STARTING_2" && !challenge->locked)
-        View::TriggerTutorial("CHALLENGE_FREE_2");
+        ScreenStack::TriggerTutorial("CHALLENGE_FREE_2");
 }
 
 void InterfaceSelfImprovement::onAcceptChallenge(EEvent *) {
-    View::TriggerTutorial("WELCOME_4");
+    ScreenStack::TriggerTutorial("WELCOME_4");
     if (Guarded() || !challenge) return;
     const bool victoryRuns = g_orvantaManager && g_orvantaManager->victoryInProgress;
     if (!victoryRuns && g_player && g_player->IsOutOfEnergy()) {
@@ -333,11 +333,10 @@ void InterfaceSelfImprovement::onAcceptChallenge(EEvent *) {
         Raise(new EEventPopupCharacter("EVENT_POPUP_CHARACTER", "CHOICE_AVATAR_YESNO",
                                        "OPPONENT_CHOICE_TITLE", "OPPONENT_CHOICE_BODY", values, "",
                                        challenge->opponent));
-        View::TriggerTutorial("CHALLENGE_COMPLETE_3");
+        ScreenStack::TriggerTutorial("CHALLENGE_COMPLETE_3");
         return;
     }
-    View *top = View::GetTopView();
-    StartChallenge(false, top && top->IsTutorialPopupShown());
+    StartChallenge(false, ScreenStack::IsTutorialPopupShown());
 }
 
 void InterfaceSelfImprovement::onPopupAvatarAccept(EEvent *) {
@@ -373,8 +372,5 @@ void InterfaceSelfImprovement::StartChallenge(bool withOpponent, bool close) {
 }
 
 void InterfaceSelfImprovement::onCloseSelfhelp(EEvent *) {
-    View *top = View::GetTopView();
-    if (!top) return;
-    top->closeCount = 1;
-    top->active = false;
+    ScreenStack::CloseTopView();
 }

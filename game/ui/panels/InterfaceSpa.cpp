@@ -12,8 +12,7 @@
 #include "game/ui/widgets/GuiTip.h"
 #include "game/ui/hud/GuiAvatar.h"
 #include "game/ui/hud/GuiNotification.h"
-#include "game/ui/panels/GuiItem.h"
-#include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/widgets/GuiItem.h"
 
 namespace {
 
@@ -56,7 +55,7 @@ void InterfaceSpa::init() {
         SetupCategoryButton(dynamic_cast<GuiButton *>(element("main", treatment.button)), treatment.record,
                             treatment.category);
 
-    if (buyer && buyer->male) {
+    if (VisitBuyer() && VisitBuyer()->male) {
         KUIElement *hair = element("main", "BTN_HAIR");
         KUIElement *eyes = element("main", "BTN_EYES");
         KUIElement *lips = element("main", "BTN_LIPS");
@@ -118,7 +117,7 @@ void InterfaceSpa::onSpaSelect(EEvent *event) {
 void InterfaceSpa::onColorChange(EEvent *event) {
     auto *change = dynamic_cast<EEventStringRGB4 *>(event);
     if (!change || change->GetString() != buildingId) return;
-    GuiAvatar *avatar = ViewBuilding::GetPlayerAvatar();
+    GuiAvatar *avatar = PlayerAvatar();
     const int32_t slot = ColourSlot(selectedId);
     if (!avatar || slot < 0) return;
     const RGB picked = change->GetColors().rgb[0];
@@ -132,18 +131,18 @@ void InterfaceSpa::onColorChange(EEvent *event) {
 }
 
 void InterfaceSpa::onAcceptColorForItem(EEvent *event) {
-    GuiAvatar *avatar = ViewBuilding::GetPlayerAvatar();
-    if (buyer && avatar) buyer->skin = avatar->GetColors();
+    GuiAvatar *avatar = PlayerAvatar();
+    if (VisitBuyer() && avatar) VisitBuyer()->skin = avatar->GetColors();
     auto *accepted = dynamic_cast<EEventString *>(event);
-    if (!accepted || accepted->GetString() != buildingId || !buyer || !player) return;
+    if (!accepted || accepted->GetString() != buildingId || !VisitBuyer() || !player) return;
 
     Datum *record = database ? database->GetDatum(selectedId) : nullptr;
-    if (buyer == static_cast<Character *>(player)) {
+    if (VisitBuyer() == static_cast<Character *>(player)) {
         player->BuySpaTreatment(selectedId);
     } else {
         // The player pays for the companion's treatment, once, at the price
         // that was tested and shown.
-        buyer->BuySpaTreatment(selectedId, false);
+        VisitBuyer()->BuySpaTreatment(selectedId, false);
         if (record) {
             player->AdjustMoney("onhand", float(SaleManager::getSalePrice(record)), false);
             player->AdjustTrait("energy", float(record->energy), true);

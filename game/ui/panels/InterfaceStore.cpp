@@ -18,9 +18,9 @@
 #include "game/ui/widgets/GuiTip.h"
 #include "game/ui/widgets/PendingGarbage.h"
 #include "game/ui/hud/GuiNotification.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/panels/GuiItemButton.h"
-#include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/panels/ShopCards.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ void InterfaceStore::OnStoreItemSelect(EEvent *event) {
         GuiNotification::Notify("NOTIFY_TIME_TO_SLEEP", false);
         return;
     }
-    const bool forPlayer = !buyer || buyer == player;
+    const bool forPlayer = !VisitBuyer() || VisitBuyer() == player;
     if (buildingId == "bldg_pets" && forPlayer && player->HasMaxPets()) {
         Datum *pawnshop = database ? database->GetDatum("bldg_pawnshop") : nullptr;
         EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", "POPUP_TOO_MANY_PETS_TITLE",
@@ -244,8 +244,8 @@ void InterfaceStore::buyPreviewedPet() {
             new EEventPopup("EVENT_POPUP", "STANDARD", "COST_TOO_HIGH_TITLE", body, ""));
         return;
     }
-    if (buyer && buyer != player) {
-        buyer->AddItem(false, previewItem);
+    if (VisitBuyer() && VisitBuyer() != player) {
+        VisitBuyer()->AddItem(false, previewItem);
         player->visitScore += record->happiness;
     } else {
         const int32_t key = player->AddItem(false, previewItem);

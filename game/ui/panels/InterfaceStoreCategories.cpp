@@ -16,7 +16,6 @@
 #include "game/ui/widgets/PendingGarbage.h"
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/panels/GuiItemButton.h"
-#include "game/ui/screens/city/ViewBuilding.h"
 
 namespace {
 
@@ -252,7 +251,7 @@ void InterfaceStoreCategories::OnCheckout(EEvent *) {
     if (Datum *store = database ? database->GetDatum(buildingId) : nullptr) {
         player->AdjustTrait("energy", static_cast<float>(store->energy * count), true);
         const int32_t happiness = store->happiness * count;
-        if (!buyer || buyer == player)
+        if (!VisitBuyer() || VisitBuyer() == player)
             player->AdjustTrait("happiness", static_cast<float>(happiness), true);
         else
             player->visitScore += happiness;

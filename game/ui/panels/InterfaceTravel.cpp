@@ -17,8 +17,7 @@
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiTip.h"
 #include "game/ui/hud/GuiNotification.h"
-#include "game/ui/panels/GuiItem.h"
-#include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/widgets/GameUtilities.h"
 
 namespace {
@@ -42,7 +41,7 @@ void SetFirstValue(KUIElement *element, const std::string &value) {
 
 } // namespace
 
-InterfaceTravel::InterfaceTravel(KUIElement *owner) : Interface(owner, "bldg_travel", "travel") {
+InterfaceTravel::InterfaceTravel(KUIElement *parentElement) : Interface(parentElement, "bldg_travel", "travel") {
     Init();
 }
 
@@ -176,7 +175,7 @@ void InterfaceTravel::onChoseTrip(EEvent *) {
     if (player->GetMoney("onhand") >= float(-price)) {
         // Taken before the player's trip, whose vacation screen goes over
         // this building's screen.
-        Character *companion = buyer;
+        Character *companion = VisitBuyer();
         const std::string tripId = selectedTripId;
         player->Travel(tripId);
         if (companion && companion != player) companion->Travel(tripId);

@@ -31,7 +31,7 @@ public:
     // Where the information box waits while it is out.
     static constexpr float kInfoHiddenX = 2000.0f;
 
-    explicit InterfaceTravel(KUIElement *owner);
+    explicit InterfaceTravel(KUIElement *parentElement);
     ~InterfaceTravel() override;
     InterfaceTravel(const InterfaceTravel &) = delete;
     InterfaceTravel &operator=(const InterfaceTravel &) = delete;

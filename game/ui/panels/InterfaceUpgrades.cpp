@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "game/ui/screens/View.h"
+#include "game/ui/widgets/ScreenStack.h"
 #include "game/sim/characters/Player.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
@@ -17,7 +17,7 @@
 #include "game/ui/widgets/GuiTip.h"
 #include "game/ui/widgets/GuiUpgradeInfo.h"
 #include "game/ui/hud/GuiNotification.h"
-#include "game/ui/screens/city/ViewBuildingHome.h"
+#include "game/ui/panels/PanelOwner.h"
 
 namespace {
 
@@ -140,9 +140,7 @@ void InterfaceUpgrades::OnUpgradeDIY(EEvent *event) {
             meter->SetValue(player->GetUpgradeProgress(id).GetFraction(), true, true);
         if (player->HasUpgrade(id)) {
             GuiNotification::Notify("NOTIFY_HOME_UPGRADE_COMPLETE", true);
-            View *top = View::GetTopView();
-            if (id == kLivingRoom && top && top->hasClassTag("ViewBuildingHome"))
-                static_cast<ViewBuildingHome *>(top)->ShowMansionScene();
+            if (id == kLivingRoom && owner && owner->IsTopView()) owner->ShowMansionScene();
         }
     } else if (result == kResultShortOfCash) {
         Datum *record = database ? database->GetDatum(id) : nullptr;

@@ -18,6 +18,7 @@
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/hud/GuiSidebar.h"
 #include "game/ui/panels/GuiItemButton.h"
+#include "game/ui/panels/ShopCards.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/ui/screens/View.h"
+#include "game/ui/widgets/ScreenStack.h"
 #include "game/sim/characters/Player.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
@@ -193,10 +193,10 @@ void InterfaceWork::OnJobWorked(EEvent *) {
         return;
     }
     if (player->sickness > 0) {
-        View::TriggerTutorial("SICK_NO_WORK");
+        ScreenStack::TriggerTutorial("SICK_NO_WORK");
         return;
     }
-    if (View *top = View::GetTopView()) top->HideTutorialArrow();
+    ScreenStack::HideTutorialArrow();
     player->Work();
     EventHandler::TriggerEvents(new EEvent("EVENT_UPDATE_SELFHELP_INFO"));
     Refresh(true);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/KMiscTools.h"
-#include "game/ui/screens/LoadingIndicator.h"
+#include "game/ui/widgets/LoadingIndicator.h"
 #include "game/framework/ScreenGeometry.h"
 #include "game/ui/widgets/GuiGridArea.h"
 #include "game/ui/widgets/GuiScrollbox.h"

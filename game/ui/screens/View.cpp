@@ -9,8 +9,9 @@
 #include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/platform/os/KWindowSystem.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
-#include "game/ui/screens/ApplicationListener.h"
+#include "game/ui/widgets/ApplicationListener.h"
 #include "game/ui/screens/ViewScreenListener.h"
+#include "game/ui/screens/ViewScreenStack.h"
 #include "game/sim/city/BuildingManager.h"
 #include "game/sim/city/OrvantaManager.h"
 #include "game/sim/city/Tutorial.h"
@@ -38,9 +39,11 @@ bool View::finalScreenFlag = false;
 
 namespace {
 
-// The simulation reaches the screens through the listener from the start.
+// The simulation reaches the screens through the listener, the HUD and the
+// panels reach the view stack through the screen stack, from the start.
 [[maybe_unused]] const bool kScreenListenerInstalled = [] {
     ViewScreenListener::InstallForRun();
+    ViewScreenStack::InstallForRun();
     return true;
 }();
 

@@ -13,15 +13,15 @@ namespace {
 
 // Running animations, stepped in order, and those added since the last
 // update, which join at the start of the next one.
-std::vector<BasicAnimation *> g_activeAnimations;
-std::vector<BasicAnimation *> g_pendingAnimations;
+std::vector<BasicAnimation *> activeAnimations;
+std::vector<BasicAnimation *> pendingAnimations;
 
 // The shared easings live as long as the process, so an animation made
 // outside CreateBiases .. ReleaseAnimations never holds a freed curve; the
 // public pointers say whether they are handed out.
-BasicBias g_linear;
-BiasIn g_in;
-BiasOut g_out;
+BasicBias linearBias;
+BiasIn easeInBias;
+BiasOut easeOutBias;
 
 // -1 or +1 with equal chance, from the game's generator.
 float RandomSign() {
@@ -45,7 +45,7 @@ BasicBias *BasicAnimation::s_biasOut = nullptr;
 // [SECTION] Base
 
 BasicAnimation::BasicAnimation(bool theLoop, KUIElement *theElement, int32_t durationMs, BasicBias *theBias)
-    : loop(theLoop), bias(theBias ? theBias : &g_linear), element(theElement) {
+    : loop(theLoop), bias(theBias ? theBias : &linearBias), element(theElement) {
     // 0.001 as a float, the product in double precision, as the frame
     // counts of the data were tuned with.
     const double exact = static_cast<double>(durationMs) * 30.0 * static_cast<double>(0.001f);
@@ -137,9 +137,9 @@ void BasicAnimation::Complete() {
 // [SECTION] The list
 
 void BasicAnimation::CreateBiases() {
-    s_biasLinear = &g_linear;
-    s_biasIn = &g_in;
-    s_biasOut = &g_out;
+    s_biasLinear = &linearBias;
+    s_biasIn = &easeInBias;
+    s_biasOut = &easeOutBias;
 }
 
 // Takes the animation off the list: deleted, unless a loop list owns it.
@@ -152,10 +152,10 @@ void BasicAnimation::Discard(BasicAnimation *animation) {
 
 void BasicAnimation::Purge() {
     std::vector<BasicAnimation *> finished;
-    auto kept = std::stable_partition(g_activeAnimations.begin(), g_activeAnimations.end(),
+    auto kept = std::stable_partition(activeAnimations.begin(), activeAnimations.end(),
                                       [](BasicAnimation *animation) { return !animation->done; });
-    finished.assign(kept, g_activeAnimations.end());
-    g_activeAnimations.erase(kept, g_activeAnimations.end());
+    finished.assign(kept, activeAnimations.end());
+    activeAnimations.erase(kept, activeAnimations.end());
     for (BasicAnimation *animation : finished)
         Discard(animation);
 }
@@ -164,33 +164,33 @@ void BasicAnimation::AddAnimation(BasicAnimation *animation) {
     if (!animation) return;
     animation->Begin();
     animation->listed = true;
-    g_pendingAnimations.push_back(animation);
+    pendingAnimations.push_back(animation);
 }
 
 void BasicAnimation::UpdateAnimations() {
     Purge();
-    g_activeAnimations.insert(g_activeAnimations.end(), g_pendingAnimations.begin(),
-                              g_pendingAnimations.end());
-    g_pendingAnimations.clear();
-    if (g_activeAnimations.empty()) return;
+    activeAnimations.insert(activeAnimations.end(), pendingAnimations.begin(),
+                              pendingAnimations.end());
+    pendingAnimations.clear();
+    if (activeAnimations.empty()) return;
     // By index: a step may add animations, which go to the pending list.
-    for (size_t i = 0; i < g_activeAnimations.size(); ++i)
-        if (!g_activeAnimations[i]->done) g_activeAnimations[i]->Step();
+    for (size_t i = 0; i < activeAnimations.size(); ++i)
+        if (!activeAnimations[i]->done) activeAnimations[i]->Step();
     Purge();
 }
 
 void BasicAnimation::RemoveAnimation(BasicAnimation *animation) {
     if (!animation) return;
-    auto pending = std::find(g_pendingAnimations.begin(), g_pendingAnimations.end(), animation);
-    if (pending != g_pendingAnimations.end()) {
-        g_pendingAnimations.erase(pending);
+    auto pending = std::find(pendingAnimations.begin(), pendingAnimations.end(), animation);
+    if (pending != pendingAnimations.end()) {
+        pendingAnimations.erase(pending);
         animation->done = true;
         Discard(animation);
         return;
     }
     // Compared by address only: the pointer may name freed memory.
-    if (std::find(g_activeAnimations.begin(), g_activeAnimations.end(), animation) !=
-        g_activeAnimations.end())
+    if (std::find(activeAnimations.begin(), activeAnimations.end(), animation) !=
+        activeAnimations.end())
         animation->done = true;
 }
 
@@ -213,18 +213,18 @@ void BasicAnimation::DropLoopFollowers(BasicAnimation *owner, KUIElement *target
 }
 
 void BasicAnimation::StopAnimationsOfElement(KUIElement *target) {
-    for (BasicAnimation *animation : g_activeAnimations)
+    for (BasicAnimation *animation : activeAnimations)
         DropLoopFollowers(animation, target);
-    for (BasicAnimation *animation : g_pendingAnimations)
+    for (BasicAnimation *animation : pendingAnimations)
         DropLoopFollowers(animation, target);
-    for (BasicAnimation *animation : g_activeAnimations)
+    for (BasicAnimation *animation : activeAnimations)
         if (animation->element == target) animation->done = true;
     std::vector<BasicAnimation *> stopped;
     auto kept =
-        std::stable_partition(g_pendingAnimations.begin(), g_pendingAnimations.end(),
+        std::stable_partition(pendingAnimations.begin(), pendingAnimations.end(),
                               [target](BasicAnimation *animation) { return animation->element != target; });
-    stopped.assign(kept, g_pendingAnimations.end());
-    g_pendingAnimations.erase(kept, g_pendingAnimations.end());
+    stopped.assign(kept, pendingAnimations.end());
+    pendingAnimations.erase(kept, pendingAnimations.end());
     for (BasicAnimation *animation : stopped) {
         animation->done = true;
         Discard(animation);
@@ -233,9 +233,9 @@ void BasicAnimation::StopAnimationsOfElement(KUIElement *target) {
 
 void BasicAnimation::ReleaseAnimations() {
     std::vector<BasicAnimation *> all;
-    all.swap(g_activeAnimations);
-    all.insert(all.end(), g_pendingAnimations.begin(), g_pendingAnimations.end());
-    g_pendingAnimations.clear();
+    all.swap(activeAnimations);
+    all.insert(all.end(), pendingAnimations.begin(), pendingAnimations.end());
+    pendingAnimations.clear();
     for (BasicAnimation *animation : all) {
         animation->done = true;
         Discard(animation);
@@ -246,7 +246,7 @@ void BasicAnimation::ReleaseAnimations() {
 }
 
 size_t BasicAnimation::CountAnimations() {
-    return g_activeAnimations.size() + g_pendingAnimations.size();
+    return activeAnimations.size() + pendingAnimations.size();
 }
 
 // [SECTION] Kinds

@@ -13,7 +13,7 @@
 #include "engine/core/KResource.h"
 #include "engine/platform/rendering/KGraphic.h"
 #include "engine/platform/rendering/KRenderer.h"
-#include "game/ui/screens/LoadingIndicator.h"
+#include "game/ui/widgets/LoadingIndicator.h"
 #include "game/framework/Database.h"
 #include "game/framework/Debug.h"
 #include "game/framework/NameRegistry.h"

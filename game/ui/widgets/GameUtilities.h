@@ -2,14 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 
-#include "game/framework/RGB.h"
-
-struct Item;
-
-class Datum;
-class GuiAvatar;
 class GuiButton;
 class GuiGridArea;
 class GuiScrollbox;
@@ -25,24 +18,6 @@ void FitSizeToChildren(KUIElement *element);
 // caller starts it false. energyMax and limit must be non-zero.
 float DayProgressToClockTime(float energyMax, int32_t limit, float energy, int32_t &hour, int32_t &minutes,
                              bool &afternoon);
-
-// Puts one piece of clothing on a shop card's small avatar, on the male or
-// female preview body. An avatar still at (0, 0) is also placed so that the
-// piece shows in the card; one placed anywhere else is only dressed.
-void DressAvatarPreview(GuiAvatar *avatar, bool male, Datum *clothing, RGB4 colours);
-// The same for an owned piece: the preview body, then the piece itself with
-// its own colours in the slot of its record's type.
-void DressAvatarPreview(GuiAvatar *avatar, bool male, Datum *clothing, const Item &piece);
-
-// A grid item and the stored cost of its record.
-using CardCost = std::pair<KUIElement *, int32_t>;
-// True when the first cost is greater.
-bool CompareCostDescending(const CardCost &first, const CardCost &second);
-// Re-orders the grid's item cards by the stored cost of their records,
-// greatest first (costs are negative money changes, so cheapest first);
-// equal costs keep their order. A card whose id names no record counts as
-// cost 0; an item that is not a card counts as cost 0 too and stays.
-void SortGridByCost(GuiGridArea *grid);
 
 // [SECTION] Elements and template nodes
 // Shows or hides the element alone (its children keep their own flags); a

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/platform/sound/KSound.h"
-#include "game/ui/screens/LoadingIndicator.h"
+#include "game/ui/widgets/LoadingIndicator.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"

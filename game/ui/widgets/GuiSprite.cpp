@@ -16,7 +16,7 @@ namespace {
 
 // Copy names carry a serial in place of the sprite's address, so that a new
 // sprite at a freed address never meets the copies of the old one.
-uint64_t s_nextCopySerial = 1;
+uint64_t nextCopySerial = 1;
 
 // The property's text, or empty when absent (without adding it).
 std::string Property(XMLData *node, const char *key) {
@@ -60,7 +60,7 @@ void GuiSprite::Init(int32_t newCyclesPerFrame, bool newLoop) {
     sourceX = 0;
     sourceY = 0;
     rollover = true;
-    copySerial = s_nextCopySerial++;
+    copySerial = nextCopySerial++;
 }
 
 // [SECTION] Frames

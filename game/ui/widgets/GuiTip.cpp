@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "game/ui/screens/LoadingIndicator.h"
+#include "game/ui/widgets/LoadingIndicator.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/GameData.h"

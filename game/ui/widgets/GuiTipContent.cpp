@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/screens/LoadingIndicator.h"
+#include "game/ui/widgets/LoadingIndicator.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/SaleManager.h"
 #include "game/framework/Database.h"
@@ -19,7 +19,7 @@
 #include "game/ui/widgets/GuiCheckLabel.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/PendingGarbage.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/platform/os/KWindowSystemHeadless.h"
-#include "game/ui/screens/LoadingIndicator.h"
+#include "game/ui/widgets/LoadingIndicator.h"
 #include "game/app/Orvanta2.h"
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/frontend/ViewLoading.h"

@@ -1,6 +1,6 @@
 #include "game/ui/screens/city/TabController.h"
 
-#include "game/ui/screens/LoadingIndicator.h"
+#include "game/ui/widgets/LoadingIndicator.h"
 #include "game/ui/screens/View.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/MayorManager.h"

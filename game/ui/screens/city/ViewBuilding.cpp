@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "game/ui/screens/LoadingIndicator.h"
+#include "game/ui/widgets/LoadingIndicator.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/AlertManager.h"
@@ -52,9 +52,6 @@
 #include "game/ui/screens/city/ViewHungerChoice.h"
 #include "game/ui/screens/city/ViewMap.h"
 
-Character *buyer = nullptr;
-GuiAvatar *buildingAvatar = nullptr;
-
 namespace {
 
 // The alert type of "a building wants a visit"; arriving there settles it.
@@ -69,15 +66,6 @@ constexpr float kScenePivotY = -450.0f;
 constexpr double kChatFadeMs = 150.0;
 // Choosing a food closes the choice and the building screen below it.
 constexpr int32_t kHungerChoiceCloseCount = 2;
-
-// The sidebar's portrait of the player, or null.
-GuiAvatar *SidebarPortrait() {
-    if (!g_sidebar) return nullptr;
-    auto found = g_sidebar->elements.find("AVATAR");
-    if (found == g_sidebar->elements.end() || !found->second || !found->second->hasClassTag("GuiAvatar"))
-        return nullptr;
-    return static_cast<GuiAvatar *>(found->second);
-}
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -124,14 +112,22 @@ void ViewBuilding::CreateForBuilding(Character *companion, const std::string &bu
     if (g_player) g_player->CheckGetSick();
 }
 
-GuiAvatar *ViewBuilding::GetPlayerAvatar() {
-    return buildingAvatar ? buildingAvatar : SidebarPortrait();
+void ViewBuilding::ResetVisitStateForTests() {
+    if (g_player) g_player->visitScore = 0;
 }
 
-void ViewBuilding::ResetVisitStateForTests() {
-    buyer = nullptr;
-    buildingAvatar = nullptr;
-    if (g_player) g_player->visitScore = 0;
+// [SECTION] What the panels ask of their screen
+
+GuiAvatar *ViewBuilding::GetPlayerAvatar() const {
+    return buildingAvatar ? buildingAvatar : GuiSidebar::GetPortrait();
+}
+
+void ViewBuilding::EnableTabs() {
+    if (tabRow) tabRow->SetEnabled(true);
+}
+
+void ViewBuilding::RefreshTabs() {
+    if (tabRow) tabRow->RefreshTabs();
 }
 
 // [SECTION] Set-up
@@ -148,7 +144,7 @@ ViewBuilding::ViewBuilding(Character *companion, const std::string &theBuildingI
         auto *avatar = new GuiAvatar(this, nullptr);
         avatar->setVisible(false, false);
         avatar->SetFromCharacter(*companion, true);
-        if (GuiAvatar *portrait = SidebarPortrait()) {
+        if (GuiAvatar *portrait = GuiSidebar::GetPortrait()) {
             avatar->setPosition(portrait->getX() + g_sidebar->getX(), portrait->getY() + g_sidebar->getY());
             portrait->setVisible(false, false);
         }
@@ -523,7 +519,6 @@ ViewBuilding::~ViewBuilding() {
     if (buildingAvatar && buildingAvatar->getParent() == this) {
         delete buildingAvatar;
         buildingAvatar = nullptr;
-        if (GuiAvatar *portrait = SidebarPortrait()) portrait->setVisible(true, false);
+        if (GuiAvatar *portrait = GuiSidebar::GetPortrait()) portrait->setVisible(true, false);
     }
-    buyer = nullptr;
 }

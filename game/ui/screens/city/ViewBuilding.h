@@ -19,8 +19,9 @@
 //  [SECTION] Ambience   a looping sound, queued sounds in shuffled cycles
 //                       with a random gap, incidental sounds on their own
 //                       random periods (ViewBuildingAmbience.cpp)
-// While a screen is open `buyer` names who the purchases go to. Missing
-// template elements are skipped with a line on the debug channel.
+// The screen is its panels' owner: they ask it who the purchases go to and
+// for the avatar that tries things on. Missing template elements are
+// skipped with a line on the debug channel.
 // Main thread only.
 #pragma once
 
@@ -29,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/panels/PanelOwner.h"
 #include "game/ui/screens/View.h"
 #include "game/sim/characters/Character.h"
 
@@ -57,7 +59,7 @@ struct IncidentalSound {
     int32_t maximum = 0;
 };
 
-class ViewBuilding : public View {
+class ViewBuilding : public View, public PanelOwner {
 public:
     // The frames between a screen's incidental ambient sounds: one every 25
     // to 50 seconds.
@@ -74,13 +76,18 @@ public:
     // screen opens nothing. Either way the city's people but the companion
     // are placed, the visit score is 0 and the player may catch the flu.
     static void CreateForBuilding(Character *companion, const std::string &buildingID);
-    // The companion's avatar while one is shown, else the sidebar portrait;
-    // null when neither exists.
-    static GuiAvatar *GetPlayerAvatar();
-    // Test hook: the visit's state as at start-up (no buyer, no companion's
-    // avatar, a score of 0), for tests whose screens and world are gone.
-    // Deletes nothing.
+    // Test hook: the visit's state as at start-up (a score of 0), for tests
+    // whose screens and world are gone.
     static void ResetVisitStateForTests();
+
+    // [SECTION] What the panels ask of their screen
+    Character *GetBuyer() const override { return buyer; }
+    GuiAvatar *GetPlayerAvatar() const override;
+    bool IsTutorialPopupShown() const override { return View::IsTutorialPopupShown(); }
+    bool IsTopView() const override { return View::GetTopView() == this; }
+    void EnableTabs() override;
+    void RefreshTabs() override;
+    void ShowMansionScene() override {}
 
     // [SECTION] Virtual operations after the View ones
     // Arrows, tab locks and the one button to press for the step, then the
@@ -154,6 +161,12 @@ public:
     void OnChatClose(EEvent *event);
 
     // [SECTION] Fields
+    // Who the purchases go to: the companion who came in with the player,
+    // else the player.
+    Character *buyer = nullptr;
+    // The companion's avatar over the sidebar portrait, or null; a child of
+    // the screen.
+    GuiAvatar *buildingAvatar = nullptr;
     KUIElement *scenesContainer = nullptr;
     KUIElement *interfacesContainer = nullptr;
     View *viewBelow = nullptr;
@@ -193,9 +206,3 @@ private:
     // The soundscape's start: no sounds, the first queue gap drawn.
     void ResetAmbience();
 };
-
-// Who the purchases of the open building screen go to: the companion who
-// came in with the player, else the player; null while no screen is open.
-extern Character *buyer;
-// The companion's avatar shown by the open building screen, or null.
-extern GuiAvatar *buildingAvatar;

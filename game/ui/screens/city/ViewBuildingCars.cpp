@@ -8,7 +8,7 @@
 #include "game/framework/ScreenGeometry.h"
 #include "game/ui/widgets/PendingGarbage.h"
 #include "game/ui/hud/GuiNotification.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/panels/InterfaceCars.h"
 #include "game/ui/panels/InterfaceColor.h"
 

@@ -29,7 +29,7 @@ void ViewBuildingCityhall::init() {
     AddListener("EVENT_JOB_HIRED", this, &ViewBuildingCityhall::onJobHired);
 
     interfaceCityhall = new InterfaceCityhall(interfacesContainer);
-    interfaceCityhall->ownerView = this;
+    interfaceCityhall->owner = this;
     // Only the tab's label changes: a work-or-shop choice here still names
     // its shop button "TAB_SHOP".
     tabRow->SetMainTabLabel("TAB_JOB_BOARD");
@@ -38,7 +38,7 @@ void ViewBuildingCityhall::init() {
 
     if (player && player->settingEdicts && !edictsPanel) {
         edictsPanel = new InterfaceEdicts(interfacesContainer);
-        edictsPanel->ownerView = this;
+        edictsPanel->owner = this;
         tabPanels[TabController::kTabEdicts] = edictsPanel;
         tabRow->selectedTab = TabController::kTabEdicts;
         if (tabRow->tabBar) {

@@ -22,7 +22,7 @@ public:
 
     void init();
     // The tab row, its bar and every tab respond again.
-    void EnableTabs();
+    void EnableTabs() override;
     void ShowTutorialPopup(const std::string &id, const std::string &text, int32_t popupX, int32_t popupY,
                            int32_t popupWidth, int32_t popupHeight, int32_t guidePicture) override;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/ui/screens/ApplicationListener.h"
+#include "game/ui/widgets/ApplicationListener.h"
 #include "game/sim/characters/Player.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"

@@ -35,7 +35,7 @@ public:
     void Update() override;
     // The house with the living room replaces the room at once; the former
     // room stays under it until the screen goes.
-    void ShowMansionScene();
+    void ShowMansionScene() override;
 
     // [SECTION] Handlers
     void onDecorateMenu(EEvent *event);

@@ -14,7 +14,7 @@ ViewBuildingSchool::~ViewBuildingSchool() {
 
 void ViewBuildingSchool::init() {
     interfaceCourses = new InterfaceCourses(interfacesContainer, buildingId);
-    interfaceCourses->ownerView = this;
+    interfaceCourses->owner = this;
     SetMainInterface(interfaceCourses);
     tabRow->SetMainTabLabel("TAB_LEARN");
     mainTabName = "TAB_LEARN";

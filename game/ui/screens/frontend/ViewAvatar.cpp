@@ -1,6 +1,6 @@
 #include "game/ui/screens/frontend/ViewAvatar.h"
 
-#include "game/ui/screens/LoadingIndicator.h"
+#include "game/ui/widgets/LoadingIndicator.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/characters/UnlockedHeads.h"
@@ -20,7 +20,7 @@
 #include "game/ui/hud/GuiAvatar.h"
 #include "game/ui/hud/GuiAvatarBox.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/panels/InterfaceColor.h"
 #include "game/ui/widgets/GameUtilities.h"
 

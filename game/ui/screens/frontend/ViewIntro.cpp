@@ -5,7 +5,7 @@
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/video/KVideo.h"
 #include "engine/ui/KUIVideo.h"
-#include "game/ui/screens/ApplicationListener.h"
+#include "game/ui/widgets/ApplicationListener.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/ScreenGeometry.h"

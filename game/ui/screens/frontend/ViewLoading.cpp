@@ -1,6 +1,6 @@
 #include "game/ui/screens/frontend/ViewLoading.h"
 
-#include "game/ui/screens/ApplicationListener.h"
+#include "game/ui/widgets/ApplicationListener.h"
 
 ViewLoading::ViewLoading() : View("ViewLoading") {
     setAlpha(0.0f);

@@ -2,7 +2,7 @@
 
 #include "engine/platform/KGame.h"
 #include "engine/core/KMiscTools.h"
-#include "game/ui/screens/LoadingIndicator.h"
+#include "game/ui/widgets/LoadingIndicator.h"
 #include "game/ui/screens/frontend/ViewAvatar.h"
 #include "game/ui/screens/frontend/ViewBeta.h"
 #include "game/ui/screens/frontend/ViewCredits.h"

@@ -4,8 +4,8 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/ui/KUIText.h"
-#include "game/ui/screens/ApplicationListener.h"
-#include "game/ui/screens/LoadingIndicator.h"
+#include "game/ui/widgets/ApplicationListener.h"
+#include "game/ui/widgets/LoadingIndicator.h"
 #include "game/ui/screens/frontend/ViewNewProfile.h"
 #include "game/ui/screens/popups/ViewPopup.h"
 #include "game/sim/characters/Player.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/KUIElement.h"
-#include "game/ui/screens/ApplicationListener.h"
+#include "game/ui/widgets/ApplicationListener.h"
 #include "game/sim/city/Tutorial.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"

@@ -14,7 +14,7 @@
 #include "game/framework/TessalyExtensions.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiSpriteColor.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "tests/game/ui/panels/ItemFixture.h"
 
 namespace {

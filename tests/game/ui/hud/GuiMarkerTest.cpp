@@ -17,7 +17,7 @@
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/hud/GuiAvatar.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "tests/game/ui/panels/ItemFixture.h"
 #include "tests/support/PointerEvent.h"
 

@@ -11,7 +11,7 @@
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/PendingGarbage.h"
 #include "game/ui/hud/GuiNotification.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "tests/game/ui/hud/NotifyFixture.h"
 
 namespace {

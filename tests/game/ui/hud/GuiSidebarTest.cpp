@@ -26,7 +26,7 @@
 #include "game/ui/hud/GuiTimeAnimation.h"
 #include "game/ui/hud/GuiTrail.h"
 #include "game/ui/hud/GuiTrophyAnimation.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "tests/game/ui/hud/SidebarFixture.h"
 
 namespace {

@@ -114,7 +114,7 @@ TEST_F(BankPanelTest, ChosenAmountsMoveMoneyAndAlwaysClose) {
 TEST_F(BankPanelTest, ListStartsZToAAndTheNameButtonTurnsItAToZ) {
     Bank(kThree);
     auto *panel = new InterfaceInvest(KUIElement::s_root);
-    EXPECT_EQ(investSortDirection, 1);
+    EXPECT_EQ(panel->sortDirection, 1);
     EXPECT_EQ(Names(panel), (std::vector<std::string>{"Tech", "Oil", "Bonds"}));
     EXPECT_EQ(GridNames(panel), Names(panel));
     EXPECT_EQ(shown(LineOf(panel, "INV_TECH")->priceText), "60");
@@ -155,10 +155,10 @@ TEST_F(BankPanelTest, EqualNamesStillSortInAStrictOrder) {
     Bank({{"INV_1", "Same", 10}, {"INV_2", "Same", 10}, {"INV_3", "Same", 10}});
     auto *panel = new InterfaceInvest(KUIElement::s_root);
     for (const GuiInvestmentStatus *a : panel->lines) {
-        EXPECT_FALSE(InterfaceInvest::CompareName(a, a));
+        EXPECT_FALSE(panel->CompareName(a, a));
         for (const GuiInvestmentStatus *b : panel->lines)
             if (a != b) {
-                EXPECT_NE(InterfaceInvest::CompareName(a, b), InterfaceInvest::CompareName(b, a));
+                EXPECT_NE(panel->CompareName(a, b), panel->CompareName(b, a));
             }
     }
     delete panel;
@@ -170,7 +170,7 @@ TEST_F(BankPanelTest, AnUnknownSortIdFreezesTheListAlsoAfterATrade) {
     Sort("SORT_ID_NAME", 0);
     Sort("SORT_ID_COLOUR", 1);
     EXPECT_EQ(panel->sortId, "SORT_ID_COLOUR");
-    EXPECT_EQ(investSortDirection, 1);
+    EXPECT_EQ(panel->sortDirection, 1);
     const std::vector<std::string> frozen = {"Bonds", "Oil", "Tech"};
     EXPECT_EQ(Names(panel), frozen);
     Choose("EVENT_INVEST_AMOUNT_CHOSEN_BUY_STOCK", "INV_OIL", 1.0f);

@@ -56,7 +56,7 @@ protected:
             EventHandler::appendMemberCallback(name, this, &ClothesTest::LogNamed);
     }
     void TearDown() override {
-        buildingAvatar = nullptr;
+        Owner()->avatar = nullptr;
         for (const char *tag : {"scrollbox", "tooltip", "avatar"})
             GuiFactory::Register(tag, nullptr);
         ShopTest::TearDown();
@@ -73,7 +73,7 @@ protected:
         avatar->SetShirt(shirt);
         avatar->SetPants(pants);
         avatar->SetShoes(shoes);
-        buildingAvatar = avatar;
+        Owner()->avatar = avatar;
         return avatar;
     }
     // A short sample under the name in the panel's data folder.

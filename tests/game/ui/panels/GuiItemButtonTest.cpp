@@ -15,7 +15,7 @@
 #include "game/framework/EEvents.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/PendingGarbage.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/panels/GuiItemSwatch.h"
 #include "tests/game/ui/panels/InterfaceFixture.h"
 #include "tests/support/TestSupport.h"

@@ -65,7 +65,7 @@ protected:
     void Open(const std::string &owned, float cash = 50000.0f, const std::string &records = kLot) {
         World(records, cash, 100000.0f);
         if (!owned.empty()) g_player->vehicle = Item(owned, kOwnPaint);
-        panel = new InterfaceCars(KUIElement::s_root);
+        panel = new InterfaceCars(Owner());
         log.clear();
     }
     GuiItemButton *Card(const std::string &id) const {
@@ -161,7 +161,7 @@ TEST_F(CarsPanelTest, ASaleBelowThreeQuartersLowersTheTradeIn) {
     Open("V20", 50000.0f, kLot + "category\tCAT_CARS\t1\tCars\t\t0\t0\t0\t0\t0\t0\t0\tvehicle\tbldg_cars\n");
     startSale("bldg_cars", 50.0f);
     delete panel;
-    panel = new InterfaceCars(KUIElement::s_root);
+    panel = new InterfaceCars(Owner());
     EXPECT_EQ(panel->tradeInValue, 10000);
     EXPECT_EQ(panel->GetPaintJobCost(), 1000);
 }
@@ -227,8 +227,8 @@ TEST_F(CarsPanelTest, ACompanionGetsTheCarThePlayerPaysAndTheScoreNeverFalls) {
     std::unique_ptr<NPC> companion(new NPC(nullptr, nullptr));
     companion->vehicle = Item("V20", kOwnPaint);
     g_player->home = "bldg_apartment";
-    buyer = companion.get();
-    panel = new InterfaceCars(KUIElement::s_root);
+    Owner()->buyer = companion.get();
+    panel = new InterfaceCars(Owner());
     EXPECT_EQ(panel->tradeInValue, 15000);
     // The apartment rule looks at the player's home.
     log.clear();

@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/screens/View.h"
 #include "game/sim/characters/Router.h"
 #include "game/framework/Settings.h"
 #include "game/ui/widgets/GuiCheckLabel.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiTip.h"
-#include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/panels/GuiInfoBoxJobs.h"
 #include "game/ui/panels/InterfaceCityhall.h"
 #include "tests/game/ui/panels/ShopFixture.h"
@@ -546,20 +544,17 @@ TEST_F(UnlockTest, NothingAdvancesWhileHiddenSlidingOrUnderATutorialPopup) {
     EXPECT_FALSE(Playing());
 
     // The popup goes up before the slide ends, so the frame passes keep still.
-    auto *screen = new View("ViewTest");
-    screen->tutorialPopup = new GuiTutorialPopup(screen, "TIP", "text", 0, 0, 200, 100, 0);
-    board->ownerView = screen;
-    ASSERT_TRUE(screen->IsTutorialPopupShown());
+    Owner()->tutorialPopupShown = true;
+    board->owner = Owner();
     for (int frame = 0; frame < 20 && board->isAnimating(); ++frame)
         step(50.0);
     ASSERT_FALSE(board->isAnimating());
     Frame();
     EXPECT_FALSE(Playing());
-    screen->tutorialPopup->setVisible(false, false);
+    Owner()->tutorialPopupShown = false;
     Frame();
     EXPECT_TRUE(Playing());
-    board->ownerView = nullptr;
-    View::ClearViewStack();
+    board->owner = nullptr;
 }
 
 TEST_F(UnlockTest, TheGridScrollsToTheRowLessOneLessHalfTheVisibleRows) {

@@ -74,7 +74,7 @@ protected:
 
 TEST_F(InterfaceClothesTest, TheBuyersSexChoosesTheRecordsAndGridsRunByListPrice) {
     startSale("bldg_clothes", 50.0f);
-    auto *panel = new InterfaceClothes(KUIElement::s_root);
+    auto *panel = new InterfaceClothes(Owner());
     EXPECT_EQ(IdsOf({panel->categoryCards[0].begin(), panel->categoryCards[0].end()}),
               (std::vector<std::string>{"SHIRT_A", "SHIRT_B", "DRESS_A"}))
         << "creation order: shirts, then dresses";
@@ -96,14 +96,14 @@ TEST_F(InterfaceClothesTest, TheBuyersSexChoosesTheRecordsAndGridsRunByListPrice
     delete panel;
 
     g_player->male = true;
-    panel = new InterfaceClothes(KUIElement::s_root);
+    panel = new InterfaceClothes(Owner());
     for (int32_t c = 0; c < InterfaceClothes::kCategoryCount; ++c)
         EXPECT_TRUE(panel->categoryGrids[c]->GetItems().empty()) << c;
     delete panel;
 }
 
 TEST_F(InterfaceClothesTest, ADressIsTriedOnAsATopAndColouredThroughTheShirtsButton) {
-    auto *panel = new InterfaceClothes(KUIElement::s_root);
+    auto *panel = new InterfaceClothes(Owner());
     static_cast<GuiButton *>(panel->element("main", "BTN_COLOR_PANTS"))->click();
     EXPECT_EQ(logged("EVENT_POPUP"), std::vector<std::string>{"EVENT_POPUP SELECT_CLOTHES_BODY"});
     EXPECT_EQ(panel->colorCategory, 1);
@@ -132,7 +132,7 @@ TEST_F(InterfaceClothesTest, ADressIsTriedOnAsATopAndColouredThroughTheShirtsBut
 }
 
 TEST_F(InterfaceClothesTest, ASecondTopReplacesTheFirstAndTheSameTopChangesNothing) {
-    auto *panel = new InterfaceClothes(KUIElement::s_root);
+    auto *panel = new InterfaceClothes(Owner());
     GuiButton *first = panel->tryCards[0];
     GuiButton *second = panel->tryCards[1];
     raise("EVENT_CLOTHES_DESELECT", 0);
@@ -188,7 +188,7 @@ TEST_F(InterfaceClothesTest, CheckoutDressesTheBuyerWhenTheCashCoversTheTotal) {
         g_player->SetShirt(kOldShirt);
         g_player->SetPants(kOldPants);
         avatar = AvatarWearing(kOldShirt, kOldPants, kOldShoes);
-        auto *panel = new InterfaceClothes(KUIElement::s_root);
+        auto *panel = new InterfaceClothes(Owner());
         select("SHIRT_B");
         select("SHOES_A");
         log.clear();
@@ -217,7 +217,7 @@ TEST_F(InterfaceClothesTest, CheckoutDressesTheBuyerWhenTheCashCoversTheTotal) {
             EXPECT_EQ(log.back(), "EVENT_OUTFIT_CHANGED");
         }
         delete panel;
-        buildingAvatar = nullptr;
+        Owner()->avatar = nullptr;
         delete avatar;
     }
 }
@@ -227,8 +227,8 @@ TEST_F(InterfaceClothesTest, ACompanionGetsThePiecesAndTheScoreWhileThePlayerPay
     const std::string npcText = R"(<npc id="npc_a" name="Ann"/>)";
     ASSERT_TRUE(npcTemplate.LoadFromMemory(npcText.data(), npcText.size(), false, "npc.xml"));
     auto companion = std::make_unique<NPC>(&npcTemplate, nullptr);
-    buyer = companion.get();
-    auto *panel = new InterfaceClothes(KUIElement::s_root);
+    Owner()->buyer = companion.get();
+    auto *panel = new InterfaceClothes(Owner());
     select("DRESS_A");
     select("PANTS_A");
     EventHandler::TriggerEvents(new EEvent("EVENT_CLOTHES_CHECKOUT"));
@@ -246,7 +246,7 @@ TEST_F(InterfaceClothesTest, ACompanionGetsThePiecesAndTheScoreWhileThePlayerPay
 
 TEST_F(InterfaceClothesTest, OnlyAPurchaseCostsEnergyAndPlaysTheCoins) {
     WriteSample("sounds/sfx/sfxCoins.wav");
-    auto *panel = new InterfaceClothes(KUIElement::s_root);
+    auto *panel = new InterfaceClothes(Owner());
     panel->coinSound = SoundSystem::LoadSample("sounds/sfx/sfxCoins.wav", 100, false, 1);
     ASSERT_NE(panel->coinSound, nullptr);
     sound.played.take();
@@ -269,7 +269,7 @@ TEST_F(InterfaceClothesTest, AbandoningTheCartPutsTheWornClothesBackButKeepsTheC
     for (const char *event : {"EVENT_STORE_CLEAR_CART_NOW", "EVENT_DROP_CLOTHES"}) {
         SCOPED_TRACE(event);
         avatar = AvatarWearing(kOldShirt, kOldPants, kOldShoes);
-        auto *panel = new InterfaceClothes(KUIElement::s_root);
+        auto *panel = new InterfaceClothes(Owner());
         select("SHIRT_A");
         select("PANTS_A");
         EventHandler::TriggerEvents(new EEvent(event));
@@ -280,7 +280,7 @@ TEST_F(InterfaceClothesTest, AbandoningTheCartPutsTheWornClothesBackButKeepsTheC
         EXPECT_TRUE(Marked(card(panel, 1, "PANTS_A")));
         EXPECT_EQ(total(panel), "65");
         delete panel;
-        buildingAvatar = nullptr;
+        Owner()->avatar = nullptr;
         delete avatar;
     }
 }

@@ -76,8 +76,8 @@ protected:
     }
     void TearDown() override {
         Orvanta2::gradientColorMap.clear();
-        buildingAvatar = nullptr;
-        buyer = nullptr;
+        Owner()->avatar = nullptr;
+        Owner()->buyer = nullptr;
         GuiFactory::Register("palette", nullptr);
         g_gameData = nullptr;
         ItemTest::TearDown();
@@ -91,7 +91,7 @@ protected:
 };
 
 TEST_F(InterfaceColorTest, AnItemOfTwoColoursShowsPageTwoAndAPickChangesOnlyItsSlots) {
-    auto *panel = new InterfaceColor(KUIElement::s_root, "bldg_clothes");
+    auto *panel = new InterfaceColor(Owner(), "bldg_clothes");
     const RGB4 before(RGB(9, 9, 9), RGB(9, 9, 9), RGB(9, 9, 9), RGB(9, 9, 9));
     panel->currentColors = before;
     EventLog log({"EVENT_COLOR_CHANGE"});
@@ -114,7 +114,7 @@ TEST_F(InterfaceColorTest, AnItemOfTwoColoursShowsPageTwoAndAPickChangesOnlyItsS
 }
 
 TEST_F(InterfaceColorTest, AdvancedModeSelectsSlotZeroAndTakesTheNearestGradientColour) {
-    auto *panel = new InterfaceColor(KUIElement::s_root, "bldg_clothes");
+    auto *panel = new InterfaceColor(Owner(), "bldg_clothes");
     EventHandler::TriggerEvents(new EEventString("EVENT_ITEM_CHANGE", "SHIRT_A"));
     panel->currentIndex = 1;
     // (1, 0, 0) is nearest to the entry sampled at (5, 3), whose pixel is
@@ -145,7 +145,7 @@ TEST_F(InterfaceColorTest, APaletteCountIsHeldToTheFourPages) {
     LoadRecords("item\tBIG_A\t1\tBig\t\t0\t0\t0\t0\t0\t0\t0\t\n"
                 "item\tNONE_A\t1\tNone\t\t0\t0\t0\t0\t0\t0\t0\t\n");
     LoadAssets(Palette("BIG_A", 9, R"(<color name="pick0" rgb0="#010000" rgb3="#040000"/>)"));
-    auto *panel = new InterfaceColor(KUIElement::s_root, "bldg_general");
+    auto *panel = new InterfaceColor(Owner(), "bldg_general");
     EventHandler::TriggerEvents(new EEventString("EVENT_ITEM_CHANGE", "BIG_A"));
     EXPECT_EQ(panel->numColors, 4);
     EXPECT_TRUE(Visible(panel, "BASIC_4"));
@@ -179,10 +179,10 @@ TEST_F(InterfaceColorTest, AnItemStartsWithWhatTheBuyerAlreadyHas) {
     avatar->SetColors(RGB4(RGB(21, 0, 0), RGB(22, 0, 0), RGB(23, 0, 0), RGB(24, 0, 0)));
     avatar->SetShirt(Item("SHIRT_A", shirt));
     avatar->SetPants(Item("PANTS_B", RGB4(RGB(), RGB(9, 9, 9), RGB(9, 9, 9), RGB(9, 9, 9))));
-    buildingAvatar = avatar;
+    Owner()->avatar = avatar;
     Player companion;
     companion.vehicle = Item("CAR_A", car);
-    buyer = &companion;
+    Owner()->buyer = &companion;
 
     struct Case {
         const char *item;
@@ -197,7 +197,7 @@ TEST_F(InterfaceColorTest, AnItemStartsWithWhatTheBuyerAlreadyHas) {
         {"CAR_A", car},
         {"CAR_B", pickZero},
     };
-    auto *panel = new InterfaceColor(KUIElement::s_root, "bldg_mall");
+    auto *panel = new InterfaceColor(Owner(), "bldg_mall");
     for (const Case &c : cases) {
         EventHandler::TriggerEvents(new EEventString("EVENT_ITEM_CHANGE", c.item));
         EXPECT_EQ(panel->startColors, c.start) << c.item;
@@ -205,13 +205,13 @@ TEST_F(InterfaceColorTest, AnItemStartsWithWhatTheBuyerAlreadyHas) {
         EXPECT_EQ(panel->pickColors[0], pickZero) << c.item;
     }
     delete panel;
-    buildingAvatar = nullptr;
+    Owner()->avatar = nullptr;
     delete avatar;
-    buyer = nullptr;
+    Owner()->buyer = nullptr;
 }
 
 TEST_F(InterfaceColorTest, CancellingShowsTheStartButReportsTheLastChoice) {
-    auto *panel = new InterfaceColor(KUIElement::s_root, "bldg_clothes");
+    auto *panel = new InterfaceColor(Owner(), "bldg_clothes");
     EventHandler::TriggerEvents(new EEventString("EVENT_ITEM_CHANGE", "SHIRT_A"));
     EventHandler::TriggerEvents(new EEventStringRGB4("EVENT_COLOR_PICK", "BTN_PICK3", panel->pickColors[3]));
     EventLog log({"EVENT_COLOR_CHANGE", "EVENT_CANCEL_COLOR_FOR_ITEM", "EVENT_INTERFACE_BACK"});
@@ -224,7 +224,7 @@ TEST_F(InterfaceColorTest, CancellingShowsTheStartButReportsTheLastChoice) {
 }
 
 TEST_F(InterfaceColorTest, TheAvatarCreatorsPicksCombineTheFourSpaPalettes) {
-    auto *panel = new InterfaceColor(KUIElement::s_root, "x");
+    auto *panel = new InterfaceColor(Owner(), "x");
     panel->numColors = 3;
     panel->ShowColorPage();
     panel->SetupForAvatarPart();

@@ -163,7 +163,7 @@ TEST_F(InterfaceEdictsTest, APendingChoiceEndsAtTheFirstClickEvenOnTheCurrentEdi
     g_player->settingEdicts = true;
     // Shown on its own: no owner screen whose tabs could be rebuilt.
     auto *panel = new InterfaceEdicts(KUIElement::s_root);
-    EXPECT_EQ(panel->ownerView, nullptr);
+    EXPECT_EQ(panel->owner, nullptr);
     EXPECT_FALSE(menuButton->enabled);
     Click(1, "E_ROADS");
     EXPECT_FALSE(g_player->settingEdicts);

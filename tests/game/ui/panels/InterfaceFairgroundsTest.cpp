@@ -23,7 +23,7 @@ protected:
         g_buildingManager->setLockedOne("bldg_stadium", true);
     }
     InterfaceFairgrounds *Panel() {
-        panel.reset(new InterfaceFairgrounds(KUIElement::s_root));
+        panel.reset(new InterfaceFairgrounds(Owner()));
         log.clear();
         return panel.get();
     }
@@ -137,7 +137,7 @@ TEST_F(InterfaceFairgroundsTest, ARideIsPaidFromCashAndOpensTheStadiumOrThePopup
 TEST_F(InterfaceFairgroundsTest, ACompanionRidesAfterThePlayerWithItsOwnMoneyForTheFullHappiness) {
     Fair(1000);
     NPC *pal = Companion(100);
-    buyer = pal;
+    Owner()->buyer = pal;
     Panel();
     Choose("RIDE_COASTER");
     Ride();

@@ -18,12 +18,20 @@
 #include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/GuiGenericFactory.h"
+#include "tests/game/ui/panels/TestPanelOwner.h"
 #include "tests/game/ui/widgets/GuiWidgetFixture.h"
 
 namespace paneltest {
 
 class PanelTest : public guitest::GuiWidgetTest {
 protected:
+    // The building screen a panel built under Owner() reports to; made on
+    // first use, deleted with the element tree.
+    TestPanelOwner *Owner() {
+        if (!owner) owner = new TestPanelOwner();
+        return owner;
+    }
+    TestPanelOwner *owner = nullptr;
     void SetUp() override {
         guitest::GuiWidgetTest::SetUp();
         savedWide = g_widescreen;
@@ -46,6 +54,7 @@ protected:
     }
     void TearDown() override {
         KUIElement::resetToolkit();
+        owner = nullptr;
         FontSystem::Release();
         FontSystem::Init(nullptr);
         UtilsFormat::ResetStringSource();

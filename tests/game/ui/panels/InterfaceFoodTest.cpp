@@ -17,7 +17,7 @@ namespace {
 class InterfaceFoodTest : public foodtest::FoodTest {
 protected:
     InterfaceFood *Panel(const std::string &buildingId = "bldg_diner") {
-        panel.reset(new InterfaceFood(KUIElement::s_root, buildingId));
+        panel.reset(new InterfaceFood(Owner(), buildingId));
         return panel.get();
     }
     void TearDown() override {
@@ -156,7 +156,7 @@ TEST_F(InterfaceFoodTest, ACompanionEatsOnlyAfterThePlayerAndTheScoreGrowsEvenWh
         SCOPED_TRACE(c.what);
         Food(c.playerCash);
         NPC *pal = Companion(c.companionCash);
-        buyer = pal;
+        Owner()->buyer = pal;
         Panel();
         Choose("MENU1_BURGER");
         Eat();
@@ -166,7 +166,7 @@ TEST_F(InterfaceFoodTest, ACompanionEatsOnlyAfterThePlayerAndTheScoreGrowsEvenWh
         EXPECT_EQ(g_player->visitScore, c.score);
         EXPECT_EQ(Lines("POPUP"), c.popup ? std::vector<std::string>{c.popup} : std::vector<std::string>{});
         panel.reset();
-        buyer = nullptr;
+        Owner()->buyer = nullptr;
         g_player->visitScore = 0;
         NPC::DeleteAll();
     }

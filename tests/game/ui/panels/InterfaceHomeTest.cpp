@@ -86,10 +86,10 @@ protected:
     }
     // The values of the tooltip that rolling over the button asks for.
     std::vector<std::string> TipValues(Interface *panel, const char *button) {
-        auto *owner = dynamic_cast<GuiButton *>(panel->element("main", button));
-        if (!owner) return {};
+        auto *rolled = dynamic_cast<GuiButton *>(panel->element("main", button));
+        if (!rolled) return {};
         asked.clear();
-        KUIElement::sendMessageCode(owner, KUIMessage::kel(1), 0, 0, 0, 0, 0, 0);
+        KUIElement::sendMessageCode(rolled, KUIMessage::kel(1), 0, 0, 0, 0, 0, 0);
         if (asked.size() != 1) return {};
         EXPECT_EQ(asked[0].titleId, "TIP_HOME");
         return asked[0].values;

@@ -32,7 +32,7 @@ TEST_F(InterfacePawnBuyTest, ListsTheStockAtPawnPricesForTheBuyer) {
     g_pawnManager->stock = {Stock("ITEM_A", -85),    Stock("ITEM_OWNED", -8), Stock("DOG_OWNED", -250),
                             Stock("FSHIRT_A", -17),  Stock("FDRESS_A", -34),  Stock("MSHIRT_A", -25),
                             Stock("ITEM_BIG", -4250)};
-    auto *panel = new InterfacePawnBuy(KUIElement::s_root);
+    auto *panel = new InterfacePawnBuy(Owner());
     ASSERT_TRUE(panel->listGrid && panel->cartGrid);
     EXPECT_EQ(IdsOf(panel->listGrid),
               (std::vector<std::string>{"MSHIRT_A", "FDRESS_A", "ITEM_A", "DOG_OWNED", "ITEM_BIG"}));
@@ -67,7 +67,7 @@ TEST_F(InterfacePawnBuyTest, AFemaleBuyerSeesTheFemaleClothes) {
           Goods("mshoes", "MSHOES_A", -31));
     g_pawnManager->stock = {Stock("FSHIRT_A", -17), Stock("FPANTS_A", -18), Stock("FSHOES_A", -19),
                             Stock("MPANTS_A", -25), Stock("MSHOES_A", -26)};
-    auto *panel = new InterfacePawnBuy(KUIElement::s_root);
+    auto *panel = new InterfacePawnBuy(Owner());
     EXPECT_EQ(IdsOf(panel->listGrid), (std::vector<std::string>{"FSHIRT_A", "FPANTS_A", "FSHOES_A"}));
     delete panel;
 }
@@ -84,7 +84,7 @@ TEST_F(InterfacePawnBuyTest, CashOnHandDecidesAndTheRefusalNamesTheBank) {
         SCOPED_TRACE(c.onHand + c.inBank);
         World(kPawnshop + Goods("item", "ITEM_A", -150), c.onHand, c.inBank);
         g_pawnManager->stock = {Stock("ITEM_A", -120)};
-        auto *panel = new InterfacePawnBuy(KUIElement::s_root);
+        auto *panel = new InterfacePawnBuy(Owner());
         Click(CardOf(panel->listGrid, "ITEM_A"));
         log.clear();
         EventHandler::TriggerEvents(new EEvent("EVENT_PAWNBUY_CHECKOUT"));
@@ -108,7 +108,7 @@ TEST_F(InterfacePawnBuyTest, ThePlayersPurchaseLeavesTheStockInTheRightOrder) {
           Goods("item", "ITEM_C", -10));
     g_pawnManager->stock = {Stock("ITEM_A", -85), Stock("ITEM_B", -40), Stock("ITEM_C", -9)};
     g_player->SetTrait("happiness", 50.0f);
-    auto *panel = new InterfacePawnBuy(KUIElement::s_root);
+    auto *panel = new InterfacePawnBuy(Owner());
     Click(CardOf(panel->listGrid, "ITEM_A"));
     Click(CardOf(panel->listGrid, "ITEM_B"));
     ASSERT_EQ(g_itemButtonMoves.size(), 2u) << "the checkout comes while both cards still fly";
@@ -155,8 +155,8 @@ TEST_F(InterfacePawnBuyTest, ACompanionGetsTheItemsAndTheVisitScoreGrows) {
     const std::string npcText = R"(<npc id="npc_a" name="Ann"/>)";
     ASSERT_TRUE(npcTemplate.LoadFromMemory(npcText.data(), npcText.size(), false, "npc.xml"));
     auto companion = std::make_unique<NPC>(&npcTemplate, nullptr);
-    buyer = companion.get();
-    auto *panel = new InterfacePawnBuy(KUIElement::s_root);
+    Owner()->buyer = companion.get();
+    auto *panel = new InterfacePawnBuy(Owner());
     for (const char *id : {"ITEM_A", "ITEM_B", "ITEM_C"})
         Click(CardOf(panel->listGrid, id));
     log.clear();
@@ -187,7 +187,7 @@ TEST_F(InterfacePawnBuyTest, NoDogOrCatForAPlayerRentingAnApartment) {
               Goods("fish", "FISH_A", -100));
         g_player->ChangeHome(c.home, true);
         g_pawnManager->stock = {Stock(c.id, -85)};
-        auto *panel = new InterfacePawnBuy(KUIElement::s_root);
+        auto *panel = new InterfacePawnBuy(Owner());
         log.clear();
         Click(CardOf(panel->listGrid, c.id));
         EXPECT_EQ(panel->cartGrid->GetNumItems(), c.refused ? 0 : 1);
@@ -204,7 +204,7 @@ TEST_F(InterfacePawnBuyTest, ASoldItemJoinsTheEndOfTheListWithoutATooltip) {
     World(kPawnshop + Goods("item", "ITEM_A", -100) + Goods("mshirt", "MSHIRT_A", -5) +
           Goods("item", "ITEM_OTHER", -1));
     g_pawnManager->stock = {Stock("ITEM_A", -85)};
-    auto *panel = new InterfacePawnBuy(KUIElement::s_root);
+    auto *panel = new InterfacePawnBuy(Owner());
     // A card of another panel is not this panel's business.
     auto *stranger = new GuiItemButton(KUIElement::s_root, nullptr);
     stranger->SetItem("ITEM_OTHER");

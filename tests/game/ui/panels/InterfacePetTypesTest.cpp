@@ -39,7 +39,7 @@ protected:
         FontSystem::Init(&rangeStrings);
         merge(kPetTypesLayout);
         World(kPetTypesTable);
-        buyer = g_player;
+        Owner()->buyer = g_player;
     }
     void TearDown() override {
         delete g_saleManager;
@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_F(InterfacePetTypesTest, CardsShowTheirCategoryAndTheSalePriceRange) {
-    auto *panel = new InterfacePetTypes(KUIElement::s_root);
+    auto *panel = new InterfacePetTypes(Owner());
     EXPECT_EQ(static_cast<GuiItemButton *>(panel->element("BTN_DOGS"))->GetItemRecord().id, "CATEGORY_DOGS");
     EXPECT_EQ(static_cast<GuiItemButton *>(panel->element("BTN_FISH"))->GetItemRecord().id, "CATEGORY_FISH");
     EXPECT_EQ(Range(panel, "BTN_DOGS"), "100-250");
@@ -63,7 +63,7 @@ TEST_F(InterfacePetTypesTest, CardsShowTheirCategoryAndTheSalePriceRange) {
 
     // A sale at the pet store shows in a panel built while it runs.
     startSale("bldg_pets", 50.0f);
-    auto *onSale = new InterfacePetTypes(KUIElement::s_root);
+    auto *onSale = new InterfacePetTypes(Owner());
     EXPECT_EQ(Range(onSale, "BTN_DOGS"), "50-125");
     EXPECT_EQ(Range(onSale, "BTN_CATS"), "20-20");
     EXPECT_EQ(Range(panel, "BTN_DOGS"), "100-250") << "a built panel keeps its ranges";
@@ -81,13 +81,13 @@ TEST_F(InterfacePetTypesTest, AnApartmentRenterShoppingForThemselfMayOnlyBuyFish
         {"bldg_apartment", false, "EVENT_PET_FISH", 852}, {"bldg_condo", false, "EVENT_PET_DOGS", 850},
         {"bldg_house", false, "EVENT_PET_CATS", 851},     {"bldg_apartment", true, "EVENT_PET_CATS", 851},
     };
-    new InterfacePetTypes(KUIElement::s_root);
+    new InterfacePetTypes(Owner());
     chartest::EventLog events({"EVENT_POPUP", "EVENT_MALL_STORE_TYPE"});
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.home) + " " + c.event + (c.withCompanion ? " companion" : ""));
         events.Clear();
         g_player->home = c.home;
-        buyer = c.withCompanion ? static_cast<Character *>(&companion) : g_player;
+        Owner()->buyer = c.withCompanion ? static_cast<Character *>(&companion) : g_player;
         EventHandler::TriggerEvents(new EEvent(c.event));
         ASSERT_EQ(events.events.size(), 1u);
         if (c.expectedType == 0) {

@@ -69,7 +69,7 @@ TEST_F(InterfaceShopTest, SumUsesSalePricesAndShowsTheNegatedTotal) {
     World("category\tCAT_ITEM\t1\tItems\t\t0\t0\t0\t0\t0\t0\t0\titem\tbldg_general\n" +
           ItemRecord("ITEM_A", -120) + ItemRecord("ITEM_B", -35) + ItemRecord("ITEM_C", -5) +
           ItemRecord("ITEM_D", -20) + ItemRecord("ITEM_E", -1500));
-    auto *panel = new Interface(KUIElement::s_root, "bldg_general", nullptr);
+    auto *panel = new Interface(Owner(), "bldg_general", nullptr);
     auto *text = new GuiText(panel);
     int32_t sum = 1;
     panel->showItemCost(sum, text, cartOf(panel, {"ITEM_A", "ITEM_B"}));
@@ -111,7 +111,7 @@ TEST_F(InterfaceShopTest, CashDecidesAndARefusalNamesTheBank) {
         SCOPED_TRACE(c.onHand + c.inBank);
         World(ItemRecord("ITEM_A", -120), c.onHand, c.inBank);
         log.clear();
-        auto *panel = new Interface(KUIElement::s_root, "bldg_general", nullptr);
+        auto *panel = new Interface(Owner(), "bldg_general", nullptr);
         GuiGridArea *cart = cartOf(panel, {"ITEM_A"});
         EXPECT_EQ(panel->checkPurchase(-120, cart, false, true), c.bought);
         EXPECT_EQ(g_player->HasItem("ITEM_A"), c.bought);
@@ -133,8 +133,8 @@ TEST_F(InterfaceShopTest, ACompanionOwnsWhatThePlayerPaysFor) {
     ASSERT_TRUE(npcTemplate.LoadFromMemory(npcText.data(), npcText.size(), false, "npc.xml"));
     auto companionOwner = std::make_unique<NPC>(&npcTemplate, nullptr);
     NPC &companion = *companionOwner;
-    buyer = &companion;
-    auto *panel = new Interface(KUIElement::s_root, "bldg_general", nullptr);
+    Owner()->buyer = &companion;
+    auto *panel = new Interface(Owner(), "bldg_general", nullptr);
     GuiGridArea *cart = cartOf(panel, {"ITEM_A", "ITEM_B", "ITEM_C"});
     const float energy = g_player->GetTrait("energy");
     ASSERT_TRUE(panel->checkPurchase(-60, cart, false, true));
@@ -151,7 +151,7 @@ TEST_F(InterfaceShopTest, ACompanionOwnsWhatThePlayerPaysFor) {
 
 TEST_F(InterfaceShopTest, FurnitureKeepsTheCardsKeyAndAddsNothing) {
     World(ItemRecord("ITEM_A", -10));
-    auto *panel = new Interface(KUIElement::s_root, "bldg_furniture", nullptr);
+    auto *panel = new Interface(Owner(), "bldg_furniture", nullptr);
     GuiGridArea *cart = cartOf(panel, {"ITEM_A"});
     static_cast<GuiItemButton *>(cart->GetItems().front())->key = 42;
     ASSERT_TRUE(panel->checkPurchase(-10, cart, false, false));
@@ -163,7 +163,7 @@ TEST_F(InterfaceShopTest, FurnitureKeepsTheCardsKeyAndAddsNothing) {
 
 TEST_F(InterfaceShopTest, AFurnitureCardWithoutAKeyIsFiledWhenPaidFor) {
     World(ItemRecord("ITEM_A", -10));
-    auto *panel = new Interface(KUIElement::s_root, "bldg_furniture", nullptr);
+    auto *panel = new Interface(Owner(), "bldg_furniture", nullptr);
     GuiGridArea *cart = cartOf(panel, {"ITEM_A"});
     ASSERT_EQ(static_cast<GuiItemButton *>(cart->GetItems().front())->key, -1);
     ASSERT_TRUE(panel->checkPurchase(-10, cart, false, false));
@@ -183,7 +183,7 @@ TEST_F(InterfaceShopTest, StoreListsUnownedItemsCheapestFirst) {
     World(ItemRecord("ITEM_50", -50) + ItemRecord("ITEM_10", -10) + ItemRecord("ITEM_30", -30) +
           ItemRecord("ITEM_OWNED", -5));
     g_player->AddItem(true, Item("ITEM_OWNED", RGB4()));
-    auto *store = new InterfaceGeneralStore(KUIElement::s_root);
+    auto *store = new InterfaceGeneralStore(Owner());
     ASSERT_TRUE(store->storeGrid && store->cartGrid && store->costText);
     EXPECT_EQ(idsOf(store->storeGrid), (std::vector<std::string>{"ITEM_10", "ITEM_30", "ITEM_50"}));
     EXPECT_FALSE(store->element("main", "TXT_NOITEMS")->visible);
@@ -202,7 +202,7 @@ TEST_F(InterfaceShopTest, StoreListsUnownedItemsCheapestFirst) {
     g_player->AddItem(true, Item("ITEM_10", RGB4()));
     g_player->AddItem(true, Item("ITEM_30", RGB4()));
     g_player->AddItem(true, Item("ITEM_50", RGB4()));
-    store = new InterfaceGeneralStore(KUIElement::s_root);
+    store = new InterfaceGeneralStore(Owner());
     EXPECT_EQ(store->storeGrid->GetNumItems(), 0);
     EXPECT_TRUE(store->element("main", "TXT_NOITEMS")->visible);
     delete store;
@@ -210,7 +210,7 @@ TEST_F(InterfaceShopTest, StoreListsUnownedItemsCheapestFirst) {
 
 TEST_F(InterfaceShopTest, CheckoutNeedsCardsAndEnergy) {
     World(ItemRecord("ITEM_A", -10) + ItemRecord("ITEM_B", -20));
-    auto *store = new InterfaceGeneralStore(KUIElement::s_root);
+    auto *store = new InterfaceGeneralStore(Owner());
     log.clear();
     EventHandler::TriggerEvents(new EEvent("EVENT_GENERAL_CHECKOUT"));
     EXPECT_TRUE(log.empty()) << "an empty cart does nothing";
@@ -227,7 +227,7 @@ TEST_F(InterfaceShopTest, CheckoutNeedsCardsAndEnergy) {
 
 TEST_F(InterfaceShopTest, CheckoutDuringAMoveBuysAndEndsTheMoves) {
     World(ItemRecord("ITEM_A", -10) + ItemRecord("ITEM_B", -20) + ItemRecord("ITEM_C", -40));
-    auto *store = new InterfaceGeneralStore(KUIElement::s_root);
+    auto *store = new InterfaceGeneralStore(Owner());
     click(cardOf(store->storeGrid, "ITEM_A"));
     click(cardOf(store->storeGrid, "ITEM_B"));
     ASSERT_EQ(g_itemButtonMoves.size(), 2u);
@@ -243,14 +243,14 @@ TEST_F(InterfaceShopTest, CheckoutDuringAMoveBuysAndEndsTheMoves) {
     step(16.0);
     delete store;
 
-    store = new InterfaceGeneralStore(KUIElement::s_root);
+    store = new InterfaceGeneralStore(Owner());
     EXPECT_EQ(idsOf(store->storeGrid), std::vector<std::string>{"ITEM_C"});
     delete store;
 }
 
 TEST_F(InterfaceShopTest, ClearCartFliesEveryCardBack) {
     World(ItemRecord("ITEM_A", -10) + ItemRecord("ITEM_B", -20));
-    auto *store = new InterfaceGeneralStore(KUIElement::s_root);
+    auto *store = new InterfaceGeneralStore(Owner());
     click(cardOf(store->storeGrid, "ITEM_B"));
     click(cardOf(store->storeGrid, "ITEM_A"));
     EventHandler::TriggerEvents(new EEvent("EVENT_STORE_CLEAR_CART_NOW"));
@@ -265,7 +265,7 @@ TEST_F(InterfaceShopTest, ClearCartFliesEveryCardBack) {
 
 TEST_F(InterfaceShopTest, AMoveEndsByItsTimeoutWithTheCardShown) {
     World(ItemRecord("ITEM_A", -10));
-    auto *store = new InterfaceGeneralStore(KUIElement::s_root);
+    auto *store = new InterfaceGeneralStore(Owner());
     GuiItemButton *card = cardOf(store->storeGrid, "ITEM_A");
     click(card);
     ASSERT_EQ(g_itemButtonMoves.size(), 1u);
@@ -297,7 +297,7 @@ TEST_F(InterfaceShopTest, AMoveEndsByItsTimeoutWithTheCardShown) {
 
 TEST_F(InterfaceShopTest, ALowCellIsAimedAtSevenHundredAndTheClockMayWrap) {
     World(ItemRecord("ITEM_A", -10));
-    auto *store = new InterfaceGeneralStore(KUIElement::s_root);
+    auto *store = new InterfaceGeneralStore(Owner());
     store->cartGrid->setPosition(400.0f, 900.0f);
     g_fakeClock = -200;
     click(cardOf(store->storeGrid, "ITEM_A"));
@@ -314,7 +314,7 @@ TEST_F(InterfaceShopTest, ALowCellIsAimedAtSevenHundredAndTheClockMayWrap) {
 
 TEST_F(InterfaceShopTest, ClearingMidFlightShowsEveryCardInItsCell) {
     World(ItemRecord("ITEM_A", -10) + ItemRecord("ITEM_B", -20));
-    auto *store = new InterfaceGeneralStore(KUIElement::s_root);
+    auto *store = new InterfaceGeneralStore(Owner());
     GuiItemButton *a = cardOf(store->storeGrid, "ITEM_A");
     GuiItemButton *b = cardOf(store->storeGrid, "ITEM_B");
     click(a);

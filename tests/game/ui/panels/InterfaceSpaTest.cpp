@@ -47,17 +47,17 @@ protected:
         GuiTip::RegisterFactoryRow();
         merge(LayoutSpa());
         World(kSpaTable, 1000.0f);
-        buyer = g_player;
+        Owner()->buyer = g_player;
         avatar = new GuiAvatar(KUIElement::s_root, nullptr);
         avatar->SetColors(kStart);
-        buildingAvatar = avatar;
+        Owner()->avatar = avatar;
         events = std::make_unique<chartest::EventLog>(std::initializer_list<const char *>{
             "EVENT_POPUP", "EVENT_ITEM_CHANGE", "EVENT_MALL_COLORIZE", "EVENT_INTERFACE_BACK", "EVENT_SPA_USED",
             "EVENT_SET_ONLY_NOTIFICATION"});
     }
     void TearDown() override {
         events.reset();
-        buildingAvatar = nullptr;
+        Owner()->avatar = nullptr;
         delete g_saleManager;
         g_saleManager = nullptr;
         GuiFactory::Register("tooltip", nullptr);
@@ -87,7 +87,7 @@ TEST_F(InterfaceSpaTest, AMaleBuyerHasNoLipsButtonAndTheOthersCloseTheGap) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.male ? "male" : "female");
         g_player->male = c.male;
-        auto *panel = new InterfaceSpa(KUIElement::s_root);
+        auto *panel = new InterfaceSpa(Owner());
         EXPECT_FLOAT_EQ(panel->element("main", "BTN_HAIR")->getY(), c.hairY);
         EXPECT_FLOAT_EQ(panel->element("main", "BTN_EYES")->getY(), c.eyesY);
         EXPECT_FLOAT_EQ(panel->element("main", "BTN_SKIN")->getX(), c.skinX);
@@ -99,7 +99,7 @@ TEST_F(InterfaceSpaTest, AMaleBuyerHasNoLipsButtonAndTheOthersCloseTheGap) {
 
 TEST_F(InterfaceSpaTest, ButtonsShowTheSalePriceAndRaiseTheirTreatment) {
     startSale("bldg_spa", 25.0f);
-    auto *panel = new InterfaceSpa(KUIElement::s_root);
+    auto *panel = new InterfaceSpa(Owner());
     auto *eyes = static_cast<GuiButton *>(panel->element("main", "BTN_EYES"));
     EXPECT_EQ(shown(eyes->GetElement("TXT_COST")), "60");
     EXPECT_EQ(shown(eyes->GetElement("TXT_NAME")), "SPAEYES name");
@@ -120,14 +120,14 @@ TEST_F(InterfaceSpaTest, TheChooserOpensOnlyWhenThePlayersCashCoversTheCost) {
                  {50.0f, 0.0f, false, "COST_TOO_HIGH_BODY"},
                  {50.0f, 0.0f, true, "COST_TOO_HIGH_BODY"},
                  {80.0f, 0.0f, false, nullptr}};
-    auto *panel = new InterfaceSpa(KUIElement::s_root);
+    auto *panel = new InterfaceSpa(Owner());
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.cash) + " " + std::to_string(c.bank) + (c.withCompanion ? " companion" : ""));
         events->Clear();
         panel->selectedId = "SPAEYES";
         g_player->SetMoney("onhand", c.cash);
         g_player->SetMoney("inbank", c.bank);
-        buyer = c.withCompanion ? static_cast<Character *>(&richCompanion) : g_player;
+        Owner()->buyer = c.withCompanion ? static_cast<Character *>(&richCompanion) : g_player;
         Select("SPAHAIR");
         if (c.popupBody) {
             auto *popup = events->Last<EEventPopup>("EVENT_POPUP");
@@ -154,7 +154,7 @@ TEST_F(InterfaceSpaTest, TheChooserOpensOnlyWhenThePlayersCashCoversTheCost) {
 }
 
 TEST_F(InterfaceSpaTest, ThePreviewRecoloursTheAvatarAndCancellingRestoresIt) {
-    new InterfaceSpa(KUIElement::s_root);
+    new InterfaceSpa(Owner());
     struct Case {
         const char *treatment;
         int slot;
@@ -192,8 +192,8 @@ TEST_F(InterfaceSpaTest, AcceptingKeepsTheColoursAndThePlayerPaysTheSalePriceOnc
         g_player->SetTrait("energy", 500.0f);
         avatar->SetColors(kStart);
         Character *treated = c.withCompanion ? static_cast<Character *>(&companion) : g_player;
-        buyer = treated;
-        auto *panel = new InterfaceSpa(KUIElement::s_root);
+        Owner()->buyer = treated;
+        auto *panel = new InterfaceSpa(Owner());
         Select("SPAHAIR");
         Change("bldg_spa", kSpaRed);
         Accept("bldg_spa");
@@ -219,7 +219,7 @@ TEST_F(InterfaceSpaTest, AcceptingKeepsTheColoursAndThePlayerPaysTheSalePriceOnc
 }
 
 TEST_F(InterfaceSpaTest, AnotherStoresAcceptOnlyCopiesTheAvatarsColours) {
-    new InterfaceSpa(KUIElement::s_root);
+    new InterfaceSpa(Owner());
     Select("SPAHAIR");
     avatar->SetColors(RGB4(kSpaRed, kSpaRed, kSpaRed, kSpaRed));
     Accept("bldg_clothes");

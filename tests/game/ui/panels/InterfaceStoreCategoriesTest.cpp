@@ -39,7 +39,7 @@ protected:
         Assets(storetest::PictureAsset("COUCH_A", "images/icon.png", "#0a0b0c"));
         EventHandler::appendMemberCallback("EVENT_GUIITEMBUTTON_NEEDS_A_KEY_ID", this,
                                            &InterfaceStoreCategoriesTest::GiveKey);
-        panel = new InterfaceStoreCategories(KUIElement::s_root, "store_category_furniture", "bldg_mall");
+        panel = new InterfaceStoreCategories(Owner(), "store_category_furniture", "bldg_mall");
         panel->ShowCategories("bldg_furniture");
     }
     void TearDown() override {
@@ -245,7 +245,7 @@ TEST_F(InterfaceStoreCategoriesTest, ACompanionsCheckoutScoresTheVisit) {
     const std::string npcText = R"(<npc id="npc_a" name="Ann"/>)";
     ASSERT_TRUE(npcTemplate.LoadFromMemory(npcText.data(), npcText.size(), false, "npc.xml"));
     NPC companion(&npcTemplate, nullptr);
-    buyer = &companion;
+    Owner()->buyer = &companion;
     accept("COUCH_A", RGB4());
     accept("COUCH_B", RGB4());
     EventHandler::TriggerEvents(new EEvent("EVENT_MALL_CHECKOUT"));
@@ -253,7 +253,7 @@ TEST_F(InterfaceStoreCategoriesTest, ACompanionsCheckoutScoresTheVisit) {
     EXPECT_EQ(g_player->visitScore, 10);
     EXPECT_EQ(g_player->GetTrait("happiness"), 50.0f);
     EXPECT_EQ(g_player->GetTrait("energy"), 496.0f);
-    buyer = nullptr;
+    Owner()->buyer = nullptr;
 }
 
 TEST_F(InterfaceStoreCategoriesTest, APaintInTheCartIsBoughtAfterAnotherCategory) {

@@ -35,7 +35,7 @@ protected:
         writeImage("images/dog_b.png", 100, 400);
         Assets(storetest::PictureAsset("DOG_A", "images/dog_a.png", "#010203") +
                storetest::PictureAsset("DOG_B", "images/dog_b.png"));
-        auto *store = new InterfaceStore(KUIElement::s_root, "mall_store_pet", "bldg_mall");
+        auto *store = new InterfaceStore(Owner(), "mall_store_pet", "bldg_mall");
         store->ShowStoreItems("bldg_pets", {DATUM_TYPE_DOG});
         return store;
     }
@@ -61,7 +61,7 @@ TEST_F(InterfaceStoreTest, FloorsShowTheirIconCheapestFirstWithHappinessAndTips)
     World(Record("floor", "FLOOR_A", {-250}) + Record("floor", "FLOOR_A_FLOORICON", {-250}) +
           Record("couch", "COUCH_300", {-300, 3}) + Record("couch", "COUCH_100", {-100, 0}) +
           Record("couch", "COUCH_200", {-1200, 2}));
-    auto *store = new InterfaceStore(KUIElement::s_root, "mall_store_furniture", "bldg_mall");
+    auto *store = new InterfaceStore(Owner(), "mall_store_furniture", "bldg_mall");
     ASSERT_TRUE(store->grid);
     store->ShowStoreItems("bldg_furniture", {DATUM_TYPE_COUCH, DATUM_TYPE_FLOOR});
     EXPECT_EQ(store->buildingId, "bldg_furniture");
@@ -120,7 +120,7 @@ TEST_F(InterfaceStoreTest, TheSaleBannerBelongsToTheStoreOnSale) {
                           Case{"mall_store_pet", "bldg_pets", {}, true},
                           Case{"mall_store_furniture", "bldg_furniture", {DATUM_TYPE_DOG}, false}}) {
         SCOPED_TRACE(c.storeId + std::to_string(c.types.size()));
-        auto *store = new InterfaceStore(KUIElement::s_root, c.layout, "bldg_mall");
+        auto *store = new InterfaceStore(Owner(), c.layout, "bldg_mall");
         store->ShowStoreItems(c.storeId, c.types);
         EXPECT_EQ(store->grid->GetNumItems(), static_cast<int32_t>(c.types.size()));
         auto *banner = static_cast<GuiButton *>(store->element("main", "sale"));
@@ -138,7 +138,7 @@ TEST_F(InterfaceStoreTest, TheSaleBannerBelongsToTheStoreOnSale) {
 TEST_F(InterfaceStoreTest, FurnitureGoesToThePreviewAndTheChooser) {
     World(Record("couch", "COUCH_A", {-100}));
     Assets(storetest::PictureAsset("COUCH_A", "images/icon.png", "#0a0b0c"));
-    auto *store = new InterfaceStore(KUIElement::s_root, "mall_store_furniture", "bldg_mall");
+    auto *store = new InterfaceStore(Owner(), "mall_store_furniture", "bldg_mall");
     store->ShowStoreItems("bldg_furniture", {DATUM_TYPE_COUCH});
     cardAt(store->grid, 0)->click();
     auto *added = events->Last<EEventIntItem>("EVENT_MALL_UPDATE_ROOM_ADD_ITEM");
@@ -286,7 +286,7 @@ TEST_F(InterfaceStoreTest, ThePetLimitNamesThePawnShopExceptForACompanion) {
     const std::string npcText = R"(<npc id="npc_a" name="Ann"/>)";
     ASSERT_TRUE(npcTemplate.LoadFromMemory(npcText.data(), npcText.size(), false, "npc.xml"));
     NPC companion(&npcTemplate, nullptr);
-    buyer = &companion;
+    Owner()->buyer = &companion;
     log.clear();
     cardOf(store, "DOG_A")->click();
     EXPECT_TRUE(logged("EVENT_POPUP").empty());
@@ -297,7 +297,7 @@ TEST_F(InterfaceStoreTest, ThePetLimitNamesThePawnShopExceptForACompanion) {
     EXPECT_EQ(g_player->GetItemCount("DOG_A"), 0);
     EXPECT_EQ(g_player->visitScore, 7) << "the pet's own happiness";
     EXPECT_EQ(g_player->GetMoney("onhand"), 900.0f);
-    buyer = nullptr;
+    Owner()->buyer = nullptr;
     delete store;
 }
 

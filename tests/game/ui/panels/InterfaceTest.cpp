@@ -96,7 +96,7 @@ TEST_F(InterfaceTest, ConstructionFilesFirstContainersAndParksEveryRoot) {
     EXPECT_TRUE(panel->hasClassTag("shop"));
     EXPECT_EQ(panel->buildingId, "bldg_general");
     EXPECT_TRUE(panel->isHidden);
-    EXPECT_EQ(panel->ownerView, nullptr);
+    EXPECT_EQ(panel->owner, nullptr);
     EXPECT_EQ(panel->getWidth(), 1200.0f);
     EXPECT_EQ(panel->getHeight(), 900.0f);
 

@@ -16,6 +16,7 @@
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/GuiGenericFactory.h"
 #include "game/ui/widgets/PendingGarbage.h"
+#include "tests/game/ui/panels/TestPanelOwner.h"
 #include "tests/game/ui/widgets/GuiWidgetFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -41,6 +42,13 @@ inline std::string Asset(const std::string &name, const std::string &layers,
 
 class ItemTest : public guitest::GuiWidgetTest {
 protected:
+    // The building screen a panel built under Owner() reports to; made on
+    // first use, deleted with the element tree.
+    TestPanelOwner *Owner() {
+        if (!owner) owner = new TestPanelOwner();
+        return owner;
+    }
+    TestPanelOwner *owner = nullptr;
     void SetUp() override {
         GuiWidgetTest::SetUp();
         EventHandler::reset();
@@ -54,6 +62,7 @@ protected:
     void TearDown() override {
         PendingGarbage::Flush();
         KUIElement::resetToolkit();
+        owner = nullptr;
         delete g_database;
         g_database = nullptr;
         GuiFactory::s_genericCreate = nullptr;

@@ -20,7 +20,7 @@
 #include "game/ui/widgets/GuiScrollbox.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/PendingGarbage.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/panels/ItemButtonMove.h"
 #include "game/ui/screens/city/ViewBuilding.h"
@@ -68,7 +68,6 @@ protected:
             GuiFactory::Register(tag, nullptr);
         GuiButton::SetElementFactory(savedFactory);
         KMiscTools::setClockSource(nullptr);
-        buyer = nullptr;
         if (g_player) g_player->visitScore = 0;
         delete g_player;
         g_player = nullptr;

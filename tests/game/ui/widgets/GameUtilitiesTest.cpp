@@ -1,6 +1,7 @@
 // The shared helpers: fitting to children, the shop card's avatar preview
 // and the clock time of energy.
 #include "game/ui/widgets/GameUtilities.h"
+#include "game/ui/panels/ShopCards.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "game/ui/widgets/GuiCheckLabel.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "tests/game/ui/widgets/TipFixture.h"
 
 namespace {

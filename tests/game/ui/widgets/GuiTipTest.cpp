@@ -6,7 +6,7 @@
 
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
-#include "game/ui/screens/LoadingIndicator.h"
+#include "game/ui/widgets/LoadingIndicator.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/GuiSprite.h"

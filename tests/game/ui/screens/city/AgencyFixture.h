@@ -17,7 +17,7 @@
 #include "game/ui/widgets/GuiTicker.h"
 #include "game/ui/widgets/GuiTip.h"
 #include "game/ui/hud/GuiAvatar.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "tests/game/ui/screens/city/BuildingFixture.h"
 
 namespace agencytest {

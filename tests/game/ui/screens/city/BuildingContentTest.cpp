@@ -27,7 +27,7 @@
 #include "game/ui/widgets/GuiTicker.h"
 #include "game/ui/hud/GuiProprietor.h"
 #include "game/ui/hud/GuiScreenShow.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/panels/GuiRoomItem.h"
 #include "game/ui/screens/city/SceneRoom.h"
 #include "tests/game/ui/screens/city/ContentFixture.h"

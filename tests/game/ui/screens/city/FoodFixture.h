@@ -17,7 +17,7 @@
 #include "game/ui/widgets/GuiGridArea.h"
 #include "game/ui/widgets/GuiScrollbox.h"
 #include "game/ui/widgets/GuiTip.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "tests/game/ui/screens/city/BuildingFixture.h"
 

@@ -19,7 +19,7 @@
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiSpriteColor.h"
 #include "game/ui/hud/GuiAvatar.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/panels/GuiRoomItem.h"
 #include "game/ui/screens/city/SceneRoom.h"
 #include "tests/game/ui/screens/city/ContentFixture.h"

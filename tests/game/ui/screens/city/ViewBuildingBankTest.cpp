@@ -13,7 +13,7 @@
 #include "game/ui/widgets/GuiScrollbox.h"
 #include "game/ui/widgets/GuiSlider.h"
 #include "game/ui/widgets/GuiTicker.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/panels/InterfaceBank.h"
 #include "game/ui/panels/InterfaceInvest.h"
 #include "game/ui/screens/city/ViewAmountSelect.h"

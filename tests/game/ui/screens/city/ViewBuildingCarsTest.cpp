@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "game/ui/widgets/GuiGridArea.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/panels/InterfaceCars.h"
 #include "game/ui/panels/InterfaceColor.h"
 #include "game/ui/panels/InterfaceHospital.h"
 #include "game/ui/screens/city/ViewBuildingCars.h"
 #include "game/ui/screens/city/ViewBuildingHospital.h"
+#include "tests/game/ui/screens/city/OpenBuilding.h"
 #include "tests/game/ui/screens/city/BuildingFixture.h"
 
 namespace {
@@ -206,7 +207,7 @@ TEST_F(CarsScreenTest, ACompanionsCarIsTheOneOnShow) {
     auto *companion = new NPC(nullptr, nullptr);
     companion->vehicle = Item("VC", kPickZero);
     ViewBuildingCars *screen = Open(companion);
-    EXPECT_EQ(buyer, companion);
+    EXPECT_EQ(buildingtest::OpenBuyer(), companion);
     EXPECT_EQ(Shown(screen), "VC");
     EXPECT_EQ(screen->carPicture->GetColors(), kPickZero);
     CloseTop();
@@ -216,8 +217,8 @@ TEST_F(CarsScreenTest, TheHospitalServesThePlayerInTheWaitingRoom) {
     ViewBuilding::CreateForBuilding(new NPC(nullptr, nullptr), "bldg_hospital");
     auto *screen = dynamic_cast<ViewBuildingHospital *>(Top());
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(buyer, static_cast<Character *>(g_player));
-    EXPECT_EQ(buildingAvatar, nullptr);
+    EXPECT_EQ(buildingtest::OpenBuyer(), static_cast<Character *>(g_player));
+    EXPECT_EQ(buildingtest::OpenCompanionAvatar(), nullptr);
     EXPECT_EQ(screen->mainTabName, "TAB_WAITING_ROOM");
     EXPECT_EQ(screen->currentPanel, static_cast<Interface *>(screen->hospitalPanel));
     EXPECT_EQ(screen->hospitalPanel->buildingId, "bldg_hospital");

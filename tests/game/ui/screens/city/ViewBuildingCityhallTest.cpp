@@ -45,7 +45,7 @@ TEST_F(ViewBuildingCityhallTest, TheJobBoardIsTheMainPanelAndJobAlertsAreGone) {
     ViewBuildingCityhall *screen = Enter();
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->interfaceCityhall, nullptr);
-    EXPECT_EQ(screen->interfaceCityhall->ownerView, screen);
+    EXPECT_EQ(screen->interfaceCityhall->owner, screen);
     EXPECT_EQ(screen->currentPanel, screen->interfaceCityhall);
     EXPECT_EQ(screen->tabRow->mainTabLabel, "TAB_JOB_BOARD");
     EXPECT_EQ(screen->mainTabName, "TAB_SHOP");
@@ -88,7 +88,7 @@ TEST_F(ViewBuildingCityhallTest, APendingEdictChoiceOpensTheEdictsPanelOverTheBo
     ViewBuildingCityhall *screen = Enter();
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->edictsPanel, nullptr);
-    EXPECT_EQ(screen->edictsPanel->ownerView, screen);
+    EXPECT_EQ(screen->edictsPanel->owner, screen);
     EXPECT_EQ(screen->currentPanel, screen->edictsPanel);
     EXPECT_EQ(screen->tabPanels[TabController::kTabEdicts], screen->edictsPanel);
     EXPECT_EQ(screen->tabRow->selectedTab, TabController::kTabEdicts);

@@ -11,6 +11,7 @@
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/panels/InterfaceFood.h"
 #include "game/ui/screens/city/ViewBuildingFood.h"
+#include "tests/game/ui/screens/city/OpenBuilding.h"
 #include "tests/game/ui/screens/city/FoodFixture.h"
 
 namespace {
@@ -73,7 +74,7 @@ TEST_F(ViewBuildingFoodTest, EachPlaceHasTheFoodPanelUnderTheEatTabAndItsOwnSoun
         EXPECT_EQ(screen->currentPanel, screen->foodPanel);
         EXPECT_EQ(screen->mainTabName, "TAB_EAT");
         EXPECT_EQ(screen->tabRow->mainTabLabel, "TAB_EAT");
-        EXPECT_EQ(buyer, pal);
+        EXPECT_EQ(buildingtest::OpenBuyer(), pal);
         std::vector<std::string> keys;
         for (const auto &entry : screen->incidentalSounds) {
             keys.push_back(entry.first);

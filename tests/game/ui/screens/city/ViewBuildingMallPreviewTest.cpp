@@ -22,7 +22,7 @@
 #include "game/ui/widgets/Draw.h"
 #include "game/ui/widgets/GuiGridArea.h"
 #include "game/ui/widgets/GuiTip.h"
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/panels/GuiRoomItem.h"
 #include "game/ui/panels/InterfaceColor.h"

@@ -18,6 +18,7 @@
 #include "game/ui/panels/InterfacePawnChoice.h"
 #include "game/ui/panels/InterfacePawnSell.h"
 #include "game/ui/panels/ItemButtonMove.h"
+#include "tests/game/ui/screens/city/OpenBuilding.h"
 #include "tests/game/ui/panels/PawnFixture.h"
 #include "tests/game/ui/screens/city/BuildingFixture.h"
 
@@ -57,7 +58,7 @@ TEST_F(PawnshopScreenTest, TheChoiceLeadsToBuyAndSellAndBackReturnsToIt) {
     EXPECT_EQ(screen->pawnChoicePanel->buildingId, "bldg_pawnshop");
     EXPECT_EQ(screen->mainPanel, screen->pawnChoicePanel);
     EXPECT_EQ(screen->currentPanel, screen->pawnChoicePanel);
-    EXPECT_EQ(buyer, g_player);
+    EXPECT_EQ(buildingtest::OpenBuyer(), g_player);
 
     Raise("EVENT_OPEN_PAWN_BUY");
     EXPECT_EQ(screen->currentPanel, screen->buyPanel);
@@ -93,7 +94,7 @@ TEST_F(PawnshopScreenTest, ACompanionIsTheBuyer) {
     auto *companion = new NPC(&npcTemplate, nullptr);
     ViewBuildingPawnshop *screen = Open(companion);
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(buyer, companion);
+    EXPECT_EQ(buildingtest::OpenBuyer(), companion);
 }
 
 TEST_F(PawnshopScreenTest, TheSoundscapeHasItsQueueAndTwoIncidentals) {

@@ -24,6 +24,7 @@
 #include "game/ui/screens/city/ViewBuildingFairgrounds.h"
 #include "game/ui/screens/city/ViewBuildingSchool.h"
 #include "game/ui/screens/city/ViewBuildingSelfhelp.h"
+#include "tests/game/ui/screens/city/OpenBuilding.h"
 #include "tests/game/ui/screens/city/TutorialFixture.h"
 #include "tests/support/SoundTestEnvironment.h"
 
@@ -197,7 +198,7 @@ TEST_F(SchoolScreensTest, EachPanelIsItsOwnKindAndTheCoursesKnowTheirScreen) {
     ASSERT_NE(school, nullptr);
     ASSERT_NE(school->interfaceCourses, nullptr);
     EXPECT_EQ(school->mainPanel, school->interfaceCourses);
-    EXPECT_EQ(school->interfaceCourses->ownerView, school);
+    EXPECT_EQ(school->interfaceCourses->owner, school);
     CloseTop();
 
     ViewBuilding::CreateForBuilding(nullptr, "bldg_daycare");
@@ -227,9 +228,9 @@ TEST_F(SchoolScreensTest, OnlyTheFairgroundLetsTheCompanionIn) {
         ViewBuilding *screen = Top();
         ASSERT_NE(screen, nullptr) << test.buildingId;
         const bool comesIn = std::string(test.buildingId) == "bldg_fairgrounds";
-        EXPECT_EQ(buyer, comesIn ? static_cast<Character *>(companion) : static_cast<Character *>(g_player))
+        EXPECT_EQ(buildingtest::OpenBuyer(), comesIn ? static_cast<Character *>(companion) : static_cast<Character *>(g_player))
             << test.buildingId;
-        EXPECT_EQ(buildingAvatar != nullptr, comesIn) << test.buildingId;
+        EXPECT_EQ(buildingtest::OpenCompanionAvatar() != nullptr, comesIn) << test.buildingId;
         CloseTop();
         NPC::DeleteAll();
     }

@@ -14,6 +14,7 @@
 #include "game/ui/hud/GuiScreenShow.h"
 #include "game/ui/panels/InterfaceStadium.h"
 #include "game/ui/screens/city/ViewBuildingStadium.h"
+#include "tests/game/ui/screens/city/OpenBuilding.h"
 #include "tests/game/ui/screens/city/BuildingFixture.h"
 
 namespace {
@@ -329,7 +330,7 @@ TEST_F(ViewBuildingStadiumTest, ACompanionWatchesTooAndTheTiredPlayerDoesNot) {
     companion->SetTrait("happiness", 100.0f);
     ViewBuildingStadium *screen = Open(companion);
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(buyer, companion);
+    EXPECT_EQ(buildingtest::OpenBuyer(), companion);
     Season(2, 1, 0, true);
 
     g_player->SetTrait("energy", 0.5f);

@@ -22,6 +22,7 @@
 #include "game/ui/panels/InterfaceWork.h"
 #include "game/ui/screens/city/Scene.h"
 #include "game/ui/screens/city/ViewHungerChoice.h"
+#include "tests/game/ui/screens/city/OpenBuilding.h"
 #include "tests/game/ui/screens/city/BuildingFixture.h"
 
 namespace {
@@ -113,22 +114,22 @@ TEST_F(ViewBuildingTest, ACompanionAtTheMallTakesThePortraitsPlaceAndBuysUntilTh
     ViewBuilding::CreateForBuilding(companion, "bldg_mall");
     ViewBuilding *screen = Top();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(buyer, companion);
-    ASSERT_NE(buildingAvatar, nullptr);
-    EXPECT_EQ(buildingAvatar->getParent(), screen);
-    EXPECT_EQ(buildingAvatar->getX(), 920.0f);
-    EXPECT_EQ(buildingAvatar->getY(), 130.0f);
-    EXPECT_TRUE(buildingAvatar->visible);
+    EXPECT_EQ(buildingtest::OpenBuyer(), companion);
+    ASSERT_NE(buildingtest::OpenCompanionAvatar(), nullptr);
+    EXPECT_EQ(buildingtest::OpenCompanionAvatar()->getParent(), screen);
+    EXPECT_EQ(buildingtest::OpenCompanionAvatar()->getX(), 920.0f);
+    EXPECT_EQ(buildingtest::OpenCompanionAvatar()->getY(), 130.0f);
+    EXPECT_TRUE(buildingtest::OpenCompanionAvatar()->visible);
     EXPECT_FALSE(portrait->visible);
-    EXPECT_EQ(ViewBuilding::GetPlayerAvatar(), buildingAvatar);
+    EXPECT_EQ(buildingtest::OpenPlayerAvatar(), buildingtest::OpenCompanionAvatar());
     EXPECT_EQ(TabIds(screen), std::vector<int32_t>{0});
     EXPECT_EQ(g_sidebar->getParent(), screen->container) << "the HUD is lent to the screen";
 
     CloseTop();
-    EXPECT_EQ(buyer, nullptr);
-    EXPECT_EQ(buildingAvatar, nullptr);
+    EXPECT_EQ(buildingtest::OpenBuyer(), nullptr);
+    EXPECT_EQ(buildingtest::OpenCompanionAvatar(), nullptr);
     EXPECT_TRUE(portrait->visible);
-    EXPECT_EQ(ViewBuilding::GetPlayerAvatar(), portrait);
+    EXPECT_EQ(buildingtest::OpenPlayerAvatar(), portrait);
     EXPECT_EQ(g_sidebar->getParent(), map->container) << "the HUD went back with the screen's end";
 }
 
@@ -138,8 +139,8 @@ TEST_F(ViewBuildingTest, TheBankIgnoresTheCompanion) {
     ViewBuilding::CreateForBuilding(companion, "bldg_bank");
     ViewBuilding *screen = Top();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(buyer, g_player);
-    EXPECT_EQ(buildingAvatar, nullptr);
+    EXPECT_EQ(buildingtest::OpenBuyer(), g_player);
+    EXPECT_EQ(buildingtest::OpenCompanionAvatar(), nullptr);
     EXPECT_TRUE(portrait->visible);
     EXPECT_EQ(TabIds(screen), (std::vector<int32_t>{0, 4}));
     EXPECT_EQ(log.front(), "EVENT_AT_BUILDING bldg_bank");

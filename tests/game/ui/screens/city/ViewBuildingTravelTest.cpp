@@ -12,6 +12,7 @@
 #include "game/ui/panels/InterfaceTravel.h"
 #include "game/ui/screens/milestones/ViewVacation.h"
 #include "game/ui/screens/city/ViewBuildingTravel.h"
+#include "tests/game/ui/screens/city/OpenBuilding.h"
 #include "tests/game/ui/screens/city/AgencyFixture.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST_F(TravelScreenTest, ACompanionsTripOpensOneVacationWhoseContinueLeadsBackTo
     friendOf->SetMoney("onhand", 1000.0f);
     ViewBuildingTravel *screen = Open(friendOf);
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(buyer, friendOf);
+    EXPECT_EQ(buildingtest::OpenBuyer(), friendOf);
     EventHandler::TriggerEvents(new EEvent("EVENT_TRIP_TRAIN"));
     EventHandler::TriggerEvents(new EEvent("EVENT_TRAVEL_GRIDBOX_OK_BUTTON"));
 

@@ -1,7 +1,7 @@
 // GuiItem: layers from the asset entry (with the suffix), replaced layers to
 // the deferred deletion, colours on the base layers only, alignment, the
 // "item" node, matching, playing, the done event and the layer-only hit.
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 
 #include <gtest/gtest.h>
 

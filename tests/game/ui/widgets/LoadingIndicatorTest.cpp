@@ -8,8 +8,8 @@
 
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "engine/ui/KUIElement.h"
-#include "game/ui/screens/KGameWithRenderNow.h"
-#include "game/ui/screens/LoadingIndicator.h"
+#include "game/ui/widgets/KGameWithRenderNow.h"
+#include "game/ui/widgets/LoadingIndicator.h"
 #include "game/app/Orvanta2.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "tests/game/app/RunFixture.h"

@@ -1,4 +1,4 @@
-#include "game/ui/screens/ApplicationListener.h"
+#include "game/ui/widgets/ApplicationListener.h"
 
 namespace {
 ApplicationListener *installed = nullptr;

@@ -1,4 +1,4 @@
-#include "game/ui/panels/GuiItem.h"
+#include "game/ui/widgets/GuiItem.h"
 
 #include <algorithm>
 

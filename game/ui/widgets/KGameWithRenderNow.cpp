@@ -1,4 +1,4 @@
-#include "game/ui/screens/KGameWithRenderNow.h"
+#include "game/ui/widgets/KGameWithRenderNow.h"
 
 #include "engine/platform/rendering/KWindowD3D9.h"
 #include "engine/ui/KUIElement.h"

@@ -1,0 +1,40 @@
+#include "game/ui/screens/ViewScreenStack.h"
+
+#include "game/ui/screens/View.h"
+
+KUIElement *ViewScreenStack::OnGetGameLayer() {
+    return View::gameLayer;
+}
+
+KUIElement *ViewScreenStack::OnGetTopView() {
+    return View::GetTopView();
+}
+
+bool ViewScreenStack::OnTriggerTutorial(const std::string &id) {
+    return View::TriggerTutorial(id);
+}
+
+bool ViewScreenStack::OnIsTutorialPopupShown() {
+    View *top = View::GetTopView();
+    return top && top->IsTutorialPopupShown();
+}
+
+void ViewScreenStack::OnShowTutorialArrow(const std::string &circleID, int32_t dx, int32_t dy) {
+    if (View *top = View::GetTopView()) top->ShowTutorialArrow(circleID, dx, dy);
+}
+
+void ViewScreenStack::OnHideTutorialArrow() {
+    if (View *top = View::GetTopView()) top->HideTutorialArrow();
+}
+
+void ViewScreenStack::OnCloseTopView() {
+    View *top = View::GetTopView();
+    if (!top) return;
+    top->closeCount = 1;
+    top->active = false;
+}
+
+void ViewScreenStack::InstallForRun() {
+    static ViewScreenStack stack;
+    ScreenStack::Install(&stack);
+}

@@ -1,0 +1,41 @@
+#include "game/ui/widgets/ScreenStack.h"
+
+namespace {
+ScreenStack *installedStack = nullptr;
+} // namespace
+
+void ScreenStack::Install(ScreenStack *stack) {
+    installedStack = stack;
+}
+
+ScreenStack *ScreenStack::Installed() {
+    return installedStack;
+}
+
+KUIElement *ScreenStack::GameLayer() {
+    return installedStack ? installedStack->OnGetGameLayer() : nullptr;
+}
+
+KUIElement *ScreenStack::TopView() {
+    return installedStack ? installedStack->OnGetTopView() : nullptr;
+}
+
+bool ScreenStack::TriggerTutorial(const std::string &id) {
+    return installedStack && installedStack->OnTriggerTutorial(id);
+}
+
+bool ScreenStack::IsTutorialPopupShown() {
+    return installedStack && installedStack->OnIsTutorialPopupShown();
+}
+
+void ScreenStack::ShowTutorialArrow(const std::string &circleID, int32_t dx, int32_t dy) {
+    if (installedStack) installedStack->OnShowTutorialArrow(circleID, dx, dy);
+}
+
+void ScreenStack::HideTutorialArrow() {
+    if (installedStack) installedStack->OnHideTutorialArrow();
+}
+
+void ScreenStack::CloseTopView() {
+    if (installedStack) installedStack->OnCloseTopView();
+}
