@@ -271,6 +271,12 @@ public:
 
     // [SECTION] Drawing
     static void drawLayer(int32_t drawnLayer);
+    // When set, called after each element has drawn itself, in drawing
+    // order, and once with null when the layer is done, while everything
+    // drawn is still alive. Null in play; the tests set it to check what is
+    // drawn.
+    using DrawProbe = void (*)(KUIElement *element);
+    static DrawProbe s_drawProbe;
     void drawRecursive(int32_t drawnLayer, bool parentChanged, float parentAlpha,
                        const KMatrix4x4 *parentWorld);
 

@@ -37,6 +37,8 @@ public:
 
 } // namespace
 
+KUIElement::DrawProbe KUIElement::s_drawProbe = nullptr;
+
 void KUIElement::drawLayer(int32_t drawnLayer) {
     if (!s_window || !s_root) return;
     PassScope scope;
@@ -45,6 +47,7 @@ void KUIElement::drawLayer(int32_t drawnLayer) {
     s_clipDepth = 0;
     KMatrix4x4 identity;
     if (!isDead(root)) root->drawRecursive(drawnLayer, false, 1.0f, &identity);
+    if (s_drawProbe) s_drawProbe(nullptr);
     // A clipping element deleted while its children were drawn leaves its
     // clip open.
     if (s_clipDepth > 0) {
@@ -104,6 +107,7 @@ void KUIElement::drawRecursive(int32_t drawnLayer, bool parentChanged, float par
     s_window->setWorldMatrix(worldMatrix.m);
     draw(effectiveAlpha, &worldMatrix);
     if (isDead(this)) return;
+    if (s_drawProbe) s_drawProbe(this);
     if (clipping) s_window->setStencilClip(false, false, 0.0f, clipInverted);
     if (!drawChildren()) return;
     if (end > mark.start) s_window->setWorldMatrix(worldMatrix.m);

@@ -1,0 +1,478 @@
+#include "tests/game/app/DrawCheck.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "engine/core/KImage.h"
+#include "engine/platform/KGraphic.h"
+#include "engine/platform/KMatrix4x4.h"
+#include "engine/platform/KTextFace.h"
+#include "engine/platform/KWindow.h"
+#include "engine/ui/KUIButton.h"
+#include "engine/ui/KUIImage.h"
+#include "engine/ui/KUIText.h"
+#include "game/ui/widgets/Draw.h"
+#include "tests/support/TestSupport.h"
+
+namespace drawcheck {
+
+namespace {
+
+Checker *g_checker = nullptr;
+
+void Probe(KUIElement *element) {
+    if (!g_checker) return;
+    if (element)
+        g_checker->Drawn(element);
+    else
+        g_checker->LayerDone();
+}
+
+// An overlap or an overhang of this many pixels or less is an anti-aliased
+// edge, not a fault.
+constexpr float kEdge = 2.0f;
+// A picture covers where its pixels' alpha, times the element's, is at
+// least this.
+constexpr float kOpaque = 0.8f;
+
+struct Box {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 - x0 < 1.0f || y1 - y0 < 1.0f; }
+    std::string Text() const {
+        char out[96];
+        std::snprintf(out, sizeof out, "(%d,%d)-(%d,%d)", int(std::lround(x0)), int(std::lround(y0)),
+                      int(std::lround(x1)), int(std::lround(y1)));
+        return out;
+    }
+};
+
+// The window box of a rectangle of the element's own space.
+Box WindowBox(KUIElement *element, float x0, float y0, float x1, float y1) {
+    const KVector2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    Box box{1e30f, 1e30f, -1e30f, -1e30f};
+    for (const KVector2 &corner : corners) {
+        // The world runs y up.
+        const KVector2 in{corner.x, -corner.y};
+        KVector2 out;
+        KMatrix4x4::transformPoint2D(&element->worldMatrix, &in, &out);
+        out.y = -out.y;
+        box.x0 = std::min(box.x0, out.x);
+        box.y0 = std::min(box.y0, out.y);
+        box.x1 = std::max(box.x1, out.x);
+        box.y1 = std::max(box.y1, out.y);
+    }
+    return box;
+}
+
+Box Intersection(const Box &a, const Box &b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+bool Moving(const KUIElement *element) {
+    for (const KUIElement *at = element; at; at = at->getParent())
+        if (at->isAnimating()) return true;
+    return false;
+}
+
+bool Related(const KUIElement *a, const KUIElement *b) {
+    for (const KUIElement *up = a; up; up = up->getParent())
+        if (up == b) return true;
+    for (const KUIElement *up = b; up; up = up->getParent())
+        if (up == a) return true;
+    return false;
+}
+
+KUIElement *ScreenOf(KUIElement *element) {
+    for (KUIElement *up = element; up; up = up->getParent())
+        if (up->hasClassTag("View")) return up;
+    return nullptr;
+}
+
+std::string Label(const KUIElement *element) {
+    if (element->getName() && *element->getName()) return element->getName();
+    if (element->classTagCount > 0) return std::string("<") + element->classTags[element->classTagCount - 1] + ">";
+    return "<element>";
+}
+
+// A "{n}" slot left in the text.
+bool HoldsSlot(const std::string &text) {
+    for (size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
+        size_t end = at + 1;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+        if (end > at + 1 && end < text.size() && text[end] == '}') return true;
+    }
+    return false;
+}
+
+const KUIImageFrame *ShownFrame(const KUIImage *image) {
+    if (image->animationCount < 1 || image->frameCount < 1) return nullptr;
+    if (image->currentAnimation < 0 || image->currentAnimation >= image->animationCount) return nullptr;
+    const int32_t f = image->animations[size_t(image->currentAnimation)].currentFrame;
+    if (f < 0 || f >= image->frameCount) return nullptr;
+    const KUIImageFrame &frame = image->frames[size_t(f)];
+    if (!frame.graphic || !(frame.sourceX1 < frame.sourceX2) || !(frame.sourceY1 < frame.sourceY2)) return nullptr;
+    return &frame;
+}
+
+// The pixels of the pictures read from the data folder, by name; null for
+// a picture that could not be read.
+const KImage *PictureFile(const std::string &name) {
+    static std::map<std::string, std::unique_ptr<KImage>> files;
+    auto [at, added] = files.try_emplace(name);
+    if (added && !name.empty() && name.find("..") == std::string::npos) {
+        const std::string bytes = testsupport::readFile(std::string(testsupport::programFolder()) + "/" + name);
+        auto image = std::make_unique<KImage>();
+        if (!bytes.empty() &&
+            image->decodeImage(KImage::detectFormat(name.c_str()),
+                               reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size()) &&
+            image->getPixels())
+            at->second = std::move(image);
+    }
+    return at->second.get();
+}
+
+// The alpha (0..1) of the graphic's pixel at a source point; -1 when its
+// pixels are unknown.
+float PixelAlpha(const KUIImage *image, KGraphic *graphic, float sx, float sy) {
+    const KImage *pixels = nullptr;
+    if (Draw::ImageData *data = Draw::FindDataByImage(graphic); data && data->rawImage) pixels = data->rawImage;
+    if (!pixels) {
+        std::string name = Draw::GetImageName(graphic);
+        if (name.empty()) name = image->cachedGraphicName;
+        pixels = PictureFile(name);
+    }
+    if (!pixels || !pixels->getPixels()) return -1.0f;
+    const float gw = graphic->getWidth(), gh = graphic->getHeight();
+    if (!(gw > 0) || !(gh > 0)) return -1.0f;
+    const int64_t px = int64_t(sx * float(pixels->getWidth()) / gw), py = int64_t(sy * float(pixels->getHeight()) / gh);
+    if (px < 0 || py < 0 || px >= pixels->getWidth() || py >= pixels->getHeight()) return 0.0f;
+    const uint32_t pixel = pixels->getPixels()[py * pixels->getWidth() + px];
+    uint8_t bytes[4];
+    std::memcpy(bytes, &pixel, sizeof bytes);
+    return bytes[3] / 255.0f;
+}
+
+// Whether the picture covers the window point.
+bool CoversPoint(KUIImage *image, float windowX, float windowY) {
+    const KUIImageFrame *frame = ShownFrame(image);
+    if (!frame) return false;
+    float lx = 0, ly = 0;
+    image->windowToLocal(windowX, windowY, &lx, &ly);
+    const float w = image->getWidth(), h = image->getHeight();
+    if (!(lx >= 0 && ly >= 0 && lx < w && ly < h)) return false;
+    if (frame->hitMask) return image->hitTestPixel(lx, ly);
+    const float sourceW = frame->sourceX2 - frame->sourceX1, sourceH = frame->sourceY2 - frame->sourceY1;
+    float sx = lx, sy = ly;
+    if (frame->transformed) {
+        sx = lx * sourceW / w;
+        sy = ly * sourceH / h;
+    } else {
+        // Back from the stretched layout of a sliced axis to the source's.
+        auto unslice = [](float v, float size, float lo, float hi, float cut1, float cut2) {
+            const float leftEnd = cut1 - lo, rightStart = size - (hi - cut2);
+            if (v >= rightStart) return v - (size - (hi - lo));
+            if (v >= leftEnd && rightStart > leftEnd)
+                return leftEnd + (v - leftEnd) * (cut2 - cut1) / (rightStart - leftEnd);
+            return v;
+        };
+        if (frame->hSliced) sx = unslice(sx, w, frame->sourceX1, frame->sourceX2, frame->hCut1, frame->hCut2);
+        if (frame->vSliced) sy = unslice(sy, h, frame->sourceY1, frame->sourceY2, frame->vCut1, frame->vCut2);
+    }
+    if (frame->flipX) sx = sourceW - sx;
+    if (frame->flipY) sy = sourceH - sy;
+    if (!(sx >= 0 && sy >= 0 && sx < sourceW && sy < sourceH)) return false;
+    const float alpha = PixelAlpha(image, frame->graphic, frame->sourceX1 + sx, frame->sourceY1 + sy);
+    return alpha * image->effectiveAlpha >= kOpaque;
+}
+
+// Whether the picture covers any of nine points spread over the area.
+bool CoversArea(KUIImage *image, const Box &area) {
+    for (float fy : {0.2f, 0.5f, 0.8f})
+        for (float fx : {0.2f, 0.5f, 0.8f})
+            if (CoversPoint(image, area.x0 + (area.x1 - area.x0) * fx, area.y0 + (area.y1 - area.y0) * fy))
+                return true;
+    return false;
+}
+
+uint64_t Mix(uint64_t hash, uint64_t value) {
+    hash ^= value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+    return hash;
+}
+
+uint64_t MixFloat(uint64_t hash, float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return Mix(hash, bits);
+}
+
+} // namespace
+
+std::string PathOf(KUIElement *element) {
+    std::string path;
+    for (KUIElement *up = element; up && up != KUIElement::s_root; up = up->getParent()) {
+        path = path.empty() ? Label(up) : Label(up) + "/" + path;
+        if (up->hasClassTag("View")) break;
+    }
+    return path;
+}
+
+std::string Finding::Line() const {
+    std::string line = kind + " on " + screen + ": " + element;
+    if (!text.empty()) line += " \"" + text.substr(0, 80) + "\"";
+    return line + " " + rects;
+}
+
+Checker::Checker(const std::vector<OpenFinding> *openList) : open(openList ? *openList : GameOpenFindings()) {
+    g_checker = this;
+    KUIElement::s_drawProbe = Probe;
+}
+
+Checker::~Checker() {
+    if (g_checker == this) {
+        g_checker = nullptr;
+        KUIElement::s_drawProbe = nullptr;
+    }
+}
+
+void Checker::Drawn(KUIElement *element) {
+    drawn.push_back(element);
+}
+
+void Checker::LayerDone() {
+    CheckFrame();
+    drawn.clear();
+}
+
+bool Checker::InScope(KUIElement *element, KUIElement *scope) const {
+    if (!scope) return true;
+    KUIElement *screen = ScreenOf(element);
+    return !screen || screen == scope;
+}
+
+void Checker::Note(Finding finding) {
+    pending.push_back(std::move(finding));
+}
+
+void Checker::CheckFrame() {
+    KUIElement *root = KUIElement::s_root;
+    if (!root) return;
+    KUIElement *scope = scopeOf ? scopeOf() : nullptr;
+    const Box window{0.0f, 0.0f, screenW > 0 ? screenW : root->getWidth(), screenH > 0 ? screenH : root->getHeight()};
+
+    struct Item {
+        KUIElement *element;
+        KUIElement *screen;
+        Box box;  // the element's rectangle
+        Box mark; // what a cover hides: a text's lines, a button's box
+        bool text, button;
+    };
+    std::vector<Item> items;
+    std::vector<size_t> covers;
+    for (KUIElement *element : drawn) {
+        if (element == root || KUIElement::isDead(element) || element->destroying) continue;
+        if (!InScope(element, scope)) continue;
+        auto *label = element->hasClassTag("KUIText") ? static_cast<KUIText *>(element) : nullptr;
+        const std::string text = label && label->getText() ? label->getText() : "";
+        const Box box = WindowBox(element, 0, 0, element->getWidth(), element->getHeight());
+        if (label && HoldsSlot(text)) Note({"slot", "", PathOf(element), text, box.Text()});
+        if (Moving(element)) continue;
+        const bool button = element->hasClassTag("KUIButton");
+        const bool panel = element->hasClassTag("Interface");
+        Item item{element, ScreenOf(element), box, box, false, button};
+
+        if (label && label->getFont() && !text.empty()) {
+            item.text = true;
+            KTextFace *font = label->getFont();
+            Measure &m = measures[element];
+            if (m.text != text || m.font != font || m.w != label->getWidth() || m.h != label->getHeight() ||
+                m.lineHeight != label->lineHeight || m.charSpacing != label->charSpacing ||
+                m.lineSpacing != label->lineSpacing || m.outline != label->outlineThickness ||
+                m.alignment != label->layoutAlignment) {
+                m = Measure{text, font, label->getWidth(), label->getHeight(), label->lineHeight, label->charSpacing,
+                            label->lineSpacing, label->outlineThickness, label->layoutAlignment};
+                // Measured with the line spacing the label draws with.
+                const float saved = font->getLineSpacing();
+                font->setLineSpacing(label->lineSpacing);
+                m.needW = label->getLayoutWidth();
+                m.needH = label->getTextHeight();
+                // Wrapping at any character breaks words; a line that
+                // begins inside a word shows where.
+                if (label->layoutAlignment == 4) {
+                    const float lineH = label->lineHeight > 0 ? label->lineHeight : -1.0f;
+                    int32_t index = 0, previousTop = 0;
+                    bool previousInWord = false;
+                    for (size_t at = 0; at < text.size(); ++at) {
+                        const unsigned char c = static_cast<unsigned char>(text[at]);
+                        if ((c & 0xC0) == 0x80) continue;
+                        const bool inWord = std::isalnum(c) || c >= 0x80 || c == '\'';
+                        int32_t left = 0, top = 0, right = 0, bottom = 0;
+                        if (inWord && font->getMultilineCaretRect(
+                                          text.c_str(), 0, 0, int32_t(m.w), int32_t(m.h), 4, 0, 0,
+                                          label->charSpacing, index, &left, &top, &right, &bottom, lineH)) {
+                            if (previousInWord && top > previousTop) m.wordBroken = true;
+                            previousTop = top;
+                        }
+                        previousInWord = inWord;
+                        ++index;
+                    }
+                }
+                font->setLineSpacing(saved);
+            }
+            const float w = label->getWidth(), h = label->getHeight();
+            // The measures hold the outline on both sides, which may reach
+            // past the box as a shadow does.
+            const float slack = 1.0f + 2.0f * label->outlineThickness;
+            // Wrapping at any character squeezes every line but a
+            // paragraph's last into the box, and the last one fits.
+            const bool wide = label->layoutAlignment != 4 && m.needW > w + slack;
+            if (wide || m.needH > h + slack) {
+                char need[48];
+                std::snprintf(need, sizeof need, "needs %dx%d in ", int(std::ceil(m.needW)), int(std::ceil(m.needH)));
+                Note({"cut", "", PathOf(element), text, need + box.Text()});
+            }
+            if (m.wordBroken) Note({"wordbreak", "", PathOf(element), text, box.Text()});
+            // The lines as drawn: placed by the alignments in the box.
+            const float inkW = std::min(m.needW, w), inkH = std::min(m.needH, h);
+            float x0 = 0;
+            if (label->layoutAlignment == 1)
+                x0 = w - inkW;
+            else if (label->layoutAlignment == 2)
+                x0 = (w - inkW) * 0.5f;
+            float y0 = 0;
+            if (label->verticalAlignment != 0) {
+                y0 = h - label->layoutHeight;
+                if (label->verticalAlignment == 2) y0 *= 0.5f;
+                y0 = std::clamp(std::floor(y0), 0.0f, h - inkH);
+            }
+            item.mark = WindowBox(element, x0, y0, x0 + inkW, y0 + inkH);
+        }
+
+        if ((button || panel) && !box.Empty() &&
+            (box.x0 < window.x0 - kEdge || box.y0 < window.y0 - kEdge || box.x1 > window.x1 + kEdge ||
+             box.y1 > window.y1 + kEdge))
+            Note({"offscreen", "", PathOf(element), "", box.Text() + " outside " + window.Text()});
+
+        if (element->hasClassTag("KUIImage") && element->effectiveAlpha >= kOpaque) covers.push_back(items.size());
+        items.push_back(item);
+    }
+
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item &under = items[i];
+        if ((!under.text && !under.button) || under.mark.Empty()) continue;
+        for (size_t j : covers) {
+            if (j <= i) continue;
+            const Item &over = items[j];
+            if (over.screen != under.screen || Related(under.element, over.element)) continue;
+            const Box area = Intersection(under.mark, over.box);
+            if (area.x1 - area.x0 <= kEdge || area.y1 - area.y0 <= kEdge) continue;
+            if (!CoversArea(static_cast<KUIImage *>(over.element), area)) continue;
+            const auto *label = under.text ? static_cast<KUIText *>(under.element) : nullptr;
+            Note({"covered", "", PathOf(under.element), label ? label->getText() : "",
+                  under.mark.Text() + " under " + PathOf(over.element) + " " + over.box.Text()});
+            break;
+        }
+    }
+}
+
+void Checker::Attribute(const std::string &screen) {
+    lastScreen = screen;
+    for (Finding &finding : pending) File(std::move(finding), screen);
+    pending.clear();
+}
+
+void Checker::File(Finding finding, const std::string &screen) {
+    finding.screen = screen;
+    bool allowed = false;
+    for (const OpenFinding &entry : open)
+        if (finding.kind == entry.kind && (std::string(entry.screen) == "*" || screen == entry.screen) &&
+            finding.element == entry.element) {
+            met.insert(std::string(entry.kind) + "|" + entry.screen + "|" + entry.element);
+            allowed = true;
+        }
+    if (allowed || !seen.insert(finding.kind + "|" + screen + "|" + finding.element).second) return;
+    found.push_back(std::move(finding));
+}
+
+uint64_t Checker::TreeState() const {
+    uint64_t hash = 0;
+    if (KUIElement::s_window) hash = Mix(hash, KUIElement::s_window->isQuitRequested());
+    std::vector<KUIElement *> stack;
+    if (KUIElement::s_root) stack.push_back(KUIElement::s_root);
+    while (!stack.empty()) {
+        KUIElement *element = stack.back();
+        stack.pop_back();
+        hash = Mix(hash, reinterpret_cast<uintptr_t>(element));
+        hash = Mix(hash, uint64_t(element->visible) | uint64_t(element->enabled) << 1 |
+                             uint64_t(uint32_t(element->state)) << 2);
+        for (float value : {element->x, element->y, element->width, element->height, element->alpha,
+                            element->scaleX, element->scaleY, element->colorR, element->colorG, element->colorB})
+            hash = MixFloat(hash, value);
+        if (element->hasClassTag("KUIText")) {
+            auto *label = static_cast<KUIText *>(element);
+            if (label->getText()) hash = Mix(hash, std::hash<std::string>{}(label->getText()));
+            for (float value : label->textColour) hash = MixFloat(hash, value);
+        }
+        if (element->hasClassTag("KUIImage"))
+            if (const KUIImageFrame *frame = ShownFrame(static_cast<KUIImage *>(element)))
+                hash = Mix(hash, reinterpret_cast<uintptr_t>(frame->graphic));
+        for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
+            stack.push_back(child);
+    }
+    return hash;
+}
+
+void Checker::BeforeClick() {
+    Settle();
+    KUIElement *button = nullptr;
+    for (KUIElement *up = KUIElement::s_rolloverElement; up; up = up->getParent())
+        if (up->hasClassTag("KUIButton")) {
+            button = up;
+            break;
+        }
+    if (!button || !button->enabled) return;
+    for (KUIElement *up = button; up; up = up->getParent())
+        if (!up->visible) return;
+    clickedPath = PathOf(button);
+    clickedScreen = lastScreen;
+    clickedBefore = TreeState();
+    clickFrames = 0;
+}
+
+void Checker::FramePassed() {
+    if (clickFrames < 0) return;
+    if (++clickFrames >= kClickFrames) JudgeClick();
+}
+
+void Checker::Settle() {
+    if (clickFrames >= 0) JudgeClick();
+}
+
+void Checker::JudgeClick() {
+    clickFrames = -1;
+    if (TreeState() != clickedBefore) return;
+    File({"deadclick", "", clickedPath, "", "changed nothing"}, clickedScreen);
+}
+
+std::string Checker::Report(const std::string &walk) const {
+    std::string report;
+    for (const Finding &finding : found) report += finding.Line() + "\n";
+    for (const OpenFinding &entry : open) {
+        if (!*entry.witness || walk.find(entry.witness) == std::string::npos) continue;
+        if (!met.count(std::string(entry.kind) + "|" + entry.screen + "|" + entry.element))
+            report += std::string("no longer met (remove it from the open findings): ") + entry.kind + " on " +
+                      entry.screen + ": " + entry.element + "\n";
+    }
+    return report;
+}
+
+const std::vector<OpenFinding> &GameOpenFindings() {
+    static const std::vector<OpenFinding> list = {
+    };
+    return list;
+}
+
+} // namespace drawcheck

@@ -1,0 +1,143 @@
+// The draw check: what a screen in play draws, checked as it is drawn.
+// While a Checker lives, the engine tells it of every element drawn, in
+// drawing order, and of the end of each layer; at that end, with every
+// element still alive, it looks at what was drawn:
+//  - slot       a text that still shows a "{n}" value slot;
+//  - cut        a text that does not fit its box in width or height with
+//               its font and wrapping;
+//  - wordbreak  a text wrapped inside a word;
+//  - offscreen  a button or panel at rest that lies partly outside the
+//               window;
+//  - covered    a text or button covered by an opaque picture drawn later
+//               in the same screen that is neither its child nor its
+//               ancestor;
+//  - deadclick  a click on a visible, enabled button after which, some
+//               frames on, nothing in the UI tree changed (no screen, no
+//               element shown, hidden, moved, enabled or recoloured, no
+//               state, no text, no picture) and the window was not asked
+//               to close.
+// Only elements at rest are measured for all but the slot (a panel that
+// slides in lies outside the screen on its way), and only those of the
+// screen in scope (the top view, when one is given) or of no screen.
+// The walks file what was found under the screen on top (Attribute) and
+// fail at their end on every finding the allow-list does not name, and on
+// every open entry their own walk should have met and did not.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class KUIElement;
+
+namespace drawcheck {
+
+// A finding still open, left out of the report. `witness` names the walk
+// (a part of its full test name) that meets it, and which fails when it no
+// longer does; "" when none is bound to it.
+struct OpenFinding {
+    const char *kind;
+    const char *screen;  // "*" for any
+    const char *element; // the element's path
+    const char *witness;
+    const char *reason;
+};
+
+// The game's list of open findings.
+const std::vector<OpenFinding> &GameOpenFindings();
+
+struct Finding {
+    std::string kind, screen, element, text, rects;
+    // One line: where, what, the text and the rectangles.
+    std::string Line() const;
+};
+
+class Checker {
+public:
+    // `open` is the allow-list (the game's when null).
+    explicit Checker(const std::vector<OpenFinding> *open = nullptr);
+    ~Checker();
+    Checker(const Checker &) = delete;
+    Checker &operator=(const Checker &) = delete;
+
+    // The screen whose elements are checked: those under it and those
+    // under no screen (an element with the "View" tag); null checks all.
+    void SetScope(std::function<KUIElement *()> scope) { scopeOf = std::move(scope); }
+
+    // The screen's size in the drawing's own units, which is what a button
+    // or panel must keep inside; the window's size when not set (a game
+    // whose logical screen the window scales differs).
+    void SetScreen(float width, float height) {
+        screenW = width;
+        screenH = height;
+    }
+
+    // Files what was found since the last call under that screen.
+    void Attribute(const std::string &screen);
+
+    // A click: BeforeClick once the pointer rests on the point (the button
+    // under it noted with the state of the UI), then FramePassed after each
+    // frame; after kClickFrames frames, or at the next click or the end,
+    // the click is judged.
+    static constexpr int32_t kClickFrames = 20;
+    void BeforeClick();
+    void FramePassed();
+    // Judges a click still waiting.
+    void Settle();
+
+    // The findings not on the allow-list, one line each, and the open
+    // entries that the walk named `walk` (its full test name) bound to
+    // itself and did not meet. "" when all is well.
+    std::string Report(const std::string &walk) const;
+    const std::vector<Finding> &Findings() const { return found; }
+
+    // Called by the engine's probe.
+    void Drawn(KUIElement *element);
+    void LayerDone();
+
+private:
+    bool InScope(KUIElement *element, KUIElement *scope) const;
+    void CheckFrame();
+    void Note(Finding finding);
+    // Files one finding under the screen: met when the allow-list names it,
+    // else kept once.
+    void File(Finding finding, const std::string &screen);
+    uint64_t TreeState() const;
+    void JudgeClick();
+
+    const std::vector<OpenFinding> &open;
+    std::function<KUIElement *()> scopeOf;
+    float screenW = 0, screenH = 0;
+    std::vector<KUIElement *> drawn;
+    std::vector<Finding> pending;
+    std::vector<Finding> found;
+    std::set<std::string> seen;
+    std::set<std::string> met; // open entries met: kind|screen|element
+
+    // The click being judged.
+    std::string clickedPath, clickedScreen;
+    uint64_t clickedBefore = 0;
+    int32_t clickFrames = -1;
+    std::string lastScreen;
+
+    // Text measures by element, measured again when anything they rest on
+    // changes.
+    struct Measure {
+        std::string text;
+        const void *font = nullptr;
+        float w = 0, h = 0, lineHeight = 0, charSpacing = 0, lineSpacing = 0, outline = 0;
+        int32_t alignment = 0;
+        float needW = 0, needH = 0;
+        bool wordBroken = false;
+    };
+    std::map<const KUIElement *, Measure> measures;
+};
+
+// The element's path from its screen (or the root): names, "<tag>" for an
+// element without one.
+std::string PathOf(KUIElement *element);
+
+} // namespace drawcheck

@@ -1,0 +1,216 @@
+// The draw check on small trees built here: each kind of finding is caught
+// where the fault is drawn and left alone in the sound case beside it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/platform/KGraphicD3D9.h"
+#include "engine/platform/KTrueText.h"
+#include "engine/platform/KWindowEvent.h"
+#include "engine/ui/KUIButton.h"
+#include "engine/ui/KUIImage.h"
+#include "engine/ui/KUIText.h"
+#include "tests/game/app/DrawCheck.h"
+#include "tests/support/PointerEvent.h"
+#include "tests/support/UITestSupport.h"
+
+namespace {
+
+constexpr const char *kCheckFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class DrawCheckTest : public testsupport::UITest {
+protected:
+    void SetUp() override {
+        testsupport::UITest::SetUp();
+        KTrueText::resetCharacters();
+        font = std::make_unique<KTrueText>(kCheckFont);
+        font->setHeightPix(20);
+        ASSERT_GT(font->getLineHeight(), 0);
+        std::vector<uint32_t> white(16 * 16, 0xFFFFFFFFu);
+        ASSERT_TRUE(opaque.makeFromPixels(white.data(), 16, 16, true, true));
+    }
+    void TearDown() override {
+        KUIElement::deleteAllElements();
+        checker.reset();
+        font.reset();
+        testsupport::UITest::TearDown();
+    }
+
+    KUIText *Label(KUIElement *parent, const char *name, const char *text, float x, float y, float w, float h,
+                   int32_t alignment = 0) {
+        auto *label = new KUIText(parent);
+        label->setName(name);
+        label->setPosition(x, y);
+        label->setSize(w, h);
+        label->setFont(font.get());
+        label->setAlignment(alignment);
+        label->setText(text);
+        return label;
+    }
+    // A picture of the graphic stretched over the box, opaque where the
+    // mask says.
+    KUIImage *Picture(KUIElement *parent, const char *name, float x, float y, float w, float h,
+                      const uint8_t *mask) {
+        auto *image = new KUIImage(parent);
+        image->setName(name);
+        image->setPosition(x, y);
+        image->setSize(w, h);
+        image->setGraphic(&opaque, 0, 0, 16, 16, mask);
+        image->setSlicing(true, 4, 12, true, 4, 12);
+        return image;
+    }
+    KUIButton *Button(const char *name, float x, float y) {
+        auto *button = new KUIButton(KUIElement::s_root);
+        button->setName(name);
+        button->setPosition(x, y);
+        button->setSize(80, 40);
+        return button;
+    }
+
+    // One frame drawn and filed; the findings' lines.
+    std::vector<std::string> Draw() {
+        KUIElement::updateAll();
+        KUIElement::drawLayer(0);
+        checker->Attribute("Fixture");
+        return Lines();
+    }
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        for (const drawcheck::Finding &finding : checker->Findings())
+            lines.push_back(finding.kind + " " + finding.element);
+        return lines;
+    }
+
+    std::unique_ptr<KTrueText> font;
+    KGraphicD3D9 opaque;
+    std::vector<drawcheck::OpenFinding> open;
+    std::unique_ptr<drawcheck::Checker> checker = std::make_unique<drawcheck::Checker>(&open);
+};
+
+using Found = std::vector<std::string>;
+
+TEST_F(DrawCheckTest, ATextThatStillHoldsASlotIsFound) {
+    Label(KUIElement::s_root, "RAW", "Price: ${0}", 10, 10, 300, 30);
+    Label(KUIElement::s_root, "BRACES", "Say {hello} {", 10, 50, 300, 30);
+    Label(KUIElement::s_root, "FILLED", "Price: $12", 10, 90, 300, 30);
+    EXPECT_EQ(Draw(), (Found{"slot RAW"}));
+    const drawcheck::Finding &finding = checker->Findings().front();
+    EXPECT_EQ(finding.text, "Price: ${0}");
+    EXPECT_EQ(finding.rects, "(10,10)-(310,40)");
+    EXPECT_EQ(finding.Line(), "slot on Fixture: RAW \"Price: ${0}\" (10,10)-(310,40)");
+}
+
+TEST_F(DrawCheckTest, ATextCutByItsBoxOrWrappedInsideAWordIsFound) {
+    // Too wide for one line and no space to wrap at; two lines in a box of
+    // one; wrapped at any character; the sound cases: wrapped at a space
+    // in a box tall enough, and a single line with room.
+    Label(KUIElement::s_root, "WIDE", "Unbreakable", 10, 10, 40, 30);
+    Label(KUIElement::s_root, "TALL", "two words", 10, 50, 70, 24);
+    Label(KUIElement::s_root, "ANYWHERE", "Happiness", 10, 100, 50, 200, 4);
+    Label(KUIElement::s_root, "WRAPPED", "two words", 200, 10, 70, 80);
+    Label(KUIElement::s_root, "ROOMY", "Fine", 200, 100, 200, 30, 2);
+    EXPECT_EQ(Draw(), (Found{"cut WIDE", "cut TALL", "wordbreak ANYWHERE"}));
+}
+
+TEST_F(DrawCheckTest, AButtonOrPanelOutsideTheWindowIsFoundOnceAtRest) {
+    Button("LEFT", -30, 100);
+    Button("BOTTOM", 300, 580);
+    Button("INSIDE", 300, 300);
+    Button("EDGE", 720, 560); // touching the corner
+    auto *panel = new KUIElement(KUIElement::s_root);
+    panel->setName("PANEL");
+    panel->addClassTag("Interface");
+    panel->setPosition(700, 10);
+    panel->setSize(200, 100);
+    KUIButton *sliding = Button("SLIDING", 760, 300);
+    sliding->animatePosition(760, 300, 700, 300, 0, 1000, KUIElement::kEaseLinear);
+    EXPECT_EQ(Draw(), (Found{"offscreen LEFT", "offscreen BOTTOM", "offscreen PANEL"}));
+    EXPECT_EQ(checker->Findings()[0].rects, "(-30,100)-(50,140) outside (0,0)-(800,600)");
+}
+
+TEST_F(DrawCheckTest, ATextOrButtonUnderAnOpaquePictureDrawnLaterIsFound) {
+    const uint8_t solid[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                               0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                               0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const uint8_t clear[32] = {};
+    // Under a later sibling panel: found.
+    Label(KUIElement::s_root, "BEHIND", "Your table is ready.", 10, 10, 300, 30);
+    Picture(KUIElement::s_root, "SHEET", 0, 0, 200, 200, solid);
+    // Over its own background, and a background child of the text: sound.
+    KUIImage *backdrop = Picture(KUIElement::s_root, "BACKDROP", 300, 0, 200, 200, solid);
+    KUIText *over = Label(backdrop, "ON_TOP", "Menu", 10, 10, 150, 30);
+    Picture(over, "UNDERLAY", 0, 0, 150, 30, solid);
+    // A later picture that is clear there, one faded out, one only
+    // touching the text's lines: sound.
+    Label(KUIElement::s_root, "CLEAR", "Open", 10, 300, 200, 30);
+    Picture(KUIElement::s_root, "GLASS", 0, 290, 200, 60, clear);
+    Label(KUIElement::s_root, "FADED", "Open", 300, 300, 200, 30);
+    Picture(KUIElement::s_root, "GHOST", 300, 290, 200, 60, solid)->setAlpha(0.3f);
+    Label(KUIElement::s_root, "SHORT", "Hi", 10, 400, 300, 30);
+    Picture(KUIElement::s_root, "BESIDE", 100, 390, 100, 60, solid);
+    // A button under a later sibling.
+    Button("HIDDEN", 600, 300);
+    Picture(KUIElement::s_root, "LID", 590, 290, 100, 100, solid);
+    EXPECT_EQ(Draw(), (Found{"covered BEHIND", "covered HIDDEN"}));
+    EXPECT_EQ(checker->Findings()[0].rects.substr(checker->Findings()[0].rects.find(" under ")),
+              " under SHEET (0,0)-(200,200)");
+}
+
+class ClickCheckTest : public DrawCheckTest {
+protected:
+    // A click as the walks make it: the pointer comes to rest on the
+    // button, then a press and a release, with a frame between each.
+    void ClickOn(KUIButton *button) {
+        const int32_t x = int32_t(button->getX() + 10), y = int32_t(button->getY() + 10);
+        Send(KWindowEvent::kMouseMove, x, y);
+        checker->BeforeClick();
+        Send(KWindowEvent::kButtonDown, x, y);
+        Send(KWindowEvent::kButtonUp, x, y);
+        for (int32_t i = 0; i < drawcheck::Checker::kClickFrames; ++i) Frame();
+    }
+    void Send(int32_t type, int32_t x, int32_t y) {
+        KWindowEvent event = testsupport::PointerEvent(type, x, y);
+        KUIElement::dispatchEvent(&event);
+        Frame();
+    }
+    void Frame() {
+        Draw();
+        checker->FramePassed();
+    }
+};
+
+KUIText *g_clickAnswer = nullptr;
+void AnswerClick(KUIMessage *message) {
+    if (message->code == KUIButton::kMessageClick && g_clickAnswer) g_clickAnswer->setText("Done");
+}
+
+TEST_F(ClickCheckTest, AClickOnAnEnabledButtonThatChangesNothingIsFound) {
+    KUIButton *idle = Button("IDLE", 100, 100);
+    KUIButton *answers = Button("ANSWERS", 300, 100);
+    g_clickAnswer = Label(KUIElement::s_root, "ANSWER", "", 300, 200, 200, 30);
+    answers->setMessageCallback(AnswerClick);
+    KUIButton *off = Button("OFF", 500, 100);
+    off->setEnabled(false);
+    KUIElement::updateAll();
+    ClickOn(answers);
+    ClickOn(off);
+    ClickOn(idle);
+    checker->Settle();
+    g_clickAnswer = nullptr;
+    EXPECT_EQ(Lines(), (Found{"deadclick IDLE"}));
+}
+
+TEST_F(DrawCheckTest, AnOpenFindingIsLeftOutAndFailsOnceItsWalkNoLongerMeetsIt) {
+    open = {{"slot", "*", "RAW", "WalkA", "open: a raw slot"},
+            {"cut", "Fixture", "GONE", "WalkA", "open: fixed meanwhile"},
+            {"cut", "Fixture", "ELSEWHERE", "WalkB", "open: met by another walk"}};
+    Label(KUIElement::s_root, "RAW", "Price: ${0}", 10, 10, 300, 30);
+    EXPECT_EQ(Draw(), Found{});
+    EXPECT_EQ(checker->Report("Layouts/Smoke.WalkA/Wide"),
+              "no longer met (remove it from the open findings): cut on Fixture: GONE\n");
+    EXPECT_EQ(checker->Report("Layouts/Smoke.WalkC/Wide"), "");
+}
+
+} // namespace
