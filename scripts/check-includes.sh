@@ -4,13 +4,33 @@
 #   game/sim (the simulation) → game/ui (the screens) → game/app (the
 #   application).
 # A file may include headers of its own layer and of the layers below it,
-# never of a layer above. Besides, only engine/platform/ (with its own tests,
-# which drive SDL's dummy drivers, and the benchmarks, which time SDL's
-# software renderer) includes SDL headers.
+# never of a layer above. Inside a layer, the sub-layers below are ordered the
+# same way: a file may include its own sub-layer and those before it in the
+# list, never one after it. Besides, no two folders of engine/ and game/ may
+# include each other, directly or through other folders (a circle), and only
+# engine/platform/ (with its own tests, which drive SDL's dummy drivers, and
+# the benchmarks, which time SDL's software renderer) includes SDL headers.
 # Prints every offending line and fails when there is one.
 #   check-includes.sh [ROOT]   (ROOT: the tree to check, the repository by default)
 set -uo pipefail
 if [ $# -ge 1 ]; then cd "$1" || exit 2; else cd "$(dirname "$0")/.." || exit 2; fi
+
+# Sub-layers, bottom to top, as "layer folder: sub-folder sub-folder ...".
+sublayers='
+engine/platform: os d3d9sw sound rendering text window
+game/sim: characters city
+game/ui: widgets hud panels screens
+'
+
+# Every include line of engine/ and game/ that names a header of engine/ or
+# game/, as "file:line:text".
+layered=()
+for folder in engine game; do [ -d "$folder" ] && layered+=("$folder"); done
+files=(--include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' --include='*.c' --include='*.inl')
+include_lines=""
+if [ ${#layered[@]} -gt 0 ]; then
+  include_lines=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(engine|game)/' "${files[@]}" "${layered[@]}")
+fi
 
 # The layer of a path (a source file or an included header), or -1 when the
 # path lies outside the layered folders; the layers' names.
@@ -35,18 +55,65 @@ BEGIN {
   if (from >= 0 && to > from) print $0 "   (" names[from + 1] " includes " names[to + 1] ")"
 }'
 
+# The rank of a path among its layer's sub-layers ("" when it lies in none).
+sublayers_awk='
+BEGIN {
+  count = split(table, rows, "\n")
+  for (r = 1; r <= count; r++) {
+    if (rows[r] !~ /:/) continue
+    parent = rows[r]; sub(/:.*/, "", parent)
+    list = rows[r]; sub(/^[^:]*:[[:space:]]*/, "", list)
+    n = split(list, subs, /[[:space:]]+/)
+    for (s = 1; s <= n; s++) rank[parent "/" subs[s]] = s
+  }
+}
+function place(path,    p) {
+  for (p in rank) if (index(path, p "/") == 1) return p
+  return ""
+}
+{
+  file = $0; sub(/:.*/, "", file)
+  header = $0; sub(/^[^"]*"/, "", header); sub(/".*/, "", header)
+  from = place(file); to = place(header)
+  if (from == "" || to == "" || from == to) next
+  parentFrom = from; sub(/\/[^\/]*$/, "", parentFrom)
+  parentTo = to; sub(/\/[^\/]*$/, "", parentTo)
+  if (parentFrom == parentTo && rank[to] > rank[from]) print $0 "   (" from " includes " to ")"
+}'
+
+# Folders that include each other, directly or through other folders: every
+# include line from one folder of the circle to another.
+circles_awk='
+{
+  file = $0; sub(/:.*/, "", file)
+  header = $0; sub(/^[^"]*"/, "", header); sub(/".*/, "", header)
+  a = file; sub(/\/[^\/]*$/, "", a)
+  b = header; sub(/\/[^\/]*$/, "", b)
+  if (a == b) next
+  folder[a] = 1; folder[b] = 1
+  reach[a, b] = 1
+  line[NR] = $0; lineFrom[NR] = a; lineTo[NR] = b
+}
+END {
+  for (k in folder) for (i in folder) if ((i, k) in reach) for (j in folder) if ((k, j) in reach) reach[i, j] = 1
+  for (n = 1; n <= NR; n++) {
+    a = lineFrom[n]; b = lineTo[n]
+    if (a != "" && ((b, a) in reach)) print line[n] "   (" a " and " b " include each other)"
+  }
+}'
+
 sources=(engine game tests bench tools)
 existing=()
 for folder in "${sources[@]}"; do [ -d "$folder" ] && existing+=("$folder"); done
-files=(--include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' --include='*.c' --include='*.inl')
 
 failed=0
 upward=""
-layered=()
-for folder in engine game; do [ -d "$folder" ] && layered+=("$folder"); done
-if [ ${#layered[@]} -gt 0 ]; then
-  upward=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(engine|game)/' "${files[@]}" "${layered[@]}" |
-    awk "$layers_awk")
+inside=""
+circles=""
+if [ -n "$include_lines" ]; then
+  upward=$(awk "$layers_awk" <<<"$include_lines")
+  inside=$(awk -v table="$sublayers" "$sublayers_awk" <<<"$include_lines")
+  circles=$(awk "$circles_awk" <<<"$include_lines")
 fi
 sdl_outside=""
 if [ ${#existing[@]} -gt 0 ]; then
@@ -59,10 +126,20 @@ if [ -n "$upward" ]; then
   echo "$upward"
   failed=1
 fi
+if [ -n "$inside" ]; then
+  echo "a sub-layer must not include a sub-layer above it:"
+  echo "$inside"
+  failed=1
+fi
+if [ -n "$circles" ]; then
+  echo "two folders must not include each other, directly or through others:"
+  echo "$circles"
+  failed=1
+fi
 if [ -n "$sdl_outside" ]; then
   echo "only engine/platform/, its tests and bench/ may include SDL headers:"
   echo "$sdl_outside"
   failed=1
 fi
-[ $failed -eq 0 ] && echo "Include rules: no layer includes one above it; SDL headers only in engine/platform/, its tests and bench/"
+[ $failed -eq 0 ] && echo "Include rules: no layer or sub-layer includes one above it; no two folders include each other; SDL headers only in engine/platform/, its tests and bench/"
 exit $failed

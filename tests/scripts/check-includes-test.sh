@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks scripts/check-includes.sh on small trees of its own: includes down
-# the layers pass; one include of any higher layer, from any layer, fails and
-# the output names that line; an SDL header outside the platform fails.
+# the layers and sub-layers pass; one include of any higher layer, from any
+# layer, or of a higher sub-layer of the same layer fails and the output names
+# that line; two folders that include each other fail; an SDL header outside
+# the platform fails.
 set -uo pipefail
 script="$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-includes.sh"
 work=$(mktemp -d)
@@ -10,11 +12,16 @@ failed=0
 
 # One folder of each layer, bottom to top.
 folders=(engine/core engine/platform engine/ui game/framework game/sim/city game/ui/screens game/app)
-# A tree whose every file includes the layer below it (and its own).
-plant() {
-  rm -rf "$work/tree"
-  local below=""
-  for folder in "${folders[@]}"; do
+# Each layer's sub-layers, bottom to top.
+sublayers=(
+  "engine/platform/os engine/platform/d3d9sw engine/platform/sound engine/platform/rendering engine/platform/text engine/platform/window"
+  "game/sim/characters game/sim/city"
+  "game/ui/widgets game/ui/hud game/ui/panels game/ui/screens"
+)
+# A tree whose every file includes its own folder and the one below it.
+plant_chain() {
+  local below="" folder
+  for folder in "$@"; do
     mkdir -p "$work/tree/$folder"
     {
       echo "#include \"$folder/Own.h\""
@@ -24,22 +31,54 @@ plant() {
     below=$folder
   done
 }
+plant() {
+  rm -rf "$work/tree"
+  plant_chain "${folders[@]}"
+  local chain
+  for chain in "${sublayers[@]}"; do
+    # shellcheck disable=SC2086
+    plant_chain $chain
+  done
+  # Two sibling folders that no sub-layer orders.
+  plant_chain game/ui/screens/city game/ui/screens/frontend
+}
+# Plants an include of $2 in $1 and expects a failure that names the line.
+expect_fault() {
+  local from=$1 to=$2 what=$3 line output status
+  echo "#include \"$to/Own.h\"" >>"$work/tree/$from/File.cpp"
+  line=$(wc -l <"$work/tree/$from/File.cpp")
+  output=$(bash "$script" "$work/tree" 2>&1)
+  status=$?
+  if [ $status -eq 0 ] || ! grep -qF "$from/File.cpp:$line:#include \"$to/Own.h\"" <<<"$output" ||
+    ! grep -qF "$what" <<<"$output"; then
+    echo "$from including $to: status $status, output:"; echo "$output"; failed=1
+  fi
+}
 
 plant
 output=$(bash "$script" "$work/tree" 2>&1) || { echo "a tree that includes downwards fails:"; echo "$output"; failed=1; }
 
 for ((i = 0; i < ${#folders[@]} - 1; i++)); do
   plant
-  from=${folders[$i]}
-  to=${folders[$((i + 1))]}
-  echo "#include \"$to/Own.h\"" >>"$work/tree/$from/File.cpp"
-  line=$(wc -l <"$work/tree/$from/File.cpp")
-  output=$(bash "$script" "$work/tree" 2>&1)
-  status=$?
-  if [ $status -eq 0 ] || ! grep -qF "$from/File.cpp:$line:#include \"$to/Own.h\"" <<<"$output"; then
-    echo "$from including $to: status $status, output:"; echo "$output"; failed=1
-  fi
+  expect_fault "${folders[$i]}" "${folders[$((i + 1))]}" "a layer must not include a layer above it"
 done
+
+for chain in "${sublayers[@]}"; do
+  read -ra subs <<<"$chain"
+  for ((i = 0; i < ${#subs[@]} - 1; i++)); do
+    plant
+    expect_fault "${subs[$i]}" "${subs[$((i + 1))]}" "a sub-layer must not include a sub-layer above it"
+  done
+done
+
+# The frontend includes the city screens; the city screens including the
+# frontend close a circle, and so does a third folder between them.
+plant
+expect_fault game/ui/screens/city game/ui/screens/frontend "two folders must not include each other"
+plant
+mkdir -p "$work/tree/game/ui/screens/popups"
+echo '#include "game/ui/screens/frontend/Own.h"' >"$work/tree/game/ui/screens/popups/File.cpp"
+expect_fault game/ui/screens/city game/ui/screens/popups "two folders must not include each other"
 
 plant
 echo '#include <SDL.h>' >>"$work/tree/game/ui/screens/File.cpp"
