@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "engine/core/KImage.h"
-#include "engine/platform/KGraphic.h"
-#include "engine/platform/KMatrix4x4.h"
-#include "engine/platform/KTextFace.h"
-#include "engine/platform/KWindow.h"
+#include "engine/platform/rendering/KGraphic.h"
+#include "engine/platform/rendering/KMatrix4x4.h"
+#include "engine/platform/text/KTextFace.h"
+#include "engine/platform/rendering/KWindow.h"
 #include "engine/ui/KUIButton.h"
 #include "engine/ui/KUIImage.h"
 #include "engine/ui/KUIText.h"

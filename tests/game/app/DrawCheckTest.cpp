@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/KGraphicD3D9.h"
-#include "engine/platform/KTrueText.h"
-#include "engine/platform/KWindowEvent.h"
+#include "engine/platform/rendering/KGraphicD3D9.h"
+#include "engine/platform/text/KTrueText.h"
+#include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/ui/KUIButton.h"
 #include "engine/ui/KUIImage.h"
 #include "engine/ui/KUIText.h"
