@@ -17,7 +17,7 @@ if [ $# -ge 1 ]; then cd "$1" || exit 2; else cd "$(dirname "$0")/.." || exit 2;
 
 # Sub-layers, bottom to top, as "layer folder: sub-folder sub-folder ...".
 sublayers='
-engine/platform: os d3d9sw sound rendering text window
+engine/platform: os d3d9sw rendering sound text video
 game/sim: characters city
 game/ui: widgets hud panels screens
 '

@@ -14,7 +14,7 @@ failed=0
 folders=(engine/core engine/platform engine/ui game/framework game/sim/city game/ui/screens game/app)
 # Each layer's sub-layers, bottom to top.
 sublayers=(
-  "engine/platform/os engine/platform/d3d9sw engine/platform/sound engine/platform/rendering engine/platform/text engine/platform/window"
+  "engine/platform/os engine/platform/d3d9sw engine/platform/rendering engine/platform/sound engine/platform/text engine/platform/video"
   "game/sim/characters game/sim/city"
   "game/ui/widgets game/ui/hud game/ui/panels game/ui/screens"
 )
