@@ -43,9 +43,9 @@ union StateStorage {
     ~StateStorage() {}
     CityState state;
 };
-StateStorage s_storage;
+StateStorage cityStorage;
 // A world exists: CreateCityWorld ran and DestroyCityWorld has not since.
-bool s_worldExists = false;
+bool worldExists = false;
 
 // Hands the new object to its owner and points the global at it.
 template <typename T> void Keep(std::unique_ptr<T> &owner, T *&pointer, T *object) {
@@ -131,21 +131,21 @@ ManagerServices managerServices;
 
 } // namespace
 
-int32_t &g_currentDay = s_storage.state.currentDay;
-std::map<std::string, NPC *> &g_npcs = s_storage.state.npcs;
-int32_t &g_totalCriminality = s_storage.state.totalCriminality;
+int32_t &g_currentDay = cityStorage.state.currentDay;
+std::map<std::string, NPC *> &g_npcs = cityStorage.state.npcs;
+int32_t &g_totalCriminality = cityStorage.state.totalCriminality;
 
 CityState::CityState() = default;
 CityState::~CityState() = default;
 
 CityState *GetCityState() {
-    return s_worldExists ? &s_storage.state : nullptr;
+    return worldExists ? &cityStorage.state : nullptr;
 }
 
 void CreateCityWorld(XMLData *root) {
     g_currentDay = 0;
-    s_worldExists = true;
-    CityState &state = s_storage.state;
+    worldExists = true;
+    CityState &state = cityStorage.state;
     NPC::CreateAll(root);
     // The player's element sets the saved day, so every manager below is
     // built on that day.
@@ -172,7 +172,7 @@ void CreateCityWorld(XMLData *root) {
 void DestroyCityWorld() {
     // Without a world the state holds nothing, so that pointers set by hand
     // are still deleted.
-    CityState *state = &s_storage.state;
+    CityState *state = &cityStorage.state;
     Retire(state->player, g_player);
     NPC::DeleteAll();
 
@@ -189,7 +189,7 @@ void DestroyCityWorld() {
     Retire(state->trophyManager, g_trophyManager);
     Retire(state->saleManager, g_saleManager);
     Retire(state->orvantaManager, g_orvantaManager);
-    s_worldExists = false;
+    worldExists = false;
 }
 
 void AdvanceDay() {
