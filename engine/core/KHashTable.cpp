@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/core/KAssert.h"
+
 int KHashTable::bucketOf(const char *name) {
     uint32_t h = 0;
     for (const char *p = name; p && *p; ++p)
@@ -10,6 +12,7 @@ int KHashTable::bucketOf(const char *name) {
 }
 
 void KHashTable::insert(KObjectHashable *object) {
+    if (!K_ASSERT(object)) return;
     int b = bucketOf(object->name);
     object->bucket = b;
     object->hashNext = buckets[b];

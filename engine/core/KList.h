@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/core/KAssert.h"
 #include "engine/core/KObjectBase.h"
 
 template <class T> class KList : public KObjectListable {
@@ -34,7 +35,7 @@ public:
 
     // `at` must be in this list.
     void insertBefore(T *member, T *at) {
-        if (at == head) {
+        if (!K_ASSERT(at) || at == head) {
             prepend(member);
             return;
         }
@@ -46,7 +47,7 @@ public:
     }
 
     void insertAfter(T *member, T *at) {
-        if (at == tail) {
+        if (!K_ASSERT(at) || at == tail) {
             append(member);
             return;
         }
@@ -59,6 +60,7 @@ public:
 
     // Unlinks the member; its own links are left as they were.
     void remove(T *member) {
+        K_ASSERT(count > 0);
         if (member->prev) member->prev->next = member->next;
         if (member->next) member->next->prev = member->prev;
         if (member == head) head = static_cast<T *>(member->next);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/core/KAssert.h"
 #include "engine/core/KHashTable.h"
 #include "engine/core/KList.h"
 #include "engine/core/KSysLock.h"
@@ -70,7 +71,7 @@ protected:
     // name is emptied, and it is returned for the caller to delete once the
     // lock is left; otherwise null. Call with the lock held.
     T *dropReference(T *entry) {
-        if (entry->refCount > 0) entry->refCount--;
+        if (K_ASSERT(entry->refCount > 0)) entry->refCount--;
         if (entry->refCount > 0) return nullptr;
         this->remove(entry);
         nameTable.remove(entry);

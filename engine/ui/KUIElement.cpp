@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/KAssert.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KSanitizer.h"
 #include "engine/platform/rendering/KGraphic.h"
@@ -216,6 +217,9 @@ void KUIElement::resetToolkit() {
 void KUIElement::setParent(KUIElement *newParent) {
     if (!newParent) newParent = s_defaultContainer;
     if (!parent || !newParent || newParent == parent) return;
+    // An element under itself would leave the tree as a loop.
+    for (const KUIElement *above = newParent; above; above = above->parent)
+        if (!K_ASSERT(above != this)) return;
     KUIElement *oldParent = parent;
     oldParent->children.remove(this);
     oldParent->onChildrenChanged();

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/KAssert.h"
 #include "engine/platform/rendering/KInputDevice.h"
 #include "engine/platform/rendering/KWindow.h"
 #include "engine/platform/rendering/KWindowEvent.h"
@@ -178,7 +179,7 @@ size_t indexIn(const KUIElement::Snapshot &snapshot, const KUIElement *element) 
 
 bool walkFrom(KUIElement *element, KWindowEvent *event, KUIElement *captured, float px, float py,
               bool filtered, bool children) {
-    if (!event) return false;
+    if (!K_ASSERT(event)) return false;
     KUIElement::PassScope scope;
     const KUIElement::SnapshotCopy copy;
     const KUIElement::Snapshot &snapshot = copy.entries();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/KAssert.h"
 #include "game/framework/Debug.h"
 
 namespace {
@@ -48,6 +49,7 @@ void EventHandler::TriggerEvents(EEvent *event) {
         delete event;
     }
     --depth;
+    K_ASSERT(depth >= 0);
     if (depth <= 0) removeDeleted();
 }
 

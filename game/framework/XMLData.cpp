@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/KAssert.h"
 #include "engine/core/KAtomicFile.h"
 #include "engine/core/KResource.h"
 #include "game/framework/Debug.h"
@@ -728,6 +729,7 @@ std::vector<unsigned char> XMLData::ParseValues(const std::string &string, Value
 // [SECTION] Children
 
 void XMLData::AppendEntry(const std::string &entryName, XMLData *child) {
+    if (!K_ASSERT(child)) return;
     auto *entry = new ChildEntry{entryName, child, nullptr};
     if (lastChild)
         lastChild->next = entry;
@@ -834,8 +836,11 @@ void XMLData::ReplaceChildWithCopy(XMLData *source) {
 void XMLData::RemoveCurrentChild() {
     if (!cursor) return;
     ChildEntry *previous = nullptr;
-    for (ChildEntry *entry = firstChild; entry != cursor; entry = entry->next)
+    for (ChildEntry *entry = firstChild; entry != cursor; entry = entry->next) {
+        // The cursor always stands on one of this node's entries.
+        if (!K_ASSERT(entry)) return;
         previous = entry;
+    }
     ChildEntry *removed = cursor;
     if (previous)
         previous->next = removed->next;

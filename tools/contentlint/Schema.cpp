@@ -107,6 +107,12 @@ Schema build() {
     add("path", {"start", "end", "weight"}, false);
     add("alternative", {"offsetX", "offsetY", "scaleX", "scaleY", "rotation", "dependsOn"}, false);
     add("antic", {"minDelay", "maxDelay", "buildingID", "numberID", "type"});
+    // A building screen's sounds, beside its scene: the loop, the shuffled
+    // queue and the incidentals with their periods in frames.
+    add("ambience", {"name"}, false);
+    add("loop", {"file"}, false);
+    add("queue", {"file"}, false);
+    add("incidental", {"key", "file", "minimum", "maximum"}, false);
 
     // Strings and assets.
     add("string", {"name", "font", "size", "color", "outlineColor", "outlineThickness", "dropShadowX", "dropShadowY",
@@ -124,7 +130,7 @@ Schema build() {
                   "autowidthPadding", "autoheightPadding", "anchorX", "anchorY", "holdDelay", "duration",
                   "fromX", "fromY", "toX", "toY", "numColors", "startingX", "startingY", "minY", "maxY", "weight",
                   "offscreenX", "offscreenY", "durationAnimation",
-                  "backgroundSizePadding"};
+                  "backgroundSizePadding", "minimum", "maximum"};
     s.numbers = {"rotation", "scaleX", "scaleY", "multiplier", "fromScaleX", "fromScaleY", "toScaleX", "toScaleY",
                  "minScale", "maxScale", "scale"};
     s.requiredChildren["building"] = {"BUILDING", "DISABLED", "LOCK",  "SICK_1",          "SICK_2",

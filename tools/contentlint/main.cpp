@@ -282,6 +282,8 @@ struct Lint {
             if (a.key == "tipID") tooltipRefs.push_back({name, a.line, a.value});
             if (a.key == "event" && !a.value.empty()) eventRefs.push_back({name, a.line, a.value});
             if (a.key == "font" && node.tag == "string") fileRefs.push_back({name, a.line, a.value});
+            if (a.key == "file" && (node.tag == "loop" || node.tag == "queue" || node.tag == "incidental"))
+                fileRefs.push_back({name, a.line, a.value});
         }
         if (checked) requiredChildren(name, node);
         if (node.tag == "file") {

@@ -18,7 +18,9 @@
 //                       (ViewBuildingTutorial.cpp)
 //  [SECTION] Ambience   a looping sound, queued sounds in shuffled cycles
 //                       with a random gap, incidental sounds on their own
-//                       random periods (ViewBuildingAmbience.cpp)
+//                       random periods, as the building's "ambience" list
+//                       in the data's scenes names them
+//                       (ViewBuildingAmbience.cpp)
 // The screen is its panels' owner: they ask it who the purchases go to and
 // for the avatar that tries things on. Missing template elements are
 // skipped with a line on the debug channel.
@@ -59,10 +61,21 @@ struct IncidentalSound {
     int32_t maximum = 0;
 };
 
+// One line of a building's sound list: the looping sound, a sound of the
+// shuffled queue, or an incidental sound with its key and period.
+struct AmbienceEntry {
+    enum class Kind { Loop, Queue, Incidental };
+    Kind kind = Kind::Queue;
+    std::string file;
+    std::string key;
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+};
+
 class ViewBuilding : public View, public PanelOwner {
 public:
-    // The frames between a screen's incidental ambient sounds: one every 25
-    // to 50 seconds.
+    // The frames between a screen's incidental ambient sounds when its list
+    // gives none: one every 25 to 50 seconds.
     static constexpr int32_t kIncidentalMin = 750;
     static constexpr int32_t kIncidentalMax = 1500;
 
@@ -133,6 +146,15 @@ public:
     bool TutorialSendsBackToMap() const;
 
     // [SECTION] Ambience
+    // The sound list of the id: the "ambience" element named so in the
+    // data's "scenes", in its order ("loop", "queue" and "incidental"
+    // lines, each with its "file"; an incidental's "minimum" and "maximum"
+    // default to kIncidentalMin and kIncidentalMax). False, with a warning,
+    // when there is none; a line of another tag, without its file or (an
+    // incidental) without its key is left out with a warning.
+    static bool ReadAmbience(const std::string &id, std::vector<AmbienceEntry> &entries);
+    // Registers the sounds of the id's list in its order.
+    void initAmbience(const std::string &id);
     // Loads and plays the looping background sound (a data file name).
     void initAmbienceLoop(const std::string &file);
     // Adds a sound to the shuffled queue.

@@ -1,8 +1,12 @@
 // ViewBuilding's soundscape. Counts are frames of the screen's update, which
 // runs only while the screen is the top view: a chat or popup above it pauses
-// the queue and the incidentals, while the loop plays on.
+// the queue and the incidentals, while the loop plays on. Which sounds a
+// building plays is data: its "ambience" list beside its scene.
 #include "engine/platform/sound/KSound.h"
+#include "game/framework/Debug.h"
+#include "game/framework/GameData.h"
 #include "game/framework/TessalyExtensions.h"
+#include "game/framework/XMLData.h"
 #include "game/ui/widgets/SoundSystem.h"
 #include "game/ui/screens/city/ViewBuilding.h"
 
@@ -25,6 +29,63 @@ int32_t IncidentalPeriod(const IncidentalSound &sound) {
 }
 
 } // namespace
+
+bool ViewBuilding::ReadAmbience(const std::string &id, std::vector<AmbienceEntry> &entries) {
+    entries.clear();
+    XMLData *scenes = g_gameData ? g_gameData->GetChild("scenes") : nullptr;
+    XMLData *list = scenes ? scenes->GetChildWithProperty("ambience", "name", id.c_str()) : nullptr;
+    if (!list) {
+        DebugPrint(3, "ViewBuilding: no ambience list for '%s'", id.c_str());
+        return false;
+    }
+    for (int i = 0; i < list->GetChildCount(); ++i) {
+        XMLData *line = list->ChildAt(i);
+        AmbienceEntry entry;
+        const std::string tag = line->GetName();
+        if (tag == "loop") {
+            entry.kind = AmbienceEntry::Kind::Loop;
+        } else if (tag == "queue") {
+            entry.kind = AmbienceEntry::Kind::Queue;
+        } else if (tag == "incidental") {
+            entry.kind = AmbienceEntry::Kind::Incidental;
+            entry.key = line->HasProperty("key") ? line->GetProperty("key") : std::string();
+            entry.minimum = kIncidentalMin;
+            entry.maximum = kIncidentalMax;
+            if (line->HasProperty("minimum")) line->GetPropertyInt("minimum", entry.minimum);
+            if (line->HasProperty("maximum")) line->GetPropertyInt("maximum", entry.maximum);
+        } else {
+            DebugPrint(3, "ViewBuilding: the ambience of '%s' has a <%s>, which plays nothing", id.c_str(),
+                       tag.c_str());
+            continue;
+        }
+        entry.file = line->HasProperty("file") ? line->GetProperty("file") : std::string();
+        if (entry.file.empty() || (entry.kind == AmbienceEntry::Kind::Incidental && entry.key.empty())) {
+            DebugPrint(3, "ViewBuilding: a <%s> of the ambience of '%s' lacks its file or key", tag.c_str(),
+                       id.c_str());
+            continue;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return true;
+}
+
+void ViewBuilding::initAmbience(const std::string &id) {
+    std::vector<AmbienceEntry> entries;
+    ReadAmbience(id, entries);
+    for (const AmbienceEntry &entry : entries) {
+        switch (entry.kind) {
+        case AmbienceEntry::Kind::Loop:
+            initAmbienceLoop(entry.file);
+            break;
+        case AmbienceEntry::Kind::Queue:
+            initAmbienceQueue(entry.file);
+            break;
+        case AmbienceEntry::Kind::Incidental:
+            initAmbienceIncidental(entry.key, entry.file, entry.minimum, entry.maximum);
+            break;
+        }
+    }
+}
 
 void ViewBuilding::ResetAmbience() {
     queueGapMin = kQueueGapMin;

@@ -60,15 +60,7 @@ void ViewBuildingBank::init() {
     mainTabName = "TAB_VISIT";
     AddWorkShopChoice("");
     BuildTicker();
-    initAmbienceLoop("sounds/ambient/bankAmb_Loop.ogg");
-    initAmbienceQueue("sounds/ambient/bankAmb_A.ogg");
-    initAmbienceQueue("sounds/ambient/bankAmb_B.ogg");
-    initAmbienceQueue("sounds/ambient/bankAmb_C.ogg");
-    initAmbienceIncidental("ATM", "sounds/ambient/bankAmb_E.ogg", kIncidentalMin, kIncidentalMax);
-    initAmbienceQueue("sounds/ambient/bankAmb_F.ogg");
-    initAmbienceQueue("sounds/ambient/bankAmb_H.ogg");
-    initAmbienceQueue("sounds/ambient/bankAmb_D.ogg");
-    initAmbienceQueue("sounds/ambient/bankAmb_G.ogg");
+    initAmbience(buildingId);
     AddListener("EVENT_BANK_INVEST", this, &ViewBuildingBank::onInvest);
     AddListener("EVENT_BANK_DEPOSIT", this, &ViewBuildingBank::onDeposit);
     AddListener("EVENT_BANK_WITHDRAW", this, &ViewBuildingBank::onWithdraw);

@@ -33,15 +33,7 @@ void ViewBuildingCars::init() {
     SetMainInterface(carsPanel);
     AddWorkShopChoice("");
 
-    initAmbienceLoop("sounds/ambient/dealershipAmb_Loop.ogg");
-    initAmbienceQueue("sounds/ambient/dealershipAmb_A.ogg");
-    initAmbienceIncidental("PA", "sounds/ambient/dealershipAmb_B.ogg", kIncidentalMin, kIncidentalMax);
-    initAmbienceQueue("sounds/ambient/dealershipAmb_C.ogg");
-    initAmbienceQueue("sounds/ambient/dealershipAmb_D.ogg");
-    initAmbienceQueue("sounds/ambient/dealershipAmb_E.ogg");
-    initAmbienceIncidental("STEPS", "sounds/ambient/dealershipAmb_F.ogg", kIncidentalMin, kIncidentalMax);
-    initAmbienceQueue("sounds/ambient/dealershipAmb_G.ogg");
-    initAmbienceQueue("sounds/ambient/dealershipAmb_H.ogg");
+    initAmbience(buildingId);
 
     AddListener("EVENT_CAR_COLORIZE", this, &ViewBuildingCars::OnCarColorize);
     AddListener("EVENT_GRIDAREA_BUTTON_CLICKED", this, &ViewBuildingCars::OnGridButtonClicked);

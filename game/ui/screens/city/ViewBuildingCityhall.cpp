@@ -8,12 +8,6 @@
 #include "game/ui/panels/InterfaceEdicts.h"
 #include "game/ui/screens/city/TabController.h"
 
-namespace {
-// Footsteps in the hall come back every 750 to 1500 frames.
-constexpr int32_t kStepsMinimumFrames = 750;
-constexpr int32_t kStepsMaximumFrames = 1500;
-} // namespace
-
 ViewBuildingCityhall::ViewBuildingCityhall(Character *, const std::string &theBuildingId)
     : ViewBuilding(nullptr, theBuildingId, "ViewBuildingCityhall") {
     init();
@@ -47,14 +41,7 @@ void ViewBuildingCityhall::init() {
         ShowInterface(edictsPanel, false);
     }
 
-    initAmbienceLoop("sounds/ambient/cityHallAmb_Loop.ogg");
-    initAmbienceQueue("sounds/ambient/cityHallAmb_A.ogg");
-    initAmbienceQueue("sounds/ambient/cityHallAmb_B.ogg");
-    initAmbienceQueue("sounds/ambient/cityHallAmb_C.ogg");
-    initAmbienceIncidental("STEPS_A", "sounds/ambient/cityHallAmb_D.ogg", kStepsMinimumFrames, kStepsMaximumFrames);
-    initAmbienceQueue("sounds/ambient/cityHallAmb_E.ogg");
-    initAmbienceQueue("sounds/ambient/cityHallAmb_F.ogg");
-    initAmbienceIncidental("STEPS_B", "sounds/ambient/cityHallAmb_G.ogg", kStepsMinimumFrames, kStepsMaximumFrames);
+    initAmbience(buildingId);
 
     if (g_alertManager) g_alertManager->removeAlertsOfType(kJobAlertType);
 }

@@ -19,15 +19,5 @@ void ViewBuildingDaycare::init() {
     mainTabName = "TAB_DAYCARE";
     AddWorkShopChoice("");
 
-    initAmbienceLoop("sounds/ambient/daycareAmb_Loop.ogg");
-    initAmbienceQueue("sounds/ambient/daycareAmb_A.ogg");
-    initAmbienceQueue("sounds/ambient/daycareAmb_B.ogg");
-    initAmbienceQueue("sounds/ambient/daycareAmb_C.ogg");
-    initAmbienceIncidental("TRAIN", "sounds/ambient/daycareAmb_D.ogg", kIncidentalMin, kIncidentalMax);
-    initAmbienceQueue("sounds/ambient/daycareAmb_E.ogg");
-    initAmbienceQueue("sounds/ambient/daycareAmb_F.ogg");
-    initAmbienceQueue("sounds/ambient/daycareAmb_G.ogg");
-    initAmbienceQueue("sounds/ambient/daycareAmb_H.ogg");
-    initAmbienceQueue("sounds/ambient/daycareAmb_I.ogg");
-    initAmbienceQueue("sounds/ambient/daycareAmb_J.ogg");
+    initAmbience(buildingId);
 }

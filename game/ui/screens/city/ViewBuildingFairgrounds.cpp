@@ -19,17 +19,5 @@ void ViewBuildingFairgrounds::init() {
     mainTabName = "TAB_RIDE";
     AddWorkShopChoice("");
 
-    initAmbienceLoop("sounds/ambient/fairgroundAmb_Loop.ogg");
-    initAmbienceIncidental("RIDEA", "sounds/ambient/fairgroundAmb_A.ogg", kIncidentalMin, kIncidentalMax);
-    initAmbienceQueue("sounds/ambient/fairgroundAmb_B.ogg");
-    initAmbienceQueue("sounds/ambient/fairgroundAmb_C.ogg");
-    initAmbienceIncidental("RIDEB", "sounds/ambient/fairgroundAmb_D.ogg", kIncidentalMin, kIncidentalMax);
-    initAmbienceQueue("sounds/ambient/fairgroundAmb_E.ogg");
-    initAmbienceQueue("sounds/ambient/fairgroundAmb_F.ogg");
-    initAmbienceQueue("sounds/ambient/fairgroundAmb_G.ogg");
-    initAmbienceQueue("sounds/ambient/fairgroundAmb_H.ogg");
-    initAmbienceQueue("sounds/ambient/fairgroundAmb_I.ogg");
-    // The bells ring both in the shuffled queue and on their own period.
-    initAmbienceQueue("sounds/ambient/fairgroundAmb_J.ogg");
-    initAmbienceIncidental("BELLS", "sounds/ambient/fairgroundAmb_J.ogg", kIncidentalMin, kIncidentalMax);
+    initAmbience(buildingId);
 }

@@ -26,31 +26,7 @@ void ViewBuildingFood::init() {
     mainTabName = "TAB_EAT";
     AddWorkShopChoice("");
 
-    if (buildingId == "bldg_diner") {
-        initAmbienceLoop("sounds/ambient/dinerAmb_Loop.ogg");
-        initAmbienceQueue("sounds/ambient/dinerAmb_A.ogg");
-        initAmbienceIncidental("BELLA", "sounds/ambient/dinerAmb_B.ogg", kIncidentalMin, kIncidentalMax);
-        initAmbienceQueue("sounds/ambient/dinerAmb_C.ogg");
-        initAmbienceIncidental("CUTLERY", "sounds/ambient/dinerAmb_D.ogg", kIncidentalMin, kIncidentalMax);
-        initAmbienceQueue("sounds/ambient/dinerAmb_E.ogg");
-        initAmbienceIncidental("DOOR_CHIMES", "sounds/ambient/dinerAmb_F.ogg", kIncidentalMin, kIncidentalMax);
-        initAmbienceQueue("sounds/ambient/dinerAmb_G.ogg");
-        initAmbienceQueue("sounds/ambient/dinerAmb_H.ogg");
-        initAmbienceIncidental("BELLB", "sounds/ambient/dinerAmb_I.ogg", kIncidentalMin, kIncidentalMax);
-        initAmbienceQueue("sounds/ambient/dinerAmb_J.ogg");
-        initAmbienceIncidental("WAITRESS", "sounds/ambient/dinerAmb_K.ogg", kIncidentalMin, kIncidentalMax);
-        initAmbienceQueue("sounds/ambient/dinerAmb_L.ogg");
-    } else {
-        initAmbienceLoop("sounds/ambient/sushiRestAmb_Loop.ogg");
-        initAmbienceQueue("sounds/ambient/sushiRestAmb_A.ogg");
-        initAmbienceIncidental("KNIFEA", "sounds/ambient/sushiRestAmb_B.ogg", kIncidentalMin, kIncidentalMax);
-        initAmbienceQueue("sounds/ambient/sushiRestAmb_C.ogg");
-        initAmbienceQueue("sounds/ambient/sushiRestAmb_D.ogg");
-        initAmbienceQueue("sounds/ambient/sushiRestAmb_E.ogg");
-        initAmbienceQueue("sounds/ambient/sushiRestAmb_F.ogg");
-        initAmbienceQueue("sounds/ambient/sushiRestAmb_G.ogg");
-        initAmbienceIncidental("KNIFEB", "sounds/ambient/sushiRestAmb_H.ogg", kIncidentalMin, kIncidentalMax);
-    }
+    initAmbience(buildingId);
 }
 
 void ViewBuildingFood::EnableTabs() {

@@ -1,10 +1,10 @@
 // ViewBuildingFood: the building screen of the diner and the restaurant. A
 // companion comes in with the player and eats along. The food panel is the
 // main panel under the tab "TAB_EAT", offered after the work-or-shop choice
-// to a player who works here; the diner plays its own soundscape, any other
-// id the restaurant's. In the eating steps of the tutorial the screen keeps
-// the player from leaving ("EAT_1") or locks the whole tab row until the
-// player has eaten ("DINER").
+// to a player who works here; each place plays its own sound list. In the
+// eating steps of the tutorial the screen keeps the player from leaving
+// ("EAT_1") or locks the whole tab row until the player has eaten
+// ("DINER").
 // Main thread only.
 #pragma once
 

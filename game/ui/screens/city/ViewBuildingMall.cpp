@@ -50,25 +50,21 @@ constexpr int kPreviewChannel = 2;
 constexpr float kMaskReferenceAlpha = 0.1f;
 constexpr double kChatFadeMs = 150.0;
 
-// A store of the mall: its tutorial step, its button on the store list and
-// its ambience (a loop and the queued files, the letters A to lastLetter).
+// A store of the mall: its tutorial step and its button on the store list.
 struct Store {
     const char *id;
     const char *tutorialStep;
     const char *button;
-    const char *ambience;
-    char lastLetter;
 };
 
-// In the order the tutorial tests them; the general store's sounds also
-// serve any other id.
+// In the order the tutorial tests them.
 constexpr Store kStores[] = {
-    {"bldg_pets", "PETS", "BTN_STORE4", "petStoreAmb", 'I'},
-    {"bldg_spa", "SPA", "BTN_STORE5", "spaAmb", 'H'},
-    {"bldg_general", "GENERAL", "BTN_STORE3", "generalStoreAmb", 'I'},
-    {"bldg_furniture", "FURNITURE", "BTN_STORE2", "furnitureStoreAmb", 'J'},
-    {"bldg_electronics", "ELECTRONICS", "BTN_STORE1", "elecStoreAmb", 'I'},
-    {"bldg_clothes", "CLOTHES", "BTN_STORE0", "clothingStoreAmb", 'I'},
+    {"bldg_pets", "PETS", "BTN_STORE4"},
+    {"bldg_spa", "SPA", "BTN_STORE5"},
+    {"bldg_general", "GENERAL", "BTN_STORE3"},
+    {"bldg_furniture", "FURNITURE", "BTN_STORE2"},
+    {"bldg_electronics", "ELECTRONICS", "BTN_STORE1"},
+    {"bldg_clothes", "CLOTHES", "BTN_STORE0"},
 };
 
 const Store *FindStore(const std::string &id) {
@@ -261,12 +257,9 @@ void ViewBuildingMall::OnClothingColorPicked(EEvent *) {
 }
 
 void ViewBuildingMall::StartStoreAmbience() {
-    const Store *store = FindStore(currentStoreId);
-    if (!store || currentStoreId == kMall) store = FindStore("bldg_general");
-    const std::string base = std::string("sounds/ambient/") + store->ambience;
-    initAmbienceLoop(base + "_Loop.ogg");
-    for (char letter = 'A'; letter <= store->lastLetter; ++letter)
-        initAmbienceQueue(base + "_" + letter + ".ogg");
+    // The general store's sounds serve the hall and any id that is no store.
+    const bool store = currentStoreId != kMall && FindStore(currentStoreId);
+    initAmbience(store ? currentStoreId : std::string("bldg_general"));
 }
 
 // [SECTION] Panels

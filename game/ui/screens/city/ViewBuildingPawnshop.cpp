@@ -22,15 +22,7 @@ void ViewBuildingPawnshop::init() {
     buyPanel = new InterfacePawnBuy(interfacesContainer);
     pawnChoicePanel = new InterfacePawnChoice(interfacesContainer, "pawn_choice", "bldg_pawnshop");
 
-    initAmbienceLoop("sounds/ambient/pawnShopAmb_Loop.ogg");
-    initAmbienceQueue("sounds/ambient/pawnShopAmb_A.ogg");
-    initAmbienceQueue("sounds/ambient/pawnShopAmb_B.ogg");
-    initAmbienceQueue("sounds/ambient/pawnShopAmb_C.ogg");
-    initAmbienceIncidental("CASHIER", "sounds/ambient/pawnShopAmb_D.ogg", kIncidentalMin, kIncidentalMax);
-    initAmbienceQueue("sounds/ambient/pawnShopAmb_E.ogg");
-    initAmbienceQueue("sounds/ambient/pawnShopAmb_F.ogg");
-    initAmbienceIncidental("DOORCHIME", "sounds/ambient/pawnShopAmb_G.ogg", kIncidentalMin, kIncidentalMax);
-    initAmbienceQueue("sounds/ambient/pawnShopAmb_H.ogg");
+    initAmbience(buildingId);
 
     AddListener("EVENT_OPEN_PAWN_SELL", this, &ViewBuildingPawnshop::ShowSellPanel);
     AddListener("EVENT_OPEN_PAWN_BUY", this, &ViewBuildingPawnshop::ShowBuyPanel);

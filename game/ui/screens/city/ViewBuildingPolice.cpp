@@ -38,14 +38,7 @@ void ViewBuildingPolice::init() {
     mainTabName = "TAB_VISIT";
     AddWorkShopChoice("");
 
-    initAmbienceLoop("sounds/ambient/policeStationAmb_Loop.ogg");
-    initAmbienceIncidental("TYPING", "sounds/ambient/policeStationAmb_A.ogg", kIncidentalMin, kIncidentalMax);
-    initAmbienceQueue("sounds/ambient/policeStationAmb_B.ogg");
-    initAmbienceIncidental("JAIL", "sounds/ambient/policeStationAmb_C.ogg", kIncidentalMin, kIncidentalMax);
-    initAmbienceQueue("sounds/ambient/policeStationAmb_D.ogg");
-    initAmbienceQueue("sounds/ambient/policeStationAmb_E.ogg");
-    initAmbienceQueue("sounds/ambient/policeStationAmb_G.ogg");
-    initAmbienceIncidental("PHONE", "sounds/ambient/policeStationAmb_H.ogg", kIncidentalMin, kIncidentalMax);
+    initAmbience(buildingId);
 
     NPC *prisoner = g_prisonManager ? g_prisonManager->prisoner : nullptr;
     if (prisoner && scene) {

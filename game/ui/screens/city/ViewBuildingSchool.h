@@ -3,8 +3,8 @@
 // tab row is complete. The course panel of the building is the main panel
 // under the tab "TAB_LEARN", offered after the work-or-shop choice to a
 // player who works here; the panel knows the screen, so that its unlock
-// animation waits while a tutorial popup shows. The college and the
-// university have their own soundscape; every other id gets the gym's.
+// animation waits while a tutorial popup shows. Each of the three plays its
+// own sound list.
 // Main thread only.
 #pragma once
 
@@ -23,9 +23,4 @@ public:
 
     // The main panel; the element tree owns it.
     InterfaceCourses *interfaceCourses = nullptr;
-
-private:
-    void initCollegeAmbience();
-    void initUniversityAmbience();
-    void initGymAmbience();
 };

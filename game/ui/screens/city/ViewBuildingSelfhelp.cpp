@@ -20,14 +20,7 @@ void ViewBuildingSelfhelp::init() {
     mainTabName = "TAB_VISIT";
     AddWorkShopChoice("");
 
-    initAmbienceLoop("sounds/ambient/selfImpAmb_Loop.ogg");
-    initAmbienceQueue("sounds/ambient/selfImpAmb_A.ogg");
-    initAmbienceQueue("sounds/ambient/selfImpAmb_B.ogg");
-    initAmbienceIncidental("TYPING", "sounds/ambient/selfImpAmb_C.ogg", kIncidentalMin, kIncidentalMax);
-    initAmbienceQueue("sounds/ambient/selfImpAmb_D.ogg");
-    initAmbienceQueue("sounds/ambient/selfImpAmb_E.ogg");
-    initAmbienceIncidental("DRAWER", "sounds/ambient/selfImpAmb_F.ogg", kIncidentalMin, kIncidentalMax);
-    initAmbienceQueue("sounds/ambient/selfImpAmb_G.ogg");
+    initAmbience(buildingId);
 }
 
 void ViewBuildingSelfhelp::ShowTutorialPopup(const std::string &id, const std::string &text, int32_t popupX,

@@ -43,16 +43,7 @@ void ViewBuildingStadium::init() {
     mainTabName = "TAB_WATCH";
     AddWorkShopChoice("");
 
-    initAmbienceLoop("sounds/ambient/stadiumAmb_Loop.ogg");
-    initAmbienceIncidental("SKATING", "sounds/ambient/stadiumAmb_A.ogg", kIncidentalMin, kIncidentalMax);
-    initAmbienceQueue("sounds/ambient/stadiumAmb_B.ogg");
-    initAmbienceQueue("sounds/ambient/stadiumAmb_C.ogg");
-    initAmbienceIncidental("STEPS", "sounds/ambient/stadiumAmb_D.ogg", kIncidentalMin, kIncidentalMax);
-    initAmbienceQueue("sounds/ambient/stadiumAmb_E.ogg");
-    initAmbienceQueue("sounds/ambient/stadiumAmb_F.ogg");
-    initAmbienceQueue("sounds/ambient/stadiumAmb_G.ogg");
-    initAmbienceIncidental("BOARDS", "sounds/ambient/stadiumAmb_H.ogg", kIncidentalMin, kIncidentalMax);
-    initAmbienceQueue("sounds/ambient/stadiumAmb_I.ogg");
+    initAmbience(buildingId);
 
     AddListener("EVENT_STADIUM_WATCH_GAME", this, &ViewBuildingStadium::OnWatchGame);
     AddListener("EVENT_ANIM_JUMBOTRON_RESULT_COMPLETE", this,

@@ -18,13 +18,7 @@ void ViewBuildingTravel::init() {
     SetMainInterface(travelPanel);
     AddWorkShopChoice("");
 
-    initAmbienceLoop("sounds/ambient/travelAgencyAmb_Loop.ogg");
-    initAmbienceIncidental("BACKGROUND1", "sounds/ambient/travelAgencyAmb_A.ogg", kIncidentalMin, kIncidentalMax);
-    initAmbienceQueue("sounds/ambient/travelAgencyAmb_B.ogg");
-    initAmbienceQueue("sounds/ambient/travelAgencyAmb_C.ogg");
-    initAmbienceIncidental("BACKGROUND2", "sounds/ambient/travelAgencyAmb_D.ogg", kIncidentalMin, kIncidentalMax);
-    initAmbienceQueue("sounds/ambient/travelAgencyAmb_F.ogg");
-    initAmbienceQueue("sounds/ambient/travelAgencyAmb_G.ogg");
+    initAmbience(buildingId);
 
     AddListener("EVENT_START_VACATION", this, &ViewBuildingTravel::OnStartVacation);
 }

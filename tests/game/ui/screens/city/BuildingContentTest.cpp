@@ -1,11 +1,13 @@
 // The shipped building content, in both layouts: every interior scene builds
 // with its background, people can walk every floor between any two spots,
 // shopkeepers stand where they serve with five lines and five voices each,
-// every home has a place for every kind of furnishing, and the building
-// screens' own layouts hold the elements their screens look up.
+// every home has a place for every kind of furnishing, the building
+// screens' own layouts hold the elements their screens look up, and every
+// building with people or a store has its sound list of shipped sounds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@
 #include "game/ui/widgets/GuiItem.h"
 #include "game/ui/panels/GuiRoomItem.h"
 #include "game/ui/screens/city/SceneRoom.h"
+#include "game/ui/screens/city/ViewBuilding.h"
 #include "tests/game/ui/screens/city/ContentFixture.h"
 
 namespace {
@@ -216,6 +219,32 @@ TEST_P(BuildingContentTest, TheScreensLayoutsHoldWhatTheirScreensLookUp) {
     EXPECT_NE(dynamic_cast<GuiText *>(news->GetElement("TXT_BLURB")), nullptr);
     delete police;
     EXPECT_EQ(Failures(), std::vector<std::string>{});
+}
+
+// The mall's hall borrows the general store's list.
+TEST_P(BuildingContentTest, EveryBuildingsSoundListLoadsWithALoopAQueueAndShippedSounds) {
+    std::vector<std::string> ids = kStoreScenes;
+    for (const std::string &id : kPeopleScenes)
+        if (id != "bldg_mall") ids.push_back(id);
+    for (const std::string &id : ids) {
+        std::vector<AmbienceEntry> entries;
+        ASSERT_TRUE(ViewBuilding::ReadAmbience(id, entries)) << id;
+        int loops = 0;
+        int queued = 0;
+        for (const AmbienceEntry &entry : entries) {
+            loops += entry.kind == AmbienceEntry::Kind::Loop;
+            queued += entry.kind == AmbienceEntry::Kind::Queue;
+            EXPECT_TRUE(std::filesystem::is_regular_file(Staged(entry.file))) << id << " " << entry.file;
+            if (entry.kind == AmbienceEntry::Kind::Incidental) {
+                EXPECT_GT(entry.minimum, 0) << id << " " << entry.key;
+                EXPECT_LE(entry.minimum, entry.maximum) << id << " " << entry.key;
+            }
+        }
+        EXPECT_EQ(loops, 1) << id;
+        EXPECT_GT(queued, 0) << id;
+    }
+    std::vector<AmbienceEntry> none;
+    EXPECT_FALSE(ViewBuilding::ReadAmbience("bldg_mall", none));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BuildingContentTest, ::testing::Values(true, false),

@@ -1,7 +1,8 @@
 // The building screen tests: the panel fixture with the tab bar row, a
-// "BUILDING" view template with its title and tab row, a database of
-// building and job records, a fresh player, the map with its sidebar
-// portrait, and a log of the events the screens raise.
+// "BUILDING" view template with its title and tab row, the shipped
+// buildings' sound lists, a database of building and job records, a fresh
+// player, the map with its sidebar portrait, and a log of the events the
+// screens raise.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/ui/KUIText.h"
+#include "game/framework/XMLData.h"
 #include "game/ui/screens/View.h"
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/NPC.h"
@@ -29,6 +31,10 @@
 #include "game/ui/screens/city/ViewMap.h"
 #include "tests/game/ui/panels/InterfaceFixture.h"
 #include "tests/support/TestSupport.h"
+
+#ifndef ORVANTA_STAGED_DATA
+#define ORVANTA_STAGED_DATA "."
+#endif
 
 namespace buildingtest {
 
@@ -104,6 +110,7 @@ protected:
     // (900, 100).
     void World(const std::string &records = "") {
         merge(kBuildingTemplate);
+        MergeShippedAmbience();
         ASSERT_TRUE(testsupport::writeFile(dataFile("database.txt"),
                                            BuildingRecord("bldg_bank") + BuildingRecord("bldg_mall") +
                                                BuildingRecord("bldg_diner") + JobRecord("JOB_NONE", "") +
@@ -122,6 +129,20 @@ protected:
         portrait = new GuiAvatar(sidebar, nullptr);
         portrait->setPosition(20.0f, 30.0f);
         sidebar->elements["AVATAR"] = portrait;
+    }
+    // The "ambience" lists of the staged scenes, without the scenes: each
+    // screen plays the sounds the game ships. They join the test's own
+    // scenes, so a test merges its scenes before World().
+    void MergeShippedAmbience() {
+        const std::string text = testsupport::readFile(std::string(ORVANTA_STAGED_DATA) + "/scenes.dat");
+        XMLData shipped;
+        ASSERT_TRUE(shipped.LoadFromMemory(text.data(), text.size(), false, "scenes.dat"));
+        XMLData *from = shipped.GetChild("scenes");
+        ASSERT_NE(from, nullptr);
+        XMLData *into = data.GetChild("scenes");
+        if (!into) into = data.AddChild("scenes");
+        for (int i = 0; i < from->GetChildCount(); ++i)
+            if (from->ChildAt(i)->GetName() == "ambience") into->AddCopyOf(from->ChildAt(i));
     }
     // The building screen on top, or null.
     static ViewBuilding *Top() {

@@ -33,8 +33,8 @@ class SceneTest : public BuildingTest {
 protected:
     void SetUp() override {
         BuildingTest::SetUp();
-        World();
         merge(kSceneScenes);
+        World();
         g_player->locations = {"bldg_bank", "bldg_mall", "bldg_diner", "bldg_cars"};
         g_player->currentBuildingID = "bldg_bank";
     }

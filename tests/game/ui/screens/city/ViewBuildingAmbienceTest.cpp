@@ -1,6 +1,7 @@
-// ViewBuilding's soundscape: queued sounds in shuffled cycles with their
-// gaps, incidental periods, silent incidentals, the stop and a new start,
-// and a screen above pausing all but the loop.
+// ViewBuilding's soundscape: a building's list read from the data in its
+// order with its faulty lines left out, queued sounds in shuffled cycles
+// with their gaps, incidental periods, silent incidentals, the stop and a
+// new start, and a screen above pausing all but the loop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "engine/platform/sound/KManagedSampleList.h"
 #include "engine/platform/sound/KSound.h"
+#include "game/framework/XMLData.h"
 #include "game/ui/widgets/SoundSystem.h"
 #include "game/ui/panels/Interface.h"
 #include "tests/game/ui/screens/city/BuildingFixture.h"
@@ -82,6 +84,63 @@ protected:
     std::unique_ptr<testsupport::SoundTestEnvironment> sound;
     SoundScreen *screen = nullptr;
 };
+
+// The file of a cached sample, or "(none)".
+std::string FileOf(const KSound *sample) {
+    KManagedSampleList *samples = SoundSystem::GetSampleList();
+    for (KManagedSample *entry = samples ? samples->head : nullptr; entry;
+         entry = static_cast<KManagedSample *>(entry->next))
+        if (entry->sample == sample && entry->name) {
+            const std::string name = entry->name;
+            return name.substr(name.rfind('/') + 1);
+        }
+    return "(none)";
+}
+
+TEST_F(AmbienceTest, TheIdsListIsRegisteredInItsOrderWithoutItsFaultyLines) {
+    const std::string list = R"(<data><ambience name="bldg_test">)"
+                             R"(<loop file="sounds/ambient/loop.wav"/>)"
+                             R"(<queue file="sounds/ambient/b.wav"/>)"
+                             R"(<echo file="sounds/ambient/never.wav"/>)"
+                             R"(<incidental key="BELL" file="sounds/ambient/bell.wav"/>)"
+                             R"(<queue/>)"
+                             R"(<incidental file="sounds/ambient/never.wav"/>)"
+                             R"(<incidental key="TICK" file="sounds/ambient/tick.wav" minimum="5" maximum="9"/>)"
+                             R"(<queue file="sounds/ambient/a.wav"/>)"
+                             R"(</ambience></data>)";
+    XMLData parsed;
+    ASSERT_TRUE(parsed.LoadFromMemory(list.data(), list.size(), false, "list.xml"));
+    ASSERT_NE(parsed.GetChild("ambience"), nullptr);
+    ASSERT_NE(data.GetChild("scenes"), nullptr);
+    data.GetChild("scenes")->AddCopyOf(parsed.GetChild("ambience"));
+
+    screen->initAmbience("bldg_test");
+    ASSERT_EQ(FileOf(screen->ambienceLoop), "loop.wav");
+    EXPECT_TRUE(screen->ambienceLoop->isPlaying());
+    std::vector<std::string> queue;
+    for (const KSound *sample : screen->ambienceQueue)
+        queue.push_back(FileOf(sample));
+    EXPECT_EQ(queue, (std::vector<std::string>{"b.wav", "a.wav"}));
+    ASSERT_EQ(screen->incidentalSounds.size(), 2u);
+    const IncidentalSound &bell = screen->incidentalSounds["BELL"];
+    EXPECT_EQ(FileOf(bell.sample), "bell.wav");
+    EXPECT_EQ(bell.minimum, ViewBuilding::kIncidentalMin);
+    EXPECT_EQ(bell.maximum, ViewBuilding::kIncidentalMax);
+    const IncidentalSound &tick = screen->incidentalSounds["TICK"];
+    EXPECT_EQ(FileOf(tick.sample), "tick.wav");
+    EXPECT_EQ(tick.minimum, 5);
+    EXPECT_EQ(tick.maximum, 9);
+    EXPECT_EQ(References("never.wav"), 0);
+
+    // An id without a list adds nothing.
+    screen->StopAmbience();
+    std::vector<AmbienceEntry> entries;
+    EXPECT_FALSE(ViewBuilding::ReadAmbience("bldg_none", entries));
+    screen->initAmbience("bldg_none");
+    EXPECT_EQ(screen->ambienceLoop, nullptr);
+    EXPECT_TRUE(screen->ambienceQueue.empty());
+    EXPECT_TRUE(Run(400).empty());
+}
 
 TEST_F(AmbienceTest, QueuedSoundsPlayInShuffledCyclesWithTheirGaps) {
     for (const char *stem : {"a", "b", "c"})
