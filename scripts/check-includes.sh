@@ -15,11 +15,13 @@
 set -uo pipefail
 if [ $# -ge 1 ]; then cd "$1" || exit 2; else cd "$(dirname "$0")/.." || exit 2; fi
 
-# Sub-layers, bottom to top, as "layer folder: sub-folder sub-folder ...".
+# Sub-layers, bottom to top, as "folder: sub-folder sub-folder ...", where
+# "." stands for the files of the folder itself.
 sublayers='
-engine/platform: os d3d9sw rendering sound text video
+engine/platform: os d3d9sw rendering sound text video .
 game/sim: characters city
 game/ui: widgets hud panels screens
+game/ui/screens: . popups milestones city frontend
 '
 
 # Every include line of engine/ and game/ that names a header of engine/ or
@@ -55,7 +57,9 @@ BEGIN {
   if (from >= 0 && to > from) print $0 "   (" names[from + 1] " includes " names[to + 1] ")"
 }'
 
-# The rank of a path among its layer's sub-layers ("" when it lies in none).
+# Sub-layer rule: for each row of the table, a file under the row's folder
+# may not include a header of a sub-folder ranked after its own; "." stands
+# for the files that lie in the row's folder itself.
 sublayers_awk='
 BEGIN {
   count = split(table, rows, "\n")
@@ -64,21 +68,32 @@ BEGIN {
     parent = rows[r]; sub(/:.*/, "", parent)
     list = rows[r]; sub(/^[^:]*:[[:space:]]*/, "", list)
     n = split(list, subs, /[[:space:]]+/)
-    for (s = 1; s <= n; s++) rank[parent "/" subs[s]] = s
+    parents[++parentCount] = parent
+    for (s = 1; s <= n; s++) rank[parent, subs[s]] = s
   }
 }
-function place(path,    p) {
-  for (p in rank) if (index(path, p "/") == 1) return p
-  return ""
+# The sub-folder of the path under the folder, "." for a file in the folder
+# itself, "" when the path lies outside it.
+function part(path, folder,    rest) {
+  if (index(path, folder "/") != 1) return ""
+  rest = substr(path, length(folder) + 2)
+  if (rest !~ /\//) return "."
+  sub(/\/.*/, "", rest)
+  return rest
 }
 {
   file = $0; sub(/:.*/, "", file)
   header = $0; sub(/^[^"]*"/, "", header); sub(/".*/, "", header)
-  from = place(file); to = place(header)
-  if (from == "" || to == "" || from == to) next
-  parentFrom = from; sub(/\/[^\/]*$/, "", parentFrom)
-  parentTo = to; sub(/\/[^\/]*$/, "", parentTo)
-  if (parentFrom == parentTo && rank[to] > rank[from]) print $0 "   (" from " includes " to ")"
+  for (p = 1; p <= parentCount; p++) {
+    parent = parents[p]
+    from = part(file, parent); to = part(header, parent)
+    if (from == "" || to == "" || from == to) continue
+    if (!((parent, from) in rank) || !((parent, to) in rank)) continue
+    if (rank[parent, to] > rank[parent, from]) {
+      print $0 "   (" parent "/" from " includes " parent "/" to ")"
+      break
+    }
+  }
 }'
 
 # Folders that include each other, directly or through other folders: every

@@ -10,7 +10,7 @@
 #include "game/ui/widgets/LoadingIndicator.h"
 #include "game/app/Orvanta2.h"
 #include "game/ui/screens/View.h"
-#include "game/ui/screens/ViewRoot.h"
+#include "game/ui/screens/frontend/ViewRoot.h"
 #include "game/ui/screens/city/ViewMap.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/CityWorld.h"

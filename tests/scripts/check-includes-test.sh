@@ -12,11 +12,13 @@ failed=0
 
 # One folder of each layer, bottom to top.
 folders=(engine/core engine/platform engine/ui game/framework game/sim/city game/ui/screens game/app)
-# Each layer's sub-layers, bottom to top.
+# Each layer's sub-layers, bottom to top (a folder's own files count as its
+# sub-layer where the folder stands in the chain).
 sublayers=(
-  "engine/platform/os engine/platform/d3d9sw engine/platform/rendering engine/platform/sound engine/platform/text engine/platform/video"
+  "engine/platform/os engine/platform/d3d9sw engine/platform/rendering engine/platform/sound engine/platform/text engine/platform/video engine/platform"
   "game/sim/characters game/sim/city"
   "game/ui/widgets game/ui/hud game/ui/panels game/ui/screens"
+  "game/ui/screens game/ui/screens/popups game/ui/screens/milestones game/ui/screens/city game/ui/screens/frontend"
 )
 # A tree whose every file includes its own folder and the one below it.
 plant_chain() {
@@ -40,7 +42,7 @@ plant() {
     plant_chain $chain
   done
   # Two sibling folders that no sub-layer orders.
-  plant_chain game/ui/screens/city game/ui/screens/frontend
+  plant_chain game/framework/lists game/framework/files
 }
 # Plants an include of $2 in $1 and expects a failure that names the line.
 expect_fault() {
@@ -71,19 +73,21 @@ for chain in "${sublayers[@]}"; do
   done
 done
 
-# The frontend includes the city screens; the city screens including the
-# frontend close a circle, and so does a third folder between them.
+# The files include the lists; the lists including the files close a
+# circle, and so does a third folder between them.
 plant
-expect_fault game/ui/screens/city game/ui/screens/frontend "two folders must not include each other"
+expect_fault game/framework/lists game/framework/files "two folders must not include each other"
 plant
-mkdir -p "$work/tree/game/ui/screens/popups"
-echo '#include "game/ui/screens/frontend/Own.h"' >"$work/tree/game/ui/screens/popups/File.cpp"
-expect_fault game/ui/screens/city game/ui/screens/popups "two folders must not include each other"
+mkdir -p "$work/tree/game/framework/xml"
+echo '#include "game/framework/files/Own.h"' >"$work/tree/game/framework/xml/File.cpp"
+expect_fault game/framework/lists game/framework/xml "two folders must not include each other"
 
 plant
 echo '#include <SDL.h>' >>"$work/tree/game/ui/screens/File.cpp"
+line=$(wc -l <"$work/tree/game/ui/screens/File.cpp")
 output=$(bash "$script" "$work/tree" 2>&1)
-if [ $? -eq 0 ] || ! grep -qF "game/ui/screens/File.cpp:3:#include <SDL.h>" <<<"$output"; then
+status=$?
+if [ $status -eq 0 ] || ! grep -qF "game/ui/screens/File.cpp:$line:#include <SDL.h>" <<<"$output"; then
   echo "SDL outside the platform: output:"; echo "$output"; failed=1
 fi
 

@@ -10,7 +10,6 @@
 #include "engine/platform/os/KWindowSystem.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "game/ui/widgets/ApplicationListener.h"
-#include "game/ui/screens/ViewScreenListener.h"
 #include "game/ui/screens/ViewScreenStack.h"
 #include "game/sim/city/BuildingManager.h"
 #include "game/sim/city/OrvantaManager.h"
@@ -39,10 +38,9 @@ bool View::finalScreenFlag = false;
 
 namespace {
 
-// The simulation reaches the screens through the listener, the HUD and the
-// panels reach the view stack through the screen stack, from the start.
-[[maybe_unused]] const bool kScreenListenerInstalled = [] {
-    ViewScreenListener::InstallForRun();
+// The HUD and the panels reach the view stack through the screen stack, from
+// the start.
+[[maybe_unused]] const bool kScreenStackInstalled = [] {
     ViewScreenStack::InstallForRun();
     return true;
 }();

@@ -15,7 +15,7 @@
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/frontend/ViewIntro.h"
 #include "game/ui/screens/frontend/ViewLoading.h"
-#include "game/ui/screens/ViewRoot.h"
+#include "game/ui/screens/frontend/ViewRoot.h"
 #include "game/ui/screens/frontend/ViewSplash.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"

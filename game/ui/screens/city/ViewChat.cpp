@@ -1,13 +1,13 @@
 #include "game/ui/screens/city/ViewChat.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/BuildingManager.h"
+#include "game/sim/city/OfferedActivities.h"
 #include "game/sim/city/PrisonManager.h"
 #include "game/sim/city/SportsManager.h"
 #include "game/framework/Database.h"
@@ -30,12 +30,6 @@ namespace {
 // Chats that make the person a friend.
 constexpr int32_t kBecomesFriendLiked = 2;
 constexpr int32_t kBecomesFriend = 3;
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 GuiText *AsText(KUIElement *element) {
     return element && element->hasClassTag("GuiText") ? static_cast<GuiText *>(element) : nullptr;
@@ -173,21 +167,6 @@ void ViewChat::OnChat(EEvent *) {
     acted = true;
 }
 
-std::vector<Datum *> ViewChat::OfferedActivities() {
-    std::vector<Datum *> offered;
-    if (!g_database) return offered;
-    for (Datum *record : g_database->recordsByType[DATUM_TYPE_ACTIVITY]) {
-        if (!record) continue;
-        auto *building = dynamic_cast<DatumBuilding *>(record);
-        const std::string place = Lower(building ? building->GetWaypointName() : record->GetID());
-        if (g_buildingManager && g_buildingManager->isLocked(place)) continue;
-        if (g_player && g_player->hasEaten && (place == "bldg_diner" || place == "bldg_restaurant")) continue;
-        if (g_sportsManager && g_sportsManager->gamePlayedToday && place == "bldg_stadium") continue;
-        offered.push_back(record);
-    }
-    return offered;
-}
-
 void ViewChat::OnShowActivities(EEvent *) {
     Hide(Element("BTN_CHAT"));
     Hide(Element("BTN_ACTIVITY"));
@@ -195,7 +174,7 @@ void ViewChat::OnShowActivities(EEvent *) {
     XMLData *buttonNode = ActivityButtonTemplate(localTemplates);
     if (activityGrid) activityGrid->Clear(true);
     if (activityGrid && g_database) {
-        for (Datum *record : OfferedActivities()) {
+        for (Datum *record : ::OfferedActivities()) {
             auto *button = new GuiButton(activityGrid, buttonNode);
             button->SetStringID("TXT_NAME", "ITEM_NAME", record->GetName(), "", "");
             button->SetStringID("TXT_DESCRIPTION", "ITEM_DESCRIPTION", record->GetDescription(), "", "");

@@ -24,9 +24,6 @@ class NPC;
 
 class ViewChat : public View {
 public:
-    // The activities a friend may be invited to now: open places, no second
-    // meal on a day the player has eaten, no stadium after today's game.
-    static std::vector<Datum *> OfferedActivities();
     static constexpr double kStepOutMs = 500.0;
     static constexpr double kListSlideMs = 500.0;
     static constexpr float kFriendTextRise = 20.0f;

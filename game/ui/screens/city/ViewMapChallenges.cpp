@@ -16,7 +16,7 @@
 #include "game/framework/EventHandler.h"
 #include "game/ui/widgets/BasicAnimation.h"
 #include "game/ui/hud/GuiNotification.h"
-#include "game/ui/screens/milestones/ViewChallengeVictory.h"
+#include "game/ui/screens/city/ViewChallengeVictory.h"
 #include "game/ui/screens/city/ViewMap.h"
 
 namespace {

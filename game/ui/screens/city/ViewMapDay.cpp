@@ -3,7 +3,7 @@
 #include "game/ui/screens/city/ViewMap.h"
 
 #include "game/framework/HighScoreTable.h"
-#include "game/ui/screens/frontend/ViewSettings.h"
+#include "game/ui/screens/popups/ViewSettings.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/CityWorld.h"
 #include "game/sim/city/OrvantaManager.h"

@@ -12,7 +12,7 @@
 #include "game/ui/screens/popups/ViewPopupNewJobs.h"
 #include "game/ui/screens/frontend/ViewProfile.h"
 #include "game/ui/screens/frontend/ViewScoreboard.h"
-#include "game/ui/screens/frontend/ViewSettings.h"
+#include "game/ui/screens/popups/ViewSettings.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/TrophyManager.h"
 #include "game/framework/EEvents.h"

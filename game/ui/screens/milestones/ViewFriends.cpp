@@ -9,7 +9,7 @@
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/PrisonManager.h"
-#include "game/ui/screens/city/ViewChat.h"
+#include "game/sim/city/OfferedActivities.h"
 #include "game/ui/screens/milestones/LeastScreen.h"
 #include "game/ui/screens/milestones/ViewNewBaby.h"
 #include "game/ui/screens/milestones/ViewWedding.h"
@@ -111,7 +111,7 @@ void ViewFriends::OnInvite(EEvent *) {
     if (!selected || !activityGrid) return;
     activityGrid->Clear(true);
     XMLData *node = LocalTemplate("TEMPLATE_BTN_FRIEND_ACTIVITY");
-    for (Datum *record : ViewChat::OfferedActivities()) {
+    for (Datum *record : OfferedActivities()) {
         auto *button = new GuiButton(activityGrid, node);
         button->SetStringID("TXT_NAME", "ITEM_NAME", record->GetName(), "", "");
         button->SetStringID("TXT_DESCRIPTION", "ITEM_DESCRIPTION", record->GetDescription(), "", "");

@@ -22,7 +22,6 @@
 #include "game/ui/hud/GuiAlertBar.h"
 #include "game/ui/hud/GuiFanfare.h"
 #include "game/ui/hud/GuiFireworks.h"
-#include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/widgets/GameUtilities.h"
 
 namespace {
@@ -280,10 +279,12 @@ void ViewPopup::Update() {
 void ViewPopup::Close(EEvent *) {
     if (openingPhase != 0) return;
     const bool toMap = style == "JUST_ELECTED" || style == "GAME_ENDING";
-    const std::vector<View *> &stack = GetViewStack();
-    const bool mapOnStack = g_viewMap && std::find(stack.begin(), stack.end(), g_viewMap) != stack.end();
-    if (toMap && mapOnStack) {
-        ShutdownToView(g_viewMap);
+    // The city map, when it is on the stack: one map at a time.
+    View *map = nullptr;
+    for (View *view : GetViewStack())
+        if (view && view->GetClassName() == "ViewMap") map = view;
+    if (toMap && map) {
+        ShutdownToView(map);
     } else {
         closeCount = 1;
         active = false;

@@ -12,7 +12,7 @@
 #include "game/sim/city/ChallengeDetail.h"
 #include "game/sim/city/Quest.h"
 #include "game/ui/panels/InterfaceSelfImprovement.h"
-#include "game/ui/screens/milestones/ViewChallengeVictory.h"
+#include "game/ui/screens/city/ViewChallengeVictory.h"
 #include "tests/game/ui/screens/city/MapFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/app/Orvanta2.h"
-#include "game/ui/screens/frontend/ViewSettings.h"
+#include "game/ui/screens/popups/ViewSettings.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/GameData.h"

@@ -17,7 +17,7 @@
 #include "game/ui/screens/popups/ViewPopup.h"
 #include "game/ui/screens/popups/ViewPopupCharacter.h"
 #include "game/ui/screens/popups/ViewPopupNewJobs.h"
-#include "game/ui/screens/frontend/ViewSettings.h"
+#include "game/ui/screens/popups/ViewSettings.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/TrophyManager.h"
 #include "game/framework/EEvents.h"

@@ -2,9 +2,9 @@
 // Each call does what the simulation did before it was kept below the
 // screens: the view stack's tips and pushes, the building screens, the map's
 // widgets, the button lock, flyaways, the sound layer and the animation list.
-// One instance is installed for the whole run as soon as the view stack is
-// linked in (View.cpp installs it during static initialisation), so every
-// program and test that has the screens has it, before any simulation runs.
+// One instance is installed for the whole run during static initialisation
+// (the screens' library is linked whole), so every program and test that has
+// the screens has it, before any simulation runs.
 #pragma once
 
 #include "game/sim/characters/ScreenListener.h"

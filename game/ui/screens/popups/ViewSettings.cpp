@@ -1,4 +1,4 @@
-#include "game/ui/screens/frontend/ViewSettings.h"
+#include "game/ui/screens/popups/ViewSettings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/ui/screens/ViewRoot.h"
+#include "game/ui/screens/frontend/ViewRoot.h"
 
 #include "game/ui/screens/frontend/ViewIntro.h"
 #include "game/ui/screens/frontend/ViewLoading.h"

@@ -1,4 +1,4 @@
-#include "game/ui/screens/milestones/ViewChallengeVictory.h"
+#include "game/ui/screens/city/ViewChallengeVictory.h"
 
 #include "game/sim/city/OrvantaManager.h"
 #include "game/framework/EEvents.h"

@@ -1,6 +1,6 @@
 // The settings screen over the loaded game: volumes, the six boxes, the
 // button back to the main menu and its modes.
-#include "game/ui/screens/frontend/ViewSettings.h"
+#include "game/ui/screens/popups/ViewSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/ui/screens/ViewScreenListener.h"
+#include "game/ui/screens/city/ViewScreenListener.h"
 
 #include "game/ui/screens/View.h"
 #include "game/ui/widgets/BasicAnimation.h"
@@ -67,3 +67,15 @@ void ViewScreenListener::InstallForRun() {
     static ViewScreenListener listener;
     ScreenListener::Install(&listener);
 }
+
+namespace {
+
+// The simulation reaches the screens through the listener from the start.
+// The screens' library is linked whole, so every program and test that has
+// the screens runs this.
+[[maybe_unused]] const bool listenerInstalled = [] {
+    ViewScreenListener::InstallForRun();
+    return true;
+}();
+
+} // namespace
