@@ -174,6 +174,8 @@ public:
     static KUIElement *gameLayer;
 
     std::string GetClassName() const { return className; }
+    // True for the city map the game is played on; the map screen answers.
+    virtual bool IsCityMap() const { return false; }
     bool IsActive() const { return active; }
 
     // [SECTION] Fields

@@ -86,6 +86,10 @@ ViewMap::~ViewMap() {
     if (g_viewMap == this) g_viewMap = nullptr;
 }
 
+bool ViewMap::IsCityMap() const {
+    return g_viewMap == this;
+}
+
 void ViewMap::init() {
     LoadTemplate("MAP");
     // A new map has neither seen nor answered a slow frame rate.

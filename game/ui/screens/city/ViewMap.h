@@ -66,6 +66,8 @@ public:
 
     // [SECTION] Virtual operations, in their order
     void update() override { TimedUpdate(); }
+    // The map the game is played on: the one g_viewMap names.
+    bool IsCityMap() const override;
     // Every frame while the map exists: the night fader, then the
     // challenge results unless the main menu or the profile screen is on
     // top.

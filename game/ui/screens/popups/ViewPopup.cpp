@@ -279,10 +279,10 @@ void ViewPopup::Update() {
 void ViewPopup::Close(EEvent *) {
     if (openingPhase != 0) return;
     const bool toMap = style == "JUST_ELECTED" || style == "GAME_ENDING";
-    // The city map, when it is on the stack: one map at a time.
+    // The city map, when it is on the stack.
     View *map = nullptr;
     for (View *view : GetViewStack())
-        if (view && view->GetClassName() == "ViewMap") map = view;
+        if (view && view->IsCityMap()) map = view;
     if (toMap && map) {
         ShutdownToView(map);
     } else {
