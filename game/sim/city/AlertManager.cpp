@@ -71,25 +71,14 @@ void AlertManager::save(XMLData *parent) {
 }
 
 void AlertManager::saveAlert(XMLData *parent, const AlertRecord &alert) {
-    XMLData *child = parent->AddChild("alert");
-    XMLData::SetTypeProperty(child, alert.type);
-    child->SetPropertyInt("expiration", alert.expiration);
-    child->SetPropertyBool("clearExisting", alert.clearExisting);
-    child->SetPropertyString("info0", alert.info0);
-    child->SetPropertyString("info1", alert.info1);
-    child->SetPropertyString("info2", alert.info2);
+    SavedFieldWriter writer(parent->AddChild("alert"));
+    AlertFields(writer, alert);
 }
 
 AlertRecord AlertManager::loadAlert(XMLData *element) {
     AlertRecord alert = AlertRecord::WithoutExpiry(0);
-    // The type is written as the four bytes of the code in hexadecimal.
-    unsigned char bytes[4];
-    if (ReadSavedEnumBytes(element, "type", bytes)) std::memcpy(&alert.type, bytes, sizeof bytes);
-    ReadSavedProperty(element, "expiration", alert.expiration);
-    ReadSavedProperty(element, "clearExisting", alert.clearExisting);
-    ReadSavedProperty(element, "info0", alert.info0);
-    ReadSavedProperty(element, "info1", alert.info1);
-    ReadSavedProperty(element, "info2", alert.info2);
+    SavedPropertyReader reader(element);
+    AlertFields(reader, alert);
     return alert;
 }
 

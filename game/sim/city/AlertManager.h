@@ -34,6 +34,15 @@ public:
     // and without the cap; null leaves the lists as they are.
     void load(XMLData *element);
     void save(XMLData *parent) override;
+    // One saved alert; the type is kept as the four bytes of its code.
+    template <class Io, class Alert> static void AlertFields(Io &io, Alert &alert) {
+        io.Value("type", AsEnumBytes(alert.type));
+        io.Value("expiration", alert.expiration);
+        io.Value("clearExisting", alert.clearExisting);
+        io.Value("info0", alert.info0);
+        io.Value("info1", alert.info1);
+        io.Value("info2", alert.info2);
+    }
     // Expires the listed alerts, then posts the pending calls and perhaps a
     // bored friend's call.
     void advanceDay() override;

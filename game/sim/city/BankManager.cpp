@@ -66,8 +66,10 @@ BankManager::~BankManager() {
 // [SECTION] Saved state
 
 void BankManager::load(XMLData *element) {
-    if (!element) return;
-    ReadSavedProperty(element, "interest", interest);
+    ReadSavedProperties(element, *this);
+}
+
+void BankManager::loadInvestments(XMLData *element) {
     // The saved game, not the records, decides which companies exist.
     investments.clear();
     XMLData *list = element->GetChild("investments");
@@ -75,40 +77,24 @@ void BankManager::load(XMLData *element) {
     for (XMLData *child = list->GetChild("investment"); child; child = list->NextChildNamed("investment")) {
         const std::string id = child->GetProperty("id");
         if (id.empty()) continue;
-        loadInvestment(child, investments[id]);
+        Investment &investment = investments[id];
+        ReadSavedProperties(child, investment);
+        investment.shares = AtLeastOneShare(investment.shares);
     }
 }
 
-void BankManager::loadInvestment(XMLData *element, Investment &investment) {
-    ReadSavedProperty(element, "capital", investment.capital);
-    ReadSavedProperty(element, "price", investment.price);
-    ReadSavedProperty(element, "change", investment.change);
-    ReadSavedProperty(element, "expenses", investment.expenses);
-    ReadSavedProperty(element, "shares", investment.shares);
-    ReadSavedProperty(element, "volatility", investment.volatility);
-    ReadSavedProperty(element, "earningsFactor", investment.earningsFactor);
-    investment.shares = AtLeastOneShare(investment.shares);
-}
-
 void BankManager::save(XMLData *parent) {
-    XMLData *element = AddManagerElement(parent, "bank");
-    if (!element) return;
-    element->SetPropertyFloat("interest", interest);
-    XMLData *list = element->AddChild("investments");
-    for (const auto &[id, investment] : investments)
-        if (!id.empty()) saveInvestment(list, id, investment);
+    WriteSavedFields(AddManagerElement(parent, "bank"), *this);
 }
 
-void BankManager::saveInvestment(XMLData *parent, const std::string &id, const Investment &investment) {
-    XMLData *child = parent->AddChild("investment");
-    child->SetPropertyString("id", id);
-    child->SetPropertyFloat("capital", investment.capital);
-    child->SetPropertyInt("price", investment.price);
-    child->SetPropertyInt("change", investment.change);
-    child->SetPropertyInt("expenses", investment.expenses);
-    child->SetPropertyInt("shares", investment.shares);
-    child->SetPropertyFloat("volatility", investment.volatility);
-    child->SetPropertyFloat("earningsFactor", investment.earningsFactor);
+void BankManager::saveInvestments(XMLData *element) const {
+    XMLData *list = element->AddChild("investments");
+    for (const auto &[id, investment] : investments) {
+        if (id.empty()) continue;
+        XMLData *child = list->AddChild("investment");
+        child->SetPropertyString("id", id);
+        WriteSavedFields(child, investment);
+    }
 }
 
 // [SECTION] The day

@@ -24,6 +24,16 @@ struct Investment {
     int32_t shares = 1;   // at least 1 wherever a company is entered
     float earningsFactor = 1.0f;
     float volatility = 0.0f; // half-width of the daily swing, as a fraction of capital
+
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Value("capital", self.capital);
+        io.Value("price", self.price);
+        io.Value("change", self.change);
+        io.Value("expenses", self.expenses);
+        io.Value("shares", self.shares);
+        io.Value("volatility", self.volatility);
+        io.Value("earningsFactor", self.earningsFactor);
+    }
 };
 
 class BankManager : public ICityManager {
@@ -38,6 +48,11 @@ public:
     // skipped).
     void load(XMLData *element);
     void save(XMLData *parent) override;
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Value("interest", self.interest);
+        io.Custom([&](auto *element) { self.saveInvestments(element); },
+                  [&](auto *element) { self.loadInvestments(element); });
+    }
     // Interest for every character in key order, then the day's prices and
     // the change of the player's portfolio value.
     void advanceDay() override;
@@ -59,8 +74,11 @@ public:
     std::map<std::string, Investment> investments;
 
 private:
-    static void saveInvestment(XMLData *parent, const std::string &id, const Investment &investment);
-    static void loadInvestment(XMLData *element, Investment &investment);
+    // The "investments" child with one "investment" per company that has
+    // an id.
+    void saveInvestments(XMLData *element) const;
+    // Replaces the table with the saved one, if there is one.
+    void loadInvestments(XMLData *element);
 };
 
 // The city's bank manager; null while no city exists.

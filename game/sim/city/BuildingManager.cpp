@@ -38,16 +38,11 @@ BuildingManager::BuildingManager(XMLData *element) {
 BuildingManager::~BuildingManager() = default;
 
 void BuildingManager::load(XMLData *element) {
-    if (!element) return;
-    if (XMLData *saved = element->GetChild("locks")) locks = XMLData::GetBoolMap(saved);
-    if (XMLData *saved = element->GetChild("voiceover")) voiceover = XMLData::GetIntMap(saved);
+    ReadSavedProperties(element, *this);
 }
 
 void BuildingManager::save(XMLData *parent) {
-    XMLData *element = AddManagerElement(parent, "building");
-    if (!element) return;
-    XMLData::AddBoolMap(element->AddChild("locks"), locks);
-    XMLData::AddIntMap(element->AddChild("voiceover"), voiceover);
+    WriteSavedFields(AddManagerElement(parent, "building"), *this);
 }
 
 void BuildingManager::advanceDay() {

@@ -31,6 +31,10 @@ public:
     // A saved "locks" or "voiceover" map replaces the constructor's.
     void load(XMLData *element);
     void save(XMLData *parent) override;
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Child("locks", [&](auto &list) { list.Map(self.locks); });
+        io.Child("voiceover", [&](auto &list) { list.Map(self.voiceover); });
+    }
     // Draws the day's random numbers; the locks do not change with the day.
     void advanceDay() override;
 

@@ -29,19 +29,11 @@ HospitalManager::HospitalManager(XMLData *element) {
 HospitalManager::~HospitalManager() = default;
 
 void HospitalManager::load(XMLData *element) {
-    ReadSavedProperty(element, "isOutbreak", isOutbreak);
-    ReadSavedProperty(element, "daysUntilOutbreak", daysUntilOutbreak);
-    ReadSavedProperty(element, "daysUntilCure", daysUntilCure);
-    ReadSavedProperty(element, "outbreakBuilding", outbreakBuilding);
+    ReadSavedProperties(element, *this);
 }
 
 void HospitalManager::save(XMLData *parent) {
-    XMLData *element = AddManagerElement(parent, "hospital");
-    if (!element) return;
-    element->SetPropertyBool("isOutbreak", isOutbreak);
-    element->SetPropertyInt("daysUntilOutbreak", daysUntilOutbreak);
-    element->SetPropertyInt("daysUntilCure", daysUntilCure);
-    element->SetPropertyString("outbreakBuilding", outbreakBuilding);
+    WriteSavedFields(AddManagerElement(parent, "hospital"), *this);
 }
 
 void HospitalManager::advanceDay() {

@@ -21,6 +21,12 @@ public:
     // reads as none.
     void load(XMLData *element);
     void save(XMLData *parent) override;
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Value("isOutbreak", self.isOutbreak);
+        io.Value("daysUntilOutbreak", self.daysUntilOutbreak);
+        io.Value("daysUntilCure", self.daysUntilCure);
+        io.Value("outbreakBuilding", self.outbreakBuilding);
+    }
     // Waiting: counts down while above 0, then draws a building by its
     // germs (none, or a locked one, waits 2 or 3 more days) and starts the
     // outbreak. Outbreak: counts down while 1 or more, then ends it. So a

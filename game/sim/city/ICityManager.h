@@ -12,11 +12,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "game/framework/ISaveable.h"
+#include "game/framework/SavedFields.h"
 
 class XMLData;
 
@@ -64,4 +66,45 @@ bool ReadSavedProperty(XMLData *element, const char *key, E &field) {
     if (!ReadSavedEnumBytes(element, key, bytes)) return false;
     std::memcpy(&field, bytes, sizeof bytes);
     return true;
+}
+
+// The reading side of a saved-field description for the city's records: the
+// same walk as SavedFieldReader, with ReadSavedProperty's rules for values,
+// so a missing or empty property keeps the field's default. Writing uses
+// SavedFieldWriter.
+class SavedPropertyReader {
+public:
+    static constexpr bool kWriting = false;
+    explicit SavedPropertyReader(XMLData *element) : node(element) {}
+    XMLData *Element() const { return node; }
+
+    template <class Field> void Value(const char *key, Field &field) { ReadSavedProperty(node, key, field); }
+    void Value(const char *key, SavedEnumBytes number) {
+        unsigned char bytes[4];
+        if (ReadSavedEnumBytes(node, key, bytes)) std::memcpy(&number.value, bytes, sizeof bytes);
+    }
+
+    void List(std::vector<std::string> &list) { list = XMLData::GetStringVector(node); }
+    void List(std::vector<int32_t> &list) { list = XMLData::GetIntVector(node); }
+    void Map(std::map<std::string, bool> &map) { map = XMLData::GetBoolMap(node); }
+    void Map(std::map<std::string, int32_t> &map) { map = XMLData::GetIntMap(node); }
+
+    template <class Describe> void Child(const char *childName, Describe &&describe) {
+        if (XMLData *element = node->GetChild(childName)) {
+            SavedPropertyReader child(element);
+            describe(child);
+        }
+    }
+    template <class Write, class Read> void Custom(Write &&, Read &&read) { read(node); }
+
+private:
+    XMLData *node;
+};
+
+// Reads the record's described fields from the element with
+// SavedPropertyReader; nothing for null.
+template <class Record> void ReadSavedProperties(XMLData *element, Record &record) {
+    if (!element) return;
+    SavedPropertyReader reader(element);
+    Record::Fields(reader, record);
 }

@@ -90,39 +90,36 @@ bool MayorManager::isPlayerMayor() const {
 // [SECTION] Saved state
 
 void MayorManager::load(XMLData *element) {
-    if (!element) return;
-    ReadSavedProperty(element, "firstElectionOccurred", firstElectionOccurred);
-    ReadSavedProperty(element, "daysUntilElection", daysUntilElection);
-    std::string mayorID;
-    ReadSavedProperty(element, "mayorID", mayorID);
-    if (Character *saved = mayorID.empty() ? nullptr : Character::Find(mayorID)) mayor = saved;
-    ReadSavedProperty(element, "currentEdictID", currentEdictID);
-    if (XMLData *list = element->GetChild("leaders")) leaders = XMLData::GetStringMap(list);
-    if (XMLData *tables = element->GetChild("popularity")) {
-        for (XMLData *district = tables->FirstChild(); district; district = tables->NextChild()) {
-            std::string name;
-            ReadSavedProperty(district, "name", name);
-            popularity[name] = XMLData::GetIntMap(district);
-        }
-    }
-    if (XMLData *list = element->GetChild("availEdicts")) availEdicts = XMLData::GetStringVector(list);
+    ReadSavedProperties(element, *this);
 }
 
 void MayorManager::save(XMLData *parent) {
-    XMLData *element = AddManagerElement(parent, "mayor");
-    if (!element) return;
-    element->SetPropertyBool("firstElectionOccurred", firstElectionOccurred);
-    element->SetPropertyInt("daysUntilElection", daysUntilElection);
-    element->SetPropertyString("mayorID", getMayorID());
-    element->SetPropertyString("currentEdictID", currentEdictID);
-    XMLData::AddStringMap(element->AddChild("leaders"), leaders);
+    WriteSavedFields(AddManagerElement(parent, "mayor"), *this);
+}
+
+void MayorManager::loadMayor(XMLData *element) {
+    std::string mayorID;
+    ReadSavedProperty(element, "mayorID", mayorID);
+    if (Character *saved = mayorID.empty() ? nullptr : Character::Find(mayorID)) mayor = saved;
+}
+
+void MayorManager::savePopularity(XMLData *element) const {
     XMLData *tables = element->AddChild("popularity");
     for (const auto &[district, table] : popularity) {
         XMLData *child = tables->AddChild("district");
         child->SetPropertyString("name", district);
         XMLData::AddIntMap(child, table);
     }
-    XMLData::AddStringVector(element->AddChild("availEdicts"), availEdicts);
+}
+
+void MayorManager::loadPopularity(XMLData *element) {
+    XMLData *tables = element->GetChild("popularity");
+    if (!tables) return;
+    for (XMLData *district = tables->FirstChild(); district; district = tables->NextChild()) {
+        std::string name;
+        ReadSavedProperty(district, "name", name);
+        popularity[name] = XMLData::GetIntMap(district);
+    }
 }
 
 // [SECTION] The day

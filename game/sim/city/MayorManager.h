@@ -39,6 +39,20 @@ public:
     // keeps the mayor chosen at creation. A null element changes nothing.
     void load(XMLData *element);
     void save(XMLData *parent) override;
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Value("firstElectionOccurred", self.firstElectionOccurred);
+        io.Value("daysUntilElection", self.daysUntilElection);
+        io.Custom([&](auto *element) { element->SetPropertyString("mayorID", self.getMayorID()); },
+                  [&](auto *element) { self.loadMayor(element); });
+        io.Value("currentEdictID", self.currentEdictID);
+        io.Custom([&](auto *element) { XMLData::AddStringMap(element->AddChild("leaders"), self.leaders); },
+                  [&](auto *element) {
+                      if (XMLData *list = element->GetChild("leaders")) self.leaders = XMLData::GetStringMap(list);
+                  });
+        io.Custom([&](auto *element) { self.savePopularity(element); },
+                  [&](auto *element) { self.loadPopularity(element); });
+        io.Child("availEdicts", [&](auto &list) { list.List(self.availEdicts); });
+    }
     // Recomputes the leaders (not on an election day), pays a player-mayor
     // and applies the edict in force, then counts down, holding the
     // election when the countdown reaches 9.
@@ -115,6 +129,12 @@ public:
     std::string currentEdictID;
 
 private:
+    // A saved mayor that names nobody leaves the mayor as it is.
+    void loadMayor(XMLData *element);
+    // The "popularity" child: one "district" per district, its name and its
+    // map of candidates.
+    void savePopularity(XMLData *element) const;
+    void loadPopularity(XMLData *element);
     // updateDistrictLeader for a district id as it stands.
     std::string leaderOfDistrict(const std::string &district) const;
     void readEdicts();

@@ -37,27 +37,11 @@ PawnManager::~PawnManager() = default;
 
 void PawnManager::load(XMLData *element) {
     stock.clear();
-    XMLData *inventory = element ? element->GetChild("inventory") : nullptr;
-    if (!inventory) return;
-    for (XMLData *child = inventory->FirstChild(); child; child = inventory->NextChild()) {
-        PawnItemRecord record;
-        record.InitWithXML(child);
-        ReadSavedProperty(child, "costMin", record.costMin);
-        ReadSavedProperty(child, "discountRate", record.discountRate);
-        stock.push_back(record);
-    }
+    ReadSavedProperties(element, *this);
 }
 
 void PawnManager::save(XMLData *parent) {
-    XMLData *element = AddManagerElement(parent, "pawn");
-    if (!element) return;
-    XMLData *inventory = element->AddChild("inventory");
-    for (const PawnItemRecord &record : stock) {
-        XMLData *child = inventory->AddChild("pawnitem");
-        record.WriteXML(child);
-        child->SetPropertyInt("costMin", record.costMin);
-        child->SetPropertyInt("discountRate", record.discountRate);
-    }
+    WriteSavedFields(AddManagerElement(parent, "pawn"), *this);
 }
 
 void PawnManager::advanceDay() {

@@ -26,6 +26,28 @@ public:
     // Replaces the stock with every child of "inventory", whatever its name.
     void load(XMLData *element);
     void save(XMLData *parent) override;
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Child("inventory", [&](auto &inventory) {
+            XMLData *list = inventory.Element();
+            if constexpr (Io::kWriting) {
+                for (const PawnItemRecord &record : self.stock) {
+                    SavedFieldWriter child(list->AddChild("pawnitem"));
+                    RecordFields(child, record);
+                }
+            } else {
+                for (XMLData *element = list->FirstChild(); element; element = list->NextChild()) {
+                    SavedPropertyReader child(element);
+                    RecordFields(child, self.stock.emplace_back());
+                }
+            }
+        });
+    }
+    // One stock record: the item's own fields, then the price floor and cut.
+    template <class Io, class Record> static void RecordFields(Io &io, Record &record) {
+        io.Custom([&](auto *element) { record.WriteXML(element); }, [&](auto *element) { record.InitWithXML(element); });
+        io.Value("costMin", record.costMin);
+        io.Value("discountRate", record.discountRate);
+    }
     // Clears out 0 to n/2 of the oldest records, restocks a stock below 7
     // with up to 7 - n new items in at most 30 attempts, then cuts the price
     // of one random record, never past its floor.

@@ -20,18 +20,21 @@ PrisonManager::PrisonManager(XMLData *element) {
 PrisonManager::~PrisonManager() = default;
 
 void PrisonManager::load(XMLData *element) {
-    if (!element) return;
-    ReadSavedProperty(element, "daysUntilRelease", daysUntilRelease);
-    std::string prisonerID;
-    ReadSavedProperty(element, "prisonerID", prisonerID);
-    prisoner = prisonerID.empty() ? nullptr : NPC::FindByID(prisonerID);
+    ReadSavedProperties(element, *this);
 }
 
 void PrisonManager::save(XMLData *parent) {
-    XMLData *element = AddManagerElement(parent, "prison");
-    if (!element) return;
-    element->SetPropertyInt("daysUntilRelease", daysUntilRelease);
+    WriteSavedFields(AddManagerElement(parent, "prison"), *this);
+}
+
+void PrisonManager::savePrisoner(XMLData *element) const {
     if (prisoner) element->SetPropertyString("prisonerID", prisoner->GetID());
+}
+
+void PrisonManager::loadPrisoner(XMLData *element) {
+    std::string prisonerID;
+    ReadSavedProperty(element, "prisonerID", prisonerID);
+    prisoner = prisonerID.empty() ? nullptr : NPC::FindByID(prisonerID);
 }
 
 void PrisonManager::advanceDay() {

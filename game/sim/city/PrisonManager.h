@@ -21,6 +21,11 @@ public:
     void load(XMLData *element);
     // "daysUntilRelease", and "prisonerID" only with a prisoner.
     void save(XMLData *parent) override;
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Value("daysUntilRelease", self.daysUntilRelease);
+        io.Custom([&](auto *element) { self.savePrisoner(element); },
+                  [&](auto *element) { self.loadPrisoner(element); });
+    }
     // Nothing while the police station is locked. A prisoner serves a day,
     // or is freed when none are left; a cell that was empty at the start of
     // the step is patrolled from day 5 with one chance in five.
@@ -36,6 +41,10 @@ public:
     // The NPC in jail; not owned. Null while the cell is empty.
     NPC *prisoner = nullptr;
     int32_t daysUntilRelease = 0;
+
+private:
+    void savePrisoner(XMLData *element) const;
+    void loadPrisoner(XMLData *element);
 };
 
 // The city's prison manager; null while no city exists.

@@ -20,27 +20,6 @@ constexpr int32_t kAlertScience = 205;
 constexpr int32_t kPrizeScore = 20000;
 constexpr int kChannelResearchError = 2;
 
-std::vector<ResearchRecord> LoadRecords(XMLData *list) {
-    std::vector<ResearchRecord> records;
-    for (XMLData *child = list->FirstChild(); child; child = list->NextChild()) {
-        ResearchRecord record;
-        ReadSavedProperty(child, "name", record.name);
-        ReadSavedProperty(child, "topic", record.topic);
-        ReadSavedProperty(child, "local", record.local);
-        records.push_back(record);
-    }
-    return records;
-}
-
-void SaveRecords(XMLData *list, const char *childName, const std::vector<ResearchRecord> &records) {
-    for (const ResearchRecord &record : records) {
-        XMLData *child = list->AddChild(childName);
-        child->SetPropertyString("name", record.name);
-        child->SetPropertyString("topic", record.topic);
-        child->SetPropertyBool("local", record.local);
-    }
-}
-
 } // namespace
 
 ResearchManager::ResearchManager(XMLData *element)
@@ -51,19 +30,11 @@ ResearchManager::ResearchManager(XMLData *element)
 ResearchManager::~ResearchManager() = default;
 
 void ResearchManager::load(XMLData *element) {
-    ReadSavedProperty(element, "daysUntilNominations", daysUntilNominations);
-    ReadSavedProperty(element, "daysUntilNextResearch", daysUntilNextResearch);
-    if (XMLData *list = element->GetChild("candidates")) candidates = LoadRecords(list);
-    if (XMLData *list = element->GetChild("winners")) winners = LoadRecords(list);
+    ReadSavedProperties(element, *this);
 }
 
 void ResearchManager::save(XMLData *parent) {
-    XMLData *element = AddManagerElement(parent, "research");
-    if (!element) return;
-    element->SetPropertyInt("daysUntilNominations", daysUntilNominations);
-    element->SetPropertyInt("daysUntilNextResearch", daysUntilNextResearch);
-    SaveRecords(element->AddChild("candidates"), "candidate", candidates);
-    SaveRecords(element->AddChild("winners"), "winner", winners);
+    WriteSavedFields(AddManagerElement(parent, "research"), *this);
 }
 
 void ResearchManager::advanceDay() {

@@ -22,6 +22,12 @@ struct ResearchRecord {
     // The text key "NEWS_RESEARCH_<0..9>".
     std::string topic;
     bool local = false;
+
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Value("name", self.name);
+        io.Value("topic", self.topic);
+        io.Value("local", self.local);
+    }
 };
 
 class ResearchManager : public ICityManager {
@@ -33,6 +39,12 @@ public:
 
     void load(XMLData *element);
     void save(XMLData *parent) override;
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Value("daysUntilNominations", self.daysUntilNominations);
+        io.Value("daysUntilNextResearch", self.daysUntilNextResearch);
+        io.Child("candidates", [&](auto &list) { RecordList(list, "candidate", self.candidates); });
+        io.Child("winners", [&](auto &list) { RecordList(list, "winner", self.winners); });
+    }
     // Follows the nomination countdown to the day; while the university is
     // open, also the outside research and, on a prize day, the prize.
     void advanceDay() override;
@@ -58,6 +70,18 @@ public:
     std::vector<ResearchRecord> winners;
 
 private:
+    // Each record a child of the list; reading takes every child whatever
+    // its name.
+    template <class Io, class Records> static void RecordList(Io &io, const char *childName, Records &records) {
+        XMLData *list = io.Element();
+        if constexpr (Io::kWriting) {
+            for (const ResearchRecord &record : records) WriteSavedFields(list->AddChild(childName), record);
+        } else {
+            records.clear();
+            for (XMLData *child = list->FirstChild(); child; child = list->NextChild())
+                ReadSavedProperties(child, records.emplace_back());
+        }
+    }
     // Draws the winner among the candidates and announces it.
     void awardPrize();
 };

@@ -59,25 +59,11 @@ SaleManager::SaleManager(XMLData *element) {
 SaleManager::~SaleManager() = default;
 
 void SaleManager::load(XMLData *element) {
-    ReadSavedProperty(element, "daysUntilNextSale", daysUntilNextSale);
-    ReadSavedProperty(element, "hasBeenSale", hasBeenSale);
-    if (XMLData *sale = element->GetChild("currentSale")) {
-        ReadSavedProperty(sale, "building", currentSale.building);
-        ReadSavedProperty(sale, "percentDiscount", currentSale.percentDiscount);
-        ReadSavedProperty(sale, "daysLeftInSale", currentSale.daysLeftInSale);
-    }
+    ReadSavedProperties(element, *this);
 }
 
 void SaleManager::save(XMLData *parent) {
-    XMLData *element = AddManagerElement(parent, "sale");
-    if (!element) return;
-    element->SetPropertyInt("daysUntilNextSale", daysUntilNextSale);
-    element->SetPropertyBool("hasBeenSale", hasBeenSale);
-    if (currentSale.building.empty()) return;
-    XMLData *sale = element->AddChild("currentSale");
-    sale->SetPropertyString("building", currentSale.building);
-    sale->SetPropertyFloat("percentDiscount", currentSale.percentDiscount);
-    sale->SetPropertyInt("daysLeftInSale", currentSale.daysLeftInSale);
+    WriteSavedFields(AddManagerElement(parent, "sale"), *this);
 }
 
 void SaleManager::advanceDay() {

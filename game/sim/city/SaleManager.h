@@ -33,6 +33,16 @@ public:
     void load(XMLData *element);
     // The "currentSale" child only while a sale runs.
     void save(XMLData *parent) override;
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Value("daysUntilNextSale", self.daysUntilNextSale);
+        io.Value("hasBeenSale", self.hasBeenSale);
+        if (Io::kWriting && self.currentSale.building.empty()) return;
+        io.Child("currentSale", [&](auto &sale) {
+            sale.Value("building", self.currentSale.building);
+            sale.Value("percentDiscount", self.currentSale.percentDiscount);
+            sale.Value("daysLeftInSale", self.currentSale.daysLeftInSale);
+        });
+    }
     // Counts both countdowns down; ends the running sale when its days are
     // up, else, when the next sale is due, draws its length, the next
     // countdown and whether a friend phones it in, then starts and

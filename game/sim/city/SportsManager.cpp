@@ -32,28 +32,11 @@ SportsManager::SportsManager(XMLData *element) {
 SportsManager::~SportsManager() = default;
 
 void SportsManager::load(XMLData *element) {
-    if (!element) return;
-    ReadSavedProperty(element, "season", season);
-    ReadSavedProperty(element, "game", game);
-    ReadSavedProperty(element, "pendingWin", pendingWin);
-    ReadSavedProperty(element, "numGamesWon", numGamesWon);
-    ReadSavedProperty(element, "numSeasonsWon", numSeasonsWon);
-    ReadSavedProperty(element, "gamePlayedToday", gamePlayedToday);
-    ReadSavedProperty(element, "gamesWatchedThisSeason", gamesWatchedThisSeason);
-    if (XMLData *games = element->GetChild("record")) record = XMLData::GetIntVector(games);
+    ReadSavedProperties(element, *this);
 }
 
 void SportsManager::save(XMLData *parent) {
-    XMLData *element = AddManagerElement(parent, "sports");
-    if (!element) return;
-    element->SetPropertyInt("season", season);
-    element->SetPropertyInt("game", game);
-    element->SetPropertyInt("numGamesWon", numGamesWon);
-    element->SetPropertyInt("numSeasonsWon", numSeasonsWon);
-    element->SetPropertyInt("gamesWatchedThisSeason", gamesWatchedThisSeason);
-    element->SetPropertyBool("pendingWin", pendingWin);
-    element->SetPropertyBool("gamePlayedToday", gamePlayedToday);
-    XMLData::AddIntVector(element->AddChild("record"), record);
+    WriteSavedFields(AddManagerElement(parent, "sports"), *this);
 }
 
 void SportsManager::advanceDay() {

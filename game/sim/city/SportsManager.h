@@ -29,6 +29,16 @@ public:
     // record empty.
     void load(XMLData *element);
     void save(XMLData *parent) override;
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Value("season", self.season);
+        io.Value("game", self.game);
+        io.Value("numGamesWon", self.numGamesWon);
+        io.Value("numSeasonsWon", self.numSeasonsWon);
+        io.Value("gamesWatchedThisSeason", self.gamesWatchedThisSeason);
+        io.Value("pendingWin", self.pendingWin);
+        io.Value("gamePlayedToday", self.gamePlayedToday);
+        io.Child("record", [&](auto &games) { games.List(self.record); });
+    }
     // With the stadium open: plays the day's game unwatched (nothing when
     // the player watched it already), then clears gamePlayedToday for the
     // next day. A locked stadium does nothing.

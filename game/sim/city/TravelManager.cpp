@@ -16,7 +16,6 @@ TravelManager *g_travelManager = nullptr;
 
 namespace {
 
-
 // The kinds in the category records' table order (a kind named twice comes
 // twice).
 std::vector<int32_t> TripKinds() {
@@ -32,24 +31,6 @@ std::vector<int32_t> TripKinds() {
 // A random index below a positive count, from the game's generator.
 size_t RandomIndex(size_t count) {
     return static_cast<size_t>(TessalyExtensions::Rand()) % count;
-}
-
-void SaveLists(XMLData *parent, const std::map<int32_t, std::vector<std::string>> &lists) {
-    for (const auto &[kind, trips] : lists) {
-        XMLData *child = parent->AddChild("trips");
-        child->SetPropertyInt("type", kind);
-        XMLData::AddStringVector(child, trips);
-    }
-}
-
-// Every child, whatever its name, is one kind's list.
-void LoadLists(XMLData *parent, std::map<int32_t, std::vector<std::string>> &lists) {
-    if (!parent) return;
-    for (XMLData *child = parent->FirstChild(); child; child = parent->NextChild()) {
-        int32_t kind = 0;
-        ReadSavedProperty(child, "type", kind);
-        lists[kind] = XMLData::GetStringVector(child);
-    }
 }
 
 } // namespace
@@ -86,32 +67,27 @@ void TravelManager::load(XMLData *element) {
     Upcoming.clear();
     Recent.clear();
     Current.clear();
-    if (!element) return;
-    LoadLists(element->GetChild("upcoming"), Upcoming);
-    LoadLists(element->GetChild("recent"), Recent);
-    if (XMLData *current = element->GetChild("current")) {
-        for (XMLData *child = current->FirstChild(); child; child = current->NextChild()) {
-            int32_t kind = 0;
-            Trip trip;
-            ReadSavedProperty(child, "type", kind);
-            ReadSavedProperty(child, "tripID", trip.tripID);
-            ReadSavedProperty(child, "expires", trip.expires);
-            Current[kind] = trip;
-        }
-    }
+    ReadSavedProperties(element, *this);
 }
 
 void TravelManager::save(XMLData *parent) {
-    XMLData *element = AddManagerElement(parent, "travel");
-    if (!element) return;
-    SaveLists(element->AddChild("upcoming"), Upcoming);
-    SaveLists(element->AddChild("recent"), Recent);
-    XMLData *current = element->AddChild("current");
-    for (const auto &[kind, trip] : Current) {
-        XMLData *child = current->AddChild("trip");
+    WriteSavedFields(AddManagerElement(parent, "travel"), *this);
+}
+
+void TravelManager::SaveLists(XMLData *parent, const std::map<int32_t, std::vector<std::string>> &lists) {
+    for (const auto &[kind, trips] : lists) {
+        XMLData *child = parent->AddChild("trips");
         child->SetPropertyInt("type", kind);
-        child->SetPropertyString("tripID", trip.tripID);
-        child->SetPropertyInt("expires", trip.expires);
+        XMLData::AddStringVector(child, trips);
+    }
+}
+
+void TravelManager::LoadLists(XMLData *parent, std::map<int32_t, std::vector<std::string>> &lists) {
+    if (!parent) return;
+    for (XMLData *child = parent->FirstChild(); child; child = parent->NextChild()) {
+        int32_t kind = 0;
+        ReadSavedProperty(child, "type", kind);
+        lists[kind] = XMLData::GetStringVector(child);
     }
 }
 

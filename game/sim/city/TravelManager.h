@@ -28,6 +28,11 @@ struct Trip {
     int32_t expires = 0;
 
     bool operator==(const Trip &other) const = default;
+
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Value("tripID", self.tripID);
+        io.Value("expires", self.expires);
+    }
 };
 
 class TravelManager : public ICityManager {
@@ -44,6 +49,30 @@ public:
     // map empty.
     void load(XMLData *element);
     void save(XMLData *parent) override;
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Custom([&](auto *element) { SaveLists(element->AddChild("upcoming"), self.Upcoming); },
+                  [&](auto *element) { LoadLists(element->GetChild("upcoming"), self.Upcoming); });
+        io.Custom([&](auto *element) { SaveLists(element->AddChild("recent"), self.Recent); },
+                  [&](auto *element) { LoadLists(element->GetChild("recent"), self.Recent); });
+        io.Child("current", [&](auto &current) {
+            XMLData *list = current.Element();
+            if constexpr (Io::kWriting) {
+                for (const auto &[kind, trip] : self.Current) {
+                    XMLData *child = list->AddChild("trip");
+                    child->SetPropertyInt("type", kind);
+                    WriteSavedFields(child, trip);
+                }
+            } else {
+                for (XMLData *child = list->FirstChild(); child; child = list->NextChild()) {
+                    int32_t kind = 0;
+                    Trip trip;
+                    ReadSavedProperty(child, "type", kind);
+                    ReadSavedProperties(child, trip);
+                    self.Current[kind] = trip;
+                }
+            }
+        });
+    }
     void advanceDay() override;
 
     // The daily update of every kind's offer, in ascending type order.
@@ -60,6 +89,10 @@ public:
     int32_t Total = 0;
 
 private:
+    // One "trips" child per kind: its type and its list of trip ids.
+    static void SaveLists(XMLData *parent, const std::map<int32_t, std::vector<std::string>> &lists);
+    // Every child, whatever its name, is one kind's list; null reads none.
+    static void LoadLists(XMLData *parent, std::map<int32_t, std::vector<std::string>> &lists);
     void updateKind(int32_t kind);
     // A new offer of the trip for 1 to 3 days.
     void offer(int32_t kind, const std::string &tripID);

@@ -29,12 +29,11 @@ TrophyManager::~TrophyManager() {
 }
 
 void TrophyManager::load(XMLData *element) {
-    if (element) totals = XMLData::GetIntMap(element->GetChild("totals"));
+    ReadSavedProperties(element, *this);
 }
 
 void TrophyManager::save(XMLData *parent) {
-    XMLData *element = AddManagerElement(parent, "trophy");
-    if (element) XMLData::AddIntMap(element->AddChild("totals"), totals);
+    WriteSavedFields(AddManagerElement(parent, "trophy"), *this);
 }
 
 const std::map<std::string, int32_t> &TrophyManager::RequiredCounts() {

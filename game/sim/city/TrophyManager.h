@@ -32,6 +32,10 @@ public:
     // is missing).
     void load(XMLData *element);
     void save(XMLData *parent) override;
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        if constexpr (!Io::kWriting) self.totals.clear();
+        io.Child("totals", [&](auto &list) { list.Map(self.totals); });
+    }
 
     // The count that each trophy requires; fixed.
     static const std::map<std::string, int32_t> &RequiredCounts();
