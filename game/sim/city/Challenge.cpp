@@ -223,15 +223,16 @@ void Challenge::onBuildingUnlocked(EEvent *event) {
 // [SECTION] Saved state
 
 void Challenge::saveState(XMLData *element) {
+    WriteSavedFields(element, *this);
+}
+
+void Challenge::loadState(XMLData *element) {
     if (!element) return;
-    element->SetPropertyInt("daysSinceStarted", daysSinceStarted);
-    element->SetPropertyBool("locked", locked);
-    element->SetPropertyBool("unlockAnimationDone", unlockAnimationDone);
-    element->SetPropertyBool("finishedAnimationDone", finishedAnimationDone);
-    element->SetPropertyInt("result", result);
-    element->SetPropertyBool("usingOpponent", usingOpponent);
-    element->SetPropertyBool("active", active);
-    element->SetPropertyBool("saidNoChallenger", saidNoChallenger);
+    ReadSavedProperties(element, *this);
+    if (active) fireSetActive();
+}
+
+void Challenge::saveDetails(XMLData *element) const {
     for (const auto &detail : details) {
         XMLData *child = element->AddChild("ChallengeDetail");
         child->SetPropertyString("id", detail->id);
@@ -241,16 +242,7 @@ void Challenge::saveState(XMLData *element) {
     XMLData::AddStringVector(element, completedDetails);
 }
 
-void Challenge::loadState(XMLData *element) {
-    if (!element) return;
-    ReadSavedProperty(element, "daysSinceStarted", daysSinceStarted);
-    ReadSavedProperty(element, "result", result);
-    ReadSavedProperty(element, "usingOpponent", usingOpponent);
-    ReadSavedProperty(element, "locked", locked);
-    ReadSavedProperty(element, "unlockAnimationDone", unlockAnimationDone);
-    ReadSavedProperty(element, "finishedAnimationDone", finishedAnimationDone);
-    ReadSavedProperty(element, "active", active);
-    ReadSavedProperty(element, "saidNoChallenger", saidNoChallenger);
+void Challenge::loadDetails(XMLData *element) {
     for (const auto &detail : details) {
         XMLData *saved = element->GetChildWithProperty("ChallengeDetail", "id", detail->id.c_str());
         if (!saved) continue;
@@ -262,5 +254,4 @@ void Challenge::loadState(XMLData *element) {
     completedDetails.clear();
     for (XMLData *entry : ChildrenNamed(element, "VECTOR"))
         completedDetails.push_back(entry->GetValue());
-    if (active) fireSetActive();
 }

@@ -71,6 +71,17 @@ public:
     void saveState(XMLData *element);
     // Reads the state back; a missing or empty property keeps its value.
     void loadState(XMLData *element);
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Value("daysSinceStarted", self.daysSinceStarted);
+        io.Value("locked", self.locked);
+        io.Value("unlockAnimationDone", self.unlockAnimationDone);
+        io.Value("finishedAnimationDone", self.finishedAnimationDone);
+        io.Value("result", self.result);
+        io.Value("usingOpponent", self.usingOpponent);
+        io.Value("active", self.active);
+        io.Value("saidNoChallenger", self.saidNoChallenger);
+        io.Custom([&](auto *element) { self.saveDetails(element); }, [&](auto *element) { self.loadDetails(element); });
+    }
 
     // "EVENT_CHALLENGE_DETAIL_COMPLETE": one of this challenge's details is
     // done.
@@ -110,6 +121,12 @@ public:
     std::vector<std::string> completedDetails;
 
 private:
+    // A "ChallengeDetail" child per detail (id, amountHave, complete), then
+    // the completed details' ids as the element's list.
+    void saveDetails(XMLData *element) const;
+    // The details found by id; a saved complete detail is closed without its
+    // events.
+    void loadDetails(XMLData *element);
     void loadTemplate(XMLData *element);
     // Unlocks the challenge and files it in the manager's recently unlocked
     // list; nothing for a challenge already unlocked.

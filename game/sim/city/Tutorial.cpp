@@ -23,7 +23,7 @@ Tutorial *g_tutorial = nullptr;
 
 namespace {
 
-using Fields = std::vector<std::string>;
+using Columns = std::vector<std::string>;
 
 // The whole file through the resource layer; false when it cannot be opened.
 bool ReadTable(const char *fileName, std::string &bytes) {
@@ -42,8 +42,8 @@ bool ReadTable(const char *fileName, std::string &bytes) {
 
 // Calls the handler with the fields of every line that ends with a line
 // break and holds no "#".
-void ForEachLine(const std::string &bytes, const std::function<void(const Fields &)> &handler) {
-    Fields fields(1);
+void ForEachLine(const std::string &bytes, const std::function<void(const Columns &)> &handler) {
+    Columns fields(1);
     bool comment = false;
     for (char byte : bytes) {
         if (byte == '\n' || byte == '\r') {
@@ -67,23 +67,23 @@ float ParseFloatC(const std::string &text) {
 }
 
 // Field i when present and not empty.
-const std::string *Field(const Fields &fields, size_t i) {
+const std::string *Field(const Columns &fields, size_t i) {
     return i < fields.size() && !fields[i].empty() ? &fields[i] : nullptr;
 }
 
-void SetText(const Fields &fields, size_t i, std::string &field) {
+void SetText(const Columns &fields, size_t i, std::string &field) {
     if (const std::string *text = Field(fields, i)) field = *text;
 }
 
-void SetInt(const Fields &fields, size_t i, int32_t &field) {
+void SetInt(const Columns &fields, size_t i, int32_t &field) {
     if (const std::string *text = Field(fields, i)) field = TessalyExtensions::ParseInt(*text);
 }
 
-void SetFloat(const Fields &fields, size_t i, float &field) {
+void SetFloat(const Columns &fields, size_t i, float &field) {
     if (const std::string *text = Field(fields, i)) field = ParseFloatC(*text);
 }
 
-void SetFlag(const Fields &fields, size_t i, bool &field) {
+void SetFlag(const Columns &fields, size_t i, bool &field) {
     if (const std::string *text = Field(fields, i)) field = TessalyExtensions::ParseInt(*text) != 0;
 }
 
@@ -98,7 +98,7 @@ Tutorial::~Tutorial() = default;
 bool Tutorial::ReadTips(const char *fileName) {
     std::string bytes;
     if (!ReadTable(fileName, bytes)) return false;
-    ForEachLine(bytes, [this](const Fields &fields) {
+    ForEachLine(bytes, [this](const Columns &fields) {
         TutorialTip tip;
         tip.wideX = tip.wideY = tip.x = tip.y = tip.width = tip.height = tip.guidePose = -1;
         SetText(fields, 1, tip.id);
@@ -122,7 +122,7 @@ bool Tutorial::ReadTips(const char *fileName) {
 bool Tutorial::ReadCircles(const char *fileName) {
     std::string bytes;
     if (!ReadTable(fileName, bytes)) return false;
-    ForEachLine(bytes, [this](const Fields &fields) {
+    ForEachLine(bytes, [this](const Columns &fields) {
         TutorialCircle circle;
         circle.wideX = circle.wideY = circle.x = circle.y = -1;
         circle.scale = circle.spare = -1.0f;
@@ -159,25 +159,27 @@ void Tutorial::loadProgress(XMLData *root) {
     } else if (Profile *profile = ProfileManager::GetCurrentProfile()) {
         if (profile->GetData("tutorial", &saved, true, "GAME")) progress = saved.GetChild("tutorial");
     }
-    if (!progress) return;
+    ReadSavedProperties(progress, *this);
+}
 
-    ReadSavedProperty(progress, "enabled", enabled);
+void Tutorial::save(XMLData *root) {
+    if (root) WriteSavedFields(root->AddChild("tutorial"), *this);
+}
+
+void Tutorial::saveShownTips(XMLData *element) const {
+    for (const auto &[id, tip] : tips)
+        if (tip.shown) element->AddChild("shownTutorial")->SetPropertyString("id", id);
+}
+
+void Tutorial::loadShownTips(XMLData *element) {
     bool started = false;
-    for (XMLData *child = progress->FirstChild(); child; child = progress->NextChild()) {
+    for (XMLData *child = element->FirstChild(); child; child = element->NextChild()) {
         started = started || child->GetName() == "shownTutorial";
         if (!started) continue;
         std::string id;
         ReadSavedProperty(child, "id", id);
         Tip(id).shown = true;
     }
-}
-
-void Tutorial::save(XMLData *root) {
-    if (!root) return;
-    XMLData *element = root->AddChild("tutorial");
-    element->SetPropertyBool("enabled", enabled);
-    for (const auto &[id, tip] : tips)
-        if (tip.shown) element->AddChild("shownTutorial")->SetPropertyString("id", id);
 }
 
 TutorialTip &Tutorial::Tip(const std::string &id) {

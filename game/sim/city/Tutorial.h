@@ -71,6 +71,11 @@ public:
     // Appends "tutorial" with "enabled" and one "shownTutorial" per shown
     // tip, in id order.
     void save(XMLData *root) override;
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Value("enabled", self.enabled);
+        io.Custom([&](auto *element) { self.saveShownTips(element); },
+                  [&](auto *element) { self.loadShownTips(element); });
+    }
 
     // Looking up an id that has no tip (or circle) enters an empty one.
     bool isShown(const std::string &id);
@@ -96,6 +101,8 @@ public:
 
 private:
     TutorialTip &Tip(const std::string &id);
+    void saveShownTips(XMLData *element) const;
+    void loadShownTips(XMLData *element);
     // Reads one table into its map; false when it cannot be opened.
     bool ReadTips(const char *fileName);
     bool ReadCircles(const char *fileName);
