@@ -55,6 +55,16 @@ public:
     void save(XMLData *root) override;
     // The common element, then "chattedToday" and "relationships".
     void InitWithProfileXML(XMLData *element) override;
+    // The NPC's own part of the node, which save and InitWithProfileXML walk
+    // (SavedFields.h); a node without "relationships" keeps the template's.
+    template <class Io, class Self> static void NPCFields(Io &io, Self &self) {
+        io.Value("chattedToday", self.chattedToday);
+        io.Child("relationships", [&](auto &relationships) {
+            relationships.Value("value", self.relationship);
+            relationships.Child("bestDate", [&](auto &dates) { dates.Map(self.bestDate); });
+            relationships.Child("worstDate", [&](auto &dates) { dates.Map(self.worstDate); });
+        });
+    }
     // One walk step, which costs energy.
     void Update() override;
     // The partner's love loss, home, full energy, the day's flags and

@@ -11,6 +11,7 @@
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
+#include "game/framework/SavedFields.h"
 #include "game/framework/SharedConstants.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
@@ -32,25 +33,16 @@ void NPC::save(XMLData *root) {
     DebugPrint(kChannelNPC, "Saving NPC %s\n", name.c_str());
     XMLData *element = root->AddChild("npc");
     SaveProfileXML(element);
-    element->SetPropertyBool("chattedToday", chattedToday);
-    XMLData *relationships = element->AddChild("relationships");
-    relationships->SetPropertyInt("value", relationship);
-    XMLData::AddBoolMap(relationships->AddChild("bestDate"), bestDate);
-    XMLData::AddBoolMap(relationships->AddChild("worstDate"), worstDate);
+    SavedFieldWriter writer(element);
+    NPCFields(writer, *this);
 }
 
 void NPC::InitWithProfileXML(XMLData *element) {
     if (!element) return;
     Character::InitWithProfileXML(element);
     chattedToday = false;
-    element->GetPropertyBool("chattedToday", chattedToday);
-
-    // A node without a part keeps what the template gave for it.
-    XMLData *relationships = element->GetChild("relationships");
-    if (!relationships) return;
-    relationships->GetPropertyInt("value", relationship);
-    if (XMLData *node = relationships->GetChild("bestDate")) bestDate = XMLData::GetBoolMap(node);
-    if (XMLData *node = relationships->GetChild("worstDate")) worstDate = XMLData::GetBoolMap(node);
+    SavedFieldReader reader(element);
+    NPCFields(reader, *this);
 }
 
 // [SECTION] The day
