@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -266,6 +267,43 @@ TEST_F(SavedManagersTest, EverySavedFieldOfAFilledManagerReadsBackIntoAFreshOne)
                 .Add("info", a.info0 + "/" + a.info1 + "/" + a.info2);
         return lines;
     });
+}
+
+TEST_F(SavedManagersTest, EverySavedFieldOfAChallengeReadsBackIntoAFreshOne) {
+    BuildCity(nullptr, kJobNone, kSavedData);
+    std::unique_ptr<XMLData> definition(ParseXML(R"(<challenge id="CHALLENGE_SAVED" opponentID="NONE"/>)"));
+    auto fieldsOf = [](const Challenge &c) {
+        return Lines()
+            .Add("result", c.result)
+            .Add("locked", c.locked)
+            .Add("unlockAnimationDone", c.unlockAnimationDone)
+            .Add("finishedAnimationDone", c.finishedAnimationDone)
+            .Add("usingOpponent", c.usingOpponent)
+            .Add("saidNoChallenger", c.saidNoChallenger)
+            .Add("active", c.active)
+            .Add("daysSinceStarted", c.daysSinceStarted)
+            .AddAll("completedDetails", c.completedDetails)
+            .lines;
+    };
+    Challenge filled(definition.get(), "QUEST_SAVED");
+    filled.result = 200;
+    filled.locked = !filled.locked;
+    filled.unlockAnimationDone = true;
+    filled.finishedAnimationDone = true;
+    filled.usingOpponent = !filled.usingOpponent;
+    filled.saidNoChallenger = true;
+    filled.active = true;
+    filled.daysSinceStarted = 6;
+    filled.completedDetails = {"DETAIL_A", "DETAIL_B"};
+    XMLData saved;
+    filled.saveState(&saved);
+
+    Challenge fresh(definition.get(), "QUEST_SAVED");
+    const auto defaults = ByField(fieldsOf(fresh));
+    fresh.loadState(&saved);
+    EXPECT_EQ(fieldsOf(fresh), fieldsOf(filled));
+    for (const auto &[field, lines] : ByField(fieldsOf(filled)))
+        EXPECT_NE(lines, defaults.at(field)) << field << " is left at its default";
 }
 
 } // namespace
