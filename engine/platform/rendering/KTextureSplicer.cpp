@@ -47,18 +47,18 @@ struct SplicerState {
     const char *error = "";
 };
 
-SplicerState state;
+SplicerState splicerState;
 
 // Gives the node at `index` two fresh children at the end of the list and
 // returns it; null (with the splicer's error) for a missing or already split
 // node or a full list.
 template <class Node, int32_t N> Node *takeChildren(Node (&nodes)[N], int32_t &count, int32_t index) {
     if (index < 0 || index >= count || nodes[index].split) {
-        state.error = "NULL Node Pointer";
+        splicerState.error = "NULL Node Pointer";
         return nullptr;
     }
     if (count + 2 > N) {
-        state.error = "Out of Nodes";
+        splicerState.error = "Out of Nodes";
         return nullptr;
     }
     Node &node = nodes[index];
@@ -94,20 +94,20 @@ constexpr KTextureSplice kLayout1024x768[5] = {
 // [SECTION] Packing helpers
 
 void makeRootImageNode(uint32_t width, uint32_t height) {
-    ImageNode &root = state.imageNodes[0];
+    ImageNode &root = splicerState.imageNodes[0];
     root = ImageNode();
     root.x1 = int32_t(width);
     root.y1 = int32_t(height);
     root.top = root.bottom = root.left = root.right = true;
-    state.imageNodeCount = 1;
+    splicerState.imageNodeCount = 1;
 }
 
 bool appendSplice(float x0, float y0, float x1, float y1, int32_t texture, float texX, float texY) {
-    if (state.spliceCount >= KTextureSplicer::kMaxSplices) {
-        state.error = "Out of Splices.";
+    if (splicerState.spliceCount >= KTextureSplicer::kMaxSplices) {
+        splicerState.error = "Out of Splices.";
         return false;
     }
-    KTextureSplice &record = state.splices[state.spliceCount++];
+    KTextureSplice &record = splicerState.splices[splicerState.spliceCount++];
     record.srcX0 = x0;
     record.srcY0 = y0;
     record.srcX1 = x1;
@@ -141,8 +141,8 @@ bool emitRecords(const ImageNode &n, const TextureNode &t) {
 }
 
 bool allImageNodesDone() {
-    for (int32_t i = 0; i < state.imageNodeCount; ++i) {
-        const ImageNode &node = state.imageNodes[i];
+    for (int32_t i = 0; i < splicerState.imageNodeCount; ++i) {
+        const ImageNode &node = splicerState.imageNodes[i];
         if (!node.split && !node.placed) return false;
     }
     return true;
@@ -196,45 +196,45 @@ int32_t KTextureSplicer::spliceImage(KTextureSplice *records, uint32_t width, ui
         return 4;
     }
     if (pack(width, height)) {
-        for (int32_t i = 0; i < state.spliceCount; ++i) records[i] = state.splices[i];
-        return state.spliceCount;
+        for (int32_t i = 0; i < splicerState.spliceCount; ++i) records[i] = splicerState.splices[i];
+        return splicerState.spliceCount;
     }
     records[0] = KTextureSplice{0.0f, 0.0f, float(width), float(height), 0, 0.0f, 0.0f};
     return 1;
 }
 
 void KTextureSplicer::reset() {
-    for (ImageNode &node : state.imageNodes) node = ImageNode();
-    for (TextureNode &node : state.textureNodes) node = TextureNode();
-    for (TextureSlot &slot : state.textures) slot = TextureSlot();
-    for (KTextureSplice &record : state.splices) record = KTextureSplice();
-    state.imageNodeCount = 0;
-    state.textureNodeCount = 0;
-    state.textureCount = 0;
-    state.spliceCount = 0;
+    for (ImageNode &node : splicerState.imageNodes) node = ImageNode();
+    for (TextureNode &node : splicerState.textureNodes) node = TextureNode();
+    for (TextureSlot &slot : splicerState.textures) slot = TextureSlot();
+    for (KTextureSplice &record : splicerState.splices) record = KTextureSplice();
+    splicerState.imageNodeCount = 0;
+    splicerState.textureNodeCount = 0;
+    splicerState.textureCount = 0;
+    splicerState.spliceCount = 0;
 }
 
 bool KTextureSplicer::addTexture() {
-    if (state.textureCount >= kMaxTextures || state.textureNodeCount >= kMaxTextureNodes) {
-        state.error = state.textureCount >= kMaxTextures ? "Out of Textures" : "Out of Nodes";
+    if (splicerState.textureCount >= kMaxTextures || splicerState.textureNodeCount >= kMaxTextureNodes) {
+        splicerState.error = splicerState.textureCount >= kMaxTextures ? "Out of Textures" : "Out of Nodes";
         return false;
     }
-    TextureNode &root = state.textureNodes[state.textureNodeCount];
+    TextureNode &root = splicerState.textureNodes[splicerState.textureNodeCount];
     root = TextureNode();
     root.x1 = kTextureSize;
     root.y1 = kTextureSize;
-    root.texture = state.textureCount;
-    state.textures[state.textureCount].inUse = true;
-    state.textures[state.textureCount].root = state.textureNodeCount;
-    state.textureCount++;
-    state.textureNodeCount++;
+    root.texture = splicerState.textureCount;
+    splicerState.textures[splicerState.textureCount].inUse = true;
+    splicerState.textures[splicerState.textureCount].root = splicerState.textureNodeCount;
+    splicerState.textureCount++;
+    splicerState.textureNodeCount++;
     return true;
 }
 
 int32_t KTextureSplicer::findLargestFreeNode() {
     int32_t best = -1, bestWidth = 0, bestHeight = 0;
-    for (int32_t i = 0; i < state.textureNodeCount; ++i) {
-        const TextureNode &node = state.textureNodes[i];
+    for (int32_t i = 0; i < splicerState.textureNodeCount; ++i) {
+        const TextureNode &node = splicerState.textureNodes[i];
         if (node.split || node.used) continue;
         if (node.width() >= bestWidth && node.height() >= bestHeight) {
             best = i;
@@ -246,12 +246,12 @@ int32_t KTextureSplicer::findLargestFreeNode() {
 }
 
 bool KTextureSplicer::splitTextureNode(int32_t index, int32_t width, int32_t height) {
-    TextureNode *parent = takeChildren(state.textureNodes, state.textureNodeCount, index);
+    TextureNode *parent = takeChildren(splicerState.textureNodes, splicerState.textureNodeCount, index);
     if (!parent) return false;
     const TextureNode &node = *parent;
     const int32_t dw = node.width() - width, dh = node.height() - height;
-    TextureNode &first = state.textureNodes[node.child1];
-    TextureNode &second = state.textureNodes[node.child2];
+    TextureNode &first = splicerState.textureNodes[node.child1];
+    TextureNode &second = splicerState.textureNodes[node.child2];
     first.texture = second.texture = node.texture;
     if (dw > dh) {
         first.x0 = node.x0, first.y0 = node.y0, first.x1 = node.x0 + width, first.y1 = node.y1;
@@ -264,12 +264,12 @@ bool KTextureSplicer::splitTextureNode(int32_t index, int32_t width, int32_t hei
 }
 
 bool KTextureSplicer::splitImageNode(int32_t index, int32_t width, int32_t height) {
-    ImageNode *parent = takeChildren(state.imageNodes, state.imageNodeCount, index);
+    ImageNode *parent = takeChildren(splicerState.imageNodes, splicerState.imageNodeCount, index);
     if (!parent) return false;
     const ImageNode &node = *parent;
     const int32_t dw = node.width() - width, dh = node.height() - height;
-    ImageNode &first = state.imageNodes[node.child1];
-    ImageNode &second = state.imageNodes[node.child2];
+    ImageNode &first = splicerState.imageNodes[node.child1];
+    ImageNode &second = splicerState.imageNodes[node.child2];
     if (dw > dh) {
         first.x0 = node.x0, first.y0 = node.y0, first.x1 = node.x0 + width, first.y1 = node.y1;
         first.top = node.top, first.bottom = node.bottom, first.left = node.left, first.right = true;
@@ -287,11 +287,11 @@ bool KTextureSplicer::splitImageNode(int32_t index, int32_t width, int32_t heigh
 }
 
 bool KTextureSplicer::restartWithMoreTextures(uint32_t width, uint32_t height) {
-    if (state.textureCount >= kMaxTextures) {
-        state.error = "Out of Textures";
+    if (splicerState.textureCount >= kMaxTextures) {
+        splicerState.error = "Out of Textures";
         return false;
     }
-    const int32_t wanted = state.textureCount + 1;
+    const int32_t wanted = splicerState.textureCount + 1;
     reset();
     makeRootImageNode(width, height);
     for (int32_t i = 0; i < wanted; ++i) addTexture();
@@ -304,8 +304,8 @@ bool KTextureSplicer::pack(uint32_t width, uint32_t height) {
 
     for (;;) {
         int32_t current = 0;
-        for (int32_t i = 0; i < state.imageNodeCount; ++i) {
-            if (!state.imageNodes[i].split && !state.imageNodes[i].placed) {
+        for (int32_t i = 0; i < splicerState.imageNodeCount; ++i) {
+            if (!splicerState.imageNodes[i].split && !splicerState.imageNodes[i].placed) {
                 current = i;
                 break;
             }
@@ -313,12 +313,12 @@ bool KTextureSplicer::pack(uint32_t width, uint32_t height) {
 
         // More picture left than free texture room: a texture more.
         int64_t imageSum = 0, textureSum = 0;
-        for (int32_t i = 0; i < state.imageNodeCount; ++i) {
-            const ImageNode &node = state.imageNodes[i];
+        for (int32_t i = 0; i < splicerState.imageNodeCount; ++i) {
+            const ImageNode &node = splicerState.imageNodes[i];
             if (!node.split && !node.placed) imageSum += int64_t(node.width()) * node.height();
         }
-        for (int32_t i = 0; i < state.textureNodeCount; ++i) {
-            const TextureNode &node = state.textureNodes[i];
+        for (int32_t i = 0; i < splicerState.textureNodeCount; ++i) {
+            const TextureNode &node = splicerState.textureNodes[i];
             if (!node.split && !node.used) textureSum += int64_t(node.width()) * node.height();
         }
         if (textureSum != 0 && double(imageSum) / double(textureSum) > 1.0) addTexture();
@@ -329,8 +329,8 @@ bool KTextureSplicer::pack(uint32_t width, uint32_t height) {
 
         bool abandoned = false;
         for (;;) {
-            const ImageNode &n = state.imageNodes[current];
-            const TextureNode &t = state.textureNodes[target];
+            const ImageNode &n = splicerState.imageNodes[current];
+            const TextureNode &t = splicerState.textureNodes[target];
             int32_t iw = n.width(), ih = n.height();
             if (n.top && t.y0 > 0) ih++;
             if (n.bottom && ih < kTextureSize) ih++;
@@ -342,8 +342,8 @@ bool KTextureSplicer::pack(uint32_t width, uint32_t height) {
                     abandoned = true;
                     break;
                 }
-                state.imageNodes[current].placed = true;
-                state.textureNodes[target].used = true;
+                splicerState.imageNodes[current].placed = true;
+                splicerState.textureNodes[target].used = true;
                 break;
             }
             if (t.width() >= iw && t.height() >= ih) {
@@ -351,13 +351,13 @@ bool KTextureSplicer::pack(uint32_t width, uint32_t height) {
                     abandoned = true;
                     break;
                 }
-                target = state.textureNodes[target].child1;
+                target = splicerState.textureNodes[target].child1;
             } else {
                 if (!splitImageNode(current, t.width(), t.height())) {
                     abandoned = true;
                     break;
                 }
-                current = state.imageNodes[current].child1;
+                current = splicerState.imageNodes[current].child1;
             }
         }
         if (abandoned && !restartWithMoreTextures(width, height)) return false;
@@ -464,19 +464,19 @@ int32_t KTextureSplicer::clipTriangle(float x0, float y0, float x1, float y1, fl
 // [SECTION] Table access
 
 const KTextureSplice *KTextureSplicer::splices() {
-    return state.splices;
+    return splicerState.splices;
 }
 
 int32_t KTextureSplicer::spliceCount() {
-    return state.spliceCount;
+    return splicerState.spliceCount;
 }
 
 int32_t KTextureSplicer::textureCount() {
-    return state.textureCount;
+    return splicerState.textureCount;
 }
 
 const char *KTextureSplicer::lastError() {
-    return state.error;
+    return splicerState.error;
 }
 
 namespace {

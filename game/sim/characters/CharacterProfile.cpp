@@ -69,33 +69,33 @@ template <class Io, class Self> void Character::ProfileFields(Io &io, Self &self
     io.Value("id", self.id);
     io.Value("name", self.name);
 
-    io.Child("traits", [&](auto &traits) {
-        traits.Map(self.traits);
-        traits.Value("happinessBonus", self.happinessBonus);
+    io.Child("traits", [&](auto &traitsNode) {
+        traitsNode.Map(self.traits);
+        traitsNode.Value("happinessBonus", self.happinessBonus);
     });
-    io.Child("money", [&](auto &money) {
-        money.Map(self.money);
+    io.Child("money", [&](auto &moneyNode) {
+        moneyNode.Map(self.money);
         // Sums that are not numbers (an edited or damaged file) count as none
         // rather than spreading through every price and score.
-        money.Custom([](auto *) {}, [&](auto *) {
+        moneyNode.Custom([](auto *) {}, [&](auto *) {
             for (auto &[kind, amount] : self.money)
                 if (!std::isfinite(amount)) amount = 0.0f;
         });
     });
 
     io.Child("appearance", [&](auto &appearance) {
-        appearance.Child("body", [&](auto &body) {
-            body.Value("male", self.male);
-            body.Value("head", self.head);
-            body.Value("body", self.body);
-            body.Value("arms", self.arms);
+        appearance.Child("body", [&](auto &bodyNode) {
+            bodyNode.Value("male", self.male);
+            bodyNode.Value("head", self.head);
+            bodyNode.Value("body", self.body);
+            bodyNode.Value("arms", self.arms);
         });
-        appearance.Child("skin", [&](auto &skin) {
-            skin.Custom([&](auto *node) { RGB4::WriteToXML(self.skin, node); },
+        appearance.Child("skin", [&](auto &skinNode) {
+            skinNode.Custom([&](auto *node) { RGB4::WriteToXML(self.skin, node); },
                         [&](auto *node) { self.skin = RGB4::ReadFromXML(node); });
         });
-        appearance.Child("politics", [&](auto &politics) {
-            politics.Custom([&](auto *node) { node->SetPropertyString("rgb0", RGB::ToHexString(self.politics)); },
+        appearance.Child("politics", [&](auto &politicsNode) {
+            politicsNode.Custom([&](auto *node) { node->SetPropertyString("rgb0", RGB::ToHexString(self.politics)); },
                             [&](auto *node) { self.politics = RGB::ReadFromXML(node); });
         });
     });
@@ -129,8 +129,8 @@ template <class Io, class Self> void Character::ProfileFields(Io &io, Self &self
         vehicles.Custom([](auto *) {}, [&](auto *) { self.ApplySavedVehicleSpeed(); });
     });
 
-    io.Child("jobs", [&](auto &jobs) {
-        jobs.Custom(
+    io.Child("jobs", [&](auto &jobsNode) {
+        jobsNode.Custom(
             [&](auto *node) {
                 node->SetPropertyString("current", self.currentJob ? self.currentJob->id : std::string());
                 WriteProgressMap(node, "job", self.jobs);
@@ -148,8 +148,8 @@ template <class Io, class Self> void Character::ProfileFields(Io &io, Self &self
                 });
             });
     });
-    io.Child("courses", [&](auto &courses) {
-        courses.Custom([&](auto *node) { WriteProgressMap(node, "course", self.courses); },
+    io.Child("courses", [&](auto &coursesNode) {
+        coursesNode.Custom([&](auto *node) { WriteProgressMap(node, "course", self.courses); },
                        [&](auto *node) {
                            self.courses.clear();
                            ReadProgressMap(node, self.courses,
@@ -162,23 +162,23 @@ template <class Io, class Self> void Character::ProfileFields(Io &io, Self &self
                        });
     });
 
-    io.Child("rides", [&](auto &rides) { rides.Map(self.rides); });
+    io.Child("rides", [&](auto &ridesNode) { ridesNode.Map(self.rides); });
 
     io.Child("assets", [&](auto &assets) {
         assets.Custom([&](auto *node) { self.WriteAssets(node); }, [&](auto *node) { self.ReadAssets(node); });
     });
 
-    io.Child("notifyItems", [&](auto &notifyItems) { notifyItems.Map(self.notifyItems); });
+    io.Child("notifyItems", [&](auto &notifyItemsNode) { notifyItemsNode.Map(self.notifyItems); });
 
-    io.Child("home", [&](auto &home) {
-        home.Value("current", self.home);
-        home.Value("renting", self.renting);
-        home.Value("hasHadFreeRent", self.hasHadFreeRent);
-        home.Value("rentDay", self.rentDay);
-        home.Value("overdueRentAmount", self.overdueRentAmount);
-        home.Value("rentPaidThisMonth", self.rentPaidThisMonth);
-        home.Child("upgrades", [&](auto &upgrades) {
-            upgrades.Custom([&](auto *node) { WriteProgressMap(node, "upgrade", self.upgrades); },
+    io.Child("home", [&](auto &homeNode) {
+        homeNode.Value("current", self.home);
+        homeNode.Value("renting", self.renting);
+        homeNode.Value("hasHadFreeRent", self.hasHadFreeRent);
+        homeNode.Value("rentDay", self.rentDay);
+        homeNode.Value("overdueRentAmount", self.overdueRentAmount);
+        homeNode.Value("rentPaidThisMonth", self.rentPaidThisMonth);
+        homeNode.Child("upgrades", [&](auto &upgradesNode) {
+            upgradesNode.Custom([&](auto *node) { WriteProgressMap(node, "upgrade", self.upgrades); },
                             [&](auto *node) {
                                 self.upgrades.clear();
                                 ReadProgressMap(node, self.upgrades,
@@ -190,16 +190,16 @@ template <class Io, class Self> void Character::ProfileFields(Io &io, Self &self
                                                 });
                             });
         });
-        home.Child("livingroom", [&](auto &livingRoom) {
-            livingRoom.Child("walls", [&](auto &walls) {
-                walls.Custom([&](auto *node) { RGB4::WriteToXML(self.walls, node); },
+        homeNode.Child("livingroom", [&](auto &livingRoom) {
+            livingRoom.Child("walls", [&](auto &wallsNode) {
+                wallsNode.Custom([&](auto *node) { RGB4::WriteToXML(self.walls, node); },
                              [&](auto *node) { self.walls = RGB4::ReadFromXML(node); });
             });
-            livingRoom.Child("ceiling", [&](auto &ceiling) {
-                ceiling.Custom([&](auto *node) { RGB4::WriteToXML(self.ceiling, node); },
+            livingRoom.Child("ceiling", [&](auto &ceilingNode) {
+                ceilingNode.Custom([&](auto *node) { RGB4::WriteToXML(self.ceiling, node); },
                                [&](auto *node) { self.ceiling = RGB4::ReadFromXML(node); });
             });
-            livingRoom.Child("decorate", [&](auto &decorate) { decorate.List(self.decorate); });
+            livingRoom.Child("decorate", [&](auto &decorateNode) { decorateNode.List(self.decorate); });
         });
     });
 
@@ -224,7 +224,7 @@ template <class Io, class Self> void Character::ProfileFields(Io &io, Self &self
         });
     });
 
-    io.Child("investments", [&](auto &investments) { investments.Map(self.investments); });
+    io.Child("investments", [&](auto &investmentsNode) { investmentsNode.Map(self.investments); });
 
     io.Child("health", [&](auto &health) {
         health.Value("fluShotDays", self.fluShotDays);
@@ -235,18 +235,18 @@ template <class Io, class Self> void Character::ProfileFields(Io &io, Self &self
         maintenance.Value("isEndDay", self.isEndDay);
         maintenance.Value("hasWoKnobelPrize", self.hasWoKnobelPrize);
     });
-    io.Child("score", [&](auto &score) { score.Value("current", self.score); });
+    io.Child("score", [&](auto &scoreNode) { scoreNode.Value("current", self.score); });
 
-    io.Child("research", [&](auto &research) {
-        research.Custom([&](auto *node) { self.research.WriteXML(node); },
+    io.Child("research", [&](auto &researchNode) {
+        researchNode.Custom([&](auto *node) { self.research.WriteXML(node); },
                         [&](auto *node) {
                             self.research = Progress(g_researchThreshold);
                             self.research.InitWithXML(node);
                         });
     });
 
-    io.Child("history", [&](auto &history) {
-        history.Custom(
+    io.Child("history", [&](auto &historyNode) {
+        historyNode.Custom(
             [&](auto *node) {
                 for (const HistoryEntry &entry : self.history)
                     entry.WriteXML(node->AddChild("entry"));

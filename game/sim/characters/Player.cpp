@@ -157,9 +157,9 @@ template <class Io, class Self> void Player::PlayerFields(Io &io, Self &self) {
         self.lockedItems.clear();
     });
 
-    io.Child("friends", [&](auto &friends) {
-        friends.Value("married", self.married);
-        friends.Custom(
+    io.Child("friends", [&](auto &friendsNode) {
+        friendsNode.Value("married", self.married);
+        friendsNode.Custom(
             [&](auto *node) {
                 for (NPC *npc : self.friends) {
                     if (!npc) continue;
@@ -178,9 +178,9 @@ template <class Io, class Self> void Player::PlayerFields(Io &io, Self &self) {
             });
     });
 
-    io.Child("kids", [&](auto &kids) {
-        kids.Value("hasPickedUpKids", self.hasPickedUpKids);
-        kids.Custom(
+    io.Child("kids", [&](auto &kidsNode) {
+        kidsNode.Value("hasPickedUpKids", self.hasPickedUpKids);
+        kidsNode.Custom(
             [&](auto *node) {
                 for (const Kid &kid : self.kids)
                     kid.WriteXML(node->AddChild("kid"));
@@ -219,7 +219,7 @@ template <class Io, class Self> void Player::PlayerFields(Io &io, Self &self) {
         trophy.Value("watchingGame", self.watchingGame);
     });
 
-    io.Child("locations", [&](auto &locations) { locations.List(self.locations); });
+    io.Child("locations", [&](auto &locationsNode) { locationsNode.List(self.locations); });
 
     io.Child("stats", [&](auto &stats) {
         stats.Value("lastThingEaten", self.lastThingEaten);

@@ -12,14 +12,13 @@
 #include "game/framework/Debug.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/SharedConstants.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiGridArea.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/hud/GuiNotification.h"
 
 namespace {
-
-constexpr int32_t kDebugChannel = 2;
 
 struct Candidate {
     Character *person = nullptr;
@@ -75,7 +74,7 @@ void InterfaceMayor::UpdateCampaignStatus(bool silent) {
 GuiText *InterfaceMayor::MakeText(const char *templateName) {
     auto found = templates.find(templateName);
     if (found == templates.end()) {
-        DebugPrint(kDebugChannel, "InterfaceMayor: no template '%s'\n", templateName);
+        DebugPrint(kChannelError, "InterfaceMayor: no template '%s'\n", templateName);
         return nullptr;
     }
     return new GuiText(this, found->second);
@@ -94,7 +93,7 @@ void InterfaceMayor::BuildPopularityGrid() {
     for (const auto &[personID, popularity] : g_mayorManager->getDistrictPopularity(buildingID)) {
         Character *person = Character::Find(personID);
         if (!person) {
-            DebugPrint(kDebugChannel, "InterfaceMayor: the popularity table names nobody as '%s'\n",
+            DebugPrint(kChannelError, "InterfaceMayor: the popularity table names nobody as '%s'\n",
                        personID.c_str());
             continue;
         }

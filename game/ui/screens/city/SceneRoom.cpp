@@ -11,6 +11,7 @@
 #include "game/framework/GameData.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
+#include "game/framework/SharedConstants.h"
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/GuiGenericFactory.h"
 #include "game/ui/widgets/SoundSystem.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kDebugChannel = 2;
 constexpr int kDetailChannel = 4;
 constexpr int32_t kSoundVolume = 100;
 constexpr int32_t kSoundVoices = 1;
@@ -125,7 +125,7 @@ GuiRoomItem *SceneRoom::ShowItem(int32_t key, bool noRecord, bool sound, const I
         // A trial piece with nowhere to stand is not filed with the player:
         // no key would come back to take it away again.
         if (key != Character::kNoKey) placedItems[key] = item;
-        DebugPrint(kDebugChannel, "SceneRoom::ShowItem(%s)  No placement definition found for this type\n",
+        DebugPrint(kChannelError, "SceneRoom::ShowItem(%s)  No placement definition found for this type\n",
                    item.id.c_str());
         return nullptr;
     }
@@ -169,7 +169,7 @@ GuiRoomItem *SceneRoom::ShowItem(int32_t key, bool noRecord, bool sound, const I
             PresentItem(lower, item.id, true, sound, item.colors);
             underlay = lower;
         } else {
-            DebugPrint(kDebugChannel, "SceneRoom::ShowItem(%s)  No wall unit underlay place in this room\n",
+            DebugPrint(kChannelError, "SceneRoom::ShowItem(%s)  No wall unit underlay place in this room\n",
                        item.id.c_str());
         }
     }
@@ -216,7 +216,7 @@ void SceneRoom::RemoveItem(int32_t key, const Item &item) {
 void SceneRoom::RestoreItemReplacedByRemovedItem(int32_t key) {
     auto found = _temporaryItems.find(key);
     if (found == _temporaryItems.end()) {
-        DebugPrint(kDebugChannel, "RestoreItemReplacedByRemovedItem: could not find %i in _temporaryItems\n",
+        DebugPrint(kChannelError, "RestoreItemReplacedByRemovedItem: could not find %i in _temporaryItems\n",
                    key);
         return;
     }

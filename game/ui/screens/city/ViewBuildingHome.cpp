@@ -12,6 +12,7 @@
 #include "game/framework/ScreenGeometry.h"
 #include "game/framework/Settings.h"
 #include "game/framework/TessalyExtensions.h"
+#include "game/framework/SharedConstants.h"
 #include "game/ui/hud/GuiFanfare.h"
 #include "game/ui/hud/GuiFireworks.h"
 #include "game/ui/panels/InterfaceDecorate.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int kDebugChannel = 2;
 constexpr int32_t kBalloons = 30;
 constexpr int32_t kConfetti = 50;
 constexpr int32_t kBursts = 3;
@@ -208,10 +208,10 @@ void ViewBuildingHome::Relocate(bool byRenting) {
     if (record) {
         cost = record->money;
     } else if (byRenting) {
-        DebugPrint(kDebugChannel, "ViewBuildingHome::onRent - Tried to rent an unknown location: %s\n",
+        DebugPrint(kChannelError, "ViewBuildingHome::onRent - Tried to rent an unknown location: %s\n",
                    buildingId.c_str());
     } else {
-        DebugPrint(kDebugChannel, "ViewBuildingHome::onBuy - Tried to sell a home that was not a condo or house: %s\n",
+        DebugPrint(kChannelError, "ViewBuildingHome::onBuy - Tried to sell a home that was not a condo or house: %s\n",
                    buildingId.c_str());
     }
     const auto net = static_cast<float>(
