@@ -47,7 +47,7 @@ public:
         io.Value("currentEdictID", self.currentEdictID);
         io.Custom([&](auto *element) { XMLData::AddStringMap(element->AddChild("leaders"), self.leaders); },
                   [&](auto *element) {
-                      if (XMLData *list = element->GetChild("leaders")) self.leaders = XMLData::GetStringMap(list);
+                      if (auto *list = element->GetChild("leaders")) self.leaders = XMLData::GetStringMap(list);
                   });
         io.Custom([&](auto *element) { self.savePopularity(element); },
                   [&](auto *element) { self.loadPopularity(element); });

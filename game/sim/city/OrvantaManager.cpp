@@ -64,6 +64,11 @@ const char *const kChallengeDetailTypes[] = {
 // getNumCompletedAtIndex counts the first three positions of every quest.
 constexpr int32_t kCountedPositions = 3;
 
+// The quest templates and their suggestion order in the game data.
+XMLData *ChallengesData() {
+    return g_gameData ? g_gameData->GetChild("challenges") : nullptr;
+}
+
 void AddTrophy(const char *trophy) {
     EventHandler::TriggerEvents(new EEventTrophy("EVENT_TROPHY_ADD", trophy, 1));
 }
@@ -89,7 +94,7 @@ OrvantaManager::~OrvantaManager() {
 
 void OrvantaManager::load(XMLData *element) {
     DebugPrint(kChannelCity, "OrvantaManager: loading the quests");
-    XMLData *data = g_gameData ? g_gameData->GetChild("challenges") : nullptr;
+    XMLData *data = ChallengesData();
     if (!data) return;
     suggestionOrder.clear();
     if (XMLData *order = data->GetChild("orderSuggestion")) {
@@ -97,6 +102,27 @@ void OrvantaManager::load(XMLData *element) {
         ReadSavedProperty(order, "order", text);
         suggestionOrder = TessalyExtensions::Split(text, ",");
     }
+    if (element)
+        ReadSavedProperties(element, *this);
+    else
+        loadQuests(nullptr);
+}
+
+void OrvantaManager::save(XMLData *parent) {
+    WriteSavedFields(AddManagerElement(parent, "challenge"), *this);
+}
+
+void OrvantaManager::saveQuests(XMLData *element) const {
+    for (const auto &quest : quests) {
+        XMLData *child = element->AddChild("Orvanta");
+        child->SetPropertyString("id", quest->id);
+        quest->saveState(child);
+    }
+}
+
+void OrvantaManager::loadQuests(XMLData *element) {
+    XMLData *data = ChallengesData();
+    if (!data) return;
     std::vector<XMLData *> templates;
     for (XMLData *child = data->GetChild("orvanta"); child; child = data->NextChildNamed("orvanta"))
         templates.push_back(child);
@@ -109,25 +135,20 @@ void OrvantaManager::load(XMLData *element) {
         }
         quests.push_back(std::make_unique<Quest>(questTemplate, saved));
     }
-    if (!element) return;
-    if (XMLData *recent = element->GetChild("recentlyUnlocked")) {
-        for (XMLData *entry = recent->GetChild("VECTOR"); entry; entry = recent->NextChildNamed("VECTOR"))
-            if (Challenge *challenge = getChallenge(entry->GetValue())) addRecentlyUnlocked(challenge);
-    }
 }
 
-void OrvantaManager::save(XMLData *parent) {
-    XMLData *element = AddManagerElement(parent, "challenge");
-    if (!element) return;
-    for (const auto &quest : quests) {
-        XMLData *child = element->AddChild("Orvanta");
-        child->SetPropertyString("id", quest->id);
-        quest->saveState(child);
-    }
+void OrvantaManager::saveRecentlyUnlocked(XMLData *element) const {
     std::vector<std::string> recentIDs;
     for (Challenge *challenge : recentlyUnlocked)
         recentIDs.push_back(challenge->id);
     XMLData::AddStringVector(element->AddChild("recentlyUnlocked"), recentIDs);
+}
+
+void OrvantaManager::loadRecentlyUnlocked(XMLData *element) {
+    if (XMLData *recent = element->GetChild("recentlyUnlocked")) {
+        for (XMLData *entry = recent->GetChild("VECTOR"); entry; entry = recent->NextChildNamed("VECTOR"))
+            if (Challenge *challenge = getChallenge(entry->GetValue())) addRecentlyUnlocked(challenge);
+    }
 }
 
 void OrvantaManager::setupAfterLoad() {

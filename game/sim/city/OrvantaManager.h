@@ -37,6 +37,15 @@ public:
     // Reads the quest templates from the game data and their saved state
     // from the element (null: none).
     void load(XMLData *element);
+    // One "Orvanta" child per quest (its id and state), then the ids of the
+    // recently unlocked challenges. Reading builds the quests from the game
+    // data's templates, each with its saved child when there is one.
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Custom([&](auto *element) { self.saveQuests(element); },
+                  [&](auto *element) { self.loadQuests(element); });
+        io.Custom([&](auto *element) { self.saveRecentlyUnlocked(element); },
+                  [&](auto *element) { self.loadRecentlyUnlocked(element); });
+    }
     // After every manager exists: restores the active challenge and starts
     // the always-active details.
     void setupAfterLoad();
@@ -68,6 +77,11 @@ public:
     static int32_t getChallengeDetailType(const std::string &typeText);
 
 private:
+    void saveQuests(XMLData *element) const;
+    // Builds the quests from the templates; null reads no saved state.
+    void loadQuests(XMLData *element);
+    void saveRecentlyUnlocked(XMLData *element) const;
+    void loadRecentlyUnlocked(XMLData *element);
     // Starts the challenge's details that are neither complete nor listening
     // (only the always-active ones with alwaysActiveOnly).
     static void startDetails(Challenge &challenge, bool alwaysActiveOnly);

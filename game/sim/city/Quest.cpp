@@ -44,10 +44,15 @@ bool Quest::isComplete() const {
     return true;
 }
 
-void Quest::saveState(XMLData *element) {
-    if (!element) return;
-    element->SetPropertyBool("locked", locked);
-    element->SetPropertyBool("lockAnimationDone", lockAnimationDone);
+void Quest::saveState(XMLData *element) const {
+    WriteSavedFields(element, *this);
+}
+
+void Quest::loadState(XMLData *element) {
+    ReadSavedProperties(element, *this);
+}
+
+void Quest::saveChallenges(XMLData *element) const {
     for (const auto &challenge : challenges) {
         XMLData *child = element->AddChild("Challenge");
         child->SetPropertyString("id", challenge->id);
@@ -55,10 +60,7 @@ void Quest::saveState(XMLData *element) {
     }
 }
 
-void Quest::loadState(XMLData *element) {
-    if (!element) return;
-    ReadSavedProperty(element, "locked", locked);
-    ReadSavedProperty(element, "lockAnimationDone", lockAnimationDone);
+void Quest::loadChallenges(XMLData *element) {
     for (const auto &challenge : challenges)
         challenge->loadState(element->GetChildWithProperty("Challenge", "id", challenge->id.c_str()));
 }

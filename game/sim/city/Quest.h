@@ -27,10 +27,16 @@ public:
 
     // Writes "locked", "lockAnimationDone" and one "Challenge" child per
     // challenge onto the quest's "Orvanta" element.
-    void saveState(XMLData *element);
+    void saveState(XMLData *element) const;
     // A challenge without a matching "Challenge" child keeps its template
-    // state.
+    // state; a missing or empty property keeps its value.
     void loadState(XMLData *element);
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Value("locked", self.locked);
+        io.Value("lockAnimationDone", self.lockAnimationDone);
+        io.Custom([&](auto *element) { self.saveChallenges(element); },
+                  [&](auto *element) { self.loadChallenges(element); });
+    }
 
     std::string id;
     std::string name;
@@ -47,4 +53,6 @@ public:
 
 private:
     void loadTemplate(XMLData *element);
+    void saveChallenges(XMLData *element) const;
+    void loadChallenges(XMLData *element);
 };
