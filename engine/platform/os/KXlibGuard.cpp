@@ -20,6 +20,9 @@ using SetIOErrorExitHandler = void (*)(Display *, XIOErrorExitHandler, void *);
 using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
 using GetWindowWMInfo = SDL_bool (*)(SDL_Window *, SDL_SysWMinfo *);
 
+// The core protocol's DestroyWindow request code.
+constexpr unsigned char kDestroyWindowRequest = 4;
+
 // Trivially destroyed state only: the handlers may still run while the
 // process exits.
 constexpr int kMaxWindows = 8;
@@ -71,6 +74,10 @@ int onError(Display *display, XErrorEvent *error) {
             return 0;
         }
         if (noWindow && error->resourceid == 0 && watchedCount > 0) return 0;
+        // Destroying a window the server has already taken with its parent
+        // (another client closed the game window before SDL heard of it)
+        // leaves things as the call wanted them.
+        if (noWindow && error->request_code == kDestroyWindowRequest && watchedCount > 0) return 0;
         // Once a game window is gone the game is closing: what SDL tears
         // down with it (pointer barriers, contexts) fails the same way.
         for (int i = 0; i < watchedCount; ++i)
