@@ -128,6 +128,12 @@ void BuildingManager::setupAfterLoad() {
     recentMallUnlocksForMall.clear();
 }
 
+void BuildingManager::unlockForCompletedChallenges(int32_t completed) {
+    // Saved so, the next load opens the same buildings.
+    if (g_player && g_player->negativeUnlockLevel < 0) g_player->negativeUnlockLevel = 0;
+    unlockBuildingsUpTo(completed);
+}
+
 bool BuildingManager::isMallShop(const std::string &buildingID) {
     return std::any_of(std::begin(kMallShops), std::end(kMallShops),
                        [&buildingID](const char *shop) { return buildingID == shop; });

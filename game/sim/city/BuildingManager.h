@@ -1,7 +1,8 @@
 // BuildingManager: which buildings of the city are open to the player.
 // Every building starts locked and opens when the unlock level reaches its
 // number (the player's negativeUnlockLevel while negative, then the number
-// of completed challenges), when the player holds a job there, or on a
+// of completed challenges; the first completed challenge ends the negative
+// levels), when the player holds a job there, or on a
 // particular event. The mall is open exactly while one of its six shops is.
 // The manager also keeps, for the map and the mall panel, the unlocks not
 // shown yet, a voice-over counter per shopkeeper, and five random numbers a
@@ -53,6 +54,10 @@ public:
     // The unlocks that follow from the loaded player: its unlock level and
     // the buildings of its jobs. Nothing of it is left to animate.
     void setupAfterLoad();
+    // After a challenge is completed: the tutorial's own (negative) level
+    // gives way to the number of completed challenges, and every building
+    // numbered up to it opens (to be announced on the map).
+    void unlockForCompletedChallenges(int32_t completed);
     // The six mall shops, exact lower case; the mall itself is none.
     static bool isMallShop(const std::string &buildingID);
     // (value + 1) mod 5, stored under the key as given; a key without an

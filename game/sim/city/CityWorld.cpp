@@ -1,5 +1,7 @@
 #include "game/sim/city/CityWorld.h"
 
+#include <algorithm>
+
 #include "engine/core/KMiscTools.h"
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/CityServices.h"
@@ -22,6 +24,7 @@
 #include "game/sim/city/Tutorial.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/SaveRequest.h"
 #include "game/framework/XMLData.h"
 
 #include <cstdio>
@@ -190,6 +193,24 @@ void DestroyCityWorld() {
     Retire(state->saleManager, g_saleManager);
     Retire(state->orvantaManager, g_orvantaManager);
     worldExists = false;
+}
+
+bool StartNewGameAfterEnd() {
+    // All goals complete also ends the game, before its last day: that one
+    // goes on to day 100, where it is scored.
+    if (!g_player || !g_player->gameEnded || g_currentDay < kGameDays) return false;
+    DestroyCityWorld();
+    CreateCityWorld(nullptr);
+    if (g_tutorial) {
+        XMLData noProgress;
+        g_tutorial->loadProgress(&noProgress);
+    }
+    SaveGameIfEnabled();
+    return true;
+}
+
+int32_t DayNumber(int32_t dayIndex) {
+    return std::clamp(dayIndex, 0, kGameDays - 1) + 1;
 }
 
 void AdvanceDay() {

@@ -77,10 +77,21 @@ CityState *GetCityState();
 // of a build, then the saved day the player's element holds; raised by
 // AdvanceDay; kept by DestroyCityWorld.
 
+// The days of a game: the advance into day index kGameDays ends it.
+constexpr int32_t kGameDays = 100;
+// The number the player is shown for a day index: the city counts from 0,
+// the player from 1, and the index that ends the game is still the last day.
+int32_t DayNumber(int32_t dayIndex);
+
 // Builds the world from the saved-game root (null for a new game). Call it
 // only while no world exists. Each manager is given its "manager" element
 // found by type; one that is missing starts fresh.
 void CreateCityWorld(XMLData *root);
+// When the player's game has ended after its last day: a new game in its
+// place (a new world, the tutorial's progress cleared) and saved, so that
+// the ended one, whose score the high-score table keeps, is not played on.
+// False, and nothing done, while the game runs.
+bool StartNewGameAfterEnd();
 // Deletes the player, the NPCs and the managers in table order and clears
 // their pointers, then the state; safe when some or all of them are already
 // gone. A player or manager that a caller put in a global pointer by hand,

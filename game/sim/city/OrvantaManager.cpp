@@ -1,6 +1,7 @@
 #include "game/sim/city/OrvantaManager.h"
 
 #include "game/sim/characters/Player.h"
+#include "game/sim/city/BuildingManager.h"
 #include "game/sim/city/Challenge.h"
 #include "game/sim/city/ChallengeDetail.h"
 #include "game/sim/city/MayorManager.h"
@@ -228,6 +229,7 @@ void OrvantaManager::onChallengeComplete(EEvent *event) {
             other.locked = false;
         }
     }
+    if (g_buildingManager) g_buildingManager->unlockForCompletedChallenges(completedCount);
 
     const bool wasActive = challenge == activeChallenge;
     int32_t reward = 0;

@@ -1,5 +1,6 @@
 #include "game/sim/city/Tutorial.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <functional>
@@ -204,7 +205,10 @@ void Tutorial::RaiseUnlockLevel(int32_t level, bool quiet) {
     // Between a profile's tear-down and the next build there is no city to
     // unlock anything in.
     if (!g_player || !g_buildingManager) return;
-    g_player->negativeUnlockLevel = level;
+    // The level only rises: a step that comes after a completed challenge
+    // has ended the tutorial's levels must not lower the saved level, which
+    // would close buildings at the next load.
+    g_player->negativeUnlockLevel = std::max(g_player->negativeUnlockLevel, level);
     g_buildingManager->unlockBuildingsUpTo(level);
     if (!quiet) EventHandler::TriggerEvents(new EEvent("EVENT_START_UNLOCK_ANIMATION"));
 }

@@ -202,12 +202,13 @@ TEST_P(SmokeStatsTest, TheScoreboardOpensAStoredGamesStatistics) {
     EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_SCOREBOARD"));
     ASSERT_TRUE(StepUntilTop("ViewScoreboard", kScreenFrames)) << Describe();
     Step(20);
+    SavePicture("scoreboard");
     View *scoreboard = TopView();
     GuiButton *row = nullptr;
     for (const auto &[name, element] : scoreboard->namedElements)
         if (auto *grid = dynamic_cast<GuiGridArea *>(element))
             for (KUIElement *item : grid->GetItems())
-                if (!row) row = dynamic_cast<GuiButton *>(item);
+                if (auto *button = dynamic_cast<GuiButton *>(item); !row && button && button->interactive) row = button;
     ASSERT_NE(row, nullptr) << "no row on the scoreboard";
     ASSERT_TRUE(Click(row));
     ASSERT_TRUE(StepUntilTop("ViewStats", kScreenFrames)) << Describe();
@@ -217,7 +218,7 @@ TEST_P(SmokeStatsTest, TheScoreboardOpensAStoredGamesStatistics) {
     EXPECT_NE(stats->GetStored(), nullptr);
     EXPECT_EQ(ShownText("TXT_TITLE"), "Ann in numbers");
     ASSERT_FALSE(stats->GetHistoryLines().empty());
-    EXPECT_EQ(stats->GetHistoryLines().front(), "Day 0: Made a friend: Ada Brook");
+    EXPECT_EQ(stats->GetHistoryLines().front(), "Day 1: Made a friend: Ada Brook");
     ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
     EXPECT_TRUE(StepUntil([scoreboard] { return TopView() == scoreboard; }, kScreenFrames)) << Describe();
 

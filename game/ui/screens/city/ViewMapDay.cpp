@@ -126,8 +126,9 @@ void ViewMap::SaveDayBegun() {
 
 void ViewMap::CheckGameEnd() {
     if (g_currentDay != kLastDay) return;
-    EventHandler::TriggerEvents(
-        new EEventPopup("EVENT_POPUP", "GAME_ENDING", "GAME_ENDING_TITLE", "GAME_ENDING_BODY", ""));
+    const std::string score = TessalyExtensions::FormatNumber(player ? player->score : 0, true);
+    EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "GAME_ENDING", "GAME_ENDING_TITLE", "GAME_ENDING_BODY",
+                                                std::vector<std::string>{score}, ""));
     Player::EndGame(player, false);
 }
 

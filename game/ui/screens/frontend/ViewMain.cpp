@@ -14,6 +14,7 @@
 #include "game/ui/screens/frontend/ViewScoreboard.h"
 #include "game/ui/screens/popups/ViewSettings.h"
 #include "game/sim/characters/Player.h"
+#include "game/sim/city/CityWorld.h"
 #include "game/sim/city/TrophyManager.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
@@ -220,6 +221,9 @@ void ViewMain::OnShowMap(EEvent *) {
         KMiscTools::logLine("ViewMain: no player to open the map for");
         return;
     }
+    // An ended game is not played on: Play starts a new one, which begins
+    // in the avatar creator.
+    if (StartNewGameAfterEnd()) RefreshAvatar();
     if (!g_player->initializedAvatar) {
         OnShowAvatarCreator(nullptr);
         return;

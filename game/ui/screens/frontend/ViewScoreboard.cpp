@@ -35,15 +35,20 @@ void ViewScoreboard::BuildGrid(const std::vector<HighScoreEntry> &entries) {
     auto found = namedElements.find("GRID_SCOREBOARD");
     auto *grid = found == namedElements.end() ? nullptr : dynamic_cast<GuiGridArea *>(found->second);
     if (!grid) return;
+    // A grid clips its rows to its mask picture; a board given none would
+    // show nothing at all.
+    if (grid->frameCount == 0) grid->setClipping(false, 0.0f, false);
     grid->Clear(true);
-    for (const char *header : {"SCOREBOARD_HEADER_NAME", "SCOREBOARD_HEADER_SCORE"}) {
-        auto *cell = new GuiText(this);
-        cell->SetStringID(header);
-        grid->AddItem(cell);
-        grid->UpdateLayout();
-    }
     auto rowTemplate = localTemplates.find("TEMPLATE_SCOREBOARD_ROW");
     XMLData *rowNode = rowTemplate == localTemplates.end() ? nullptr : rowTemplate->second;
+    // The headings stand over their columns in a row of the rows' own
+    // shape, which nothing can click.
+    auto *headings = new GuiButton(this, rowNode);
+    headings->SetStringID("TXT_NAME", "SCOREBOARD_HEADER_NAME", std::vector<std::string>{});
+    headings->SetStringID("TXT_SCORE", "SCOREBOARD_HEADER_SCORE", std::vector<std::string>{});
+    headings->setInteractive(false);
+    grid->AddItem(headings);
+    grid->UpdateLayout();
     int32_t rows = 0;
     for (size_t i = 0; rows < grid->GetNumVisibleRows() && i < entries.size(); ++i) {
         auto *row = new GuiButton(this, rowNode);

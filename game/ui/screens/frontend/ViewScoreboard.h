@@ -1,5 +1,5 @@
-// ViewScoreboard: the high-score table ("SCOREBOARD"): a grid of two header
-// cells and one row per stored entry, best first. A row opens the statistics
+// ViewScoreboard: the high-score table ("SCOREBOARD"): a grid of a row of
+// column headings and one row per stored entry, best first. A row opens the statistics
 // screen of the player stored in that entry; "EVENT_RESET_HIGH_SCORES"
 // empties the table without asking.
 #pragma once
@@ -22,7 +22,7 @@ public:
     void init();
     // Reads the table file again and rebuilds the grid from it.
     void Refresh();
-    // The header cells, then up to the grid's visible row count of rows.
+    // The headings, then up to the grid's visible row count of rows.
     void BuildGrid(const std::vector<HighScoreEntry> &entries);
     void OnResetHighScores(EEvent *event);
     // The row's index (an EEventInt) names the stored "player" node; a

@@ -30,9 +30,12 @@ float Share(float value) {
 ViewMorning::ViewMorning(bool advanceDay)
     : MilestoneScreen("ViewMorning", "MORNING", "EVENT_MORNING_CONTINUE"), advance(advanceDay) {
     AddListener("EVENT_MORNING_CONTINUE", static_cast<MilestoneScreen *>(this), &MilestoneScreen::OnContinue);
-    // The city counts its days from 0, the player from 1; a morning that
-    // advances shows the day it is about to begin.
-    SetText("TXT_BODY", "MORNING_BODY_DAY", {std::to_string(g_currentDay + (advance ? 2 : 1))});
+    // A morning that advances shows the day it is about to begin; after
+    // the last day none begins, the game ends.
+    if (advance && g_currentDay + 1 >= kGameDays)
+        SetText("TXT_BODY", "MORNING_BODY_GAME_OVER", {});
+    else
+        SetText("TXT_BODY", "MORNING_BODY_DAY", {std::to_string(DayNumber(g_currentDay + (advance ? 1 : 0)))});
     ShowChallenge(g_orvantaManager ? g_orvantaManager->activeChallenge : nullptr);
     EventHandler::TriggerEvents(new EEventBool("EVENT_TOGGLE_ALERTS_MENU_STATS", false));
 }

@@ -37,8 +37,7 @@ void ScreenPosition(KUIElement *element, int32_t &x, int32_t &y) {
 
 ViewSleep::ViewSleep() : MilestoneScreen("ViewSleep", "SLEEP", "EVENT_SLEEP_CONTINUE") {
     AddListener("EVENT_SLEEP_CONTINUE", static_cast<MilestoneScreen *>(this), &MilestoneScreen::OnContinue);
-    // The city counts its days from 0; the player from 1.
-    SetText("TXT_BODY", "SLEEP_BODY_DAY", {std::to_string(g_currentDay + 1)});
+    SetText("TXT_BODY", "SLEEP_BODY_DAY", {std::to_string(DayNumber(g_currentDay))});
     TallyTheNight();
     // Every line starts hidden; the night reveals them one by one.
     for (const Line &line : lines) {

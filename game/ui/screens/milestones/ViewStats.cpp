@@ -11,6 +11,7 @@
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/HistoryEntry.h"
 #include "game/sim/characters/Player.h"
+#include "game/sim/city/CityWorld.h"
 #include "game/ui/screens/milestones/LeastScreen.h"
 #include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiGridArea.h"
@@ -101,7 +102,8 @@ void ViewStats::ShowFigures(XMLData *player) {
 
     XMLData *city = player->GetChild("city");
     XMLData *score = player->GetChild("score");
-    SetText("TXT_DAY", "STATS_DAY", {StatsNumber(StatsInt(city, "currentDay")), StatsNumber(StatsInt(score, "current"))});
+    SetText("TXT_DAY", "STATS_DAY",
+            {StatsNumber(DayNumber(StatsInt(city, "currentDay"))), StatsNumber(StatsInt(score, "current"))});
 
     std::map<std::string, float> money = XMLData::GetFloatMap(player->GetChild("money"));
     SetText("TXT_MONEY", "STATS_MONEY", {StatsNumber(money["onhand"]), StatsNumber(money["inbank"])});
@@ -192,7 +194,7 @@ void ViewStats::ShowHistory(XMLData *player) {
         }
     for (auto entry = entries.rbegin(); entry != entries.rend() && historyLines.size() < kStatsHistoryRows; ++entry)
         historyLines.push_back(FontSystem::GetString("STATS_HISTORY_LINE",
-                                                     {StatsNumber(entry->date),
+                                                     {StatsNumber(DayNumber(entry->date)),
                                                       FontSystem::GetString(entry->stringID, entry->values)}));
     SetShown("TXT_HISTORY_EMPTY", historyLines.empty());
     if (!historyGrid) return;

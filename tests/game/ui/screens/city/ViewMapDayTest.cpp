@@ -159,7 +159,7 @@ TEST_F(ViewMapDayTest, DayOneHundredEndsTheGameOnceAfterTheEndingPopupBothWays) 
         HighScoreTable::Init(state);
         ShowMap();
         EndingPopups popups;
-        EventLog log({"EVENT_GAME_COMPLETED", "EVENT_ALERT_ADDED"});
+        EventLog log({"EVENT_GAME_COMPLETED", "EVENT_ALERT_ADDED", "EVENT_POPUP"});
         g_orvantaManager->activeChallenge = test.withChallenge ? challenge : nullptr;
         std::filesystem::remove(ProfileManager::GetFilePath());
 
@@ -175,6 +175,11 @@ TEST_F(ViewMapDayTest, DayOneHundredEndsTheGameOnceAfterTheEndingPopupBothWays) 
         ASSERT_EQ(g_currentDay, 100);
         ASSERT_NE(popups.shown, nullptr) << "challenge " << test.withChallenge;
         EXPECT_EQ(View::GetTopView(), popups.shown);
+        std::vector<std::string> endingValues;
+        for (const auto &event : log.events)
+            if (auto *popup = dynamic_cast<EEventPopup *>(event.get()); popup && popup->GetPopupId() == "GAME_ENDING")
+                endingValues = popup->GetValues();
+        EXPECT_EQ(endingValues, std::vector<std::string>{"12,345"}) << "the ending popup gives the final score";
         EXPECT_EQ(View::CountQueuedPopups(), 1u) << "the completion waits in the popup queue";
         EXPECT_FALSE(Saved());
         EXPECT_EQ(ScoresEntered(), static_cast<size_t>(test.betterScores));

@@ -8,17 +8,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/ui/KUIEditField.h"
 #include "game/framework/HighScoreTable.h"
+#include "game/framework/Profile.h"
 #include "game/ui/screens/frontend/ViewNewProfile.h"
 #include "game/ui/screens/popups/ViewPopup.h"
 #include "game/ui/screens/popups/ViewPopupCharacter.h"
 #include "game/ui/screens/popups/ViewPopupNewJobs.h"
 #include "game/ui/screens/popups/ViewSettings.h"
 #include "game/sim/characters/Player.h"
+#include "game/sim/city/CityWorld.h"
 #include "game/sim/city/TrophyManager.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
@@ -563,6 +566,44 @@ TEST_F(ViewMainTest, TheMapOpensOnlyOverTheMenuWithAnAvatarAndRaisesWhatIsDue) {
         RunFrames(1);
         EXPECT_EQ(View::GetTopView(), menu);
     }
+}
+
+TEST_F(ViewMainTest, PlayAfterTheEndStartsANewGameInTheAvatarCreator) {
+    NamePlayer();
+    OpenMenu();
+    RunFrames(1);
+    ASSERT_NE(g_player, nullptr);
+    g_player->initializedAvatar = true;
+    g_player->gameEnded = true;
+    g_player->score = 4321;
+
+    // Every goal complete ends the game early; it is played on to its end.
+    g_currentDay = 60;
+    EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_MAP"));
+    ASSERT_NE(g_viewMap, nullptr);
+    EXPECT_EQ(g_player->score, 4321);
+    Close(g_viewMap);
+    RunFrames(1);
+
+    g_currentDay = 100;
+    std::filesystem::remove(ProfileManager::GetFilePath());
+
+    EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_MAP"));
+    EXPECT_EQ(g_viewMap, nullptr) << "the ended city is not opened";
+    ASSERT_TRUE(View::GetTopView()->hasClassTag("ViewAvatar"));
+    ASSERT_NE(g_player, nullptr);
+    EXPECT_FALSE(g_player->gameEnded);
+    EXPECT_FALSE(g_player->initializedAvatar);
+    EXPECT_EQ(g_player->score, 0);
+    EXPECT_EQ(g_currentDay, 0);
+
+    // The new game is what a later start loads.
+    ASSERT_TRUE(SavedFile());
+    std::unique_ptr<XMLData> saved(ProfileManager::GetCurrentProfile()->LoadSubFile("GAME"));
+    ASSERT_NE(saved, nullptr);
+    XMLData *stats = saved->GetChild("player") ? saved->GetChild("player")->GetChild("stats") : nullptr;
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->GetProperty("gameEnded"), "FALSE");
 }
 
 TEST_F(ViewMainTest, TrophiesFromTheMapAreLockedUntilOneIsWon) {

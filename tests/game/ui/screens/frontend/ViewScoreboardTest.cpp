@@ -110,28 +110,33 @@ protected:
 TEST_F(ViewScoreboardTest, TheGridShowsTheHeadersAndTheVisibleRowsBestFirst) {
     writeTable({1234567, 900, 700, 700, 500});
     ViewScoreboard *screen = Open();
-    EXPECT_EQ(Cells(screen), (std::vector<std::string>{"Name", "Score", "p1 1,234,567", "p2 900", "p3 700"}));
+    EXPECT_EQ(Cells(screen), (std::vector<std::string>{"Name Score", "p1 1,234,567", "p2 900", "p3 700"}));
+    auto *headings = dynamic_cast<GuiButton *>(Grid(screen)->GetItems().front());
+    ASSERT_NE(headings, nullptr);
+    EXPECT_FALSE(headings->interactive) << "the headings are no row to click";
+    // The board's grid has no mask picture: clipped to it, nothing would show.
+    EXPECT_FALSE(Grid(screen)->clipping);
 }
 
 TEST_F(ViewScoreboardTest, AnEmptyOrMissingTableShowsTheHeadersOnly) {
     writeTable({});
     ViewScoreboard *screen = Open();
-    EXPECT_EQ(Cells(screen), (std::vector<std::string>{"Name", "Score"}));
+    EXPECT_EQ(Cells(screen), (std::vector<std::string>{"Name Score"}));
     View::PopView(screen);
     PendingGarbage::Flush();
 
     std::filesystem::remove(tableFile());
     screen = Open();
-    EXPECT_EQ(Cells(screen), (std::vector<std::string>{"Name", "Score"}));
+    EXPECT_EQ(Cells(screen), (std::vector<std::string>{"Name Score"}));
     EXPECT_TRUE(std::filesystem::exists(tableFile())) << "an empty table is written";
 }
 
 TEST_F(ViewScoreboardTest, ResetEmptiesTheFileAndTheGridAtOnce) {
     writeTable({900, 700});
     ViewScoreboard *screen = Open();
-    ASSERT_EQ(Cells(screen).size(), 4u);
+    ASSERT_EQ(Cells(screen).size(), 3u);
     EventHandler::TriggerEvents(new EEvent("EVENT_RESET_HIGH_SCORES"));
-    EXPECT_EQ(Cells(screen), (std::vector<std::string>{"Name", "Score"}));
+    EXPECT_EQ(Cells(screen), (std::vector<std::string>{"Name Score"}));
     XMLData stored;
     ASSERT_TRUE(stored.Load(tableFile().c_str(), false));
     ASSERT_NE(stored.GetChild("profiles"), nullptr);

@@ -124,14 +124,15 @@ TEST_P(StatsScreensContentTest, AStoredEntryShowsItsFiguresAndLeavesOutTextsThis
     auto *screen = new ViewStats(nullptr, stored);
     View::PushView(screen, false);
     EXPECT_EQ(TextOf(screen, "TXT_TITLE"), "Zoe in numbers");
-    EXPECT_EQ(TextOf(screen, "TXT_DAY"), "Day 42, score 1,234");
+    // Day indexes count from 0, the player's days from 1.
+    EXPECT_EQ(TextOf(screen, "TXT_DAY"), "Day 43, score 1,234");
     EXPECT_EQ(TextOf(screen, "TXT_MONEY"), "Money: $50 in hand, $1,000 in the bank");
     EXPECT_EQ(TextOf(screen, "TXT_LAST_EATEN"), "Last meal: Pizza");
     EXPECT_EQ(TextOf(screen, "TXT_LAST_TALKED"), "Last talked to: nobody yet");
     EXPECT_EQ(TextOf(screen, "TXT_DISTANCE"), "Walked: 0 blocks today, 0 yesterday");
     EXPECT_EQ(TextOf(screen, "TXT_SPENT"), "Spent: $0 today, $0 yesterday, $75 in all");
     EXPECT_EQ(TextOf(screen, "TXT_JOB"), "Job: none yet");
-    EXPECT_EQ(screen->GetHistoryLines(), std::vector<std::string>{"Day 7: Made a friend: Ada Brook"});
+    EXPECT_EQ(screen->GetHistoryLines(), std::vector<std::string>{"Day 8: Made a friend: Ada Brook"});
     EXPECT_FALSE(Named(screen, "TXT_HISTORY_EMPTY")->visible);
     // The screen owns the entry: closing it frees both (the sanitizer build
     // reports a leak or a second free).

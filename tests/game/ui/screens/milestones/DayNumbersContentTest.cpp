@@ -1,0 +1,87 @@
+// The day's number on the night, the morning and the statistics screens, on
+// the shipped layouts and strings: the first day is Day 1, the game's last
+// night ends Day 100 and no Day 101 begins.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/sim/characters/Player.h"
+#include "game/sim/city/CityWorld.h"
+#include "game/ui/screens/View.h"
+#include "game/ui/screens/milestones/ViewMorning.h"
+#include "game/ui/screens/milestones/ViewSleep.h"
+#include "game/ui/screens/milestones/ViewStats.h"
+#include "game/ui/widgets/GuiText.h"
+#include "game/ui/widgets/PendingGarbage.h"
+#include "tests/game/ui/screens/city/ContentFixture.h"
+
+namespace {
+
+class DayNumbersContentTest : public contenttest::StagedContentOn<paneltest::PanelTest> {
+protected:
+    void SetUp() override {
+        StagedContentOn::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MergeStaged({"views"}));
+        KMiscTools::setDataPath(ORVANTA_STAGED_DATA);
+        View::viewParent = KUIElement::s_root;
+        View::PushView(new View("ViewBelow"), false);
+        savedDay = g_currentDay;
+        g_player = new Player();
+    }
+    void TearDown() override {
+        View::ClearViewStack();
+        PendingGarbage::Flush();
+        View::viewParent = nullptr;
+        delete g_player;
+        g_player = nullptr;
+        g_currentDay = savedDay;
+        StagedContentOn::TearDown();
+    }
+
+    // The text of the screen's element, the screen pushed for it and gone
+    // after.
+    static std::string Shown(View *screen, const char *name) {
+        View::PushView(screen, false);
+        auto found = screen->namedElements.find(name);
+        auto *text = found == screen->namedElements.end() ? nullptr : dynamic_cast<GuiText *>(found->second);
+        const std::string shown = text && text->getText() ? text->getText() : "";
+        View::PopView(screen);
+        PendingGarbage::Flush();
+        return shown;
+    }
+
+    int32_t savedDay = 0;
+};
+
+TEST_P(DayNumbersContentTest, TheScreensCountTheDaysFromOneToAHundred) {
+    struct Case {
+        int32_t dayIndex;
+        const char *night;
+        const char *nextMorning;
+        const char *today;
+    };
+    const Case cases[] = {
+        {0, "Day 1 is over. Your night:", "Day 2 begins.", "Day 1, score 0"},
+        {98, "Day 99 is over. Your night:", "Day 100 begins.", "Day 99, score 0"},
+        {99, "Day 100 is over. Your night:", "Your hundred days in the city are over.", "Day 100, score 0"},
+    };
+    for (const Case &test : cases) {
+        g_currentDay = test.dayIndex;
+        EXPECT_EQ(Shown(new ViewSleep(), "TXT_BODY"), test.night) << test.dayIndex;
+        EXPECT_EQ(Shown(new ViewMorning(true), "TXT_BODY"), test.nextMorning) << test.dayIndex;
+        EXPECT_EQ(Shown(new ViewMorning(false), "TXT_BODY"),
+                  "Day " + std::to_string(test.dayIndex + 1) + " begins.")
+            << "the day's progress " << test.dayIndex;
+        EXPECT_EQ(Shown(new ViewStats(g_player, nullptr), "TXT_DAY"), test.today) << test.dayIndex;
+    }
+    // The game ended: its statistics still show its last day.
+    g_currentDay = kGameDays;
+    EXPECT_EQ(Shown(new ViewStats(g_player, nullptr), "TXT_DAY"), "Day 100, score 0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DayNumbersContentTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &layout) {
+                             return layout.param ? "Wide" : "Narrow";
+                         });
+
+} // namespace
