@@ -2,11 +2,13 @@
 
 #include <cxxabi.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <typeinfo>
 
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/rendering/KInputDevice.h"
+#include "engine/ui/KUIText.h"
 #include "engine/platform/rendering/KMatrix4x4.h"
 #include "engine/platform/os/KWindowSystem.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
@@ -83,6 +85,9 @@ void SmokeWalk::SetUp() {
     NameRegistry::ClearFailedLookups();
     NameRegistry::SetRecording(true);
     scales = std::make_unique<picturescale::Recorder>();
+    draws = std::make_unique<drawcheck::Checker>();
+    draws->SetScope([] { return static_cast<KUIElement *>(TopView()); });
+    draws->SetScreen(float(LogicalWidth()), 900.0f);
 }
 
 void SmokeWalk::TearDown() {
@@ -91,6 +96,11 @@ void SmokeWalk::TearDown() {
                                   << "x their size:\n"
                                   << tooLarge;
     scales.reset();
+    draws->Settle();
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string drawFaults = draws->Report(std::string(test->test_suite_name()) + "." + test->name());
+    EXPECT_TRUE(drawFaults.empty()) << "the draw check found:\n" << drawFaults;
+    draws.reset();
     NameRegistry::SetRecording(false);
     NameRegistry::ClearFailedLookups();
     apptest::StagedRunTest::TearDown();
@@ -134,6 +144,8 @@ bool SmokeWalk::Step(int32_t frames) {
         stagedrun::PlayMoviesAndSound();
         const bool running = RunFrames(1) == 1 && !window->isQuitRequested();
         scales->Attribute(ScreenName());
+        draws->Attribute(ScreenName());
+        draws->FramePassed();
         ++framesRun;
         NoteTop();
         if (!running) return false;
@@ -230,6 +242,7 @@ void SmokeWalk::ClickWindow(int32_t x, int32_t y) {
     const int64_t point = kPackPoint(x, y);
     Post(WM_MOUSEMOVE, 0, point);
     Step();
+    draws->BeforeClick();
     Post(WM_LBUTTONDOWN, MK_LBUTTON, point);
     Step();
     Post(WM_LBUTTONUP, 0, point);
@@ -315,6 +328,82 @@ std::string SmokeWalk::Describe() {
     if (auto clicked = ClickNamed(yes ? "TUTORIAL_SECOND" : "TUTORIAL_FIRST"); !clicked) return clicked;
     Step(10);
     return ::testing::AssertionSuccess();
+}
+
+bool SmokeWalk::ArrowPoint(int32_t &x, int32_t &y) {
+    View *top = TopView();
+    if (!top || !top->tutorialArrow || !smokedays::ShownInTree(top->tutorialArrow)) return false;
+    KUIElement *arrow = top->tutorialArrow;
+    KUIElement::updateAll();
+    float windowX = 0, windowY = 0;
+    arrow->localToWindow(arrow->getWidth() / 2.0f, arrow->getHeight() / 2.0f, &windowX, &windowY);
+    x = static_cast<int32_t>(windowX);
+    y = static_cast<int32_t>(windowY);
+    return true;
+}
+
+KUIElement *SmokeWalk::ArrowTarget() {
+    int32_t x = 0, y = 0;
+    if (!ArrowPoint(x, y) || !KUIElement::s_root) return nullptr;
+    // In drawing order: the last button found lies on top.
+    KUIElement *target = nullptr;
+    std::function<void(KUIElement *)> visit = [&](KUIElement *element) {
+        if (!element->visible) return;
+        if (element->hasClassTag("GuiButton") && element->enabled) {
+            float lx = 0, ly = 0;
+            element->windowToLocal(float(x), float(y), &lx, &ly);
+            if (lx >= 0 && ly >= 0 && lx < element->getWidth() && ly < element->getHeight()) target = element;
+        }
+        for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
+            visit(child);
+    };
+    visit(KUIElement::s_root);
+    return target;
+}
+
+::testing::AssertionResult SmokeWalk::ClickArrow() {
+    int32_t x = 0, y = 0;
+    if (!ArrowPoint(x, y)) return ::testing::AssertionFailure() << "no tutorial arrow on " << Describe();
+    if (KUIElement *target = ArrowTarget()) StepUntil([target] { return !Moving(target); }, kSettleFrames);
+    if (!ArrowPoint(x, y)) return ::testing::AssertionFailure() << "the tutorial arrow went from " << Describe();
+    ClickWindow(x, y);
+    return ::testing::AssertionSuccess();
+}
+
+KUIElement *SmokeWalk::FindByText(const std::string &text, KUIElement *root) {
+    if (!root) root = TopView();
+    if (!root || text.empty()) return nullptr;
+    auto lower = [](std::string words) {
+        for (char &c : words) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return words;
+    };
+    const std::string wanted = lower(text);
+    // In drawing order: the last one found lies on top.
+    KUIElement *found = nullptr;
+    std::function<void(KUIElement *)> visit = [&](KUIElement *element) {
+        if (!element->visible || !(element->alpha > 0)) return;
+        if (element->hasClassTag("KUIText")) {
+            const char *shown = static_cast<KUIText *>(element)->getText();
+            if (shown && lower(shown).find(wanted) != std::string::npos) found = element;
+        }
+        for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
+            visit(child);
+    };
+    visit(root);
+    for (KUIElement *up = found; up && up != root; up = up->getParent())
+        if (up->hasClassTag("GuiButton")) return up;
+    return found;
+}
+
+::testing::AssertionResult SmokeWalk::ClickText(const std::string &text, KUIElement *root) {
+    KUIElement *element = FindByText(text, root);
+    if (!element) return ::testing::AssertionFailure() << "nothing reads \"" << text << "\" on " << Describe();
+    return Click(element) << " (\"" << text << "\")";
+}
+
+::testing::AssertionResult SmokeWalk::WaitForScreen(const std::string &viewClass, int32_t maxFrames) {
+    if (StepUntilTop(viewClass, maxFrames)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "waited for " << viewClass << ", " << Describe() << " on top";
 }
 
 GuiBuilding *SmokeWalk::MapBuilding(const std::string &id) {
