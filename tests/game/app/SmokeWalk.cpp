@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -344,30 +345,44 @@ bool SmokeWalk::ArrowPoint(int32_t &x, int32_t &y) {
 
 KUIElement *SmokeWalk::ArrowTarget() {
     int32_t x = 0, y = 0;
-    if (!ArrowPoint(x, y) || !KUIElement::s_root) return nullptr;
-    // In drawing order: the last button found lies on top.
-    KUIElement *target = nullptr;
-    std::function<void(KUIElement *)> visit = [&](KUIElement *element) {
-        if (!element->visible) return;
-        if (element->hasClassTag("GuiButton") && element->enabled) {
-            float lx = 0, ly = 0;
-            element->windowToLocal(float(x), float(y), &lx, &ly);
-            if (lx >= 0 && ly >= 0 && lx < element->getWidth() && ly < element->getHeight()) target = element;
+    View *top = TopView();
+    if (!ArrowPoint(x, y)) return nullptr;
+    // The arrow points along its turn (counter-clockwise, 0 to the right):
+    // the first button of the top view met from its middle on, the last
+    // drawn where several lie.
+    const float turn = top->tutorialArrow->rotation * 3.14159265f / 180.0f;
+    const float dx = std::cos(turn), dy = -std::sin(turn);
+    // At each point, what a click there reaches: the active button holding
+    // the element hit, when it is of the top view.
+    auto buttonAt = [top](float windowX, float windowY) -> KUIElement * {
+        float lx = 0, ly = 0;
+        KUIElement::s_root->windowToLocal(windowX, windowY, &lx, &ly);
+        KUIElement *hit = KUIElement::findElementAtLocalPoint(KUIElement::s_root, &lx, &ly);
+        KUIElement *button = nullptr;
+        bool inTop = false;
+        for (KUIElement *up = hit; up; up = up->getParent()) {
+            if (!button && up->hasClassTag("GuiButton") && up->enabled && static_cast<GuiButton *>(up)->IsActive())
+                button = up;
+            if (up == top) inTop = true;
         }
-        for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
-            visit(child);
+        return inTop ? button : nullptr;
     };
-    visit(KUIElement::s_root);
+    KUIElement::updateAll();
+    KUIElement *target = nullptr;
+    constexpr float kReach = 300.0f, kStride = 6.0f;
+    for (float along = 0; along <= kReach && !target; along += kStride)
+        target = buttonAt(float(x) + dx * along, float(y) + dy * along);
     return target;
 }
 
 ::testing::AssertionResult SmokeWalk::ClickArrow() {
-    int32_t x = 0, y = 0;
-    if (!ArrowPoint(x, y)) return ::testing::AssertionFailure() << "no tutorial arrow on " << Describe();
-    if (KUIElement *target = ArrowTarget()) StepUntil([target] { return !Moving(target); }, kSettleFrames);
-    if (!ArrowPoint(x, y)) return ::testing::AssertionFailure() << "the tutorial arrow went from " << Describe();
-    ClickWindow(x, y);
-    return ::testing::AssertionSuccess();
+    KUIElement *target = ArrowTarget();
+    if (!target) return ::testing::AssertionFailure() << "the tutorial arrow points at nothing on " << Describe();
+    // A building of the map takes the click on its picture, which is
+    // smaller than its box.
+    if (target->hasClassTag("GuiBuilding"))
+        return ClickDoor(static_cast<GuiBuilding *>(target)) << " (where the tutorial arrow points)";
+    return Click(target) << " (where the tutorial arrow points)";
 }
 
 KUIElement *SmokeWalk::FindByText(const std::string &text, KUIElement *root) {
@@ -410,14 +425,17 @@ GuiBuilding *SmokeWalk::MapBuilding(const std::string &id) {
     return g_viewMap ? g_viewMap->GetBuilding(id) : nullptr;
 }
 
+::testing::AssertionResult SmokeWalk::ClickDoor(GuiBuilding *building) {
+    KUIElement *picture = building->GetElement("BUILDING");
+    if (!picture) return ::testing::AssertionFailure() << "a map building without a picture";
+    // The door: the middle of the picture's foot.
+    return ClickAt(building, picture->getWidth() / 2, picture->getHeight() - 6);
+}
+
 ::testing::AssertionResult SmokeWalk::Visit(const std::string &id, int32_t maxFrames) {
     GuiBuilding *building = MapBuilding(id);
     if (!building) return ::testing::AssertionFailure() << "no map building " << id;
-    KUIElement *picture = building->GetElement("BUILDING");
-    if (!picture) return ::testing::AssertionFailure() << id << " has no picture";
-    // The door: the middle of the picture's foot.
-    if (auto clicked = ClickAt(building, picture->getWidth() / 2, picture->getHeight() - 6); !clicked)
-        return clicked;
+    if (auto clicked = ClickDoor(building); !clicked) return clicked;
     if (!StepUntil([] { return TopView() && TopView()->hasClassTag("ViewBuilding"); }, maxFrames))
         return ::testing::AssertionFailure() << "the walk to " << id << " ended at " << Describe();
     return ::testing::AssertionSuccess();

@@ -145,10 +145,10 @@ protected:
     // The window point the top view's tutorial arrow marks (the middle of
     // its circle); false while it shows none.
     static bool ArrowPoint(int32_t &x, int32_t &y);
-    // The shown button under the arrow's point that was drawn last, the one
-    // a click there reaches; null when none.
+    // The shown button the arrow points at: the first met from the arrow's
+    // middle along its direction; null when none.
     static KUIElement *ArrowTarget();
-    // A click where the arrow points, once what it points at is at rest.
+    // A click on what the arrow points at, once it is at rest.
     ::testing::AssertionResult ClickArrow();
     // The shown element that reads the text (case aside, a part of its
     // words) under the root (the top view when null), drawn last: the
@@ -166,6 +166,8 @@ protected:
     // or second (yes) answer.
     ::testing::AssertionResult AnswerTip(const std::string &id, bool yes = false);
     static GuiBuilding *MapBuilding(const std::string &id);
+    // A click on the door of a building of the map.
+    ::testing::AssertionResult ClickDoor(GuiBuilding *building);
     // Clicks the building on the map and follows the walk into it.
     ::testing::AssertionResult Visit(const std::string &id, int32_t maxFrames = 600);
 
