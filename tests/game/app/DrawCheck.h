@@ -17,8 +17,11 @@
 //               state, no text, no picture) and the window was not asked
 //               to close.
 // Only elements at rest are measured for all but the slot (a panel that
-// slides in lies outside the screen on its way), and only those of the
-// screen in scope (the top view, when one is given) or of no screen.
+// slides in lies outside the screen on its way): none that the engine
+// animates, and none whose place on the window differs from the one it had
+// when last drawn, or that is drawn for the first time (a panel the game
+// moves by hand, frame by frame). Only those of the screen in scope (the
+// top view, when one is given) or of no screen are measured.
 // The walks file what was found under the screen on top (Attribute) and
 // fail at their end on every finding the allow-list does not name, and on
 // every open entry their own walk should have met and did not.
@@ -134,6 +137,15 @@ private:
         bool wordBroken = false;
     };
     std::map<const KUIElement *, Measure> measures;
+
+    // Where each element lay on the window when last drawn, and in which
+    // layer pass; those not drawn for a while are forgotten.
+    struct Place {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        uint64_t pass = 0;
+    };
+    std::map<const KUIElement *, Place> places;
+    uint64_t passes = 0;
 };
 
 // The element's path from its screen (or the root): names, "<tag>" for an

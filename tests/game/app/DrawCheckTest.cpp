@@ -69,13 +69,18 @@ protected:
         return button;
     }
 
-    // One frame drawn and filed; the findings' lines.
+    // One frame drawn and filed; the findings' lines. What is drawn for
+    // the first time is not yet at rest: the first time, a frame is drawn
+    // before.
     std::vector<std::string> Draw() {
         KUIElement::updateAll();
+        if (!drawnBefore) KUIElement::drawLayer(0);
+        drawnBefore = true;
         KUIElement::drawLayer(0);
         checker->Attribute("Fixture");
         return Lines();
     }
+    bool drawnBefore = false;
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
         for (const drawcheck::Finding &finding : checker->Findings())
@@ -128,6 +133,21 @@ TEST_F(DrawCheckTest, AButtonOrPanelOutsideTheWindowIsFoundOnceAtRest) {
     sliding->animatePosition(760, 300, 700, 300, 0, 1000, KUIElement::kEaseLinear);
     EXPECT_EQ(Draw(), (Found{"offscreen LEFT", "offscreen BOTTOM", "offscreen PANEL"}));
     EXPECT_EQ(checker->Findings()[0].rects, "(-30,100)-(50,140) outside (0,0)-(800,600)");
+}
+
+TEST_F(DrawCheckTest, APanelMovedByHandIsJudgedOnceItStops) {
+    // Slid in from the right a step each frame, as a screen's own update
+    // moves it, then left at rest half outside.
+    auto *panel = new KUIElement(KUIElement::s_root);
+    panel->setName("SLID");
+    panel->addClassTag("Interface");
+    panel->setSize(200, 100);
+    drawnBefore = true;
+    for (float x = 900; x > 650; x -= 50) {
+        panel->setPosition(x, 10);
+        EXPECT_EQ(Draw(), Found{}) << x;
+    }
+    EXPECT_EQ(Draw(), Found{"offscreen SLID"});
 }
 
 TEST_F(DrawCheckTest, ATextOrButtonUnderAnOpaquePictureDrawnLaterIsFound) {

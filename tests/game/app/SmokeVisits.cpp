@@ -60,16 +60,16 @@ constexpr int32_t kUnlockFrames = 600;
 // Frames a person walking about a building may take to stand still.
 constexpr int32_t kRestFrames = 450;
 
-// The shown elements of the class under the root, depth first.
-template <class T> void AllShown(KUIElement *root, std::vector<T *> &found) {
-    if (!root || !root->visible) return;
-    if (auto *element = dynamic_cast<T *>(root)) found.push_back(element);
-    for (KUIElement *child = root->children.head; child; child = KList<KUIElement>::nextOf(child))
-        AllShown<T>(child, found);
+ViewBuilding *TopScreen() {
+    return dynamic_cast<ViewBuilding *>(View::GetTopView());
 }
 
-// Whether a click in the middle of the element lands on it or on one of its
-// children, and not on something drawn over it.
+std::string Current(const ViewBuilding *screen) {
+    return screen && screen->currentPanel ? PanelClass(screen->currentPanel) : std::string("no panel");
+}
+
+} // namespace
+
 bool Reachable(KUIElement *element) {
     KUIElement::updateAll();
     float windowX = 0, windowY = 0, x = 0, y = 0;
@@ -80,16 +80,6 @@ bool Reachable(KUIElement *element) {
         if (hit == element) return true;
     return false;
 }
-
-ViewBuilding *TopScreen() {
-    return dynamic_cast<ViewBuilding *>(View::GetTopView());
-}
-
-std::string Current(const ViewBuilding *screen) {
-    return screen && screen->currentPanel ? PanelClass(screen->currentPanel) : std::string("no panel");
-}
-
-} // namespace
 
 const std::vector<std::string> &SmokeVisits::Buildings() {
     static const std::vector<std::string> ids = {

@@ -18,11 +18,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/KUIElement.h"
 #include "tests/game/app/SmokeWalk.h"
 
 class ViewBuilding;
 
 namespace smoke {
+
+// The shown elements of the class under the root, depth first.
+template <class T> void AllShown(KUIElement *root, std::vector<T *> &found) {
+    if (!root || !root->visible) return;
+    if (auto *element = dynamic_cast<T *>(root)) found.push_back(element);
+    for (KUIElement *child = root->children.head; child; child = KList<KUIElement>::nextOf(child))
+        AllShown<T>(child, found);
+}
+
+// Whether a click in the middle of the element lands on it or on one of its
+// children, and not on something drawn over it.
+bool Reachable(KUIElement *element);
 
 struct VisitsReport {
     // The building ids whose screen the step opened, in order, and the

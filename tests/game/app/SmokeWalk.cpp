@@ -2,11 +2,14 @@
 
 #include <cxxabi.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <typeinfo>
 
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/rendering/KInputDevice.h"
+#include "engine/ui/KUIText.h"
 #include "engine/platform/rendering/KMatrix4x4.h"
 #include "engine/platform/os/KWindowSystem.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
@@ -83,6 +86,9 @@ void SmokeWalk::SetUp() {
     NameRegistry::ClearFailedLookups();
     NameRegistry::SetRecording(true);
     scales = std::make_unique<picturescale::Recorder>();
+    draws = std::make_unique<drawcheck::Checker>();
+    draws->SetScope([] { return static_cast<KUIElement *>(TopView()); });
+    draws->SetScreen(float(LogicalWidth()), 900.0f);
 }
 
 void SmokeWalk::TearDown() {
@@ -91,6 +97,11 @@ void SmokeWalk::TearDown() {
                                   << "x their size:\n"
                                   << tooLarge;
     scales.reset();
+    draws->Settle();
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string drawFaults = draws->Report(std::string(test->test_suite_name()) + "." + test->name());
+    EXPECT_TRUE(drawFaults.empty()) << "the draw check found:\n" << drawFaults;
+    draws.reset();
     NameRegistry::SetRecording(false);
     NameRegistry::ClearFailedLookups();
     apptest::StagedRunTest::TearDown();
@@ -134,6 +145,8 @@ bool SmokeWalk::Step(int32_t frames) {
         stagedrun::PlayMoviesAndSound();
         const bool running = RunFrames(1) == 1 && !window->isQuitRequested();
         scales->Attribute(ScreenName());
+        draws->Attribute(ScreenName());
+        draws->FramePassed();
         ++framesRun;
         NoteTop();
         if (!running) return false;
@@ -230,6 +243,7 @@ void SmokeWalk::ClickWindow(int32_t x, int32_t y) {
     const int64_t point = kPackPoint(x, y);
     Post(WM_MOUSEMOVE, 0, point);
     Step();
+    draws->BeforeClick();
     Post(WM_LBUTTONDOWN, MK_LBUTTON, point);
     Step();
     Post(WM_LBUTTONUP, 0, point);
@@ -317,18 +331,111 @@ std::string SmokeWalk::Describe() {
     return ::testing::AssertionSuccess();
 }
 
+bool SmokeWalk::ArrowPoint(int32_t &x, int32_t &y) {
+    View *top = TopView();
+    if (!top || !top->tutorialArrow || !smokedays::ShownInTree(top->tutorialArrow)) return false;
+    KUIElement *arrow = top->tutorialArrow;
+    KUIElement::updateAll();
+    float windowX = 0, windowY = 0;
+    arrow->localToWindow(arrow->getWidth() / 2.0f, arrow->getHeight() / 2.0f, &windowX, &windowY);
+    x = static_cast<int32_t>(windowX);
+    y = static_cast<int32_t>(windowY);
+    return true;
+}
+
+KUIElement *SmokeWalk::ArrowTarget() {
+    int32_t x = 0, y = 0;
+    View *top = TopView();
+    if (!ArrowPoint(x, y)) return nullptr;
+    // The arrow points along its turn (counter-clockwise, 0 to the right):
+    // the first button of the top view met from its middle on, the last
+    // drawn where several lie.
+    const float turn = top->tutorialArrow->rotation * 3.14159265f / 180.0f;
+    const float dx = std::cos(turn), dy = -std::sin(turn);
+    // At each point, what a click there reaches: the active button holding
+    // the element hit, when it is of the top view.
+    auto buttonAt = [top](float windowX, float windowY) -> KUIElement * {
+        float lx = 0, ly = 0;
+        KUIElement::s_root->windowToLocal(windowX, windowY, &lx, &ly);
+        KUIElement *hit = KUIElement::findElementAtLocalPoint(KUIElement::s_root, &lx, &ly);
+        KUIElement *button = nullptr;
+        bool inTop = false;
+        for (KUIElement *up = hit; up; up = up->getParent()) {
+            if (!button && up->hasClassTag("GuiButton") && up->enabled && static_cast<GuiButton *>(up)->IsActive())
+                button = up;
+            if (up == top) inTop = true;
+        }
+        return inTop ? button : nullptr;
+    };
+    KUIElement::updateAll();
+    KUIElement *target = nullptr;
+    constexpr float kReach = 300.0f, kStride = 6.0f;
+    for (float along = 0; along <= kReach && !target; along += kStride)
+        target = buttonAt(float(x) + dx * along, float(y) + dy * along);
+    return target;
+}
+
+::testing::AssertionResult SmokeWalk::ClickArrow() {
+    KUIElement *target = ArrowTarget();
+    if (!target) return ::testing::AssertionFailure() << "the tutorial arrow points at nothing on " << Describe();
+    // A building of the map takes the click on its picture, which is
+    // smaller than its box.
+    if (target->hasClassTag("GuiBuilding"))
+        return ClickDoor(static_cast<GuiBuilding *>(target)) << " (where the tutorial arrow points)";
+    return Click(target) << " (where the tutorial arrow points)";
+}
+
+KUIElement *SmokeWalk::FindByText(const std::string &text, KUIElement *root) {
+    if (!root) root = TopView();
+    if (!root || text.empty()) return nullptr;
+    auto lower = [](std::string words) {
+        for (char &c : words) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return words;
+    };
+    const std::string wanted = lower(text);
+    // In drawing order: the last one found lies on top.
+    KUIElement *found = nullptr;
+    std::function<void(KUIElement *)> visit = [&](KUIElement *element) {
+        if (!element->visible || !(element->alpha > 0)) return;
+        if (element->hasClassTag("KUIText")) {
+            const char *shown = static_cast<KUIText *>(element)->getText();
+            if (shown && lower(shown).find(wanted) != std::string::npos) found = element;
+        }
+        for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
+            visit(child);
+    };
+    visit(root);
+    for (KUIElement *up = found; up && up != root; up = up->getParent())
+        if (up->hasClassTag("GuiButton")) return up;
+    return found;
+}
+
+::testing::AssertionResult SmokeWalk::ClickText(const std::string &text, KUIElement *root) {
+    KUIElement *element = FindByText(text, root);
+    if (!element) return ::testing::AssertionFailure() << "nothing reads \"" << text << "\" on " << Describe();
+    return Click(element) << " (\"" << text << "\")";
+}
+
+::testing::AssertionResult SmokeWalk::WaitForScreen(const std::string &viewClass, int32_t maxFrames) {
+    if (StepUntilTop(viewClass, maxFrames)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "waited for " << viewClass << ", " << Describe() << " on top";
+}
+
 GuiBuilding *SmokeWalk::MapBuilding(const std::string &id) {
     return g_viewMap ? g_viewMap->GetBuilding(id) : nullptr;
+}
+
+::testing::AssertionResult SmokeWalk::ClickDoor(GuiBuilding *building) {
+    KUIElement *picture = building->GetElement("BUILDING");
+    if (!picture) return ::testing::AssertionFailure() << "a map building without a picture";
+    // The door: the middle of the picture's foot.
+    return ClickAt(building, picture->getWidth() / 2, picture->getHeight() - 6);
 }
 
 ::testing::AssertionResult SmokeWalk::Visit(const std::string &id, int32_t maxFrames) {
     GuiBuilding *building = MapBuilding(id);
     if (!building) return ::testing::AssertionFailure() << "no map building " << id;
-    KUIElement *picture = building->GetElement("BUILDING");
-    if (!picture) return ::testing::AssertionFailure() << id << " has no picture";
-    // The door: the middle of the picture's foot.
-    if (auto clicked = ClickAt(building, picture->getWidth() / 2, picture->getHeight() - 6); !clicked)
-        return clicked;
+    if (auto clicked = ClickDoor(building); !clicked) return clicked;
     if (!StepUntil([] { return TopView() && TopView()->hasClassTag("ViewBuilding"); }, maxFrames))
         return ::testing::AssertionFailure() << "the walk to " << id << " ended at " << Describe();
     return ::testing::AssertionSuccess();

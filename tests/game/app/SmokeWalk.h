@@ -19,12 +19,20 @@
 //   WaitForTip/AnswerTip  the tutorial's tips, answered with their buttons
 //   Visit              a building clicked on the map and walked to
 //   ClickTab           a tab of the building screen's row
+//   ArrowPoint/ArrowTarget/ClickArrow  where the tutorial's arrow points,
+//                      and a click there
+//   FindByText/ClickText  an element by the words it shows
+//   WaitForScreen      frames until a view is on top
 //   SleepToTheEnd      the last step: the days slept through to the end
 //   StartAgain         a second start on the same state folder
 //
 // Every walk runs the scale check (PictureScale.h): each picture drawn is
 // filed under the screen on top, and the walk fails at its end on a picture
-// drawn larger than it was made.
+// drawn larger than it was made. Every walk runs the draw check too
+// (DrawCheck.h) on the top view and the logical screen: what each frame
+// drew is filed under the screen on top, each click is judged, and the walk
+// fails at its end on every finding the open list does not name and on
+// every open entry it witnesses and no longer met.
 //
 // Each walk's test derives from SmokeWalk and is parameterised on the layout
 // (true: widescreen, logical width 1600; false: 1200).
@@ -40,6 +48,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/app/DrawCheck.h"
 #include "tests/game/app/PictureScale.h"
 #include "tests/game/app/StagedRunFixture.h"
 #include "tests/game/app/SmokeDays.h"
@@ -133,6 +142,22 @@ protected:
     // 3 campaign, 4 the building's own, ...): clicked when it is offered.
     ::testing::AssertionResult ClickTab(int32_t tabId);
 
+    // The window point the top view's tutorial arrow marks (the middle of
+    // its circle); false while it shows none.
+    static bool ArrowPoint(int32_t &x, int32_t &y);
+    // The shown button the arrow points at: the first met from the arrow's
+    // middle along its direction; null when none.
+    static KUIElement *ArrowTarget();
+    // A click on what the arrow points at, once it is at rest.
+    ::testing::AssertionResult ClickArrow();
+    // The shown element that reads the text (case aside, a part of its
+    // words) under the root (the top view when null), drawn last: the
+    // button holding the text when there is one, else the text.
+    static KUIElement *FindByText(const std::string &text, KUIElement *root = nullptr);
+    ::testing::AssertionResult ClickText(const std::string &text, KUIElement *root = nullptr);
+    // Steps until the view class is on top; failure names what is.
+    ::testing::AssertionResult WaitForScreen(const std::string &viewClass, int32_t maxFrames = kScreenFrames);
+
     // What is on top, with its tip, for a failure message.
     static std::string Describe();
     // Steps until the top view shows the tip and it has opened.
@@ -141,6 +166,8 @@ protected:
     // or second (yes) answer.
     ::testing::AssertionResult AnswerTip(const std::string &id, bool yes = false);
     static GuiBuilding *MapBuilding(const std::string &id);
+    // A click on the door of a building of the map.
+    ::testing::AssertionResult ClickDoor(GuiBuilding *building);
     // Clicks the building on the map and follows the walk into it.
     ::testing::AssertionResult Visit(const std::string &id, int32_t maxFrames = 600);
 
@@ -176,6 +203,7 @@ private:
 
     Seen seen;
     std::unique_ptr<picturescale::Recorder> scales;
+    std::unique_ptr<drawcheck::Checker> draws;
     // The building screen of the visit under way; none on the map.
     const View *visitScreen = nullptr;
 };

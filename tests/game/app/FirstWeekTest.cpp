@@ -1,0 +1,482 @@
+// A new player's first week, by input alone, from an empty state folder:
+// the player names themselves, makes an avatar and follows the tutorial,
+// each step by clicking where its arrow points or what its tip names; then,
+// as a player, days 1 to 7: eats at the diner, works shifts, chats with the
+// people met until one becomes a friend, shops once, sleeps at home, and
+// passes the night's tally and the morning paper. The second walk switches
+// the tutorial off in the settings before it plays. A walk stops at the
+// first dead end and names the screen and what could not be done; each
+// morning is saved as a picture under test-output/first-week/ beside the
+// test program.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/framework/Datum.h"
+#include "game/sim/characters/Player.h"
+#include "game/sim/city/CityWorld.h"
+#include "game/sim/city/Tutorial.h"
+#include "game/ui/hud/GuiNPC.h"
+#include "game/ui/hud/GuiTutorialPopup.h"
+#include "game/ui/panels/Interface.h"
+#include "game/ui/panels/GuiItemButton.h"
+#include "game/ui/panels/InterfaceCityhall.h"
+#include "game/ui/panels/InterfaceGeneralStore.h"
+#include "game/ui/panels/InterfaceMall.h"
+#include "game/ui/screens/city/TabController.h"
+#include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/screens/city/ViewBuildingCityhall.h"
+#include "game/ui/screens/city/ViewBuildingMall.h"
+#include "game/ui/screens/city/ViewMap.h"
+#include "game/ui/screens/popups/ViewPopup.h"
+#include "game/ui/widgets/GuiButton.h"
+#include "engine/platform/os/KWindowSystemHeadless.h"
+#include "tests/game/app/GoldenPicture.h"
+#include "tests/game/app/SmokeDays.h"
+#include "tests/game/app/SmokeVisits.h"
+#include "tests/support/TestSupport.h"
+
+namespace firstweek {
+
+constexpr int32_t kStartFrames = 2000;
+// A walk across the map and into a building.
+constexpr int32_t kWalkFrames = 900;
+// The tutorial from the first tip to the first shift worked.
+constexpr int32_t kTutorialFrames = 30000;
+// Frames with nothing to follow before the tutorial counts as stuck.
+constexpr int32_t kIdleFrames = 900;
+constexpr int32_t kLastDay = 7;
+constexpr int32_t kShiftsADay = 3;
+// The nights a week has, and a few answers more than any day asks.
+constexpr int32_t kAnswers = 40;
+
+class SmokeFirstWeekTest : public smoke::SmokeVisits {
+protected:
+    ::testing::AssertionResult DeadEnd(const std::string &what) {
+        return ::testing::AssertionFailure() << "dead end on " << Describe() << ": " << what << " (" << State()
+                                             << ")";
+    }
+    // The day and where the player is bound, for a failure message.
+    static std::string State() {
+        if (!g_player) return "no player";
+        std::string state = "day " + std::to_string(g_currentDay);
+        if (!g_player->IsAtDestination()) state += ", walking to " + g_player->GetDestinationBuildingID();
+        if (g_player->isEndDay || g_player->nightPending) state += ", the night is due";
+        if (Tutorial::isEnabled()) state += ", tutorial on";
+        return state;
+    }
+
+    // The main menu's settings: the tutorial's box clicked off, then back.
+    ::testing::AssertionResult TutorialOffInTheSettings() {
+        if (auto clicked = ClickNamed("BTN_SETTINGS"); !clicked) return DeadEnd("no settings button");
+        if (auto open = WaitForScreen("ViewSettings"); !open) return open;
+        Step(15);
+        if (auto clicked = ClickNamed("BTN_CHECKBOX_TUTORIAL"); !clicked) return DeadEnd("no tutorial box");
+        Step(5);
+        if (auto clicked = ClickNamed("BTN_CLOSE"); !clicked) return DeadEnd("no close button");
+        if (auto back = WaitForScreen("ViewMain"); !back) return back;
+        if (Tutorial::isEnabled()) return DeadEnd("the tutorial's box left the tutorial on");
+        return ::testing::AssertionSuccess();
+    }
+
+    // Play, and an avatar made in the creator: a body, a head, colours.
+    ::testing::AssertionResult MakeAnAvatar() {
+        Step(15);
+        if (auto clicked = ClickNamed("BTN_PLAY"); !clicked) return DeadEnd("no play button");
+        if (auto open = WaitForScreen("ViewAvatar"); !open) return open;
+        // The creator's tip, when the tutorial is on.
+        StepUntil([] { return TopView() && TopView()->IsTutorialPopupShown(); }, kScreenFrames);
+        Step(10);
+        AnswerTips();
+        for (const char *button : {"BTN_FEMALE", "BTN_HEADS_RIGHT", "BTN_HEADS_RIGHT", "BTN_BODIES_RIGHT"}) {
+            if (auto clicked = ClickNamed(button); !clicked) return DeadEnd(std::string("cannot click ") + button);
+            Step(5);
+        }
+        if (auto clicked = ClickNamed("BTN_DONE"); !clicked) return DeadEnd("no done button");
+        // A first avatar is confirmed with the tip's continue.
+        for (int32_t frame = 0; frame < kScreenFrames * 2 && (!g_viewMap || TopView() != g_viewMap); ++frame)
+            if (!AnswerTips()) Step();
+        if (!g_viewMap || TopView() != g_viewMap)
+            return DeadEnd("the avatar creator did not lead to the map (tips answered: " +
+                           ::testing::PrintToString(tipsFollowed) + ")");
+        return ::testing::AssertionSuccess();
+    }
+
+    // Answers the top view's tip with its buttons (the second, yes or
+    // continue, when it has two); whether there was one.
+    bool AnswerTips() {
+        View *top = TopView();
+        GuiTutorialPopup *tip = top && top->IsTutorialPopupShown() ? top->GetTutorialPopup() : nullptr;
+        if (!tip || (!tip->firstButton && !tip->secondButton)) return false;
+        tipsFollowed.push_back(top->GetTutorialPopupID());
+        if (!ClickNamed(tip->secondButton ? "TUTORIAL_SECOND" : "TUTORIAL_FIRST")) return false;
+        Step(10);
+        return true;
+    }
+
+    // What the tutorial's last step changes: the screen, the tip, the arrow,
+    // the player's walk and cash.
+    struct Mark {
+        View *top = nullptr;
+        std::string tip;
+        bool tipShown = false;
+        bool arrow = false;
+        bool walking = false;
+        float cash = 0;
+        bool operator==(const Mark &other) const {
+            return top == other.top && tip == other.tip && tipShown == other.tipShown &&
+                   arrow == other.arrow && walking == other.walking &&
+                   cash == other.cash;
+        }
+    };
+    static Mark Now() {
+        Mark mark;
+        mark.top = TopView();
+        if (mark.top) {
+            mark.tip = mark.top->GetTutorialPopupID();
+            mark.tipShown = mark.top->IsTutorialPopupShown();
+        }
+        int32_t x = 0, y = 0;
+        mark.arrow = ArrowPoint(x, y);
+        if (g_player) {
+            mark.walking = !g_player->IsAtDestination();
+            mark.cash = g_player->GetMoney("onhand");
+        }
+        return mark;
+    }
+
+    // A click where the arrow points; whether it changed anything within a
+    // walk's frames.
+    bool FollowArrow() {
+        const Mark before = Now();
+        KUIElement *target = ArrowTarget();
+        arrowTargets.push_back(before.tip + " -> " + (target ? drawcheck::PathOf(target) : "nothing"));
+        if (!ClickArrow()) return false;
+        return StepUntil([&before] { return !(Now() == before); }, kWalkFrames);
+    }
+
+    // Follows the tutorial's tips from the map: each arrow's target is
+    // clicked, each question answered yes, each popup accepted, until the
+    // player has a job and a shift of it was paid.
+    ::testing::AssertionResult FollowTheTutorial() {
+        if (!g_player) return DeadEnd("no player");
+        const float cashAtStart = g_player->GetMoney("onhand");
+        int32_t idle = 0;
+        const int64_t start = framesRun;
+        while (framesRun - start < kTutorialFrames) {
+            if (g_player->HasJob() && g_player->GetMoney("onhand") > cashAtStart) return ::testing::AssertionSuccess();
+            View *top = TopView();
+            if (!top) return DeadEnd("no screen");
+            if (dynamic_cast<ViewPopup *>(top)) {
+                if (!AcceptPopup()) return DeadEnd("a popup without an accept button");
+                idle = 0;
+                continue;
+            }
+            if (smokedays::IsContinueScreen(top->GetClassName())) {
+                if (auto clicked = ClickShown("BTN_CONTINUE"); !clicked) return DeadEnd("no continue button");
+                Step(10);
+                idle = 0;
+                continue;
+            }
+            int32_t x = 0, y = 0;
+            const bool arrow = ArrowPoint(x, y);
+            if (arrow && ArrowTarget()) {
+                if (FollowArrow() || AnswerTips()) {
+                    idle = 0;
+                    continue;
+                }
+                return DeadEnd("a click where the arrow points (" + arrowTargets.back() + ") changed nothing");
+            }
+            if (AnswerTips()) {
+                idle = 0;
+                continue;
+            }
+            if (arrow && FollowArrow()) {
+                idle = 0;
+                continue;
+            }
+            if (!Step()) return DeadEnd("the window closed");
+            if (++idle > kIdleFrames)
+                return DeadEnd(std::string("the tutorial shows nothing more to follow") +
+                               (g_player->HasJob() ? " before a shift was paid" : " before a job"));
+        }
+        return DeadEnd("the tutorial did not end in a paid shift");
+    }
+
+    // Answers what is on top, tips included, until the building screen of
+    // the visit is at rest with nothing over it.
+    void SettleIn(ViewBuilding *screen) {
+        for (int32_t answers = 0; answers < kAnswers && TopView() != screen; ++answers)
+            if (!AnswerOne(visits)) Step();
+        AnswerTips();
+        StepUntil([screen] { return !screen->currentPanel || !screen->currentPanel->isAnimating(); },
+                  kScreenFrames);
+    }
+
+    ViewBuilding *Inside(const std::string &id) {
+        auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+        return screen && screen->buildingId == id ? screen : nullptr;
+    }
+
+    // Talks with every person the building shows who can be reached.
+    ::testing::AssertionResult ChatWithEveryone(ViewBuilding *screen) {
+        std::vector<GuiNPC *> people;
+        smoke::AllShown<GuiNPC>(screen->scenesContainer, people);
+        for (size_t i = 0; i < people.size(); ++i) {
+            // A chat closed lets its person fade out: the others are looked
+            // up again.
+            std::vector<GuiNPC *> now;
+            smoke::AllShown<GuiNPC>(screen->scenesContainer, now);
+            if (i >= now.size()) break;
+            GuiNPC *person = now[i];
+            StepUntil([person] { return !person->isAnimating(); }, kScreenFrames);
+            if (TopView() != screen || !person->visible || !smoke::Reachable(person)) continue;
+            if (auto clicked = Click(person); !clicked) return clicked;
+            if (auto open = WaitForScreen("ViewChat"); !open)
+                return DeadEnd("a click on a person in " + screen->buildingId + " opened no chat");
+            Step(20);
+            if (KUIElement *chat = FindShown("BTN_CHAT"); chat && chat->enabled) {
+                if (auto clicked = Click(chat); !clicked) return clicked;
+                Step(30);
+                ++chats;
+            }
+            if (auto closed = ClickNamed("BTN_CLOSE"); !closed) return DeadEnd("the chat has no close button");
+            if (!StepUntil([screen] { return TopView() == screen; }, kScreenFrames))
+                return DeadEnd("the chat closed onto something else");
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The diner: the eat tab, the first food of the menu, its eat button;
+    // then a chat with the people there.
+    ::testing::AssertionResult Eat() {
+        if (auto inside = GoInto("bldg_diner", visits); !inside)
+            return DeadEnd("cannot get into the diner" + std::string(": ") + inside.message());
+        ViewBuilding *diner = Inside("bldg_diner");
+        if (!diner) return DeadEnd("the diner's screen is not on top");
+        SettleIn(diner);
+        if (!diner->currentPanel || PanelName(diner) != "food") ClickTab(TabController::kTabMain);
+        if (!StepUntil([diner] { return PanelName(diner) == "food"; }, kScreenFrames))
+            return DeadEnd("the eat tab shows no menu");
+        Step(30);
+        std::vector<GuiItemButton *> menu;
+        smoke::AllShown<GuiItemButton>(diner->currentPanel, menu);
+        if (menu.empty()) return DeadEnd("the diner's menu is empty");
+        if (auto clicked = Click(menu.front()); !clicked) return DeadEnd("cannot choose a food");
+        Step(30);
+        KUIElement *eat = FindShown("BTN_EAT");
+        if (!eat) return DeadEnd("no eat button for the food chosen");
+        if (auto clicked = Click(eat); !clicked) return DeadEnd("cannot click eat");
+        if (!StepUntil([] { return g_player->hasEaten; }, kScreenFrames)) return DeadEnd("eating did not feed the player");
+        ++meals;
+        AcceptPopups();
+        if (Inside("bldg_diner"))
+            if (auto talked = ChatWithEveryone(diner); !talked) return talked;
+        return LeaveToMap(visits);
+    }
+
+    // City hall's job board: the first job the player qualifies for.
+    ::testing::AssertionResult GetAJob() {
+        if (auto inside = GoInto("bldg_cityhall", visits); !inside)
+            return DeadEnd("cannot get into city hall" + std::string(": ") + inside.message());
+        auto *hall = dynamic_cast<ViewBuildingCityhall *>(TopView());
+        if (!hall || !hall->interfaceCityhall) return DeadEnd("no job board");
+        SettleIn(hall);
+        InterfaceCityhall *board = hall->interfaceCityhall;
+        if (!StepUntil([hall, board] { return hall->currentPanel == board; }, kScreenFrames))
+            return DeadEnd("the job board did not open");
+        GuiItemButton *job = nullptr;
+        for (const auto &[id, button] : board->jobButtons)
+            if (button && smokedays::ShownInTree(button) && g_player->QualifiesFor(id) &&
+                (!job || button->getY() < job->getY()))
+                job = button;
+        if (!job) return DeadEnd("no job the player qualifies for is shown");
+        if (auto clicked = Click(job); !clicked) return DeadEnd("cannot choose a job");
+        Step(30);
+        if (auto clicked = ClickShown("BTN_APPLY"); !clicked) return DeadEnd("no apply button");
+        StepUntil([] { return g_player->HasJob(); }, kScreenFrames);
+        AcceptPopups();
+        if (!g_player->HasJob()) return DeadEnd("applying gave no job");
+        return LeaveToMap(visits);
+    }
+
+    // The workplace: its work panel, shifts while there is energy, a chat
+    // with the colleagues.
+    ::testing::AssertionResult Work() {
+        if (!g_player->HasJob())
+            if (auto hired = GetAJob(); !hired) return hired;
+        const std::string workplace = g_player->GetJobBuildingID();
+        if (auto inside = GoInto(workplace, visits); !inside)
+            return DeadEnd("cannot get into " + workplace + std::string(": ") + inside.message());
+        ViewBuilding *building = dynamic_cast<ViewBuilding *>(TopView());
+        if (!building) return DeadEnd("no workplace screen");
+        SettleIn(building);
+        if (PanelName(building) == "workshopchoice") ClickShown("BTN_CHOOSE_WORK");
+        if (!StepUntil([building] { return PanelName(building) == "work"; }, 60))
+            ClickTab(TabController::kTabWork);
+        if (!StepUntil([building] { return PanelName(building) == "work"; }, kScreenFrames))
+            return DeadEnd("no work panel at " + workplace);
+        Step(30);
+        for (int32_t shift = 0; shift < kShiftsADay && !g_player->IsOutOfEnergy(); ++shift) {
+            KUIElement *work = FindShown("BTN_WORK", building->currentPanel);
+            if (!work || !work->enabled) break;
+            const float cash = g_player->GetMoney("onhand");
+            if (auto clicked = Click(work); !clicked) return DeadEnd("cannot click work");
+            Step(30);
+            AcceptPopups();
+            if (!(g_player->GetMoney("onhand") > cash)) return DeadEnd("a shift paid nothing");
+            ++shifts;
+        }
+        if (TopView() == building)
+            if (auto talked = ChatWithEveryone(building); !talked) return talked;
+        return LeaveToMap(visits);
+    }
+
+    // The mall's general store: its first card into the cart, checked out.
+    ::testing::AssertionResult Shop() {
+        if (auto inside = GoInto("bldg_mall", visits); !inside)
+            return DeadEnd("cannot get into the mall" + std::string(": ") + inside.message());
+        auto *mall = dynamic_cast<ViewBuildingMall *>(TopView());
+        if (!mall || !mall->mallPanel) return DeadEnd("no mall");
+        SettleIn(mall);
+        GuiButton *shop = mall->mallPanel->getButtonForBuilding("bldg_general");
+        if (!shop) return DeadEnd("the mall shows no general store");
+        if (!StepUntil([shop] {
+                KUIElement *boards = shop->GetElement("BOARDED");
+                return !boards || !boards->visible;
+            }, kWalkFrames))
+            return DeadEnd("the general store stays boarded");
+        if (auto clicked = Click(shop); !clicked) return DeadEnd("cannot click the general store");
+        if (!StepUntil([mall] { return mall->generalPanel && mall->currentPanel == mall->generalPanel; },
+                       kScreenFrames))
+            return DeadEnd("the general store did not open");
+        Step(30);
+        std::vector<GuiItemButton *> cards;
+        smoke::AllShown<GuiItemButton>(mall->currentPanel, cards);
+        if (cards.empty()) return DeadEnd("the general store shows nothing to buy");
+        const std::string id = cards.front()->GetItemRecord().id;
+        if (auto clicked = Click(cards.front()); !clicked) return DeadEnd("cannot pick " + id);
+        Step(30);
+        if (auto clicked = ClickShown("BTN_BUY"); !clicked) return DeadEnd("no checkout button");
+        StepUntil([&id] { return g_player->HasItem(id); }, kScreenFrames);
+        AcceptPopups();
+        if (!g_player->HasItem(id)) return DeadEnd("the checkout did not sell " + id);
+        ++purchases;
+        return LeaveToMap(visits);
+    }
+
+    // Home, the sleep button, the night's tally, the morning (its picture
+    // saved) and the paper, back on the map on the next day.
+    ::testing::AssertionResult SleepAtHome() {
+        const int32_t day = g_currentDay;
+        const std::string home = g_player->GetHome();
+        if (home.empty()) return DeadEnd("the player has no home");
+        if (auto inside = GoInto(home, visits); !inside)
+            return DeadEnd("cannot get into the home " + home + std::string(": ") + inside.message());
+        if (g_currentDay != day) return DeadEnd("the night came on the way home");
+        ViewBuilding *screen = Inside(home);
+        if (!screen) return DeadEnd("the home's screen is not on top");
+        SettleIn(screen);
+        if (!FindShown("BTN_SLEEP")) ClickTab(TabController::kTabMain);
+        if (!StepUntil([] { return FindShown("BTN_SLEEP") != nullptr; }, kScreenFrames))
+            return DeadEnd("the home offers no sleep");
+        if (auto clicked = ClickShown("BTN_SLEEP"); !clicked) return DeadEnd("cannot click sleep");
+        if (auto night = WaitForScreen("ViewSleep", kWalkFrames); !night) return DeadEnd("no night's tally");
+        ++nights;
+        Step(60);
+        // The morning comes through the tally's continue.
+        for (int32_t answers = 0; answers < kAnswers && Top() != "ViewMorning"; ++answers)
+            if (!AnswerOne(visits)) Step();
+        if (Top() != "ViewMorning") return DeadEnd("no morning after the night");
+        if (g_currentDay != day + 1)
+            return DeadEnd("the morning after day " + std::to_string(day) + " is day " + std::to_string(g_currentDay));
+        Step(30);
+        SaveMorning(g_currentDay);
+        ++mornings;
+        for (int32_t answers = 0; answers < kAnswers && TopView() != g_viewMap; ++answers) {
+            if (Top() == "ViewNewspaper") ++papers;
+            if (!AnswerOne(visits)) Step();
+        }
+        if (TopView() != g_viewMap) return DeadEnd("the morning did not lead back to the map");
+        return BackToMap(visits);
+    }
+
+    // The last presented frame as a PNG under test-output/first-week/.
+    void SaveMorning(int32_t day) {
+        const auto &frames = testsupport::headless().frames;
+        ASSERT_FALSE(frames.empty());
+        const KWindowSystemHeadless::Frame &frame = frames.back();
+        const std::string folder = std::string(testsupport::programFolder()) + "/test-output";
+        mkdir(folder.c_str(), 0755);
+        mkdir((folder + "/first-week").c_str(), 0755);
+        const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->name());
+        for (char &c : name)
+            if (c == '/') c = '_';
+        const std::string path = folder + "/first-week/" + name + "_day" + std::to_string(day) + ".png";
+        EXPECT_TRUE(goldenpicture::WriteRgbPng(path, frame.width, frame.height, frame.pixels)) << path;
+    }
+
+    // Days from the one on the map to the seventh's night.
+    ::testing::AssertionResult TheWeek() {
+        if (auto ready = BackToMap(visits); !ready) return DeadEnd(ready.message());
+        while (g_currentDay <= kLastDay) {
+            const int32_t day = g_currentDay;
+            if (auto ate = Eat(); !ate) return ate << " (day " << day << ")";
+            if (auto worked = Work(); !worked) return worked << " (day " << day << ")";
+            if (purchases == 0)
+                if (auto bought = Shop(); !bought) return bought << " (day " << day << ")";
+            if (g_currentDay != day) continue;
+            if (auto slept = SleepAtHome(); !slept) return slept << " (day " << day << ")";
+        }
+        if (g_player->CountPhoneableFriends() == 0) return DeadEnd("no friend after a week of chats");
+        return ::testing::AssertionSuccess();
+    }
+
+    static std::string PanelName(ViewBuilding *screen) {
+        return screen->currentPanel && screen->currentPanel->getName() ? screen->currentPanel->getName() : "";
+    }
+
+    smoke::VisitsReport visits;
+    std::vector<std::string> tipsFollowed, arrowTargets;
+    int32_t meals = 0, shifts = 0, chats = 0, purchases = 0, nights = 0, mornings = 0, papers = 0;
+};
+
+// Dead end today: the self-help centre's first challenge, where the tip's
+// arrow points ("Visit the hospital"), does nothing when clicked.
+TEST_P(SmokeFirstWeekTest, DISABLED_AWeekFollowingTheTutorial) {
+    ASSERT_TRUE(StartAsNewPlayer("Robin", kStartFrames)) << Describe();
+    ASSERT_TRUE(MakeAnAvatar());
+    ASSERT_TRUE(FollowTheTutorial()) << "tips: " << testing::PrintToString(tipsFollowed)
+                                     << " arrows: " << testing::PrintToString(arrowTargets);
+    ASSERT_TRUE(TheWeek());
+    EXPECT_EQ(nights, kLastDay);
+    EXPECT_EQ(mornings, kLastDay);
+    EXPECT_GT(papers, 0);
+    EXPECT_GE(meals, kLastDay);
+    EXPECT_GT(shifts, 0);
+    EXPECT_EQ(purchases, 1);
+}
+
+// Dead end today: the tutorial switched off in the settings is on again once
+// the game starts, and its first tip waits on the map for the self-help centre.
+TEST_P(SmokeFirstWeekTest, DISABLED_AWeekWithTheTutorialSwitchedOff) {
+    ASSERT_TRUE(StartAsNewPlayer("Robin", kStartFrames)) << Describe();
+    ASSERT_TRUE(TutorialOffInTheSettings());
+    ASSERT_TRUE(MakeAnAvatar());
+    ASSERT_TRUE(TheWeek());
+    EXPECT_EQ(nights, kLastDay);
+    EXPECT_EQ(mornings, kLastDay);
+    EXPECT_GT(papers, 0);
+    EXPECT_GE(meals, kLastDay);
+    EXPECT_GT(shifts, 0);
+    EXPECT_EQ(purchases, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SmokeFirstWeekTest, ::testing::Values(false, true), smoke::LayoutName);
+
+} // namespace firstweek
