@@ -52,7 +52,27 @@ std::string FontSystem::GetString(const std::string &id, const std::vector<std::
     }
     std::string text = node->GetValue();
     TessalyExtensions::ReplaceAll(text, "\\n", "\n");
-    for (size_t i = 0; i < values.size(); ++i)
+    for (size_t i = 0; i < values.size(); ++i) {
+        ChoosePluralForms(text, i, values[i]);
         TessalyExtensions::ReplaceAll(text, "{" + std::to_string(i) + "}", values[i]);
+    }
     return text;
+}
+
+void FontSystem::ChoosePluralForms(std::string &text, size_t slot, const std::string &value) {
+    const std::string open = "{" + std::to_string(slot) + "|";
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+        const size_t bar = text.find('|', at + open.size());
+        const size_t close = text.find('}', at + open.size());
+        // A form without its second word or its brace is left as written.
+        if (bar == std::string::npos || close == std::string::npos || close < bar) {
+            at += open.size();
+            continue;
+        }
+        const bool one = value == "1" || value == "-1";
+        const std::string form = one ? text.substr(at + open.size(), bar - at - open.size())
+                                     : text.substr(bar + 1, close - bar - 1);
+        text.replace(at, close + 1 - at, form);
+        at += form.size();
+    }
 }

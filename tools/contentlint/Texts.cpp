@@ -146,6 +146,37 @@ std::string placeholderReason(const std::string &key, const std::string &text) {
     return {};
 }
 
+bool pluralForm(const std::string &text, size_t at) {
+    size_t i = at + 1;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    if (i == at + 1 || i >= text.size() || text[i] != '|') return false;
+    const size_t bar = text.find('|', i + 1), close = text.find('}', i + 1);
+    return bar != std::string::npos && close != std::string::npos && bar < close;
+}
+
+std::string countWithoutPlural(const std::string &text) {
+    static const char *const nouns[] = {"days",     "shifts",   "friends", "districts", "blocks", "challenges",
+                                        "players",  "hours",    "jobs",    "votes",     "children", "points",
+                                        "years",    "weeks",    "items",   "courses",   "pets",   "cars",
+                                        "shares",   "times",    "steps",   "visits",    "dates",  "meals",
+                                        "lessons",  "classes",  "trips",   "people",    "months", "minutes"};
+    for (size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
+        size_t end = at + 1;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+        if (end == at + 1 || end >= text.size() || text[end] != '}') continue;
+        size_t word = end + 1;
+        if (text.compare(word, 1, " ") != 0) continue;
+        ++word;
+        if (text.compare(word, 5, "more ") == 0) word += 5;
+        size_t wordEnd = word;
+        while (wordEnd < text.size() && std::isalpha(static_cast<unsigned char>(text[wordEnd]))) ++wordEnd;
+        const std::string noun = text.substr(word, wordEnd - word);
+        for (const char *plural : nouns)
+            if (noun == plural) return text.substr(at, wordEnd - at);
+    }
+    return {};
+}
+
 std::string drawnText(const std::string &text) {
     std::string out;
     for (size_t at = 0; at < text.size();) {
@@ -160,6 +191,14 @@ std::string drawnText(const std::string &text) {
         } else if (text.compare(at, 2, "\\n") == 0) {
             out += '\n';
             at += 2;
+        } else if (text[at] == '{' && pluralForm(text, at)) {
+            // "{0|shift|shifts}": the longer form stands for both.
+            const size_t first = text.find('|', at), bar = text.find('|', first + 1);
+            const size_t close = text.find('}', bar);
+            const std::string one = text.substr(first + 1, bar - first - 1);
+            const std::string other = text.substr(bar + 1, close - bar - 1);
+            out += one.size() > other.size() ? one : other;
+            at = close + 1;
         } else if (text[at] == '{') {
             size_t end = text.find('}', at);
             bool slot = end != std::string::npos && end > at + 1;
@@ -208,6 +247,11 @@ void checkText(FontSet &fonts, const std::string &fontFile, const std::string &f
                const std::string &what, const std::string &key, const std::string &text, Report &report) {
     std::string why = placeholderReason(key, text);
     if (!why.empty()) report.error(file, line, what + " reads as a placeholder: its text " + why);
+    const std::string count = countWithoutPlural(text);
+    if (!count.empty())
+        report.error(file, line,
+                     what + " writes '" + count + "', which reads wrong for a count of 1: give the noun both forms, as in "
+                            "'{0} {0|day|days}'");
     const FontCoverage *font = fonts.get(fontFile);
     if (!font) return; // a missing font file is reported with the files
     std::vector<char32_t> missing = missingCharacters(*font, drawnText(text));

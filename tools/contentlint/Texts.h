@@ -35,8 +35,16 @@ private:
 // detail number ("D0").
 std::string placeholderReason(const std::string &key, const std::string &text);
 
+// True when the text holds a plural form ("{0|day|days}") at `at`.
+bool pluralForm(const std::string &text, size_t at);
+
+// The first count whose noun has a single form ("{0} days", "{2} more
+// challenges"), or empty: with a value of 1 it would read "1 days".
+std::string countWithoutPlural(const std::string &text);
+
 // The text as drawn: the mark-up ([image]...[/image], [color:...],
-// [/color]) and the value slots ("{0}") left out, "\n" as a line break.
+// [/color]) and the value slots ("{0}") left out, a plural form as its
+// longer word, "\n" as a line break.
 std::string drawnText(const std::string &text);
 
 // The characters of a UTF-8 text that the font lacks (line breaks and

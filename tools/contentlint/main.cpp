@@ -206,6 +206,7 @@ struct Lint {
                 if (!strings.emplace(id->value, child->line).second)
                     report.warning(name, child->line, "string '" + id->value + "' is defined again; the first counts");
                 imagesInText(name, child->line, child->text);
+                popupTextStyle(name, *child, id->value);
                 const ScanAttribute *font = child->attribute("font");
                 checkText(*fonts, font ? font->value : "font_title.ttf", name, child->line,
                           "string '" + id->value + "'", id->value, child->text, report);
@@ -225,8 +226,30 @@ struct Lint {
                 palettes.insert(id->value);
             } else if (id && base == "popups" && child->tag == "popup") {
                 popups.insert(id->value);
+                const ScanAttribute *title = child->attribute("titleID");
+                if (!title || title->value.empty())
+                    report.error(name, child->line,
+                                 "popup '" + id->value + "' has no titleID: raised without a title, it shows none");
+                else
+                    stringRefs.push_back({name, title->line, title->value});
             }
         }
+    }
+
+    // A popup's body is drawn on light paper and its title on the dark
+    // heading: a body without a colour is drawn white, and a title without a
+    // font and size is drawn in the 14-pixel default.
+    void popupTextStyle(const std::string &name, const ScanNode &node, const std::string &key) {
+        auto endsWith = [&key](const char *suffix) {
+            const size_t n = std::strlen(suffix);
+            return key.size() > n && key.compare(key.size() - n, n, suffix) == 0;
+        };
+        if (endsWith("_BODY") && !node.attribute("color"))
+            report.error(name, node.line,
+                         "string '" + key + "' has no color: a popup's body is drawn white on its light paper");
+        if ((endsWith("_TITLE") || endsWith("_HEADER")) && !node.attribute("font") && !node.attribute("size"))
+            report.error(name, node.line,
+                         "string '" + key + "' has no font nor size: a title is drawn in the 14-pixel default");
     }
 
     void viewWidgets(const std::string &view, const ScanNode &node) {
@@ -280,6 +303,12 @@ struct Lint {
                 report.error(name, a.line, "'" + a.key + "' must be a decimal number, not '" + a.value + "'");
             if (a.key == "stringID" || a.key == "textID") stringRefs.push_back({name, a.line, a.value});
             if (a.key == "tipID") tooltipRefs.push_back({name, a.line, a.value});
+            // "wrap" justifies and breaks between any two characters, as text
+            // without spaces needs; words of a spaced text come apart there.
+            if (a.key == "align" && node.tag == "text" && a.value == "wrap")
+                report.error(name, a.line,
+                             "align 'wrap' splits words across lines; a spaced text wraps at its spaces with "
+                             "'left', 'right', 'center' or 'justified'");
             if (a.key == "event" && !a.value.empty()) eventRefs.push_back({name, a.line, a.value});
             if (a.key == "font" && node.tag == "string") fileRefs.push_back({name, a.line, a.value});
             if (a.key == "file" && (node.tag == "loop" || node.tag == "queue" || node.tag == "incidental"))

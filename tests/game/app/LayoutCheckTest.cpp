@@ -30,6 +30,7 @@
 #include "engine/core/KMiscTools.h"
 #include "engine/ui/KUIElement.h"
 #include "game/framework/GameData.h"
+#include "game/framework/StringTable.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/screens/View.h"
@@ -136,7 +137,8 @@ SlotKind KindOf(const std::string &before, const std::string &after) {
                                                      "blocks", "won",    "lost",         "yesterday"};
     static const std::set<std::string> countBefore = {
         "have",   "shares:", "run:",     "breakthroughs:", "left:",        "taken:",    "energy:",  "for:",
-        "against:", "most",  "charisma", "intelligence",   "practicality", "interest:", "happiness", "energy"};
+        "against:", "most",  "charisma", "intelligence",   "practicality", "interest:", "happiness", "energy",
+        "score:"};
     if (countAfter.count(next) || countBefore.count(prev)) return SlotKind::Count;
     // A slot set in words ("Say hello to {0}?", "{0} is the new mayor")
     // names someone or something.
@@ -304,8 +306,11 @@ private:
     static void FillValues(GuiText *label) {
         const std::string id = label->GetStringID();
         if (id.empty()) return;
-        const std::string shown = label->getText() ? label->getText() : "";
+        std::string shown = label->getText() ? label->getText() : "";
         if (shown.find('{') == std::string::npos) return;
+        // A count's noun reads in its plural form around the slot.
+        for (size_t slot = 0; slot < 4; ++slot)
+            FontSystem::ChoosePluralForms(shown, slot, "2");
         std::vector<std::string> values(4, Slots().unknown);
         for (size_t slot = 0; slot < values.size(); ++slot) {
             const std::string mark = "{" + std::to_string(slot) + "}";
@@ -457,6 +462,7 @@ TEST(LayoutSlotTest, ASlotIsFilledByWhatTheWordsAroundItSayItCarries) {
         {"Happy days afterwards: {0}", SlotKind::Days},
         {"Charisma {0} needed", SlotKind::Count},
         {"Maximum energy +{0}.", SlotKind::Count},
+        {"Final score: {0}", SlotKind::Count},
         {"Say hello to {0}?", SlotKind::Name},
         {"{0} is the new mayor!", SlotKind::Name},
         {"Wearing: {0}", SlotKind::Name},

@@ -4,7 +4,7 @@
 // popped up. Each is built with the game's own widget factory under a fresh
 // root of the screen's size at the window's origin and handed to a visitor
 // with its name ("view MAP", "panel bank/main", "popup ...", "tooltip ...",
-// "tip ..."). The layout check measures what it is handed; the gallery draws
+// "tip ...", "credits page 1"...). The layout check measures what it is handed; the gallery draws
 // it.
 #pragma once
 
@@ -20,6 +20,7 @@
 #include "game/framework/GameData.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
+#include "game/ui/screens/frontend/ViewCredits.h"
 #include "game/ui/widgets/GuiFactory.h"
 #include "tests/game/app/StagedRunFixture.h"
 #include "tests/support/TestSupport.h"
@@ -102,6 +103,20 @@ inline void ForEachScreen(bool wide, const Visitor &visit) {
             Build(tip, root.get());
             visit("tooltip " + tip->GetProperty("name"), root.get(), false);
         }
+    // The credits' pages, whose lines the screen lays out itself under the
+    // page templates' titles.
+    if (g_gameData->GetChild("views")) {
+        auto *credits = new ViewCredits();
+        for (int32_t page = 1; page <= ViewCredits::kPageCount; ++page) {
+            auto root = ScreenRoot(width);
+            KUIElement *home = credits->container->getParent();
+            credits->container->setParent(root.get());
+            visit("credits page " + std::to_string(page), root.get(), true);
+            credits->container->setParent(home);
+            credits->ShowPage(true);
+        }
+        delete credits;
+    }
     for (const std::vector<std::string> &row : TutorialRows()) {
         auto root = ScreenRoot(width);
         const int32_t x = std::atoi(row[wide ? 2 : 4].c_str()), y = std::atoi(row[wide ? 3 : 5].c_str());

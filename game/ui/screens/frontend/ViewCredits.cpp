@@ -1,5 +1,7 @@
 #include "game/ui/screens/frontend/ViewCredits.h"
 
+#include <algorithm>
+
 #include "engine/platform/text/KTrueText.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/GameData.h"
@@ -13,6 +15,8 @@ namespace {
 constexpr int32_t kFontSize = 20;
 constexpr float kOutlineThickness = 3.0f;
 constexpr float kRowHeight = 30.0f;
+// Room between one block's last row and the next role's title.
+constexpr float kBlockGap = 10.0f;
 
 // One role block of a page: the title element it goes under, its lines and
 // its layout. A "few" block holds up to three lines and drops the empty
@@ -33,78 +37,78 @@ const std::vector<CreditBlock> &CreditTable() {
          "TXT_DESIGN",
          true,
          {"The Orvanta 2 team", "City rules and economy", "Characters and careers", "Challenges and quests"},
-         1,
-         250,
+         2,
+         400,
          40},
-        {0, "TXT_ART1", false, {"The project's content tool"}, 1, 250, 40},
+        {0, "TXT_ART1", false, {"The project's content tool"}, 1, 600, 40},
         {0,
          "TXT_ART2",
          true,
          {"Interface pictures", "Map and buildings", "Avatars and clothing"},
-         1,
-         250,
+         3,
+         300,
          40},
-        {0, "TXT_DEV1", false, {"The Orvanta 2 developers"}, 1, 250, 40},
+        {0, "TXT_DEV1", false, {"The Orvanta 2 developers"}, 1, 600, 40},
         {0,
          "TXT_DEV2",
          true,
          {"Engine and platform layer", "Software graphics device", "Sound mixer", "Game framework",
           "City simulation"},
-         1,
-         250,
+         3,
+         380,
          40},
-        {0, "TXT_PROD1", false, {"Pellorin"}, 1, 250, 40},
-        {0, "TXT_PROD2", false, {"The Orvanta 2 project"}, 1, 250, 40},
+        {0, "TXT_PROD1", false, {"Pellorin"}, 1, 600, 40},
+        {0, "TXT_PROD2", false, {"The Orvanta 2 project"}, 1, 600, 40},
 
-        {1, "TXT_ENGINE", false, {"SDL2", "zlib and minizip"}, 1, 250, 40},
-        {1, "TXT_UT1", false, {"GoogleTest", "Google Benchmark"}, 1, 250, 40},
-        {1, "TXT_DESIGNHELP", false, {"libpng and libjpeg-turbo", "FreeType"}, 1, 250, 40},
-        {1, "TXT_ARTHELP", true, {"libogg", "libvorbis", "libtheora", "DejaVu fonts"}, 1, 250, 40},
-        {1, "TXT_STRATEGY", false, {"The Orvanta 2 team"}, 1, 400, 40},
+        {1, "TXT_ENGINE", false, {"SDL2", "zlib and minizip"}, 2, 300, 40},
+        {1, "TXT_UT1", false, {"GoogleTest", "Google Benchmark"}, 2, 300, 40},
+        {1, "TXT_DESIGNHELP", false, {"libpng and libjpeg-turbo", "FreeType"}, 2, 300, 40},
+        {1, "TXT_ARTHELP", true, {"libogg", "libvorbis", "libtheora", "DejaVu fonts"}, 4, 200, 40},
+        {1, "TXT_STRATEGY", false, {"The Orvanta 2 team"}, 1, 600, 40},
 
-        {2, "TXT_QA_DIRECTOR", false, {"Continuous integration"}, 1, 250, 40},
-        {2, "TXT_QA_MANAGER1", false, {"AddressSanitizer and UndefinedBehaviorSanitizer"}, 1, 350, 40},
-        {2, "TXT_QA_MANAGER2", false, {"Unit tests of every part of the engine and the game"}, 1, 550, 40},
-        {2, "TXT_QA_LEAD1", false, {"libFuzzer"}, 1, 250, 40},
-        {2, "TXT_QA_LEAD2", false, {"The headless window system"}, 1, 400, 40},
-        {2, "TXT_QA_MACLEAD", false, {"Reference images"}, 1, 250, 40},
-        {2, "TXT_QA_LABLEAD", false, {"Benchmarks"}, 1, 250, 40},
+        {2, "TXT_QA_DIRECTOR", false, {"Continuous integration"}, 1, 600, 40},
+        {2, "TXT_QA_MANAGER1", false, {"AddressSanitizer and UndefinedBehaviorSanitizer"}, 1, 800, 40},
+        {2, "TXT_QA_MANAGER2", false, {"Unit tests of every part of the engine and the game"}, 1, 800, 40},
+        {2, "TXT_QA_LEAD1", false, {"libFuzzer"}, 1, 600, 40},
+        {2, "TXT_QA_LEAD2", false, {"The headless window system"}, 1, 600, 40},
+        {2, "TXT_QA_MACLEAD", false, {"Reference images"}, 1, 600, 40},
+        {2, "TXT_QA_LABLEAD", false, {"Benchmarks"}, 1, 600, 40},
 
-        {3, "TXT_QA_TESTERS1", false, {"Everyone who played the test builds"}, 1, 350, 40},
+        {3, "TXT_QA_TESTERS1", false, {"Everyone who played the test builds"}, 1, 600, 40},
         {3,
          "TXT_QA_TESTERS2",
          true,
          {"Start-up", "Settings", "Profiles", "Saving", "City map", "Buildings", "Jobs", "Shops", "Bank",
           "Challenges", "Tutorial", "Sound", "Credits"},
-         2,
-         250,
+         4,
+         200,
          40},
-        {3, "TXT_QA_MACTESTERS", true, {"Debian 12", "g++", "clang"}, 1, 250, 40},
-        {3, "TXT_QA_LABTECHS", true, {"CMake", "CTest", "GNU Make", "Git"}, 1, 250, 40},
+        {3, "TXT_QA_MACTESTERS", true, {"Debian 12", "g++", "clang"}, 3, 200, 40},
+        {3, "TXT_QA_LABTECHS", true, {"CMake", "CTest", "GNU Make", "Git"}, 4, 200, 40},
 
-        {4, "TXT_AUDIO", false, {"The project's content tool"}, 1, 250, 40},
+        {4, "TXT_AUDIO", false, {"The project's content tool"}, 1, 600, 40},
         {4, "TXT_AUDIOCOMPOSE", false, {"Music made by the project's content tool"}, 1, 600, 40},
-        {4, "TXT_AUDIOMIXER", false, {"The Orvanta 2 sound mixer"}, 1, 250, 40},
-        {4, "TXT_AUDIODESIGN", false, {"Ogg Vorbis through libvorbis"}, 1, 450, 40},
-        {4, "TXT_AUDIOVO1", false, {"The Orvanta 2 team"}, 1, 250, 40},
+        {4, "TXT_AUDIOMIXER", false, {"The Orvanta 2 sound mixer"}, 1, 600, 40},
+        {4, "TXT_AUDIODESIGN", false, {"Ogg Vorbis through libvorbis"}, 1, 600, 40},
+        {4, "TXT_AUDIOVO1", false, {"The Orvanta 2 team"}, 1, 600, 40},
         {4,
          "TXT_AUDIOVO2",
          true,
          {"Interface", "Crowds", "Weather", "Traffic", "Doors", "Coins", "Fanfares", "Ambience"},
-         3,
+         4,
          200,
          40},
-        {4, "TXT_AUDIOPROD", false, {"SDL2 audio"}, 1, 450, 40},
+        {4, "TXT_AUDIOPROD", false, {"SDL2 audio"}, 1, 600, 40},
 
-        {5, "TXT_SPECIAL_PELLORIN", false, {"Everyone at Pellorin"}, 1, 450, -30},
+        {5, "TXT_SPECIAL_PELLORIN", false, {"Everyone at Pellorin"}, 1, 600, 40},
         {5,
          "TXT_SPECIAL_PUNS",
          false,
          {"The authors of the free software", "this game is built on"},
          1,
-         900,
-         -65},
-        {5, "TXT_SPECIAL_STRATEGY", false, {"And you, for playing"}, 1, 450, -30},
+         800,
+         40},
+        {5, "TXT_SPECIAL_STRATEGY", false, {"And you, for playing"}, 1, 600, 40},
     };
     return table;
 }
@@ -159,15 +163,21 @@ void ViewCredits::ShowPage(bool forward) {
     if (XMLData *node = views ? views->GetChildWithProperty("view", "name", pageName.c_str()) : nullptr)
         CreateAllFromXML(&pageElements, nullptr, node, pageContainer, nullptr, nullptr, nullptr);
 
+    // A role whose title would fall among the rows of the block above it
+    // moves down below them, so that blocks of many rows never overlap.
+    float freeTop = 0.0f;
     for (const CreditBlock &block : CreditTable()) {
         if (block.page != pageIndex) continue;
         auto found = pageElements.find(block.role);
         KUIElement *role = found == pageElements.end() ? nullptr : found->second;
+        if (role && role->getY() < freeTop) role->setPosition(role->getX(), freeTop);
+        float bottom = 0.0f;
         if (block.list)
-            LayOutNames(role, block.lines, block.columns, block.columnWidth, block.offset);
+            bottom = LayOutNames(role, block.lines, block.columns, block.columnWidth, block.offset);
         else
-            AddCreditLines(role, LineOrEmpty(block, 0), LineOrEmpty(block, 1), LineOrEmpty(block, 2),
-                           block.columns, block.columnWidth, block.offset);
+            bottom = AddCreditLines(role, LineOrEmpty(block, 0), LineOrEmpty(block, 1), LineOrEmpty(block, 2),
+                                    block.columns, block.columnWidth, block.offset);
+        if (role) freeTop = std::max(bottom, role->getY() + role->getHeight()) + kBlockGap;
     }
 
     auto pageText = namedElements.find("TXT_PAGE");
@@ -175,18 +185,18 @@ void ViewCredits::ShowPage(bool forward) {
         static_cast<GuiText *>(pageText->second)->SetStringValues(pageIndex + 1, kPageCount, 0);
 }
 
-void ViewCredits::AddCreditLines(KUIElement *role, const std::string &text0, const std::string &text1,
-                                 const std::string &text2, int32_t columns, int32_t columnWidth,
-                                 int32_t offset) {
+float ViewCredits::AddCreditLines(KUIElement *role, const std::string &text0, const std::string &text1,
+                                  const std::string &text2, int32_t columns, int32_t columnWidth,
+                                  int32_t offset) {
     std::vector<std::string> lines;
     for (const std::string *text : {&text0, &text1, &text2})
         if (!text->empty()) lines.push_back(*text);
-    LayOutNames(role, lines, columns, columnWidth, offset);
+    return LayOutNames(role, lines, columns, columnWidth, offset);
 }
 
-void ViewCredits::LayOutNames(KUIElement *role, const std::vector<std::string> &lines, int32_t columns,
-                              int32_t columnWidth, int32_t offset) {
-    if (!pageContainer) return;
+float ViewCredits::LayOutNames(KUIElement *role, const std::vector<std::string> &lines, int32_t columns,
+                               int32_t columnWidth, int32_t offset) {
+    if (!pageContainer) return 0.0f;
     // The rows divide by the column count.
     if (columns < 1) columns = 1;
     const float w = static_cast<float>(columnWidth);
@@ -218,4 +228,8 @@ void ViewCredits::LayOutNames(KUIElement *role, const std::vector<std::string> &
         const size_t left = lines.size() - i - 1;
         if (left > 0 && left < static_cast<size_t>(columns)) columns = static_cast<int32_t>(left);
     }
+    if (!role) return 0.0f;
+    // A row left part-filled still takes its place.
+    const float rows = rowOffset + (count != 0 ? kRowHeight : 0.0f);
+    return role->getY() + rows - kRowHeight + role->getHeight();
 }

@@ -3,7 +3,8 @@
 // the frame and the page number "TXT_PAGE"; each page is the view template
 // "TEMPLATE_PAGE0" ... "TEMPLATE_PAGE5" with one title text per role, and the
 // screen lays the credit lines it holds itself out under those titles, in
-// rows of one or more columns centred on the title. It runs no per-frame
+// rows of one or more columns centred on the title; a title that would fall
+// among the rows above it moves down below them. It runs no per-frame
 // work, so no pending tutorial tip shows over it.
 #pragma once
 
@@ -32,14 +33,15 @@ public:
     // through the six.
     void ShowPage(bool forward);
     // The texts that are not empty, in order, through LayOutNames.
-    void AddCreditLines(KUIElement *role, const std::string &text0, const std::string &text1,
-                        const std::string &text2, int32_t columns, int32_t columnWidth, int32_t offset);
+    float AddCreditLines(KUIElement *role, const std::string &text0, const std::string &text1,
+                         const std::string &text2, int32_t columns, int32_t columnWidth, int32_t offset);
     // One centred title-font text per line in the page container, in rows
     // 30 pixels apart from offset below the role's top, the rows centred on
     // the role's width and a short last row centred on its own. Without a
     // role the texts are made but neither sized nor placed.
-    void LayOutNames(KUIElement *role, const std::vector<std::string> &lines, int32_t columns,
-                     int32_t columnWidth, int32_t offset);
+    // Returns the bottom of the last row (0 without a role).
+    float LayOutNames(KUIElement *role, const std::vector<std::string> &lines, int32_t columns,
+                      int32_t columnWidth, int32_t offset);
 
     // Everything of the page shown; a child of the container.
     KUIElement *pageContainer = nullptr;

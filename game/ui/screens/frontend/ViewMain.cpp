@@ -21,6 +21,7 @@
 #include "game/framework/ProfileManager.h"
 #include "game/framework/SaveRequest.h"
 #include "game/framework/StateFile.h"
+#include "game/framework/StringTable.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/BasicAnimation.h"
 #include "game/ui/widgets/GuiText.h"
@@ -380,7 +381,10 @@ GuiText *ViewMain::FindText(const char *textName) {
 }
 
 void ViewMain::SetTitle(const std::string &playerName) {
-    if (GuiText *title = FindText("TXT_TITLE")) title->SetStringValues(playerName, "", "");
+    // The player's line under the game's name; none while nobody is named.
+    const std::string playerLine =
+        playerName.empty() ? std::string() : FontSystem::GetString("MAIN_PLAYER", {playerName});
+    if (GuiText *title = FindText("TXT_TITLE")) title->SetStringValues(playerLine, "", "");
 }
 
 void ViewMain::PlayMenuMusic() {

@@ -112,7 +112,8 @@ private:
     // The template's element of that name and kind; null (one log line)
     // when "MAIN" lacks it.
     GuiText *FindText(const char *textName);
-    // "TXT_TITLE" values: the name, empty, empty.
+    // "TXT_TITLE" values: the "MAIN_PLAYER" line with the name (empty for
+    // no name), empty, empty.
     void SetTitle(const std::string &playerName);
     // Restarts "mainmenu_loop", looping.
     static void PlayMenuMusic();

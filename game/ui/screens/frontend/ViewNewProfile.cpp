@@ -17,14 +17,24 @@ void ViewNewProfile::init(const std::string &initialName) {
     if (nameField) {
         nameField->setText(initialName.c_str());
         nameField->setMaxLength(kMaxNameLength);
-        if (KUIElement *holder = KUIElement::s_focusElement) {
-            holder->setFocus(false);
-            KUIElement::s_focusElement = nullptr;
-        }
-        if (nameField->setFocus(true)) KUIElement::s_focusElement = nameField;
+        FocusNameField();
     }
     EventHandler::appendMemberCallback("EVENT_NEWPROFILE_CONFIRM", this, &ViewNewProfile::OnConfirm);
     EventHandler::appendMemberCallback("EVENT_NEWPROFILE_CANCEL", this, &ViewNewProfile::OnCancel);
+}
+
+void ViewNewProfile::FocusNameField() {
+    if (!nameField || KUIElement::s_focusElement == nameField) return;
+    if (KUIElement *holder = KUIElement::s_focusElement) {
+        holder->setFocus(false);
+        KUIElement::s_focusElement = nullptr;
+    }
+    if (nameField->setFocus(true)) KUIElement::s_focusElement = nameField;
+}
+
+void ViewNewProfile::OnViewClosed(View *) {
+    // A popup over the screen (the refused name) took the keyboard with it.
+    FocusNameField();
 }
 
 void ViewNewProfile::HideCancel() {

@@ -1,7 +1,8 @@
 // ViewNewProfile: asks for a player name in one text field of at most 12
 // characters. Confirming (the confirm button, or releasing Enter) accepts a
 // valid name and closes the screen; an invalid one empties the field and
-// raises the "INVALID_NAME" popup. Cancel closes it without a name. The view
+// raises the "INVALID_NAME" popup; once it closes the field has the
+// keyboard again. Cancel closes it without a name. The view
 // below reads the result through GetProfileName once the screen has closed;
 // the screen itself creates or renames nothing.
 #pragma once
@@ -28,6 +29,8 @@ public:
     // Hides "BTN_CANCEL", for when a first name must be given.
     void HideCancel();
     void OnKey(int32_t keyCode, bool released) override;
+    // Gives the field the keyboard focus back once a view over it closes.
+    void OnViewClosed(View *closed) override;
     // "EVENT_NEWPROFILE_CONFIRM".
     void OnConfirm(EEvent *event = nullptr);
     // "EVENT_NEWPROFILE_CANCEL".
@@ -40,4 +43,8 @@ public:
     bool confirmed = false;
     // The template's field; null when the template has none.
     KUIEditField *nameField = nullptr;
+
+private:
+    // Moves the keyboard focus to the name field.
+    void FocusNameField();
 };

@@ -7,6 +7,7 @@
 #include "game/ui/widgets/ApplicationListener.h"
 #include "game/ui/widgets/LoadingIndicator.h"
 #include "game/ui/screens/frontend/ViewNewProfile.h"
+#include "game/ui/screens/milestones/LeastScreen.h"
 #include "game/ui/screens/popups/ViewPopup.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/CityWorld.h"
@@ -277,6 +278,10 @@ void ViewProfile::OnPopupAccept(EEvent *) {
 void ViewProfile::OnSelect(EEvent *) {
     closeCount = 1;
     active = false;
+}
+
+void ViewProfile::OnKey(int32_t keyCode, bool released) {
+    if (LeastScreen::IsCloseKey(keyCode, released)) OnSelect(nullptr);
 }
 
 void ViewProfile::OnViewClosed(View *closed) {

@@ -11,9 +11,11 @@
 //    once it has opened, deletes.
 //  - Only names of the profile list or names that passed the player-name
 //    rule reach the profile manager from here.
+//  - The back button or Escape closes the screen, back to the main menu.
 // Every save goes through SaveGameIfEnabled. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -34,6 +36,8 @@ public:
     void init();
     // The screen has no per-frame work.
     void Update() override {}
+    // Escape, on release, closes the screen as the back button does.
+    void OnKey(int32_t keyCode, bool released) override;
     void OnViewClosed(View *closed) override;
 
     // One button per listed profile, in the list's order, then a save.

@@ -1,11 +1,16 @@
 #include "game/ui/screens/milestones/ViewOutro.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/framework/EEvents.h"
 #include "game/framework/GameData.h"
+#include "game/framework/StringTable.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
+#include "game/sim/characters/NPC.h"
+#include "game/sim/characters/Player.h"
 #include "game/ui/hud/GuiOutro.h"
 #include "game/ui/screens/milestones/LeastScreen.h"
 #include "game/ui/widgets/GuiText.h"
@@ -37,7 +42,37 @@ ViewOutro::ViewOutro() : View("ViewOutro") {
     LeastScreen::ArmContinueButton(this, "EVENT_OUTRO_CONTINUE");
     AddListener("EVENT_OUTRO_CONTINUE", this, &ViewOutro::OnContinue);
     AddListener("EVENT_OUTRO_DONE", this, &ViewOutro::OnOutroDone);
+    ShowDeedsAndScore();
     if (!endings.empty()) PlayFrom(0);
+}
+
+void ViewOutro::ShowDeedsAndScore() {
+    auto text = [this](const char *textName) {
+        auto found = namedElements.find(textName);
+        return found != namedElements.end() ? dynamic_cast<GuiText *>(found->second) : nullptr;
+    };
+    if (GuiText *deeds = text("TXT_DEEDS")) deeds->SetStringID("OUTRO_DEEDS", {DeedsText(g_player)});
+    if (GuiText *score = text("TXT_SCORE"))
+        score->SetStringID("OUTRO_SCORE", {TessalyExtensions::FormatNumber(g_player ? g_player->score : 0, true)});
+}
+
+std::string ViewOutro::DeedsText(const Player *player) {
+    std::vector<std::string> deeds;
+    if (player) {
+        if (player->married && player->partner)
+            deeds.push_back(FontSystem::GetString("OUTRO_DEED_MARRIED", {player->partner->name}));
+        if (!player->kids.empty())
+            deeds.push_back(FontSystem::GetString(
+                "OUTRO_DEED_CHILDREN", {TessalyExtensions::FormatNumber(player->GetKidCount(), false)}));
+        const bool wasMayor = std::any_of(player->history.begin(), player->history.end(),
+                                          [](const HistoryEntry &entry) { return entry.stringID == "HISTORY_MAYOR"; });
+        if (wasMayor) deeds.push_back(FontSystem::GetString("OUTRO_DEED_MAYOR"));
+    }
+    if (deeds.empty()) return FontSystem::GetString("OUTRO_DEEDS_NONE");
+    std::string joined;
+    for (const std::string &deed : deeds)
+        joined += (joined.empty() ? "" : " ") + deed;
+    return joined;
 }
 
 bool ViewOutro::PlayFrom(size_t index) {

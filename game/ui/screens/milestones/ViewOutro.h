@@ -5,18 +5,22 @@
 // ("TXT_CAPTION") shows that ending's caption. When an outro reports
 // "EVENT_OUTRO_DONE" the next ending follows; after the last the view stack
 // shuts down to the main menu (or the outro closes when there is none). The
-// continue button or Escape goes there at once.
+// continue button or Escape goes there at once. Under the endings,
+// "TXT_DEEDS" tells what the player did (the marriage, the children, the
+// mayor's office) and "TXT_SCORE" shows the final score.
 // Main thread only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/ui/screens/View.h"
 
 class EEvent;
 class GuiOutro;
+class Player;
 class XMLData;
 
 class ViewOutro : public View {
@@ -30,6 +34,8 @@ public:
     void OnContinue(EEvent *event);
     // "EVENT_OUTRO_DONE" (`EEventElement`, the outro): the next ending.
     void OnOutroDone(EEvent *event);
+    // One sentence for each deed of the player, or "OUTRO_DEEDS_NONE".
+    static std::string DeedsText(const Player *player);
 
     // The ending events: the template's "outro" nodes, in order.
     std::vector<XMLData *> endings;
@@ -45,6 +51,8 @@ private:
     // Plays the ending at the index, or the first after it that shows
     // anything; false, with allPlayed set, when none is left.
     bool PlayFrom(size_t index);
+    // Fills "TXT_DEEDS" and "TXT_SCORE" for the running player.
+    void ShowDeedsAndScore();
 
     bool building = false;
     bool doneWhileBuilding = false;

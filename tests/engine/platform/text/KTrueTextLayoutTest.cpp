@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -171,3 +172,26 @@ TEST_F(LayoutTest, TheBoxDrawPutsTheCaretOnItsLine) {
 }
 
 } // namespace
+
+TEST_F(LayoutTest, EveryAlignmentButBreakAnywhereKeepsEachWordOnOneLineAtAnyWidth) {
+    // A sentence wrapped at every width from its longest word to its whole:
+    // the letters of a word share their first letter's line.
+    const char *text = "This display is too small to show the game in a window, so it does go home.";
+    const int32_t longest = int32_t(width("display")) + 1;
+    const int32_t whole = int32_t(width(text)) + 1;
+    const int32_t length = int32_t(std::strlen(text));
+    for (int32_t alignment : {0, 1, 2, 3}) {
+        for (int32_t w = longest; w <= whole; w += 3) {
+            int32_t wordTop = -1;
+            for (int32_t i = 0; i < length; ++i) {
+                if (text[i] == ' ') {
+                    wordTop = -1;
+                    continue;
+                }
+                const int32_t top = lineTopOf(text, 0, w, i, alignment);
+                if (wordTop < 0) wordTop = top;
+                ASSERT_EQ(top, wordTop) << "alignment " << alignment << ", width " << w << ", character " << i;
+            }
+        }
+    }
+}

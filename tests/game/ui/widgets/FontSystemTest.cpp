@@ -19,6 +19,9 @@ protected:
                                  "<string name=\"ONLY\">{0}</string>"
                                  "<string name=\"TWO\">{1} and {0}</string>"
                                  "<string name=\"TWO\">second</string>"
+                                 "<string name=\"SHIFTS\">{0} {0|shift is|shifts are} left, {1} {1|day|days}"
+                                 " ({0|one|many})</string>"
+                                 "<string name=\"BROKEN\">{0} {0|shift</string>"
                                  "<other name=\"OTHER\">x</other>"
                                  "</strings></data>";
         ASSERT_TRUE(data.LoadFromMemory(text.data(), text.size(), false, "strings.dat"));
@@ -35,6 +38,22 @@ TEST_F(FontSystemTest, LineBreaksAndPlaceholders) {
     EXPECT_EQ(FontSystem::GetString("ONLY", {"{0}"}), "{0}");
     EXPECT_EQ(FontSystem::GetString("ONLY", {"a\\nb"}), "a\\nb");
     EXPECT_EQ(FontSystem::GetString("TWO", {"x", "y"}), "y and x"); // the first definition wins
+}
+
+TEST_F(FontSystemTest, PluralFormsAgreeWithTheirSlotsValue) {
+    const struct {
+        const char *count, *days, *shown;
+    } cases[] = {
+        {"1", "2", "1 shift is left, 2 days (one)"},
+        {"0", "1", "0 shifts are left, 1 day (many)"},
+        {"-1", "1,000", "-1 shift is left, 1,000 days (one)"},
+        {"11", "21", "11 shifts are left, 21 days (many)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FontSystem::GetString("SHIFTS", {c.count, c.days}), c.shown) << c.count;
+    EXPECT_EQ(FontSystem::GetString("SHIFTS"), "{0} {0|shift is|shifts are} left, {1} {1|day|days} ({0|one|many})")
+        << "no value, no choice";
+    EXPECT_EQ(FontSystem::GetString("BROKEN", {"1"}), "1 {0|shift") << "an unclosed form stays as written";
 }
 
 TEST_F(FontSystemTest, UnknownIds) {

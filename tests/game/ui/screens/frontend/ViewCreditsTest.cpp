@@ -35,6 +35,7 @@ protected:
             "height=\"20\"/>"
             "</view>"
             "<view name=\"TEMPLATE_PAGE0\"><text name=\"TXT_DESIGN\" offsetX=\"100\" offsetY=\"50\" "
+            "width=\"400\" height=\"25\"/><text name=\"TXT_ART1\" offsetX=\"100\" offsetY=\"100\" "
             "width=\"400\" height=\"25\"/><text name=\"MARK_PAGE0\"/></view>"
             "<view name=\"TEMPLATE_PAGE5\"><text name=\"MARK_PAGE5\"/></view>"
             "</views></data>";
@@ -109,6 +110,23 @@ TEST_F(ViewCreditsTest, OpensOnTheFirstPageAndTurnsBothWaysRoundTheSix) {
     EventHandler::TriggerEvents(new EEvent("EVENT_PAGE_NEXT"));
     EXPECT_EQ(view->pageIndex, 1);
     EXPECT_EQ(PageText(view), "2 / 6");
+}
+
+TEST_F(ViewCreditsTest, ARoleUnderABlockOfManyRowsMovesBelowItsLastRow) {
+    auto *view = new ViewCredits();
+    // The first block's four lines take two rows, at 90 and 120, 25 high.
+    const std::vector<GuiText *> lines = Lines(view);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_FLOAT_EQ(lines[3]->getY(), 120.0f);
+    EXPECT_FLOAT_EQ(view->pageElements.at("TXT_ART1")->getY(), 155.0f) << "10 below the rows, not at 100";
+    EXPECT_FLOAT_EQ(lines[4]->getY(), 195.0f);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ(lines[i]->getHeight(), 25.0f) << "the role's height";
+
+    // A role already clear of the rows above keeps its place.
+    KUIElement *role = Role(view);
+    EXPECT_FLOAT_EQ(view->LayOutNames(role, {"a", "b", "c"}, 2, 100, 40), 145.0f);
+    EXPECT_FLOAT_EQ(view->AddCreditLines(role, "one", "", "", 1, 100, 40), 115.0f);
 }
 
 TEST_F(ViewCreditsTest, RowsAreCentredOnTheRoleAndAShortLastRowOnItsOwn) {

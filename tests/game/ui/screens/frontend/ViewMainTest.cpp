@@ -70,6 +70,7 @@ protected:
         std::ofstream strings(dataFile("strings.dat"));
         strings << "<data><strings>"
                    "<string name=\"MAIN_TITLE\" font=\"font_title.ttf\">[{0}]</string>"
+                   "<string name=\"MAIN_PLAYER\" font=\"font_title.ttf\">as {0}</string>"
                    "<string name=\"MAIN_VERSION\" font=\"font_title.ttf\">v{0}</string>"
                    "<string name=\"MAIN_LEGAL\" font=\"font_title.ttf\">x</string>"
                    "</strings></data>";
@@ -157,7 +158,7 @@ TEST_F(ViewMainTest, FirstStartAsksForANameUntilOneIsGivenThenRenamesAndSaves) {
     EXPECT_TRUE(ProfileManager::HasProfile("Ann"));
     EXPECT_FALSE(ProfileManager::HasProfile(ProfileManager::GetDefaultPlayerName()));
     EXPECT_TRUE(SavedFile());
-    EXPECT_EQ(Text(menu, "TXT_TITLE"), "[Ann]");
+    EXPECT_EQ(Text(menu, "TXT_TITLE"), "[as Ann]");
     RunFrames(3);
     EXPECT_EQ(View::GetTopView(), menu) << "no more naming once a player exists";
 }

@@ -118,6 +118,25 @@ TEST_F(ViewNewProfileTest, AnInvalidNameEmptiesTheFieldAndRaisesThePopup) {
     }
 }
 
+TEST_F(ViewNewProfileTest, AfterARefusedNameTheFieldTakesTypingAgainOnceThePopupCloses) {
+    ViewNewProfile *screen = Open("Ann!");
+    Send(KWindowEvent::kKeyUp, ViewNewProfile::kKeyEnter);
+    ASSERT_EQ(popupsNewProfile.size(), 1u);
+    // The popup stands over the screen with the keyboard, then closes.
+    auto *popup = new View("ViewPopup");
+    View::PushView(popup, false);
+    KUIElement::s_focusElement->setFocus(false);
+    KUIElement::s_focusElement = popup;
+    RunFrames(1);
+    popup->closeCount = 1;
+    RunFrames(1);
+    ASSERT_EQ(View::GetTopView(), screen);
+    Type("Ann");
+    EXPECT_STREQ(screen->nameField->getText(), "Ann");
+    Send(KWindowEvent::kKeyUp, ViewNewProfile::kKeyEnter);
+    EXPECT_EQ(screen->GetProfileName(), "Ann");
+}
+
 TEST_F(ViewNewProfileTest, EnterConfirmsOnItsReleaseOnly) {
     ViewNewProfile *screen = Open("Ann");
     Send(KWindowEvent::kKeyDown, ViewNewProfile::kKeyEnter);

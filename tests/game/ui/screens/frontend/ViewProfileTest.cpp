@@ -13,8 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/ui/KUIEditField.h"
 #include "game/ui/screens/frontend/ViewNewProfile.h"
+#include "game/ui/screens/milestones/LeastScreen.h"
 #include "game/ui/screens/popups/ViewPopup.h"
 #include "game/sim/characters/Player.h"
 #include "game/framework/Database.h"
@@ -499,9 +501,22 @@ TEST_F(ViewProfileTest, WithSavingDisabledNoGameIsWrittenButProfilesStillChange)
     EXPECT_EQ(screen->selectedName, "Ann");
 }
 
-TEST_F(ViewProfileTest, SelectClosesTheScreen) {
+TEST_F(ViewProfileTest, TheBackButtonAndEscapeCloseTheScreen) {
     ViewProfile *screen = Open();
     Raise("EVENT_SELECT");
+    EXPECT_EQ(screen->closeCount, 1);
+    RunFrames(1);
+    EXPECT_NE(View::GetTopView(), screen);
+
+    screen = Open();
+    RunFrames(1);
+    KWindowEvent key;
+    key.keyCode = LeastScreen::kKeyEscape;
+    key.type = KWindowEvent::kKeyDown;
+    View::HandleWindowEvent(&key);
+    EXPECT_EQ(screen->closeCount, 0) << "held";
+    key.type = KWindowEvent::kKeyUp;
+    View::HandleWindowEvent(&key);
     EXPECT_EQ(screen->closeCount, 1);
     RunFrames(1);
     EXPECT_NE(View::GetTopView(), screen);

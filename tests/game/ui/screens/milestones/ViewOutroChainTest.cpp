@@ -1,16 +1,22 @@
 // The outro screen's chain of endings on a small fixture: each ending in the
 // outro container at its offsets and sized to it, an ending with nothing to
 // show skipped, a done event of another element ignored, and after the last
-// ending the way down to the main menu.
+// ending the way down to the main menu; and the player's deeds and score
+// under the endings.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "game/framework/EEvents.h"
 #include "game/framework/GameData.h"
+#include "game/framework/StringTable.h"
+#include "game/framework/XMLData.h"
+#include "game/sim/characters/NPC.h"
+#include "game/sim/characters/Player.h"
 #include "game/ui/hud/GuiOutro.h"
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/milestones/ViewOutro.h"
+#include "game/ui/widgets/GuiText.h"
 #include "tests/game/ui/hud/ShowFixture.h"
 
 namespace {
@@ -27,6 +33,8 @@ protected:
                           R"(<outro><caption stringID="ENDING_EMPTY"/></outro>)"
                           R"(<outro offsetX="10"><caption stringID="ENDING_TWO"/>)"
                           R"(<file frames="2">images/outro/two.png</file></outro>)"
+                          R"(<text name="TXT_DEEDS" width="600" height="60" stringID="OUTRO_DEEDS"/>)"
+                          R"(<text name="TXT_SCORE" width="300" height="30" stringID="OUTRO_SCORE"/>)"
                           R"(</view></views></data>)");
     }
     void TearDown() override {
@@ -75,6 +83,50 @@ TEST_F(ViewOutroChainTest, EachEndingPlaysInItsSizedContainerThenTheMainMenu) {
     for (int frame = 0; frame < 120 && View::GetTopView() != menu; ++frame)
         StackFrame();
     EXPECT_EQ(View::GetTopView(), menu);
+}
+
+TEST_F(ViewOutroChainTest, TheDeedsAndTheScoreStandUnderTheEndings) {
+    XMLData strings;
+    const std::string text = R"(<strings><string name="OUTRO_DEEDS">{0}</string>)"
+                             R"(<string name="OUTRO_SCORE">Score {0}</string>)"
+                             R"(<string name="OUTRO_DEED_MARRIED">Wed {0}.</string>)"
+                             R"(<string name="OUTRO_DEED_CHILDREN">{0} {0|kid|kids}.</string>)"
+                             R"(<string name="OUTRO_DEED_MAYOR">Mayor.</string>)"
+                             R"(<string name="OUTRO_DEEDS_NONE">Quiet.</string></strings>)";
+    ASSERT_TRUE(strings.LoadFromMemory(text.data(), text.size(), false, "strings.xml"));
+    FontSystem::Init(&strings);
+
+    Player player;
+    NPC ada(nullptr, nullptr);
+    ada.name = "Ada";
+    EXPECT_EQ(ViewOutro::DeedsText(nullptr), "Quiet.");
+    EXPECT_EQ(ViewOutro::DeedsText(&player), "Quiet.");
+    player.partner = &ada;
+    EXPECT_EQ(ViewOutro::DeedsText(&player), "Quiet.") << "dating is no deed";
+    player.married = true;
+    EXPECT_EQ(ViewOutro::DeedsText(&player), "Wed Ada.");
+    player.kids.resize(1);
+    EXPECT_EQ(ViewOutro::DeedsText(&player), "Wed Ada. 1 kid.");
+    player.kids.resize(2);
+    player.history.emplace_back("HISTORY_MAYOR", "");
+    EXPECT_EQ(ViewOutro::DeedsText(&player), "Wed Ada. 2 kids. Mayor.");
+    player.partner = nullptr;
+    player.married = false;
+    EXPECT_EQ(ViewOutro::DeedsText(&player), "2 kids. Mayor.");
+
+    player.score = 12345;
+    g_player = &player;
+    auto *outro = new ViewOutro();
+    View::PushView(outro, true);
+    g_player = nullptr;
+    auto shown = [outro](const char *name) {
+        auto *label = dynamic_cast<GuiText *>(outro->namedElements.at(name));
+        return std::string(label && label->getText() ? label->getText() : "");
+    };
+    EXPECT_EQ(shown("TXT_DEEDS"), "2 kids. Mayor.");
+    EXPECT_EQ(shown("TXT_SCORE"), "Score 12,345");
+    View::ClearViewStack();
+    FontSystem::Init(nullptr);
 }
 
 } // namespace
