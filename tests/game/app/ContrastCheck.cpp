@@ -15,18 +15,18 @@ namespace {
 // A line this tall or taller is large text.
 constexpr int32_t kLargeLine = 28;
 
-double Channel(uint32_t value) {
+double LinearChannel(uint32_t value) {
     const double c = double(value & 0xffu) / 255.0;
     return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
-uint32_t Pack(const float rgb[3]) {
+uint32_t PackColour(const float rgb[3]) {
     auto byte = [](float c) { return uint32_t(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
     return byte(rgb[0]) << 16 | byte(rgb[1]) << 8 | byte(rgb[2]);
 }
 
 // The colour drawn over the background at that opacity.
-uint32_t Over(uint32_t colour, float alpha, uint32_t background) {
+uint32_t BlendOver(uint32_t colour, float alpha, uint32_t background) {
     auto mix = [&](int32_t shift) {
         const double c = double((colour >> shift) & 0xffu), b = double((background >> shift) & 0xffu);
         return uint32_t(std::lround(c * alpha + b * (1.0 - alpha))) << shift;
@@ -34,13 +34,13 @@ uint32_t Over(uint32_t colour, float alpha, uint32_t background) {
     return mix(16) | mix(8) | mix(0);
 }
 
-std::string Hex(uint32_t rgb) {
+std::string HexColour(uint32_t rgb) {
     char out[8];
     std::snprintf(out, sizeof out, "#%06x", unsigned(rgb & 0xffffffu));
     return out;
 }
 
-std::string Named(const KUIElement *element) {
+std::string ContrastElementName(const KUIElement *element) {
     return element->getName() && *element->getName() ? element->getName() : std::string("?");
 }
 
@@ -53,7 +53,8 @@ bool TitleName(const std::string &name) {
 void CollectUnder(KUIElement *element, const std::string &path, std::vector<Sample> &out) {
     for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child)) {
         if (!child->visible) continue;
-        const std::string here = path.empty() ? Named(child) : path + "/" + Named(child);
+        const std::string here =
+            path.empty() ? ContrastElementName(child) : path + "/" + ContrastElementName(child);
         if (child->hasClassTag("GuiText")) {
             auto *label = static_cast<GuiText *>(child);
             if (label->getText() && *label->getText() && label->getFont()) {
@@ -67,7 +68,8 @@ void CollectUnder(KUIElement *element, const std::string &path, std::vector<Samp
                 s.y0 = int32_t(std::floor(std::min(y0, y1)));
                 s.x1 = int32_t(std::ceil(std::max(x0, x1)));
                 s.y1 = int32_t(std::ceil(std::max(y0, y1)));
-                s.large = label->getFont()->getLineHeight() >= kLargeLine || TitleName(Named(child));
+                s.large =
+                    label->getFont()->getLineHeight() >= kLargeLine || TitleName(ContrastElementName(child));
                 out.push_back(s);
             }
         }
@@ -78,7 +80,7 @@ void CollectUnder(KUIElement *element, const std::string &path, std::vector<Samp
 } // namespace
 
 double Luminance(uint32_t rgb) {
-    return 0.2126 * Channel(rgb >> 16) + 0.7152 * Channel(rgb >> 8) + 0.0722 * Channel(rgb);
+    return 0.2126 * LinearChannel(rgb >> 16) + 0.7152 * LinearChannel(rgb >> 8) + 0.0722 * LinearChannel(rgb);
 }
 
 double Ratio(double luminanceA, double luminanceB) {
@@ -125,15 +127,16 @@ std::vector<std::string> Measure(const std::string &screen, const std::vector<Sa
         const uint32_t background = under[under.size() / 2].second;
         const GuiText *label = s.label;
         const bool outlined = label->outlineThickness >= 1.0f && label->outlineColour[3] > 0.5f;
-        const uint32_t behind = outlined ? Over(Pack(label->outlineColour), label->outlineColour[3], background)
-                                         : background;
-        const uint32_t text = Over(Pack(label->textColour), label->textColour[3], behind);
+        const uint32_t behind =
+            outlined ? BlendOver(PackColour(label->outlineColour), label->outlineColour[3], background)
+                     : background;
+        const uint32_t text = BlendOver(PackColour(label->textColour), label->textColour[3], behind);
         const double ratio = Ratio(Luminance(text), Luminance(behind));
         const double needed = s.large ? kLargeRatio : kBodyRatio;
         if (ratio + 1e-9 >= needed) continue;
         char measure[64];
         std::snprintf(measure, sizeof measure, " %.1f:1 (needs %.1f:1)", ratio, needed);
-        findings.push_back(screen + ": " + s.path + " " + Hex(text) + " on " + Hex(behind) +
+        findings.push_back(screen + ": " + s.path + " " + HexColour(text) + " on " + HexColour(behind) +
                            (outlined ? " (its outline)" : "") + measure);
     }
     return findings;
@@ -145,12 +148,14 @@ bool IsOpen(const std::string &layout, const std::string &finding) {
     if (colon == std::string::npos) return false;
     const size_t pathEnd = finding.find(" #", colon + 2);
     if (pathEnd == std::string::npos) return false;
-    const std::string screen = finding.substr(0, colon), path = finding.substr(colon + 2, pathEnd - colon - 2);
+    const std::string screen = finding.substr(0, colon),
+                      path = finding.substr(colon + 2, pathEnd - colon - 2);
     const size_t coloursEnd = finding.find(' ', finding.find(" on ", pathEnd) + 4);
     const std::string colours = finding.substr(pathEnd + 1, coloursEnd - pathEnd - 1);
     auto matches = [](const std::string &pattern, const std::string &value) {
         if (pattern == "*") return true;
-        if (!pattern.empty() && pattern.back() == '*') return value.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0;
+        if (!pattern.empty() && pattern.back() == '*')
+            return value.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0;
         return pattern == value;
     };
     for (const OpenFinding &open : kOpenFindings)

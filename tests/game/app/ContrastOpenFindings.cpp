@@ -14,8 +14,10 @@ const std::vector<OpenFinding> kOpenFindings = {
     {"*", "*", "*", "#ffffff on #e6b33d", "open: white labels on the yellow sort buttons, 1.9:1"},
     // Texts of their own colour.
     {"*", "panel work/main", "TXT_JOB", "*", "open: the job title is dark brown on the navy panel, 1.1:1"},
-    {"*", "panel courses/info", "TXT_COMPLETE", "*", "open: green 'complete' on the green button face, 1.3:1"},
-    {"*", "panel travel/main", "*", "#f4ecd8 on #97a19e", "open: cream trip names and costs on grey-green, 2.3:1"},
+    {"*", "panel courses/info", "TXT_COMPLETE", "*",
+     "open: green 'complete' on the green button face, 1.3:1"},
+    {"*", "panel travel/main", "*", "#f4ecd8 on #97a19e",
+     "open: cream trip names and costs on grey-green, 2.3:1"},
     {"*", "panel edicts/main", "*", "#a0e0a0 on #615f44", "open: light green approval on olive, 4.2:1"},
     {"*", "panel edicts/main", "*", "#e0a0a0 on #615f44", "open: light red disapproval on olive, 3.0:1"},
     {"*", "view MAIN", "TXT_VERSION", "*", "open: the grey version line on the green menu, 2.2:1"},

@@ -15,7 +15,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -26,7 +25,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/ui/KUIElement.h"
 #include "game/framework/GameData.h"
@@ -48,7 +46,6 @@
 #include "tests/game/app/PictureScale.h"
 #include "tests/game/app/ScreenWalk.h"
 #include "tests/game/app/SlotKinds.h"
-#include "tests/game/ui/widgets/ImageFiles.h"
 #include "tests/game/app/StagedRun.h"
 #include "tests/game/app/StagedRunFixture.h"
 #include "tests/support/TestSupport.h"
@@ -604,69 +601,6 @@ TEST_P(LayoutCheckTest, ADarkTextOnADarkGroundFailsTheContrastCheck) {
     EXPECT_EQ(findings[0].rfind("view PLANTED: TXT_DARK #4d2e14 on #283850 ", 0), 0u) << findings[0];
     EXPECT_NE(findings[0].find("(needs 4.5:1)"), std::string::npos) << findings[0];
     EXPECT_FALSE(contrast::IsOpen(GetParam() ? "wide" : "narrow", findings[0]));
-}
-
-// The gallery for a person's review, not a check: `make gallery` runs it
-// (the test suites leave it out). Every screen the layout check measures is
-// drawn alone on the window with the shipped pictures and saved as
-// gallery/<layout>/<screen>.png in the build folder, with an index.html
-// listing them by name.
-TEST_P(LayoutCheckTest, DISABLED_GalleryDrawsEveryScreenOfTheContent) {
-    const std::string layout = GetParam() ? "wide" : "narrow";
-    const std::filesystem::path folder = std::filesystem::path(ORVANTA_STAGED_DATA) / "gallery";
-    std::filesystem::create_directories(folder / layout);
-    std::vector<std::pair<std::string, std::string>> drawn;
-    int32_t failed = 0;
-    ASSERT_TRUE(DrawEachScreen([&](const std::string &name, KUIElement *) {
-        std::string file;
-        for (char c : name)
-            file += std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ? c : '_';
-        file += ".png";
-        const auto &frames = testsupport::headless().frames;
-        if (frames.empty()) {
-            ++failed;
-            return;
-        }
-        const KWindowSystemHeadless::Frame &frame = frames.back();
-        std::vector<uint32_t> rgba;
-        rgba.reserve(frame.pixels.size());
-        for (uint32_t pixel : frame.pixels)
-            rgba.push_back(KImage::packPixel(uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel), 255));
-        if (!guitest::WritePng((folder / layout / file).string(), frame.width, frame.height, rgba)) {
-            ++failed;
-            return;
-        }
-        drawn.emplace_back(name, layout + "/" + file);
-    }));
-
-    // The index lists both layouts' pictures; each layout's run writes its
-    // own list, and the page reads the lists of the layouts drawn so far.
-    std::string list;
-    for (const auto &[name, path] : drawn)
-        list += name + "\t" + path + "\n";
-    ASSERT_TRUE(testsupport::writeFile((folder / (layout + ".txt")).string(), list));
-    std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Orvanta 2 gallery</title>"
-                       "<style>body{font-family:sans-serif;background:#222;color:#eee}a{color:#9cf}"
-                       "img{max-width:800px;border:1px solid #555}</style></head><body>\n"
-                       "<h1>Orvanta 2: every screen of the shipped data</h1>\n";
-    for (const char *each : {"wide", "narrow"}) {
-        std::istringstream lines(testsupport::readFile((folder / (std::string(each) + ".txt")).string()));
-        page += std::string("<h2>") + (std::string(each) == "wide" ? "Wide (1600 x 900)" : "Narrow (1200 x 900)") +
-                "</h2>\n<ul>\n";
-        for (std::string line; std::getline(lines, line);) {
-            const size_t tab = line.find('\t');
-            if (tab == std::string::npos) continue;
-            const std::string name = line.substr(0, tab), path = line.substr(tab + 1);
-            page += "<li><a href=\"" + path + "\">" + name + "</a><br><img src=\"" + path + "\" alt=\"" + name +
-                    "\" loading=\"lazy\"></li>\n";
-        }
-        page += "</ul>\n";
-    }
-    page += "</body></html>\n";
-    ASSERT_TRUE(testsupport::writeFile((folder / "index.html").string(), page));
-    std::printf("gallery: %zu screens drawn in %s\n", drawn.size(), (folder / layout).string().c_str());
-    EXPECT_EQ(failed, 0);
-    EXPECT_FALSE(drawn.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LayoutCheckTest, ::testing::Values(false, true),

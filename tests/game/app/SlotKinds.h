@@ -18,18 +18,24 @@ struct SlotValues {
     // record costs 12,000); the string writes the "$".
     std::string money = "99,999";
     std::string percent = "100";
-    std::string days = "100";         // the game's last day
-    std::string count = "9,999";      // traits, shares, experiments, votes
-    std::string name = "Unknown";     // the longest record name (set below)
-    std::string unknown = "$99,999";  // a slot the words do not explain
+    std::string days = "100";        // the game's last day
+    std::string count = "9,999";     // traits, shares, experiments, votes
+    std::string name = "Unknown";    // the longest record name (set below)
+    std::string unknown = "$99,999"; // a slot the words do not explain
     const std::string &Of(SlotKind kind) const {
         switch (kind) {
-        case SlotKind::Money: return money;
-        case SlotKind::Percent: return percent;
-        case SlotKind::Days: return days;
-        case SlotKind::Count: return count;
-        case SlotKind::Name: return name;
-        case SlotKind::Unknown: break;
+        case SlotKind::Money:
+            return money;
+        case SlotKind::Percent:
+            return percent;
+        case SlotKind::Days:
+            return days;
+        case SlotKind::Count:
+            return count;
+        case SlotKind::Name:
+            return name;
+        case SlotKind::Unknown:
+            break;
         }
         return unknown;
     }
@@ -44,7 +50,9 @@ inline bool SlotEndsWith(const std::string &text, const std::string &tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-inline bool SlotStartsWith(const std::string &text, const std::string &head) { return text.rfind(head, 0) == 0; }
+inline bool SlotStartsWith(const std::string &text, const std::string &head) {
+    return text.rfind(head, 0) == 0;
+}
 
 inline std::string SlotLower(std::string text) {
     for (char &c : text)
@@ -55,17 +63,21 @@ inline std::string SlotLower(std::string text) {
 // The last word before the slot and the first after it, in lower case.
 inline std::string WordBefore(const std::string &before) {
     size_t end = before.size();
-    while (end > 0 && before[end - 1] == ' ') --end;
+    while (end > 0 && before[end - 1] == ' ')
+        --end;
     size_t start = end;
-    while (start > 0 && before[start - 1] != ' ' && before[start - 1] != '\n' && before[start - 1] != '}') --start;
+    while (start > 0 && before[start - 1] != ' ' && before[start - 1] != '\n' && before[start - 1] != '}')
+        --start;
     return SlotLower(before.substr(start, end - start));
 }
 
 inline std::string WordAfter(const std::string &after) {
     size_t start = 0;
-    while (start < after.size() && after[start] == ' ') ++start;
+    while (start < after.size() && after[start] == ' ')
+        ++start;
     size_t end = start;
-    while (end < after.size() && std::isalpha(static_cast<unsigned char>(after[end]))) ++end;
+    while (end < after.size() && std::isalpha(static_cast<unsigned char>(after[end])))
+        ++end;
     return SlotLower(after.substr(start, end - start));
 }
 
@@ -75,23 +87,28 @@ inline SlotKind KindOf(const std::string &before, const std::string &after) {
     const std::string prev = WordBefore(before), next = WordAfter(after);
     // The words of the slot's own clause before it: "Happy days afterwards: {0}".
     const size_t clauseStart = before.find_last_of(".,!?\n}");
-    const std::string clause = SlotLower(clauseStart == std::string::npos ? before : before.substr(clauseStart + 1));
+    const std::string clause =
+        SlotLower(clauseStart == std::string::npos ? before : before.substr(clauseStart + 1));
     if (prev == "day" || next == "day" || next == "days" || clause.find("day") != std::string::npos)
         return SlotKind::Days;
-    if (SlotEndsWith(before, "+") || SlotEndsWith(before, "-") || SlotEndsWith(before, "} of ")) return SlotKind::Count;
-    static const std::set<std::string> countAfter = {"of",     "more",   "intelligence", "charisma", "practicality",
-                                                     "happiness", "friends", "shifts",   "owned",    "energy",
-                                                     "blocks", "won",    "lost",         "yesterday"};
+    if (SlotEndsWith(before, "+") || SlotEndsWith(before, "-") || SlotEndsWith(before, "} of "))
+        return SlotKind::Count;
+    static const std::set<std::string> countAfter = {
+        "of",     "more",  "intelligence", "charisma", "practicality", "happiness", "friends",
+        "shifts", "owned", "energy",       "blocks",   "won",          "lost",      "yesterday"};
     static const std::set<std::string> countBefore = {
-        "have",   "shares:", "run:",     "breakthroughs:", "left:",        "taken:",    "energy:",  "for:",
-        "against:", "most",  "charisma", "intelligence",   "practicality", "interest:", "happiness", "energy"};
+        "have",         "shares:",   "run:",      "breakthroughs:", "left:",    "taken:",
+        "energy:",      "for:",      "against:",  "most",           "charisma", "intelligence",
+        "practicality", "interest:", "happiness", "energy"};
     if (countAfter.count(next) || countBefore.count(prev)) return SlotKind::Count;
     // A slot set in words ("Say hello to {0}?", "{0} is the new mayor")
     // names someone or something.
     const bool wordBefore = SlotEndsWith(before, " ") && before.size() >= 2 &&
                             std::isalpha(static_cast<unsigned char>(before[before.size() - 2]));
-    const bool wordAfter = after.size() >= 2 && after[0] == ' ' && std::isalpha(static_cast<unsigned char>(after[1]));
-    if (wordBefore || wordAfter || SlotEndsWith(before, ": ") || SlotStartsWith(after, ":")) return SlotKind::Name;
+    const bool wordAfter =
+        after.size() >= 2 && after[0] == ' ' && std::isalpha(static_cast<unsigned char>(after[1]));
+    if (wordBefore || wordAfter || SlotEndsWith(before, ": ") || SlotStartsWith(after, ":"))
+        return SlotKind::Name;
     return SlotKind::Unknown;
 }
 
