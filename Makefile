@@ -51,14 +51,18 @@ bench: build
 balance: build
 	./$(BUILD)/bench/balance_run
 
-# Every view, panel, popup style and tip of the shipped data drawn headless
-# in both layouts with the shipped pictures, one PNG each under
-# $(BUILD)/gallery/ with an index.html, for a person's review (not a test).
+# A played game drawn screen by screen in both layouts (the main menu, the
+# map day by day, every building through its tabs, the milestones met, every
+# tip, popup style and tooltip), one PNG each under $(BUILD)/gallery/ with an
+# index.html, for a person's review; then the pictures are checked: none
+# mostly one colour unless listed as plain, none missing.
 gallery: DEPS_FLAGS := --tests
 gallery: TEST_FLAGS := -DORVANTA_TESTS=ON
 gallery: build
 	cd $(BUILD) && ./game_tests --gtest_also_run_disabled_tests \
-		--gtest_filter='Layouts/LayoutCheckTest.DISABLED_GalleryDrawsEveryScreenOfTheContent/*'
+		--gtest_filter='Layouts/GalleryTest.DISABLED_DrawsEveryScreenOfAPlayedGame/*'; \
+		drawn=$$?; ./game_tests --gtest_also_run_disabled_tests \
+		--gtest_filter='GalleryCheckTest.DISABLED_NoPictureIsPlainAndNoneIsMissing' && exit $$drawn
 	@echo "The gallery: $(BUILD)/gallery/index.html"
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,

@@ -15,7 +15,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -26,7 +25,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/ui/KUIElement.h"
 #include "game/framework/GameData.h"
@@ -44,10 +42,11 @@
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiTextbox.h"
+#include "tests/game/app/ContrastCheck.h"
 #include "tests/game/app/LayoutOpenFindings.h"
 #include "tests/game/app/PictureScale.h"
 #include "tests/game/app/ScreenWalk.h"
-#include "tests/game/ui/widgets/ImageFiles.h"
+#include "tests/game/app/SlotKinds.h"
 #include "tests/game/app/StagedRun.h"
 #include "tests/game/app/StagedRunFixture.h"
 #include "tests/support/TestSupport.h"
@@ -62,92 +61,9 @@ using screenwalk::Build;
 using screenwalk::kScreenHeight;
 using screenwalk::ScreenRoot;
 
-// What a value slot carries, told by the words around it in the string, and
-// the longest value of that kind the code passes.
-enum class SlotKind { Money, Percent, Days, Count, Name, Unknown };
-
-struct SlotValues {
-    // Money with separators as a player holds it in a game (the dearest
-    // record costs 12,000); the string writes the "$".
-    std::string money = "99,999";
-    std::string percent = "100";
-    std::string days = "100";         // the game's last day
-    std::string count = "9,999";      // traits, shares, experiments, votes
-    std::string name = "Unknown";     // the longest record name (set below)
-    std::string unknown = "$99,999";  // a slot the words do not explain
-    const std::string &Of(SlotKind kind) const {
-        switch (kind) {
-        case SlotKind::Money: return money;
-        case SlotKind::Percent: return percent;
-        case SlotKind::Days: return days;
-        case SlotKind::Count: return count;
-        case SlotKind::Name: return name;
-        case SlotKind::Unknown: break;
-        }
-        return unknown;
-    }
-};
-
-SlotValues &Slots() {
-    static SlotValues values;
-    return values;
-}
-
-bool SlotEndsWith(const std::string &text, const std::string &tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-bool SlotStartsWith(const std::string &text, const std::string &head) { return text.rfind(head, 0) == 0; }
-
-std::string SlotLower(std::string text) {
-    for (char &c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// The last word before the slot and the first after it, in lower case.
-std::string WordBefore(const std::string &before) {
-    size_t end = before.size();
-    while (end > 0 && before[end - 1] == ' ') --end;
-    size_t start = end;
-    while (start > 0 && before[start - 1] != ' ' && before[start - 1] != '\n' && before[start - 1] != '}') --start;
-    return SlotLower(before.substr(start, end - start));
-}
-
-std::string WordAfter(const std::string &after) {
-    size_t start = 0;
-    while (start < after.size() && after[start] == ' ') ++start;
-    size_t end = start;
-    while (end < after.size() && std::isalpha(static_cast<unsigned char>(after[end]))) ++end;
-    return SlotLower(after.substr(start, end - start));
-}
-
-SlotKind KindOf(const std::string &before, const std::string &after) {
-    if (SlotEndsWith(before, "$")) return SlotKind::Money;
-    if (SlotStartsWith(after, "%")) return SlotKind::Percent;
-    const std::string prev = WordBefore(before), next = WordAfter(after);
-    // The words of the slot's own clause before it: "Happy days afterwards: {0}".
-    const size_t clauseStart = before.find_last_of(".,!?\n}");
-    const std::string clause = SlotLower(clauseStart == std::string::npos ? before : before.substr(clauseStart + 1));
-    if (prev == "day" || next == "day" || next == "days" || clause.find("day") != std::string::npos)
-        return SlotKind::Days;
-    if (SlotEndsWith(before, "+") || SlotEndsWith(before, "-") || SlotEndsWith(before, "} of ")) return SlotKind::Count;
-    static const std::set<std::string> countAfter = {"of",     "more",   "intelligence", "charisma", "practicality",
-                                                     "happiness", "friends", "shifts",   "owned",    "energy",
-                                                     "blocks", "won",    "lost",         "yesterday"};
-    static const std::set<std::string> countBefore = {
-        "have",   "shares:", "run:",     "breakthroughs:", "left:",        "taken:",    "energy:",  "for:",
-        "against:", "most",  "charisma", "intelligence",   "practicality", "interest:", "happiness", "energy",
-        "score:"};
-    if (countAfter.count(next) || countBefore.count(prev)) return SlotKind::Count;
-    // A slot set in words ("Say hello to {0}?", "{0} is the new mayor")
-    // names someone or something.
-    const bool wordBefore = SlotEndsWith(before, " ") && before.size() >= 2 &&
-                            std::isalpha(static_cast<unsigned char>(before[before.size() - 2]));
-    const bool wordAfter = after.size() >= 2 && after[0] == ' ' && std::isalpha(static_cast<unsigned char>(after[1]));
-    if (wordBefore || wordAfter || SlotEndsWith(before, ": ") || SlotStartsWith(after, ":")) return SlotKind::Name;
-    return SlotKind::Unknown;
-}
+using slotkinds::KindOf;
+using slotkinds::SlotKind;
+using slotkinds::Slots;
 
 // The longest name among the shipped records (people, places, things).
 std::string LongestRecordName() {
@@ -380,10 +296,9 @@ protected:
     }
 
     // Full screen on a desktop of the layout's own size, so that the window
-    // is the logical screen pixel for pixel; the data loaded; then every
-    // screen of the data drawn alone, in one frame each, with the running
-    // game's layers hidden, and `drawn` called with its name after its frame.
-    bool DrawEachScreen(const std::function<void(const std::string &)> &drawn) {
+    // is the logical screen pixel for pixel; the data loaded; the running
+    // game's layers hidden and a stage of the screen's size put over them.
+    bool OpenStage() {
         const int32_t width = int32_t(ScreenWidth()), height = int32_t(kScreenHeight);
         testsupport::headless().desktopWidth = width;
         testsupport::headless().desktopHeight = height;
@@ -394,12 +309,11 @@ protected:
         Orvanta2::fullscreenHeight = height;
         Orvanta2::placement = Orvanta2::ComputePlacement(width, height);
         if (!Load()) return false;
-        std::vector<KUIElement *> hidden;
         for (KUIElement *child = KUIElement::s_root->children.head; child; child = KList<KUIElement>::nextOf(child))
-            if (child->visible) hidden.push_back(child);
-        for (KUIElement *child : hidden)
+            if (child->visible) hiddenLayers.push_back(child);
+        for (KUIElement *child : hiddenLayers)
             child->setVisible(false, false);
-        auto *stage = new KUIElement(KUIElement::s_root);
+        stage = new KUIElement(KUIElement::s_root);
         stage->setSize(ScreenWidth(), kScreenHeight);
         // The window keeps its last picture where nothing is drawn: a black
         // backdrop under each screen.
@@ -407,17 +321,62 @@ protected:
         backdrop->AddFrame("images/black.jpg", 1, false, 0);
         backdrop->setCenter(0.0f, 0.0f);
         backdrop->setPosition(0.0f, 0.0f);
+        // A magenta one, shown by the contrast check to tell the screen's
+        // own pixels from the backdrop showing through.
+        tint = new GuiSprite(stage, 0, false);
+        tint->AddFrame("images/interfaces/panels/listMask.png", 1, false, 0);
+        tint->setCenter(0.0f, 0.0f);
+        tint->setPosition(0.0f, 0.0f);
+        tint->setScale(3.0f);
+        tint->setColor(true, 1.0f, 0.0f, 1.0f, 1.0f);
+        tint->setVisible(false, false);
+        return true;
+    }
+
+    void CloseStage() {
+        delete stage;
+        stage = nullptr;
+        tint = nullptr;
+        for (KUIElement *child : hiddenLayers)
+            child->setVisible(true, false);
+        hiddenLayers.clear();
+    }
+
+    // Every screen of the data drawn alone on the stage, in one frame each,
+    // and `drawn` called with its name and root after its frame, while the
+    // root is still on the window.
+    bool DrawEachScreen(const std::function<void(const std::string &, KUIElement *)> &drawn) {
+        if (!OpenStage()) return false;
         screenwalk::ForEachScreen(GetParam(), [&](const std::string &name, KUIElement *root, bool) {
             root->setParent(stage);
             RunFrames(1);
+            drawn(name, root);
             root->setParent(nullptr);
-            drawn(name);
         });
-        delete stage;
-        for (KUIElement *child : hidden)
-            child->setVisible(true, false);
+        CloseStage();
         return true;
     }
+
+    // The contrast findings of the screen on the stage: its texts measured
+    // against the screen drawn without them, over both backdrops.
+    std::vector<std::string> MeasureContrast(const std::string &name, KUIElement *root) {
+        const std::vector<contrast::Sample> samples = contrast::Collect(root);
+        if (samples.empty() || !tint) return {};
+        contrast::Hide(samples);
+        RunFrames(1);
+        const std::vector<uint32_t> plain = testsupport::headless().frames.back().pixels;
+        tint->setVisible(true, false);
+        RunFrames(1);
+        tint->setVisible(false, false);
+        contrast::Show(samples);
+        const KWindowSystemHeadless::Frame &tinted = testsupport::headless().frames.back();
+        if (tinted.pixels.size() != plain.size()) return {name + ": the window changed size"};
+        return contrast::Measure(name, samples, plain.data(), tinted.pixels.data(), tinted.width, tinted.height);
+    }
+
+    KUIElement *stage = nullptr;
+    GuiSprite *tint = nullptr;
+    std::vector<KUIElement *> hiddenLayers;
 
     static void Print(const LayoutChecker &checker) {
         std::string counts;
@@ -577,71 +536,76 @@ TEST_P(LayoutCheckTest, ThePicturesOfTheAvatarCreatorTheMapAndABuildingAreSaved)
 // screen, the picture and the scale.
 TEST_P(LayoutCheckTest, NoScreenDrawsAPictureLargerThanItWasMade) {
     picturescale::Recorder scales;
-    ASSERT_TRUE(DrawEachScreen([&scales](const std::string &name) { scales.Attribute(name); }));
+    ASSERT_TRUE(DrawEachScreen([&scales](const std::string &name, KUIElement *) { scales.Attribute(name); }));
     EXPECT_EQ(scales.Report(), "") << "pictures drawn larger than " << picturescale::kMaxScale << "x their size";
 }
 
-// The gallery for a person's review, not a check: `make gallery` runs it
-// (the test suites leave it out). Every screen the layout check measures is
-// drawn alone on the window with the shipped pictures and saved as
-// gallery/<layout>/<screen>.png in the build folder, with an index.html
-// listing them by name.
-TEST_P(LayoutCheckTest, DISABLED_GalleryDrawsEveryScreenOfTheContent) {
+// The contrast check on every screen of the data, each drawn as the gallery
+// draws it: a text below its ratio against what lies under it fails with
+// the screen, the element, both colours and the ratio, unless it is listed
+// as open (ContrastOpenFindings.cpp) with its reason.
+TEST_P(LayoutCheckTest, EveryTextStandsOutFromWhatLiesUnderIt) {
     const std::string layout = GetParam() ? "wide" : "narrow";
-    const std::filesystem::path folder = std::filesystem::path(ORVANTA_STAGED_DATA) / "gallery";
-    std::filesystem::create_directories(folder / layout);
-    std::vector<std::pair<std::string, std::string>> drawn;
-    int32_t failed = 0;
-    ASSERT_TRUE(DrawEachScreen([&](const std::string &name) {
-        std::string file;
-        for (char c : name)
-            file += std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ? c : '_';
-        file += ".png";
-        const auto &frames = testsupport::headless().frames;
-        if (frames.empty()) {
-            ++failed;
-            return;
-        }
-        const KWindowSystemHeadless::Frame &frame = frames.back();
-        std::vector<uint32_t> rgba;
-        rgba.reserve(frame.pixels.size());
-        for (uint32_t pixel : frame.pixels)
-            rgba.push_back(KImage::packPixel(uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel), 255));
-        if (!guitest::WritePng((folder / layout / file).string(), frame.width, frame.height, rgba)) {
-            ++failed;
-            return;
-        }
-        drawn.emplace_back(name, layout + "/" + file);
+    std::vector<std::string> findings;
+    ASSERT_TRUE(DrawEachScreen([&](const std::string &name, KUIElement *root) {
+        for (const std::string &finding : MeasureContrast(name, root))
+            findings.push_back(finding);
     }));
-
-    // The index lists both layouts' pictures; each layout's run writes its
-    // own list, and the page reads the lists of the layouts drawn so far.
-    std::string list;
-    for (const auto &[name, path] : drawn)
-        list += name + "\t" + path + "\n";
-    ASSERT_TRUE(testsupport::writeFile((folder / (layout + ".txt")).string(), list));
-    std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Orvanta 2 gallery</title>"
-                       "<style>body{font-family:sans-serif;background:#222;color:#eee}a{color:#9cf}"
-                       "img{max-width:800px;border:1px solid #555}</style></head><body>\n"
-                       "<h1>Orvanta 2: every screen of the shipped data</h1>\n";
-    for (const char *each : {"wide", "narrow"}) {
-        std::istringstream lines(testsupport::readFile((folder / (std::string(each) + ".txt")).string()));
-        page += std::string("<h2>") + (std::string(each) == "wide" ? "Wide (1600 x 900)" : "Narrow (1200 x 900)") +
-                "</h2>\n<ul>\n";
-        for (std::string line; std::getline(lines, line);) {
-            const size_t tab = line.find('\t');
-            if (tab == std::string::npos) continue;
-            const std::string name = line.substr(0, tab), path = line.substr(tab + 1);
-            page += "<li><a href=\"" + path + "\">" + name + "</a><br><img src=\"" + path + "\" alt=\"" + name +
-                    "\" loading=\"lazy\"></li>\n";
-        }
-        page += "</ul>\n";
+    std::string fresh;
+    int32_t open = 0;
+    for (const std::string &finding : findings) {
+        std::printf("contrast: %s\n", finding.c_str());
+        if (contrast::IsOpen(layout, finding))
+            ++open;
+        else
+            fresh += finding + "\n";
     }
-    page += "</body></html>\n";
-    ASSERT_TRUE(testsupport::writeFile((folder / "index.html").string(), page));
-    std::printf("gallery: %zu screens drawn in %s\n", drawn.size(), (folder / layout).string().c_str());
-    EXPECT_EQ(failed, 0);
-    EXPECT_FALSE(drawn.empty());
+    std::printf("contrast check: %zu findings, %d of them open\n", findings.size(), open);
+    EXPECT_EQ(fresh, "") << "texts too faint against what lies under them";
+}
+
+// Planted on a navy ground: dark brown text is found and named, white text
+// passes, and a text over nothing of its screen is not measured.
+TEST_P(LayoutCheckTest, ADarkTextOnADarkGroundFailsTheContrastCheck) {
+    ASSERT_TRUE(OpenStage());
+    const std::string path = dir.file("contrast.xml");
+    ASSERT_TRUE(testsupport::writeFile(
+        path, "<data><views><view name=\"PLANTED\">"
+              "<sprite name=\"NAVY\" offsetX=\"100\" offsetY=\"100\"><file>images/avatarcreator/slot.png</file>"
+              "</sprite>"
+              "<text name=\"TXT_DARK\" offsetX=\"105\" offsetY=\"110\" width=\"110\" height=\"30\" "
+              "stringID=\"TUT_ALERT_BAR\"/>"
+              "<text name=\"TXT_LIGHT\" offsetX=\"105\" offsetY=\"180\" width=\"110\" height=\"30\" "
+              "stringID=\"TUT_ALERT_BAR\"/>"
+              "<text name=\"TXT_ADRIFT\" offsetX=\"400\" offsetY=\"400\" width=\"110\" height=\"30\" "
+              "stringID=\"TUT_ALERT_BAR\"/>"
+              "</view></views></data>"));
+    XMLData document;
+    ASSERT_TRUE(document.Load(path.c_str(), false));
+    XMLData *view = document.GetChild("views")->GetChild("view");
+    ASSERT_NE(view, nullptr);
+    auto root = ScreenRoot(ScreenWidth());
+    Build(view, root.get());
+    std::map<std::string, GuiText *> texts;
+    for (KUIElement *child = root->children.head; child; child = KList<KUIElement>::nextOf(child))
+        if (child->hasClassTag("GuiText")) texts[Named(child)] = static_cast<GuiText *>(child);
+    ASSERT_EQ(texts.size(), 3u);
+    for (const auto &[name, label] : texts) {
+        label->outlineThickness = 0.0f;
+        label->setText("Job title");
+    }
+    texts["TXT_DARK"]->setTextColor(0.30f, 0.18f, 0.08f, 1.0f);
+    texts["TXT_LIGHT"]->setTextColor(1.0f, 1.0f, 1.0f, 1.0f);
+    texts["TXT_ADRIFT"]->setTextColor(0.30f, 0.18f, 0.08f, 1.0f);
+    root->setParent(stage);
+    RunFrames(1);
+    const std::vector<std::string> findings = MeasureContrast("view PLANTED", root.get());
+    root->setParent(nullptr);
+    CloseStage();
+    ASSERT_EQ(findings.size(), 1u) << ::testing::PrintToString(findings);
+    EXPECT_EQ(findings[0].rfind("view PLANTED: TXT_DARK #4d2e14 on #283850 ", 0), 0u) << findings[0];
+    EXPECT_NE(findings[0].find("(needs 4.5:1)"), std::string::npos) << findings[0];
+    EXPECT_FALSE(contrast::IsOpen(GetParam() ? "wide" : "narrow", findings[0]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LayoutCheckTest, ::testing::Values(false, true),

@@ -1,0 +1,730 @@
+// The gallery of a played game, for a person's review (not a check: `make
+// gallery` runs it, the test suites leave it out). The run is a smoke walk
+// on a full-screen window of the layout's own size, so that each presented
+// frame is the logical screen pixel for pixel:
+//  - the main menu, then the map, with the avatar made and the tutorial off;
+//  - every building of the map, clicked on the map and walked to, so that
+//    its screen comes from the map's own factory with its room, shopkeeper
+//    and panels; each tab of its row selected; the player sleeps when out of
+//    energy, so the visits take the first days of the game; a screen that
+//    comes over the map between visits (a night, a morning, news) is drawn
+//    too;
+//  - on each screen, the pointer rests on each button until its tooltip has
+//    faded in;
+//  - then on the map each tutorial tip (shown by the map as the tutorial
+//    shows it) and each popup style, raised by the game's popup event.
+// Each picture is taken once the window has stopped changing (or after a
+// bound for screens that never rest, like the map's walkers). A text whose
+// value slot the game left unfilled ("{0}") is filled with the played
+// game's value of the slot's kind before its picture, and named in the
+// log of the run (gallery/<layout>-filled.txt).
+// Output in the build folder: gallery/<layout>/<place>__<screen>.png, the
+// lists <layout>.txt (place, screen, file) and <layout>-expected.txt (every
+// popup style, tooltip, tip and building the data holds), and index.html
+// grouping both layouts' pictures by place. The pictures' check at the end
+// of this file looks them over afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/KImage.h"
+#include "engine/platform/os/KWindowSystem.h"
+#include "engine/platform/os/KWindowSystemHeadless.h"
+#include "engine/platform/os/KWindowSystemTypes.h"
+#include "engine/ui/KUIElement.h"
+#include "game/app/Orvanta2.h"
+#include "game/framework/EEvent.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "game/framework/GameData.h"
+#include "game/framework/XMLData.h"
+#include "game/sim/characters/Character.h"
+#include "game/sim/characters/CityServices.h"
+#include "game/sim/characters/NPC.h"
+#include "game/sim/characters/Player.h"
+#include "game/ui/panels/Interface.h"
+#include "game/ui/screens/View.h"
+#include "game/ui/screens/city/TabController.h"
+#include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/screens/city/ViewMap.h"
+#include "game/ui/screens/popups/ViewPopup.h"
+#include "game/ui/widgets/GuiTabBar.h"
+#include "game/ui/widgets/GuiText.h"
+#include "game/ui/widgets/GuiTip.h"
+#include "tests/game/app/ScreenWalk.h"
+#include "tests/game/app/SlotKinds.h"
+#include "tests/game/app/SmokeVisits.h"
+#include "tests/game/ui/widgets/ImageFiles.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using slotkinds::KindOf;
+using slotkinds::SlotKind;
+
+// Frames a screen may take to come to rest; the map's walkers never do.
+constexpr int32_t kGalleryRestFrames = 240;
+// Frames a tooltip may take to fade in once the pointer rests.
+constexpr int32_t kTooltipFrames = 40;
+// Buttons hovered per screen: a store's shelf repeats one tooltip.
+constexpr size_t kHoversPerScreen = 48;
+
+// The screens of milestones and news, by class.
+const std::set<std::string> &MilestoneClasses() {
+    static const std::set<std::string> classes = {
+        "ViewCompletedOrvanta", "ViewFriends", "ViewGraduation",      "ViewGuide",
+        "ViewMorning",          "ViewNewBaby", "ViewNewspaper",       "ViewOutro",
+        "ViewPolitics",         "ViewSleep",   "ViewStats",           "ViewTrophies",
+        "ViewVacation",         "ViewWedding", "ViewChallengeVictory"};
+    return classes;
+}
+
+std::string GalleryFileName(const std::string &text) {
+    std::string file;
+    for (char c : text)
+        file += std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ? c : '_';
+    return file;
+}
+
+std::string WithThousands(int64_t value) {
+    std::string digits = std::to_string(value < 0 ? -value : value), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return value < 0 ? "-" + out : out;
+}
+
+bool ShownOnScreen(const KUIElement *element) {
+    for (const KUIElement *at = element; at; at = at->getParent())
+        if (!at->visible) return false;
+    return true;
+}
+
+class GalleryTest : public smoke::SmokeVisits {
+protected:
+    struct Picture {
+        std::string place, screen, file;
+    };
+
+    void SetUp() override {
+        smoke::SmokeVisits::SetUp();
+        // Every frame presented, so that the last one is the screen now.
+        Orvanta2::SetPresentEvery(1);
+    }
+
+    std::string Layout() const { return GetParam() ? "wide" : "narrow"; }
+    std::filesystem::path Folder() const { return std::filesystem::path(ORVANTA_STAGED_DATA) / "gallery"; }
+
+    // Full screen on a desktop of the layout's size.
+    bool FullScreen() {
+        const int32_t width = LogicalWidth(), height = int32_t(screenwalk::kScreenHeight);
+        testsupport::headless().desktopWidth = width;
+        testsupport::headless().desktopHeight = height;
+        testsupport::headless().modes = {KDisplayMode{width, height, 32, 60}};
+        if (!window->toggleFullScreen(true, width, height)) return false;
+        Orvanta2::fullscreenFlag = true;
+        Orvanta2::fullscreenWidth = width;
+        Orvanta2::fullscreenHeight = height;
+        Orvanta2::placement = Orvanta2::ComputePlacement(width, height);
+        return true;
+    }
+
+    static bool AnythingMoves(KUIElement *element) {
+        for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+            if (!child->visible) continue;
+            if (child->isAnimating() || AnythingMoves(child)) return true;
+        }
+        return false;
+    }
+
+    // Steps until the window shows the same picture three frames running,
+    // or no element moves, fades or scales for ten frames; at most
+    // kGalleryRestFrames.
+    void Settle() {
+        const auto &frames = testsupport::headless().frames;
+        std::vector<uint32_t> last;
+        int32_t same = 0, calm = 0;
+        for (int32_t i = 0; i < kGalleryRestFrames; ++i) {
+            if (!Step()) return;
+            if (!frames.empty()) {
+                if (frames.back().pixels == last) {
+                    ++same;
+                } else {
+                    same = 0;
+                    last = frames.back().pixels;
+                }
+            }
+            calm = AnythingMoves(KUIElement::s_root) ? 0 : calm + 1;
+            if (i >= 10 && (same >= 3 || calm >= 10)) return;
+        }
+    }
+
+    // What the played game holds for a slot of that kind.
+    static std::string StateValue(SlotKind kind) {
+        const int64_t money = g_player ? int64_t(g_player->GetMoney("onhand")) : 0;
+        switch (kind) {
+        case SlotKind::Money:
+            return WithThousands(money);
+        case SlotKind::Percent:
+            return g_player ? std::to_string(int32_t(g_player->GetTrait("happiness"))) : "0";
+        case SlotKind::Days:
+            return std::to_string(g_currentDay);
+        case SlotKind::Count:
+            return g_player ? std::to_string(int32_t(g_player->GetTrait("charisma"))) : "0";
+        case SlotKind::Name:
+            for (const auto &[id, npc] : g_npcs)
+                if (npc) return npc->GetName();
+            return g_player ? g_player->GetName() : "";
+        case SlotKind::Unknown:
+            break;
+        }
+        return "$" + WithThousands(money);
+    }
+
+    // Fills every shown text that still holds a slot with the game's value
+    // of the slot's kind, and notes it.
+    void FillSlots(KUIElement *element, const std::string &screen) {
+        for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+            if (!child->visible) continue;
+            if (child->hasClassTag("GuiText")) {
+                auto *label = static_cast<GuiText *>(child);
+                const std::string id = label->GetStringID();
+                const std::string shown = label->getText() ? label->getText() : "";
+                if (!id.empty() && shown.find("{0}") != std::string::npos) {
+                    std::vector<std::string> values(4);
+                    for (size_t slot = 0; slot < values.size(); ++slot) {
+                        const std::string mark = "{" + std::to_string(slot) + "}";
+                        const size_t at = shown.find(mark);
+                        values[slot] =
+                            at == std::string::npos
+                                ? StateValue(SlotKind::Unknown)
+                                : StateValue(KindOf(shown.substr(0, at), shown.substr(at + mark.size())));
+                    }
+                    label->SetStringID(id, values);
+                    filled.push_back(screen + "\t" + id);
+                }
+            }
+            FillSlots(child, screen);
+        }
+    }
+
+    bool Pictured(const std::string &place, const std::string &screen) const {
+        return taken.count(place + "\t" + screen) != 0;
+    }
+
+    // The window as it is now, saved once under its place and screen.
+    void Snap(const std::string &place, const std::string &screen) {
+        if (!taken.insert(place + "\t" + screen).second) return;
+        const size_t before = filled.size();
+        FillSlots(KUIElement::s_root, place + " " + screen);
+        if (filled.size() != before) Step();
+        const auto &frames = testsupport::headless().frames;
+        if (frames.empty()) {
+            failures.push_back(place + " " + screen + ": no frame");
+            return;
+        }
+        const KWindowSystemHeadless::Frame &frame = frames.back();
+        std::vector<uint32_t> rgba;
+        rgba.reserve(frame.pixels.size());
+        for (uint32_t pixel : frame.pixels)
+            rgba.push_back(KImage::packPixel(uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel), 255));
+        const std::string file =
+            Layout() + "/" + GalleryFileName(place) + "__" + GalleryFileName(screen) + ".png";
+        if (!guitest::WritePng((Folder() / file).string(), frame.width, frame.height, rgba)) {
+            failures.push_back(place + " " + screen + ": not written");
+            return;
+        }
+        pictures.push_back({place, screen, file});
+    }
+
+    // The screen on top, named by its place.
+    void SnapTop() {
+        View *top = TopView();
+        if (!top) return;
+        const std::string name = top->GetClassName();
+        if (auto *popup = dynamic_cast<ViewPopup *>(top)) {
+            if (Pictured("popups", popup->GetStyle())) return;
+            Settle();
+            Snap("popups", popup->GetStyle());
+        } else if (auto *building = dynamic_cast<ViewBuilding *>(top)) {
+            const std::string panel =
+                building->currentPanel ? smoke::PanelClass(building->currentPanel) : "room";
+            if (Pictured("building " + building->buildingId, panel)) return;
+            Settle();
+            Snap("building " + building->buildingId, panel);
+        } else if (top == g_viewMap) {
+            const std::string day = "day " + std::to_string(g_currentDay);
+            if (Pictured("map", day)) return;
+            Settle();
+            Snap("map", day);
+        } else {
+            const std::string place = MilestoneClasses().count(name) ? "milestones" : "front";
+            if (Pictured(place, name)) return;
+            Settle();
+            Snap(place, name);
+        }
+    }
+
+    // Answers whatever comes over the map (popups, nights, mornings, news),
+    // drawing each screen the first time it comes, until the map is on top.
+    ::testing::AssertionResult BackToMapDrawing(smoke::VisitsReport &report) {
+        for (int32_t i = 0; i < 400; ++i) {
+            // On the map, a while for what the day brings next (a walk
+            // home ends in the night).
+            if (g_viewMap && TopView() == g_viewMap &&
+                !StepUntil([] { return TopView() != g_viewMap; }, kGalleryRestFrames / 2))
+                break;
+            SnapTop();
+            if (!AnswerOne(report)) Step(5);
+        }
+        SnapTop();
+        return BackToMap(report);
+    }
+
+    void Hover(int32_t x, int32_t y) {
+        setMouse(x, y);
+        KWindowSystem::get()->postMessage(window->getWindowHandle(), WM_MOUSEMOVE, 0, kPackPoint(x, y));
+    }
+
+    static void ShownButtons(KUIElement *element, std::vector<KUIElement *> &out) {
+        for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+            if (!child->visible) continue;
+            if (child->hasClassTag("GuiButton")) out.push_back(child);
+            ShownButtons(child, out);
+        }
+    }
+
+    // The pointer rests on each shown button of the window in turn; each
+    // tooltip that fades in is drawn the first time.
+    void DrawTooltips() {
+        std::vector<KUIElement *> buttons;
+        ShownButtons(KUIElement::s_root, buttons);
+        View *top = TopView();
+        size_t hovered = 0;
+        for (KUIElement *button : buttons) {
+            if (hovered >= kHoversPerScreen || TopView() != top) break;
+            KUIElement::updateAll();
+            if (!ShownOnScreen(button)) continue;
+            float x = 0, y = 0;
+            button->localToWindow(button->getWidth() / 2.0f, button->getHeight() / 2.0f, &x, &y);
+            if (x < 0 || y < 0 || x >= float(LogicalWidth()) || y >= screenwalk::kScreenHeight) continue;
+            ++hovered;
+            Hover(int32_t(x), int32_t(y));
+            const bool shown = StepUntil(
+                [] {
+                    return GuiTip::s_shownTip && ShownOnScreen(GuiTip::s_shownTip) &&
+                           !AnythingMoves(GuiTip::s_shownTip) && !GuiTip::s_shownTip->isAnimating();
+                },
+                kTooltipFrames);
+            if (!shown || !GuiTip::s_shownTip) continue;
+            const std::string name = GuiTip::GetShownText().titleId;
+            if (name.empty() || Pictured("tooltips", name)) continue;
+            Step(5);
+            Snap("tooltips", name);
+        }
+        Hover(1, 1);
+        Step(10);
+    }
+
+    // From the map into the building, through each tab of its row, and
+    // back to the map.
+    ::testing::AssertionResult DrawBuilding(const std::string &id, smoke::VisitsReport &report) {
+        if (auto inside = GoInto(id, report); !inside) return inside;
+        auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+        if (!screen) return ::testing::AssertionFailure() << id << ": no building screen on top";
+        SnapTop();
+        DrawTooltips();
+        std::vector<int32_t> offered;
+        if (screen->tabRow && screen->tabRow->tabBar)
+            for (const GuiTab *tab : screen->tabRow->tabBar->tabs)
+                if (tab && tab->tabId != TabController::kTabLeave) offered.push_back(tab->tabId);
+        for (int32_t tabId : offered) {
+            if (TopView() != screen) break;
+            if (auto clicked = ClickTab(tabId); !clicked) return clicked << " (" << id << ")";
+            Step(5);
+            SnapTop();
+            if (auto *popup = dynamic_cast<ViewPopup *>(TopView())) {
+                AcceptPopup();
+                if (TopView() == popup) PressKey(0x1B);
+                continue;
+            }
+            DrawTooltips();
+        }
+        // Out through the leave tab, so that the night a tired player walks
+        // into is met by the drawing loop; else as the smoke walk leaves.
+        if (TopView() == screen) ClickTab(TabController::kTabLeave);
+        Step(10);
+        if (TopView() == screen)
+            if (auto left = LeaveToMap(report); !left) return left;
+        return BackToMapDrawing(report);
+    }
+
+    // Each tip of the tutorial's table, shown by the map.
+    void DrawTips() {
+        for (const std::vector<std::string> &row : screenwalk::TutorialRows()) {
+            if (!g_viewMap || TopView() != g_viewMap) return;
+            const bool wide = GetParam();
+            g_viewMap->ShowTutorialPopup(row[1], row[8], std::atoi(row[wide ? 2 : 4].c_str()),
+                                         std::atoi(row[wide ? 3 : 5].c_str()), std::atoi(row[6].c_str()),
+                                         std::atoi(row[7].c_str()), std::atoi(row[12].c_str()));
+            Settle();
+            Snap("tips", row[1]);
+            EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE_TUTORIAL"));
+            Step(20);
+        }
+    }
+
+    // Every popup style of the data not met in play, raised by the popup
+    // event over the map with the title and message the game raises it
+    // with (the styles whose template holds its own texts take none); the
+    // game's ending last, since it ends the game. Each is closed with its
+    // accept button, or else with the game's cancel event.
+    void DrawPopups(smoke::VisitsReport &report) {
+        struct Raised {
+            const char *title;
+            const char *body;
+            bool aboutSomeone;
+        };
+        static const std::map<std::string, Raised> raised = {
+            {"STANDARD", {"NEVER_PAY_RENT_TITLE", "NEVER_PAY_RENT_BODY", false}},
+            {"CHOICE_YESNO", {"ABANDON_CART_TITLE", "ABANDON_CART_BODY", false}},
+            {"CHOICE_AVATAR_YESNO", {"OPPONENT_CHOICE_TITLE", "OPPONENT_CHOICE_BODY", true}},
+            {"CHOICE_FPS", {"POPUP_LOW_FPS_TITLE", "POPUP_LOW_FPS_BODY", false}},
+            {"JOB_APPLICATION_FAILURE",
+             {"JOB_APPLICATION_FAILURE_TITLE", "JOB_APPLICATION_FAILURE_BODY", false}},
+            {"POST_ACTIVITY", {"DO_ACTIVITY_HEADER", "DO_ACTIVITY_BODY", true}},
+            {"GAME_ENDING", {"GAME_ENDING_TITLE", "GAME_ENDING_BODY", false}},
+        };
+        std::vector<std::string> styles;
+        if (XMLData *popups = g_gameData ? g_gameData->GetChild("popups") : nullptr)
+            for (XMLData *popup = popups->FirstChild(); popup; popup = popups->NextChild())
+                if (popup->GetName() == "popup") styles.push_back(popup->GetProperty("name"));
+        // The election and the game's ending leave for the map their own
+        // way: last.
+        std::stable_partition(styles.begin(), styles.end(),
+                              [](const std::string &s) { return s != "JUST_ELECTED" && s != "GAME_ENDING"; });
+        std::stable_partition(styles.begin(), styles.end(),
+                              [](const std::string &s) { return s != "GAME_ENDING"; });
+        Character *someone = nullptr;
+        for (const auto &[id, npc] : g_npcs)
+            if (npc && !someone) someone = npc;
+        for (const std::string &style : styles) {
+            if (Pictured("popups", style)) continue;
+            if (style != "GAME_ENDING") {
+                if (auto back = BackToMapDrawing(report); !back) {
+                    failures.push_back("popups " + style + ": " + back.message());
+                    return;
+                }
+            }
+            const auto known = raised.find(style);
+            const Raised texts = known != raised.end() ? known->second : Raised{"", "", false};
+            if (texts.aboutSomeone && someone)
+                EventHandler::TriggerEvents(new EEventPopupCharacter(
+                    "EVENT_POPUP_CHARACTER", style, texts.title, texts.body, {}, "", someone));
+            else
+                EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", style, texts.title, texts.body,
+                                                            std::vector<std::string>{}, ""));
+            if (!StepUntil([] { return dynamic_cast<ViewPopup *>(TopView()) != nullptr; }, 60)) {
+                failures.push_back("popups " + style + ": did not open");
+                continue;
+            }
+            SnapTop();
+            if (style == "GAME_ENDING") return;
+            auto *popup = dynamic_cast<ViewPopup *>(TopView());
+            // A close during the popup's first growth is dropped.
+            StepUntil([popup] { return TopView() != popup || popup->IsOpeningOver(); }, kGalleryRestFrames);
+            if (!AcceptPopup() && TopView() == popup) {
+                EventHandler::TriggerEvents(new EEvent("EVENT_POPUP_CANCEL"));
+                Step(10);
+            }
+            if (TopView() == popup) {
+                failures.push_back("popups " + style + ": would not close");
+                return;
+            }
+        }
+    }
+
+    // What the data holds that the gallery must show.
+    void WriteExpected() {
+        std::string list;
+        for (const std::string &id : Buildings())
+            list += "building\t" + id + "\n";
+        if (XMLData *popups = g_gameData ? g_gameData->GetChild("popups") : nullptr)
+            for (XMLData *popup = popups->FirstChild(); popup; popup = popups->NextChild())
+                if (popup->GetName() == "popup") list += "popups\t" + popup->GetProperty("name") + "\n";
+        if (XMLData *tips = g_gameData ? g_gameData->GetChild("tooltips") : nullptr)
+            for (XMLData *tip = tips->FirstChild(); tip; tip = tips->NextChild())
+                if (tip->GetName() == "tooltip") list += "tooltips\t" + tip->GetProperty("name") + "\n";
+        for (const std::vector<std::string> &row : screenwalk::TutorialRows())
+            list += "tips\t" + row[1] + "\n";
+        EXPECT_TRUE(testsupport::writeFile((Folder() / (Layout() + "-expected.txt")).string(), list));
+    }
+
+    // The lists of this layout, and the page over both layouts' lists.
+    void WriteIndex() {
+        std::string list, slots;
+        for (const Picture &p : pictures)
+            list += p.place + "\t" + p.screen + "\t" + p.file + "\n";
+        for (const std::string &line : filled)
+            slots += line + "\n";
+        EXPECT_TRUE(testsupport::writeFile((Folder() / (Layout() + ".txt")).string(), list));
+        EXPECT_TRUE(testsupport::writeFile((Folder() / (Layout() + "-filled.txt")).string(), slots));
+        auto rank = [](const std::string &place) {
+            static const char *const order[] = {"front",  "map",  "building", "milestones",
+                                                "popups", "tips", "tooltips"};
+            for (int32_t i = 0; i < 7; ++i)
+                if (place.rfind(order[i], 0) == 0) return i;
+            return 7;
+        };
+        std::string page =
+            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Orvanta 2 gallery</title>"
+            "<style>body{font-family:sans-serif;background:#222;color:#eee}a{color:#9cf}"
+            "figure{display:inline-block;margin:6px}img{width:400px;border:1px solid #555}"
+            "</style></head><body>\n<h1>Orvanta 2: a played game, screen by screen</h1>\n";
+        for (const char *each : {"wide", "narrow"}) {
+            std::map<std::pair<int32_t, std::string>, std::vector<std::pair<std::string, std::string>>>
+                places;
+            std::istringstream lines(
+                testsupport::readFile((Folder() / (std::string(each) + ".txt")).string()));
+            for (std::string line; std::getline(lines, line);) {
+                std::istringstream fields(line);
+                std::string place, screen, file;
+                if (!std::getline(fields, place, '\t') || !std::getline(fields, screen, '\t') ||
+                    !std::getline(fields, file))
+                    continue;
+                places[{rank(place), place}].emplace_back(screen, file);
+            }
+            page += std::string("<h2>") +
+                    (std::string(each) == "wide" ? "Wide (1600 x 900)" : "Narrow (1200 x 900)") + "</h2>\n";
+            for (const auto &[key, shots] : places) {
+                page += "<h3>" + key.second + "</h3>\n";
+                for (const auto &[screen, file] : shots)
+                    page += "<figure><a href=\"" + file + "\"><img src=\"" + file + "\" alt=\"" + screen +
+                            "\" loading=\"lazy\"></a><figcaption>" + screen + "</figcaption></figure>\n";
+            }
+        }
+        page += "</body></html>\n";
+        EXPECT_TRUE(testsupport::writeFile((Folder() / "index.html").string(), page));
+    }
+
+    std::vector<Picture> pictures;
+    std::set<std::string> taken;
+    std::vector<std::string> filled;
+    std::vector<std::string> failures;
+};
+
+TEST_P(GalleryTest, DISABLED_DrawsEveryScreenOfAPlayedGame) {
+    std::filesystem::remove_all(Folder() / Layout());
+    std::filesystem::create_directories(Folder() / Layout());
+    ASSERT_TRUE(FullScreen());
+    ASSERT_TRUE(StartOnTheMap("Ann", [this] {
+        Settle();
+        Snap("front", "ViewMain");
+    }));
+    WriteExpected();
+    smoke::VisitsReport report;
+    SnapTop();
+    DrawTooltips();
+    for (const std::string &id : Buildings()) {
+        const auto drawn = DrawBuilding(id, report);
+        EXPECT_TRUE(drawn) << id;
+        if (!drawn) break;
+    }
+    DrawTips();
+    DrawPopups(report);
+    WriteIndex();
+    std::string faults;
+    for (const std::string &f : failures)
+        faults += f + "\n";
+    EXPECT_EQ(faults, "");
+    std::printf("gallery: %zu pictures (%zu slots filled by the gallery) on day %d in %s\n", pictures.size(),
+                filled.size(), g_currentDay, (Folder() / Layout()).string().c_str());
+}
+
+// [The pictures' check] Over the pictures a gallery run wrote: a picture
+// whose most common colour covers more than kPlainShare of the screen is
+// plain (black, or a backdrop with little on it) and fails unless it is
+// listed below with its reason; and every building, popup style, tip and
+// tooltip the data holds has its picture.
+constexpr double kPlainShare = 0.60;
+
+struct PlainScreen {
+    const char *place;
+    const char *screen;
+    const char *reason;
+};
+
+// Screens drawn plain on purpose.
+const std::vector<PlainScreen> kPlainScreens = {};
+
+// Screens of the data the gallery's walk does not reach, with the reason;
+// a picture of one is welcome, its absence passes.
+const std::vector<PlainScreen> kNotReached = {
+    {"tooltips", "TIP_OWN", "an owned thing's tooltip: the first days own nothing"},
+    {"tooltips", "TIP_PRACTICALITY",
+     "shown on a panel's practicality need, which the first days' panels lack"},
+    {"tooltips", "TIP_BUILDING_NO_DISTANCE", "the building the player stands in, hovered on the map"},
+    {"tooltips", "TIP_PAWNSHOP", "in the pawn shop's buy and sell lists, behind the panel's buttons"},
+    {"tooltips", "TIP_ITEM_WITH_SLEEP", "a bed in the furniture store's category lists"},
+    {"tooltips", "TIP_ITEM_WITH_RELAX", "a relaxing item in the furniture store's category lists"},
+    {"tooltips", "TIP_ITEM_CATEGORY", "the mall stores' category buttons, inside a store"},
+    {"tooltips", "TIP_ITEM_CLOTHING", "the clothes store's racks, inside the mall"},
+    {"tooltips", "TIP_ITEM_WARDROBE", "the home's wardrobe, behind the home panel's button"},
+    {"tooltips", "TIP_RELAXBONUS", "the home's relax bonus, once a relaxing item is owned"},
+    {"tooltips", "TIP_HOUSE_UPGRADE", "the upgrades of an owned house"},
+};
+
+bool NotReached(const std::string &place, const std::string &screen) {
+    for (const PlainScreen &listed : kNotReached)
+        if (place == listed.place && screen == listed.screen) return true;
+    return false;
+}
+
+bool AllowedPlain(const std::string &place, const std::string &screen) {
+    for (const PlainScreen &plain : kPlainScreens)
+        if (*plain.reason && place == plain.place && screen == plain.screen) return true;
+    return false;
+}
+
+struct Dominant {
+    double share = 0.0;
+    uint32_t colour = 0;
+};
+
+// Every kSampleStride-th pixel is counted: a share over a fifth of the
+// screen's pixels, spread over all of it, is the share over all.
+constexpr size_t kSampleStride = 5;
+
+// The most common colour of the pixels (alpha ignored) and its share.
+Dominant MostCommonColour(const uint32_t *pixels, size_t total) {
+    std::vector<uint32_t> colours;
+    colours.reserve(total / kSampleStride + 1);
+    for (size_t i = 0; i < total; i += kSampleStride)
+        colours.push_back(pixels[i] & 0x00ffffffu);
+    const size_t count = colours.size();
+    std::sort(colours.begin(), colours.end());
+    Dominant most;
+    for (size_t run = 0; run < colours.size();) {
+        size_t end = run;
+        while (end < colours.size() && colours[end] == colours[run])
+            ++end;
+        if (double(end - run) / double(count) > most.share)
+            most = {double(end - run) / double(count), colours[run]};
+        run = end;
+    }
+    return most;
+}
+
+struct CheckCounts {
+    int32_t plainAllowed = 0;
+    // The picture with the largest share of one colour.
+    double plainestShare = 0.0;
+    std::string plainest;
+};
+
+std::vector<std::string> CheckPictures(const std::filesystem::path &folder, const std::string &layout,
+                                       CheckCounts &counts) {
+    std::vector<std::string> findings;
+    std::set<std::string> have;
+    const std::string listed = testsupport::readFile((folder / (layout + ".txt")).string());
+    if (listed.empty()) findings.push_back(layout + ": no pictures listed");
+    std::istringstream lines(listed);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string place, screen, file;
+        if (!std::getline(fields, place, '\t') || !std::getline(fields, screen, '\t') ||
+            !std::getline(fields, file))
+            continue;
+        have.insert(place + "\t" + screen);
+        if (place.rfind("building ", 0) == 0) have.insert("building\t" + place.substr(9));
+        const std::string data = testsupport::readFile((folder / file).string());
+        KImage image;
+        if (data.empty() ||
+            !image.decodeImage(KImage::detectFormat(file.c_str()),
+                               reinterpret_cast<const unsigned char *>(data.data()), data.size())) {
+            findings.push_back(layout + " " + place + " " + screen + ": " + file +
+                               " is not a readable picture");
+            continue;
+        }
+        const Dominant most =
+            MostCommonColour(image.getPixels(), size_t(image.getWidth()) * size_t(image.getHeight()));
+        if (most.share > counts.plainestShare) {
+            counts.plainestShare = most.share;
+            counts.plainest = place + " " + screen;
+        }
+        if (most.share <= kPlainShare) continue;
+        if (AllowedPlain(place, screen)) {
+            ++counts.plainAllowed;
+            continue;
+        }
+        char text[96];
+        std::snprintf(text, sizeof text, ": %d%% of the screen is one colour (#%06x)",
+                      int(most.share * 100.0 + 0.5), unsigned(most.colour));
+        findings.push_back(layout + " " + place + " " + screen + text);
+    }
+    std::istringstream wanted(testsupport::readFile((folder / (layout + "-expected.txt")).string()));
+    for (std::string line; std::getline(wanted, line);)
+        if (!line.empty() && !have.count(line) &&
+            !NotReached(line.substr(0, line.find('\t')), line.substr(line.find('\t') + 1))) {
+            std::string shown = line;
+            std::replace(shown.begin(), shown.end(), '\t', ' ');
+            findings.push_back(layout + " " + shown + ": no picture");
+        }
+    return findings;
+}
+
+// Run by `make gallery` after the gallery.
+TEST(GalleryCheckTest, DISABLED_NoPictureIsPlainAndNoneIsMissing) {
+    const std::filesystem::path folder = std::filesystem::path(ORVANTA_STAGED_DATA) / "gallery";
+    std::string all;
+    for (const char *layout : {"wide", "narrow"}) {
+        CheckCounts counts;
+        const std::vector<std::string> findings = CheckPictures(folder, layout, counts);
+        std::printf("gallery check, %s: %zu findings, %d plain pictures allowed, %zu screens listed as not "
+                    "reached; the plainest: %s, %d%% one colour\n",
+                    layout, findings.size(), counts.plainAllowed, kNotReached.size(), counts.plainest.c_str(),
+                    int(counts.plainestShare * 100.0 + 0.5));
+        for (const std::string &finding : findings)
+            all += finding + "\n";
+    }
+    EXPECT_EQ(all, "");
+}
+
+// A black picture, a picture with one picture missing from the list and a
+// drawn one: the check names the first two and passes the third.
+TEST(GalleryCheckTest, APlainPictureAndAMissingOneAreNamed) {
+    testsupport::TempDir dir;
+    const std::filesystem::path folder = dir.file("gallery");
+    const int32_t w = 40, h = 30;
+    std::vector<uint32_t> drawn(size_t(w) * size_t(h));
+    for (size_t i = 0; i < drawn.size(); ++i)
+        drawn[i] = KImage::packPixel(uint8_t(i * 7), uint8_t(i * 13), uint8_t(i / 5), 255);
+    ASSERT_TRUE(
+        guitest::WritePng((folder / "wide/black.png").string(), w, h, KImage::packPixel(0, 0, 0, 255)));
+    ASSERT_TRUE(guitest::WritePng((folder / "wide/drawn.png").string(), w, h, drawn));
+    ASSERT_TRUE(testsupport::writeFile((folder / "wide.txt").string(),
+                                       "popups\tSTANDARD\twide/black.png\nbuilding bldg_bank\tInterfaceBank\t"
+                                       "wide/drawn.png\n"));
+    ASSERT_TRUE(testsupport::writeFile((folder / "wide-expected.txt").string(),
+                                       "popups\tSTANDARD\nbuilding\tbldg_bank\ntips\tTUT_FIRST\n"));
+    CheckCounts counts;
+    const std::vector<std::string> findings = CheckPictures(folder, "wide", counts);
+    EXPECT_EQ(findings,
+              (std::vector<std::string>{"wide popups STANDARD: 100% of the screen is one colour (#000000)",
+                                        "wide tips TUT_FIRST: no picture"}));
+    EXPECT_EQ(counts.plainAllowed, 0);
+    EXPECT_EQ(counts.plainest, "popups STANDARD");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, GalleryTest, ::testing::Values(false, true), smoke::LayoutName);
+
+} // namespace
