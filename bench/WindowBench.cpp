@@ -18,6 +18,10 @@
 // the game (surface or renderer). The lines read
 //   window <screen> <width>x<height>: <ms> ms a frame, <cpu>% of a core at the cap, <MB> MB peak
 //   window <screen> <width>x<height>: <repeated> of <frames> frames repeated
+//   window <screen> <width>x<height>: present <ms> ms a frame, <ratio>x a memcpy of the frame (<ms> ms)
+// (the present: the game's processor time handing a frame to the window,
+// without its waits for the X server, against a copy of that many bytes in
+// this process on the same core).
 // Without Xvfb or xdotool it says so and measures nothing. Its files stay
 // under the build folder and go when a mode is measured.
 #include <sched.h>
@@ -62,7 +66,7 @@ constexpr int32_t kLogicalWidth = 1600;
 constexpr int32_t kLogicalHeight = 900;
 constexpr auto kMeasure = seconds(15);
 // Bounds only a hung game or X server reaches.
-constexpr auto kStartLimit = seconds(120);
+constexpr auto kStartLimit = seconds(240);
 constexpr auto kStepLimit = seconds(60);
 constexpr auto kToolLimit = seconds(30);
 constexpr auto kPause = milliseconds(250);
@@ -93,11 +97,12 @@ std::string ReadText(const std::string &path) {
 // What the game has done so far, read from outside.
 struct Sample {
     Clock::time_point at;
-    double cpuSeconds = 0; // user and system time of the game's process
-    long peakKb = 0;       // VmHWM
-    uint64_t shown = 0;    // frames shown, as last logged
-    uint64_t repeated = 0; // of those, repeats of the frame before
-    int64_t shownAt = 0;   // the game's clock (ms) of that line
+    double cpuSeconds = 0;  // user and system time of the game's process
+    long peakKb = 0;        // VmHWM
+    uint64_t shown = 0;     // frames shown, as last logged
+    uint64_t repeated = 0;  // of those, repeats of the frame before
+    int64_t shownAt = 0;    // the game's clock (ms) of that line
+    uint64_t presentUs = 0; // processor time spent handing the frames to the window
 };
 
 struct Figure {
@@ -107,6 +112,7 @@ struct Figure {
     double cpuShare = 0;
     double peakMb = 0;
     uint64_t frames = 0, repeated = 0;
+    double presentMs = 0; // handing one frame to the window
 };
 
 class Session {
@@ -234,12 +240,14 @@ public:
         const std::string log = Log();
         const size_t last = log.rfind("Frames: ");
         if (last != std::string::npos) {
-            unsigned long long shown = 0, repeated = 0;
+            unsigned long long shown = 0, repeated = 0, presentUs = 0;
             long long at = 0;
-            if (std::sscanf(log.c_str() + last, "Frames: %llu shown, %llu repeated, at %lld ms", &shown,
-                            &repeated, &at) == 3) {
+            if (std::sscanf(log.c_str() + last,
+                            "Frames: %llu shown, %llu repeated, %llu us handing them over, at %lld ms",
+                            &shown, &repeated, &presentUs, &at) == 4) {
                 sample.shown = shown;
                 sample.repeated = repeated;
+                sample.presentUs = presentUs;
                 sample.shownAt = at;
             }
         }
@@ -261,6 +269,8 @@ public:
         figure.msPerFrame =
             figure.frames ? double(last.shownAt - first.shownAt) / double(figure.frames) : 0.0;
         figure.cpuShare = (last.cpuSeconds - first.cpuSeconds) / wall * 100.0;
+        figure.presentMs =
+            figure.frames ? double(last.presentUs - first.presentUs) / 1000.0 / double(figure.frames) : 0.0;
         figure.peakMb = double(last.peakKb) / 1024.0;
         return figure;
     }
@@ -303,20 +313,26 @@ public:
         }
         if (windowed) {
             step = "the settings";
-            if (!Click(kSettings.x, kSettings.y)) return false;
-            std::this_thread::sleep_for(seconds(2));
-            if (!Click(kFullScreenBox.x, kFullScreenBox.y)) return false;
-            // The window is made again at the logical size.
-            const auto by = Clock::now() + kStepLimit;
-            int32_t width = 0, height = 0;
-            for (;;) {
-                std::string found;
-                if (Xdotool({"search", "--onlyvisible", "--name", kWindowTitle}, &found)) {
-                    std::istringstream(found) >> window;
-                    if (Size(&width, &height) && height == kLogicalHeight) break;
-                }
+            // The settings, then their full-screen box; again when the
+            // window did not come back at the logical size (a slow game had
+            // not opened the settings yet).
+            const auto by = Clock::now() + kStartLimit;
+            for (bool inWindow = false; !inWindow;) {
                 if (Clock::now() >= by) return false;
-                std::this_thread::sleep_for(kPause);
+                if (!Click(kSettings.x, kSettings.y)) return false;
+                std::this_thread::sleep_for(seconds(3));
+                if (!Click(kFullScreenBox.x, kFullScreenBox.y)) return false;
+                // The window is made again at the logical size.
+                const auto remade = Clock::now() + seconds(15);
+                while (!inWindow && Clock::now() < remade) {
+                    std::string found;
+                    int32_t width = 0, height = 0;
+                    if (Xdotool({"search", "--onlyvisible", "--name", kWindowTitle}, &found)) {
+                        std::istringstream(found) >> window;
+                        inWindow = Size(&width, &height) && height == kLogicalHeight;
+                    }
+                    if (!inWindow) std::this_thread::sleep_for(kPause);
+                }
             }
             Xdotool({"windowfocus", "--sync", window});
             if (!Click(kSettingsClose.x, kSettingsClose.y)) return false;
@@ -329,18 +345,19 @@ public:
         step = "the avatar creator";
         const size_t savesBefore = LogCount(saved);
         if (!Click(kPlay.x, kPlay.y)) return false;
-        std::this_thread::sleep_for(seconds(3));
-        if (!Click(kAvatarTipOk.x, kAvatarTipOk.y)) return false;
-        std::this_thread::sleep_for(seconds(2));
-        if (!Click(kAvatarDone.x, kAvatarDone.y)) return false;
-        std::this_thread::sleep_for(seconds(2));
-        if (!Click(kAvatarContinue.x, kAvatarContinue.y)) return false;
+        // The creator's tip, its done button and the question after it, in
+        // turn until the map opens: a slow game may not have shown the next
+        // one when it is clicked (the clicks where nothing is open choose a
+        // head or a body, or nothing).
         step = "the map";
-        // The game is saved as the map opens.
-        const auto mapBy = Clock::now() + kStepLimit;
+        const auto mapBy = Clock::now() + kStartLimit;
         while (LogCount(saved) == savesBefore) {
             if (Clock::now() >= mapBy) return false;
-            std::this_thread::sleep_for(kPause);
+            for (const Point &at : {kAvatarTipOk, kAvatarDone, kAvatarContinue}) {
+                std::this_thread::sleep_for(seconds(2));
+                if (LogCount(saved) != savesBefore) break;
+                if (!Click(at.x, at.y)) return false;
+            }
         }
         std::this_thread::sleep_for(seconds(3));
         Park();
@@ -360,6 +377,23 @@ public:
     std::string work, home, display, window;
     std::string step;
 };
+
+// The median time of a memcpy of a frame of that size, in milliseconds.
+double MemcpyMs(int32_t width, int32_t height) {
+    const size_t bytes = size_t(width) * size_t(height) * 4;
+    std::vector<uint8_t> from(bytes, 1), to(bytes, 2);
+    std::vector<double> each;
+    for (int i = 0; i < 41; ++i) {
+        from[size_t(i)] = uint8_t(i);
+        const auto start = Clock::now();
+        std::memcpy(to.data(), from.data(), bytes);
+        // The copy is kept: the compiler must assume the memory is read.
+        asm volatile("" : : "r"(to.data()) : "memory");
+        each.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(each.begin(), each.end());
+    return each[each.size() / 2];
+}
 
 bool PinnedToOneCore() {
     cpu_set_t set;
@@ -412,5 +446,10 @@ int main() {
     for (const Figure &f : figures)
         std::printf("window %s %dx%d: %llu of %llu frames repeated\n", f.screen.c_str(), f.width, f.height,
                     static_cast<unsigned long long>(f.repeated), static_cast<unsigned long long>(f.frames));
+    for (const Figure &f : figures) {
+        const double copy = MemcpyMs(f.width, f.height);
+        std::printf("window %s %dx%d: present %.3f ms a frame, %.2fx a memcpy of the frame (%.3f ms)\n",
+                    f.screen.c_str(), f.width, f.height, f.presentMs, f.presentMs / copy, copy);
+    }
     return 0;
 }

@@ -260,7 +260,8 @@ private:
     void countFrame();
     // With ORVANTA_FRAME_COUNT set in the environment, logs twice a second
     // the frames shown since the device was made, how many repeated the one
-    // before, and the clock (for measuring the game in a window from outside).
+    // before, the processor time spent handing them to the window, and the
+    // clock (for measuring the game in a window from outside).
     void logFrameCount();
 
     KAccelerator acceleratorTable[2];

@@ -199,9 +199,10 @@ void KWindowD3D9::logFrameCount() {
     if (lastFrameCountAt != -1 && clockDifference(now, lastFrameCountAt) < kFrameCountEveryMs) return;
     lastFrameCountAt = now;
     const d3d9sw::DeviceStats &stats = device->stats();
-    KMiscTools::logLine("Frames: %llu shown, %llu repeated, at %d ms",
+    KMiscTools::logLine("Frames: %llu shown, %llu repeated, %llu us handing them over, at %d ms",
                         static_cast<unsigned long long>(stats.presents),
-                        static_cast<unsigned long long>(stats.repeatedFrames), now);
+                        static_cast<unsigned long long>(stats.repeatedFrames),
+                        static_cast<unsigned long long>(stats.presentNanos / 1000), now);
 }
 
 void KWindowD3D9::flipBackBuffer(bool waitWhileInBackground, bool pump) {
