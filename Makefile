@@ -44,6 +44,7 @@ bench: build
 	$(if $(shell command -v taskset),taskset -c $(BENCH_CPU)) ./$(BUILD)/bench/startup_bench
 	$(if $(shell command -v taskset),taskset -c $(BENCH_CPU)) ./$(BUILD)/bench/frame_bench
 	$(if $(shell command -v taskset),taskset -c $(BENCH_CPU)) ./$(BUILD)/bench/state_bench
+	$(if $(shell command -v taskset),taskset -c $(BENCH_CPU)) ./$(BUILD)/bench/window_bench
 
 # Whole 100-day games of scripted players (diligent, worker, student, idle,
 # reckless), five seeds each, on the shipped data: a table of quest days,

@@ -6,12 +6,16 @@
 // pixman's composite of the device benchmark's S5 frame (a background, 40
 // sprites, 400 glyphs and a dim on 1200 x 900) is timed in the same run as
 // the yardstick. Both layouts run: 1200 x 900 and the wide 1600 x 900.
-// Rounds of game frames and of pixman's frame take turns; the time of each
-// screen is the best round's median frame, its ratio the median of the
-// rounds' ratios, so that a busy moment of the machine counts against
-// neither. Goal on one core: every frame at most pixman's S5. `make bench`
-// runs this pinned to one core; the lines at the end read
+// Each screen is timed twice, with the device's frame repeats off (every
+// frame drawn) and on (a frame equal to the one before is not drawn again).
+// Rounds of game frames, both ways, and of pixman's frame take turns; each
+// figure is the median over the rounds of the rounds' median frames, and
+// the ratio is the game's figure over pixman's, so that a busy moment of the
+// machine counts against neither. Goal on one core: every frame with repeats
+// off at most 0.8x pixman's S5. `make bench` runs this pinned to one core;
+// the lines at the end read
 //   frame <screen> <width>x<height>: <ms> ms, <ratio>x pixman S5
+//   frame <screen> <width>x<height>: <ms> ms, <ratio>x pixman S5 (repeats on)
 // and the process's peak resident memory once the walks to the open map
 // were made, before any frame was timed:
 //   walk peak resident memory: <MB> MB (<kB> kB)
@@ -29,6 +33,8 @@
 
 #include "bench/BenchScenes.h"
 #include "engine/core/KMiscTools.h"
+#include "engine/platform/d3d9sw/Device.h"
+#include "engine/platform/d3d9sw/SoftDeviceConfig.h"
 #include "engine/platform/sound/KSound.h"
 #include "engine/platform/sound/dsound/Backend.h"
 #include "engine/ui/KUIElement.h"
@@ -48,10 +54,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Rounds of frames per screen; each round's median counts, the best round
-// is the figure.
+// Rounds of frames per screen; each round's median counts, their median is
+// the figure.
 constexpr int32_t kRounds = 5;
 constexpr int32_t kFramesPerRound = 60;
+// Frames run untimed after the frame repeats are switched.
+constexpr int32_t kSwitchFrames = 4;
 // Frames run untimed first on each screen: panels slide in and settle.
 constexpr int32_t kSettleFrames = 90;
 constexpr int32_t kStartFrames = 2000;
@@ -63,9 +71,11 @@ constexpr int32_t kLogicalHeight = 900;
 struct Figure {
     std::string screen;
     int32_t width = 0, height = 0;
-    double ms = 0.0;       // the best round's median game frame
-    double pixmanMs = 0.0; // the best round's median pixman S5 frame
-    double ratio = 0.0;    // the median over the rounds of game / pixman
+    bool repeats = false;  // the device's frame repeats were on
+    double ms = 0.0;       // the median over the rounds of the median game frame
+    double pixmanMs = 0.0; // the same of pixman's S5 frame
+    uint64_t repeated = 0; // frames the device did not draw again
+    double ratio() const { return ms / pixmanMs; }
 };
 std::vector<Figure> g_figures;
 // The peak resident memory (kB) read after each layout's walk to the map.
@@ -188,20 +198,33 @@ protected:
             return;
         Orvanta2::SetPresentEvery(1);
         Step(kSettleFrames);
-        Figure figure{screen, window->getActualWidth(), window->getActualHeight(), 1e30, 1e30, 0.0};
-        std::vector<double> ratios;
+        d3d9sw::Device *device = window->device;
+        Figure off{screen, window->getActualWidth(), window->getActualHeight(), false};
+        Figure on = off;
+        on.repeats = true;
+        std::vector<double> offMs, onMs, pixmanMs;
         for (int32_t round = 0; round < kRounds; ++round) {
-            ProfilerSwitch("enable");
-            const double gameMs = MedianFrame(kFramesPerRound, [this] { Step(); }, [] {});
-            ProfilerSwitch("disable");
-            const double pixmanMs = Pixman().medianFrame(kFramesPerRound);
-            figure.ms = std::min(figure.ms, gameMs);
-            figure.pixmanMs = std::min(figure.pixmanMs, pixmanMs);
-            ratios.push_back(gameMs / pixmanMs);
+            for (Figure *figure : {&off, &on}) {
+                device->setRepeatFrames(figure->repeats);
+                // The first frames after the switch show whether frames repeat.
+                Step(kSwitchFrames);
+                const uint64_t repeatedBefore = device->stats().repeatedFrames;
+                ProfilerSwitch("enable");
+                const double gameMs = MedianFrame(
+                    kFramesPerRound, [this] { Step(); }, [] {});
+                ProfilerSwitch("disable");
+                figure->repeated += device->stats().repeatedFrames - repeatedBefore;
+                (figure->repeats ? onMs : offMs).push_back(gameMs);
+            }
+            pixmanMs.push_back(Pixman().medianFrame(kFramesPerRound));
         }
-        figure.ratio = Median(ratios);
+        device->setRepeatFrames(d3d9sw::SoftDeviceConfig::current().repeatFrames);
+        off.ms = Median(offMs);
+        on.ms = Median(onMs);
+        off.pixmanMs = on.pixmanMs = Median(pixmanMs);
+        g_figures.push_back(off);
+        g_figures.push_back(on);
         Orvanta2::SetPresentEvery(10);
-        g_figures.push_back(figure);
     }
 
     smoke::VisitsReport report;
@@ -249,15 +272,17 @@ int main(int argc, char **argv) {
     KSound::setThreadEnabled(false);
     KSound::setBackendFactory([]() -> dsnd::Backend * { return new dsnd::ManualBackend(); });
     const int failed = RUN_ALL_TESTS();
-    std::printf("\nGame frames through the real loop against pixman's S5 frame, timed in turns; the best "
-                "round's median frame, and the median of the rounds' ratios%s\n",
+    std::printf("\nGame frames through the real loop against pixman's S5 frame, timed in turns; the median "
+                "over the rounds of each round's median frame%s\n",
                 PinnedToOneCore() ? ", pinned to one core" : " (NOT pinned: run through `make bench`)");
     for (const Figure &f : g_figures)
-        std::printf("  %s %dx%d: game %.3f ms, pixman S5 %.3f ms\n", f.screen.c_str(), f.width, f.height, f.ms,
-                    f.pixmanMs);
+        std::printf(
+            "  %s %dx%d, repeats %s: game %.3f ms, pixman S5 %.3f ms, %llu of %d frames not drawn again\n",
+            f.screen.c_str(), f.width, f.height, f.repeats ? "on" : "off", f.ms, f.pixmanMs,
+            static_cast<unsigned long long>(f.repeated), kRounds * kFramesPerRound);
     for (const Figure &f : g_figures)
-        std::printf("frame %s %dx%d: %.3f ms, %.2fx pixman S5\n", f.screen.c_str(), f.width, f.height, f.ms,
-                    f.ratio);
+        std::printf("frame %s %dx%d: %.3f ms, %.2fx pixman S5%s\n", f.screen.c_str(), f.width, f.height, f.ms,
+                    f.ratio(), f.repeats ? " (repeats on)" : "");
     std::printf("walk peak resident memory: %.1f MB (%ld kB)\n", double(g_walkPeakKb) / 1024.0, g_walkPeakKb);
     return failed;
 }

@@ -3,7 +3,9 @@
 // home folder, real key presses, pointer moves and clicks from xdotool, the
 // window's pictures from xwd, and the window manager's close request at the
 // end. The pictures are compared with those the headless start-up saves in
-// the build folder for a 1600 x 1200 full-screen desktop.
+// the build folder for a 1600 x 1200 full-screen desktop. The naming walk
+// runs twice, its frames forced onto the window surface and through SDL's
+// renderer (ORVANTA_PRESENT); the other walks take the game's own choice.
 // The whole walk is bounded: every wait has a deadline inside kWalkLimit and
 // whatever the walk started is killed by its process id at the end. The
 // bounds are generous: on a loaded machine the window and the screens come
@@ -322,7 +324,8 @@ protected:
                                                         {"XDG_DATA_HOME", ""},
                                                         {"XAUTHORITY", ""},
                                                         {"SDL_VIDEODRIVER", videoDriver},
-                                                        {"SDL_AUDIODRIVER", audioDriver}}),
+                                                        {"SDL_AUDIODRIVER", audioDriver},
+                                                        {"ORVANTA_PRESENT", presentPath}}),
                                   gamePath.substr(0, gamePath.rfind('/')), work + "/" + output));
     }
     static std::string LogOf(const std::string &homeFolder) {
@@ -404,9 +407,21 @@ protected:
     ChildProcess server;
     ChildProcess game;
     int machineLock = -1;
+    // The way frames reach the window, forced (empty: the game's choice).
+    std::string presentPath;
 };
 
-TEST_F(RealDisplayTest, ANewPlayerNamesThemselvesOpensTheSettingsAndClosesTheWindow) {
+// The walk runs with each way of showing frames forced: the window surface
+// and SDL's renderer.
+class RealDisplayPathTest : public RealDisplayTest, public ::testing::WithParamInterface<const char *> {
+protected:
+    void SetUp() override {
+        RealDisplayTest::SetUp();
+        presentPath = GetParam();
+    }
+};
+
+TEST_P(RealDisplayPathTest, ANewPlayerNamesThemselvesOpensTheSettingsAndClosesTheWindow) {
     Picture naming, menu, settings;
     ASSERT_TRUE(LoadReference("newprofile.ppm", &naming));
     ASSERT_TRUE(LoadReference("mainmenu.ppm", &menu));
@@ -480,6 +495,8 @@ TEST_F(RealDisplayTest, ANewPlayerNamesThemselvesOpensTheSettingsAndClosesTheWin
     std::string lastLine = log.substr(0, log.find_last_not_of("\r\n") + 1);
     lastLine = lastLine.substr(lastLine.find_last_of('\n') + 1);
     EXPECT_NE(lastLine.find("End log"), std::string::npos) << lastLine;
+    EXPECT_NE(log.find("(ORVANTA_PRESENT=" + presentPath + ")"), std::string::npos)
+        << "the path taken is not logged";
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);)
         EXPECT_EQ(Lower(line).find("error"), std::string::npos) << line;
@@ -494,6 +511,11 @@ TEST_F(RealDisplayTest, ANewPlayerNamesThemselvesOpensTheSettingsAndClosesTheWin
     std::cout << "The window came after " << windowAt << " s, the naming screen after " << namingAt
               << " s; the walk took " << Elapsed() << " s\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, RealDisplayPathTest, ::testing::Values("surface", "renderer"),
+                         [](const ::testing::TestParamInfo<const char *> &path) {
+                             return std::string(path.param);
+                         });
 
 TEST_F(RealDisplayTest, TheXServerGoingAwayEndsTheGameItsOwnWay) {
     const std::string reason = StartServer();

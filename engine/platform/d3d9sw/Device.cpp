@@ -1,5 +1,7 @@
 #include "engine/platform/d3d9sw/Device.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -262,10 +264,16 @@ HRESULT Device::Present(const RECT *sourceRect, const RECT *destRect, KWindowHan
     bool vsync = parameters.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
     if (repeat.endFrame(current, backBuffer)) ++counters.repeatedFrames;
     uint32_t width = backBuffer->width(), height = backBuffer->height();
-    if (!windows.presentTarget(window).present(backBuffer->bits(), int32_t(width), int32_t(height),
-                                               int32_t(backBuffer->pitch()), vsync)) {
-        return D3DERR_INVALIDCALL;
-    }
+    // The processor time of this thread: a wait for the window system is
+    // not counted.
+    timespec before{}, after{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+    const bool shownNow = windows.presentTarget(window).present(
+        backBuffer->bits(), int32_t(width), int32_t(height), int32_t(backBuffer->pitch()), vsync);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+    counters.presentNanos += uint64_t((int64_t(after.tv_sec) - int64_t(before.tv_sec)) * 1000000000 +
+                                      (after.tv_nsec - before.tv_nsec));
+    if (!shownNow) return D3DERR_INVALIDCALL;
     if (keepingFront) {
         shown.width = width;
         shown.height = height;

@@ -126,6 +126,9 @@ public:
     // A new video-memory budget (what is taken already stays taken).
     void setVideoMemory(uint64_t bytes);
     const DeviceStats &stats() const { return counters; }
+    // Whether frames that repeat the one before are left undrawn, from the
+    // next frame on (the configuration's setting until changed).
+    void setRepeatFrames(bool on) { repeat.setEnabled(on); }
     // What the last successful Present showed (X8R8G8B8, packed rows), kept
     // only once asked for: a copy of every frame costs a game a full-screen
     // copy per frame that nothing of it reads.

@@ -81,6 +81,7 @@ struct DeviceStats {
     uint64_t spanPixels = 0;     // of those, the pixels the fast paths wrote
     uint64_t keptDraws = 0;      // draws whose rectangles were kept from a draw before
     uint64_t repeatedFrames = 0; // frames not drawn: the back buffer held them already
+    uint64_t presentNanos = 0;   // processor time spent handing frames to the window
 };
 
 } // namespace d3d9sw

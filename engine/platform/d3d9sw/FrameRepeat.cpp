@@ -5,6 +5,7 @@
 
 #include "engine/platform/d3d9sw/Device.h"
 #include "engine/platform/d3d9sw/Format.h"
+#include "engine/platform/d3d9sw/PixelShader.h"
 #include "engine/platform/d3d9sw/Surface.h"
 #include "engine/platform/d3d9sw/Texture.h"
 
@@ -81,10 +82,12 @@ void FrameRepeat::clear(uint32_t count, const D3DRECT *rects, uint32_t flags, ui
 
 void FrameRepeat::draw(const DeviceState &state, const DrawCall &call) {
     if (!logging) return;
-    // What the draw reads besides the state and its vertices: the texels of
-    // each bound texture, named by their stamps.
-    uint64_t stamps[kMaxTextureStages * 16];
+    // What the draw reads besides the state and its vertices: the shader,
+    // and the texels of each bound texture, named by their stamps. The state
+    // holds only their addresses, which a later one may take again.
+    uint64_t stamps[kMaxTextureStages * 16 + 1];
     uint32_t stampCount = 0;
+    if (state.pixelShader) stamps[stampCount++] = state.pixelShader->serial();
     for (Texture *texture : state.textures) {
         if (!texture) continue;
         for (uint32_t level = 0; level < texture->GetLevelCount(); ++level) {

@@ -1,5 +1,6 @@
 #include "engine/platform/d3d9sw/PixelShader.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace d3d9sw {
@@ -11,7 +12,10 @@ constexpr uint32_t kEndToken = 0x0000FFFF;
 } // namespace
 
 PixelShader::PixelShader(std::shared_ptr<DeviceCore> deviceCore, const uint32_t *function, uint32_t tokens)
-    : Resource(std::move(deviceCore), D3DPOOL_DEFAULT, 0), code(function, function + tokens) {}
+    : Resource(std::move(deviceCore), D3DPOOL_DEFAULT, 0), code(function, function + tokens) {
+    static std::atomic<uint64_t> serials{0};
+    ownSerial = ++serials;
+}
 
 std::string PixelShader::describe() const {
     return "pixel shader";

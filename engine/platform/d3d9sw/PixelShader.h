@@ -18,6 +18,9 @@ public:
     HRESULT GetFunction(void *data, uint32_t *size);
 
     std::string describe() const override;
+    // Tells this shader from every other made in the process, also from one
+    // made later at the same address.
+    uint64_t serial() const { return ownSerial; }
 
     // Byte code of at most this many tokens is taken.
     static constexpr uint32_t kMaxTokens = 65536;
@@ -31,6 +34,7 @@ protected:
 
 private:
     std::vector<uint32_t> code;
+    uint64_t ownSerial;
 };
 
 } // namespace d3d9sw

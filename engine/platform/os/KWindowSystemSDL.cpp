@@ -1,9 +1,9 @@
 // [SECTION] Start and message boxes
 // [SECTION] Screen
 // [SECTION] Windows
-// [SECTION] Presenting
 // [SECTION] Pointer
-// (Event translation and the keys: KWindowSystemSDLInput.cpp.)
+// (Event translation and the keys: KWindowSystemSDLInput.cpp; presenting:
+// KWindowSystemSDLPresent.cpp.)
 #include "engine/platform/os/KWindowSystemSDL.h"
 
 #include "engine/platform/os/SdlLibrary.h"
@@ -58,6 +58,9 @@ bool KWindowSystemSDL::startVideo() {
         // The screen saver is held off only while a window is in full screen.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        // A window surface is the window system's own memory (shared memory
+        // under X), not a texture of a renderer drawn again by OpenGL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Stop signals are the game's (KProcessStop), also while SDL waits.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -261,12 +264,7 @@ bool KWindowSystemSDL::createNative(KWindowHandle window, uint32_t windowStyle, 
     at.window = made;
     at.backWidth = width;
     at.backHeight = height;
-    at.renderer = SDL_CreateRenderer(made, -1, 0);
-    if (at.renderer) {
-        SDL_RenderSetLogicalSize(at.renderer, width, height);
-    } else {
-        KMiscTools::logLine("System: SDL_CreateRenderer failed (%s), WARNING", SDL_GetError());
-    }
+    choosePresentPath(at);
     // After the renderer: an OpenGL renderer may give the window a new X
     // window.
     KXlibGuard::watchWindow(made);
@@ -424,63 +422,31 @@ bool KWindowSystemSDL::setFullScreen(KWindowHandle window, int32_t width, int32_
     return true;
 }
 
-// [SECTION] Presenting
-
-KPresentTarget &KWindowSystemSDL::presentTarget(KWindowHandle window) {
-    auto found = targets.find(window);
-    if (found != targets.end()) return found->second;
-    static Target none(nullptr, 0);
-    return none;
-}
-
-bool KWindowSystemSDL::Target::present(const void *xrgb, int32_t width, int32_t height, int32_t pitch,
-                                       bool vsync) {
-    if (!owner || !xrgb || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-        int64_t(pitch) < int64_t(width) * 4) {
-        return false;
-    }
-    Native *at = owner->native(window);
-    if (!at || !at->renderer || at->gone || KXlibGuard::lost()) return false;
-    if (at->minimized) return true;
-    if (at->vsync != int(vsync)) {
-        SDL_RenderSetVSync(at->renderer, vsync ? 1 : 0);
-        at->vsync = int(vsync);
-    }
-    if (!at->texture || at->textureWidth != width || at->textureHeight != height) {
-        if (at->texture) SDL_DestroyTexture(at->texture);
-        at->texture = SDL_CreateTexture(at->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                        width, height);
-        at->textureWidth = at->texture ? width : 0;
-        at->textureHeight = at->texture ? height : 0;
-        if (!at->texture) {
-            KMiscTools::logLine("System: SDL_CreateTexture %dx%d failed (%s), ERROR", width, height,
-                                SDL_GetError());
-            return false;
-        }
-        // The top byte is unused, not alpha.
-        SDL_SetTextureBlendMode(at->texture, SDL_BLENDMODE_NONE);
-    }
-    if (SDL_UpdateTexture(at->texture, nullptr, xrgb, pitch) != 0) return false;
-    SDL_SetRenderDrawColor(at->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(at->renderer);
-    SDL_RenderCopy(at->renderer, at->texture, nullptr, nullptr);
-    SDL_RenderPresent(at->renderer);
-    return true;
-}
-
 // [SECTION] Pointer
 // While a window is in full screen, the screen is its back buffer: screen
 // and client pixels are the same, as they would be after a real mode change.
 
+KLetterbox KWindowSystemSDL::letterbox(const Native &at) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(at.window, &width, &height);
+    return KLetterbox::fit(at.backWidth, at.backHeight, width, height);
+}
+
 KPoint KWindowSystemSDL::windowToClient(const Native &at, int32_t x, int32_t y) {
-    if (!at.renderer) return {x, y};
+    if (!at.renderer) {
+        letterbox(at).windowToBack(at.backWidth, at.backHeight, x, y);
+        return {x, y};
+    }
     float logicalX = 0, logicalY = 0;
     SDL_RenderWindowToLogical(at.renderer, x, y, &logicalX, &logicalY);
     return {int32_t(SDL_floorf(logicalX)), int32_t(SDL_floorf(logicalY))};
 }
 
 KPoint KWindowSystemSDL::clientToWindow(const Native &at, int32_t x, int32_t y) {
-    if (!at.renderer) return {x, y};
+    if (!at.renderer) {
+        letterbox(at).backToWindow(at.backWidth, at.backHeight, x, y);
+        return {x, y};
+    }
     int windowX = 0, windowY = 0;
     SDL_RenderLogicalToWindow(at.renderer, float(x), float(y), &windowX, &windowY);
     return {windowX, windowY};

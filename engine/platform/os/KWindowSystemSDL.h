@@ -5,10 +5,19 @@
 // turned into UTF-8 for SDL.
 //
 // Windows are SDL windows, made hidden and centred; WS_POPUP makes them
-// borderless. Each has a renderer whose logical size is the back buffer (the
-// client size, or in full screen the emulated mode), so frames are scaled to
-// the window with their aspect kept and black bars, and pointer positions are
-// given in back-buffer pixels. Full screen is SDL's desktop full screen: the
+// borderless. Frames are scaled to the window with their aspect kept and
+// black bars, and pointer positions are given in back-buffer pixels (the
+// client size, or in full screen the emulated mode). A frame reaches the
+// window one of two ways, chosen when the window is made:
+//  - through SDL's renderer, whose logical size is the back buffer, where the
+//    renderer draws on a GPU;
+//  - where SDL's renderer would draw in software (SDL's software renderer,
+//    or OpenGL on Mesa's llvmpipe, softpipe or swrast), on the window's own
+//    surface (shared memory under X): the frame is copied in at the window's
+//    size, only its changed rows when it is not scaled, and only those rows
+//    are sent to the display.
+// The environment variable ORVANTA_PRESENT=surface or =renderer forces
+// either; the log says which one runs and why. Full screen is SDL's desktop full screen: the
 // display mode never changes. SDL events become Windows messages in
 // KWindowSystemSDLInput.cpp. On the dummy and offscreen drivers, which give
 // no focus events of their own, the windows always count as focused.
@@ -20,12 +29,15 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "engine/platform/os/KFrameCopy.h"
 #include "engine/platform/os/KWindowSystem.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 class KWindowSystemSDL : public KWindowSystem {
@@ -93,7 +105,7 @@ private:
 
     struct Native {
         SDL_Window *window = nullptr;
-        SDL_Renderer *renderer = nullptr;
+        SDL_Renderer *renderer = nullptr; // none: frames go to the window surface
         SDL_Texture *texture = nullptr;
         int32_t textureWidth = 0;
         int32_t textureHeight = 0;
@@ -104,7 +116,20 @@ private:
         bool focused = false;
         bool gone = false; // destroyed by the X server, closed since
         int vsync = -1; // the renderer's setting, -1 before the first frame
+        // The window surface as the last frame left it: the bars are black
+        // and the box holds that frame while these still hold.
+        SDL_Surface *painted = nullptr;
+        int32_t paintedWidth = 0;
+        int32_t paintedHeight = 0;
+        int32_t paintedBackWidth = 0;
+        int32_t paintedBackHeight = 0;
     };
+
+    // Gives the new window a renderer unless frames go to its surface
+    // (see above); logs the choice.
+    void choosePresentPath(Native &at);
+    // A frame on the window surface; false when the surface cannot take it.
+    bool presentOnSurface(Native &at, const void *xrgb, int32_t width, int32_t height, int32_t pitch);
 
     // Starts SDL's video part once; false when it cannot start.
     bool startVideo();
@@ -114,6 +139,7 @@ private:
     Native *fullScreenNative();
     KWindowHandle handleFor(uint32_t sdlWindowId);
     // Points between the window (SDL's window pixels) and the back buffer.
+    KLetterbox letterbox(const Native &at);
     KPoint windowToClient(const Native &at, int32_t x, int32_t y);
     KPoint clientToWindow(const Native &at, int32_t x, int32_t y);
     bool alwaysFocused() const;
@@ -134,4 +160,5 @@ private:
     uint32_t mouseButtons = 0; // SDL button mask as the translated presses and releases left it
     std::map<KWindowHandle, Native> natives;
     std::map<KWindowHandle, Target> targets;
+    std::vector<KRowBand> changedRows; // the last frame's, on a surface
 };

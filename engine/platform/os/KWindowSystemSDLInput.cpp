@@ -243,15 +243,21 @@ void KWindowSystemSDL::translate(const SDL_Event &event) {
 void KWindowSystemSDL::translateMouse(const SDL_Event &event) {
     Uint16 mod = Uint16(SDL_GetModState());
     uint32_t modifiers = modifiersOf(mod);
-    // Positions in mouse events are already back-buffer pixels: the
-    // renderer's logical size converts them as they are queued.
+    // With a renderer, positions in mouse events are already back-buffer
+    // pixels: its logical size converts them as they are queued. Without
+    // one they are window pixels, converted here.
+    auto backPoint = [this](KWindowHandle window, int32_t x, int32_t y) {
+        const Native *at = native(window);
+        const KPoint point = at && !at->renderer ? windowToClient(*at, x, y) : KPoint{x, y};
+        return kPackPoint(point.x, point.y);
+    };
     switch (event.type) {
     case SDL_MOUSEMOTION: {
         KWindowHandle window = handleFor(event.motion.windowID);
         if (!window) window = firstWindow();
         if (!window) return;
         postInput({window, WM_MOUSEMOVE, mouseKeys(event.motion.state, mod),
-                   kPackPoint(event.motion.x, event.motion.y)},
+                   backPoint(window, event.motion.x, event.motion.y)},
                   modifiers);
         return;
     }
@@ -284,7 +290,8 @@ void KWindowSystemSDL::translateMouse(const SDL_Event &event) {
             mouseButtons &= ~mask;
             message = base + 1;
         }
-        postInput({window, message, mouseKeys(mouseButtons, mod), kPackPoint(event.button.x, event.button.y)},
+        postInput({window, message, mouseKeys(mouseButtons, mod),
+                   backPoint(window, event.button.x, event.button.y)},
                   modifiers);
         return;
     }
@@ -392,6 +399,11 @@ void KWindowSystemSDL::translateWindow(const SDL_Event &event) {
     case SDL_WINDOWEVENT_MAXIMIZED:
         at->minimized = false;
         postInput({window, WM_SIZE, SIZE_MAXIMIZED, kPackPoint(at->backWidth, at->backHeight)}, 0);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        // What the display showed of the window is gone: the next frame on
+        // the surface is sent whole.
+        at->painted = nullptr;
         break;
     case SDL_WINDOWEVENT_CLOSE:
         closeTranslated = true;

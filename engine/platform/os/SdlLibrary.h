@@ -20,6 +20,7 @@ namespace sdl {
 // Every SDL function called through the loaded library, without its "SDL_".
 #define ORVANTA_SDL_FUNCTIONS(X) \
     X(CloseAudioDevice) \
+    X(CreateRGBSurfaceWithFormatFrom) \
     X(CreateRenderer) \
     X(CreateTexture) \
     X(CreateWindow) \
@@ -29,7 +30,9 @@ namespace sdl {
     X(DisableScreenSaver) \
     X(EnableScreenSaver) \
     X(EventState) \
+    X(FillRect) \
     X(FlashWindow) \
+    X(FreeSurface) \
     X(GL_CreateContext) \
     X(GL_DeleteContext) \
     X(GL_GetDrawableSize) \
@@ -50,12 +53,15 @@ namespace sdl {
     X(GetModState) \
     X(GetMouseState) \
     X(GetNumDisplayModes) \
+    X(GetPixelFormatName) \
+    X(GetRendererInfo) \
     X(GetWindowBordersSize) \
     X(GetWindowFlags) \
     X(GetWindowFromID) \
     X(GetWindowID) \
     X(GetWindowPosition) \
     X(GetWindowSize) \
+    X(GetWindowSurface) \
     X(GetWindowTitle) \
     X(HideWindow) \
     X(InitSubSystem) \
@@ -88,7 +94,9 @@ namespace sdl {
     X(ShowMessageBox) \
     X(ShowSimpleMessageBox) \
     X(ShowWindow) \
+    X(SoftStretchLinear) \
     X(UpdateTexture) \
+    X(UpdateWindowSurfaceRects) \
     X(WaitEventTimeout) \
     X(WarpMouseGlobal) \
     X(WarpMouseInWindow) \
@@ -107,6 +115,7 @@ const Library &library();
 
 // The calls below go through the loaded library.
 #define SDL_CloseAudioDevice (::sdl::library().CloseAudioDevice)
+#define SDL_CreateRGBSurfaceWithFormatFrom (::sdl::library().CreateRGBSurfaceWithFormatFrom)
 #define SDL_CreateRenderer (::sdl::library().CreateRenderer)
 #define SDL_CreateTexture (::sdl::library().CreateTexture)
 #define SDL_CreateWindow (::sdl::library().CreateWindow)
@@ -116,7 +125,9 @@ const Library &library();
 #define SDL_DisableScreenSaver (::sdl::library().DisableScreenSaver)
 #define SDL_EnableScreenSaver (::sdl::library().EnableScreenSaver)
 #define SDL_EventState (::sdl::library().EventState)
+#define SDL_FillRect (::sdl::library().FillRect)
 #define SDL_FlashWindow (::sdl::library().FlashWindow)
+#define SDL_FreeSurface (::sdl::library().FreeSurface)
 #define SDL_GL_CreateContext (::sdl::library().GL_CreateContext)
 #define SDL_GL_DeleteContext (::sdl::library().GL_DeleteContext)
 #define SDL_GL_GetDrawableSize (::sdl::library().GL_GetDrawableSize)
@@ -137,12 +148,15 @@ const Library &library();
 #define SDL_GetModState (::sdl::library().GetModState)
 #define SDL_GetMouseState (::sdl::library().GetMouseState)
 #define SDL_GetNumDisplayModes (::sdl::library().GetNumDisplayModes)
+#define SDL_GetPixelFormatName (::sdl::library().GetPixelFormatName)
+#define SDL_GetRendererInfo (::sdl::library().GetRendererInfo)
 #define SDL_GetWindowBordersSize (::sdl::library().GetWindowBordersSize)
 #define SDL_GetWindowFlags (::sdl::library().GetWindowFlags)
 #define SDL_GetWindowFromID (::sdl::library().GetWindowFromID)
 #define SDL_GetWindowID (::sdl::library().GetWindowID)
 #define SDL_GetWindowPosition (::sdl::library().GetWindowPosition)
 #define SDL_GetWindowSize (::sdl::library().GetWindowSize)
+#define SDL_GetWindowSurface (::sdl::library().GetWindowSurface)
 #define SDL_GetWindowTitle (::sdl::library().GetWindowTitle)
 #define SDL_HideWindow (::sdl::library().HideWindow)
 #define SDL_InitSubSystem (::sdl::library().InitSubSystem)
@@ -175,7 +189,9 @@ const Library &library();
 #define SDL_ShowMessageBox (::sdl::library().ShowMessageBox)
 #define SDL_ShowSimpleMessageBox (::sdl::library().ShowSimpleMessageBox)
 #define SDL_ShowWindow (::sdl::library().ShowWindow)
+#define SDL_SoftStretchLinear (::sdl::library().SoftStretchLinear)
 #define SDL_UpdateTexture (::sdl::library().UpdateTexture)
+#define SDL_UpdateWindowSurfaceRects (::sdl::library().UpdateWindowSurfaceRects)
 #define SDL_WaitEventTimeout (::sdl::library().WaitEventTimeout)
 #define SDL_WarpMouseGlobal (::sdl::library().WarpMouseGlobal)
 #define SDL_WarpMouseInWindow (::sdl::library().WarpMouseInWindow)

@@ -183,6 +183,7 @@ public:
     double frameTimeHistory[8] = {};
     int32_t frameTimeCount = 0;
     double averageFrameTime = 0.0;
+    int32_t lastFrameCountAt = -1; // when the frame count was last logged
     bool renderingToTarget = false;
     bool quitRequested = false;
     float brightness = 1.0f;
@@ -257,6 +258,11 @@ private:
     bool confinePointer(bool keepPosition);
     // The frame limit and the frame clock of a good flip.
     void countFrame();
+    // With ORVANTA_FRAME_COUNT set in the environment, logs twice a second
+    // the frames shown since the device was made, how many repeated the one
+    // before, the processor time spent handing them to the window, and the
+    // clock (for measuring the game in a window from outside).
+    void logFrameCount();
 
     KAccelerator acceleratorTable[2];
     std::string className;

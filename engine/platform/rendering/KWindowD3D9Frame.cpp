@@ -41,6 +41,9 @@ KMatrix4x4 fromArray(const float *values) {
     return matrix;
 }
 
+// How often the frame count is logged when asked for.
+constexpr int32_t kFrameCountEveryMs = 500;
+
 // Milliseconds between two readings of the 32-bit clock, wrapping as it does.
 int32_t clockDifference(int32_t later, int32_t earlier) {
     return int32_t(uint32_t(later) - uint32_t(earlier));
@@ -186,6 +189,22 @@ void KWindowD3D9::countFrame() {
     averageFrameTime = sum / frameTimeCount;
 }
 
+void KWindowD3D9::logFrameCount() {
+    static const bool wanted = [] {
+        const char *value = std::getenv("ORVANTA_FRAME_COUNT");
+        return value && *value;
+    }();
+    if (!wanted) return;
+    const int32_t now = KMiscTools::readClockMs();
+    if (lastFrameCountAt != -1 && clockDifference(now, lastFrameCountAt) < kFrameCountEveryMs) return;
+    lastFrameCountAt = now;
+    const d3d9sw::DeviceStats &stats = device->stats();
+    KMiscTools::logLine("Frames: %llu shown, %llu repeated, %llu us handing them over, at %d ms",
+                        static_cast<unsigned long long>(stats.presents),
+                        static_cast<unsigned long long>(stats.repeatedFrames),
+                        static_cast<unsigned long long>(stats.presentNanos / 1000), now);
+}
+
 void KWindowD3D9::flipBackBuffer(bool waitWhileInBackground, bool pump) {
     if (!device) return;
     KWindowSystem *ws = KWindowSystem::get();
@@ -219,7 +238,10 @@ void KWindowD3D9::flipBackBuffer(bool waitWhileInBackground, bool pump) {
             restoreDeviceResources();
         }
     }
-    if (!deviceBusy) device->Present(nullptr, nullptr, 0, nullptr);
+    if (!deviceBusy) {
+        device->Present(nullptr, nullptr, 0, nullptr);
+        logFrameCount();
+    }
 
     // Keeps the driver from queueing frames ahead of the game.
     if (maxFrameRate >= 0 && fullScreen) {

@@ -2,6 +2,7 @@
 // frames runs on a device that repeats frames and on one that draws every
 // frame, and both must show the same pictures frame by frame.
 #include <functional>
+#include <iostream>
 #include <string>
 
 #include "tests/engine/platform/d3d9sw/D3D9SwFixture.h"
@@ -211,6 +212,37 @@ TEST_F(FrameRepeatTest, ALostDeviceDropsWhatItHeldAndDrawsAgainAfterReset) {
         // Frame 4 is held, then lost before it is shown; 5 begins after the
         // Reset, 7 and 8 are watched again, 9 and 10 repeat.
         2);
+}
+
+// A shader made where the one before was freed has its address; the frame
+// that binds it is a new frame all the same.
+TEST_F(FrameRepeatTest, AShaderMadeAtAFreedShadersAddressIsANewFrame) {
+    const uint32_t first[] = {0xFFFF0200, 0x0000FFFF};
+    const uint32_t second[] = {0xFFFF0200, 0x00000000, 0x0000FFFF};
+    Ref<PixelShader> shader;
+    const void *firstAddress = nullptr;
+    bool addressTakenAgain = false;
+    const Run run = this->run(true, 10, [&](int frame) {
+        if (frame == 0) {
+            ASSERT_EQ(device->CreatePixelShader(first, shader.out()), D3D_OK);
+            firstAddress = shader.get();
+        }
+        begin();
+        // Unbound first, so that the frame before holds no reference.
+        device->SetPixelShader(nullptr);
+        if (frame == 6) {
+            shader.reset();
+            ASSERT_EQ(device->CreatePixelShader(second, shader.out()), D3D_OK);
+            addressTakenAgain = shader.get() == firstAddress;
+        }
+        device->SetPixelShader(shader.get());
+        quad(texture.get(), 4, 4);
+        end();
+    });
+    // Frames 4 and 5 repeat; 6 binds the new shader and is drawn, 7 and 8
+    // are watched, 9 repeats.
+    EXPECT_EQ(run.stats.repeatedFrames, 3u);
+    if (!addressTakenAgain) std::cout << "(the allocator gave the second shader another address)\n";
 }
 
 } // namespace

@@ -241,6 +241,43 @@ TEST_F(SDLWindows, FramesPresentInAWindowAndInFullScreen) {
     EXPECT_TRUE(target.present(frame.data(), 1200, 900, 1200 * 4, false));
 }
 
+// SDL's dummy driver renders in software: frames go to the window surface,
+// at the window's size between black bars.
+TEST_F(SDLWindows, FramesOnTheWindowSurfaceAreLetterboxedScaledAndUpdated) {
+    SDL_Surface *surface = SDL_GetWindowSurface(SDL_GetWindowFromID(ws.sdlWindowId(window)));
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->w, 640);
+    ASSERT_EQ(surface->h, 480);
+    auto shown = [&](int x, int y) {
+        SDL_Surface *now = SDL_GetWindowSurface(SDL_GetWindowFromID(ws.sdlWindowId(window)));
+        const auto *row = static_cast<const uint8_t *>(now->pixels) + int64_t(y) * now->pitch;
+        return reinterpret_cast<const uint32_t *>(row)[x] & 0xFFFFFF;
+    };
+    KPresentTarget &target = ws.presentTarget(window);
+    std::vector<uint32_t> frame(640 * 480, 0x336699);
+    ASSERT_TRUE(target.present(frame.data(), 640, 480, 640 * 4, false));
+    EXPECT_EQ(shown(0, 0), 0x336699u);
+    EXPECT_EQ(shown(639, 479), 0x336699u);
+    frame[200 * 640 + 7] = 0xFF0000;
+    ASSERT_TRUE(target.present(frame.data(), 640, 480, 640 * 4, false));
+    EXPECT_EQ(shown(7, 200), 0xFF0000u);
+    EXPECT_EQ(shown(8, 200), 0x336699u);
+
+    // A wide frame: bars above and below.
+    std::vector<uint32_t> wide(640 * 360, 0x00FF00);
+    ASSERT_TRUE(target.present(wide.data(), 640, 360, 640 * 4, false));
+    EXPECT_EQ(shown(320, 59), 0u);
+    EXPECT_EQ(shown(320, 60), 0x00FF00u);
+    EXPECT_EQ(shown(320, 419), 0x00FF00u);
+    EXPECT_EQ(shown(320, 420), 0u);
+
+    // A small frame: scaled to the window.
+    std::vector<uint32_t> small(320 * 240, 0x0000FF);
+    ASSERT_TRUE(target.present(small.data(), 320, 240, 320 * 4, false));
+    EXPECT_EQ(shown(0, 0), 0x0000FFu);
+    EXPECT_EQ(shown(639, 479), 0x0000FFu);
+}
+
 TEST_F(SDLWindows, ModesFocusAndTheScreen) {
     KDisplayMode mode;
     ASSERT_TRUE(ws.modeAt(0, &mode));
