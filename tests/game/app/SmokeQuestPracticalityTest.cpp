@@ -52,6 +52,11 @@ TEST_P(SmokeQuestPracticalityTest, PracticalityQuest) {
     EXPECT_FALSE(officer->isComplete()) << "no job's details read yet";
     ViewBuilding *hall = Inside("bldg_cityhall");
     ASSERT_NE(hall, nullptr);
+    // The board orders its rows as it opens; the card is clicked at rest.
+    KUIElement *officerCard = smokedays::FindShown(hall->currentPanel, "btn_cityhall_JOB_OFFICER");
+    ASSERT_NE(officerCard, nullptr);
+    StepUntil([officerCard] { return !officerCard->isAnimating(); }, 600);
+    Step(30);
     ASSERT_TRUE(ClickInPanel(hall, "btn_cityhall_JOB_OFFICER"));
     Step(30);
     EXPECT_TRUE(officer->isComplete());
