@@ -42,6 +42,9 @@ const std::pair<const char *, const char *> kOpen[] = {
     {"images/sidebar/meterFrame.png", "the time meter drawn at 1.64x while a course runs"},
     {"images/sidebar/time_meter_line.png", "the time meter drawn at 1.64x while a course runs"},
     {"images/interfaces/panels/storeUnlock.png", "the unlock sign pops at 1.3x on the fair's panel"},
+    {"images/interfaces/panels/iconUnlocked.png", "a newly unlocked course's tick pops from 2x on the course panel"},
+    {"images/icons/icons_charisma.png", "a course's stat icon pops from 2x (and more as it flies)"},
+    {"images/interfaces/panels/iconCurrent.png", "the city hall's mark of the current job pops from 2x"},
 };
 
 void Probe(const KUIImage *image, const KUIImageFrame &frame, float scaleX, float scaleY) {

@@ -51,26 +51,32 @@ TEST_P(SmokeQuestAcademicsTest, AcademicsQuest) {
     ASSERT_TRUE(ToTheMap());
     EXPECT_TRUE(doctorate.graduationSeen);
 
+    // Test hook: the days up to the eve of a prize day (days 19, 39, 59),
+    // which a player spends on other things. The outside researchers'
+    // entries come with the nights the city lives through, not with the
+    // day's number; a draw that one of them wins is followed by research
+    // again for the next prize.
     int32_t tests = 0;
-    ASSERT_TRUE(ResearchToTheEnd(tests));
-    ASSERT_TRUE(ToTheMap());
-    EXPECT_EQ(log.challenges["CHALLENGE_ACADEMICS_2"], 0) << "the prize is still to come";
-
-    // Test hook: the days up to the eve of the prize day (day 19), which a
-    // player spends on other things. The outside researchers' entries come
-    // with the nights the city lives through, not with the day's number, so
-    // the player's research is the one entry of the draw.
-    const int32_t researchDay = g_currentDay;
-    g_currentDay = 18;
-    ASSERT_TRUE(SleepUntilDay(19));
-    ASSERT_TRUE(ToTheMap());
+    int32_t researchDay = 0;
+    int32_t draws = 0;
+    for (int32_t prizeDay = 19; prizeDay <= 59 && !g_player->hasWoKnobelPrize; prizeDay += 20) {
+        ASSERT_TRUE(ResearchToTheEnd(tests));
+        ASSERT_TRUE(ToTheMap());
+        EXPECT_EQ(log.challenges["CHALLENGE_ACADEMICS_2"], 0) << "the prize is still to come";
+        researchDay = g_currentDay;
+        ASSERT_LT(researchDay, prizeDay);
+        g_currentDay = prizeDay - 1;
+        ASSERT_TRUE(SleepUntilDay(prizeDay));
+        ASSERT_TRUE(ToTheMap());
+        ++draws;
+    }
     EXPECT_TRUE(g_player->hasWoKnobelPrize);
     CheckRewardsPaid("QUEST_ACADEMICS", cash);
     CheckQuestDone("QUEST_ACADEMICS", log);
     std::printf("[ walk ] academics quest: %lld frames; college %d+%d+%d lessons, doctorate %d lessons, research %d "
-                "tests on days %d-%d\n",
+                "tests on days %d-%d, %d prize draw(s)\n",
                 static_cast<long long>(framesRun - firstFrame), college[0].lessons + 1, college[1].lessons,
-                college[2].lessons, doctorate.lessons, tests, doctorate.lastDay, researchDay);
+                college[2].lessons, doctorate.lessons, tests, doctorate.lastDay, researchDay, draws);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SmokeQuestAcademicsTest, ::testing::Values(true), smoke::LayoutName);

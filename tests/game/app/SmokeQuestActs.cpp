@@ -137,10 +137,21 @@ ViewBuilding *SmokeQuestActs::Inside(const std::string &building) {
 }
 
 ::testing::AssertionResult SmokeQuestActs::SleepAtHome() {
-    ViewBuilding *home = Inside(g_player->GetHome());
-    if (!home) return ::testing::AssertionFailure() << "no home screen";
     const int32_t day = g_currentDay;
-    if (auto clicked = ClickShown("BTN_SLEEP"); !clicked) return clicked;
+    if (auto ready = BackToMap(visits); !ready) return ready;
+    bool entered = false;
+    if (auto walked = Enter(g_player->GetHome(), visits, entered); !walked) return walked;
+    // Out of energy on the way, the player goes home on its own and the
+    // night passes there.
+    if (!entered && g_currentDay == day) return ::testing::AssertionFailure() << "no home screen";
+    if (entered) {
+        AcceptPopups();
+        auto *home = dynamic_cast<ViewBuilding *>(TopView());
+        if (!home) return ::testing::AssertionFailure() << "no home screen but " << Describe();
+        StepUntil([home] { return home->currentPanel && !home->currentPanel->isAnimating(); }, kActFrames);
+        AcceptPopups();
+        if (auto clicked = ClickShown("BTN_SLEEP"); !clicked) return clicked;
+    }
     if (auto back = ToTheMap(); !back) return back;
     if (g_currentDay == day) return ::testing::AssertionFailure() << "no night passed";
     // What the night completed shows its victory once the map is back.

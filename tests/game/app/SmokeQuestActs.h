@@ -1,7 +1,8 @@
 // The player's acts that the walks of the money, shopping, leisure and
-// practical quests share, each driven through input only: a building
-// entered and its panel awaited, a card or a button of the panel clicked,
-// an amount chosen in the bank's selector, a night slept at home.
+// practical quests share besides the lessons' acts, each driven through
+// input only: a building entered and its panel awaited, a card or a button
+// of the panel clicked, an amount chosen in the bank's selector, a night
+// slept at home.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "tests/game/app/SmokeQuests.h"
+#include "tests/game/app/SmokeLessons.h"
 
 class ViewBuilding;
 
@@ -34,7 +35,7 @@ private:
     float lastChange = 0.0f;
 };
 
-class SmokeQuestActs : public SmokeQuests {
+class SmokeQuestActs : public SmokeLessons {
 protected:
     // Into the building, past the popups of a first visit, with its panel
     // at rest; null (and a failure) when it did not open.

@@ -35,6 +35,7 @@ TEST_P(SmokeQuestMedicineTest, MedicineQuest) {
         GrantCourse(course);
     ASSERT_TRUE(TakeChallenge("BTN_1_3", "CHALLENGE_MEDICINE_2"));
     smoke::Attendance school;
+    ASSERT_TRUE(EarnAtLeast(Fee("UNIV_MEDICAL_SCHOOL")));
     ASSERT_TRUE(AttendToTheEnd("bldg_university", "UNIV_MEDICAL_SCHOOL", school));
     ASSERT_TRUE(ToTheMap());
     EXPECT_EQ(log.challenges["CHALLENGE_MEDICINE_2"], 1);

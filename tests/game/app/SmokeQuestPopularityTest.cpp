@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/framework/Database.h"
@@ -26,13 +27,14 @@
 #include "game/ui/screens/popups/ViewPopup.h"
 #include "game/ui/screens/city/TabController.h"
 #include "game/ui/widgets/GuiTabBar.h"
-#include "tests/game/app/SmokeQuests.h"
+#include "tests/game/app/SmokeLessons.h"
+#include "tests/game/app/SmokeQuestActs.h"
 
 namespace {
 
 using smoke::QuestWalkLog;
 
-class SmokeQuestPopularityTest : public smoke::SmokeQuests {
+class SmokeQuestPopularityTest : public smoke::SmokeLessons {
 protected:
     static constexpr int32_t kGameFrames = 3000;
     static constexpr int32_t kNightFrames = 3000;
@@ -99,12 +101,21 @@ TEST_P(SmokeQuestPopularityTest, PopularityQuest) {
     QuestWalkLog log;
     const int64_t firstFrame = framesRun;
 
-    // Charisma 20: a new player's charisma (100) is above it already, so
-    // the challenge ends as it is taken, and pays at once.
-    float before = Cash();
+    // Charisma 150, above a new player's 100: the debate club and the
+    // gym's aerobics teach the 50 (their fees earned washing dishes), and
+    // the challenge pays as the last lesson completes it.
+    smoke::RewardLog rewards;
     ASSERT_TRUE(TakeChallenge("BTN_10_1", "CHALLENGE_POPULARITY_0"));
+    EXPECT_EQ(log.challenges["CHALLENGE_POPULARITY_0"], 0);
+    for (const auto &[school, course] : {std::pair<const char *, const char *>{"bldg_college", "COLLEGE_DEBATE_CLUB"},
+                                         {"bldg_gym", "GYM_AEROBICS"}}) {
+        smoke::Attendance attendance;
+        ASSERT_TRUE(EarnAtLeast(Fee(course))) << course;
+        ASSERT_TRUE(AttendToTheEnd(school, course, attendance)) << course;
+    }
+    ASSERT_TRUE(ToTheMap());
     EXPECT_EQ(log.challenges["CHALLENGE_POPULARITY_0"], 1);
-    EXPECT_FLOAT_EQ(Cash() - before, RewardOf("CHALLENGE_POPULARITY_0"));
+    EXPECT_FLOAT_EQ(rewards.paid["CHALLENGE_POPULARITY_0"], RewardOf("CHALLENGE_POPULARITY_0"));
 
     // The stadium open (every building is open on this map) and a game
     // watched that the club wins: one game a day until one is won.

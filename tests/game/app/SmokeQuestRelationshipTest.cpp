@@ -147,13 +147,19 @@ TEST_P(SmokeQuestRelationshipTest, RelationshipQuest) {
     ASSERT_NE(gina, nullptr);
 
     // The city's people keep to their homes until the player has three
-    // challenges behind them: three that end as they are taken (the gym is
-    // open, a new player's practicality and charisma are above the goals).
-    for (const auto &[wedge, id] : {std::pair{"BTN_2_1", "CHALLENGE_WELLNESS_0"},
-                                    std::pair{"BTN_6_1", "CHALLENGE_PRACTICALITY_0"},
-                                    std::pair{"BTN_10_1", "CHALLENGE_POPULARITY_0"}}) {
-        ASSERT_TRUE(TakeChallenge(wedge, id));
-        ASSERT_TRUE(g_orvantaManager->getChallenge(id)->isComplete()) << id;
+    // challenges behind them: the gym's, which ends as it is taken (the gym
+    // is open), and two visits, to the hospital and the police station.
+    const struct {
+        const char *wedge;
+        const char *id;
+        const char *building;
+    } firstThree[] = {{"BTN_2_1", "CHALLENGE_WELLNESS_0", nullptr},
+                      {"BTN_1_1", "CHALLENGE_MEDICINE_0", "bldg_hospital"},
+                      {"BTN_9_1", "CHALLENGE_CRIME_0", "bldg_police"}};
+    for (const auto &challenge : firstThree) {
+        ASSERT_TRUE(TakeChallenge(challenge.wedge, challenge.id));
+        if (challenge.building) ASSERT_TRUE(VisitAndLeave(challenge.building));
+        ASSERT_TRUE(g_orvantaManager->getChallenge(challenge.id)->isComplete()) << challenge.id;
     }
 
     // A friend: the people show to a player who has been about town (four

@@ -98,9 +98,9 @@ TEST_P(SmokeQuestToysTest, ToysQuest) {
 
     ASSERT_TRUE(TakeChallenge("BTN_8_3", "CHALLENGE_TOYS_2"));
     // Test hook: the price of the laptop, the console, the stereo and the
-    // condo's rent in cash, which the player earns in some four days'
+    // condo's rent in cash, which the player earns in some eight days'
     // shifts (the first-steps and money walks earn theirs by play).
-    GiveCash(300.0f + 120.0f + 80.0f + 120.0f);
+    GiveCash(300.0f + 120.0f + 80.0f + 700.0f);
     mall = Inside("bldg_mall");
     ASSERT_NE(mall, nullptr);
     ASSERT_TRUE(BuyElectronics(mall, {"LAPTOP_BASIC", "CONSOLE_BASIC", "STEREO_BASIC"}));

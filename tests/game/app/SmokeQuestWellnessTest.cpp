@@ -1,8 +1,9 @@
 // The wellness quest played on the staged data, headless, in the wide
-// layout. Each of its challenges is met as it is taken: every building is
-// open on this map (the gym, the spa), and a new player's happiness (760 of
-// 1000) is above the 60 the second challenge asks for. Taking them one after
-// another also walks the self-help centre's announcement of a challenge
+// layout. The first and the last challenge are met as they are taken
+// (every building is open on this map: the gym, the spa); the second asks
+// for happiness 800, above a new player's 760 of 1000, which evenings of
+// relaxing at home bring. Taking the first and the second one after the
+// other also walks the self-help centre's announcement of a challenge
 // opened while the player stood there.
 #include <gtest/gtest.h>
 
@@ -24,8 +25,14 @@ TEST_P(SmokeQuestWellnessTest, WellnessQuest) {
 
     ASSERT_TRUE(TakeChallenge("BTN_2_1", "CHALLENGE_WELLNESS_0"));
     EXPECT_EQ(log.challenges["CHALLENGE_WELLNESS_0"], 1);
-    EXPECT_GE(g_player->GetTrait("happiness"), 60.0f);
     ASSERT_TRUE(TakeChallenge("BTN_2_2", "CHALLENGE_WELLNESS_1"));
+    EXPECT_LT(g_player->GetTrait("happiness"), 800.0f);
+    EXPECT_EQ(log.challenges["CHALLENGE_WELLNESS_1"], 0) << "a new player is not that happy yet";
+    ASSERT_TRUE(ToTheMap());
+    ASSERT_TRUE(OpenPanel(g_player->GetHome(), "InterfaceHome"));
+    for (int relax = 0; relax < 10 && g_player->GetTrait("happiness") < 800.0f; ++relax)
+        ASSERT_TRUE(ClickShown("BTN_RELAX"));
+    ASSERT_TRUE(Leave());
     EXPECT_EQ(log.challenges["CHALLENGE_WELLNESS_1"], 1);
     ASSERT_TRUE(TakeChallenge("BTN_2_3", "CHALLENGE_WELLNESS_2"));
     ASSERT_TRUE(ToTheMap());

@@ -78,10 +78,11 @@ protected:
     // One answer to what is on top; false when there was nothing to answer.
     bool AnswerOne(VisitsReport &report);
 
-private:
     // Clicks the building's door and follows the walk in; false (no
     // failure) when the night came first.
     ::testing::AssertionResult Enter(const std::string &id, VisitsReport &report, bool &entered);
+
+private:
     ::testing::AssertionResult Explore(ViewBuilding *screen, VisitsReport &report);
     ::testing::AssertionResult SelectTab(ViewBuilding *screen, int32_t tabId);
     // Clicks the button of the current panel and expects the panel of that

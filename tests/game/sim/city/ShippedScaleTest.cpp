@@ -1,0 +1,119 @@
+// The shipped numbers sit on the scale of the traits: a new character has
+// intelligence, charisma and practicality 100 and happiness 750, a lesson
+// adds the intelligence to a course, a shift to a job's experience, a day
+// in the laboratory to the research and a session of work the practicality
+// to an upgrade. A course or a rank that completes at once, or a goal the
+// new character already meets, is a number left on a smaller scale.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "game/sim/characters/Player.h"
+#include "game/sim/city/Challenge.h"
+#include "game/sim/city/ChallengeDetail.h"
+#include "game/sim/city/OrvantaManager.h"
+#include "game/sim/city/Quest.h"
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
+#include "tests/game/sim/city/CityTestSupport.h"
+#include "tests/game/sim/city/DefaultContentPlay.h"
+
+#ifndef ORVANTA_STAGED_DATA
+#define ORVANTA_STAGED_DATA "."
+#endif
+
+namespace {
+
+// The trait goal's detail type, as the quest manager numbers them.
+constexpr int32_t kTraitGoal = 3;
+// The traits of a new character and what a session adds at them.
+constexpr float kStartingTrait = 100.0f;
+
+class ShippedScaleTest : public citytest::CityFixture {
+protected:
+    void SetUp() override {
+        CityFixture::SetUp();
+        defaultcontent::LoadAndBuild(ORVANTA_STAGED_DATA, state, kSeed);
+        ASSERT_NE(g_player, nullptr);
+        ASSERT_NE(g_orvantaManager, nullptr);
+    }
+    void TearDown() override {
+        defaultcontent::Unload();
+        CityFixture::TearDown();
+    }
+
+    static const std::vector<Datum *> &Records(int32_t type) {
+        static const std::vector<Datum *> none;
+        auto found = g_database->recordsByType.find(type);
+        return found == g_database->recordsByType.end() ? none : found->second;
+    }
+    // The sessions a new character needs for `amount`.
+    static int Sessions(int32_t amount) { return static_cast<int>(std::ceil(amount / kStartingTrait)); }
+};
+
+TEST_F(ShippedScaleTest, EveryCourseTakesThreeToTenLessonsAtTheStartingIntelligence) {
+    int courses = 0;
+    for (int32_t type : {DATUM_TYPE_COLLEGE, DATUM_TYPE_UNIV, DATUM_TYPE_GYM})
+        for (Datum *record : Records(type)) {
+            auto *course = dynamic_cast<DatumCourse *>(record);
+            ASSERT_NE(course, nullptr) << record->id;
+            ++courses;
+            EXPECT_GE(Sessions(course->amount), 3) << course->id;
+            EXPECT_LE(Sessions(course->amount), 10) << course->id;
+            EXPECT_EQ(g_player->GetCourseSessionsRemaining(course->id), Sessions(course->amount)) << course->id;
+        }
+    EXPECT_GT(courses, 0);
+}
+
+TEST_F(ShippedScaleTest, JobRanksTakeTenShiftsAndMinimumsStartAtTheStartingTraits) {
+    int jobs = 0;
+    for (Datum *record : Records(DATUM_TYPE_JOB)) {
+        auto *job = dynamic_cast<DatumJob *>(record);
+        ASSERT_NE(job, nullptr) << record->id;
+        if (job->thresholds.empty()) continue; // unemployed
+        ++jobs;
+        EXPECT_GE(Sessions(job->thresholds.front()), 10) << job->id;
+        for (size_t level = 1; level < job->thresholds.size(); ++level)
+            EXPECT_GT(job->thresholds[level], job->thresholds[level - 1]) << job->id;
+        for (int32_t minimum : {job->intelligence, job->charisma, job->practicality}) {
+            if (minimum != 0) {
+                EXPECT_GE(minimum, 100) << job->id;
+            }
+        }
+    }
+    EXPECT_GT(jobs, 0);
+}
+
+TEST_F(ShippedScaleTest, ResearchAndUpgradesTakeSeveralSessions) {
+    int counted = 0;
+    for (Datum *record : Records(DATUM_TYPE_RESEARCH)) {
+        auto *subject = dynamic_cast<DatumResearch *>(record);
+        if (!subject || subject->prerequisites.empty()) continue; // the day's own record
+        ++counted;
+        EXPECT_GE(Sessions(subject->amount), 3) << subject->id;
+    }
+    for (Datum *record : Records(DATUM_TYPE_UPGRADE)) {
+        auto *upgrade = dynamic_cast<DatumUpgrade *>(record);
+        ASSERT_NE(upgrade, nullptr) << record->id;
+        ++counted;
+        EXPECT_GE(Sessions(upgrade->amount), 3) << upgrade->id;
+    }
+    EXPECT_GT(counted, 0);
+}
+
+TEST_F(ShippedScaleTest, EveryTraitGoalAsksAboveTheStartingValue) {
+    int goals = 0;
+    for (const auto &quest : g_orvantaManager->quests)
+        for (const auto &challenge : quest->challenges)
+            for (const auto &detail : challenge->details) {
+                if (detail->type != kTraitGoal) continue;
+                ++goals;
+                EXPECT_GT(static_cast<float>(detail->amountNeeded), g_player->GetTrait(detail->details))
+                    << detail->details;
+                EXPECT_FALSE(detail->complete) << detail->details;
+            }
+    EXPECT_GT(goals, 0);
+}
+
+} // namespace
