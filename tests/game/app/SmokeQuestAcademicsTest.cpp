@@ -58,7 +58,7 @@ TEST_P(SmokeQuestAcademicsTest, AcademicsQuest) {
     // again for the next prize.
     int32_t tests = 0;
     int32_t researchDay = 0;
-    int32_t draws = 0;
+    int32_t prizeDraws = 0;
     for (int32_t prizeDay = 19; prizeDay <= 59 && !g_player->hasWoKnobelPrize; prizeDay += 20) {
         ASSERT_TRUE(ResearchToTheEnd(tests));
         ASSERT_TRUE(ToTheMap());
@@ -68,7 +68,7 @@ TEST_P(SmokeQuestAcademicsTest, AcademicsQuest) {
         g_currentDay = prizeDay - 1;
         ASSERT_TRUE(SleepUntilDay(prizeDay));
         ASSERT_TRUE(ToTheMap());
-        ++draws;
+        ++prizeDraws;
     }
     EXPECT_TRUE(g_player->hasWoKnobelPrize);
     CheckRewardsPaid("QUEST_ACADEMICS", cash);
@@ -76,7 +76,7 @@ TEST_P(SmokeQuestAcademicsTest, AcademicsQuest) {
     std::printf("[ walk ] academics quest: %lld frames; college %d+%d+%d lessons, doctorate %d lessons, research %d "
                 "tests on days %d-%d, %d prize draw(s)\n",
                 static_cast<long long>(framesRun - firstFrame), college[0].lessons + 1, college[1].lessons,
-                college[2].lessons, doctorate.lessons, tests, doctorate.lastDay, researchDay, draws);
+                college[2].lessons, doctorate.lessons, tests, doctorate.lastDay, researchDay, prizeDraws);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SmokeQuestAcademicsTest, ::testing::Values(true), smoke::LayoutName);

@@ -158,7 +158,9 @@ TEST_P(SmokeQuestRelationshipTest, RelationshipQuest) {
                       {"BTN_9_1", "CHALLENGE_CRIME_0", "bldg_police"}};
     for (const auto &challenge : firstThree) {
         ASSERT_TRUE(TakeChallenge(challenge.wedge, challenge.id));
-        if (challenge.building) ASSERT_TRUE(VisitAndLeave(challenge.building));
+        if (challenge.building) {
+            ASSERT_TRUE(VisitAndLeave(challenge.building));
+        }
         ASSERT_TRUE(g_orvantaManager->getChallenge(challenge.id)->isComplete()) << challenge.id;
     }
 
