@@ -49,9 +49,11 @@ TEST_F(FirstWeekUnlockTest, ANewGameOpensHomeFoodTheGuideAndTheFirstChallenge) {
     Challenge *opening = g_orvantaManager->getChallenge(first.unlockAtStart);
     ASSERT_NE(opening, nullptr);
     EXPECT_FALSE(opening->locked);
-    for (const auto &detail : opening->details)
-        if (detail->type == OrvantaManager::getChallengeDetailType("CHALLENGE_TYPE_GOTO"))
+    for (const auto &detail : opening->details) {
+        if (detail->type == OrvantaManager::getChallengeDetailType("CHALLENGE_TYPE_GOTO")) {
             EXPECT_FALSE(g_buildingManager->isLocked(detail->details)) << opening->getID() << " " << detail->details;
+        }
+    }
 
     // A locked building's popup gives the tutorial's reason (-1, -2) or the
     // challenges still to complete, which is never below one.
