@@ -171,8 +171,6 @@ TEST_F(LayoutTest, TheBoxDrawPutsTheCaretOnItsLine) {
     EXPECT_EQ(batch().sprites.size(), 7u);
 }
 
-} // namespace
-
 TEST_F(LayoutTest, EveryAlignmentButBreakAnywhereKeepsEachWordOnOneLineAtAnyWidth) {
     // A sentence wrapped at every width from its longest word to its whole:
     // the letters of a word share their first letter's line.
@@ -195,3 +193,5 @@ TEST_F(LayoutTest, EveryAlignmentButBreakAnywhereKeepsEachWordOnOneLineAtAnyWidt
         }
     }
 }
+
+} // namespace
