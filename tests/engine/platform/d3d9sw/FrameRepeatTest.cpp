@@ -239,10 +239,12 @@ TEST_F(FrameRepeatTest, AShaderMadeAtAFreedShadersAddressIsANewFrame) {
         quad(texture.get(), 4, 4);
         end();
     });
+    // Only a second shader at the first one's address tells anything
+    // (sanitizer builds keep freed memory aside).
+    if (!addressTakenAgain) GTEST_SKIP() << "the allocator gave the second shader another address";
     // Frames 4 and 5 repeat; 6 binds the new shader and is drawn, 7 and 8
     // are watched, 9 repeats.
     EXPECT_EQ(run.stats.repeatedFrames, 3u);
-    if (!addressTakenAgain) std::cout << "(the allocator gave the second shader another address)\n";
 }
 
 } // namespace
