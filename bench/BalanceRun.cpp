@@ -2,8 +2,9 @@
 // scripted players (tests/game/sim/city/BalancePlay.h) on the staged default
 // content, five seeds per strategy, and per strategy the median and the
 // range over the seeds of the day each quest completed, the final score,
-// the money at the end of days 7, 30 and 100, the meals missed and the
-// failures. A measurement for whoever tunes the shipped numbers, not a test.
+// the money at the end of days 7, 30, 60 and 100, the meals missed, the
+// days with nothing done and the failures. A measurement for whoever tunes
+// the shipped numbers, not a test.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -127,11 +128,18 @@ int main() {
         value = static_cast<double>(played.questDay.size());
         return true;
     }, false);
+    row("day last quest done", [](const balance::GameResult &played, double &value) {
+        if (played.questDay.empty()) return false;
+        value = 0.0;
+        for (const auto &entry : played.questDay)
+            value = std::max(value, static_cast<double>(entry.second));
+        return true;
+    }, true);
     row("final score", [](const balance::GameResult &played, double &value) {
         value = played.score;
         return true;
     }, false);
-    for (int32_t day : {7, 30, 100})
+    for (int32_t day : {7, 30, 60, 100})
         row("money day " + std::to_string(day), [day](const balance::GameResult &played, double &value) {
             auto found = played.money.find(day);
             value = found == played.money.end() ? 0.0 : static_cast<double>(found->second);
@@ -141,6 +149,14 @@ int main() {
         value = played.mealsMissed;
         return true;
     }, false);
+    row("days idle", [](const balance::GameResult &played, double &value) {
+        value = played.daysIdle;
+        return true;
+    }, false);
+    row("first idle day", [](const balance::GameResult &played, double &value) {
+        value = played.firstIdleDay;
+        return played.firstIdleDay > 0;
+    }, true);
     const auto failure = [&](const std::string &label, int32_t balance::GameResult::*field) {
         row(label, [field](const balance::GameResult &played, double &value) {
             value = played.*field;

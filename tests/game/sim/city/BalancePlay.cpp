@@ -12,14 +12,19 @@
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/characters/ScreenListener.h"
+#include "game/sim/city/BankManager.h"
 #include "game/sim/city/BuildingManager.h"
 #include "game/sim/city/Challenge.h"
 #include "game/sim/city/ChallengeDetail.h"
 #include "game/sim/city/CityWorld.h"
+#include "game/sim/city/MayorCampaign.h"
+#include "game/sim/city/MayorManager.h"
 #include "game/sim/city/OrvantaManager.h"
 #include "game/sim/city/PrisonManager.h"
+#include "game/sim/city/ResearchManager.h"
 #include "game/sim/city/Quest.h"
 #include "game/sim/city/SaleManager.h"
+#include "game/sim/city/SportsManager.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
@@ -44,7 +49,9 @@ constexpr float kCashReserve = 150.0f;
 constexpr int32_t kStuckDays = 8;
 const std::string kMall = "bldg_mall";
 // Days whose closing money the table shows.
-constexpr int32_t kMoneyDays[] = {7, 30, 100};
+constexpr int32_t kMoneyDays[] = {7, 30, 60, 100};
+// What the careful players spend on shares at a time.
+constexpr float kShareBudget = 100.0f;
 
 // The detail types of the goals, as OrvantaManager::getChallengeDetailType
 // numbers them.
@@ -180,6 +187,10 @@ private:
     void ChatWithPeopleAt(const std::string &buildingID);
     void AcceptChallenge(Challenge *challenge);
     void PayRentIfDue();
+    bool BuyShares(float budget);
+    bool WatchGame();
+    void RunForMayor();
+    bool RaiseTrait(const std::string &trait);
 
     // [SECTION] The day of each strategy
     void Morning();
@@ -197,6 +208,14 @@ private:
     GameResult &result;
     ScreensStandIn screens;
     int32_t daysOnChallenge = 0;
+    // Acts of the day beyond eating, banking and sleeping.
+    int32_t actsToday = 0;
+    bool edictChosen = false;
+    // Challenge id to the turn at which it was set aside.
+    std::map<std::string, int32_t> setAside;
+    int32_t setAsideTurn = 0;
+    // The job a goal asks the player to master, kept over better pay.
+    std::string pinnedJob;
     std::set<std::string> unscripted;
 };
 
@@ -310,7 +329,11 @@ DatumJob *Game::BestJob() { return dynamic_cast<DatumJob *>(defaultcontent::Best
 
 // The work panel's button, shift after shift while the energy lasts.
 bool Game::WorkShifts(int32_t most, float reserve) {
-    if (DatumJob *best = BestJob(); best && (!P().HasJob() || best->money > P().currentJob->money)) TakeJob(best);
+    if (!pinnedJob.empty()) {
+        TakeJob(dynamic_cast<DatumJob *>(g_database->GetDatum(pinnedJob)));
+    } else if (DatumJob *best = BestJob(); best && (!P().HasJob() || best->money > P().currentJob->money)) {
+        TakeJob(best);
+    }
     if (!P().HasJob() || P().sickness > 0 || !Walk(P().GetJobBuildingID())) return false;
     const float cost = static_cast<float>(-P().currentJob->energy);
     int32_t worked = 0;
@@ -318,6 +341,7 @@ bool Game::WorkShifts(int32_t most, float reserve) {
         P().Work();
         ++worked;
     }
+    actsToday += worked;
     return worked > 0;
 }
 
@@ -336,6 +360,7 @@ bool Game::Lesson(DatumCourse *course) {
     if (!Walk(school)) return false;
     if (!started) P().AdjustMoney("onhand", fee, true);
     P().Learn(course->id);
+    ++actsToday;
     return true;
 }
 
@@ -382,6 +407,7 @@ bool Game::Buy(Datum *record, const std::string &buildingID) {
     P().ApplyDatumHappiness(record->id);
     P().PayForItem(record->id, false);
     P().ApplyDatumEnergy(record->id);
+    ++actsToday;
     return true;
 }
 
@@ -394,6 +420,7 @@ void Game::ChatWithPeopleAt(const std::string &buildingID) {
         if (P().GetTrait("energy") < 15.0f + kEnergyReserve) return;
         npc->UpdateMood();
         npc->Chat();
+        ++actsToday;
         P().lastPersonTalkedTo = npc->GetName();
         npc->UpdateMood();
     }
@@ -423,6 +450,115 @@ void Game::PayRentIfDue() {
     if (P().GetMoney("onhand") >= owed) P().PayRent();
 }
 
+// The bank's stock screen: as many shares of the cheapest company as the
+// budget covers, paid from cash as the screen's buy button pays.
+bool Game::BuyShares(float budget) {
+    if (!g_bankManager || g_bankManager->investments.empty()) return false;
+    const Investment *cheapest = nullptr;
+    std::string id;
+    for (const auto &[companyID, company] : g_bankManager->investments)
+        if (!companyID.empty() && (!cheapest || company.price < cheapest->price)) {
+            cheapest = &company;
+            id = companyID;
+        }
+    if (!cheapest || cheapest->price <= 0) return false;
+    budget = std::min(budget, P().GetMoney("total") - kCashReserve);
+    const auto count = static_cast<int32_t>(budget / static_cast<float>(cheapest->price));
+    if (count <= 0) return false;
+    const float sum = static_cast<float>(cheapest->price) * static_cast<float>(count);
+    if (P().GetMoney("onhand") < sum) Withdraw(sum - P().GetMoney("onhand") + 5.0f);
+    if (P().GetMoney("onhand") < sum || !Walk("bldg_bank")) return false;
+    P().AdjustMoneyWithStats("onhand", -sum, true, false);
+    P().AddInvestmentShares(id, count);
+    ++actsToday;
+    return true;
+}
+
+// The stadium's watch button and the jumbotron's result as it closes: the
+// day's game played watched, the ticket and the game's effects applied, the
+// wins and the championship reported.
+bool Game::WatchGame() {
+    if (!g_sportsManager || g_sportsManager->gamePlayedToday) return false;
+    Datum *ticket = g_database->GetDatum("GAME_WON");
+    const float price = Price(ticket);
+    if (!P().CanAffordWithCash(price) && (!P().CanAfford(price) || !Withdraw(-price + 5.0f))) return false;
+    if (!Walk("bldg_stadium") || P().IsOutOfEnergy() || !P().CanAffordWithCash(price)) return false;
+    const bool seasonOver = g_sportsManager->game + 1 >= SportsManager::kGamesPerSeason;
+    if (g_sportsManager->playGame(true)) g_buildingManager->unlock("bldg_travel");
+    const bool won = P().lastGameWon;
+    const bool champion = P().lastGameSeasonWon;
+    const bool superfan = g_sportsManager->isSuperFan();
+    if (seasonOver && champion && superfan)
+        EventHandler::TriggerEvents(new EEventCharacterDetails("EVENT_CHAMPIONSHIP_WIN", g_player, "", 1));
+    if (won) EventHandler::TriggerEvents(new EEventCharacterDetails("EVENT_SAW_GAME_WIN", g_player, "", 1));
+    P().WatchGame(won, seasonOver && champion && superfan);
+    P().lastGameWon = false;
+    P().lastGameSeasonWon = false;
+    ++actsToday;
+    return true;
+}
+
+// A lesson of the open course that adds the most of the trait.
+bool Game::RaiseTrait(const std::string &trait) {
+    DatumCourse *best = nullptr;
+    int32_t bestGain = 0;
+    for (int32_t type : {DATUM_TYPE_COLLEGE, DATUM_TYPE_GYM, DATUM_TYPE_UNIV})
+        for (Datum *record : Records(type)) {
+            auto *course = dynamic_cast<DatumCourse *>(record);
+            if (!course || P().HasCompletedCourse(course->id) || !P().QualifiesFor(course->id)) continue;
+            const int32_t gain = trait == "charisma"       ? course->charisma
+                                 : trait == "practicality" ? course->practicality
+                                                           : course->intelligence;
+            if (gain > bestGain) {
+                best = course;
+                bestGain = gain;
+            }
+        }
+    if (best && Lesson(best)) return true;
+    if (DatumCourse *course = CheapestOpenCourse()) return Lesson(course);
+    return false;
+}
+
+// The politics: first what a candidate needs (friends, the debate club,
+// charisma), then campaigns in the districts the player does not lead until
+// the election; once elected, the edict panel's first edict, which the
+// panel reports as the mayor's first act.
+void Game::RunForMayor() {
+    if (g_mayorManager->isPlayerMayor()) {
+        if (!edictChosen && !g_mayorManager->availEdicts.empty() && Walk("bldg_cityhall")) {
+            g_mayorManager->setCurrentEdict(g_mayorManager->availEdicts.front());
+            P().settingEdicts = false;
+            EventHandler::TriggerEvents(new EEvent("EVENT_MAYOR"));
+            edictChosen = true;
+            ++actsToday;
+        }
+        return;
+    }
+    std::set<std::string> seen;
+    if (P().CountPhoneableFriends() < MayorCampaign::kFriendsNeeded) {
+        for (const char *building : {"bldg_diner", "bldg_gym", "bldg_mall", "bldg_college", "bldg_restaurant"})
+            if (Walk(building)) ChatWithPeopleAt(building);
+        return;
+    }
+    if (!P().HasCompletedCourse(MayorCampaign::kDebateClub)) {
+        StudyToward(MayorCampaign::kDebateClub, seen);
+        return;
+    }
+    if (P().GetTrait("charisma") < static_cast<float>(MayorCampaign::kCharismaNeeded)) {
+        RaiseTrait("charisma");
+        return;
+    }
+    for (Datum *record : Records(DATUM_TYPE_BUILDING)) {
+        auto *building = dynamic_cast<DatumBuilding *>(record);
+        if (!building || !building->waypoint.empty() || g_buildingManager->isLocked(building->id)) continue;
+        if (g_mayorManager->getDistrictLeader(building->id) == P().id) continue;
+        if (P().GetTrait("energy") < -MayorCampaign::kEnergyCost + kEnergyReserve) return;
+        if (!Walk(building->id)) return;
+        MayorCampaign::CampaignHere(g_player);
+        ++actsToday;
+    }
+}
+
 // [SECTION] The day
 
 void Game::Morning() {
@@ -442,23 +578,52 @@ void Game::Morning() {
     if (Careful()) PayRentIfDue();
 }
 
-// The pie's next challenge, or after kStuckDays on one the next open one
-// after it in the pie's order.
+// The first open challenge in the pie's order. One played kStuckDays
+// without completing (at once one that waits for a building, which other
+// completions open) is set aside while the others are played; when every
+// open challenge is set aside, the one set aside longest is taken again.
+// A prize candidate takes the prize's challenge on the eve of the award.
 void Game::ChooseChallenge() {
     Challenge *active = g_orvantaManager->activeChallenge;
-    if (active && ++daysOnChallenge <= kStuckDays) return;
-    Challenge *next = g_orvantaManager->getSuggestedChallenge();
-    if (active) {
-        const std::vector<std::string> &order = g_orvantaManager->suggestionOrder;
-        auto at = std::find(order.begin(), order.end(), active->getID());
-        for (size_t step = 1; at != order.end() && step <= order.size(); ++step) {
-            const size_t index = (static_cast<size_t>(at - order.begin()) + step) % order.size();
-            Challenge *candidate = g_orvantaManager->getChallenge(order[index]);
-            if (candidate && !candidate->locked && !candidate->isComplete()) {
-                next = candidate;
-                break;
+    const auto pending = [](Challenge *challenge, int32_t type) {
+        for (const auto &detail : challenge->details)
+            if (!detail->complete && detail->type == type) return true;
+        return false;
+    };
+    const bool prizeEve = g_researchManager && g_researchManager->countLocalCandidates("PLAYER") >= 1 &&
+                          g_researchManager->daysUntilNominations <= 1;
+    if (prizeEve && !(active && pending(active, kKnobelPrize)))
+        for (const std::string &id : g_orvantaManager->suggestionOrder)
+            if (Challenge *candidate = g_orvantaManager->getChallenge(id);
+                candidate && !candidate->locked && !candidate->isComplete() && pending(candidate, kKnobelPrize)) {
+                AcceptChallenge(candidate);
+                return;
             }
+    bool waits = active != nullptr;
+    if (active)
+        for (const auto &detail : active->details)
+            if (!detail->complete && detail->type != kUnlock) waits = false;
+    if (active && !waits && ++daysOnChallenge <= kStuckDays) return;
+    if (active) setAside[active->getID()] = ++setAsideTurn;
+    Challenge *next = nullptr;
+    Challenge *longestAside = nullptr;
+    int32_t longestTurn = 0;
+    for (const std::string &id : g_orvantaManager->suggestionOrder) {
+        Challenge *candidate = g_orvantaManager->getChallenge(id);
+        if (!candidate || candidate->locked || candidate->isComplete()) continue;
+        auto aside = setAside.find(id);
+        if (aside == setAside.end()) {
+            next = candidate;
+            break;
         }
+        if (!longestAside || aside->second < longestTurn) {
+            longestAside = candidate;
+            longestTurn = aside->second;
+        }
+    }
+    if (!next && longestAside) {
+        next = longestAside;
+        setAside.erase(next->getID());
     }
     if (next && next != active) AcceptChallenge(next);
     else daysOnChallenge = 0;
@@ -479,8 +644,11 @@ bool Game::QualifyFor(const std::string &jobID) {
             return false;
         }
     }
-    // Short of a trait: the courses that raise them.
-    if (DatumCourse *course = CheapestOpenCourse()) Lesson(course);
+    // Short of a trait: the course that raises the first one missing.
+    const char *trait = P().GetTrait("intelligence") < static_cast<float>(job->intelligence) ? "intelligence"
+                        : P().GetTrait("charisma") < static_cast<float>(job->charisma)       ? "charisma"
+                                                                                             : "practicality";
+    RaiseTrait(trait);
     return false;
 }
 
@@ -496,9 +664,12 @@ void Game::PursueDetail(ChallengeDetail &detail) {
         break;
     case kTrait:
         if (detail.details == "happiness") {
-            if (Walk(P().GetHome())) P().Relax();
-        } else if (DatumCourse *course = CheapestOpenCourse()) {
-            Lesson(course);
+            if (Walk(P().GetHome())) {
+                P().Relax();
+                ++actsToday;
+            }
+        } else {
+            RaiseTrait(detail.details);
         }
         break;
     case kCourseStart:
@@ -534,6 +705,7 @@ void Game::PursueDetail(ChallengeDetail &detail) {
                 continue;
             if (!P().CanAffordWithCash(Price(ride)) || !Walk("bldg_fairgrounds")) break;
             P().Ride(ride->id);
+            ++actsToday;
         }
         break;
     case kHome: {
@@ -601,7 +773,10 @@ void Game::PursueDetail(ChallengeDetail &detail) {
         WorkShifts(100, kEnergyReserve);
         break;
     case kFlushot:
-        if (Walk("bldg_hospital")) P().GetFluShot();
+        if (Walk("bldg_hospital")) {
+            P().GetFluShot();
+            ++actsToday;
+        }
         break;
     case kGoto:
         Walk(detail.details);
@@ -627,8 +802,10 @@ void Game::PursueDetail(ChallengeDetail &detail) {
         if (!P().HasCompletedCourse("UNIV_PH.D")) {
             StudyToward("UNIV_PH.D", seen);
         } else if (Walk("bldg_university")) {
-            while (P().GetTrait("energy") >= 30.0f + kEnergyReserve && !P().research.IsComplete())
+            while (P().GetTrait("energy") >= 30.0f + kEnergyReserve && !P().research.IsComplete()) {
                 P().Research();
+                ++actsToday;
+            }
         }
         break;
     case kAllHomeUpgradesYourself:
@@ -645,6 +822,7 @@ void Game::PursueDetail(ChallengeDetail &detail) {
                 if (P().HasUpgrade(upgrade->id)) continue;
                 if (!P().CanAffordWithCash(Price(upgrade))) Withdraw(-Price(upgrade) + 10.0f);
                 P().WorkOnUpgrades(upgrade->id);
+                ++actsToday;
                 break;
             }
         }
@@ -660,12 +838,28 @@ void Game::PursueDetail(ChallengeDetail &detail) {
                     return;
                 }
                 if (!P().CanAffordWithCash(Price(trip))) Withdraw(-Price(trip) - P().GetMoney("onhand") + 5.0f);
-                if (Walk("bldg_travel") && P().GetMoney("onhand") >= -Price(trip)) P().Travel(trip->id);
+                if (Walk("bldg_travel") && P().GetMoney("onhand") >= -Price(trip)) {
+                    P().Travel(trip->id);
+                    ++actsToday;
+                }
                 return;
             }
         break;
     case kMarriedDays:
         WorkShifts(100, kEnergyReserve);
+        break;
+    case kStocksChangeOneDay:
+        // Shares bought today move with tonight's prices.
+        BuyShares(kShareBudget);
+        WorkShifts(100, kEnergyReserve);
+        break;
+    case kWatchGameWins:
+    case kSuperfanDuringChampionship:
+        WatchGame();
+        WorkShifts(100, kEnergyReserve);
+        break;
+    case kMayor:
+        RunForMayor();
         break;
     default:
         // The mayor's race, the stadium's games and the stock market are
@@ -681,6 +875,17 @@ void Game::PursueDetail(ChallengeDetail &detail) {
 void Game::DiligentDay() {
     EatMeal();
     ChooseChallenge();
+    pinnedJob.clear();
+    if (Challenge *active = g_orvantaManager->activeChallenge)
+        for (const auto &detail : active->details)
+            if (!detail->complete && detail->type == kExpertJob && P().QualifiesFor(detail->details))
+                pinnedJob = detail->details;
+    // A lesson a day toward the next course while the savings cover its fee
+    // and a week's rent besides.
+    if (DatumCourse *course = CheapestOpenCourse())
+        if (P().HasStartedCourse(course->id) ||
+            P().GetMoney("total") + Price(course) >= kCashReserve - static_cast<float>(P().GetRent()))
+            Lesson(course);
     if (Challenge *active = g_orvantaManager->activeChallenge; active && !active->isComplete())
         for (auto &detail : active->details)
             if (!detail->complete) {
@@ -755,6 +960,7 @@ void Game::Play(int32_t days) {
                 result.quests.push_back(challenge->getQuestID());
 
     for (int32_t day = 1; day <= days; ++day) {
+        actsToday = 0;
         Morning();
         switch (strategy) {
         case Strategy::Diligent:
@@ -774,6 +980,10 @@ void Game::Play(int32_t days) {
             break;
         }
         if (!P().hasEaten) ++result.mealsMissed;
+        if (actsToday == 0) {
+            ++result.daysIdle;
+            if (result.firstIdleDay == 0) result.firstIdleDay = day;
+        }
         Night();
         // The victory screens of the night's completions open their
         // buildings.

@@ -48,6 +48,10 @@ struct GameResult {
     std::map<int32_t, float> money;
     // Days that ended without a meal.
     int32_t mealsMissed = 0;
+    // Days with no act beyond eating, banking and sleeping, and the first
+    // of them (0: none).
+    int32_t daysIdle = 0;
+    int32_t firstIdleDay = 0;
     // Mornings after the first on which the player had less than the
     // cheapest meal costs.
     int32_t brokeDays = 0;
