@@ -50,6 +50,8 @@ constexpr int32_t kStuckDays = 8;
 const std::string kMall = "bldg_mall";
 // Days whose closing money the table shows.
 constexpr int32_t kMoneyDays[] = {7, 30, 60, 100};
+// House upgrade sessions a day at most.
+constexpr int32_t kUpgradeSessions = 4;
 // What the careful players spend on shares at a time.
 constexpr float kShareBudget = 100.0f;
 
@@ -182,9 +184,9 @@ private:
     bool WorkShifts(int32_t most, float reserve);
     bool Lesson(DatumCourse *course);
     bool StudyToward(const std::string &courseID, std::set<std::string> &seen);
-    DatumCourse *CheapestOpenCourse();
+    DatumCourse *CheapestOpenCourse(bool gym = true);
     bool Buy(Datum *record, const std::string &buildingID);
-    void ChatWithPeopleAt(const std::string &buildingID);
+    void ChatWithPeopleAt(const std::string &buildingID, bool outings = false);
     void AcceptChallenge(Challenge *challenge);
     void PayRentIfDue();
     bool BuyShares(float budget);
@@ -382,11 +384,12 @@ bool Game::StudyToward(const std::string &courseID, std::set<std::string> &seen)
 }
 
 // The cheapest course the player qualifies for and has not completed, one
-// already started first.
-DatumCourse *Game::CheapestOpenCourse() {
+// already started first; the gym's classes only with `gym`.
+DatumCourse *Game::CheapestOpenCourse(bool gym) {
     DatumCourse *best = nullptr;
     for (int32_t type : {DATUM_TYPE_COLLEGE, DATUM_TYPE_GYM, DATUM_TYPE_UNIV})
         for (Datum *record : Records(type)) {
+            if (type == DATUM_TYPE_GYM && !gym) continue;
             auto *course = dynamic_cast<DatumCourse *>(record);
             if (!course || P().HasCompletedCourse(course->id) || !P().QualifiesFor(course->id)) continue;
             const std::string school = type == DATUM_TYPE_COLLEGE ? "bldg_college"
@@ -411,8 +414,9 @@ bool Game::Buy(Datum *record, const std::string &buildingID) {
     return true;
 }
 
-// The chat screen with each person at the building, once a day each.
-void Game::ChatWithPeopleAt(const std::string &buildingID) {
+// The chat screen with each person at the building, once a day each; with
+// outings, the chat's politics activity with each friend among them.
+void Game::ChatWithPeopleAt(const std::string &buildingID, bool outings) {
     const std::map<std::string, NPC *> people = g_npcs;
     for (const auto &entry : people) {
         NPC *npc = entry.second;
@@ -421,6 +425,11 @@ void Game::ChatWithPeopleAt(const std::string &buildingID) {
         npc->UpdateMood();
         npc->Chat();
         ++actsToday;
+        if (outings && !npc->activityToday &&
+            std::find(P().friends.begin(), P().friends.end(), npc) != P().friends.end()) {
+            npc->ApplyActivity("ACTIVITY_POLITICS", 1);
+            P().UpdateFriends();
+        }
         P().lastPersonTalkedTo = npc->GetName();
         npc->UpdateMood();
     }
@@ -725,7 +734,7 @@ void Game::PursueDetail(ChallengeDetail &detail) {
     case kFriendAtDateLevel:
     case kFriendAtMarriageLevel:
         for (const char *building : {"bldg_diner", "bldg_gym", "bldg_mall", "bldg_college", "bldg_restaurant"})
-            if (Walk(building)) ChatWithPeopleAt(building);
+            if (Walk(building)) ChatWithPeopleAt(building, detail.type != kFriend);
         break;
     case kDateFriend:
         P().UpdateFriends();
@@ -736,13 +745,13 @@ void Game::PursueDetail(ChallengeDetail &detail) {
             }
         if (!P().partner)
             for (const char *building : {"bldg_diner", "bldg_gym", "bldg_mall"})
-                if (Walk(building)) ChatWithPeopleAt(building);
+                if (Walk(building)) ChatWithPeopleAt(building, true);
         break;
     case kGetMarried:
         if (P().GetRingLevel() < 0) {
             if (Datum *ring = g_database->GetDatum("ITEM_SMALL_RING")) Buy(ring, "bldg_mall");
         }
-        if (P().partner && P().Marry() != 1 && Walk("bldg_diner")) ChatWithPeopleAt("bldg_diner");
+        if (P().partner && P().Marry() != 1 && Walk("bldg_diner")) ChatWithPeopleAt("bldg_diner", true);
         break;
     case kHaveChildren:
         P().HaveChild();
@@ -818,12 +827,18 @@ void Game::PursueDetail(ChallengeDetail &detail) {
                 P().ChangeHome("bldg_house", true);
             }
         } else if (Walk("bldg_house")) {
+            int32_t sessions = 0;
+            // Sessions while the energy lasts, a few a day.
             for (Datum *upgrade : Records(DATUM_TYPE_UPGRADE)) {
                 if (P().HasUpgrade(upgrade->id)) continue;
+                if (sessions >= kUpgradeSessions || P().GetTrait("energy") < 30.0f + kEnergyReserve) break;
                 if (!P().CanAffordWithCash(Price(upgrade))) Withdraw(-Price(upgrade) + 10.0f);
-                P().WorkOnUpgrades(upgrade->id);
-                ++actsToday;
-                break;
+                while (!P().HasUpgrade(upgrade->id) && sessions < kUpgradeSessions &&
+                       P().GetTrait("energy") >= 30.0f + kEnergyReserve) {
+                    P().WorkOnUpgrades(upgrade->id);
+                    ++sessions;
+                    ++actsToday;
+                }
             }
         }
         break;
@@ -880,9 +895,10 @@ void Game::DiligentDay() {
         for (const auto &detail : active->details)
             if (!detail->complete && detail->type == kExpertJob && P().QualifiesFor(detail->details))
                 pinnedJob = detail->details;
-    // A lesson a day toward the next course while the savings cover its fee
-    // and a week's rent besides.
-    if (DatumCourse *course = CheapestOpenCourse())
+    // A lesson a day toward the next degree while the savings cover its fee
+    // and a week's rent besides; the gym's classes are left to the goals
+    // that ask for them.
+    if (DatumCourse *course = CheapestOpenCourse(false))
         if (P().HasStartedCourse(course->id) ||
             P().GetMoney("total") + Price(course) >= kCashReserve - static_cast<float>(P().GetRent()))
             Lesson(course);
@@ -894,7 +910,7 @@ void Game::DiligentDay() {
             }
     // What energy is left: work, then a lesson.
     WorkShifts(100, kEnergyReserve);
-    if (DatumCourse *course = CheapestOpenCourse()) Lesson(course);
+    if (DatumCourse *course = CheapestOpenCourse(false)) Lesson(course);
     BankSurplus();
 }
 
