@@ -193,6 +193,7 @@ private:
     bool WatchGame();
     void RunForMayor();
     bool RaiseTrait(const std::string &trait);
+    void OutingsWithFriends();
 
     // [SECTION] The day of each strategy
     void Morning();
@@ -528,6 +529,23 @@ bool Game::RaiseTrait(const std::string &trait) {
     return false;
 }
 
+// The phone's friend list: the politics activity with each friend (the
+// partner among them) not yet out today.
+void Game::OutingsWithFriends() {
+    P().UpdateFriends();
+    std::vector<NPC *> people = P().friends;
+    if (P().partner && std::find(people.begin(), people.end(), P().partner) == people.end())
+        people.push_back(P().partner);
+    for (NPC *person : people) {
+        if (person->activityToday || (g_prisonManager && g_prisonManager->prisoner == person)) continue;
+        if (P().GetTrait("energy") < 15.0f + kEnergyReserve) return;
+        P().lastPersonTalkedTo = person->GetName();
+        person->ApplyActivity("ACTIVITY_POLITICS", 1);
+        P().UpdateFriends();
+        ++actsToday;
+    }
+}
+
 // The politics: first what a candidate needs (friends, the debate club,
 // charisma), then campaigns in the districts the player does not lead until
 // the election; once elected, the edict panel's first edict, which the
@@ -557,14 +575,30 @@ void Game::RunForMayor() {
         RaiseTrait("charisma");
         return;
     }
+    // The open districts by how far the player trails their leaders; the
+    // campaigns go where the lead is nearest, so a majority can be won.
+    std::vector<std::pair<int64_t, std::string>> districts;
     for (Datum *record : Records(DATUM_TYPE_BUILDING)) {
         auto *building = dynamic_cast<DatumBuilding *>(record);
-        if (!building || !building->waypoint.empty() || g_buildingManager->isLocked(building->id)) continue;
-        if (g_mayorManager->getDistrictLeader(building->id) == P().id) continue;
+        if (!building || !building->waypoint.empty()) continue;
+        const std::string id = TessalyExtensions::ToLower(building->id);
+        if (g_buildingManager->isLocked(id)) continue;
+        const std::string leader = g_mayorManager->getDistrictLeader(id);
+        const int64_t gap = leader == P().id ? -1
+                                             : static_cast<int64_t>(g_mayorManager->getPopularity(leader, id)) -
+                                                   g_mayorManager->getPopularity(P().id, id);
+        districts.emplace_back(gap, id);
+    }
+    std::sort(districts.begin(), districts.end());
+    for (const auto &[gap, buildingID] : districts) {
+        if (gap < 0) continue;
         if (P().GetTrait("energy") < -MayorCampaign::kEnergyCost + kEnergyReserve) return;
-        if (!Walk(building->id)) return;
-        MayorCampaign::CampaignHere(g_player);
-        ++actsToday;
+        if (!Walk(buildingID)) continue;
+        for (int64_t behind = gap; behind >= 0 && P().GetTrait("energy") >= -MayorCampaign::kEnergyCost + kEnergyReserve;
+             behind -= static_cast<int64_t>(P().GetTrait("charisma"))) {
+            MayorCampaign::CampaignHere(g_player);
+            ++actsToday;
+        }
     }
 }
 
@@ -733,11 +767,12 @@ void Game::PursueDetail(ChallengeDetail &detail) {
     case kFriend:
     case kFriendAtDateLevel:
     case kFriendAtMarriageLevel:
+        if (detail.type != kFriend) OutingsWithFriends();
         for (const char *building : {"bldg_diner", "bldg_gym", "bldg_mall", "bldg_college", "bldg_restaurant"})
             if (Walk(building)) ChatWithPeopleAt(building, detail.type != kFriend);
         break;
     case kDateFriend:
-        P().UpdateFriends();
+        OutingsWithFriends();
         for (NPC *friendNPC : P().friends)
             if (friendNPC != P().partner && friendNPC->CanDate()) {
                 P().Date(friendNPC);
@@ -754,7 +789,8 @@ void Game::PursueDetail(ChallengeDetail &detail) {
         if (P().partner && P().Marry() != 1 && Walk("bldg_diner")) ChatWithPeopleAt("bldg_diner", true);
         break;
     case kHaveChildren:
-        P().HaveChild();
+        if (P().HaveChild() < 0) OutingsWithFriends();
+        else ++actsToday;
         break;
     case kBuyItem:
     case kTotalItemWorth: {
@@ -861,7 +897,8 @@ void Game::PursueDetail(ChallengeDetail &detail) {
             }
         break;
     case kMarriedDays:
-        WorkShifts(100, kEnergyReserve);
+        // The days pass by themselves; the time goes to the family.
+        OutingsWithFriends();
         break;
     case kStocksChangeOneDay:
         // Shares bought today move with tonight's prices.
