@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/sim/characters/Player.h"
+#include "game/sim/city/MayorCampaign.h"
 #include "game/sim/city/Challenge.h"
 #include "game/sim/city/ChallengeDetail.h"
 #include "game/sim/city/OrvantaManager.h"
@@ -114,6 +115,16 @@ TEST_F(ShippedScaleTest, EveryTraitGoalAsksAboveTheStartingValue) {
                 EXPECT_FALSE(detail->complete) << detail->details;
             }
     EXPECT_GT(goals, 0);
+}
+
+// The campaign's charisma is within reach of a player who takes every
+// course: the courses' charisma bonuses and the starting value add up to it.
+TEST_F(ShippedScaleTest, EveryCourseTakenReachesTheCharismaACampaignNeeds) {
+    float charisma = g_player->GetTrait("charisma");
+    for (int32_t type : {DATUM_TYPE_COLLEGE, DATUM_TYPE_UNIV, DATUM_TYPE_GYM})
+        for (Datum *record : Records(type))
+            charisma += static_cast<float>(record->charisma);
+    EXPECT_GE(charisma, static_cast<float>(MayorCampaign::kCharismaNeeded));
 }
 
 } // namespace
