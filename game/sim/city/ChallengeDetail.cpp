@@ -198,6 +198,15 @@ void ChallengeDetail::checkCurrentState() {
     case 18:
         done = qualificationRuleMet();
         break;
+    case 20: {
+        // Courses finished before the challenge was taken count: no later
+        // completion event would come to finish it.
+        int32_t completed = 0;
+        int32_t total = 0;
+        countGroupCourses(completed, total);
+        done = total >= 0 && completed == total;
+        break;
+    }
     case 21:
         done = g_researchManager && g_researchManager->countLocalCandidates("PLAYER") >= 1;
         break;

@@ -333,7 +333,7 @@ TEST_F(ChallengeDetailTest, AllCoursesProgressIsCompletedOverTotal) {
     ChallengeDetail &missing = Make("CHALLENGE_TYPE_COMPLETE_COURSES_ALL", "NO_SUCH_GROUP");
     for (auto &detail : details)
         detail->start();
-    EXPECT_FALSE(school.complete) << "no test at start";
+    EXPECT_FALSE(school.complete) << "none of the three done yet";
 
     CompleteCourse("UNIV_MATH");
     CompleteCourse("GYM_RUN");
@@ -350,6 +350,16 @@ TEST_F(ChallengeDetailTest, AllCoursesProgressIsCompletedOverTotal) {
     CompleteCourse("COLLEGE_LAW");
     Raise("EVENT_COURSE_COMPLETED", "COLLEGE_LAW");
     EXPECT_TRUE(school.complete);
+}
+
+TEST_F(ChallengeDetailTest, AllCoursesFinishedBeforeTheStartCompleteAtStart) {
+    BuildCity(nullptr, kJobNone + Course("gym", "GYM_RUN") + Course("gym", "GYM_SWIM") +
+                           Group("anytype", "ANY_GYM", "gym"));
+    CompleteCourse("GYM_RUN");
+    CompleteCourse("GYM_SWIM");
+    ChallengeDetail &gym = Make("CHALLENGE_TYPE_COMPLETE_COURSES_ALL", "ANY_GYM");
+    gym.start();
+    EXPECT_TRUE(gym.complete) << "no course is left whose completion could finish it later";
 }
 
 TEST_F(ChallengeDetailTest, MarkCompleteRaisesItsEventOnceAndStopsListening) {
