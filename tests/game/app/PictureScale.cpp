@@ -34,8 +34,6 @@ const std::vector<std::pair<const char *, const char *>> kOpen = {
     {"images/items/trophy_unquestionably_awesome.png", "trophy pictures drawn at 1.4x-1.5x in the trophy popups"},
     {"images/items/trophy_quest_complete.png", "the trophy drawn at 1.35x on the newspaper"},
     {"images/interfaces/panels/storeUnlock.png", "the unlock sign pops at 1.3x on the fair's panel"},
-    {"images/interfaces/panels/iconUnlocked.png", "a newly unlocked course's tick pops from 2x on the course panel"},
-    {"images/interfaces/panels/iconCurrent.png", "the city hall's mark of the current job pops from 2x"},
 };
 
 void Probe(const KUIImage *image, const KUIImageFrame &frame, float scaleX, float scaleY) {
