@@ -27,7 +27,6 @@ const std::pair<const char *, const char *> kAllowed[] = {
 // the report; remove a line once its picture is fixed.
 const std::vector<std::pair<const char *, const char *>> kOpen = {
     {"images/interfaces/panels/cardBackground.png", "the 110 px card is stretched to the fair's and the diner's cards"},
-    {"images/sidebar/rentOverdue.png", "the overdue sign is drawn at about 2.4x on the home panel"},
     {"images/items/trophy_out_and_about.png", "trophy pictures drawn at 1.4x-1.5x in the trophy popups"},
     {"images/items/trophy_shotgun_wedding.png", "trophy pictures drawn at 1.4x-1.5x in the trophy popups"},
     {"images/items/trophy_to_the_chapel.png", "trophy pictures drawn at 1.4x-1.5x in the trophy popups"},
