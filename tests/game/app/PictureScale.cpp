@@ -26,11 +26,6 @@ const std::pair<const char *, const char *> kAllowed[] = {
 // to be drawn at the size it is shown), not allowances. They are left out of
 // the report; remove a line once its picture is fixed.
 const std::vector<std::pair<const char *, const char *>> kOpen = {
-    {"images/items/trophy_out_and_about.png", "trophy pictures drawn at 1.4x-1.5x in the trophy popups"},
-    {"images/items/trophy_shotgun_wedding.png", "trophy pictures drawn at 1.4x-1.5x in the trophy popups"},
-    {"images/items/trophy_to_the_chapel.png", "trophy pictures drawn at 1.4x-1.5x in the trophy popups"},
-    {"images/items/trophy_unquestionably_awesome.png", "trophy pictures drawn at 1.4x-1.5x in the trophy popups"},
-    {"images/items/trophy_quest_complete.png", "the trophy drawn at 1.35x on the newspaper"},
 };
 
 void Probe(const KUIImage *image, const KUIImageFrame &frame, float scaleX, float scaleY) {
