@@ -19,11 +19,14 @@ struct TraitIcon {
     const char *trait;
     GuiButton *GuiSidebar::*button;
     const char *iconFile;
+    const char *flightFile;
 };
 constexpr TraitIcon kIcons[] = {
-    {"intelligence", &GuiSidebar::intelligenceButton, "images/icons/icons_intelligence.png"},
-    {"charisma", &GuiSidebar::charmButton, "images/icons/icons_charisma.png"},
-    {"practicality", &GuiSidebar::practicalityButton, "images/icons/icons_practicality.png"},
+    {"intelligence", &GuiSidebar::intelligenceButton, "images/icons/icons_intelligence.png",
+     "images/icons/flight_intelligence.png"},
+    {"charisma", &GuiSidebar::charmButton, "images/icons/icons_charisma.png", "images/icons/flight_charisma.png"},
+    {"practicality", &GuiSidebar::practicalityButton, "images/icons/icons_practicality.png",
+     "images/icons/flight_practicality.png"},
 };
 
 } // namespace
@@ -37,16 +40,16 @@ GuiICPAnimation::GuiICPAnimation(KUIElement *parentElement, const std::string &t
         if (traitName == candidate.trait) row = &candidate;
     GuiButton *button = row && g_sidebar ? g_sidebar->*(row->button) : nullptr;
     if (!button) return;
-    icon->AddFrame(row->iconFile, 1, false, 0);
+    const float base = IconFlight::LoadPicture(icon, row->flightFile, row->iconFile);
 
     trait = traitName;
     KUIElement *buttonParent = button->getParent();
     homeX = button->getX() + (buttonParent ? buttonParent->getX() : 0.0f);
     homeY = button->getY() + (buttonParent ? buttonParent->getY() : 0.0f);
-    icon->setPosition(homeX, homeY);
 
     const float topX = std::trunc((ScreenGeometry::LogicalWidth() - icon->getWidth()) * 0.5f);
-    IconFlight::Start(icon, topX, kTopY, homeX, homeY, this, "EVENT_ICP_ANIM_ZOOMED", nullptr);
+    const float topY = kTopY - IconFlight::Inset(icon->getHeight(), base);
+    IconFlight::Start(icon, base, topX, topY, homeX, homeY, this, "EVENT_ICP_ANIM_ZOOMED", nullptr);
     AddListener("EVENT_ICP_ANIM_ZOOMED", &GuiICPAnimation::OnZoomed);
     sound = SoundSystem::LoadSample(kSound, 100, false, 1);
     if (sound) sound->playSample();

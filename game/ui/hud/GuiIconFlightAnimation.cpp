@@ -15,12 +15,13 @@ GuiIconFlightAnimation::GuiIconFlightAnimation(KUIElement *parentElement, const 
     addClassTag(classTag);
     IconFlight::Home(homeButton, homeX, homeY, halfWidth, halfHeight);
     icon = new GuiSprite(this, 0, false);
-    icon->AddFramesByPattern(AlertManager::getAlertIcon(alertId).c_str(), 0, 1, ".png", 1, false, 0);
-    icon->setPosition(homeX, homeY);
+    const std::string picture = AlertManager::getAlertIcon(alertId);
+    const float base =
+        IconFlight::LoadPicture(icon, (picture + "Flight.png").c_str(), (picture + "0.png").c_str());
     float aimX = 0.0f;
     float aimY = 0.0f;
     IconFlight::Centre(icon, otherInFlight, aimX, aimY);
-    IconFlight::Start(icon, aimX, aimY, homeX, homeY, this, "EVENT_CHALLENGE_UPDATE_ZOOMED",
+    IconFlight::Start(icon, base, aimX, aimY, homeX, homeY, this, "EVENT_CHALLENGE_UPDATE_ZOOMED",
                       "EVENT_CHALLENGE_UPDATE_SPLASH");
     sound = SoundSystem::LoadSample(kSound, 100, false, 1);
     if (sound) sound->playSample();

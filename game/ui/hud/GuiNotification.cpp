@@ -1,5 +1,6 @@
 #include "game/ui/hud/GuiNotification.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr float kLabelY = 250.0f;
+// The most an item's picture is shown across at rest.
+constexpr float kRestingIconSize = 96.0f;
 constexpr int32_t kHoldFrames = 70;
 constexpr int32_t kGapFrames = 15;
 constexpr int32_t kStarBurstType = 9;
@@ -87,7 +90,7 @@ void GuiNotification::update() {
     case kPoppingIn:
         if (label->isAnimating()) break;
         label->animateScaleTo(1.0f, 0.0, 200.0, kEaseOut);
-        if (icon) icon->animateScaleTo(1.0f, 0.0, 200.0, kEaseOut);
+        if (icon) icon->animateScaleTo(iconBase, 0.0, 200.0, kEaseOut);
         phase = kHolding;
         countdown = kHoldFrames;
         break;
@@ -139,9 +142,14 @@ void GuiNotification::ShowFront() {
     if (!record.titleId.empty()) {
         icon = new GuiItem(this, nullptr);
         icon->SetItemSprite(record.titleId);
-        icon->setPosition((screenWidth - icon->getWidth()) * 0.5f, kLabelY - icon->getHeight());
+        // Shown at most kRestingIconSize across: a picture made larger (at the size
+        // the pop reaches) rests at its base scale, and the pop is times it.
+        const float largest = std::max(icon->getWidth(), icon->getHeight());
+        iconBase = largest > kRestingIconSize ? kRestingIconSize / largest : 1.0f;
+        icon->setPosition((screenWidth - icon->getWidth()) * 0.5f,
+                          kLabelY - icon->getHeight() * (1.0f + iconBase) * 0.5f);
         icon->setScale(0.0f);
-        icon->animateScale(0.0f, 1.5f, 0.0, 300.0, kEaseOut);
+        icon->animateScale(0.0f, 1.5f * iconBase, 0.0, 300.0, kEaseOut);
     }
 }
 

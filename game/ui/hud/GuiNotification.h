@@ -62,5 +62,7 @@ private:
     std::vector<NotificationEntry> queue;
     GuiText *label = nullptr;
     GuiItem *icon = nullptr;
+    // The icon's scale at rest (below 1 for a picture made larger).
+    float iconBase = 1.0f;
     XMLData *starSprite = nullptr;
 };

@@ -29,8 +29,12 @@ constexpr int32_t kNineFrames = 300;
 constexpr int32_t kFifteenFrames = 500;
 constexpr int32_t kThirtyFrames = 1000;
 
-// The time meter of the map's sidebar in the data.
+// The time meter of the map's sidebar in the data: the meter of the
+// template "TIME_METER_LARGE" where there is one (made at the size it pops
+// up to, its own scale the base the pop multiplies), else the sidebar's.
 XMLData *TimeMeterNode() {
+    if (XMLData *large = GuiFactory::GetTemplate("TIME_METER_LARGE"))
+        if (XMLData *node = large->GetChild("meter")) return node;
     if (!g_gameData) return nullptr;
     XMLData *views = g_gameData->GetChild("views");
     XMLData *map = views ? views->GetChildWithProperty("view", "name", "MAP") : nullptr;
@@ -50,52 +54,69 @@ GuiTimeAnimation::GuiTimeAnimation(KUIElement *parentElement, float oldMaximum, 
     : KUIElement(parentElement) {
     addClassTag("GuiTimeAnimation");
     meter = new GuiMeter(this, TimeMeterNode());
+    // The meter's pictures may be made larger than the sidebar's and drawn
+    // at a base scale: every scale of the show is times that base, and the
+    // meter stands up and left by the margin its picture has around what it
+    // shows, so that it shows where the sidebar-sized meter would.
+    const float base = meter->scaleX > 0.0f ? meter->scaleX : 1.0f;
+    insetX = meter->getWidth() * (1.0f - base) * 0.5f;
+    insetY = meter->getHeight() * (1.0f - base) * 0.5f;
     meter->setCenter(std::trunc(meter->getWidth() * 0.5f), std::trunc(meter->getHeight() * 0.5f));
     if (g_player) {
         const int32_t most = Character::GetTraitMax("energy");
         meter->SetValue(most > 0 ? g_player->GetTrait("energy") / static_cast<float>(most) : 0.0f, true,
                         true);
     }
-    meter->setPosition(static_cast<float>(ScreenGeometry::GetMouseX()),
-                       static_cast<float>(ScreenGeometry::GetMouseY()));
+    meter->setPosition(static_cast<float>(ScreenGeometry::GetMouseX()) - insetX,
+                       static_cast<float>(ScreenGeometry::GetMouseY()) - insetY);
     meter->setScaleXY(0.0f, 0.0f);
     meter->setRotation(180.0f);
 
     lineHolder = new KUIElement(meter);
     lineHolder->setSize(meter->getWidth(), meter->getHeight());
     auto *line = new GuiSprite(lineHolder, 0, false);
-    line->AddFrame("images/sidebar/time_meter_line.png", 1, false, 0);
+    XMLData *large = GuiFactory::GetTemplate("TIME_METER_LARGE");
+    XMLData *lineNode = large ? large->GetChildWithProperty("sprite", "name", "line") : nullptr;
+    XMLData *lineFile = lineNode ? lineNode->GetChild("file") : nullptr;
+    line->AddFrame(lineFile ? lineFile->GetValue().c_str() : "images/sidebar/time_meter_line.png", 1, false, 0);
     auto *maxText = new GuiText(lineHolder);
     maxText->SetStringID("SIDEBAR_MAX_TEXT");
-    maxText->setSize(meter->getWidth(), 20.0f);
+    // A text has no pixels to stretch: it keeps its size on the screen.
+    maxText->setSize(meter->getWidth() * base, 20.0f);
+    maxText->setCenter(0.0f, 0.0f);
+    maxText->setScale(1.0f / base);
 
     XMLData *energyPuller = GuiFactory::GetTemplate("ATTENTION_ENERGY");
     XMLData *sparkle =
         energyPuller ? energyPuller->GetChildWithProperty("sprite", "name", "SPR_SPARKLE") : nullptr;
     trail = new GuiTrail(lineHolder, sparkle, 0, 0, 0, 4, 7, 2, true, false, false);
-    trail->setPosition(0.0f, 5.0f);
-    trail->spawnLeft = trail->spawnRight = trail->spawnUp = trail->spawnDown = 15.0f;
-    trail->vxMin = trail->vyMin = -5.0f;
-    trail->vxMax = trail->vyMax = 5.0f;
+    // The sparkles' spread and speed are on the screen's scale.
+    trail->setPosition(0.0f, 5.0f / base);
+    trail->spawnLeft = trail->spawnRight = trail->spawnUp = trail->spawnDown = 15.0f / base;
+    trail->vxMin = trail->vyMin = -5.0f / base;
+    trail->vxMax = trail->vyMax = 5.0f / base;
     trail->countdown = -1;
     trail->Stop();
 
     lineHolder->setPosition(0.0f, LineLevel(oldMaximum));
 
     BasicBias *easeIn = BasicAnimation::s_biasIn;
-    BasicAnimation::AddAnimation(new AnimationPosition(meter, 700, 570, 60, easeIn));
+    const auto across = [this](float toX) { return static_cast<int32_t>(toX - insetX); };
+    const auto down = [this](float toY) { return static_cast<int32_t>(toY - insetY); };
+    BasicAnimation::AddAnimation(new AnimationPosition(meter, 700, across(570), down(60), easeIn));
     BasicAnimation::AddAnimation(new AnimationRotation(meter, 900, 320.0f, easeIn));
-    auto *popUp = new AnimationScale(meter, 700, 2.0f, 2.0f, easeIn);
-    auto *settle = new AnimationScale(meter, kFourFrames, 1.5f, 1.5f);
+    auto *popUp = new AnimationScale(meter, 700, 2.0f * base, 2.0f * base, easeIn);
+    auto *settle = new AnimationScale(meter, kFourFrames, 1.5f * base, 1.5f * base);
     BasicAnimation *pause = Wait(kFifteenFrames, "EVENT_TIMEANIM_TRAIL", this);
     auto *climb =
         new AnimationPosition(lineHolder, kThirtyFrames, 0, static_cast<int32_t>(LineLevel(newMaximum)));
     climb->SetCompleteEvent(new EEventElement("EVENT_TIMEANIM_FIREWORKS", this));
     BasicAnimation *show = Wait(kThirtyFrames, "EVENT_TIMEANIM_PULLER", this);
-    auto *flyOff = new AnimationPosition(meter, kNineFrames, ScreenGeometry::LogicalWidth() - 250, -40);
+    auto *flyOff = new AnimationPosition(
+        meter, kNineFrames, across(static_cast<float>(ScreenGeometry::LogicalWidth() - 250)), down(-40));
     flyOff->nextAnimations.push_back(new AnimationAlpha(meter, kFourFrames, 0.0f));
     show->nextAnimations.push_back(flyOff);
-    show->nextAnimations.push_back(new AnimationScale(meter, kNineFrames, 0.5f, 0.5f));
+    show->nextAnimations.push_back(new AnimationScale(meter, kNineFrames, 0.5f * base, 0.5f * base));
     show->nextAnimations.push_back(new AnimationRotation(meter, 300, 65.0f, easeIn));
     climb->nextAnimations.push_back(show);
     pause->nextAnimations.push_back(climb);
@@ -155,7 +176,7 @@ void GuiTimeAnimation::OnFireworks(EEvent *event) {
 void GuiTimeAnimation::OnPuller(EEvent *event) {
     if (!IsMine(event) || puller) return;
     puller = new GuiAttentionPuller(GuiFactory::GetTemplate("ATTENTION_ENERGY"), ScreenStack::GameLayer(),
-                                    TessalyExtensions::TruncateToInt32(meter->getX()),
-                                    TessalyExtensions::TruncateToInt32(meter->getY() + 100.0f),
+                                    TessalyExtensions::TruncateToInt32(meter->getX() + insetX),
+                                    TessalyExtensions::TruncateToInt32(meter->getY() + insetY + 100.0f),
                                     ScreenGeometry::LogicalWidth() - 300, 100, 0, 300);
 }

@@ -44,6 +44,10 @@ public:
     GuiTrail *trail = nullptr;
     GuiFireworks *fireworks = nullptr;
     GuiAttentionPuller *puller = nullptr;
+    // How far up and left the meter stands of where it shows (see the
+    // constructor); 0 for a meter drawn at its own size.
+    float insetX = 0.0f;
+    float insetY = 0.0f;
 
 private:
     void AddListener(const char *eventName, void (GuiTimeAnimation::*handler)(EEvent *));

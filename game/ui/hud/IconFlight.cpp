@@ -49,13 +49,26 @@ void Splash(float x, float y) {
                     TessalyExtensions::TruncateToInt32(x), TessalyExtensions::TruncateToInt32(y), 0, false);
 }
 
-void Start(GuiSprite *icon, float centreX, float centreY, float homeX, float homeY, KUIElement *owner,
-           const char *zoomedEvent, const char *splashEvent) {
+float LoadPicture(GuiSprite *icon, const char *flightFile, const char *homeFile) {
+    icon->AddFrame(flightFile, 1, false, 0);
+    if (icon->GetFrameCount() > 0) return 1.0f / kLargest;
+    icon->AddFrame(homeFile, 1, false, 0);
+    return 1.0f;
+}
+
+float Inset(float size, float base) { return size * (1.0f - base) * 0.5f; }
+
+void Start(GuiSprite *icon, float base, float centreX, float centreY, float homeX, float homeY,
+           KUIElement *owner, const char *zoomedEvent, const char *splashEvent) {
     BasicBias *easeIn = BasicAnimation::s_biasIn;
+    homeX -= Inset(icon->getWidth(), base);
+    homeY -= Inset(icon->getHeight(), base);
+    icon->setScale(base);
+    icon->setPosition(homeX, homeY);
     auto *rise = new AnimationPosition(icon, kNineFrames, static_cast<int32_t>(centreX),
                                        static_cast<int32_t>(centreY), easeIn);
-    auto *grow = new AnimationScale(icon, kNineFrames, 5.0f, 5.0f, easeIn);
-    auto *settle = new AnimationScale(icon, kSixFrames, 2.0f, 2.0f, easeIn);
+    auto *grow = new AnimationScale(icon, kNineFrames, kLargest * base, kLargest * base, easeIn);
+    auto *settle = new AnimationScale(icon, kSixFrames, 2.0f * base, 2.0f * base, easeIn);
     grow->nextAnimations.push_back(settle);
 
     auto *hold = new BasicAnimation(icon, kHoldFrames, nullptr, false);
@@ -66,7 +79,7 @@ void Start(GuiSprite *icon, float centreX, float centreY, float homeX, float hom
         new AnimationPosition(icon, kNineFrames, static_cast<int32_t>(homeX), static_cast<int32_t>(homeY));
     if (splashEvent) home->SetCompleteEvent(new EEventElement(splashEvent, owner));
     hold->nextAnimations.push_back(home);
-    hold->nextAnimations.push_back(new AnimationScale(icon, kNineFrames, 1.0f, 1.0f));
+    hold->nextAnimations.push_back(new AnimationScale(icon, kNineFrames, base, base));
     hold->nextAnimations.push_back(new AnimationRotation(icon, kNineFrames, 359.0f, easeIn));
     home->nextAnimations.push_back(new AnimationAlpha(icon, kFourFrames, 0.0f));
 

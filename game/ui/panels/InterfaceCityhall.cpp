@@ -197,8 +197,9 @@ void InterfaceCityhall::MarkCurrentJob(const std::string &oldId, const std::stri
     GuiItemButton *button = GetJobButton(newId);
     KUIElement *mark = button ? button->GetElement("icon_current") : nullptr;
     if (!mark) return;
-    mark->setScale(2.0f);
-    mark->animateScale(2.0f, 1.0f, 0.0, kCurrentMarkMs, kEaseIn);
+    const float base = LayoutScale(mark);
+    mark->setScale(2.0f * base);
+    mark->animateScale(2.0f * base, base, 0.0, kCurrentMarkMs, kEaseIn);
     mark->setVisible(true, false);
 }
 
@@ -538,7 +539,8 @@ void InterfaceCityhall::StepUnlockAnimation() {
         ShowChild(button, "background", true);
         if (KUIElement *icon = button->GetElement("icon_unlocked")) {
             icon->setVisible(true, false);
-            icon->animateScale(2.0f, 1.0f, 0.0, kCurrentMarkMs, kEaseIn);
+            const float base = LayoutScale(icon);
+            icon->animateScale(2.0f * base, base, 0.0, kCurrentMarkMs, kEaseIn);
         }
         if (EffectsOn())
             new GuiFireworks(button, FireworksSize::Small, 3, 0, 20, 140, 30, 15, FireworksStart::AtOnce);

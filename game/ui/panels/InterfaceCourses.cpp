@@ -311,8 +311,9 @@ void InterfaceCourses::StepUnlockAnimation() {
         unlockSprite->Play();
         if (KUIElement *icon = button->GetElement("icon_unlocked")) {
             icon->setVisible(true, false);
-            icon->setScale(2.0f);
-            icon->animateScale(2.0f, 1.0f, 0.0, kUnlockIconMs, kEaseIn);
+            const float base = LayoutScale(icon);
+            icon->setScale(2.0f * base);
+            icon->animateScale(2.0f * base, base, 0.0, kUnlockIconMs, kEaseIn);
         }
         if (courseList)
             courseList->SetScrollPosition(courseGrid->IndexOfItem(button) - courseGrid->GetNumVisibleRows() / 2 -

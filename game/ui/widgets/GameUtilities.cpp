@@ -10,6 +10,7 @@
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiScrollbox.h"
 #include "game/ui/widgets/GuiGridArea.h"
+#include "game/ui/widgets/GuiSprite.h"
 
 void FitSizeToChildren(KUIElement *element) {
     if (!element) return;
@@ -48,6 +49,11 @@ void SetShown(KUIElement *element, bool shown) {
 void ShowChild(GuiButton *button, const char *childName, bool on) {
     if (!button) return;
     if (KUIElement *child = button->GetElement(childName)) child->setVisible(on, false);
+}
+
+float LayoutScale(const KUIElement *element) {
+    const auto *sprite = dynamic_cast<const GuiSprite *>(element);
+    return sprite ? sprite->GetLayoutScale() : 1.0f;
 }
 
 void BindGrid(GuiScrollbox *box, GuiGridArea *grid) {

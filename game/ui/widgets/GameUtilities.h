@@ -25,6 +25,9 @@ float DayProgressToClockTime(float energyMax, int32_t limit, float energy, int32
 void SetShown(KUIElement *element, bool shown);
 // The same for the button's child of that name, when it has one.
 void ShowChild(GuiButton *button, const char *childName, bool on);
+// The scale the layout data gives the element when it is a sprite (the base
+// of a picture made at the size it pops to), else 1.
+float LayoutScale(const KUIElement *element);
 // Puts the grid in the scroll box and scrolls it to the top; no box, nothing.
 void BindGrid(GuiScrollbox *box, GuiGridArea *grid);
 // A template node's property read as a number, or the fallback when the node

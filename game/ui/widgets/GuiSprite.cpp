@@ -231,9 +231,11 @@ void GuiSprite::InitWithXML(XMLData *node) {
     setCenter(0, 0);
     const bool hasScaleX = node->HasProperty("scaleX");
     const bool hasScaleY = node->HasProperty("scaleY");
-    if (hasScaleX || hasScaleY)
+    if (hasScaleX || hasScaleY) {
         setScaleXY(hasScaleX ? ParseFloat(node->GetProperty("scaleX")) : 1.0f,
                    hasScaleY ? ParseFloat(node->GetProperty("scaleY")) : 1.0f);
+        layoutScale = scaleX;
+    }
     setPosition(static_cast<float>(TruncateToInt32(ParseFloat(Property(node, "offsetX")))),
                 static_cast<float>(TruncateToInt32(ParseFloat(Property(node, "offsetY")))));
     setCenter(static_cast<float>(TruncateToInt32(ParseFloat(Property(node, "anchorX")))),

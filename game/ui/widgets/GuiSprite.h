@@ -75,6 +75,10 @@ public:
     void GotoFrame(int32_t index);
 
     const uint8_t *GetHitMask() const { return hitMask.get(); }
+    // The scale the layout data gives the sprite (1 without one). A picture
+    // made at the size the code pops it to is drawn at a base scale, and the
+    // pop is times that base.
+    float GetLayoutScale() const { return layoutScale; }
 
 protected:
     // For sprites that paint their own graphics: the slot list is replaced
@@ -98,6 +102,7 @@ private:
     int32_t direction = 0;
     int32_t sourceX = 0;
     int32_t sourceY = 0;
+    float layoutScale = 1.0f;
     bool rollover = true;
     std::unique_ptr<uint8_t[]> hitMask;
     // One entry per image handed over by AddFrameGraphic.

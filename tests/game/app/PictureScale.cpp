@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "engine/platform/rendering/KGraphic.h"
 #include "engine/ui/KUIImage.h"
@@ -24,27 +25,7 @@ const std::pair<const char *, const char *> kAllowed[] = {
 // Findings still open: faults of the content waiting for their fix (each
 // to be drawn at the size it is shown), not allowances. They are left out of
 // the report; remove a line once its picture is fixed.
-const std::pair<const char *, const char *> kOpen[] = {
-    {"images/alerts/alertTrophy0.png", "the trophy alert's badge grows to about 5x as it flies"},
-    {"images/interfaces/panels/cardBackground.png", "the 110 px card is stretched to the fair's and the diner's cards"},
-    {"images/sidebar/rentOverdue.png", "the overdue sign is drawn at about 2.4x on the home panel"},
-    {"images/items/trophy_out_and_about.png", "trophy pictures drawn at 1.4x-1.5x in the trophy popups"},
-    {"images/items/trophy_shotgun_wedding.png", "trophy pictures drawn at 1.4x-1.5x in the trophy popups"},
-    {"images/items/trophy_to_the_chapel.png", "trophy pictures drawn at 1.4x-1.5x in the trophy popups"},
-    {"images/items/trophy_unquestionably_awesome.png", "trophy pictures drawn at 1.4x-1.5x in the trophy popups"},
-    {"images/items/trophy_quest_complete.png", "the trophy drawn at 1.35x on the newspaper"},
-    {"images/alerts/alertChallenge0.png", "the challenge alert's badge grows to 2x on the course panel"},
-    {"images/attention/sparkle.png", "the course unlock's sparkle grows to 1.5x"},
-    {"images/icons/icons_intelligence.png", "a course's stat icon pops from 2x (and more as it flies)"},
-    {"images/icons/icons_practicality.png", "a course's stat icon pops from 2x (and more as it flies)"},
-    {"images/sidebar/Meter_Time_0.png", "the time meter drawn at 1.64x while a course runs"},
-    {"images/sidebar/meterBack.png", "the time meter drawn at 1.64x while a course runs"},
-    {"images/sidebar/meterFrame.png", "the time meter drawn at 1.64x while a course runs"},
-    {"images/sidebar/time_meter_line.png", "the time meter drawn at 1.64x while a course runs"},
-    {"images/interfaces/panels/storeUnlock.png", "the unlock sign pops at 1.3x on the fair's panel"},
-    {"images/interfaces/panels/iconUnlocked.png", "a newly unlocked course's tick pops from 2x on the course panel"},
-    {"images/icons/icons_charisma.png", "a course's stat icon pops from 2x (and more as it flies)"},
-    {"images/interfaces/panels/iconCurrent.png", "the city hall's mark of the current job pops from 2x"},
+const std::vector<std::pair<const char *, const char *>> kOpen = {
 };
 
 void Probe(const KUIImage *image, const KUIImageFrame &frame, float scaleX, float scaleY) {

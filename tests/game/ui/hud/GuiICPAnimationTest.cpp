@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,33 @@ TEST_F(GuiICPAnimationTest, TheFlightLastsFiftyTwoFramesAndSoundsAtTheStartAndAf
     GuiICPAnimation other(layer, "happiness");
     EventHandler::TriggerEvents(new EEventElement("EVENT_ICP_ANIM_ZOOMED", &other));
     EXPECT_TRUE(sound.played.take().empty());
+}
+
+// The flight picture, five times the home picture, is drawn at a fifth at
+// home and never above its own size; its element stands further up and left
+// so that the picture shows where the home picture would.
+TEST_F(GuiICPAnimationTest, AFlightPictureFiveTimesLargerIsDrawnAtAFifthWhereTheHomePictureWouldShow) {
+    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/icons/flight_charisma.png"), 200, 200, 0xffffffffu));
+    GuiICPAnimation animation(layer, "charisma");
+    GuiSprite *icon = animation.GetIcon();
+    ASSERT_EQ(icon->getWidth(), 200.0f);
+    EXPECT_FLOAT_EQ(icon->scaleX, 0.2f);
+    EXPECT_EQ(icon->getX(), 230.0f - 80.0f);
+    EXPECT_EQ(icon->getY(), 800.0f - 80.0f);
+    float largest = 0.0f;
+    for (int frame = 0; frame < 9; ++frame) {
+        Frames(1);
+        largest = std::max(largest, icon->scaleX);
+    }
+    EXPECT_FLOAT_EQ(largest, 1.0f);
+    // Centred as before; the top where the home-sized picture's swell
+    // reached (130 + 20 - 100).
+    EXPECT_EQ(icon->getX(), 580.0f - 80.0f);
+    EXPECT_EQ(icon->getY(), 50.0f);
+    Frames(6 + 24 + 9);
+    EXPECT_FLOAT_EQ(icon->scaleX, 0.2f);
+    EXPECT_EQ(icon->getX(), 150.0f);
+    EXPECT_EQ(icon->getY(), 720.0f);
 }
 
 TEST_F(GuiICPAnimationTest, AnotherTraitOrAMissingButtonLeavesAStillSilentWidget) {

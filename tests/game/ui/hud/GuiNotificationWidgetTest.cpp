@@ -7,12 +7,15 @@
 
 #include "game/app/Orvanta2.h"
 #include "game/framework/EEvents.h"
+#include "game/framework/Database.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/XMLData.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/PendingGarbage.h"
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/widgets/GuiItem.h"
 #include "tests/game/ui/hud/NotifyFixture.h"
+#include "tests/game/ui/widgets/ImageFiles.h"
 
 namespace {
 
@@ -167,6 +170,33 @@ TEST_F(GuiNotificationWidgetTest, ADatumGivesAnIconAboveTheTextUntilARecordWitho
     ASSERT_EQ(PendingGarbage::Marked().count(icon), 1u);
     EXPECT_EQ(PendingGarbage::Marked().at(icon).descriptor, 500);
     PendingGarbage::Flush();
+}
+
+// A picture made at the 1.5 times the pop reaches (a trophy's 144 px) rests
+// at 96 px: the pop stops at its own size and the icon still stands on the
+// text, its resting bottom at the label's top.
+TEST_F(GuiNotificationWidgetTest, AnIconPictureLargerThanItsRestingSizePopsToItsOwnSizeAndRestsSmaller) {
+    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/big.png"), 144, 144, 0xffffffffu));
+    const std::string text = "<assets><asset name=\"TROPHY_BIG\"><sprites><sprite name=\"detail\">"
+                             "<file>images/big.png</file></sprite></sprites></asset></assets>";
+    XMLData assets;
+    ASSERT_TRUE(assets.LoadFromMemory(text.data(), text.size(), false, "assets.dat"));
+    Database *saved = g_database;
+    g_database = new Database();
+    g_database->LoadAssets(&assets);
+
+    GuiNotification::Notify("ONE", "TROPHY_BIG");
+    Frame();
+    GuiItem *icon = widget->GetIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getHeight(), 144.0f);
+    EXPECT_FLOAT_EQ(icon->tracks[KUIElement::kTrackScaleX].to, 1.0f);
+    EXPECT_FLOAT_EQ(icon->getY() + 72.0f + 48.0f, 250.0f);
+    ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
+    EXPECT_FLOAT_EQ(icon->tracks[KUIElement::kTrackScaleX].to, 96.0f / 144.0f);
+
+    delete g_database;
+    g_database = saved;
 }
 
 TEST_F(GuiNotificationWidgetTest, StarsBurstAtTheLabelOnlyWithEffectsOn) {

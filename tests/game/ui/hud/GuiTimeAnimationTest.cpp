@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ protected:
     void TearDown() override {
         EventHandler::RemoveEventsRelatedTo(this);
         BasicAnimation::ReleaseAnimations();
+        GuiFactory::TemplateTable.erase("TIME_METER_LARGE");
         delete g_player;
         g_player = nullptr;
         g_gameData = nullptr;
@@ -116,6 +118,40 @@ TEST_F(GuiTimeAnimationTest, TheShowRunsItsEventsInOrderAndSendsThePullerFromUnd
         EXPECT_EQ(BasicAnimation::CountAnimations(), 0u);
         delete animation;
     }
+}
+
+// The large meter of the template, twice the sidebar's and drawn at half:
+// the pop never passes its own size, and it shows where the sidebar-sized
+// meter would (its element up and left by a quarter of its size), the
+// puller leaving from the same point.
+TEST_F(GuiTimeAnimationTest, TheTemplatesLargeMeterPopsUpToItsOwnSizeWhereTheSmallOneWould) {
+    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/large.png"), 20, 200, 0xffffffffu));
+    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/line.png"), 20, 4, 0xffffffffu));
+    const std::string text = R"(<template name="TIME_METER_LARGE">)"
+                             R"(<meter name="METER_TIME" scaleX="0.5" scaleY="0.5">)"
+                             R"(<sprite name="meter"><file>images/large.png</file></sprite></meter>)"
+                             R"(<sprite name="line"><file>images/line.png</file></sprite></template>)";
+    XMLData large;
+    ASSERT_TRUE(large.LoadFromMemory(text.data(), text.size(), false, "large.xml"));
+    GuiFactory::TemplateTable["TIME_METER_LARGE"] = &large;
+    auto *animation = new GuiTimeAnimation(layer, 775.0f, 1000.0f);
+    ASSERT_EQ(animation->meter->getHeight(), 200.0f);
+    EXPECT_EQ(animation->meter->getX(), 600.0f - 5.0f);
+    EXPECT_EQ(animation->meter->getY(), 450.0f - 50.0f);
+    EXPECT_FLOAT_EQ(animation->LineLevel(775.0f), 100.0f);
+    float largest = 0.0f;
+    for (int frame = 0; frame < 21; ++frame) {
+        Frames(1);
+        largest = std::max(largest, animation->meter->scaleX);
+    }
+    EXPECT_FLOAT_EQ(largest, 1.0f);
+    EXPECT_EQ(animation->meter->getX(), 570.0f - 5.0f);
+    EXPECT_EQ(animation->meter->getY(), 60.0f - 50.0f);
+    Frames(140);
+    ASSERT_NE(animation->puller, nullptr);
+    EXPECT_EQ(animation->puller->GetSprite()->tracks[KUIElement::kTrackX].from, 570.0f);
+    EXPECT_EQ(animation->puller->GetSprite()->tracks[KUIElement::kTrackY].from, 160.0f);
+    delete animation;
 }
 
 TEST_F(GuiTimeAnimationTest, EventsOfAnotherAnimationAreIgnored) {
