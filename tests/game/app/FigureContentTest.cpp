@@ -9,18 +9,25 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/platform/os/KWindowSystem.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
+#include "engine/platform/os/KWindowSystemTypes.h"
 #include "engine/ui/KUIEditField.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/ui/hud/GuiAvatar.h"
+#include "game/ui/hud/GuiAvatarBox.h"
+#include "game/ui/widgets/GuiButton.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/screens/View.h"
+#include "game/ui/screens/frontend/ViewAvatar.h"
 #include "game/ui/screens/frontend/ViewNewProfile.h"
 #include "game/framework/Database.h"
 #include "tests/game/app/GoldenPicture.h"
@@ -47,8 +54,18 @@ const RGB4 kSkin(RGB(0xe8, 0xc4, 0xa0), RGB(0x5a, 0x3a, 0x22), RGB(0x3a, 0x6a, 0
 
 class FigureContentTest : public apptest::StagedRunTest {
 protected:
-    // The start-up up to the main menu, with a named player.
+    // The start-up up to the main menu, with a named player, full screen on
+    // a desktop of the layout's size, so that a frame shows the whole screen.
     bool OpenMenu() {
+        const int32_t width = g_widescreen ? 1600 : 1200, height = 900;
+        testsupport::headless().desktopWidth = width;
+        testsupport::headless().desktopHeight = height;
+        testsupport::headless().modes = {KDisplayMode{width, height, 32, 60}};
+        if (!window->toggleFullScreen(true, width, height)) return false;
+        Orvanta2::fullscreenFlag = true;
+        Orvanta2::fullscreenWidth = width;
+        Orvanta2::fullscreenHeight = height;
+        Orvanta2::placement = Orvanta2::ComputePlacement(width, height);
         Prepare();
         for (int32_t i = 0; i < 1500 && TopName() != "ViewNewProfile"; ++i) {
             PlayMoviesAndSound();
@@ -197,6 +214,73 @@ TEST_P(FigureContentTest, ThePlayerAndTheCitysPeopleWearTheirOwnClothes) {
     for (size_t a = 0; a < figures.size(); ++a)
         for (size_t b = a + 1; b < figures.size(); ++b)
             EXPECT_GT(Differing(figures[a], figures[b]), kGarment) << "figures " << a << " and " << b << " look alike";
+}
+
+// An element's box on the screen, from its corners.
+struct Box {
+    float x0, y0, x1, y1;
+};
+Box OnScreen(KUIElement *element) {
+    Box box{};
+    element->localToWindow(0, 0, &box.x0, &box.y0);
+    element->localToWindow(element->getWidth(), element->getHeight(), &box.x1, &box.y1);
+    if (box.x0 > box.x1) std::swap(box.x0, box.x1);
+    if (box.y0 > box.y1) std::swap(box.y0, box.y1);
+    return box;
+}
+bool Inside(const Box &inner, const Box &outer) {
+    constexpr float kSlack = 1.0f;
+    return inner.x0 >= outer.x0 - kSlack && inner.x1 <= outer.x1 + kSlack && inner.y0 >= outer.y0 - kSlack &&
+           inner.y1 <= outer.y1 + kSlack;
+}
+
+// The avatar creator, opened from the menu: its strips lie on the screen,
+// and every entry that stands whole in a strip's window shows a whole head
+// or a whole body, from the hair to the shoes.
+TEST_P(FigureContentTest, TheCreatorShowsWholeHeadsAndBodies) {
+    ASSERT_TRUE(OpenMenu()) << TopName();
+    ASSERT_TRUE(Click(View::GetTopView(), "BTN_AVATAR"));
+    for (int32_t i = 0; i < 60 && TopName() != "ViewAvatar"; ++i)
+        RunFrames(1);
+    auto *creator = dynamic_cast<ViewAvatar *>(View::GetTopView());
+    ASSERT_NE(creator, nullptr) << TopName();
+    RunFrames(30);
+    const auto &frames = testsupport::headless().frames;
+    ASSERT_FALSE(frames.empty());
+    Keep(frames.back(), "creator");
+
+    const Box screen{0, 0, g_widescreen ? 1600.0f : 1200.0f, 900.0f};
+    struct Strip {
+        GuiAvatarBox *box;
+        std::vector<GuiAvatar::AvatarPart> parts;
+    };
+    const Strip strips[] = {
+        {creator->headStrips[creator->sex], {GuiAvatar::HEAD}},
+        {creator->bodyStrips[creator->sex],
+         {GuiAvatar::BODY, GuiAvatar::SHIRT, GuiAvatar::PANTS, GuiAvatar::SHOELEFT, GuiAvatar::SHOERIGHT}},
+    };
+    for (const Strip &strip : strips) {
+        ASSERT_NE(strip.box, nullptr);
+        ASSERT_NE(strip.box->GetClipContainer(), nullptr);
+        const Box shown = OnScreen(strip.box->GetClipContainer());
+        EXPECT_TRUE(Inside(shown, screen)) << "a strip reaches past the screen to " << shown.x1;
+        size_t whole = 0;
+        for (KUIElement *entry : strip.box->GetEntries()) {
+            auto *button = dynamic_cast<GuiButton *>(entry);
+            auto *figure = button ? dynamic_cast<GuiAvatar *>(button->GetElement("AVATAR")) : nullptr;
+            ASSERT_NE(figure, nullptr);
+            const Box slot = OnScreen(entry);
+            if (slot.x0 < shown.x0 || slot.x0 + 120 > shown.x1) continue;
+            ++whole;
+            for (GuiAvatar::AvatarPart part : strip.parts) {
+                const Box drawn = OnScreen(figure->GetPart(part));
+                EXPECT_GT(drawn.x1 - drawn.x0, 8.0f) << GuiAvatar::PartName(part) << " shows nothing";
+                EXPECT_TRUE(Inside(drawn, shown)) << GuiAvatar::PartName(part) << " of " << figure->GetHeadID()
+                                                   << figure->GetBodyID() << " is cut by the strip";
+            }
+        }
+        EXPECT_GE(whole, 3u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FigureContentTest, ::testing::Values(false, true), smoke::LayoutName);
