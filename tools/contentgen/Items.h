@@ -71,7 +71,8 @@ private:
     std::map<std::string, Look> byRecord_;
     std::vector<std::pair<std::string, Look>> icons_;
     std::vector<std::pair<std::string, Look>> maskIcons_;
-    std::map<std::string, std::vector<Worn>> worn_;
+    std::map<std::string, std::vector<Worn>> worn_;         // by record type
+    std::map<std::string, std::vector<Worn>> wornByRecord_; // by record id, upper case
     std::map<std::string, std::vector<Companion>> companions_;
     std::vector<std::string> bodyTypes_;
     std::string svgFolder_;
