@@ -6,8 +6,18 @@
 #include "engine/platform/os/KProcessStop.h"
 #include "game/app/Orvanta2.h"
 
+#ifdef ORVANTA_CHECKED_GAME
+// The test build of the program makes its application object here, with the
+// checks of what is drawn; the shipped program is built without it.
+Orvanta2 *NewCheckedGame();
+#endif
+
 int main() {
     KProcessStop::watch();
     KMiscTools::initSystem();
+#ifdef ORVANTA_CHECKED_GAME
+    return Orvanta2::Entry(NewCheckedGame());
+#else
     return Orvanta2::Entry(new Orvanta2());
+#endif
 }

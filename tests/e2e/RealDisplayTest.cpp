@@ -6,6 +6,10 @@
 // the build folder for a 1600 x 1200 full-screen desktop. The naming walk
 // runs twice, its frames forced onto the window surface and through SDL's
 // renderer (ORVANTA_PRESENT); the other walks take the game's own choice.
+// The naming walk plays the checked build of the program (Orvanta2_checked:
+// the same main and libraries with the draw check and the picture-scale
+// check over every frame) and fails on each finding it reports that the open
+// lists do not name; the other walks play the shipped program.
 // The whole walk is bounded: every wait has a deadline inside kWalkLimit and
 // whatever the walk started is killed by its process id at the end. The
 // bounds are generous: on a loaded machine the window and the screens come
@@ -34,6 +38,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <ftw.h>
@@ -48,6 +53,9 @@
 
 #ifndef ORVANTA_E2E_GAME
 #define ORVANTA_E2E_GAME "Orvanta2"
+#endif
+#ifndef ORVANTA_E2E_CHECKED_GAME
+#define ORVANTA_E2E_CHECKED_GAME "Orvanta2_checked"
 #endif
 #ifndef ORVANTA_E2E_PICTURES
 #define ORVANTA_E2E_PICTURES "e2e"
@@ -316,8 +324,9 @@ protected:
 
     // Starts the game on the walk's display with a home folder of its own.
     void StartGame(ChildProcess &process, const std::string &homeFolder, const std::string &videoDriver = "x11",
-                   const std::string &audioDriver = "dummy", const std::string &output = "output.txt") {
-        const std::string gamePath = ORVANTA_E2E_GAME;
+                   const std::string &audioDriver = "dummy", const std::string &output = "output.txt",
+                   const std::string &gamePath = ORVANTA_E2E_GAME) {
+        const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
         ASSERT_TRUE(process.Start({gamePath},
                                   e2e::EnvironmentWith({{"DISPLAY", display},
                                                         {"HOME", homeFolder},
@@ -325,8 +334,22 @@ protected:
                                                         {"XAUTHORITY", ""},
                                                         {"SDL_VIDEODRIVER", videoDriver},
                                                         {"SDL_AUDIODRIVER", audioDriver},
-                                                        {"ORVANTA_PRESENT", presentPath}}),
+                                                        {"ORVANTA_PRESENT", presentPath},
+                                                        {"ORVANTA_DRAW_WALK", std::string(test->test_suite_name()) +
+                                                                                  "." + test->name()}}),
                                   gamePath.substr(0, gamePath.rfind('/')), work + "/" + output));
+    }
+    // What the checked program's draw check reported at its end: the frames
+    // it checked (-1 when it reported nothing) and its findings, one a line.
+    static int64_t DrawCheckReport(const std::string &output, std::string *findings) {
+        int64_t frames = -1;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            long long count = 0;
+            if (std::sscanf(line.c_str(), "draw check: %lld frames checked", &count) == 1) frames = count;
+            else if (line.rfind("draw check found", 0) == 0) *findings += line + "\n";
+        }
+        return frames;
     }
     static std::string LogOf(const std::string &homeFolder) {
         return ReadText(homeFolder + "/.local/share/Pellorin/Orvanta2/log.txt");
@@ -445,7 +468,7 @@ TEST_P(RealDisplayPathTest, ANewPlayerNamesThemselvesOpensTheSettingsAndClosesTh
     StartGame(beside, besideHome, "dummy", "dummy", "beside.txt");
     ASSERT_TRUE(WaitForLog(besideHome, "game window successfully created")) << "the copy beside never ran";
 
-    StartGame(game, home);
+    StartGame(game, home, "x11", "dummy", "output.txt", ORVANTA_E2E_CHECKED_GAME);
     // The window is created hidden and shown once its device is made: only
     // a mapped window can take the focus, so the search waits for that.
     std::istringstream found(XdotoolUntil({"search", "--sync", "--onlyvisible", "--name", kWindowTitle},
@@ -489,6 +512,11 @@ TEST_P(RealDisplayPathTest, ANewPlayerNamesThemselvesOpensTheSettingsAndClosesTh
         << "the game did not end within " << kExitLimit.count() << " s of the close request";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
 
+    std::string drawFindings;
+    const int64_t checkedFrames = DrawCheckReport(ReadText(work + "/output.txt"), &drawFindings);
+    EXPECT_GT(checkedFrames, 0) << "the checked program reported no frames checked";
+    EXPECT_TRUE(drawFindings.empty()) << "the draw check found:\n" << drawFindings;
+
     const std::string logPath = FindFile(home, "log.txt");
     ASSERT_FALSE(logPath.empty()) << "no log.txt in the state folder";
     const std::string log = ReadText(logPath);
@@ -509,7 +537,7 @@ TEST_P(RealDisplayPathTest, ANewPlayerNamesThemselvesOpensTheSettingsAndClosesTh
     EXPECT_TRUE(beside.Running() && kill(beside.Id(), 0) == 0) << "the copy beside ended";
     EXPECT_EQ(LogOf(besideHome).find("handed over"), std::string::npos) << LogOf(besideHome);
     std::cout << "The window came after " << windowAt << " s, the naming screen after " << namingAt
-              << " s; the walk took " << Elapsed() << " s\n";
+              << " s; the walk took " << Elapsed() << " s, " << checkedFrames << " frames draw-checked\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RealDisplayPathTest, ::testing::Values("surface", "renderer"),

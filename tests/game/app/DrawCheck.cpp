@@ -268,7 +268,8 @@ void Checker::CheckFrame() {
     KUIElement *root = KUIElement::s_root;
     if (!root) return;
     KUIElement *scope = scopeOf ? scopeOf() : nullptr;
-    const Box window{0.0f, 0.0f, screenW > 0 ? screenW : root->getWidth(), screenH > 0 ? screenH : root->getHeight()};
+    const Box window = screenW > 0 && screenH > 0 ? Box{screenX, screenY, screenX + screenW, screenY + screenH}
+                                                  : Box{0.0f, 0.0f, root->getWidth(), root->getHeight()};
 
     struct Item {
         KUIElement *element;

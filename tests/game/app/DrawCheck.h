@@ -70,12 +70,16 @@ public:
     // under no screen (an element with the "View" tag); null checks all.
     void SetScope(std::function<KUIElement *()> scope) { scopeOf = std::move(scope); }
 
-    // The screen's size in the drawing's own units, which is what a button
+    // The screen's box in the drawing's own units, which is what a button
     // or panel must keep inside; the window's size when not set (a game
-    // whose logical screen the window scales differs).
-    void SetScreen(float width, float height) {
+    // whose logical screen the window scales differs). A full-screen game
+    // places its logical screen inside the display: its box starts at the
+    // placement's offset.
+    void SetScreen(float width, float height, float left = 0, float top = 0) {
         screenW = width;
         screenH = height;
+        screenX = left;
+        screenY = top;
     }
 
     // Files what was found since the last call under that screen.
@@ -113,7 +117,7 @@ private:
 
     const std::vector<OpenFinding> &open;
     std::function<KUIElement *()> scopeOf;
-    float screenW = 0, screenH = 0;
+    float screenW = 0, screenH = 0, screenX = 0, screenY = 0;
     std::vector<KUIElement *> drawn;
     std::vector<Finding> pending;
     std::vector<Finding> found;

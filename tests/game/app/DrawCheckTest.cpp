@@ -135,6 +135,16 @@ TEST_F(DrawCheckTest, AButtonOrPanelOutsideTheWindowIsFoundOnceAtRest) {
     EXPECT_EQ(checker->Findings()[0].rects, "(-30,100)-(50,140) outside (0,0)-(800,600)");
 }
 
+TEST_F(DrawCheckTest, AFullScreenGameKeepsItsButtonsInsideItsPlacedScreen) {
+    // A 400 x 300 logical screen letterboxed in the middle of the display:
+    // the bars around it are outside the screen though inside the window.
+    checker->SetScreen(400, 300, 200, 150);
+    Button("ON_BAR", 300, 100);
+    Button("PLACED", 300, 200);
+    EXPECT_EQ(Draw(), Found{"offscreen ON_BAR"});
+    EXPECT_EQ(checker->Findings()[0].rects, "(300,100)-(380,140) outside (200,150)-(600,450)");
+}
+
 TEST_F(DrawCheckTest, APanelMovedByHandIsJudgedOnceItStops) {
     // Slid in from the right a step each frame, as a screen's own update
     // moves it, then left at rest half outside.
