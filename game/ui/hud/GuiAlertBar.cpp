@@ -87,6 +87,7 @@ void GuiAlertBar::Init() {
         for (size_t i = 0; i < g_alertManager->alerts.size(); i++) {
             GuiButton *icon = MakeIcon(g_alertManager->alerts[i].type, static_cast<int32_t>(i));
             icon->setPosition(kIconX, SlotY(i));
+            icon->setVisible(i < kShownIcons, false);
             icons.push_back(icon);
         }
     }
@@ -115,6 +116,7 @@ GuiButton *GuiAlertBar::MakeIcon(int32_t type, int32_t index) {
 void GuiAlertBar::ResettleFrom(size_t first) {
     for (size_t i = first; i < icons.size(); i++) {
         icons[i]->animatePositionTo(kIconX, SlotY(i), 0.0, 150.0, kEaseOut);
+        icons[i]->setVisible(i < kShownIcons, false);
         icons[i]->SetClickEvent(new EEventInt("EVENT_ALERT_CLICKED", static_cast<int32_t>(i)));
     }
 }
@@ -126,7 +128,7 @@ void GuiAlertBar::OnAlertAdded(EEvent *event) {
     setVisible(true, false);
 
     GuiButton *icon = MakeIcon(alert.type, 0);
-    icon->animatePosition(kIconX, -50.0f, kIconX, kFirstIconY, 0.0, 500.0, kEaseOut);
+    icon->animatePosition(-kIconSpacing, kFirstIconY, kIconX, kFirstIconY, 0.0, 500.0, kEaseOut);
     icons.insert(icons.begin(), icon);
     ResettleFrom(1);
 
