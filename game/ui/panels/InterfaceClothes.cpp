@@ -36,8 +36,6 @@ constexpr const char *kTryCardNames[InterfaceClothes::kCategoryCount * 2] = {
     "BTN_TRYSHIRT0", "BTN_TRYSHIRT1", "BTN_TRYPANTS0", "BTN_TRYPANTS1", "BTN_TRYSHOES0", "BTN_TRYSHOES1"};
 constexpr const char *kColorButtons[InterfaceClothes::kCategoryCount] = {
     "BTN_COLOR_SHIRTS", "BTN_COLOR_PANTS", "BTN_COLOR_SHOES"};
-constexpr float kColorButtonWidth = 150.0f;
-constexpr float kColorButtonHeight = 40.0f;
 
 // The record types offered in a category, in listing order.
 std::vector<int32_t> TypesOf(int32_t category, bool male) {
@@ -125,8 +123,14 @@ void InterfaceClothes::init() {
         categoryBoxes[c]->content = categoryGrids[c];
         if (categoryGrids[c]) categoryBoxes[c]->ScrollToTop();
     }
-    for (int32_t card = 0; card < kCategoryCount * 2; ++card)
-        if (tryCards[card]) tryCards[card]->SetClickEvent(new EEventInt("EVENT_CLOTHES_DESELECT", card / 2));
+    // The try-on cards wait off the panel, without a name, until a piece is
+    // picked.
+    for (int32_t card = 0; card < kCategoryCount * 2; ++card) {
+        if (!tryCards[card]) continue;
+        tryCards[card]->SetClickEvent(new EEventInt("EVENT_CLOTHES_DESELECT", card / 2));
+        tryCards[card]->SetPositionToPreset("inactive");
+        tryCards[card]->SetStringValues("label", "", "", "");
+    }
 
     GuiAvatar *avatar = PlayerAvatar();
     for (int32_t c = 0; c < kCategoryCount; ++c) {
@@ -146,7 +150,6 @@ void InterfaceClothes::init() {
         auto *button = dynamic_cast<GuiButton *>(element("main", kColorButtons[c]));
         if (!button) continue;
         button->SetClickEvent(new EEventInt("EVENT_COLOR_CLOTHES", c));
-        button->setSize(kColorButtonWidth, kColorButtonHeight);
     }
 
     EventHandler::appendMemberCallback("EVENT_STORE_CLEAR_CART_NOW", this,
@@ -189,6 +192,9 @@ void InterfaceClothes::FillCategory(int32_t category) {
         auto *card = new GuiItemButton(box ? static_cast<KUIElement *>(box) : grid, cardTemplate);
         card->SetItem(record->id);
         card->SetStringValues("TXT_HAPPY", happiness, 0, 0);
+        // A shop that adds no happiness shows no "+0".
+        for (const char *bonus : {"happy", "TXT_HAPPY"})
+            if (KUIElement *part = card->GetElement(bonus)) part->setVisible(happiness != 0, false);
         DressAvatarPreview(PreviewOf(card), male, record, RGB4());
         card->SetClickEvent(new EEventDatum("EVENT_CLOTHES_SELECT", record));
         grid->AddItem(card);
