@@ -72,7 +72,10 @@ GuiAlertBar::~GuiAlertBar() {
 void GuiAlertBar::Init() {
     base = new GuiSprite(this, 0, false);
     base->AddFrame("images/alerts/alertBase.png", 1, false, 0);
-    base->setPosition(0.0f, static_cast<float>(ScreenGeometry::kLogicalHeight) - base->getHeight());
+    // The frame rings the column's head, centred on the first icon's place:
+    // at the foot of the screen it would cover a building screen's tab row.
+    base->setPosition(kIconX + (kIconSize - base->getWidth()) / 2.0f,
+                      kFirstIconY + (kIconSize - base->getHeight()) / 2.0f);
 
     setSize(static_cast<float>(ScreenGeometry::LogicalWidth()),
             static_cast<float>(ScreenGeometry::kLogicalHeight));
@@ -87,6 +90,7 @@ void GuiAlertBar::Init() {
         for (size_t i = 0; i < g_alertManager->alerts.size(); i++) {
             GuiButton *icon = MakeIcon(g_alertManager->alerts[i].type, static_cast<int32_t>(i));
             icon->setPosition(kIconX, SlotY(i));
+            icon->setVisible(i < kShownIcons, false);
             icons.push_back(icon);
         }
     }
@@ -115,6 +119,7 @@ GuiButton *GuiAlertBar::MakeIcon(int32_t type, int32_t index) {
 void GuiAlertBar::ResettleFrom(size_t first) {
     for (size_t i = first; i < icons.size(); i++) {
         icons[i]->animatePositionTo(kIconX, SlotY(i), 0.0, 150.0, kEaseOut);
+        icons[i]->setVisible(i < kShownIcons, false);
         icons[i]->SetClickEvent(new EEventInt("EVENT_ALERT_CLICKED", static_cast<int32_t>(i)));
     }
 }
@@ -126,7 +131,7 @@ void GuiAlertBar::OnAlertAdded(EEvent *event) {
     setVisible(true, false);
 
     GuiButton *icon = MakeIcon(alert.type, 0);
-    icon->animatePosition(kIconX, -50.0f, kIconX, kFirstIconY, 0.0, 500.0, kEaseOut);
+    icon->animatePosition(-kIconSpacing, kFirstIconY, kIconX, kFirstIconY, 0.0, 500.0, kEaseOut);
     icons.insert(icons.begin(), icon);
     ResettleFrom(1);
 

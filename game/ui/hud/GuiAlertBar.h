@@ -1,8 +1,11 @@
 // GuiAlertBar: the map's column of alert icons at the left edge, one icon
 // per entry of the alert manager (newest first, at most ten): icon i rests
-// at (10, 150 + 70 i) and raises "EVENT_ALERT_CLICKED" with i.
-//  - A new alert drops in at the top with a small star burst and a sound
-//    (the phone's for calls); the others slide down a place.
+// at (10, 600 + 70 i) and raises "EVENT_ALERT_CLICKED" with i; only the
+// first three show, the others wait hidden for a place. The frame image
+// rings the first icon's place.
+//  - A new alert slides in from the left edge at the top with a small star
+//    burst and a sound (the phone's for calls); the others slide down a
+//    place.
 //  - A removed alert vanishes in a puff of smoke and the icons below close
 //    the gap. Removed icons and their poofs are deleted after the frame,
 //    through PendingGarbage, once the poof has played.
@@ -25,9 +28,14 @@ class XMLData;
 
 class GuiAlertBar : public KUIElement {
 public:
+    // The column stands under the sidebar (which ends at 590), clear of
+    // its meters and money, and holds at most kShownIcons icons.
     static constexpr float kIconX = 10.0f;
-    static constexpr float kFirstIconY = 150.0f;
+    static constexpr float kFirstIconY = 600.0f;
     static constexpr float kIconSpacing = 70.0f;
+    // The icons' pictures are this square.
+    static constexpr float kIconSize = 56.0f;
+    static constexpr size_t kShownIcons = 3;
 
     // Builds the bar under the parent, at its origin, the logical screen's
     // size; the parent becomes the bar's home. Init follows.

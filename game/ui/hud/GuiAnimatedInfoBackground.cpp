@@ -1,5 +1,7 @@
 #include "game/ui/hud/GuiAnimatedInfoBackground.h"
 
+#include <algorithm>
+
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/rendering/KGraphic.h"
 #include "game/framework/EEvents.h"
@@ -99,6 +101,11 @@ void GuiAnimatedInfoBackground::BuildPieces() {
     bottomElement->setPosition(0.0f, -bottomHeight);
     maskElement->setPosition(0.0f, -(bottomHeight + maskHeight));
     topElement->setPosition(0.0f, topHeight - bottomHeight);
+    // An element without an area places and draws none of its children: a
+    // background the data gives no size spans its pieces' width, one unit
+    // high.
+    if (getWidth() <= 0.0f || getHeight() <= 0.0f)
+        setSize(std::max(maskElement->getWidth(), bottomElement->getWidth()), 1.0f);
 }
 
 void GuiAnimatedInfoBackground::SlideElement(int32_t amount) {

@@ -15,6 +15,7 @@
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/PendingGarbage.h"
+#include "game/ui/widgets/ScreenStack.h"
 #include "game/ui/hud/GuiStars.h"
 #include "game/ui/widgets/GuiItem.h"
 #include "game/ui/widgets/GameUtilities.h"
@@ -83,6 +84,9 @@ void GuiNotification::update() {
             countdown--;
             break;
         }
+        // A tip being read keeps the next record, and its stars, from
+        // covering its text.
+        if (ScreenStack::IsTutorialPopupShown()) break;
         ShowFront();
         phase = kPoppingIn;
         onDoneAnimating();

@@ -404,6 +404,7 @@ void GuiSidebar::Update() {
     }
     UpdateTrails();
     UpdateRentCheck();
+    StartWaitingTrophyFlight();
 }
 
 void GuiSidebar::UpdateTrails() {
@@ -778,6 +779,23 @@ void GuiSidebar::OnChallengeUpdateFlyaway(EEvent *) {
 }
 
 void GuiSidebar::OnTrophyFlyaway(EEvent *) {
+    trophyFlightWaiting = true;
+    StartWaitingTrophyFlight();
+}
+
+// The flight crosses the middle of the screen in the layer above every
+// view: while another screen (a popup, the last day's ending) stands over
+// the one holding the sidebar, it would cover that screen's text, so it
+// waits until the sidebar's screen is on top again.
+void GuiSidebar::StartWaitingTrophyFlight() {
+    if (!trophyFlightWaiting) return;
+    if (KUIElement *top = ScreenStack::TopView()) {
+        bool ours = false;
+        for (KUIElement *at = getParent(); at && !ours; at = at->getParent())
+            ours = at == top;
+        if (!ours) return;
+    }
+    trophyFlightWaiting = false;
     delete trophyAnimation;
     trophyAnimation = new GuiTrophyAnimation(ScreenStack::GameLayer());
 }

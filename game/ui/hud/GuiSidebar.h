@@ -108,6 +108,9 @@ public:
     void OnIntelligenceFlyaway(EEvent *event);
     void OnChallengeUpdateFlyaway(EEvent *event);
     void OnTrophyFlyaway(EEvent *event);
+    // Starts the trophy flight that waits, once the sidebar's screen is the
+    // top one (at once without a view stack).
+    void StartWaitingTrophyFlight();
     // Also called by construction, with no event.
     void OnSickUpdate(EEvent *event);
     void OnCheckRentStatus(EEvent *event);
@@ -139,6 +142,8 @@ public:
     GuiTimeAnimation *timeAnimation = nullptr;
     GuiChallengeUpdateAnimation *challengeAnimation = nullptr;
     GuiTrophyAnimation *trophyAnimation = nullptr;
+    // A trophy was won while another screen stood over the sidebar's.
+    bool trophyFlightWaiting = false;
     GuiICPAnimation *icpAnimation = nullptr;
     // Live attention pullers, oldest first, owned.
     std::vector<GuiAttentionPuller *> attentionPullers;

@@ -1,5 +1,7 @@
 #include "game/ui/panels/GuiInfoBoxCourses.h"
 
+#include <algorithm>
+
 #include "game/framework/Debug.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
@@ -49,6 +51,15 @@ int32_t StackInfoBoxLines(KUIElement *panel, const std::vector<KUIElement *> &li
         a = Trunc(double(a) + double(line->getHeight()));
     }
     return a;
+}
+
+void SeatInfoBox(KUIElement *box, KUIElement *holder) {
+    if (!box || !holder) return;
+    box->setParent(holder);
+    float holderX = 0.0f, holderTop = 0.0f;
+    holder->localToWindow(0.0f, 0.0f, &holderX, &holderTop);
+    const float y = std::max(holder->getHeight() - box->getHeight(), -holderTop);
+    box->setPosition(0.0f, y);
 }
 
 GuiInfoBoxCourses::GuiInfoBoxCourses(KUIElement *parentElement, XMLData *node)

@@ -37,6 +37,11 @@ void ReadInfoBoxNode(KUIElement *box, XMLData *node, std::map<std::string, KUIEl
 // (0, a) with a growing by each line's height, truncated; returns the
 // stacked height.
 int32_t StackInfoBoxLines(KUIElement *panel, const std::vector<KUIElement *> &lines);
+// Makes the box a child of the holder standing on the holder's bottom edge,
+// where the details background grows up from; a box taller than the holder
+// reaches up past it no further than the top of the screen. Without a
+// holder the box stays where it is.
+void SeatInfoBox(KUIElement *box, KUIElement *holder);
 
 class GuiInfoBoxCourses : public GuiSprite {
 public:

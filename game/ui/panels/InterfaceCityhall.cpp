@@ -30,6 +30,7 @@
 #include "game/ui/hud/GuiFireworks.h"
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/hud/GuiSidebar.h"
+#include "game/ui/panels/GuiInfoBoxCourses.h"
 #include "game/ui/panels/GuiInfoBoxJobs.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/widgets/GameUtilities.h"
@@ -329,6 +330,7 @@ std::vector<RequirementRow> InterfaceCityhall::RequirementRows(const DatumJob &j
         RequirementRow none;
         none.text = FontSystem::GetString("NONE");
         none.templateName = "TEMPLATE_NONE";
+        none.marked = false;
         lines.push_back(none);
     }
     return lines;
@@ -349,8 +351,8 @@ void InterfaceCityhall::ShowJobDetails(DatumJob *job) {
     std::vector<KUIElement *> prereqLabels;
     for (const RequirementRow &line : RequirementRows(*job)) {
         auto *label = new GuiCheckLabel(this, line.met, templateNode(line.templateName));
-        if (GuiSprite *check = label->GetCheck()) check->setVisible(line.met, false);
-        if (GuiSprite *cross = label->GetCross()) cross->setVisible(!line.met, false);
+        if (GuiSprite *check = label->GetCheck()) check->setVisible(line.marked && line.met, false);
+        if (GuiSprite *cross = label->GetCross()) cross->setVisible(line.marked && !line.met, false);
         label->SetStringID("JOB_PREREQUISITES_DATA", std::vector<std::string>{line.text});
         prereqLabels.push_back(label);
     }
@@ -379,12 +381,9 @@ void InterfaceCityhall::ShowJobDetails(DatumJob *job) {
 
     if (detailsBox) PendingGarbage::Add(kGarbageDetailsBox, detailsBox);
     detailsBox = new GuiInfoBoxJobs(this, templateNode("INFOBOX"));
-    if (KUIElement *holder = element("info", "infobox_container")) {
-        holder->setSize(static_cast<float>(kInfoWidth), static_cast<float>(kInfoHeight));
-        detailsBox->setParent(holder);
-    }
     detailsBox->Fill(info);
     detailsBox->setPosition(0.0f, -detailsBox->getHeight());
+    SeatInfoBox(detailsBox, element("info", "infobox_container"));
     detailsBox->setVisible(false, false);
 
     auto *background = dynamic_cast<GuiAnimatedInfoBackground *>(detailsBackground);

@@ -60,9 +60,6 @@ public:
         GuiItemButton *button = nullptr;
     };
 
-    // Details box and its container.
-    static constexpr int32_t kInfoWidth = 400;
-    static constexpr int32_t kInfoHeight = 700;
     // A job paying this or more tells the tutorial that its details were seen.
     static constexpr int32_t kSawDetailsWage = 15;
 

@@ -36,8 +36,6 @@ constexpr const char *kTryCardNames[InterfaceClothes::kCategoryCount * 2] = {
     "BTN_TRYSHIRT0", "BTN_TRYSHIRT1", "BTN_TRYPANTS0", "BTN_TRYPANTS1", "BTN_TRYSHOES0", "BTN_TRYSHOES1"};
 constexpr const char *kColorButtons[InterfaceClothes::kCategoryCount] = {
     "BTN_COLOR_SHIRTS", "BTN_COLOR_PANTS", "BTN_COLOR_SHOES"};
-constexpr float kColorButtonWidth = 150.0f;
-constexpr float kColorButtonHeight = 40.0f;
 
 // The record types offered in a category, in listing order.
 std::vector<int32_t> TypesOf(int32_t category, bool male) {
@@ -125,8 +123,16 @@ void InterfaceClothes::init() {
         categoryBoxes[c]->content = categoryGrids[c];
         if (categoryGrids[c]) categoryBoxes[c]->ScrollToTop();
     }
-    for (int32_t card = 0; card < kCategoryCount * 2; ++card)
-        if (tryCards[card]) tryCards[card]->SetClickEvent(new EEventInt("EVENT_CLOTHES_DESELECT", card / 2));
+    // The try-on cards wait hidden off the panel, without a name, until a
+    // piece is picked: parked at the panel's right, a card would stand on
+    // the screen's left edge once the panel slides out to the left.
+    for (int32_t card = 0; card < kCategoryCount * 2; ++card) {
+        if (!tryCards[card]) continue;
+        tryCards[card]->SetClickEvent(new EEventInt("EVENT_CLOTHES_DESELECT", card / 2));
+        tryCards[card]->SetPositionToPreset("inactive");
+        tryCards[card]->setVisible(false, false);
+        tryCards[card]->SetStringValues("label", "", "", "");
+    }
 
     GuiAvatar *avatar = PlayerAvatar();
     for (int32_t c = 0; c < kCategoryCount; ++c) {
@@ -146,7 +152,6 @@ void InterfaceClothes::init() {
         auto *button = dynamic_cast<GuiButton *>(element("main", kColorButtons[c]));
         if (!button) continue;
         button->SetClickEvent(new EEventInt("EVENT_COLOR_CLOTHES", c));
-        button->setSize(kColorButtonWidth, kColorButtonHeight);
     }
 
     EventHandler::appendMemberCallback("EVENT_STORE_CLEAR_CART_NOW", this,
@@ -158,6 +163,7 @@ void InterfaceClothes::init() {
     EventHandler::appendMemberCallback("EVENT_CLOTHES_SELECT", this, &InterfaceClothes::onClothingSelect);
     EventHandler::appendMemberCallback("EVENT_CLOTHES_DESELECT", this, &InterfaceClothes::onClothingDeselect);
     EventHandler::appendMemberCallback("EVENT_CLOTHES_CHECKOUT", this, &InterfaceClothes::OnCheckout);
+    EventHandler::appendMemberCallback("EVENT_ANIMATION_DONE", this, &InterfaceClothes::OnTryCardMoved);
 
     if (auto *buy = dynamic_cast<GuiButton *>(element("main", "BTN_BUY")))
         buy->SetClickEvent(new EEvent("EVENT_CLOTHES_CHECKOUT"));
@@ -189,6 +195,9 @@ void InterfaceClothes::FillCategory(int32_t category) {
         auto *card = new GuiItemButton(box ? static_cast<KUIElement *>(box) : grid, cardTemplate);
         card->SetItem(record->id);
         card->SetStringValues("TXT_HAPPY", happiness, 0, 0);
+        // A shop that adds no happiness shows no "+0".
+        for (const char *bonus : {"happy", "TXT_HAPPY"})
+            if (KUIElement *part = card->GetElement(bonus)) part->setVisible(happiness != 0, false);
         DressAvatarPreview(PreviewOf(card), male, record, RGB4());
         card->SetClickEvent(new EEventDatum("EVENT_CLOTHES_SELECT", record));
         grid->AddItem(card);
@@ -258,6 +267,7 @@ void InterfaceClothes::onClothingSelect(EEvent *event) {
         activeTryCard[c] = 1 - activeTryCard[c];
         GuiButton *entering = CurrentTryCard(c);
         if (entering) {
+            entering->setVisible(true, false);
             entering->AnimatePositionToPreset("active", 0.0, kTryCardMs, kEaseOut);
             if (GuiAvatar *preview = PreviewOf(entering)) {
                 preview->setPosition(0.0f, 0.0f);
@@ -288,6 +298,18 @@ void InterfaceClothes::onClothingDeselect(EEvent *event) {
     PutOn(c, wornItems[c]);
     UpdateTotal();
     Unmark(c);
+}
+
+void InterfaceClothes::OnTryCardMoved(EEvent *event) {
+    auto *done = dynamic_cast<EEventElement *>(event);
+    if (!done) return;
+    for (int32_t card = 0; card < kCategoryCount * 2; ++card) {
+        if (!tryCards[card] || tryCards[card] != done->GetElement()) continue;
+        const int32_t c = card / 2;
+        const bool shown = card % 2 == activeTryCard[c] && !cartItems[c].id.empty();
+        if (!shown) tryCards[card]->setVisible(false, false);
+        return;
+    }
 }
 
 void InterfaceClothes::RestoreWornClothes(EEvent *) {

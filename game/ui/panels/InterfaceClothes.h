@@ -59,6 +59,8 @@ public:
     void OnColorChange(EEvent *event);
     void OnAcceptColor(EEvent *event);
     void OnCheckout(EEvent *event);
+    // A try-on card that has slid out of the panel is hidden.
+    void OnTryCardMoved(EEvent *event);
 
     GuiScrollbox *categoryBoxes[kCategoryCount] = {};
     GuiGridArea *categoryGrids[kCategoryCount] = {};

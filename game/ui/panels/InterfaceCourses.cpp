@@ -40,8 +40,6 @@ namespace {
 
 constexpr const char *kCourseCardTemplate = "TEMPLATE_BTN_COURSE";
 constexpr double kUnlockIconMs = 200.0;
-constexpr float kInfoBoxWidth = 400.0f;
-constexpr float kInfoBoxHeight = 700.0f;
 constexpr float kHiddenColumnX = 2000.0f;
 constexpr int32_t kBalloons = 30;
 constexpr int32_t kConfetti = 50;
@@ -479,21 +477,18 @@ void InterfaceCourses::ShowCourseDetails(Datum *course) {
         RequirementRow none;
         none.text = FontSystem::GetString("NONE");
         none.templateName = "TEMPLATE_NONE";
+        none.marked = false;
         requirementRows.push_back(none);
     }
 
     for (const auto &[text, templateName] : bonusRows)
         details.bonusLabels.push_back(MakeCheckLabel(templateName, text, false, false));
     for (const RequirementRow &row : requirementRows)
-        details.prerequisiteLabels.push_back(MakeCheckLabel(row.templateName, row.text, row.met, true));
+        details.prerequisiteLabels.push_back(MakeCheckLabel(row.templateName, row.text, row.met, row.marked));
 
     if (infoBox) PendingGarbage::Add(kOldInfoBoxTag, infoBox);
     auto boxFound = templates.find("INFOBOX");
     infoBox = new GuiInfoBoxCourses(this, boxFound != templates.end() ? boxFound->second : nullptr);
-    if (infoBoxContainer) {
-        infoBoxContainer->setSize(kInfoBoxWidth, kInfoBoxHeight);
-        infoBox->setParent(infoBoxContainer);
-    }
 
     CourseInfo info;
     info.courseName = details.name;
@@ -502,6 +497,7 @@ void InterfaceCourses::ShowCourseDetails(Datum *course) {
     info.prereqLines.assign(details.prerequisiteLabels.begin(), details.prerequisiteLabels.end());
     infoBox->Fill(info);
     infoBox->setPosition(0.0f, -infoBox->getHeight());
+    SeatInfoBox(infoBox, infoBoxContainer);
     infoBox->setVisible(false, false);
 
     UpdateCostText();

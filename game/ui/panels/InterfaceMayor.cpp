@@ -1,6 +1,8 @@
 #include "game/ui/panels/InterfaceMayor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "game/ui/widgets/ScreenStack.h"
@@ -165,12 +167,26 @@ void InterfaceMayor::AddCandidateRow(const std::string &candidateName, float sha
     }
 }
 
+float InterfaceMayor::PlayerShare() const {
+    if (!player || !g_mayorManager) return 0.0f;
+    const std::string buildingID = player->GetCurrentBuildingID();
+    int64_t total = 0;
+    for (const auto &[personID, popularity] : g_mayorManager->getDistrictPopularity(buildingID))
+        if (Character::Find(personID)) total += popularity;
+    const int32_t own = g_mayorManager->getPopularity(player->GetID(), buildingID);
+    if (total <= 0 || own <= 0) return 0.0f;
+    return static_cast<float>(static_cast<double>(own) * 100.0 / static_cast<double>(total));
+}
+
 void InterfaceMayor::OnCampaign(EEvent *) {
     if (!player) return;
+    const float before = PlayerShare();
     if (MayorCampaign::CampaignHere(player) == MayorCampaign::Result::OutOfEnergy) {
         GuiNotification::Notify("NOTIFY_TIME_TO_SLEEP", false);
         return;
     }
     BuildPopularityGrid();
+    auto percent = [](float share) { return std::to_string(std::lround(share)); };
+    GuiNotification::Notify("NOTIFY_CAMPAIGNED", true, percent(before), percent(PlayerShare()), "");
     ScreenStack::TriggerTutorial("MAYOR_LANDSCAPE");
 }

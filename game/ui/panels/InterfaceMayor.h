@@ -37,8 +37,12 @@ public:
     // rows, by popularity then name, the player always shown.
     void BuildPopularityGrid();
     void AddCandidateRow(const std::string &candidateName, float share, bool isPlayer);
-    // "EVENT_POLITICS_CAMPAIGN".
+    // "EVENT_POLITICS_CAMPAIGN": campaigns here, then tells the player how
+    // their share of the district's support moved.
     void OnCampaign(EEvent *event);
+    // The player's share of the district's support in percent, as the table
+    // shows it (0 when nobody has any).
+    float PlayerShare() const;
 
     // "main"."GRID_POPULARITY"; not owned.
     GuiGridArea *popularityGrid = nullptr;

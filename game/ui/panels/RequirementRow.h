@@ -8,6 +8,9 @@
 struct RequirementRow {
     // The player meets this requirement.
     bool met = false;
+    // The line carries a tick or a cross; the "none" line, which asks for
+    // nothing, carries neither.
+    bool marked = true;
     // Made from a prerequisite record; false for trait lines and the "none"
     // line.
     bool fromRecord = false;

@@ -23,6 +23,7 @@
 #include "game/ui/widgets/BasicAnimation.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiFactory.h"
+#include "game/ui/widgets/GuiScrollbox.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiTip.h"
@@ -482,6 +483,10 @@ bool View::HandleWindowEvent(KWindowEvent *event) {
     case KWindowEvent::kButtonUp:
     case KWindowEvent::kButtonDown:
         if (View *top = GetTopView()) top->OnMouseButton(event->button, type == KWindowEvent::kButtonUp);
+        return true;
+    case KWindowEvent::kWheel:
+        GuiScrollbox::ScrollAt(static_cast<float>(event->x), static_cast<float>(event->y),
+                               event->wheelDelta / WHEEL_DELTA);
         return true;
     case KWindowEvent::kKeyDown:
     case KWindowEvent::kKeyUp: {

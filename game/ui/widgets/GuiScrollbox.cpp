@@ -1,6 +1,9 @@
 #include "game/ui/widgets/GuiScrollbox.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "engine/platform/rendering/KGraphic.h"
 #include "engine/ui/KUIImage.h"
@@ -24,15 +27,34 @@ int32_t truncated(double value) {
     return TessalyExtensions::TruncateToInt32(value);
 }
 
+// Every box alive, oldest first, for the wheel to find the one under the
+// pointer.
+std::vector<GuiScrollbox *> &LiveBoxes() {
+    static std::vector<GuiScrollbox *> boxes;
+    return boxes;
+}
+
+// Shown when it and each of its parents is, up to the root of the tree.
+bool ShownOnScreen(const KUIElement *element) {
+    for (; element; element = element->getParent()) {
+        if (!element->visible) return false;
+        if (element == KUIElement::s_root) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 GuiScrollbox::GuiScrollbox(KUIElement *parentElement, XMLData *node) : KUIElement(parentElement) {
     addClassTag("GuiScrollbox");
     Init();
     if (node) InitWithXML(node);
+    LiveBoxes().push_back(this);
 }
 
 GuiScrollbox::~GuiScrollbox() {
+    std::vector<GuiScrollbox *> &boxes = LiveBoxes();
+    boxes.erase(std::remove(boxes.begin(), boxes.end(), this), boxes.end());
     content = nullptr;
     scrollbar = nullptr;
     mask = nullptr;
@@ -241,6 +263,27 @@ void GuiScrollbox::PlaceContent() {
 }
 
 // [SECTION] Listeners
+
+bool GuiScrollbox::ScrollAt(float x, float y, int32_t steps) {
+    const std::vector<GuiScrollbox *> &boxes = LiveBoxes();
+    for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) {
+        GuiScrollbox *shown = *box;
+        if (!ShownOnScreen(shown) || !shown->content) continue;
+        float localX = 0.0f, localY = 0.0f;
+        shown->windowToLocal(x, y, &localX, &localY);
+        const KUIElement *window = shown->mask ? static_cast<const KUIElement *>(shown->mask) : shown;
+        if (localX < 0.0f || localY < 0.0f || localX >= window->getWidth() || localY >= window->getHeight())
+            continue;
+        for (int32_t i = 0; i < std::abs(steps); ++i) {
+            if (steps > 0)
+                shown->OnScrollUp(nullptr);
+            else
+                shown->OnScrollDown(nullptr);
+        }
+        return true;
+    }
+    return false;
+}
 
 void GuiScrollbox::OnScrollUp(EEvent *) {
     if (!ContentElement("a scroll up")) return;

@@ -48,6 +48,11 @@ public:
     void PlaceContent();
     void update() override;
 
+    // The pointer's wheel at (x, y) of the window: the front-most shown box
+    // whose window holds the point scrolls by `steps` (positive up); false
+    // when no box is there.
+    static bool ScrollAt(float x, float y, int32_t steps);
+
     void OnScrollUp(EEvent *event);
     void OnScrollDown(EEvent *event);
     void OnSliderChanged(EEvent *event);

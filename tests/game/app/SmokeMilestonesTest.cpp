@@ -26,6 +26,7 @@
 #include "game/ui/screens/milestones/ViewTrophies.h"
 #include "game/ui/panels/GuiLockedTrophy.h"
 #include "game/framework/Datum.h"
+#include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiGridArea.h"
 #include "game/ui/widgets/GuiText.h"
 #include "tests/game/app/SmokeWalk.h"
@@ -148,6 +149,15 @@ TEST_P(SmokeMilestonesTest, AFriendDatedMarriedAndABaby) {
             ++cards;
         }
         if (id == "TROPHY_TO_THE_CHAPEL") chapel = item;
+        // The name, on as many lines as it takes, stays in its box, above
+        // the progress line ("Unquestionably Awesome" takes two).
+        auto *card = dynamic_cast<GuiButton *>(item);
+        ASSERT_NE(card, nullptr) << id;
+        auto *name = dynamic_cast<GuiText *>(card->GetElement("TXT_NAME"));
+        KUIElement *progress = card->GetElement("TXT_PROGRESS");
+        ASSERT_TRUE(name && progress) << id;
+        EXPECT_LE(name->getTextHeight(), name->getHeight()) << id;
+        EXPECT_LE(name->getY() + name->getHeight(), progress->getY()) << id;
     }
     EXPECT_EQ(cards, g_trophyManager->getNumTrophiesWon());
     EXPECT_GT(silhouettes, 0);

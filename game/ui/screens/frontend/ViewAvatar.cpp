@@ -362,7 +362,8 @@ void ViewAvatar::OnCancelColors(EEvent *) {
 void ViewAvatar::LeaveColorMode() {
     LoadingIndicator::SetEnabled(true);
     LoadingIndicator::Step();
-    if (colorPanel) colorPanel->slideOut();
+    // Out the way it came in.
+    if (colorPanel) colorPanel->slideOutRight();
     setEnabled(true);
     AnimateDimmer(0.0f, 250.0);
     for (KUIElement *lowered : {static_cast<KUIElement *>(avatar), circle, spotlight}) {

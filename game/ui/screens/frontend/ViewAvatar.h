@@ -29,7 +29,9 @@ class ViewAvatar : public View {
 public:
     static constexpr int32_t kEntrySpacing = 175;
     static constexpr int32_t kPoseInterval = 100;
-    static constexpr float kPanelX = 350.0f;
+    // The colour panel keeps the place its data gives it at the screen's
+    // right, over the dimmed choice strips, raised a little.
+    static constexpr float kPanelX = 0.0f;
     static constexpr float kPanelY = -25.0f;
 
     ViewAvatar();

@@ -62,6 +62,8 @@ ViewTrophies::ViewTrophies() : MilestoneScreen("ViewTrophies", "TROPHIES", "EVEN
         SetButtonText(button, "TXT_NAME", "TROPHY_CASE_NAME", {record->GetName()});
         SetButtonText(button, "TXT_PROGRESS", "TROPHY_CASE_PROGRESS", {std::to_string(ProgressPercent(id))});
         button->SetClickEvent(new EEventString("EVENT_TROPHY_VIEW_DETAILS", id));
+        // The pointer over a trophy shows its details as a click does.
+        button->SetRolloverEvent(new EEventString("EVENT_TROPHY_VIEW_DETAILS", id));
         grid->AddItem(button);
         trophies.push_back(id);
         trophyOf[button] = id;

@@ -86,11 +86,14 @@ TEST_F(GuiAlertBarTest, InitPlacesTheFrameAndOneIconPerListedAlert) {
     EXPECT_EQ(bar->getWidth(), static_cast<float>(Orvanta2::LogicalWidth()));
     EXPECT_EQ(bar->getHeight(), 900.0f);
     ASSERT_NE(bar->GetBase(), nullptr);
-    EXPECT_EQ(bar->GetBase()->getY(), 860.0f);
+    // The 60x40 frame centred on the first 56-pixel icon place, clear of
+    // the foot of the screen where a building's tab row lies.
+    EXPECT_EQ(bar->GetBase()->getX(), 8.0f);
+    EXPECT_EQ(bar->GetBase()->getY(), 608.0f);
     ASSERT_EQ(bar->GetIcons().size(), 3u);
     for (size_t i = 0; i < 3; i++) {
         EXPECT_EQ(bar->GetIcons()[i]->getX(), 10.0f);
-        EXPECT_EQ(bar->GetIcons()[i]->getY(), 150.0f + 70.0f * static_cast<float>(i));
+        EXPECT_EQ(bar->GetIcons()[i]->getY(), 600.0f + 70.0f * static_cast<float>(i));
     }
     EXPECT_EQ(ClickAll(), (std::vector<int32_t>{0, 1, 2}));
 }
@@ -101,17 +104,19 @@ TEST_F(GuiAlertBarTest, ANewAlertDropsInWithABurstAndTheSoundOfItsType) {
     Add(200);
     ASSERT_EQ(bar->GetIcons().size(), 1u);
     GuiButton *icon = bar->GetIcons()[0];
-    EXPECT_EQ(icon->tracks[KUIElement::kTrackY].from, -50.0f);
-    EXPECT_EQ(icon->tracks[KUIElement::kTrackY].to, 150.0f);
-    EXPECT_EQ(icon->tracks[KUIElement::kTrackY].duration, 500.0);
+    // It slides in from the left edge to the top place, under the sidebar.
+    EXPECT_EQ(icon->tracks[KUIElement::kTrackX].from, -70.0f);
+    EXPECT_EQ(icon->tracks[KUIElement::kTrackX].to, 10.0f);
+    EXPECT_EQ(icon->tracks[KUIElement::kTrackY].to, 600.0f);
+    EXPECT_EQ(icon->tracks[KUIElement::kTrackX].duration, 500.0);
     EXPECT_TRUE(StarsRunning());
     EXPECT_EQ(GuiStars::GetPool(8)[0]->getX(), 10.0f);
-    EXPECT_EQ(GuiStars::GetPool(8)[0]->getY(), 150.0f);
+    EXPECT_EQ(GuiStars::GetPool(8)[0]->getY(), 600.0f);
     EXPECT_EQ(sound.played.take(), std::vector<std::string>{kPhone});
 
     Add(204);
     EXPECT_EQ(sound.played.take(), std::vector<std::string>{kAdded});
-    EXPECT_EQ(Targets(), (std::vector<float>{150.0f, 220.0f}));
+    EXPECT_EQ(Targets(), (std::vector<float>{600.0f, 670.0f}));
     EXPECT_EQ(bar->GetIcons()[1], icon);
     EXPECT_EQ(icon->tracks[KUIElement::kTrackY].duration, 150.0);
 }
@@ -129,10 +134,12 @@ TEST_F(GuiAlertBarTest, AnEleventhAlertPoofsTheLastThenDropsInAndSlidesTheRest) 
     EXPECT_FALSE(before[9]->visible);
     EXPECT_EQ(sound.played.take(), (std::vector<std::string>{kAdded, kRemoved}));
     ASSERT_EQ(bar->GetIcons().size(), 10u);
-    EXPECT_EQ(bar->GetIcons()[0]->tracks[KUIElement::kTrackY].from, -50.0f);
+    EXPECT_EQ(bar->GetIcons()[0]->tracks[KUIElement::kTrackX].from, -70.0f);
+    // Three show; the rest wait hidden below them.
     for (size_t i = 1; i < 10; i++) {
         EXPECT_EQ(bar->GetIcons()[i], before[i - 1]);
-        EXPECT_EQ(Targets()[i], 150.0f + 70.0f * static_cast<float>(i));
+        EXPECT_EQ(Targets()[i], 600.0f + 70.0f * static_cast<float>(i));
+        EXPECT_EQ(bar->GetIcons()[i]->visible, i < 3) << i;
     }
 }
 
@@ -148,7 +155,7 @@ TEST_F(GuiAlertBarTest, RemovingTheFirstOfThreeMovesTheOthersUpAndRenumbersTheir
     EXPECT_EQ(poof->getX(), first->getX() - 25.0f);
     EXPECT_EQ(poof->getY(), first->getY() - 25.0f);
     EXPECT_EQ(poof->GetFrameCount(), 14);
-    EXPECT_EQ(Targets(), (std::vector<float>{150.0f, 220.0f}));
+    EXPECT_EQ(Targets(), (std::vector<float>{600.0f, 670.0f}));
 
     // Once the poof has played, it and its icon go after the frame.
     for (int frame = 0; frame < 40 && !bar->GetPoofs().empty(); frame++)

@@ -50,6 +50,14 @@ TEST_F(GuiAnimatedInfoBackgroundTest, TheBoxGrowsUpwardsFromTheLowerEdgeOfItsCap
     EXPECT_STREQ(box->topElement->getName(), "TOP_IMAGE");
     EXPECT_FLOAT_EQ(box->topElement->getY(), 280.0f);
     EXPECT_EQ(GuiAnimatedInfoBackground::SlideCounter(), 0);
+    // Without a size in its data the box spans its pieces, so that they
+    // stand (and are drawn) where it does.
+    EXPECT_GT(box->getWidth(), 0.0f);
+    EXPECT_GT(box->getHeight(), 0.0f);
+    float bottomX = 0.0f, bottomY = 0.0f;
+    box->bottomElement->localToWindow(0.0f, 0.0f, &bottomX, &bottomY);
+    EXPECT_FLOAT_EQ(bottomX, box->getX());
+    EXPECT_FLOAT_EQ(bottomY, 380.0f);
     delete box;
 }
 

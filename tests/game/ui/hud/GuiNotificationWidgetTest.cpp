@@ -12,6 +12,7 @@
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/PendingGarbage.h"
+#include "game/ui/widgets/ScreenStack.h"
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/widgets/GuiItem.h"
 #include "tests/game/ui/hud/NotifyFixture.h"
@@ -226,6 +227,36 @@ TEST_F(GuiNotificationWidgetTest, DestroyingTheWidgetRemovesItsListeners) {
     delete widget;
     GuiNotification::Notify("TWO"); // no listener left: lost, no crash
     Frame();
+}
+
+// A screen stack whose top view shows a tip while the test says so.
+class NotificationTipStack : public ScreenStack {
+public:
+    bool tipShown = false;
+    KUIElement *OnGetGameLayer() override { return nullptr; }
+    KUIElement *OnGetTopView() override { return nullptr; }
+    bool OnTriggerTutorial(const std::string &) override { return false; }
+    bool OnIsTutorialPopupShown() override { return tipShown; }
+    void OnShowTutorialArrow(const std::string &, int32_t, int32_t) override {}
+    void OnHideTutorialArrow() override {}
+    void OnCloseTopView() override {}
+};
+
+TEST_F(GuiNotificationWidgetTest, ARecordWaitsWhileATipIsReadAndComesWithItsStarsAfter) {
+    ScreenStack *before = ScreenStack::Installed();
+    NotificationTipStack stack;
+    ScreenStack::Install(&stack);
+    stack.tipShown = true;
+    GuiNotification::Notify("VALUES", true, std::vector<std::string>{"1", "2", "3"});
+    for (int frame = 0; frame < 60; frame++)
+        Frame();
+    EXPECT_EQ(widget->GetPhase(), GuiNotification::kWaiting);
+    EXPECT_EQ(Shown(), "Template");
+    stack.tipShown = false;
+    Frame();
+    EXPECT_EQ(widget->GetPhase(), GuiNotification::kPoppingIn);
+    EXPECT_EQ(Shown(), "1|2|3");
+    ScreenStack::Install(before);
 }
 
 } // namespace

@@ -40,7 +40,7 @@ const char *const kLayout =
     R"(<text name="label" width="200" height="20"/></template>)"
     R"(<template name="TEMPLATE_CLOTHING"><sprite name="check"/><sprite name="ex"/>)"
     R"(<text name="label" width="200" height="20"/></template>)"
-    R"(</container><container name="info"><sprite name="infobox_bg"/><element name="infobox_container"/>)"
+    R"(</container><container name="info"><sprite name="infobox_bg"/><element name="infobox_container" offsetY="130" width="400" height="560"/>)"
     R"(<button name="BTN_APPLY"><sprite name="APPLY"/><sprite name="UNQUALIFIED"/></button></container>)"
     R"(</interface></interfaces></data>)";
 
@@ -336,25 +336,26 @@ TEST_F(JobDetailsTest, ChecklistLinesFromMinimumsAboveZeroThenPrerequisites) {
         std::string text;
         std::string templateName;
         bool met;
+        bool marked;
         bool operator==(const Line &) const = default;
     };
     struct Case {
         const char *job;
         std::vector<Line> lines;
     } cases[] = {
-        // Nothing to meet: the single unmet "NONE" line.
-        {"JOB_COOK", {{"None", "TEMPLATE_NONE", false}}},
-        {"JOB_PAGE", {{"None", "TEMPLATE_NONE", false}}},
+        // Nothing to meet: the single "NONE" line, with neither tick nor cross.
+        {"JOB_COOK", {{"None", "TEMPLATE_NONE", false, false}}},
+        {"JOB_PAGE", {{"None", "TEMPLATE_NONE", false, false}}},
         // Practicality exactly at its minimum is met; intelligence 0 makes no
         // line; a job prerequisite reads the expert label glued to its name.
-        {"JOB_CLERK", {{"P40", "TEMPLATE_PRACTICALITY", true}, {"Expert cook", "TEMPLATE_DATUM", false}}},
-        {"JOB_CHEF", {{"I50", "TEMPLATE_INTELLIGENCE", false}}},
+        {"JOB_CLERK", {{"P40", "TEMPLATE_PRACTICALITY", true, true}, {"Expert cook", "TEMPLATE_DATUM", false, true}}},
+        {"JOB_CHEF", {{"I50", "TEMPLATE_INTELLIGENCE", false, true}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.job);
         std::vector<Line> lines;
         for (const RequirementRow &row : board->RequirementRows(*dynamic_cast<DatumJob *>(g_database->GetDatum(c.job))))
-            lines.push_back({row.text, row.templateName, row.met});
+            lines.push_back({row.text, row.templateName, row.met, row.marked});
         EXPECT_EQ(lines, c.lines);
     }
     delete board;
@@ -378,7 +379,10 @@ TEST_F(JobDetailsTest, SelectingBuildsTheBoxAndAWageOfFifteenIsNoted) {
     EXPECT_TRUE(board->container("info")->visible);
     EXPECT_FALSE(first->visible);
     EXPECT_EQ(first->getParent(), board->element("info", "infobox_container"));
-    EXPECT_EQ(board->element("info", "infobox_container")->getWidth(), 400.0f);
+    // The box stands on its holder's bottom, where the background grows up
+    // from, and so inside the screen.
+    EXPECT_EQ(first->getY() + first->getHeight(), 560.0f);
+    EXPECT_GE(first->getY(), -130.0f);
     EXPECT_TRUE(ApplyShows(board, "APPLY"));
     EXPECT_TRUE(heard.empty()) << "a wage of 14 is not noted";
 

@@ -35,7 +35,7 @@ const char *const kCoursesLayout =
     R"(<sprite name="frame"/><sprite name="frame_locked"/><meter name="MTR_PROGRESS"/>)"
     R"(<sprite name="MTR_PROGRESS_LOCKED"/></template>)"
     R"(</container><container name="info">)"
-    R"(<sprite name="infobox_container"/><animatedinfoboxbg name="infobox_bg"/>)"
+    R"(<element name="infobox_container" offsetY="130" width="400" height="560"/><animatedinfoboxbg name="infobox_bg"/>)"
     R"(<button name="BTN_LEARN"><text name="label" stringID="VALUE"/></button>)"
     R"(<text name="TXT_COMPLETE" stringID="VALUE"/>)"
     R"(<template name="INFOBOX" width="300"><text name="TXT_COURSE" stringID="VALUE"/>)"
@@ -374,6 +374,10 @@ TEST_F(InterfaceCoursesTest, SelectingBuildsTheBoxOnceAndShowsTheColumn) {
     EXPECT_TRUE(panel->infoShown);
     EXPECT_TRUE(panel->container("info")->visible);
     EXPECT_EQ(box->getParent(), panel->infoBoxContainer);
+    // The box stands on its holder's bottom, where the background grows up
+    // from, and so inside the screen.
+    EXPECT_EQ(box->getY() + box->getHeight(), 560.0f);
+    EXPECT_GE(box->getY(), -130.0f);
     EXPECT_FALSE(box->visible);
     EXPECT_TRUE(childShown(panel, "COL_D", "selected"));
     EXPECT_EQ(shown(box->GetNamedChild("TXT_COURSE")), "Debate");
@@ -408,13 +412,14 @@ TEST_F(InterfaceCoursesTest, DetailLinesForBonusesAndPrerequisites) {
         std::string cost;
         std::string button;
     } cases[] = {
-        // No bonus, no prerequisite: one "None" line in each list.
-        {"bldg_college", "COL_A", {"None", "None"}, {{false, false}, {false, true}}, "$100", "Enroll"},
+        // No bonus, no prerequisite: one "None" line in each list, neither
+        // ticked nor crossed (nothing is asked).
+        {"bldg_college", "COL_A", {"None", "None"}, {{false, false}, {false, false}}, "$100", "Enroll"},
         // A charisma bonus (its string missing here) shows; the unmet
         // prerequisite is crossed, the one naming no record skipped.
         {"bldg_college", "COL_E", {"AMOUNT_CHARISMA", "Chemistry"}, {{false, false}, {false, true}}, "$300", "Locked"},
         // The price grouped, the bonus not.
-        {"bldg_university", "UNI_LAW", {"+1500 int", "None"}, {{false, false}, {false, true}}, "$12,500", "Enroll"},
+        {"bldg_university", "UNI_LAW", {"+1500 int", "None"}, {{false, false}, {false, false}}, "$12,500", "Enroll"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.course);

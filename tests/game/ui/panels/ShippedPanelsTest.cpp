@@ -4,10 +4,15 @@
 // records fill their lists from the shipped record table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/core/KImage.h"
 #include "game/sim/characters/Player.h"
+#include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiPalette.h"
 #include "game/ui/widgets/GuiScrollbox.h"
 #include "game/ui/widgets/GuiSortButton.h"
@@ -257,6 +262,37 @@ TEST_P(ShippedPanelsTest, EveryPanelNodeHoldsWhatItsClassLooksUp) {
             EXPECT_EQ(panel->templates.count(templateName), 1u) << templateName;
         delete panel;
     }
+}
+
+// Relative luminance of an sRGB colour with channels in 0..1.
+double ShippedPanelsLuminance(double r, double g, double b) {
+    auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+// The work panel's job title against the panel picture under its middle:
+// a contrast of at least 4.5 to 1, so that it can be read.
+TEST_P(ShippedPanelsTest, TheWorkPanelsJobTitleReadsOnThePanel) {
+    auto *panel = new Interface(KUIElement::s_root, "", "work");
+    auto *title = dynamic_cast<GuiText *>(panel->element("main", "TXT_JOB"));
+    KUIElement *back = panel->element("main", "SPR_PANEL");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(back, nullptr);
+    const std::string path = StagedShippedPanels("images/interfaces/panels/panelBackground.png");
+    const std::string bytes = testsupport::readFile(path);
+    KImage picture;
+    ASSERT_TRUE(picture.decodeImage(KImage::detectFormat(path.c_str()),
+                                    reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size()));
+    const int32_t x = int32_t(title->getX() + title->getWidth() / 2 - back->getX());
+    const int32_t y = int32_t(title->getY() + title->getHeight() / 2 - back->getY());
+    ASSERT_TRUE(x >= 0 && y >= 0 && x < picture.getWidth() && y < picture.getHeight()) << x << "," << y;
+    uint8_t rgba[4];
+    std::memcpy(rgba, &picture.getPixels()[size_t(y) * size_t(picture.getWidth()) + size_t(x)], 4);
+    const double under = ShippedPanelsLuminance(rgba[0] / 255.0, rgba[1] / 255.0, rgba[2] / 255.0);
+    const double text = ShippedPanelsLuminance(title->textColour[0], title->textColour[1], title->textColour[2]);
+    const double contrast = (std::max(under, text) + 0.05) / (std::min(under, text) + 0.05);
+    EXPECT_GE(contrast, 4.5);
+    delete panel;
 }
 
 TEST_P(ShippedPanelsTest, ListPanelsFillFromTheShippedRecords) {

@@ -129,7 +129,8 @@ TEST_F(ViewAvatarTest, BuildingTakesThePaletteColoursAndCopiesThemIntoThePlayer)
     EXPECT_EQ(view->avatar->GetHeadID(), "FHEAD0");
     EXPECT_EQ(view->avatar->GetShirtItem().id, "FSHIRT_SUBCASUAL");
     EXPECT_EQ(view->pose[0], 100);
-    EXPECT_EQ(view->colorPanel->getX(), 350.0f);
+    // The panel keeps its data's place at the screen's right.
+    EXPECT_EQ(view->colorPanel->getX(), 0.0f);
     EXPECT_EQ(view->colorPanel->getY(), -25.0f);
     EXPECT_TRUE(view->headStrips[0]->visible);
     EXPECT_FALSE(view->headStrips[1]->visible);
