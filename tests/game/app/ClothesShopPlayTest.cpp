@@ -65,15 +65,9 @@ protected:
 TEST_P(ClothesShopPlayTest, TheWheelAndTheArrowsBringEveryTopIntoView) {
     ASSERT_TRUE(StartOnTheMap("Ann"));
     ASSERT_TRUE(Visit("bldg_mall"));
-    // The clothes shop is the mall's first store; walking in is the setting,
-    // not what is played here: the button's message.
+    // The clothes shop is the mall's first store.
     KUIElement *root = KUIElement::s_root;
-    KUIElement *store = FindShown("BTN_STORE0");
-    ASSERT_NE(store, nullptr) << Describe();
-    KUIMessage message;
-    message.code = KUIButton::kMessageClick;
-    message.element = store;
-    GuiButton::HandleMessage(&message);
+    ASSERT_TRUE(ClickShown("BTN_STORE0")) << Describe();
     ASSERT_TRUE(StepUntil([root] { return FindTagged(root, "TOPS", "GuiScrollbox") != nullptr; }, 600)) << Top();
     Step(30);
     auto *box = static_cast<GuiScrollbox *>(FindTagged(root, "TOPS", "GuiScrollbox"));
