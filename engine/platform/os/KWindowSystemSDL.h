@@ -100,7 +100,8 @@ private:
     class Target : public KPresentTarget {
     public:
         Target(KWindowSystemSDL *backend, KWindowHandle handle) : owner(backend), window(handle) {}
-        bool present(const void *xrgb, int32_t width, int32_t height, int32_t pitch, bool vsync) override;
+        bool present(const void *xrgb, int32_t width, int32_t height, int32_t pitch, bool vsync,
+                     int32_t changedTop, int32_t changedBottom) override;
 
     private:
         KWindowSystemSDL *owner;
@@ -121,7 +122,8 @@ private:
         bool gone = false; // destroyed by the X server, closed since
         int vsync = -1; // the renderer's setting, -1 before the first frame
         // The window surface as the last frame left it: the bars are black
-        // and the box holds that frame while these still hold.
+        // and the box holds that frame while these still hold (a frame not
+        // shown, as while minimised, clears `painted`).
         SDL_Surface *painted = nullptr;
         int32_t paintedWidth = 0;
         int32_t paintedHeight = 0;
@@ -132,8 +134,11 @@ private:
     // Gives the new window a renderer unless frames go to its surface
     // (see above); logs the choice.
     void choosePresentPath(Native &at);
-    // A frame on the window surface; false when the surface cannot take it.
-    bool presentOnSurface(Native &at, const void *xrgb, int32_t width, int32_t height, int32_t pitch);
+    // A frame on the window surface, only rows [changedTop, changedBottom)
+    // looked at when it holds the frame before; false when the surface
+    // cannot take it.
+    bool presentOnSurface(Native &at, const void *xrgb, int32_t width, int32_t height, int32_t pitch,
+                          int32_t changedTop, int32_t changedBottom);
 
     // What the child process found of SDL's renderer.
     struct RendererProbe {

@@ -218,15 +218,19 @@ KPresentTarget &KWindowSystemSDL::presentTarget(KWindowHandle window) {
 }
 
 bool KWindowSystemSDL::Target::present(const void *xrgb, int32_t width, int32_t height, int32_t pitch,
-                                       bool vsync) {
+                                       bool vsync, int32_t changedTop, int32_t changedBottom) {
     if (!owner || !xrgb || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
         int64_t(pitch) < int64_t(width) * 4) {
         return false;
     }
     Native *at = owner->native(window);
     if (!at || at->gone || KXlibGuard::lost()) return false;
-    if (at->minimized) return true;
-    if (!at->renderer) return owner->presentOnSurface(*at, xrgb, width, height, pitch);
+    if (at->minimized) {
+        at->painted = nullptr;
+        return true;
+    }
+    if (!at->renderer)
+        return owner->presentOnSurface(*at, xrgb, width, height, pitch, changedTop, changedBottom);
     if (at->vsync != int(vsync)) {
         SDL_RenderSetVSync(at->renderer, vsync ? 1 : 0);
         at->vsync = int(vsync);
@@ -254,7 +258,7 @@ bool KWindowSystemSDL::Target::present(const void *xrgb, int32_t width, int32_t 
 }
 
 bool KWindowSystemSDL::presentOnSurface(Native &at, const void *xrgb, int32_t width, int32_t height,
-                                        int32_t pitch) {
+                                        int32_t pitch, int32_t changedTop, int32_t changedBottom) {
     SDL_Surface *surface = SDL_GetWindowSurface(at.window);
     if (!surface) {
         KMiscTools::logLine("System: no window surface (%s), ERROR", SDL_GetError());
@@ -286,9 +290,13 @@ bool KWindowSystemSDL::presentOnSurface(Native &at, const void *xrgb, int32_t wi
                 std::memcpy(corner + int64_t(row) * surface->pitch, frame + int64_t(row) * pitch,
                             size_t(width) * 4);
         } else {
-            kCopyChangedRows(frame, pitch, corner, surface->pitch, int64_t(width) * 4, height, changedRows);
+            // Rows the frame's maker left alone are not even compared.
+            const int32_t top = std::clamp(changedTop, 0, height);
+            const int32_t bottom = std::clamp(changedBottom, top, height);
+            kCopyChangedRows(frame + int64_t(top) * pitch, pitch, corner + int64_t(top) * surface->pitch,
+                             surface->pitch, int64_t(width) * 4, bottom - top, changedRows);
             for (const KRowBand &band : changedRows)
-                rects[count++] = {box.x, box.y + band.top, box.width, band.bottom - band.top};
+                rects[count++] = {box.x, box.y + top + band.top, box.width, band.bottom - band.top};
         }
     } else {
         SDL_Surface *source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void *>(xrgb), width, height, 32,
