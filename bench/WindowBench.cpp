@@ -15,7 +15,9 @@
 // lines, which ORVANTA_FRAME_COUNT turns on), and its peak resident memory
 // so far (VmHWM). `make bench` runs it pinned to one core, and the game,
 // started from it, stays on that core. ORVANTA_PRESENT, when set, reaches
-// the game (surface or renderer). The lines read
+// the game (surface or renderer); ORVANTA_BENCH_GAME, when set, names
+// another build of the game to measure (beside its data, as the built one
+// is), for figures before and after a change. The lines read
 //   window <screen> <width>x<height>: <ms> ms a frame, <cpu>% of a core at the cap, <MB> MB peak
 //   window <screen> <width>x<height>: <repeated> of <frames> frames repeated
 //   window <screen> <width>x<height>: present <ms> ms a frame, <ratio>x a memcpy of the frame (<ms> ms)
@@ -155,7 +157,8 @@ public:
     bool StartGame() {
         home = work + "/home";
         mkdir(home.c_str(), 0700);
-        const std::string gamePath = ORVANTA_BENCH_GAME;
+        const char *other = std::getenv("ORVANTA_BENCH_GAME");
+        const std::string gamePath = other && *other ? other : ORVANTA_BENCH_GAME;
         return game.Start({gamePath},
                           e2e::EnvironmentWith({{"DISPLAY", display},
                                                 {"HOME", home},

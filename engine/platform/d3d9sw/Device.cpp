@@ -264,12 +264,15 @@ HRESULT Device::Present(const RECT *sourceRect, const RECT *destRect, KWindowHan
     bool vsync = parameters.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
     if (repeat.endFrame(current, backBuffer)) ++counters.repeatedFrames;
     uint32_t width = backBuffer->width(), height = backBuffer->height();
+    uint32_t changedTop = 0, changedBottom = 0;
+    backBuffer->takeWrittenRows(&changedTop, &changedBottom);
     // The processor time of this thread: a wait for the window system is
     // not counted.
     timespec before{}, after{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
     const bool shownNow = windows.presentTarget(window).present(
-        backBuffer->bits(), int32_t(width), int32_t(height), int32_t(backBuffer->pitch()), vsync);
+        backBuffer->bits(), int32_t(width), int32_t(height), int32_t(backBuffer->pitch()), vsync,
+        int32_t(changedTop), int32_t(changedBottom));
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
     counters.presentNanos += uint64_t((int64_t(after.tv_sec) - int64_t(before.tv_sec)) * 1000000000 +
                                       (after.tv_nsec - before.tv_nsec));

@@ -1,5 +1,6 @@
 #include "engine/platform/d3d9sw/Rasterizer.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -68,6 +69,9 @@ void Rasterizer::draw(const DeviceState &state, const DrawCall &call, DeviceStat
     };
 
     uint64_t spanPixels = 0;
+    // The rows the draw may write: the clip's, or the rectangles' when they
+    // draw every primitive.
+    int32_t writtenTop = pixels.bounds().top, writtenBottom = pixels.bounds().bottom;
     std::optional<SpanDraw> fast;
     if (fastPaths) fast.emplace(state, call, pixels.bounds(), vertices, baselineSpans, *spanStorage);
     if (fast && fast->usable()) {
@@ -91,6 +95,10 @@ void Rasterizer::draw(const DeviceState &state, const DrawCall &call, DeviceStat
             }
         }
         spanPixels = spans.pixels();
+        if (spans.allFast()) {
+            writtenTop = std::max(writtenTop, spans.firstRow());
+            writtenBottom = std::min(writtenBottom, spans.endRow());
+        }
         if (spans.kept()) ++stats.keptDraws;
     } else {
         for (uint32_t i = 0; i < call.primitiveCount; ++i)
@@ -98,7 +106,7 @@ void Rasterizer::draw(const DeviceState &state, const DrawCall &call, DeviceStat
     }
     stats.pixels += pixels.written() + spanPixels;
     stats.spanPixels += spanPixels;
-    state.renderTarget->markDrawn();
+    state.renderTarget->markDrawn(writtenTop, writtenBottom);
 }
 
 } // namespace d3d9sw

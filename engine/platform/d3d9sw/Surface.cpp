@@ -380,7 +380,7 @@ void Surface::fillColour(const RECT &rect, uint32_t colour) {
             std::memcpy(row, texel, step);
     }
     argbStale = !argbCopy.empty();
-    changed();
+    changed(area.top, area.bottom);
 }
 
 void Surface::storeDepth() {

@@ -13,6 +13,8 @@
 // A texture's level counts its references with its texture.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -99,10 +101,18 @@ public:
     // A number no other state of any surface's texels has had: taken anew
     // when the surface is made and whenever its texels change.
     uint64_t stamp() const { return contentStamp; }
-    // The pipeline wrote into bits(): the ARGB copy is made again when next read.
-    void markDrawn() {
+    // The pipeline wrote into rows [top, bottom) of bits(): the ARGB copy is
+    // made again when next read.
+    void markDrawn(int32_t top, int32_t bottom) {
         argbStale = true;
-        changed();
+        changed(top, bottom);
+    }
+    // The rows written since the last call (every row of a new surface), as
+    // [*top, *bottom), empty when none was; they are forgotten.
+    void takeWrittenRows(uint32_t *top, uint32_t *bottom) {
+        *top = std::min(writtenTop, surfaceDesc.Height);
+        *bottom = std::min(writtenBottom, surfaceDesc.Height);
+        writtenTop = writtenBottom = 0;
     }
     // Makes the ARGB copy of rows [top, bottom) again now.
     void refreshArgb(uint32_t top, uint32_t bottom);
@@ -159,12 +169,22 @@ private:
     void storeStencil();
     // The clipped rectangle covers the whole surface.
     bool wholeSurface(const RECT &area) const;
-    // The texels changed: what was worked out from them is asked again.
-    void changed() {
+    // The texels changed (in rows [top, bottom), else anywhere): what was
+    // worked out from them is asked again.
+    void changed(int32_t top = 0, int32_t bottom = INT32_MAX) {
         contentStamp = nextStamp();
         opacity = kOpacityUnknown;
         flatRunsKnown = false;
         pristine = false;
+        if (top >= bottom) return;
+        const uint32_t from = uint32_t(std::max(top, 0)), to = uint32_t(bottom);
+        if (writtenTop >= writtenBottom) {
+            writtenTop = from;
+            writtenBottom = to;
+        } else {
+            writtenTop = std::min(writtenTop, from);
+            writtenBottom = std::max(writtenBottom, to);
+        }
     }
 
     D3DSURFACE_DESC surfaceDesc;
@@ -218,6 +238,8 @@ private:
     bool flatRunsKnown = false;
     static uint64_t nextStamp();
     uint64_t contentStamp = nextStamp();
+    // The rows written since takeWrittenRows last ran.
+    uint32_t writtenTop = 0, writtenBottom = UINT32_MAX;
     bool locked = false;
     bool lockedReadOnly = false;
     RECT lockedRect;

@@ -231,7 +231,7 @@ KPresentTarget &KWindowSystemHeadless::presentTarget(KWindowHandle window) {
 }
 
 bool KWindowSystemHeadless::Target::present(const void *xrgb, int32_t width, int32_t height, int32_t pitch,
-                                            bool vsync) {
+                                            bool vsync, int32_t changedTop, int32_t changedBottom) {
     if (!owner || !xrgb || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
         int64_t(pitch) < int64_t(width) * 4) {
         return false;
@@ -239,7 +239,7 @@ bool KWindowSystemHeadless::Target::present(const void *xrgb, int32_t width, int
     Place *at = owner->place(window);
     if (!at) return false;
     if (at->minimized) return true;
-    Frame frame{window, width, height, vsync, {}};
+    Frame frame{window, width, height, vsync, {}, changedTop, changedBottom};
     // The frame about to be dropped lends its pixels: a long run presents
     // into the same few buffers instead of fresh memory every frame.
     if (!owner->frames.empty() && owner->frames.size() >= owner->keptFrames) {

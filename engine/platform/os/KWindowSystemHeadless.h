@@ -75,6 +75,9 @@ public:
         int32_t height = 0;
         bool vsync = false;
         std::vector<uint32_t> pixels;
+        // The rows the presenter said could differ from the frame before.
+        int32_t changedTop = 0;
+        int32_t changedBottom = 0;
     };
 
     std::vector<Call> calls;
@@ -115,7 +118,8 @@ private:
     class Target : public KPresentTarget {
     public:
         Target(KWindowSystemHeadless *backend, KWindowHandle handle) : owner(backend), window(handle) {}
-        bool present(const void *xrgb, int32_t width, int32_t height, int32_t pitch, bool vsync) override;
+        bool present(const void *xrgb, int32_t width, int32_t height, int32_t pitch, bool vsync,
+                     int32_t changedTop, int32_t changedBottom) override;
 
     private:
         KWindowSystemHeadless *owner;

@@ -8,6 +8,8 @@
 
 #include "engine/platform/os/SdlLibrary.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstring>
 #include <tuple>
@@ -44,6 +46,10 @@ std::string utf8From16(const std::u16string &text) {
 } // namespace
 
 KWindowSystemSDL::~KWindowSystemSDL() {
+    if (probe.child >= 0) {
+        kill(probe.child, SIGKILL);
+        finishRendererProbe();
+    }
     while (!natives.empty())
         destroyNative(natives.begin()->first);
     if (videoStarted && !KXlibGuard::lost()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -63,6 +69,7 @@ bool KWindowSystemSDL::startVideo() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Stop signals are the game's (KProcessStop), also while SDL waits.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        startRendererProbe();
         videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (videoStarted) {
             const char *driver = SDL_GetCurrentVideoDriver();

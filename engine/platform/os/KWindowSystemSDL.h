@@ -16,8 +16,12 @@
 //    surface (shared memory under X): the frame is copied in at the window's
 //    size, only its changed rows when it is not scaled, and only those rows
 //    are sent to the display.
+// Which of the two is asked of SDL's renderer in a short-lived child process,
+// forked before SDL's video starts: the OpenGL stack a renderer loads (some
+// 45 MB with Mesa's llvmpipe) stays in the child and goes with it, and only
+// a renderer that draws on a GPU is then made in the game's own process.
 // The environment variable ORVANTA_PRESENT=surface or =renderer forces
-// either; the log says which one runs and why. Full screen is SDL's desktop full screen: the
+// either (and asks nothing); the log says which one runs and why. Full screen is SDL's desktop full screen: the
 // display mode never changes. SDL events become Windows messages in
 // KWindowSystemSDLInput.cpp. On the dummy and offscreen drivers, which give
 // no focus events of their own, the windows always count as focused.
@@ -96,7 +100,8 @@ private:
     class Target : public KPresentTarget {
     public:
         Target(KWindowSystemSDL *backend, KWindowHandle handle) : owner(backend), window(handle) {}
-        bool present(const void *xrgb, int32_t width, int32_t height, int32_t pitch, bool vsync) override;
+        bool present(const void *xrgb, int32_t width, int32_t height, int32_t pitch, bool vsync,
+                     int32_t changedTop, int32_t changedBottom) override;
 
     private:
         KWindowSystemSDL *owner;
@@ -117,7 +122,8 @@ private:
         bool gone = false; // destroyed by the X server, closed since
         int vsync = -1; // the renderer's setting, -1 before the first frame
         // The window surface as the last frame left it: the bars are black
-        // and the box holds that frame while these still hold.
+        // and the box holds that frame while these still hold (a frame not
+        // shown, as while minimised, clears `painted`).
         SDL_Surface *painted = nullptr;
         int32_t paintedWidth = 0;
         int32_t paintedHeight = 0;
@@ -128,8 +134,27 @@ private:
     // Gives the new window a renderer unless frames go to its surface
     // (see above); logs the choice.
     void choosePresentPath(Native &at);
-    // A frame on the window surface; false when the surface cannot take it.
-    bool presentOnSurface(Native &at, const void *xrgb, int32_t width, int32_t height, int32_t pitch);
+    // A frame on the window surface, only rows [changedTop, changedBottom)
+    // looked at when it holds the frame before; false when the surface
+    // cannot take it.
+    bool presentOnSurface(Native &at, const void *xrgb, int32_t width, int32_t height, int32_t pitch,
+                          int32_t changedTop, int32_t changedBottom);
+
+    // What the child process found of SDL's renderer.
+    struct RendererProbe {
+        int child = -1;  // its process id while it runs
+        int answer = -1; // the read end of its pipe
+        bool asked = false;
+        // 'S' draws in software, 'G' does not, 'N' no renderer was made, 0
+        // no answer (the child failed or hung).
+        char kind = 0;
+        std::string described; // the renderer, or why there is none
+    };
+    // Forks the child that asks, unless the choice is forced or the video
+    // driver is a headless one; before SDL's video starts in this process.
+    void startRendererProbe();
+    // Waits for the child's answer (bounded) and reaps it.
+    void finishRendererProbe();
 
     // Starts SDL's video part once; false when it cannot start.
     bool startVideo();
@@ -161,4 +186,5 @@ private:
     std::map<KWindowHandle, Native> natives;
     std::map<KWindowHandle, Target> targets;
     std::vector<KRowBand> changedRows; // the last frame's, on a surface
+    RendererProbe probe;
 };

@@ -4,8 +4,16 @@
 
 #include "engine/platform/os/SdlLibrary.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -43,14 +51,139 @@ bool rendererDrawsInSoftware(SDL_Renderer *renderer, std::string &described) {
     return false;
 }
 
+// A bound on the child's answer that only a hung driver reaches.
+constexpr auto kProbeLimit = std::chrono::seconds(20);
+
+std::string forcedPresentPath() {
+    const char *forced = std::getenv("ORVANTA_PRESENT");
+    return forced ? forced : "";
+}
+
+// The child: starts SDL's video, makes a hidden window and a renderer for it
+// as the game's own window would get, writes what it found to `out` and
+// ends without running the process's exit handlers.
+[[noreturn]] void answerRendererProbe(int out) {
+    // A stop signal ends the child; the game's handlers belong to the game.
+    for (int number : {SIGTERM, SIGINT, SIGHUP})
+        signal(number, SIG_DFL);
+    std::string answer = "N";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        answer += SDL_GetError();
+    } else {
+        SDL_Window *window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                              SDL_WINDOW_HIDDEN);
+        SDL_Renderer *renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+        if (!renderer) {
+            answer += SDL_GetError();
+        } else {
+            std::string described;
+            answer = rendererDrawsInSoftware(renderer, described) ? "S" : "G";
+            answer += described;
+        }
+    }
+    const char *next = answer.data();
+    size_t left = answer.size();
+    while (left > 0) {
+        const ssize_t written = write(out, next, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) break;
+        next += written;
+        left -= size_t(written);
+    }
+    _exit(0);
+}
+
 } // namespace
 
+void KWindowSystemSDL::startRendererProbe() {
+    const std::string force = forcedPresentPath();
+    if (force == "surface" || force == "renderer") return;
+    // SDL's headless drivers have no OpenGL to load: the game asks itself.
+    const char *driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) return;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        answerRendererProbe(ends[1]);
+    }
+    close(ends[1]);
+    if (child < 0) {
+        close(ends[0]);
+        return;
+    }
+    probe.child = child;
+    probe.answer = ends[0];
+    probe.asked = true;
+}
+
+void KWindowSystemSDL::finishRendererProbe() {
+    if (probe.child < 0) return;
+    std::string text;
+    const auto until = std::chrono::steady_clock::now() + kProbeLimit;
+    for (bool ended = false; !ended;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until -
+                                                                                std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            kill(probe.child, SIGKILL);
+            text.clear();
+            break;
+        }
+        pollfd readable{probe.answer, POLLIN, 0};
+        const int ready = poll(&readable, 1, int(left.count()));
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
+        char buffer[256];
+        const ssize_t got = read(probe.answer, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) ended = true;
+        else text.append(buffer, size_t(got));
+    }
+    close(probe.answer);
+    int status = 0;
+    while (waitpid(probe.child, &status, 0) < 0 && errno == EINTR) {
+    }
+    probe.child = -1;
+    probe.answer = -1;
+    // Only a child that ended of itself has answered.
+    if (text.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return;
+    probe.kind = text[0];
+    probe.described = text.substr(1, 200);
+}
+
 void KWindowSystemSDL::choosePresentPath(Native &at) {
-    const char *forced = std::getenv("ORVANTA_PRESENT");
-    const std::string force = forced ? forced : "";
+    const std::string force = forcedPresentPath();
     if (force == "surface") {
         KMiscTools::logLine("System: frames go to the window surface (ORVANTA_PRESENT=surface)");
         return;
+    }
+    if (!force.empty() && force != "renderer") {
+        KMiscTools::logLine("System: ORVANTA_PRESENT=%.40s is neither surface nor renderer, WARNING",
+                            force.c_str());
+    }
+    finishRendererProbe();
+    if (probe.asked) {
+        switch (probe.kind) {
+        case 'S':
+            KMiscTools::logLine("System: frames go to the window surface: SDL's renderer, %s, draws in "
+                                "software (asked in a child process)",
+                                probe.described.c_str());
+            return;
+        case 'N':
+            KMiscTools::logLine("System: SDL_CreateRenderer failed (%s); frames go to the window surface, "
+                                "WARNING",
+                                probe.described.c_str());
+            return;
+        case 'G':
+            break;
+        default:
+            // A child that crashed or hung on the driver: this process must
+            // not load it.
+            KMiscTools::logLine("System: the child process asking SDL's renderer gave no answer; frames go "
+                                "to the window surface, WARNING");
+            return;
+        }
     }
     at.renderer = SDL_CreateRenderer(at.window, -1, 0);
     if (!at.renderer) {
@@ -66,10 +199,6 @@ void KWindowSystemSDL::choosePresentPath(Native &at) {
         KMiscTools::logLine("System: frames go through SDL's renderer, %s (ORVANTA_PRESENT=renderer)",
                             described.c_str());
         return;
-    }
-    if (!force.empty()) {
-        KMiscTools::logLine("System: ORVANTA_PRESENT=%.40s is neither surface nor renderer, WARNING",
-                            force.c_str());
     }
     if (!software) {
         KMiscTools::logLine("System: frames go through SDL's renderer, %s", described.c_str());
@@ -89,15 +218,19 @@ KPresentTarget &KWindowSystemSDL::presentTarget(KWindowHandle window) {
 }
 
 bool KWindowSystemSDL::Target::present(const void *xrgb, int32_t width, int32_t height, int32_t pitch,
-                                       bool vsync) {
+                                       bool vsync, int32_t changedTop, int32_t changedBottom) {
     if (!owner || !xrgb || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
         int64_t(pitch) < int64_t(width) * 4) {
         return false;
     }
     Native *at = owner->native(window);
     if (!at || at->gone || KXlibGuard::lost()) return false;
-    if (at->minimized) return true;
-    if (!at->renderer) return owner->presentOnSurface(*at, xrgb, width, height, pitch);
+    if (at->minimized) {
+        at->painted = nullptr;
+        return true;
+    }
+    if (!at->renderer)
+        return owner->presentOnSurface(*at, xrgb, width, height, pitch, changedTop, changedBottom);
     if (at->vsync != int(vsync)) {
         SDL_RenderSetVSync(at->renderer, vsync ? 1 : 0);
         at->vsync = int(vsync);
@@ -125,7 +258,7 @@ bool KWindowSystemSDL::Target::present(const void *xrgb, int32_t width, int32_t 
 }
 
 bool KWindowSystemSDL::presentOnSurface(Native &at, const void *xrgb, int32_t width, int32_t height,
-                                        int32_t pitch) {
+                                        int32_t pitch, int32_t changedTop, int32_t changedBottom) {
     SDL_Surface *surface = SDL_GetWindowSurface(at.window);
     if (!surface) {
         KMiscTools::logLine("System: no window surface (%s), ERROR", SDL_GetError());
@@ -157,9 +290,13 @@ bool KWindowSystemSDL::presentOnSurface(Native &at, const void *xrgb, int32_t wi
                 std::memcpy(corner + int64_t(row) * surface->pitch, frame + int64_t(row) * pitch,
                             size_t(width) * 4);
         } else {
-            kCopyChangedRows(frame, pitch, corner, surface->pitch, int64_t(width) * 4, height, changedRows);
+            // Rows the frame's maker left alone are not even compared.
+            const int32_t top = std::clamp(changedTop, 0, height);
+            const int32_t bottom = std::clamp(changedBottom, top, height);
+            kCopyChangedRows(frame + int64_t(top) * pitch, pitch, corner + int64_t(top) * surface->pitch,
+                             surface->pitch, int64_t(width) * 4, bottom - top, changedRows);
             for (const KRowBand &band : changedRows)
-                rects[count++] = {box.x, box.y + band.top, box.width, band.bottom - band.top};
+                rects[count++] = {box.x, box.y + top + band.top, box.width, band.bottom - band.top};
         }
     } else {
         SDL_Surface *source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void *>(xrgb), width, height, 32,

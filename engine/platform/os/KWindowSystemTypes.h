@@ -62,8 +62,11 @@ public:
     // apart; with vsync it waits for the display's retrace. While the window
     // is minimised nothing is shown and the result is true. False for bad
     // arguments (a side above kMaxSide, a pitch below
-    // width x 4) or a failed backend.
-    virtual bool present(const void *xrgb, int32_t width, int32_t height, int32_t pitch, bool vsync) = 0;
+    // width x 4) or a failed backend. Rows outside [changedTop,
+    // changedBottom) are those of the frame presented before, when it had
+    // the same size; a target may leave them as it showed them.
+    virtual bool present(const void *xrgb, int32_t width, int32_t height, int32_t pitch, bool vsync,
+                         int32_t changedTop = 0, int32_t changedBottom = kMaxSide) = 0;
 };
 
 // lParam packs a point as x in the low and y in the high 16 bits.

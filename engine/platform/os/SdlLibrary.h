@@ -43,6 +43,7 @@ namespace sdl {
     X(GL_SwapWindow) \
     X(GetCurrentVideoDriver) \
     X(GetDesktopDisplayMode) \
+    X(GetHint) \
     X(GetDisplayBounds) \
     X(GetDisplayMode) \
     X(GetDisplayUsableBounds) \
@@ -138,6 +139,7 @@ const Library &library();
 #define SDL_GL_SwapWindow (::sdl::library().GL_SwapWindow)
 #define SDL_GetCurrentVideoDriver (::sdl::library().GetCurrentVideoDriver)
 #define SDL_GetDesktopDisplayMode (::sdl::library().GetDesktopDisplayMode)
+#define SDL_GetHint (::sdl::library().GetHint)
 #define SDL_GetDisplayBounds (::sdl::library().GetDisplayBounds)
 #define SDL_GetDisplayMode (::sdl::library().GetDisplayMode)
 #define SDL_GetDisplayUsableBounds (::sdl::library().GetDisplayUsableBounds)

@@ -558,5 +558,31 @@ TEST_F(PipelineTest, DrawIntoRenderTargetReadsBackAndSamples) {
     device->SetTexture(0, nullptr);
 }
 
+// The window is told which rows a frame may have changed: those of the
+// clears and draws since the frame before (every row of the first), none
+// for a frame that drew nothing.
+TEST_F(PipelineTest, PresentNamesTheRowsWrittenSinceTheFrameBefore) {
+    open();
+    auto presented = [this](int32_t top, int32_t bottom) {
+        ASSERT_EQ(device->EndScene(), D3D_OK);
+        ASSERT_EQ(device->Present(nullptr, nullptr, 0, nullptr), D3D_OK);
+        ASSERT_FALSE(windows->frames.empty());
+        EXPECT_EQ(windows->frames.back().changedTop, top);
+        EXPECT_EQ(windows->frames.back().changedBottom, bottom);
+        ASSERT_EQ(device->BeginScene(), D3D_OK);
+    };
+    presented(0, 48);
+    presented(0, 0);
+    drawQuad(quad(4, 10, 20, 14, 0xFFFF0000));
+    drawQuad(quad(30, 20, 40, 22, 0xFF00FF00));
+    presented(10, 22);
+    D3DRECT strip{0, 40, 64, 44};
+    ASSERT_EQ(device->Clear(1, &strip, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0), D3D_OK);
+    presented(40, 44);
+    // A draw that reaches past the frame: only the frame's rows.
+    drawQuad(quad(0, 44, 64, 60, 0xFFFFFFFF));
+    presented(44, 48);
+}
+
 } // namespace
 } // namespace pipelinetest

@@ -276,6 +276,28 @@ TEST_F(SDLWindows, FramesOnTheWindowSurfaceAreLetterboxedScaledAndUpdated) {
     ASSERT_TRUE(target.present(small.data(), 320, 240, 320 * 4, false));
     EXPECT_EQ(shown(0, 0), 0x0000FFu);
     EXPECT_EQ(shown(639, 479), 0x0000FFu);
+
+    // Rows said to be unchanged are left as shown, unless the frame before
+    // was never shown: one presented while minimised.
+    ASSERT_TRUE(target.present(frame.data(), 640, 480, 640 * 4, false));
+    frame[100 * 640 + 3] = 0x00FF00;
+    frame[300 * 640 + 3] = 0x00FF00;
+    ASSERT_TRUE(target.present(frame.data(), 640, 480, 640 * 4, false, 90, 110));
+    EXPECT_EQ(shown(3, 100), 0x00FF00u);
+    EXPECT_EQ(shown(3, 300), 0x336699u);
+    SDL_Event minimised = windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    ASSERT_EQ(SDL_PushEvent(&minimised), 1);
+    pump(nullptr, 0);
+    ASSERT_TRUE(ws.isMinimized(window));
+    std::fill(frame.begin(), frame.end(), 0xABCDEF);
+    ASSERT_TRUE(target.present(frame.data(), 640, 480, 640 * 4, false));
+    SDL_Event restored = windowEvent(SDL_WINDOWEVENT_RESTORED);
+    ASSERT_EQ(SDL_PushEvent(&restored), 1);
+    pump(nullptr, 0);
+    ASSERT_FALSE(ws.isMinimized(window));
+    ASSERT_TRUE(target.present(frame.data(), 640, 480, 640 * 4, false, 0, 0));
+    EXPECT_EQ(shown(0, 0), 0xABCDEFu);
+    EXPECT_EQ(shown(639, 479), 0xABCDEFu);
 }
 
 TEST_F(SDLWindows, ModesFocusAndTheScreen) {
