@@ -160,7 +160,12 @@ void GuiCounter::update() {
         if (i == 0 || carried > 9 * h) d += position % h;
         int64_t sourceY = ((d - h) % (10 * h)) + h;
         if (i == 0 && position < h) sourceY += 10 * h;
-        digits[static_cast<size_t>(digitCount - 1 - i)]->SetSourceY(static_cast<int32_t>(sourceY));
+        GuiSprite *digit = digits[static_cast<size_t>(digitCount - 1 - i)];
+        digit->SetSourceY(static_cast<int32_t>(sourceY));
+        // No leading zeros: a digit shows once the number reaches into it,
+        // from the moment the digit to its right starts rolling over from 9.
+        digit->setVisible(i == 0 || static_cast<double>(position) > (power - 1.0) * static_cast<double>(h),
+                          false);
         carried = d % (10 * h);
     }
 }

@@ -2,7 +2,8 @@
 // onto a vertical strip of twelve cells (0-9, then 0 and 1 again), shows a
 // whole number; a new number rolls the windows towards it, a share of the
 // remaining pixel distance per frame with a minimum speed, and a digit only
-// turns while every digit to its right passes from 9 to 0.
+// turns while every digit to its right passes from 9 to 0. Leading zeros
+// are hidden: 0 shows as one digit, at the right of the row.
 //  - Made in code (then SetDigits gives it digits) or from a "counter" node.
 //  - Without digits or with a digit height of 0 it neither moves nor reads
 //    anything but 0.

@@ -5,14 +5,18 @@
 //  - the main menu, then the map, with the avatar made and the tutorial off;
 //  - every building of the map, clicked on the map and walked to, so that
 //    its screen comes from the map's own factory with its room, shopkeeper
-//    and panels; each tab of its row selected; the player sleeps when out of
-//    energy, so the visits take the first days of the game; a screen that
-//    comes over the map between visits (a night, a morning, news) is drawn
-//    too;
-//  - on each screen, the pointer rests on each button until its tooltip has
-//    faded in;
+//    and panels; each tab of its row selected and each panel its buttons
+//    lead to opened (the visits' tour: the mall's stores, the pawn shop's
+//    lists, the home's panels); the player sleeps when out of energy, so the
+//    visits take the first days of the game; a screen that comes over the
+//    map between visits (a night, a morning, news) is drawn too;
+//  - on each screen and panel, the pointer rests on each button until its
+//    tooltip has faded in;
 //  - then on the map each tutorial tip (shown by the map as the tutorial
-//    shows it) and each popup style, raised by the game's popup event.
+//    shows it); the milestone screens, reached through the menu bar and the
+//    panels after test hooks that skip weeks of routine; each popup style,
+//    raised by the game's popup event; last the goal screen and the game's
+//    ending with its outro.
 // Each picture is taken once the window has stopped changing (or after a
 // bound for screens that never rest, like the map's walkers). A text whose
 // value slot the game left unfilled ("{0}") is filled with the played
@@ -29,6 +33,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -44,12 +49,21 @@
 #include "game/framework/EEvent.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
 #include "game/framework/GameData.h"
+#include "game/framework/Item.h"
+#include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/CityServices.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
+#include "game/sim/characters/ScreenListener.h"
+#include "game/sim/city/Challenge.h"
+#include "game/sim/city/MayorManager.h"
+#include "game/sim/city/OrvantaManager.h"
+#include "game/sim/city/Quest.h"
 #include "game/ui/panels/Interface.h"
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/city/TabController.h"
@@ -76,6 +90,12 @@ constexpr int32_t kGalleryRestFrames = 240;
 constexpr int32_t kTooltipFrames = 40;
 // Buttons hovered per screen: a store's shelf repeats one tooltip.
 constexpr size_t kHoversPerScreen = 48;
+
+// The milestone and information screens the gallery must show.
+const char *const kMilestonesDrawn[] = {
+    "ViewWedding",  "ViewNewBaby", "ViewTrophies",   "ViewStats",   "ViewNewspaper",
+    "ViewPolitics", "ViewMorning", "ViewGuide",      "ViewGraduation", "ViewVacation",
+    "ViewFriends",  "ViewOutro",   "ViewCompletedOrvanta"};
 
 // The screens of milestones and news, by class.
 const std::set<std::string> &MilestoneClasses() {
@@ -335,38 +355,28 @@ protected:
         Step(10);
     }
 
-    // From the map into the building, through each tab of its row, and
-    // back to the map.
+    // From the map into the building, through each tab of its row and each
+    // panel its buttons lead to (the visits' own tour), and back to the map.
     ::testing::AssertionResult DrawBuilding(const std::string &id, smoke::VisitsReport &report) {
         if (auto inside = GoInto(id, report); !inside) return inside;
         auto *screen = dynamic_cast<ViewBuilding *>(TopView());
         if (!screen) return ::testing::AssertionFailure() << id << ": no building screen on top";
         SnapTop();
         DrawTooltips();
-        std::vector<int32_t> offered;
-        if (screen->tabRow && screen->tabRow->tabBar)
-            for (const GuiTab *tab : screen->tabRow->tabBar->tabs)
-                if (tab && tab->tabId != TabController::kTabLeave) offered.push_back(tab->tabId);
-        for (int32_t tabId : offered) {
-            if (TopView() != screen) break;
-            if (auto clicked = ClickTab(tabId); !clicked) return clicked << " (" << id << ")";
-            Step(5);
-            SnapTop();
-            if (auto *popup = dynamic_cast<ViewPopup *>(TopView())) {
-                AcceptPopup();
-                if (TopView() == popup) PressKey(0x1B);
-                continue;
-            }
-            DrawTooltips();
-        }
-        // Out through the leave tab, so that the night a tired player walks
-        // into is met by the drawing loop; else as the smoke walk leaves.
-        if (TopView() == screen) ClickTab(TabController::kTabLeave);
-        Step(10);
-        if (TopView() == screen)
-            if (auto left = LeaveToMap(report); !left) return left;
+        if (auto explored = Explore(screen, report); !explored) return explored << " (" << id << ")";
         return BackToMapDrawing(report);
     }
+
+    // Each panel at rest is drawn, and its buttons hovered, the first time.
+    void PanelAtRest(ViewBuilding *screen) override {
+        const std::string panel =
+            screen->currentPanel ? smoke::PanelClass(screen->currentPanel) : std::string("room");
+        if (!panelsHovered.insert(screen->buildingId + "\t" + panel).second) return;
+        SnapTop();
+        DrawTooltips();
+    }
+
+    void BeforeAnswer() override { SnapTop(); }
 
     // Each tip of the tutorial's table, shown by the map.
     void DrawTips() {
@@ -381,6 +391,202 @@ protected:
             EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE_TUTORIAL"));
             Step(20);
         }
+    }
+
+    // The milestone screen the step should bring, drawn once it rests and
+    // closed with its continue button; false (and a failure) when it did not
+    // come.
+    bool DrawMilestone(const std::string &viewClass, const std::function<bool()> &bring) {
+        if (!bring()) {
+            failures.push_back("milestones " + viewClass + ": the step failed under " + Top());
+            return false;
+        }
+        if (!StepUntilTop(viewClass, kGalleryRestFrames * 2)) {
+            failures.push_back("milestones " + viewClass + ": did not come; " + Top());
+            return false;
+        }
+        SnapTop();
+        return true;
+    }
+
+    // Continue on the screen on top, then the popups that follow, until the
+    // screen is gone.
+    bool ContinueFrom(const std::string &viewClass) {
+        View *screen = TopView();
+        if (!ClickShown("BTN_CONTINUE")) return false;
+        if (!StepUntil([screen] { return TopView() != screen; }, kGalleryRestFrames)) {
+            failures.push_back("milestones " + viewClass + ": its continue button left it on top");
+            return false;
+        }
+        return true;
+    }
+
+    // The milestone and information screens, each drawn from the played
+    // game. Test hooks skip the weeks of routine each would take, as the
+    // milestone walks do: a friend made at once, the mornings a marriage
+    // and a child wait for counted on the player, the strategy guide and a
+    // trip's price given, the mayor's first election marked held, a degree
+    // and a research prize announced as the simulation announces them.
+    // Everything else goes through the menu bar's buttons and the panels.
+    void DrawMilestones(smoke::VisitsReport &report) {
+        if (auto back = BackToMapDrawing(report); !back) {
+            failures.push_back(std::string("milestones: ") + back.message());
+            return;
+        }
+        NPC *ada = NPC::FindByID("npc_ada");
+        if (!ada || !g_player || !g_mayorManager || !g_database) {
+            failures.push_back("milestones: no npc_ada, player, mayor manager or database");
+            return;
+        }
+        ada->AdjustRelationship(400);
+        EventHandler::TriggerEvents(new EEventCharacterDetails("EVENT_MADE_NEW_FRIEND", g_player, "", 0));
+        Step(2);
+        g_player->AddItemCopy("ITEM_SMALL_RING", true, RGB4());
+        g_player->SetShirt(Item("FSHIRT_WEDDING", RGB4()));
+        g_player->SetPants(Item("FPANTS_WEDDING", RGB4()));
+        g_player->SetShoes(Item("FSHOES_WEDDING", RGB4()));
+        if (!DrawMilestone("ViewFriends", [this] { return bool(ClickShown("BTN_FRIENDS")); })) return;
+        if (!ClickShown("BTN_DATE")) failures.push_back("milestones ViewFriends: no date button");
+        Step(2);
+        g_player->daysSinceDating = 3;
+        if (!DrawMilestone("ViewWedding", [this] { return bool(ClickShown("BTN_MARRY")); })) return;
+        if (!ContinueFrom("ViewWedding")) return;
+        AcceptPopups();
+        if (!ContinueFrom("ViewFriends")) return;
+        if (auto back = BackToMapDrawing(report); !back) return;
+        ada->AdjustRelationship(200);
+        g_player->home = "bldg_condo";
+        g_player->daysSinceMarriage = 3;
+        g_player->daysSinceLastBirth = 3;
+        if (!ClickShown("BTN_FRIENDS") || !StepUntilTop("ViewFriends", kGalleryRestFrames)) {
+            failures.push_back("milestones ViewNewBaby: the friends screen did not open again");
+            return;
+        }
+        if (!DrawMilestone("ViewNewBaby", [this] { return bool(ClickShown("BTN_CHILD")); })) return;
+        if (!ContinueFrom("ViewNewBaby")) return;
+        AcceptPopups();
+        if (!ContinueFrom("ViewFriends")) return;
+        if (auto back = BackToMapDrawing(report); !back) return;
+
+        // The menu bar's screens, each closed back to the map.
+        g_mayorManager->firstElectionOccurred = true;
+        g_player->AddItemCopy("ITEM_STRATEGY_GUIDE", true, RGB4());
+        // A button the map hides at this point (the politics button shows
+        // from the first election, read when the map is made) is stood in
+        // for by the event it raises.
+        const struct {
+            const char *button;
+            const char *event;
+            const char *viewClass;
+        } fromTheMap[] = {{"BTN_TROPHIES", "EVENT_SHOW_TROPHIES_FROM_MAP", "ViewTrophies"},
+                          {"BTN_STATS", "", "ViewStats"},
+                          {"BTN_POLITICS", "EVENT_SHOW_POLITICS", "ViewPolitics"},
+                          {"BTN_HELP", "EVENT_GUIDE_CLICKED", "ViewGuide"}};
+        for (const auto &[button, event, viewClass] : fromTheMap) {
+            const std::string name = button, raised = event;
+            const bool drawn = DrawMilestone(viewClass, [this, name, raised] {
+                if (FindShown(name)) return bool(ClickShown(name));
+                if (raised.empty()) return false;
+                EventHandler::TriggerEvents(new EEvent(raised));
+                return true;
+            });
+            if (!drawn) continue;
+            ContinueFrom(viewClass);
+            if (auto back = BackToMapDrawing(report); !back) return;
+        }
+
+        // Announced by the simulation: a research prize in the newspaper, a
+        // degree.
+        DrawMilestone("ViewNewspaper", [] {
+            EventHandler::TriggerEvents(
+                new EEventStringAndVariables("EVENT_SHOW_NEWSPAPER_KNOBEL", "NEWS_RESEARCH_2", "Dr. Rita Sun"));
+            return true;
+        });
+        ContinueFrom("ViewNewspaper");
+        if (auto back = BackToMapDrawing(report); !back) return;
+        // A challenge under way (a test hook: as the self-help centre's
+        // accept makes one), so that the night's end brings the morning.
+        if (g_orvantaManager && !g_orvantaManager->activeChallenge)
+            g_orvantaManager->setActiveChallenge(g_orvantaManager->getChallenge("CHALLENGE_STARTING_0"));
+        DrawMilestone("ViewMorning", [] {
+            EventHandler::TriggerEvents(new EEventBool("EVENT_SHOW_MORNING_SCREEN", true));
+            return true;
+        });
+        ContinueFrom("ViewMorning");
+        if (auto back = BackToMapDrawing(report); !back) return;
+        const auto &degrees = g_database->recordsByType[DATUM_TYPE_UNIV];
+        DrawMilestone("ViewGraduation", [&degrees] {
+            if (degrees.empty()) return false;
+            ScreenListener::PushGraduation(degrees.front()->id);
+            return true;
+        });
+        ContinueFrom("ViewGraduation");
+        if (auto back = BackToMapDrawing(report); !back) return;
+
+        // A trip bought at the travel agency.
+        g_player->AdjustMoney("onhand", 20000.0f, false);
+        if (auto inside = GoInto("bldg_travel", report); !inside) {
+            failures.push_back(std::string("milestones ViewVacation: ") + inside.message());
+            return;
+        }
+        Step(30);
+        AcceptPopups();
+        if (DrawMilestone("ViewVacation", [this] {
+                if (!ClickShown("TRAIN_BUTTON")) return false;
+                Step(30);
+                return bool(ClickShown("BTN_OK"));
+            }))
+            ContinueFrom("ViewVacation");
+        if (auto left = LeaveToMap(report); !left) failures.push_back(std::string("milestones: ") + left.message());
+        BackToMapDrawing(report);
+    }
+
+    // Every quest complete (a test hook: the whole game's challenges marked
+    // won): the goal screen comes over the map once a quest is announced;
+    // its continue ends the game. Then the last day's ending as the last
+    // morning brings it: the ending popup, the completion and the outro.
+    void DrawTheEnd(smoke::VisitsReport &report) {
+        if (!g_orvantaManager || !g_player) return;
+        Quest *lastQuest = nullptr;
+        for (const auto &quest : g_orvantaManager->quests) {
+            for (const auto &challenge : quest->challenges) {
+                challenge->locked = false;
+                challenge->result = Challenge::kFinishedFirst;
+                challenge->unlockAnimationDone = true;
+                challenge->finishedAnimationDone = true;
+            }
+            lastQuest = quest.get();
+        }
+        // The goal screen waits for the map: what the announcement brings
+        // first is drawn and answered.
+        if (DrawMilestone("ViewCompletedOrvanta", [this, lastQuest, &report] {
+                if (!lastQuest) return false;
+                EventHandler::TriggerEvents(new EEventQuest("EVENT_QUEST_COMPLETE", lastQuest));
+                for (int32_t i = 0; i < 40 && Top() != "ViewCompletedOrvanta"; ++i) {
+                    SnapTop();
+                    if (dynamic_cast<ViewBuilding *>(TopView())) {
+                        LeaveToMap(report);
+                    } else if (!AnswerOne(report)) {
+                        Step(10);
+                    }
+                }
+                return true;
+            }))
+            ContinueFrom("ViewCompletedOrvanta");
+        BackToMapDrawing(report);
+        EventHandler::TriggerEvents(new EEventPopup(
+            "EVENT_POPUP", "GAME_ENDING", "GAME_ENDING_TITLE", "GAME_ENDING_BODY",
+            std::vector<std::string>{TessalyExtensions::FormatNumber(g_player->score, true)}, ""));
+        Player::EndGame(g_player, false);
+        for (int32_t i = 0; i < 40 && Top() != "ViewOutro"; ++i) {
+            SnapTop();
+            if (!AnswerOne(report)) Step(5);
+        }
+        if (Top() != "ViewOutro") {
+            failures.push_back("milestones ViewOutro: the game's ending left " + Top());
+            return;
+        }
+        SnapTop();
     }
 
     // Every popup style of the data not met in play, raised by the popup
@@ -418,7 +624,7 @@ protected:
         for (const auto &[id, npc] : g_npcs)
             if (npc && !someone) someone = npc;
         for (const std::string &style : styles) {
-            if (Pictured("popups", style)) continue;
+            if (Pictured("popups", style) || style == "GAME_ENDING") continue;
             if (style != "GAME_ENDING") {
                 if (auto back = BackToMapDrawing(report); !back) {
                     failures.push_back("popups " + style + ": " + back.message());
@@ -466,6 +672,8 @@ protected:
                 if (tip->GetName() == "tooltip") list += "tooltips\t" + tip->GetProperty("name") + "\n";
         for (const std::vector<std::string> &row : screenwalk::TutorialRows())
             list += "tips\t" + row[1] + "\n";
+        for (const char *screen : kMilestonesDrawn)
+            list += std::string("milestones\t") + screen + "\n";
         EXPECT_TRUE(testsupport::writeFile((Folder() / (Layout() + "-expected.txt")).string(), list));
     }
 
@@ -520,6 +728,8 @@ protected:
     std::set<std::string> taken;
     std::vector<std::string> filled;
     std::vector<std::string> failures;
+    // The building and panel pairs whose buttons were hovered.
+    std::set<std::string> panelsHovered;
 };
 
 TEST_P(GalleryTest, DISABLED_DrawsEveryScreenOfAPlayedGame) {
@@ -540,7 +750,9 @@ TEST_P(GalleryTest, DISABLED_DrawsEveryScreenOfAPlayedGame) {
         if (!drawn) break;
     }
     DrawTips();
+    DrawMilestones(report);
     DrawPopups(report);
+    DrawTheEnd(report);
     WriteIndex();
     std::string faults;
     for (const std::string &f : failures)
@@ -570,15 +782,10 @@ const std::vector<PlainScreen> kPlainScreens = {};
 // a picture of one is welcome, its absence passes.
 const std::vector<PlainScreen> kNotReached = {
     {"tooltips", "TIP_OWN", "an owned thing's tooltip: the first days own nothing"},
-    {"tooltips", "TIP_PRACTICALITY",
-     "shown on a panel's practicality need, which the first days' panels lack"},
     {"tooltips", "TIP_BUILDING_NO_DISTANCE", "the building the player stands in, hovered on the map"},
-    {"tooltips", "TIP_PAWNSHOP", "in the pawn shop's buy and sell lists, behind the panel's buttons"},
-    {"tooltips", "TIP_ITEM_WITH_SLEEP", "a bed in the furniture store's category lists"},
-    {"tooltips", "TIP_ITEM_WITH_RELAX", "a relaxing item in the furniture store's category lists"},
-    {"tooltips", "TIP_ITEM_CATEGORY", "the mall stores' category buttons, inside a store"},
-    {"tooltips", "TIP_ITEM_CLOTHING", "the clothes store's racks, inside the mall"},
-    {"tooltips", "TIP_ITEM_WARDROBE", "the home's wardrobe, behind the home panel's button"},
+    {"tooltips", "TIP_ITEM_WITH_SLEEP",
+     "a bed in the furniture store: the tour opens the store's first category, which holds none"},
+    {"tooltips", "TIP_ITEM_WARDROBE", "an owned piece of clothing in the wardrobe: a new player's is empty"},
     {"tooltips", "TIP_RELAXBONUS", "the home's relax bonus, once a relaxing item is owned"},
     {"tooltips", "TIP_HOUSE_UPGRADE", "the upgrades of an owned house"},
 };

@@ -93,6 +93,7 @@ const std::vector<std::string> &SmokeVisits::Buildings() {
 bool SmokeVisits::AnswerOne(VisitsReport &report) {
     View *top = TopView();
     if (!top) return false;
+    BeforeAnswer();
     const std::string name = top->GetClassName();
     if (top->IsTutorialPopupShown()) {
         if (ClickNamed("TUTORIAL_SECOND") || ClickNamed("TUTORIAL_FIRST")) {
@@ -178,8 +179,10 @@ bool SmokeVisits::AnswerOne(VisitsReport &report) {
 ::testing::AssertionResult SmokeVisits::WaitForPanel(ViewBuilding *screen, const std::string &panelClass) {
     for (int32_t frame = 0; frame < kPanelFrames; ++frame) {
         if (TopView() == screen && screen->currentPanel && PanelClass(screen->currentPanel) == panelClass &&
-            !screen->currentPanel->isAnimating())
+            !screen->currentPanel->isAnimating()) {
+            PanelAtRest(screen);
             return ::testing::AssertionSuccess();
+        }
         Step();
     }
     return ::testing::AssertionFailure() << "in " << screen->buildingId << " " << panelClass
@@ -323,6 +326,7 @@ bool SmokeVisits::AnswerOne(VisitsReport &report) {
         if (auto clicked = SelectTab(screen, tabId); !clicked) return clicked;
         Step(20);
         if (!screen->currentPanel) continue;
+        if (TopView() == screen) PanelAtRest(screen);
         const std::string panel = Current(screen);
         if (panel == "InterfaceBank") {
             if (auto done = OpenAndBack(screen, "BTN_INVEST", "InterfaceInvest"); !done) return done;

@@ -78,12 +78,21 @@ protected:
     // One answer to what is on top; false when there was nothing to answer.
     bool AnswerOne(VisitsReport &report);
 
+    // Every tab selected, every panel its buttons lead to opened (the mall's
+    // stores, the pawn shop's lists, the home's panels), a chat, then out to
+    // the map.
+    ::testing::AssertionResult Explore(ViewBuilding *screen, VisitsReport &report);
+    // Called with each panel the visits bring in once it rests (after a
+    // tab, after a button's panel slid in), and with whatever is on top
+    // before it is answered; the walk does nothing there, the gallery draws.
+    virtual void PanelAtRest(ViewBuilding *) {}
+    virtual void BeforeAnswer() {}
+
     // Clicks the building's door and follows the walk in; false (no
     // failure) when the night came first.
     ::testing::AssertionResult Enter(const std::string &id, VisitsReport &report, bool &entered);
 
 private:
-    ::testing::AssertionResult Explore(ViewBuilding *screen, VisitsReport &report);
     ::testing::AssertionResult SelectTab(ViewBuilding *screen, int32_t tabId);
     // Clicks the button of the current panel and expects the panel of that
     // class to slide in; then back.

@@ -16,6 +16,7 @@
 #include "game/ui/widgets/GuiPalette.h"
 #include "game/ui/widgets/GuiScrollbox.h"
 #include "game/ui/widgets/GuiSortButton.h"
+#include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiTip.h"
 #include "game/ui/widgets/GuiTipContent.h"
 #include "game/ui/widgets/GuiUpgradeInfo.h"
@@ -506,6 +507,32 @@ TEST_P(ShippedPanelsTest, TooltipsNameTheRecordTheyDescribe) {
         EXPECT_EQ(shown(title), c.shown);
         EXPECT_GT(c.tip->getHeight(), 0.0f);
         delete c.tip;
+    }
+}
+
+// A value the panel writes in code (a name, "None") is read through the
+// label before it on its row; alone it says nothing.
+TEST_P(ShippedPanelsTest, ValuesWrittenInCodeStandAfterTheirLabels) {
+    const struct {
+        const char *panel;
+        const char *label;
+        const char *value;
+        const char *labelText;
+    } cases[] = {
+        {"work", "TXT_WAGES_LABEL", "TXT_WAGES", "Wage"},
+        {"work", "TXT_NEXT_JOB_LABEL", "TXT_NEXT_JOB", "Next job"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.panel) + " " + c.value);
+        auto *panel = new Interface(KUIElement::s_root, "", c.panel);
+        auto *label = dynamic_cast<GuiText *>(panel->element("main", c.label));
+        KUIElement *value = panel->element("main", c.value);
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(value, nullptr);
+        EXPECT_STREQ(label->getText(), c.labelText);
+        EXPECT_FLOAT_EQ(label->getY(), value->getY());
+        EXPECT_LE(label->getX() + label->getWidth(), value->getX());
+        delete panel;
     }
 }
 

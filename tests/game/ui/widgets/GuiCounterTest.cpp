@@ -112,6 +112,34 @@ TEST_F(GuiCounterTest, TheTensRollWithTheUnitsFromNineToTen) {
     EXPECT_EQ(SourceYs(counter)[6], 260);
 }
 
+// Which digits show, left to right ('#' shown, '.' hidden).
+std::string ShownDigits(const GuiCounter *counter) {
+    std::string out;
+    for (const GuiSprite *digit : counter->GetDigitSprites())
+        out += digit->visible ? '#' : '.';
+    return out;
+}
+
+// No leading zeros: 0 is one digit, 123 three; the tens appear as the units
+// start rolling from 9 to 10 and go again when the number falls back.
+TEST_F(GuiCounterTest, LeadingZerosAreHidden) {
+    GuiCounter *counter = Make();
+    counter->update();
+    EXPECT_EQ(ShownDigits(counter), "......#");
+    counter->SetValue(123.0f, true);
+    Settle(counter);
+    EXPECT_EQ(ShownDigits(counter), "....###");
+    counter->SetValue(9.0f, true);
+    Settle(counter);
+    EXPECT_EQ(ShownDigits(counter), "......#");
+    counter->SetValue(10.0f, true);
+    counter->update();
+    EXPECT_EQ(ShownDigits(counter), ".....##");
+    counter->SetValue(9999999.0f, true);
+    Settle(counter);
+    EXPECT_EQ(ShownDigits(counter), "#######");
+}
+
 TEST_F(GuiCounterTest, ACounterWithoutDigitsNeitherMovesNorDivides) {
     auto *counter = new GuiCounter(nullptr, nullptr);
     counter->SetValue(5.0f, true);
