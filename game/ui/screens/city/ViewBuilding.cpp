@@ -340,6 +340,9 @@ void ViewBuilding::AddWorkShopChoice(const std::string &jobBuildingId) {
         if (!choicePanel) choicePanel = new InterfaceWorkShopChoice(interfacesContainer, buildingId);
         ShowInterface(choicePanel, false);
         choicePanel->SetShopButton(mainTabName);
+        // The choice's own two buttons stand for the work and main tabs:
+        // the row offers only the way out until the player has chosen.
+        tabRow->ShowLeaveTabOnly();
         tabRow->selectedTab = -1;
         choiceOffered = true;
         return;
@@ -449,11 +452,18 @@ void ViewBuilding::OnChangedTabEvent(EEvent *event) {
 }
 
 void ViewBuilding::OnChooseWork(EEvent *) {
+    RestoreTabsAfterChoice();
     ShowTabPanel(TabController::kTabWork);
 }
 
 void ViewBuilding::OnChooseShop(EEvent *) {
+    RestoreTabsAfterChoice();
     ShowTabPanel(TabController::kTabMain);
+}
+
+void ViewBuilding::RestoreTabsAfterChoice() {
+    // A companion's visit keeps its row of the leave tab alone.
+    if (buyer == player) tabRow->RefreshTabs();
 }
 
 void ViewBuilding::OnMadeNewFriend(EEvent *) {

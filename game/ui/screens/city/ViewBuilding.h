@@ -176,6 +176,8 @@ public:
     void OnChangedTabEvent(EEvent *event);
     void OnChooseWork(EEvent *event);
     void OnChooseShop(EEvent *event);
+    // The whole row again once the work-or-shop choice is answered.
+    void RestoreTabsAfterChoice();
     void OnMadeNewFriend(EEvent *event);
     void OnTraitChanged(EEvent *event);
     void OnCourseCompleted(EEvent *event);
