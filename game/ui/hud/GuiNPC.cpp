@@ -1,5 +1,6 @@
 #include "game/ui/hud/GuiNPC.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -11,6 +12,7 @@
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/BasicAnimation.h"
+#include "game/ui/widgets/GameUtilities.h"
 #include "game/ui/widgets/GuiFactory.h"
 
 GuiNPC::GuiNPC(KUIElement *parentElement, Router *sceneRouter, NPC *shownPerson)
@@ -32,6 +34,7 @@ GuiNPC::GuiNPC(KUIElement *parentElement, Router *sceneRouter, NPC *shownPerson)
     if (person) highlight->SetFromCharacter(*person, true);
     highlight->BrightenColors();
     highlight->setVisible(false, false);
+    FrameParts();
 
     const std::string start = router->getRandomFreeWaypoint();
     if (!start.empty()) {
@@ -46,6 +49,20 @@ GuiNPC::GuiNPC(KUIElement *parentElement, Router *sceneRouter, NPC *shownPerson)
 GuiNPC::~GuiNPC() {
     delete bubble;
     BasicAnimation::StopAnimationsOfElement(this);
+}
+
+void GuiNPC::FrameParts() {
+    float left = 0.0f;
+    float top = 0.0f;
+    for (KUIElement *child = children.head; child; child = KList<KUIElement>::nextOf(child)) {
+        left = std::min(left, child->getX());
+        top = std::min(top, child->getY());
+    }
+    for (KUIElement *child = children.head; child; child = KList<KUIElement>::nextOf(child))
+        child->setPosition(child->getX() - left, child->getY() - top);
+    originX = -left;
+    originY = -top;
+    FitSizeToChildren(this);
 }
 
 float GuiNPC::DepthScale(int32_t row) const {

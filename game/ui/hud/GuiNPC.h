@@ -58,9 +58,17 @@ public:
     bool IsHovered() const { return hovered; }
     int32_t GetIdleCountdown() const { return idleCountdown; }
     GuiAvatar *GetHighlight() const { return highlight; }
+    // Where the dressed avatar's own origin (the parts' reference point)
+    // lies in the figure.
+    float GetAvatarOriginX() const { return originX; }
+    float GetAvatarOriginY() const { return originY; }
     KUIElement *GetBubble() const { return bubble; }
 
 private:
+    // The avatar's parts hang above and left of its origin; they are moved
+    // into the figure's own box, which is then fitted around them, so that
+    // the pointer finds the person wherever the person is drawn.
+    void FrameParts();
     // A whole-number waypoint position; an unknown name reads as (0, 0)
     // without being added to the router.
     void WaypointPosition(const std::string &waypoint, int32_t &wx, int32_t &wy) const;
@@ -80,4 +88,6 @@ private:
     bool clickGuard = false;
     GuiAvatar *highlight = nullptr;
     KUIElement *bubble = nullptr;
+    float originX = 0.0f;
+    float originY = 0.0f;
 };

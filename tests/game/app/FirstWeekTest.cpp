@@ -462,8 +462,18 @@ TEST_P(SmokeFirstWeekTest, DISABLED_AWeekFollowingTheTutorial) {
     EXPECT_EQ(purchases, 1);
 }
 
-// Dead end today: the tutorial switched off in the settings is on again once
-// the game starts, and its first tip waits on the map for the self-help centre.
+// The avatar creator shows its own tips whatever the setting, and gives the
+// setting back: a tutorial switched off stays off on the map.
+TEST_P(SmokeFirstWeekTest, TheTutorialSwitchedOffStaysOffAfterTheAvatarCreator) {
+    ASSERT_TRUE(StartAsNewPlayer("Robin", kStartFrames)) << Describe();
+    ASSERT_TRUE(TutorialOffInTheSettings());
+    ASSERT_TRUE(MakeAnAvatar());
+    EXPECT_FALSE(Tutorial::isEnabled()) << State();
+    Step(60);
+    EXPECT_FALSE(TopView()->IsTutorialPopupShown()) << Describe();
+}
+
+// Dead end today: the first tip waits on the map for the self-help centre.
 TEST_P(SmokeFirstWeekTest, DISABLED_AWeekWithTheTutorialSwitchedOff) {
     ASSERT_TRUE(StartAsNewPlayer("Robin", kStartFrames)) << Describe();
     ASSERT_TRUE(TutorialOffInTheSettings());

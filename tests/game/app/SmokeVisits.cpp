@@ -317,6 +317,12 @@ bool SmokeVisits::AnswerOne(VisitsReport &report) {
 
 ::testing::AssertionResult SmokeVisits::Explore(ViewBuilding *screen, VisitsReport &report) {
     Step(30);
+    // The player's workplace first asks whether to work or shop, with only
+    // the leave tab in the row: shopping brings the whole row.
+    if (KUIElement *shop = smokedays::FindShown(screen, "BTN_CHOOSE_SHOP")) {
+        if (auto clicked = Click(shop); !clicked) return clicked;
+        Step(20);
+    }
     std::vector<int32_t> offered;
     if (screen->tabRow && screen->tabRow->tabBar)
         for (const GuiTab *tab : screen->tabRow->tabBar->tabs)

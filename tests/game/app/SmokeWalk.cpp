@@ -304,6 +304,12 @@ KUIElement *SmokeWalk::FindShown(const std::string &name, KUIElement *root) {
         return ::testing::AssertionFailure() << "no tab row on " << Describe();
     for (GuiTab *tab : screen->tabRow->tabBar->tabs)
         if (tab && tab->tabId == tabId) return Click(tab) << " (tab " << tabId << ")";
+    // At the player's workplace the row waits for the work-or-shop question,
+    // whose two buttons stand for the work and main tabs.
+    const char *answer = tabId == TabController::kTabWork   ? "BTN_CHOOSE_WORK"
+                         : tabId == TabController::kTabMain ? "BTN_CHOOSE_SHOP"
+                                                            : nullptr;
+    if (answer && FindShown(answer)) return ClickShown(answer) << " (for tab " << tabId << ")";
     return ::testing::AssertionFailure() << "no tab " << tabId << " on " << Describe();
 }
 

@@ -25,10 +25,9 @@ constexpr float kLabelWidth = 200.0f;
 constexpr float kLabelHeight = 50.0f;
 constexpr float kCaptionWidth = 200.0f;
 constexpr float kCaptionHeight = 100.0f;
-constexpr float kCaptionX = 540.0f;
-constexpr float kCaptionY = 104.0f;
-constexpr int32_t kWideCaptionShift = 54;
-constexpr float kWideCaptionY = 28.0f;
+// The caption stands left of the bar, beside its markers.
+constexpr int32_t kCaptionShift = 54;
+constexpr float kCaptionY = 28.0f;
 constexpr int32_t kBarLeftOverhang = 10;
 // The ends' share of the bar's width, taken off the stretched middle.
 constexpr int32_t kBarEnds = 24;
@@ -185,28 +184,25 @@ void Scene::LayoutNpcBar(bool relayout) {
     const int32_t x0 = LogicalWidth() / 2 - barWidth / 2;
 
     GuiSprite *left = BarPiece(content, "images/ui/npc_bar_0.png");
-    left->setPosition(static_cast<float>(x0 - kBarLeftOverhang), 0.0f);
+    const auto barTop = static_cast<float>(kBarTop);
+    left->setPosition(static_cast<float>(x0 - kBarLeftOverhang), barTop);
     barPieces.push_back(left);
     GuiSprite *middle = BarPiece(content, "images/ui/npc_bar_1.png");
-    middle->setPosition(left->getX() + left->getWidth() - 1.0f, 0.0f);
+    middle->setPosition(left->getX() + left->getWidth() - 1.0f, barTop);
     middle->setCenter(0.0f, 0.0f);
     // A picture that did not load has no width to stretch.
     if (middle->getWidth() > 0.0f)
         middle->setScaleXY(static_cast<float>(barWidth - kBarEnds) / middle->getWidth(), 1.0f);
     barPieces.push_back(middle);
     GuiSprite *right = BarPiece(content, "images/ui/npc_bar_2.png");
-    right->setPosition(middle->getX() + middle->getWidth() * middle->scaleX - 1.0f, 0.0f);
+    right->setPosition(middle->getX() + middle->getWidth() * middle->scaleX - 1.0f, barTop);
     barPieces.push_back(right);
 
     auto *caption = new GuiText(content);
     caption->SetStringID("TXT_CLICK_TO_CHAT");
     caption->setSize(kCaptionWidth, kCaptionHeight);
-    if (g_widescreen)
-        caption->setPosition(
-            static_cast<float>(x0 - static_cast<int32_t>(caption->getWidth()) + kWideCaptionShift),
-            kWideCaptionY);
-    else
-        caption->setPosition(kCaptionX, kCaptionY);
+    caption->setPosition(static_cast<float>(x0 - static_cast<int32_t>(caption->getWidth()) + kCaptionShift),
+                         barTop + kCaptionY);
     barTexts.push_back(caption);
 
     if (relayout) {

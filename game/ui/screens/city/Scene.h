@@ -31,7 +31,10 @@ class Scene : public KUIElement {
 public:
     static constexpr int32_t kMarkerStep = 80;
     static constexpr int32_t kBarMaxWidth = 400;
-    static constexpr int32_t kMarkerY = 2;
+    // The people bar hangs just below the menu bar (at 6, 64 high), which
+    // is drawn over the scene.
+    static constexpr int32_t kBarTop = 70;
+    static constexpr int32_t kMarkerY = kBarTop + 2;
     // Where a new marker starts before it slides up into the bar.
     static constexpr int32_t kMarkerStartY = 200;
     static constexpr int32_t kLocationsForPeople = 4;

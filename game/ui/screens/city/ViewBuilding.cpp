@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/platform/rendering/KInputDevice.h"
+#include "game/ui/hud/GuiTutorialPopup.h"
+
 #include "game/ui/widgets/LoadingIndicator.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
@@ -238,6 +241,7 @@ void ViewBuilding::init() {
     AddListener("EVENT_CHANGED_TAB", this, &ViewBuilding::OnChangedTabEvent);
     AddListener("EVENT_CHOOSE_WORK", this, &ViewBuilding::OnChooseWork);
     AddListener("EVENT_CHOOSE_SHOP", this, &ViewBuilding::OnChooseShop);
+    AddListener("EVENT_JOB_WORKED", this, &ViewBuilding::OnJobWorked);
     AddListener("EVENT_MADE_NEW_FRIEND", this, &ViewBuilding::OnMadeNewFriend);
     AddListener("EVENT_CHARACTER_TRAIT_CHANGED", this, &ViewBuilding::OnTraitChanged);
     AddListener("EVENT_COURSE_COMPLETED", this, &ViewBuilding::OnCourseCompleted);
@@ -340,6 +344,9 @@ void ViewBuilding::AddWorkShopChoice(const std::string &jobBuildingId) {
         if (!choicePanel) choicePanel = new InterfaceWorkShopChoice(interfacesContainer, buildingId);
         ShowInterface(choicePanel, false);
         choicePanel->SetShopButton(mainTabName);
+        // The choice's own two buttons stand for the work and main tabs:
+        // the row offers only the way out until the player has chosen.
+        tabRow->ShowLeaveTabOnly();
         tabRow->selectedTab = -1;
         choiceOffered = true;
         return;
@@ -449,11 +456,32 @@ void ViewBuilding::OnChangedTabEvent(EEvent *event) {
 }
 
 void ViewBuilding::OnChooseWork(EEvent *) {
+    RestoreTabsAfterChoice();
     ShowTabPanel(TabController::kTabWork);
 }
 
 void ViewBuilding::OnChooseShop(EEvent *) {
+    RestoreTabsAfterChoice();
     ShowTabPanel(TabController::kTabMain);
+}
+
+void ViewBuilding::OnJobWorked(EEvent *) {
+    // The work step holds the player to the work button for one shift; once
+    // it is worked, the step is done and nothing stays locked.
+    if (!IsTutorialPopupShown() || GetTutorialPopupID() != "WORK_JOB_2") return;
+    if (GuiTutorialPopup *tip = GetTutorialPopup()) tip->OnClose(nullptr);
+    tabRow->SetEnabled(true);
+}
+
+void ViewBuilding::OnKey(int32_t keyCode, bool released) {
+    // Escape pauses the game here as it does on the map.
+    if (released && active && keyCode == KInputDevice::getKeyCode(VK_ESCAPE))
+        EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_PAUSE"));
+}
+
+void ViewBuilding::RestoreTabsAfterChoice() {
+    // A companion's visit keeps its row of the leave tab alone.
+    if (buyer == player) tabRow->RefreshTabs();
 }
 
 void ViewBuilding::OnMadeNewFriend(EEvent *) {

@@ -108,6 +108,7 @@ public:
     void ShowTutorialPopup(const std::string &id, const std::string &text, int32_t popupX, int32_t popupY,
                            int32_t popupWidth, int32_t popupHeight, int32_t guidePicture) override;
     void Update() override;
+    void OnKey(int32_t keyCode, bool released) override;
     // A popup that closed above hands the alert bar back to this screen.
     void OnViewClosed(View *closed) override;
     // "EVENT_CHANGED_TAB": the car's visibility, then the tab's panel.
@@ -176,6 +177,10 @@ public:
     void OnChangedTabEvent(EEvent *event);
     void OnChooseWork(EEvent *event);
     void OnChooseShop(EEvent *event);
+    // "EVENT_JOB_WORKED": a shift worked ends the work step's hold.
+    void OnJobWorked(EEvent *event);
+    // The whole row again once the work-or-shop choice is answered.
+    void RestoreTabsAfterChoice();
     void OnMadeNewFriend(EEvent *event);
     void OnTraitChanged(EEvent *event);
     void OnCourseCompleted(EEvent *event);

@@ -95,6 +95,9 @@ void ViewBuilding::ShowTutorialPopup(const std::string &id, const std::string &t
                                      int32_t popupY, int32_t popupWidth, int32_t popupHeight,
                                      int32_t guidePicture) {
     if (id == "WORK_JOB_1") {
+        // The step points at the work tab, which a pending work-or-shop
+        // choice keeps out of the row.
+        RestoreTabsAfterChoice();
         tabRow->SetEnabled(true);
         // The player is to work, not to leave.
         if (tabRow->tabBar)

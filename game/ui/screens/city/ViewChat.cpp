@@ -122,7 +122,8 @@ void ViewChat::init(NPC *person, GuiNPC *figure) {
             const float homeX = static_cast<float>(static_cast<int32_t>(avatar->getX()));
             const float homeY = static_cast<float>(static_cast<int32_t>(avatar->getY()));
             avatar->setScaleXY(sceneNpc->scaleX, sceneNpc->scaleY);
-            avatar->setPosition(sceneNpc->getX(), sceneNpc->getY());
+            avatar->setPosition(sceneNpc->getX() + sceneNpc->GetAvatarOriginX() * sceneNpc->scaleX,
+                                sceneNpc->getY() + sceneNpc->GetAvatarOriginY() * sceneNpc->scaleY);
             avatar->animateScaleXYTo(1.0f, 1.0f, 0.0, kStepOutMs, kEaseOut);
             avatar->animatePositionTo(homeX, homeY, 0.0, kStepOutMs, kEaseOut);
         }

@@ -59,6 +59,8 @@ ViewAvatar::~ViewAvatar() {
     // it is deleted with it.
     if (colorPanel) colorPanel->setParent(this);
     LoadingIndicator::SetEnabled(true);
+    // A creator left without finishing gives the setting back too.
+    if (active) RestoreTutorialSetting();
     headButtons.clear();
     bodyButtons.clear();
     for (auto &list : headDatums)
@@ -115,8 +117,12 @@ void ViewAvatar::init() {
     EventHandler::appendMemberCallback("EVENT_AVATARCREATOR_BODIES_LEFT", this, &ViewAvatar::OnBodiesLeft);
     EventHandler::appendMemberCallback("EVENT_AVATARCREATOR_BODIES_RIGHT", this, &ViewAvatar::OnBodiesRight);
 
-    // The creator's own tips show even for a player who switched tips off.
-    if (g_tutorial) g_tutorial->enabled = true;
+    // The creator's own tips show even for a player who switched tips off;
+    // the setting is given back when the creator is done.
+    if (g_tutorial) {
+        tutorialWasEnabled = g_tutorial->enabled;
+        g_tutorial->enabled = true;
+    }
 }
 
 bool ViewAvatar::Offerable(const std::string &headId) {
@@ -389,10 +395,15 @@ void ViewAvatar::Close(EEvent *) {
 }
 
 void ViewAvatar::Finish() {
+    RestoreTutorialSetting();
     if (g_player) ApplyToPlayer(g_player);
     if (g_savesEnabled && ProfileManager::GetCurrentProfile()) ProfileManager::Save();
     closeCount = 1;
     active = false;
+}
+
+void ViewAvatar::RestoreTutorialSetting() {
+    if (g_tutorial) g_tutorial->enabled = tutorialWasEnabled;
 }
 
 void ViewAvatar::OnPopupAccept(EEvent *) {

@@ -77,6 +77,8 @@ public:
     int32_t poseCountdown = 0;
     bool shapeChanged = false;
     bool colorsOpened = false;
+    // The player's tutorial setting while the creator shows its own tips.
+    bool tutorialWasEnabled = true;
     KUIElement *background = nullptr;
     KUIElement *spotlight = nullptr;
     KUIElement *circle = nullptr;
@@ -89,6 +91,7 @@ private:
     void init();
     // Finishes: writes the look, saves, and asks the stack to pop the view.
     void Finish();
+    void RestoreTutorialSetting();
     void ScrollStrip(GuiAvatarBox *strip, int32_t delta);
     // The frame count of the avatar's "SHIRT" part sprite (0 without one).
     static int32_t ShirtFrames(GuiAvatar *of);

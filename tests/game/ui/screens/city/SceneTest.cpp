@@ -89,9 +89,10 @@ TEST_F(SceneTest, TheBarClosesUpAtFourHundredPixelsAndIsCentred) {
                 << c.people << " wide " << c.wide << " marker " << i;
         ASSERT_EQ(scene->barPieces.size(), 3u);
         EXPECT_FLOAT_EQ(scene->barPieces[0]->getX(), static_cast<float>(c.x0 - 10));
+        for (GuiSprite *piece : scene->barPieces)
+            EXPECT_FLOAT_EQ(piece->getY(), static_cast<float>(Scene::kBarTop));
         ASSERT_EQ(scene->barTexts.size(), 1u);
-        const float captionX = c.wide ? static_cast<float>(c.x0 - 200 + 54) : 540.0f;
-        EXPECT_FLOAT_EQ(scene->barTexts[0]->getX(), captionX);
+        EXPECT_FLOAT_EQ(scene->barTexts[0]->getX(), static_cast<float>(c.x0 - 200 + 54));
         delete scene;
     }
 }
@@ -158,7 +159,8 @@ TEST_F(SceneTest, HoverDropsAndEnlargesTheMarkerAndLeavingRestoresIt) {
     // The markers pop up from one second on and settle into the bar.
     Frames(60);
     GuiMarker *marker = scene->markers[1];
-    ASSERT_FLOAT_EQ(marker->getY(), 2.0f);
+    const auto barY = static_cast<float>(Scene::kMarkerY);
+    ASSERT_FLOAT_EQ(marker->getY(), barY);
     ASSERT_FLOAT_EQ(marker->scaleX, 1.0f);
 
     EventHandler::TriggerEvents(new EEventCharacter("EVENT_NPC_MOUSEOVER", people[1]));
@@ -166,7 +168,7 @@ TEST_F(SceneTest, HoverDropsAndEnlargesTheMarkerAndLeavingRestoresIt) {
     EXPECT_TRUE(scene->nameLabel->visible);
     EXPECT_TRUE(scene->npcFigures[1]->IsHovered());
     Frames(3);
-    EXPECT_FLOAT_EQ(marker->getY(), 12.0f);
+    EXPECT_FLOAT_EQ(marker->getY(), barY + 10.0f);
     EXPECT_FLOAT_EQ(marker->scaleX, 1.25f);
     // The update does not shrink a hovered marker.
     Frames(5);
@@ -177,9 +179,9 @@ TEST_F(SceneTest, HoverDropsAndEnlargesTheMarkerAndLeavingRestoresIt) {
     EXPECT_FALSE(marker->hovered);
     Frames(1, 100.0);
     Frames(1, 0.0);
-    EXPECT_FLOAT_EQ(marker->getY(), 2.0f);
+    EXPECT_FLOAT_EQ(marker->getY(), barY);
     EXPECT_FLOAT_EQ(marker->scaleX, 1.0f);
-    EXPECT_FLOAT_EQ(scene->markers[0]->getY(), 2.0f);
+    EXPECT_FLOAT_EQ(scene->markers[0]->getY(), barY);
 }
 
 TEST_F(SceneTest, AChattedPersonFadesOutAndTheBarLosesOneMarkerASecondLater) {

@@ -1,0 +1,124 @@
+// People in a building played on the staged data in both layouts: the
+// pointer on a walking person stops the person and names them, a click
+// opens the chat, and the bar of people with its markers and caption hangs
+// below the menu bar.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/sim/characters/NPC.h"
+#include "game/sim/characters/Player.h"
+#include "game/ui/hud/GuiMarker.h"
+#include "game/ui/hud/GuiMenuBar.h"
+#include "game/ui/hud/GuiNPC.h"
+#include "game/ui/screens/city/Scene.h"
+#include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/widgets/GuiSprite.h"
+#include "game/ui/widgets/GuiText.h"
+#include "tests/game/app/CityScreensPlay.h"
+
+namespace {
+
+constexpr const char *kPlace = "bldg_diner";
+constexpr int32_t kPeople = 3;
+constexpr int32_t kAboveFeet = 100;
+
+class PeopleInBuildingsPlayTest : public cityplay::CityScreensPlay {
+protected:
+    // On the map with four places behind the player (people show from the
+    // fourth on) and three people living at the diner, so that they are
+    // there when the player walks in.
+    ::testing::AssertionResult ToTheMapWithPeopleAtThePlace() {
+        return StartOnTheMap("Ann", [] {
+            for (const char *place : {"bldg_bank", "bldg_gym", "bldg_police", "bldg_hospital"})
+                g_player->AddLocation(place);
+            int32_t placed = 0;
+            for (auto &[key, person] : g_npcs)
+                if (person && placed < kPeople) {
+                    person->home = kPlace;
+                    ++placed;
+                }
+        });
+    }
+    // The window y of the element's top and bottom.
+    static float Top(KUIElement *element) {
+        int32_t x = 0, y = 0;
+        WindowPoint(element, 0.0f, 0.0f, x, y);
+        return float(y);
+    }
+};
+
+TEST_P(PeopleInBuildingsPlayTest, PointingAtAPersonStopsAndNamesThemAndAClickOpensTheChat) {
+    WindowIsTheLogicalScreen();
+    ASSERT_TRUE(ToTheMapWithPeopleAtThePlace());
+    ASSERT_TRUE(Visit(kPlace));
+    auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+    ASSERT_NE(screen, nullptr) << Describe();
+    ASSERT_NE(screen->scene, nullptr);
+    Scene *scene = screen->scene;
+    ASSERT_EQ(scene->npcFigures.size(), size_t(kPeople));
+
+    // The first person tip is answered when it comes.
+    Step(60);
+    if (TopView() && TopView()->IsTutorialPopupShown()) AcceptPopups();
+
+    // A person standing where nothing covers the body.
+    GuiNPC *figure = nullptr;
+    int32_t x = 0, y = 0;
+    for (GuiNPC *candidate : scene->npcFigures) {
+        StepUntil([candidate] { return !candidate->isAnimating(); }, 900);
+        // A hundred pixels above the feet: the person's chest.
+        WindowPoint(candidate, candidate->getWidth() / 2.0f, candidate->getHeight(), x, y);
+        y -= kAboveFeet;
+        float localX = float(x), localY = float(y);
+        KUIElement::s_root->windowToLocal(float(x), float(y), &localX, &localY);
+        for (KUIElement *hit = KUIElement::findElementAtLocalPoint(KUIElement::s_root, &localX, &localY); hit;
+             hit = hit->getParent())
+            if (hit == candidate) figure = candidate;
+        if (figure) break;
+    }
+    ASSERT_NE(figure, nullptr) << "every person stands under a panel";
+    NPC *person = figure->GetPerson();
+
+    // The pointer on the body.
+    MoveTo(x, y);
+    Step(5);
+    EXPECT_TRUE(figure->IsHovered());
+    EXPECT_TRUE(figure->GetHighlight()->visible);
+    EXPECT_TRUE(scene->nameLabel->visible);
+    const char *named = scene->nameLabel->getText();
+    EXPECT_NE(std::string(named ? named : "").find(person->GetName()), std::string::npos);
+    const float standX = figure->getX(), standY = figure->getY();
+    Step(60);
+    EXPECT_EQ(figure->getX(), standX) << "a hovered person stops";
+    EXPECT_EQ(figure->getY(), standY);
+
+    ClickWindow(x, y);
+    ASSERT_TRUE(StepUntilTop("ViewChat", kScreenFrames)) << Describe();
+}
+
+TEST_P(PeopleInBuildingsPlayTest, TheBarOfPeopleHangsBelowTheMenuBar) {
+    WindowIsTheLogicalScreen();
+    ASSERT_TRUE(ToTheMapWithPeopleAtThePlace());
+    ASSERT_TRUE(Visit(kPlace));
+    auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+    ASSERT_NE(screen, nullptr) << Describe();
+    Scene *scene = screen->scene;
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->markers.size(), size_t(kPeople));
+    // The markers pop in and settle.
+    Step(150);
+    ASSERT_NE(g_menuBar, nullptr);
+    const float menuBottom = Top(g_menuBar) + g_menuBar->getHeight();
+    for (GuiSprite *piece : scene->barPieces)
+        EXPECT_GE(Top(piece), menuBottom);
+    for (GuiMarker *marker : scene->markers)
+        EXPECT_GE(Top(marker), menuBottom);
+    for (GuiText *caption : scene->barTexts)
+        EXPECT_GE(Top(caption), menuBottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PeopleInBuildingsPlayTest, ::testing::Values(false, true), smoke::LayoutName);
+
+} // namespace

@@ -1,0 +1,65 @@
+// The tutorial's work steps played on the staged data in both layouts: the
+// work step holds the player to the work button only until one shift is
+// worked, after which the tip is gone and the row leaves to the map; and
+// Escape pauses the game in a building as on the map.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/platform/os/KWindowSystemTypes.h"
+#include "game/framework/Database.h"
+#include "game/sim/characters/Player.h"
+#include "game/sim/city/Tutorial.h"
+#include "game/ui/panels/InterfaceWork.h"
+#include "game/ui/screens/city/TabController.h"
+#include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/screens/city/ViewMap.h"
+#include "tests/game/app/CityScreensPlay.h"
+
+namespace {
+
+constexpr const char *kWorkplace = "bldg_diner";
+
+class WorkStepPlayTest : public cityplay::CityScreensPlay {};
+
+TEST_P(WorkStepPlayTest, TheWorkStepHoldsThePlayerForOneShiftOnly) {
+    ASSERT_TRUE(StartOnTheMap("Ann", [] {
+        g_player->SetJob(g_database->GetDatum("JOB_DISHWASHER"));
+        // Every tip but the two work steps has been shown: they are due on
+        // entering the workplace.
+        g_tutorial->enabled = true;
+        for (auto &[id, tip] : g_tutorial->tips)
+            if (id != "WORK_JOB_1" && id != "WORK_JOB_2") g_tutorial->setShown(id, true, true);
+    }));
+    ASSERT_TRUE(Visit(kWorkplace));
+    auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+    ASSERT_NE(screen, nullptr) << Describe();
+    ASSERT_TRUE(WaitForTip("WORK_JOB_1"));
+    ASSERT_TRUE(ClickTab(TabController::kTabWork));
+    ASSERT_TRUE(WaitForTip("WORK_JOB_2"));
+    // While the step waits, the row does not answer: the tip says what to do.
+    EXPECT_FALSE(screen->tabRow->enabled);
+
+    const float before = g_player->GetMoney("onhand");
+    ASSERT_TRUE(ClickShown("BTN_WORK"));
+    Step(10);
+    EXPECT_GT(g_player->GetMoney("onhand"), before) << "no shift was worked";
+    EXPECT_FALSE(screen->IsTutorialPopupShown());
+    EXPECT_TRUE(screen->tabRow->enabled);
+
+    ASSERT_TRUE(ClickTab(TabController::kTabLeave));
+    EXPECT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+}
+
+TEST_P(WorkStepPlayTest, EscapePausesTheGameInABuilding) {
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    ASSERT_TRUE(Visit(kWorkplace));
+    ASSERT_NE(dynamic_cast<ViewBuilding *>(TopView()), nullptr) << Describe();
+    Step(30);
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(StepUntilTop("ViewSettings", kScreenFrames)) << Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, WorkStepPlayTest, ::testing::Values(false, true), smoke::LayoutName);
+
+} // namespace
