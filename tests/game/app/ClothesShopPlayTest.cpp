@@ -67,6 +67,12 @@ TEST_P(ClothesShopPlayTest, TheWheelAndTheArrowsBringEveryTopIntoView) {
     ASSERT_TRUE(Visit("bldg_mall"));
     // The clothes shop is the mall's first store.
     KUIElement *root = KUIElement::s_root;
+    // Its button answers once the mall's announcement of newly opened
+    // stores is over.
+    ASSERT_TRUE(StepUntil([this] {
+        KUIElement *button = FindShown("BTN_STORE0");
+        return button && button->getState() != 0;
+    }, 600)) << Describe();
     ASSERT_TRUE(ClickShown("BTN_STORE0")) << Describe();
     ASSERT_TRUE(StepUntil([root] { return FindTagged(root, "TOPS", "GuiScrollbox") != nullptr; }, 600)) << Top();
     Step(30);
