@@ -69,7 +69,7 @@ TEST_P(ClothesShopPlayTest, TheWheelAndTheArrowsBringEveryTopIntoView) {
     KUIElement *root = KUIElement::s_root;
     // Its button answers once the mall's announcement of newly opened
     // stores is over.
-    ASSERT_TRUE(StepUntil([this] {
+    ASSERT_TRUE(StepUntil([] {
         KUIElement *button = FindShown("BTN_STORE0");
         return button && button->getState() != 0;
     }, 600)) << Describe();
