@@ -57,8 +57,9 @@ constexpr int32_t kAnswers = 40;
 class SmokeFirstWeekTest : public smoke::SmokeVisits {
 protected:
     ::testing::AssertionResult DeadEnd(const std::string &what) {
-        return ::testing::AssertionFailure() << "dead end on " << Describe() << ": " << what << " (" << State()
-                                             << ")";
+        std::string on = Describe();
+        if (auto *popup = dynamic_cast<ViewPopup *>(TopView())) on += " " + popup->GetTitleID();
+        return ::testing::AssertionFailure() << "dead end on " << on << ": " << what << " (" << State() << ")";
     }
     // The day and where the player is bound, for a failure message.
     static std::string State() {
@@ -426,8 +427,9 @@ protected:
         if (auto ready = BackToMap(visits); !ready) return DeadEnd(ready.message());
         while (g_currentDay <= kLastDay) {
             const int32_t day = g_currentDay;
-            if (auto ate = Eat(); !ate) return ate << " (day " << day << ")";
+            // A new player has no cash: the day's shifts pay for the meal.
             if (auto worked = Work(); !worked) return worked << " (day " << day << ")";
+            if (auto ate = Eat(); !ate) return ate << " (day " << day << ")";
             if (purchases == 0)
                 if (auto bought = Shop(); !bought) return bought << " (day " << day << ")";
             if (g_currentDay != day) continue;
@@ -473,7 +475,8 @@ TEST_P(SmokeFirstWeekTest, TheTutorialSwitchedOffStaysOffAfterTheAvatarCreator) 
     EXPECT_FALSE(TopView()->IsTutorialPopupShown()) << Describe();
 }
 
-// Dead end today: the first tip waits on the map for the self-help centre.
+// Stops today on day 0 at the mall, which stays hidden until challenges open
+// it: the walk is still to shop only once the mall is shown.
 TEST_P(SmokeFirstWeekTest, DISABLED_AWeekWithTheTutorialSwitchedOff) {
     ASSERT_TRUE(StartAsNewPlayer("Robin", kStartFrames)) << Describe();
     ASSERT_TRUE(TutorialOffInTheSettings());
