@@ -465,7 +465,9 @@ TEST_P(SmokeFirstWeekTest, DISABLED_AWeekFollowingTheTutorial) {
 }
 
 // The avatar creator shows its own tips whatever the setting, and gives the
-// setting back: a tutorial switched off stays off on the map.
+// setting back: a tutorial switched off stays off on the map, and the map
+// opens the first buildings itself, so a click takes the player into city
+// hall.
 TEST_P(SmokeFirstWeekTest, TheTutorialSwitchedOffStaysOffAfterTheAvatarCreator) {
     ASSERT_TRUE(StartAsNewPlayer("Robin", kStartFrames)) << Describe();
     ASSERT_TRUE(TutorialOffInTheSettings());
@@ -473,6 +475,8 @@ TEST_P(SmokeFirstWeekTest, TheTutorialSwitchedOffStaysOffAfterTheAvatarCreator) 
     EXPECT_FALSE(Tutorial::isEnabled()) << State();
     Step(60);
     EXPECT_FALSE(TopView()->IsTutorialPopupShown()) << Describe();
+    ASSERT_TRUE(BackToMap(visits)) << Describe();
+    EXPECT_TRUE(GoInto("bldg_cityhall", visits)) << Describe();
 }
 
 // Stops today on day 0 at the mall, which stays hidden until challenges open
