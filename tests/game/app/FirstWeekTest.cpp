@@ -57,8 +57,9 @@ constexpr int32_t kAnswers = 40;
 class SmokeFirstWeekTest : public smoke::SmokeVisits {
 protected:
     ::testing::AssertionResult DeadEnd(const std::string &what) {
-        return ::testing::AssertionFailure() << "dead end on " << Describe() << ": " << what << " (" << State()
-                                             << ")";
+        std::string on = Describe();
+        if (auto *popup = dynamic_cast<ViewPopup *>(TopView())) on += " " + popup->GetTitleID();
+        return ::testing::AssertionFailure() << "dead end on " << on << ": " << what << " (" << State() << ")";
     }
     // The day and where the player is bound, for a failure message.
     static std::string State() {
@@ -426,8 +427,9 @@ protected:
         if (auto ready = BackToMap(visits); !ready) return DeadEnd(ready.message());
         while (g_currentDay <= kLastDay) {
             const int32_t day = g_currentDay;
-            if (auto ate = Eat(); !ate) return ate << " (day " << day << ")";
+            // A new player has no cash: the day's shifts pay for the meal.
             if (auto worked = Work(); !worked) return worked << " (day " << day << ")";
+            if (auto ate = Eat(); !ate) return ate << " (day " << day << ")";
             if (purchases == 0)
                 if (auto bought = Shop(); !bought) return bought << " (day " << day << ")";
             if (g_currentDay != day) continue;
@@ -463,7 +465,9 @@ TEST_P(SmokeFirstWeekTest, DISABLED_AWeekFollowingTheTutorial) {
 }
 
 // The avatar creator shows its own tips whatever the setting, and gives the
-// setting back: a tutorial switched off stays off on the map.
+// setting back: a tutorial switched off stays off on the map, and the map
+// opens the first buildings itself, so a click takes the player into city
+// hall.
 TEST_P(SmokeFirstWeekTest, TheTutorialSwitchedOffStaysOffAfterTheAvatarCreator) {
     ASSERT_TRUE(StartAsNewPlayer("Robin", kStartFrames)) << Describe();
     ASSERT_TRUE(TutorialOffInTheSettings());
@@ -471,9 +475,12 @@ TEST_P(SmokeFirstWeekTest, TheTutorialSwitchedOffStaysOffAfterTheAvatarCreator) 
     EXPECT_FALSE(Tutorial::isEnabled()) << State();
     Step(60);
     EXPECT_FALSE(TopView()->IsTutorialPopupShown()) << Describe();
+    ASSERT_TRUE(BackToMap(visits)) << Describe();
+    EXPECT_TRUE(GoInto("bldg_cityhall", visits)) << Describe();
 }
 
-// Dead end today: the first tip waits on the map for the self-help centre.
+// Stops today on day 0 at the mall, which stays hidden until challenges open
+// it: the walk is still to shop only once the mall is shown.
 TEST_P(SmokeFirstWeekTest, DISABLED_AWeekWithTheTutorialSwitchedOff) {
     ASSERT_TRUE(StartAsNewPlayer("Robin", kStartFrames)) << Describe();
     ASSERT_TRUE(TutorialOffInTheSettings());

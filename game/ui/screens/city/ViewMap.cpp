@@ -91,6 +91,7 @@ bool ViewMap::IsCityMap() const {
 }
 
 void ViewMap::init() {
+    OpenCityWithoutTutorial();
     LoadTemplate("MAP");
     // A new map has neither seen nor answered a slow frame rate.
     lowFpsDetected = false;
@@ -433,6 +434,7 @@ void ViewMap::OnViewClosed(View *closed) {
         SaveGameIfEnabled();
     }
     if (closed->hasClassTag("ViewSettings") && !Tutorial::isEnabled()) {
+        if (OpenCityWithoutTutorial()) EventHandler::TriggerEvents(new EEvent("EVENT_START_UNLOCK_ANIMATION"));
         if (g_sidebar) g_sidebar->SetICPButtonsState(true);
         UnlockProgressButton();
     }

@@ -162,6 +162,11 @@ public:
     // subscribes them into tutorialYesListener and tutorialNoListener.
     void OnTutorialYes(EEvent *event);
     void OnTutorialNo(EEvent *event);
+    // Marks shown the steps that declining the tutorial skips, quietly.
+    static void MarkTutorialStepsDone();
+    // With the tutorial switched off, opens the buildings its steps would
+    // have opened; whether anything changed.
+    static bool OpenCityWithoutTutorial();
 
     // [SECTION] Day and night (ViewMapDay.cpp)
     // Fades the night fader in (500 ms); the timed update finishes the switch.

@@ -157,8 +157,7 @@ void ViewMap::OnTutorialYes(EEvent *) {
 void ViewMap::OnTutorialNo(EEvent *) {
     if (g_tutorial) {
         g_tutorial->enabled = false;
-        for (const char *step : kDeclinedSteps)
-            g_tutorial->setShown(step, true, true);
+        MarkTutorialStepsDone();
     }
     EventHandler::TriggerEvents(new EEvent("EVENT_START_UNLOCK_ANIMATION"));
     RemoveTutorialListeners();
@@ -167,4 +166,19 @@ void ViewMap::OnTutorialNo(EEvent *) {
     if (g_buildingManager) g_buildingManager->unlockBuildingsUpTo(0);
     if (sidebar) sidebar->SetICPButtonsState(true);
     UnlockProgressButton();
+}
+
+void ViewMap::MarkTutorialStepsDone() {
+    for (const char *step : kDeclinedSteps)
+        g_tutorial->setShown(step, true, true);
+}
+
+bool ViewMap::OpenCityWithoutTutorial() {
+    // Without the tutorial nothing would lift the first days' locks: the
+    // player gets the buildings that declining the tutorial opens. Its
+    // steps stay unmarked: marking them changes later screens' behaviour.
+    if (!g_tutorial || g_tutorial->enabled || !g_player || g_player->negativeUnlockLevel >= 0) return false;
+    g_player->negativeUnlockLevel = 0;
+    if (g_buildingManager) g_buildingManager->unlockBuildingsUpTo(0);
+    return true;
 }
