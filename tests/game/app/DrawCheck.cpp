@@ -662,15 +662,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         // ViewBuildingHome bldg_apartment InterfaceDecorate
         // ViewBuildingHome bldg_apartment InterfaceHome
         // ViewBuildingHome bldg_apartment InterfaceWardrobe
-        {"slot", "ViewBuildingHome bldg_apartment InterfaceWardrobe",
-         "bldg_apartment/View Container - ViewBuildingHome/viewbuilding_interfaces/wardrobe/<element>/TXT_CURRENTPANTS",
-         "SmokeVisitsTest.EveryBuildingEveryTabEveryPanel/Narrow", "open: a value slot is left in \"Wearing: {0}\""},
-        {"slot", "ViewBuildingHome bldg_apartment InterfaceWardrobe",
-         "bldg_apartment/View Container - ViewBuildingHome/viewbuilding_interfaces/wardrobe/<element>/TXT_CURRENTSHIRT",
-         "SmokeVisitsTest.EveryBuildingEveryTabEveryPanel/Narrow", "open: a value slot is left in \"Wearing: {0}\""},
-        {"slot", "ViewBuildingHome bldg_apartment InterfaceWardrobe",
-         "bldg_apartment/View Container - ViewBuildingHome/viewbuilding_interfaces/wardrobe/<element>/TXT_CURRENTSHOES",
-         "SmokeVisitsTest.EveryBuildingEveryTabEveryPanel/Narrow", "open: a value slot is left in \"Wearing: {0}\""},
         // ViewBuildingHome bldg_condo InterfaceHome
         // ViewBuildingHome bldg_condo InterfaceRelocation
         // ViewBuildingHome bldg_house InterfaceHome

@@ -21,6 +21,7 @@
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/CityWorld.h"
+#include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
@@ -58,6 +59,37 @@ bool Moving(const KUIElement *element) {
 // Frames a click waits for its element to come to rest, as a player waits
 // for a panel to slide in.
 constexpr int32_t kSettleFrames = 150;
+
+// The walks skip the avatar creator, so the player takes the look the
+// creator starts a new player with (its first head and body, the first
+// colour of each spa palette) and what finishing it hands out: the default
+// clothes, worn and kept as the three outfits, and the carpet of the home.
+// The colours are the palettes' first picks where the creator draws them,
+// so the walk's random sequence stays what it was without a look.
+void GiveCreatorLook(Player &player) {
+    static const char *const kLookPalettes[4] = {"SPASKIN", "SPAHAIR", "SPAEYES", "SPALIPS"};
+    if (!g_database) return;
+    player.male = false;
+    player.head = "FHEAD0";
+    player.body = "FBODY0";
+    player.arms = 0;
+    for (int32_t i = 0; i < 4; ++i)
+        player.skin.rgb[i] = g_database->GetPaletteColor(kLookPalettes[i], 0).rgb[0];
+    player.initializedAvatar = true;
+    Item pieces[3];
+    const char *const ids[3] = {"FSHIRT_SUBCASUAL", "FPANTS_SUBCASUAL", "FSHOES_SUBCASUAL"};
+    for (int32_t i = 0; i < 3; ++i) {
+        pieces[i] = Item(ids[i], g_database->GetPaletteColor(ids[i], 0));
+        player.AddItem(false, pieces[i]);
+    }
+    player.shirt = pieces[0];
+    player.pants = pieces[1];
+    player.shoes = pieces[2];
+    for (int32_t outfit = 0; outfit < 3; ++outfit)
+        player.SetOutfit(outfit, pieces[0], pieces[1], pieces[2]);
+    player.AddItemToRoom(
+        player.AddItemCopy("FLOOR_CARPET", false, g_database->GetPaletteColor("FLOOR_CARPET", 0)));
+}
 
 } // namespace
 
@@ -130,7 +162,7 @@ void SmokeWalk::Start() {
     constexpr int32_t kMapFrames = 120;
     if (auto named = StartAsNewPlayer(name, kStartFrames); !named) return named;
     if (!g_player) return ::testing::AssertionFailure() << "no player";
-    g_player->initializedAvatar = true;
+    GiveCreatorLook(*g_player);
     if (g_tutorial) g_tutorial->enabled = false;
     if (g_buildingManager) g_buildingManager->unlockBuildingsUpTo(kEveryBuilding);
     if (beforeMap) beforeMap();
