@@ -19,6 +19,7 @@
 #include "game/sim/city/CityWorld.h"
 #include "game/sim/city/MayorCampaign.h"
 #include "game/sim/city/MayorManager.h"
+#include "game/sim/city/OfferedActivities.h"
 #include "game/sim/city/OrvantaManager.h"
 #include "game/sim/city/PrisonManager.h"
 #include "game/sim/city/ResearchManager.h"
@@ -47,6 +48,9 @@ constexpr float kCashReserve = 150.0f;
 // Days a challenge is played before the player turns to the next one that
 // is open.
 constexpr int32_t kStuckDays = 8;
+// Days after which a challenge set aside is taken up again, as a player
+// comes back to it once the money or the buildings may be there.
+constexpr int32_t kAsideDays = 15;
 const std::string kMall = "bldg_mall";
 // Days whose closing money the table shows.
 constexpr int32_t kMoneyDays[] = {7, 30, 60, 100};
@@ -194,6 +198,8 @@ private:
     void RunForMayor();
     bool RaiseTrait(const std::string &trait);
     void OutingsWithFriends();
+    bool Outing(NPC *person);
+    void TimeWithSpouse();
 
     // [SECTION] The day of each strategy
     void Morning();
@@ -211,12 +217,17 @@ private:
     GameResult &result;
     ScreensStandIn screens;
     int32_t daysOnChallenge = 0;
+    // Goals of the active challenge met as of the last morning.
+    size_t detailsMet = 0;
     // Acts of the day beyond eating, banking and sleeping.
     int32_t actsToday = 0;
     bool edictChosen = false;
     // Challenge id to the turn at which it was set aside.
     std::map<std::string, int32_t> setAside;
     int32_t setAsideTurn = 0;
+    // Challenge id to the day it was set aside.
+    std::map<std::string, int32_t> setAsideDay;
+    int32_t today = 0;
     // The job a goal asks the player to master, kept over better pay.
     std::string pinnedJob;
     std::set<std::string> unscripted;
@@ -450,6 +461,9 @@ void Game::AcceptChallenge(Challenge *challenge) {
     if (!challenge->opponent) challenge->saidNoChallenger = true;
     g_orvantaManager->setActiveChallenge(challenge);
     daysOnChallenge = 0;
+    detailsMet = 0;
+    for (const auto &detail : challenge->details)
+        if (detail->complete) ++detailsMet;
 }
 
 // The rent popup's pay button, with cash fetched from the bank.
@@ -529,21 +543,71 @@ bool Game::RaiseTrait(const std::string &trait) {
     return false;
 }
 
-// The phone's friend list: the politics activity with each friend (the
-// partner among them) not yet out today.
+// The phone's friend list: an outing with each friend (the partner among
+// them, first) not yet out today.
 void Game::OutingsWithFriends() {
     P().UpdateFriends();
-    std::vector<NPC *> people = P().friends;
-    if (P().partner && std::find(people.begin(), people.end(), P().partner) == people.end())
-        people.push_back(P().partner);
+    std::vector<NPC *> people;
+    if (P().partner) people.push_back(P().partner);
+    for (NPC *person : P().friends)
+        if (person != P().partner) people.push_back(person);
     for (NPC *person : people) {
         if (person->activityToday || (g_prisonManager && g_prisonManager->prisoner == person)) continue;
         if (P().GetTrait("energy") < 15.0f + kEnergyReserve) return;
-        P().lastPersonTalkedTo = person->GetName();
-        person->ApplyActivity("ACTIVITY_POLITICS", 1);
-        P().UpdateFriends();
-        ++actsToday;
+        if (Outing(person)) ++actsToday;
     }
+}
+
+// The friends screen's invite: of the activities on offer, the one the
+// person likes most. Politics happens on the spot; any other is walked to
+// together, and the building's screen, closed at once, has the map finish
+// it with the visit's score (an outing home ends on arrival).
+bool Game::Outing(NPC *person) {
+    Datum *liked = nullptr;
+    float likedBonus = 0.0f;
+    for (Datum *activity : OfferedActivities()) {
+        auto bonus = person->activityBonus.find(activity->id);
+        const float value = bonus == person->activityBonus.end() ? 0.0f : bonus->second;
+        if (!liked || value > likedBonus) {
+            liked = activity;
+            likedBonus = value;
+        }
+    }
+    if (!liked) return false;
+    P().lastPersonTalkedTo = person->GetName();
+    if (liked->id == "ACTIVITY_POLITICS") {
+        person->ApplyActivity(liked->id, 1);
+        P().UpdateFriends();
+        return true;
+    }
+    screens.entered.clear();
+    P().StartActivity(liked->id, person);
+    for (int32_t frame = 0; frame < kWalkFrames && !P().GetCurrentActivity().empty() && !P().activityBuildingOpen;
+         ++frame) {
+        P().Update();
+        if (P().IsOutOfEnergy()) break;
+    }
+    if (P().GetCurrentActivity().empty()) return person->activityToday;
+    if (!P().activityBuildingOpen) {
+        P().ClearActivity();
+        return false;
+    }
+    const int32_t score = P().visitScore;
+    P().visitScore = 0;
+    P().FinishActivity(score);
+    return true;
+}
+
+// Married life: the day's outing with the spouse, and a chat where the
+// spouse is to be found.
+void Game::TimeWithSpouse() {
+    NPC *spouse = P().partner;
+    if (!spouse) return;
+    if (!spouse->activityToday && P().GetTrait("energy") >= 15.0f + kEnergyReserve && Outing(spouse)) ++actsToday;
+    NPC::PlaceAll(nullptr);
+    const std::string where = TessalyExtensions::ToLower(spouse->GetCurrentBuildingID());
+    if (!spouse->chattedToday && !where.empty() && where != P().GetHome() && Walk(where))
+        ChatWithPeopleAt(where);
 }
 
 // The politics: first what a candidate needs (friends, the debate club,
@@ -623,8 +687,10 @@ void Game::Morning() {
 
 // The first open challenge in the pie's order. One played kStuckDays
 // without completing (at once one that waits for a building, which other
-// completions open) is set aside while the others are played; when every
-// open challenge is set aside, the one set aside longest is taken again.
+// completions open) is set aside while the others are played (a goal met
+// starts its days again); when every
+// open challenge is set aside, the one set aside longest is taken again; one
+// set aside kAsideDays ago is open again.
 // A prize candidate takes the prize's challenge on the eve of the award.
 void Game::ChooseChallenge() {
     Challenge *active = g_orvantaManager->activeChallenge;
@@ -646,8 +712,21 @@ void Game::ChooseChallenge() {
     if (active)
         for (const auto &detail : active->details)
             if (!detail->complete && detail->type != kUnlock) waits = false;
+    // A goal met since yesterday shows the challenge moving: its days
+    // start again.
+    size_t met = 0;
+    if (active)
+        for (const auto &detail : active->details)
+            if (detail->complete) ++met;
+    if (met > detailsMet) daysOnChallenge = 0;
+    detailsMet = met;
     if (active && !waits && ++daysOnChallenge <= kStuckDays) return;
-    if (active) setAside[active->getID()] = ++setAsideTurn;
+    if (active) {
+        setAside[active->getID()] = ++setAsideTurn;
+        setAsideDay[active->getID()] = today;
+    }
+    for (auto aside = setAside.begin(); aside != setAside.end();)
+        aside = today - setAsideDay[aside->first] >= kAsideDays ? setAside.erase(aside) : std::next(aside);
     Challenge *next = nullptr;
     Challenge *longestAside = nullptr;
     int32_t longestTurn = 0;
@@ -789,7 +868,7 @@ void Game::PursueDetail(ChallengeDetail &detail) {
         if (P().partner && P().Marry() != 1 && Walk("bldg_diner")) ChatWithPeopleAt("bldg_diner", true);
         break;
     case kHaveChildren:
-        if (P().HaveChild() < 0) OutingsWithFriends();
+        if (P().HaveChild() < 0) TimeWithSpouse();
         else ++actsToday;
         break;
     case kBuyItem:
@@ -898,7 +977,7 @@ void Game::PursueDetail(ChallengeDetail &detail) {
         break;
     case kMarriedDays:
         // The days pass by themselves; the time goes to the family.
-        OutingsWithFriends();
+        TimeWithSpouse();
         break;
     case kStocksChangeOneDay:
         // Shares bought today move with tonight's prices.
@@ -1014,6 +1093,7 @@ void Game::Play(int32_t days) {
 
     for (int32_t day = 1; day <= days; ++day) {
         actsToday = 0;
+        today = day;
         Morning();
         switch (strategy) {
         case Strategy::Diligent:

@@ -6,6 +6,7 @@
 // new character already meets, is a number left on a smaller scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -125,6 +126,34 @@ TEST_F(ShippedScaleTest, EveryCourseTakenReachesTheCharismaACampaignNeeds) {
         for (Datum *record : Records(type))
             charisma += static_cast<float>(record->charisma);
     EXPECT_GE(charisma, static_cast<float>(MayorCampaign::kCharismaNeeded));
+}
+
+// An outing a friend likes changes the relationship: with an activity's
+// factor at 0 every outing rates as a bad date and adds nothing, and a
+// spouse never comes near the relationship a child needs.
+TEST_F(ShippedScaleTest, EveryActivityMovesTheRelationship) {
+    int activities = 0;
+    for (Datum *record : Records(DATUM_TYPE_ACTIVITY)) {
+        auto *activity = dynamic_cast<DatumBuilding *>(record);
+        ASSERT_NE(activity, nullptr) << record->id;
+        ++activities;
+        EXPECT_GT(static_cast<float>(activity->happiness) * activity->germFactor, 0.0f) << activity->id;
+    }
+    EXPECT_GT(activities, 0);
+}
+
+// The best paid job pays at most eight times the lowest paid: a wider
+// spread makes money of no account once the top degree is earned.
+TEST_F(ShippedScaleTest, TheTopWageIsAtMostEightTimesTheLowest) {
+    int32_t lowest = 0;
+    int32_t highest = 0;
+    for (Datum *record : Records(DATUM_TYPE_JOB)) {
+        if (record->money <= 0) continue; // unemployed
+        lowest = lowest == 0 ? record->money : std::min(lowest, record->money);
+        highest = std::max(highest, record->money);
+    }
+    ASSERT_GT(lowest, 0);
+    EXPECT_LE(highest, 8 * lowest) << lowest << " to " << highest;
 }
 
 } // namespace
