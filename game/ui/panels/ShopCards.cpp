@@ -82,7 +82,14 @@ void FitGarmentInBox(GuiAvatar *avatar, int32_t type, const PictureBox &box) {
     avatar->setScaleXY(1.0f, 1.0f);
     const PictureBox bounds = GarmentBounds(avatar, type);
     if (bounds.Empty()) return;
-    const float scale = std::min({box.Width() / bounds.Width(), box.Height() / bounds.Height(), kMaxPreviewScale});
+    // The cap holds for the pictures themselves: a piece the figure draws
+    // smaller than its picture may grow by as much more.
+    float pieceScale = 0.0f;
+    for (int32_t part : GarmentParts(type))
+        if (GuiItem *item = avatar->GetPart(part); item && item->GetBase())
+            pieceScale = std::max({pieceScale, item->scaleX, item->scaleY});
+    const float largest = pieceScale > 0.0f ? kMaxPreviewScale / pieceScale : kMaxPreviewScale;
+    const float scale = std::min({box.Width() / bounds.Width(), box.Height() / bounds.Height(), largest});
     avatar->setScaleXY(scale, scale);
     avatar->setPosition((box.x0 + box.x1) * 0.5f - scale * (bounds.x0 + bounds.x1) * 0.5f,
                         (box.y0 + box.y1) * 0.5f - scale * (bounds.y0 + bounds.y1) * 0.5f);

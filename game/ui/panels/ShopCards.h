@@ -25,8 +25,8 @@ struct PictureBox {
 
 // Space left between a card's edge and its picture.
 constexpr float kCardPictureMargin = 8.0f;
-// The largest scale a garment's picture is shown at on a card: the worn
-// pieces are made at their size on the body, and a larger scale blurs them.
+// The largest scale a garment's pictures are drawn at on a card (the
+// figure's own scale of a piece included): a larger one blurs them.
 constexpr float kMaxPreviewScale = 1.2f;
 
 // Where a card shows its picture: its "background" plate less a margin,
@@ -38,8 +38,9 @@ PictureBox CardPictureBox(KUIElement *card);
 // space; empty when no piece of it shows.
 PictureBox GarmentBounds(GuiAvatar *avatar, int32_t type);
 // Scales and places the avatar so that its garment of that type lies whole
-// and centred in the box, as large as fits (at most kMaxPreviewScale). An
-// empty box or garment leaves the avatar where it is.
+// and centred in the box, as large as fits with no piece's picture drawn
+// above kMaxPreviewScale. An empty box or garment leaves the avatar where
+// it is.
 void FitGarmentInBox(GuiAvatar *avatar, int32_t type, const PictureBox &box);
 
 // Puts one piece of clothing on a shop card's small avatar, on the male or

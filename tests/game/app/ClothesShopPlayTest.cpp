@@ -235,7 +235,7 @@ TEST_P(ClothesShopPlayTest, EveryCardShowsItsOwnGarmentWholeAndLarge) {
             // ...and filling most of its width or its height.
             const float cover = std::max((drawn.x1 - drawn.x0) / (face.x1 - face.x0),
                                          (drawn.y1 - drawn.y0) / (face.y1 - face.y0));
-            EXPECT_GE(cover, 0.55f) << "the garment covers " << cover << " of the card";
+            EXPECT_GE(cover, 0.75f) << "the garment covers " << cover << " of the card";
             std::vector<uint32_t> pixels;
             for (int32_t y = int32_t(face.y0); y < int32_t(face.y1); ++y)
                 for (int32_t x = int32_t(face.x0); x < int32_t(face.x1); ++x)
