@@ -5,37 +5,114 @@
 
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
+#include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiGridArea.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/hud/GuiAvatar.h"
 #include "game/ui/panels/GuiItemButton.h"
 
-void DressAvatarPreview(GuiAvatar *avatar, bool male, Datum *clothing, RGB4 colours) {
-    if (!avatar || !clothing) return;
-    const float x = avatar->getX();
-    const float y = avatar->getY();
-    const bool unplaced = x == 0.0f && y == 0.0f;
-    avatar->SetBodyID(male ? "MBODY1" : "FBODY0");
-    avatar->initOffsets();
-    // Each piece is moved so that it, not the whole body, fills the card.
-    switch (clothing->type) {
-    case DATUM_TYPE_FSHIRT:
-    case DATUM_TYPE_MSHIRT:
-        if (unplaced) avatar->setPosition(x + 5.0f - 30.0f, y + 70.0f - 30.0f);
-        avatar->SetShirtItem(clothing->id, colours);
-        break;
+namespace {
+
+// The pictures a garment of the record's type is worn in.
+std::vector<int32_t> GarmentParts(int32_t type) {
+    switch (type) {
     case DATUM_TYPE_FSHOES:
     case DATUM_TYPE_MSHOES:
-        if (unplaced) avatar->setPosition(x - 30.0f, y + 5.0f - 30.0f);
+        return {GuiAvatar::SHOELEFT, GuiAvatar::SHOERIGHT};
+    case DATUM_TYPE_FPANTS:
+    case DATUM_TYPE_MPANTS:
+        return {GuiAvatar::PANTS};
+    default:
+        return {GuiAvatar::SHIRT, GuiAvatar::SLEEVELEFT, GuiAvatar::SLEEVERIGHT};
+    }
+}
+
+} // namespace
+
+PictureBox CardPictureBox(KUIElement *element) {
+    PictureBox box;
+    auto *card = dynamic_cast<GuiButton *>(element);
+    const KUIElement *background = card ? card->GetElement("background") : nullptr;
+    if (!background) return box;
+    box.x0 = background->getX() + kCardPictureMargin;
+    box.y0 = background->getY() + kCardPictureMargin;
+    box.x1 = background->getX() + background->getWidth() * background->scaleX - kCardPictureMargin;
+    box.y1 = background->getY() + background->getHeight() * background->scaleY - kCardPictureMargin;
+    // The card's corner badge (a shop's happiness bonus) keeps its band.
+    for (const char *badge : {"happy", "TXT_HAPPY"}) {
+        const KUIElement *part = card->GetElement(badge);
+        if (part && part->visible)
+            box.y0 = std::max(box.y0, part->getY() + part->getHeight() * part->scaleY + kCardPictureMargin / 2);
+    }
+    return box;
+}
+
+PictureBox GarmentBounds(GuiAvatar *avatar, int32_t type) {
+    PictureBox bounds;
+    if (!avatar) return bounds;
+    bool any = false;
+    for (int32_t part : GarmentParts(type)) {
+        GuiItem *item = avatar->GetPart(part);
+        if (!item || !item->GetBase()) continue;
+        // Through the window, so that a piece's own scale and centre count
+        // as they are drawn; y is turned back by windowToLocal.
+        float corners[2][2] = {{0.0f, 0.0f}, {item->getWidth(), item->getHeight()}};
+        for (const auto &corner : corners) {
+            float windowX = 0.0f, windowY = 0.0f, localX = 0.0f, localY = 0.0f;
+            item->localToWindow(corner[0], corner[1], &windowX, &windowY);
+            avatar->refreshParentMatrices();
+            avatar->windowToLocal(windowX, windowY, &localX, &localY);
+            if (!any) {
+                bounds = {localX, localY, localX, localY};
+                any = true;
+            }
+            bounds.x0 = std::min(bounds.x0, localX);
+            bounds.y0 = std::min(bounds.y0, localY);
+            bounds.x1 = std::max(bounds.x1, localX);
+            bounds.y1 = std::max(bounds.y1, localY);
+        }
+    }
+    return bounds;
+}
+
+void FitGarmentInBox(GuiAvatar *avatar, int32_t type, const PictureBox &box) {
+    if (!avatar || box.Empty()) return;
+    // Measured unscaled about the avatar's own origin, then scaled about it.
+    avatar->setCenter(0.0f, 0.0f);
+    avatar->setScaleXY(1.0f, 1.0f);
+    const PictureBox bounds = GarmentBounds(avatar, type);
+    if (bounds.Empty()) return;
+    // The cap holds for the pictures themselves: a piece the figure draws
+    // smaller than its picture may grow by as much more.
+    float pieceScale = 0.0f;
+    for (int32_t part : GarmentParts(type))
+        if (GuiItem *item = avatar->GetPart(part); item && item->GetBase())
+            pieceScale = std::max({pieceScale, item->scaleX, item->scaleY});
+    const float largest = pieceScale > 0.0f ? kMaxPreviewScale / pieceScale : kMaxPreviewScale;
+    const float scale = std::min({box.Width() / bounds.Width(), box.Height() / bounds.Height(), largest});
+    avatar->setScaleXY(scale, scale);
+    avatar->setPosition((box.x0 + box.x1) * 0.5f - scale * (bounds.x0 + bounds.x1) * 0.5f,
+                        (box.y0 + box.y1) * 0.5f - scale * (bounds.y0 + bounds.y1) * 0.5f);
+}
+
+void DressAvatarPreview(GuiAvatar *avatar, bool male, Datum *clothing, RGB4 colours) {
+    if (!avatar || !clothing) return;
+    avatar->SetBodyID(male ? "MBODY1" : "FBODY0");
+    avatar->initOffsets();
+    switch (clothing->type) {
+    case DATUM_TYPE_FSHOES:
+    case DATUM_TYPE_MSHOES:
         avatar->SetShoesItem(clothing->id, colours);
         break;
-    default:
-        if (unplaced) avatar->setPosition(x + 10.0f - 30.0f, y + 30.0f - 30.0f);
+    case DATUM_TYPE_FPANTS:
+    case DATUM_TYPE_MPANTS:
         avatar->SetPantsItem(clothing->id, colours);
         break;
+    default:
+        avatar->SetShirtItem(clothing->id, colours);
+        break;
     }
-    if (unplaced)
-        avatar->setPosition(avatar->getX() + 40.0f - avatar->getWidth() * 0.5f,
-                            avatar->getY() - avatar->getHeight() * 0.5f);
+    FitGarmentInBox(avatar, clothing->type, CardPictureBox(avatar->getParent()));
 }
 
 void DressAvatarPreview(GuiAvatar *avatar, bool male, Datum *clothing, const Item &piece) {

@@ -15,9 +15,37 @@ class GuiAvatar;
 class GuiGridArea;
 class KUIElement;
 
+// A rectangle of a card, from (x0, y0) to (x1, y1), in the card's space.
+struct PictureBox {
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    float Width() const { return x1 - x0; }
+    float Height() const { return y1 - y0; }
+    bool Empty() const { return !(Width() > 0.0f && Height() > 0.0f); }
+};
+
+// Space left between a card's edge and its picture.
+constexpr float kCardPictureMargin = 8.0f;
+// The largest scale a garment's pictures are drawn at on a card (the
+// figure's own scale of a piece included): a larger one blurs them.
+constexpr float kMaxPreviewScale = 1.2f;
+
+// Where a card shows its picture: its "background" plate less a margin,
+// below its corner badge ("happy", "TXT_HAPPY") while that shows. Empty for
+// an element that is no button or has no background.
+PictureBox CardPictureBox(KUIElement *card);
+// The drawn extent of the garment of that record type on the avatar (its
+// shirt with the sleeves, its pants, or both shoes), in the avatar's own
+// space; empty when no piece of it shows.
+PictureBox GarmentBounds(GuiAvatar *avatar, int32_t type);
+// Scales and places the avatar so that its garment of that type lies whole
+// and centred in the box, as large as fits with no piece's picture drawn
+// above kMaxPreviewScale. An empty box or garment leaves the avatar where
+// it is.
+void FitGarmentInBox(GuiAvatar *avatar, int32_t type, const PictureBox &box);
+
 // Puts one piece of clothing on a shop card's small avatar, on the male or
-// female preview body. An avatar still at (0, 0) is also placed so that the
-// piece shows in the card; one placed anywhere else is only dressed.
+// female preview body, and fits the piece into the picture box of the card
+// that holds the avatar (CardPictureBox of its parent).
 void DressAvatarPreview(GuiAvatar *avatar, bool male, Datum *clothing, RGB4 colours);
 // The same for an owned piece: the preview body, then the piece itself with
 // its own colours in the slot of its record's type.

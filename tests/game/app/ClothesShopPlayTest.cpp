@@ -1,8 +1,16 @@
 // The clothes shop played by input, in both layouts: a row holding more
 // clothes than it shows scrolls to the rest with the wheel over it and
-// with its bar's arrows, so that every piece can be reached and bought.
+// with its bar's arrows, so that every piece can be reached and bought; a
+// card's hover look and its tooltip go once the pointer leaves it; every
+// card shows its garment whole, at a size to read, and in its own cut and
+// colour (measured in the frame presented; the shop's picture is kept as
+// test-output/clothes/<layout>_shop.png beside the test program).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,11 +22,17 @@
 #include "game/ui/widgets/GuiGridArea.h"
 #include "game/ui/widgets/GuiScrollbar.h"
 #include "game/ui/widgets/GuiScrollbox.h"
+#include "game/ui/widgets/GuiItem.h"
+#include "game/ui/widgets/GuiTip.h"
+#include "game/ui/hud/GuiAvatar.h"
+#include "tests/game/app/CityScreensPlay.h"
+#include "tests/game/app/GoldenPicture.h"
+#include "tests/support/TestSupport.h"
 #include "tests/game/app/SmokeWalk.h"
 
 namespace {
 
-class ClothesShopPlayTest : public smoke::SmokeWalk {
+class ClothesShopPlayTest : public cityplay::CityScreensPlay {
 protected:
     struct Box {
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -58,24 +72,56 @@ protected:
         Step(kSettleFrames);
     }
 
+    // From the map into the mall and on into the clothes shop, its rows
+    // built and the panel at rest.
+    ::testing::AssertionResult OpenTheShop() {
+        WindowIsTheLogicalScreen();
+        if (auto started = StartOnTheMap("Ann"); !started) return started;
+        if (auto visited = Visit("bldg_mall"); !visited) return visited;
+        // The clothes shop is the mall's first store. Its button answers
+        // once the mall's announcement of newly opened stores is over.
+        if (!StepUntil([] {
+                KUIElement *button = FindShown("BTN_STORE0");
+                return button && button->getState() != 0;
+            }, 600))
+            return ::testing::AssertionFailure() << "no store button: " << Describe();
+        if (auto clicked = ClickShown("BTN_STORE0"); !clicked) return clicked;
+        KUIElement *root = KUIElement::s_root;
+        if (!StepUntil([root] { return FindTagged(root, "TOPS", "GuiScrollbox") != nullptr; }, 600))
+            return ::testing::AssertionFailure() << "no tops row: " << Top();
+        Step(30);
+        return ::testing::AssertionSuccess();
+    }
+
+    static GuiGridArea *Grid(const char *name) {
+        return static_cast<GuiGridArea *>(FindTagged(KUIElement::s_root, name, "GuiGridArea"));
+    }
+
+    // The window rectangle the garment's pieces cover on the card's preview.
+    static Box GarmentOnScreen(GuiAvatar *preview) {
+        Box drawn{1e9f, 1e9f, -1e9f, -1e9f};
+        for (int32_t part : {GuiAvatar::SHIRT, GuiAvatar::SLEEVELEFT, GuiAvatar::SLEEVERIGHT, GuiAvatar::PANTS,
+                             GuiAvatar::SHOELEFT, GuiAvatar::SHOERIGHT}) {
+            GuiItem *item = preview->GetPart(part);
+            if (!item || !item->GetBase()) continue;
+            float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            item->localToWindow(0, 0, &x0, &y0);
+            item->localToWindow(item->getWidth(), item->getHeight(), &x1, &y1);
+            drawn.x0 = std::min({drawn.x0, x0, x1});
+            drawn.y0 = std::min({drawn.y0, y0, y1});
+            drawn.x1 = std::max({drawn.x1, x0, x1});
+            drawn.y1 = std::max({drawn.y1, y0, y1});
+        }
+        return drawn;
+    }
+
     // The content moves over 250 ms.
     static constexpr int32_t kSettleFrames = 20;
 };
 
 TEST_P(ClothesShopPlayTest, TheWheelAndTheArrowsBringEveryTopIntoView) {
-    ASSERT_TRUE(StartOnTheMap("Ann"));
-    ASSERT_TRUE(Visit("bldg_mall"));
-    // The clothes shop is the mall's first store.
+    ASSERT_TRUE(OpenTheShop());
     KUIElement *root = KUIElement::s_root;
-    // Its button answers once the mall's announcement of newly opened
-    // stores is over.
-    ASSERT_TRUE(StepUntil([] {
-        KUIElement *button = FindShown("BTN_STORE0");
-        return button && button->getState() != 0;
-    }, 600)) << Describe();
-    ASSERT_TRUE(ClickShown("BTN_STORE0")) << Describe();
-    ASSERT_TRUE(StepUntil([root] { return FindTagged(root, "TOPS", "GuiScrollbox") != nullptr; }, 600)) << Top();
-    Step(30);
     auto *box = static_cast<GuiScrollbox *>(FindTagged(root, "TOPS", "GuiScrollbox"));
     auto *grid = static_cast<GuiGridArea *>(FindTagged(root, "tops_gridarea", "GuiGridArea"));
     ASSERT_NE(grid, nullptr);
@@ -121,6 +167,98 @@ TEST_P(ClothesShopPlayTest, TheWheelAndTheArrowsBringEveryTopIntoView) {
     EXPECT_TRUE(Shown(first, rowWindow));
     Wheel(LogicalWidth() / 4, 450, -1);
     EXPECT_TRUE(Shown(first, rowWindow));
+}
+
+TEST_P(ClothesShopPlayTest, ACardsHoverAndTooltipGoWhenThePointerLeavesIt) {
+    ASSERT_TRUE(OpenTheShop());
+    // A card of each row, and off the cards: the heading above the tops,
+    // the gap between two rows, the map left of the panel.
+    for (const char *gridName : {"tops_gridarea", "bottoms_gridarea", "shoes_gridarea"}) {
+        SCOPED_TRACE(gridName);
+        GuiGridArea *grid = Grid(gridName);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_FALSE(grid->GetItems().empty());
+        KUIElement *card = grid->GetItems().front();
+        const Box box = WindowBox(card);
+        const int32_t midX = int32_t((box.x0 + box.x1) / 2), midY = int32_t((box.y0 + box.y1) / 2);
+        const int32_t offs[][2] = {{midX, int32_t(box.y0) - 24}, {midX, int32_t(box.y1) + 12}, {40, midY}};
+        for (const auto &off : offs) {
+            SCOPED_TRACE(testing::Message() << "off at " << off[0] << "," << off[1]);
+            MoveTo(midX, midY);
+            ASSERT_TRUE(StepUntil([card] { return GuiTip::s_shownTip && card->getState() == 2; }, 300))
+                << "no tooltip over the card; its state " << card->getState();
+            MoveTo(off[0], off[1]);
+            EXPECT_TRUE(StepUntil([card] { return !GuiTip::s_shownTip && card->getState() != 2; }, 120))
+                << "still shown: tooltip " << (GuiTip::s_shownTip != nullptr) << ", card state "
+                << card->getState();
+        }
+    }
+}
+
+TEST_P(ClothesShopPlayTest, EveryCardShowsItsOwnGarmentWholeAndLarge) {
+    ASSERT_TRUE(OpenTheShop());
+    // The pointer away from the cards, so that none shows its hover look.
+    MoveTo(10, 890);
+    Step(5);
+    const auto &frames = testsupport::headless().frames;
+    ASSERT_FALSE(frames.empty());
+    const auto &frame = frames.back();
+    {
+        const std::string folder = std::string(testsupport::programFolder()) + "/test-output";
+        mkdir(folder.c_str(), 0755);
+        mkdir((folder + "/clothes").c_str(), 0755);
+        goldenpicture::WriteRgbPng(folder + "/clothes/" + std::string(GetParam() ? "wide" : "narrow") + "_shop.png",
+                                   frame.width, frame.height, frame.pixels);
+    }
+    for (const char *gridName : {"tops_gridarea", "bottoms_gridarea", "shoes_gridarea"}) {
+        SCOPED_TRACE(gridName);
+        GuiGridArea *grid = Grid(gridName);
+        ASSERT_NE(grid, nullptr);
+        const std::vector<KUIElement *> cards = grid->GetItems();
+        const size_t shown = std::min(cards.size(), size_t(grid->numVisibleCols));
+        ASSERT_GE(shown, 2u);
+        // The card pictures' pixels, to tell the garments apart.
+        std::vector<std::vector<uint32_t>> pictures;
+        for (size_t i = 0; i < shown; ++i) {
+            auto *card = static_cast<GuiButton *>(cards[i]);
+            SCOPED_TRACE(card->getName() ? card->getName() : "");
+            auto *preview = dynamic_cast<GuiAvatar *>(card->GetElement("AVATAR_PLAYERPARTS"));
+            KUIElement *plate = card->GetElement("background");
+            ASSERT_TRUE(preview && plate);
+            const Box face = WindowBox(plate);
+            const Box drawn = GarmentOnScreen(preview);
+            // Whole on the card's plate...
+            EXPECT_GE(drawn.x0, face.x0);
+            EXPECT_GE(drawn.y0, face.y0);
+            EXPECT_LE(drawn.x1, face.x1);
+            EXPECT_LE(drawn.y1, face.y1);
+            // ...and filling most of its width or its height.
+            const float cover = std::max((drawn.x1 - drawn.x0) / (face.x1 - face.x0),
+                                         (drawn.y1 - drawn.y0) / (face.y1 - face.y0));
+            EXPECT_GE(cover, 0.75f) << "the garment covers " << cover << " of the card";
+            std::vector<uint32_t> pixels;
+            for (int32_t y = int32_t(face.y0); y < int32_t(face.y1); ++y)
+                for (int32_t x = int32_t(face.x0); x < int32_t(face.x1); ++x)
+                    pixels.push_back(x >= 0 && y >= 0 && x < frame.width && y < frame.height
+                                         ? frame.pixels[size_t(y) * size_t(frame.width) + size_t(x)] & 0xFFFFFF
+                                         : 0);
+            pictures.push_back(std::move(pixels));
+        }
+        // Two garments of a row never look alike: hundreds of pixels differ
+        // clearly between any two cards.
+        for (size_t a = 0; a < pictures.size(); ++a)
+            for (size_t b = a + 1; b < pictures.size(); ++b) {
+                size_t differing = 0;
+                for (size_t i = 0; i < pictures[a].size() && i < pictures[b].size(); ++i)
+                    for (int32_t shift : {0, 8, 16})
+                        if (std::abs(int32_t((pictures[a][i] >> shift) & 0xFF) -
+                                     int32_t((pictures[b][i] >> shift) & 0xFF)) > 48) {
+                            ++differing;
+                            break;
+                        }
+                EXPECT_GT(differing, 300u) << "cards " << a << " and " << b;
+            }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ClothesShopPlayTest, ::testing::Values(false, true), smoke::LayoutName);

@@ -858,6 +858,9 @@ const std::vector<OpenFinding> &GameOpenFindings() {
          "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: lies partly outside the 1200-wide screen"},
         // ViewMap
         {"covered", "ViewMap",
+         "ViewMap/View Container - ViewMap/bldg_fairgrounds",
+         "ClothesShopPlayTest.", "open: on a window the size of the screen, the mall's tooltip, shown while the pointer rests on the mall after the click on its door, reaches over the fairground"},
+        {"covered", "ViewMap",
          "ViewMap/View Container - ViewMap/<GuiMarker>/<GuiText>",
          "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce", "open: \"Ann\" lies under ViewMap/View, drawn later"},
         {"covered", "ViewMap",

@@ -7,6 +7,7 @@
 
 #include "engine/ui/KUIElement.h"
 #include "game/framework/Database.h"
+#include "game/framework/Datum.h"
 #include "game/ui/widgets/GuiGridArea.h"
 #include "game/ui/hud/GuiAvatar.h"
 #include "game/ui/panels/GuiItemButton.h"
@@ -77,19 +78,15 @@ protected:
     }
 };
 
-TEST_F(DressAvatarPreviewTest, AnUnplacedAvatarIsMovedSoThePieceShows) {
+TEST_F(DressAvatarPreviewTest, ThePieceGoesOnTheAvatarInItsPlace) {
     const RGB4 red(RGB(200, 0, 0), RGB(), RGB(), RGB());
     const struct {
         const char *id;
-        float x, y;
         int32_t part; // 0 shirt, 1 pants, 2 shoes
-    } cases[] = {
-        {"SHOES_A", -40.0f, -125.0f, 2}, {"SHIRT_A", -35.0f, -60.0f, 0}, {"DRESS_A", -30.0f, -100.0f, 1}};
+    } cases[] = {{"SHOES_A", 2}, {"SHIRT_A", 0}, {"DRESS_A", 0}};
     for (const auto &c : cases) {
         GuiAvatar *avatar = Avatar(0.0f, 0.0f);
         DressAvatarPreview(avatar, true, g_database->GetDatum(c.id), red);
-        EXPECT_EQ(avatar->getX(), c.x) << c.id;
-        EXPECT_EQ(avatar->getY(), c.y) << c.id;
         EXPECT_EQ(avatar->GetBodyID(), "MBODY1");
         const Item worn[] = {avatar->GetShirtItem(), avatar->GetPantsItem(), avatar->GetShoesItem()};
         EXPECT_EQ(worn[c.part], Item(c.id, red)) << c.id;
@@ -97,13 +94,17 @@ TEST_F(DressAvatarPreviewTest, AnUnplacedAvatarIsMovedSoThePieceShows) {
     }
 }
 
-TEST_F(DressAvatarPreviewTest, APlacedAvatarIsOnlyDressed) {
+TEST_F(DressAvatarPreviewTest, WithoutACardOrAPictureTheAvatarStaysWhereItIs) {
+    // No card holds this avatar, and the pieces have no pictures here:
+    // nothing to fit, so the place is kept.
     GuiAvatar *avatar = Avatar(1.0f, 0.0f);
     DressAvatarPreview(avatar, false, g_database->GetDatum("SHOES_A"), RGB4());
     EXPECT_EQ(avatar->getX(), 1.0f);
     EXPECT_EQ(avatar->getY(), 0.0f);
     EXPECT_EQ(avatar->GetBodyID(), "FBODY0");
     EXPECT_EQ(avatar->GetShoesItem().id, "SHOES_A");
+    EXPECT_TRUE(CardPictureBox(avatar->getParent()).Empty());
+    EXPECT_TRUE(GarmentBounds(avatar, DATUM_TYPE_MSHOES).Empty());
     DressAvatarPreview(avatar, false, nullptr, RGB4());
     DressAvatarPreview(nullptr, true, g_database->GetDatum("SHOES_A"), RGB4());
     EXPECT_EQ(avatar->GetBodyID(), "FBODY0");
