@@ -35,6 +35,9 @@ GuiPieWedge::GuiPieWedge(KUIElement *parentElement, XMLData *node) : GuiButton(p
         label->setVisible(HasUnlockedChallenge(), false);
     }
     if (wedge) {
+        // The box stops at the highlight: the label reaches beyond it over
+        // the pie's buttons, which keep those clicks.
+        setSize(wedge->getX() + wedge->getWidth(), wedge->getY() + wedge->getHeight());
         wedge->setVisible(true, false);
         wedge->setAlpha(kRestAlpha);
         // Scaled about its corner, the highlight is moved back so that it
@@ -84,6 +87,9 @@ bool GuiPieWedge::onHit(float localX, float localY) {
     float windowX = 0.0f, windowY = 0.0f, wedgeX = 0.0f, wedgeY = 0.0f;
     localToWindow(localX, localY, &windowX, &windowY);
     wedge->windowToLocal(windowX, windowY, &wedgeX, &wedgeY);
+    // Only the highlight's own rectangle takes the pointer.
+    if (wedgeX < 0.0f || wedgeY < 0.0f || wedgeX >= wedge->getWidth() || wedgeY >= wedge->getHeight())
+        return false;
     return wedge->onHit(wedgeX, wedgeY);
 }
 

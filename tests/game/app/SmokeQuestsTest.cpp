@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
@@ -13,6 +14,11 @@
 #include "game/sim/city/ChallengeDetail.h"
 #include "game/sim/city/OrvantaManager.h"
 #include "game/sim/city/PrisonManager.h"
+#include "game/ui/hud/GuiNotification.h"
+#include "game/ui/hud/GuiPieWedge.h"
+#include "game/ui/panels/Interface.h"
+#include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/widgets/GuiText.h"
 #include "tests/game/app/SmokeQuests.h"
 
 namespace {
@@ -63,6 +69,50 @@ TEST_P(SmokeQuestsTest, CrimeQuest) {
     ASSERT_TRUE(ToTheMap());
     CheckQuestDone("QUEST_CRIME", log);
     std::printf("[ walk ] crime quest: %lld frames\n", static_cast<long long>(framesRun - firstFrame));
+}
+
+// The self-help centre's wheel: each category's label reads at rest at
+// least as tall as a line of 14-px body text, and the goal's note that a
+// click on a challenge brings up lies over none of them.
+TEST_P(SmokeQuestsTest, TheWheelsLabelsReadAtRestAndTheGoalNoteLeavesThemClear) {
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    ASSERT_TRUE(GoInto("bldg_selfhelp", visits));
+    AcceptPopups();
+    auto *centre = dynamic_cast<ViewBuilding *>(TopView());
+    ASSERT_NE(centre, nullptr) << Describe();
+    StepUntil([centre] { return centre->currentPanel && !centre->currentPanel->isAnimating(); }, 600);
+    std::vector<GuiNotification *> notes;
+    smoke::AllShown<GuiNotification>(KUIElement::s_root, notes);
+    ASSERT_EQ(notes.size(), 1u);
+    GuiNotification *note = notes.front();
+    ASSERT_TRUE(ClickShown("BTN_1_1"));
+    ASSERT_TRUE(StepUntil([note] { return note->GetPhase() == GuiNotification::kHolding; }, 300));
+    Step(10);
+    struct Box {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    auto boxOf = [](KUIElement *element) {
+        Box box;
+        element->localToWindow(0, 0, &box.x0, &box.y0);
+        element->localToWindow(element->getWidth(), element->getHeight(), &box.x1, &box.y1);
+        return box;
+    };
+    Box shown = boxOf(note->GetLabel());
+    shown.y1 = shown.y0 + note->GetLabel()->getTextHeight() * note->GetLabel()->scaleY;
+    std::vector<GuiPieWedge *> wedges;
+    smoke::AllShown<GuiPieWedge>(centre, wedges);
+    EXPECT_EQ(wedges.size(), 12u);
+    for (GuiPieWedge *wedge : wedges) {
+        GuiText *label = wedge->GetLabel();
+        ASSERT_NE(label, nullptr) << wedge->getName();
+        if (!label->visible) continue;
+        EXPECT_GE(label->getTextHeight() * GuiPieWedge::kRestScale, 16.0f) << wedge->getName();
+        const Box box = boxOf(label);
+        const bool apart = box.x1 <= shown.x0 || shown.x1 <= box.x0 || box.y1 <= shown.y0 || shown.y1 <= box.y0;
+        EXPECT_TRUE(apart) << label->getText() << " (" << box.x0 << "," << box.y0 << ")-(" << box.x1 << ","
+                           << box.y1 << ") under " << note->GetLabel()->getText() << " (" << shown.x0 << ","
+                           << shown.y0 << ")-(" << shown.x1 << "," << shown.y1 << ")";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SmokeQuestsTest, ::testing::Values(false, true), smoke::LayoutName);
