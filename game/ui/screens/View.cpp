@@ -268,6 +268,22 @@ void View::ShowTutorialArrow(const std::string &circleID, int32_t dx, int32_t dy
     if (tutorialPopup) tutorialArrow->moveInFrontOf(tutorialPopup);
 }
 
+void View::RingTutorialArrow(const std::string &circleID, KUIElement *element, KUIElement *panel) {
+    ShowTutorialArrow(circleID, 0, 0);
+    if (!tutorialArrow || !element || !g_tutorial) return;
+    float targetX = 0, targetY = 0;
+    KUIElement::updateAll();
+    element->localToWindow(element->getWidth() / 2.0f, element->getHeight() / 2.0f, &targetX, &targetY);
+    for (KUIElement *up = element; panel && up && up->getParent(); up = up->getParent())
+        if (up->getParent() == panel) targetX -= up->getX();
+    // The ring's middle, measured at its resting size.
+    tutorialArrow->setScale(g_tutorial->getCircle(circleID).scale);
+    KUIElement::updateAll();
+    float ringX = 0, ringY = 0;
+    tutorialArrow->localToWindow(tutorialArrow->getWidth() / 2.0f, tutorialArrow->getHeight() / 2.0f, &ringX, &ringY);
+    ShowTutorialArrow(circleID, static_cast<int32_t>(targetX - ringX), static_cast<int32_t>(targetY - ringY));
+}
+
 void View::HideTutorialArrow() {
     if (!tutorialArrow) return;
     BasicAnimation::StopAnimationsOfElement(tutorialArrow);

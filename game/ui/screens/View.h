@@ -105,6 +105,10 @@ public:
     // position moved by (dx, dy), turned by its rotation and pulsing between
     // 0.9 and 1.2 times its scale, drawn over the tip popup.
     void ShowTutorialArrow(const std::string &circleID, int32_t dx, int32_t dy);
+    // The circle's arrow with its ring around the element's middle, taken
+    // where the element comes to rest: a panel's containers that are still
+    // sliding in (from off the screen to x 0 under `panel`) count at rest.
+    void RingTutorialArrow(const std::string &circleID, KUIElement *element, KUIElement *panel);
     // Stops and deletes the arrow, if any.
     void HideTutorialArrow();
     // The view has a tip popup and it is visible.

@@ -7,7 +7,7 @@
 // the tutorial off in the settings before it plays. A walk stops at the
 // first dead end and names the screen and what could not be done; each
 // morning is saved as a picture under test-output/first-week/ beside the
-// test program.
+// test program, as is the screen of a dead end.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -57,6 +57,7 @@ constexpr int32_t kAnswers = 40;
 class SmokeFirstWeekTest : public smoke::SmokeVisits {
 protected:
     ::testing::AssertionResult DeadEnd(const std::string &what) {
+        SavePicture("dead_end");
         std::string on = Describe();
         if (auto *popup = dynamic_cast<ViewPopup *>(TopView())) on += " " + popup->GetTitleID();
         return ::testing::AssertionFailure() << "dead end on " << on << ": " << what << " (" << State() << ")";
@@ -396,7 +397,7 @@ protected:
         if (g_currentDay != day + 1)
             return DeadEnd("the morning after day " + std::to_string(day) + " is day " + std::to_string(g_currentDay));
         Step(30);
-        SaveMorning(g_currentDay);
+        SavePicture("day" + std::to_string(g_currentDay));
         ++mornings;
         for (int32_t answers = 0; answers < kAnswers && TopView() != g_viewMap; ++answers) {
             if (Top() == "ViewNewspaper") ++papers;
@@ -406,10 +407,11 @@ protected:
         return BackToMap(visits);
     }
 
-    // The last presented frame as a PNG under test-output/first-week/.
-    void SaveMorning(int32_t day) {
+    // The last presented frame as a PNG under test-output/first-week/, named
+    // after the test and what it shows.
+    void SavePicture(const std::string &what) {
         const auto &frames = testsupport::headless().frames;
-        ASSERT_FALSE(frames.empty());
+        if (frames.empty()) return;
         const KWindowSystemHeadless::Frame &frame = frames.back();
         const std::string folder = std::string(testsupport::programFolder()) + "/test-output";
         mkdir(folder.c_str(), 0755);
@@ -418,7 +420,7 @@ protected:
         std::string name = std::string(test->name());
         for (char &c : name)
             if (c == '/') c = '_';
-        const std::string path = folder + "/first-week/" + name + "_day" + std::to_string(day) + ".png";
+        const std::string path = folder + "/first-week/" + name + "_" + what + ".png";
         EXPECT_TRUE(goldenpicture::WriteRgbPng(path, frame.width, frame.height, frame.pixels)) << path;
     }
 
@@ -448,8 +450,21 @@ protected:
     int32_t meals = 0, shifts = 0, chats = 0, purchases = 0, nights = 0, mornings = 0, papers = 0;
 };
 
-// Dead end today: the self-help centre's first challenge, where the tip's
-// arrow points ("Visit the hospital"), does nothing when clicked.
+// The tutorial from the avatar creator to the first paid shift: the self-help
+// centre's arrow rings the first challenge's wedge, the mall's the
+// workplace's shop, the workplace's the work tab.
+TEST_P(SmokeFirstWeekTest, TheTutorialLeadsANewPlayerToAPaidShift) {
+    if (!GetParam())
+        GTEST_SKIP() << "open: in the narrow layout the mall's and the workplace's tips (GET_JOB_4, WORK_JOB_1, "
+                        "WORK_JOB_2) lie over the sidebar";
+    ASSERT_TRUE(StartAsNewPlayer("Robin", kStartFrames)) << Describe();
+    ASSERT_TRUE(MakeAnAvatar());
+    ASSERT_TRUE(FollowTheTutorial()) << "tips: " << testing::PrintToString(tipsFollowed)
+                                     << " arrows: " << testing::PrintToString(arrowTargets);
+}
+
+// Stopped on day 0: the week's work goes to the workplace's map building,
+// which for a shop of the mall is the mall.
 TEST_P(SmokeFirstWeekTest, DISABLED_AWeekFollowingTheTutorial) {
     ASSERT_TRUE(StartAsNewPlayer("Robin", kStartFrames)) << Describe();
     ASSERT_TRUE(MakeAnAvatar());

@@ -338,12 +338,14 @@ void ViewBuildingMall::ShowTutorialPopup(const std::string &id, const std::strin
         GuiButton::SetAllActive(false);
         if (g_sidebar) g_sidebar->EnableControls();
         const Store *job = player ? FindStore(player->GetJobBuildingID()) : nullptr;
+        GuiButton *workplace = nullptr;
         if (job && mallPanel) {
-            if (auto *button = dynamic_cast<GuiButton *>(mallPanel->element("MAIN", job->button)))
-                button->SetActive(true);
+            workplace = dynamic_cast<GuiButton *>(mallPanel->element("MAIN", job->button));
+            if (workplace) workplace->SetActive(true);
         }
         tabRow->SetEnabled(false);
-        ShowTutorialArrow("MALL_BUTTON", 0, 0);
+        // The ring goes round the workplace's shop, whichever it is.
+        RingTutorialArrow("MALL_BUTTON", workplace, mallPanel);
     }
     ViewBuilding::ShowTutorialPopup(id, text, popupX, popupY, popupWidth, popupHeight, guidePicture);
 }

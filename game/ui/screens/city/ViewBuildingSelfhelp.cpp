@@ -1,5 +1,8 @@
 #include "game/ui/screens/city/ViewBuildingSelfhelp.h"
 
+#include "game/sim/city/Challenge.h"
+#include "game/ui/hud/GuiChallengePie.h"
+#include "game/ui/hud/GuiPieButton.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/panels/InterfaceSelfImprovement.h"
 #include "game/ui/screens/city/TabController.h"
@@ -28,7 +31,7 @@ void ViewBuildingSelfhelp::ShowTutorialPopup(const std::string &id, const std::s
                                              int32_t guidePicture) {
     if (id == "WELCOME_2") {
         tabRow->SetEnabled(false);
-        ShowTutorialArrow("PIE_WEDGE", 0, 0);
+        PointAtFirstChallenge();
     } else if (id == "WELCOME_3") {
         tabRow->SetEnabled(false);
         GuiButton::SetAllActive(false);
@@ -40,4 +43,26 @@ void ViewBuildingSelfhelp::ShowTutorialPopup(const std::string &id, const std::s
         tabRow->SetEnabled(true);
     }
     ViewBuilding::ShowTutorialPopup(id, text, popupX, popupY, popupWidth, popupHeight, guidePicture);
+}
+
+namespace {
+
+constexpr const char *kFirstChallenge = "CHALLENGE_STARTING_0";
+
+// The pie's button of the challenge, or null.
+GuiPieButton *PieButtonOf(KUIElement *pie, const std::string &challengeId) {
+    if (!pie) return nullptr;
+    for (KUIElement *child = pie->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+        if (!child->hasClassTag("GuiPieButton")) continue;
+        auto *button = static_cast<GuiPieButton *>(child);
+        if (button->GetChallenge() && button->GetChallenge()->getID() == challengeId) return button;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void ViewBuildingSelfhelp::PointAtFirstChallenge() {
+    KUIElement *pie = interfaceSelfImprovement ? interfaceSelfImprovement->element("challenge_progress_pie") : nullptr;
+    RingTutorialArrow("PIE_WEDGE", PieButtonOf(pie, kFirstChallenge), interfaceSelfImprovement);
 }

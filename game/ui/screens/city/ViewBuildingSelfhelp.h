@@ -22,12 +22,16 @@ public:
 
     void init();
 
-    // "WELCOME_2" locks the tab row and points at the pie's wedge;
+    // "WELCOME_2" locks the tab row and rings the first challenge's wedge;
     // "WELCOME_3" also makes "BTN_ACCEPT_CHALLENGE" the one active button
     // and points at it; "WELCOME_4" unlocks the tab row. Then the building
     // screen's own popup for every step.
     void ShowTutorialPopup(const std::string &id, const std::string &text, int32_t popupX, int32_t popupY,
                            int32_t popupWidth, int32_t popupHeight, int32_t guidePicture) override;
+
+    // The arrow's ring around the wedge of the first challenge, wherever the
+    // pie lays it out.
+    void PointAtFirstChallenge();
 
     // The main panel; the element tree owns it.
     InterfaceSelfImprovement *interfaceSelfImprovement = nullptr;

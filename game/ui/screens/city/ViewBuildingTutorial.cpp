@@ -102,7 +102,12 @@ void ViewBuilding::ShowTutorialPopup(const std::string &id, const std::string &t
         // The player is to work, not to leave.
         if (tabRow->tabBar)
             if (GuiTab *leave = tabRow->tabBar->FindTab(TabController::kTabLeave)) leave->tabEnabled = false;
-        ShowTutorialArrow("WORK_TAB", buildingId == "bldg_mall" ? kMallWorkTabShift : 0, 0);
+        // The ring goes round the work tab wherever the row lays it out.
+        GuiTab *work = tabRow->tabBar ? tabRow->tabBar->FindTab(TabController::kTabWork) : nullptr;
+        if (work)
+            RingTutorialArrow("WORK_TAB", work, nullptr);
+        else
+            ShowTutorialArrow("WORK_TAB", buildingId == "bldg_mall" ? kMallWorkTabShift : 0, 0);
     } else if (id == "WORK_JOB_2") {
         GuiButton::SetAllActive(false);
         if (g_sidebar) g_sidebar->EnableControls();

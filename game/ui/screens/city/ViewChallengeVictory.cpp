@@ -1,6 +1,8 @@
 #include "game/ui/screens/city/ViewChallengeVictory.h"
 
+#include "game/sim/city/Challenge.h"
 #include "game/sim/city/OrvantaManager.h"
+#include "game/sim/city/Tutorial.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/ui/panels/InterfaceSelfImprovement.h"
@@ -29,6 +31,15 @@ ViewChallengeVictory::~ViewChallengeVictory() {
 }
 
 void ViewChallengeVictory::Update() {
+    // The tutorial's steps for the first and the second challenge won; once
+    // the second is marked, the map opens the rest of the city. A player who
+    // switched the tutorial off has the buildings opened by the map itself.
+    if (!completionStepRaised && active && GetTopView() == this && challenge && challenge->isComplete() &&
+        g_tutorial && Tutorial::isEnabled()) {
+        completionStepRaised = true;
+        View::TriggerTutorial(g_tutorial->isShown("CHALLENGE_COMPLETE_1") ? "CHALLENGE_COMPLETE_2"
+                                                                          : "CHALLENGE_COMPLETE_1");
+    }
     View::Update();
 }
 

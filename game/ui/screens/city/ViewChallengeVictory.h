@@ -4,7 +4,8 @@
 // it in and reveals the challenge's requirement lines on it. When the reveal
 // ends, the pie celebrates the challenge and announces what became
 // available, then offers the next pick. The continue button or Escape closes
-// the screen. Going, it ends the victory sequence, so the other challenge
+// the screen. A won challenge raises the tutorial's step for the first or
+// the second challenge completed. Going, it ends the victory sequence, so the other challenge
 // panels react again. The milestone screens build the rest of its look.
 #pragma once
 
@@ -34,4 +35,5 @@ public:
     Challenge *challenge = nullptr;
     // A child of the container; the element tree owns it.
     InterfaceSelfImprovement *panel = nullptr;
+    bool completionStepRaised = false;
 };

@@ -48,13 +48,12 @@ TEST_F(ViewBuildingTutorialTest, TheWorkStepShowsInTheWorkplaceButNeverInCityHal
         const char *job;
         const char *building;
         bool shown;
-        float arrowX;
     };
     const Case cases[] = {
-        {"JOB_BANKER", "bldg_bank", true, 10.0f},
-        {"JOB_CASHIER", "bldg_mall", true, 151.0f},
-        {"JOB_CLERK", "bldg_cityhall", false, -1.0f},
-        {"JOB_BANKER", "bldg_mall", false, -1.0f},
+        {"JOB_BANKER", "bldg_bank", true},
+        {"JOB_CASHIER", "bldg_mall", true},
+        {"JOB_CLERK", "bldg_cityhall", false},
+        {"JOB_BANKER", "bldg_mall", false},
     };
     for (const Case &test : cases) {
         NewTutorial({"GET_JOB_3"});
@@ -62,7 +61,22 @@ TEST_F(ViewBuildingTutorialTest, TheWorkStepShowsInTheWorkplaceButNeverInCityHal
         TutorialScreen *screen = Open(test.building);
         screen->Update();
         EXPECT_EQ(g_tutorial->isShown("WORK_JOB_1"), test.shown) << test.job << " in " << test.building;
-        EXPECT_EQ(ArrowX(screen), test.arrowX) << test.building;
+        // The arrow's ring lies round the work tab, wherever the row puts it.
+        GuiTab *work = Tab(screen, TabController::kTabWork);
+        if (test.shown && work && screen->tutorialArrow) {
+            GuiSprite *arrow = screen->tutorialArrow;
+            arrow->setScale(g_tutorial->getCircle("WORK_TAB").scale);
+            KUIElement::updateAll();
+            float ringX = 0, ringY = 0, left = 0, top = 0, right = 0, bottom = 0;
+            arrow->localToWindow(arrow->getWidth() / 2.0f, arrow->getHeight() / 2.0f, &ringX, &ringY);
+            work->localToWindow(0, 0, &left, &top);
+            work->localToWindow(work->getWidth(), work->getHeight(), &right, &bottom);
+            EXPECT_TRUE(ringX >= left && ringX <= right && ringY >= top && ringY <= bottom)
+                << test.building << ": ring at (" << ringX << ", " << ringY << "), tab (" << left << ", " << top
+                << ")-(" << right << ", " << bottom << ")";
+        } else {
+            EXPECT_EQ(ArrowX(screen) >= 0.0f, test.shown) << test.building;
+        }
         CloseTop();
     }
 
