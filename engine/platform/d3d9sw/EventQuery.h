@@ -23,6 +23,9 @@ public:
 protected:
     friend class Device;
     explicit EventQuery(std::shared_ptr<DeviceCore> core);
+    // No draw reads a query: one going away leaves held-back work held, so
+    // the full-screen flip's query each frame does not stop frame repeats.
+    void beforeDelete() override {}
 };
 
 } // namespace d3d9sw

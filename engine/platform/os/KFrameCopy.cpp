@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 KLetterbox KLetterbox::fit(int32_t backWidth, int32_t backHeight, int32_t windowWidth, int32_t windowHeight) {
     KLetterbox box;
     if (backWidth <= 0 || backHeight <= 0 || windowWidth <= 0 || windowHeight <= 0) return box;
@@ -32,14 +36,45 @@ void KLetterbox::backToWindow(int32_t backWidth, int32_t backHeight, int32_t &px
     py = y + int32_t(std::floor(double(py) * height / backHeight));
 }
 
+size_t kFirstDifference(const uint8_t *a, const uint8_t *b, size_t bytes) {
+    size_t at = 0;
+#if defined(__SSE2__)
+    // 64 bytes a step; the step that differs is looked at again below.
+    for (; at + 64 <= bytes; at += 64) {
+        const auto load = [](const uint8_t *p) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        };
+        const __m128i same =
+            _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(load(a + at), load(b + at)),
+                                        _mm_cmpeq_epi8(load(a + at + 16), load(b + at + 16))),
+                          _mm_and_si128(_mm_cmpeq_epi8(load(a + at + 32), load(b + at + 32)),
+                                        _mm_cmpeq_epi8(load(a + at + 48), load(b + at + 48))));
+        if (_mm_movemask_epi8(same) != 0xFFFF) break;
+    }
+#else
+    for (; at + 8 <= bytes; at += 8) {
+        uint64_t left, right;
+        std::memcpy(&left, a + at, 8);
+        std::memcpy(&right, b + at, 8);
+        if (left != right) break;
+    }
+#endif
+    while (at < bytes && a[at] == b[at])
+        ++at;
+    return at;
+}
+
 void kCopyChangedRows(const uint8_t *from, int64_t fromPitch, uint8_t *to, int64_t toPitch, int64_t rowBytes,
                       int32_t height, std::vector<KRowBand> &changed) {
     changed.clear();
     for (int32_t row = 0; row < height; ++row) {
         const uint8_t *source = from + row * fromPitch;
         uint8_t *target = to + row * toPitch;
-        if (std::memcmp(source, target, size_t(rowBytes)) == 0) continue;
-        std::memcpy(target, source, size_t(rowBytes));
+        // The part before the first difference is left as it is: a changed
+        // row costs about one copy, compared or copied, not both.
+        const size_t start = kFirstDifference(source, target, size_t(rowBytes));
+        if (start == size_t(rowBytes)) continue;
+        std::memcpy(target + start, source + start, size_t(rowBytes) - start);
         if (!changed.empty() && row - changed.back().bottom < kBandGap) {
             changed.back().bottom = row + 1;
         } else if (changed.size() == kMaxBands) {

@@ -36,8 +36,13 @@ struct KRowBand {
     int32_t bottom = 0;
 };
 
+// The offset of the first byte at which a and b differ; `bytes` when they
+// agree.
+size_t kFirstDifference(const uint8_t *a, const uint8_t *b, size_t bytes);
+
 // Copies `height` rows of `rowBytes` from `from` into `to`, writing only
-// the rows that differ, and lists them as bands in `changed` (emptied first).
+// the rows that differ (from their first difference on), and lists them as
+// bands in `changed` (emptied first).
 // Bands fewer than kBandGap rows apart are joined, and no more than
 // kMaxBands are listed (the last takes in the rest).
 void kCopyChangedRows(const uint8_t *from, int64_t fromPitch, uint8_t *to, int64_t toPitch, int64_t rowBytes,

@@ -415,6 +415,7 @@ void KWindowD3D9::setDefaultRenderStates() {
 }
 
 void KWindowD3D9::clearBothBuffers() {
+    barsPainted = {};
     for (int buffer = 0; buffer < 2; ++buffer) {
         device->BeginScene();
         device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
@@ -472,6 +473,7 @@ void KWindowD3D9::waitForDevice(const char *caller) {
 void KWindowD3D9::resetUntilDone(const char *caller) {
     bool logged = false;
     HRESULT result;
+    barsPainted = {};
     while (FAILED(result = device->Reset(&presentParameters))) {
         if (!logged) {
             KMiscTools::logLine("D3D9: waiting for device in %s, Reset returned 0x%X", caller,

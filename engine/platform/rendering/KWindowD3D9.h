@@ -202,6 +202,13 @@ public:
     bool renderTargetFormatSupported[7] = {};
     bool softwareCursor = false;
     bool pointerOverFrame = false;
+    // The shown area and buffer size the letterbox bars in the back buffer
+    // were painted for; all zero when they must be painted again.
+    struct BarsPainted {
+        int32_t x = 0, y = 0, width = 0, height = 0, bufferWidth = 0, bufferHeight = 0;
+        bool operator==(const BarsPainted &) const = default;
+    };
+    BarsPainted barsPainted;
     KPixelShaderD3D9 *pixelShader = nullptr;
     bool mouseFilter = false;
     KImage *livePreviewImage = nullptr;

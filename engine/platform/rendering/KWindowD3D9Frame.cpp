@@ -114,9 +114,16 @@ void KWindowD3D9::drawOverlays() {
         return;
     }
 
-    // The bars are drawn in back-buffer pixels over the whole buffer.
+    // The bars are drawn in back-buffer pixels over the whole buffer. Draws
+    // are bounded by the shown viewport, so nothing else writes there: bars
+    // painted once stay in the back buffer until its size, the shown area or
+    // the buffer itself (a reset) changes. A dimmed picture dims them too
+    // each frame, so they are painted again under it.
     int32_t bufferWidth = int32_t(presentParameters.BackBufferWidth);
     int32_t bufferHeight = int32_t(presentParameters.BackBufferHeight);
+    const BarsPainted wanted{offsetX, offsetY, actualWidth, actualHeight, bufferWidth, bufferHeight};
+    if (barsPainted == wanted && brightness >= 1.0f) return;
+    barsPainted = wanted;
     changeViewport(wholeViewport());
     KMatrix4x4 projection, view, world;
     KMatrix4x4::makeOrthographic(&projection, float(bufferWidth), float(bufferHeight), 0.0f, 1.0f);
@@ -226,6 +233,7 @@ void KWindowD3D9::flipBackBuffer(bool waitWhileInBackground, bool pump) {
         if (state == D3DERR_DEVICENOTRESET) {
             KMiscTools::logLine("D3D9: device lost, resetting");
             releaseDeviceResources(false);
+            barsPainted = {};
             HRESULT result = device->Reset(&presentParameters);
             if (FAILED(result))
                 KMiscTools::logLine("D3D9: Reset returned 0x%X for flipBackBuffer, ERROR", uint32_t(result));

@@ -145,6 +145,23 @@ TEST_F(FrameRepeatTest, AFrameThatDiffersIsDrawnAndTheNextStillOnesRepeatAgain) 
         3);
 }
 
+// The full-screen flip makes and releases an event query each frame.
+TEST_F(FrameRepeatTest, AnEventQueryMadeAndReleasedEachFrameLeavesStillFramesRepeating) {
+    expectSameFrames(
+        8,
+        [this](int) {
+            begin();
+            quad(texture.get(), 4, 4);
+            end();
+            EventQuery *query = nullptr;
+            ASSERT_EQ(device->CreateQuery(D3DQUERYTYPE_EVENT, &query), D3D_OK);
+            ASSERT_EQ(query->Issue(D3DISSUE_END), D3D_OK);
+            EXPECT_EQ(query->GetData(nullptr, 0, D3DGETDATA_FLUSH), S_OK);
+            query->Release();
+        },
+        4);
+}
+
 TEST_F(FrameRepeatTest, FramesThatBlendOverTheirOwnPictureAreAlwaysDrawn) {
     expectSameFrames(
         8,

@@ -61,6 +61,21 @@ TEST(KLetterbox, PointsGoBetweenWindowAndBackBuffer) {
     EXPECT_EQ(y, 449);
 }
 
+TEST(FirstDifference, FindsTheFirstDifferingByteWhereverItIs) {
+    // Lengths around the 64-byte step, differences at each edge of it.
+    for (size_t bytes : {0u, 1u, 63u, 64u, 65u, 200u}) {
+        std::vector<uint8_t> a(bytes, 7), b(bytes, 7);
+        EXPECT_EQ(kFirstDifference(a.data(), b.data(), bytes), bytes) << bytes;
+        for (size_t at : {0u, 15u, 16u, 63u, 64u, 127u, 130u, 199u}) {
+            if (at >= bytes) continue;
+            std::vector<uint8_t> c = b;
+            c[at] ^= 0x80;
+            if (at + 1 < bytes) c[bytes - 1] ^= 1; // a later difference does not count
+            EXPECT_EQ(kFirstDifference(a.data(), c.data(), bytes), at) << bytes << " at " << at;
+        }
+    }
+}
+
 class ChangedRows : public ::testing::Test {
 protected:
     static constexpr int32_t kWidth = 16;

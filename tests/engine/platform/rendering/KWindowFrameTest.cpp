@@ -398,18 +398,33 @@ TEST_F(FrameTest, ALetterboxedFullScreenShowsBarsAndHoldsThePointerOnThePicture)
     EXPECT_EQ(window.getActualWidth(), 1440);
     EXPECT_TRUE(log.contains("D3D9: toggled to fullscreen mode, 1920x1080, depth 32"));
 
-    for (int frameNumber = 0; frameNumber < 2; ++frameNumber) {
-        paint(window, 0xFFFF0000u);
-        window.flipBackBuffer(false, false);
-        const auto &frame = windows->frames.back();
-        ASSERT_EQ(frame.width, 1920);
-        for (int32_t y : {0, 540, 1079}) {
-            for (int32_t x : {0, 239, 1680, 1919})
-                EXPECT_EQ(pixelAt(frame, x, y), 0u) << x << "," << y;
-            for (int32_t x : {240, 960, 1678})
-                EXPECT_EQ(pixelAt(frame, x, y), 0xFF0000u) << x << "," << y;
+    // The bars are painted by the first flip and stay; a reset of the
+    // device paints them again.
+    static int barsDrawn = 0;
+    barsDrawn = 0;
+    window.setEventCallback([](KWindowEvent *event) {
+        if (event->type == KWindowEvent::kBarsDrawn) ++barsDrawn;
+        return false;
+    });
+    auto expectBars = [&](int painted) {
+        for (int frameNumber = 0; frameNumber < 3; ++frameNumber) {
+            paint(window, 0xFFFF0000u);
+            window.flipBackBuffer(false, false);
+            const auto &frame = windows->frames.back();
+            ASSERT_EQ(frame.width, 1920);
+            for (int32_t y : {0, 540, 1079}) {
+                for (int32_t x : {0, 239, 1680, 1919})
+                    EXPECT_EQ(pixelAt(frame, x, y), 0u) << x << "," << y;
+                for (int32_t x : {240, 960, 1678})
+                    EXPECT_EQ(pixelAt(frame, x, y), 0xFF0000u) << x << "," << y;
+            }
         }
-    }
+        EXPECT_EQ(barsDrawn, painted);
+    };
+    expectBars(1);
+    window.setMaxFrameRate(-1);
+    expectBars(2);
+    window.setEventCallback(nullptr);
     ASSERT_TRUE(windows->cursorClip.has_value());
     EXPECT_EQ(windows->cursorClip->left, 240);
     EXPECT_EQ(windows->cursorClip->right, 1680); // the last column held is 1679
