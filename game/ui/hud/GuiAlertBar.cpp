@@ -77,6 +77,8 @@ void GuiAlertBar::Init() {
     base->setPosition(kIconX + (kIconSize - base->getWidth()) / 2.0f,
                       kFirstIconY + (kIconSize - base->getHeight()) / 2.0f);
 
+    base->setVisible(false, false);
+
     setSize(static_cast<float>(ScreenGeometry::LogicalWidth()),
             static_cast<float>(ScreenGeometry::kLogicalHeight));
 
@@ -94,6 +96,7 @@ void GuiAlertBar::Init() {
             icons.push_back(icon);
         }
     }
+    ShowFrameWithIcons();
 
     addedSound = SoundSystem::LoadSample("sounds/sfx/sfxEventAdded.ogg", 100, false, 1);
     removedSound = SoundSystem::LoadSample("sounds/sfx/sfxEventRemove.ogg", 100, false, 1);
@@ -124,6 +127,10 @@ void GuiAlertBar::ResettleFrom(size_t first) {
     }
 }
 
+void GuiAlertBar::ShowFrameWithIcons() {
+    if (base) base->setVisible(!icons.empty(), false);
+}
+
 void GuiAlertBar::OnAlertAdded(EEvent *event) {
     const AlertRecord alert = static_cast<EEventAlert *>(event)->GetAlert();
     if (alert.type != kSaleType && Tutorial::isAlertBarTipPending()) return;
@@ -134,6 +141,7 @@ void GuiAlertBar::OnAlertAdded(EEvent *event) {
     icon->animatePosition(-kIconSpacing, kFirstIconY, kIconX, kFirstIconY, 0.0, 500.0, kEaseOut);
     icons.insert(icons.begin(), icon);
     ResettleFrom(1);
+    ShowFrameWithIcons();
 
     if (EffectsOn())
         GuiStars::Burst(kStarBurstType, starSprite, static_cast<int32_t>(kIconX), static_cast<int32_t>(kFirstIconY),
@@ -160,6 +168,7 @@ void GuiAlertBar::OnAlertRemoved(EEvent *event) {
     icon->setVisible(false, false);
     icons.erase(icons.begin() + index);
     ResettleFrom(k);
+    ShowFrameWithIcons();
 
     if (Loaded(addedSound) && Loaded(removedSound) && !addedSound->isPlaying() && !removedSound->isPlaying())
         removedSound->playSample();

@@ -2,7 +2,8 @@
 // per entry of the alert manager (newest first, at most ten): icon i rests
 // at (10, 600 + 70 i) and raises "EVENT_ALERT_CLICKED" with i; only the
 // first three show, the others wait hidden for a place. The frame image
-// rings the first icon's place.
+// rings the first icon's place while there is an icon; with none the bar
+// draws nothing.
 //  - A new alert slides in from the left edge at the top with a small star
 //    burst and a sound (the phone's for calls); the others slide down a
 //    place.
@@ -71,6 +72,8 @@ private:
     GuiButton *MakeIcon(int32_t type, int32_t index);
     // Icons from the index on slide to their slots and click with their index.
     void ResettleFrom(size_t first);
+    // The frame shows only while it rings an icon.
+    void ShowFrameWithIcons();
 
     GuiSprite *base = nullptr;
     std::vector<GuiButton *> icons;

@@ -1,5 +1,6 @@
 #include "game/ui/hud/GuiSidebar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -56,6 +57,8 @@ constexpr int32_t kRentFrameDue = 8;
 constexpr int32_t kHungryFrame = 10;
 // The highest the maximum-energy line goes, as a share of the meter.
 constexpr float kTopLine = 0.98f;
+// The text layout's code for lines set against the box's right side.
+constexpr int32_t kAlignRight = 1;
 
 KUIElement *ConstructSidebar(KUIElement *parent, XMLData *node) {
     return new GuiSidebar(parent, node);
@@ -76,12 +79,15 @@ float ShareOfMax(Character &character, const char *trait, const char *maxTrait) 
     return most > 0 ? character.GetTrait(trait) / static_cast<float>(most) : 0.0f;
 }
 
-// A text of the sidebar's own, sized to the meter's width by 20 and turned
-// back so that it stands upright on the turned meter.
+// A mark's text of the sidebar's own: a box from the meter's left edge to a
+// gap before its bar, the text set against the box's right side, so that
+// it stands beside the bar and never on it; turned back so that it stands
+// upright on a turned meter.
 GuiText *MakeMeterText(KUIElement *parent, const GuiMeter *meter, const char *stringID) {
     auto *text = new GuiText(parent);
     text->SetStringID(stringID);
-    text->setSize(meter->getWidth(), 20.0f);
+    text->setAlignment(kAlignRight);
+    text->setSize(std::max(0.0f, GuiSidebar::MarkRoomWidth(*meter)), 20.0f);
     text->setRotation(-meter->rotation);
     return text;
 }
@@ -146,8 +152,8 @@ GuiSidebar::GuiSidebar(KUIElement *parentElement, XMLData *node) : KUIElement(pa
         GuiText *sadText = MakeMeterText(this, happyMeter, "SIDEBAR_SAD_TEXT");
         GuiText *happyText = MakeMeterText(this, happyMeter, "SIDEBAR_HAPPY_TEXT");
         happyMeter->SetIndicator(0.75f, happyLine);
-        happyMeter->AddMarker(sadText, -4.0f, 0.02f);
-        happyMeter->AddMarker(happyText, -7.0f, 0.85f);
+        happyMeter->AddMarker(sadText, 0.0f, 0.02f);
+        happyMeter->AddMarker(happyText, 0.0f, 0.85f);
     }
     if (timeMeter) {
         GuiSprite *timeLine = MakeLine(this, "images/sidebar/time_meter_line.png");
@@ -397,10 +403,7 @@ void GuiSidebar::Update() {
         float line = ShareOfMax(*player, "energymax", "energy");
         if (line >= kTopLine) line = kTopLine;
         timeMeter->SetIndicator(line, nullptr);
-        if (line <= 0.85f)
-            timeMeter->SetMarkerPosition(-6.0f, line + 0.08f);
-        else
-            timeMeter->SetMarkerPosition(-5.0f, line - 0.08f);
+        timeMeter->SetMarkerPosition(0.0f, line <= 0.85f ? line + 0.08f : line - 0.08f);
     }
     UpdateTrails();
     UpdateRentCheck();

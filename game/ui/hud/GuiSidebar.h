@@ -48,6 +48,14 @@ class XMLData;
 
 class GuiSidebar : public KUIElement {
 public:
+    // The meters' pictures hold their bar in the right kMeterBarWidth
+    // pixels; the room left of it carries the marks' texts, kMarkGap short
+    // of the bar.
+    static constexpr float kMeterBarWidth = 18.0f;
+    static constexpr float kMarkGap = 2.0f;
+    // The width left of the meter's bar for a mark's text.
+    static float MarkRoomWidth(const KUIElement &meter) { return meter.getWidth() - kMeterBarWidth - kMarkGap; }
+
     // Without a node the sidebar is empty: no children and no listeners.
     explicit GuiSidebar(KUIElement *parentElement, XMLData *node = nullptr);
     // Cleanup; clears g_sidebar when it names this sidebar. The children,

@@ -469,18 +469,18 @@ protected:
         if (auto back = BackToMapDrawing(report); !back) return;
 
         // The menu bar's screens, each closed back to the map.
-        g_mayorManager->firstElectionOccurred = true;
+        // The first election held as the election marks it: the map
+        // unlocks its politics button.
+        g_mayorManager->setFirstElectionOccurred();
         g_player->AddItemCopy("ITEM_STRATEGY_GUIDE", true, RGB4());
-        // A button the map hides at this point (the politics button shows
-        // from the first election, read when the map is made) is stood in
-        // for by the event it raises.
+        Step(2);
         const struct {
             const char *button;
             const char *event;
             const char *viewClass;
         } fromTheMap[] = {{"BTN_TROPHIES", "EVENT_SHOW_TROPHIES_FROM_MAP", "ViewTrophies"},
                           {"BTN_STATS", "", "ViewStats"},
-                          {"BTN_POLITICS", "EVENT_SHOW_POLITICS", "ViewPolitics"},
+                          {"BTN_POLITICS", "", "ViewPolitics"},
                           {"BTN_HELP", "EVENT_GUIDE_CLICKED", "ViewGuide"}};
         for (const auto &[button, event, viewClass] : fromTheMap) {
             const std::string name = button, raised = event;

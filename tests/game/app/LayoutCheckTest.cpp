@@ -30,6 +30,7 @@
 #include "game/framework/GameData.h"
 #include "game/framework/StringTable.h"
 #include "game/framework/XMLData.h"
+#include "game/ui/hud/GuiSidebar.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/city/ViewBuilding.h"
@@ -432,6 +433,57 @@ TEST(LayoutSlotTest, ASlotIsFilledByWhatTheWordsAroundItSayItCarries) {
         const size_t at = text.find("{0}");
         EXPECT_EQ(int(KindOf(text.substr(0, at), text.substr(at + 3))), int(c.kind)) << c.text;
     }
+}
+
+// The first element of that name under the element, depth first.
+KUIElement *FirstNamedUnder(KUIElement *element, const std::string &name) {
+    for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+        if (child->getName() && name == child->getName()) return child;
+        if (KUIElement *found = FirstNamedUnder(child, name)) return found;
+    }
+    return nullptr;
+}
+
+// The sidebar's marks (happy and sad by the happiness meter, max by the
+// time meter) each stand in the room left of their meter's bar: inside the
+// sidebar's panel, clear of its frame, ending before the bar, and fitting
+// their boxes, in the map as the factory builds it.
+TEST_P(LayoutCheckTest, TheSidebarsMarksStandBesideTheirMetersBarsInsideThePanel) {
+    ASSERT_TRUE(Load());
+    // The sidebar picture's frame and dark rim are this wide at its left.
+    constexpr float kSidebarRim = 9.0f;
+    int32_t marks = 0;
+    screenwalk::ForEachScreen(GetParam(), [&marks](const std::string &name, KUIElement *root, bool) {
+        if (name != "view MAP") return;
+        KUIElement *sidebar = FirstNamedUnder(root, "SIDEBAR");
+        ASSERT_NE(sidebar, nullptr);
+        float sidebarX = 0, sidebarY = 0;
+        sidebar->localToWindow(0, 0, &sidebarX, &sidebarY);
+        for (const char *meterName : {"METER_HAPPY", "METER_TIME"}) {
+            KUIElement *meter = FirstNamedUnder(sidebar, meterName);
+            ASSERT_NE(meter, nullptr) << meterName;
+            float meterX = 0, meterY = 0;
+            meter->localToWindow(0, 0, &meterX, &meterY);
+            const float barX = meterX + meter->getWidth() - GuiSidebar::kMeterBarWidth;
+            for (KUIElement *child = meter->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+                if (!child->hasClassTag("GuiText")) continue;
+                auto *mark = static_cast<GuiText *>(child);
+                ASSERT_TRUE(mark->getFont() && mark->getText() && *mark->getText()) << meterName;
+                ++marks;
+                float boxX = 0, boxY = 0;
+                mark->localToWindow(0, 0, &boxX, &boxY);
+                const float need = mark->getLayoutWidth(), box = mark->getWidth();
+                const float start = boxX + (mark->alignment == 1   ? box - need
+                                            : mark->alignment == 2 ? (box - need) / 2.0f
+                                                                   : 0.0f);
+                const std::string what = std::string(meterName) + " \"" + mark->getText() + "\"";
+                EXPECT_LE(need, box + 1.0f) << what;
+                EXPECT_GE(start, sidebarX + kSidebarRim) << what << " reaches the sidebar's frame";
+                EXPECT_LE(start + need, barX - 1.0f) << what << " reaches the meter's bar";
+            }
+        }
+    });
+    EXPECT_EQ(marks, 3);
 }
 
 // Planted faults: a text too long for its box, a button moved onto another

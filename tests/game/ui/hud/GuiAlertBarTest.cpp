@@ -53,6 +53,9 @@ protected:
     static void Add(int32_t type) {
         EventHandler::TriggerEvents(new EEventAlert("EVENT_ALERT_ADDED", AlertRecord(type)));
     }
+    static void Remove(int32_t index) {
+        EventHandler::TriggerEvents(new EEventInt("EVENT_ALERT_REMOVED", index));
+    }
     static bool StarsRunning() {
         for (GuiStars *stars : GuiStars::GetPool(8))
             if (!stars->IsDone()) return true;
@@ -86,6 +89,7 @@ TEST_F(GuiAlertBarTest, InitPlacesTheFrameAndOneIconPerListedAlert) {
     EXPECT_EQ(bar->getWidth(), static_cast<float>(Orvanta2::LogicalWidth()));
     EXPECT_EQ(bar->getHeight(), 900.0f);
     ASSERT_NE(bar->GetBase(), nullptr);
+    EXPECT_TRUE(bar->GetBase()->visible);
     // The 60x40 frame centred on the first 56-pixel icon place, clear of
     // the foot of the screen where a building's tab row lies.
     EXPECT_EQ(bar->GetBase()->getX(), 8.0f);
@@ -96,6 +100,21 @@ TEST_F(GuiAlertBarTest, InitPlacesTheFrameAndOneIconPerListedAlert) {
         EXPECT_EQ(bar->GetIcons()[i]->getY(), 600.0f + 70.0f * static_cast<float>(i));
     }
     EXPECT_EQ(ClickAll(), (std::vector<int32_t>{0, 1, 2}));
+}
+
+// The frame rings the first icon: with no icon the bar draws nothing, and
+// the frame comes and goes with the first alert and the last.
+TEST_F(GuiAlertBarTest, TheFrameShowsOnlyWhileThereIsAnIcon) {
+    Build();
+    ASSERT_NE(bar->GetBase(), nullptr);
+    EXPECT_FALSE(bar->GetBase()->visible);
+    Add(303);
+    EXPECT_TRUE(bar->GetBase()->visible);
+    Add(302);
+    Remove(0);
+    EXPECT_TRUE(bar->GetBase()->visible);
+    Remove(0);
+    EXPECT_FALSE(bar->GetBase()->visible);
 }
 
 TEST_F(GuiAlertBarTest, ANewAlertDropsInWithABurstAndTheSoundOfItsType) {

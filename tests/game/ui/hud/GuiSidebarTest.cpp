@@ -96,15 +96,19 @@ TEST_F(GuiSidebarTest, TheNodeBuildsThePlayersStateAndStopsTheTrails) {
     for (KUIElement *child = bar->happyMeter->children.head; child; child = KList<KUIElement>::nextOf(child))
         if (child->hasClassTag("GuiText")) marks.push_back(child);
     ASSERT_EQ(marks.size(), 2u);
-    EXPECT_EQ(marks[0]->getX(), -4.0f);
+    // Each mark's text is set against the right side of the room left of
+    // the bar.
+    for (KUIElement *mark : marks) {
+        EXPECT_EQ(mark->getX(), 0.0f);
+        EXPECT_EQ(static_cast<GuiText *>(mark)->alignment, 1);
+    }
     EXPECT_NEAR(MarkerShare(marks[0]), 0.02f, 1e-5);
-    EXPECT_EQ(marks[1]->getX(), -7.0f);
     EXPECT_NEAR(MarkerShare(marks[1]), 0.85f, 1e-5);
     // The max text stands upright on the turned time meter.
     GuiText *maxText = MarkerText(bar->timeMeter);
     ASSERT_NE(maxText, nullptr);
     EXPECT_EQ(maxText->rotation, -90.0f);
-    EXPECT_EQ(maxText->getWidth(), bar->timeMeter->getWidth());
+    EXPECT_EQ(maxText->getWidth(), bar->timeMeter->getWidth() - GuiSidebar::kMeterBarWidth - GuiSidebar::kMarkGap);
     EXPECT_EQ(maxText->getHeight(), 20.0f);
 
     // Three stopped trails at their places.
@@ -182,10 +186,10 @@ TEST_F(GuiSidebarTest, TheMaximumEnergyLineAndItsText) {
         float textShare;
     };
     const Case cases[] = {
-        {1550.0f, 0.98f, -5.0f, 0.90f},
-        {1000.0f, 1000.0f / 1550.0f, -6.0f, 1000.0f / 1550.0f + 0.08f},
-        {1400.0f, 1400.0f / 1550.0f, -5.0f, 1400.0f / 1550.0f - 0.08f},
-        {0.0f, 0.0f, -6.0f, 0.08f},
+        {1550.0f, 0.98f, 0.0f, 0.90f},
+        {1000.0f, 1000.0f / 1550.0f, 0.0f, 1000.0f / 1550.0f + 0.08f},
+        {1400.0f, 1400.0f / 1550.0f, 0.0f, 1400.0f / 1550.0f - 0.08f},
+        {0.0f, 0.0f, 0.0f, 0.08f},
     };
     GuiSidebar *bar = Make();
     GuiSprite *line = Indicator(bar->timeMeter);

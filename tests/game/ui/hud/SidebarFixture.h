@@ -23,7 +23,8 @@
 
 namespace hudtest {
 
-// Every child the sidebar reads; the meters are 10 x 100, the texts 20 high.
+// Every child the sidebar reads; the meters are 58 x 100 (the pictures' bar
+// in their right 18 pixels), the texts 20 high.
 inline std::string SidebarNode(const std::string &skip = "") {
     std::string children;
     auto add = [&](const std::string &name, const std::string &node) {
@@ -54,7 +55,7 @@ class SidebarTest : public guitest::TipTest {
 protected:
     void SetUp() override {
         TipTest::SetUp();
-        writeImage("images/meter.png", 10, 100);
+        writeImage("images/meter.png", 58, 100);
         writeImage("images/digits.png", 10, 312);
         writeImage("images/sidebar/time_meter_line.png", 10, 4);
         writeImage("images/sidebar/happy_meter_line.png", 10, 4);
