@@ -616,6 +616,12 @@ TEST_F(RealDisplayTest, AWindowDestroyedByAnotherClientClosesTheGame) {
     StartGame(game, home);
     NameAnn();
     ASSERT_FALSE(HasFailure());
+    // The focus on the root window, as when the player switches away: the
+    // game waits for input in the background while its window is destroyed.
+    std::istringstream roots(XdotoolUntil({"search", "--maxdepth", "0", ""}, deadline));
+    std::string root;
+    ASSERT_TRUE(roots >> root) << "no root window";
+    Xdotool({"windowfocus", root});
     const auto closed = Clock::now();
     Xdotool({"windowclose", window});
     int status = -1;

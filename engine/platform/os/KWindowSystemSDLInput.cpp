@@ -4,6 +4,8 @@
 // [SECTION] Pending input
 #include "engine/platform/os/SdlLibrary.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -435,7 +437,19 @@ void KWindowSystemSDL::translatePending() {
 bool KWindowSystemSDL::waitForInput(int32_t milliseconds) {
     if (!startVideo() || KXlibGuard::lost()) return false;
     // Woken by input; a message posted from another thread is seen at the
-    // next look, at most `milliseconds` later.
-    SDL_WaitEventTimeout(nullptr, milliseconds);
+    // next look, at most `milliseconds` later. On X the wait is on the
+    // game's own connection: SDL's wait is woken by an event SDL sends to
+    // the game window over a second connection, and once another client
+    // has destroyed that window the send fails with an error that ends
+    // the process when SDL shuts down.
+    const int connection = KXlibGuard::connectionFd();
+    if (connection < 0) {
+        SDL_WaitEventTimeout(nullptr, milliseconds);
+        return true;
+    }
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+    pollfd input{connection, POLLIN, 0};
+    poll(&input, 1, milliseconds);
     return true;
 }

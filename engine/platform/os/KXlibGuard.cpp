@@ -19,6 +19,7 @@ using SetIOErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
 using SetIOErrorExitHandler = void (*)(Display *, XIOErrorExitHandler, void *);
 using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
 using GetWindowWMInfo = SDL_bool (*)(SDL_Window *, SDL_SysWMinfo *);
+using ConnectionNumberOf = int (*)(Display *);
 
 // The core protocol's DestroyWindow request code.
 constexpr unsigned char kDestroyWindowRequest = 4;
@@ -39,6 +40,7 @@ bool installed = false;
 SetIOErrorExitHandler setExitHandler = nullptr;
 XErrorHandler previousErrorHandler = nullptr;
 GetWindowWMInfo windowInfo = nullptr;
+ConnectionNumberOf connectionNumber = nullptr;
 
 Watched *find(XID id) {
     for (int i = 0; i < watchedCount; ++i)
@@ -108,6 +110,7 @@ bool KXlibGuard::install() {
     auto setError = x11 ? reinterpret_cast<SetErrorHandler>(dlsym(x11, "XSetErrorHandler")) : nullptr;
     if (!setIO || !setError) return false;
     setExitHandler = reinterpret_cast<SetIOErrorExitHandler>(dlsym(x11, "XSetIOErrorExitHandler"));
+    connectionNumber = reinterpret_cast<ConnectionNumberOf>(dlsym(x11, "XConnectionNumber"));
     windowInfo = sdl ? reinterpret_cast<GetWindowWMInfo>(dlsym(sdl, "SDL_GetWindowWMInfo")) : nullptr;
     setIO(onIOError);
     previousErrorHandler = setError(onError);
@@ -137,6 +140,11 @@ void KXlibGuard::noteEvent(const SDL_Event &event) {
 }
 
 bool KXlibGuard::lost() { return connectionLost.load(); }
+
+int KXlibGuard::connectionFd() {
+    if (!installed || !gameDisplay || !connectionNumber || connectionLost.load()) return -1;
+    return connectionNumber(gameDisplay);
+}
 
 bool KXlibGuard::takeGone(SDL_Window *window) {
     if (!installed || watchedCount == 0) return false;

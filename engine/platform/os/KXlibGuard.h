@@ -35,6 +35,10 @@ public:
     static void noteEvent(const SDL_Event &event);
     // The X connection broke.
     static bool lost();
+    // The descriptor of the game's X connection (readable when the server
+    // has sent something), or -1 before a window is watched or once the
+    // connection is lost.
+    static int connectionFd();
     // The server destroyed that watched window; answered once, the first
     // time it is asked after the window went.
     static bool takeGone(SDL_Window *window);

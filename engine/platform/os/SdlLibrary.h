@@ -64,6 +64,7 @@ namespace sdl {
     X(GetWindowSize) \
     X(GetWindowSurface) \
     X(GetWindowTitle) \
+    X(HasEvents) \
     X(HideWindow) \
     X(InitSubSystem) \
     X(MaximizeWindow) \
@@ -71,6 +72,7 @@ namespace sdl {
     X(OpenAudioDevice) \
     X(PauseAudioDevice) \
     X(PollEvent) \
+    X(PumpEvents) \
     X(PushEvent) \
     X(QuitSubSystem) \
     X(RaiseWindow) \
@@ -160,6 +162,7 @@ const Library &library();
 #define SDL_GetWindowSize (::sdl::library().GetWindowSize)
 #define SDL_GetWindowSurface (::sdl::library().GetWindowSurface)
 #define SDL_GetWindowTitle (::sdl::library().GetWindowTitle)
+#define SDL_HasEvents (::sdl::library().HasEvents)
 #define SDL_HideWindow (::sdl::library().HideWindow)
 #define SDL_InitSubSystem (::sdl::library().InitSubSystem)
 #define SDL_MaximizeWindow (::sdl::library().MaximizeWindow)
@@ -167,6 +170,7 @@ const Library &library();
 #define SDL_OpenAudioDevice (::sdl::library().OpenAudioDevice)
 #define SDL_PauseAudioDevice (::sdl::library().PauseAudioDevice)
 #define SDL_PollEvent (::sdl::library().PollEvent)
+#define SDL_PumpEvents (::sdl::library().PumpEvents)
 #define SDL_PushEvent (::sdl::library().PushEvent)
 #define SDL_QuitSubSystem (::sdl::library().QuitSubSystem)
 #define SDL_RaiseWindow (::sdl::library().RaiseWindow)

@@ -660,12 +660,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         {"covered", "ViewBuildingMall bldg_mall InterfaceClothes",
          "bldg_mall/View Container - ViewBuildingMall/viewbuilding_interfaces/clothes/<element>/TOPS/<KUIImage>/tops_gridarea/layout_for_/TEMPLATE_BTN_CLOTHING",
          "SmokeVisitsTest.EveryBuildingEveryTabEveryPanel/Narrow", "open: the button lies under bldg_mall/View, drawn later"},
-        {"covered", "ViewBuildingMall bldg_mall InterfaceClothes",
-         "bldg_mall/View Container - ViewBuildingMall/viewbuilding_interfaces/clothes/<element>/TXT_CATEGORY",
-         "SmokeVisitsTest.EveryBuildingEveryTabEveryPanel/Narrow", "open: \"Tops\" lies under bldg_mall/View, drawn later"},
-        {"covered", "ViewBuildingMall bldg_mall InterfaceClothes",
-         "bldg_mall/View Container - ViewBuildingMall/viewbuilding_interfaces/clothes/<element>/TXT_HEADING",
-         "SmokeVisitsTest.EveryBuildingEveryTabEveryPanel/Narrow", "open: \"Clothes\" lies under bldg_mall/View, drawn later"},
         // ViewBuildingMall bldg_mall InterfaceColor
         // ViewBuildingMall bldg_mall InterfaceGeneralStore
         // ViewBuildingMall bldg_mall InterfaceMall
