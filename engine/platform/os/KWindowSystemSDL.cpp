@@ -52,7 +52,10 @@ KWindowSystemSDL::~KWindowSystemSDL() {
     }
     while (!natives.empty())
         destroyNative(natives.begin()->first);
-    if (videoStarted && !KXlibGuard::lost()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoStarted && !KXlibGuard::lost()) {
+        KXlibGuard::settle();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
 }
 
 bool KWindowSystemSDL::startVideo() {
@@ -293,6 +296,9 @@ void KWindowSystemSDL::destroyNative(KWindowHandle window) {
     if (at->texture) SDL_DestroyTexture(at->texture);
     if (at->renderer) SDL_DestroyRenderer(at->renderer);
     SDL_DestroyWindow(at->window);
+    // Destroying a window another client destroyed first is an error the
+    // game's handler answers; it is read now, while that handler is there.
+    KXlibGuard::settle();
     natives.erase(window);
     targets.erase(window);
     if (wasFullScreen && !fullScreenNative()) SDL_EnableScreenSaver();

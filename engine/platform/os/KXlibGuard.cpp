@@ -20,6 +20,7 @@ using SetIOErrorExitHandler = void (*)(Display *, XIOErrorExitHandler, void *);
 using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
 using GetWindowWMInfo = SDL_bool (*)(SDL_Window *, SDL_SysWMinfo *);
 using ConnectionNumberOf = int (*)(Display *);
+using SyncDisplay = int (*)(Display *, int);
 
 // The core protocol's DestroyWindow request code.
 constexpr unsigned char kDestroyWindowRequest = 4;
@@ -41,6 +42,7 @@ SetIOErrorExitHandler setExitHandler = nullptr;
 XErrorHandler previousErrorHandler = nullptr;
 GetWindowWMInfo windowInfo = nullptr;
 ConnectionNumberOf connectionNumber = nullptr;
+SyncDisplay syncDisplay = nullptr;
 
 Watched *find(XID id) {
     for (int i = 0; i < watchedCount; ++i)
@@ -111,6 +113,7 @@ bool KXlibGuard::install() {
     if (!setIO || !setError) return false;
     setExitHandler = reinterpret_cast<SetIOErrorExitHandler>(dlsym(x11, "XSetIOErrorExitHandler"));
     connectionNumber = reinterpret_cast<ConnectionNumberOf>(dlsym(x11, "XConnectionNumber"));
+    syncDisplay = reinterpret_cast<SyncDisplay>(dlsym(x11, "XSync"));
     windowInfo = sdl ? reinterpret_cast<GetWindowWMInfo>(dlsym(sdl, "SDL_GetWindowWMInfo")) : nullptr;
     setIO(onIOError);
     previousErrorHandler = setError(onError);
@@ -144,6 +147,10 @@ bool KXlibGuard::lost() { return connectionLost.load(); }
 int KXlibGuard::connectionFd() {
     if (!installed || !gameDisplay || !connectionNumber || connectionLost.load()) return -1;
     return connectionNumber(gameDisplay);
+}
+
+void KXlibGuard::settle() {
+    if (installed && gameDisplay && syncDisplay && !connectionLost.load()) syncDisplay(gameDisplay, 0);
 }
 
 bool KXlibGuard::takeGone(SDL_Window *window) {

@@ -39,6 +39,11 @@ public:
     // has sent something), or -1 before a window is watched or once the
     // connection is lost.
     static int connectionFd();
+    // Waits for the server's answer to every request sent so far on the
+    // game's connection, so that an error about one of them reaches these
+    // handlers: SDL puts Xlib's default handler back before it closes the
+    // connection, and an error read then would end the process.
+    static void settle();
     // The server destroyed that watched window; answered once, the first
     // time it is asked after the window went.
     static bool takeGone(SDL_Window *window);
