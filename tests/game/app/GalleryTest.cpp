@@ -441,10 +441,7 @@ protected:
         ada->AdjustRelationship(400);
         EventHandler::TriggerEvents(new EEventCharacterDetails("EVENT_MADE_NEW_FRIEND", g_player, "", 0));
         Step(2);
-        g_player->AddItemCopy("ITEM_SMALL_RING", true, RGB4());
-        g_player->SetShirt(Item("FSHIRT_WEDDING", RGB4()));
-        g_player->SetPants(Item("FPANTS_WEDDING", RGB4()));
-        g_player->SetShoes(Item("FSHOES_WEDDING", RGB4()));
+        DressForTheWedding();
         if (!DrawMilestone("ViewFriends", [this] { return bool(ClickShown("BTN_FRIENDS")); })) return;
         if (!ClickShown("BTN_DATE")) failures.push_back("milestones ViewFriends: no date button");
         Step(2);

@@ -61,10 +61,7 @@ TEST_P(SmokeMilestonesTest, AFriendDatedMarriedAndABaby) {
     // As a chat that makes a friend announces it: the menu bar's button opens.
     EventHandler::TriggerEvents(new EEventCharacterDetails("EVENT_MADE_NEW_FRIEND", g_player, "", 0));
     Step(2);
-    g_player->AddItemCopy("ITEM_SMALL_RING", true, RGB4());
-    g_player->SetShirt(Item("FSHIRT_WEDDING", RGB4()));
-    g_player->SetPants(Item("FPANTS_WEDDING", RGB4()));
-    g_player->SetShoes(Item("FSHOES_WEDDING", RGB4()));
+    DressForTheWedding();
 
     // The friend is listed and selected; a date is offered, marriage not yet.
     ASSERT_TRUE(OpenFriends());

@@ -156,6 +156,13 @@ void SmokeWalk::Start() {
     return ::testing::AssertionSuccess();
 }
 
+void SmokeWalk::DressForTheWedding() {
+    g_player->AddItemCopy("ITEM_SMALL_RING", true, RGB4());
+    g_player->SetShirt(Item("FSHIRT_WEDDING", RGB4()));
+    g_player->SetPants(Item("FPANTS_WEDDING", RGB4()));
+    g_player->SetShoes(Item("FSHOES_WEDDING", RGB4()));
+}
+
 ::testing::AssertionResult SmokeWalk::StartOnTheMap(const std::string &name, const std::function<void()> &beforeMap) {
     constexpr int32_t kStartFrames = 2000;
     constexpr int32_t kEveryBuilding = 1000;

@@ -100,6 +100,9 @@ protected:
     // the tutorial off and every building open; beforeMap runs just before
     // the map opens.
     ::testing::AssertionResult StartOnTheMap(const std::string &name, const std::function<void()> &beforeMap = {});
+    // Test hook skipping the shopping before a wedding: the ring owned and
+    // the wedding clothes worn.
+    static void DressForTheWedding();
     // One frame at a time through the real loop; false once the window
     // asked to quit.
     bool Step(int32_t frames = 1);
