@@ -17,9 +17,10 @@ packages=(
 # The OpenGL renderer's tests draw on Mesa's software rasteriser through an
 # EGL context of SDL's offscreen video driver. The end-to-end walk runs the
 # game on an Xvfb X server, drives it with xdotool and captures it with xwd
-# (x11-apps).
+# (x11-apps); SDL's message boxes on that server need its core fonts
+# (xfonts-base), which a desktop has but a bare Xvfb does not.
 test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev libpixman-1-dev
-  libegl1 libgl1 libegl-mesa0 libgl1-mesa-dri xvfb xdotool x11-apps)
+  libegl1 libgl1 libegl-mesa0 libgl1-mesa-dri xvfb xfonts-base xdotool x11-apps)
 for option in "$@"; do
   case "$option" in
     --tests) packages+=("${test_packages[@]}") ;;

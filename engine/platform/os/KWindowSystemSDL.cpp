@@ -111,7 +111,11 @@ int KWindowSystemSDL::messageBox(const char *caption, const char *text) {
         return 1;
     }
     const KProcessStop::ModalSection waiting;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), message.c_str(), nullptr);
+    // A box that cannot be shown (an X server without the fonts SDL's boxes
+    // need) leaves its words in the log rather than nowhere.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), message.c_str(), nullptr) != 0)
+        KMiscTools::logLine("System: message box '%s' could not be shown (%s): %s", title.c_str(), SDL_GetError(),
+                            message.c_str());
     return 1;
 }
 
@@ -140,7 +144,11 @@ int KWindowSystemSDL::reportDialog(const char *message, const char *firstButton,
     data.buttons = buttons;
     int pressed = 0;
     const KProcessStop::ModalSection waiting;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) return secondButton ? 1 : 0;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+        KMiscTools::logLine("System: report '%s' could not be shown (%s): %s", title.c_str(), SDL_GetError(),
+                            body.c_str());
+        return secondButton ? 1 : 0;
+    }
     return pressed == 1 ? 1 : 0;
 }
 
