@@ -39,7 +39,7 @@ chmod +x "$work/bin/sudo"
 output=$(PATH="$work/bin" bash "$script" --tests 2>&1)
 status=$?
 if [ $status -ne 0 ] || ! grep -q "^apt-get update" "$work/sudo.log" ||
-  ! grep -q "apt-get install .*libsdl2-dev.*libgtest-dev.*xvfb xdotool x11-apps" "$work/sudo.log"; then
+  ! grep -q "apt-get install .*libsdl2-dev.*libgtest-dev.*xvfb xfonts-base xdotool x11-apps" "$work/sudo.log"; then
   echo "with sudo: status $status, output:"; echo "$output"; cat "$work/sudo.log"; failed=1
 fi
 [ $failed -eq 0 ] && echo "install-deps: every case passes"
