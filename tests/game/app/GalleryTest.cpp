@@ -586,6 +586,68 @@ protected:
         SnapTop();
     }
 
+    // The home of each tier as its owner sees it from the room tab: bare,
+    // then with a piece in every place its room has. Test hooks skip the
+    // weeks of earning, moving and shopping: the player's home is set (the
+    // mansion is the house with its living room built) and one piece of
+    // every furnishing record per place is given and placed; the pieces
+    // leave the room again afterwards and the home is given back.
+    void DrawHomes(smoke::VisitsReport &report) {
+        if (!g_player || !g_database) {
+            failures.push_back("homes: no player or database");
+            return;
+        }
+        const std::string ownHome = g_player->home;
+        // The pieces given; a room with fewer places of a kind puts the
+        // extra ones out, so each visit places them all again.
+        std::vector<int32_t> placed;
+        const auto drawHomes = [&](const std::string &state) {
+            for (const char *tier : {"bldg_apartment", "bldg_condo", "bldg_house", "bldg_mansion"}) {
+                for (int32_t key : placed) {
+                    g_player->RemoveItemFromRoom(key);
+                    g_player->AddItemToRoom(key);
+                }
+                const bool mansion = std::string(tier) == "bldg_mansion";
+                g_player->home = mansion ? "bldg_house" : tier;
+                if (mansion) {
+                    Progress built(1);
+                    built.current = 1;
+                    g_player->upgrades["UPGRADE_LIVINGROOM"] = built;
+                }
+                if (auto inside = GoInto(g_player->home, report); !inside) {
+                    failures.push_back(std::string("homes ") + tier + " " + state + ": " + inside.message());
+                } else {
+                    Settle();
+                    Snap("homes", std::string(tier) + " " + state);
+                    if (auto out = LeaveToMap(report); !out)
+                        failures.push_back(std::string("homes ") + tier + ": " + out.message());
+                }
+                if (mansion) g_player->upgrades.erase("UPGRADE_LIVINGROOM");
+                if (auto back = BackToMap(report); !back) {
+                    failures.push_back(std::string("homes ") + tier + ": " + back.message());
+                    return;
+                }
+            }
+        };
+        drawHomes("bare");
+        // The furnishing types; two of a kind for the rooms with two places of it.
+        std::vector<int32_t> types = {DATUM_TYPE_DOG, DATUM_TYPE_CAT, DATUM_TYPE_FISH};
+        for (int32_t type = DATUM_TYPE_COUCH; type <= DATUM_TYPE_LAPTOP; ++type)
+            if (type != DATUM_TYPE_WALLUNIT_UNDERLAY) types.push_back(type);
+        for (int32_t type : types) {
+            const int32_t copies = type == DATUM_TYPE_COUCH || type == DATUM_TYPE_LPLANT ? 2 : 1;
+            for (Datum *record : g_database->recordsByType[type])
+                for (int32_t i = 0; i < copies; ++i) {
+                    placed.push_back(
+                        g_player->AddItemCopy(record->id, true, g_database->GetPaletteColor(record->id, 0)));
+                }
+        }
+        drawHomes("furnished");
+        for (int32_t key : placed)
+            g_player->RemoveItemFromRoom(key);
+        g_player->home = ownHome;
+    }
+
     // Every popup style of the data not met in play, raised by the popup
     // event over the map with the title and message the game raises it
     // with (the styles whose template holds its own texts take none); the
@@ -746,6 +808,7 @@ TEST_P(GalleryTest, DISABLED_DrawsEveryScreenOfAPlayedGame) {
         EXPECT_TRUE(drawn) << id;
         if (!drawn) break;
     }
+    DrawHomes(report);
     DrawTips();
     DrawMilestones(report);
     DrawPopups(report);
@@ -757,6 +820,20 @@ TEST_P(GalleryTest, DISABLED_DrawsEveryScreenOfAPlayedGame) {
     EXPECT_EQ(faults, "");
     std::printf("gallery: %zu pictures (%zu slots filled by the gallery) on day %d in %s\n", pictures.size(),
                 filled.size(), g_currentDay, (Folder() / Layout()).string().c_str());
+}
+
+TEST_P(GalleryTest, DISABLED_DrawsEveryHomeBareAndFurnished) {
+    std::filesystem::create_directories(Folder() / Layout());
+    ASSERT_TRUE(FullScreen());
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    smoke::VisitsReport report;
+    DrawHomes(report);
+    std::string faults;
+    for (const std::string &f : failures)
+        faults += f + "\n";
+    EXPECT_EQ(faults, "");
+    for (const Picture &picture : pictures)
+        std::printf("home picture: %s\n", (Folder() / picture.file).string().c_str());
 }
 
 // [The pictures' check] Over the pictures a gallery run wrote: a picture

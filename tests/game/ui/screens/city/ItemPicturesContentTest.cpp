@@ -148,6 +148,32 @@ TEST_P(ItemPicturesContentTest, EveryFurnishingShowsInEveryRoom) {
     EXPECT_EQ(Failures(), std::vector<std::string>{});
 }
 
+// The other way round: every kind of place in a home has records to fill
+// it, and a piece the player owns and places is sold by a shop (a category
+// of a sale building lists its type). A wall unit's lower part comes with
+// the wall unit; walls and floors are kept to the shops' own panels.
+TEST_P(ItemPicturesContentTest, EveryPlaceOfAHomeHasAPieceTheShopsSell) {
+    std::set<int32_t> sold;
+    for (Datum *record : g_database->recordsByType[DATUM_TYPE_CATEGORY])
+        if (auto *category = dynamic_cast<DatumCategory *>(record))
+            sold.insert(category->types.begin(), category->types.end());
+    for (const std::string &home : kItemPicturesContentRooms) {
+        auto *room = new SceneRoom(KUIElement::s_root, home);
+        ASSERT_FALSE(room->itemsByType.empty()) << home;
+        for (const auto &[type, entry] : room->itemsByType) {
+            const int32_t filledBy = type == DATUM_TYPE_WALLUNIT_UNDERLAY ? DATUM_TYPE_WALLUNIT : type;
+            EXPECT_FALSE(g_database->recordsByType[filledBy].empty())
+                << home << ": no record fills the places of type " << type;
+            const bool owned = (filledBy >= DATUM_TYPE_COUCH && filledBy <= DATUM_TYPE_LAPTOP) ||
+                               filledBy == DATUM_TYPE_DOG || filledBy == DATUM_TYPE_CAT || filledBy == DATUM_TYPE_FISH;
+            if (owned) {
+                EXPECT_TRUE(sold.count(filledBy)) << home << ": no shop sells the type " << filledBy;
+            }
+        }
+        delete room;
+    }
+}
+
 TEST_P(ItemPicturesContentTest, ThePanelsIconsAndTheSwatchHavePictures) {
     std::vector<std::string> names;
     for (const NameRegistry::Entry &entry : NameRegistry::Entries())
