@@ -63,8 +63,6 @@ constexpr int32_t kTutorialFrames = 30000;
 // Frames with nothing to follow before the tutorial counts as stuck.
 constexpr int32_t kIdleFrames = 900;
 constexpr int32_t kLastDay = 7;
-constexpr const char *kNarrowTips = "open: in the narrow layout the mall's and the workplace's tips (GET_JOB_4, "
-                                    "WORK_JOB_1, WORK_JOB_2) lie over the sidebar";
 constexpr int32_t kShiftsADay = 3;
 // The nights a week has, and a few answers more than any day asks.
 constexpr int32_t kAnswers = 40;
@@ -637,7 +635,6 @@ protected:
 // centre's arrow rings the first challenge's wedge, the mall's the
 // workplace's shop, the workplace's the work tab.
 TEST_P(SmokeFirstWeekTest, TheTutorialLeadsANewPlayerToAPaidShift) {
-    if (!GetParam()) GTEST_SKIP() << kNarrowTips;
     ASSERT_TRUE(StartAsNewPlayer("Robin", kStartFrames)) << Describe();
     ASSERT_TRUE(MakeAnAvatar());
     ASSERT_TRUE(FollowTheTutorial()) << "tips: " << testing::PrintToString(tipsFollowed)
@@ -648,7 +645,6 @@ TEST_P(SmokeFirstWeekTest, TheTutorialLeadsANewPlayerToAPaidShift) {
 // shifts (through the mall), the diner's meals, challenges kept under way,
 // one purchase, seven nights at home and their mornings.
 TEST_P(SmokeFirstWeekTest, AWeekFollowingTheTutorial) {
-    if (!GetParam()) GTEST_SKIP() << kNarrowTips;
     ASSERT_TRUE(StartAsNewPlayer("Robin", kStartFrames)) << Describe();
     ASSERT_TRUE(MakeAnAvatar());
     ASSERT_TRUE(FollowTheTutorial()) << "tips: " << testing::PrintToString(tipsFollowed)
