@@ -130,7 +130,7 @@ TEST_P(SmokeGuideTest, TheGuideOpensAChallengesPageFromItsPieAndOpensOnItAgain) 
         const char *title;
     } clicks[] = {
         {"BTN_4_1", "CHALLENGE_ACADEMICS_0", "Back to school"},
-        {"BTN_12_3", "CHALLENGE_FINANCE_2", "Make $1,000"},
+        {"BTN_12_3", "CHALLENGE_FINANCE_2", "Make $600"},
         {"BTN_1_2", "CHALLENGE_MEDICINE_1", "Get a flu shot"},
     };
     for (const auto &click : clicks) {

@@ -33,6 +33,10 @@ constexpr int32_t kLessonPanelFrames = 240;
 constexpr int32_t kLessonVisits = 12;
 // Learn clicks in one visit before the walk calls the course stuck.
 constexpr int32_t kLessonsPerVisit = 40;
+// Visits to the diner's sink before the walk gives up on a fee (each visit
+// one night at most): an entry wage, half of it kept while rent is
+// overdue, pays the dearest fee in a fortnight or so.
+constexpr int32_t kEarnVisits = 24;
 
 ViewBuilding *TopBuilding() { return dynamic_cast<ViewBuilding *>(View::GetTopView()); }
 
@@ -216,7 +220,7 @@ Interface *SmokeLessons::Panel() {
     if (Cash() >= cash) return ::testing::AssertionSuccess();
     if (g_player->GetJobID() != "JOB_DISHWASHER")
         if (auto hired = ApplyForJob("JOB_DISHWASHER"); !hired) return hired;
-    for (int32_t visit = 0; visit < kLessonVisits && Cash() < cash; ++visit) {
+    for (int32_t visit = 0; visit < kEarnVisits && Cash() < cash; ++visit) {
         if (auto open = OpenPanel("bldg_diner", "InterfaceWork", TabController::kTabWork); !open) return open;
         for (int32_t shift = 0; shift < kLessonsPerVisit && Cash() < cash && !g_player->IsOutOfEnergy(); ++shift) {
             if (auto clicked = ClickShown("BTN_WORK"); !clicked) return clicked;

@@ -51,15 +51,17 @@ TEST_P(SmokeQuestAcademicsTest, AcademicsQuest) {
     ASSERT_TRUE(ToTheMap());
     EXPECT_TRUE(doctorate.graduationSeen);
 
-    // Test hook: the days up to the eve of a prize day (days 19, 39, 59),
-    // which a player spends on other things. The outside researchers'
+    // Test hook: the days up to the eve of a prize day (days 19, 39, 59,
+    // 79, 99), which a player spends on other things; a prize day that went
+    // by while the fees were earned is past. The outside researchers'
     // entries come with the nights the city lives through, not with the
     // day's number; a draw that one of them wins is followed by research
     // again for the next prize.
     int32_t tests = 0;
     int32_t researchDay = 0;
     int32_t prizeDraws = 0;
-    for (int32_t prizeDay = 19; prizeDay <= 59 && !g_player->hasWoKnobelPrize; prizeDay += 20) {
+    for (int32_t prizeDay = 19; prizeDay <= 99 && !g_player->hasWoKnobelPrize; prizeDay += 20) {
+        if (prizeDay <= g_currentDay) continue;
         ASSERT_TRUE(ResearchToTheEnd(tests));
         ASSERT_TRUE(ToTheMap());
         EXPECT_EQ(log.challenges["CHALLENGE_ACADEMICS_2"], 0) << "the prize is still to come";

@@ -44,7 +44,7 @@ public:
 };
 
 // The money quest, played as the last quest of a game: $200 of wages in
-// the bank; a night's interest on them; $1000 in all, and with it every
+// the bank; a night's interest on them; $600 in all, and with it every
 // quest done: the goal-completion screen, once, on the way out of the
 // workplace, and the game's end from its button.
 TEST_P(SmokeQuestFinanceTest, FinanceQuest) {

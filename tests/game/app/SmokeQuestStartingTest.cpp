@@ -20,8 +20,8 @@ using smoke::RewardLog;
 class SmokeQuestStartingTest : public smoke::SmokeQuestActs {};
 
 // The first steps, all earned by play from an empty purse: a job at the
-// city hall and days of shifts at the diner until $150; $100 of the wages
-// in the bank; more days of shifts until $400 in all.
+// city hall and days of shifts at the diner until $100; $100 of the wages
+// in the bank; more days of shifts until $250 in all.
 TEST_P(SmokeQuestStartingTest, StartingQuest) {
     ASSERT_TRUE(StartOnTheMap("Ann"));
     QuestWalkLog log;
@@ -32,7 +32,7 @@ TEST_P(SmokeQuestStartingTest, StartingQuest) {
     ASSERT_TRUE(TakeChallenge("BTN_7_1", "CHALLENGE_STARTING_0"));
     ASSERT_TRUE(TakeJob("JOB_DISHWASHER"));
     ASSERT_TRUE(EarnUntil([] { return ChallengeDone("CHALLENGE_STARTING_0"); }, 6));
-    EXPECT_GE(g_player->GetMoney("total") - rewards.paid["CHALLENGE_STARTING_0"], 150.0f);
+    EXPECT_GE(g_player->GetMoney("total") - rewards.paid["CHALLENGE_STARTING_0"], 100.0f);
     ASSERT_TRUE(ToTheMap());
 
     ASSERT_TRUE(TakeChallenge("BTN_7_2", "CHALLENGE_STARTING_1"));

@@ -5,6 +5,7 @@
 // clean process-wide state (and a KGame) and checks the results.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -118,6 +119,16 @@ inline void PlayDay() {
         g_player->SetMoney("inbank", g_player->GetMoney("inbank") + onhand - kReserve);
         g_player->SetMoney("onhand", kReserve);
     }
+    // The night: the sleep screen's tally applied as it closes, so the next
+    // day's shifts have the night's energy.
+    Player *player = g_player;
+    const int32_t happinessTotal = Character::GetSleepPetBonus(player) + Character::GetSleepFamilyBonus(player);
+    const int32_t hungerChange = player->hasEaten ? 0 : Character::GetSleepEnergyMaxChange(player);
+    const int32_t energyTotal =
+        std::max(0, Character::GetEnergyMax(player) + Character::GetSleepNewInTownBonus(player) +
+                        Character::GetSleepEarlyBonus(player) + player->GetSleepUnhappinessPenalty() + hungerChange);
+    if (happinessTotal != 0) player->AdjustTrait("happiness", static_cast<float>(happinessTotal), false);
+    player->SetTrait("energy", static_cast<float>(energyTotal));
 }
 
 // Challenges the day completed open their buildings as the victory screen

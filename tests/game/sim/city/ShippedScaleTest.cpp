@@ -156,4 +156,34 @@ TEST_F(ShippedScaleTest, TheTopWageIsAtMostEightTimesTheLowest) {
     EXPECT_LE(highest, 8 * lowest) << lowest << " to " << highest;
 }
 
+// The first week is tight: a new character has less money than a week of
+// rent and the cheapest meals, and a week of the jobs open to it, every
+// shift its energy allows each day at the best rank, leaves less than a
+// week's rent once rent and meals are paid. Entry jobs that pay far more
+// per unit of energy make money of no account from the first day.
+TEST_F(ShippedScaleTest, TheFirstWeekLeavesLessThanAWeeksRent) {
+    const float rent = static_cast<float>(-g_player->GetRent());
+    float meal = 0.0f;
+    for (Datum *food : Records(DATUM_TYPE_MENU1))
+        meal = meal == 0.0f ? static_cast<float>(-food->money) : std::min(meal, static_cast<float>(-food->money));
+    ASSERT_GT(rent, 0.0f);
+    ASSERT_GT(meal, 0.0f);
+    const float weekCosts = rent + 7.0f * meal;
+    EXPECT_LT(g_player->GetMoney("total"), weekCosts);
+
+    const float energy = g_player->GetTrait("energymax");
+    int entryJobs = 0;
+    for (Datum *record : Records(DATUM_TYPE_JOB)) {
+        auto *job = dynamic_cast<DatumJob *>(record);
+        ASSERT_NE(job, nullptr) << record->id;
+        if (job->thresholds.empty() || job->energy >= 0 || !g_player->QualifiesFor(job->id)) continue;
+        ++entryJobs;
+        const float shifts = std::floor(energy / static_cast<float>(-job->energy));
+        const float wage = static_cast<float>(
+            g_player->GetWageAtLevel(job->id, static_cast<int32_t>(job->thresholds.size())));
+        EXPECT_LT(7.0f * shifts * wage - weekCosts, rent) << job->id << ": " << shifts << " shifts a day at " << wage;
+    }
+    EXPECT_GT(entryJobs, 0);
+}
+
 } // namespace
