@@ -402,6 +402,9 @@ void KWindowSystemSDL::translateWindow(const SDL_Event &event) {
         at->minimized = false;
         postInput({window, WM_SIZE, SIZE_MAXIMIZED, kPackPoint(at->backWidth, at->backHeight)}, 0);
         break;
+    case SDL_WINDOWEVENT_LEAVE:
+        postInput({window, WM_MOUSELEAVE, 0, 0}, 0);
+        break;
     case SDL_WINDOWEVENT_EXPOSED:
         // What the display showed of the window is gone: the next frame on
         // the surface is sent whole.

@@ -120,6 +120,8 @@ constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
 constexpr uint32_t WM_MBUTTONUP = 0x0208;
 constexpr uint32_t WM_MBUTTONDBLCLK = 0x0209;
 constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
+// The pointer left the client area; the next move over it brings it back.
+constexpr uint32_t WM_MOUSELEAVE = 0x02A3;
 constexpr uint32_t WM_DWMSENDICONICTHUMBNAIL = 0x0323;
 constexpr uint32_t WM_DWMSENDICONICLIVEPREVIEWBITMAP = 0x0326;
 constexpr uint32_t WM_USER = 0x0400;

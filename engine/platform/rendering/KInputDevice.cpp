@@ -108,6 +108,7 @@ bool KInputDevice::filterOn = false;
 int32_t KInputDevice::filteredX = 0;
 int32_t KInputDevice::filteredY = 0;
 bool KInputDevice::filteredLeftDown = false;
+bool KInputDevice::pointerAway = false;
 KInputDevice::MouseFilterState KInputDevice::mouseFilter;
 
 // [SECTION] Binding
@@ -117,6 +118,7 @@ void KInputDevice::initialize(KWindowD3D9 *window) {
     windowScale = 1.0f;
     windowOffsetX = windowOffsetY = 0;
     inputWindow = window;
+    pointerAway = false;
 
     delete cursorGraphic;
     cursorGraphic = KRenderer::newGraphicForRenderer();
@@ -144,6 +146,7 @@ bool KInputDevice::setWindowScale(float scale, int32_t offsetX, int32_t offsetY)
 int KInputDevice::getMouseX() {
     if (!inputWindow) return 0;
     if (filterOn) return filteredX;
+    if (pointerAway) return kPointerAway;
     KPoint point;
     if (!clientCursor(&point)) return 0;
     return truncated(float(point.x - windowOffsetX) * windowScale);
@@ -152,6 +155,7 @@ int KInputDevice::getMouseX() {
 int KInputDevice::getMouseY() {
     if (!inputWindow) return 0;
     if (filterOn) return filteredY;
+    if (pointerAway) return kPointerAway;
     KPoint point;
     if (!clientCursor(&point)) return 0;
     return truncated(float(point.y - windowOffsetY) * windowScale);
@@ -159,6 +163,7 @@ int KInputDevice::getMouseY() {
 
 int KInputDevice::getRawMouseX() {
     if (!inputWindow) return 0;
+    if (pointerAway) return kPointerAway;
     KPoint point;
     if (!clientCursor(&point)) return 0;
     return truncated((point.x + 0.5 - windowOffsetX) * windowScale);
@@ -166,6 +171,7 @@ int KInputDevice::getRawMouseX() {
 
 int KInputDevice::getRawMouseY() {
     if (!inputWindow) return 0;
+    if (pointerAway) return kPointerAway;
     KPoint point;
     if (!clientCursor(&point)) return 0;
     return truncated((point.y + 0.5 - windowOffsetY) * windowScale);
@@ -213,7 +219,7 @@ int32_t KInputDevice::getKeyCode(uint64_t virtualKey) {
 }
 
 void KInputDevice::drawCursor() {
-    if (!cursorGraphic || !inputWindow) return;
+    if (!cursorGraphic || !inputWindow || pointerAway) return;
     inputWindow->resetWorldView();
     cursorGraphic->blitAlpha(0.0f, 0.0f, cursorGraphic->getWidth(), cursorGraphic->getHeight(),
                              int16_t(getRawMouseX() - 1), int16_t(getRawMouseY() - 1));

@@ -35,6 +35,8 @@ public:
 
     static void initialize(KWindowD3D9 *window);
 
+    // The pointer in game pixels; kPointerAway on both axes while the
+    // pointer is outside the window.
     static int getMouseX();
     static int getMouseY();
     static int getRawMouseX();
@@ -67,6 +69,13 @@ public:
     static int32_t filteredX;
     static int32_t filteredY;
     static bool filteredLeftDown;
+    // Set by the window's "pointer left" message, cleared by the next
+    // pointer message over the window: a pointer that left is over nothing,
+    // so no element stays hovered and the drawn cursor is not left behind.
+    static bool pointerAway;
+    // Where a pointer that left is reported: far off every screen, and
+    // still a 16-bit position as events carry it.
+    static constexpr int32_t kPointerAway = -32768;
 
     // The filter's own state; assigning {} starts it afresh.
     struct MouseFilterState {

@@ -579,6 +579,9 @@ void KWindowD3D9::makeEvent(uint32_t message, uint64_t wParam, int64_t lParam, K
     event.keyCode = KInputDevice::kNoKey;
     switch (message) {
     case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
+        // A pointer that left moves off every element: the hovered one
+        // loses its hover.
         event.type = KWindowEvent::kMouseMove;
         break;
     case WM_LBUTTONUP:
@@ -702,6 +705,22 @@ int64_t KWindowD3D9::handleWindowMessage(KWindowHandle handle, uint32_t message,
 
     // The hook may keep a message from making an event; the system handling
     // below runs either way.
+    switch (message) {
+    case WM_MOUSELEAVE:
+        KInputDevice::pointerAway = true;
+        break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+        KInputDevice::pointerAway = false;
+        break;
+    default:
+        break;
+    }
     if (!self->messageHook || self->messageHook(handle, message, wParam, lParam)) {
         KWindowEvent event;
         self->makeEvent(message, wParam, lParam, event);

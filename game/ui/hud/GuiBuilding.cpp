@@ -223,11 +223,30 @@ void GuiBuilding::setState(int32_t newState) {
             if (GuiSprite *sprite = SpriteOf(GetElement(childName))) sprite->PlayBackwards();
         GuiButton::setState(3);
     } else if (IsActive() && newState == 2) {
+        // The selected building kept its look while the pointer was away:
+        // the pointer coming back is told as on any building, so that its
+        // tip shows again.
+        if (state == 2 && s_rolloverElement != this && !TellPointer(true)) return;
         GuiButton::setState(2);
     } else {
-        if (newState == 1 && IsSelected()) return;
+        if (newState == 1 && IsSelected()) {
+            // The selected building keeps its look, but the pointer's
+            // leaving is told: its tip hides.
+            if (state == 2 && s_rolloverElement == this) TellPointer(false);
+            return;
+        }
         GuiButton::setState(newState);
     }
+}
+
+bool GuiBuilding::TellPointer(bool over) {
+    if (over)
+        onMouseOver();
+    else
+        onMouseLeave();
+    if (isDead(this)) return false;
+    sendMessageCode(this, KUIMessage::kel(over ? 1 : 2), 0, 0, 0, 0, 0, 0);
+    return !isDead(this);
 }
 
 void GuiBuilding::Click() {

@@ -59,8 +59,9 @@ public:
     // [SECTION] Clicks
     // States: 1 normal, 2 rolled over, 3 down. A release (2 after 3) is a
     // click; a press plays the child sprites backwards; state 1 on the
-    // selected building is ignored. An inactive building only changes
-    // state.
+    // selected building is ignored, yet the pointer's leaving and coming
+    // back are told (its tip hides and shows). An inactive building only
+    // changes state.
     void setState(int32_t newState) override;
     // True only on the opaque pixels of "CLICK", wherever it is drawn.
     bool onHit(float localX, float localY) override;
@@ -99,6 +100,10 @@ private:
     GuiSprite *SpriteOf(KUIElement *element) const;
     // Locked building: the popup that says why; open building: the walk.
     void Click();
+    // The pointer's coming (true) or leaving told as a state change tells
+    // it, for the selected building whose state stays; false when that
+    // deleted the building.
+    bool TellPointer(bool over);
     void MoveHitMask();
     // Told by the watch when the moved "CLICK" is deleted by its new parent.
     void OnHitMaskDeleted();

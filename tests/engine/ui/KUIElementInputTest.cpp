@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/os/KWindowSystem.h"
+#include "engine/platform/rendering/KInputDevice.h"
 #include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/ui/KUIElement.h"
 #include "tests/support/UITestSupport.h"
@@ -151,6 +153,39 @@ TEST_F(ElementInputTest, WhileTheButtonIsHeldThePressedElementKeepsThePointer) {
     KUIElement::s_rolloverElement = nullptr;
     EXPECT_TRUE(move(250, 60));
     EXPECT_EQ(b.getState(), 2);
+}
+
+// The window system's "pointer left" message, through the window's own
+// message pump: the hovered element loses its hover, and the pointer
+// refresh that follows an animation does not hover it again from the
+// pointer's last place; the next move over the window does.
+TEST_F(ElementInputTest, APointerThatLeavesTheWindowHoversNothingUntilItComesBack) {
+    Target card(KUIElement::s_root, "card", 700, 100, 100, 100);
+    window->setEventCallback([](KWindowEvent *event) { return KUIElement::dispatchEvent(event); });
+    KWindowSystem *ws = KWindowSystem::get();
+    const KWindowHandle handle = window->getWindowHandle();
+    auto post = [&](uint32_t message) {
+        ASSERT_TRUE(ws->postMessage(handle, message, 0, 0));
+        window->pumpMessages();
+    };
+
+    setMouse(790, 150);
+    post(WM_MOUSEMOVE);
+    EXPECT_EQ(card.getState(), 2);
+    EXPECT_EQ(KUIElement::s_rolloverElement, &card);
+
+    post(WM_MOUSELEAVE);
+    EXPECT_EQ(card.getState(), 1);
+    EXPECT_EQ(KUIElement::s_rolloverElement, nullptr);
+    EXPECT_EQ(KInputDevice::getMouseX(), KInputDevice::kPointerAway);
+    EXPECT_EQ(KInputDevice::getRawMouseY(), KInputDevice::kPointerAway);
+    KUIElement::s_refreshPointer = true;
+    KUIElement::updateAll();
+    EXPECT_EQ(card.getState(), 1);
+
+    post(WM_MOUSEMOVE);
+    EXPECT_EQ(card.getState(), 2);
+    EXPECT_EQ(KInputDevice::getMouseX(), 790);
 }
 
 TEST_F(ElementInputTest, AnUntakenPressMakesTheRootPressedAndHoldsOtherElementsOff) {

@@ -371,9 +371,25 @@ protected:
     void PanelAtRest(ViewBuilding *screen) override {
         const std::string panel =
             screen->currentPanel ? smoke::PanelClass(screen->currentPanel) : std::string("room");
-        if (!panelsHovered.insert(screen->buildingId + "\t" + panel).second) return;
+        // The mall's stores share one panel class: each store is hovered.
+        const std::string store = screen->currentPanel ? screen->currentPanel->buildingId : std::string();
+        if (!panelsHovered.insert(screen->buildingId + "\t" + panel + "\t" + store).second) return;
         SnapTop();
         DrawTooltips();
+        if (panel == "InterfaceCityhall") DrawJobDetails(screen);
+    }
+
+    // The job board's details column, opened as a player opens it: a click
+    // on the first job of the list.
+    void DrawJobDetails(ViewBuilding *screen) {
+        KUIElement *job = FindShown("btn_cityhall_JOB_DISHWASHER", screen->currentPanel);
+        if (!job || !ClickAt(job, job->getWidth() / 2.0f, job->getHeight() / 2.0f)) {
+            failures.push_back("building " + screen->buildingId + ": no job to open its details");
+            return;
+        }
+        Hover(1, 1);
+        Settle();
+        Snap("building " + screen->buildingId, "InterfaceCityhall job details");
     }
 
     void BeforeAnswer() override { SnapTop(); }
@@ -522,7 +538,16 @@ protected:
 
         // A trip bought at the travel agency.
         g_player->AdjustMoney("onhand", 20000.0f, false);
-        if (auto inside = GoInto("bldg_travel", report); !inside) {
+        // The map takes no click while it announces the buildings a step
+        // unlocked: the player waits for the announcement's end, and clicks
+        // again when a click came too early.
+        StepUntil([] { return g_viewMap && g_viewMap->enabled; }, kGalleryRestFrames * 2);
+        auto inside = GoInto("bldg_travel", report);
+        if (!inside) {
+            Settle();
+            inside = GoInto("bldg_travel", report);
+        }
+        if (!inside) {
             failures.push_back(std::string("milestones ViewVacation: ") + inside.message());
             return;
         }
@@ -562,6 +587,13 @@ protected:
                 for (int32_t i = 0; i < 40 && Top() != "ViewCompletedOrvanta"; ++i) {
                     SnapTop();
                     if (dynamic_cast<ViewBuilding *>(TopView())) {
+                        // A mayor just elected is walked to city hall to
+                        // choose an edict, and leaves once one is chosen:
+                        // the first of the list, clicked as a player does.
+                        if (g_player->settingEdicts && FindShown("BTN_EDICT0")) {
+                            ClickShown("BTN_EDICT0");
+                            Step(10);
+                        }
                         LeaveToMap(report);
                     } else if (!AnswerOne(report)) {
                         Step(10);
@@ -855,13 +887,13 @@ const std::vector<PlainScreen> kPlainScreens = {};
 // Screens of the data the gallery's walk does not reach, with the reason;
 // a picture of one is welcome, its absence passes.
 const std::vector<PlainScreen> kNotReached = {
-    {"tooltips", "TIP_OWN", "an owned thing's tooltip: the first days own nothing"},
-    {"tooltips", "TIP_BUILDING_NO_DISTANCE", "the building the player stands in, hovered on the map"},
-    {"tooltips", "TIP_ITEM_WITH_SLEEP",
-     "a bed in the furniture store: the tour opens the store's first category, which holds none"},
-    {"tooltips", "TIP_ITEM_WARDROBE", "an owned piece of clothing in the wardrobe: a new player's is empty"},
-    {"tooltips", "TIP_RELAXBONUS", "the home's relax bonus, once a relaxing item is owned"},
-    {"tooltips", "TIP_HOUSE_UPGRADE", "the upgrades of an owned house"},
+    {"tooltips", "TIP_OWN",
+     "the rent button's tooltip once the home is bought: a new player rents, and a house costs weeks of pay"},
+    {"tooltips", "TIP_BUILDING_NO_DISTANCE",
+     "a building no walk away: even the building the player stands at counts one stop (1 energy) from there"},
+    {"tooltips", "TIP_RELAXBONUS",
+     "the home's decorate list shows only owned pieces: the tour gives up its furniture cart, so none is owned"},
+    {"tooltips", "TIP_HOUSE_UPGRADE", "the upgrades panel of an owned house: a new player rents an apartment"},
 };
 
 bool NotReached(const std::string &place, const std::string &screen) {

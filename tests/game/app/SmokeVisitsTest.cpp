@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -22,6 +23,11 @@
 #include "game/framework/EventHandler.h"
 #include "game/ui/widgets/GuiTextbox.h"
 #include "game/ui/screens/city/ViewMap.h"
+#include "game/ui/hud/GuiBuilding.h"
+#include "game/ui/hud/GuiMarker.h"
+#include "game/ui/widgets/GuiTip.h"
+#include "engine/platform/os/KWindowSystem.h"
+#include "engine/platform/os/KWindowSystemTypes.h"
 #include "tests/game/app/SmokeVisits.h"
 
 namespace {
@@ -30,6 +36,11 @@ class SmokeVisitsTest : public smoke::SmokeVisits {
 protected:
     // The first start straight to the map, as the map's own tests open it.
     ::testing::AssertionResult ToTheMap() { return StartOnTheMap("Ann"); }
+    // The pointer moved to a window point, as a player's hand moves it.
+    void Hover(int32_t x, int32_t y) {
+        setMouse(x, y);
+        KWindowSystem::get()->postMessage(window->getWindowHandle(), WM_MOUSEMOVE, 0, kPackPoint(x, y));
+    }
 };
 
 TEST_P(SmokeVisitsTest, EveryBuildingEveryTabEveryPanel) {
@@ -56,6 +67,46 @@ TEST_P(SmokeVisitsTest, EveryBuildingEveryTabEveryPanel) {
 
     EXPECT_EQ(Failed(), std::vector<std::string>{});
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});
+}
+
+// Back on the map after a visit, the player's own figure stands at the
+// door of the building, which stays selected: the pointer resting there
+// shows the building's tip, which goes when the pointer moves away and
+// comes again when it comes back; a click there opens the building.
+TEST_P(SmokeVisitsTest, TheBuildingUnderThePlayersOwnFigureTakesThePointer) {
+    ASSERT_TRUE(ToTheMap());
+    smoke::VisitsReport report;
+    ASSERT_TRUE(GoInto("bldg_travel", report));
+    ASSERT_TRUE(LeaveToMap(report));
+    ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, 600)) << Describe();
+    GuiBuilding *travel = g_viewMap->GetBuilding("bldg_travel");
+    ASSERT_NE(travel, nullptr);
+    KUIElement *picture = travel->GetElement("BUILDING");
+    ASSERT_NE(picture, nullptr);
+    float doorX = 0, doorY = 0;
+    picture->localToWindow(picture->getWidth() / 2, picture->getHeight() - 6, &doorX, &doorY);
+    KUIElement *figure = g_viewMap->playerMarker;
+    ASSERT_NE(figure, nullptr);
+    float figureX = 0, figureY = 0;
+    figure->localToWindow(figure->getWidth() / 2, figure->getHeight() / 2, &figureX, &figureY);
+    EXPECT_LT(std::abs(figureX - doorX), figure->getWidth() / 2) << "the figure is not at the door";
+    EXPECT_LT(std::abs(figureY - doorY), figure->getHeight() / 2) << "the figure is not at the door";
+
+    Hover(int32_t(doorX), int32_t(doorY));
+    ASSERT_TRUE(StepUntil([] { return GuiTip::GetShownText().titleId == "TIP_BUILDING"; }, 60))
+        << "shown: " << GuiTip::GetShownText().titleId;
+    // Away and back: the tip goes and comes again.
+    Hover(int32_t(doorX), int32_t(doorY) + 80);
+    EXPECT_TRUE(StepUntil([] { return GuiTip::GetShownText().titleId.empty(); }, 60))
+        << "shown: " << GuiTip::GetShownText().titleId;
+    Hover(int32_t(doorX), int32_t(doorY));
+    EXPECT_TRUE(StepUntil([] { return GuiTip::GetShownText().titleId == "TIP_BUILDING"; }, 60))
+        << "shown: " << GuiTip::GetShownText().titleId;
+
+    bool entered = false;
+    ASSERT_TRUE(Enter("bldg_travel", report, entered));
+    EXPECT_TRUE(entered) << Describe();
+    EXPECT_EQ(Failed(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SmokeVisitsTest, ::testing::Values(false, true), smoke::LayoutName);

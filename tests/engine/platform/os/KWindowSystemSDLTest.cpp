@@ -131,6 +131,7 @@ TEST_F(SDLWindows, EventsBecomeWindowsMessages) {
         {"focus gained", {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}, {{WM_ACTIVATE, WA_ACTIVE}}},
         {"minimise", {windowEvent(SDL_WINDOWEVENT_MINIMIZED)}, {{WM_SIZE, SIZE_MINIMIZED}}},
         {"restore", {windowEvent(SDL_WINDOWEVENT_RESTORED)}, {{WM_SIZE, SIZE_RESTORED}}},
+        {"pointer left", {windowEvent(SDL_WINDOWEVENT_LEAVE)}, {{WM_MOUSELEAVE, 0}}},
         {"close", {windowEvent(SDL_WINDOWEVENT_CLOSE)}, {{WM_CLOSE, 0}, {WM_DESTROY, 0}}},
     };
     for (Case &c : cases) {
