@@ -8,8 +8,9 @@
 // glyph quads). Before timing, every output is compared with the device's
 // reference pipeline: the device's fast paths must match it exactly, the
 // others within the tolerance printed for them. The table at the end gives
-// the best time of each and the ratios; `make bench` runs this pinned to
-// one core.
+// the best time of each and the ratios, then S1 against the memory floor
+// under it (a memcpy of the background into a target of its size, timed
+// the same way); `make bench` runs this pinned to one core.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 #include <SDL.h>
@@ -341,6 +342,24 @@ template <class Renderer> void timeScene(benchmark::State &state, Renderer &rend
     }
 }
 
+// The floor under S1: the background's bytes copied into a target of its
+// size with one memcpy, the target written just before as a clear writes it.
+class MemcpyFloor {
+public:
+    explicit MemcpyFloor(const Picture &picture)
+        : source(picture.argb), target(picture.argb.size(), 0) {}
+    void clear() { std::fill(target.begin(), target.end(), 0xFF405060u); }
+    void draw(const Scene &) {
+        std::memcpy(target.data(), source.data(), source.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+
+private:
+    const std::vector<uint32_t> &source;
+    std::vector<uint32_t> target;
+};
+
 // Keeps the best repetition of each benchmark for the table.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
@@ -402,6 +421,14 @@ int main(int argc, char **argv) {
             configure(benchmark::RegisterBenchmark((scene->name + "/sdl").c_str(),
                                                    [=](benchmark::State &s) { timeScene(s, *sdl, *scene); }));
     }
+    MemcpyFloor memcpyFloor(inputs.background);
+    benchmark::RegisterBenchmark("S1/memcpy", [&](benchmark::State &s) { timeScene(s, memcpyFloor, scenes[0]); })
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(7)
+        ->MinTime(0.05)
+        ->ComputeStatistics("min", minimum)
+        ->ReportAggregatesOnly(true)
+        ->UseRealTime();
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -423,6 +450,9 @@ int main(int argc, char **argv) {
                     p > 0 ? d / p : 0.0, s > 0 ? d / s : 0.0, pixDiff, sdlDiff, scene.label.c_str(),
                     checks[i].deviceExact ? "" : "  [DEVICE FAST PATH DIFFERS FROM ITS REFERENCE]");
     }
+    const double s1 = reporter.best["S1/device"], copy = reporter.best["S1/memcpy"];
+    std::printf("S1 against the memory floor: device %.3f ms, a memcpy of the picture %.3f ms, %.2fx\n", s1,
+                copy, copy > 0 ? s1 / copy : 0.0);
     bool exact = std::all_of(checks.begin(), checks.end(), [](const Check &c) { return c.deviceExact; });
     std::printf("Device fast paths against the reference pipeline: %s\n",
                 exact ? "identical bytes" : "DIFFERENT");

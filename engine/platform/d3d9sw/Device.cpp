@@ -239,8 +239,11 @@ void Device::clearNow(const DeviceState &state, uint32_t count, const D3DRECT *r
     Surface *depthSurface = state.depthStencil;
     const D3DVIEWPORT9 &view = state.viewport;
     RECT area{int32_t(view.X), int32_t(view.Y), int32_t(view.X + view.Width), int32_t(view.Y + view.Height)};
+    int32_t top = 0, bottom = 0;
     auto clearArea = [&](const RECT &rect) {
         if (rect.left >= rect.right || rect.top >= rect.bottom) return;
+        top = top < bottom ? std::min(top, rect.top) : rect.top;
+        bottom = std::max(bottom, rect.bottom);
         if (flags & D3DCLEAR_TARGET) state.renderTarget->fillColour(rect, colour);
         if (flags & D3DCLEAR_ZBUFFER) depthSurface->fillDepth(rect, z);
         if (flags & D3DCLEAR_STENCIL) depthSurface->fillStencil(rect, stencil);
@@ -254,6 +257,7 @@ void Device::clearNow(const DeviceState &state, uint32_t count, const D3DRECT *r
             clearArea(part);
         }
     }
+    repeat.drawn(top, bottom);
 }
 
 HRESULT Device::Present(const RECT *sourceRect, const RECT *destRect, KWindowHandle overrideWindow,
@@ -266,13 +270,15 @@ HRESULT Device::Present(const RECT *sourceRect, const RECT *destRect, KWindowHan
     uint32_t width = backBuffer->width(), height = backBuffer->height();
     uint32_t changedTop = 0, changedBottom = 0;
     backBuffer->takeWrittenRows(&changedTop, &changedBottom);
+    const std::vector<std::pair<int32_t, int32_t>> *redrawn = nullptr;
+    if (!repeat.redrawnRows(&redrawn)) redrawn = nullptr;
     // The processor time of this thread: a wait for the window system is
     // not counted.
     timespec before{}, after{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
     const bool shownNow = windows.presentTarget(window).present(
         backBuffer->bits(), int32_t(width), int32_t(height), int32_t(backBuffer->pitch()), vsync,
-        int32_t(changedTop), int32_t(changedBottom));
+        int32_t(changedTop), int32_t(changedBottom), redrawn);
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
     counters.presentNanos += uint64_t((int64_t(after.tv_sec) - int64_t(before.tv_sec)) * 1000000000 +
                                       (after.tv_nsec - before.tv_nsec));
@@ -650,7 +656,8 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8
 }
 
 void Device::drawNow(const DeviceState &state, const DrawCall &call) {
-    rasterizer.draw(state, call, counters);
+    const std::pair<int32_t, int32_t> rows = rasterizer.draw(state, call, counters);
+    repeat.drawn(rows.first, rows.second);
 }
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint32_t primitiveCount) {

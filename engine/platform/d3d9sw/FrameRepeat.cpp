@@ -1,5 +1,6 @@
 #include "engine/platform/d3d9sw/FrameRepeat.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -211,6 +212,15 @@ bool FrameRepeat::endFrame(const DeviceState &state, Surface *backBuffer) {
         held = false;
         if (!same) replay();
     }
+    redrawn.clear();
+    if (repeated) {
+        // Nothing was drawn: the picture is the one before, and the next
+        // frame is matched with the rows of the frame that drew it.
+        rows = lastRows;
+        redrawnKnown = true;
+    } else {
+        redrawnKnown = logging && lastLogged && findRedrawn();
+    }
     if (!same) {
         stage = Stage::Watching;
         std::vector<uint8_t>().swap(kept);
@@ -227,6 +237,7 @@ bool FrameRepeat::endFrame(const DeviceState &state, Surface *backBuffer) {
     }
     log.swap(lastLog);
     start.swap(lastStart);
+    rows.swap(lastRows);
     lastLogged = logging;
     beginFrame(state, backBuffer);
     return repeated;
@@ -234,6 +245,7 @@ bool FrameRepeat::endFrame(const DeviceState &state, Surface *backBuffer) {
 
 void FrameRepeat::drop(const DeviceState &state, Surface *backBuffer) {
     held = false;
+    redrawnKnown = false;
     lastLogged = false;
     stage = Stage::Watching;
     unchanging = true;
@@ -243,10 +255,102 @@ void FrameRepeat::drop(const DeviceState &state, Surface *backBuffer) {
 
 void FrameRepeat::beginFrame(const DeviceState &state, Surface *backBuffer) {
     log.clear();
+    rows.clear();
     const auto *bytes = reinterpret_cast<const uint8_t *>(&state);
     start.assign(bytes, bytes + sizeof state);
     logging = enabled && backBuffer && state.renderTarget == backBuffer;
     held = logging && stage == Stage::Repeating;
+}
+
+namespace {
+
+// A draw in this state reads the depth or stencil values under it.
+bool readsDepthOrStencil(const DeviceState &state) {
+    return state.depthStencil &&
+           (state.renderState(D3DRS_ZENABLE) != D3DZB_FALSE || state.renderState(D3DRS_STENCILENABLE) != 0);
+}
+
+} // namespace
+
+bool FrameRepeat::findRedrawn() {
+    if (start.size() != sizeof(DeviceState) || lastStart.size() != sizeof(DeviceState)) return false;
+    // Both logs are walked entry by entry, each with the state it is in.
+    DeviceState before, now;
+    std::memcpy(static_cast<void *>(&before), lastStart.data(), sizeof before);
+    std::memcpy(static_cast<void *>(&now), start.data(), sizeof now);
+    bool sameState = start == lastStart;
+    std::vector<std::pair<int32_t, int32_t>> bands;
+    size_t at[2] = {0, 0};      // the next entry of lastLog, of log
+    size_t drawing[2] = {0, 0}; // the next clear or draw of each
+    const std::vector<uint8_t> *logs[2] = {&lastLog, &log};
+    const std::vector<std::pair<int32_t, int32_t>> *bandsOf[2] = {&lastRows, &rows};
+    DeviceState *states[2] = {&before, &now};
+    auto entryAt = [&](int side, Entry *entry) {
+        std::memcpy(entry, logs[side]->data() + at[side], sizeof *entry);
+        return logs[side]->data() + at[side] + sizeof(Entry);
+    };
+    auto apply = [&](int side, const uint8_t *payload) {
+        PatchHead head;
+        std::memcpy(&head, payload, sizeof head);
+        std::memcpy(reinterpret_cast<uint8_t *>(states[side]) + head.offset, payload + sizeof head, head.bytes);
+    };
+    // The rows of side's next clear or draw are redrawn.
+    auto take = [&](int side) {
+        const std::pair<int32_t, int32_t> band = (*bandsOf[side])[drawing[side]++];
+        if (band.first < band.second) bands.push_back(band);
+    };
+    // Every clear and draw has its rows.
+    for (int side = 0; side < 2; ++side) {
+        size_t drawn = 0;
+        for (size_t next = 0; next < logs[side]->size();) {
+            Entry entry;
+            std::memcpy(&entry, logs[side]->data() + next, sizeof entry);
+            if (entry.kind != Kind::Patch) ++drawn;
+            next += sizeof(Entry) + entry.bytes;
+        }
+        if (drawn != bandsOf[side]->size()) return false;
+    }
+    while (at[0] < lastLog.size() && at[1] < log.size()) {
+        Entry entries[2];
+        const uint8_t *payloads[2] = {entryAt(0, &entries[0]), entryAt(1, &entries[1])};
+        // A clear or draw more or less in one frame: the logs no longer match.
+        if (entries[0].kind != entries[1].kind) break;
+        const bool sameBytes = entries[0].bytes == entries[1].bytes &&
+                               std::memcmp(payloads[0], payloads[1], entries[0].bytes) == 0;
+        if (entries[0].kind == Kind::Patch) {
+            apply(0, payloads[0]);
+            apply(1, payloads[1]);
+            if (!sameBytes) sameState = false;
+        } else {
+            // States that went apart may have come together again.
+            if (!sameState) sameState = std::memcmp(&before, &now, sizeof before) == 0;
+            const bool reads = entries[0].kind == Kind::Draw && (readsDepthOrStencil(before) ||
+                                                                 readsDepthOrStencil(now));
+            if (!sameBytes || !sameState || reads) {
+                take(0);
+                take(1);
+            } else {
+                ++drawing[0];
+                ++drawing[1];
+            }
+        }
+        for (int side = 0; side < 2; ++side)
+            at[side] += sizeof(Entry) + entries[side].bytes;
+    }
+    // From where the logs part, every clear and draw of both counts.
+    for (int side = 0; side < 2; ++side) {
+        while (drawing[side] < bandsOf[side]->size())
+            take(side);
+    }
+    std::sort(bands.begin(), bands.end());
+    for (const std::pair<int32_t, int32_t> &band : bands) {
+        if (!redrawn.empty() && band.first <= redrawn.back().second) {
+            redrawn.back().second = std::max(redrawn.back().second, band.second);
+        } else {
+            redrawn.push_back(band);
+        }
+    }
+    return true;
 }
 
 } // namespace d3d9sw

@@ -15,10 +15,18 @@
 //    leaves the frame out of the comparison).
 // A frame whose log grows past kMaxLogBytes (a caller that never presents)
 // is left out of the comparison and logs nothing more.
+// The same comparison tells which rows a frame drew otherwise than the frame
+// before (redrawnRows): the rows of every clear and draw that differ from
+// their counterpart in the log before, in its state, bytes or texels, or
+// that read depth or stencil (which a window does not show, so a change of
+// them is not seen). A row outside these that the frame before did not
+// change is drawn as it was and holds what it held: a window that keeps the
+// last frame's changed rows need look at no others.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/d3d9sw/D3D9Types.h"
@@ -61,6 +69,18 @@ public:
     void drop(const DeviceState &state, Surface *backBuffer);
     // Draws the held work now; the rest of the frame is drawn as it comes.
     void finish() override;
+    // The clear or draw just done may have written the target's rows [top,
+    // bottom).
+    void drawn(int32_t top, int32_t bottom) {
+        if (logging) rows.emplace_back(top, bottom);
+    }
+    // After endFrame: whether the frame just ended was compared with the one
+    // before, and if so the rows it drew otherwise, as sorted bands
+    // [first, second) that do not touch.
+    bool redrawnRows(const std::vector<std::pair<int32_t, int32_t>> **bands) const {
+        *bands = &redrawn;
+        return redrawnKnown;
+    }
 
 private:
     enum class Stage { Watching, Checking, Repeating };
@@ -78,6 +98,9 @@ private:
     // they are now; whether they are as kept.
     void keepPicture(Surface *backBuffer, Surface *depth);
     bool samePicture(Surface *backBuffer, Surface *depth) const;
+    // Works out `redrawn` from log and rows against lastLog and lastRows;
+    // false when the logs cannot be matched.
+    bool findRedrawn();
 
     Device &device;
     bool enabled = true;
@@ -88,6 +111,10 @@ private:
     std::vector<uint8_t> log, lastLog;
     std::vector<uint8_t> start, lastStart; // the state each frame began in
     bool lastLogged = false;
+    // The rows each clear and draw of the log (and of lastLog) could write.
+    std::vector<std::pair<int32_t, int32_t>> rows, lastRows;
+    std::vector<std::pair<int32_t, int32_t>> redrawn;
+    bool redrawnKnown = false;
     std::vector<uint8_t> kept; // the picture a repeat must leave unchanged
     bool unchanging = true;    // false: these frames change their own picture
 };

@@ -394,6 +394,13 @@ Colour PixelPipeline::blend(const Colour &s, const Colour &d) const {
 }
 
 void PixelPipeline::shade(const Fragment &fragment) {
+    if (shadedTop >= shadedBottom) {
+        shadedTop = fragment.y;
+        shadedBottom = fragment.y + 1;
+    } else {
+        shadedTop = std::min(shadedTop, fragment.y);
+        shadedBottom = std::max(shadedBottom, fragment.y + 1);
+    }
     Colour colour = combineStages(fragment);
     if (alphaTest && !compare(alphaFunc, colour.a, alphaRef)) return;
     if ((depthTest || stencilTest) && !stencilAndDepth(fragment)) return;

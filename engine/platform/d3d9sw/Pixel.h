@@ -113,6 +113,10 @@ public:
     void shade(const Fragment &fragment);
     // Pixels that passed every test so far.
     uint64_t written() const { return passed; }
+    // The rows [first, end) of every pixel shaded so far (empty when none
+    // was): a failed test may still have written the stencil.
+    int32_t firstShadedRow() const { return shadedTop; }
+    int32_t endShadedRow() const { return shadedBottom; }
 
 private:
     struct Stage {
@@ -147,6 +151,7 @@ private:
     uint32_t writeMask = 0;
     uint32_t textureFactor = 0;
     uint64_t passed = 0;
+    int32_t shadedTop = 0, shadedBottom = 0;
 };
 
 } // namespace d3d9sw

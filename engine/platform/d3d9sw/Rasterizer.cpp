@@ -25,9 +25,9 @@ Rasterizer::Rasterizer(const SoftDeviceConfig &config)
 
 Rasterizer::~Rasterizer() = default;
 
-void Rasterizer::draw(const DeviceState &state, const DrawCall &call, DeviceStats &stats) {
+std::pair<int32_t, int32_t> Rasterizer::draw(const DeviceState &state, const DrawCall &call, DeviceStats &stats) {
     PixelPipeline pixels(state);
-    if (!pixels.ready() || pixels.bounds().empty()) return;
+    if (!pixels.ready() || pixels.bounds().empty()) return {0, 0};
     VertexProcessor vertices(state, call);
     Raster raster(pixels, state.renderState(D3DRS_CULLMODE));
 
@@ -69,9 +69,9 @@ void Rasterizer::draw(const DeviceState &state, const DrawCall &call, DeviceStat
     };
 
     uint64_t spanPixels = 0;
-    // The rows the draw may write: the clip's, or the rectangles' when they
-    // draw every primitive.
-    int32_t writtenTop = pixels.bounds().top, writtenBottom = pixels.bounds().bottom;
+    // The rows the draw may write: the rectangles' and those of the pixels
+    // the reference pipeline shaded, within the clip.
+    int32_t writtenTop = 0, writtenBottom = 0;
     std::optional<SpanDraw> fast;
     if (fastPaths) fast.emplace(state, call, pixels.bounds(), vertices, baselineSpans, *spanStorage);
     if (fast && fast->usable()) {
@@ -95,10 +95,8 @@ void Rasterizer::draw(const DeviceState &state, const DrawCall &call, DeviceStat
             }
         }
         spanPixels = spans.pixels();
-        if (spans.allFast()) {
-            writtenTop = std::max(writtenTop, spans.firstRow());
-            writtenBottom = std::min(writtenBottom, spans.endRow());
-        }
+        writtenTop = spans.firstRow();
+        writtenBottom = spans.endRow();
         if (spans.kept()) ++stats.keptDraws;
     } else {
         for (uint32_t i = 0; i < call.primitiveCount; ++i)
@@ -106,7 +104,16 @@ void Rasterizer::draw(const DeviceState &state, const DrawCall &call, DeviceStat
     }
     stats.pixels += pixels.written() + spanPixels;
     stats.spanPixels += spanPixels;
+    if (pixels.firstShadedRow() < pixels.endShadedRow()) {
+        writtenTop = writtenTop < writtenBottom ? std::min(writtenTop, pixels.firstShadedRow())
+                                                : pixels.firstShadedRow();
+        writtenBottom = std::max(writtenBottom, pixels.endShadedRow());
+    }
+    writtenTop = std::max(writtenTop, pixels.bounds().top);
+    writtenBottom = std::min(writtenBottom, pixels.bounds().bottom);
+    if (writtenTop >= writtenBottom) writtenTop = writtenBottom = 0;
     state.renderTarget->markDrawn(writtenTop, writtenBottom);
+    return {writtenTop, writtenBottom};
 }
 
 } // namespace d3d9sw

@@ -12,7 +12,9 @@
 // band of rows each, when the configuration allows two.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "engine/platform/d3d9sw/DeviceState.h"
 #include "engine/platform/d3d9sw/SoftDeviceConfig.h"
@@ -27,8 +29,9 @@ public:
     Rasterizer(const Rasterizer &) = delete;
     Rasterizer &operator=(const Rasterizer &) = delete;
 
-    // Draws one checked draw call with `state`.
-    void draw(const DeviceState &state, const DrawCall &call, DeviceStats &stats);
+    // Draws one checked draw call with `state`; the rows [first, second) of
+    // the target it may have written (empty when it wrote nothing).
+    std::pair<int32_t, int32_t> draw(const DeviceState &state, const DrawCall &call, DeviceStats &stats);
 
     // Threads the pipeline may use (at least 1).
     uint32_t threadCount() const { return threads; }

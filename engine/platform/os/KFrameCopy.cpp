@@ -1,5 +1,6 @@
 #include "engine/platform/os/KFrameCopy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -83,4 +84,45 @@ void kCopyChangedRows(const uint8_t *from, int64_t fromPitch, uint8_t *to, int64
             changed.push_back({row, row + 1});
         }
     }
+}
+
+void kCopyRedrawnRows(const uint8_t *from, int64_t fromPitch, uint8_t *to, int64_t toPitch, int64_t rowBytes,
+                      int32_t top, int32_t bottom, const std::vector<std::pair<int32_t, int32_t>> *redrawn,
+                      KShownRows &shown, std::vector<KRowBand> &changed) {
+    // The rows to look at, as sorted bands that do not touch.
+    std::vector<KRowBand> look;
+    auto add = [&](int32_t first, int32_t end) {
+        first = std::max(first, top);
+        end = std::min(end, bottom);
+        if (first < end) look.push_back({first, end});
+    };
+    if (redrawn && shown.known) {
+        for (const std::pair<int32_t, int32_t> &band : *redrawn)
+            add(band.first, band.second);
+        for (const KRowBand &band : shown.changed)
+            add(band.top, band.bottom);
+        std::sort(look.begin(), look.end(),
+                  [](const KRowBand &a, const KRowBand &b) { return a.top < b.top; });
+        size_t kept = 0;
+        for (const KRowBand &band : look) {
+            if (kept > 0 && band.top <= look[kept - 1].bottom) {
+                look[kept - 1].bottom = std::max(look[kept - 1].bottom, band.bottom);
+            } else {
+                look[kept++] = band;
+            }
+        }
+        look.resize(kept);
+    } else {
+        add(top, bottom);
+    }
+    changed.clear();
+    std::vector<KRowBand> part;
+    for (const KRowBand &band : look) {
+        kCopyChangedRows(from + int64_t(band.top) * fromPitch, fromPitch, to + int64_t(band.top) * toPitch, toPitch,
+                         rowBytes, band.bottom - band.top, part);
+        for (const KRowBand &rows : part)
+            changed.push_back({band.top + rows.top, band.top + rows.bottom});
+    }
+    shown.known = true;
+    shown.changed = changed;
 }

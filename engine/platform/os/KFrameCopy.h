@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Where a back buffer of backWidth x backHeight is shown in a window of
@@ -50,3 +51,22 @@ void kCopyChangedRows(const uint8_t *from, int64_t fromPitch, uint8_t *to, int64
 
 constexpr int32_t kBandGap = 8;
 constexpr size_t kMaxBands = 16;
+
+// What a target knows of the frame it holds: the rows the copy of it found
+// changed (bands [top, bottom), within the frame's rows), when `known`.
+struct KShownRows {
+    bool known = false;
+    std::vector<KRowBand> changed;
+};
+
+// Copies the frame `from` (rows `fromPitch` bytes apart) into `to`, which
+// holds the frame before as `shown` describes it, as kCopyChangedRows does;
+// lists the rows written in `changed` (in the frame's rows) and keeps them in
+// `shown`. Only rows [top, bottom) are looked at, and of those, when
+// `redrawn` is given and `shown` known, only the rows `redrawn` lists and
+// those the frame before changed: a row drawn as before over what it held
+// before holds the same again. A blend drawn over itself keeps changing
+// its rows frame after frame, and each change is found by the comparison.
+void kCopyRedrawnRows(const uint8_t *from, int64_t fromPitch, uint8_t *to, int64_t toPitch, int64_t rowBytes,
+                      int32_t top, int32_t bottom, const std::vector<std::pair<int32_t, int32_t>> *redrawn,
+                      KShownRows &shown, std::vector<KRowBand> &changed);

@@ -231,7 +231,8 @@ KPresentTarget &KWindowSystemHeadless::presentTarget(KWindowHandle window) {
 }
 
 bool KWindowSystemHeadless::Target::present(const void *xrgb, int32_t width, int32_t height, int32_t pitch,
-                                            bool vsync, int32_t changedTop, int32_t changedBottom) {
+                                            bool vsync, int32_t changedTop, int32_t changedBottom,
+                                            const std::vector<std::pair<int32_t, int32_t>> *redrawn) {
     if (!owner || !xrgb || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
         int64_t(pitch) < int64_t(width) * 4) {
         return false;
@@ -239,7 +240,8 @@ bool KWindowSystemHeadless::Target::present(const void *xrgb, int32_t width, int
     Place *at = owner->place(window);
     if (!at) return false;
     if (at->minimized) return true;
-    Frame frame{window, width, height, vsync, {}, changedTop, changedBottom};
+    Frame frame{window, width, height, vsync, {}, changedTop, changedBottom, redrawn != nullptr, {}};
+    if (redrawn) frame.redrawn = *redrawn;
     // The frame about to be dropped lends its pixels: a long run presents
     // into the same few buffers instead of fresh memory every frame.
     if (!owner->frames.empty() && owner->frames.size() >= owner->keptFrames) {

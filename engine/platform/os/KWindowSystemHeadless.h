@@ -78,6 +78,9 @@ public:
         // The rows the presenter said could differ from the frame before.
         int32_t changedTop = 0;
         int32_t changedBottom = 0;
+        // The rows it said were drawn otherwise, when it said so.
+        bool redrawnKnown = false;
+        std::vector<std::pair<int32_t, int32_t>> redrawn;
     };
 
     std::vector<Call> calls;
@@ -119,7 +122,8 @@ private:
     public:
         Target(KWindowSystemHeadless *backend, KWindowHandle handle) : owner(backend), window(handle) {}
         bool present(const void *xrgb, int32_t width, int32_t height, int32_t pitch, bool vsync,
-                     int32_t changedTop, int32_t changedBottom) override;
+                     int32_t changedTop, int32_t changedBottom,
+                     const std::vector<std::pair<int32_t, int32_t>> *redrawn = nullptr) override;
 
     private:
         KWindowSystemHeadless *owner;

@@ -101,7 +101,8 @@ private:
     public:
         Target(KWindowSystemSDL *backend, KWindowHandle handle) : owner(backend), window(handle) {}
         bool present(const void *xrgb, int32_t width, int32_t height, int32_t pitch, bool vsync,
-                     int32_t changedTop, int32_t changedBottom) override;
+                     int32_t changedTop, int32_t changedBottom,
+                     const std::vector<std::pair<int32_t, int32_t>> *redrawn = nullptr) override;
 
     private:
         KWindowSystemSDL *owner;
@@ -129,16 +130,19 @@ private:
         int32_t paintedHeight = 0;
         int32_t paintedBackWidth = 0;
         int32_t paintedBackHeight = 0;
+        KShownRows shown; // what the frames on `painted` changed
     };
 
     // Gives the new window a renderer unless frames go to its surface
     // (see above); logs the choice.
     void choosePresentPath(Native &at);
     // A frame on the window surface, only rows [changedTop, changedBottom)
-    // looked at when it holds the frame before; false when the surface
-    // cannot take it.
+    // looked at when it holds the frame before, and of those only the rows
+    // `redrawn` names and those the frame before changed (kCopyRedrawnRows);
+    // false when the surface cannot take it.
     bool presentOnSurface(Native &at, const void *xrgb, int32_t width, int32_t height, int32_t pitch,
-                          int32_t changedTop, int32_t changedBottom);
+                          int32_t changedTop, int32_t changedBottom,
+                          const std::vector<std::pair<int32_t, int32_t>> *redrawn);
 
     // What the child process found of SDL's renderer.
     struct RendererProbe {

@@ -218,7 +218,8 @@ KPresentTarget &KWindowSystemSDL::presentTarget(KWindowHandle window) {
 }
 
 bool KWindowSystemSDL::Target::present(const void *xrgb, int32_t width, int32_t height, int32_t pitch,
-                                       bool vsync, int32_t changedTop, int32_t changedBottom) {
+                                       bool vsync, int32_t changedTop, int32_t changedBottom,
+                                       const std::vector<std::pair<int32_t, int32_t>> *redrawn) {
     if (!owner || !xrgb || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
         int64_t(pitch) < int64_t(width) * 4) {
         return false;
@@ -230,7 +231,7 @@ bool KWindowSystemSDL::Target::present(const void *xrgb, int32_t width, int32_t 
         return true;
     }
     if (!at->renderer)
-        return owner->presentOnSurface(*at, xrgb, width, height, pitch, changedTop, changedBottom);
+        return owner->presentOnSurface(*at, xrgb, width, height, pitch, changedTop, changedBottom, redrawn);
     if (at->vsync != int(vsync)) {
         SDL_RenderSetVSync(at->renderer, vsync ? 1 : 0);
         at->vsync = int(vsync);
@@ -258,7 +259,8 @@ bool KWindowSystemSDL::Target::present(const void *xrgb, int32_t width, int32_t 
 }
 
 bool KWindowSystemSDL::presentOnSurface(Native &at, const void *xrgb, int32_t width, int32_t height,
-                                        int32_t pitch, int32_t changedTop, int32_t changedBottom) {
+                                        int32_t pitch, int32_t changedTop, int32_t changedBottom,
+                                        const std::vector<std::pair<int32_t, int32_t>> *redrawn) {
     SDL_Surface *surface = SDL_GetWindowSurface(at.window);
     if (!surface) {
         KMiscTools::logLine("System: no window surface (%s), ERROR", SDL_GetError());
@@ -282,23 +284,25 @@ bool KWindowSystemSDL::presentOnSurface(Native &at, const void *xrgb, int32_t wi
     auto *pixels = static_cast<uint8_t *>(surface->pixels);
     uint8_t *corner = pixels + int64_t(box.y) * surface->pitch + int64_t(box.x) * 4;
     const auto *frame = static_cast<const uint8_t *>(xrgb);
-    SDL_Rect rects[kMaxBands];
-    int count = 0;
+    std::vector<SDL_Rect> rects;
     if (box.unscaled(width, height)) {
         if (fresh) {
             for (int32_t row = 0; row < height; ++row)
                 std::memcpy(corner + int64_t(row) * surface->pitch, frame + int64_t(row) * pitch,
                             size_t(width) * 4);
+            at.shown = KShownRows{};
         } else {
-            // Rows the frame's maker left alone are not even compared.
+            // Rows the frame's maker left alone, or drew as before, are not
+            // even compared.
             const int32_t top = std::clamp(changedTop, 0, height);
             const int32_t bottom = std::clamp(changedBottom, top, height);
-            kCopyChangedRows(frame + int64_t(top) * pitch, pitch, corner + int64_t(top) * surface->pitch,
-                             surface->pitch, int64_t(width) * 4, bottom - top, changedRows);
+            kCopyRedrawnRows(frame, pitch, corner, surface->pitch, int64_t(width) * 4, top, bottom, redrawn, at.shown,
+                             changedRows);
             for (const KRowBand &band : changedRows)
-                rects[count++] = {box.x, box.y + top + band.top, box.width, band.bottom - band.top};
+                rects.push_back({box.x, box.y + band.top, box.width, band.bottom - band.top});
         }
     } else {
+        at.shown = KShownRows{};
         SDL_Surface *source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void *>(xrgb), width, height, 32,
                                                                  pitch, format->format);
         SDL_Rect into{box.x, box.y, box.width, box.height};
@@ -309,19 +313,16 @@ bool KWindowSystemSDL::presentOnSurface(Native &at, const void *xrgb, int32_t wi
                                 SDL_GetError());
             return false;
         }
-        rects[count++] = into;
+        rects.push_back(into);
     }
-    if (fresh) {
-        rects[0] = {0, 0, surface->w, surface->h};
-        count = 1;
-    }
+    if (fresh) rects.assign(1, SDL_Rect{0, 0, surface->w, surface->h});
     at.painted = surface;
     at.paintedWidth = surface->w;
     at.paintedHeight = surface->h;
     at.paintedBackWidth = width;
     at.paintedBackHeight = height;
-    if (count == 0) return true;
-    if (SDL_UpdateWindowSurfaceRects(at.window, rects, count) != 0) {
+    if (rects.empty()) return true;
+    if (SDL_UpdateWindowSurfaceRects(at.window, rects.data(), int(rects.size())) != 0) {
         at.painted = nullptr;
         return false;
     }

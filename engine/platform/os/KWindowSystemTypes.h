@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // A window; 0 is no window. Handles are never reused.
 using KWindowHandle = uint32_t;
@@ -64,9 +66,13 @@ public:
     // arguments (a side above kMaxSide, a pitch below
     // width x 4) or a failed backend. Rows outside [changedTop,
     // changedBottom) are those of the frame presented before, when it had
-    // the same size; a target may leave them as it showed them.
+    // the same size; a target may leave them as it showed them. `redrawn`,
+    // when given, lists as sorted bands [first, second) the rows that were
+    // drawn otherwise than for the frame before: a row outside them that
+    // the frame before left as it found it holds what it held then.
     virtual bool present(const void *xrgb, int32_t width, int32_t height, int32_t pitch, bool vsync,
-                         int32_t changedTop = 0, int32_t changedBottom = kMaxSide) = 0;
+                         int32_t changedTop = 0, int32_t changedBottom = kMaxSide,
+                         const std::vector<std::pair<int32_t, int32_t>> *redrawn = nullptr) = 0;
 };
 
 // lParam packs a point as x in the low and y in the high 16 bits.

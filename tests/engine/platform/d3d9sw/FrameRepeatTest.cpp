@@ -1,10 +1,15 @@
 // Frames that repeat the one before are not drawn again: each script of
 // frames runs on a device that repeats frames and on one that draws every
-// frame, and both must show the same pictures frame by frame.
+// frame, and both must show the same pictures frame by frame. Each frame is
+// also copied as a window does (kCopyRedrawnRows, into a copy of the frames
+// before), looking only at the rows the device says were drawn otherwise
+// and those the frame before changed: the copy must hold every frame.
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <string>
 
+#include "engine/platform/os/KFrameCopy.h"
 #include "tests/engine/platform/d3d9sw/D3D9SwFixture.h"
 
 namespace d3d9swtest {
@@ -24,7 +29,43 @@ protected:
     struct Run {
         std::vector<std::vector<uint32_t>> shown; // empty where Present failed
         DeviceStats stats;
+        // Frames whose redrawn rows were known, and the rows the window's
+        // copy looked at.
+        int redrawnKnown = 0;
+        int64_t rowsLookedAt = 0;
     };
+
+    // The window's copy of the frame just presented; every row must hold it.
+    void copyAsAWindowDoes(Run &out, int frame) {
+        const KWindowSystemHeadless::Frame &shown = windows->frames.back();
+        const size_t bytes = size_t(shown.width) * 4;
+        if (mirror.size() != shown.pixels.size()) {
+            mirror = shown.pixels;
+            mirrorRows = KShownRows{};
+            return;
+        }
+        std::vector<KRowBand> changed;
+        kCopyRedrawnRows(reinterpret_cast<const uint8_t *>(shown.pixels.data()), int64_t(bytes),
+                         reinterpret_cast<uint8_t *>(mirror.data()), int64_t(bytes), int64_t(bytes),
+                         shown.changedTop, shown.changedBottom, shown.redrawnKnown ? &shown.redrawn : nullptr,
+                         mirrorRows, changed);
+        if (shown.redrawnKnown) {
+            ++out.redrawnKnown;
+            for (const auto &band : shown.redrawn) {
+                out.rowsLookedAt += band.second - band.first;
+            }
+        } else {
+            out.rowsLookedAt += shown.changedBottom - shown.changedTop;
+        }
+        for (int32_t y = 0; y < shown.height; ++y) {
+            const size_t at = size_t(y) * size_t(shown.width);
+            if (std::memcmp(&mirror[at], &shown.pixels[at], bytes) != 0) {
+                ADD_FAILURE() << "frame " << frame << ": the window's copy shows row " << y << " stale";
+                mirror = shown.pixels;
+                return;
+            }
+        }
+    }
 
     Run run(bool repeat, int frames, const Frame &frame) {
         SoftDeviceConfig config;
@@ -36,9 +77,11 @@ protected:
         device->keepFrontBuffer(true);
         texture = makeTexture(0x00000000);
         spare = makeTexture(0x00FF00FF);
+        mirror.clear();
         for (int i = 0; i < frames; ++i) {
             frame(i);
             if (device->Present(nullptr, nullptr, 0, nullptr) == D3D_OK) {
+                copyAsAWindowDoes(out, i);
                 out.shown.push_back(device->frontBuffer().pixels);
             } else {
                 out.shown.emplace_back();
@@ -115,6 +158,8 @@ protected:
 
     Ref<Texture> texture, spare;
     Ref<Surface> target;
+    std::vector<uint32_t> mirror;
+    KShownRows mirrorRows;
 };
 
 // The first frame begins in the device's first state, the second in the
@@ -229,6 +274,59 @@ TEST_F(FrameRepeatTest, ALostDeviceDropsWhatItHeldAndDrawsAgainAfterReset) {
         // Frame 4 is held, then lost before it is shown; 5 begins after the
         // Reset, 7 and 8 are watched again, 9 and 10 repeat.
         2);
+}
+
+// Frames that change a little: a quad that moves, a faint quad blended over
+// what the frame before left (so its rows change although it is drawn the
+// same), a quad that comes in at frame 6, and (with `stencil`) a quad drawn
+// the same each frame through a stencil that a moving quad marks unseen.
+// The window's copy holds every frame, and without the stencil it looks at
+// fewer rows than the frames draw.
+TEST_F(FrameRepeatTest, AWindowLooksOnlyAtTheRowsDrawnOtherwiseAndStillSeesEveryChange) {
+    for (const bool stencil : {false, true}) {
+        SCOPED_TRACE(stencil ? "through a stencil" : "no stencil");
+        const Frame script = [this, stencil](int frame) {
+            begin(false);
+            // Drawn in 2D, as the game draws: no depth test.
+            device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+            quad(texture.get(), 4, 2);
+            quad(spare.get(), float(2 + 3 * frame), 18);
+            quad(texture.get(), 40, 2, 0x20FFFFFF);
+            if (frame >= 6) quad(spare.get(), 44, 30);
+            if (stencil) {
+                // The stencil is marked under a moving quad, no colour written...
+                device->SetRenderState(D3DRS_STENCILENABLE, 1);
+                device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+                device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE);
+                device->SetRenderState(D3DRS_STENCILREF, 1);
+                device->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+                quad(texture.get(), float(frame % 3) * 8, 30);
+                // ...and quads drawn the same each frame show only where it is.
+                device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+                device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+                device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+                quad(spare.get(), 0, 30);
+                quad(spare.get(), 16, 30);
+                device->SetRenderState(D3DRS_STENCILENABLE, 0);
+            }
+            end();
+        };
+        constexpr int kFrames = 12;
+        const Run drawn = run(false, kFrames, script);
+        const Run repeated = run(true, kFrames, script);
+        EXPECT_EQ(repeated.stats.repeatedFrames, 0u);
+        ASSERT_EQ(repeated.shown.size(), drawn.shown.size());
+        for (size_t i = 0; i < drawn.shown.size(); ++i)
+            EXPECT_EQ(repeated.shown[i], drawn.shown[i]) << "frame " << i;
+        // Without the frame log every drawn row is looked at.
+        EXPECT_EQ(drawn.redrawnKnown, 0);
+        // From the second frame on each frame is matched with the one before;
+        // frame 6 draws a quad more and is matched up to it.
+        EXPECT_EQ(repeated.redrawnKnown, kFrames - 1);
+        if (!stencil) {
+            EXPECT_LT(repeated.rowsLookedAt, drawn.rowsLookedAt / 2);
+        }
+    }
 }
 
 // A shader made where the one before was freed has its address; the frame
