@@ -938,6 +938,9 @@ const std::vector<OpenFinding> &GameOpenFindings() {
          "ViewStats/View Container - ViewStats/BTN_CONTINUE",
          "SmokeStatsTest.TheScoreboardOpensAStoredGamesStatistics", "open: lies partly outside the 1600-wide screen"},
         // The alert column, the ticker and a bubble under the sidebar
+        {"covered", "ViewBuildingBank bldg_bank InterfaceBank",
+         "bldg_bank/View Container - ViewBuildingBank/viewbuilding_scenes/<Scene>/<element>/bldg_bank/BUBBLE/<GuiText>",
+         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: the shopkeeper's bubble lies under the sidebar, drawn later"},
         {"covered", "ViewBuildingFood bldg_diner InterfaceFood",
          "bldg_diner/View Container - ViewBuildingFood/viewbuilding_scenes/<Scene>/<element>/bldg_diner/BUBBLE/<GuiText>",
          "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: the shopkeeper's bubble lies under the sidebar, drawn later"},

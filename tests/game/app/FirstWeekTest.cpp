@@ -11,10 +11,9 @@
 // test program, as is the screen of a dead end.
 //
 // Open: the week makes no friend. The people keep to their homes until
-// three challenges are done, then follow schedules that bring them to the
-// diner late in the evening only, so a first week meets nobody to chat
-// with; and the first newspaper (the election's) comes on the eighth
-// morning.
+// three challenges are done, and the walk meets nobody to chat with in the
+// buildings it visits after that; and the first newspaper (the election's)
+// comes on the eighth morning.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -24,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "game/framework/Database.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/TessalyExtensions.h"
@@ -64,6 +64,9 @@ constexpr int32_t kTutorialFrames = 30000;
 constexpr int32_t kIdleFrames = 900;
 constexpr int32_t kLastDay = 7;
 constexpr int32_t kShiftsADay = 3;
+// An entry wage pays the cheapest meal only after several shifts: a player
+// short of it works on, up to this many shifts.
+constexpr int32_t kMostShiftsADay = 5;
 // The nights a week has, and a few answers more than any day asks.
 constexpr int32_t kAnswers = 40;
 // The self-help pie's announcement of the challenges open to the player.
@@ -420,7 +423,13 @@ protected:
         if (!StepUntil([building] { return PanelName(building) == "work"; }, kScreenFrames))
             return DeadEnd("no work panel at " + workplace);
         Step(30);
-        for (int32_t shift = 0; shift < kShiftsADay && !g_player->IsOutOfEnergy(); ++shift) {
+        const float meal = CheapestMeal();
+        for (int32_t shift = 0;
+             (shift < kShiftsADay || (shift < kMostShiftsADay && g_player->GetMoney("onhand") < meal)) &&
+             !g_player->IsOutOfEnergy();
+             ++shift) {
+            // A tip answered may have led away from the workplace.
+            if (TopView() != building) break;
             KUIElement *work = FindShown("BTN_WORK", building->currentPanel);
             if (!work || !work->enabled) break;
             const float cash = g_player->GetMoney("onhand");
@@ -606,19 +615,28 @@ protected:
         const int32_t firstDay = g_currentDay;
         while (g_currentDay < kLastDay) {
             const int32_t day = g_currentDay;
+            // A challenge under way for the night's morning, taken first
+            // while the day's energy is fresh; the mall is shown once one is
+            // done, and the shopping waits for a day after the first.
+            if (auto taken = KeepAChallengeUnderWay(); !taken) return taken << " (day " << day << ")";
             // A new player has no cash: the day's shifts pay for the meal.
             if (auto worked = Work(); !worked) return worked << " (day " << day << ")";
             if (auto ate = Eat(); !ate) return ate << " (day " << day << ")";
-            // A challenge under way for the night's morning; the mall is
-            // shown once one is done, and the shopping waits for a day after
-            // the first.
-            if (auto taken = KeepAChallengeUnderWay(); !taken) return taken << " (day " << day << ")";
             if (purchases == 0 && day > firstDay && ShownOpen("bldg_mall"))
                 if (auto bought = Shop(); !bought) return bought << " (day " << day << ")";
             if (g_currentDay != day) continue;
             if (auto slept = SleepAtHome(); !slept) return slept << " (day " << day << ")";
         }
         return ::testing::AssertionSuccess();
+    }
+
+    // What the diner's cheapest dish costs (its money change is negative).
+    static float CheapestMeal() {
+        float cheapest = 0;
+        if (g_database)
+            for (Datum *record : g_database->recordsByType[DATUM_TYPE_MENU1])
+                if (record && (cheapest == 0 || -record->money < cheapest)) cheapest = float(-record->money);
+        return cheapest;
     }
 
     static std::string PanelName(ViewBuilding *screen) {
