@@ -272,14 +272,7 @@ void Game::Night() {
             if (P().isEndDay && !P().nightPending) break;
         }
     }
-    Player *player = g_player;
-    const int32_t happinessTotal = Character::GetSleepPetBonus(player) + Character::GetSleepFamilyBonus(player);
-    const int32_t hungerChange = player->hasEaten ? 0 : Character::GetSleepEnergyMaxChange(player);
-    const int32_t energyTotal =
-        std::max(0, Character::GetEnergyMax(player) + Character::GetSleepNewInTownBonus(player) +
-                        Character::GetSleepEarlyBonus(player) + player->GetSleepUnhappinessPenalty() + hungerChange);
-    if (happinessTotal != 0) player->AdjustTrait("happiness", static_cast<float>(happinessTotal), false);
-    player->SetTrait("energy", static_cast<float>(energyTotal));
+    defaultcontent::ApplySleepTally(g_player);
     AdvanceDay();
     EventHandler::TriggerEvents(new EEvent("EVENT_CHECK_RENT_STATUS"));
     screens.EndTimers();

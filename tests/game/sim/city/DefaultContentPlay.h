@@ -31,6 +31,18 @@
 
 namespace defaultcontent {
 
+// The sleep screen's tally, applied as it closes: the night's happiness
+// bonuses and the next day's energy.
+inline void ApplySleepTally(Player *player) {
+    const int32_t happinessTotal = Character::GetSleepPetBonus(player) + Character::GetSleepFamilyBonus(player);
+    const int32_t hungerChange = player->hasEaten ? 0 : Character::GetSleepEnergyMaxChange(player);
+    const int32_t energyTotal =
+        std::max(0, Character::GetEnergyMax(player) + Character::GetSleepNewInTownBonus(player) +
+                        Character::GetSleepEarlyBonus(player) + player->GetSleepUnhappinessPenalty() + hungerChange);
+    if (happinessTotal != 0) player->AdjustTrait("happiness", static_cast<float>(happinessTotal), false);
+    player->SetTrait("energy", static_cast<float>(energyTotal));
+}
+
 // The data files of the loading step, in its order; the router is the wide
 // layout's.
 inline const char *const kDataFiles[] = {"views",   "router",    "scenes",     "interfaces", "templates",
@@ -119,16 +131,8 @@ inline void PlayDay() {
         g_player->SetMoney("inbank", g_player->GetMoney("inbank") + onhand - kReserve);
         g_player->SetMoney("onhand", kReserve);
     }
-    // The night: the sleep screen's tally applied as it closes, so the next
-    // day's shifts have the night's energy.
-    Player *player = g_player;
-    const int32_t happinessTotal = Character::GetSleepPetBonus(player) + Character::GetSleepFamilyBonus(player);
-    const int32_t hungerChange = player->hasEaten ? 0 : Character::GetSleepEnergyMaxChange(player);
-    const int32_t energyTotal =
-        std::max(0, Character::GetEnergyMax(player) + Character::GetSleepNewInTownBonus(player) +
-                        Character::GetSleepEarlyBonus(player) + player->GetSleepUnhappinessPenalty() + hungerChange);
-    if (happinessTotal != 0) player->AdjustTrait("happiness", static_cast<float>(happinessTotal), false);
-    player->SetTrait("energy", static_cast<float>(energyTotal));
+    // The night, so the next day's shifts have the night's energy.
+    ApplySleepTally(g_player);
 }
 
 // Challenges the day completed open their buildings as the victory screen
