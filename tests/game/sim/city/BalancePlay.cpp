@@ -684,7 +684,8 @@ void Game::Morning() {
 // starts its days again); when every
 // open challenge is set aside, the one set aside longest is taken again; one
 // set aside kAsideDays ago is open again.
-// A prize candidate takes the prize's challenge on the eve of the award.
+// A prize candidate takes the prize's challenge on the eve of the award, and
+// a newly elected mayor the challenge that asks for the mayor's first act.
 void Game::ChooseChallenge() {
     Challenge *active = g_orvantaManager->activeChallenge;
     const auto pending = [](Challenge *challenge, int32_t type) {
@@ -698,6 +699,15 @@ void Game::ChooseChallenge() {
         for (const std::string &id : g_orvantaManager->suggestionOrder)
             if (Challenge *candidate = g_orvantaManager->getChallenge(id);
                 candidate && !candidate->locked && !candidate->isComplete() && pending(candidate, kKnobelPrize)) {
+                AcceptChallenge(candidate);
+                return;
+            }
+    // A newly elected mayor takes the challenge that asks for the mayor's
+    // first act while the term lasts.
+    if (g_mayorManager && g_mayorManager->isPlayerMayor() && !(active && pending(active, kMayor)))
+        for (const std::string &id : g_orvantaManager->suggestionOrder)
+            if (Challenge *candidate = g_orvantaManager->getChallenge(id);
+                candidate && !candidate->locked && !candidate->isComplete() && pending(candidate, kMayor)) {
                 AcceptChallenge(candidate);
                 return;
             }
@@ -1017,6 +1027,13 @@ void Game::DiligentDay() {
                 PursueDetail(*detail);
                 if (active->isComplete()) break;
             }
+    // With the doctorate, a day's research in the laboratory before work:
+    // each research completed is one more nomination for the next prize.
+    if (P().HasCompletedCourse("UNIV_PH.D") && !P().research.IsComplete() && Walk("bldg_university"))
+        while (P().GetTrait("energy") >= 30.0f + kEnergyReserve && !P().research.IsComplete()) {
+            P().Research();
+            ++actsToday;
+        }
     // What energy is left: work, then a lesson.
     WorkShifts(100, kEnergyReserve);
     if (DatumCourse *course = CheapestOpenCourse(false)) Lesson(course);

@@ -495,7 +495,7 @@ TEST_P(ShippedPanelsTest, TooltipsNameTheRecordTheyDescribe) {
         {"TIP_RELAXBONUS", new GuiTip(nullptr), "", {"Lamp", "40", "3"}, "Lamp"},
         {"TIP_HOUSE_UPGRADE", new GuiTipUpgrade(nullptr), "UPGRADE_POOL", {}, "Pool"},
         {"TIP_HOUSE_UPGRADE", new GuiTipUpgrade(nullptr), "UPGRADE_LIVINGROOM", {}, "Living Room"},
-        {"TIP_ITEM_NO_EXTRAS_WIDE", new GuiTipItem(nullptr), "TRAIN_1", {"Coast Line", "150", "15"}, "Coast Line"},
+        {"TIP_ITEM_NO_EXTRAS_WIDE", new GuiTipItem(nullptr), "TRAIN_1", {"Coast Line", "100", "15"}, "Coast Line"},
     };
     for (Case &c : cases) {
         SCOPED_TRACE(c.tipName);
