@@ -186,4 +186,46 @@ TEST_F(ShippedScaleTest, TheFirstWeekLeavesLessThanAWeeksRent) {
     EXPECT_GT(entryJobs, 0);
 }
 
+// A challenge the pie suggests after n others can be played with the
+// buildings that n completed challenges open: one that needs a building
+// still locked leaves a player who follows the suggestions with nothing to
+// do for it but wait.
+TEST_F(ShippedScaleTest, EverySuggestedChallengeFindsTheBuildingsItNeedsOpen) {
+    // The building each kind of goal is played at, where its record does not
+    // name one.
+    const std::pair<const char *, const char *> playedAt[] = {
+        {"CHALLENGE_TYPE_BANK", "bldg_bank"},
+        {"CHALLENGE_TYPE_MONEY_INTEREST", "bldg_bank"},
+        {"CHALLENGE_TYPE_STOCKS_CHANGE_ONE_DAY", "bldg_bank"},
+        {"CHALLENGE_TYPE_RIDE", "bldg_fairgrounds"},
+        {"CHALLENGE_TYPE_RIDE_EVERY_RIDE", "bldg_fairgrounds"},
+        {"CHALLENGE_TYPE_TAKE_EVERY_TRIP", "bldg_travel"},
+        {"CHALLENGE_TYPE_COMPLETE_RESEARCH", "bldg_university"},
+        {"CHALLENGE_TYPE_KNOBEL_PRIZE", "bldg_university"},
+        {"CHALLENGE_TYPE_WATCH_GAME_WINS", "bldg_stadium"},
+        {"CHALLENGE_TYPE_SUPERFAN_DURING_CHAMPIONSHIP", "bldg_stadium"},
+        {"CHALLENGE_TYPE_ALL_HOME_UPGRADES_YOURSELF", "bldg_house"},
+        {"CHALLENGE_TYPE_FLUSHOT", "bldg_hospital"},
+        {"CHALLENGE_TYPE_GOTO_OCCUPIED_JAIL", "bldg_police"},
+        {"CHALLENGE_TYPE_BAIL", "bldg_police"},
+    };
+    int32_t ahead = 0;
+    int checked = 0;
+    for (const std::string &id : g_orvantaManager->suggestionOrder) {
+        Challenge *challenge = g_orvantaManager->getChallenge(id);
+        ASSERT_NE(challenge, nullptr) << id;
+        for (const auto &detail : challenge->details)
+            for (const auto &[type, buildingID] : playedAt) {
+                if (detail->type != OrvantaManager::getChallengeDetailType(type)) continue;
+                auto *building = dynamic_cast<DatumBuilding *>(g_database->GetDatum(buildingID));
+                ASSERT_NE(building, nullptr) << buildingID;
+                ++checked;
+                EXPECT_LE(building->unlockNumber, ahead) << id << " is suggested after " << ahead
+                                                         << " challenges and is played at " << buildingID;
+            }
+        ++ahead;
+    }
+    EXPECT_GT(checked, 0);
+}
+
 } // namespace
