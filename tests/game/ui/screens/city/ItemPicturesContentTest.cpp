@@ -1,11 +1,13 @@
 // The shipped records' pictures, looked up the way the game does: every
 // record shows on an item card (a floor by its tile), every piece of
-// clothing dresses each body on the avatar skeleton, every furnishing of a
-// home shows in its place in every room of both layouts, and the panels'
-// icons and the swatch exist; no picture file is missing on the way.
+// clothing dresses each body on the avatar skeleton, every furnishing of a home shows in its place in every
+// room of both layouts, a room with every place filled keeps its pieces
+// apart and clear of the panels, and the panels' icons and the swatch
+// exist; no picture file is missing on the way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -143,6 +145,122 @@ TEST_P(ItemPicturesContentTest, EveryFurnishingShowsInEveryRoom) {
             ASSERT_NE(place, nullptr) << home << " " << id;
             EXPECT_TRUE(Shows(place)) << home << " " << id;
         }
+        delete room;
+    }
+    EXPECT_EQ(Failures(), std::vector<std::string>{});
+}
+
+// The parts of a home's screen that lie over its room, as the home screen
+// lays them out (the panel at the right moves with the layout's width):
+// the sidebar and the title above it, the menu bar, the panel, the map
+// button and the panel's tab below it.
+struct CoveringPart {
+    const char *name;
+    float x0, y0, x1, y1;
+};
+std::vector<CoveringPart> HomeScreenParts(bool wide) {
+    const float shift = wide ? 0.0f : -400.0f;
+    return {{"sidebar", 0, 88, 180, 590},
+            {"title", 10, 8, 292, 58},
+            {"menu bar", 500 + shift / 2, 6, 1100 + shift / 2, 70},
+            {"panel", 820 + shift, 110, 1560 + shift, 810},
+            {"map button", 40, 836, 200, 892},
+            {"panel tab", 370, 806, 530, 862}};
+}
+
+// The pieces that stand in or on another, by the groups they share: the
+// wall unit with what it holds and carries, the coffee table over the rug
+// with what lies on it, the side table with the fish bowl. The game console
+// lies in one of the first two. Pieces overlap only within a group.
+std::set<int32_t> FurnitureGroups(int32_t type) {
+    enum { kWallUnit = 1, kCoffeeTable, kSideTable };
+    switch (type) {
+    case DATUM_TYPE_WALLUNIT:
+    case DATUM_TYPE_WALLUNIT_UNDERLAY:
+    case DATUM_TYPE_TV:
+    case DATUM_TYPE_SPEAKERS:
+    case DATUM_TYPE_CABLEBOX:
+    case DATUM_TYPE_MOVIEBOX:
+    case DATUM_TYPE_STEREO:
+        return {kWallUnit};
+    case DATUM_TYPE_RUG:
+    case DATUM_TYPE_CTABLE:
+    case DATUM_TYPE_LAPTOP:
+        return {kCoffeeTable};
+    case DATUM_TYPE_CONSOLE:
+        return {kWallUnit, kCoffeeTable};
+    case DATUM_TYPE_ETABLE:
+    case DATUM_TYPE_FISH:
+        return {kSideTable};
+    default:
+        return {};
+    }
+}
+
+// With a piece in every place, each home's pieces stand apart from one
+// another (bar a 2-pixel edge) and from every part of the screen over the
+// room, inside the screen, in both layouts.
+TEST_P(ItemPicturesContentTest, AFullyFurnishedRoomKeepsItsPiecesApartAndInView) {
+    constexpr float kEdge = 2.0f;
+    const float screenWidth = GetParam() ? 1600.0f : 1200.0f;
+    std::set<int32_t> furnishings = {DATUM_TYPE_DOG, DATUM_TYPE_CAT, DATUM_TYPE_FISH};
+    for (int32_t type = DATUM_TYPE_COUCH; type <= DATUM_TYPE_LAPTOP; ++type)
+        furnishings.insert(type);
+    const std::vector<std::string> ids = IdsOf(furnishings);
+    struct Shown {
+        std::string name;
+        int32_t type;
+        float x0, y0, x1, y1;
+    };
+    for (const std::string &home : kItemPicturesContentRooms) {
+        SCOPED_TRACE(home);
+        auto *room = new SceneRoom(KUIElement::s_root, home);
+        // A piece goes to the next place of its type: each record is shown
+        // once for every place of its type, so every place holds one.
+        for (const std::string &id : ids) {
+            auto entry = room->itemsByType.find(g_database->GetDatum(id)->type);
+            const size_t places = entry == room->itemsByType.end() ? 0 : entry->second.places.size();
+            for (size_t i = 0; i < places; ++i)
+                room->ShowItem(-1, true, false, Item(id, g_database->GetPaletteColor(id, 0)), nullptr);
+        }
+        std::vector<Shown> pieces;
+        for (const auto &[type, entry] : room->itemsByType) {
+            if (type == DATUM_TYPE_WALL || type == DATUM_TYPE_FLOOR || type == DATUM_TYPE_CEILING) continue;
+            for (GuiRoomItem *place : entry.places) {
+                const std::string name = place->getName() ? place->getName() : "";
+                ASSERT_TRUE(place->shown) << name << " stays empty";
+                // Where the place stands once it has settled, beside the
+                // piece it depends on when that one shows.
+                GuiRoomItem *other = place->dependsOn.empty() ? nullptr : GuiRoomItem::FindPlace(place->dependsOn);
+                const RoomPlacement &at = other && other->shown ? place->alternative : place->placement;
+                place->setPosition(at.offsetX, at.offsetY);
+                place->setScaleXY(at.scaleX, at.scaleY);
+                Shown piece{name, type, 0, 0, 0, 0};
+                place->localToWindow(0, 0, &piece.x0, &piece.y0);
+                place->localToWindow(place->getWidth(), place->getHeight(), &piece.x1, &piece.y1);
+                ASSERT_GT(piece.x1 - piece.x0, 1.0f) << name;
+                pieces.push_back(piece);
+            }
+        }
+        for (const Shown &piece : pieces) {
+            EXPECT_TRUE(piece.x0 >= -kEdge && piece.y0 >= -kEdge && piece.x1 <= screenWidth + kEdge &&
+                        piece.y1 <= 900.0f + kEdge)
+                << piece.name << " leaves the screen";
+            for (const CoveringPart &part : HomeScreenParts(GetParam())) {
+                const float w = std::min(piece.x1, part.x1) - std::max(piece.x0, part.x0);
+                const float h = std::min(piece.y1, part.y1) - std::max(piece.y0, part.y0);
+                EXPECT_FALSE(w > kEdge && h > kEdge) << piece.name << " lies under the " << part.name;
+            }
+        }
+        for (size_t i = 0; i < pieces.size(); ++i)
+            for (size_t j = i + 1; j < pieces.size(); ++j) {
+                const Shown &a = pieces[i], &b = pieces[j];
+                const std::set<int32_t> ga = FurnitureGroups(a.type), gb = FurnitureGroups(b.type);
+                if (std::any_of(ga.begin(), ga.end(), [&](int32_t g) { return gb.count(g) > 0; })) continue;
+                const float w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+                const float h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+                EXPECT_FALSE(w > kEdge && h > kEdge) << a.name << " and " << b.name << " overlap by " << w << " x " << h;
+            }
         delete room;
     }
     EXPECT_EQ(Failures(), std::vector<std::string>{});
