@@ -1,17 +1,20 @@
 // The shipped records' pictures, looked up the way the game does: every
 // record shows on an item card (a floor by its tile), every piece of
-// clothing dresses each body on the avatar skeleton, every furnishing of a home shows in its place in every
+// clothing dresses each body on the avatar skeleton with its sleeves on the
+// shirt's sides, every furnishing of a home shows in its place in every
 // room of both layouts, a room with every place filled keeps its pieces
 // apart and clear of the panels, and the panels' icons and the swatch
 // exist; no picture file is missing on the way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
@@ -31,6 +34,47 @@ namespace {
 using contenttest::Staged;
 
 const std::vector<std::string> kItemPicturesContentRooms = {"bldg_apartment", "bldg_condo", "bldg_house", "bldg_mansion"};
+
+// A colour mask's drawn columns: a pixel of no part is black.
+struct MaskColumns {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    bool Drawn(int32_t x, int32_t y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return false;
+        uint8_t rgba[4];
+        std::memcpy(rgba, &pixels[size_t(y) * size_t(width) + size_t(x)], 4);
+        return rgba[0] + rgba[1] + rgba[2] > 30;
+    }
+    // The first or last drawn column of the row, or -1.
+    int32_t Edge(int32_t y, bool first) const {
+        for (int32_t i = 0; i < width; ++i) {
+            const int32_t x = first ? i : width - 1 - i;
+            if (Drawn(x, y)) return x;
+        }
+        return -1;
+    }
+};
+
+// The shipped picture file of an asset's base layer, read; empty when the
+// asset or its file is missing.
+MaskColumns ReadMask(XMLData *assets, const std::string &asset) {
+    MaskColumns mask;
+    XMLData *node = assets ? assets->GetChildWithProperty("asset", "name", asset.c_str()) : nullptr;
+    XMLData *sprites = node ? node->GetChild("sprites") : nullptr;
+    XMLData *base = sprites ? sprites->GetChildWithProperty("spritecolor", "name", "base") : nullptr;
+    XMLData *file = base ? base->GetChild("file") : nullptr;
+    if (!file) return mask;
+    const std::string path = contenttest::Staged(file->GetValue());
+    const std::string bytes = testsupport::readFile(path);
+    KImage picture;
+    if (bytes.empty() || !picture.decodeImage(KImage::detectFormat(path.c_str()),
+                                              reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size()))
+        return mask;
+    mask.width = picture.getWidth();
+    mask.height = picture.getHeight();
+    mask.pixels.assign(picture.getPixels(), picture.getPixels() + size_t(mask.width) * size_t(mask.height));
+    return mask;
+}
 
 // Whether the picture shows something: a layer with a size.
 bool Shows(const GuiItem *item) {
@@ -123,6 +167,68 @@ TEST_P(ItemPicturesContentTest, EveryPieceOfClothingDressesEveryBody) {
                 EXPECT_TRUE(Shows(piece)) << body << " " << id << " " << GuiAvatar::PartName(part);
                 // Worn pieces take the wearer's colours: they are masks.
                 EXPECT_NE(piece->GetBase(), nullptr) << body << " " << id << " " << GuiAvatar::PartName(part);
+            }
+        }
+        delete avatar;
+    }
+    EXPECT_EQ(Failures(), std::vector<std::string>{});
+}
+
+// A shirt and its sleeves read as one garment on every build: each
+// sleeve's inner side reaches into the shirt's side down the upper two
+// thirds of the shirt, and its top stands below the shirt's top, at the
+// shoulder.
+TEST_P(ItemPicturesContentTest, EveryShirtsSleevesReachIntoItsSidesOnEveryBody) {
+    XMLData *assets = data.GetChild("assets");
+    ASSERT_NE(assets, nullptr);
+    const std::vector<std::string> bodies = IdsOf({DATUM_TYPE_MBODY, DATUM_TYPE_FBODY});
+    const std::vector<std::string> shirts = IdsOf({DATUM_TYPE_FSHIRT, DATUM_TYPE_MSHIRT, DATUM_TYPE_FDRESS});
+    ASSERT_GE(shirts.size(), 8u);
+    for (const std::string &body : bodies) {
+        auto *avatar = new GuiAvatar(KUIElement::s_root, nullptr);
+        avatar->SetMale(body[0] == 'M');
+        avatar->SetBody(body);
+        for (const std::string &id : shirts) {
+            avatar->SetShirtItem(id, RGB4());
+            GuiItem *shirt = avatar->GetPart(GuiAvatar::SHIRT);
+            const MaskColumns shirtMask = ReadMask(assets, id + "_" + body);
+            ASSERT_GT(shirtMask.width, 0) << id << "_" << body;
+            for (const bool left : {true, false}) {
+                SCOPED_TRACE(body + " " + id + (left ? " left" : " right"));
+                const std::string sleeveAsset = id + (left ? "_ARMLEFT" : "_ARMRIGHT");
+                GuiItem *sleeve = avatar->GetPart(left ? GuiAvatar::SLEEVELEFT : GuiAvatar::SLEEVERIGHT);
+                const MaskColumns sleeveMask = ReadMask(assets, sleeveAsset);
+                ASSERT_GT(sleeveMask.width, 0) << sleeveAsset;
+                float shirtTop = 0, sleeveTop = 0, unused = 0;
+                int32_t shirtFirstRow = 0;
+                while (shirtFirstRow < shirtMask.height && shirtMask.Edge(shirtFirstRow, true) < 0)
+                    ++shirtFirstRow;
+                shirt->localToWindow(0, float(shirtFirstRow), &unused, &shirtTop);
+                int32_t firstRow = 0;
+                while (firstRow < sleeveMask.height && sleeveMask.Edge(firstRow, true) < 0)
+                    ++firstRow;
+                sleeve->localToWindow(0, float(firstRow), &unused, &sleeveTop);
+                EXPECT_GT(sleeveTop, shirtTop) << "the sleeve stands above the shirt's shoulder";
+                int32_t rowsMet = 0;
+                for (int32_t row = firstRow + 2; row < sleeveMask.height; row += 2) {
+                    const int32_t inner = sleeveMask.Edge(row, !left);
+                    if (inner < 0) continue;
+                    float innerX = 0, atY = 0, localX = 0, localY = 0;
+                    sleeve->localToWindow(float(left ? inner + 1 : inner), float(row) + 0.5f, &innerX, &atY);
+                    shirt->windowToLocal(innerX, atY, &localX, &localY);
+                    const int32_t shirtRow = int32_t(localY);
+                    // The hem may taper: the upper two thirds count.
+                    if (shirtRow < 0 || shirtRow >= shirtMask.height * 2 / 3) continue;
+                    const int32_t side = shirtMask.Edge(shirtRow, left);
+                    if (side < 0) continue;
+                    ++rowsMet;
+                    // The sleeve's inner side lies inside the shirt's side.
+                    if (left)
+                        EXPECT_GE(localX, float(side) + 1.0f) << "sleeve row " << row;
+                    else
+                        EXPECT_LE(localX, float(side)) << "sleeve row " << row;
+                }
+                EXPECT_GT(rowsMet, 0) << "the sleeve hangs beside the shirt, not on it";
             }
         }
         delete avatar;
