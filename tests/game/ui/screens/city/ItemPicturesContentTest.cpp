@@ -257,8 +257,9 @@ TEST_P(ItemPicturesContentTest, EveryFurnishingShowsInEveryRoom) {
 
 // The parts of a home's screen that lie over its room, as the home screen
 // lays them out (the panel at the right moves with the layout's width):
-// the sidebar and the title above it, the menu bar, the panel, the map
-// button and the panel's tab below it.
+// the sidebar with the title above it and the alert column below it (three
+// icons), the menu bar, the panel, the map button and the panel's tab below
+// it.
 struct CoveringPart {
     const char *name;
     float x0, y0, x1, y1;
@@ -267,6 +268,7 @@ std::vector<CoveringPart> HomeScreenParts(bool wide) {
     const float shift = wide ? 0.0f : -400.0f;
     return {{"sidebar", 0, 88, 180, 590},
             {"title", 10, 8, 292, 58},
+            {"alert column", 8, 598, 68, 798},
             {"menu bar", 500 + shift / 2, 6, 1100 + shift / 2, 70},
             {"panel", 820 + shift, 110, 1560 + shift, 810},
             {"map button", 40, 836, 200, 892},
