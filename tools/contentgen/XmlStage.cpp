@@ -124,6 +124,20 @@ bool expandFamilies(const std::string &in, std::string &out, std::string &error)
     return true;
 }
 
+namespace {
+
+// The attribute a narrow-layout attribute stands for: "narrowOffsetY"
+// stands for "offsetY"; empty for any other attribute.
+std::string narrowTarget(const std::string &key) {
+    static const std::string prefix = "narrow";
+    if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) return {};
+    const char first = key[prefix.size()];
+    if (first < 'A' || first > 'Z') return {};
+    return std::string(1, char(first - 'A' + 'a')) + key.substr(prefix.size() + 1);
+}
+
+} // namespace
+
 bool applyAnchors(const std::string &in, bool narrow, std::string &out, std::string &error) {
     out.clear();
     size_t at = 0;
@@ -135,7 +149,8 @@ bool applyAnchors(const std::string &in, bool narrow, std::string &out, std::str
         std::string inside = in.substr(open + 1, end - open - 1);
         out.append(in, at, open - at);
         at = end + 1;
-        if (inside.find("anchor=") == std::string::npos || inside.empty() || inside[0] == '/') {
+        const bool mayHold = inside.find("anchor=") != std::string::npos || inside.find("narrow") != std::string::npos;
+        if (!mayHold || inside.empty() || inside[0] == '/') {
             out += '<' + inside + '>';
             continue;
         }
@@ -147,8 +162,10 @@ bool applyAnchors(const std::string &in, bool narrow, std::string &out, std::str
             return false;
         }
         int shift = 0;
-        bool anchored = false, moved = false;
-        for (const Attribute &a : attributes)
+        bool anchored = false, moved = false, overridden = false;
+        // The narrow layout's own values, by the attribute they replace.
+        std::vector<Attribute> narrowValues;
+        for (const Attribute &a : attributes) {
             if (a.key == "anchor") {
                 anchored = true;
                 if (a.value == "left") shift = 0;
@@ -161,21 +178,49 @@ bool applyAnchors(const std::string &in, bool narrow, std::string &out, std::str
                     return false;
                 }
             }
-        if (!anchored) {
+            if (const std::string target = narrowTarget(a.key); !target.empty()) {
+                narrowValues.push_back({target, a.value});
+                overridden = true;
+            }
+        }
+        if (!anchored && !overridden) {
             out += '<' + inside + '>';
             continue;
         }
+        const auto narrowValue = [&](const std::string &key) -> const Attribute * {
+            for (const Attribute &v : narrowValues)
+                if (v.key == key) return &v;
+            return nullptr;
+        };
         std::string tag = "<" + name;
+        std::vector<std::string> written;
         for (const Attribute &a : attributes) {
-            if (a.key == "anchor") continue;
+            if (a.key == "anchor" || !narrowTarget(a.key).empty()) continue;
             std::string value = a.value;
-            if (a.key == "offsetX" && narrow) {
-                value = std::to_string(std::strtol(a.value.c_str(), nullptr, 10) + shift);
-                moved = true;
+            if (narrow) {
+                if (const Attribute *own = narrowValue(a.key)) {
+                    value = own->value;
+                    if (a.key == "offsetX") moved = true;
+                } else if (a.key == "offsetX") {
+                    value = std::to_string(std::strtol(a.value.c_str(), nullptr, 10) + shift);
+                    moved = true;
+                }
             }
+            written.push_back(a.key);
             tag += " " + a.key + "=\"" + value + "\"";
         }
-        if (narrow && !moved && shift != 0) tag += " offsetX=\"" + std::to_string(shift) + "\"";
+        if (narrow) {
+            // A narrow value for an attribute the element does not carry is added.
+            for (const Attribute &v : narrowValues) {
+                bool present = false;
+                for (const std::string &key : written)
+                    present = present || key == v.key;
+                if (present) continue;
+                tag += " " + v.key + "=\"" + v.value + "\"";
+                if (v.key == "offsetX") moved = true;
+            }
+            if (!moved && shift != 0) tag += " offsetX=\"" + std::to_string(shift) + "\"";
+        }
         tag += closed ? "/>" : ">";
         out += tag;
     }

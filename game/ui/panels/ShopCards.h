@@ -26,8 +26,10 @@ struct PictureBox {
 // Space left between a card's edge and its picture.
 constexpr float kCardPictureMargin = 8.0f;
 // The largest scale a garment's pictures are drawn at on a card (the
-// figure's own scale of a piece included): a larger one blurs them.
-constexpr float kMaxPreviewScale = 1.2f;
+// figure's own scale of a piece included): a larger one blurs them. Just
+// under the 1.25 that the picture-scale check allows, so that a shirt, whose
+// sleeves sit on its sides, still fills most of its card.
+constexpr float kMaxPreviewScale = 1.24f;
 
 // Where a card shows its picture: its "background" plate less a margin,
 // below its corner badge ("happy", "TXT_HAPPY") while that shows. Empty for

@@ -27,7 +27,7 @@ TEST(XmlStageTest, FamiliesRepeatTheirBodyForEachNumber) {
     EXPECT_FALSE(expandFamilies("<family var=\"i\" from=\"0\" to=\"999999999\">x</family>", out, error));
 }
 
-TEST(XmlStageTest, AnchorsMoveOffsetXOnlyInTheNarrowLayout) {
+TEST(XmlStageTest, AnchorsAndNarrowAttributesChangeOnlyTheNarrowLayout) {
     struct Case {
         const char *in, *wide, *narrow;
     } cases[] = {
@@ -37,6 +37,14 @@ TEST(XmlStageTest, AnchorsMoveOffsetXOnlyInTheNarrowLayout) {
         {"<s anchor=\"right\" offsetX=\"1500\"/>", "<s offsetX=\"1500\"/>", "<s offsetX=\"1100\"/>"},
         // Without offsetX the element stood at 0: the narrow form gains one.
         {"<s anchor=\"right\" name=\"n\"/>", "<s name=\"n\"/>", "<s name=\"n\" offsetX=\"-400\"/>"},
+        // A narrow attribute gives its attribute the narrow value, in place
+        // of the anchor's move, and is added where the element has none.
+        {"<i anchor=\"right\" offsetX=\"600\" narrowOffsetX=\"190\" offsetY=\"80\" narrowScaleX=\"0.5\"/>",
+         "<i offsetX=\"600\" offsetY=\"80\"/>", "<i offsetX=\"190\" offsetY=\"80\" scaleX=\"0.5\"/>"},
+        {"<i narrowOffsetY=\"9\" offsetY=\"3\" narrow=\"x\" narrowest=\"y\">",
+         "<i offsetY=\"3\" narrow=\"x\" narrowest=\"y\">", "<i offsetY=\"9\" narrow=\"x\" narrowest=\"y\">"},
+        {"<i anchor=\"center\" offsetX=\"500\" narrowOffsetY=\"7\"/>", "<i offsetX=\"500\"/>",
+         "<i offsetX=\"300\" offsetY=\"7\"/>"},
         // Tags without an anchor and text are left exactly as written.
         {"<a  b=\"x > y\">text</a>", "<a  b=\"x > y\">text</a>", "<a  b=\"x > y\">text</a>"},
     };

@@ -1,15 +1,19 @@
 // The shipped records' pictures, looked up the way the game does: every
 // record shows on an item card (a floor by its tile), every piece of
-// clothing dresses each body on the avatar skeleton, every furnishing of a
-// home shows in its place in every room of both layouts, and the panels'
-// icons and the swatch exist; no picture file is missing on the way.
+// clothing dresses each body on the avatar skeleton with its sleeves on the
+// shirt's sides, every furnishing of a home shows in its place in every
+// room of both layouts, a room with every place filled keeps its pieces
+// apart and clear of the panels, and the panels' icons and the swatch
+// exist; no picture file is missing on the way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
@@ -29,6 +33,47 @@ namespace {
 using contenttest::Staged;
 
 const std::vector<std::string> kItemPicturesContentRooms = {"bldg_apartment", "bldg_condo", "bldg_house", "bldg_mansion"};
+
+// A colour mask's drawn columns: a pixel of no part is black.
+struct MaskColumns {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    bool Drawn(int32_t x, int32_t y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return false;
+        uint8_t rgba[4];
+        std::memcpy(rgba, &pixels[size_t(y) * size_t(width) + size_t(x)], 4);
+        return rgba[0] + rgba[1] + rgba[2] > 30;
+    }
+    // The first or last drawn column of the row, or -1.
+    int32_t Edge(int32_t y, bool first) const {
+        for (int32_t i = 0; i < width; ++i) {
+            const int32_t x = first ? i : width - 1 - i;
+            if (Drawn(x, y)) return x;
+        }
+        return -1;
+    }
+};
+
+// The shipped picture file of an asset's base layer, read; empty when the
+// asset or its file is missing.
+MaskColumns ReadMask(XMLData *assets, const std::string &asset) {
+    MaskColumns mask;
+    XMLData *node = assets ? assets->GetChildWithProperty("asset", "name", asset.c_str()) : nullptr;
+    XMLData *sprites = node ? node->GetChild("sprites") : nullptr;
+    XMLData *base = sprites ? sprites->GetChildWithProperty("spritecolor", "name", "base") : nullptr;
+    XMLData *file = base ? base->GetChild("file") : nullptr;
+    if (!file) return mask;
+    const std::string path = contenttest::Staged(file->GetValue());
+    const std::string bytes = testsupport::readFile(path);
+    KImage picture;
+    if (bytes.empty() || !picture.decodeImage(KImage::detectFormat(path.c_str()),
+                                              reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size()))
+        return mask;
+    mask.width = picture.getWidth();
+    mask.height = picture.getHeight();
+    mask.pixels.assign(picture.getPixels(), picture.getPixels() + size_t(mask.width) * size_t(mask.height));
+    return mask;
+}
 
 // Whether the picture shows something: a layer with a size.
 bool Shows(const GuiItem *item) {
@@ -128,6 +173,68 @@ TEST_P(ItemPicturesContentTest, EveryPieceOfClothingDressesEveryBody) {
     EXPECT_EQ(Failures(), std::vector<std::string>{});
 }
 
+// A shirt and its sleeves read as one garment on every build: each
+// sleeve's inner side reaches into the shirt's side down the upper two
+// thirds of the shirt, and its top stands below the shirt's top, at the
+// shoulder.
+TEST_P(ItemPicturesContentTest, EveryShirtsSleevesReachIntoItsSidesOnEveryBody) {
+    XMLData *assets = data.GetChild("assets");
+    ASSERT_NE(assets, nullptr);
+    const std::vector<std::string> bodies = IdsOf({DATUM_TYPE_MBODY, DATUM_TYPE_FBODY});
+    const std::vector<std::string> shirts = IdsOf({DATUM_TYPE_FSHIRT, DATUM_TYPE_MSHIRT, DATUM_TYPE_FDRESS});
+    ASSERT_GE(shirts.size(), 8u);
+    for (const std::string &body : bodies) {
+        auto *avatar = new GuiAvatar(KUIElement::s_root, nullptr);
+        avatar->SetMale(body[0] == 'M');
+        avatar->SetBody(body);
+        for (const std::string &id : shirts) {
+            avatar->SetShirtItem(id, RGB4());
+            GuiItem *shirt = avatar->GetPart(GuiAvatar::SHIRT);
+            const MaskColumns shirtMask = ReadMask(assets, id + "_" + body);
+            ASSERT_GT(shirtMask.width, 0) << id << "_" << body;
+            for (const bool left : {true, false}) {
+                SCOPED_TRACE(body + " " + id + (left ? " left" : " right"));
+                const std::string sleeveAsset = id + (left ? "_ARMLEFT" : "_ARMRIGHT");
+                GuiItem *sleeve = avatar->GetPart(left ? GuiAvatar::SLEEVELEFT : GuiAvatar::SLEEVERIGHT);
+                const MaskColumns sleeveMask = ReadMask(assets, sleeveAsset);
+                ASSERT_GT(sleeveMask.width, 0) << sleeveAsset;
+                float shirtTop = 0, sleeveTop = 0, unused = 0;
+                int32_t shirtFirstRow = 0;
+                while (shirtFirstRow < shirtMask.height && shirtMask.Edge(shirtFirstRow, true) < 0)
+                    ++shirtFirstRow;
+                shirt->localToWindow(0, float(shirtFirstRow), &unused, &shirtTop);
+                int32_t firstRow = 0;
+                while (firstRow < sleeveMask.height && sleeveMask.Edge(firstRow, true) < 0)
+                    ++firstRow;
+                sleeve->localToWindow(0, float(firstRow), &unused, &sleeveTop);
+                EXPECT_GT(sleeveTop, shirtTop) << "the sleeve stands above the shirt's shoulder";
+                int32_t rowsMet = 0;
+                for (int32_t row = firstRow + 2; row < sleeveMask.height; row += 2) {
+                    const int32_t inner = sleeveMask.Edge(row, !left);
+                    if (inner < 0) continue;
+                    float innerX = 0, atY = 0, localX = 0, localY = 0;
+                    sleeve->localToWindow(float(left ? inner + 1 : inner), float(row) + 0.5f, &innerX, &atY);
+                    shirt->windowToLocal(innerX, atY, &localX, &localY);
+                    const int32_t shirtRow = int32_t(localY);
+                    // The hem may taper: the upper two thirds count.
+                    if (shirtRow < 0 || shirtRow >= shirtMask.height * 2 / 3) continue;
+                    const int32_t side = shirtMask.Edge(shirtRow, left);
+                    if (side < 0) continue;
+                    ++rowsMet;
+                    // The sleeve's inner side lies inside the shirt's side.
+                    if (left)
+                        EXPECT_GE(localX, float(side) + 1.0f) << "sleeve row " << row;
+                    else
+                        EXPECT_LE(localX, float(side)) << "sleeve row " << row;
+                }
+                EXPECT_GT(rowsMet, 0) << "the sleeve hangs beside the shirt, not on it";
+            }
+        }
+        delete avatar;
+    }
+    EXPECT_EQ(Failures(), std::vector<std::string>{});
+}
+
 TEST_P(ItemPicturesContentTest, EveryFurnishingShowsInEveryRoom) {
     std::set<int32_t> furnishings = {DATUM_TYPE_FLOOR, DATUM_TYPE_CEILING, DATUM_TYPE_DOG, DATUM_TYPE_CAT,
                                      DATUM_TYPE_FISH};
@@ -143,6 +250,124 @@ TEST_P(ItemPicturesContentTest, EveryFurnishingShowsInEveryRoom) {
             ASSERT_NE(place, nullptr) << home << " " << id;
             EXPECT_TRUE(Shows(place)) << home << " " << id;
         }
+        delete room;
+    }
+    EXPECT_EQ(Failures(), std::vector<std::string>{});
+}
+
+// The parts of a home's screen that lie over its room, as the home screen
+// lays them out (the panel at the right moves with the layout's width):
+// the sidebar with the title above it and the alert column below it (three
+// icons), the menu bar, the panel, the map button and the panel's tab below
+// it.
+struct CoveringPart {
+    const char *name;
+    float x0, y0, x1, y1;
+};
+std::vector<CoveringPart> HomeScreenParts(bool wide) {
+    const float shift = wide ? 0.0f : -400.0f;
+    return {{"sidebar", 0, 88, 180, 590},
+            {"title", 10, 8, 292, 58},
+            {"alert column", 8, 598, 68, 798},
+            {"menu bar", 500 + shift / 2, 6, 1100 + shift / 2, 70},
+            {"panel", 820 + shift, 110, 1560 + shift, 810},
+            {"map button", 40, 836, 200, 892},
+            {"panel tab", 370, 806, 530, 862}};
+}
+
+// The pieces that stand in or on another, by the groups they share: the
+// wall unit with what it holds and carries, the coffee table over the rug
+// with what lies on it, the side table with the fish bowl. The game console
+// lies in one of the first two. Pieces overlap only within a group.
+std::set<int32_t> FurnitureGroups(int32_t type) {
+    enum { kWallUnit = 1, kCoffeeTable, kSideTable };
+    switch (type) {
+    case DATUM_TYPE_WALLUNIT:
+    case DATUM_TYPE_WALLUNIT_UNDERLAY:
+    case DATUM_TYPE_TV:
+    case DATUM_TYPE_SPEAKERS:
+    case DATUM_TYPE_CABLEBOX:
+    case DATUM_TYPE_MOVIEBOX:
+    case DATUM_TYPE_STEREO:
+        return {kWallUnit};
+    case DATUM_TYPE_RUG:
+    case DATUM_TYPE_CTABLE:
+    case DATUM_TYPE_LAPTOP:
+        return {kCoffeeTable};
+    case DATUM_TYPE_CONSOLE:
+        return {kWallUnit, kCoffeeTable};
+    case DATUM_TYPE_ETABLE:
+    case DATUM_TYPE_FISH:
+        return {kSideTable};
+    default:
+        return {};
+    }
+}
+
+// With a piece in every place, each home's pieces stand apart from one
+// another (bar a 2-pixel edge) and from every part of the screen over the
+// room, inside the screen, in both layouts.
+TEST_P(ItemPicturesContentTest, AFullyFurnishedRoomKeepsItsPiecesApartAndInView) {
+    constexpr float kEdge = 2.0f;
+    const float screenWidth = GetParam() ? 1600.0f : 1200.0f;
+    std::set<int32_t> furnishings = {DATUM_TYPE_DOG, DATUM_TYPE_CAT, DATUM_TYPE_FISH};
+    for (int32_t type = DATUM_TYPE_COUCH; type <= DATUM_TYPE_LAPTOP; ++type)
+        furnishings.insert(type);
+    const std::vector<std::string> ids = IdsOf(furnishings);
+    struct Shown {
+        std::string name;
+        int32_t type;
+        float x0, y0, x1, y1;
+    };
+    for (const std::string &home : kItemPicturesContentRooms) {
+        SCOPED_TRACE(home);
+        auto *room = new SceneRoom(KUIElement::s_root, home);
+        // A piece goes to the next place of its type: each record is shown
+        // once for every place of its type, so every place holds one.
+        for (const std::string &id : ids) {
+            auto entry = room->itemsByType.find(g_database->GetDatum(id)->type);
+            const size_t places = entry == room->itemsByType.end() ? 0 : entry->second.places.size();
+            for (size_t i = 0; i < places; ++i)
+                room->ShowItem(-1, true, false, Item(id, g_database->GetPaletteColor(id, 0)), nullptr);
+        }
+        std::vector<Shown> pieces;
+        for (const auto &[type, entry] : room->itemsByType) {
+            if (type == DATUM_TYPE_WALL || type == DATUM_TYPE_FLOOR || type == DATUM_TYPE_CEILING) continue;
+            for (GuiRoomItem *place : entry.places) {
+                const std::string name = place->getName() ? place->getName() : "";
+                ASSERT_TRUE(place->shown) << name << " stays empty";
+                // Where the place stands once it has settled, beside the
+                // piece it depends on when that one shows.
+                GuiRoomItem *other = place->dependsOn.empty() ? nullptr : GuiRoomItem::FindPlace(place->dependsOn);
+                const RoomPlacement &at = other && other->shown ? place->alternative : place->placement;
+                place->setPosition(at.offsetX, at.offsetY);
+                place->setScaleXY(at.scaleX, at.scaleY);
+                Shown piece{name, type, 0, 0, 0, 0};
+                place->localToWindow(0, 0, &piece.x0, &piece.y0);
+                place->localToWindow(place->getWidth(), place->getHeight(), &piece.x1, &piece.y1);
+                ASSERT_GT(piece.x1 - piece.x0, 1.0f) << name;
+                pieces.push_back(piece);
+            }
+        }
+        for (const Shown &piece : pieces) {
+            EXPECT_TRUE(piece.x0 >= -kEdge && piece.y0 >= -kEdge && piece.x1 <= screenWidth + kEdge &&
+                        piece.y1 <= 900.0f + kEdge)
+                << piece.name << " leaves the screen";
+            for (const CoveringPart &part : HomeScreenParts(GetParam())) {
+                const float w = std::min(piece.x1, part.x1) - std::max(piece.x0, part.x0);
+                const float h = std::min(piece.y1, part.y1) - std::max(piece.y0, part.y0);
+                EXPECT_FALSE(w > kEdge && h > kEdge) << piece.name << " lies under the " << part.name;
+            }
+        }
+        for (size_t i = 0; i < pieces.size(); ++i)
+            for (size_t j = i + 1; j < pieces.size(); ++j) {
+                const Shown &a = pieces[i], &b = pieces[j];
+                const std::set<int32_t> ga = FurnitureGroups(a.type), gb = FurnitureGroups(b.type);
+                if (std::any_of(ga.begin(), ga.end(), [&](int32_t g) { return gb.count(g) > 0; })) continue;
+                const float w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+                const float h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+                EXPECT_FALSE(w > kEdge && h > kEdge) << a.name << " and " << b.name << " overlap by " << w << " x " << h;
+            }
         delete room;
     }
     EXPECT_EQ(Failures(), std::vector<std::string>{});
