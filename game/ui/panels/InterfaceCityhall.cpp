@@ -348,9 +348,16 @@ void InterfaceCityhall::ShowJobDetails(DatumJob *job) {
         return found != templates.end() ? found->second : nullptr;
     };
 
+    // The box first, hidden: the lines are made inside it, so that a frame
+    // drawn while its pictures load shows none of them at the panel's
+    // corner before the box takes them into place.
+    if (detailsBox) PendingGarbage::Add(kGarbageDetailsBox, detailsBox);
+    detailsBox = new GuiInfoBoxJobs(this, templateNode("INFOBOX"));
+    detailsBox->setVisible(false, false);
+
     std::vector<KUIElement *> prereqLabels;
     for (const RequirementRow &line : RequirementRows(*job)) {
-        auto *label = new GuiCheckLabel(this, line.met, templateNode(line.templateName));
+        auto *label = new GuiCheckLabel(detailsBox, line.met, templateNode(line.templateName));
         if (GuiSprite *check = label->GetCheck()) check->setVisible(line.marked && line.met, false);
         if (GuiSprite *cross = label->GetCross()) cross->setVisible(line.marked && !line.met, false);
         label->SetStringID("JOB_PREREQUISITES_DATA", std::vector<std::string>{line.text});
@@ -358,7 +365,7 @@ void InterfaceCityhall::ShowJobDetails(DatumJob *job) {
     }
     std::vector<KUIElement *> clothingLabels;
     for (const std::string &id : job->clothingBuildings) {
-        auto *label = new GuiCheckLabel(this, false, templateNode("TEMPLATE_CLOTHING"));
+        auto *label = new GuiCheckLabel(detailsBox, false, templateNode("TEMPLATE_CLOTHING"));
         if (GuiSprite *check = label->GetCheck()) check->setVisible(false, false);
         if (GuiSprite *cross = label->GetCross()) cross->setVisible(false, false);
         label->SetStringID(id == "NONE" ? "JOB_RECOMMENDED_CLOTHING_NONE" : "JOB_RECOMMENDED_CLOTHING_DATA",
@@ -379,8 +386,6 @@ void InterfaceCityhall::ShowJobDetails(DatumJob *job) {
     info.clothingLines = &clothingLabels;
     info.clothingRate = job->clothingFactor;
 
-    if (detailsBox) PendingGarbage::Add(kGarbageDetailsBox, detailsBox);
-    detailsBox = new GuiInfoBoxJobs(this, templateNode("INFOBOX"));
     detailsBox->Fill(info);
     detailsBox->setPosition(0.0f, -detailsBox->getHeight());
     SeatInfoBox(detailsBox, element("info", "infobox_container"));

@@ -55,6 +55,8 @@ void InterfaceHome::Refresh() {
     sicknessShown = player->sickness > 0;
     ShowElement(element("main", "sickFace"), sicknessShown);
     ShowElement(meter, sicknessShown);
+    // The meter's label goes with the meter: alone it names nothing.
+    ShowElement(element("main", "TXT_SICKNESS"), sicknessShown);
     if (sicknessShown && meter)
         meter->SetValue(static_cast<float>(player->sickness) / kFullSickness, true, false);
 

@@ -39,6 +39,8 @@ constexpr float kEdge = 2.0f;
 // A picture covers where its pixels' alpha, times the element's, is at
 // least this.
 constexpr float kOpaque = 0.8f;
+// A button is sampled on a grid of this many points a side.
+constexpr int32_t kButtonGrid = 5;
 
 struct Box {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -71,6 +73,18 @@ Box WindowBox(KUIElement *element, float x0, float y0, float x1, float y1) {
 
 Box Intersection(const Box &a, const Box &b) {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+// Beyond the window's edge by more than an anti-aliased edge.
+bool Outside(const Box &box, const Box &window) {
+    return box.x0 < window.x0 - kEdge || box.y0 < window.y0 - kEdge || box.x1 > window.x1 + kEdge ||
+           box.y1 > window.y1 + kEdge;
+}
+
+bool InTooltip(const KUIElement *element) {
+    for (const KUIElement *up = element; up; up = up->getParent())
+        if (up->hasClassTag("GuiTip")) return true;
+    return false;
 }
 
 bool Moving(const KUIElement *element) {
@@ -265,6 +279,15 @@ void Checker::Note(Finding finding) {
 }
 
 void Checker::CheckFrame() {
+    const size_t before = pending.size();
+    CheckDrawn();
+    // Named by the screen drawn, not the one a later frame brings.
+    if (nameOf)
+        for (size_t i = before; i < pending.size(); ++i)
+            if (pending[i].screen.empty()) pending[i].screen = nameOf();
+}
+
+void Checker::CheckDrawn() {
     KUIElement *root = KUIElement::s_root;
     if (!root) return;
     KUIElement *scope = scopeOf ? scopeOf() : nullptr;
@@ -275,11 +298,12 @@ void Checker::CheckFrame() {
         KUIElement *element;
         KUIElement *screen;
         Box box;  // the element's rectangle
-        Box mark; // what a cover hides: a text's lines, a button's box
-        bool text, button;
+        Box mark; // what a cover hides: a text's lines, a button as drawn
+        bool text, button, panel;
     };
     std::vector<Item> items;
     std::vector<size_t> covers;
+    std::vector<std::pair<KUIElement *, Box>> pictures;
     ++passes;
     for (KUIElement *element : drawn) {
         if (element == root || KUIElement::isDead(element) || element->destroying) continue;
@@ -293,10 +317,15 @@ void Checker::CheckFrame() {
         auto *label = element->hasClassTag("KUIText") ? static_cast<KUIText *>(element) : nullptr;
         const std::string text = label && label->getText() ? label->getText() : "";
         if (label && HoldsSlot(text)) Note({"slot", "", PathOf(element), text, box.Text()});
+        // What a button draws, at rest or not (a map building's picture
+        // sways while the building is hovered).
+        if (element->hasClassTag("KUIImage") && element->effectiveAlpha > 0 &&
+            ShownFrame(static_cast<KUIImage *>(element)) && !box.Empty())
+            pictures.push_back({element, box});
         if (moved || Moving(element)) continue;
         const bool button = element->hasClassTag("KUIButton");
         const bool panel = element->hasClassTag("Interface");
-        Item item{element, ScreenOf(element), box, box, false, button};
+        Item item{element, ScreenOf(element), box, box, false, button, panel};
 
         if (label && label->getFont() && !text.empty()) {
             item.text = true;
@@ -365,36 +394,102 @@ void Checker::CheckFrame() {
             item.mark = WindowBox(element, x0, y0, x0 + inkW, y0 + inkH);
         }
 
-        if ((button || panel) && !box.Empty() &&
-            (box.x0 < window.x0 - kEdge || box.y0 < window.y0 - kEdge || box.x1 > window.x1 + kEdge ||
-             box.y1 > window.y1 + kEdge))
-            Note({"offscreen", "", PathOf(element), "", box.Text() + " outside " + window.Text()});
-
-        if (element->hasClassTag("KUIImage") && element->effectiveAlpha >= kOpaque) covers.push_back(items.size());
+        // A tooltip lies over the screen by design, only while the pointer
+        // rests on what it tells of: it covers nothing for good.
+        if (element->hasClassTag("KUIImage") && element->effectiveAlpha >= kOpaque && !InTooltip(element))
+            covers.push_back(items.size());
         items.push_back(item);
+    }
+
+    // A button is what it draws: its pictures and texts shown now. Its box
+    // also holds the parts it keeps hidden until needed (a map building's
+    // sickness cloud is twice the building's width), which neither lie
+    // outside the screen nor hide under a neighbour while hidden. A button
+    // that draws nothing of its own is its box.
+    std::map<const KUIElement *, size_t> buttons;
+    std::vector<bool> drawsSomething(items.size(), false);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].button) buttons[items[i].element] = i;
+    for (const Item &item : items)
+        if (item.text && !item.mark.Empty()) pictures.push_back({item.element, item.mark});
+    for (const auto &[part, partBox] : pictures) {
+        for (KUIElement *up = part->getParent(); up; up = up->getParent()) {
+            auto at = buttons.find(up);
+            if (at == buttons.end()) continue;
+            Box &drawnBox = items[at->second].mark;
+            drawnBox = drawsSomething[at->second]
+                           ? Box{std::min(drawnBox.x0, partBox.x0), std::min(drawnBox.y0, partBox.y0),
+                                 std::max(drawnBox.x1, partBox.x1), std::max(drawnBox.y1, partBox.y1)}
+                           : partBox;
+            drawsSomething[at->second] = true;
+        }
+    }
+    for (const Item &item : items) {
+        if (!item.button && !item.panel) continue;
+        const Box &extent = item.button ? item.mark : item.box;
+        if (!extent.Empty() && Outside(extent, window))
+            Note({"offscreen", "", PathOf(item.element), "", extent.Text() + " outside " + window.Text()});
     }
 
     for (size_t i = 0; i < items.size(); ++i) {
         const Item &under = items[i];
         if ((!under.text && !under.button) || under.mark.Empty()) continue;
-        for (size_t j : covers) {
-            if (j <= i) continue;
+        const auto coversHere = [&](size_t j) {
+            if (j <= i) return false;
             const Item &over = items[j];
-            if (over.screen != under.screen || Related(under.element, over.element)) continue;
-            const Box area = Intersection(under.mark, over.box);
-            if (area.x1 - area.x0 <= kEdge || area.y1 - area.y0 <= kEdge) continue;
-            if (!CoversArea(static_cast<KUIImage *>(over.element), area)) continue;
+            return over.screen == under.screen && !Related(under.element, over.element);
+        };
+        const auto note = [&](const Item &over) {
             const auto *label = under.text ? static_cast<KUIText *>(under.element) : nullptr;
             Note({"covered", "", PathOf(under.element), label ? label->getText() : "",
                   under.mark.Text() + " under " + PathOf(over.element) + " " + over.box.Text()});
-            break;
+        };
+        if (under.text) {
+            // Any line of a text hidden is a text the player cannot read.
+            for (size_t j : covers) {
+                if (!coversHere(j)) continue;
+                const Item &over = items[j];
+                const Box area = Intersection(under.mark, over.box);
+                if (area.x1 - area.x0 <= kEdge || area.y1 - area.y0 <= kEdge) continue;
+                if (!CoversArea(static_cast<KUIImage *>(over.element), area)) continue;
+                note(over);
+                break;
+            }
+            continue;
         }
+        // A button shows and answers over what is left of it: a decoration
+        // in front of its edge (a curb, a fountain, a passing truck before a
+        // map building) hides a corner; it is covered once a quarter of
+        // what it draws is hidden.
+        int32_t hidden = 0;
+        std::map<size_t, int32_t> byCover;
+        for (int32_t row = 0; row < kButtonGrid; ++row)
+            for (int32_t column = 0; column < kButtonGrid; ++column) {
+                const float x = under.mark.x0 + (under.mark.x1 - under.mark.x0) * (float(column) + 0.5f) / kButtonGrid;
+                const float y = under.mark.y0 + (under.mark.y1 - under.mark.y0) * (float(row) + 0.5f) / kButtonGrid;
+                for (size_t j : covers) {
+                    if (!coversHere(j)) continue;
+                    const Item &over = items[j];
+                    if (x < over.box.x0 || x >= over.box.x1 || y < over.box.y0 || y >= over.box.y1) continue;
+                    if (!CoversPoint(static_cast<KUIImage *>(over.element), x, y)) continue;
+                    ++hidden;
+                    ++byCover[j];
+                    break;
+                }
+            }
+        if (hidden * 4 < kButtonGrid * kButtonGrid) continue;
+        const auto most = std::max_element(byCover.begin(), byCover.end(),
+                                           [](const auto &a, const auto &b) { return a.second < b.second; });
+        note(items[most->first]);
     }
 }
 
 void Checker::Attribute(const std::string &screen) {
     lastScreen = screen;
-    for (Finding &finding : pending) File(std::move(finding), screen);
+    for (Finding &finding : pending) {
+        const std::string where = finding.screen.empty() ? screen : finding.screen;
+        File(std::move(finding), where);
+    }
     pending.clear();
 }
 
@@ -497,11 +592,8 @@ const std::vector<OpenFinding> &GameOpenFindings() {
          "SmokeQuestLeisureTest.LeisureQuest/Wide", "open: a value slot is left in \"Cost: ${0}\""},
         // ViewAvatar
         {"covered", "ViewAvatar",
-         "ViewAvatar/View Container - ViewAvatar/TEMPLATE_BOX_BODIES/<KUIImage>/TEMPLATE_BTN_BODY",
-         "SmokeWalkTest.AWholeGameOnTheStagedData", "open: the button lies under ViewAvatar/View, drawn later"},
-        {"covered", "ViewAvatar",
          "ViewAvatar/View Container - ViewAvatar/TEMPLATE_BOX_HEADS/<KUIImage>/TEMPLATE_BTN_HEAD",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Wide", "open: the button lies under ViewAvatar/View, drawn later"},
+         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: the head card lies under the avatar's body, drawn later"},
         {"offscreen", "ViewAvatar",
          "ViewAvatar/color",
          "SmokeWalkTest.AWholeGameOnTheStagedData", "open: lies partly outside the 1200-wide screen"},
@@ -548,50 +640,22 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         {"covered", "ViewBuildingBank bldg_bank InterfaceWorkShopChoice",
          "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UNCHANGED/TXT_NAME",
          "SmokeQuestPracticalityTest.PracticalityQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
-        // ViewBuildingCars bldg_cars InterfaceCars
-        {"covered", "ViewBuildingCars bldg_cars InterfaceCars",
-         "bldg_cars/View Container - ViewBuildingCars/viewbuilding_interfaces/cars/<element>/boxCar_gridarea/layout_for_/TEMPLATE_BTN_ITEM",
-         "SmokeVisitsTest.EveryBuildingEveryTabEveryPanel/Narrow", "open: the button lies under bldg_cars/View, drawn later"},
-        {"covered", "ViewBuildingCars bldg_cars InterfaceCars",
-         "bldg_cars/View Container - ViewBuildingCars/viewbuilding_interfaces/cars/<element>/boxCar_gridarea/layout_for_/TEMPLATE_BTN_ITEM/TXT_NAME",
-         "SmokeVisitsTest.EveryBuildingEveryTabEveryPanel/Narrow", "open: \"Street Board\" lies under bldg_cars/View, drawn later"},
         // ViewBuildingCityhall bldg_cityhall InterfaceCityhall
-        {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
-         "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BOXCITY/<KUIImage>/boxcity_gridarea/layout_for_/btn_cityhall_JOB_CLERK",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: the button lies under bldg_cityhall/View, drawn later"},
         {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
          "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BOXCITY/<KUIImage>/boxcity_gridarea/layout_for_/btn_cityhall_JOB_CLERK/TXT_NAME",
          "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: \"Store Clerk\" lies under bldg_cityhall/View, drawn later"},
         {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
-         "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BOXCITY/<KUIImage>/boxcity_gridarea/layout_for_/btn_cityhall_JOB_COOK",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: the button lies under bldg_cityhall/View, drawn later"},
-        {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
          "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BOXCITY/<KUIImage>/boxcity_gridarea/layout_for_/btn_cityhall_JOB_COOK/TXT_NAME",
          "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: \"Cook\" lies under bldg_cityhall/View, drawn later"},
-        {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
-         "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BOXCITY/<KUIImage>/boxcity_gridarea/layout_for_/btn_cityhall_JOB_DISHWASHER",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: the button lies under bldg_cityhall/View, drawn later"},
         {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
          "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BOXCITY/<KUIImage>/boxcity_gridarea/layout_for_/btn_cityhall_JOB_DISHWASHER/TXT_NAME",
          "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: \"Dishwasher\" lies under bldg_cityhall/View, drawn later"},
         {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
-         "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BOXCITY/<KUIImage>/boxcity_gridarea/layout_for_/btn_cityhall_JOB_NURSE",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: the button lies under bldg_cityhall/View, drawn later"},
-        {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
-         "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BOXCITY/<KUIImage>/boxcity_gridarea/layout_for_/btn_cityhall_JOB_OFFICER",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: the button lies under bldg_cityhall/View, drawn later"},
-        {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
          "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BOXCITY/<KUIImage>/boxcity_gridarea/layout_for_/btn_cityhall_JOB_OFFICER/TXT_NAME",
          "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: \"Police Officer\" lies under bldg_cityhall/View, drawn later"},
         {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
-         "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BOXCITY/<KUIImage>/boxcity_gridarea/layout_for_/btn_cityhall_JOB_TELLER",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: the button lies under bldg_cityhall/View, drawn later"},
-        {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
          "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BOXCITY/<KUIImage>/boxcity_gridarea/layout_for_/btn_cityhall_JOB_TELLER/TXT_NAME",
          "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: \"Bank Teller\" lies under bldg_cityhall/View, drawn later"},
-        {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
-         "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BOXCITY/<KUIImage>/boxcity_gridarea/layout_for_/btn_cityhall_JOB_TRAINER",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: the button lies under bldg_cityhall/View, drawn later"},
         {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
          "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BOXCITY/<KUIImage>/boxcity_gridarea/layout_for_/btn_cityhall_JOB_TRAINER/TXT_NAME",
          "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: \"Fitness Trainer\" lies under bldg_cityhall/View, drawn later"},
@@ -600,16 +664,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
          "SmokeWalkTest.AWholeGameOnTheStagedData", "open: \"Click someone to chat\" lies under bldg_cityhall/View, drawn later"},
         // ViewBuildingCityhall bldg_cityhall InterfaceEdicts
         // ViewBuildingDaycare bldg_daycare InterfaceDaycare
-        // ViewBuildingFairgrounds bldg_fairgrounds InterfaceFairgrounds
-        {"covered", "ViewBuildingFairgrounds bldg_fairgrounds InterfaceFairgrounds",
-         "bldg_fairgrounds/View Container - ViewBuildingFairgrounds/viewbuilding_interfaces/fairground/<element>/BOXFAIR/<KUIImage>/boxFair_gridarea/layout_for_/TEMPLATE_BTN_NOGUIDE",
-         "SmokeQuestLeisureTest.LeisureQuest/Wide", "open: the button lies under bldg_fairgrounds/View, drawn later"},
-        {"covered", "ViewBuildingFairgrounds bldg_fairgrounds InterfaceFairgrounds",
-         "bldg_fairgrounds/View Container - ViewBuildingFairgrounds/viewbuilding_interfaces/fairground/<element>/BOXFAIR/<KUIImage>/boxFair_gridarea/layout_for_/TEMPLATE_BTN_NOGUIDE/TXT_COST",
-         "SmokeQuestLeisureTest.LeisureQuest/Wide", "open: \"$10\" lies under bldg_fairgrounds/View, drawn later"},
-        {"covered", "ViewBuildingFairgrounds bldg_fairgrounds InterfaceFairgrounds",
-         "bldg_fairgrounds/View Container - ViewBuildingFairgrounds/viewbuilding_interfaces/fairground/<element>/BOXFAIR/<KUIImage>/boxFair_gridarea/layout_for_/TEMPLATE_BTN_NOGUIDE/TXT_NAME",
-         "SmokeQuestLeisureTest.LeisureQuest/Wide", "open: \"Roller Coaster\" lies under bldg_fairgrounds/View, drawn later"},
         // ViewBuildingFairgrounds bldg_fairgrounds InterfaceWork
         // ViewBuildingFairgrounds bldg_fairgrounds InterfaceWorkShopChoice
         // ViewBuildingFood bldg_diner InterfaceFood
@@ -700,9 +754,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         // ViewBuildingSelfhelp bldg_selfhelp InterfaceSelfImprovement
         // ViewBuildingStadium bldg_stadium InterfaceStadium
         {"covered", "ViewBuildingStadium bldg_stadium InterfaceStadium",
-         "bldg_stadium/View Container - ViewBuildingStadium/MENUBAR/BTN_FRIENDS",
-         "SmokeStatsTest.TheSeasonsLastGameBringsTheNewspaper/Narrow", "open: the button lies under bldg_stadium/View, drawn later"},
-        {"covered", "ViewBuildingStadium bldg_stadium InterfaceStadium",
          "bldg_stadium/View Container - ViewBuildingStadium/MENUBAR/BTN_PROGRESS",
          "SmokeStatsTest.TheSeasonsLastGameBringsTheNewspaper/Narrow", "open: the button lies under bldg_stadium/View, drawn later"},
         {"covered", "ViewBuildingStadium bldg_stadium InterfaceStadium",
@@ -741,25 +792,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         {"offscreen", "ViewBuildingStadium bldg_stadium InterfaceStadium",
          "bldg_stadium/View Container - ViewBuildingStadium/viewbuilding_interfaces/stadium/<element>/BTN_SKIP",
          "SmokeStatsTest.TheSeasonsLastGameBringsTheNewspaper", "open: lies partly outside the 1600-wide screen"},
-        // ViewBuildingTravel bldg_travel InterfaceTravel
-        {"covered", "ViewBuildingTravel bldg_travel InterfaceTravel",
-         "bldg_travel/View Container - ViewBuildingTravel/viewbuilding_interfaces/travel/<element>/PLANE_BUTTON",
-         "SmokeQuestLeisureTest.LeisureQuest/Wide", "open: the button lies under bldg_travel/View, drawn later"},
-        {"covered", "ViewBuildingTravel bldg_travel InterfaceTravel",
-         "bldg_travel/View Container - ViewBuildingTravel/viewbuilding_interfaces/travel/<element>/PLANE_BUTTON/ITEM_COST",
-         "SmokeQuestLeisureTest.LeisureQuest/Wide", "open: \"$900\" lies under bldg_travel/View, drawn later"},
-        {"covered", "ViewBuildingTravel bldg_travel InterfaceTravel",
-         "bldg_travel/View Container - ViewBuildingTravel/viewbuilding_interfaces/travel/<element>/PLANE_BUTTON/ITEM_NAME",
-         "SmokeQuestLeisureTest.LeisureQuest/Wide", "open: \"City Break\" lies under bldg_travel/View, drawn later"},
-        {"covered", "ViewBuildingTravel bldg_travel InterfaceTravel",
-         "bldg_travel/View Container - ViewBuildingTravel/viewbuilding_interfaces/travel/<element>/TRAIN_BUTTON",
-         "SmokeQuestLeisureTest.LeisureQuest/Wide", "open: the button lies under bldg_travel/View, drawn later"},
-        {"covered", "ViewBuildingTravel bldg_travel InterfaceTravel",
-         "bldg_travel/View Container - ViewBuildingTravel/viewbuilding_interfaces/travel/<element>/TRAIN_BUTTON/ITEM_COST",
-         "SmokeQuestLeisureTest.LeisureQuest/Wide", "open: \"$300\" lies under bldg_travel/View, drawn later"},
-        {"covered", "ViewBuildingTravel bldg_travel InterfaceTravel",
-         "bldg_travel/View Container - ViewBuildingTravel/viewbuilding_interfaces/travel/<element>/TRAIN_BUTTON/ITEM_NAME",
-         "SmokeQuestLeisureTest.LeisureQuest/Wide", "open: \"Mountain Line\" lies under bldg_travel/View, drawn later"},
         // ViewChat
         // ViewCredits
         // ViewMain
@@ -774,110 +806,50 @@ const std::vector<OpenFinding> &GameOpenFindings() {
          "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: lies partly outside the 1200-wide screen"},
         // ViewMap
         {"covered", "ViewMap",
+         "ViewMap/View Container - ViewMap/bldg_restaurant",
+         "SmokeFirstWeekTest.TheTutorialLeadsANewPlayerToAPaidShift", "open: the tutorial's tip and its arrow pointing at the restaurant lie over a part of it while the tip is read"},
+        {"covered", "ViewMap",
+         "ViewMap/View Container - ViewMap/bldg_condo",
+         "SmokeWalkTest.AWholeGameOnTheStagedData", "open: a tutorial tip's picture lies over the condo while the tip is read"},
+        {"offscreen", "ViewMap",
+         "ViewMap/View Container - ViewMap/bldg_bank",
+         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: the map drawn larger lies partly outside the 1200-wide screen"},
+        {"offscreen", "ViewMap",
+         "ViewMap/View Container - ViewMap/bldg_daycare",
+         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: the map drawn larger lies partly outside the 1200-wide screen"},
+        {"offscreen", "ViewMap",
          "ViewMap/View Container - ViewMap/bldg_fairgrounds",
-         "ClothesShopPlayTest.", "open: on a window the size of the screen, the mall's tooltip, shown while the pointer rests on the mall after the click on its door, reaches over the fairground"},
+         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: the map drawn larger lies partly outside the 1200-wide screen"},
+        {"offscreen", "ViewMap",
+         "ViewMap/View Container - ViewMap/bldg_gym",
+         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: the map drawn larger lies partly outside the 1200-wide screen"},
+        {"offscreen", "ViewMap",
+         "ViewMap/View Container - ViewMap/bldg_house",
+         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: the map drawn larger lies partly outside the 1200-wide screen"},
+        {"offscreen", "ViewMap",
+         "ViewMap/View Container - ViewMap/bldg_stadium",
+         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: the map drawn larger lies partly outside the 1200-wide screen"},
+        {"offscreen", "ViewMap",
+         "ViewMap/View Container - ViewMap/bldg_travel",
+         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: the map drawn larger lies partly outside the 1200-wide screen"},
+        {"offscreen", "ViewMap",
+         "ViewMap/View Container - ViewMap/bldg_university",
+         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: the map drawn larger lies partly outside the 1200-wide screen"},
         {"covered", "ViewMap",
          "ViewMap/View Container - ViewMap/<GuiMarker>/<GuiText>",
          "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce", "open: \"Ann\" lies under ViewMap/View, drawn later"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_apartment",
-         "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce", "open: the button lies under ViewMap/View, drawn later"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_bank",
-         "SmokeStatsTest.TheStatisticsShowADayOfWork", "open: the button lies under ViewMap/View, drawn later"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_cars",
-         "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce", "open: the button lies under ViewMap/View, drawn later"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_cityhall",
-         "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce", "open: the button lies under ViewMap/View, drawn later"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_college",
-         "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce", "open: the button lies under ViewMap/View, drawn later"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_condo",
-         "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce", "open: the button lies under ViewMap/View, drawn later"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_daycare",
-         "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce", "open: the button lies under ViewMap/View, drawn later"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_diner",
-         "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce", "open: the button lies under ViewMap/View, drawn later"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_gym",
-         "SmokeStatsTest.TheStatisticsShowADayOfWork", "open: the button lies under ViewMap/View, drawn later"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_hospital",
-         "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce", "open: the button lies under ViewMap/View, drawn later"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_mall",
-         "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce", "open: the button lies under ViewMap/View, drawn later"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_pawnshop",
-         "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce", "open: the button lies under ViewMap/View, drawn later"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_police",
-         "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce", "open: the button lies under ViewMap/View, drawn later"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_restaurant",
-         "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce", "open: the button lies under ViewMap/View, drawn later"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_selfhelp",
-         "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce", "open: the button lies under ViewMap/View, drawn later"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_stadium",
-         "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce", "open: the button lies under ViewMap/View, drawn later"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_travel",
-         "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce", "open: the button lies under ViewMap/View, drawn later"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_university",
-         "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce", "open: the button lies under ViewMap/View, drawn later"},
         {"offscreen", "ViewMap",
          "ViewMap/View Container - ViewMap/BTN_HELP",
          "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: lies partly outside the 1200-wide screen"},
         {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_apartment",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_bank",
-         "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce/Narrow", "open: lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewMap",
          "ViewMap/View Container - ViewMap/bldg_cars",
          "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_condo",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_daycare",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt", "open: lies partly outside the 1600-wide screen"},
         {"offscreen", "ViewMap",
          "ViewMap/View Container - ViewMap/bldg_diner",
          "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: lies partly outside the 1200-wide screen"},
         {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_fairgrounds",
-         "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce/Narrow", "open: lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_gym",
-         "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce/Narrow", "open: lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_house",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt", "open: lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_mall",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewMap",
          "ViewMap/View Container - ViewMap/bldg_police",
          "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_stadium",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt", "open: lies partly outside the 1600-wide screen"},
-        {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_travel",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt", "open: lies partly outside the 1600-wide screen"},
-        {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_university",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt", "open: lies partly outside the 1600-wide screen"},
         // ViewNewspaper
         {"offscreen", "ViewNewspaper",
          "ViewNewspaper/View Container - ViewNewspaper/BTN_CONTINUE",
@@ -892,40 +864,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         {"offscreen", "ViewPolitics",
          "ViewPolitics/View Container - ViewPolitics/GRID_DISTRICTS/layout_for_/TEMPLATE_ROW_DISTRICT",
          "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: lies partly outside the 1200-wide screen"},
-        // ViewPopup
-        {"covered", "ViewPopup",
-         "ViewMap/View Container - ViewMap/<GuiMarker>/<GuiText>",
-         "SmokeWalkTest.AWholeGameOnTheStagedData", "open: the map's own overlaps (listed under ViewMap), met on the last frame of the map at rest before a popup comes; the walk names the frame by the screen on top after it"},
-        {"covered", "ViewPopup",
-         "ViewMap/View Container - ViewMap/bldg_cityhall",
-         "SmokeWalkTest.AWholeGameOnTheStagedData", "open: the map's own overlaps (listed under ViewMap), met on the last frame of the map at rest before a popup comes; the walk names the frame by the screen on top after it"},
-        {"covered", "ViewPopup",
-         "ViewMap/View Container - ViewMap/bldg_college",
-         "SmokeWalkTest.AWholeGameOnTheStagedData", "open: the map's own overlaps (listed under ViewMap), met on the last frame of the map at rest before a popup comes; the walk names the frame by the screen on top after it"},
-        {"covered", "ViewPopup",
-         "ViewMap/View Container - ViewMap/bldg_hospital",
-         "SmokeWalkTest.AWholeGameOnTheStagedData", "open: the map's own overlaps (listed under ViewMap), met on the last frame of the map at rest before a popup comes; the walk names the frame by the screen on top after it"},
-        {"covered", "ViewPopup",
-         "ViewMap/View Container - ViewMap/bldg_pawnshop",
-         "SmokeWalkTest.AWholeGameOnTheStagedData", "open: the map's own overlaps (listed under ViewMap), met on the last frame of the map at rest before a popup comes; the walk names the frame by the screen on top after it"},
-        {"covered", "ViewPopup",
-         "ViewMap/View Container - ViewMap/bldg_restaurant",
-         "SmokeWalkTest.AWholeGameOnTheStagedData", "open: the map's own overlaps (listed under ViewMap), met on the last frame of the map at rest before a popup comes; the walk names the frame by the screen on top after it"},
-        {"covered", "ViewPopup",
-         "ViewMap/View Container - ViewMap/bldg_selfhelp",
-         "SmokeWalkTest.AWholeGameOnTheStagedData", "open: the map's own overlaps (listed under ViewMap), met on the last frame of the map at rest before a popup comes; the walk names the frame by the screen on top after it"},
-        {"covered", "ViewPopup",
-         "ViewMap/View Container - ViewMap/bldg_apartment",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: the map's own overlaps (listed under ViewMap), met on the last frame of the map at rest before a popup comes; the walk names the frame by the screen on top after it"},
-        {"covered", "ViewPopup",
-         "ViewMap/View Container - ViewMap/bldg_condo",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: the map's own overlaps (listed under ViewMap), met on the last frame of the map at rest before a popup comes; the walk names the frame by the screen on top after it"},
-        {"covered", "ViewPopup",
-         "ViewMap/View Container - ViewMap/bldg_diner",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: the map's own overlaps (listed under ViewMap), met on the last frame of the map at rest before a popup comes; the walk names the frame by the screen on top after it"},
-        {"covered", "ViewPopup",
-         "ViewMap/View Container - ViewMap/bldg_mall",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: the map's own overlaps (listed under ViewMap), met on the last frame of the map at rest before a popup comes; the walk names the frame by the screen on top after it"},
         // ViewScoreboard
         {"offscreen", "ViewScoreboard",
          "ViewScoreboard/View Container - ViewScoreboard/BTN_CLOSE",
@@ -952,42 +890,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
          "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: \"Qualified\" lies under the sidebar, drawn later"},
         // Met on the walks' present routes
         // Met where the food walks look at the menu and the people
-        {"covered", "ViewBuildingFood bldg_diner InterfaceFood",
-         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_interfaces/food/<element>/boxfood_gridarea/layout_for_/TEMPLATE_BTN_ITEM",
-         "FoodPlacesPlayTest.TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay/Narrow", "open: the menu's item tooltip, shown where the pointer rests, covers the card below"},
-        {"covered", "ViewBuildingFood bldg_diner InterfaceFood",
-         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_interfaces/food/<element>/boxfood_gridarea/layout_for_/TEMPLATE_BTN_ITEM/TXT_NAME",
-         "FoodPlacesPlayTest.TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay/Narrow", "open: the menu's item tooltip, shown where the pointer rests, covers the card below"},
-        {"covered", "ViewBuildingFood bldg_diner InterfaceFood",
-         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_interfaces/food/<element>/boxfood_gridarea/layout_for_/TEMPLATE_BTN_ITEM/TXT_COST",
-         "FoodPlacesPlayTest.TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay/Narrow", "open: the menu's item tooltip, shown where the pointer rests, covers the card below"},
-        {"covered", "ViewBuildingFood bldg_restaurant InterfaceFood",
-         "bldg_restaurant/View Container - ViewBuildingFood/viewbuilding_interfaces/food/<element>/boxfood_gridarea/layout_for_/TEMPLATE_BTN_ITEM",
-         "FoodPlacesPlayTest.TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay/Narrow", "open: the menu's item tooltip, shown where the pointer rests, covers the card below"},
-        {"covered", "ViewBuildingFood bldg_restaurant InterfaceFood",
-         "bldg_restaurant/View Container - ViewBuildingFood/viewbuilding_interfaces/food/<element>/boxfood_gridarea/layout_for_/TEMPLATE_BTN_ITEM/TXT_NAME",
-         "FoodPlacesPlayTest.TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay/Narrow", "open: the menu's item tooltip, shown where the pointer rests, covers the card below"},
-        {"covered", "ViewBuildingFood bldg_restaurant InterfaceFood",
-         "bldg_restaurant/View Container - ViewBuildingFood/viewbuilding_interfaces/food/<element>/boxfood_gridarea/layout_for_/TEMPLATE_BTN_ITEM/TXT_COST",
-         "FoodPlacesPlayTest.TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay/Narrow", "open: the menu's item tooltip, shown where the pointer rests, covers the card below"},
-        {"covered", "ViewBuildingFood bldg_diner InterfaceFood",
-         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_interfaces/food/<element>/boxfood_gridarea/layout_for_/TEMPLATE_BTN_ITEM",
-         "FoodPlacesPlayTest.TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay/Wide", "open: the menu's item tooltip, shown where the pointer rests, covers the card below"},
-        {"covered", "ViewBuildingFood bldg_diner InterfaceFood",
-         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_interfaces/food/<element>/boxfood_gridarea/layout_for_/TEMPLATE_BTN_ITEM/TXT_NAME",
-         "FoodPlacesPlayTest.TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay/Wide", "open: the menu's item tooltip, shown where the pointer rests, covers the card below"},
-        {"covered", "ViewBuildingFood bldg_diner InterfaceFood",
-         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_interfaces/food/<element>/boxfood_gridarea/layout_for_/TEMPLATE_BTN_ITEM/TXT_COST",
-         "FoodPlacesPlayTest.TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay/Wide", "open: the menu's item tooltip, shown where the pointer rests, covers the card below"},
-        {"covered", "ViewBuildingFood bldg_restaurant InterfaceFood",
-         "bldg_restaurant/View Container - ViewBuildingFood/viewbuilding_interfaces/food/<element>/boxfood_gridarea/layout_for_/TEMPLATE_BTN_ITEM",
-         "FoodPlacesPlayTest.TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay/Wide", "open: the menu's item tooltip, shown where the pointer rests, covers the card below"},
-        {"covered", "ViewBuildingFood bldg_restaurant InterfaceFood",
-         "bldg_restaurant/View Container - ViewBuildingFood/viewbuilding_interfaces/food/<element>/boxfood_gridarea/layout_for_/TEMPLATE_BTN_ITEM/TXT_NAME",
-         "FoodPlacesPlayTest.TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay/Wide", "open: the menu's item tooltip, shown where the pointer rests, covers the card below"},
-        {"covered", "ViewBuildingFood bldg_restaurant InterfaceFood",
-         "bldg_restaurant/View Container - ViewBuildingFood/viewbuilding_interfaces/food/<element>/boxfood_gridarea/layout_for_/TEMPLATE_BTN_ITEM/TXT_COST",
-         "FoodPlacesPlayTest.TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay/Wide", "open: the menu's item tooltip, shown where the pointer rests, covers the card below"},
         {"covered", "ViewBuildingFood bldg_diner InterfaceFood",
          "bldg_diner/View Container - ViewBuildingFood/viewbuilding_scenes/<Scene>/<GuiText>",
          "PeopleInBuildingsPlayTest.PointingAtAPersonStopsAndNamesThemAndAClickOpensTheChat/Narrow", "open: in the narrow layout the panel covers part of the room, and a person hovered there has the name under it"},

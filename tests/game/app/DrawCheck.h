@@ -82,7 +82,13 @@ public:
         screenY = top;
     }
 
-    // Files what was found since the last call under that screen.
+    // The name of the screen drawn, asked at the end of each frame that
+    // found something: a finding is filed under the screen it was drawn on
+    // even when the frame brings another screen on top.
+    void SetNamer(std::function<std::string()> namer) { nameOf = std::move(namer); }
+
+    // Files what was found since the last call under the screen it was
+    // drawn on, or under that screen when no namer is set.
     void Attribute(const std::string &screen);
 
     // A click: BeforeClick once the pointer rests on the point (the button
@@ -108,6 +114,7 @@ public:
 private:
     bool InScope(KUIElement *element, KUIElement *scope) const;
     void CheckFrame();
+    void CheckDrawn();
     void Note(Finding finding);
     // Files one finding under the screen: met when the allow-list names it,
     // else kept once.
@@ -117,6 +124,7 @@ private:
 
     const std::vector<OpenFinding> &open;
     std::function<KUIElement *()> scopeOf;
+    std::function<std::string()> nameOf;
     float screenW = 0, screenH = 0, screenX = 0, screenY = 0;
     std::vector<KUIElement *> drawn;
     std::vector<Finding> pending;

@@ -188,6 +188,51 @@ TEST_F(DrawCheckTest, ATextOrButtonUnderAnOpaquePictureDrawnLaterIsFound) {
               " under SHEET (0,0)-(200,200)");
 }
 
+TEST_F(DrawCheckTest, AButtonIsJudgedByWhatItDrawsAndATooltipCoversNothing) {
+    const uint8_t solid[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                               0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                               0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    // Buttons sized by a wide part they keep hidden, drawing only a small
+    // face: a neighbour beside the face, or the screen's edge beside it,
+    // is sound; a neighbour over the face, or the face past the edge, is
+    // found.
+    const auto faced = [&](const char *name, float x, float y) {
+        KUIButton *button = Button(name, x, y);
+        button->setSize(300, 40);
+        Picture(button, "face", 0, 0, 60, 40, solid);
+        Picture(button, "cloud", 0, 0, 300, 40, solid)->setVisible(false, false);
+        return button;
+    };
+    faced("BESIDE", 100, 100);
+    Picture(KUIElement::s_root, "NEIGHBOUR", 250, 100, 60, 40, solid);
+    faced("UNDER", 100, 200);
+    Picture(KUIElement::s_root, "ON_FACE", 120, 200, 60, 40, solid);
+    // A strip in front of the face's foot hides a fifth of it: sound.
+    faced("BEHIND_CURB", 300, 200);
+    Picture(KUIElement::s_root, "CURB", 300, 232, 60, 8, solid);
+    faced("NEAR_EDGE", 700, 300);
+    faced("PAST_EDGE", 760, 400);
+    // A tooltip shown over a button: sound.
+    Button("HOVERED", 400, 500);
+    auto *tip = new KUIElement(KUIElement::s_root);
+    tip->addClassTag("GuiTip");
+    Picture(tip, "TIP_FACE", 380, 480, 200, 80, solid);
+    EXPECT_EQ(Draw(), (Found{"offscreen PAST_EDGE", "covered UNDER"}));
+}
+
+TEST_F(DrawCheckTest, AFindingIsFiledUnderTheScreenItWasDrawnOn) {
+    // The frame that draws the fault brings another screen on top.
+    std::string drawing = "Map";
+    checker->SetNamer([&drawing] { return drawing; });
+    Label(KUIElement::s_root, "RAW", "Price: ${0}", 10, 10, 300, 30);
+    KUIElement::updateAll();
+    KUIElement::drawLayer(0);
+    drawing = "Popup";
+    checker->Attribute("Popup");
+    ASSERT_EQ(checker->Findings().size(), 1u);
+    EXPECT_EQ(checker->Findings()[0].screen, "Map");
+}
+
 class ClickCheckTest : public DrawCheckTest {
 protected:
     // A click as the walks make it: the pointer comes to rest on the

@@ -15,8 +15,9 @@
 //  - then on the map each tutorial tip (shown by the map as the tutorial
 //    shows it); the milestone screens, reached through the menu bar and the
 //    panels after test hooks that skip weeks of routine; each popup style,
-//    raised by the game's popup event; last the goal screen and the game's
-//    ending with its outro.
+//    raised by the game's popup event; the first election won, with its
+//    elected popup and the edicts chosen at city hall; last the goal screen
+//    and the game's ending with its outro.
 // Each picture is taken once the window has stopped changing (or after a
 // bound for screens that never rest, like the map's walkers). A text whose
 // value slot the game left unfilled ("{0}") is filled with the played
@@ -563,6 +564,63 @@ protected:
         BackToMapDrawing(report);
     }
 
+    // The player elected mayor at the first election, as the daily advance
+    // holds it (test hooks: every district's vote given to the player and
+    // the days up to the election skipped). The newspaper and the elected
+    // popup come; its OK walks the player to city hall, where the first
+    // edict on offer is chosen by a click and the player leaves by the
+    // leave tab, as a player does.
+    void DrawElection(smoke::VisitsReport &report) {
+        if (auto back = BackToMapDrawing(report); !back) {
+            failures.push_back(std::string("election: ") + back.message());
+            return;
+        }
+        if (!g_mayorManager || !g_database || !g_player) return;
+        for (Datum *building : g_database->recordsByType[DATUM_TYPE_BUILDING])
+            g_mayorManager->getDistrictPopularity(building->id)["PLAYER"] = 1000000;
+        // The first election falls on day 8.
+        g_currentDay = std::max(g_currentDay, 8);
+        g_mayorManager->advanceDay();
+        if (!g_mayorManager->isPlayerMayor()) {
+            failures.push_back("election: the player was not elected");
+            return;
+        }
+        const auto electedOnTop = [] {
+            auto *popup = dynamic_cast<ViewPopup *>(TopView());
+            return popup && popup->GetStyle() == "JUST_ELECTED";
+        };
+        for (int32_t i = 0; i < 200 && !electedOnTop(); ++i) {
+            SnapTop();
+            if (!AnswerOne(report)) Step(5);
+        }
+        if (!electedOnTop()) {
+            failures.push_back("popups JUST_ELECTED: did not come; " + Top());
+            return;
+        }
+        SnapTop();
+        auto *popup = dynamic_cast<ViewPopup *>(TopView());
+        StepUntil([popup] { return TopView() != popup || popup->IsOpeningOver(); }, kGalleryRestFrames);
+        if (!ClickShown("BTN_OK")) {
+            failures.push_back("popups JUST_ELECTED: no OK to click");
+            return;
+        }
+        if (!StepUntilTop("ViewBuildingCityhall", kGalleryRestFrames * 10)) {
+            failures.push_back("building bldg_cityhall InterfaceEdicts: the elected mayor did not reach city hall; " +
+                               Top());
+            return;
+        }
+        SnapTop();
+        DrawTooltips();
+        if (!ClickShown("BTN_EDICT0") || !StepUntil([] { return !g_player->settingEdicts; }, kGalleryRestFrames)) {
+            failures.push_back("building bldg_cityhall InterfaceEdicts: choosing the first edict did not end the "
+                               "choice");
+            return;
+        }
+        if (auto left = LeaveToMap(report); !left)
+            failures.push_back("building bldg_cityhall InterfaceEdicts: " + std::string(left.message()));
+        BackToMapDrawing(report);
+    }
+
     // Every quest complete (a test hook: the whole game's challenges marked
     // won): the goal screen comes over the map once a quest is announced;
     // its continue ends the game. Then the last day's ending as the last
@@ -586,18 +644,10 @@ protected:
                 EventHandler::TriggerEvents(new EEventQuest("EVENT_QUEST_COMPLETE", lastQuest));
                 for (int32_t i = 0; i < 40 && Top() != "ViewCompletedOrvanta"; ++i) {
                     SnapTop();
-                    if (dynamic_cast<ViewBuilding *>(TopView())) {
-                        // A mayor just elected is walked to city hall to
-                        // choose an edict, and leaves once one is chosen:
-                        // the first of the list, clicked as a player does.
-                        if (g_player->settingEdicts && FindShown("BTN_EDICT0")) {
-                            ClickShown("BTN_EDICT0");
-                            Step(10);
-                        }
+                    if (dynamic_cast<ViewBuilding *>(TopView()))
                         LeaveToMap(report);
-                    } else if (!AnswerOne(report)) {
+                    else if (!AnswerOne(report))
                         Step(10);
-                    }
                 }
                 return true;
             }))
@@ -705,17 +755,15 @@ protected:
         if (XMLData *popups = g_gameData ? g_gameData->GetChild("popups") : nullptr)
             for (XMLData *popup = popups->FirstChild(); popup; popup = popups->NextChild())
                 if (popup->GetName() == "popup") styles.push_back(popup->GetProperty("name"));
-        // The election and the game's ending leave for the map their own
-        // way: last.
-        std::stable_partition(styles.begin(), styles.end(),
-                              [](const std::string &s) { return s != "JUST_ELECTED" && s != "GAME_ENDING"; });
+        // The game's ending leaves for the map its own way: last.
         std::stable_partition(styles.begin(), styles.end(),
                               [](const std::string &s) { return s != "GAME_ENDING"; });
         Character *someone = nullptr;
         for (const auto &[id, npc] : g_npcs)
             if (npc && !someone) someone = npc;
         for (const std::string &style : styles) {
-            if (Pictured("popups", style) || style == "GAME_ENDING") continue;
+            // The elected popup comes with the election (DrawElection).
+            if (Pictured("popups", style) || style == "GAME_ENDING" || style == "JUST_ELECTED") continue;
             if (style != "GAME_ENDING") {
                 if (auto back = BackToMapDrawing(report); !back) {
                     failures.push_back("popups " + style + ": " + back.message());
@@ -844,6 +892,7 @@ TEST_P(GalleryTest, DISABLED_DrawsEveryScreenOfAPlayedGame) {
     DrawTips();
     DrawMilestones(report);
     DrawPopups(report);
+    DrawElection(report);
     DrawTheEnd(report);
     WriteIndex();
     std::string faults;

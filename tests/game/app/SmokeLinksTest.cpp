@@ -1,8 +1,9 @@
 // The links between the shipped data's buttons and the code that answers
 // them, on the staged data, headless, in both layouts, each followed through
 // input: the elected popup's OK sends the player to city hall to choose the
-// edicts, the low-frame-rate offer's two answers, and the thank-you page
-// reached from the credits and left with its own button. The setup alone is
+// edicts, and the leave tab then takes the mayor back to the map; the
+// low-frame-rate offer's two answers, and the thank-you page reached from
+// the credits and left with its own button. The setup alone is
 // direct: the player made the districts' favourite and the mayor's office
 // stepped to the election day, and the frame-rate display's report of a
 // slow machine.
@@ -21,8 +22,11 @@
 #include "game/sim/city/CityWorld.h"
 #include "game/sim/city/MayorManager.h"
 #include "game/ui/screens/View.h"
+#include "game/ui/screens/city/TabController.h"
+#include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/screens/popups/ViewPopup.h"
+#include "game/ui/widgets/GuiTabBar.h"
 #include "tests/game/app/SmokeWalk.h"
 
 namespace {
@@ -109,6 +113,23 @@ TEST_P(SmokeLinksTest, ElectedThePlayerWalksToCityHallAndChoosesAnEdict) {
     EXPECT_EQ(mayor.count, 1);
     ASSERT_FALSE(g_mayorManager->availEdicts.empty());
     EXPECT_EQ(g_mayorManager->getCurrentEdictID(), g_mayorManager->availEdicts.front());
+
+    // The choice made, the tab row is back with its leave tab, which takes
+    // the mayor to the map.
+    auto *cityhall = dynamic_cast<ViewBuilding *>(TopView());
+    ASSERT_NE(cityhall, nullptr) << Describe();
+    GuiTab *leave = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            leave = cityhall->tabRow && cityhall->tabRow->tabBar
+                        ? cityhall->tabRow->tabBar->FindTab(TabController::kTabLeave)
+                        : nullptr;
+            return leave && cityhall->IsTabRowVisible();
+        },
+        kScreenFrames))
+        << Describe();
+    ASSERT_TRUE(Click(leave));
+    EXPECT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
     EXPECT_EQ(Failed(), std::vector<std::string>{});
 }
 

@@ -120,6 +120,7 @@ void SmokeWalk::SetUp() {
     scales = std::make_unique<picturescale::Recorder>();
     draws = std::make_unique<drawcheck::Checker>();
     draws->SetScope([] { return static_cast<KUIElement *>(TopView()); });
+    draws->SetNamer([] { return ScreenName(); });
     draws->SetScreen(float(LogicalWidth()), 900.0f);
 }
 

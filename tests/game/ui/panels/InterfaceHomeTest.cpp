@@ -24,7 +24,7 @@ const char *const kLayouts =
     R"(<button name="BTN_RELAX"><item name="ITEM_ICON"/></button>)"
     R"(<button name="BTN_CLOTHES"><item name="ITEM_ICON"/></button>)"
     R"(<button name="BTN_SLEEP"><item name="ITEM_ICON"/></button>)"
-    R"(<meter name="MTR_SICKNESS"/><sprite name="sickFace"/><sprite name="happyFace"/>)"
+    R"(<text name="TXT_SICKNESS" stringID="VALUE"/><meter name="MTR_SICKNESS"/><sprite name="sickFace"/><sprite name="happyFace"/>)"
     R"(<tooltip name="TIP_HOME"/>)"
     R"(</container></interface>)"
     R"(<interface name="relocation"><container name="main">)"
@@ -140,6 +140,7 @@ TEST_F(InterfaceHomeTest, RelaxingLowersTheSicknessMeterUntilTheHappyFaceShows) 
     Home("bldg_condo", true);
     auto *healthy = new InterfaceHome(KUIElement::s_root, "bldg_condo");
     EXPECT_FALSE(Visible(healthy, "MTR_SICKNESS"));
+    EXPECT_FALSE(Visible(healthy, "TXT_SICKNESS"));
     EXPECT_FALSE(Visible(healthy, "sickFace"));
     EXPECT_FALSE(Visible(healthy, "happyFace"));
     delete healthy;
@@ -149,6 +150,7 @@ TEST_F(InterfaceHomeTest, RelaxingLowersTheSicknessMeterUntilTheHappyFaceShows) 
     auto *meter = dynamic_cast<GuiMeter *>(panel->element("main", "MTR_SICKNESS"));
     ASSERT_NE(meter, nullptr);
     EXPECT_TRUE(meter->visible);
+    EXPECT_TRUE(Visible(panel, "TXT_SICKNESS"));
     EXPECT_TRUE(Visible(panel, "sickFace"));
     EXPECT_FLOAT_EQ(meter->GetValue(true), 0.5f);
 
@@ -161,6 +163,7 @@ TEST_F(InterfaceHomeTest, RelaxingLowersTheSicknessMeterUntilTheHappyFaceShows) 
     EXPECT_FLOAT_EQ(meter->GetValue(true), 0.0f);
     EXPECT_FALSE(Visible(panel, "sickFace"));
     EXPECT_TRUE(Visible(panel, "happyFace"));
+    EXPECT_TRUE(Visible(panel, "TXT_SICKNESS"));
     EXPECT_FALSE(panel->sicknessShown);
     delete panel;
 }
