@@ -199,6 +199,17 @@ bool CoversArea(KUIImage *image, const Box &area) {
     return false;
 }
 
+// The part of an element's box that its nearest clipping picture above it
+// lets through (the whole box without one).
+Box ClippedBox(KUIElement *element, const Box &box) {
+    for (KUIElement *up = element->getParent(); up; up = up->getParent()) {
+        if (!up->clipping || up->clipInverted || !up->hasClassTag("KUIImage")) continue;
+        if (!ShownFrame(static_cast<KUIImage *>(up))) continue;
+        return Intersection(box, WindowBox(up, 0, 0, up->getWidth(), up->getHeight()));
+    }
+    return box;
+}
+
 uint64_t Mix(uint64_t hash, uint64_t value) {
     hash ^= value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
     return hash;
@@ -365,10 +376,13 @@ void Checker::CheckFrame() {
             item.mark = WindowBox(element, x0, y0, x0 + inkW, y0 + inkH);
         }
 
-        if ((button || panel) && !box.Empty() &&
-            (box.x0 < window.x0 - kEdge || box.y0 < window.y0 - kEdge || box.x1 > window.x1 + kEdge ||
-             box.y1 > window.y1 + kEdge))
-            Note({"offscreen", "", PathOf(element), "", box.Text() + " outside " + window.Text()});
+        // Under a clip only the part inside the clip's picture can show: a
+        // scrolled row cut by its list's mask is not off the screen.
+        const Box shows = ClippedBox(element, box);
+        if ((button || panel) && !shows.Empty() &&
+            (shows.x0 < window.x0 - kEdge || shows.y0 < window.y0 - kEdge || shows.x1 > window.x1 + kEdge ||
+             shows.y1 > window.y1 + kEdge))
+            Note({"offscreen", "", PathOf(element), "", shows.Text() + " outside " + window.Text()});
 
         if (element->hasClassTag("KUIImage") && element->effectiveAlpha >= kOpaque) covers.push_back(items.size());
         items.push_back(item);
@@ -499,9 +513,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         {"covered", "ViewAvatar",
          "ViewAvatar/View Container - ViewAvatar/TEMPLATE_BOX_BODIES/<KUIImage>/TEMPLATE_BTN_BODY",
          "SmokeWalkTest.AWholeGameOnTheStagedData", "open: the button lies under ViewAvatar/View, drawn later"},
-        {"covered", "ViewAvatar",
-         "ViewAvatar/View Container - ViewAvatar/TEMPLATE_BOX_HEADS/<KUIImage>/TEMPLATE_BTN_HEAD",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Wide", "open: the button lies under ViewAvatar/View, drawn later"},
         {"offscreen", "ViewAvatar",
          "ViewAvatar/color",
          "SmokeWalkTest.AWholeGameOnTheStagedData", "open: lies partly outside the 1200-wide screen"},
@@ -548,13 +559,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         {"covered", "ViewBuildingBank bldg_bank InterfaceWorkShopChoice",
          "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UNCHANGED/TXT_NAME",
          "SmokeQuestPracticalityTest.PracticalityQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
-        // ViewBuildingCars bldg_cars InterfaceCars
-        {"covered", "ViewBuildingCars bldg_cars InterfaceCars",
-         "bldg_cars/View Container - ViewBuildingCars/viewbuilding_interfaces/cars/<element>/boxCar_gridarea/layout_for_/TEMPLATE_BTN_ITEM",
-         "SmokeVisitsTest.EveryBuildingEveryTabEveryPanel/Narrow", "open: the button lies under bldg_cars/View, drawn later"},
-        {"covered", "ViewBuildingCars bldg_cars InterfaceCars",
-         "bldg_cars/View Container - ViewBuildingCars/viewbuilding_interfaces/cars/<element>/boxCar_gridarea/layout_for_/TEMPLATE_BTN_ITEM/TXT_NAME",
-         "SmokeVisitsTest.EveryBuildingEveryTabEveryPanel/Narrow", "open: \"Street Board\" lies under bldg_cars/View, drawn later"},
         // ViewBuildingCityhall bldg_cityhall InterfaceCityhall
         {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
          "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BOXCITY/<KUIImage>/boxcity_gridarea/layout_for_/btn_cityhall_JOB_CLERK",
