@@ -11,7 +11,8 @@
 // Rounds of game frames, both ways, and of pixman's frame take turns; each
 // figure is the median over the rounds of the rounds' median frames, and
 // the ratio is the game's figure over pixman's, so that a busy moment of the
-// machine counts against neither. Goal on one core: every frame with repeats
+// machine counts against neither. The walk's checks of what is drawn run on
+// every untimed frame and rest while frames are timed (the game has none). Goal on one core: every frame with repeats
 // off at most 0.8x pixman's S5. `make bench` runs this pinned to one core;
 // the lines at the end read
 //   frame <screen> <width>x<height>: <ms> ms, <ratio>x pixman S5
@@ -38,6 +39,7 @@
 #include "engine/platform/sound/KSound.h"
 #include "engine/platform/sound/dsound/Backend.h"
 #include "engine/ui/KUIElement.h"
+#include "engine/ui/KUIImage.h"
 #include "game/sim/city/BuildingManager.h"
 #include "game/ui/panels/Interface.h"
 #include "game/ui/panels/InterfaceCityhall.h"
@@ -136,6 +138,27 @@ long PeakResidentKb() {
     return peak;
 }
 
+// The walk's checks of what is drawn and of picture scales look at every
+// element a frame draws; the game does neither. They stay on for the walks
+// and the settling frames, and rest while frames are timed.
+class ChecksPaused {
+public:
+    ChecksPaused() : drawn(KUIElement::s_drawProbe), scaled(KUIImage::s_drawScaleProbe) {
+        KUIElement::s_drawProbe = nullptr;
+        KUIImage::s_drawScaleProbe = nullptr;
+    }
+    ~ChecksPaused() {
+        KUIElement::s_drawProbe = drawn;
+        KUIImage::s_drawScaleProbe = scaled;
+    }
+    ChecksPaused(const ChecksPaused &) = delete;
+    ChecksPaused &operator=(const ChecksPaused &) = delete;
+
+private:
+    KUIElement::DrawProbe drawn;
+    KUIImage::DrawScaleProbe scaled;
+};
+
 PixmanS5 &Pixman() {
     static PixmanS5 pixman;
     return pixman;
@@ -210,8 +233,12 @@ protected:
                 Step(kSwitchFrames);
                 const uint64_t repeatedBefore = device->stats().repeatedFrames;
                 ProfilerSwitch("enable");
-                const double gameMs = MedianFrame(
-                    kFramesPerRound, [this] { Step(); }, [] {});
+                double gameMs = 0.0;
+                {
+                    ChecksPaused paused;
+                    gameMs = MedianFrame(
+                        kFramesPerRound, [this] { Step(); }, [] {});
+                }
                 ProfilerSwitch("disable");
                 figure->repeated += device->stats().repeatedFrames - repeatedBefore;
                 (figure->repeats ? onMs : offMs).push_back(gameMs);

@@ -6,12 +6,18 @@
 // mask, which only the outermost clears. Draw hooks may delete elements: the
 // children of each element are taken before they are drawn, and the dead
 // set is tested before each.
+// An element is not drawn where nothing of it can show: when its box lies
+// outside the window, or, inside a clip, outside every box the clip's mask
+// was marked in (the rows of a scrolled list beyond its mask). Its children
+// are still visited, since they may lie elsewhere.
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "engine/platform/rendering/KGraphic.h"
 #include "engine/platform/rendering/KWindow.h"
 #include "engine/ui/KUIElement.h"
+#include "engine/ui/KUIImage.h"
 
 namespace {
 
@@ -24,6 +30,51 @@ std::vector<KUIElement *> &drawStack() {
 // Touching boxes do not overlap.
 bool boxesOverlap(const float *a, const float *b) {
     return !(b[2] <= a[0] || b[3] <= a[1] || a[2] <= b[0] || a[3] <= b[1]);
+}
+
+// Where the open clip's mask can have been marked: the union of the boxes
+// of the clipping pictures drawn since the outermost clip began. Unbounded
+// once an inverted clip, or a clipping element that is not a picture, takes
+// part: what passes is then not known.
+struct ClipBound {
+    bool bounded = false;
+    bool empty = true;
+    float box[4] = {};
+};
+ClipBound s_clipBound;
+
+// Marks are blended at their edges, and a text's outline may pass its box by
+// a pixel: the bound is widened by this much before it culls.
+constexpr float kClipSlack = 2.0f;
+
+void widenClipBound(const KUIElement *element) {
+    ClipBound &bound = s_clipBound;
+    if (!bound.bounded) return;
+    float marks[4];
+    if (element->clipInverted || !element->hasClassTag("KUIImage")) {
+        bound.bounded = false;
+        return;
+    }
+    if (!static_cast<const KUIImage *>(element)->clipMarkBox(marks)) return;
+    if (bound.empty) {
+        std::copy(marks, marks + 4, bound.box);
+        bound.empty = false;
+        return;
+    }
+    bound.box[0] = std::min(bound.box[0], marks[0]);
+    bound.box[1] = std::min(bound.box[1], marks[1]);
+    bound.box[2] = std::max(bound.box[2], marks[2]);
+    bound.box[3] = std::max(bound.box[3], marks[3]);
+}
+
+// Whether nothing of a box can pass the open clip.
+bool clippedAway(const float *box) {
+    const ClipBound &bound = s_clipBound;
+    if (!bound.bounded) return false;
+    if (bound.empty) return true;
+    const float widened[4] = {bound.box[0] - kClipSlack, bound.box[1] - kClipSlack, bound.box[2] + kClipSlack,
+                              bound.box[3] + kClipSlack};
+    return !boxesOverlap(box, widened);
 }
 
 class StackMark {
@@ -45,6 +96,7 @@ void KUIElement::drawLayer(int32_t drawnLayer) {
     KUIElement *root = s_root;
     root->setSize(static_cast<float>(s_window->getWidth()), static_cast<float>(s_window->getHeight()));
     s_clipDepth = 0;
+    s_clipBound = ClipBound{};
     KMatrix4x4 identity;
     if (!isDead(root)) root->drawRecursive(drawnLayer, false, 1.0f, &identity);
     if (s_drawProbe) s_drawProbe(nullptr);
@@ -54,6 +106,7 @@ void KUIElement::drawLayer(int32_t drawnLayer) {
         s_clipDepth = 0;
         s_window->endStencilClip();
     }
+    s_clipBound = ClipBound{};
     s_window->setWorldMatrix(identity.m);
 }
 
@@ -96,13 +149,17 @@ void KUIElement::drawRecursive(int32_t drawnLayer, bool parentChanged, float par
     };
 
     KUIElement *root = s_root;
-    if (!root || !boxesOverlap(ownBox, root->ownBox)) {
+    // A clipping element is drawn wherever it lies: its marks open the
+    // mask for what follows.
+    if (!root || !boxesOverlap(ownBox, root->ownBox) || (s_clipDepth > 0 && !clipping && clippedAway(ownBox))) {
         drawChildren();
         return;
     }
     if (clipping) {
         s_window->setStencilClip(s_clipDepth == 0, true, clipReferenceAlpha, false);
+        if (s_clipDepth == 0) s_clipBound = ClipBound{true, true, {}};
         s_clipDepth++;
+        widenClipBound(this);
     }
     s_window->setWorldMatrix(worldMatrix.m);
     draw(effectiveAlpha, &worldMatrix);
@@ -113,7 +170,10 @@ void KUIElement::drawRecursive(int32_t drawnLayer, bool parentChanged, float par
     if (end > mark.start) s_window->setWorldMatrix(worldMatrix.m);
     drawOverlay(effectiveAlpha, &worldMatrix);
     if (isDead(this)) return;
-    if (clipping && s_clipDepth > 0 && --s_clipDepth == 0) s_window->endStencilClip();
+    if (clipping && s_clipDepth > 0 && --s_clipDepth == 0) {
+        s_window->endStencilClip();
+        s_clipBound = ClipBound{};
+    }
     // The outline of the bounds (custom, else default), in the element's space.
     if (colorOn) (bounds ? bounds : &defaultBounds)->draw(colorR, colorG, colorB, colorA);
 }

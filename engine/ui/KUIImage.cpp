@@ -13,6 +13,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/platform/KGame.h"
 #include "engine/platform/rendering/KGraphic.h"
@@ -587,6 +588,18 @@ const KUIImageFrame *KUIImage::drawableFrame() const {
     if (!frame.graphic || !(frame.sourceX1 < frame.sourceX2) || !(frame.sourceY1 < frame.sourceY2))
         return nullptr;
     return &frame;
+}
+
+bool KUIImage::clipMarkBox(float box[4]) const {
+    const KUIImageFrame *shown = drawableFrame();
+    if (!shown) return false;
+    if (shown->transformed) {
+        box[0] = box[1] = -std::numeric_limits<float>::infinity();
+        box[2] = box[3] = std::numeric_limits<float>::infinity();
+    } else {
+        std::copy(ownBox, ownBox + 4, box);
+    }
+    return true;
 }
 
 KUIImage::DrawScaleProbe KUIImage::s_drawScaleProbe = nullptr;

@@ -160,6 +160,12 @@ public:
     // The shown frame's mask decides whether a local point is a hit.
     bool hitTestPixel(float localX, float localY) const;
 
+    // What drawing this image as a clip mask can mark: false when it draws
+    // nothing, else true with its window box (ownBox) in `box`. A frame
+    // turned or scaled on its own may reach past that box, so it answers
+    // the whole plane.
+    bool clipMarkBox(float box[4]) const;
+
     // [SECTION] Scale probe
     // When set, called at every picture drawn with how many screen pixels one
     // of its pixels covers across and down: the element's world scale times

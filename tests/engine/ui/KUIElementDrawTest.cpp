@@ -7,6 +7,7 @@
 
 #include "engine/platform/rendering/KGraphicD3D9.h"
 #include "engine/ui/KUIElement.h"
+#include "engine/ui/KUIImage.h"
 #include "tests/support/UITestSupport.h"
 
 namespace {
@@ -153,6 +154,64 @@ TEST_F(ElementDrawTest, NestedClipsDrawInTheUnionOfTheirMasksAndTheWindowIsLeftC
     EXPECT_EQ(clipCalls, (std::vector<std::string>{"stencil 1 1 0 0", "stencil 0 0 0 0", "stencil 0 1 0 0",
                                                    "stencil 0 0 0 0", "end stencil"}));
     EXPECT_EQ(calls.back(), "world 1 1 0 0");
+}
+
+TEST_F(ElementDrawTest, UnderAPicturesClipWhatLiesOutsideEveryMaskIsNotDrawn) {
+    std::vector<uint32_t> white(size_t(100) * 50, 0xFFFFFFFFu);
+    KGraphicD3D9 maskPicture;
+    ASSERT_TRUE(maskPicture.makeFromPixels(white.data(), 100, 50, true, true));
+    enum Mask { kPicture, kPictureOverAnEmptyClip, kInvertedPicture, kDrawnBox };
+    struct Case {
+        const char *what;
+        Mask mask;
+        std::vector<std::string> drawn;
+    };
+    // Rows of a list: inside the mask, across its lower edge, just below it
+    // and far below, all inside the window.
+    const std::vector<std::string> shown = {"draw inside", "draw across"};
+    const std::vector<std::string> every = {"draw inside", "draw across", "draw below", "draw far"};
+    const Case cases[] = {
+        {"a picture's mask", kPicture, shown},
+        {"an empty clip (no picture) under it adds nothing", kPictureOverAnEmptyClip, shown},
+        {"an inverted clip shows outside its mask", kInvertedPicture, every},
+        {"a clip drawn by anything but a picture is not bounded", kDrawnBox, every},
+    };
+    for (const Case &c : cases) {
+        calls.clear();
+        clearBackBuffer(kBlack);
+        KUIImage *picture = nullptr;
+        KUIElement *mask = nullptr;
+        if (c.mask == kDrawnBox) {
+            mask = new Box(KUIElement::s_root, "mask", 0, 0, 100, 50, 1, 1, 1);
+        } else {
+            mask = picture = new KUIImage(KUIElement::s_root);
+            picture->setGraphic(&maskPicture, 0, 0, 100, 50);
+            picture->setSize(100, 50);
+        }
+        mask->setClipping(true, 0.5f, c.mask == kInvertedPicture);
+        KUIElement *rows = mask;
+        if (c.mask == kPictureOverAnEmptyClip) {
+            auto *empty = new KUIImage(mask);
+            empty->setSize(100, 400);
+            empty->setClipping(true, 0.5f, false);
+            rows = empty;
+        }
+        new Box(rows, "inside", 0, 0, 100, 30, 0, 1, 0);
+        new Box(rows, "across", 0, 40, 100, 30, 0, 1, 0);
+        new Box(rows, "below", 0, 60, 100, 30, 0, 1, 0);
+        new Box(rows, "far", 0, 300, 100, 30, 0, 1, 0);
+        KUIElement::drawLayer(0);
+        std::vector<std::string> rowsDrawn;
+        for (const std::string &call : drawn())
+            if (call != "draw mask") rowsDrawn.push_back(call);
+        EXPECT_EQ(rowsDrawn, c.drawn) << c.what;
+        if (c.mask != kInvertedPicture && c.mask != kDrawnBox) {
+            EXPECT_EQ(pixelAt(50, 45), kGreen) << c.what;
+            EXPECT_EQ(pixelAt(50, 65), kBlack) << c.what;
+        }
+        EXPECT_EQ(KUIElement::s_clipDepth, 0) << c.what;
+        delete mask;
+    }
 }
 
 TEST_F(ElementDrawTest, AColouredElementShowsTheOutlineOfItsBounds) {

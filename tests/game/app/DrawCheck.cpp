@@ -213,6 +213,17 @@ bool CoversArea(KUIImage *image, const Box &area) {
     return false;
 }
 
+// The part of an element's box that its nearest clipping picture above it
+// lets through (the whole box without one).
+Box ClippedBox(KUIElement *element, const Box &box) {
+    for (KUIElement *up = element->getParent(); up; up = up->getParent()) {
+        if (!up->clipping || up->clipInverted || !up->hasClassTag("KUIImage")) continue;
+        if (!ShownFrame(static_cast<KUIImage *>(up))) continue;
+        return Intersection(box, WindowBox(up, 0, 0, up->getWidth(), up->getHeight()));
+    }
+    return box;
+}
+
 uint64_t Mix(uint64_t hash, uint64_t value) {
     hash ^= value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
     return hash;
@@ -426,7 +437,9 @@ void Checker::CheckDrawn() {
     }
     for (const Item &item : items) {
         if (!item.button && !item.panel) continue;
-        const Box &extent = item.button ? item.mark : item.box;
+        // Under a clip only the part inside the clip's picture can show: a
+        // scrolled row cut by its list's mask is not off the screen.
+        const Box extent = ClippedBox(item.element, item.button ? item.mark : item.box);
         if (!extent.Empty() && Outside(extent, window))
             Note({"offscreen", "", PathOf(item.element), "", extent.Text() + " outside " + window.Text()});
     }
@@ -591,9 +604,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
          "ViewAmountSelect/View Container - ViewAmountSelect/buy_sell_invest_selector/amt_label2",
          "SmokeQuestLeisureTest.LeisureQuest/Wide", "open: a value slot is left in \"Cost: ${0}\""},
         // ViewAvatar
-        {"covered", "ViewAvatar",
-         "ViewAvatar/View Container - ViewAvatar/TEMPLATE_BOX_HEADS/<KUIImage>/TEMPLATE_BTN_HEAD",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: the head card lies under the avatar's body, drawn later"},
         {"offscreen", "ViewAvatar",
          "ViewAvatar/color",
          "SmokeWalkTest.AWholeGameOnTheStagedData", "open: lies partly outside the 1200-wide screen"},
@@ -641,24 +651,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
          "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UNCHANGED/TXT_NAME",
          "SmokeQuestPracticalityTest.PracticalityQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
         // ViewBuildingCityhall bldg_cityhall InterfaceCityhall
-        {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
-         "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BOXCITY/<KUIImage>/boxcity_gridarea/layout_for_/btn_cityhall_JOB_CLERK/TXT_NAME",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: \"Store Clerk\" lies under bldg_cityhall/View, drawn later"},
-        {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
-         "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BOXCITY/<KUIImage>/boxcity_gridarea/layout_for_/btn_cityhall_JOB_COOK/TXT_NAME",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: \"Cook\" lies under bldg_cityhall/View, drawn later"},
-        {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
-         "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BOXCITY/<KUIImage>/boxcity_gridarea/layout_for_/btn_cityhall_JOB_DISHWASHER/TXT_NAME",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: \"Dishwasher\" lies under bldg_cityhall/View, drawn later"},
-        {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
-         "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BOXCITY/<KUIImage>/boxcity_gridarea/layout_for_/btn_cityhall_JOB_OFFICER/TXT_NAME",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: \"Police Officer\" lies under bldg_cityhall/View, drawn later"},
-        {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
-         "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BOXCITY/<KUIImage>/boxcity_gridarea/layout_for_/btn_cityhall_JOB_TELLER/TXT_NAME",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: \"Bank Teller\" lies under bldg_cityhall/View, drawn later"},
-        {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
-         "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BOXCITY/<KUIImage>/boxcity_gridarea/layout_for_/btn_cityhall_JOB_TRAINER/TXT_NAME",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: \"Fitness Trainer\" lies under bldg_cityhall/View, drawn later"},
         {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
          "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_scenes/<Scene>/<element>/<GuiText>",
          "SmokeWalkTest.AWholeGameOnTheStagedData", "open: \"Click someone to chat\" lies under bldg_cityhall/View, drawn later"},
@@ -882,12 +874,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         {"covered", "ViewBuildingFood bldg_diner InterfaceFood",
          "bldg_diner/View Container - ViewBuildingFood/viewbuilding_scenes/<Scene>/<element>/bldg_diner/BUBBLE/<GuiText>",
          "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: the shopkeeper's bubble lies under the sidebar, drawn later"},
-        {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
-         "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BTN_SORTA",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: the sort button lies under the alert and the sidebar"},
-        {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
-         "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_interfaces/cityhall/<element>/BTN_SORTA/label",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: \"Qualified\" lies under the sidebar, drawn later"},
         // Met on the walks' present routes
         // Met where the food walks look at the menu and the people
         {"covered", "ViewBuildingFood bldg_diner InterfaceFood",

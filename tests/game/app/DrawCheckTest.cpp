@@ -131,6 +131,14 @@ TEST_F(DrawCheckTest, AButtonOrPanelOutsideTheWindowIsFoundOnceAtRest) {
     panel->setSize(200, 100);
     KUIButton *sliding = Button("SLIDING", 760, 300);
     sliding->animatePosition(760, 300, 700, 300, 0, 1000, KUIElement::kEaseLinear);
+    // A strip's mask ending at the window's edge: a button cut by it shows
+    // only inside the mask.
+    KUIImage *mask = Picture(KUIElement::s_root, "MASK", 600, 200, 200, 100, nullptr);
+    mask->setClipping(true, 0.5f, false);
+    auto *cut = new KUIButton(mask);
+    cut->setName("CUT");
+    cut->setPosition(160, 20);
+    cut->setSize(80, 40);
     EXPECT_EQ(Draw(), (Found{"offscreen LEFT", "offscreen BOTTOM", "offscreen PANEL"}));
     EXPECT_EQ(checker->Findings()[0].rects, "(-30,100)-(50,140) outside (0,0)-(800,600)");
 }
