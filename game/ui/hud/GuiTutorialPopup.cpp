@@ -56,7 +56,9 @@ constexpr StepPicture kStepPictures[] = {
     {"GET_JOB_3", "images/map/icon_work.png", 410.0f, 85.0f, 0.0f, 1.0f},
     {"EAT_ICON", "images/sidebar/interface_Metersicon_Food_0.png", 435.0f, 90.0f, 0.0f, 1.0f},
     {"TIME_UP_2", "images/map/icon_home.png", 410.0f, 45.0f, 0.0f, 1.0f},
-    {"RENT_DUE_1", "images/sidebar/meter_RentBG_8.png", 355.0f, 15.0f, 90.0f, 0.8f},
+    // Below the three lines of its text, right of the guide: higher up it
+    // covered the text's line ends and stood out over the frame's top.
+    {"RENT_DUE_1", "images/sidebar/meter_RentBG_8.png", 355.0f, 100.0f, 90.0f, 0.8f},
 };
 
 // Tips that show no OK button: they end when the player does what they ask,

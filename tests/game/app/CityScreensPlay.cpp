@@ -9,24 +9,6 @@
 
 namespace cityplay {
 
-void CityScreensPlay::WindowIsTheLogicalScreen() {
-    const int32_t width = LogicalWidth(), height = 900;
-    testsupport::headless().desktopWidth = width;
-    testsupport::headless().desktopHeight = height;
-    testsupport::headless().modes = {KDisplayMode{width, height, 32, 60}};
-    ASSERT_TRUE(window->toggleFullScreen(true, width, height));
-    Orvanta2::fullscreenFlag = true;
-    Orvanta2::fullscreenWidth = width;
-    Orvanta2::fullscreenHeight = height;
-    Orvanta2::placement = Orvanta2::ComputePlacement(width, height);
-}
-
-void CityScreensPlay::MoveTo(int32_t x, int32_t y) {
-    setMouse(x, y);
-    KWindowSystem::get()->postMessage(window->getWindowHandle(), WM_MOUSEMOVE, 0, kPackPoint(x, y));
-    Step();
-}
-
 void CityScreensPlay::WindowPoint(KUIElement *element, float localX, float localY, int32_t &x, int32_t &y) {
     KUIElement::updateAll();
     float windowX = 0, windowY = 0;

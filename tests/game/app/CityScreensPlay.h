@@ -18,10 +18,6 @@ namespace cityplay {
 
 class CityScreensPlay : public smoke::SmokeWalk {
 protected:
-    // Full screen on a desktop of the layout's size; call before starting.
-    void WindowIsTheLogicalScreen();
-    // The pointer moved to a window point, then one frame.
-    void MoveTo(int32_t x, int32_t y);
     // The pointer moved onto the middle of the element.
     void MoveOnto(KUIElement *element);
     // The last presented frame's pixel (0x00RRGGBB) at a window point.

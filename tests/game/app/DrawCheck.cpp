@@ -867,7 +867,12 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         {"offscreen", "ViewStats",
          "ViewStats/View Container - ViewStats/BTN_CONTINUE",
          "SmokeStatsTest.TheScoreboardOpensAStoredGamesStatistics", "open: lies partly outside the 1600-wide screen"},
-        // The alert column, the ticker and a bubble under the sidebar
+        {"covered", "ViewBuildingFood bldg_diner InterfaceWork",
+         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_scenes/<Scene>/<element>/bldg_diner/BUBBLE/<GuiText>",
+         "SmokeFirstWeekTest.AWeekWithTheTutorialSwitchedOff/Narrow", "open: the shopkeeper's bubble lies under the sidebar, drawn later"},
+        {"covered", "ViewBuildingMall bldg_mall InterfaceWork",
+         "bldg_mall/View Container - ViewBuildingMall/viewbuilding_scenes/current_scene_bldg_general/<element>/bldg_general/BUBBLE/<GuiText>",
+         "SmokeFirstWeekTest.AWeekFollowingTheTutorial/Narrow", "open: the shopkeeper's bubble lies under the sidebar, drawn later"},
         {"covered", "ViewBuildingBank bldg_bank InterfaceBank",
          "bldg_bank/View Container - ViewBuildingBank/viewbuilding_scenes/<Scene>/<element>/bldg_bank/BUBBLE/<GuiText>",
          "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: the shopkeeper's bubble lies under the sidebar, drawn later"},

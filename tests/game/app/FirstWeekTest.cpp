@@ -1,19 +1,20 @@
-// A new player's first week, by input alone, from an empty state folder:
-// the player names themselves, makes an avatar and follows the tutorial,
-// each step by clicking where its arrow points or what its tip names; then,
-// as a player, seven days: works shifts (a workplace inside the mall through
-// the mall's shop button), eats at the diner, talks with the people met,
-// keeps a challenge under way at the self-help centre, shops once, sleeps at
-// home, and passes the night's tally and the morning. The second walk
-// switches the tutorial off in the settings before it plays. A walk stops at
-// the first dead end and names the screen and what could not be done; each
-// morning is saved as a picture under test-output/first-week/ beside the
-// test program, as is the screen of a dead end.
+// A new player's first week, by input alone, from an empty state folder,
+// on a full screen of the layout: the player names themselves, makes an
+// avatar and follows the tutorial, each step by clicking where its arrow
+// points or what its tip names; then, as a player, seven days: keeps a
+// challenge under way at the self-help centre, works the day's shifts (a
+// workplace inside the mall through the mall's shop button) while they leave
+// the evening's energy, eats at the diner, points at the people met there
+// and talks with them until one is a friend, sees the friend on the friends
+// screen, shops once, sleeps at home, and passes the night's tally and the
+// morning, reading any paper it brings. The second walk switches the
+// tutorial off in the settings before it plays. A walk stops at the first
+// dead end and names the screen and what could not be done; each morning is
+// saved as a picture of the whole screen under test-output/first-week/
+// beside the test program, as is the screen of a dead end.
 //
-// Open: the week makes no friend. The people keep to their homes until
-// three challenges are done, and the walk meets nobody to chat with in the
-// buildings it visits after that; and the first newspaper (the election's)
-// comes on the eighth morning.
+// No paper comes in this week: the research edition waits for the
+// university (eight challenges done), and no arrest or outbreak falls in it.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -27,6 +28,7 @@
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/TessalyExtensions.h"
+#include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/Challenge.h"
 #include "game/sim/city/CityWorld.h"
@@ -44,9 +46,12 @@
 #include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/screens/city/ViewBuildingCityhall.h"
 #include "game/ui/screens/city/ViewBuildingMall.h"
+#include "game/ui/screens/city/Scene.h"
 #include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/screens/popups/ViewPopup.h"
 #include "game/ui/widgets/GuiButton.h"
+#include "game/ui/widgets/GuiText.h"
+#include "engine/ui/KUIText.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "tests/game/app/GoldenPicture.h"
 #include "tests/game/app/SmokeDays.h"
@@ -63,10 +68,16 @@ constexpr int32_t kTutorialFrames = 30000;
 // Frames with nothing to follow before the tutorial counts as stuck.
 constexpr int32_t kIdleFrames = 900;
 constexpr int32_t kLastDay = 7;
-constexpr int32_t kShiftsADay = 3;
-// An entry wage pays the cheapest meal only after several shifts: a player
-// short of it works on, up to this many shifts.
-constexpr int32_t kMostShiftsADay = 5;
+// A player works the day's shifts while one more leaves the energy of the
+// evening: the way to the diner, the meal, a chat there, the way home. The
+// people who eat at the diner come in while the energy falls from 481 to 103.
+constexpr float kEveningEnergy = 250;
+// More shifts than a day's energy allows at any job.
+constexpr int32_t kMostShiftsADay = 30;
+// A person who walks under a panel is looked for again every kLookFrames,
+// for at most a walk and a rest.
+constexpr int32_t kLookFrames = 30;
+constexpr int32_t kPersonFrames = 1200;
 // The nights a week has, and a few answers more than any day asks.
 constexpr int32_t kAnswers = 40;
 // The self-help pie's announcement of the challenges open to the player.
@@ -78,6 +89,13 @@ constexpr int32_t kUnlockFrames = 30 * 2 * 26;
 
 class SmokeFirstWeekTest : public smoke::SmokeVisits {
 protected:
+    // The window shows the whole screen of the layout, as on a player's
+    // display, and each morning's picture holds all of it.
+    void SetUp() override {
+        smoke::SmokeVisits::SetUp();
+        ASSERT_TRUE(WindowIsTheLogicalScreen());
+    }
+
     ::testing::AssertionResult DeadEnd(const std::string &what) {
         SavePicture("dead_end");
         std::string on = Describe();
@@ -285,10 +303,40 @@ protected:
         return screen && screen->buildingId == id ? screen : nullptr;
     }
 
-    // Talks with every person the building shows who can be reached.
+    // A point of the person's body that the pointer reaches (nothing drawn
+    // over it), the chest first; false while a panel covers all of it.
+    static bool PointOnBody(GuiNPC *person, int32_t &x, int32_t &y) {
+        KUIElement::updateAll();
+        for (float down : {0.4f, 0.3f, 0.5f, 0.2f, 0.6f, 0.7f, 0.8f})
+            for (float across : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f}) {
+                float windowX = 0, windowY = 0, localX = 0, localY = 0;
+                person->localToWindow(person->getWidth() * across, person->getHeight() * down, &windowX, &windowY);
+                KUIElement::s_root->windowToLocal(windowX, windowY, &localX, &localY);
+                for (KUIElement *hit = KUIElement::findElementAtLocalPoint(KUIElement::s_root, &localX, &localY);
+                     hit; hit = hit->getParent())
+                    if (hit == person) {
+                        x = static_cast<int32_t>(windowX);
+                        y = static_cast<int32_t>(windowY);
+                        return true;
+                    }
+            }
+        return false;
+    }
+
+    static Scene *SceneOf(KUIElement *element) {
+        for (KUIElement *up = element; up; up = up->getParent())
+            if (auto *scene = dynamic_cast<Scene *>(up)) return scene;
+        return nullptr;
+    }
+
+    // Talks with every person the building shows, as a player does: the
+    // pointer on the person's body names them, a click there opens the
+    // chat, its chat button talks. A person walking under a panel is
+    // waited for until some of the body shows.
     ::testing::AssertionResult ChatWithEveryone(ViewBuilding *screen) {
         std::vector<GuiNPC *> people;
         smoke::AllShown<GuiNPC>(screen->scenesContainer, people);
+        met += people.size();
         for (size_t i = 0; i < people.size(); ++i) {
             // A chat closed lets its person fade out: the others are looked
             // up again.
@@ -296,21 +344,59 @@ protected:
             smoke::AllShown<GuiNPC>(screen->scenesContainer, now);
             if (i >= now.size()) break;
             GuiNPC *person = now[i];
-            StepUntil([person] { return !person->isAnimating(); }, kScreenFrames);
-            if (TopView() != screen || !person->visible || !smoke::Reachable(person)) continue;
-            if (auto clicked = Click(person); !clicked) return clicked;
+            const std::string name = person->GetPerson()->GetName();
+            int32_t x = 0, y = 0;
+            bool shown = false;
+            for (int32_t waited = 0; !shown && waited < kPersonFrames; waited += kLookFrames) {
+                if (TopView() != screen) return DeadEnd("the building screen of " + screen->buildingId + " went away");
+                shown = !person->isAnimating() && PointOnBody(person, x, y);
+                if (!shown) Step(kLookFrames);
+            }
+            if (!shown) return DeadEnd(name + " in " + screen->buildingId + " stays under the panels");
+            MoveTo(x, y);
+            Step(5);
+            Scene *scene = SceneOf(person);
+            const char *label = scene && scene->nameLabel && scene->nameLabel->visible ? scene->nameLabel->getText() : nullptr;
+            if (!person->IsHovered() || !label || std::string(label).find(name) == std::string::npos)
+                return DeadEnd("the pointer on " + name + " in " + screen->buildingId + " shows no name");
+            ClickWindow(x, y);
             if (auto open = WaitForScreen("ViewChat"); !open)
-                return DeadEnd("a click on a person in " + screen->buildingId + " opened no chat");
+                return DeadEnd("a click on " + name + " in " + screen->buildingId + " opened no chat");
             Step(20);
             if (KUIElement *chat = FindShown("BTN_CHAT"); chat && chat->enabled) {
                 if (auto clicked = Click(chat); !clicked) return clicked;
                 Step(30);
                 ++chats;
+                // The chat that makes a friend says so under the person.
+                auto *said = dynamic_cast<KUIText *>(FindShown("EXPLAIN_BODY"));
+                const std::string words = said && said->getText() ? said->getText() : "";
+                if (words.find(name) != std::string::npos && words.find("friend") != std::string::npos)
+                    newFriends.push_back(name);
             }
             if (auto closed = ClickNamed("BTN_CLOSE"); !closed) return DeadEnd("the chat has no close button");
             if (!StepUntil([screen] { return TopView() == screen; }, kScreenFrames))
                 return DeadEnd("the chat closed onto something else");
+            // A first friend's tip may come over the building.
+            Step(10);
+            AnswerTips();
         }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The menu bar's friends button: the friends screen lists each friend
+    // the chats made, by name; its continue leads back to the map.
+    ::testing::AssertionResult SeeTheFriends() {
+        if (auto clicked = ClickShown("BTN_FRIENDS"); !clicked) return DeadEnd("no friends button on the map");
+        if (auto open = WaitForScreen("ViewFriends"); !open) return DeadEnd("the friends button opened no friends screen");
+        Step(30);
+        for (const std::string &name : newFriends) {
+            if (!FindByText(name)) return DeadEnd("the friends screen does not show " + name);
+            friendsSeen.push_back(name + " on day " + std::to_string(DayNumber(g_currentDay)));
+        }
+        newFriends.clear();
+        if (auto clicked = ClickNamed("BTN_CONTINUE"); !clicked) return DeadEnd("the friends screen has no continue");
+        if (!StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames))
+            return DeadEnd("the friends screen did not lead back to the map");
         return ::testing::AssertionSuccess();
     }
 
@@ -424,10 +510,11 @@ protected:
             return DeadEnd("no work panel at " + workplace);
         Step(30);
         const float meal = CheapestMeal();
-        for (int32_t shift = 0;
-             (shift < kShiftsADay || (shift < kMostShiftsADay && g_player->GetMoney("onhand") < meal)) &&
-             !g_player->IsOutOfEnergy();
-             ++shift) {
+        // The energy the last shift took, as the sidebar's meter shows it.
+        float shiftEnergy = 0;
+        for (int32_t shift = 0; shift < kMostShiftsADay && !g_player->IsOutOfEnergy(); ++shift) {
+            const float energy = g_player->GetTrait("energy");
+            if (shift > 0 && energy - shiftEnergy < kEveningEnergy && g_player->GetMoney("onhand") >= meal) break;
             // A tip answered may have led away from the workplace.
             if (TopView() != building) break;
             KUIElement *work = FindShown("BTN_WORK", building->currentPanel);
@@ -436,6 +523,7 @@ protected:
             if (auto clicked = Click(work); !clicked) return DeadEnd("cannot click work");
             Step(30);
             if (!(g_player->GetMoney("onhand") > cash)) return DeadEnd("a shift paid nothing");
+            shiftEnergy = energy - g_player->GetTrait("energy");
             ++shifts;
             // What a shift brings over the workplace (a popup, a challenge's
             // victory) is answered before the next one.
@@ -582,13 +670,30 @@ protected:
         SavePicture("morning_day" + std::to_string(DayNumber(day + 1)));
         ++mornings;
         for (int32_t answers = 0; answers < kAnswers && TopView() != g_viewMap; ++answers) {
-            if (Top() == "ViewNewspaper") ++papers;
+            if (Top() == "ViewNewspaper" && TopView() != paperRead) {
+                paperRead = TopView();
+                if (auto read = ReadThePaper(); !read) return read;
+            }
             if (!AnswerOne(visits)) Step();
         }
         if (TopView() != g_viewMap) return DeadEnd("the morning did not lead back to the map");
         if (g_currentDay != day + 1)
             return DeadEnd("the morning after day " + std::to_string(day) + " led to day " + std::to_string(g_currentDay));
         return ToTheMap();
+    }
+
+    // The morning's paper, read as it opens: its headline shown, every
+    // value in it filled, its picture saved; its continue is clicked after.
+    ::testing::AssertionResult ReadThePaper() {
+        Step(30);
+        auto *headline = dynamic_cast<KUIText *>(FindShown("TXT_HEADLINE"));
+        const std::string words = headline && headline->getText() ? headline->getText() : "";
+        if (words.empty()) return DeadEnd("the paper shows no headline");
+        if (words.find('{') != std::string::npos) return DeadEnd("the paper's headline holds an unfilled value: " + words);
+        headlines.push_back(words);
+        SavePicture("paper_day" + std::to_string(DayNumber(g_currentDay)));
+        ++papers;
+        return ::testing::AssertionSuccess();
     }
 
     // The last presented frame as a PNG under test-output/first-week/, named
@@ -622,9 +727,13 @@ protected:
             // A new player has no cash: the day's shifts pay for the meal.
             if (auto worked = Work(); !worked) return worked << " (day " << day << ")";
             if (auto ate = Eat(); !ate) return ate << " (day " << day << ")";
+            if (!newFriends.empty())
+                if (auto shown = SeeTheFriends(); !shown) return shown << " (day " << day << ")";
             if (purchases == 0 && day > firstDay && ShownOpen("bldg_mall"))
                 if (auto bought = Shop(); !bought) return bought << " (day " << day << ")";
             if (g_currentDay != day) continue;
+            // A challenge done during the day leaves none for the night.
+            if (auto taken = KeepAChallengeUnderWay(); !taken) return taken << " (day " << day << ", evening)";
             if (auto slept = SleepAtHome(); !slept) return slept << " (day " << day << ")";
         }
         return ::testing::AssertionSuccess();
@@ -647,6 +756,12 @@ protected:
     std::vector<std::string> tipsFollowed, arrowTargets;
     int32_t meals = 0, shifts = 0, chats = 0, purchases = 0, nights = 0, mornings = 0, papers = 0;
     int32_t challengesTaken = 0;
+    size_t met = 0;
+    // Friends a chat announced, and those the friends screen then showed.
+    std::vector<std::string> newFriends, friendsSeen;
+    // The headlines of the papers read.
+    std::vector<std::string> headlines;
+    View *paperRead = nullptr;
 };
 
 // The tutorial from the avatar creator to the first paid shift: the self-help
@@ -673,6 +788,9 @@ TEST_P(SmokeFirstWeekTest, AWeekFollowingTheTutorial) {
     EXPECT_GE(meals, kLastDay);
     EXPECT_GT(shifts, 0);
     EXPECT_EQ(purchases, 1);
+    EXPECT_FALSE(friendsSeen.empty()) << "people met " << met << ", chats " << chats;
+    std::printf("first week: %d shifts, %d chats with %zu people met, friends %s, %d papers\n", shifts, chats, met,
+                testing::PrintToString(friendsSeen).c_str(), papers);
 }
 
 // The avatar creator shows its own tips whatever the setting, and gives the
@@ -703,6 +821,9 @@ TEST_P(SmokeFirstWeekTest, AWeekWithTheTutorialSwitchedOff) {
     EXPECT_GE(meals, kLastDay);
     EXPECT_GT(shifts, 0);
     EXPECT_EQ(purchases, 1);
+    EXPECT_FALSE(friendsSeen.empty()) << "people met " << met << ", chats " << chats;
+    std::printf("first week: %d shifts, %d chats with %zu people met, friends %s, %d papers\n", shifts, chats, met,
+                testing::PrintToString(friendsSeen).c_str(), papers);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SmokeFirstWeekTest, ::testing::Values(false, true), smoke::LayoutName);

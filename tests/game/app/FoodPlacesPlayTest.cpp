@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_P(FoodPlacesPlayTest, TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay) {
-    WindowIsTheLogicalScreen();
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
     ASSERT_TRUE(StartOnTheMap("Ann", [] { g_player->SetMoney("onhand", 200.0f); }));
 
     struct Place {
@@ -118,7 +118,7 @@ TEST_P(FoodPlacesPlayTest, TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay) {
 }
 
 TEST_P(FoodPlacesPlayTest, AWorkerIsAskedWorkOrEatOnceAndTheRowDoesNotRepeatTheQuestion) {
-    WindowIsTheLogicalScreen();
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
     ASSERT_TRUE(StartOnTheMap("Ann", [] {
         g_player->SetMoney("onhand", 200.0f);
         g_player->SetJob(g_database->GetDatum("JOB_COOK"));

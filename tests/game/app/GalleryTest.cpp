@@ -145,20 +145,6 @@ protected:
     std::string Layout() const { return GetParam() ? "wide" : "narrow"; }
     std::filesystem::path Folder() const { return std::filesystem::path(ORVANTA_STAGED_DATA) / "gallery"; }
 
-    // Full screen on a desktop of the layout's size.
-    bool FullScreen() {
-        const int32_t width = LogicalWidth(), height = int32_t(screenwalk::kScreenHeight);
-        testsupport::headless().desktopWidth = width;
-        testsupport::headless().desktopHeight = height;
-        testsupport::headless().modes = {KDisplayMode{width, height, 32, 60}};
-        if (!window->toggleFullScreen(true, width, height)) return false;
-        Orvanta2::fullscreenFlag = true;
-        Orvanta2::fullscreenWidth = width;
-        Orvanta2::fullscreenHeight = height;
-        Orvanta2::placement = Orvanta2::ComputePlacement(width, height);
-        return true;
-    }
-
     static bool AnythingMoves(KUIElement *element) {
         for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child)) {
             if (!child->visible) continue;
@@ -874,7 +860,7 @@ protected:
 TEST_P(GalleryTest, DISABLED_DrawsEveryScreenOfAPlayedGame) {
     std::filesystem::remove_all(Folder() / Layout());
     std::filesystem::create_directories(Folder() / Layout());
-    ASSERT_TRUE(FullScreen());
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
     ASSERT_TRUE(StartOnTheMap("Ann", [this] {
         Settle();
         Snap("front", "ViewMain");
@@ -905,7 +891,7 @@ TEST_P(GalleryTest, DISABLED_DrawsEveryScreenOfAPlayedGame) {
 
 TEST_P(GalleryTest, DISABLED_DrawsEveryHomeBareAndFurnished) {
     std::filesystem::create_directories(Folder() / Layout());
-    ASSERT_TRUE(FullScreen());
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
     ASSERT_TRUE(StartOnTheMap("Ann"));
     smoke::VisitsReport report;
     DrawHomes(report);

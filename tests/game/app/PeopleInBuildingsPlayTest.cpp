@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_P(PeopleInBuildingsPlayTest, PointingAtAPersonStopsAndNamesThemAndAClickOpensTheChat) {
-    WindowIsTheLogicalScreen();
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
     ASSERT_TRUE(ToTheMapWithPeopleAtThePlace());
     ASSERT_TRUE(Visit(kPlace));
     auto *screen = dynamic_cast<ViewBuilding *>(TopView());
@@ -99,7 +99,7 @@ TEST_P(PeopleInBuildingsPlayTest, PointingAtAPersonStopsAndNamesThemAndAClickOpe
 }
 
 TEST_P(PeopleInBuildingsPlayTest, TheBarOfPeopleHangsBelowTheMenuBar) {
-    WindowIsTheLogicalScreen();
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
     ASSERT_TRUE(ToTheMapWithPeopleAtThePlace());
     ASSERT_TRUE(Visit(kPlace));
     auto *screen = dynamic_cast<ViewBuilding *>(TopView());

@@ -12,6 +12,7 @@
 #include "engine/ui/KUIText.h"
 #include "engine/platform/rendering/KMatrix4x4.h"
 #include "engine/platform/os/KWindowSystem.h"
+#include "engine/platform/os/KWindowSystemHeadless.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "game/framework/HighScoreTable.h"
 #include "game/app/Orvanta2.h"
@@ -41,6 +42,7 @@
 #include "game/sim/city/BuildingManager.h"
 #include "game/sim/city/Tutorial.h"
 #include "tests/game/app/StagedRun.h"
+#include "tests/support/TestSupport.h"
 
 namespace smoke {
 
@@ -276,6 +278,25 @@ KUIElement *SmokeWalk::Find(const std::string &name, View *view) {
     element->localToWindow(localX, localY, &windowX, &windowY);
     ClickWindow(static_cast<int32_t>(windowX), static_cast<int32_t>(windowY));
     return ::testing::AssertionSuccess();
+}
+
+void SmokeWalk::MoveTo(int32_t x, int32_t y) {
+    setMouse(x, y);
+    Post(WM_MOUSEMOVE, 0, kPackPoint(x, y));
+    Step();
+}
+
+bool SmokeWalk::WindowIsTheLogicalScreen() {
+    const int32_t width = LogicalWidth(), height = 900;
+    testsupport::headless().desktopWidth = width;
+    testsupport::headless().desktopHeight = height;
+    testsupport::headless().modes = {KDisplayMode{width, height, 32, 60}};
+    if (!window->toggleFullScreen(true, width, height)) return false;
+    Orvanta2::fullscreenFlag = true;
+    Orvanta2::fullscreenWidth = width;
+    Orvanta2::fullscreenHeight = height;
+    Orvanta2::placement = Orvanta2::ComputePlacement(width, height);
+    return true;
 }
 
 void SmokeWalk::ClickWindow(int32_t x, int32_t y) {

@@ -126,6 +126,12 @@ protected:
     ::testing::AssertionResult ClickAt(KUIElement *element, float localX, float localY);
     // A click at a point of the logical screen's window.
     void ClickWindow(int32_t x, int32_t y);
+    // The pointer moved to a window point, then one frame.
+    void MoveTo(int32_t x, int32_t y);
+    // Full screen on a desktop of the layout's size, so that the window
+    // shows the whole logical screen and a presented frame holds all of it,
+    // pixel for pixel; called before the run starts.
+    bool WindowIsTheLogicalScreen();
     // A key pressed and released (a virtual-key code).
     void PressKey(uint32_t virtualKey);
     // Characters typed.

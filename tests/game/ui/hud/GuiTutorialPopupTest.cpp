@@ -240,6 +240,8 @@ TEST_F(GuiTutorialPopupTest, TheRentTipTurnsItsPicture) {
     GuiTutorialPopup *popup = Make("RENT_DUE_1");
     ASSERT_NE(popup->stepPicture, nullptr);
     EXPECT_FLOAT_EQ(popup->stepPicture->getX(), 355.0f);
+    // Below the text's lines, not over their ends.
+    EXPECT_FLOAT_EQ(popup->stepPicture->getY(), 100.0f);
     EXPECT_FLOAT_EQ(popup->stepPicture->rotation, 90.0f);
     EXPECT_FLOAT_EQ(popup->stepPicture->scaleX, 0.8f);
     delete popup;
