@@ -867,6 +867,7 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         {"offscreen", "ViewStats",
          "ViewStats/View Container - ViewStats/BTN_CONTINUE",
          "SmokeStatsTest.TheScoreboardOpensAStoredGamesStatistics", "open: lies partly outside the 1600-wide screen"},
+        // The alert column, the ticker and a bubble under the sidebar
         {"covered", "ViewBuildingFood bldg_diner InterfaceWork",
          "bldg_diner/View Container - ViewBuildingFood/viewbuilding_scenes/<Scene>/<element>/bldg_diner/BUBBLE/<GuiText>",
          "SmokeFirstWeekTest.AWeekWithTheTutorialSwitchedOff/Narrow", "open: the shopkeeper's bubble lies under the sidebar, drawn later"},
