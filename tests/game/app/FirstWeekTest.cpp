@@ -1,7 +1,7 @@
 // A new player's first week, by input alone, from an empty state folder,
 // on a full screen of the layout: the player names themselves, makes an
 // avatar and follows the tutorial, each step by clicking where its arrow
-// points or what its tip names; then, as a player, seven days: keeps a
+// points or what its tip names; then, as a player, eight days: keeps a
 // challenge under way at the self-help centre, works the day's shifts (a
 // workplace inside the mall through the mall's shop button) while they leave
 // the evening's energy, eats at the diner, points at the people met there
@@ -13,8 +13,10 @@
 // saved as a picture of the whole screen under test-output/first-week/
 // beside the test program, as is the screen of a dead end.
 //
-// No paper comes in this week: the research edition waits for the
-// university (eight challenges done), and no arrest or outbreak falls in it.
+// The week's only sure paper is the first election's, held in the eighth
+// night, so the walk plays on to that morning: the research edition waits
+// for the university (eight challenges done), and an arrest or an outbreak
+// is chance.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -24,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "game/framework/Database.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/TessalyExtensions.h"
@@ -67,7 +68,9 @@ constexpr int32_t kWalkFrames = 900;
 constexpr int32_t kTutorialFrames = 30000;
 // Frames with nothing to follow before the tutorial counts as stuck.
 constexpr int32_t kIdleFrames = 900;
-constexpr int32_t kLastDay = 7;
+// The week and the day after it: the eighth night holds the city's first
+// election, whose paper is read on the ninth morning.
+constexpr int32_t kLastDay = 8;
 // A player works the day's shifts while one more leaves the energy of the
 // evening: the way to the diner, the meal, a chat there, the way home. The
 // people who eat at the diner come in while the energy falls from 481 to 103.
@@ -661,8 +664,10 @@ protected:
         ++nights;
         Step(60);
         // The morning comes through the tally's continue.
-        for (int32_t answers = 0; answers < kAnswers && Top() != "ViewMorning"; ++answers)
+        for (int32_t answers = 0; answers < kAnswers && Top() != "ViewMorning"; ++answers) {
+            if (auto read = ReadANewPaper(); !read) return read;
             if (!AnswerOne(visits)) Step();
+        }
         if (Top() != "ViewMorning") return DeadEnd("no morning after the night");
         Step(30);
         // Named as the morning shows the day that begins; the day turns as
@@ -670,16 +675,20 @@ protected:
         SavePicture("morning_day" + std::to_string(DayNumber(day + 1)));
         ++mornings;
         for (int32_t answers = 0; answers < kAnswers && TopView() != g_viewMap; ++answers) {
-            if (Top() == "ViewNewspaper" && TopView() != paperRead) {
-                paperRead = TopView();
-                if (auto read = ReadThePaper(); !read) return read;
-            }
+            if (auto read = ReadANewPaper(); !read) return read;
             if (!AnswerOne(visits)) Step();
         }
         if (TopView() != g_viewMap) return DeadEnd("the morning did not lead back to the map");
         if (g_currentDay != day + 1)
             return DeadEnd("the morning after day " + std::to_string(day) + " led to day " + std::to_string(g_currentDay));
         return ToTheMap();
+    }
+
+    // A paper on top that has not been read yet is read.
+    ::testing::AssertionResult ReadANewPaper() {
+        if (Top() != "ViewNewspaper" || TopView() == paperRead) return ::testing::AssertionSuccess();
+        paperRead = TopView();
+        return ReadThePaper();
     }
 
     // The morning's paper, read as it opens: its headline shown, every
@@ -713,7 +722,7 @@ protected:
         EXPECT_TRUE(goldenpicture::WriteRgbPng(path, frame.width, frame.height, frame.pixels)) << path;
     }
 
-    // Days from the one on the map (day index 0, "Day 1") to the seventh's
+    // Days from the one on the map (day index 0, "Day 1") to the eighth's
     // night.
     ::testing::AssertionResult TheWeek() {
         if (auto ready = BackToMap(visits); !ready) return DeadEnd(ready.message());
@@ -776,7 +785,7 @@ TEST_P(SmokeFirstWeekTest, TheTutorialLeadsANewPlayerToAPaidShift) {
 
 // The tutorial to the first paid shift, then the week: the general store's
 // shifts (through the mall), the diner's meals, challenges kept under way,
-// one purchase, seven nights at home and their mornings.
+// one purchase, eight nights at home and their mornings.
 TEST_P(SmokeFirstWeekTest, AWeekFollowingTheTutorial) {
     ASSERT_TRUE(StartAsNewPlayer("Robin", kStartFrames)) << Describe();
     ASSERT_TRUE(MakeAnAvatar());
@@ -789,6 +798,7 @@ TEST_P(SmokeFirstWeekTest, AWeekFollowingTheTutorial) {
     EXPECT_GT(shifts, 0);
     EXPECT_EQ(purchases, 1);
     EXPECT_FALSE(friendsSeen.empty()) << "people met " << met << ", chats " << chats;
+    EXPECT_GE(papers, 1) << "the first election's paper was not read";
     std::printf("first week: %d shifts, %d chats with %zu people met, friends %s, %d papers\n", shifts, chats, met,
                 testing::PrintToString(friendsSeen).c_str(), papers);
 }
@@ -822,6 +832,7 @@ TEST_P(SmokeFirstWeekTest, AWeekWithTheTutorialSwitchedOff) {
     EXPECT_GT(shifts, 0);
     EXPECT_EQ(purchases, 1);
     EXPECT_FALSE(friendsSeen.empty()) << "people met " << met << ", chats " << chats;
+    EXPECT_GE(papers, 1) << "the first election's paper was not read";
     std::printf("first week: %d shifts, %d chats with %zu people met, friends %s, %d papers\n", shifts, chats, met,
                 testing::PrintToString(friendsSeen).c_str(), papers);
 }
