@@ -127,6 +127,8 @@ TEST_P(FoodPlacesPlayTest, TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay) {
             ExpectDishShown(card->GetElement("background"), card->GetElement("ITEM_ICON"), card->GetItemRecord().id);
         }
 
+        WritePicture(std::string(place.id) + "_menu");
+
         // The cheapest dish: the costs are stored as negative money.
         GuiItemButton *cheapest = panel->foodButtons.front();
         for (GuiItemButton *card : panel->foodButtons)
@@ -139,7 +141,7 @@ TEST_P(FoodPlacesPlayTest, TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay) {
         const std::vector<std::string> shown = ShownTexts(panel);
         EXPECT_NE(std::find(shown.begin(), shown.end(), dish), shown.end()) << dish << " is not shown";
         ExpectDishShown(panel->element("main", "SPR_PANEL"), panel->element("food_info", "ITEM_ICON"), food->id);
-        WritePicture(place.id);
+        WritePicture(std::string(place.id) + "_chosen");
         EXPECT_EQ(RawSlots(panel), std::vector<std::string>{});
 
         const float before = g_player->GetMoney("onhand");
