@@ -56,6 +56,7 @@ void InterfaceFood::init() {
         for (Datum *record : database->recordsByType[menu]) {
             if (!record) continue;
             auto *card = new GuiItemButton(grid, cardTemplate);
+            card->iconSize = kDishPictureSize;
             card->SetItem(record->id);
             card->SetClickEvent(new EEventDatum("EVENT_GRIDAREA_BUTTON_CLICKED", record));
             card->setSize(float(kCardWidth), float(kCardHeight));

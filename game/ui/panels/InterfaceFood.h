@@ -23,6 +23,9 @@ class InterfaceFood : public Interface {
 public:
     static constexpr int32_t kCardWidth = 185;
     static constexpr int32_t kCardHeight = 65;
+    // The box a card's dish picture is fitted into: the card's height less
+    // a margin above and below, so the plate sits whole at the card's left.
+    static constexpr int32_t kDishPictureSize = kCardHeight - 12;
 
     InterfaceFood(KUIElement *parentElement, const std::string &theBuildingId);
     ~InterfaceFood() override;

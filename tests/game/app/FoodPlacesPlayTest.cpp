@@ -4,6 +4,7 @@
 // there is asked to work or eat once, and the row does not repeat the
 // question's two buttons meanwhile.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -21,8 +22,11 @@
 #include "game/ui/screens/city/ViewBuildingFood.h"
 #include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/widgets/GuiButton.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/widgets/GuiTabBar.h"
 #include "tests/game/app/CityScreensPlay.h"
+#include "tests/game/app/GoldenPicture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -49,6 +53,38 @@ protected:
         return raw;
     }
     static Datum *Record(GuiItemButton *card) { return g_database->GetDatum(card->GetItemRecord().id); }
+    // The element is a picture of the dish, shown whole inside the frame
+    // (a card's face, or the panel for the box of the chosen dish).
+    static void ExpectDishShown(KUIElement *frame, KUIElement *element, const std::string &id) {
+        SCOPED_TRACE(id);
+        auto *picture = dynamic_cast<GuiItem *>(element);
+        ASSERT_NE(picture, nullptr) << "no dish picture";
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(picture->visible);
+        EXPECT_EQ(picture->GetItemID(), id);
+        ASSERT_TRUE(picture->GetBase() || picture->GetDetail()) << "the dish has no picture of its own";
+        int32_t left = 0, top = 0, right = 0, bottom = 0, frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;
+        WindowPoint(picture, 0.0f, 0.0f, left, top);
+        WindowPoint(picture, picture->getWidth(), picture->getHeight(), right, bottom);
+        WindowPoint(frame, 0.0f, 0.0f, frameLeft, frameTop);
+        WindowPoint(frame, frame->getWidth(), frame->getHeight(), frameRight, frameBottom);
+        EXPECT_GT(right - left, 40) << "the dish is drawn too small to tell";
+        EXPECT_TRUE(left >= frameLeft && top >= frameTop && right <= frameRight && bottom <= frameBottom)
+            << "the dish at " << left << "," << top << ".." << right << "," << bottom << " leaves " << frameLeft
+            << "," << frameTop << ".." << frameRight << "," << frameBottom;
+    }
+    // The last frame under test-output/food/, for a person to look at.
+    void WritePicture(const std::string &name) const {
+        const auto &frames = testsupport::headless().frames;
+        if (frames.empty()) return;
+        const std::string folder = std::string(testsupport::programFolder()) + "/test-output";
+        mkdir(folder.c_str(), 0755);
+        mkdir((folder + "/food").c_str(), 0755);
+        const auto &frame = frames.back();
+        goldenpicture::WriteRgbPng(folder + "/food/" + std::string(GetParam() ? "wide" : "narrow") + "_" + name +
+                                       ".png",
+                                   frame.width, frame.height, frame.pixels);
+    }
     static std::vector<int32_t> OfferedTabs(const ViewBuilding *screen) {
         std::vector<int32_t> ids;
         for (const GuiTab *tab : screen->tabRow->tabBar->tabs)
@@ -82,10 +118,16 @@ TEST_P(FoodPlacesPlayTest, TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay) {
         // the list, where nothing stands before a dish is chosen.
         for (GuiItemButton *card : panel->foodButtons) {
             int32_t x = 0, y = 0, besideX = 0, besideY = 0;
-            WindowPoint(card, card->getWidth() - 20.0f, card->getHeight() - 12.0f, x, y);
-            WindowPoint(card, card->getWidth() + 300.0f, card->getHeight() - 12.0f, besideX, besideY);
+            // The grid's cell is larger than the card's face: probe the face.
+            const float faceRight = float(InterfaceFood::kCardWidth) - 20.0f;
+            const float faceBottom = float(InterfaceFood::kCardHeight) - 12.0f;
+            WindowPoint(card, faceRight, faceBottom, x, y);
+            WindowPoint(card, card->getWidth() + 300.0f, faceBottom, besideX, besideY);
             EXPECT_NE(Pixel(x, y), Pixel(besideX, besideY)) << card->GetItemRecord().id << " is not drawn";
+            ExpectDishShown(card->GetElement("background"), card->GetElement("ITEM_ICON"), card->GetItemRecord().id);
         }
+
+        WritePicture(std::string(place.id) + "_menu");
 
         // The cheapest dish: the costs are stored as negative money.
         GuiItemButton *cheapest = panel->foodButtons.front();
@@ -98,6 +140,8 @@ TEST_P(FoodPlacesPlayTest, TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay) {
         ASSERT_EQ(panel->selectedFood, food);
         const std::vector<std::string> shown = ShownTexts(panel);
         EXPECT_NE(std::find(shown.begin(), shown.end(), dish), shown.end()) << dish << " is not shown";
+        ExpectDishShown(panel->element("main", "SPR_PANEL"), panel->element("food_info", "ITEM_ICON"), food->id);
+        WritePicture(std::string(place.id) + "_chosen");
         EXPECT_EQ(RawSlots(panel), std::vector<std::string>{});
 
         const float before = g_player->GetMoney("onhand");
