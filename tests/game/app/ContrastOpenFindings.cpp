@@ -30,7 +30,6 @@ const std::vector<OpenFinding> kOpenFindings = {
     {"*", "view OUTRO", "TXT_DEEDS", "*", "open: pale yellow deeds on the green hill, 3.5:1"},
     {"*", "view BETA", "TXT_BETA_BODY", "*", "open: pale blue text on purple, 4.1:1"},
     {"*", "view GUIDE", "TXT_PIE_HINT", "*", "open: cream hint on the red wedge, 3.7:1"},
-    {"*", "view MORNING", "TXT_BODY", "*", "open: dark brown morning text on olive, 2.5:1"},
     {"*", "view POLITICS", "TXT_ELECTION", "*", "open: pale text on grey, 4.1:1"},
     {"*", "view POLITICS", "TXT_HEAD_*", "*", "open: grey column heads on blue, 4.2:1"},
 };
