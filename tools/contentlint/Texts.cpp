@@ -269,30 +269,45 @@ static void forEachManifestLine(const std::string &manifestPath, Report &report,
         visit(line, text);
 }
 
+// The label drawn into the picture of one manifest line, with the
+// picture's path; false for a line whose picture has none.
+static bool manifestLabel(const std::string &text, std::string &path, std::string &label) {
+    std::istringstream fields(text);
+    std::string kind;
+    fields >> kind >> path;
+    if (kind == "button") {
+        size_t open = text.find('"'), close = text.rfind('"');
+        if (open == std::string::npos || close <= open) return false;
+        label = text.substr(open + 1, close - open - 1);
+        return true;
+    }
+    if (kind != "svg") return false;
+    size_t at = text.find(" label=");
+    if (at == std::string::npos) return false;
+    at += 7;
+    const bool quoted = at < text.size() && text[at] == '"';
+    const size_t end = quoted ? text.find('"', at + 1) : text.find_first_of(" \t", at);
+    label = quoted ? text.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1)
+                   : text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    return true;
+}
+
 void checkPictureLabels(FontSet &fonts, const std::string &manifestPath, Report &report) {
     forEachManifestLine(manifestPath, report, [&](int line, const std::string &text) {
-        std::istringstream fields(text);
-        std::string kind, path;
-        fields >> kind >> path;
-        std::string label;
-        if (kind == "button") {
-            size_t open = text.find('"'), close = text.rfind('"');
-            if (open == std::string::npos || close <= open) return;
-            label = text.substr(open + 1, close - open - 1);
-        } else if (kind == "svg") {
-            size_t at = text.find(" label=");
-            if (at == std::string::npos) return;
-            at += 7;
-            const bool quoted = at < text.size() && text[at] == '"';
-            const size_t end = quoted ? text.find('"', at + 1) : text.find_first_of(" \t", at);
-            label = quoted ? text.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1)
-                           : text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        } else {
-            return;
-        }
+        std::string path, label;
+        if (!manifestLabel(text, path, label)) return;
         checkText(fonts, "font_title.ttf", manifestPath, line, "the label of picture '" + path + "'", {}, label,
                   report);
     });
+}
+
+std::map<std::string, std::string> pictureLabels(const std::string &manifestPath, Report &report) {
+    std::map<std::string, std::string> labels;
+    forEachManifestLine(manifestPath, report, [&](int, const std::string &text) {
+        std::string path, label;
+        if (manifestLabel(text, path, label)) labels[path] = label;
+    });
+    return labels;
 }
 
 void checkPictureKinds(const std::string &manifestPath, Report &report) {

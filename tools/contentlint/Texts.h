@@ -78,6 +78,9 @@ void checkText(FontSet &fonts, const std::string &fontFile, const std::string &f
 // the title font: every character must exist.
 void checkPictureLabels(FontSet &fonts, const std::string &manifestPath, Report &report);
 
+// The label drawn into each picture of the manifest, by the picture's path.
+std::map<std::string, std::string> pictureLabels(const std::string &manifestPath, Report &report);
+
 // What the pictures are drawn as: no picture may be the generator's stand-in
 // sequence (a "frames" line) or a labelled box (a "button" line), and a plain
 // colour (a "fill" line) only where the line marks it "plain", as a colour

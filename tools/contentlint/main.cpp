@@ -20,7 +20,8 @@
 // texts, the records' names and, with --art, the labels drawn into the
 // generated pictures) must read as a text, not a placeholder, and hold only
 // characters its font has. With --art, no picture may be a labelled box, nor
-// a plain colour unless marked "plain".
+// a plain colour unless marked "plain", and no button with a label of its
+// own may wear a face with a label drawn into it.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -315,12 +316,41 @@ struct Lint {
                 fileRefs.push_back({name, a.line, a.value});
         }
         if (checked) requiredChildren(name, node);
+        if (node.tag == "button") buttonFaces(name, node);
         if (node.tag == "file") {
             if (node.text.empty()) report.error(name, node.line, "<file> names no file");
             else
                 fileRefs.push_back({name, node.line, node.text});
         }
         for (const auto &child : node.children) walk(name, *child, checked);
+    }
+
+    // A button that draws a text label of its own over its face picture:
+    // the face is checked against the labels drawn into pictures (--art).
+    void buttonFaces(const std::string &name, const ScanNode &button) {
+        bool labelled = false;
+        for (const auto &child : button.children)
+            if (const ScanAttribute *id = child->attribute("name"); child->tag == "text" && id && id->value == "label")
+                labelled = true;
+        if (!labelled) return;
+        for (const auto &child : button.children) {
+            const ScanAttribute *id = child->attribute("name");
+            if (child->tag != "sprite" || !id || id->value != "face") continue;
+            for (const auto &file : child->children)
+                if (file->tag == "file" && !file->text.empty()) labelledFaces.push_back({name, file->line, file->text});
+        }
+    }
+    std::vector<Reference> labelledFaces;
+
+    // A face with a label drawn into it under a button's own label shows two
+    // words over each other.
+    void facesWithLabels(const std::string &manifest) {
+        const std::map<std::string, std::string> labels = pictureLabels(manifest, report);
+        for (const Reference &face : labelledFaces)
+            if (auto drawn = labels.find(face.target); drawn != labels.end())
+                report.error(face.file, face.line,
+                             "the button's face '" + face.target + "' has \"" + drawn->second +
+                                 "\" drawn into it, under the button's own label: use a face without one");
     }
 
     // The named children that the widget's or the template's code looks up.
@@ -669,6 +699,7 @@ int main(int argc, char **argv) {
     if (!art.empty()) {
         checkPictureLabels(*lint.fonts, art, lint.report);
         checkPictureKinds(art, lint.report);
+        lint.facesWithLabels(art);
     }
     if (!names.empty()) {
         lint.codeNames(names);
