@@ -58,14 +58,7 @@ protected:
     // a desktop of the layout's size, so that a frame shows the whole screen.
     bool OpenMenu() {
         const int32_t width = g_widescreen ? 1600 : 1200, height = 900;
-        testsupport::headless().desktopWidth = width;
-        testsupport::headless().desktopHeight = height;
-        testsupport::headless().modes = {KDisplayMode{width, height, 32, 60}};
-        if (!window->toggleFullScreen(true, width, height)) return false;
-        Orvanta2::fullscreenFlag = true;
-        Orvanta2::fullscreenWidth = width;
-        Orvanta2::fullscreenHeight = height;
-        Orvanta2::placement = Orvanta2::ComputePlacement(width, height);
+        if (!FullScreenAt(width, height)) return false;
         Prepare();
         for (int32_t i = 0; i < 1500 && TopName() != "ViewNewProfile"; ++i) {
             PlayMoviesAndSound();

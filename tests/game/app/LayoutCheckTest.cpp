@@ -301,14 +301,7 @@ protected:
     // game's layers hidden and a stage of the screen's size put over them.
     bool OpenStage() {
         const int32_t width = int32_t(ScreenWidth()), height = int32_t(kScreenHeight);
-        testsupport::headless().desktopWidth = width;
-        testsupport::headless().desktopHeight = height;
-        testsupport::headless().modes = {KDisplayMode{width, height, 32, 60}};
-        if (!window->toggleFullScreen(true, width, height)) return false;
-        Orvanta2::fullscreenFlag = true;
-        Orvanta2::fullscreenWidth = width;
-        Orvanta2::fullscreenHeight = height;
-        Orvanta2::placement = Orvanta2::ComputePlacement(width, height);
+        if (!FullScreenAt(width, height)) return false;
         if (!Load()) return false;
         for (KUIElement *child = KUIElement::s_root->children.head; child; child = KList<KUIElement>::nextOf(child))
             if (child->visible) hiddenLayers.push_back(child);

@@ -286,18 +286,7 @@ void SmokeWalk::MoveTo(int32_t x, int32_t y) {
     Step();
 }
 
-bool SmokeWalk::WindowIsTheLogicalScreen() {
-    const int32_t width = LogicalWidth(), height = 900;
-    testsupport::headless().desktopWidth = width;
-    testsupport::headless().desktopHeight = height;
-    testsupport::headless().modes = {KDisplayMode{width, height, 32, 60}};
-    if (!window->toggleFullScreen(true, width, height)) return false;
-    Orvanta2::fullscreenFlag = true;
-    Orvanta2::fullscreenWidth = width;
-    Orvanta2::fullscreenHeight = height;
-    Orvanta2::placement = Orvanta2::ComputePlacement(width, height);
-    return true;
-}
+bool SmokeWalk::WindowIsTheLogicalScreen() { return FullScreenAt(LogicalWidth(), 900); }
 
 void SmokeWalk::ClickWindow(int32_t x, int32_t y) {
     setMouse(x, y);

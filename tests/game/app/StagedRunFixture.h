@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -40,6 +41,20 @@ protected:
         RunFixture::TearDown();
         KMiscTools::resetLog();
         KVideo::setThreadEnabled(true);
+    }
+
+    // Full screen on a desktop of the given size, so that the window is the
+    // logical screen pixel for pixel and a frame shows the whole screen.
+    bool FullScreenAt(int32_t width, int32_t height) {
+        testsupport::headless().desktopWidth = width;
+        testsupport::headless().desktopHeight = height;
+        testsupport::headless().modes = {KDisplayMode{width, height, 32, 60}};
+        if (!window->toggleFullScreen(true, width, height)) return false;
+        Orvanta2::fullscreenFlag = true;
+        Orvanta2::fullscreenWidth = width;
+        Orvanta2::fullscreenHeight = height;
+        Orvanta2::placement = Orvanta2::ComputePlacement(width, height);
+        return true;
     }
 
     // Closes the log; its lines that hold any of the lower-case marks, in
