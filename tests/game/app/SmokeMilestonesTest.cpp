@@ -29,6 +29,7 @@
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiGridArea.h"
 #include "game/ui/widgets/GuiText.h"
+#include "tests/game/app/SmokeDays.h"
 #include "tests/game/app/SmokeWalk.h"
 
 namespace {
@@ -158,6 +159,22 @@ TEST_P(SmokeMilestonesTest, AFriendDatedMarriedAndABaby) {
     }
     EXPECT_EQ(cards, g_trophyManager->getNumTrophiesWon());
     EXPECT_GT(silhouettes, 0);
+    // The pointer resting on a trophy not won yet shows how it is won.
+    KUIElement *locked = nullptr;
+    for (KUIElement *item : trophyCase->grid->GetItems())
+        if (!locked && dynamic_cast<GuiLockedTrophy *>(item) && smokedays::ShownInTree(item)) locked = item;
+    ASSERT_NE(locked, nullptr);
+    const std::string lockedId = trophyCase->trophyOf[locked];
+    float overX = 0, overY = 0;
+    KUIElement::updateAll();
+    locked->localToWindow(locked->getWidth() / 2.0f, locked->getHeight() / 2.0f, &overX, &overY);
+    MoveTo(static_cast<int32_t>(overX), static_cast<int32_t>(overY));
+    Step(2);
+    EXPECT_EQ(trophyCase->detailsShown, lockedId);
+    Datum *lockedRecord = g_database->GetDatum(lockedId);
+    ASSERT_NE(lockedRecord, nullptr);
+    EXPECT_NE(ShownText("TXT_DETAILS_BODY").find(lockedRecord->GetDescription()), std::string::npos)
+        << ShownText("TXT_DETAILS_BODY");
     ASSERT_NE(chapel, nullptr);
     ASSERT_TRUE(Click(chapel));
     Step(2);

@@ -68,6 +68,10 @@ protected:
         g_mayorManager->popularity.clear();
         NPC::CreateAll(nullptr);
         EventHandler::appendMemberCallback("EVENT_MAYORAL_CAMPAIGN_UNLOCKED", this, &InterfaceMayorTest::Log);
+        EventHandler::appendMemberCallback("EVENT_SET_ONLY_NOTIFICATION", this, &InterfaceMayorTest::Note);
+    }
+    void Note(EEvent *event) {
+        if (auto *note = dynamic_cast<EEventNotification *>(event)) notes.push_back(note->GetText());
     }
     void TearDown() override {
         delete panel;
@@ -119,6 +123,7 @@ protected:
 
     XMLData mayorStrings;
     InterfaceMayor *panel = nullptr;
+    std::vector<NotificationEntry> notes;
 };
 
 TEST_F(InterfaceMayorTest, TheHelpTextNamesEachFailingConditionInOrder) {
@@ -235,7 +240,13 @@ TEST_F(InterfaceMayorTest, CampaigningCostsEnergyAndHappinessAndAddsCharisma) {
     EXPECT_EQ(g_player->GetTrait("happiness"), 100.0f);
 
     g_player->SetTrait("energy", 10.0f);
+    log.clear();
+    notes.clear();
     EventHandler::TriggerEvents(new EEvent("EVENT_POLITICS_CAMPAIGN"));
+    // The player is told how their share moved, from nothing to 80 %.
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].bodyId, "NOTIFY_CAMPAIGNED");
+    EXPECT_EQ(notes[0].values, (std::vector<std::string>{"0", "80", ""}));
     EXPECT_EQ(g_player->GetTrait("energy"), 0.0f);
     EXPECT_EQ(g_player->GetTrait("happiness"), 35.0f);
     EXPECT_EQ(g_mayorManager->getPopularity("PLAYER", "bldg_hall"), 400);
