@@ -20,6 +20,8 @@ namespace {
 
 constexpr int32_t kBlinkMin = 30;
 constexpr int32_t kBlinkMax = 70;
+// The text's alignment code for lines centred in the box.
+constexpr int32_t kCentred = 2;
 
 } // namespace
 
@@ -32,10 +34,12 @@ GuiProprietor::GuiProprietor(KUIElement *parentElement, XMLData *node) : KUIElem
     if (bubble) {
         text = new GuiText(bubble);
         text->setVerticalAlignment(2);
-        text->setSize(bubble->getWidth() - 40.0f, bubble->getHeight());
+        KeepOwnSize(text);
+        text->setSize(BubbleWidth() - 2.0f * kTextMargin, BubbleHeight());
     }
     voiceover = Settings::current ? Settings::current->voiceover : true;
     if (bubble) toggle = dynamic_cast<GuiButton *>(GuiFactory::CreateFromTemplate("BTN_VO_TOGGLE", bubble, nullptr));
+    if (toggle) KeepOwnSize(toggle);
     ShowCheck();
     EventHandler::appendMemberCallback("EVENT_VOICEOVER", this, &GuiProprietor::OnVoiceover);
     EventHandler::appendMemberCallback("EVENT_SPEECH_OFF", this, &GuiProprietor::OnSpeechOff);
@@ -84,6 +88,27 @@ void GuiProprietor::InitWithXML(XMLData *node) {
     FitSizeToChildren(this);
 }
 
+float GuiProprietor::BubbleScaleX() const {
+    return bubble && bubble->scaleX > 0.0f ? bubble->scaleX : 1.0f;
+}
+
+float GuiProprietor::BubbleScaleY() const {
+    return bubble && bubble->scaleY > 0.0f ? bubble->scaleY : 1.0f;
+}
+
+float GuiProprietor::BubbleWidth() const {
+    return bubble ? bubble->getWidth() * BubbleScaleX() : 0.0f;
+}
+
+float GuiProprietor::BubbleHeight() const {
+    return bubble ? bubble->getHeight() * BubbleScaleY() : 0.0f;
+}
+
+void GuiProprietor::KeepOwnSize(KUIElement *part) const {
+    part->setCenter(0.0f, 0.0f);
+    part->setScaleXY(1.0f / BubbleScaleX(), 1.0f / BubbleScaleY());
+}
+
 std::string GuiProprietor::VoicePath(const std::string &shopkeeper, int32_t line) {
     return "sounds/proprietors/" + shopkeeper + std::to_string(line) + ".ogg";
 }
@@ -117,8 +142,9 @@ void GuiProprietor::Speak(bool repeat) {
         if (sample) sample->playSample();
     }
     text->SetStringID(TextID(shopkeeper, line));
-    const char *said = text->getText();
-    text->setPosition((bubble->getWidth() - text->measureTextWidth(said ? said : "")) / 2.0f, 0.0f);
+    // Wrapped to the bubble's width and centred line by line.
+    text->setAlignment(kCentred);
+    text->setPosition(kTextMargin / BubbleScaleX(), 0.0f);
     bubble->setVisible(true, false);
     auto *timer = new BasicAnimation(false, this, kSpeechMs);
     timer->SetCompleteEvent(new EEvent("EVENT_SPEECH_OFF"));

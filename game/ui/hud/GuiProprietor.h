@@ -6,6 +6,9 @@
 //    round through the building manager's counter for the shopkeeper's name.
 //    The whole of a line ends with "EVENT_SPEECH_OFF", which silences every
 //    shopkeeper's bubble.
+//  - The layout may stretch or narrow the bubble's picture (a narrow bubble
+//    beside the narrow layout's sidebar): the words and the toggle keep
+//    their own size, the words wrapped to the bubble's width on screen.
 //  - The bubble's toggle ("BTN_VO_TOGGLE") switches voice-over through
 //    "EVENT_VOICEOVER"; the choice goes to the settings.
 //  - Falls silent as soon as the top view is not a building screen.
@@ -65,8 +68,19 @@ public:
     static void RegisterFactoryRow();
 
 private:
+    // Space between the bubble's edges and its words, in screen pixels.
+    static constexpr float kTextMargin = 20.0f;
+
     void ShowCheck();
     void DrawBlinkCountdown();
+    // The bubble's scale as the layout sets it (1 for none).
+    float BubbleScaleX() const;
+    float BubbleScaleY() const;
+    // The bubble's size on the screen.
+    float BubbleWidth() const;
+    float BubbleHeight() const;
+    // Undoes the bubble's scale for a part drawn inside it.
+    void KeepOwnSize(KUIElement *part) const;
 
     KUIElement *avatar = nullptr;
     GuiSprite *blink = nullptr;

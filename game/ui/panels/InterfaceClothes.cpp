@@ -111,6 +111,13 @@ void InterfaceClothes::Unmark(int32_t category) {
 }
 
 void InterfaceClothes::init() {
+    // The tooltip is filed with the panel's main part, which is drawn before
+    // the rows; it moves to the last row's container, drawn last, so that a
+    // hovered garment's tooltip lies over the cards. Every container slides
+    // with the panel, so it keeps its place.
+    if (KUIElement *tip = element("main", "TIP_ITEM")) {
+        if (KUIElement *last = container(kCategoryContainers[kCategoryCount - 1])) tip->setParent(last);
+    }
     for (int32_t c = 0; c < kCategoryCount; ++c) {
         categoryBoxes[c] = dynamic_cast<GuiScrollbox *>(element(kCategoryContainers[c], kBoxNames[c]));
         categoryGrids[c] = dynamic_cast<GuiGridArea *>(element(kCategoryContainers[c], kGridNames[c]));

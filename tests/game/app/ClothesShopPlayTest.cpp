@@ -1,7 +1,8 @@
 // The clothes shop played by input, in both layouts: a row holding more
 // clothes than it shows scrolls to the rest with the wheel over it and
 // with its bar's arrows, so that every piece can be reached and bought; a
-// card's hover look and its tooltip go once the pointer leaves it; every
+// card's hover look and its tooltip go once the pointer leaves it; a
+// hovered card's tooltip is drawn over the cards beside it; every
 // card shows its garment whole, at a size to read, and in its own cut and
 // colour (measured in the frame presented; the shop's picture is kept as
 // test-output/clothes/<layout>_shop.png beside the test program).
@@ -26,6 +27,7 @@
 #include "game/ui/widgets/GuiTip.h"
 #include "game/ui/hud/GuiAvatar.h"
 #include "tests/game/app/CityScreensPlay.h"
+#include "tests/game/app/DrawCheck.h"
 #include "tests/game/app/GoldenPicture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/game/app/SmokeWalk.h"
@@ -195,6 +197,62 @@ TEST_P(ClothesShopPlayTest, ACardsHoverAndTooltipGoWhenThePointerLeavesIt) {
     }
 }
 
+TEST_P(ClothesShopPlayTest, AHoveredCardsTooltipLiesOverTheCardsBesideIt) {
+    ASSERT_TRUE(OpenTheShop());
+    GuiGridArea *grid = Grid("tops_gridarea");
+    ASSERT_NE(grid, nullptr);
+    const std::vector<KUIElement *> cards = grid->GetItems();
+    const size_t columns = size_t(grid->numVisibleCols);
+    ASSERT_GE(cards.size(), columns);
+    // The row's last shown card hovered: its tooltip floats left of the
+    // pointer, over the card before it, and reaches down to the next row.
+    KUIElement *hovered = cards[columns - 1];
+    MoveOnto(hovered);
+    ASSERT_TRUE(StepUntil([] { return GuiTip::s_shownTip && GuiTip::s_shownTip->effectiveAlpha >= 0.99f; }, 300))
+        << "no tooltip over the card";
+    Step(20);
+    GuiTip *tip = GuiTip::s_shownTip;
+    ASSERT_NE(tip, nullptr);
+    const Box face = WindowBox(tip);
+    const auto &frames = testsupport::headless().frames;
+    ASSERT_FALSE(frames.empty());
+    const auto &frame = frames.back();
+    const auto at = [&frame](int32_t x, int32_t y) {
+        return x >= 0 && y >= 0 && x < frame.width && y < frame.height
+                   ? frame.pixels[size_t(y) * size_t(frame.width) + size_t(x)] & 0xFFFFFF
+                   : 0u;
+    };
+    // The tooltip's paper, inside its frame's top corner.
+    const uint32_t paper = at(int32_t(face.x0) + 8, int32_t(face.y0) + 8);
+    const auto near = [paper](uint32_t pixel) {
+        for (int32_t shift : {0, 8, 16})
+            if (std::abs(int32_t((pixel >> shift) & 0xFF) - int32_t((paper >> shift) & 0xFF)) > 24) return false;
+        return true;
+    };
+
+    // Where the tooltip meets another card's plate (the row below reaches
+    // up to it), the tooltip is what shows: its paper around its words.
+    size_t met = 0, paperShown = 0;
+    for (const char *gridName : {"tops_gridarea", "bottoms_gridarea", "shoes_gridarea"})
+        for (KUIElement *card : Grid(gridName)->GetItems()) {
+            KUIElement *plate = card == hovered ? nullptr : static_cast<GuiButton *>(card)->GetElement("background");
+            if (!plate || !plate->visible) continue;
+            const Box box = WindowBox(plate);
+            for (int32_t y = int32_t(std::max(box.y0, face.y0)) + 2; y < int32_t(std::min(box.y1, face.y1)) - 2; ++y)
+                for (int32_t x = int32_t(std::max(box.x0, face.x0)) + 2; x < int32_t(std::min(box.x1, face.x1)) - 2;
+                     ++x) {
+                    ++met;
+                    if (near(at(x, y))) ++paperShown;
+                }
+        }
+    ASSERT_GT(met, 500u) << "the tooltip meets no other card";
+    EXPECT_GT(paperShown, met / 2) << paperShown << " of " << met << " pixels show the tooltip's paper";
+    // Nor does the draw check find any of its words covered.
+    for (const drawcheck::Finding &finding : DrawFindings())
+        EXPECT_FALSE(finding.kind == "covered" && finding.element.find("TIP_ITEM") != std::string::npos)
+            << finding.Line();
+}
+
 TEST_P(ClothesShopPlayTest, EveryCardShowsItsOwnGarmentWholeAndLarge) {
     ASSERT_TRUE(OpenTheShop());
     // The pointer away from the cards, so that none shows its hover look.
@@ -264,3 +322,4 @@ TEST_P(ClothesShopPlayTest, EveryCardShowsItsOwnGarmentWholeAndLarge) {
 INSTANTIATE_TEST_SUITE_P(Layouts, ClothesShopPlayTest, ::testing::Values(false, true), smoke::LayoutName);
 
 } // namespace
+

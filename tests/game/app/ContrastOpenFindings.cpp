@@ -27,11 +27,6 @@ const std::vector<OpenFinding> kOpenFindings = {
     {"*", "credits page*", "*", "#f0d080 on #96acc3", "open: gold role titles over the sky, 1.6:1"},
     {"*", "credits page*", "*", "#f0d080 on #4*", "open: gold role titles on green, 3.5:1"},
     {"*", "credits page*", "*", "#f0d080 on #3*", "open: gold role titles on green, 3.5:1"},
-    {"*", "view OUTRO", "TXT_DEEDS", "*", "open: pale yellow deeds on the green hill, 3.5:1"},
-    {"*", "view BETA", "TXT_BETA_BODY", "*", "open: pale blue text on purple, 4.1:1"},
-    {"*", "view GUIDE", "TXT_PIE_HINT", "*", "open: cream hint on the red wedge, 3.7:1"},
-    {"*", "view POLITICS", "TXT_ELECTION", "*", "open: pale text on grey, 4.1:1"},
-    {"*", "view POLITICS", "TXT_HEAD_*", "*", "open: grey column heads on blue, 4.2:1"},
 };
 
 } // namespace contrast

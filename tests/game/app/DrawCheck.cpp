@@ -705,9 +705,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         {"covered", "ViewBuildingFood bldg_restaurant InterfaceFood",
          "bldg_restaurant/View Container - ViewBuildingFood/viewbuilding_scenes/<Scene>/<element>/<GuiText>",
          "SmokeWalkTest.AWholeGameOnTheStagedData", "open: \"Click someone to chat\" lies under bldg_restaurant/View, drawn later"},
-        {"covered", "ViewBuildingFood bldg_restaurant InterfaceFood",
-         "bldg_restaurant/View Container - ViewBuildingFood/viewbuilding_scenes/<Scene>/<element>/bldg_restaurant/BUBBLE/<GuiText>",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: \"The chef recommends the fish.\" lies under bldg_restaurant/View, drawn later"},
         // ViewBuildingHome bldg_apartment InterfaceDecorate
         // ViewBuildingHome bldg_apartment InterfaceHome
         // ViewBuildingHome bldg_apartment InterfaceWardrobe
@@ -873,19 +870,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         {"offscreen", "ViewStats",
          "ViewStats/View Container - ViewStats/BTN_CONTINUE",
          "SmokeStatsTest.TheScoreboardOpensAStoredGamesStatistics", "open: lies partly outside the 1600-wide screen"},
-        // The alert column, the ticker and a bubble under the sidebar
-        {"covered", "ViewBuildingFood bldg_diner InterfaceWork",
-         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_scenes/<Scene>/<element>/bldg_diner/BUBBLE/<GuiText>",
-         "SmokeFirstWeekTest.AWeekWithTheTutorialSwitchedOff/Narrow", "open: the shopkeeper's bubble lies under the sidebar, drawn later"},
-        {"covered", "ViewBuildingMall bldg_mall InterfaceWork",
-         "bldg_mall/View Container - ViewBuildingMall/viewbuilding_scenes/current_scene_bldg_general/<element>/bldg_general/BUBBLE/<GuiText>",
-         "SmokeFirstWeekTest.AWeekFollowingTheTutorial/Narrow", "open: the shopkeeper's bubble lies under the sidebar, drawn later"},
-        {"covered", "ViewBuildingBank bldg_bank InterfaceBank",
-         "bldg_bank/View Container - ViewBuildingBank/viewbuilding_scenes/<Scene>/<element>/bldg_bank/BUBBLE/<GuiText>",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: the shopkeeper's bubble lies under the sidebar, drawn later"},
-        {"covered", "ViewBuildingFood bldg_diner InterfaceFood",
-         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_scenes/<Scene>/<element>/bldg_diner/BUBBLE/<GuiText>",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Narrow", "open: the shopkeeper's bubble lies under the sidebar, drawn later"},
         // Met on the walks' present routes
         // Met where the food walks look at the menu and the people
         {"covered", "ViewBuildingFood bldg_diner InterfaceFood",

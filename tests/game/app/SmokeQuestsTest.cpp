@@ -1,5 +1,6 @@
 // The crime quest played on the staged data, headless, in both layouts
-// (the walks' shared part is in SmokeQuests.h).
+// (the walks' shared part is in SmokeQuests.h), with a look at the victory
+// screen on the way; the self-help centre's wheel.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "game/ui/hud/GuiPieWedge.h"
 #include "game/ui/panels/Interface.h"
 #include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/screens/city/ViewChallengeVictory.h"
 #include "game/ui/widgets/GuiText.h"
 #include "tests/game/app/SmokeQuests.h"
 
@@ -25,7 +27,43 @@ namespace {
 
 using smoke::QuestWalkLog;
 
-class SmokeQuestsTest : public smoke::SmokeQuests {};
+class SmokeQuestsTest : public smoke::SmokeQuests {
+protected:
+    // Before the walk answers the victory screen of the finished quest:
+    // once its challenge panel has come in from the right and rests, the
+    // screen's title and words stand left of it, whole.
+    void BeforeAnswer() override {
+        View *victory = TopView();
+        if (victoryChecked || !dynamic_cast<ViewChallengeVictory *>(victory)) return;
+        victoryChecked = true;
+        Interface *panel = nullptr;
+        StepUntil(
+            [victory, &panel] {
+                std::vector<Interface *> panels;
+                smoke::AllShown<Interface>(victory, panels);
+                panel = panels.empty() || panels.front()->isAnimating() ? nullptr : panels.front();
+                return panel != nullptr;
+            },
+            600);
+        ASSERT_NE(panel, nullptr) << "no challenge panel at rest";
+        KUIElement *plate = FindShown("SPR_PANEL", panel);
+        ASSERT_NE(plate, nullptr);
+        float plateLeft = 0, plateTop = 0;
+        plate->localToWindow(0, 0, &plateLeft, &plateTop);
+        for (const char *name : {"TXT_TITLE", "TXT_BODY"}) {
+            auto *words = dynamic_cast<GuiText *>(Find(name, victory));
+            ASSERT_NE(words, nullptr) << name;
+            float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            words->localToWindow(0, 0, &x0, &y0);
+            words->localToWindow(words->getWidth(), words->getHeight(), &x1, &y1);
+            EXPECT_LE(x1, plateLeft) << name << " \"" << words->getText() << "\" reaches " << x1
+                                     << ", the challenge panel begins at " << plateLeft;
+            EXPECT_LE(words->getLayoutWidth(), words->getWidth() + 1.0f) << name << " is cut";
+        }
+    }
+
+    bool victoryChecked = false;
+};
 
 // The crime quest: the police station visited; a visit while someone sits
 // in jail, and the bail paid; the pawn shop open (every building is open on
@@ -68,6 +106,7 @@ TEST_P(SmokeQuestsTest, CrimeQuest) {
     ASSERT_TRUE(TakeChallenge("BTN_9_3", "CHALLENGE_CRIME_2"));
     ASSERT_TRUE(ToTheMap());
     CheckQuestDone("QUEST_CRIME", log);
+    EXPECT_TRUE(victoryChecked) << "the victory screen was not looked at";
     std::printf("[ walk ] crime quest: %lld frames\n", static_cast<long long>(framesRun - firstFrame));
 }
 
@@ -114,6 +153,7 @@ TEST_P(SmokeQuestsTest, TheWheelsLabelsReadAtRestAndTheGoalNoteLeavesThemClear) 
                            << shown.y0 << ")-(" << shown.x1 << "," << shown.y1 << ")";
     }
 }
+
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SmokeQuestsTest, ::testing::Values(false, true), smoke::LayoutName);
 

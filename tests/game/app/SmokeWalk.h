@@ -197,6 +197,8 @@ protected:
     std::string StateFolder() { return dir.file("state"); }
 
     const Seen &Walked() const { return seen; }
+    // The draw check's findings so far, for a walk that looks at one.
+    const std::vector<drawcheck::Finding> &DrawFindings() const { return draws->Findings(); }
     static std::vector<std::string> Failed();
     // The log's lines that report a file that could not be read.
     std::vector<std::string> FileFaults();

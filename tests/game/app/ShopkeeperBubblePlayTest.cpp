@@ -1,0 +1,143 @@
+// A shopkeeper's speech bubble played on the staged data in both layouts:
+// when the shopkeeper is clicked and says a line, the bubble lies
+// wholly on the screen, clear of the sidebar, of the building's panel and,
+// in the mall's furnishing stores, of the thought of the player's room that
+// a filled cart shows; its words fit inside it. (The walk's draw check also
+// fails on any of its words covered, or on anything it covers.)
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "engine/ui/KUIElement.h"
+#include "engine/ui/KUIText.h"
+#include "game/ui/hud/GuiProprietor.h"
+#include "game/ui/screens/city/ViewBuilding.h"
+#include "tests/game/app/SmokeQuestActs.h"
+
+namespace {
+
+class ShopkeeperBubblePlayTest : public smoke::SmokeQuestActs {
+protected:
+    struct Box {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Meets(const Box &other) const {
+            return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
+        }
+        std::string Text() const {
+            std::ostringstream out;
+            out << "(" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ")";
+            return out.str();
+        }
+    };
+
+    static Box WindowBox(KUIElement *element) {
+        Box box;
+        element->localToWindow(0, 0, &box.x0, &box.y0);
+        element->localToWindow(element->getWidth(), element->getHeight(), &box.x1, &box.y1);
+        return box;
+    }
+
+    static GuiProprietor *ShownShopkeeper(KUIElement *root) {
+        if (!root || !root->visible) return nullptr;
+        if (root->hasClassTag("GuiProprietor")) return static_cast<GuiProprietor *>(root);
+        for (KUIElement *child = root->children.head; child; child = KList<KUIElement>::nextOf(child))
+            if (GuiProprietor *found = ShownShopkeeper(child)) return found;
+        return nullptr;
+    }
+
+    // The shopkeeper of the screen clicked, once any line said before is
+    // over; the bubble with the line said, or null when none shows.
+    KUIElement *ClickTheShopkeeper(const std::string &name) {
+        StepUntil([] { return FindShown("BUBBLE", KUIElement::s_root) == nullptr; }, 600);
+        GuiProprietor *shopkeeper = ShownShopkeeper(KUIElement::s_root);
+        if (!shopkeeper || name != shopkeeper->getName() || !shopkeeper->GetAvatar()) {
+            ADD_FAILURE() << "no shopkeeper " << name << ": " << Describe();
+            return nullptr;
+        }
+        if (auto clicked = Click(shopkeeper->GetAvatar()); !clicked) {
+            ADD_FAILURE() << clicked.message();
+            return nullptr;
+        }
+        KUIElement *bubble = nullptr;
+        StepUntil(
+            [&bubble] {
+                bubble = FindShown("BUBBLE", KUIElement::s_root);
+                return bubble != nullptr;
+            },
+            60);
+        return bubble;
+    }
+
+    // The bubble on the screen, its words inside it, and clear of what the
+    // player needs: the sidebar, the panel and, when shown, the mall's
+    // thought of the player's room.
+    void CheckBubble(KUIElement *bubble) {
+        ASSERT_NE(bubble, nullptr) << "no bubble: " << Describe();
+        const Box box = WindowBox(bubble);
+        SCOPED_TRACE("the bubble at " + box.Text());
+        EXPECT_GE(box.x0, 0.0f);
+        EXPECT_GE(box.y0, 0.0f);
+        EXPECT_LE(box.x1, float(LogicalWidth()));
+        EXPECT_LE(box.y1, 900.0f);
+        for (const char *name : {"SIDEBAR", "SPR_PANEL", "room_mask", "SPR_THOUGHTBUBBLE"}) {
+            if (KUIElement *other = FindShown(name, KUIElement::s_root)) {
+                EXPECT_FALSE(box.Meets(WindowBox(other))) << name << " at " << WindowBox(other).Text();
+            }
+        }
+
+        KUIText *words = nullptr;
+        for (KUIElement *child = bubble->children.head; child; child = KList<KUIElement>::nextOf(child))
+            if (child->hasClassTag("KUIText")) words = static_cast<KUIText *>(child);
+        ASSERT_NE(words, nullptr);
+        ASSERT_TRUE(words->getText() && *words->getText());
+        const Box lines = WindowBox(words);
+        EXPECT_GE(lines.x0, box.x0) << lines.Text();
+        EXPECT_LE(lines.x1, box.x1) << lines.Text();
+        EXPECT_LE(words->getTextHeight(), words->getHeight()) << "\"" << words->getText() << "\" does not fit";
+        // Not shrunk with a narrowed bubble: drawn at the size of its font.
+        EXPECT_NEAR(lines.x1 - lines.x0, words->getWidth(), 0.5f);
+    }
+};
+
+TEST_P(ShopkeeperBubblePlayTest, TheBubbleStandsClearOfTheSidebarThePanelAndTheRoomsThought) {
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+
+    ViewBuilding *diner = Inside("bldg_diner");
+    ASSERT_NE(diner, nullptr);
+    {
+        SCOPED_TRACE("the diner");
+        CheckBubble(ClickTheShopkeeper("bldg_diner"));
+    }
+    ASSERT_TRUE(Out());
+
+    // In the electronics store with something in the cart, the thought of
+    // the player's room shows; a click on the shopkeeper says a line again.
+    ViewBuilding *mall = Inside("bldg_mall");
+    ASSERT_NE(mall, nullptr);
+    ASSERT_TRUE(PanelIn(mall, "InterfaceMall"));
+    StepUntil(
+        [mall] {
+            KUIElement *button = FindShown("BTN_STORE1", mall);
+            return button && button->getState() != 0;
+        },
+        3000);
+    ASSERT_TRUE(ClickInPanel(mall, "BTN_STORE1"));
+    ASSERT_TRUE(PanelIn(mall, "InterfaceStoreCategories"));
+    ASSERT_TRUE(ClickCard(mall, "CATEGORY_ELECTRONICS"));
+    ASSERT_TRUE(PanelIn(mall, "InterfaceStore"));
+    ASSERT_TRUE(ClickCard(mall, "SPEAKERS_BASIC"));
+    ASSERT_TRUE(PanelIn(mall, "InterfaceColor"));
+    ASSERT_TRUE(ClickInPanel(mall, "BTN_ACCEPT"));
+    ASSERT_TRUE(PanelIn(mall, "InterfaceStoreCategories"));
+    ASSERT_TRUE(StepUntil([] { return FindShown("room_mask", KUIElement::s_root) != nullptr; }, 120))
+        << "no thought of the room with a filled cart";
+
+    SCOPED_TRACE("the electronics store");
+    CheckBubble(ClickTheShopkeeper("bldg_electronics"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ShopkeeperBubblePlayTest, ::testing::Values(false, true), smoke::LayoutName);
+
+} // namespace
