@@ -292,16 +292,55 @@ bool SpanDraw::readStencil(const DeviceState &state, Surface *depth) {
     stencilAfter = tables.after;
     const bool every = tables.every;
     // A test every stored value passes changes nothing for a draw of colour.
-    if (!every || marksOnly) {
+    if (marksOnly) {
+        stencilShape = depth->stencilShape();
         stencil = depth->stencil();
         stencilPitch = depth->width();
+    } else if (!every) {
+        // Only read by a draw of colour: a known shape answers the test.
+        stencil = const_cast<uint8_t *>(depth->stencilToRead());
+        stencilPitch = depth->width();
+        stencilShape = depth->stencilShape();
     }
     return true;
+}
+
+Surface::StencilShape SpanDraw::shapeAfterMarks() const {
+    const Surface::StencilShape unknown;
+    if (!marksOnly || !stencil || !stencilShape.known || !everyPieceFast || order.size() != 1 || order[0].quad < 0)
+        return unknown;
+    // From one value everywhere, one rectangle whose every pixel passed
+    // both tests leaves that value around the rectangle's new one.
+    const uint8_t before = stencilShape.outside;
+    if (!stencilShape.boxEmpty() && stencilShape.inside != before) return unknown;
+    const Quad &quad = quads[size_t(order[0].quad)];
+    const RECT box{quad.left, std::max(quad.top, rowsTop), quad.right, std::min(quad.bottom, rowsBottom)};
+    if (box.left >= box.right || box.top >= box.bottom || (stencilPasses[before] && marked == 0))
+        return Surface::StencilShape{true, before, before, {}};
+    if (!stencilPasses[before] || marked != uint64_t(box.right - box.left) * uint64_t(box.bottom - box.top))
+        return unknown;
+    return Surface::StencilShape{true, before, stencilAfter[before], box};
 }
 
 // The end of the run of pixels from x on row y (before `end`) that share
 // x's stencil result.
 int32_t SpanDraw::stencilRun(int32_t y, int32_t x, int32_t end, bool *passes) const {
+    if (stencilShape.known) {
+        // The run ends at the first edge of the shape's box past x where
+        // the result changes.
+        *passes = stencilPasses[stencilShape.at(x, y)];
+        const bool boxRow = y >= stencilShape.box.top && y < stencilShape.box.bottom;
+        for (int32_t at = x;;) {
+            int32_t edge = end;
+            if (boxRow && at < stencilShape.box.left) {
+                edge = std::min(end, stencilShape.box.left);
+            } else if (boxRow && at < stencilShape.box.right) {
+                edge = std::min(end, stencilShape.box.right);
+            }
+            if (edge >= end || stencilPasses[stencilShape.at(edge, y)] != *passes) return edge;
+            at = edge;
+        }
+    }
     const uint8_t *row = stencil + size_t(y) * stencilPitch;
     *passes = stencilPasses[row[x]];
     int32_t at = x + 1;

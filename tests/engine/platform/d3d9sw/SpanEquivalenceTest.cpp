@@ -306,6 +306,10 @@ protected:
                 device->SetRenderState(D3DRS_STENCILENABLE, 0);
                 break;
             }
+            // Now and then the clip starts from a cleared stencil, as each
+            // frame's first clip does.
+            if (random.chance(50))
+                device->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, uint32_t(random.below(3) == 0 ? 1 : 0));
             device->SetRenderState(D3DRS_STENCILENABLE, 1);
             device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
             device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_INCRSAT);
@@ -668,6 +672,71 @@ protected:
         return result;
     }
 
+    // Frames of a scrolled list as the UI draws them: the stencil cleared,
+    // one rectangle marked (solid, or by an opaque picture through the
+    // alpha test), then rows and glyphs drawn through it across its edges,
+    // and on some frames a turned picture; between frames the stencil is
+    // cleared whole, in part under a smaller viewport, or marked again over
+    // the rectangle.
+    Result clipFrames(const SoftDeviceConfig &config) {
+        Result result;
+        if (!openScene(config)) return result;
+        Random random(77);
+        makeTextures(random);
+        std::vector<uint32_t> opaque(size_t(40) * 30);
+        for (uint32_t &texel : opaque)
+            texel = 0xFF000000u | (random.next() << 9 ^ random.next());
+        textures.push_back(texture(40, 30, {opaque}, D3DFMT_A8R8G8B8));
+        const D3DVIEWPORT9 whole{0, 0, kWidth, kHeight, 0.0f, 1.0f};
+        for (int frame = 0; frame < 6; ++frame) {
+            device->SetViewport(&whole);
+            if (frame == 3) {
+                const D3DVIEWPORT9 part{30, 20, 120, 90, 0.0f, 1.0f};
+                device->SetViewport(&part);
+            }
+            if (frame != 4) device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_STENCIL, 0xFF203040, 1.0f, 0);
+            device->SetViewport(&whole);
+            device->SetRenderState(D3DRS_STENCILENABLE, 1);
+            device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+            device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_INCRSAT);
+            device->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+            const float left = float(20 + 13 * frame), top = float(15 + 9 * frame);
+            if (frame % 2 == 0) {
+                device->SetTexture(0, nullptr);
+                drawQuad(quad(left - 0.5f, top - 0.5f, left + 150.5f, top + 110.5f, 0xFFFFFFFF));
+            } else {
+                // The last frame's mask lets only some of its pixels through.
+                device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+                device->SetRenderState(D3DRS_ALPHAREF, 26);
+                device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+                device->SetTexture(0, textures[frame == 5 ? 0 : 3].get());
+                filter(0, D3DTEXF_POINT);
+                drawQuad(quad(left - 0.5f, top - 0.5f, left + 119.5f, top + 89.5f, 0xFFFFFFFF, 0, 0, 3, 3));
+                device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+            }
+            device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+            device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_LESS);
+            device->SetRenderState(D3DRS_STENCILREF, 0);
+            device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+            blend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+            filter(0, D3DTEXF_POINT);
+            for (int row = 0; row < 5; ++row) {
+                device->SetTexture(0, textures[0].get());
+                blit(random, textures[0].get(), 0, 0, 64, 40, left - 30.0f + float(row * 11), top - 20.0f + float(row * 35),
+                     random.chance(70) ? 1.0f : 1.5f, random.colour(), 0);
+                glyphs(random, textures[0].get());
+            }
+            // A turned picture reads the stored stencil itself.
+            if (frame == 2 || frame == 5)
+                blit(random, textures[1].get(), 0, 0, 37, 23, left + 60.0f, top + 40.0f, 2.0f, 0xFFFFFFFF, 30.0f);
+            device->SetRenderState(D3DRS_STENCILENABLE, 0);
+        }
+        result.backBuffer = read(backBuffer());
+        result.pixels = device->stats().pixels;
+        close();
+        return result;
+    }
+
     std::vector<Ref<Texture>> textures;
     bool maskedByTexture = false;
     Ref<Texture> renderTarget;
@@ -685,6 +754,26 @@ TEST_F(SpanEquivalenceTest, StencilMasksMarkedByTextureAlphaGiveTheReferenceByte
     uint64_t spanPixels = 0, pixels = 0;
     compareEveryPath(true, spanPixels, pixels);
     EXPECT_GT(spanPixels * 2, pixels);
+}
+
+TEST_F(SpanEquivalenceTest, ClipsMarkedAsOneRectangleGiveTheReferenceBytesFrameAfterFrame) {
+    SoftDeviceConfig config;
+    config.fastPaths = false;
+    const Result reference = clipFrames(config);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const PathVariant &variant : kEveryPath) {
+        config.fastPaths = true;
+        config.threads = variant.threads;
+        config.baselineSpans = variant.baseline;
+        const Result fast = clipFrames(config);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string name = std::string("clip-frames-") + variant.name;
+        EXPECT_EQ(fast.pixels, reference.pixels) << name;
+        if (fast.backBuffer != reference.backBuffer) {
+            saveFailure(name, kWidth, kHeight, reference.backBuffer, fast.backBuffer);
+            ADD_FAILURE() << name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
+        }
+    }
 }
 
 TEST_F(SpanEquivalenceTest, RectanglesAtTheEdgesOfTheSetUpGiveTheReferenceBytes) {
