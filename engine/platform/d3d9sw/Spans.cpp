@@ -875,8 +875,13 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
                 if (!alphaPasses[a]) alphaPassFrom = -1;
             }
         }
+        // A picture opaque throughout, read in place or texel by texel,
+        // forms one alpha at every pixel: if it passes, every pixel does,
+        // and the texels need not be read (a list's mask).
+        const bool everyPasses = !alphaTest || ((quad.kind == kCopy || quad.kind == kPoint) && level0 &&
+                                                level0->opaque() && alphaPasses[255]);
         for (int32_t y = top; y < bottom; ++y)
-            markRun(quad, y);
+            markRun(quad, y, everyPasses);
         return;
     }
     // Rows [from, to) drawn whole. A copy that reads every texel in place
@@ -901,6 +906,23 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
     };
     if (!stencil) {
         wholeRows(top, bottom);
+        return;
+    }
+    // A clip's stencil of one rectangle that alone passes: the part of the
+    // rectangle inside it is drawn, as whole rows where it spans them.
+    const Surface::StencilShape &shape = stencilShape;
+    if (shape.known && stencilPasses[shape.inside] && !stencilPasses[shape.outside]) {
+        const int32_t from = std::max(top, int32_t(shape.box.top)), to = std::min(bottom, int32_t(shape.box.bottom));
+        const int32_t left = std::max(quad.left, int32_t(shape.box.left));
+        const int32_t right = std::min(quad.right, int32_t(shape.box.right));
+        if (from >= to || left >= right) return;
+        if (left == quad.left && right == quad.right) {
+            wholeRows(from, to);
+        } else {
+            for (int32_t y = from; y < to; ++y)
+                drawRun(quad, y, left, right, quadMode);
+        }
+        throughStencil.fetch_add(uint64_t(to - from) * uint64_t(right - left), std::memory_order_relaxed);
         return;
     }
     // Only the runs of pixels that pass the stencil test, counted as drawn.
@@ -1161,7 +1183,7 @@ uint32_t alphasFrom(const uint32_t *source, int32_t from) {
 
 } // namespace
 
-void SpanDraw::markRun(const Quad &quad, int32_t y) const {
+void SpanDraw::markRun(const Quad &quad, int32_t y, bool everyPasses) const {
     uint8_t *marks = stencil + size_t(y) * stencilPitch;
     uint64_t passed = 0;
     // One pixel that passes the alpha test (`passes` 1) or fails it: where
@@ -1179,8 +1201,8 @@ void SpanDraw::markRun(const Quad &quad, int32_t y) const {
         passed += stencilPasses[stored] ? 8 : 0;
         std::memset(mark, stencilAfter[stored], 8);
     };
-    if (!alphaTest) {
-        // Every texel passes: the texels are not read.
+    if (everyPasses) {
+        // The texels are not read.
         int32_t x = quad.left;
         for (; x + 8 <= quad.right; x += 8) {
             if (sameEight(marks + x)) {

@@ -273,7 +273,7 @@ private:
     void drawFlatRow(const Quad &quad, int32_t y, const SpanMode &quadMode) const;
     // Row y of the rectangle into the stencil alone: the alpha test by
     // `alphaPasses`, the stencil test and the stencil's new values.
-    void markRun(const Quad &quad, int32_t y) const;
+    void markRun(const Quad &quad, int32_t y, bool everyPasses) const;
     // Rectangle of the triangles (a, b, c) and (d, e, f); false: not one.
     bool makeQuad(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3]);
     bool clippedCorners(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3],

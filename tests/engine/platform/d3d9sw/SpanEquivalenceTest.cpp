@@ -705,13 +705,15 @@ protected:
                 device->SetTexture(0, nullptr);
                 drawQuad(quad(left - 0.5f, top - 0.5f, left + 150.5f, top + 110.5f, 0xFFFFFFFF));
             } else {
-                // The last frame's mask lets only some of its pixels through.
+                // The last frame's mask lets only some of its pixels
+                // through; the fourth's tint lets none.
                 device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
                 device->SetRenderState(D3DRS_ALPHAREF, 26);
                 device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
                 device->SetTexture(0, textures[frame == 5 ? 0 : 3].get());
                 filter(0, D3DTEXF_POINT);
-                drawQuad(quad(left - 0.5f, top - 0.5f, left + 119.5f, top + 89.5f, 0xFFFFFFFF, 0, 0, 3, 3));
+                drawQuad(quad(left - 0.5f, top - 0.5f, left + 119.5f, top + 89.5f, frame == 3 ? 0x14FFFFFF : 0xFFFFFFFF, 0,
+                              0, 3, 3));
                 device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
             }
             device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
