@@ -875,11 +875,19 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
                 if (!alphaPasses[a]) alphaPassFrom = -1;
             }
         }
-        // A picture opaque throughout, read in place or texel by texel,
-        // forms one alpha at every pixel: if it passes, every pixel does,
-        // and the texels need not be read (a list's mask).
-        const bool everyPasses = !alphaTest || ((quad.kind == kCopy || quad.kind == kPoint) && level0 &&
-                                                level0->opaque() && alphaPasses[255]);
+        // A copy that reads texels of the picture's opaque used part forms
+        // one alpha at every pixel: if it passes, every pixel does, and the
+        // texels need not be read (a list's mask).
+        bool everyPasses = !alphaTest;
+        if (!everyPasses && alphaPasses[255] && quad.kind == kCopy && quad.copyEnd >= quad.right && level0 &&
+            quad.copyX >= 0 && quad.copyX + (quad.right - quad.left) <= int32_t(level0->usedPartWidth()) &&
+            level0->usedPartOpaque()) {
+            everyPasses = true;
+            for (int32_t y = top; y < bottom && everyPasses; ++y) {
+                const int32_t row = row0[quad.rows + size_t(y - quad.top)];
+                everyPasses = row >= 0 && row < int32_t(level0->usedPartHeight());
+            }
+        }
         for (int32_t y = top; y < bottom; ++y)
             markRun(quad, y, everyPasses);
         return;

@@ -280,6 +280,14 @@ bool Surface::opaqueAsStored() {
     return opacity == kOpaque;
 }
 
+bool Surface::usedPartOpaque() {
+    const uint32_t *texels = argb();
+    if (!texels) return false;
+    if (argbSetBits >> 24 == 0xFF) return true;
+    if (opacity == kOpacityUnknown) weighAlpha(texels);
+    return usedOpaque;
+}
+
 bool Surface::mostlyClearOrOpaque() {
     const uint32_t *texels = argb();
     if (!texels) return false;
@@ -311,6 +319,15 @@ void Surface::weighAlpha(const uint32_t *texels) {
     }
     opacity = all == 0xFF000000 ? kOpaque : kTranslucent;
     clearOrOpaqueGroups = alike * 2 >= groups;
+    usedOpaque = opacity == kOpaque;
+    if (usedOpaque || (usedWidth == storeWidth && usedHeight == storeHeight)) return;
+    uint32_t used = 0xFF000000;
+    for (uint32_t y = 0; y < usedHeight && y < storeHeight; ++y) {
+        const uint32_t *row = texels + size_t(y) * storeWidth;
+        for (uint32_t x = 0; x < usedWidth && x < storeWidth; ++x)
+            used &= row[x];
+    }
+    usedOpaque = used == 0xFF000000;
 }
 
 const Surface::FlatRuns &Surface::flatRuns() {

@@ -85,6 +85,11 @@ public:
     // The texels argb() gives have alpha 255 as they are, before argbOr() is
     // set in them (the X bytes of an X8R8G8B8 surface read in place are 255).
     bool opaqueAsStored();
+    // The same of the used part alone (all stored texels but the zero
+    // column and row of a level stored in part), whose size these give.
+    bool usedPartOpaque();
+    uint32_t usedPartWidth() const { return usedWidth; }
+    uint32_t usedPartHeight() const { return usedHeight; }
     // At least half the runs of eight texels along the stored rows are
     // wholly clear or wholly opaque as stored (worked out with the above).
     bool mostlyClearOrOpaque();
@@ -261,6 +266,7 @@ private:
     bool argbStale = false;
     enum Opacity : uint8_t { kOpacityUnknown, kOpaque, kTranslucent };
     Opacity opacity = kOpacityUnknown;
+    bool usedOpaque = false; // worked out with opacity
     bool clearOrOpaqueGroups = false;
     FlatRuns flat;
     bool flatRunsKnown = false;

@@ -673,8 +673,8 @@ protected:
     }
 
     // Frames of a scrolled list as the UI draws them: the stencil cleared,
-    // one rectangle marked (solid, or by an opaque picture through the
-    // alpha test), then rows and glyphs drawn through it across its edges,
+    // one rectangle marked (solid, or by an opaque picture stored in part,
+    // through the alpha test), then rows and glyphs drawn through it across its edges,
     // and on some frames a turned picture; between frames the stencil is
     // cleared whole, in part under a smaller viewport, or marked again over
     // the rectangle.
@@ -683,10 +683,22 @@ protected:
         if (!openScene(config)) return result;
         Random random(77);
         makeTextures(random);
-        std::vector<uint32_t> opaque(size_t(40) * 30);
-        for (uint32_t &texel : opaque)
-            texel = 0xFF000000u | (random.next() << 9 ^ random.next());
-        textures.push_back(texture(40, 30, {opaque}, D3DFMT_A8R8G8B8));
+        // An opaque picture padded to a power of two and stored in part, as
+        // the game's list masks are: 160 x 120 texels of 256 x 128.
+        Ref<Texture> padded;
+        device->CreateTexture(256, 128, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, padded.out());
+        if (!padded) return result;
+        padded->storeOnly(160, 120);
+        const RECT used{0, 0, 160, 120};
+        D3DLOCKED_RECT locked;
+        EXPECT_EQ(padded->LockRect(0, &locked, &used, D3DLOCK_DISCARD), D3D_OK);
+        for (uint32_t y = 0; y < 120; ++y) {
+            auto *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(locked.pBits) + size_t(y) * uint32_t(locked.Pitch));
+            for (uint32_t x = 0; x < 160; ++x)
+                row[x] = 0xFF000000u | (random.next() << 9 ^ random.next());
+        }
+        padded->UnlockRect(0);
+        textures.push_back(padded);
         const D3DVIEWPORT9 whole{0, 0, kWidth, kHeight, 0.0f, 1.0f};
         for (int frame = 0; frame < 6; ++frame) {
             device->SetViewport(&whole);
@@ -705,15 +717,17 @@ protected:
                 device->SetTexture(0, nullptr);
                 drawQuad(quad(left - 0.5f, top - 0.5f, left + 150.5f, top + 110.5f, 0xFFFFFFFF));
             } else {
-                // The last frame's mask lets only some of its pixels
-                // through; the fourth's tint lets none.
+                // The fourth frame's tint lets no pixel through; the
+                // second and the last frames' masks reach past the picture's
+                // used part, whose clear rest fails the test.
                 device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
                 device->SetRenderState(D3DRS_ALPHAREF, 26);
                 device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
-                device->SetTexture(0, textures[frame == 5 ? 0 : 3].get());
+                device->SetTexture(0, textures[3].get());
                 filter(0, D3DTEXF_POINT);
-                drawQuad(quad(left - 0.5f, top - 0.5f, left + 119.5f, top + 89.5f, frame == 3 ? 0x14FFFFFF : 0xFFFFFFFF, 0,
-                              0, 3, 3));
+                const float wide = frame == 5 ? 161.0f : 150.0f, tall = frame == 1 ? 121.0f : 110.0f;
+                drawQuad(quad(left - 0.5f, top - 0.5f, left + wide - 0.5f, top + tall - 0.5f,
+                              frame == 3 ? 0x14FFFFFF : 0xFFFFFFFF, 0.0f, 0.0f, wide / 256.0f, tall / 128.0f));
                 device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
             }
             device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
