@@ -1127,20 +1127,27 @@ void SpanDraw::drawFlatRow(const Quad &quad, int32_t y, const SpanMode &quadMode
     uint32_t *target = reinterpret_cast<uint32_t *>(targetBits + size_t(y) * targetPitch) + quad.left;
     const int32_t first = quad.copyX, end = quad.copyX + (quad.right - quad.left);
     const uint32_t tintAlpha = quadMode.tint >> 24, alphaOr = quadMode.sourceOr >> 24;
-    // The runs left to the row kernel hold those of clear and opaque texels.
+    // The runs left to the row kernel hold those of clear texels.
     SpanMode rowMode = quadMode;
     rowMode.skipClearOrOpaque = true;
+    // A run of opaque texels, under a blend that then weighs the source by
+    // one and the target by zero, stores its one colour (a panel's
+    // inside): filled without a blend.
+    SpanMode storeMode = quadMode;
+    storeMode.blending = false;
+    const bool opaqueStores = (quadMode.sourceAlpha || quadMode.sourceConst == 255) &&
+                              (quadMode.destInvAlpha || quadMode.destConst == 0);
     int32_t done = first;
     for (uint32_t r = flatRuns->rowStart[textureRow]; r < flatRuns->rowStart[textureRow + 1]; ++r) {
         const std::pair<uint32_t, uint32_t> &run = flatRuns->runs[r];
         if (int32_t(run.first) >= end) break;
         const int32_t from = std::max(first, int32_t(run.first)), to = std::min(end, int32_t(run.second));
         if (to - from < int32_t(Surface::kFlatRun)) continue;
-        // Clear and opaque texels have quicker paths in the row kernel.
+        // Clear texels have a quicker path in the row kernel.
         const uint32_t alpha = mul255((source[from] >> 24) | alphaOr, tintAlpha);
-        if (alpha == 0 || alpha == 255) continue;
+        if (alpha == 0 || (alpha == 255 && !opaqueStores)) continue;
         if (from > done) kernels->row(target + (done - first), source + done, uint32_t(from - done), rowMode);
-        kernels->fill(target + (from - first), source[from], uint32_t(to - from), quadMode);
+        kernels->fill(target + (from - first), source[from], uint32_t(to - from), alpha == 255 ? storeMode : quadMode);
         done = to;
     }
     if (end > done) kernels->row(target + (done - first), source + done, uint32_t(end - done), rowMode);
