@@ -1216,6 +1216,15 @@ void SpanDraw::markRun(const Quad &quad, int32_t y, bool everyPasses) const {
         passed += stencilPasses[stored] ? 8 : 0;
         std::memset(mark, stencilAfter[stored], 8);
     };
+    if (everyPasses && order.size() == 1 && stencilShape.known &&
+        (stencilShape.boxEmpty() || stencilShape.inside == stencilShape.outside)) {
+        // One stored value throughout as the draw's one rectangle began (a
+        // clip's first mark in a cleared stencil): the row takes its new one.
+        const uint8_t stored = stencilShape.outside;
+        std::memset(marks + quad.left, stencilAfter[stored], size_t(quad.right - quad.left));
+        marked += stencilPasses[stored] ? uint64_t(quad.right - quad.left) : 0;
+        return;
+    }
     if (everyPasses) {
         // The texels are not read.
         int32_t x = quad.left;

@@ -713,7 +713,19 @@ protected:
             device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_INCRSAT);
             device->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
             const float left = float(20 + 13 * frame), top = float(15 + 9 * frame);
-            if (frame % 2 == 0) {
+            if (frame == 0) {
+                // Two rectangles that overlap in one draw: the overlap is
+                // marked twice.
+                device->SetTexture(0, nullptr);
+                std::vector<TLVertex> pair;
+                for (const float shift : {0.0f, 40.0f}) {
+                    const std::vector<TLVertex> corners = quad(left + shift - 0.5f, top + shift - 0.5f,
+                                                               left + shift + 100.5f, top + shift + 80.5f, 0xFFFFFFFF);
+                    for (const int k : {0, 1, 2, 2, 1, 3})
+                        pair.push_back(corners[size_t(k)]);
+                }
+                draw(D3DPT_TRIANGLELIST, 4, pair, kTLFormat);
+            } else if (frame % 2 == 0) {
                 device->SetTexture(0, nullptr);
                 drawQuad(quad(left - 0.5f, top - 0.5f, left + 150.5f, top + 110.5f, 0xFFFFFFFF));
             } else {
@@ -731,8 +743,9 @@ protected:
                 device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
             }
             device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
-            device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_LESS);
-            device->SetRenderState(D3DRS_STENCILREF, 0);
+            // The first frame passes where the stencil holds 1 alone.
+            device->SetRenderState(D3DRS_STENCILFUNC, frame == 0 ? D3DCMP_EQUAL : D3DCMP_LESS);
+            device->SetRenderState(D3DRS_STENCILREF, frame == 0 ? 1 : 0);
             device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
             blend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
             filter(0, D3DTEXF_POINT);
