@@ -180,7 +180,7 @@ template <class Part> static void eachPicturePart(Surface *backBuffer, Surface *
                                   depth->stencilStored() ? 0 : depth->stencilUnstored()};
     part(unstored, sizeof unstored);
     if (depth->depthStored()) part(depth->depth(), pixels * sizeof(uint32_t));
-    if (depth->stencilStored()) part(depth->stencil(), pixels);
+    if (depth->stencilStored()) part(depth->stencilToRead(), pixels);
 }
 
 void FrameRepeat::keepPicture(Surface *backBuffer, Surface *depth) {

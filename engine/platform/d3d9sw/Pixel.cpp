@@ -253,6 +253,9 @@ PixelPipeline::PixelPipeline(const DeviceState &drawState) : state(drawState) {
     stencilFail = state.renderState(D3DRS_STENCILFAIL);
     stencilDepthFail = state.renderState(D3DRS_STENCILZFAIL);
     stencilPass = state.renderState(D3DRS_STENCILPASS);
+    stencilWrites = stencilTest && (stencilWriteMask & ((1u << stencilBits(depthSurface->format())) - 1)) != 0 &&
+                    (stencilFail != D3DSTENCILOP_KEEP || stencilDepthFail != D3DSTENCILOP_KEEP ||
+                     stencilPass != D3DSTENCILOP_KEEP);
 
     alphaTest = state.renderState(D3DRS_ALPHATESTENABLE) != 0;
     alphaFunc = state.renderState(D3DRS_ALPHAFUNC);
@@ -358,9 +361,13 @@ Colour PixelPipeline::combineStages(const Fragment &fragment) const {
 bool PixelPipeline::stencilAndDepth(const Fragment &fragment) {
     size_t index = size_t(fragment.y) * depthSurface->width() + size_t(fragment.x);
     uint32_t stencilMax = stencilTest ? (1u << stencilBits(depthSurface->format())) - 1 : 0;
-    uint8_t *stencil = stencilTest ? depthSurface->stencil() + index : nullptr;
+    // A test that writes nothing only reads: what is known of the
+    // stencil's shape stays.
+    uint8_t *stencil = !stencilTest    ? nullptr
+                       : stencilWrites ? depthSurface->stencil() + index
+                                       : const_cast<uint8_t *>(depthSurface->stencilToRead()) + index;
     auto applyStencil = [&](uint32_t op) {
-        if (!stencil) return;
+        if (!stencilWrites) return;
         uint32_t old = *stencil;
         uint32_t changed = stencilOp(op, old, stencilRef, stencilMax);
         *stencil = uint8_t(((old & ~stencilWriteMask) | (changed & stencilWriteMask)) & stencilMax);

@@ -144,6 +144,7 @@ private:
     bool depthTest = false, depthWrite = false;
     uint32_t depthFunc = 0;
     bool stencilTest = false;
+    bool stencilWrites = false; // some operation can change a stored value
     uint32_t stencilFunc = 0, stencilRef = 0, stencilMask = 0, stencilWriteMask = 0;
     uint32_t stencilFail = 0, stencilDepthFail = 0, stencilPass = 0;
     bool blending = false;

@@ -94,6 +94,7 @@ std::pair<int32_t, int32_t> Rasterizer::draw(const DeviceState &state, const Dra
                 }
             }
         }
+        if (spans.marksStencil()) state.depthStencil->setStencilShape(spans.shapeAfterMarks());
         spanPixels = spans.pixels();
         writtenTop = spans.firstRow();
         writtenBottom = spans.endRow();

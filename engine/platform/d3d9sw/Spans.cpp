@@ -292,16 +292,55 @@ bool SpanDraw::readStencil(const DeviceState &state, Surface *depth) {
     stencilAfter = tables.after;
     const bool every = tables.every;
     // A test every stored value passes changes nothing for a draw of colour.
-    if (!every || marksOnly) {
+    if (marksOnly) {
+        stencilShape = depth->stencilShape();
         stencil = depth->stencil();
         stencilPitch = depth->width();
+    } else if (!every) {
+        // Only read by a draw of colour: a known shape answers the test.
+        stencil = const_cast<uint8_t *>(depth->stencilToRead());
+        stencilPitch = depth->width();
+        stencilShape = depth->stencilShape();
     }
     return true;
+}
+
+Surface::StencilShape SpanDraw::shapeAfterMarks() const {
+    const Surface::StencilShape unknown;
+    if (!marksOnly || !stencil || !stencilShape.known || !everyPieceFast || order.size() != 1 || order[0].quad < 0)
+        return unknown;
+    // From one value everywhere, one rectangle whose every pixel passed
+    // both tests leaves that value around the rectangle's new one.
+    const uint8_t before = stencilShape.outside;
+    if (!stencilShape.boxEmpty() && stencilShape.inside != before) return unknown;
+    const Quad &quad = quads[size_t(order[0].quad)];
+    const RECT box{quad.left, std::max(quad.top, rowsTop), quad.right, std::min(quad.bottom, rowsBottom)};
+    if (box.left >= box.right || box.top >= box.bottom || (stencilPasses[before] && marked == 0))
+        return Surface::StencilShape{true, before, before, {}};
+    if (!stencilPasses[before] || marked != uint64_t(box.right - box.left) * uint64_t(box.bottom - box.top))
+        return unknown;
+    return Surface::StencilShape{true, before, stencilAfter[before], box};
 }
 
 // The end of the run of pixels from x on row y (before `end`) that share
 // x's stencil result.
 int32_t SpanDraw::stencilRun(int32_t y, int32_t x, int32_t end, bool *passes) const {
+    if (stencilShape.known) {
+        // The run ends at the first edge of the shape's box past x where
+        // the result changes.
+        *passes = stencilPasses[stencilShape.at(x, y)];
+        const bool boxRow = y >= stencilShape.box.top && y < stencilShape.box.bottom;
+        for (int32_t at = x;;) {
+            int32_t edge = end;
+            if (boxRow && at < stencilShape.box.left) {
+                edge = std::min(end, stencilShape.box.left);
+            } else if (boxRow && at < stencilShape.box.right) {
+                edge = std::min(end, stencilShape.box.right);
+            }
+            if (edge >= end || stencilPasses[stencilShape.at(edge, y)] != *passes) return edge;
+            at = edge;
+        }
+    }
     const uint8_t *row = stencil + size_t(y) * stencilPitch;
     *passes = stencilPasses[row[x]];
     int32_t at = x + 1;
@@ -836,8 +875,21 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
                 if (!alphaPasses[a]) alphaPassFrom = -1;
             }
         }
+        // A copy that reads texels of the picture's opaque used part forms
+        // one alpha at every pixel: if it passes, every pixel does, and the
+        // texels need not be read (a list's mask).
+        bool everyPasses = !alphaTest;
+        if (!everyPasses && alphaPasses[255] && quad.kind == kCopy && quad.copyEnd >= quad.right && level0 &&
+            quad.copyX >= 0 && quad.copyX + (quad.right - quad.left) <= int32_t(level0->usedPartWidth()) &&
+            level0->usedPartOpaque()) {
+            everyPasses = true;
+            for (int32_t y = top; y < bottom && everyPasses; ++y) {
+                const int32_t row = row0[quad.rows + size_t(y - quad.top)];
+                everyPasses = row >= 0 && row < int32_t(level0->usedPartHeight());
+            }
+        }
         for (int32_t y = top; y < bottom; ++y)
-            markRun(quad, y);
+            markRun(quad, y, everyPasses);
         return;
     }
     // Rows [from, to) drawn whole. A copy that reads every texel in place
@@ -862,6 +914,23 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
     };
     if (!stencil) {
         wholeRows(top, bottom);
+        return;
+    }
+    // A clip's stencil of one rectangle that alone passes: the part of the
+    // rectangle inside it is drawn, as whole rows where it spans them.
+    const Surface::StencilShape &shape = stencilShape;
+    if (shape.known && stencilPasses[shape.inside] && !stencilPasses[shape.outside]) {
+        const int32_t from = std::max(top, int32_t(shape.box.top)), to = std::min(bottom, int32_t(shape.box.bottom));
+        const int32_t left = std::max(quad.left, int32_t(shape.box.left));
+        const int32_t right = std::min(quad.right, int32_t(shape.box.right));
+        if (from >= to || left >= right) return;
+        if (left == quad.left && right == quad.right) {
+            wholeRows(from, to);
+        } else {
+            for (int32_t y = from; y < to; ++y)
+                drawRun(quad, y, left, right, quadMode);
+        }
+        throughStencil.fetch_add(uint64_t(to - from) * uint64_t(right - left), std::memory_order_relaxed);
         return;
     }
     // Only the runs of pixels that pass the stencil test, counted as drawn.
@@ -1058,20 +1127,27 @@ void SpanDraw::drawFlatRow(const Quad &quad, int32_t y, const SpanMode &quadMode
     uint32_t *target = reinterpret_cast<uint32_t *>(targetBits + size_t(y) * targetPitch) + quad.left;
     const int32_t first = quad.copyX, end = quad.copyX + (quad.right - quad.left);
     const uint32_t tintAlpha = quadMode.tint >> 24, alphaOr = quadMode.sourceOr >> 24;
-    // The runs left to the row kernel hold those of clear and opaque texels.
+    // The runs left to the row kernel hold those of clear texels.
     SpanMode rowMode = quadMode;
     rowMode.skipClearOrOpaque = true;
+    // A run of opaque texels, under a blend that then weighs the source by
+    // one and the target by zero, stores its one colour (a panel's
+    // inside): filled without a blend.
+    SpanMode storeMode = quadMode;
+    storeMode.blending = false;
+    const bool opaqueStores = (quadMode.sourceAlpha || quadMode.sourceConst == 255) &&
+                              (quadMode.destInvAlpha || quadMode.destConst == 0);
     int32_t done = first;
     for (uint32_t r = flatRuns->rowStart[textureRow]; r < flatRuns->rowStart[textureRow + 1]; ++r) {
         const std::pair<uint32_t, uint32_t> &run = flatRuns->runs[r];
         if (int32_t(run.first) >= end) break;
         const int32_t from = std::max(first, int32_t(run.first)), to = std::min(end, int32_t(run.second));
         if (to - from < int32_t(Surface::kFlatRun)) continue;
-        // Clear and opaque texels have quicker paths in the row kernel.
+        // Clear texels have a quicker path in the row kernel.
         const uint32_t alpha = mul255((source[from] >> 24) | alphaOr, tintAlpha);
-        if (alpha == 0 || alpha == 255) continue;
+        if (alpha == 0 || (alpha == 255 && !opaqueStores)) continue;
         if (from > done) kernels->row(target + (done - first), source + done, uint32_t(from - done), rowMode);
-        kernels->fill(target + (from - first), source[from], uint32_t(to - from), quadMode);
+        kernels->fill(target + (from - first), source[from], uint32_t(to - from), alpha == 255 ? storeMode : quadMode);
         done = to;
     }
     if (end > done) kernels->row(target + (done - first), source + done, uint32_t(end - done), rowMode);
@@ -1122,7 +1198,7 @@ uint32_t alphasFrom(const uint32_t *source, int32_t from) {
 
 } // namespace
 
-void SpanDraw::markRun(const Quad &quad, int32_t y) const {
+void SpanDraw::markRun(const Quad &quad, int32_t y, bool everyPasses) const {
     uint8_t *marks = stencil + size_t(y) * stencilPitch;
     uint64_t passed = 0;
     // One pixel that passes the alpha test (`passes` 1) or fails it: where
@@ -1140,8 +1216,17 @@ void SpanDraw::markRun(const Quad &quad, int32_t y) const {
         passed += stencilPasses[stored] ? 8 : 0;
         std::memset(mark, stencilAfter[stored], 8);
     };
-    if (!alphaTest) {
-        // Every texel passes: the texels are not read.
+    if (everyPasses && order.size() == 1 && stencilShape.known &&
+        (stencilShape.boxEmpty() || stencilShape.inside == stencilShape.outside)) {
+        // One stored value throughout as the draw's one rectangle began (a
+        // clip's first mark in a cleared stencil): the row takes its new one.
+        const uint8_t stored = stencilShape.outside;
+        std::memset(marks + quad.left, stencilAfter[stored], size_t(quad.right - quad.left));
+        marked += stencilPasses[stored] ? uint64_t(quad.right - quad.left) : 0;
+        return;
+    }
+    if (everyPasses) {
+        // The texels are not read.
         int32_t x = quad.left;
         for (; x + 8 <= quad.right; x += 8) {
             if (sameEight(marks + x)) {

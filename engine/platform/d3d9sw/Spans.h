@@ -210,6 +210,10 @@ public:
     uint64_t coverage() const { return covered; }
     // Bands of rows can be drawn by two threads at once.
     bool splittable() const { return everyPieceFast && !marksOnly; }
+    // A draw that marks the stencil alone: the stencil's shape once it is
+    // drawn (unknown where the draw leaves no plain shape).
+    bool marksStencil() const { return marksOnly && stencil; }
+    Surface::StencilShape shapeAfterMarks() const;
     int32_t firstRow() const { return rowsTop; }
     int32_t endRow() const { return rowsBottom; }
 
@@ -269,7 +273,7 @@ private:
     void drawFlatRow(const Quad &quad, int32_t y, const SpanMode &quadMode) const;
     // Row y of the rectangle into the stencil alone: the alpha test by
     // `alphaPasses`, the stencil test and the stencil's new values.
-    void markRun(const Quad &quad, int32_t y) const;
+    void markRun(const Quad &quad, int32_t y, bool everyPasses) const;
     // Rectangle of the triangles (a, b, c) and (d, e, f); false: not one.
     bool makeQuad(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3]);
     bool clippedCorners(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3],
@@ -301,6 +305,8 @@ private:
     size_t stencilPitch = 0;
     const bool *stencilPasses = nullptr;
     const uint8_t *stencilAfter = nullptr;
+    // What was known of the stencil's shape as the draw began.
+    Surface::StencilShape stencilShape;
     // The draw writes no colour: the stencil alone, after an alpha test.
     bool marksOnly = false;
     bool alphaTest = false;

@@ -280,6 +280,14 @@ bool Surface::opaqueAsStored() {
     return opacity == kOpaque;
 }
 
+bool Surface::usedPartOpaque() {
+    const uint32_t *texels = argb();
+    if (!texels) return false;
+    if (argbSetBits >> 24 == 0xFF) return true;
+    if (opacity == kOpacityUnknown) weighAlpha(texels);
+    return usedOpaque;
+}
+
 bool Surface::mostlyClearOrOpaque() {
     const uint32_t *texels = argb();
     if (!texels) return false;
@@ -311,6 +319,15 @@ void Surface::weighAlpha(const uint32_t *texels) {
     }
     opacity = all == 0xFF000000 ? kOpaque : kTranslucent;
     clearOrOpaqueGroups = alike * 2 >= groups;
+    usedOpaque = opacity == kOpaque;
+    if (usedOpaque || (usedWidth == storeWidth && usedHeight == storeHeight)) return;
+    uint32_t used = 0xFF000000;
+    for (uint32_t y = 0; y < usedHeight && y < storeHeight; ++y) {
+        const uint32_t *row = texels + size_t(y) * storeWidth;
+        for (uint32_t x = 0; x < usedWidth && x < storeWidth; ++x)
+            used &= row[x];
+    }
+    usedOpaque = used == 0xFF000000;
 }
 
 const Surface::FlatRuns &Surface::flatRuns() {
@@ -391,6 +408,7 @@ void Surface::storeDepth() {
 void Surface::storeStencil() {
     if (!isDepthFormat(surfaceDesc.Format)) return;
     stencilValues.assign(size_t(surfaceDesc.Width) * surfaceDesc.Height, stencilEverywhere);
+    shape = StencilShape{true, stencilEverywhere, stencilEverywhere, {}};
 }
 
 bool Surface::wholeSurface(const RECT &area) const {
@@ -423,10 +441,28 @@ void Surface::fillStencil(const RECT &rect, uint32_t value) {
         stencilEverywhere = masked;
         return;
     }
-    stencil();
-    for (int32_t y = area.top; y < area.bottom; ++y) {
-        uint8_t *row = stencilValues.data() + size_t(y) * surfaceDesc.Width;
-        std::fill(row + area.left, row + area.right, masked);
+    stencilToRead();
+    const StencilShape before = shape;
+    auto fill = [this, masked](const RECT &part) {
+        for (int32_t y = part.top; y < part.bottom; ++y) {
+            uint8_t *row = stencilValues.data() + size_t(y) * surfaceDesc.Width;
+            std::fill(row + part.left, row + part.right, masked);
+        }
+    };
+    // Where the shape is known, only what does not hold the value yet is
+    // written: a whole clear of a clip's stencil rewrites the clip's box.
+    if (before.known && wholeSurface(area) && before.outside == masked) {
+        if (!before.boxEmpty() && before.inside != masked) fill(before.box);
+    } else {
+        fill(area);
+    }
+    const bool uniform = before.known && (before.boxEmpty() || before.inside == before.outside);
+    if (wholeSurface(area) || (uniform && before.outside == masked)) {
+        shape = StencilShape{true, masked, masked, {}};
+    } else if (uniform) {
+        shape = StencilShape{true, before.outside, masked, area};
+    } else {
+        shape.known = false;
     }
 }
 

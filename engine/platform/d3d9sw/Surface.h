@@ -85,6 +85,11 @@ public:
     // The texels argb() gives have alpha 255 as they are, before argbOr() is
     // set in them (the X bytes of an X8R8G8B8 surface read in place are 255).
     bool opaqueAsStored();
+    // The same of the used part alone (all stored texels but the zero
+    // column and row of a level stored in part), whose size these give.
+    bool usedPartOpaque();
+    uint32_t usedPartWidth() const { return usedWidth; }
+    uint32_t usedPartHeight() const { return usedHeight; }
     // At least half the runs of eight texels along the stored rows are
     // wholly clear or wholly opaque as stored (worked out with the above).
     bool mostlyClearOrOpaque();
@@ -123,10 +128,36 @@ public:
         if (depthValues.empty()) storeDepth();
         return depthValues.data();
     }
+    // The stencil for any use: what is known of its shape is forgotten,
+    // since the caller may write it.
     uint8_t *stencil() {
+        if (stencilValues.empty()) storeStencil();
+        shape.known = false;
+        return stencilValues.data();
+    }
+    // The stencil for a test that only reads it: its shape stays known.
+    const uint8_t *stencilToRead() {
         if (stencilValues.empty()) storeStencil();
         return stencilValues.data();
     }
+    // What the stored stencil is known to hold, while `known`: `inside` in
+    // `box` and `outside` everywhere else (box empty: nowhere). A clip's
+    // stencil mostly is this: cleared, then one rectangle marked.
+    struct StencilShape {
+        bool known = false;
+        uint8_t outside = 0, inside = 0;
+        RECT box{};
+        bool boxEmpty() const { return box.left >= box.right || box.top >= box.bottom; }
+        // The value at pixel (x, y).
+        uint8_t at(int32_t x, int32_t y) const {
+            return x >= box.left && x < box.right && y >= box.top && y < box.bottom ? inside : outside;
+        }
+    };
+    StencilShape stencilShape() const {
+        return stencilValues.empty() ? StencilShape{true, stencilEverywhere, stencilEverywhere, {}} : shape;
+    }
+    // Only for a caller that has just made the stored stencil hold `known`.
+    void setStencilShape(const StencilShape &known) { shape = known; }
     // Whether the depth (stencil) values have storage yet.
     bool depthStored() const { return !depthValues.empty(); }
     bool stencilStored() const { return !stencilValues.empty(); }
@@ -227,12 +258,15 @@ private:
     bool pristine = true;
     std::vector<uint32_t> depthValues;
     std::vector<uint8_t> stencilValues;
+    // Kept with the stored stencil (unknown while none is stored).
+    StencilShape shape;
     // Every depth (stencil) value while the plane has no storage.
     uint32_t depthEverywhere = 0;
     uint8_t stencilEverywhere = 0;
     bool argbStale = false;
     enum Opacity : uint8_t { kOpacityUnknown, kOpaque, kTranslucent };
     Opacity opacity = kOpacityUnknown;
+    bool usedOpaque = false; // worked out with opacity
     bool clearOrOpaqueGroups = false;
     FlatRuns flat;
     bool flatRunsKnown = false;

@@ -306,6 +306,10 @@ protected:
                 device->SetRenderState(D3DRS_STENCILENABLE, 0);
                 break;
             }
+            // Now and then the clip starts from a cleared stencil, as each
+            // frame's first clip does.
+            if (random.chance(50))
+                device->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, uint32_t(random.below(3) == 0 ? 1 : 0));
             device->SetRenderState(D3DRS_STENCILENABLE, 1);
             device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
             device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_INCRSAT);
@@ -668,6 +672,100 @@ protected:
         return result;
     }
 
+    // Frames of a scrolled list as the UI draws them: the stencil cleared,
+    // one rectangle marked (solid, or by an opaque picture stored in part,
+    // through the alpha test), then rows and glyphs drawn through it across its edges,
+    // and on some frames a turned picture; between frames the stencil is
+    // cleared whole, in part under a smaller viewport, or marked again over
+    // the rectangle.
+    Result clipFrames(const SoftDeviceConfig &config) {
+        Result result;
+        if (!openScene(config)) return result;
+        Random random(77);
+        makeTextures(random);
+        // An opaque picture padded to a power of two and stored in part, as
+        // the game's list masks are: 160 x 120 texels of 256 x 128.
+        Ref<Texture> padded;
+        device->CreateTexture(256, 128, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, padded.out());
+        if (!padded) return result;
+        padded->storeOnly(160, 120);
+        const RECT used{0, 0, 160, 120};
+        D3DLOCKED_RECT locked;
+        EXPECT_EQ(padded->LockRect(0, &locked, &used, D3DLOCK_DISCARD), D3D_OK);
+        for (uint32_t y = 0; y < 120; ++y) {
+            auto *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(locked.pBits) + size_t(y) * uint32_t(locked.Pitch));
+            for (uint32_t x = 0; x < 160; ++x)
+                row[x] = 0xFF000000u | (random.next() << 9 ^ random.next());
+        }
+        padded->UnlockRect(0);
+        textures.push_back(padded);
+        const D3DVIEWPORT9 whole{0, 0, kWidth, kHeight, 0.0f, 1.0f};
+        for (int frame = 0; frame < 6; ++frame) {
+            device->SetViewport(&whole);
+            if (frame == 3) {
+                const D3DVIEWPORT9 part{30, 20, 120, 90, 0.0f, 1.0f};
+                device->SetViewport(&part);
+            }
+            if (frame != 4) device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_STENCIL, 0xFF203040, 1.0f, 0);
+            device->SetViewport(&whole);
+            device->SetRenderState(D3DRS_STENCILENABLE, 1);
+            device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+            device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_INCRSAT);
+            device->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+            const float left = float(20 + 13 * frame), top = float(15 + 9 * frame);
+            if (frame == 0) {
+                // Two rectangles that overlap in one draw: the overlap is
+                // marked twice.
+                device->SetTexture(0, nullptr);
+                std::vector<TLVertex> pair;
+                for (const float shift : {0.0f, 40.0f}) {
+                    const std::vector<TLVertex> corners = quad(left + shift - 0.5f, top + shift - 0.5f,
+                                                               left + shift + 100.5f, top + shift + 80.5f, 0xFFFFFFFF);
+                    for (const int k : {0, 1, 2, 2, 1, 3})
+                        pair.push_back(corners[size_t(k)]);
+                }
+                draw(D3DPT_TRIANGLELIST, 4, pair, kTLFormat);
+            } else if (frame % 2 == 0) {
+                device->SetTexture(0, nullptr);
+                drawQuad(quad(left - 0.5f, top - 0.5f, left + 150.5f, top + 110.5f, 0xFFFFFFFF));
+            } else {
+                // The fourth frame's tint lets no pixel through; the
+                // second and the last frames' masks reach past the picture's
+                // used part, whose clear rest fails the test.
+                device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+                device->SetRenderState(D3DRS_ALPHAREF, 26);
+                device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+                device->SetTexture(0, textures[3].get());
+                filter(0, D3DTEXF_POINT);
+                const float wide = frame == 5 ? 161.0f : 150.0f, tall = frame == 1 ? 121.0f : 110.0f;
+                drawQuad(quad(left - 0.5f, top - 0.5f, left + wide - 0.5f, top + tall - 0.5f,
+                              frame == 3 ? 0x14FFFFFF : 0xFFFFFFFF, 0.0f, 0.0f, wide / 256.0f, tall / 128.0f));
+                device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+            }
+            device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+            // The first frame passes where the stencil holds 1 alone.
+            device->SetRenderState(D3DRS_STENCILFUNC, frame == 0 ? D3DCMP_EQUAL : D3DCMP_LESS);
+            device->SetRenderState(D3DRS_STENCILREF, frame == 0 ? 1 : 0);
+            device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+            blend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+            filter(0, D3DTEXF_POINT);
+            for (int row = 0; row < 5; ++row) {
+                device->SetTexture(0, textures[0].get());
+                blit(random, textures[0].get(), 0, 0, 64, 40, left - 30.0f + float(row * 11), top - 20.0f + float(row * 35),
+                     random.chance(70) ? 1.0f : 1.5f, random.colour(), 0);
+                glyphs(random, textures[0].get());
+            }
+            // A turned picture reads the stored stencil itself.
+            if (frame == 2 || frame == 5)
+                blit(random, textures[1].get(), 0, 0, 37, 23, left + 60.0f, top + 40.0f, 2.0f, 0xFFFFFFFF, 30.0f);
+            device->SetRenderState(D3DRS_STENCILENABLE, 0);
+        }
+        result.backBuffer = read(backBuffer());
+        result.pixels = device->stats().pixels;
+        close();
+        return result;
+    }
+
     std::vector<Ref<Texture>> textures;
     bool maskedByTexture = false;
     Ref<Texture> renderTarget;
@@ -685,6 +783,26 @@ TEST_F(SpanEquivalenceTest, StencilMasksMarkedByTextureAlphaGiveTheReferenceByte
     uint64_t spanPixels = 0, pixels = 0;
     compareEveryPath(true, spanPixels, pixels);
     EXPECT_GT(spanPixels * 2, pixels);
+}
+
+TEST_F(SpanEquivalenceTest, ClipsMarkedAsOneRectangleGiveTheReferenceBytesFrameAfterFrame) {
+    SoftDeviceConfig config;
+    config.fastPaths = false;
+    const Result reference = clipFrames(config);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const PathVariant &variant : kEveryPath) {
+        config.fastPaths = true;
+        config.threads = variant.threads;
+        config.baselineSpans = variant.baseline;
+        const Result fast = clipFrames(config);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string name = std::string("clip-frames-") + variant.name;
+        EXPECT_EQ(fast.pixels, reference.pixels) << name;
+        if (fast.backBuffer != reference.backBuffer) {
+            saveFailure(name, kWidth, kHeight, reference.backBuffer, fast.backBuffer);
+            ADD_FAILURE() << name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
+        }
+    }
 }
 
 TEST_F(SpanEquivalenceTest, RectanglesAtTheEdgesOfTheSetUpGiveTheReferenceBytes) {
