@@ -16,7 +16,9 @@
 #include "engine/ui/KUIButton.h"
 #include "engine/ui/KUIImage.h"
 #include "engine/ui/KUIText.h"
+#include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/widgets/Draw.h"
+#include "game/ui/widgets/GuiButton.h"
 #include "tests/support/TestSupport.h"
 
 namespace drawcheck {
@@ -84,6 +86,39 @@ bool Outside(const Box &box, const Box &window) {
 bool InTooltip(const KUIElement *element) {
     for (const KUIElement *up = element; up; up = up->getParent())
         if (up->hasClassTag("GuiTip")) return true;
+    return false;
+}
+
+// The tutorial tip an element belongs to, when that tip waits for its
+// answer: it dims the screen and leaves only its own buttons (and the
+// sidebar's controls) taking clicks until it is answered.
+const GuiTutorialPopup *ModalTipOf(const KUIElement *element) {
+    for (const KUIElement *up = element; up; up = up->getParent())
+        if (const auto *tip = dynamic_cast<const GuiTutorialPopup *>(up)) return tip->firstButton ? tip : nullptr;
+    return nullptr;
+}
+
+// Takes no click now: an element not enabled, or inside a button that is
+// not active.
+bool TakesNoInput(const KUIElement *element) {
+    for (const KUIElement *up = element; up; up = up->getParent()) {
+        if (!up->enabled) return true;
+        if (up->hasClassTag("GuiButton") && !static_cast<const GuiButton *>(up)->IsActive()) return true;
+    }
+    return false;
+}
+
+// A part of a tip's copy of this very button, laid on the button's own
+// place so that it shows above the tip's dimmer: the player sees and
+// clicks the button there.
+bool PartOfCopyOf(const KUIElement *part, const KUIElement *button, const Box &buttonBox) {
+    const char *name = button->getName();
+    if (!name || !*name || !ModalTipOf(part)) return false;
+    for (const KUIElement *up = part; up && !dynamic_cast<const GuiTutorialPopup *>(up); up = up->getParent()) {
+        if (!up->hasClassTag("GuiButton") || !up->getName() || std::strcmp(up->getName(), name) != 0) continue;
+        const Box copy = WindowBox(const_cast<KUIElement *>(up), 0, 0, up->getWidth(), up->getHeight());
+        return std::fabs(copy.x0 - buttonBox.x0) <= kEdge && std::fabs(copy.y0 - buttonBox.y0) <= kEdge;
+    }
     return false;
 }
 
@@ -450,7 +485,12 @@ void Checker::CheckDrawn() {
         const auto coversHere = [&](size_t j) {
             if (j <= i) return false;
             const Item &over = items[j];
-            return over.screen == under.screen && !Related(under.element, over.element);
+            if (over.screen != under.screen || Related(under.element, over.element)) return false;
+            // Under a tip that waits for its answer the screen is dimmed
+            // and takes no click: what lies under the tip is not hidden
+            // from a player who could use it now.
+            if (ModalTipOf(over.element) && TakesNoInput(under.element)) return false;
+            return !under.button || !PartOfCopyOf(over.element, under.element, under.box);
         };
         const auto note = [&](const Item &over) {
             const auto *label = under.text ? static_cast<KUIText *>(under.element) : nullptr;
@@ -803,9 +843,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         {"covered", "ViewMap",
          "ViewMap/View Container - ViewMap/bldg_university",
          "SmokeFirstWeekTest.TheTutorialLeadsANewPlayerToAPaidShift", "open: a tutorial tip's frame lies over the top of the university, still locked, while the tip is read"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_condo",
-         "SmokeWalkTest.AWholeGameOnTheStagedData", "open: a tutorial tip's picture lies over the condo while the tip is read"},
         {"offscreen", "ViewMap",
          "ViewMap/View Container - ViewMap/bldg_bank",
          "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: the map drawn larger lies partly outside the 1200-wide screen"},

@@ -12,6 +12,8 @@
 #include "engine/ui/KUIButton.h"
 #include "engine/ui/KUIImage.h"
 #include "engine/ui/KUIText.h"
+#include "game/ui/hud/GuiTutorialPopup.h"
+#include "game/ui/widgets/GuiButton.h"
 #include "tests/game/app/DrawCheck.h"
 #include "tests/support/PointerEvent.h"
 #include "tests/support/UITestSupport.h"
@@ -226,6 +228,42 @@ TEST_F(DrawCheckTest, AButtonIsJudgedByWhatItDrawsAndATooltipCoversNothing) {
     tip->addClassTag("GuiTip");
     Picture(tip, "TIP_FACE", 380, 480, 200, 80, solid);
     EXPECT_EQ(Draw(), (Found{"offscreen PAST_EDGE", "covered UNDER"}));
+}
+
+TEST_F(DrawCheckTest, UnderATipWaitingForItsAnswerOnlyWhatTakesClicksCanBeCovered) {
+    const uint8_t solid[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                               0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                               0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const auto button = [](const char *name, float x, float y, bool active, KUIElement *parent) {
+        auto *made = new GuiButton(parent);
+        made->setName(name);
+        made->setPosition(x, y);
+        made->setSize(80, 40);
+        made->SetActive(active);
+        return made;
+    };
+    // A tip with its OK button dims the screen; the map's buttons are
+    // switched off while it stands, the sidebar's controls stay on.
+    button("MAP_BUILDING", 100, 100, false, KUIElement::s_root);
+    button("SIDEBAR_CONTROL", 300, 100, true, KUIElement::s_root);
+    Label(KUIElement::s_root, "MAP_LABEL", "Diner", 500, 100, 100, 30);
+    // A control the tip shows again by laying its copy on the control's
+    // own place, and one whose copy stands elsewhere.
+    button("COPIED", 100, 300, true, KUIElement::s_root);
+    button("COPIED_ASIDE", 300, 300, true, KUIElement::s_root);
+    auto *modal = new GuiTutorialPopup(KUIElement::s_root, "EAT_REMINDER", "TEXT", 400, 300, 700, 400, 0);
+    ASSERT_NE(modal->firstButton, nullptr);
+    Picture(modal, "MODAL_FACE", 50, 50, 700, 100, solid);
+    Picture(button("COPIED", 100, 300, true, modal), "copy_face", 0, 0, 80, 40, solid);
+    Picture(button("COPIED_ASIDE", 320, 300, true, modal), "copy_face", 0, 0, 80, 40, solid);
+    // A tip without an answer leaves the screen as it is: what it covers
+    // is covered, switched off or not.
+    button("UNDER_PLAIN_TIP", 600, 450, false, KUIElement::s_root);
+    auto *plain = new GuiTutorialPopup(KUIElement::s_root, "WELCOME_1", "TEXT", 400, 300, 700, 500, 0);
+    ASSERT_EQ(plain->firstButton, nullptr);
+    Picture(plain, "PLAIN_FACE", 580, 430, 200, 100, solid);
+    EXPECT_EQ(Draw(), (Found{"covered SIDEBAR_CONTROL", "covered MAP_LABEL", "covered COPIED_ASIDE",
+                             "covered UNDER_PLAIN_TIP"}));
 }
 
 TEST_F(DrawCheckTest, AFindingIsFiledUnderTheScreenItWasDrawnOn) {

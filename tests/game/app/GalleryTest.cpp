@@ -72,6 +72,7 @@
 #include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/screens/popups/ViewPopup.h"
 #include "game/ui/widgets/GuiTabBar.h"
+#include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiTip.h"
 #include "tests/game/app/ScreenWalk.h"
@@ -89,6 +90,8 @@ using slotkinds::SlotKind;
 constexpr int32_t kGalleryRestFrames = 240;
 // Frames a tooltip may take to fade in once the pointer rests.
 constexpr int32_t kTooltipFrames = 40;
+// The place of the tips the game raises on a challenge's victory screen.
+constexpr const char *kOnTheVictory = "victory";
 // Buttons hovered per screen: a store's shelf repeats one tooltip.
 constexpr size_t kHoversPerScreen = 48;
 
@@ -278,6 +281,11 @@ protected:
             if (Pictured(place, name)) return;
             Settle();
             Snap(place, name);
+            // The tutorial's steps for the first and second challenge won
+            // come on this screen.
+            if (name == "ViewChallengeVictory")
+                for (const std::vector<std::string> &row : screenwalk::TutorialRows())
+                    if (TipPlace(row[1]) == kOnTheVictory && TopView() == top) DrawTip(row);
         }
     }
 
@@ -381,18 +389,120 @@ protected:
 
     void BeforeAnswer() override { SnapTop(); }
 
-    // Each tip of the tutorial's table, shown by the map.
-    void DrawTips() {
-        for (const std::vector<std::string> &row : screenwalk::TutorialRows()) {
-            if (!g_viewMap || TopView() != g_viewMap) return;
-            const bool wide = GetParam();
-            g_viewMap->ShowTutorialPopup(row[1], row[8], std::atoi(row[wide ? 2 : 4].c_str()),
-                                         std::atoi(row[wide ? 3 : 5].c_str()), std::atoi(row[6].c_str()),
-                                         std::atoi(row[7].c_str()), std::atoi(row[12].c_str()));
-            Settle();
-            Snap("tips", row[1]);
-            EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE_TUTORIAL"));
-            Step(20);
+    // Where the game raises a tip that does not come over the map: the
+    // building its step happens in; "work" is the player's workplace and
+    // "home" the player's home. The rest come over the map: the map's own
+    // steps, and the news the day brings wherever the player is.
+    static std::string TipPlace(const std::string &id) {
+        static const std::map<std::string, std::string> places = {
+            {"WELCOME_2", "bldg_selfhelp"},       {"WELCOME_3", "bldg_selfhelp"},
+            {"WELCOME_4", "bldg_selfhelp"},       {"CHALLENGE_FREE_1", "bldg_selfhelp"},
+            {"CHALLENGE_FREE_2", "bldg_selfhelp"}, {"CHALLENGE_COMPLETE_3", "bldg_selfhelp"},
+            {"GET_JOB_2", "bldg_cityhall"},       {"GET_JOB_2_AND_A_HALF", "bldg_cityhall"},
+            {"CITY_HALL", "bldg_cityhall"},       {"MAYOR_CAMPAIGN", "bldg_cityhall"},
+            {"MAYOR_LANDSCAPE", "bldg_cityhall"}, {"GET_JOB_4", "bldg_mall"},
+            {"MALL", "bldg_mall"},                {"PETS", "bldg_mall"},
+            {"SPA", "bldg_mall"},                 {"GENERAL", "bldg_mall"},
+            {"FURNITURE", "bldg_mall"},           {"ELECTRONICS", "bldg_mall"},
+            {"CLOTHES", "bldg_mall"},             {"DINER", "bldg_diner"},
+            {"EAT_1", "bldg_diner"},              {"FIRST_CHAT", "bldg_diner"},
+            {"COLLEGE", "bldg_college"},          {"COURSE_ENROLLED", "bldg_college"},
+            {"COURSE_REMINDER", "bldg_college"},  {"WORK_JOB_1", "work"},
+            {"WORK_JOB_2", "work"},               {"JOB_DIFFICULT", "work"},
+            {"JOB_EXPERT_1", "work"},             {"JOB_EXPERT_2", "work"},
+            {"SICK_NO_WORK", "work"},             {"HOME", "home"},
+            {"RELAX", "home"},                    {"EARLY_BED", "home"},
+            {"OUTFIT_CHANGE", "home"},            {"CARS", "bldg_cars"},
+            {"BANK", "bldg_bank"},                {"FAIRGROUNDS", "bldg_fairgrounds"},
+            {"STADIUM", "bldg_stadium"},          {"TRAVEL", "bldg_travel"},
+            {"RESTAURANT", "bldg_restaurant"},    {"UNIVERSITY", "bldg_university"},
+            {"DAYCARE", "bldg_daycare"},          {"HOSPITAL", "bldg_hospital"},
+            {"PAWNSHOP", "bldg_pawnshop"},        {"POLICE", "bldg_police"},
+            {"GYM", "bldg_gym"},
+        };
+        if (id == "CHALLENGE_COMPLETE_1" || id == "CHALLENGE_COMPLETE_2") return kOnTheVictory;
+        const auto found = places.find(id);
+        if (found == places.end()) return "map";
+        if (found->second == "home") return g_player ? g_player->home : "map";
+        if (found->second == "work") {
+            const std::string job = g_player ? TessalyExtensions::ToLower(g_player->GetJobBuildingID()) : "";
+            return job.empty() ? "bldg_diner" : job;
+        }
+        return found->second;
+    }
+
+    // Shows one tip on the screen on top as the game's trigger does (the
+    // screen's own arrangements: what it locks, points at or copies), draws
+    // it once it rests and closes it with the tutorial's close event.
+    void DrawTip(const std::vector<std::string> &row) {
+        View *top = TopView();
+        if (!top) return;
+        const bool wide = GetParam();
+        top->ShowTutorialPopup(row[1], row[8], std::atoi(row[wide ? 2 : 4].c_str()),
+                               std::atoi(row[wide ? 3 : 5].c_str()), std::atoi(row[6].c_str()),
+                               std::atoi(row[7].c_str()), std::atoi(row[12].c_str()));
+        Settle();
+        Snap("tips", row[1]);
+        EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE_TUTORIAL"));
+        Step(20);
+    }
+
+    // Each tip of the tutorial's table on the screen of its step: over the
+    // map, or in the building its step happens in.
+    void DrawTips(smoke::VisitsReport &report) {
+        // A test hook that skips the job board's application (its details
+        // are drawn at city hall): the work steps are drawn at the
+        // player's workplace, with its work tab and panel.
+        if (g_player && !g_player->HasJob() && g_database)
+            g_player->SetJob(g_database->GetDatum("JOB_DISHWASHER"));
+        std::map<std::string, std::vector<std::vector<std::string>>> byPlace;
+        for (const std::vector<std::string> &row : screenwalk::TutorialRows())
+            byPlace[TipPlace(row[1])].push_back(row);
+        for (auto &[place, rows] : byPlace) {
+            // Drawn on the challenge's victory screen when it came; else
+            // over the map it returns to.
+            if (place == kOnTheVictory) {
+                rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                          [this](const auto &row) { return Pictured("tips", row[1]); }),
+                           rows.end());
+                if (rows.empty()) continue;
+            }
+            if (auto back = BackToMap(report); !back) {
+                failures.push_back("tips at " + place + ": " + back.message());
+                return;
+            }
+            if (place == "map" || place == kOnTheVictory) {
+                for (const auto &row : rows)
+                    DrawTip(row);
+                continue;
+            }
+            StepUntil([] { return g_viewMap && g_viewMap->enabled; }, kGalleryRestFrames * 2);
+            if (auto inside = GoInto(place, report); !inside) {
+                failures.push_back("tips at " + place + ": " + inside.message());
+                continue;
+            }
+            auto *building = dynamic_cast<ViewBuilding *>(TopView());
+            for (const auto &row : rows) {
+                if (TopView() != building) break;
+                // The shift's step stands on the work panel: its tab is
+                // clicked first, as the step before it asks.
+                if (row[1] == "WORK_JOB_2" && building->tabRow && building->tabRow->tabBar)
+                    if (GuiTab *work = building->tabRow->tabBar->FindTab(TabController::kTabWork)) {
+                        ClickAt(work, work->getWidth() / 2.0f, work->getHeight() / 2.0f);
+                        Settle();
+                    }
+                DrawTip(row);
+            }
+            // The work steps hold the player at work until a shift is
+            // worked: the tab row is given back as the shift would.
+            if (building && TopView() == building && building->tabRow) {
+                building->tabRow->SetEnabled(true);
+                if (building->tabRow->tabBar)
+                    if (GuiTab *leave = building->tabRow->tabBar->FindTab(TabController::kTabLeave))
+                        leave->tabEnabled = true;
+            }
+            if (auto left = LeaveToMap(report); !left)
+                failures.push_back("tips at " + place + ": " + std::string(left.message()));
         }
     }
 
@@ -716,6 +826,112 @@ protected:
         g_player->home = ownHome;
     }
 
+    // The popups whose texts hold values, raised with the event and the
+    // values their callers in the game give them, taken from the played
+    // state: a building's unlock and lock (its name, description and the
+    // challenges still to do), the alerts' popups (the values their alerts
+    // carry: the rent owed, a sale's discount and store, the score and
+    // place), a friend's call, the new jobs, a challenger's race, a failed
+    // application and an outing's result. False for the other styles.
+    bool RaiseAsTheGameDoes(const std::string &style, NPC *someone) {
+        const auto startsWith = [&style](const char *prefix) { return style.rfind(prefix, 0) == 0; };
+        const auto buildingOf = [&style](size_t prefix) {
+            return g_database ? g_database->GetDatum(TessalyExtensions::ToLower(style.substr(prefix))) : nullptr;
+        };
+        const auto raise = [&style](const char *title, const char *body, std::vector<std::string> values) {
+            EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", style, title, body, std::move(values), ""));
+        };
+        if (startsWith("UNLOCK_")) {
+            Datum *record = buildingOf(7);
+            raise("BUILDING_FRESHLY_UNLOCKED_TITLE", "", {record ? record->GetName() : style.substr(7)});
+            return true;
+        }
+        if (startsWith("LOCKED_")) {
+            Datum *record = buildingOf(7);
+            if (!record) return false;
+            auto *building = dynamic_cast<DatumBuilding *>(record);
+            const int32_t unlockAt = building ? building->unlockNumber : 0;
+            std::vector<std::string> values = {record->GetName(), record->GetDescription()};
+            const char *body = "LOCKED_BUILDING_BODY";
+            if (unlockAt == -1) {
+                body = "LOCKED_BUILDING_BODY_FIRST_CHALLENGE_START";
+            } else if (unlockAt == -2) {
+                body = "LOCKED_BUILDING_BODY_FIRST_JOB";
+            } else {
+                const int32_t done = g_orvantaManager ? g_orvantaManager->getNumCompletedChallenges() : 0;
+                values.push_back(std::to_string(std::max(1, unlockAt - done)));
+            }
+            raise("LOCKED_BUILDING_TITLE", body, values);
+            return true;
+        }
+        if (startsWith("ALERT_RENT_")) {
+            raise("", "", {std::to_string(g_player ? std::abs(g_player->GetRent()) : 0)});
+            return true;
+        }
+        if (style == "ALERT_SALE") {
+            Datum *store = g_database ? g_database->GetDatum("bldg_general") : nullptr;
+            raise("", "", {"20", store ? store->GetName() : std::string()});
+            return true;
+        }
+        const std::string score = TessalyExtensions::FormatNumber(g_player ? g_player->score : 0, true);
+        if (style == "ALERT_HIGHSCORE") {
+            raise("", "", {score, TessalyExtensions::FormatNumber(2, false)});
+            return true;
+        }
+        if (style == "ALERT_HIGHSCORE_TOP") {
+            raise("", "", {score});
+            return true;
+        }
+        if (style == "ALERT_NEWJOB" && g_database) {
+            std::vector<std::string> jobs;
+            // Jobs of a building, as the jobs the player comes to qualify
+            // for are.
+            for (Datum *record : g_database->recordsByType[DATUM_TYPE_JOB]) {
+                auto *job = dynamic_cast<DatumJob *>(record);
+                if (jobs.size() < 2 && job && g_database->GetDatum(job->GetBuildingID())) jobs.push_back(job->id);
+            }
+            EventHandler::TriggerEvents(new EEventPopupNewJobs("EVENT_POPUP_NEW_JOBS", style, jobs));
+            return true;
+        }
+        if (!someone) return false;
+        if (style == "ALERT_PHONE") {
+            // A friend's call about a sale, as the sale's phone alert holds it.
+            Datum *store = g_database ? g_database->GetDatum("bldg_general") : nullptr;
+            EventHandler::TriggerEvents(new EEventPopupCharacter(
+                "EVENT_POPUP_CHARACTER", style, "", "ALERT_PHONE_SALE",
+                {someone->GetName(), store ? store->GetName() : std::string(), "20"}, "", someone));
+            return true;
+        }
+        if (style == "CHOICE_AVATAR_YESNO") {
+            Challenge *race =
+                g_orvantaManager ? g_orvantaManager->getChallenge("CHALLENGE_STARTING_0") : nullptr;
+            EventHandler::TriggerEvents(new EEventPopupCharacter(
+                "EVENT_POPUP_CHARACTER", style, "OPPONENT_CHOICE_TITLE", "OPPONENT_CHOICE_BODY",
+                {someone->GetName(), std::to_string(race ? race->rewardWithOpponent : 0)}, "", someone));
+            return true;
+        }
+        if (style == "POST_ACTIVITY") {
+            EventHandler::TriggerEvents(new EEventPopupCharacter("EVENT_POPUP_CHARACTER", style,
+                                                                 "DO_ACTIVITY_HEADER", "DO_ACTIVITY_BODY",
+                                                                 {someone->PickResponse("okDate")}, "", someone));
+            return true;
+        }
+        if (style == "JOB_APPLICATION_FAILURE" && g_database && g_player) {
+            // The job board's answer to a job whose charisma the player
+            // lacks.
+            const int32_t charisma = int32_t(g_player->GetTrait("charisma"));
+            for (Datum *record : g_database->recordsByType[DATUM_TYPE_JOB]) {
+                auto *job = dynamic_cast<DatumJob *>(record);
+                if (!job || job->charisma <= charisma) continue;
+                raise("JOB_APPLICATION_FAILURE_TITLE", "JOB_APPLICATION_FAILURE_BODY",
+                      {FontSystem::GetString("JOB_APPLICATION_FAILURE_AMOUNT_CHARISMA",
+                                             {std::to_string(job->charisma), std::to_string(charisma)})});
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Every popup style of the data not met in play, raised by the popup
     // event over the map with the title and message the game raises it
     // with (the styles whose template holds its own texts take none); the
@@ -744,7 +960,7 @@ protected:
         // The game's ending leaves for the map its own way: last.
         std::stable_partition(styles.begin(), styles.end(),
                               [](const std::string &s) { return s != "GAME_ENDING"; });
-        Character *someone = nullptr;
+        NPC *someone = NPC::FindByID("npc_ada");
         for (const auto &[id, npc] : g_npcs)
             if (npc && !someone) someone = npc;
         for (const std::string &style : styles) {
@@ -756,14 +972,16 @@ protected:
                     return;
                 }
             }
-            const auto known = raised.find(style);
-            const Raised texts = known != raised.end() ? known->second : Raised{"", "", false};
-            if (texts.aboutSomeone && someone)
-                EventHandler::TriggerEvents(new EEventPopupCharacter(
-                    "EVENT_POPUP_CHARACTER", style, texts.title, texts.body, {}, "", someone));
-            else
-                EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", style, texts.title, texts.body,
-                                                            std::vector<std::string>{}, ""));
+            if (!RaiseAsTheGameDoes(style, someone)) {
+                const auto known = raised.find(style);
+                const Raised texts = known != raised.end() ? known->second : Raised{"", "", false};
+                if (texts.aboutSomeone && someone)
+                    EventHandler::TriggerEvents(new EEventPopupCharacter(
+                        "EVENT_POPUP_CHARACTER", style, texts.title, texts.body, {}, "", someone));
+                else
+                    EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", style, texts.title, texts.body,
+                                                                std::vector<std::string>{}, ""));
+            }
             if (!StepUntil([] { return dynamic_cast<ViewPopup *>(TopView()) != nullptr; }, 60)) {
                 failures.push_back("popups " + style + ": did not open");
                 continue;
@@ -875,7 +1093,7 @@ TEST_P(GalleryTest, DISABLED_DrawsEveryScreenOfAPlayedGame) {
         if (!drawn) break;
     }
     DrawHomes(report);
-    DrawTips();
+    DrawTips(report);
     DrawMilestones(report);
     DrawPopups(report);
     DrawElection(report);

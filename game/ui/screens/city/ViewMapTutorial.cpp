@@ -56,8 +56,6 @@ constexpr float kTopLine = 0.98f;
 constexpr float kHighLine = 0.85f;
 constexpr float kHappyLine = 750.0f;
 constexpr float kHappyMarkerLevel = 0.85f;
-constexpr float kRentScale = 0.786f;
-constexpr float kRentRotation = 90.0f;
 constexpr float kMarkerTextHeight = 20.0f;
 // The phone button's circle, seen from the trophies button.
 constexpr int32_t kTrophyArrowShift = -80;
@@ -266,11 +264,15 @@ void CopyHud(ViewMap &map, const std::string &id) {
     } else if (id == "WAKE_UP") {
         if (g_sidebar) CopyHappyMeter(popup, map.player, sidebarX, origin);
     } else if (id == "RENT_OVERDUE") {
-        if (!g_sidebar) return;
-        GuiSprite *rent = Picture(popup, "images/sidebar/meter_RentBG_8_4.png");
-        rent->setRotation(kRentRotation);
-        rent->setScale(kRentScale);
-        rent->setPosition(sidebarX + 303.0f - origin.x, 54.0f - origin.y);
+        // The sidebar's rent button, laid on its own place above the dimmer
+        // where the arrow points.
+        KUIElement *original = SidebarChild("BTN_RENT");
+        if (!original) return;
+        float x = 0, y = 0, popupX = 0, popupY = 0;
+        original->localToWindow(0, 0, &x, &y);
+        popup->localToWindow(0, 0, &popupX, &popupY);
+        GuiButton *copy = CopyMapButton(popup, "sidebar", "BTN_RENT", x - popupX, y - popupY);
+        if (copy) copy->setScaleXY(original->scaleX, original->scaleY);
     } else if (id == "FIRST_FRIEND") {
         if (g_menuBar) CopyMenuButton(popup, "BTN_FRIENDS", g_menuBar->GetFriendsButton(), origin);
     } else if (id == "TROPHY_WIN") {

@@ -24,7 +24,7 @@ inline const std::string kMapView =
     R"(<view name="MAP">)"
     R"(<building name="bldg_selfhelp"/><building name="bldg_cityhall"/><building name="bldg_gym"/>)"
     R"(<building name="bldg_diner"/><sprite name="bldg_apartment" offsetX="400" offsetY="300"/>)"
-    R"(<sidebar name="SIDEBAR"><button name="BTN_HUNGER"><sprite name="alert"/></button>)"
+    R"(<sidebar name="SIDEBAR"><button name="BTN_HUNGER"><sprite name="alert"/></button><button name="BTN_RENT"/>)"
     R"(<button name="BTN_ICP_I"><text name="label" stringID="VALUE" width="40" height="20"/></button>)"
     R"(<button name="BTN_ICP_C"><text name="label" stringID="VALUE" width="40" height="20"/></button>)"
     R"(<button name="BTN_ICP_P"><text name="label" stringID="VALUE" width="40" height="20"/></button>)"

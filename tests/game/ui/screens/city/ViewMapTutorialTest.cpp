@@ -217,6 +217,26 @@ TEST_F(ViewMapTutorialTest, TheTraitButtonCopiesShowTheTruncatedTraits) {
     }
 }
 
+TEST_F(ViewMapTutorialTest, TheOverdueRentStepLaysTheRentButtonOnItsOwnPlace) {
+    MapWorld();
+    auto *rent = new GuiButton(g_sidebar);
+    rent->setPosition(90.0f, 420.0f);
+    rent->setScaleXY(0.8f, 0.8f);
+    g_sidebar->elements["BTN_RENT"] = rent;
+    for (const float sidebarY : {100.0f, 260.0f}) {
+        g_sidebar->setPosition(700.0f, sidebarY);
+        NewTutorial({});
+        Show("RENT_OVERDUE");
+        auto *copy = static_cast<GuiButton *>(Copy("BTN_RENT"));
+        ASSERT_NE(copy, nullptr);
+        float x = 0, y = 0;
+        copy->localToWindow(0, 0, &x, &y);
+        EXPECT_EQ(x, 790.0f);
+        EXPECT_EQ(y, sidebarY + 420.0f);
+        EXPECT_EQ(copy->scaleX, 0.8f);
+    }
+}
+
 TEST_F(ViewMapTutorialTest, MenuBarCopiesSitOnTheirButtonsAndAMissingNodeCopiesNothing) {
     MapWorld();
     auto *menuBar = new GuiMenuBar(map->container, nullptr);
