@@ -17,6 +17,7 @@
 #include "engine/ui/KUIImage.h"
 #include "engine/ui/KUIText.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
+#include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/widgets/Draw.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "tests/support/TestSupport.h"
@@ -86,6 +87,15 @@ bool Outside(const Box &box, const Box &window) {
 bool InTooltip(const KUIElement *element) {
     for (const KUIElement *up = element; up; up = up->getParent())
         if (up->hasClassTag("GuiTip")) return true;
+    return false;
+}
+
+// A cloud of the map's sky drifts over the town and on: it takes no click
+// and hides a roof only while it passes.
+bool IsMapCloud(const KUIElement *element) {
+    if (!g_viewMap) return false;
+    for (const MapCloud &cloud : g_viewMap->clouds)
+        if (cloud.sprite == element) return true;
     return false;
 }
 
@@ -441,8 +451,10 @@ void Checker::CheckDrawn() {
         }
 
         // A tooltip lies over the screen by design, only while the pointer
-        // rests on what it tells of: it covers nothing for good.
-        if (element->hasClassTag("KUIImage") && element->effectiveAlpha >= kOpaque && !InTooltip(element))
+        // rests on what it tells of, and a cloud only while it drifts by:
+        // they cover nothing for good.
+        if (element->hasClassTag("KUIImage") && element->effectiveAlpha >= kOpaque && !InTooltip(element) &&
+            !IsMapCloud(element))
             covers.push_back(items.size());
         items.push_back(item);
     }
