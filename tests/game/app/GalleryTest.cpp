@@ -335,9 +335,12 @@ protected:
             ++hovered;
             Hover(int32_t(x), int32_t(y));
             const bool shown = StepUntil(
+                // A tip waits a moment before it fades in: it is drawn
+                // once it has faded in whole.
                 [] {
                     return GuiTip::s_shownTip && ShownOnScreen(GuiTip::s_shownTip) &&
-                           !AnythingMoves(GuiTip::s_shownTip) && !GuiTip::s_shownTip->isAnimating();
+                           !AnythingMoves(GuiTip::s_shownTip) && !GuiTip::s_shownTip->isAnimating() &&
+                           GuiTip::s_shownTip->effectiveAlpha >= 0.99f;
                 },
                 kTooltipFrames);
             if (!shown || !GuiTip::s_shownTip) continue;
