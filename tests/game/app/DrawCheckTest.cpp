@@ -12,6 +12,7 @@
 #include "engine/ui/KUIButton.h"
 #include "engine/ui/KUIImage.h"
 #include "engine/ui/KUIText.h"
+#include "game/framework/EventHandler.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "tests/game/app/DrawCheck.h"
@@ -35,6 +36,8 @@ protected:
     }
     void TearDown() override {
         KUIElement::deleteAllElements();
+        // The tips' listeners, let go of as the tips went, are freed.
+        EventHandler::removeDeleted();
         checker.reset();
         font.reset();
         testsupport::UITest::TearDown();
