@@ -36,11 +36,11 @@ protected:
     }
     void TearDown() override {
         KUIElement::deleteAllElements();
-        // The tips' listeners, let go of as the tips went, are freed.
-        EventHandler::removeDeleted();
         checker.reset();
         font.reset();
         testsupport::UITest::TearDown();
+        // The tips' listeners, let go of as the tips went, are freed.
+        EventHandler::removeDeleted();
     }
 
     KUIText *Label(KUIElement *parent, const char *name, const char *text, float x, float y, float w, float h,
