@@ -208,6 +208,7 @@ struct Lint {
                     report.warning(name, child->line, "string '" + id->value + "' is defined again; the first counts");
                 imagesInText(name, child->line, child->text);
                 popupTextStyle(name, *child, id->value);
+                darkInkOutline(name, *child, id->value);
                 const ScanAttribute *font = child->attribute("font");
                 checkText(*fonts, font ? font->value : "font_title.ttf", name, child->line,
                           "string '" + id->value + "'", id->value, child->text, report);
@@ -251,6 +252,24 @@ struct Lint {
         if ((endsWith("_TITLE") || endsWith("_HEADER")) && !node.attribute("font") && !node.attribute("size"))
             report.error(name, node.line,
                          "string '" + key + "' has no font nor size: a title is drawn in the 14-pixel default");
+    }
+
+    // Every text gets a one-pixel outline, black at 30 %, unless its string
+    // says otherwise. Round dark ink that outline only smears the letters
+    // into a bold blot, so a dark string must name its outline: a thickness
+    // (0 for none) or a colour of its own.
+    void darkInkOutline(const std::string &name, const ScanNode &node, const std::string &key) {
+        const ScanAttribute *colour = node.attribute("color");
+        if (!colour || node.attribute("outlineThickness") || node.attribute("outlineColor")) return;
+        const std::string &hex = colour->value;
+        if (hex.size() != 7 || hex[0] != '#' || hex.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+            return;
+        auto channel = [&hex](size_t at) { return std::stoi(hex.substr(at, 2), nullptr, 16); };
+        const double lightness = 0.2126 * channel(1) + 0.7152 * channel(3) + 0.0722 * channel(5);
+        if (lightness < 110.0)
+            report.error(name, node.line,
+                         "string '" + key + "' is dark ink under the default black outline, which smears it: "
+                         "give it outlineThickness=\"0\" or an outlineColor");
     }
 
     void viewWidgets(const std::string &view, const ScanNode &node) {
