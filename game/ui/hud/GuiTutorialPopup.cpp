@@ -28,6 +28,8 @@ constexpr float kPairHalfGap = 40.0f;
 // From the buttons' lower edge up from the frame's, and from the text's
 // lower edge up to the buttons.
 constexpr float kButtonMargin = 16.0f;
+// The small button picture's transparent rim around its face.
+constexpr float kButtonRim = 5.0f;
 constexpr float kTextButtonGap = 4.0f;
 constexpr float kPopFromScale = 0.1f;
 constexpr double kPopMs = 200.0;
@@ -100,7 +102,9 @@ GuiButton *MakeButton(KUIElement *parent, const char *label, const char *eventNa
     auto *button = new GuiButton(parent);
     button->AddSprite("images/ui/buttonSmall", 0, 5, ".png");
     button->SetShadow("images/ui/buttonSmallShadow.png", 2.0f, 2.0f);
-    button->AddText("label", button->getWidth(), button->getHeight(), 0.0f, 0.0f, label, 2, 2);
+    // The label lies on the face, inside the picture's transparent rim.
+    button->AddText("label", button->getWidth() - 2.0f * kButtonRim, button->getHeight() - 2.0f * kButtonRim,
+                    kButtonRim, kButtonRim, label, 2, 2);
     button->SetClickEvent(new EEvent(eventName));
     return button;
 }
@@ -159,7 +163,8 @@ GuiTutorialPopup::GuiTutorialPopup(KUIElement *parentElement, const std::string 
         break;
     }
 
-    const float centre = static_cast<float>(popupWidth / 2);
+    // The buttons stand under the text, clear of the guide at the left.
+    const float centre = kTextX + bodyText->getWidth() * 0.5f;
     if (tutorialID == "WELCOME_5") {
         firstButton = MakeButton(frameContainer, "NO", "EVENT_TUTORIAL_NO");
         secondButton = MakeButton(frameContainer, "YES", "EVENT_TUTORIAL_YES");
@@ -169,8 +174,8 @@ GuiTutorialPopup::GuiTutorialPopup(KUIElement *parentElement, const std::string 
     } else if (HasOKButton(tutorialID)) {
         firstButton = MakeButton(frameContainer, "OK_BIG", "EVENT_CLOSE_TUTORIAL");
     }
-    // The buttons sit inside the frame along its lower edge, the text ending
-    // above them.
+    // The buttons sit inside the frame along its lower edge, centred under
+    // the text, which ends above them.
     if (firstButton) {
         const float top = h - kButtonMargin - firstButton->getHeight();
         if (secondButton) {

@@ -450,6 +450,40 @@ protected:
         Step(20);
     }
 
+    // The avatar creator as the menu's button opens it: its first tip comes
+    // with it, the second with the first press of Done, and the second press
+    // gives the menu back.
+    void DrawAvatarCreator() {
+        if (auto clicked = ClickNamed("BTN_AVATAR"); !clicked) {
+            failures.push_back("front ViewAvatar: " + std::string(clicked.message()));
+            return;
+        }
+        if (!StepUntilTop("ViewAvatar", kGalleryRestFrames)) {
+            failures.push_back("front ViewAvatar: did not open; " + Top());
+            return;
+        }
+        View *creator = TopView();
+        for (const char *tip : {"AVATAR_CREATOR", "AVATAR_CREATOR_2"}) {
+            const auto shown = [creator, tip] {
+                return creator->GetTutorialPopup() && creator->GetTutorialPopupID() == tip;
+            };
+            if (!StepUntil(shown, kGalleryRestFrames)) {
+                failures.push_back(std::string("tips ") + tip + ": did not come on the avatar creator");
+                return;
+            }
+            Settle();
+            Snap("tips", tip);
+            EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE_TUTORIAL"));
+            Settle();
+            if (std::string(tip) == "AVATAR_CREATOR") Snap("front", "ViewAvatar");
+            if (auto done = ClickNamed("BTN_DONE", creator); !done) {
+                failures.push_back("front ViewAvatar: " + std::string(done.message()));
+                return;
+            }
+        }
+        if (!StepUntilTop("ViewMain", kGalleryRestFrames)) failures.push_back("front ViewAvatar: stays; " + Top());
+    }
+
     // Each tip of the tutorial's table on the screen of its step: over the
     // map, or in the building its step happens in.
     void DrawTips(smoke::VisitsReport &report) {
@@ -462,14 +496,13 @@ protected:
         for (const std::vector<std::string> &row : screenwalk::TutorialRows())
             byPlace[TipPlace(row[1])].push_back(row);
         for (auto &[place, rows] : byPlace) {
-            // Drawn on the challenge's victory screen when it came; else
-            // over the map it returns to.
-            if (place == kOnTheVictory) {
-                rows.erase(std::remove_if(rows.begin(), rows.end(),
-                                          [this](const auto &row) { return Pictured("tips", row[1]); }),
-                           rows.end());
-                if (rows.empty()) continue;
-            }
+            // The tips drawn where they came in play (the avatar creator's,
+            // a challenge's victory screen's) are not drawn again; the
+            // victory's when it did not come are drawn over the map.
+            rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                      [this](const auto &row) { return Pictured("tips", row[1]); }),
+                       rows.end());
+            if (rows.empty()) continue;
             if (auto back = BackToMap(report); !back) {
                 failures.push_back("tips at " + place + ": " + back.message());
                 return;
@@ -1085,6 +1118,7 @@ TEST_P(GalleryTest, DISABLED_DrawsEveryScreenOfAPlayedGame) {
     ASSERT_TRUE(StartOnTheMap("Ann", [this] {
         Settle();
         Snap("front", "ViewMain");
+        DrawAvatarCreator();
     }));
     WriteExpected();
     smoke::VisitsReport report;

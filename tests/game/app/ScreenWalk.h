@@ -122,8 +122,9 @@ inline void ForEachScreen(bool wide, const Visitor &visit) {
         const int32_t x = std::atoi(row[wide ? 2 : 4].c_str()), y = std::atoi(row[wide ? 3 : 5].c_str());
         auto *tip = new GuiTutorialPopup(root.get(), row[1], row[8], x, y, std::atoi(row[6].c_str()),
                                          std::atoi(row[7].c_str()), std::atoi(row[12].c_str()));
-        // As it stands once it has popped up.
-        if (tip->frameContainer) tip->frameContainer->setScale(1.0f);
+        // As it stands once it has popped up: the pop's growth is ended,
+        // else it would go on shrinking the tip while it is measured.
+        if (tip->frameContainer) tip->frameContainer->animateScale(1.0f, 1.0f, 0.0, 0.0, KUIElement::kEaseLinear);
         visit("tip " + row[1], root.get(), true);
     }
 }

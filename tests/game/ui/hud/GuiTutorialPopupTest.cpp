@@ -98,7 +98,7 @@ TEST_F(GuiTutorialPopupTest, TheTipChoosesItsButtons) {
         EXPECT_EQ(raised, std::vector<std::string>(c.clickEvents.begin(), c.clickEvents.end())) << c.id;
         if (popup->secondButton) {
             EXPECT_LT(popup->firstButton->getX(), popup->secondButton->getX()) << c.id;
-            EXPECT_FLOAT_EQ(popup->secondButton->getX(), 290.0f) << "40 right of the middle";
+            EXPECT_FLOAT_EQ(popup->secondButton->getX(), 355.0f) << "40 right of the text's middle";
         }
         delete popup;
     }
@@ -163,12 +163,12 @@ TEST_F(GuiTutorialPopupTest, ThePanelPopsOpenAndTheGuideSticksOutOfItsLeftEdge) 
     delete popup;
 }
 
-// The buttons sit inside the frame, under the text; the pointer finds each
-// of them over its whole face.
+// The buttons sit inside the frame, under the text and clear of the guide;
+// the pointer finds each of them over its whole face.
 TEST_F(GuiTutorialPopupTest, EveryButtonSitsInsideTheFrameUnderTheTextAndTakesThePointer) {
     for (int32_t look = 0; look < 5; ++look)
         writeImage("images/ui/buttonSmall" + std::to_string(look) + ".png", 100, 36);
-    for (const char *id : {"OK", "WELCOME_5"}) {
+    for (const char *id : {"OK", "WELCOME_5", "AVATAR_CREATOR_2"}) {
         SCOPED_TRACE(id);
         // A view's place: the popup's parent covers the logical screen.
         auto *view = new KUIElement(KUIElement::s_root);
@@ -177,7 +177,7 @@ TEST_F(GuiTutorialPopupTest, EveryButtonSitsInsideTheFrameUnderTheTextAndTakesTh
         Frames(7);
         for (GuiButton *button : {popup->firstButton, popup->secondButton}) {
             if (!button) continue;
-            EXPECT_GE(button->getX(), 24.0f);
+            EXPECT_GE(button->getX(), popup->guide->getX() + popup->guide->getWidth());
             EXPECT_LE(button->getX() + button->getWidth(), 500.0f - 24.0f);
             EXPECT_LE(button->getY() + button->getHeight(), 300.0f - 12.0f);
             EXPECT_LE(popup->bodyText->getY() + popup->bodyText->getHeight(), button->getY());
@@ -207,10 +207,11 @@ TEST_F(GuiTutorialPopupTest, OnlyATipWithButtonsDimsTheScreenBehindIt) {
     EXPECT_FLOAT_EQ(popup->dimmer->alpha, 0.0f);
     Frames(8);
     EXPECT_FLOAT_EQ(popup->dimmer->alpha, 0.4f) << "250 ms";
-    // NO left, YES right, 80 apart around the middle of the bottom edge.
+    // NO left, YES right, 80 apart around the middle of the text above them
+    // (170 to 460).
     const float gapStart = popup->firstButton->getX() + popup->firstButton->getWidth();
     EXPECT_FLOAT_EQ(popup->secondButton->getX() - gapStart, 80.0f);
-    EXPECT_FLOAT_EQ(gapStart, 210.0f);
+    EXPECT_FLOAT_EQ(gapStart, 275.0f);
     KUIElement::sendMessageCode(popup->secondButton, KUIButton::kMessageClick, 0, 0, 0, 0, 0, 0);
     EXPECT_FALSE(popup->visible);
     delete popup;
