@@ -719,11 +719,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         {"covered", "ViewBuildingFood bldg_diner InterfaceWork",
          "bldg_diner/View Container - ViewBuildingFood/viewbuilding_scenes/<Scene>/<element>/<GuiText>",
          "SmokeQuestFinanceTest.FinanceQuest/Wide", "open: \"Click someone to chat\" lies under bldg_diner/View, drawn later"},
-        {"covered", "ViewBuildingFood bldg_diner InterfaceWork",
-         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_scenes/<Scene>/<element>/bldg_diner/BUBBLE/<GuiText>",
-         "GalleryTest.DISABLED_DrawsEveryScreenOfAPlayedGame/Narrow",
-         "open: beside the narrow sidebar the keeper's bubble stands at the keeper's feet, where the work step's tip "
-         "lies; the tip is read over the line the keeper says for a few seconds"},
         {"offscreen", "ViewBuildingFood bldg_diner InterfaceWork",
          "bldg_diner/View Container - ViewBuildingFood/TABS/<GuiTab>",
          "SmokeStatsTest.TheStatisticsShowADayOfWork", "open: lies partly outside the 1600-wide screen"},

@@ -333,6 +333,11 @@ protected:
             button->localToWindow(button->getWidth() / 2.0f, button->getHeight() / 2.0f, &x, &y);
             if (x < 0 || y < 0 || x >= float(LogicalWidth()) || y >= screenwalk::kScreenHeight) continue;
             ++hovered;
+            // The pointer leaves first and any tooltip shown goes: a tip
+            // left shown from before (a card that came under the resting
+            // pointer) would pass for this button's.
+            Hover(1, 1);
+            StepUntil([] { return GuiTip::s_shownTip == nullptr; }, kTooltipFrames);
             Hover(int32_t(x), int32_t(y));
             const bool shown = StepUntil(
                 // A tip waits a moment before it fades in: it is drawn
@@ -452,7 +457,7 @@ protected:
 
     // The avatar creator as the menu's button opens it: its first tip comes
     // with it, the second with the first press of Done, and the second press
-    // gives the menu back.
+    // closes it (a new player goes on to the map).
     void DrawAvatarCreator() {
         if (auto clicked = ClickNamed("BTN_AVATAR"); !clicked) {
             failures.push_back("front ViewAvatar: " + std::string(clicked.message()));
@@ -481,7 +486,8 @@ protected:
                 return;
             }
         }
-        if (!StepUntilTop("ViewMain", kGalleryRestFrames)) failures.push_back("front ViewAvatar: stays; " + Top());
+        if (!StepUntil([creator] { return TopView() != creator; }, kGalleryRestFrames))
+            failures.push_back("front ViewAvatar: stays; " + Top());
     }
 
     // Each tip of the tutorial's table on the screen of its step: over the

@@ -48,10 +48,11 @@ void ViewMap::SpawnCloud(bool scatter) {
     sprite->AddFrame(kPictures[picture - 1], 1, false, 0);
 
     const auto row = static_cast<float>(TessalyExtensions::RandomInt(-10, 70));
-    // Lower clouds are nearer: larger and faster.
+    // Lower clouds are nearer: larger and faster, the nearest at most 1.21
+    // times its picture.
     const float depth = row / 200.0f + 0.7f;
     sprite->setCenter(0.0f, 0.0f);
-    sprite->setScale(TessalyExtensions::RandomFloat(0.6f, 1.2f) * depth);
+    sprite->setScale(TessalyExtensions::RandomFloat(0.6f, 1.15f) * depth);
     const float left = scatter
                            ? static_cast<float>(TessalyExtensions::RandomInt(0, ScreenWidth() - sprite->getWidth()))
                            : -sprite->getWidth();

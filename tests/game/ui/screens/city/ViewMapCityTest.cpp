@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/game/ui/screens/city/MapFixture.h"
 
 namespace {
@@ -279,6 +281,20 @@ TEST_F(ViewMapCityTest, WithEffectsOffNothingStartsAndTheOfferIsNeverMade) {
     for (const char *name : {"A_SIREN", "A_BIRDS", "A_AIRPLANE", "A_HOTAIRBALLOON"})
         EXPECT_FALSE(Named(name)->visible) << name;
     EXPECT_EQ(log.Count("EVENT_POPUP"), 0u);
+}
+
+// The nearest, largest clouds stay within the size their pictures are drawn
+// for: no cloud is scaled past 1.25 of its picture.
+TEST_F(ViewMapCityTest, NoCloudIsDrawnLargerThanItsPicture) {
+    ShowMap();
+    // Enough clouds that the nearest row and the largest draw meet.
+    for (int32_t i = 0; i < 20000; ++i)
+        map->SpawnCloud(true);
+    float largest = 0.0f;
+    for (const MapCloud &cloud : map->clouds)
+        largest = std::max(largest, std::max(cloud.sprite->scaleX, cloud.sprite->scaleY));
+    EXPECT_LE(largest, 1.25f);
+    EXPECT_GT(largest, 1.0f) << "the nearest clouds are still drawn larger";
 }
 
 TEST_F(ViewMapCityTest, WithEffectsOnTheMapScattersCloudsAndFlashesTheSirenOnlyWhileThePoliceIsOpen) {
