@@ -111,8 +111,10 @@ private:
     // The outline's copies are the text's glyphs moved by whole pixels, box
     // and all, so the glyph quads of one draw serve every copy: they are
     // recorded once and drawn again until the text, the face, the box or
-    // the layout changes. A face without glyph runs, or a layout whose
-    // copies are not exact displacements of the text, draws each copy.
+    // the layout changes. Where the face can, the outline's copies go as
+    // one draw of their combined coverage. A face without glyph runs, or a
+    // layout whose copies are not exact displacements of the text, draws
+    // each copy.
     struct OutlineRun {
         KTextFace *face = nullptr;
         std::string textBytes;

@@ -15,11 +15,13 @@
 class KTextFace;
 
 // One glyph quad as a draw put it out: the page, the source rectangle and
-// where its top-left corner went.
+// where its top-left corner went, and the face's record of the glyph (-1
+// where the face keeps none).
 struct KTextGlyphQuad {
     int32_t page = 0;
     float sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
     float dx = 0, dy = 0;
+    int32_t glyph = -1;
 };
 
 // The glyph quads of a draw, kept to be drawn again, displaced, and the
@@ -136,4 +138,10 @@ public:
     // Draws the run once per shift, in order, in the face's colour and blend
     // factor, as the draws it was recorded from would have.
     virtual void drawGlyphRun(const KTextGlyphRun &, const KTextShift *, size_t) {}
+    // The copies of drawGlyphRun at every shift drawn at once, as one glyph
+    // per glyph of their combined coverage, where blending them one over
+    // the other and blending their combination give the same picture (an
+    // opaque colour in the usual blend, whole glyphs at whole pixels). False
+    // when the face cannot, and then nothing is drawn.
+    virtual bool drawGlyphRunCombined(const KTextGlyphRun &, const KTextShift *, size_t) { return false; }
 };
