@@ -327,7 +327,9 @@ void KUIText::draw(float drawAlpha, const KMatrix4x4 *) {
         }
         font->setColor(outlineColour[0], outlineColour[1], outlineColour[2], outlineColour[3] * drawAlpha);
         const std::vector<KTextShift> shifts = outlineShifts(false);
-        if (!font->drawGlyphRunCombined(run->glyphs, shifts.data(), shifts.size()))
+        // A fading label draws its copies: what is combined is made per
+        // alpha, once, for labels whose alpha stays.
+        if (drawAlpha < 1.0f || !font->drawGlyphRunCombined(run->glyphs, shifts.data(), shifts.size()))
             font->drawGlyphRun(run->glyphs, shifts.data(), shifts.size());
         font->setColor(textColour[0], textColour[1], textColour[2], textColour[3] * drawAlpha);
         const KTextShift none;

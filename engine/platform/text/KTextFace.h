@@ -138,10 +138,11 @@ public:
     // Draws the run once per shift, in order, in the face's colour and blend
     // factor, as the draws it was recorded from would have.
     virtual void drawGlyphRun(const KTextGlyphRun &, const KTextShift *, size_t) {}
-    // The copies of drawGlyphRun at every shift drawn at once, as one glyph
-    // per glyph of their combined coverage, where blending them one over
-    // the other and blending their combination give the same picture (an
-    // opaque colour in the usual blend, whole glyphs at whole pixels). False
-    // when the face cannot, and then nothing is drawn.
+    // The copies of drawGlyphRun at every shift drawn at once, one quad per
+    // glyph of their combined coverage: the same picture, to the rounding of
+    // the blends, where the face blends as usual and each quad is a whole
+    // glyph at a whole pixel. What is combined is made once per list of
+    // shifts and colour alpha, for a caller whose alpha stays (not for a
+    // fade). False when the face cannot, and then nothing is drawn.
     virtual bool drawGlyphRunCombined(const KTextGlyphRun &, const KTextShift *, size_t) { return false; }
 };

@@ -441,7 +441,7 @@ KTrueText::CombinedCopies::~CombinedCopies() = default;
 
 namespace {
 
-// The exact product of two coverages over 255, as the device blends.
+// The product of two coverages over 255, rounded as the device blends.
 uint32_t mul255(uint32_t a, uint32_t b) {
     const uint32_t t = a * b + 128;
     return (t + (t >> 8)) >> 8;
@@ -454,21 +454,28 @@ constexpr int32_t kCombinedSideMin = 128, kCombinedSideMax = 2048;
 
 } // namespace
 
-// Each glyph's cell holds, at every texel, what is left of a background
-// after the copies at each shift were blended over it: the product of the
-// copies' uncovered parts, taken in the order of the shifts, the way the
-// device blends them one after the other. A copy reads only its glyph's
-// own rectangle of the page, as its quad does.
-const KTrueText::CombinedCopies *KTrueText::combinedFor(const KTextShift *shifts, size_t count) {
-    for (const std::unique_ptr<CombinedCopies> &made : combinedCopies)
-        if (made->shifts.size() == count &&
-            std::equal(shifts, shifts + count, made->shifts.begin(),
-                       [](const KTextShift &a, const KTextShift &b) { return a.x == b.x && a.y == b.y; }))
-            return made.get();
-    if (pageSide <= 0 || pageCount <= 0 || count == 0) return nullptr;
+// Each glyph's cell holds, at every texel, the alpha that covers as much
+// of a background as the copies at each shift, blended one after the other
+// in the colour's alpha, cover together: one less the product of what each
+// copy leaves uncovered, taken in the order of the shifts with the device's
+// rounding. A copy reads only its glyph's own rectangle of the page, as its
+// quad does.
+const KTrueText::CombinedCopies *KTrueText::combinedFor(const KTextShift *shifts, size_t count, uint32_t alpha) {
+    for (size_t i = 0; i < combinedCopies.size(); ++i) {
+        CombinedCopies &made = *combinedCopies[i];
+        if (made.alpha != alpha || made.shifts.size() != count ||
+            !std::equal(shifts, shifts + count, made.shifts.begin(),
+                        [](const KTextShift &a, const KTextShift &b) { return a.x == b.x && a.y == b.y; }))
+            continue;
+        std::rotate(combinedCopies.begin() + ptrdiff_t(i), combinedCopies.begin() + ptrdiff_t(i) + 1,
+                    combinedCopies.end());
+        return combinedCopies.back().get();
+    }
+    if (pageCount <= 0 || pageSide <= 0 || count == 0) return nullptr;
 
     auto copies = std::make_unique<CombinedCopies>();
     copies->shifts.assign(shifts, shifts + count);
+    copies->alpha = alpha;
     int32_t maxX = shifts[0].x, maxY = shifts[0].y;
     copies->minX = shifts[0].x;
     copies->minY = shifts[0].y;
@@ -523,7 +530,7 @@ const KTrueText::CombinedCopies *KTrueText::combinedFor(const KTextShift *shifts
                         const int32_t gx = x + copies->minX - shifts[s].x, gy = y + copies->minY - shifts[s].y;
                         if (gx < 0 || gy < 0 || gx >= w || gy >= h) continue;
                         const uint32_t c = page[size_t(top + gy) * size_t(pageSide) + size_t(left + gx)] >> 24;
-                        left255 = mul255(left255, 255 - c);
+                        left255 = mul255(left255, 255 - mul255(c, alpha));
                     }
                     coverage[size_t(y) * size_t(cw) + size_t(x)] = uint8_t(255 - left255);
                     if (left255 != 255) empty = false;

@@ -176,8 +176,8 @@ public:
     static KBatch *sharedBatch;    // made by the first face; null until then
 
     // The combined coverage of the copies of every glyph at a list of
-    // shifts (drawGlyphRunCombined), made when first asked for and kept
-    // until the pages are built again.
+    // shifts in one colour alpha (drawGlyphRunCombined), made when first
+    // asked for; the last few made are kept until the pages are built again.
     struct CombinedCell {
         bool usable = false; // else runs with the glyph draw their copies
         bool empty = true;   // no coverage: nothing to draw
@@ -185,13 +185,14 @@ public:
     };
     struct CombinedCopies {
         std::vector<KTextShift> shifts;
+        uint32_t alpha = 0; // of the colour, 0-255 as the device takes it
         int32_t minX = 0, minY = 0;
         std::vector<CombinedCell> cells; // one per glyph record
         std::vector<std::unique_ptr<KGraphic>> pages;
         ~CombinedCopies();
     };
-    static constexpr size_t kMaxCombinedCopies = 4;
-    std::vector<std::unique_ptr<CombinedCopies>> combinedCopies;
+    static constexpr size_t kMaxCombinedCopies = 6;
+    std::vector<std::unique_ptr<CombinedCopies>> combinedCopies; // the last used last
 
 private:
     // Rebuilds the pages when marked dirty; false without a face.
@@ -199,9 +200,9 @@ private:
     // Writes the glyphs of page `page` into its side x side texels as the
     // page was made, white with the coverage as alpha.
     void renderPage(int32_t page, uint32_t *texels) const;
-    // The combined copies for these shifts, made when missing; null when
-    // they cannot be made.
-    const CombinedCopies *combinedFor(const KTextShift *shifts, size_t count);
+    // The combined copies for these shifts in a colour of this alpha, made
+    // when missing; null when they cannot be made.
+    const CombinedCopies *combinedFor(const KTextShift *shifts, size_t count, uint32_t alpha);
     int32_t resolveEncoding(int32_t enc) const;
     // Draws record g with its pen at (x, y) through the shared batch,
     // flushing and switching pages as needed (`boundPage` tracks the page

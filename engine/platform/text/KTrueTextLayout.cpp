@@ -11,6 +11,7 @@
 
 #include "engine/platform/rendering/KBatch.h"
 #include "engine/platform/rendering/KGraphic.h"
+#include "engine/platform/rendering/KGraphicD3D9.h"
 #include "engine/core/KTextEncoding.h"
 #include "engine/platform/text/KTrueText.h"
 
@@ -120,14 +121,16 @@ void KTrueText::drawGlyphRun(const KTextGlyphRun &run, const KTextShift *shifts,
     finishDraw(bound);
 }
 
-// Blending n copies of one colour, opaque, over a pixel leaves of the pixel
-// the product of what each copy leaves uncovered: one blend of the combined
-// coverage gives the same picture (to the rounding of the blends). That
-// holds in the usual blend and where each quad is a whole glyph at a whole
-// pixel, so that its combined cell lines up with the copies' texels.
+// Blending n copies of one colour over a pixel leaves of the pixel the
+// product of what each copy leaves uncovered: one blend of the combined
+// coverage, in the colour made opaque, gives the same picture (to the
+// rounding of the blends). That holds in the usual blend and where each
+// quad is a whole glyph at a whole pixel, so that its combined cell lines
+// up with the copies' texels.
 bool KTrueText::drawGlyphRunCombined(const KTextGlyphRun &run, const KTextShift *shifts, size_t count) {
     if (!shifts || count == 0 || recording || !sharedBatch || !glyphRunCurrent(run)) return false;
-    if (alphaMode != 1 || !(color[3] * blendFactor >= 1.0f)) return false;
+    const float alpha = color[3] * blendFactor;
+    if (alphaMode != 1 || !(alpha > 0.0f && alpha <= 1.0f)) return false;
     for (const KTextGlyphQuad &q : run.quads) {
         if (q.glyph < 0 || q.glyph >= glyphCount) return false;
         const Glyph &g = glyphs[size_t(q.glyph)];
@@ -135,14 +138,14 @@ bool KTrueText::drawGlyphRunCombined(const KTextGlyphRun &run, const KTextShift 
             q.sy2 != g.bottom + 1.0f || q.dx != std::floor(q.dx) || q.dy != std::floor(q.dy))
             return false;
     }
-    const CombinedCopies *copies = combinedFor(shifts, count);
+    const CombinedCopies *copies = combinedFor(shifts, count, KGraphicD3D9::packColour(0, 0, 0, alpha) >> 24);
     if (!copies) return false;
     for (const KTextGlyphQuad &q : run.quads)
         if (!copies->cells[size_t(q.glyph)].usable) return false;
 
     for (const std::unique_ptr<KGraphic> &page : copies->pages) {
         if (!page) continue;
-        page->setBlendColor(color[0], color[1], color[2], color[3]);
+        page->setBlendColor(color[0], color[1], color[2], 1.0f);
         page->setAlphaMode(alphaMode);
     }
     int32_t bound = -1;
@@ -156,7 +159,7 @@ bool KTrueText::drawGlyphRunCombined(const KTextGlyphRun &run, const KTextShift 
         }
         sharedBatch->addSpriteScale(float(cell.x), float(cell.y), float(cell.x + cell.width),
                                     float(cell.y + cell.height), q.dx + float(copies->minX),
-                                    q.dy + float(copies->minY), 1.0f, blendFactor, 0.0f, 0.0f);
+                                    q.dy + float(copies->minY), 1.0f, 1.0f, 0.0f, 0.0f);
     }
     finishDraw(bound);
     return true;

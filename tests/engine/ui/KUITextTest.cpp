@@ -360,11 +360,12 @@ int LargestChannelDifference(const std::vector<uint32_t> &a, const std::vector<u
     return largest;
 }
 
-// Glyph runs draw the outline's copies again as recorded: in a see-through
-// colour copy over copy, to the byte of the copies laid out one by one; in
-// an opaque colour as one blend of the copies' combined coverage, which
-// writes fewer pixels and differs from the copies only by the rounding of
-// their blends. Copies cut by the box are drawn one by one, to the byte.
+// Glyph runs draw the outline's copies again as recorded: while the label
+// fades, copy over copy, to the byte of the copies laid out one by one;
+// once its alpha stays, as one blend of the copies' combined coverage,
+// which writes fewer pixels and differs from the copies only by the
+// rounding of their blends. Copies cut by the box are drawn one by one, to
+// the byte.
 TEST_F(UITextTest, OutlinesFromGlyphRunsMatchTheCopiesDrawnOneByOne) {
     struct Case {
         const char *name;
@@ -372,7 +373,7 @@ TEST_F(UITextTest, OutlinesFromGlyphRunsMatchTheCopiesDrawnOneByOne) {
         float shadowX, shadowY;
         int32_t alignment;
         float w, h;    // a box smaller than the text clips every copy
-        bool combined; // the opaque outline goes as one blend
+        bool combined; // the settled outline goes as one blend
     };
     const Case cases[] = {
         {"thin, left", 1.0f, 0, 0, 0, 220, 40, true},
@@ -418,27 +419,38 @@ TEST_F(UITextTest, OutlinesFromGlyphRunsMatchTheCopiesDrawnOneByOne) {
                 pixels = window->device->stats().pixels - pixelsBefore;
                 return readBackBuffer();
             };
-            // The first frame records the run, the second draws it again;
-            // a new text and an opaque colour follow.
-            const std::vector<uint32_t> expected = frame(oneByOne);
+            // Fading: the first frame records the run, the second draws it
+            // again.
+            for (KUIText *each : {fromRuns, oneByOne})
+                each->setAlpha(0.5f);
+            const std::vector<uint32_t> fading = frame(oneByOne);
             const uint64_t copyDraws = draws;
-            EXPECT_EQ(frame(fromRuns), expected);
-            EXPECT_EQ(frame(fromRuns), expected);
+            EXPECT_EQ(frame(fromRuns), fading);
+            EXPECT_EQ(frame(fromRuns), fading);
             EXPECT_LT(draws, copyDraws) << "the outline's copies share a draw";
+            // Settled, then with a new text and outline colour (the game's
+            // faint one).
+            auto settled = [&] {
+                const std::vector<uint32_t> expected = frame(oneByOne);
+                const uint64_t copyPixels = pixels;
+                const std::vector<uint32_t> combined = frame(fromRuns);
+                if (c.combined) {
+                    EXPECT_LE(LargestChannelDifference(combined, expected), kRounding);
+                    EXPECT_LT(pixels * 4, copyPixels * 3) << "the copies were blended one by one";
+                } else {
+                    EXPECT_EQ(combined, expected);
+                }
+                return expected;
+            };
+            for (KUIText *each : {fromRuns, oneByOne})
+                each->setAlpha(1.0f);
+            const std::vector<uint32_t> first = settled();
+            EXPECT_NE(first, fading);
             for (KUIText *each : {fromRuns, oneByOne}) {
                 each->setText("Other text");
-                each->setOutlineColor(0.9f, 0.1f, 0.1f, 1.0f);
+                each->setOutlineColor(0.9f, 0.1f, 0.1f, 0.3f);
             }
-            const std::vector<uint32_t> changed = frame(oneByOne);
-            const uint64_t copyPixels = pixels;
-            EXPECT_NE(changed, expected);
-            const std::vector<uint32_t> opaque = frame(fromRuns);
-            if (c.combined) {
-                EXPECT_LE(LargestChannelDifference(opaque, changed), kRounding);
-                EXPECT_LT(pixels * 4, copyPixels * 3) << "the copies were blended one by one";
-            } else {
-                EXPECT_EQ(opaque, changed);
-            }
+            EXPECT_NE(settled(), first);
             delete fromRuns;
             delete oneByOne;
         }
