@@ -123,6 +123,8 @@ private:
         float charSpacing = 0.0f, lineHeight = 0.0f, lineSpacing = 0.0f;
         float thickness = 0.0f, shadowX = 0.0f, shadowY = 0.0f;
         KTextGlyphRun glyphs;
+        // The outline's shifts, and the same with the shadow's offset.
+        std::vector<KTextShift> shifts, shadowShifts;
         bool usable = false; // every copy is the text moved
     };
     // The run for this draw, recorded again when anything it rests on
