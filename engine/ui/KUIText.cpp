@@ -267,11 +267,11 @@ const KUIText::OutlineRun *KUIText::outlineRun(int32_t boxW, int32_t boxH, int32
 
     // Every copy the draw makes is laid out once here and must be the text
     // moved by its shift, to the bit, or the copies are drawn one by one.
-    std::vector<KTextShift> shifts = outlineShifts(false);
-    if (shadowOffsetX != 0.0f || shadowOffsetY != 0.0f) {
-        const std::vector<KTextShift> shadowed = outlineShifts(true);
-        shifts.insert(shifts.end(), shadowed.begin(), shadowed.end());
-    }
+    run->shifts = outlineShifts(false);
+    run->shadowShifts = outlineShifts(true);
+    std::vector<KTextShift> shifts = run->shifts;
+    if (shadowOffsetX != 0.0f || shadowOffsetY != 0.0f)
+        shifts.insert(shifts.end(), run->shadowShifts.begin(), run->shadowShifts.end());
     KTextGlyphRun copy;
     for (const KTextShift &shift : shifts) {
         if (!font->beginGlyphRun(&copy)) return nullptr;
@@ -322,12 +322,14 @@ void KUIText::draw(float drawAlpha, const KMatrix4x4 *) {
     if (run) {
         if (shadow) {
             font->setColor(0.0f, 0.0f, 0.0f, kShadowAlpha);
-            const std::vector<KTextShift> shifts = outlineShifts(true);
-            font->drawGlyphRun(run->glyphs, shifts.data(), shifts.size());
+            font->drawGlyphRun(run->glyphs, run->shadowShifts.data(), run->shadowShifts.size());
         }
         font->setColor(outlineColour[0], outlineColour[1], outlineColour[2], outlineColour[3] * drawAlpha);
-        const std::vector<KTextShift> shifts = outlineShifts(false);
-        font->drawGlyphRun(run->glyphs, shifts.data(), shifts.size());
+        const std::vector<KTextShift> &shifts = run->shifts;
+        // A fading label draws its copies: what is combined is made per
+        // alpha, once, for labels whose alpha stays.
+        if (drawAlpha < 1.0f || !font->drawGlyphRunCombined(run->glyphs, shifts.data(), shifts.size()))
+            font->drawGlyphRun(run->glyphs, shifts.data(), shifts.size());
         font->setColor(textColour[0], textColour[1], textColour[2], textColour[3] * drawAlpha);
         const KTextShift none;
         font->drawGlyphRun(run->glyphs, &none, 1);

@@ -111,8 +111,10 @@ private:
     // The outline's copies are the text's glyphs moved by whole pixels, box
     // and all, so the glyph quads of one draw serve every copy: they are
     // recorded once and drawn again until the text, the face, the box or
-    // the layout changes. A face without glyph runs, or a layout whose
-    // copies are not exact displacements of the text, draws each copy.
+    // the layout changes. Where the face can, the outline's copies go as
+    // one draw of their combined coverage. A face without glyph runs, or a
+    // layout whose copies are not exact displacements of the text, draws
+    // each copy.
     struct OutlineRun {
         KTextFace *face = nullptr;
         std::string textBytes;
@@ -121,6 +123,8 @@ private:
         float charSpacing = 0.0f, lineHeight = 0.0f, lineSpacing = 0.0f;
         float thickness = 0.0f, shadowX = 0.0f, shadowY = 0.0f;
         KTextGlyphRun glyphs;
+        // The outline's shifts, and the same with the shadow's offset.
+        std::vector<KTextShift> shifts, shadowShifts;
         bool usable = false; // every copy is the text moved
     };
     // The run for this draw, recorded again when anything it rests on

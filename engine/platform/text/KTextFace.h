@@ -15,11 +15,13 @@
 class KTextFace;
 
 // One glyph quad as a draw put it out: the page, the source rectangle and
-// where its top-left corner went.
+// where its top-left corner went, and the face's record of the glyph (-1
+// where the face keeps none).
 struct KTextGlyphQuad {
     int32_t page = 0;
     float sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
     float dx = 0, dy = 0;
+    int32_t glyph = -1;
 };
 
 // The glyph quads of a draw, kept to be drawn again, displaced, and the
@@ -136,4 +138,11 @@ public:
     // Draws the run once per shift, in order, in the face's colour and blend
     // factor, as the draws it was recorded from would have.
     virtual void drawGlyphRun(const KTextGlyphRun &, const KTextShift *, size_t) {}
+    // The copies of drawGlyphRun at every shift drawn at once, one quad per
+    // glyph of their combined coverage: the same picture, to the rounding of
+    // the blends, where the face blends as usual and each quad is a whole
+    // glyph at a whole pixel. What is combined is made once per list of
+    // shifts and colour alpha, for a caller whose alpha stays (not for a
+    // fade). False when the face cannot, and then nothing is drawn.
+    virtual bool drawGlyphRunCombined(const KTextGlyphRun &, const KTextShift *, size_t) { return false; }
 };

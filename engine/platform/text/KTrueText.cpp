@@ -312,6 +312,8 @@ void KTrueText::buildPages() {
         pages[i] = nullptr;
     }
     pageCount = 0;
+    pageSide = 0;
+    combinedCopies.clear();
     if (!heightSet) FT_Set_Char_Size(face, 0, 12 << 6, 96, 96);
 
     // The records follow the character list of this moment.
@@ -386,14 +388,13 @@ void KTrueText::buildPages() {
         KMiscTools::logLine("KTrueText: %s: glyph pages would exceed %d pixels, ERROR", fontPath,
                             int32_t(kMaxGlyphSide));
 
-    // Rendering: each page's glyphs into one buffer, made into a graphic when
-    // the page is complete.
-    std::vector<uint32_t> buffer(glyphCount > 0 && fits ? size_t(side) * size_t(side) : 0, 0);
-    for (int32_t i = 0; i < glyphCount && fits; ++i) {
-        const Glyph &g = glyphs[size_t(i)];
-        if (FT_Load_Char(face, g.codePoint, FT_LOAD_RENDER) == 0)
-            copyBitmap(face->glyph->bitmap, int32_t(g.left), int32_t(g.top), buffer.data(), side);
-        if (i + 1 < glyphCount && glyphs[size_t(i + 1)].page == g.page) continue;
+    // Rendering: each page's glyphs into one buffer, made into a graphic.
+    // Every page up to the last glyph's holds at least one glyph.
+    pageSide = fits ? side : 0;
+    const int32_t pagesUsed = glyphCount > 0 && fits ? glyphs[size_t(glyphCount - 1)].page + 1 : 0;
+    std::vector<uint32_t> buffer(pagesUsed > 0 ? size_t(side) * size_t(side) : 0, 0);
+    for (int32_t made = 0; made < pagesUsed; ++made) {
+        renderPage(made, buffer.data());
         KGraphic *graphic = KRenderer::newGraphicForRenderer();
         if (graphic) {
             graphic->makeFromPixels(buffer.data(), side, side, true, true);
@@ -404,7 +405,6 @@ void KTrueText::buildPages() {
             if (auto *d3d = dynamic_cast<KGraphicD3D9 *>(graphic)) d3d->forgetPixels();
         }
         if (pageCount < kMaxPages) pages[pageCount++] = graphic;
-        std::fill(buffer.begin(), buffer.end(), 0u);
     }
 
     // Lookup: one table of 2048 entries per block of code points met.
@@ -423,6 +423,154 @@ void KTrueText::buildPages() {
         blockTables.back()[codePoint & 0x7FF] = i + 1;
         if (codePoint == 0xFFFD) defaultGlyph = i;
     }
+}
+
+void KTrueText::renderPage(int32_t page, uint32_t *texels) const {
+    std::fill(texels, texels + size_t(pageSide) * size_t(pageSide), 0u);
+    for (int32_t i = 0; i < glyphCount; ++i) {
+        const Glyph &g = glyphs[size_t(i)];
+        if (g.page != page) continue;
+        if (FT_Load_Char(face, g.codePoint, FT_LOAD_RENDER) == 0)
+            copyBitmap(face->glyph->bitmap, int32_t(g.left), int32_t(g.top), texels, pageSide);
+    }
+}
+
+// [SECTION] Combined copies
+
+KTrueText::CombinedCopies::~CombinedCopies() = default;
+
+namespace {
+
+// The product of two coverages over 255, rounded as the device blends.
+uint32_t mul255(uint32_t a, uint32_t b) {
+    const uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Cells are packed in rows this far apart, on pages of the glyph pages'
+// side within these bounds.
+constexpr int32_t kCombinedGap = 2;
+constexpr int32_t kCombinedSideMin = 128, kCombinedSideMax = 2048;
+
+} // namespace
+
+// Each glyph's cell holds, at every texel, the alpha that covers as much
+// of a background as the copies at each shift, blended one after the other
+// in the colour's alpha, cover together: one less the product of what each
+// copy leaves uncovered, taken in the order of the shifts with the device's
+// rounding. A copy reads only its glyph's own rectangle of the page, as its
+// quad does.
+const KTrueText::CombinedCopies *KTrueText::combinedFor(const KTextShift *shifts, size_t count, uint32_t alpha) {
+    for (size_t i = 0; i < combinedCopies.size(); ++i) {
+        CombinedCopies &made = *combinedCopies[i];
+        if (made.alpha != alpha || made.shifts.size() != count ||
+            !std::equal(shifts, shifts + count, made.shifts.begin(),
+                        [](const KTextShift &a, const KTextShift &b) { return a.x == b.x && a.y == b.y; }))
+            continue;
+        std::rotate(combinedCopies.begin() + ptrdiff_t(i), combinedCopies.begin() + ptrdiff_t(i) + 1,
+                    combinedCopies.end());
+        return combinedCopies.back().get();
+    }
+    if (pageCount <= 0 || pageSide <= 0 || count == 0) return nullptr;
+
+    auto copies = std::make_unique<CombinedCopies>();
+    copies->shifts.assign(shifts, shifts + count);
+    copies->alpha = alpha;
+    int32_t maxX = shifts[0].x, maxY = shifts[0].y;
+    copies->minX = shifts[0].x;
+    copies->minY = shifts[0].y;
+    for (size_t i = 1; i < count; ++i) {
+        copies->minX = std::min(copies->minX, shifts[i].x);
+        copies->minY = std::min(copies->minY, shifts[i].y);
+        maxX = std::max(maxX, shifts[i].x);
+        maxY = std::max(maxY, shifts[i].y);
+    }
+    const int32_t growX = maxX - copies->minX, growY = maxY - copies->minY;
+    if (growX > 64 || growY > 64) return nullptr;
+    copies->cells.assign(size_t(glyphCount), CombinedCell());
+
+    // Every cell's texels, packed as they are made; a page is made into a
+    // graphic once full.
+    const int32_t side = std::clamp(pageSide, kCombinedSideMin, kCombinedSideMax);
+    std::vector<uint32_t> page(size_t(pageSide) * size_t(pageSide)), cellPage;
+    std::vector<uint8_t> coverage;
+    int32_t penX = kCombinedGap, penY = kCombinedGap, rowHeight = 0;
+    // A page is as high as its rows.
+    auto closePage = [&] {
+        if (cellPage.empty()) return;
+        KGraphic *graphic = KRenderer::newGraphicForRenderer();
+        if (graphic) {
+            graphic->makeFromPixels(cellPage.data(), side, std::min(penY + rowHeight + kCombinedGap, side), true,
+                                    true);
+            graphic->setSmoothFilter(true);
+            if (auto *d3d = dynamic_cast<KGraphicD3D9 *>(graphic)) d3d->forgetPixels();
+        }
+        copies->pages.emplace_back(graphic);
+        cellPage.clear();
+    };
+    for (int32_t p = 0; p < pageCount; ++p) {
+        renderPage(p, page.data());
+        for (int32_t i = 0; i < glyphCount; ++i) {
+            const Glyph &g = glyphs[size_t(i)];
+            if (g.page != p) continue;
+            // The glyph's whole quad: its rectangle and one texel more.
+            const int32_t left = int32_t(g.left), top = int32_t(g.top);
+            const int32_t w = int32_t(g.right + 1.0f - g.left), h = int32_t(g.bottom + 1.0f - g.top);
+            if (float(left) != g.left || float(top) != g.top || w <= 0 || h <= 0 || left < 0 || top < 0 ||
+                left + w > pageSide || top + h > pageSide)
+                continue;
+            const int32_t cw = w + growX, ch = h + growY;
+            if (cw + 2 * kCombinedGap > side || ch + 2 * kCombinedGap > side) continue;
+            coverage.assign(size_t(cw) * size_t(ch), 0);
+            bool empty = true;
+            for (int32_t y = 0; y < ch; ++y)
+                for (int32_t x = 0; x < cw; ++x) {
+                    uint32_t left255 = 255;
+                    for (size_t s = 0; s < count; ++s) {
+                        const int32_t gx = x + copies->minX - shifts[s].x, gy = y + copies->minY - shifts[s].y;
+                        if (gx < 0 || gy < 0 || gx >= w || gy >= h) continue;
+                        const uint32_t c = page[size_t(top + gy) * size_t(pageSide) + size_t(left + gx)] >> 24;
+                        left255 = mul255(left255, 255 - mul255(c, alpha));
+                    }
+                    coverage[size_t(y) * size_t(cw) + size_t(x)] = uint8_t(255 - left255);
+                    if (left255 != 255) empty = false;
+                }
+            CombinedCell &cell = copies->cells[size_t(i)];
+            cell.usable = true;
+            cell.width = cw;
+            cell.height = ch;
+            cell.empty = empty;
+            if (empty) continue;
+            if (penX + cw + kCombinedGap > side) {
+                penX = kCombinedGap;
+                penY += rowHeight + kCombinedGap;
+                rowHeight = 0;
+            }
+            if (penY + ch + kCombinedGap > side) {
+                closePage();
+                penX = penY = kCombinedGap;
+                rowHeight = 0;
+            }
+            if (cellPage.empty()) cellPage.assign(size_t(side) * size_t(side), 0u);
+            for (int32_t y = 0; y < ch; ++y)
+                for (int32_t x = 0; x < cw; ++x)
+                    cellPage[size_t(penY + y) * size_t(side) + size_t(penX + x)] =
+                        0xFFFFFFu | uint32_t(coverage[size_t(y) * size_t(cw) + size_t(x)]) << 24;
+            cell.page = int32_t(copies->pages.size());
+            cell.x = penX;
+            cell.y = penY;
+            penX += cw + kCombinedGap;
+            rowHeight = std::max(rowHeight, ch);
+        }
+    }
+    closePage();
+    // A cell whose page could not be made is drawn as copies.
+    for (CombinedCell &cell : copies->cells)
+        if (cell.usable && !cell.empty && !copies->pages[size_t(cell.page)]) cell.usable = false;
+
+    if (combinedCopies.size() >= kMaxCombinedCopies) combinedCopies.erase(combinedCopies.begin());
+    combinedCopies.push_back(std::move(copies));
+    return combinedCopies.back().get();
 }
 
 int32_t KTrueText::findGlyph(uint32_t codePoint) const {

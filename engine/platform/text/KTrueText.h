@@ -71,6 +71,7 @@ public:
     void endGlyphRun() override;
     bool glyphRunCurrent(const KTextGlyphRun &run) override;
     void drawGlyphRun(const KTextGlyphRun &run, const KTextShift *shifts, size_t count) override;
+    bool drawGlyphRunCombined(const KTextGlyphRun &run, const KTextShift *shifts, size_t count) override;
 
     // [SECTION] Measuring and drawing (KTrueTextLayout.cpp)
     float getStringWidth(const void *text, float spacing, float scale, int32_t enc = -1) override;
@@ -157,6 +158,7 @@ public:
     KTextGlyphRun *recording = nullptr; // the glyph run being recorded
     int32_t extraLineHeight = 0;
     int32_t pageCount = 0;
+    int32_t pageSide = 0; // of every page
     KGraphic *pages[kMaxPages] = {};
     int32_t glyphCount = 0;
     std::vector<Glyph> glyphs; // glyphCount records, then one with code point 0
@@ -173,9 +175,34 @@ public:
     static int32_t blockCount;     // distinct code point >> 11 values in the list
     static KBatch *sharedBatch;    // made by the first face; null until then
 
+    // The combined coverage of the copies of every glyph at a list of
+    // shifts in one colour alpha (drawGlyphRunCombined), made when first
+    // asked for; the last few made are kept until the pages are built again.
+    struct CombinedCell {
+        bool usable = false; // else runs with the glyph draw their copies
+        bool empty = true;   // no coverage: nothing to draw
+        int32_t page = 0, x = 0, y = 0, width = 0, height = 0;
+    };
+    struct CombinedCopies {
+        std::vector<KTextShift> shifts;
+        uint32_t alpha = 0; // of the colour, 0-255 as the device takes it
+        int32_t minX = 0, minY = 0;
+        std::vector<CombinedCell> cells; // one per glyph record
+        std::vector<std::unique_ptr<KGraphic>> pages;
+        ~CombinedCopies();
+    };
+    static constexpr size_t kMaxCombinedCopies = 6;
+    std::vector<std::unique_ptr<CombinedCopies>> combinedCopies; // the last used last
+
 private:
     // Rebuilds the pages when marked dirty; false without a face.
     bool ready();
+    // Writes the glyphs of page `page` into its side x side texels as the
+    // page was made, white with the coverage as alpha.
+    void renderPage(int32_t page, uint32_t *texels) const;
+    // The combined copies for these shifts in a colour of this alpha, made
+    // when missing; null when they cannot be made.
+    const CombinedCopies *combinedFor(const KTextShift *shifts, size_t count, uint32_t alpha);
     int32_t resolveEncoding(int32_t enc) const;
     // Draws record g with its pen at (x, y) through the shared batch,
     // flushing and switching pages as needed (`boundPage` tracks the page

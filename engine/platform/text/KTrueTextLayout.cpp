@@ -11,6 +11,7 @@
 
 #include "engine/platform/rendering/KBatch.h"
 #include "engine/platform/rendering/KGraphic.h"
+#include "engine/platform/rendering/KGraphicD3D9.h"
 #include "engine/core/KTextEncoding.h"
 #include "engine/platform/text/KTrueText.h"
 
@@ -69,7 +70,8 @@ void KTrueText::drawPart(const Glyph &g, float sx1, float sy1, float sx2, float 
                          int32_t &boundPage) {
     if (recording) {
         if (sharedBatch && g.page >= 0 && g.page < kMaxPages && pages[g.page])
-            recording->quads.push_back(KTextGlyphQuad{g.page, sx1, sy1, sx2, sy2, dx, dy});
+            recording->quads.push_back(
+                KTextGlyphQuad{g.page, sx1, sy1, sx2, sy2, dx, dy, int32_t(&g - glyphs.data())});
         return;
     }
     drawQuad(g.page, sx1, sy1, sx2, sy2, dx, dy, boundPage);
@@ -117,6 +119,50 @@ void KTrueText::drawGlyphRun(const KTextGlyphRun &run, const KTextShift *shifts,
             drawQuad(q.page, q.sx1, q.sy1, q.sx2, q.sy2, q.dx + x, q.dy + y, bound);
     }
     finishDraw(bound);
+}
+
+// Blending n copies of one colour over a pixel leaves of the pixel the
+// product of what each copy leaves uncovered: one blend of the combined
+// coverage, in the colour made opaque, gives the same picture (to the
+// rounding of the blends). That holds in the usual blend and where each
+// quad is a whole glyph at a whole pixel, so that its combined cell lines
+// up with the copies' texels.
+bool KTrueText::drawGlyphRunCombined(const KTextGlyphRun &run, const KTextShift *shifts, size_t count) {
+    if (!shifts || count == 0 || recording || !sharedBatch || !glyphRunCurrent(run)) return false;
+    const float alpha = color[3] * blendFactor;
+    if (alphaMode != 1 || !(alpha > 0.0f && alpha <= 1.0f)) return false;
+    for (const KTextGlyphQuad &q : run.quads) {
+        if (q.glyph < 0 || q.glyph >= glyphCount) return false;
+        const Glyph &g = glyphs[size_t(q.glyph)];
+        if (q.page != g.page || q.sx1 != g.left || q.sy1 != g.top || q.sx2 != g.right + 1.0f ||
+            q.sy2 != g.bottom + 1.0f || q.dx != std::floor(q.dx) || q.dy != std::floor(q.dy))
+            return false;
+    }
+    const CombinedCopies *copies = combinedFor(shifts, count, KGraphicD3D9::packColour(0, 0, 0, alpha) >> 24);
+    if (!copies) return false;
+    for (const KTextGlyphQuad &q : run.quads)
+        if (!copies->cells[size_t(q.glyph)].usable) return false;
+
+    for (const std::unique_ptr<KGraphic> &page : copies->pages) {
+        if (!page) continue;
+        page->setBlendColor(color[0], color[1], color[2], 1.0f);
+        page->setAlphaMode(alphaMode);
+    }
+    int32_t bound = -1;
+    for (const KTextGlyphQuad &q : run.quads) {
+        const CombinedCell &cell = copies->cells[size_t(q.glyph)];
+        if (cell.empty) continue;
+        if (cell.page != bound) {
+            sharedBatch->flush();
+            sharedBatch->setGraphic(copies->pages[size_t(cell.page)].get());
+            bound = cell.page;
+        }
+        sharedBatch->addSpriteScale(float(cell.x), float(cell.y), float(cell.x + cell.width),
+                                    float(cell.y + cell.height), q.dx + float(copies->minX),
+                                    q.dy + float(copies->minY), 1.0f, 1.0f, 0.0f, 0.0f);
+    }
+    finishDraw(bound);
+    return true;
 }
 
 void KTrueText::drawGlyph(const Glyph &g, float x, float y, int32_t &boundPage) {

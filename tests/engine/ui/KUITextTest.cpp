@@ -3,6 +3,8 @@
 // label drawn by DejaVu Sans through the TrueType face.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -342,27 +344,45 @@ TEST_F(UITextTest, DejaVuSansDrawsTheLabelInItsBox) {
 }
 
 // A TrueType face that records no glyph runs: labels on it draw every
-// outline copy with its own layout, which the runs must match to the byte.
+// outline copy with its own layout.
 class CopyByCopyFace : public KTrueText {
 public:
     using KTrueText::KTrueText;
     bool beginGlyphRun(KTextGlyphRun *) override { return false; }
 };
 
+// The largest difference of one channel between two pictures of one size.
+int LargestChannelDifference(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b) {
+    int largest = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+            largest = std::max(largest, std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)));
+    return largest;
+}
+
+// Glyph runs draw the outline's copies again as recorded: while the label
+// fades, copy over copy, to the byte of the copies laid out one by one;
+// once its alpha stays, as one blend of the copies' combined coverage,
+// which writes fewer pixels and differs from the copies only by the
+// rounding of their blends. Copies cut by the box are drawn one by one, to
+// the byte.
 TEST_F(UITextTest, OutlinesFromGlyphRunsMatchTheCopiesDrawnOneByOne) {
     struct Case {
         const char *name;
         float thickness;
         float shadowX, shadowY;
         int32_t alignment;
-        float w, h; // a box smaller than the text clips every copy
+        float w, h;    // a box smaller than the text clips every copy
+        bool combined; // the settled outline goes as one blend
     };
     const Case cases[] = {
-        {"thin, left", 1.0f, 0, 0, 0, 220, 40},
-        {"thick, centred, shadowed", 2.0f, 2, 3, 2, 220, 60},
-        {"half pixels, right", 1.5f, 0, 0, 1, 220, 40},
-        {"wrapped and clipped", 1.0f, 1, 1, 4, 70, 30},
+        {"thin, left", 1.0f, 0, 0, 0, 220, 40, true},
+        {"thick, centred, shadowed", 2.0f, 2, 3, 2, 220, 60, true},
+        {"half pixels, right", 1.5f, 0, 0, 1, 220, 40, true},
+        {"wrapped and clipped", 1.0f, 1, 1, 4, 70, 30, false},
     };
+    // The rounding of eight blends and of one differs by a few steps.
+    constexpr int kRounding = 3;
     KTrueText::resetCharacters();
     {
         const char *font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -386,31 +406,51 @@ TEST_F(UITextTest, OutlinesFromGlyphRunsMatchTheCopiesDrawnOneByOne) {
                 return made;
             };
             KUIText *fromRuns = label(&runs), *oneByOne = label(&copies);
-            uint64_t draws = 0; // of the device, in the last frame
+            uint64_t draws = 0, pixels = 0; // of the device, in the last frame
             auto frame = [&](KUIText *shown) {
                 fromRuns->setVisible(shown == fromRuns, false);
                 oneByOne->setVisible(shown == oneByOne, false);
                 clearBackBuffer(0x102030);
                 KUIElement::updateAll();
-                const uint64_t before = window->device->stats().drawCalls;
+                const uint64_t drawsBefore = window->device->stats().drawCalls;
+                const uint64_t pixelsBefore = window->device->stats().pixels;
                 KUIElement::drawLayer(0);
-                draws = window->device->stats().drawCalls - before;
+                draws = window->device->stats().drawCalls - drawsBefore;
+                pixels = window->device->stats().pixels - pixelsBefore;
                 return readBackBuffer();
             };
-            // The first frame records the run, the second draws it again;
-            // a new text and a new colour follow.
-            const std::vector<uint32_t> expected = frame(oneByOne);
+            // Fading: the first frame records the run, the second draws it
+            // again.
+            for (KUIText *each : {fromRuns, oneByOne})
+                each->setAlpha(0.5f);
+            const std::vector<uint32_t> fading = frame(oneByOne);
             const uint64_t copyDraws = draws;
-            EXPECT_EQ(frame(fromRuns), expected);
-            EXPECT_EQ(frame(fromRuns), expected);
+            EXPECT_EQ(frame(fromRuns), fading);
+            EXPECT_EQ(frame(fromRuns), fading);
             EXPECT_LT(draws, copyDraws) << "the outline's copies share a draw";
+            // Settled, then with a new text and outline colour (the game's
+            // faint one).
+            auto settled = [&] {
+                const std::vector<uint32_t> expected = frame(oneByOne);
+                const uint64_t copyPixels = pixels;
+                const std::vector<uint32_t> combined = frame(fromRuns);
+                if (c.combined) {
+                    EXPECT_LE(LargestChannelDifference(combined, expected), kRounding);
+                    EXPECT_LT(pixels * 4, copyPixels * 3) << "the copies were blended one by one";
+                } else {
+                    EXPECT_EQ(combined, expected);
+                }
+                return expected;
+            };
+            for (KUIText *each : {fromRuns, oneByOne})
+                each->setAlpha(1.0f);
+            const std::vector<uint32_t> first = settled();
+            EXPECT_NE(first, fading);
             for (KUIText *each : {fromRuns, oneByOne}) {
                 each->setText("Other text");
-                each->setOutlineColor(0.9f, 0.1f, 0.1f, 1.0f);
+                each->setOutlineColor(0.9f, 0.1f, 0.1f, 0.3f);
             }
-            const std::vector<uint32_t> changed = frame(oneByOne);
-            EXPECT_NE(changed, expected);
-            EXPECT_EQ(frame(fromRuns), changed);
+            EXPECT_NE(settled(), first);
             delete fromRuns;
             delete oneByOne;
         }

@@ -391,6 +391,33 @@ protected:
         }
     }
 
+    // A scene drawn by the reference, then on every fast path, each run
+    // compared with the reference: the pixels written and the back buffer
+    // (kWidth x `height`, saved as pictures where it differs). `check` adds
+    // the checks of one path's run, named `prefix` and the path.
+    template <class Scene, class Check>
+    void compareWithReferenceOnEveryPath(const std::string &prefix, uint32_t height, Scene &&scene,
+                                         Check &&check) {
+        SoftDeviceConfig config;
+        config.fastPaths = false;
+        const Result reference = scene(config);
+        ASSERT_FALSE(HasFatalFailure());
+        for (const PathVariant &variant : kEveryPath) {
+            config.fastPaths = true;
+            config.threads = variant.threads;
+            config.baselineSpans = variant.baseline;
+            const Result fast = scene(config);
+            ASSERT_FALSE(HasFatalFailure());
+            const std::string name = prefix + variant.name;
+            EXPECT_EQ(fast.pixels, reference.pixels) << name;
+            check(fast, name);
+            if (fast.backBuffer != reference.backBuffer) {
+                saveFailure(name, kWidth, height, reference.backBuffer, fast.backBuffer);
+                ADD_FAILURE() << name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
+            }
+        }
+    }
+
     // Seeds 1 to 4 drawn on every path against the reference; adds up the
     // pixels written, and of those by the fast paths.
     void compareEveryPath(bool texturedMasks, uint64_t &spanPixels, uint64_t &pixels) {
@@ -786,23 +813,9 @@ TEST_F(SpanEquivalenceTest, StencilMasksMarkedByTextureAlphaGiveTheReferenceByte
 }
 
 TEST_F(SpanEquivalenceTest, ClipsMarkedAsOneRectangleGiveTheReferenceBytesFrameAfterFrame) {
-    SoftDeviceConfig config;
-    config.fastPaths = false;
-    const Result reference = clipFrames(config);
-    ASSERT_FALSE(HasFatalFailure());
-    for (const PathVariant &variant : kEveryPath) {
-        config.fastPaths = true;
-        config.threads = variant.threads;
-        config.baselineSpans = variant.baseline;
-        const Result fast = clipFrames(config);
-        ASSERT_FALSE(HasFatalFailure());
-        const std::string name = std::string("clip-frames-") + variant.name;
-        EXPECT_EQ(fast.pixels, reference.pixels) << name;
-        if (fast.backBuffer != reference.backBuffer) {
-            saveFailure(name, kWidth, kHeight, reference.backBuffer, fast.backBuffer);
-            ADD_FAILURE() << name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
-        }
-    }
+    compareWithReferenceOnEveryPath(
+        "clip-frames-", kHeight, [this](const SoftDeviceConfig &config) { return clipFrames(config); },
+        [](const Result &, const std::string &) {});
 }
 
 TEST_F(SpanEquivalenceTest, RectanglesAtTheEdgesOfTheSetUpGiveTheReferenceBytes) {
@@ -834,27 +847,14 @@ TEST_F(SpanEquivalenceTest, RectanglesAtTheEdgesOfTheSetUpGiveTheReferenceBytes)
 // Draws sent again take the rectangles made the round before, and make
 // them anew when what they were made from changed.
 TEST_F(SpanEquivalenceTest, RepeatedDrawsGiveTheReferenceBytesOnEveryPath) {
-    SoftDeviceConfig config;
-    config.fastPaths = false;
-    const Result reference = repeatScene(config);
-    ASSERT_FALSE(HasFatalFailure());
-    for (const PathVariant &variant : kEveryPath) {
-        config.fastPaths = true;
-        config.threads = variant.threads;
-        config.baselineSpans = variant.baseline;
-        const Result fast = repeatScene(config);
-        ASSERT_FALSE(HasFatalFailure());
-        const std::string name = std::string("repeated-") + variant.name;
-        EXPECT_EQ(fast.pixels, reference.pixels) << name;
-        EXPECT_GT(fast.spanPixels * 2, fast.pixels) << name;
-        // A draw is kept once made twice: the text and the panel of round
-        // 2, and the text of round 3, whose picture did not change.
-        EXPECT_EQ(fast.keptDraws, 3u) << name;
-        if (fast.backBuffer != reference.backBuffer) {
-            saveFailure(name, kWidth, kHeight * 8, reference.backBuffer, fast.backBuffer);
-            ADD_FAILURE() << name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
-        }
-    }
+    compareWithReferenceOnEveryPath(
+        "repeated-", kHeight * 8, [this](const SoftDeviceConfig &config) { return repeatScene(config); },
+        [](const Result &fast, const std::string &name) {
+            EXPECT_GT(fast.spanPixels * 2, fast.pixels) << name;
+            // A draw is kept once made twice: the text and the panel of
+            // round 2, and the text of round 3, whose picture did not change.
+            EXPECT_EQ(fast.keptDraws, 3u) << name;
+        });
 }
 
 // Rectangles that sample bilinearly, each drawn by the reference and on
