@@ -84,9 +84,12 @@ constexpr Point kSettings{800, 302};
 constexpr Point kFullScreenBox{506, 364};
 constexpr Point kSettingsClose{1000, 684};
 constexpr Point kPlay{800, 242};
-constexpr Point kAvatarTipOk{1280, 736};
+// A tip's buttons stand centred under its text, which begins 170 pixels in
+// from the tip's left edge and ends 40 before its right: the creator's first
+// tip (1070..1490 by 590..770) and its question (570..1030 by 240..420).
+constexpr Point kAvatarTipOk{1345, 736};
 constexpr Point kAvatarDone{1260, 824};
-constexpr Point kAvatarContinue{890, 500};
+constexpr Point kAvatarContinue{955, 386};
 constexpr Point kSelfHelp{470, 170};
 
 std::string ReadText(const std::string &path) {

@@ -272,6 +272,24 @@ void GuiAvatar::initOffsets() {
     }
 }
 
+void GuiAvatar::PlaceHeadAlone() {
+    XMLData *avatars = g_gameData ? g_gameData->GetChild("avatars") : nullptr;
+    XMLData *avatar = avatars ? avatars->FirstChild() : nullptr;
+    while (avatar && avatar->GetName() != "avatar")
+        avatar = avatars->NextChild();
+    XMLData *head = avatar ? avatar->GetChildWithProperty("item", "name", PartName(HEAD)) : nullptr;
+    if (!head) return;
+    const float headX = FloatProperty(head, "offsetX", 0.0f), headY = FloatProperty(head, "offsetY", 0.0f);
+    for (int32_t part : {HEAD, EYES}) {
+        XMLData *placement = avatar->GetChildWithProperty("item", "name", PartName(part));
+        if (!placement) continue;
+        GuiItem *item = GetPart(part);
+        item->setPosition(FloatProperty(placement, "offsetX", 0.0f) - headX,
+                          FloatProperty(placement, "offsetY", 0.0f) - headY);
+        item->setScaleXY(FloatProperty(placement, "scaleX", 1.0f), FloatProperty(placement, "scaleY", 1.0f));
+    }
+}
+
 void GuiAvatar::update() {
     if (blinkCountdown > 0) {
         --blinkCountdown;

@@ -108,6 +108,10 @@ public:
     void BrightenColors();
     // Re-reads the placement of every part for the body id.
     void initOffsets();
+    // For a head shown without a body (a caller's head in a popup): the
+    // head and its eyes placed and scaled as on the first body of the data,
+    // the head's corner at the avatar's origin.
+    void PlaceHeadAlone();
     GuiItem *GetPart(int32_t part) const;
     int32_t GetBlinkCountdown() const { return blinkCountdown; }
 

@@ -25,8 +25,11 @@ ViewPopupCharacter::ViewPopupCharacter(std::string popupStyle, std::string title
 
 void ViewPopupCharacter::BuildPopup() {
     if (!character) return;
-    if (KUIElement *avatar = Required("AVATAR_CHARACTER", "GuiAvatar"))
+    if (KUIElement *avatar = Required("AVATAR_CHARACTER", "GuiAvatar")) {
         static_cast<GuiAvatar *>(avatar)->SetHeadFromCharacter(*character);
+        // The head alone, its eyes on its face.
+        static_cast<GuiAvatar *>(avatar)->PlaceHeadAlone();
+    }
 
     // The player is no NPC: head and colours only.
     auto *person = dynamic_cast<NPC *>(character);

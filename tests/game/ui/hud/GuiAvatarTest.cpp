@@ -50,7 +50,10 @@ public:
 };
 
 const char *kAvatars = R"(<data><avatars>
-  <avatar bodyID="FBODY0"><item name="HEAD" offsetX="1"/></avatar>
+  <avatar bodyID="FBODY0">
+    <item name="HEAD" offsetX="1" offsetY="-50" scaleX="0.5" scaleY="0.5"/>
+    <item name="EYES" offsetX="3" offsetY="-2" scaleX="0.5" scaleY="0.5"/>
+  </avatar>
   <avatar bodyID="MBODY1">
     <item name="HEAD" offsetX="30" offsetY="-4" rotation="5"/>
     <item name="HEAD" offsetX="99"/>
@@ -292,6 +295,27 @@ TEST_F(GuiAvatarTest, PlacementComesFromTheFirstEntryAndTheFirstItemOfEachPart) 
     avatar->SetBodyID("NO_ENTRY");
     avatar->initOffsets();
     EXPECT_FLOAT_EQ(head->getX(), 1.0f) << "no entry keeps the placement";
+}
+
+// A head placed alone (a caller's head in a popup) keeps its eyes where the
+// first body of the data has them, the head's corner at the origin.
+TEST_F(GuiAvatarTest, AHeadPlacedAloneKeepsItsEyesOnItsFace) {
+    auto *avatar = new GuiAvatar(KUIElement::s_root, nullptr);
+    avatar->SetHead("FHEAD0");
+    avatar->PlaceHeadAlone();
+    GuiItem *head = avatar->GetPart(GuiAvatar::HEAD), *eyes = avatar->GetPart(GuiAvatar::EYES);
+    EXPECT_FLOAT_EQ(head->getX(), 0.0f);
+    EXPECT_FLOAT_EQ(head->getY(), 0.0f);
+    EXPECT_FLOAT_EQ(eyes->getX(), 2.0f);
+    EXPECT_FLOAT_EQ(eyes->getY(), 48.0f);
+    EXPECT_FLOAT_EQ(head->scaleX, 0.5f);
+    EXPECT_FLOAT_EQ(eyes->scaleY, 0.5f);
+    // Given a body, the body's placement holds.
+    avatar->SetMale(true);
+    avatar->SetBody("MBODY1");
+    EXPECT_FLOAT_EQ(head->getX(), 30.0f);
+    EXPECT_FLOAT_EQ(eyes->getX(), 30.0f);
+    delete avatar;
 }
 
 TEST_F(GuiAvatarTest, TheLayoutNodeDressesTheAvatar) {
