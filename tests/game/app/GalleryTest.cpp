@@ -71,6 +71,7 @@
 #include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/screens/popups/ViewPopup.h"
+#include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiTabBar.h"
 #include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiText.h"
@@ -329,8 +330,13 @@ protected:
             if (hovered >= kHoversPerScreen || TopView() != top) break;
             KUIElement::updateAll();
             if (!ShownOnScreen(button)) continue;
+            // A map building's box also holds its sickness cloud, twice its
+            // width: the pointer rests on the building's own picture.
+            KUIElement *aim = button;
+            if (button->hasClassTag("GuiBuilding"))
+                if (KUIElement *picture = static_cast<GuiButton *>(button)->GetElement("BUILDING")) aim = picture;
             float x = 0, y = 0;
-            button->localToWindow(button->getWidth() / 2.0f, button->getHeight() / 2.0f, &x, &y);
+            button->localToWindow(aim->getWidth() / 2.0f, aim->getHeight() / 2.0f, &x, &y);
             if (x < 0 || y < 0 || x >= float(LogicalWidth()) || y >= screenwalk::kScreenHeight) continue;
             ++hovered;
             // The pointer leaves first and any tooltip shown goes: a tip
