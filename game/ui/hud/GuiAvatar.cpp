@@ -17,6 +17,14 @@ namespace {
 constexpr int32_t kBlinkMin = 30;
 constexpr int32_t kBlinkMax = 70;
 
+// Sets a part where its placement puts it, less (shiftX, shiftY), at the
+// placement's scale.
+void PlacePart(GuiItem *item, XMLData *placement, float shiftX, float shiftY) {
+    item->setPosition(FloatProperty(placement, "offsetX", 0.0f) - shiftX,
+                      FloatProperty(placement, "offsetY", 0.0f) - shiftY);
+    item->setScaleXY(FloatProperty(placement, "scaleX", 1.0f), FloatProperty(placement, "scaleY", 1.0f));
+}
+
 } // namespace
 
 const char *GuiAvatar::PartName(int32_t part) {
@@ -265,9 +273,7 @@ void GuiAvatar::initOffsets() {
         XMLData *placement = avatar->GetChildWithProperty("item", "name", PartName(part));
         if (!placement) continue;
         GuiItem *item = GetPart(part);
-        item->setPosition(FloatProperty(placement, "offsetX", 0.0f),
-                          FloatProperty(placement, "offsetY", 0.0f));
-        item->setScaleXY(FloatProperty(placement, "scaleX", 1.0f), FloatProperty(placement, "scaleY", 1.0f));
+        PlacePart(item, placement, 0.0f, 0.0f);
         item->setRotation(FloatProperty(placement, "rotation", 0.0f));
     }
 }
@@ -283,10 +289,7 @@ void GuiAvatar::PlaceHeadAlone() {
     for (int32_t part : {HEAD, EYES}) {
         XMLData *placement = avatar->GetChildWithProperty("item", "name", PartName(part));
         if (!placement) continue;
-        GuiItem *item = GetPart(part);
-        item->setPosition(FloatProperty(placement, "offsetX", 0.0f) - headX,
-                          FloatProperty(placement, "offsetY", 0.0f) - headY);
-        item->setScaleXY(FloatProperty(placement, "scaleX", 1.0f), FloatProperty(placement, "scaleY", 1.0f));
+        PlacePart(GetPart(part), placement, headX, headY);
     }
 }
 
