@@ -14,6 +14,7 @@
 #include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/panels/InterfaceMayor.h"
 #include "game/ui/panels/InterfaceWork.h"
+#include "game/ui/panels/InterfaceWorkShopChoice.h"
 #include "game/ui/screens/city/TabController.h"
 #include "game/ui/screens/city/ViewMapTutorial.h"
 
@@ -98,6 +99,12 @@ void ViewBuilding::ShowTutorialPopup(const std::string &id, const std::string &t
         // The step points at the work tab, which a pending work-or-shop
         // choice keeps out of the row.
         RestoreTabsAfterChoice();
+        // The restored tabs stand for the choice's buttons, which go: the
+        // ringed tab is the one work button on the screen.
+        if (choicePanel && currentPanel == choicePanel) {
+            choicePanel->slideOut();
+            currentPanel = nullptr;
+        }
         tabRow->SetEnabled(true);
         // The player is to work, not to leave.
         if (tabRow->tabBar)

@@ -13,6 +13,7 @@
 #include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/panels/Interface.h"
 #include "game/ui/panels/InterfaceWork.h"
+#include "game/ui/panels/InterfaceWorkShopChoice.h"
 #include "tests/game/ui/screens/city/TutorialFixture.h"
 
 namespace {
@@ -156,8 +157,14 @@ TEST_F(ViewBuildingTutorialTest, TheWorkStepsLockTheLeaveTabThenEverythingButThe
     ASSERT_NE(Tab(screen, 0), nullptr);
     ASSERT_NE(Tab(screen, 2), nullptr);
 
+    // The banker comes in to the work-or-shop choice, as a building at work opens.
+    screen->AddWorkShopChoice("");
+    ASSERT_NE(screen->choicePanel, nullptr);
+    ASSERT_EQ(screen->currentPanel, screen->choicePanel);
     screen->Update();
     ASSERT_EQ(screen->GetTutorialPopupID(), "WORK_JOB_1");
+    EXPECT_EQ(screen->currentPanel, nullptr) << "the choice's own Work button goes with the tabs back";
+    EXPECT_TRUE(screen->choicePanel->isHidden);
     EXPECT_FALSE(Tab(screen, 0)->tabEnabled) << "the leave tab ignores clicks";
     EXPECT_TRUE(Tab(screen, 2)->tabEnabled);
     EXPECT_TRUE(screen->tabRow->enabled);
