@@ -245,7 +245,9 @@ void Router::MakeCache(const std::vector<std::string> &places, XMLData *cache) {
             XMLData *entry = group->AddChild("to");
             entry->SetPropertyString("end", TessalyExtensions::ToLower(places[j]));
             entry->SetPropertyInt("distance", cost);
-            entry->SetPropertyInt("waypoints", static_cast<int32_t>(route.size()));
+            // The destination alone at no cost: the player is already there.
+            const bool noWalk = route.size() == 1 && cost == 0;
+            entry->SetPropertyInt("waypoints", noWalk ? 0 : static_cast<int32_t>(route.size()));
             XMLData::AddStringVector(entry, route);
         }
     }

@@ -66,7 +66,9 @@ public:
     // with an entry for the place itself and every later one, holding the
     // route's search cost ("distance"), its number of waypoints
     // ("waypoints", the start included) and the waypoints, destination
-    // first. Names are lower-cased; a pair that cannot be reached gets the
+    // first. A place to itself, or to a place at the same waypoint, is no
+    // walk: 0 waypoints, so the player's travel energy to where they stand
+    // is 0. Names are lower-cased; a pair that cannot be reached gets the
     // distance kInfinity.
     void MakeCache(const std::vector<std::string> &places, XMLData *cache);
 

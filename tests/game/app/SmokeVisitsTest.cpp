@@ -71,8 +71,9 @@ TEST_P(SmokeVisitsTest, EveryBuildingEveryTabEveryPanel) {
 
 // Back on the map after a visit, the player's own figure stands at the
 // door of the building, which stays selected: the pointer resting there
-// shows the building's tip, which goes when the pointer moves away and
-// comes again when it comes back; a click there opens the building.
+// shows the building's tip (with no walk to it: the player is there), which
+// goes when the pointer moves away and comes again when it comes back; a
+// click there opens the building.
 TEST_P(SmokeVisitsTest, TheBuildingUnderThePlayersOwnFigureTakesThePointer) {
     ASSERT_TRUE(ToTheMap());
     smoke::VisitsReport report;
@@ -93,14 +94,14 @@ TEST_P(SmokeVisitsTest, TheBuildingUnderThePlayersOwnFigureTakesThePointer) {
     EXPECT_LT(std::abs(figureY - doorY), figure->getHeight() / 2) << "the figure is not at the door";
 
     Hover(int32_t(doorX), int32_t(doorY));
-    ASSERT_TRUE(StepUntil([] { return GuiTip::GetShownText().titleId == "TIP_BUILDING"; }, 60))
+    ASSERT_TRUE(StepUntil([] { return GuiTip::GetShownText().titleId == "TIP_BUILDING_NO_DISTANCE"; }, 60))
         << "shown: " << GuiTip::GetShownText().titleId;
     // Away and back: the tip goes and comes again.
     Hover(int32_t(doorX), int32_t(doorY) + 80);
     EXPECT_TRUE(StepUntil([] { return GuiTip::GetShownText().titleId.empty(); }, 60))
         << "shown: " << GuiTip::GetShownText().titleId;
     Hover(int32_t(doorX), int32_t(doorY));
-    EXPECT_TRUE(StepUntil([] { return GuiTip::GetShownText().titleId == "TIP_BUILDING"; }, 60))
+    EXPECT_TRUE(StepUntil([] { return GuiTip::GetShownText().titleId == "TIP_BUILDING_NO_DISTANCE"; }, 60))
         << "shown: " << GuiTip::GetShownText().titleId;
 
     bool entered = false;

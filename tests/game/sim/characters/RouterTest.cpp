@@ -273,7 +273,8 @@ TEST_F(RouterTest, MadeCacheReadsBackAsTheSearches) {
     EXPECT_EQ(reader.getRouteStops("a", "c"), 3);
     EXPECT_EQ(reader.cachedWaypoints["a"]["c"], router->FindRoute("a", "c", false));
     EXPECT_EQ(reader.getRouteDistance("c", "c"), 0);
-    EXPECT_EQ(reader.getRouteStops("c", "c"), 1);
+    EXPECT_EQ(reader.getRouteStops("c", "c"), 0) << "a place to itself is no walk";
+    EXPECT_EQ(reader.getRouteStops("a", "lonely"), 1) << "an unreachable place is not where the walker stands";
     EXPECT_EQ(reader.getRouteDistance("a", "lonely"), Router::kInfinity);
     EXPECT_EQ(reader.cachedWaypoints["a"]["lonely"], Route{"lonely"});
     EXPECT_EQ(reader.cachedDistances.size(), 3u);

@@ -236,12 +236,17 @@ TEST_F(DefaultContentRunTest, StagedRouteCachesAreTheRoutersOwn) {
         ASSERT_EQ(staged.cachedDistances.size(), buildings.size());
         for (const std::string &from : buildings)
             for (const std::string &to : buildings) {
-                EXPECT_LT(staged.getRouteDistance(from, to), Router::kInfinity) << from << " - " << to;
-                EXPECT_GE(staged.getRouteStops(from, to), 1) << from << " - " << to;
+                const int32_t distance = staged.getRouteDistance(from, to);
+                EXPECT_LT(distance, Router::kInfinity) << from << " - " << to;
+                // No stops only where there is no walk: a place to itself,
+                // or between the shops of the mall, which share its door.
+                EXPECT_EQ(staged.getRouteStops(from, to) == 0, distance == 0) << from << " - " << to;
+                if (from == to) EXPECT_EQ(distance, 0) << from;
             }
         // The shops stand in the mall: their routes are the mall's.
         EXPECT_EQ(staged.getRouteDistance("BLDG_SPA", "bldg_bank"), staged.getRouteDistance("bldg_mall", "bldg_bank"));
         EXPECT_GT(staged.getRouteDistance("bldg_mall", "bldg_bank"), 0);
+        EXPECT_EQ(staged.getRouteStops("BLDG_SPA", "bldg_mall"), 0);
     }
 }
 
