@@ -35,6 +35,9 @@ GuiSprite *FramePiece(KUIElement *frame, const std::string &file) {
     return sprite;
 }
 
+// How far a floating tip stands from the pointer, across and down.
+constexpr float kPointerGap = 30.0f;
+
 // The parent's origin in logical screen coordinates.
 void ParentOrigin(KUIElement *parentElement, int32_t &originX, int32_t &originY) {
     float windowX = 0.0f, windowY = 0.0f;
@@ -266,27 +269,50 @@ void GuiTip::update() {
     if (fixed || floatMode == kFloatNone || !visible) return;
     int32_t originX = 0, originY = 0;
     ParentOrigin(getParent(), originX, originY);
-    FollowPointer(ScreenGeometry::GetMouseX() - originX, ScreenGeometry::GetMouseY() - originY);
+    FollowPointer(ScreenGeometry::GetMouseX() - originX, ScreenGeometry::GetMouseY() - originY,
+                  ScreenGeometry::LogicalWidth() - originX, ScreenGeometry::kLogicalHeight - originY);
 }
 
-void GuiTip::FollowPointer(int32_t mx, int32_t my) {
+void GuiTip::FollowPointer(int32_t mx, int32_t my, int32_t screenRight, int32_t screenBottom) {
     if (fixed) return;
     const float fx = static_cast<float>(mx);
     const float fy = static_cast<float>(my);
+    const float w = getWidth();
+    const float h = getHeight();
+    float tipX = 0.0f, tipY = 0.0f;
     switch (floatMode) {
     case kFloatRight:
-        setPosition(fx + 30.0f, fy + 30.0f);
+        tipX = fx + kPointerGap;
+        tipY = fy + kPointerGap;
         break;
     case kFloatLeft:
-        setPosition(fx - getWidth() - 30.0f, fy + 30.0f);
+        tipX = fx - w - kPointerGap;
+        tipY = fy + kPointerGap;
         break;
     case kFloatBelow:
-        setPosition(fx - getWidth() / 2.0f, fy + 30.0f);
+        tipX = fx - w / 2.0f;
+        tipY = fy + kPointerGap;
         break;
     case kFloatAbove:
-        setPosition(fx - getWidth() / 2.0f, fy - getHeight() - 30.0f);
+        tipX = fx - w / 2.0f;
+        tipY = fy - h - kPointerGap;
         break;
     default:
-        break;
+        return;
     }
+    // A tip cut by the screen's edge cannot be read: it goes to the other
+    // side of the pointer, and is pushed inside when that side is short too.
+    if (screenRight > 0 && screenBottom > 0) {
+        const float right = static_cast<float>(screenRight);
+        const float bottom = static_cast<float>(screenBottom);
+        const float left = right - static_cast<float>(ScreenGeometry::LogicalWidth());
+        const float top = bottom - static_cast<float>(ScreenGeometry::kLogicalHeight);
+        if (tipX + w > right && floatMode == kFloatRight) tipX = fx - w - kPointerGap;
+        if (tipX < left && floatMode == kFloatLeft) tipX = fx + kPointerGap;
+        if (tipY + h > bottom && floatMode != kFloatAbove) tipY = fy - h - kPointerGap;
+        if (tipY < top && floatMode == kFloatAbove) tipY = fy + kPointerGap;
+        tipX = std::max(left, std::min(tipX, right - w));
+        tipY = std::max(top, std::min(tipY, bottom - h));
+    }
+    setPosition(tipX, tipY);
 }

@@ -94,8 +94,10 @@ public:
     // Follows the pointer when floating, not fixed and visible.
     void update() override;
     // The position a floating tooltip takes for the pointer at (mx, my) in
-    // the parent's space.
-    void FollowPointer(int32_t mx, int32_t my);
+    // the parent's space. With the screen's size in that space (its right
+    // and bottom edges), a tip that would cross an edge moves to the other
+    // side of the pointer, and is last pushed inside.
+    void FollowPointer(int32_t mx, int32_t my, int32_t screenRight = 0, int32_t screenBottom = 0);
 
     int32_t GetFloatMode() const { return floatMode; }
     bool IsFixed() const { return fixed; }

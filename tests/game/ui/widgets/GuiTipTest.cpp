@@ -6,6 +6,7 @@
 
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/ui/widgets/LoadingIndicator.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiFactory.h"
@@ -79,7 +80,7 @@ TEST_F(GuiTipTest, BottomAlignedTooltipGrowsUpwards) {
     EXPECT_EQ(tip->getX(), 40.0f);
 }
 
-TEST_F(GuiTipTest, FloatingTooltipFollowsThePointerAndAFixedOneNever) {
+TEST_F(GuiTipTest, FloatingTooltipFollowsThePointerInsideTheScreenAndAFixedOneNever) {
     struct Case {
         const char *mode;
         float x, y;
@@ -95,6 +96,28 @@ TEST_F(GuiTipTest, FloatingTooltipFollowsThePointerAndAFixedOneNever) {
         EXPECT_EQ(tip->getY(), c.y) << c.mode;
         delete tip;
     }
+    // Near an edge of a 1600 x 900 screen the tip turns to the pointer's
+    // other side, or is pushed inside when that side is short too.
+    const bool layout = g_widescreen;
+    g_widescreen = true;
+    struct EdgeCase {
+        const char *mode;
+        int32_t mx, my;
+        float x, y;
+    };
+    for (const EdgeCase &c : {EdgeCase{"right", 1500, 300, 1270.0f, 330.0f}, EdgeCase{"right", 500, 850, 530.0f, 740.0f},
+                              EdgeCase{"left", 100, 300, 130.0f, 330.0f}, EdgeCase{"above", 500, 50, 400.0f, 80.0f},
+                              EdgeCase{"below", 1580, 300, 1400.0f, 330.0f}, EdgeCase{"right", 10, 10, 40.0f, 40.0f}}) {
+        XMLData node;
+        parse(node, std::string(R"(<tooltip floatmode=")") + c.mode + R"("/>)");
+        auto *tip = new GuiTip(nullptr, &node);
+        tip->setSize(200.0f, 80.0f);
+        tip->FollowPointer(c.mx, c.my, 1600, 900);
+        EXPECT_EQ(tip->getX(), c.x) << c.mode << " at " << c.mx << "," << c.my;
+        EXPECT_EQ(tip->getY(), c.y) << c.mode << " at " << c.mx << "," << c.my;
+        delete tip;
+    }
+    g_widescreen = layout;
     GuiTip *fixedTip = fromNode(R"(<tooltip fixed="true" floatmode="above" offsetX="5" offsetY="6"/>)");
     EXPECT_TRUE(fixedTip->IsFixed());
     EXPECT_EQ(fixedTip->GetFloatMode(), GuiTip::kFloatAbove);
