@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/KImage.h"
 #include "game/sim/characters/Player.h"
 #include "game/ui/widgets/GuiText.h"
+#include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiPalette.h"
 #include "game/ui/widgets/GuiScrollbox.h"
 #include "game/ui/widgets/GuiSortButton.h"
@@ -532,6 +534,58 @@ TEST_P(ShippedPanelsTest, ValuesWrittenInCodeStandAfterTheirLabels) {
         EXPECT_STREQ(label->getText(), c.labelText);
         EXPECT_FLOAT_EQ(label->getY(), value->getY());
         EXPECT_LE(label->getX() + label->getWidth(), value->getX());
+        delete panel;
+    }
+}
+
+// The house upgrades' grid stands in no scroll box, so it clips its cards to
+// its own mask: without one as large as its rows, none of them would show.
+TEST_P(ShippedPanelsTest, TheUpgradesGridShowsEveryRowThroughItsMask) {
+    std::function<XMLData *(XMLData *, const std::string &)> named = [&named](XMLData *node,
+                                                                               const std::string &name) -> XMLData * {
+        for (int i = 0; node && i < node->GetChildCount(); ++i) {
+            XMLData *child = node->ChildAt(i);
+            if (child->HasProperty("name") && child->GetProperty("name") == name) return child;
+            if (XMLData *found = named(child, name)) return found;
+        }
+        return nullptr;
+    };
+    XMLData *grid = named(named(&data, "upgrades"), "GRID_UPGRADES");
+    ASSERT_NE(grid, nullptr);
+    XMLData *rows = grid->GetChild("inner_container");
+    XMLData *mask = grid->GetChild("mask");
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(mask && mask->GetChild("file")) << "no mask";
+    const std::string path = StagedShippedPanels(mask->GetChild("file")->GetValue());
+    const std::string bytes = testsupport::readFile(path);
+    KImage picture;
+    ASSERT_TRUE(picture.decodeImage(KImage::detectFormat(path.c_str()),
+                                    reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size()));
+    EXPECT_GE(picture.getWidth(), std::stoi(rows->GetProperty("columnWidth")));
+    EXPECT_GE(picture.getHeight(),
+              std::stoi(rows->GetProperty("numVisibleRows")) * std::stoi(rows->GetProperty("rowHeight")));
+}
+
+// A store's sale amount stands on its banner's picture: below the banner
+// the store's list begins and would be drawn over it.
+TEST_P(ShippedPanelsTest, EachSaleAmountStandsOnItsBanner) {
+    const std::string path = StagedShippedPanels("images/interfaces/panels/saleBanner.png");
+    const std::string bytes = testsupport::readFile(path);
+    KImage picture;
+    ASSERT_TRUE(picture.decodeImage(KImage::detectFormat(path.c_str()),
+                                    reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size()));
+    for (const char *name : {"general_store", "mall_store_furniture", "mall_store_electronics", "mall_store_pet",
+                             "clothes"}) {
+        SCOPED_TRACE(name);
+        auto *panel = new Interface(KUIElement::s_root, "", name);
+        auto *banner = dynamic_cast<GuiButton *>(panel->element("main", "sale"));
+        ASSERT_NE(banner, nullptr);
+        KUIElement *amount = banner->GetElement("saleAmount");
+        ASSERT_NE(amount, nullptr);
+        EXPECT_GE(amount->getX(), 0.0f);
+        EXPECT_GE(amount->getY(), 0.0f);
+        EXPECT_LE(amount->getX() + amount->getWidth(), float(picture.getWidth()));
+        EXPECT_LE(amount->getY() + amount->getHeight(), float(picture.getHeight()));
         delete panel;
     }
 }
