@@ -16,8 +16,9 @@
 //    shows it); the milestone screens, reached through the menu bar and the
 //    panels after test hooks that skip weeks of routine; each popup style,
 //    raised by the game's popup event; the first election won, with its
-//    elected popup and the edicts chosen at city hall; last the goal screen
-//    and the game's ending with its outro.
+//    elected popup and the edicts chosen at city hall; a house and a couch
+//    bought (a test hook gives their price) for what only an owner sees;
+//    last the goal screen and the game's ending with its outro.
 // Each picture is taken once the window has stopped changing (or after a
 // bound for screens that never rest, like the map's walkers). A text whose
 // value slot the game left unfilled ("{0}") is filled with the played
@@ -65,6 +66,7 @@
 #include "game/sim/city/MayorManager.h"
 #include "game/sim/city/OrvantaManager.h"
 #include "game/sim/city/Quest.h"
+#include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/panels/Interface.h"
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/city/TabController.h"
@@ -336,7 +338,7 @@ protected:
             if (button->hasClassTag("GuiBuilding"))
                 if (KUIElement *picture = static_cast<GuiButton *>(button)->GetElement("BUILDING")) aim = picture;
             float x = 0, y = 0;
-            button->localToWindow(aim->getWidth() / 2.0f, aim->getHeight() / 2.0f, &x, &y);
+            aim->localToWindow(aim->getWidth() / 2.0f, aim->getHeight() / 2.0f, &x, &y);
             if (x < 0 || y < 0 || x >= float(LogicalWidth()) || y >= screenwalk::kScreenHeight) continue;
             ++hovered;
             // The pointer leaves first and any tooltip shown goes: a tip
@@ -874,6 +876,94 @@ protected:
         g_player->home = ownHome;
     }
 
+    // What only an owner sees: the house bought at its door, a piece of
+    // furniture bought in the mall; then the owned house's panels (its
+    // upgrades, the decorate list) and, on the map, the sidebar's rent
+    // button, which says there is no rent. A test hook gives the price of
+    // both, which a new player saves over weeks of pay.
+    void DrawOwnedHome(smoke::VisitsReport &report) {
+        Datum *house = g_database && g_player ? g_database->GetDatum("LIVE_BUY_HOUSE") : nullptr;
+        if (!house) {
+            failures.push_back("owned home: no house to buy");
+            return;
+        }
+        constexpr float kFurnitureMoney = 1000.0f;
+        g_player->AdjustMoneyWithStats("onhand", float(-house->money) + kFurnitureMoney, false, false);
+        if (auto bought = BuyTheHouse(report); !bought) {
+            failures.push_back("owned home: " + std::string(bought.message()));
+            return;
+        }
+        if (auto bought = BuyFurniture(report); !bought) {
+            failures.push_back("owned home: " + std::string(bought.message()));
+            return;
+        }
+        if (auto drawn = DrawBuilding("bldg_house", report); !drawn) {
+            failures.push_back("owned home: " + std::string(drawn.message()));
+            return;
+        }
+        DrawTooltips();
+    }
+
+    ::testing::AssertionResult BuyTheHouse(smoke::VisitsReport &report) {
+        if (auto inside = GoInto("bldg_house", report); !inside) return inside;
+        auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+        if (!screen) return ::testing::AssertionFailure() << "no house screen on top";
+        if (auto shown = WaitForPanel(screen, "InterfaceRelocation"); !shown) return shown;
+        if (auto clicked = ClickPanelButton(screen, "BTN_BUY"); !clicked) return clicked;
+        Step(30);
+        AcceptPopups();
+        if (g_player->renting || g_player->GetHome() != "bldg_house")
+            return ::testing::AssertionFailure() << "the house was not bought";
+        return BackToMapDrawing(report);
+    }
+
+    // A couch from the furniture store: its colour accepted into the cart,
+    // then the cart bought.
+    ::testing::AssertionResult BuyFurniture(smoke::VisitsReport &report) {
+        if (auto inside = GoInto("bldg_mall", report); !inside) return inside;
+        auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+        if (!screen) return ::testing::AssertionFailure() << "no mall screen on top";
+        if (auto shown = WaitForPanel(screen, "InterfaceMall"); !shown) return shown;
+        // The mall announces the stores opened since the last visit; a
+        // store's button answers once its announcement is over.
+        StepUntil([screen] {
+            KUIElement *store = FindShown("BTN_STORE2", screen->currentPanel);
+            return store && store->getState() != 0;
+        }, 3000);
+        if (auto clicked = ClickPanelButton(screen, "BTN_STORE2"); !clicked) return clicked;
+        if (auto shown = WaitForPanel(screen, "InterfaceStoreCategories"); !shown) return shown;
+        if (auto picked = ClickFirstCard(screen); !picked) return picked;
+        if (auto shown = WaitForPanel(screen, "InterfaceStore"); !shown) return shown;
+        // A piece that stands in the room (the wall's paint, the cheapest,
+        // is put on at once).
+        std::vector<GuiItemButton *> cards;
+        smoke::AllShown<GuiItemButton>(screen->currentPanel, cards);
+        GuiItemButton *couch = nullptr;
+        for (GuiItemButton *card : cards) {
+            Datum *record = g_database->GetDatum(card->GetItemRecord().id);
+            if (record && record->type == DATUM_TYPE_COUCH) {
+                couch = card;
+                break;
+            }
+        }
+        if (!couch) return ::testing::AssertionFailure() << "no couch in the furniture store";
+        const std::string piece = couch->GetItemRecord().id;
+        const size_t owned = g_player->CollectOwnedItems()->size();
+        if (auto picked = Click(couch); !picked) return picked;
+        if (auto shown = WaitForPanel(screen, "InterfaceColor"); !shown) return shown;
+        if (auto accepted = ClickPanelButton(screen, "BTN_ACCEPT"); !accepted) return accepted;
+        if (auto shown = WaitForPanel(screen, "InterfaceStoreCategories"); !shown) return shown;
+        if (auto clicked = ClickPanelButton(screen, "BTN_BUY"); !clicked) return clicked;
+        StepUntil([&piece] { return g_player->HasItem(piece); }, kGalleryRestFrames);
+        AcceptPopups();
+        if (!g_player->HasItem(piece))
+            return ::testing::AssertionFailure() << "the checkout did not sell " << piece << " ($"
+                                                 << g_player->GetMoney("onhand") << " in hand)";
+        if (g_player->CollectOwnedItems()->size() != owned + 1)
+            return ::testing::AssertionFailure() << piece << " bought, but not among the pieces to place";
+        return BackToMapDrawing(report);
+    }
+
     // The popups whose texts hold values, raised with the event and the
     // values their callers in the game give them, taken from the played
     // state: a building's unlock and lock (its name, description and the
@@ -1146,6 +1236,7 @@ TEST_P(GalleryTest, DISABLED_DrawsEveryScreenOfAPlayedGame) {
     DrawMilestones(report);
     DrawPopups(report);
     DrawElection(report);
+    DrawOwnedHome(report);
     DrawTheEnd(report);
     WriteIndex();
     std::string faults;
@@ -1154,6 +1245,20 @@ TEST_P(GalleryTest, DISABLED_DrawsEveryScreenOfAPlayedGame) {
     EXPECT_EQ(faults, "");
     std::printf("gallery: %zu pictures (%zu slots filled by the gallery) on day %d in %s\n", pictures.size(),
                 filled.size(), g_currentDay, (Folder() / Layout()).string().c_str());
+}
+
+TEST_P(GalleryTest, DISABLED_DrawsTheOwnedHome) {
+    std::filesystem::create_directories(Folder() / Layout());
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    smoke::VisitsReport report;
+    DrawOwnedHome(report);
+    std::string faults;
+    for (const std::string &f : failures)
+        faults += f + "\n";
+    EXPECT_EQ(faults, "");
+    for (const Picture &picture : pictures)
+        std::printf("owned home picture: %s\n", (Folder() / picture.file).string().c_str());
 }
 
 TEST_P(GalleryTest, DISABLED_DrawsEveryHomeBareAndFurnished) {
@@ -1188,15 +1293,7 @@ const std::vector<PlainScreen> kPlainScreens = {};
 
 // Screens of the data the gallery's walk does not reach, with the reason;
 // a picture of one is welcome, its absence passes.
-const std::vector<PlainScreen> kNotReached = {
-    {"tooltips", "TIP_OWN",
-     "the rent button's tooltip once the home is bought: a new player rents, and a house costs weeks of pay"},
-    {"tooltips", "TIP_BUILDING_NO_DISTANCE",
-     "a building no walk away: even the building the player stands at counts one stop (1 energy) from there"},
-    {"tooltips", "TIP_RELAXBONUS",
-     "the home's decorate list shows only owned pieces: the tour gives up its furniture cart, so none is owned"},
-    {"tooltips", "TIP_HOUSE_UPGRADE", "the upgrades panel of an owned house: a new player rents an apartment"},
-};
+const std::vector<PlainScreen> kNotReached = {};
 
 bool NotReached(const std::string &place, const std::string &screen) {
     for (const PlainScreen &listed : kNotReached)

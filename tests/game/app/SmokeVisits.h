@@ -92,16 +92,21 @@ protected:
     // failure) when the night came first.
     ::testing::AssertionResult Enter(const std::string &id, VisitsReport &report, bool &entered);
 
+    // A click on the button of the current panel.
+    ::testing::AssertionResult ClickPanelButton(ViewBuilding *screen, const std::string &button);
+    // A click on the first card of the current panel's grid.
+    ::testing::AssertionResult ClickFirstCard(ViewBuilding *screen);
+    // Waits until the current panel is of that class and at rest, then
+    // hands it to PanelAtRest.
+    ::testing::AssertionResult WaitForPanel(ViewBuilding *screen, const std::string &panelClass);
+
 private:
     ::testing::AssertionResult SelectTab(ViewBuilding *screen, int32_t tabId);
     // Clicks the button of the current panel and expects the panel of that
     // class to slide in; then back.
     ::testing::AssertionResult OpenAndBack(ViewBuilding *screen, const std::string &button,
                                            const std::string &panelClass);
-    ::testing::AssertionResult ClickPanelButton(ViewBuilding *screen, const std::string &button);
-    ::testing::AssertionResult ClickFirstCard(ViewBuilding *screen);
     ::testing::AssertionResult Back(ViewBuilding *screen);
-    ::testing::AssertionResult WaitForPanel(ViewBuilding *screen, const std::string &panelClass);
     ::testing::AssertionResult Mall(ViewBuilding *screen, VisitsReport &report);
     ::testing::AssertionResult Chat(ViewBuilding *screen, VisitsReport &report);
     ::testing::AssertionResult Leave(ViewBuilding *screen);
