@@ -79,6 +79,9 @@ void GuiGridArea::InitWithXML(XMLData *node) {
     if (node->HasProperty("scroller")) SetScrollerName(node->GetProperty("scroller"));
     setPosition(float(IntProperty(node, "offsetX")), float(IntProperty(node, "offsetY")));
 
+    // A grid with a mask shows it and clips its items to it, even when the
+    // picture does not load; a grid without one clips nothing, or a grid
+    // that no scroll box holds would show none of its items.
     XMLData *mask = node->GetChild("mask");
     XMLData *file = mask ? mask->GetChild("file") : nullptr;
     if (file) {
@@ -86,8 +89,8 @@ void GuiGridArea::InitWithXML(XMLData *node) {
             setGraphic(graphic, 0.0f, 0.0f, float(truncated(graphic->getWidth())),
                        float(truncated(graphic->getHeight())));
         }
+        setClipping(true, GuiScrollbox::kClipReferenceAlpha, false);
     }
-    setClipping(true, GuiScrollbox::kClipReferenceAlpha, false);
 
     SetGridLayoutType();
     innerLayout->setPosition(0.0f, 0.0f);

@@ -212,6 +212,17 @@ TEST_F(DefaultContentRunTest, DataNamesOnlyWhatExists) {
 // The route caches of both layouts are what the game's router computes, for
 // every pair of buildings, and every building can be reached from every
 // other.
+// Each building lies in a named district: the campaign panel and the
+// edicts show the name.
+TEST_F(DefaultContentRunTest, EveryBuildingNamesItsDistrict) {
+    LoadAndBuild();
+    for (Datum *record : g_database->recordsByType[DATUM_TYPE_BUILDING]) {
+        auto *building = dynamic_cast<DatumBuilding *>(record);
+        ASSERT_NE(building, nullptr) << record->id;
+        EXPECT_FALSE(building->note.empty()) << record->id;
+    }
+}
+
 TEST_F(DefaultContentRunTest, StagedRouteCachesAreTheRoutersOwn) {
     LoadAndBuild();
     std::vector<std::string> buildings;
@@ -241,7 +252,9 @@ TEST_F(DefaultContentRunTest, StagedRouteCachesAreTheRoutersOwn) {
                 // No stops only where there is no walk: a place to itself,
                 // or between the shops of the mall, which share its door.
                 EXPECT_EQ(staged.getRouteStops(from, to) == 0, distance == 0) << from << " - " << to;
-                if (from == to) EXPECT_EQ(distance, 0) << from;
+                if (from == to) {
+                    EXPECT_EQ(distance, 0) << from;
+                }
             }
         // The shops stand in the mall: their routes are the mall's.
         EXPECT_EQ(staged.getRouteDistance("BLDG_SPA", "bldg_bank"), staged.getRouteDistance("bldg_mall", "bldg_bank"));

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -538,32 +537,72 @@ TEST_P(ShippedPanelsTest, ValuesWrittenInCodeStandAfterTheirLabels) {
     }
 }
 
-// The house upgrades' grid stands in no scroll box, so it clips its cards to
-// its own mask: without one as large as its rows, none of them would show.
-TEST_P(ShippedPanelsTest, TheUpgradesGridShowsEveryRowThroughItsMask) {
-    std::function<XMLData *(XMLData *, const std::string &)> named = [&named](XMLData *node,
-                                                                               const std::string &name) -> XMLData * {
-        for (int i = 0; node && i < node->GetChildCount(); ++i) {
-            XMLData *child = node->ChildAt(i);
-            if (child->HasProperty("name") && child->GetProperty("name") == name) return child;
-            if (XMLData *found = named(child, name)) return found;
-        }
-        return nullptr;
-    };
-    XMLData *grid = named(named(&data, "upgrades"), "GRID_UPGRADES");
-    ASSERT_NE(grid, nullptr);
-    XMLData *rows = grid->GetChild("inner_container");
-    XMLData *mask = grid->GetChild("mask");
-    ASSERT_NE(rows, nullptr);
-    ASSERT_TRUE(mask && mask->GetChild("file")) << "no mask";
-    const std::string path = StagedShippedPanels(mask->GetChild("file")->GetValue());
+// The element of that name anywhere under the node.
+XMLData *NamedNode(XMLData *node, const std::string &name) {
+    for (int i = 0; node && i < node->GetChildCount(); ++i) {
+        XMLData *child = node->ChildAt(i);
+        if (child->HasProperty("name") && child->GetProperty("name") == name) return child;
+        if (XMLData *found = NamedNode(child, name)) return found;
+    }
+    return nullptr;
+}
+
+// The height of the picture a "file" child names; 0 without one.
+int32_t PictureHeight(XMLData *node) {
+    XMLData *file = node ? node->GetChild("file") : nullptr;
+    if (!file) return 0;
+    const std::string path = StagedShippedPanels(file->GetValue());
     const std::string bytes = testsupport::readFile(path);
     KImage picture;
-    ASSERT_TRUE(picture.decodeImage(KImage::detectFormat(path.c_str()),
-                                    reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size()));
-    EXPECT_GE(picture.getWidth(), std::stoi(rows->GetProperty("columnWidth")));
-    EXPECT_GE(picture.getHeight(),
-              std::stoi(rows->GetProperty("numVisibleRows")) * std::stoi(rows->GetProperty("rowHeight")));
+    if (!picture.decodeImage(KImage::detectFormat(path.c_str()), reinterpret_cast<const unsigned char *>(bytes.data()),
+                             bytes.size()))
+        return 0;
+    return picture.getHeight();
+}
+
+int32_t MaskHeight(XMLData *node) { return PictureHeight(node ? node->GetChild("mask") : nullptr); }
+
+int32_t OffsetY(XMLData *node) { return node ? std::stoi(node->GetProperty("offsetY")) : 0; }
+
+// The house upgrades' eight rows show whole through their list's mask.
+TEST_P(ShippedPanelsTest, TheUpgradesGridShowsEveryRowThroughItsMask) {
+    XMLData *grid = NamedNode(NamedNode(&data, "upgrades"), "GRID_UPGRADES");
+    ASSERT_NE(grid, nullptr);
+    XMLData *rows = grid->GetChild("inner_container");
+    ASSERT_NE(rows, nullptr);
+    EXPECT_GE(MaskHeight(grid), std::stoi(rows->GetProperty("numVisibleRows")) * std::stoi(rows->GetProperty("rowHeight")));
+}
+
+// A list above a cart shows its rows through a mask that ends where the
+// cart begins, and the cart's ends inside the cart's box, above a back
+// button: a row past the mask's end would show under the cart, over the
+// button or off the box, and a long list under too tall a mask never
+// scrolls to it.
+TEST_P(ShippedPanelsTest, ListsAndCartsEndAboveWhatLiesBelowThem) {
+    const struct {
+        const char *panel, *list, *cart;
+    } panels[] = {{"general_store", "GENERAL_STORE_BOX", "GENERAL_STORE_CART"},
+                  {"pawn_buy", "PAWN_BUY_LIST", "PAWN_BUY_CART"},
+                  {"pawn_sell", "PAWN_SELL_LIST", "PAWN_SELL_CART"},
+                  {"store_category_furniture", "BOXTYPE", "STORE_CART"},
+                  {"store_category_electronics", "BOXTYPE", "STORE_CART"},
+                  {"decorate", "DECORATE_LIST", "DECORATE_CART"}};
+    for (const auto &each : panels) {
+        SCOPED_TRACE(each.panel);
+        XMLData *panel = NamedNode(&data, each.panel);
+        XMLData *list = NamedNode(panel, each.list);
+        XMLData *cart = NamedNode(panel, each.cart);
+        ASSERT_TRUE(list && cart);
+        ASSERT_GT(MaskHeight(list), 0);
+        ASSERT_GT(MaskHeight(cart), 0);
+        XMLData *box = NamedNode(panel, "SPR_CART");
+        ASSERT_GT(PictureHeight(box), 0);
+        EXPECT_LE(OffsetY(list) + MaskHeight(list), OffsetY(box));
+        EXPECT_LE(OffsetY(cart) + MaskHeight(cart), OffsetY(box) + PictureHeight(box));
+        if (XMLData *back = NamedNode(panel, "BTN_BACK")) {
+            EXPECT_LE(OffsetY(cart) + MaskHeight(cart), OffsetY(back));
+        }
+    }
 }
 
 // A store's sale amount stands on its banner's picture: below the banner

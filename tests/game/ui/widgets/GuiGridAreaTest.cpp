@@ -142,6 +142,17 @@ TEST_F(GridAreaTest, XmlGridWithFixedCellsResizesEachItem) {
     EXPECT_EQ(grid->GetScrollWidth(), 180);
 }
 
+// A grid clips its items only to a mask of its own: one that no scroll box
+// holds and that has no mask would otherwise show none of its items.
+TEST_F(GridAreaTest, OnlyAGridWithAMaskClipsItsItems) {
+    XMLData masked, bare;
+    auto *withMask = new GuiGridArea(
+        KUIElement::s_root, parse(masked, R"(<gridarea><mask><file>images/missing.png</file></mask></gridarea>)"));
+    auto *without = new GuiGridArea(KUIElement::s_root, parse(bare, R"(<gridarea name="rows" />)"));
+    EXPECT_TRUE(withMask->clipping) << "a mask that does not load still clips";
+    EXPECT_FALSE(without->clipping);
+}
+
 TEST_F(GridAreaTest, ZeroColumnsOrNoContainerGiveNoFault) {
     XMLData zero;
     auto *grid = new GuiGridArea(
