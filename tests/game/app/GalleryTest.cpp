@@ -1205,6 +1205,14 @@ protected:
         EXPECT_TRUE(testsupport::writeFile((Folder() / "index.html").string(), page));
     }
 
+    // What went wrong in the run, a line each.
+    std::string Failures() const {
+        std::string faults;
+        for (const std::string &failure : failures)
+            faults += failure + "\n";
+        return faults;
+    }
+
     std::vector<Picture> pictures;
     std::set<std::string> taken;
     std::vector<std::string> filled;
@@ -1239,10 +1247,7 @@ TEST_P(GalleryTest, DISABLED_DrawsEveryScreenOfAPlayedGame) {
     DrawOwnedHome(report);
     DrawTheEnd(report);
     WriteIndex();
-    std::string faults;
-    for (const std::string &f : failures)
-        faults += f + "\n";
-    EXPECT_EQ(faults, "");
+    EXPECT_EQ(Failures(), "");
     std::printf("gallery: %zu pictures (%zu slots filled by the gallery) on day %d in %s\n", pictures.size(),
                 filled.size(), g_currentDay, (Folder() / Layout()).string().c_str());
 }
@@ -1253,10 +1258,7 @@ TEST_P(GalleryTest, DISABLED_DrawsTheOwnedHome) {
     ASSERT_TRUE(StartOnTheMap("Ann"));
     smoke::VisitsReport report;
     DrawOwnedHome(report);
-    std::string faults;
-    for (const std::string &f : failures)
-        faults += f + "\n";
-    EXPECT_EQ(faults, "");
+    EXPECT_EQ(Failures(), "");
     for (const Picture &picture : pictures)
         std::printf("owned home picture: %s\n", (Folder() / picture.file).string().c_str());
 }
@@ -1267,10 +1269,7 @@ TEST_P(GalleryTest, DISABLED_DrawsEveryHomeBareAndFurnished) {
     ASSERT_TRUE(StartOnTheMap("Ann"));
     smoke::VisitsReport report;
     DrawHomes(report);
-    std::string faults;
-    for (const std::string &f : failures)
-        faults += f + "\n";
-    EXPECT_EQ(faults, "");
+    EXPECT_EQ(Failures(), "");
     for (const Picture &picture : pictures)
         std::printf("home picture: %s\n", (Folder() / picture.file).string().c_str());
 }
