@@ -1205,6 +1205,19 @@ protected:
         EXPECT_TRUE(testsupport::writeFile((Folder() / "index.html").string(), page));
     }
 
+    // One step of the gallery on a new game's map, for a quick look at its
+    // pictures without the whole run.
+    void DrawOneStepOfANewGame(const std::function<void(smoke::VisitsReport &)> &step, const char *label) {
+        std::filesystem::create_directories(Folder() / Layout());
+        ASSERT_TRUE(WindowIsTheLogicalScreen());
+        ASSERT_TRUE(StartOnTheMap("Ann"));
+        smoke::VisitsReport report;
+        step(report);
+        EXPECT_EQ(Failures(), "");
+        for (const Picture &picture : pictures)
+            std::printf("%s picture: %s\n", label, (Folder() / picture.file).string().c_str());
+    }
+
     // What went wrong in the run, a line each.
     std::string Failures() const {
         std::string faults;
@@ -1253,25 +1266,11 @@ TEST_P(GalleryTest, DISABLED_DrawsEveryScreenOfAPlayedGame) {
 }
 
 TEST_P(GalleryTest, DISABLED_DrawsTheOwnedHome) {
-    std::filesystem::create_directories(Folder() / Layout());
-    ASSERT_TRUE(WindowIsTheLogicalScreen());
-    ASSERT_TRUE(StartOnTheMap("Ann"));
-    smoke::VisitsReport report;
-    DrawOwnedHome(report);
-    EXPECT_EQ(Failures(), "");
-    for (const Picture &picture : pictures)
-        std::printf("owned home picture: %s\n", (Folder() / picture.file).string().c_str());
+    DrawOneStepOfANewGame([this](smoke::VisitsReport &report) { DrawOwnedHome(report); }, "owned home");
 }
 
 TEST_P(GalleryTest, DISABLED_DrawsEveryHomeBareAndFurnished) {
-    std::filesystem::create_directories(Folder() / Layout());
-    ASSERT_TRUE(WindowIsTheLogicalScreen());
-    ASSERT_TRUE(StartOnTheMap("Ann"));
-    smoke::VisitsReport report;
-    DrawHomes(report);
-    EXPECT_EQ(Failures(), "");
-    for (const Picture &picture : pictures)
-        std::printf("home picture: %s\n", (Folder() / picture.file).string().c_str());
+    DrawOneStepOfANewGame([this](smoke::VisitsReport &report) { DrawHomes(report); }, "home");
 }
 
 // [The pictures' check] Over the pictures a gallery run wrote: a picture
