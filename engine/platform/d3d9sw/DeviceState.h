@@ -80,6 +80,7 @@ struct DeviceStats {
     uint64_t pixels = 0;         // pixels the pipeline wrote
     uint64_t spanPixels = 0;     // of those, the pixels the fast paths wrote
     uint64_t keptDraws = 0;      // draws whose rectangles were kept from a draw before
+    uint64_t genericDraws = 0;   // draws the reference pipeline drew, whole or in part
     uint64_t repeatedFrames = 0; // frames not drawn: the back buffer held them already
     uint64_t presentNanos = 0;   // processor time spent handing frames to the window
 };

@@ -99,9 +99,11 @@ std::pair<int32_t, int32_t> Rasterizer::draw(const DeviceState &state, const Dra
         writtenTop = spans.firstRow();
         writtenBottom = spans.endRow();
         if (spans.kept()) ++stats.keptDraws;
+        if (!spans.allFast()) ++stats.genericDraws;
     } else {
         for (uint32_t i = 0; i < call.primitiveCount; ++i)
             primitive(i);
+        ++stats.genericDraws;
     }
     stats.pixels += pixels.written() + spanPixels;
     stats.spanPixels += spanPixels;

@@ -167,6 +167,9 @@ bool SpanDraw::readState(const DeviceState &state, const DrawCall &call) {
         case D3DBLEND_INVSRCALPHA:
             mode.destInvAlpha = true;
             break;
+        case D3DBLEND_SRCCOLOR:
+            mode.destSourceColour = true;
+            break;
         default:
             return false;
         }
@@ -751,8 +754,8 @@ SpanDraw::MadeFrom SpanDraw::madeFrom(const DeviceState &state, const DrawCall &
     from.put(pair(mode.sourceOr, mode.tint));
     from.put(pair(mode.sourceConst, mode.destConst));
     from.put(pair(mode.destOr, mode.storeOr));
-    const bool flags[] = {mode.blending, mode.sourceAlpha, mode.destInvAlpha, minLinear, magLinear,
-                          mipmapped,     texOpaque,        marksOnly,         wide};
+    const bool flags[] = {mode.blending, mode.sourceAlpha, mode.destInvAlpha, mode.destSourceColour, minLinear,
+                          magLinear,     mipmapped,        texOpaque,         marksOnly,             wide};
     uint64_t bits = uint64_t(colourSource) | uint64_t(alphaSource) << 8;
     for (size_t i = 0; i < std::size(flags); ++i)
         bits |= uint64_t(flags[i]) << (16 + i);
@@ -846,7 +849,8 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
     // Where every source alpha is 255, a blend that weighs the source by
     // its alpha (or by one) and the target by its inverse (or by zero)
     // stores the source: the rows are copied.
-    if (quad.opaque && (mode.sourceAlpha || mode.sourceConst == 255) && (mode.destInvAlpha || mode.destConst == 0))
+    if (quad.opaque && (mode.sourceAlpha || mode.sourceConst == 255) &&
+        (mode.destInvAlpha || (mode.destConst == 0 && !mode.destSourceColour)))
         quadMode.blending = false;
     // An unblended, untinted copy that reads every texel in place, of texels
     // whose alpha is 255 as stored, sets no bits that are not set already:
@@ -1136,7 +1140,7 @@ void SpanDraw::drawFlatRow(const Quad &quad, int32_t y, const SpanMode &quadMode
     SpanMode storeMode = quadMode;
     storeMode.blending = false;
     const bool opaqueStores = (quadMode.sourceAlpha || quadMode.sourceConst == 255) &&
-                              (quadMode.destInvAlpha || quadMode.destConst == 0);
+                              (quadMode.destInvAlpha || (quadMode.destConst == 0 && !quadMode.destSourceColour));
     int32_t done = first;
     for (uint32_t r = flatRuns->rowStart[textureRow]; r < flatRuns->rowStart[textureRow + 1]; ++r) {
         const std::pair<uint32_t, uint32_t> &run = flatRuns->runs[r];

@@ -10,7 +10,8 @@
 //    written (or none, into the stencil alone, after an alpha test: a
 //    clip's mask); stage 0 selecting or modulating texture and
 //    vertex colour, stage 1 off; blending off or with source factor ZERO,
-//    ONE or SRCALPHA and destination factor ZERO, ONE or INVSRCALPHA.
+//    ONE or SRCALPHA and destination factor ZERO, ONE, INVSRCALPHA or
+//    SRCCOLOR (a multiply: the night's shade over the town).
 //  - Such a rectangle becomes a solid fill, a row copy or row blend at unit
 //    texel scale, or a point or bilinear resampling by per-column and per-row
 //    tables. A table is made only when every pixel's texel coordinate lies
