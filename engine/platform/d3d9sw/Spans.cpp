@@ -463,7 +463,16 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
     }
     int64_t left = *std::min_element(x, x + 6), right = *std::max_element(x, x + 6);
     int64_t top = *std::min_element(y, y + 6), bottom = *std::max_element(y, y + 6);
-    if (left >= right || top >= bottom) return false;
+    if (left >= right || top >= bottom) {
+        // Corners on one line: both triangles have no area, and the
+        // reference draws nothing of them (a picture scaled to nothing on
+        // its way in or out).
+        Quad none;
+        none.left = none.right = area.left;
+        none.top = none.bottom = area.top;
+        quads.push_back(none);
+        return true;
+    }
     if (right - left > kMaxSide * 256 || bottom - top > kMaxSide * 256) return false;
 
     // Each triangle takes three corners of the rectangle, the two share a

@@ -585,9 +585,10 @@ TEST_F(PipelineTest, PresentNamesTheRowsWrittenSinceTheFrameBefore) {
 }
 
 // Each frame counts the draws the reference pipeline drew, whole or in
-// part: a rectangle goes to the fast paths, a turned quad, a line and a
-// triangle list with a stray triangle do not; a frame that draws nothing
-// counts none. The frame repeats are off: every frame is drawn.
+// part: a rectangle goes to the fast paths, and so does one scaled to no
+// width, which draws nothing; a turned quad, a line and a triangle list
+// with a stray triangle do not; a frame that draws nothing counts none.
+// The frame repeats are off: every frame is drawn.
 TEST_F(PipelineTest, EachFrameCountsItsGenericDraws) {
     open();
     device->setRepeatFrames(false);
@@ -599,6 +600,9 @@ TEST_F(PipelineTest, EachFrameCountsItsGenericDraws) {
     };
     EXPECT_EQ(present(), 0u);
     drawQuad(quad(4, 10, 20, 14, 0xFFFF0000));
+    drawQuad(quad(30.3f, 10, 30.3f, 14, 0xFF00FF00));
+    for (int x = 28; x < 33; ++x)
+        EXPECT_EQ(pixel(x, 12), 0xFF000000u) << x;
     EXPECT_EQ(present(), 0u);
     drawQuad(quad(4, 10, 20, 14, 0xFFFF0000));
     const std::vector<TLVertex> turned = {{10.0f, 2.0f, 0.0f, 1.0f, 0xFF00FF00, 0.0f, 0.0f},
