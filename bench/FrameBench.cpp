@@ -78,6 +78,9 @@ using Clock = std::chrono::steady_clock;
 // the figure.
 constexpr int32_t kRounds = 5;
 constexpr int32_t kFramesPerRound = 60;
+// The same for the night, which ends by itself.
+constexpr int32_t kBriefRounds = 3;
+constexpr int32_t kBriefFrames = 20;
 // Frames run untimed after the frame repeats are switched.
 constexpr int32_t kSwitchFrames = 4;
 // Frames run untimed first on each screen: panels slide in and settle.
@@ -95,7 +98,8 @@ struct Figure {
     double ms = 0.0;       // the median over the rounds of the median game frame
     double pixmanMs = 0.0; // the same of pixman's S5 frame
     uint64_t repeated = 0; // frames the device did not draw again
-    uint64_t generic = 0;  // the most generic-pipeline draws of one timed frame
+    uint64_t generic = 0;  // the most generic-pipeline draws of one frame
+    int32_t frames = 0;    // timed, each way
     double ratio() const { return ms / pixmanMs; }
 };
 std::vector<Figure> g_figures;
@@ -270,33 +274,37 @@ protected:
     // followed by a round of pixman's S5 frame at the same size, so that
     // both see the same state of the machine: at the logical size, then
     // full screen on the large desktop.
-    void Measure(const std::string &screen) {
+    // The night ends by itself after ViewSleep::kNightFrames: it is timed
+    // in fewer, shorter rounds (`brief`).
+    void Measure(const std::string &screen, bool brief = false) {
         // FRAME_BENCH_SCREENS, when set, names the screens to time (for a
         // profile of one screen); the others are passed through untimed.
         if (const char *only = getenv("FRAME_BENCH_SCREENS");
             only && std::string(only).find(screen) == std::string::npos)
             return;
         Orvanta2::SetPresentEvery(1);
-        Step(kSettleFrames);
-        MeasureAtThisSize(screen);
+        Step(brief ? kSwitchFrames : kSettleFrames);
+        MeasureAtThisSize(screen, brief);
         if (!getenv("FRAME_BENCH_LOGICAL_ONLY")) {
             ASSERT_TRUE(window->toggleFullScreen(true, LogicalWidth(), kLogicalHeight)) << screen;
             Step(kSwitchFrames);
-            MeasureAtThisSize(screen);
+            MeasureAtThisSize(screen, brief);
             ASSERT_TRUE(window->toggleFullScreen(false, LogicalWidth(), kLogicalHeight)) << screen;
             Step(kSwitchFrames);
         }
         Orvanta2::SetPresentEvery(10);
     }
 
-    void MeasureAtThisSize(const std::string &screen) {
+    void MeasureAtThisSize(const std::string &screen, bool brief) {
+        const int32_t rounds = brief ? kBriefRounds : kRounds;
+        const int32_t frames = brief ? kBriefFrames : kFramesPerRound;
         d3d9sw::Device *device = window->device;
         Figure off{screen, window->getActualWidth(), window->getActualHeight(), false};
         Figure on = off;
         on.repeats = true;
         PixmanS5 &pixman = Pixman(off.width, off.height);
         std::vector<double> offMs, onMs, pixmanMs;
-        for (int32_t round = 0; round < kRounds; ++round) {
+        for (int32_t round = 0; round < rounds; ++round) {
             for (Figure *figure : {&off, &on}) {
                 device->setRepeatFrames(figure->repeats);
                 // The first frames after the switch show whether frames repeat.
@@ -307,8 +315,7 @@ protected:
                 {
                     ChecksPaused paused;
                     gameMs = MedianFrame(
-                        kFramesPerRound, [this] { Step(); },
-                        [] {});
+                        frames, [this] { Step(); }, [] {});
                 }
                 ProfilerSwitch("disable");
                 figure->repeated += device->stats().repeatedFrames - repeatedBefore;
@@ -321,9 +328,10 @@ protected:
                     }
                 }
             }
-            pixmanMs.push_back(pixman.medianFrame(kFramesPerRound));
+            pixmanMs.push_back(pixman.medianFrame(frames));
         }
         device->setRepeatFrames(d3d9sw::SoftDeviceConfig::current().repeatFrames);
+        off.frames = on.frames = rounds * frames;
         off.ms = Median(offMs);
         on.ms = Median(onMs);
         off.pixmanMs = on.pixmanMs = Median(pixmanMs);
@@ -379,7 +387,7 @@ TEST_P(FrameBench, Screens) {
     ASSERT_TRUE(StepUntil([night] { return night->linesShown == ViewSleep::kLineCount; },
                           ViewSleep::kLineFrames * (ViewSleep::kLineCount + 1)))
         << Describe();
-    Measure("night");
+    Measure("night", true);
     ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
     ASSERT_TRUE(StepUntilTop("ViewMorning", kScreenFrames)) << Describe();
     Measure("morning");
@@ -432,7 +440,7 @@ int main(int argc, char **argv) {
         std::printf(
             "  %s %dx%d, repeats %s: game %.3f ms, pixman S5 %.3f ms, %llu of %d frames not drawn again\n",
             f.screen.c_str(), f.width, f.height, f.repeats ? "on" : "off", f.ms, f.pixmanMs,
-            static_cast<unsigned long long>(f.repeated), kRounds * kFramesPerRound);
+            static_cast<unsigned long long>(f.repeated), f.frames);
     for (const Figure &f : g_figures) {
         if (f.repeats) {
             std::printf("frame %s %dx%d: %.3f ms, %.2fx pixman S5 (repeats on)\n", f.screen.c_str(), f.width,
