@@ -111,6 +111,11 @@ public:
     void leaveFullScreen() override;
     float reserved68() override { return 1.0f; }
 
+    // Draws of the last presented frame that the device's reference
+    // pipeline drew rather than its fast paths (0 without a device, and for
+    // a frame the device left undrawn as a repeat).
+    uint64_t genericDrawsLastFrame() const;
+
     // Releases everything open made; logs "D3D9: cleaned up" when the window
     // still existed.
     void cleanUp();
