@@ -189,7 +189,7 @@ bool KSingleInstance::activateOrListen(const std::string &className, const std::
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
         (info.st_mode & (S_IRWXG | S_IRWXO))) {
         ::close(fd);
-        why = "the lock file " + lockPath + " is not a file of this user's own";
+        why = "the lock file " + lockPath + " is not a private file of this user's";
         return false;
     }
     int locked;
@@ -230,9 +230,6 @@ bool KSingleInstance::activateOrListen(const std::string &className, const std::
     lockFd = fd;
     found = Outcome::First;
     why.clear();
-    // Whatever name an earlier holder left is no channel any more.
-    if (ftruncate(lockFd, 0) != 0) {
-    }
     listenFor(className);
     return false;
 }
