@@ -140,7 +140,8 @@ int Orvanta2::Entry(Orvanta2 *game) {
     const std::string finding = KDisplay::getInstanceFinding();
     if (another) {
         if (finding.empty())
-            std::fprintf(stderr, "%s already runs for the state folder %s: it was asked to come to the front.\n",
+            std::fprintf(stderr,
+                         "%s already runs for the state folder %s: it was asked to come to the front.\n",
                          game->getTitle(), game->statePath);
         else
             std::fprintf(stderr, "%s already runs for the state folder %s; %s.\n", game->getTitle(),

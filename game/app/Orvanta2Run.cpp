@@ -131,7 +131,9 @@ void Orvanta2::FinishRun() {
         const bool saved = inPlay && SaveGameIfEnabled();
         KMiscTools::logLine("Game: ending after a stop request (%s), %s",
                             KProcessStop::requested() ? KProcessStop::reason() : "the window was closed",
-                            !inPlay ? "no game in play to save" : saved ? "the game saved" : "the save failed");
+                            !inPlay ? "no game in play to save"
+                            : saved ? "the game saved"
+                                    : "the save failed");
     }
     ShutDown();
 }

@@ -160,7 +160,8 @@ std::string recordedChannelName(int fd) {
 // so replace the lock file), or it is not this user's; "" when it can.
 std::string folderUnfitForLock(const std::string &folder) {
     struct stat info {};
-    if (stat(folder.c_str(), &info) != 0) return "the state folder cannot be read: " + std::string(std::strerror(errno));
+    if (stat(folder.c_str(), &info) != 0)
+        return "the state folder cannot be read: " + std::string(std::strerror(errno));
     if (!S_ISDIR(info.st_mode)) return "the state folder is not a folder";
     if (info.st_uid != geteuid()) return "the state folder belongs to another user";
     if (info.st_mode & (S_IWGRP | S_IWOTH)) return "others can write into the state folder";
@@ -168,7 +169,9 @@ std::string folderUnfitForLock(const std::string &folder) {
 }
 } // namespace
 
-KSingleInstance::~KSingleInstance() { close(); }
+KSingleInstance::~KSingleInstance() {
+    close();
+}
 
 bool KSingleInstance::activateOrListen(const std::string &className, const std::string &stateFolder) {
     close();
@@ -259,7 +262,8 @@ bool KSingleInstance::listenFor(const std::string &className) {
         const std::string line = bound + "\n";
         if (ftruncate(lockFd, 0) != 0 ||
             pwrite(lockFd, line.data(), line.size(), 0) != static_cast<ssize_t>(line.size())) {
-            why = std::string("its channel's name cannot be written into the lock file: ") + std::strerror(errno);
+            why = std::string("its channel's name cannot be written into the lock file: ") +
+                  std::strerror(errno);
             ::close(fd);
             return false;
         }

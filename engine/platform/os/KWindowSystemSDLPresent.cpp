@@ -173,7 +173,8 @@ void KWindowSystemSDL::finishRendererProbe() {
     std::string text;
     const auto asked = std::chrono::steady_clock::now();
     const bool answered = awaitChildAnswer(probe.answer, probe.child, kProbeLimitMs, text);
-    probe.timedOut = !answered && std::chrono::steady_clock::now() - asked >= std::chrono::milliseconds(kProbeLimitMs);
+    probe.timedOut =
+        !answered && std::chrono::steady_clock::now() - asked >= std::chrono::milliseconds(kProbeLimitMs);
     probe.child = -1;
     probe.answer = -1;
     if (!answered || text.empty()) return;
@@ -210,12 +211,14 @@ void KWindowSystemSDL::choosePresentPath(Native &at) {
             // A child that crashed or hung on the driver: this process must
             // not load it.
             if (probe.timedOut)
-                KMiscTools::logLine("System: the child process asking SDL's renderer gave no answer within %d ms; "
-                                    "frames go to the window surface, WARNING",
-                                    int(kProbeLimitMs));
+                KMiscTools::logLine(
+                    "System: the child process asking SDL's renderer gave no answer within %d ms; "
+                    "frames go to the window surface, WARNING",
+                    int(kProbeLimitMs));
             else
-                KMiscTools::logLine("System: the child process asking SDL's renderer gave no answer; frames go "
-                                    "to the window surface, WARNING");
+                KMiscTools::logLine(
+                    "System: the child process asking SDL's renderer gave no answer; frames go "
+                    "to the window surface, WARNING");
             return;
         }
     }

@@ -39,7 +39,8 @@ std::string KDisplay::getInstanceFinding() {
     if (!instance || instance->reason().empty()) return "";
     switch (instance->outcome()) {
     case KSingleInstance::Outcome::First:
-        return "a later start for this state folder cannot bring this game to the front: " + instance->reason();
+        return "a later start for this state folder cannot bring this game to the front: " +
+               instance->reason();
     case KSingleInstance::Outcome::Running:
         return "it could not be asked to come to the front: " + instance->reason();
     case KSingleInstance::Outcome::Unchecked:

@@ -202,21 +202,25 @@ public:
         child = fork();
         if (child == 0) {
             ::close(ready[0]);
-            if (geteuid() == 0 && setresgid(65534, 65534, 65534) == 0) otherUser = setresuid(65534, 65534, 65534) == 0;
+            if (geteuid() == 0 && setresgid(65534, 65534, 65534) == 0)
+                otherUser = setresuid(65534, 65534, 65534) == 0;
             char bound = 0;
             for (const std::string &name : names) {
                 int fd = socket(AF_UNIX, SOCK_STREAM, 0);
                 sockaddr_un address{};
                 address.sun_family = AF_UNIX;
-                std::memcpy(address.sun_path + 1, name.data(), std::min(name.size(), sizeof address.sun_path - 1));
+                std::memcpy(address.sun_path + 1, name.data(),
+                            std::min(name.size(), sizeof address.sun_path - 1));
                 socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 +
                                                           std::min(name.size(), sizeof address.sun_path - 1));
-                if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&address), length) == 0 && listen(fd, 4) == 0)
+                if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&address), length) == 0 &&
+                    listen(fd, 4) == 0)
                     ++bound;
             }
             const char said[2] = {bound, otherUser ? 'o' : 's'};
             if (write(ready[1], said, 2) != 2) _exit(1);
-            for (;;) pause();
+            for (;;)
+                pause();
         }
         ::close(ready[1]);
         char said[2] = {0, 0};
@@ -257,7 +261,8 @@ TEST_F(EntryTest, ASquatterOnTheChannelsNameCannotMakeTwoGamesRunOnOneFolder) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(seen.startUps, 0) << "a second game ran on the folder";
     EXPECT_EQ(running.pollRequests(), 1) << "the start did not hand over";
-    EXPECT_NE(said.find("Orvanta already runs for the state folder " + folder + ": it was asked to come to the front."),
+    EXPECT_NE(said.find("Orvanta already runs for the state folder " + folder +
+                        ": it was asked to come to the front."),
               std::string::npos)
         << said;
 }
@@ -269,7 +274,8 @@ TEST_F(EntryTest, ASquatterOnTheChannelsNameCannotMakeTwoGamesRunOnOneFolder) {
 TEST_F(EntryTest, TheFoldersLockDecidesAndAStartThatCannotTakePartSaysSo) {
     const std::string folder = StateFolder();
     {
-        int held = ::open((folder + "/" + KSingleInstance::kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        int held =
+            ::open((folder + "/" + KSingleInstance::kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         ASSERT_GE(held, 0);
         ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
         ::testing::internal::CaptureStderr();
@@ -290,13 +296,15 @@ TEST_F(EntryTest, TheFoldersLockDecidesAndAStartThatCannotTakePartSaysSo) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(seen.startUps, 1);
     EXPECT_EQ(seen.runs, 1);
-    EXPECT_NE(said.find("Orvanta: cannot check that no other copy runs for this state folder (others can write "
-                        "into the state folder); it runs without that check."),
-              std::string::npos)
+    EXPECT_NE(
+        said.find("Orvanta: cannot check that no other copy runs for this state folder (others can write "
+                  "into the state folder); it runs without that check."),
+        std::string::npos)
         << said;
     KMiscTools::endLog();
     const std::string log = testsupport::readFile(folder + "/log.txt");
-    EXPECT_NE(log.find(": Game: cannot check that no other copy runs for this state folder"), std::string::npos)
+    EXPECT_NE(log.find(": Game: cannot check that no other copy runs for this state folder"),
+              std::string::npos)
         << log;
 }
 

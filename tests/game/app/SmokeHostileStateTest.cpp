@@ -169,15 +169,17 @@ TEST_P(SmokeHostileStateTest, TheWindowClosedOnTheMapAfterANightAndAWalkKeepsBot
     ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
     ASSERT_EQ(g_currentDay, day + 1);
     ASSERT_NE(g_player->GetTrait("energy"), 150.0f) << "the night gave no energy";
-    EXPECT_EQ(LoggedSinceLastLook("day: day"), std::vector<std::string>{"Day: day " + std::to_string(day + 2) + " begins"})
+    EXPECT_EQ(LoggedSinceLastLook("day: day"),
+              std::vector<std::string>{"Day: day " + std::to_string(day + 2) + " begins"})
         << "the log counts the days as the screen does";
 
     // On the way to the hospital; the window closes before she is there.
     const float homeX = g_player->currentX;
     const float homeY = g_player->currentY;
     ASSERT_TRUE(ClickDoor(MapBuilding("bldg_hospital"))) << Describe();
-    ASSERT_TRUE(StepUntil([&] { return std::hypot(g_player->currentX - homeX, g_player->currentY - homeY) > 40.0f; },
-                          kScreenFrames))
+    ASSERT_TRUE(
+        StepUntil([&] { return std::hypot(g_player->currentX - homeX, g_player->currentY - homeY) > 40.0f; },
+                  kScreenFrames))
         << "she did not set off";
     ASSERT_EQ(TopView(), g_viewMap) << Describe();
     float closedX = 0.0f, closedY = 0.0f, energy = 0.0f;
@@ -188,7 +190,8 @@ TEST_P(SmokeHostileStateTest, TheWindowClosedOnTheMapAfterANightAndAWalkKeepsBot
     }));
     EXPECT_GT(std::hypot(closedX - homeX, closedY - homeY), 40.0f);
     EXPECT_EQ(LoggedSinceLastLook("ending after"),
-              std::vector<std::string>{"Game: ending after a stop request (the window was closed), the game saved"});
+              std::vector<std::string>{
+                  "Game: ending after a stop request (the window was closed), the game saved"});
 
     StartAgainAfter([] {});
     ASSERT_TRUE(StepUntilTop("ViewMain", kStartFrames)) << Describe();

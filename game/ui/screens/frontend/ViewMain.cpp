@@ -194,8 +194,9 @@ void ViewMain::TakeFirstName(const std::string &typed) {
             if (listed != unnamed && TessalyExtensions::ToLower(listed) == TessalyExtensions::ToLower(typed))
                 given = listed;
     if (ProfileManager::IsListed(given) || ProfileManager::HasFiles(given)) {
-        KMiscTools::logLine("ViewMain: '%s' is the player '%s' of this folder: that player's own game is opened",
-                            typed.c_str(), given.c_str());
+        KMiscTools::logLine(
+            "ViewMain: '%s' is the player '%s' of this folder: that player's own game is opened",
+            typed.c_str(), given.c_str());
         ProfileManager::AddProfile(given);
         // The unnamed player, with nothing saved, is listed no more.
         if (!ProfileManager::HasFiles(unnamed)) ProfileManager::DeleteProfile(unnamed);

@@ -394,7 +394,8 @@ TEST(RendererProbe, TheAnswerIsTakenWhenWholeAndAChildThatNeverAnswersIsGivenUp)
         if (child == 0) {
             ::close(ends[0]);
             if (says && write(ends[1], says, std::strlen(says)) < 0) _exit(1);
-            for (;;) pause();
+            for (;;)
+                pause();
         }
         ::close(ends[1]);
         readEnd = ends[0];
@@ -406,9 +407,8 @@ TEST(RendererProbe, TheAnswerIsTakenWhenWholeAndAChildThatNeverAnswersIsGivenUp)
     std::string answer;
     bool answered = false;
     // A bound only a hang reaches: the answer must not wait for the pipe's end.
-    ASSERT_TRUE(testsupport::returnsInTime([&] {
-        answered = KWindowSystemSDL::awaitChildAnswer(readEnd, child, 2 * 60 * 1000, answer);
-    }));
+    ASSERT_TRUE(testsupport::returnsInTime(
+        [&] { answered = KWindowSystemSDL::awaitChildAnswer(readEnd, child, 2 * 60 * 1000, answer); }));
     EXPECT_TRUE(answered);
     EXPECT_EQ(answer, "Ssoftware");
     kill(child, SIGKILL);
