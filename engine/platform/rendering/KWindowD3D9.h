@@ -59,6 +59,10 @@ public:
     void reserved15() override {}
     bool isQuitRequested() override;
     void setQuitRequested(bool requested) override;
+    // The window system closed the window (its close button, a window
+    // destroyed from outside, a stop request): the quit came from outside
+    // the game. Cleared with the quit request.
+    bool wasClosed() const;
     void terminate() override;
     bool hasFocus() override;
     KWindowHandle getWindowHandle() override;
@@ -191,6 +195,7 @@ public:
     int32_t lastFrameCountAt = -1; // when the frame count was last logged
     bool renderingToTarget = false;
     bool quitRequested = false;
+    bool closed = false;
     float brightness = 1.0f;
     bool clipRectActive = false;
     float clipRect[4] = {};
