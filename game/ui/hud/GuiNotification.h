@@ -33,7 +33,7 @@ public:
     static constexpr int32_t kBobDown = 5;
 
     // Made once by the data loading, under the game layer.
-    explicit GuiNotification(KUIElement *parentElement) : KUIElement(parentElement) {}
+    explicit GuiNotification(KUIElement *parentElement) : KUIElement(parentElement) { addClassTag("GuiNotification"); }
     ~GuiNotification() override;
     // Sizes the widget, makes the label, finds the star template and
     // subscribes to the three notification events.
