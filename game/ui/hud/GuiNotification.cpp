@@ -4,6 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/platform/rendering/KMatrix4x4.h"
+#include "engine/ui/KUIText.h"
+
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
@@ -30,6 +33,50 @@ constexpr int32_t kGapFrames = 15;
 constexpr int32_t kStarBurstType = 9;
 constexpr int32_t kIconGarbageTag = 500;
 constexpr int32_t kEaseInOut = 3;
+// The room kept over a label for the star burst that goes off at its top.
+constexpr float kStarRoom = 48.0f;
+// The steps the label is moved by, up and down, to find a clear place, and
+// the margin kept around it (the pop swells it a little past its size).
+constexpr float kPlaceStep = 16.0f;
+constexpr float kPlaceMargin = 8.0f;
+constexpr float kPopSwell = 0.1f;
+// Texts this faint are not read.
+constexpr float kReadAlpha = 0.3f;
+
+struct NoticeArea {
+    float x0, y0, x1, y1;
+    bool Meets(const NoticeArea &other) const {
+        return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
+    }
+};
+
+// The boxes, in the space of `into`, of the texts shown under `element`.
+void CollectNoticeTexts(KUIElement *element, KUIElement *into, std::vector<NoticeArea> &boxes) {
+    if (!element->visible || element->effectiveAlpha < kReadAlpha) return;
+    if (element->hasClassTag("KUIText")) {
+        auto *text = static_cast<KUIText *>(element);
+        if (text->getText() && *text->getText()) {
+            NoticeArea box{1e30f, 1e30f, -1e30f, -1e30f};
+            const float w = std::min(text->getWidth(), text->measureTextWidth(text->getText()) + 2.0f);
+            const float h = std::min(text->getHeight(), text->getTextHeight() + 2.0f);
+            float left = 0;
+            if (text->layoutAlignment == 1) left = text->getWidth() - w;
+            if (text->layoutAlignment == 2) left = (text->getWidth() - w) * 0.5f;
+            for (const KVector2 corner : {KVector2{left, 0}, KVector2{left + w, 0}, KVector2{left, h}, KVector2{left + w, h}}) {
+                // The world runs y up.
+                const KVector2 in{corner.x, -corner.y};
+                KVector2 out;
+                KMatrix4x4::transformPoint2D(&element->worldMatrix, &in, &out);
+                float x = 0, y = 0;
+                into->windowToLocal(out.x, -out.y, &x, &y);
+                box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
+            }
+            boxes.push_back(box);
+        }
+    }
+    for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
+        CollectNoticeTexts(child, into, boxes);
+}
 
 } // namespace
 
@@ -76,8 +123,19 @@ void GuiNotification::OnNotificationEvent(EEvent *event) {
     queue.insert(queue.begin(), std::move(record));
 }
 
+void GuiNotification::KeepClear() {
+    const float labelY = label->getY();
+    const float clearY = ClearLabelY(label->getWidth(), label->getTextHeight(), labelAbove, labelY);
+    if (clearY == labelY) return;
+    label->setPosition(label->getX(), clearY);
+    if (icon) icon->setPosition(icon->getX(), icon->getY() + clearY - labelY);
+}
+
 void GuiNotification::update() {
     if (queue.empty() || !label) return;
+    // A screen or a panel that comes in under a notice already up moves it
+    // clear of its texts.
+    if (phase != kWaiting) KeepClear();
     switch (phase) {
     case kWaiting:
         if (countdown > 0) {
@@ -118,6 +176,29 @@ void GuiNotification::update() {
     }
 }
 
+float GuiNotification::ClearLabelY(float labelWidth, float labelHeight, float above, float from) {
+    KUIElement *screen = ScreenStack::TopView();
+    if (!screen) return from;
+    std::vector<NoticeArea> texts;
+    CollectNoticeTexts(screen, this, texts);
+    const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
+    const float screenHeight = static_cast<float>(ScreenGeometry::kLogicalHeight);
+    // The pop swells the label by a fifth about its middle.
+    const float marginX = std::max(kPlaceMargin, labelWidth * kPopSwell), marginY = std::max(kPlaceMargin, labelHeight * kPopSwell);
+    const float x0 = (screenWidth - labelWidth) * 0.5f - marginX, x1 = x0 + labelWidth + 2.0f * marginX;
+    const auto clear = [&](float top) {
+        const NoticeArea place{x0, top - above - marginY, x1, top + labelHeight + marginY};
+        for (const NoticeArea &text : texts)
+            if (place.Meets(text)) return false;
+        return true;
+    };
+    // Nearest the height asked for first, a step up, then a step down.
+    for (float step = 0; step < screenHeight; step += kPlaceStep)
+        for (float top : {from - step, from + step})
+            if (top - above >= 0 && top + labelHeight <= screenHeight && clear(top)) return top;
+    return from;
+}
+
 void GuiNotification::ShowFront() {
     const NotificationEntry &record = queue.front();
     const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
@@ -127,7 +208,28 @@ void GuiNotification::ShowFront() {
     label->setSize(0.0f, label->getHeight());
     const float labelWidth = label->measureTextWidth(text.c_str()) + 10.0f;
     label->setSize(labelWidth, label->getHeight());
-    label->setPosition((screenWidth - labelWidth) * 0.5f, kLabelY);
+
+    if (icon) {
+        PendingGarbage::Add(kIconGarbageTag, icon);
+        icon = nullptr;
+    }
+    float above = record.flag && EffectsOn() ? kStarRoom : 0.0f;
+    if (!record.titleId.empty()) {
+        icon = new GuiItem(this, nullptr);
+        icon->SetItemSprite(record.titleId);
+        // Shown at most kRestingIconSize across: a picture made larger (at the size
+        // the pop reaches) rests at its base scale, and the pop is times it.
+        const float largest = std::max(icon->getWidth(), icon->getHeight());
+        iconBase = largest > kRestingIconSize ? kRestingIconSize / largest : 1.0f;
+        // It rests on the label's top and swells half as much again while
+        // it pops.
+        above = std::max(above, icon->getHeight() * iconBase * 1.25f);
+    }
+    // Clear of what the screen on top shows: a notice over a title or a
+    // label cannot be read, nor can what it hides.
+    labelAbove = above;
+    const float labelY = ClearLabelY(labelWidth, label->getTextHeight(), above, kLabelY);
+    label->setPosition((screenWidth - labelWidth) * 0.5f, labelY);
 
     label->setAlpha(1.0f);
     label->setScale(0.0f);
@@ -140,18 +242,8 @@ void GuiNotification::ShowFront() {
     }
 
     if (icon) {
-        PendingGarbage::Add(kIconGarbageTag, icon);
-        icon = nullptr;
-    }
-    if (!record.titleId.empty()) {
-        icon = new GuiItem(this, nullptr);
-        icon->SetItemSprite(record.titleId);
-        // Shown at most kRestingIconSize across: a picture made larger (at the size
-        // the pop reaches) rests at its base scale, and the pop is times it.
-        const float largest = std::max(icon->getWidth(), icon->getHeight());
-        iconBase = largest > kRestingIconSize ? kRestingIconSize / largest : 1.0f;
         icon->setPosition((screenWidth - icon->getWidth()) * 0.5f,
-                          kLabelY - icon->getHeight() * (1.0f + iconBase) * 0.5f);
+                          labelY - icon->getHeight() * (1.0f + iconBase) * 0.5f);
         icon->setScale(0.0f);
         icon->animateScale(0.0f, 1.5f * iconBase, 0.0, 300.0, kEaseOut);
     }

@@ -55,6 +55,12 @@ public:
 
 private:
     void ShowFront();
+    // The height, nearest `from`, at which a label `labelWidth` wide and
+    // `labelHeight` high, with `above` of room for its picture and stars over
+    // it, lies clear of every text the screen on top shows.
+    float ClearLabelY(float labelWidth, float labelHeight, float above, float from);
+    // Moves the record shown clear of texts come in since it was placed.
+    void KeepClear();
 
     int32_t countdown = 0;
     int32_t phase = kWaiting;
@@ -64,5 +70,7 @@ private:
     GuiItem *icon = nullptr;
     // The icon's scale at rest (below 1 for a picture made larger).
     float iconBase = 1.0f;
+    // The room kept over the label for its picture and stars.
+    float labelAbove = 0.0f;
     XMLData *starSprite = nullptr;
 };

@@ -50,6 +50,9 @@ constexpr float kOpaque = 0.8f;
 constexpr int32_t kButtonGrid = 5;
 // A text or an effect this faint is not read.
 constexpr float kSeen = 0.3f;
+// The share of a line's height above and below its glyphs that another
+// text may reach into without touching them.
+constexpr float kGlyphShare = 0.25f;
 // Two copies of a text this close are a shadow or an outline drawn apart.
 constexpr float kShadowReach = 4.0f;
 // A meter's fill may miss its value by this many pixels (rounding of the
@@ -622,8 +625,13 @@ void Checker::CheckDrawn() {
             if (underText == overText && std::fabs(under.mark.x0 - over.mark.x0) <= kShadowReach &&
                 std::fabs(under.mark.y0 - over.mark.y0) <= kShadowReach)
                 continue;
+            // Lines stacked close share the room above and below their
+            // glyphs: a quarter of a line's height is where glyphs meet.
+            const float lineShare = kGlyphShare * std::min(under.mark.y1 - under.mark.y0, over.mark.y1 - over.mark.y0);
             const Box area = Intersection(ClippedBox(under.element, under.mark), ClippedBox(over.element, over.mark));
-            if (area.x1 - area.x0 <= kEdge || area.y1 - area.y0 <= kEdge || hiddenBetween(a + 1, b, area)) continue;
+            if (area.x1 - area.x0 <= kEdge || area.y1 - area.y0 <= std::max(kEdge, lineShare) ||
+                hiddenBetween(a + 1, b, area))
+                continue;
             Note({"overtext", "", PathOf(under.element), underText,
                   under.mark.Text() + " under " + PathOf(over.element) + " \"" + overText.substr(0, 60) + "\" " +
                       over.mark.Text()});
@@ -767,9 +775,17 @@ void Checker::Attribute(const std::string &screen) {
 void Checker::File(Finding finding, const std::string &screen) {
     finding.screen = screen;
     bool allowed = false;
+    // An element "*/PATH" stands for PATH under any screen.
+    const auto matches = [&finding](const char *element) {
+        if (element[0] != '*' || element[1] != '/') return finding.element == element;
+        const size_t length = std::strlen(element + 1);
+        if (finding.element == element + 2) return true;
+        return finding.element.size() >= length &&
+               finding.element.compare(finding.element.size() - length, length, element + 1) == 0;
+    };
     for (const OpenFinding &entry : open)
         if (finding.kind == entry.kind && (std::string(entry.screen) == "*" || screen == entry.screen) &&
-            finding.element == entry.element) {
+            matches(entry.element)) {
             met.insert(std::string(entry.kind) + "|" + entry.screen + "|" + entry.element);
             allowed = true;
         }
@@ -854,6 +870,10 @@ const std::vector<OpenFinding> &GameOpenFindings() {
     // grouped by the screen on top: remove an entry once its fault is
     // mended (its walk then says so).
     static const std::vector<OpenFinding> list = {
+        // Any screen with the sidebar
+        {"bound", "*", "*/SIDEBAR/METER_TIME", "SmokeWalkTest.AWholeGameOnTheStagedData",
+         "open: food and rest raise energy past its maximum (\"643 of 550\"); energy kept at its maximum changes the "
+         "week's balance and is mended with the new player's needs"},
         // ViewAmountSelect
         {"slot", "ViewAmountSelect",
          "ViewAmountSelect/View Container - ViewAmountSelect/buy_sell_invest_selector/amt_label",

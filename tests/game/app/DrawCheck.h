@@ -65,7 +65,7 @@ struct Box {
 struct OpenFinding {
     const char *kind;
     const char *screen;  // "*" for any
-    const char *element; // the element's path
+    const char *element; // the element's path; "*/PATH" for PATH on any screen
     const char *witness;
     const char *reason;
 };

@@ -516,8 +516,13 @@ TEST_F(ClickCheckTest, AClickOnAnEnabledButtonThatChangesNothingIsFound) {
 TEST_F(DrawCheckTest, AnOpenFindingIsLeftOutAndFailsOnceItsWalkNoLongerMeetsIt) {
     open = {{"slot", "*", "RAW", "WalkA", "open: a raw slot"},
             {"cut", "Fixture", "GONE", "WalkA", "open: fixed meanwhile"},
-            {"cut", "Fixture", "ELSEWHERE", "WalkB", "open: met by another walk"}};
+            {"cut", "Fixture", "ELSEWHERE", "WalkB", "open: met by another walk"},
+            {"slot", "*", "*/SIDEBAR/RAW", "WalkA", "open: the same on every screen"}};
     Label(KUIElement::s_root, "RAW", "Price: ${0}", 10, 10, 300, 30);
+    auto *sidebar = new KUIElement(KUIElement::s_root);
+    sidebar->setName("SIDEBAR");
+    sidebar->setSize(400, 100);
+    Label(sidebar, "RAW", "Energy: {0}", 10, 50, 300, 30);
     EXPECT_EQ(Draw(), Found{});
     EXPECT_EQ(checker->Report("Layouts/Smoke.WalkA/Wide"),
               "no longer met (remove it from the open findings): cut on Fixture: GONE\n");
