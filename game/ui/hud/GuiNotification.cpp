@@ -33,13 +33,18 @@ constexpr int32_t kGapFrames = 15;
 constexpr int32_t kStarBurstType = 9;
 constexpr int32_t kIconGarbageTag = 500;
 constexpr int32_t kEaseInOut = 3;
-// The room kept over a label for the star burst that goes off at its top.
+// The room kept over a label for the star burst that goes off at its top,
+// beside it, and under it for the stars falling while they can be seen.
 constexpr float kStarRoom = 48.0f;
+constexpr float kStarAside = 80.0f;
+constexpr float kStarFall = 200.0f;
 // The steps the label is moved by, up and down, to find a clear place, and
 // the margin kept around it (the pop swells it a little past its size).
 constexpr float kPlaceStep = 16.0f;
 constexpr float kPlaceMargin = 8.0f;
 constexpr float kPopSwell = 0.1f;
+// Room under a label's last line for the outline.
+constexpr float kLabelPad = 4.0f;
 // Texts this faint are not read.
 constexpr float kReadAlpha = 0.3f;
 
@@ -125,7 +130,8 @@ void GuiNotification::OnNotificationEvent(EEvent *event) {
 
 void GuiNotification::KeepClear() {
     const float labelY = label->getY();
-    const float clearY = ClearLabelY(label->getWidth(), label->getTextHeight(), labelAbove, labelY);
+    float clearY = labelY;
+    if (!ClearLabelY(label->getWidth(), label->getTextHeight(), labelRoom, labelY, clearY)) return;
     if (clearY == labelY) return;
     label->setPosition(label->getX(), clearY);
     if (icon) icon->setPosition(icon->getX(), icon->getY() + clearY - labelY);
@@ -176,27 +182,33 @@ void GuiNotification::update() {
     }
 }
 
-float GuiNotification::ClearLabelY(float labelWidth, float labelHeight, float above, float from) {
+bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const NoticeRoom &room, float from,
+                                  float &top) {
+    top = from;
     KUIElement *screen = ScreenStack::TopView();
-    if (!screen) return from;
+    if (!screen) return true;
     std::vector<NoticeArea> texts;
     CollectNoticeTexts(screen, this, texts);
     const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
     const float screenHeight = static_cast<float>(ScreenGeometry::kLogicalHeight);
-    // The pop swells the label by a fifth about its middle.
-    const float marginX = std::max(kPlaceMargin, labelWidth * kPopSwell), marginY = std::max(kPlaceMargin, labelHeight * kPopSwell);
+    // The pop swells the label about its middle.
+    const float marginX = std::max({kPlaceMargin, labelWidth * kPopSwell, room.aside});
+    const float marginY = std::max(kPlaceMargin, labelHeight * kPopSwell);
     const float x0 = (screenWidth - labelWidth) * 0.5f - marginX, x1 = x0 + labelWidth + 2.0f * marginX;
-    const auto clear = [&](float top) {
-        const NoticeArea place{x0, top - above - marginY, x1, top + labelHeight + marginY};
+    const auto clear = [&](float at) {
+        const NoticeArea place{x0, at - room.above - marginY, x1, at + labelHeight + std::max(marginY, room.below)};
         for (const NoticeArea &text : texts)
             if (place.Meets(text)) return false;
         return true;
     };
     // Nearest the height asked for first, a step up, then a step down.
     for (float step = 0; step < screenHeight; step += kPlaceStep)
-        for (float top : {from - step, from + step})
-            if (top - above >= 0 && top + labelHeight <= screenHeight && clear(top)) return top;
-    return from;
+        for (float at : {from - step, from + step})
+            if (at - room.above >= 0 && at + labelHeight <= screenHeight && clear(at)) {
+                top = at;
+                return true;
+            }
+    return false;
 }
 
 void GuiNotification::ShowFront() {
@@ -208,12 +220,15 @@ void GuiNotification::ShowFront() {
     label->setSize(0.0f, label->getHeight());
     const float labelWidth = label->measureTextWidth(text.c_str()) + 10.0f;
     label->setSize(labelWidth, label->getHeight());
+    // As high as its lines: the pop swells it about its middle, which must
+    // be the lines' own, or the text would sweep down the screen as it grows.
+    label->setSize(labelWidth, std::ceil(label->getTextHeight()) + kLabelPad);
 
     if (icon) {
         PendingGarbage::Add(kIconGarbageTag, icon);
         icon = nullptr;
     }
-    float above = record.flag && EffectsOn() ? kStarRoom : 0.0f;
+    float iconRoom = 0.0f;
     if (!record.titleId.empty()) {
         icon = new GuiItem(this, nullptr);
         icon->SetItemSprite(record.titleId);
@@ -223,19 +238,32 @@ void GuiNotification::ShowFront() {
         iconBase = largest > kRestingIconSize ? kRestingIconSize / largest : 1.0f;
         // It rests on the label's top and swells half as much again while
         // it pops.
-        above = std::max(above, icon->getHeight() * iconBase * 1.25f);
+        iconRoom = icon->getHeight() * iconBase * 1.25f;
     }
     // Clear of what the screen on top shows: a notice over a title or a
-    // label cannot be read, nor can what it hides.
-    labelAbove = above;
-    const float labelY = ClearLabelY(labelWidth, label->getTextHeight(), above, kLabelY);
+    // label cannot be read, nor can what it hides. Its stars spray round
+    // the label and fall under it; where they would cross a text, the
+    // notice goes up without them.
+    bool stars = record.flag && EffectsOn();
+    float labelY = kLabelY;
+    const float textHeight = label->getTextHeight();
+    labelRoom = {std::max(iconRoom, stars ? kStarRoom : 0.0f), stars ? kStarFall : 0.0f, stars ? kStarAside : 0.0f};
+    if (stars && !ClearLabelY(labelWidth, textHeight, labelRoom, kLabelY, labelY)) {
+        stars = false;
+        labelRoom = {iconRoom, 0.0f, 0.0f};
+        ClearLabelY(labelWidth, textHeight, labelRoom, kLabelY, labelY);
+    } else if (!stars) {
+        ClearLabelY(labelWidth, textHeight, labelRoom, kLabelY, labelY);
+    }
+    // Once up, it only has to keep its label and picture clear.
+    labelRoom = {iconRoom, 0.0f, 0.0f};
     label->setPosition((screenWidth - labelWidth) * 0.5f, labelY);
 
     label->setAlpha(1.0f);
     label->setScale(0.0f);
     label->animateScale(0.0f, 1.2f, 0.0, 300.0, kEaseOut);
 
-    if (record.flag && EffectsOn()) {
+    if (stars) {
         GuiStars::Burst(kStarBurstType, starSprite,
                         static_cast<int32_t>(std::trunc(label->getX() + label->getWidth() * 0.5f)),
                         static_cast<int32_t>(std::trunc(label->getY())), 0, true);

@@ -56,9 +56,14 @@ public:
 private:
     void ShowFront();
     // The height, nearest `from`, at which a label `labelWidth` wide and
-    // `labelHeight` high, with `above` of room for its picture and stars over
-    // it, lies clear of every text the screen on top shows.
-    float ClearLabelY(float labelWidth, float labelHeight, float above, float from);
+    // `labelHeight` high, with the room around it for its picture and
+    // stars, lies clear of every text the screen on top shows.
+    // Room kept clear around the label: over it, under it and beside it.
+    struct NoticeRoom {
+        float above = 0.0f, below = 0.0f, aside = 0.0f;
+    };
+    // False, the height left at `from`, when there is no such place.
+    bool ClearLabelY(float labelWidth, float labelHeight, const NoticeRoom &room, float from, float &top);
     // Moves the record shown clear of texts come in since it was placed.
     void KeepClear();
 
@@ -70,7 +75,7 @@ private:
     GuiItem *icon = nullptr;
     // The icon's scale at rest (below 1 for a picture made larger).
     float iconBase = 1.0f;
-    // The room kept over the label for its picture and stars.
-    float labelAbove = 0.0f;
+    // The room kept round the label shown.
+    NoticeRoom labelRoom;
     XMLData *starSprite = nullptr;
 };
