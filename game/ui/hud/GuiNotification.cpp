@@ -42,11 +42,11 @@ constexpr float kStarFall = 200.0f;
 // the margin kept around it (the pop swells it a little past its size).
 constexpr float kPlaceStep = 16.0f;
 constexpr float kPlaceMargin = 8.0f;
-constexpr float kPopSwell = 0.1f;
+constexpr float kNoticeSwell = 0.1f;
 // Room under a label's last line for the outline.
 constexpr float kLabelPad = 4.0f;
-// Texts this faint are not read.
-constexpr float kReadAlpha = 0.3f;
+// Texts this faint are not read yet, though a fade brings them in.
+constexpr float kReadAlpha = 0.05f;
 
 struct NoticeArea {
     float x0, y0, x1, y1;
@@ -84,6 +84,17 @@ void CollectNoticeTexts(KUIElement *element, KUIElement *into, std::vector<Notic
 }
 
 } // namespace
+
+bool ScreenTextsMeet(KUIElement *into, float x0, float y0, float x1, float y1) {
+    KUIElement *screen = ScreenStack::TopView();
+    if (!screen || !into) return false;
+    std::vector<NoticeArea> texts;
+    CollectNoticeTexts(screen, into, texts);
+    const NoticeArea area{x0, y0, x1, y1};
+    for (const NoticeArea &text : texts)
+        if (area.Meets(text)) return true;
+    return false;
+}
 
 // [SECTION] Widget
 
@@ -128,20 +139,26 @@ void GuiNotification::OnNotificationEvent(EEvent *event) {
     queue.insert(queue.begin(), std::move(record));
 }
 
-void GuiNotification::KeepClear() {
+bool GuiNotification::KeepClear() {
     const float labelY = label->getY();
     float clearY = labelY;
-    if (!ClearLabelY(label->getWidth(), label->getTextHeight(), labelRoom, labelY, clearY)) return;
-    if (clearY == labelY) return;
+    if (!ClearLabelY(label->getWidth(), label->getTextHeight(), labelRoom, labelY, clearY)) return false;
+    if (clearY == labelY) return true;
     label->setPosition(label->getX(), clearY);
     if (icon) icon->setPosition(icon->getX(), icon->getY() + clearY - labelY);
+    return true;
 }
 
 void GuiNotification::update() {
     if (queue.empty() || !label) return;
     // A screen or a panel that comes in under a notice already up moves it
-    // clear of its texts.
-    if (phase != kWaiting) KeepClear();
+    // clear of its texts; one with no room left for it ends it early.
+    if ((phase == kPoppingIn || phase == kHolding) && !KeepClear()) {
+        label->animateAlpha(label->alpha, 0.0f, 0.0, 200.0, 0);
+        if (icon) icon->animateAlpha(icon->alpha, 0.0f, 0.0, 200.0, 0);
+        phase = kFadingOut;
+        return;
+    }
     switch (phase) {
     case kWaiting:
         if (countdown > 0) {
@@ -151,7 +168,8 @@ void GuiNotification::update() {
         // A tip being read keeps the next record, and its stars, from
         // covering its text.
         if (ScreenStack::IsTutorialPopupShown()) break;
-        ShowFront();
+        // A screen with no room for it clear of its texts keeps it too.
+        if (!ShowFront()) break;
         phase = kPoppingIn;
         onDoneAnimating();
         break;
@@ -192,8 +210,8 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
     const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
     const float screenHeight = static_cast<float>(ScreenGeometry::kLogicalHeight);
     // The pop swells the label about its middle.
-    const float marginX = std::max({kPlaceMargin, labelWidth * kPopSwell, room.aside});
-    const float marginY = std::max(kPlaceMargin, labelHeight * kPopSwell);
+    const float marginX = std::max({kPlaceMargin, labelWidth * kNoticeSwell, room.aside});
+    const float marginY = std::max(kPlaceMargin, labelHeight * kNoticeSwell);
     const float x0 = (screenWidth - labelWidth) * 0.5f - marginX, x1 = x0 + labelWidth + 2.0f * marginX;
     const auto clear = [&](float at) {
         const NoticeArea place{x0, at - room.above - marginY, x1, at + labelHeight + std::max(marginY, room.below)};
@@ -211,7 +229,16 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
     return false;
 }
 
-void GuiNotification::ShowFront() {
+bool GuiNotification::Withhold() {
+    label->setAlpha(0.0f);
+    if (icon) {
+        PendingGarbage::Add(kIconGarbageTag, icon);
+        icon = nullptr;
+    }
+    return false;
+}
+
+bool GuiNotification::ShowFront() {
     const NotificationEntry &record = queue.front();
     const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
 
@@ -251,9 +278,9 @@ void GuiNotification::ShowFront() {
     if (stars && !ClearLabelY(labelWidth, textHeight, labelRoom, kLabelY, labelY)) {
         stars = false;
         labelRoom = {iconRoom, 0.0f, 0.0f};
-        ClearLabelY(labelWidth, textHeight, labelRoom, kLabelY, labelY);
-    } else if (!stars) {
-        ClearLabelY(labelWidth, textHeight, labelRoom, kLabelY, labelY);
+        if (!ClearLabelY(labelWidth, textHeight, labelRoom, kLabelY, labelY)) return Withhold();
+    } else if (!stars && !ClearLabelY(labelWidth, textHeight, labelRoom, kLabelY, labelY)) {
+        return Withhold();
     }
     // Once up, it only has to keep its label and picture clear.
     labelRoom = {iconRoom, 0.0f, 0.0f};
@@ -275,6 +302,7 @@ void GuiNotification::ShowFront() {
         icon->setScale(0.0f);
         icon->animateScale(0.0f, 1.5f * iconBase, 0.0, 300.0, kEaseOut);
     }
+    return true;
 }
 
 void GuiNotification::onDoneAnimating() {

@@ -26,6 +26,10 @@ class GuiItem;
 class GuiText;
 class XMLData;
 
+// Whether a text the screen on top shows (faint ones too, which a fade is
+// bringing in) meets the area, given in the space of `into`.
+bool ScreenTextsMeet(KUIElement *into, float x0, float y0, float x1, float y1);
+
 class GuiNotification : public KUIElement, public Notification {
 public:
     enum Phase : int32_t { kWaiting = 0, kPoppingIn = 1, kHolding = 2, kFadingOut = 3 };
@@ -54,7 +58,11 @@ public:
     GuiItem *GetIcon() const { return icon; }
 
 private:
-    void ShowFront();
+    // Shows the front record; false, showing nothing, while the screen on
+    // top has no room for it clear of its texts.
+    bool ShowFront();
+    // Hides what ShowFront began; false.
+    bool Withhold();
     // The height, nearest `from`, at which a label `labelWidth` wide and
     // `labelHeight` high, with the room around it for its picture and
     // stars, lies clear of every text the screen on top shows.
@@ -65,7 +73,8 @@ private:
     // False, the height left at `from`, when there is no such place.
     bool ClearLabelY(float labelWidth, float labelHeight, const NoticeRoom &room, float from, float &top);
     // Moves the record shown clear of texts come in since it was placed.
-    void KeepClear();
+    // False when there is no such place.
+    bool KeepClear();
 
     int32_t countdown = 0;
     int32_t phase = kWaiting;

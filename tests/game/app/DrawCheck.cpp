@@ -870,17 +870,32 @@ const std::vector<OpenFinding> &GameOpenFindings() {
     // grouped by the screen on top: remove an entry once its fault is
     // mended (its walk then says so).
     static const std::vector<OpenFinding> list = {
+        // Notices and fireworks over texts the rules for them still meet:
+        // a notice posted in the frame a screen opens stands on its texts
+        // until the next frame moves it; fireworks aim clear of texts but
+        // their stars may still fall across a list.
+        {"overlaid", "*", "*/TEMPLATE_BTN_COURSE/TXT_NAME", "",
+         "open: a course's fireworks or its notice cross a course's name for a moment"},
+        {"overlaid", "*", "*/courses/<element>/BTN_SORTA/label", "", "open: a course's fireworks cross the sort button"},
+        {"overlaid", "*", "*/courses/<element>/BTN_SORTB/label", "", "open: a course's fireworks cross the sort button"},
+        {"overlaid", "ViewChallengeVictory", "ViewChallengeVictory/View Container - ViewChallengeVictory/TXT_TITLE", "",
+         "open: the victory's fireworks cross its title for a moment"},
+        {"overlaid", "ViewChallengeVictory", "ViewChallengeVictory/View Container - ViewChallengeVictory/TXT_BODY", "",
+         "open: the victory's fireworks cross its text for a moment"},
+        {"overlaid", "ViewFriends", "ViewFriends/View Container - ViewFriends/TXT_FRIEND_STATUS", "",
+         "open: a notice posted as the friends screen opens stands on the status for a frame"},
+        {"overlaid", "ViewNewspaper", "ViewNewspaper/View Container - ViewNewspaper/TXT_HEADLINE", "",
+         "open: a notice posted as the paper opens stands on its headline until it moves"},
+        {"overlaid", "ViewMorning", "ViewMorning/View Container - ViewMorning/TXT_BODY", "",
+         "open: a notice posted as the morning opens stands on its text until it moves"},
+        {"overlaid", "ViewMorning", "ViewMorning/View Container - ViewMorning/TXT_CHALLENGE", "",
+         "open: a notice posted as the morning opens stands on its text until it moves"},
+        {"overlaid", "*", "*/stadium/<element>/TXT_SUPERFAN", "",
+         "open: the game's result notice is posted as the stadium panel comes back and stands on it until it moves"},
         // Any screen with the sidebar
         {"bound", "*", "*/SIDEBAR/METER_TIME", "SmokeWalkTest.AWholeGameOnTheStagedData",
          "open: food and rest raise energy past its maximum (\"643 of 550\"); energy kept at its maximum changes the "
          "week's balance and is mended with the new player's needs"},
-        // ViewAmountSelect
-        {"slot", "ViewAmountSelect",
-         "ViewAmountSelect/View Container - ViewAmountSelect/buy_sell_invest_selector/amt_label",
-         "SmokeQuestLeisureTest.LeisureQuest/Wide", "open: a value slot is left in \"Shares: {0}\""},
-        {"slot", "ViewAmountSelect",
-         "ViewAmountSelect/View Container - ViewAmountSelect/buy_sell_invest_selector/amt_label2",
-         "SmokeQuestLeisureTest.LeisureQuest/Wide", "open: a value slot is left in \"Cost: ${0}\""},
         // ViewAvatar
         {"offscreen", "ViewAvatar",
          "ViewAvatar/color",
@@ -915,18 +930,12 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         {"covered", "ViewBuildingBank bldg_bank InterfaceWork",
          "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UP/TXT_NAME",
          "SmokeQuestPracticalityTest.PracticalityQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
-        {"covered", "ViewBuildingBank bldg_bank InterfaceWork",
-         "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UNCHANGED/TXT_NAME",
-         "SmokeQuestPracticalityTest.PracticalityQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
         // ViewBuildingBank bldg_bank InterfaceWorkShopChoice
         {"covered", "ViewBuildingBank bldg_bank InterfaceWorkShopChoice",
          "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_DOWN/TXT_NAME",
          "SmokeQuestPracticalityTest.PracticalityQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
         {"covered", "ViewBuildingBank bldg_bank InterfaceWorkShopChoice",
          "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UP/TXT_NAME",
-         "SmokeQuestPracticalityTest.PracticalityQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
-        {"covered", "ViewBuildingBank bldg_bank InterfaceWorkShopChoice",
-         "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UNCHANGED/TXT_NAME",
          "SmokeQuestPracticalityTest.PracticalityQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
         // ViewBuildingCityhall bldg_cityhall InterfaceCityhall
         {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
