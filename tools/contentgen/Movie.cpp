@@ -148,11 +148,22 @@ Bytes makeMovie(const MovieSpec &spec, Font &titleFont, Font &bodyFont) {
             if (f < fade) level = 256 * f / fade;
             if (cardFrames - 1 - f < fade) level = 256 * (cardFrames - 1 - f) / fade;
             drawCard(planes, spec.width, spec.height, card, level, titleFont, bodyFont);
+            // The card held between its fades is one picture: its later
+            // frames go out as empty duplicate packets, which a player
+            // shows without decoding anything.
+            int repeats = 0;
+            if (f >= fade)
+                repeats = std::min(cardFrames - fade - 1 - f, frames - 1 - frame);
+            if (repeats > 0) th_encode_ctl(encoder, TH_ENCCTL_SET_DUP_COUNT, &repeats, sizeof(repeats));
             th_ycbcr_buffer buffer;
             buffer[0] = {planes.width, planes.height, planes.width, planes.y.data()};
             buffer[1] = {planes.width / 2, planes.height / 2, planes.width / 2, planes.cb.data()};
             buffer[2] = {planes.width / 2, planes.height / 2, planes.width / 2, planes.cr.data()};
             th_encode_ycbcr_in(encoder, buffer);
+            if (repeats > 0) {
+                f += repeats;
+                frame += repeats;
+            }
             bool last = frame == frames - 1;
             while (th_encode_packetout(encoder, last ? 1 : 0, &packet) > 0) ogg_stream_packetin(&video, &packet);
             while (last ? ogg_stream_flush(&video, &page) : ogg_stream_pageout(&video, &page)) {

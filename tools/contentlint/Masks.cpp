@@ -64,17 +64,21 @@ bool recolours(const std::string &name, const KImage &raw, KGraphic *source, con
                 only = k;
             }
         const uint32_t result = target.pixelCopy[i];
-        const std::string where = " at (" + std::to_string(i % size_t(raw.width)) + ", " +
-                                  std::to_string(i / size_t(raw.width)) + ")";
+        // Spelled out only for a finding: the check visits every pixel of
+        // every mask once per colour set.
+        const auto where = [&] {
+            return " at (" + std::to_string(i % size_t(raw.width)) + ", " + std::to_string(i / size_t(raw.width)) +
+                   ")";
+        };
         if (used == 0 && byteOf(result, 3) != 0) {
-            report.error(name, 1, "opaque black does not stay empty when recoloured" + where);
+            report.error(name, 1, "opaque black does not stay empty when recoloured" + where());
             return false;
         }
         if (used == 1) {
             if (result != pixelOf(set.rgb[only], weights[only])) {
                 report.error(name, 1,
                              "a pixel weighing colour " + std::to_string(only) +
-                                 " alone does not take that colour of the set" + where);
+                                 " alone does not take that colour of the set" + where());
                 return false;
             }
             seen[only] = true;

@@ -14,6 +14,7 @@
 #include "engine/platform/rendering/KGraphic.h"
 #include "engine/platform/rendering/KRenderer.h"
 #include "engine/platform/sound/KSound.h"
+#include "engine/platform/video/YCbCrTerms.h"
 
 namespace {
 
@@ -28,43 +29,6 @@ bool hasMovieExtension(const char *name) {
     const char *dot = std::strrchr(name, '.');
     if (!dot) return false;
     return strcasecmp(dot, ".ogv") == 0 || strcasecmp(dot, ".ogg") == 0;
-}
-
-inline uint8_t clampByte(int value) {
-    return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
-}
-
-// The terms of the Y'CbCr to RGB conversion for every byte value, computed
-// once: a pixel then takes additions and three multiplications where it took
-// three divisions and five multiplications, with the same doubles, so the
-// same bytes. Red depends on luma and Cr alone, blue on luma and Cb alone:
-// their bytes are tabled whole (64 KB each), computed by the very same
-// expression, so a pixel's red and blue are two loads; green, which needs
-// all three, keeps the doubles.
-struct YCbCrTerms {
-    double y[256], redCr[256], greenCb[256], greenCr[256], blueCb[256];
-    uint8_t red[256][256];  // [cr][luma]
-    uint8_t blue[256][256]; // [cb][luma]
-    YCbCrTerms() {
-        for (int value = 0; value < 256; ++value) {
-            y[value] = (value - 16) / 219.0;
-            double chroma = (value - 128) / 224.0;
-            redCr[value] = 1.402 * chroma;
-            greenCb[value] = 0.3441363 * chroma;
-            greenCr[value] = 0.7141363 * chroma;
-            blueCb[value] = 1.772 * chroma;
-        }
-        for (int chroma = 0; chroma < 256; ++chroma)
-            for (int luma = 0; luma < 256; ++luma) {
-                red[chroma][luma] = clampByte(int((y[luma] + redCr[chroma]) * 255));
-                blue[chroma][luma] = clampByte(int((y[luma] + blueCb[chroma]) * 255));
-            }
-    }
-};
-
-const YCbCrTerms &yCbCrTerms() {
-    static const YCbCrTerms terms;
-    return terms;
 }
 
 } // namespace
@@ -524,13 +488,24 @@ void KVideo::decodeRequests(int32_t v, int32_t a) {
             if (packet.granulepos >= 0)
                 theora_control(&theora, TH_DECCTL_SET_GRANPOS, &packet.granulepos, sizeof(packet.granulepos));
             if (theora_decode_packetin(&theora, &packet) != 0) continue;
+            // An empty packet repeats the picture before it: when that
+            // picture is converted in a slot, its pixels are copied.
+            const bool repeated = packet.bytes == 0;
             double t = theora_granule_time(&theora, theora.granulepos);
             framesDecoded++;
             if (t > loopLength) loopLength = t;
             if (t >= currentTime || displayedGeneration != decodingGeneration) {
                 VideoSlot &slot = videoSlots[v];
                 yuv_buffer yuv;
-                if (theora_decode_YUVout(&theora, &yuv) == 0) convertFrame(yuv, slot.pixels.data());
+                if (repeated && convertedSlot >= 0 && !alphaVideo) {
+                    if (convertedSlot != v) slot.pixels = videoSlots[convertedSlot].pixels;
+                    convertedSlot = v;
+                } else if (theora_decode_YUVout(&theora, &yuv) == 0) {
+                    convertFrame(yuv, slot.pixels.data());
+                    convertedSlot = v;
+                } else {
+                    convertedSlot = -1;
+                }
                 slot.presentation = t - double(theoraInfo.fps_denominator) / theoraInfo.fps_numerator;
                 slot.generation = decodingGeneration;
                 slot.frame = int32_t(theora_granule_frame(&theora, theora.granulepos));
@@ -540,6 +515,7 @@ void KVideo::decodeRequests(int32_t v, int32_t a) {
                 videoDone = true;
                 v = -1;
             } else {
+                if (!repeated) convertedSlot = -1;
                 framesDropped++;
                 if (ppLevel > 0) {
                     ppLevel--;
@@ -553,6 +529,7 @@ void KVideo::decodeRequests(int32_t v, int32_t a) {
         int32_t seekTo = seekPosition.exchange(-1);
         if (seekTo >= 0) {
             lock->lock();
+            convertedSlot = -1;
             ogg_sync_reset(&sync);
             if (videoHeaders == 3) ogg_stream_reset(&videoStream);
             if (audioHeaders == 3) {
@@ -563,6 +540,15 @@ void KVideo::decodeRequests(int32_t v, int32_t a) {
             lock->unlock();
             got = readChunk();
         } else {
+            // Pages read with an earlier chunk (the opening's, which may
+            // hold the whole of a small file) are taken before the file is
+            // read further: at its end they would never be.
+            ogg_page held;
+            if (ogg_sync_pageout(&sync, &held) > 0) {
+                queuePage(&held);
+                videoNeedsData = audioNeedsData = false;
+                continue;
+            }
             got = readChunk();
         }
         if (got == 0) {
@@ -617,6 +603,7 @@ void KVideo::decodeRequests(int32_t v, int32_t a) {
 
 void KVideo::restartInputLocked() {
     seekInput(0);
+    convertedSlot = -1;
     ogg_int64_t zero = 0;
     if (theoraDecoding) theora_control(&theora, TH_DECCTL_SET_GRANPOS, &zero, sizeof(zero));
     ogg_sync_reset(&sync);
@@ -640,7 +627,7 @@ void KVideo::convertFrame(yuv_buffer &yuv, uint32_t *out) {
         (lastY >> shiftY) >= yuv.uv_height || !yuv.y || !yuv.u || !yuv.v)
         return;
     uint32_t alphaBits = alphaVideo ? 0u : 0xFF000000u;
-    const YCbCrTerms &terms = yCbCrTerms();
+    const ycbcr::Terms &terms = ycbcr::terms();
     bool alphaFromTable = isAlphaSource && alphaTable.size() == 256;
     for (int32_t row = 0; row < pictureHeight; row++) {
         int sy = pictureY + row;
@@ -648,17 +635,23 @@ void KVideo::convertFrame(yuv_buffer &yuv, uint32_t *out) {
         const unsigned char *uRow = yuv.u + ptrdiff_t(sy >> shiftY) * yuv.uv_stride;
         const unsigned char *vRow = yuv.v + ptrdiff_t(sy >> shiftY) * yuv.uv_stride;
         uint32_t *target = out + size_t(row) * size_t(pictureWidth);
-        for (int32_t col = 0; col < pictureWidth; col++) {
-            int sx = pictureX + col;
-            unsigned luma = yRow[sx];
-            unsigned cb = uRow[sx >> shiftX], cr = vRow[sx >> shiftX];
-            uint8_t r = terms.red[cr][luma];
-            uint8_t g = clampByte(int((terms.y[luma] - terms.greenCb[cb] - terms.greenCr[cr]) * 255));
-            uint8_t b = terms.blue[cb][luma];
-            if (alphaFromTable)
-                target[col] = alphaTable[r];
-            else
-                target[col] = r | uint32_t(g) << 8 | uint32_t(b) << 16 | alphaBits;
+        // A chroma sample covers one pixel of the row, or two when the
+        // chroma is halved across: its terms are looked up once for both.
+        for (int32_t col = 0; col < pictureWidth;) {
+            const int sx = pictureX + col;
+            const unsigned cb = uRow[sx >> shiftX], cr = vRow[sx >> shiftX];
+            const uint8_t *red = terms.red[cr], *blue = terms.blue[cb];
+            const int64_t greenChroma = terms.greenChroma(cb, cr);
+            const int32_t end = std::min(pictureWidth, col + ((shiftX && (sx & 1) == 0) ? 2 : 1));
+            for (; col < end; col++) {
+                const unsigned luma = yRow[pictureX + col];
+                const uint8_t r = red[luma];
+                const uint8_t g = terms.green(luma, greenChroma);
+                if (alphaFromTable)
+                    target[col] = alphaTable[r];
+                else
+                    target[col] = r | uint32_t(g) << 8 | uint32_t(blue[luma]) << 16 | alphaBits;
+            }
         }
     }
 }
@@ -878,6 +871,7 @@ void KVideo::rewind() {
     framesDecoded = framesDropped = 0;
     displayedGeneration = 0;
     decodingGeneration = 0;
+    convertedSlot = -1;
     loopLength = 0;
     audioStarted = false;
     seekPosition = -1;
@@ -978,6 +972,7 @@ void KVideo::closeVideo() {
     ppLevel = ppMaxLevel = ppPending = 0;
     displayedGeneration = 0;
     decodingGeneration = 0;
+    convertedSlot = -1;
     loopLength = 0;
     audioBytesDecoded = 0;
     audioPosition = 0;

@@ -218,6 +218,9 @@ private:
     int32_t ppPending = 0;
     std::atomic<int32_t> displayedGeneration{0};
     std::atomic<int32_t> decodingGeneration{0};
+    // The slot whose pixels are the decoder's current picture, converted
+    // (decoding thread only); -1 when none is.
+    int32_t convertedSlot = -1;
     std::atomic<double> loopLength{0};
     int32_t audioBytesDecoded = 0;
     int64_t audioPosition = 0;

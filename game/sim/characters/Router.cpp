@@ -166,8 +166,7 @@ std::vector<std::string> Router::search(const std::string &from, const std::stri
     }
     distances[start] = 0;
 
-    std::vector<std::string> visited;
-    visited.reserve(waypoints.size());
+    std::set<std::string> visited;
     for (size_t step = 0, count = waypoints.size(); step < count; ++step) {
         const std::string current = _getNextVertex(visited, distances);
         auto found = distances.find(current);
@@ -211,25 +210,17 @@ std::vector<std::string> Router::search(const std::string &from, const std::stri
     return route;
 }
 
-std::string Router::_getNextVertex(std::vector<std::string> &visited, std::map<std::string, int32_t> &distances) {
+std::string Router::_getNextVertex(std::set<std::string> &visited, std::map<std::string, int32_t> &distances) {
     int32_t best = kUnreached;
     std::string chosen;
     for (const auto &[name, point] : waypoints) {
         auto found = distances.find(name);
         const int32_t distance = found == distances.end() ? kInfinity : found->second;
-        if (distance > best) continue;
-        bool seen = false;
-        for (const std::string &done : visited) {
-            if (done == name) {
-                seen = true;
-                break;
-            }
-        }
-        if (seen) continue;
+        if (distance > best || visited.count(name)) continue;
         chosen = name;
         best = distance;
     }
-    visited.push_back(chosen);
+    visited.insert(chosen);
     return chosen;
 }
 

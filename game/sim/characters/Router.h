@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,8 @@ public:
     // record is first replaced by that building's waypoint, lower-cased.
     std::vector<std::string> FindRoute(const std::string &from, const std::string &to, bool namesAreBuildingIds);
     // One step of the search: the unvisited waypoint of least distance (the
-    // greatest name among equals), appended to visited.
-    std::string _getNextVertex(std::vector<std::string> &visited, std::map<std::string, int32_t> &distances);
+    // greatest name among equals), added to visited.
+    std::string _getNextVertex(std::set<std::string> &visited, std::map<std::string, int32_t> &distances);
 
     // Fills `cache` with the "cache" element that loadCache reads: for each
     // place (building ids, or waypoint names), in order, a "route" group

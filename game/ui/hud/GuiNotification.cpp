@@ -32,7 +32,6 @@ constexpr int32_t kHoldFrames = 70;
 constexpr int32_t kGapFrames = 15;
 constexpr int32_t kStarBurstType = 9;
 constexpr int32_t kIconGarbageTag = 500;
-constexpr int32_t kEaseInOut = 3;
 // The room kept over a label for the star burst that goes off at its top,
 // beside it, and under it for the stars falling while they can be seen.
 constexpr float kStarRoom = 48.0f;

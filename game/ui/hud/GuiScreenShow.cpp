@@ -17,7 +17,6 @@ namespace {
 
 constexpr int32_t kHitFrame = 1;
 constexpr int32_t kFollowUpFrame = 4;
-constexpr int32_t kEaseInOut = 3;
 
 KSound *LoadAt100(const char *file) {
     return SoundSystem::LoadSample(file, 100, false, 1);

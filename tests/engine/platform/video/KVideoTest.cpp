@@ -4,6 +4,7 @@
 #include <theora/theoraenc.h>
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -39,9 +40,13 @@ void flushAll(VideoBytes &out, ogg_stream_state &stream) {
         appendPage(out, page);
 }
 
+// Frames held from kHeldFrom: the encoder's empty duplicate packets.
+constexpr int kHeldFrom = 5, kHeld = 4;
+
 // A 64 x 48 Theora movie at 10 frames a second, one page a frame, with a
-// mono Vorbis track when asked for.
-VideoBytes makeMovie(bool withSound, int frames = kFrames, int (*luma)(int) = lumaOf) {
+// mono Vorbis track when asked for; with `hold`, frame kHeldFrom stands for
+// the kHeld frames after it too, as duplicates.
+VideoBytes makeMovie(bool withSound, int frames = kFrames, int (*luma)(int) = lumaOf, bool hold = false) {
     VideoBytes out;
     th_info info;
     th_info_init(&info);
@@ -94,11 +99,14 @@ VideoBytes makeMovie(bool withSound, int frames = kFrames, int (*luma)(int) = lu
 
     std::vector<unsigned char> y(kWidth * kHeight), c(kWidth * kHeight / 4, 128);
     for (int i = 0; i < frames; i++) {
+        int repeats = hold && i == kHeldFrom ? kHeld : 0;
+        if (repeats > 0) th_encode_ctl(encoder, TH_ENCCTL_SET_DUP_COUNT, &repeats, sizeof(repeats));
         std::fill(y.begin(), y.end(), static_cast<unsigned char>(luma(i)));
         th_ycbcr_buffer planes = {{kWidth, kHeight, kWidth, y.data()},
                                   {kWidth / 2, kHeight / 2, kWidth / 2, c.data()},
                                   {kWidth / 2, kHeight / 2, kWidth / 2, c.data()}};
         th_encode_ycbcr_in(encoder, planes);
+        i += repeats;
         while (th_encode_packetout(encoder, i == frames - 1, &packet) > 0)
             ogg_stream_packetin(&video, &packet);
         flushAll(out, video);
@@ -236,6 +244,32 @@ TEST_F(KVideoTest, AVideoOnlyFileShowsEachFrameWhenItsTimeComesThenEnds) {
     }
     showAt(video, start, 2500);
     showAt(video, start, 2600);
+    EXPECT_TRUE(video.isEnded());
+}
+
+// A held picture's empty packets show the picture they repeat, byte for
+// byte. The file is small enough that the opening reads all of it in its
+// first chunk: its frames must still play.
+TEST_F(KVideoTest, DuplicateFramesShowThePictureTheyRepeat) {
+    const VideoBytes bytes = makeMovie(false, kFrames, lumaOf, true);
+    ASSERT_LT(bytes.size(), size_t(KVideo::kChunk));
+    KVideo video;
+    ASSERT_TRUE(video.openVideo(file("held.ogv", bytes).c_str(), false, nullptr, nullptr, false, false));
+    const int32_t start = fakeNowVideo;
+    const size_t count = size_t(kWidth) * kHeight;
+    std::vector<uint32_t> held;
+    for (int i = 0; i < kFrames; i++) {
+        showAt(video, start, i * 100);
+        ASSERT_TRUE(video.hasPicture()) << "frame " << i;
+        EXPECT_EQ(video.getFrameNumber(), i);
+        const int shown = i >= kHeldFrom && i <= kHeldFrom + kHeld ? kHeldFrom : i;
+        EXPECT_NEAR(shownRed(video), redOf(lumaOf(shown)), 4) << "frame " << i;
+        const uint32_t *pixels = video.getShownPixels();
+        if (shown != kHeldFrom) continue;
+        if (held.empty()) held.assign(pixels, pixels + count);
+        EXPECT_TRUE(std::equal(held.begin(), held.end(), pixels)) << "frame " << i;
+    }
+    showAt(video, start, 2100);
     EXPECT_TRUE(video.isEnded());
 }
 

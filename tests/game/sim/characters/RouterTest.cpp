@@ -154,11 +154,11 @@ TEST_F(RouterTest, NextVertexTakesTheLeastUnvisitedAndMarksIt) {
     std::unique_ptr<Router> router = MakeRouter(kTriangle);
     std::map<std::string, int32_t> distances{
         {"a", 7}, {"c", Router::kInfinity}, {"lonely", Router::kInfinity}, {"m", 7}};
-    std::vector<std::string> visited;
+    std::set<std::string> visited;
     EXPECT_EQ(router->_getNextVertex(visited, distances), "m");
     EXPECT_EQ(router->_getNextVertex(visited, distances), "a");
     EXPECT_EQ(router->_getNextVertex(visited, distances), "lonely") << "waypoints at infinity are still taken";
-    EXPECT_EQ(visited, (Route{"m", "a", "lonely"}));
+    EXPECT_EQ(visited, (std::set<std::string>{"m", "a", "lonely"}));
 }
 
 TEST_F(RouterTest, TwoWaypointsAtOneSpotAreJoinedAtNoCost) {
