@@ -21,6 +21,15 @@
 
 namespace {
 
+// The registry's storage. It is never destroyed, so that g_npcs stays valid
+// in every phase of the run, static initialisation and exit included.
+union NpcRegistryStorage {
+    NpcRegistryStorage() : npcs() {}
+    ~NpcRegistryStorage() {}
+    std::map<std::string, NPC *> npcs;
+};
+NpcRegistryStorage npcRegistryStorage;
+int32_t npcCriminalitySum = 0;
 
 // Defaults of the parameters a template may leave out. The three chat values
 // come first: the building chat values are resolved from them.
@@ -50,6 +59,9 @@ std::string PropertyText(XMLData *node, const char *key) {
 }
 
 } // namespace
+
+std::map<std::string, NPC *> &g_npcs = npcRegistryStorage.npcs;
+int32_t &g_totalCriminality = npcCriminalitySum;
 
 const BuildingChatParameter NPC::kBuildingChatParameters[NPC::kBuildingChatCount] = {
     {"bldg_college", "chatCollege"},
