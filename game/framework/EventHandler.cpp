@@ -5,11 +5,6 @@
 #include "engine/core/KAssert.h"
 #include "game/framework/Debug.h"
 
-namespace {
-constexpr int kChannelWarning = 3;
-constexpr int kChannelEvent = 10;
-} // namespace
-
 std::map<std::string, std::list<EventCallback *>> EventHandler::listeners;
 int EventHandler::depth = 0;
 

@@ -120,7 +120,7 @@ void NPC::CreateAll(XMLData *root) {
         // towards a total that no NPC walk can reach.
         const std::string npcID = TemplateID(templateNode);
         if (Character::Find(npcID) || FindByID(npcID)) {
-            DebugPrint(kChannelDataWarning, "NPC::CreateAll()  Skipping a second NPC with the id '%s'\n",
+            DebugPrint(kChannelWarning, "NPC::CreateAll()  Skipping a second NPC with the id '%s'\n",
                        npcID.c_str());
             continue;
         }
