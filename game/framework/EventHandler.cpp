@@ -44,7 +44,8 @@ void EventHandler::TriggerEvents(EEvent *event) {
         delete event;
     }
     --depth;
-    K_ASSERT(depth >= 0);
+    // Below 0, a nested walk would free listeners under the walk outside it.
+    if (!K_ASSERT(depth >= 0)) depth = 0;
     if (depth <= 0) removeDeleted();
 }
 
