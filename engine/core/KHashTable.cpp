@@ -14,6 +14,10 @@ int KHashTable::bucketOf(const char *name) {
 void KHashTable::insert(KObjectHashable *object) {
     if (!K_ASSERT(object)) return;
     int b = bucketOf(object->name);
+    // Filed a second time, the object would follow itself in its chain and
+    // every walk of the chain would loop; it stays filed once.
+    for (const KObjectHashable *o = buckets[b]; o; o = o->hashNext)
+        if (!K_ASSERT(o != object)) return;
     object->bucket = b;
     object->hashNext = buckets[b];
     buckets[b] = object;

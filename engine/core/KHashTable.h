@@ -1,6 +1,7 @@
 // KHashTable: 64 buckets of KObjectHashable chained through `hashNext`.
 // The table does not own its objects. Names compare byte for byte; a name
-// filed twice leaves both, and find returns the later one.
+// filed twice leaves both, and find returns the later one. One object is
+// filed at most once (K_ASSERT).
 #pragma once
 
 #include <cstdint>

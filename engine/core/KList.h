@@ -2,6 +2,11 @@
 // members. A member belongs to one list at a time; whoever removes a member
 // deletes it where it is to be deleted. Walk from `head` along `next`; a
 // walker that may delete the member it stands on reads `next` first.
+// Adding a member that is linked here already, removing one that is not, or
+// inserting next to one that is not, breaks an invariant (K_ASSERT); where
+// the check only logs, the list is left as it was (the insertions add the
+// member at the front or the end instead), so that its links and count stay
+// whole.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +21,7 @@ public:
     T *tail = nullptr;
 
     void append(T *member) {
+        if (!K_ASSERT(member && !linkedHere(member))) return;
         member->next = nullptr;
         member->prev = tail;
         if (tail) tail->next = member;
@@ -25,6 +31,7 @@ public:
     }
 
     void prepend(T *member) {
+        if (!K_ASSERT(member && !linkedHere(member))) return;
         member->prev = nullptr;
         member->next = head;
         if (head) head->prev = member;
@@ -35,7 +42,7 @@ public:
 
     // `at` must be in this list.
     void insertBefore(T *member, T *at) {
-        if (!K_ASSERT(at) || at == head) {
+        if (!K_ASSERT(linkedHere(at)) || at == head) {
             prepend(member);
             return;
         }
@@ -47,7 +54,7 @@ public:
     }
 
     void insertAfter(T *member, T *at) {
-        if (!K_ASSERT(at) || at == tail) {
+        if (!K_ASSERT(linkedHere(at)) || at == tail) {
             append(member);
             return;
         }
@@ -60,7 +67,7 @@ public:
 
     // Unlinks the member; its own links are left as they were.
     void remove(T *member) {
-        K_ASSERT(count > 0);
+        if (!K_ASSERT(linkedHere(member))) return;
         if (member->prev) member->prev->next = member->next;
         if (member->next) member->next->prev = member->prev;
         if (member == head) head = static_cast<T *>(member->next);
@@ -69,4 +76,16 @@ public:
     }
 
     static T *nextOf(T *member) { return static_cast<T *>(member->next); }
+
+private:
+    // The member's links agree with this list: its neighbours point back at
+    // it, and without a predecessor (successor) it is the head (tail). True
+    // of every member; false of one never added, or removed since (a
+    // removed member keeps its old links, which no longer point back).
+    bool linkedHere(const KObjectListable *member) const {
+        if (!member || count <= 0) return false;
+        const bool front = member->prev ? member->prev->next == member : member == head;
+        const bool back = member->next ? member->next->prev == member : member == tail;
+        return front && back;
+    }
 };

@@ -69,9 +69,12 @@ protected:
 
     // One reference less. At 0 the entry leaves the list and the table, its
     // name is emptied, and it is returned for the caller to delete once the
-    // lock is left; otherwise null. Call with the lock held.
+    // lock is left; otherwise null. An entry without references (released
+    // once too often, so already handed out for deletion) is an invariant
+    // broken: null, so that it is not deleted twice. Call with the lock held.
     T *dropReference(T *entry) {
-        if (K_ASSERT(entry->refCount > 0)) entry->refCount--;
+        if (!K_ASSERT(entry->refCount > 0)) return nullptr;
+        entry->refCount--;
         if (entry->refCount > 0) return nullptr;
         this->remove(entry);
         nameTable.remove(entry);

@@ -34,33 +34,33 @@ KImage Orvanta2::livePreview;
 namespace {
 
 struct ChannelRow {
-    int id;
+    DebugChannelId id;
     const char *prefix;
     bool enabled;
 };
 
-// Registered in this order; 1014 comes before 1013.
+// Registered in this order; the trophies' channel comes before the sound's.
 constexpr ChannelRow kChannels[] = {
-    {1001, "DATABASE:  ", false},
-    {1002, "CHARACTER:  ", false},
-    {1003, "NPC:  ", false},
-    {1004, "NPC_PUMP:  ", false},
-    {1005, "PLAYER:  ", false},
-    {1006, "CITY:  ", false},
-    {1007, "MAYOR:  ", false},
-    {1008, "HIGHSCORE:  ", false},
-    {1009, "REQUIREMENTS:  ", false},
-    {1010, "UNLOCK_ANIM:  ", false},
-    {1011, "OUTRO:  ", false},
-    {1012, "HISTORY:  ", false},
-    {1014, "TROPHIES:  ", false},
-    {1013, "SOUND:  ", false},
-    {1015, "CHARACTER_TRAITS:  ", false},
-    {1016, "PLAYER_TRAITS:  ", false},
-    {1017, "ROUTER_DISTANCE:  ", false},
-    {1018, "SCENE_ROOM_CACHE:   ", false},
-    {12, "PENDING GARBAGE (***WARNING***):   ", true},
-    {13, "PENDING GARBAGE (DELETE):   ", false},
+    {kChannelDatabase, "DATABASE:  ", false},
+    {kChannelCharacter, "CHARACTER:  ", false},
+    {kChannelNPC, "NPC:  ", false},
+    {kChannelNPCPump, "NPC_PUMP:  ", false},
+    {kChannelPlayer, "PLAYER:  ", false},
+    {kChannelCity, "CITY:  ", false},
+    {kChannelMayor, "MAYOR:  ", false},
+    {kChannelHighScore, "HIGHSCORE:  ", false},
+    {kChannelRequirements, "REQUIREMENTS:  ", false},
+    {kChannelUnlockAnim, "UNLOCK_ANIM:  ", false},
+    {kChannelOutro, "OUTRO:  ", false},
+    {kChannelHistory, "HISTORY:  ", false},
+    {kChannelTrophies, "TROPHIES:  ", false},
+    {kChannelSound, "SOUND:  ", false},
+    {kChannelCharacterTraits, "CHARACTER_TRAITS:  ", false},
+    {kChannelPlayerTraits, "PLAYER_TRAITS:  ", false},
+    {kChannelRouterDistance, "ROUTER_DISTANCE:  ", false},
+    {kChannelSceneRoomCache, "SCENE_ROOM_CACHE:   ", false},
+    {kChannelGarbageWarning, "PENDING GARBAGE (***WARNING***):   ", true},
+    {kChannelGarbageDelete, "PENDING GARBAGE (DELETE):   ", false},
 };
 
 // What the screens ask of the application object.
@@ -179,8 +179,8 @@ void Orvanta2::closeWindow(KWindowD3D9 *closing) {
 
 void Orvanta2::InitDebugChannels() {
     DebugInitChannels(false);
-    DebugEnableChannel(3);
-    DebugEnableChannel(2);
+    DebugEnableChannel(kChannelWarning);
+    DebugEnableChannel(kChannelError);
     DebugInit();
     DebugEnable(nullptr);
     for (const ChannelRow &row : kChannels)

@@ -192,7 +192,7 @@ void Database::ParseTable(const std::string &bytes) {
 
 void Database::FileRecord(Datum *record) {
     if (recordsById.count(record->id))
-        DebugPrint(2, "Datum '%s' has already been defined.", record->id.c_str());
+        DebugPrint(kChannelError, "Datum '%s' has already been defined.", record->id.c_str());
     recordsById[record->id] = record;
     recordsByType[record->type].push_back(record);
     if (record->type == DATUM_TYPE_CATEGORY) {
@@ -210,7 +210,7 @@ int32_t Database::TypeFromKeyword(const std::string &keyword) {
     std::string lower = TessalyExtensions::ToLower(keyword);
     for (const Keyword &entry : kKeywords)
         if (lower == entry.text) return entry.code;
-    DebugPrint(3, "Datum Type '%s' could not be identified", keyword.c_str());
+    DebugPrint(kChannelWarning, "Datum Type '%s' could not be identified", keyword.c_str());
     return 0;
 }
 
@@ -270,7 +270,7 @@ Datum *Database::GetDatum(const std::string &id) {
     Datum *record = FindDatum(id);
     if (!record && !id.empty() && id != "BLDG_NONE") {
         const std::string key = TessalyExtensions::ToUpper(id);
-        DebugPrint(3, "DatumID '%s' does not exist", key.c_str());
+        DebugPrint(kChannelWarning, "DatumID '%s' does not exist", key.c_str());
         NameRegistry::NoteFailedLookup("record", key);
     }
     return record;
@@ -347,7 +347,7 @@ void Database::CacheSprites(const std::string &name) {
                 DebugError(false, "Database()  Refused sprite file '%s'", path.c_str());
                 continue;
             }
-            DebugPrint(4, "Caching '%s'", path.c_str());
+            DebugPrint(kChannelDebug, "Caching '%s'", path.c_str());
             // The reference is kept on purpose: the image stays loaded for
             // the rest of the run.
             if (keepImage) keepImage(path.c_str());

@@ -130,7 +130,7 @@ std::string DatumBuilding::GetWaypointName() const {
 
 std::string DatumBuilding::CheckGerms() {
     if (g_germTotal < 1) {
-        DebugPrint(4, "   City currently has no germs");
+        DebugPrint(kChannelDebug, "   City currently has no germs");
         return "";
     }
     int32_t r = TessalyExtensions::Rand() % g_germTotal;
@@ -139,7 +139,7 @@ std::string DatumBuilding::CheckGerms() {
         auto *building = dynamic_cast<DatumBuilding *>(record);
         if (!building) continue;
         int32_t g = TruncateToInt32(building->germFactor);
-        DebugPrint(4, "   Checking '%s' (%i) against germ factor %i", building->id.c_str(), g, r);
+        DebugPrint(kChannelDebug, "   Checking '%s' (%i) against germ factor %i", building->id.c_str(), g, r);
         if (r < g) return TessalyExtensions::ToLower(building->id);
         r = TruncateToInt32(static_cast<double>(r) - g);
     }

@@ -22,9 +22,6 @@ std::map<int, std::string> channelPrefixes;
 const char *const kBuiltinPrefixes[] = {"",       "",       "ERROR: ", "WARNING: ", "DEBUG: ", "DRAW: ",
                                         "VIEW: ", "SWAP: ", "ROUTER: ", "XML: ",    "EVENT: "};
 constexpr int kBuiltinChannels = static_cast<int>(sizeof kBuiltinPrefixes / sizeof kBuiltinPrefixes[0]);
-constexpr int kErrorChannel = 2;
-constexpr int kWarningChannel = 3;
-constexpr int kGarbageWarningChannel = 12;
 
 // A run whose every failure differs (a bad key each time, say) still cannot
 // fill the disk: past this many distinct failure texts one line says so and
@@ -41,8 +38,8 @@ bool failureLimitReached = false;
 
 EnvLevel readEnvLevel() {
     const char *value = std::getenv(kDebugLevelVariable);
-    if (!value || !*value || strcasecmp(value, "normal") == 0) return EnvLevel::kNormal;
-    if (strcasecmp(value, "detail") == 0) return EnvLevel::kDetail;
+    if (!value || !*value || strcasecmp(value, kDebugLevelNormal) == 0) return EnvLevel::kNormal;
+    if (strcasecmp(value, kDebugLevelDetail) == 0) return EnvLevel::kDetail;
     return EnvLevel::kUnknown;
 }
 
@@ -66,10 +63,10 @@ void DebugInit() {
     std::lock_guard<std::mutex> guard(printMutex);
     envLevel = readEnvLevel();
     if (envLevel == EnvLevel::kDetail)
-        KMiscTools::logLine("Debug: details are logged (%s=detail)", kDebugLevelVariable);
+        KMiscTools::logLine("Debug: details are logged (%s=%s)", kDebugLevelVariable, kDebugLevelDetail);
     else if (envLevel == EnvLevel::kUnknown)
-        KMiscTools::logLine("Debug: %s is neither \"normal\" nor \"detail\"; the log keeps the normal level",
-                            kDebugLevelVariable);
+        KMiscTools::logLine("Debug: %s is neither \"%s\" nor \"%s\"; the log keeps the %s level",
+                            kDebugLevelVariable, kDebugLevelNormal, kDebugLevelDetail, kDebugLevelNormal);
 }
 
 void DebugEnable(const char *) { debugEnabled = true; }
@@ -99,8 +96,15 @@ void DebugToggleChannel(int channel) {
     channelFlags[channel] = found == channelFlags.end() ? true : !found->second;
 }
 
-bool DebugIsFailureChannel(int channel) {
-    return channel == kErrorChannel || channel == kWarningChannel || channel == kGarbageWarningChannel;
+DebugLevel DebugLevelOf(int32_t channel) {
+    switch (channel) {
+    case kChannelError:
+    case kChannelWarning:
+    case kChannelGarbageWarning:
+        return DebugLevel::kFailure;
+    default:
+        return DebugLevel::kDetail;
+    }
 }
 
 void DebugSetDetailFromSettings(bool wanted) {
@@ -114,8 +118,8 @@ bool DebugDetailWanted() {
     return detailWantedLocked();
 }
 
-void DebugPrint(int channel, const char *format, ...) {
-    const bool failure = DebugIsFailureChannel(channel);
+void DebugPrint(DebugChannelId channel, const char *format, ...) {
+    const bool failure = DebugLevelOf(channel) == DebugLevel::kFailure;
     std::lock_guard<std::mutex> guard(printMutex);
     if (!failure && !detailWantedLocked()) return;
 

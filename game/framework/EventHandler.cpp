@@ -5,11 +5,6 @@
 #include "engine/core/KAssert.h"
 #include "game/framework/Debug.h"
 
-namespace {
-constexpr int kChannelWarning = 3;
-constexpr int kChannelEvent = 10;
-} // namespace
-
 std::map<std::string, std::list<EventCallback *>> EventHandler::listeners;
 int EventHandler::depth = 0;
 
@@ -49,7 +44,8 @@ void EventHandler::TriggerEvents(EEvent *event) {
         delete event;
     }
     --depth;
-    K_ASSERT(depth >= 0);
+    // Below 0, a nested walk would free listeners under the walk outside it.
+    if (!K_ASSERT(depth >= 0)) depth = 0;
     if (depth <= 0) removeDeleted();
 }
 

@@ -165,7 +165,7 @@ void NoteFailedLookup(const std::string &kind, const std::string &name) {
     const std::string key = kind + " " + name;
     if (!failedSeen.insert(key).second) return;
     failed.push_back(key);
-    DebugPrint(3, "Failed lookup of %s %s'%s'\n", kind.c_str(), optional ? "" : "(not in the names registry) ",
+    DebugPrint(kChannelWarning, "Failed lookup of %s %s'%s'\n", kind.c_str(), optional ? "" : "(not in the names registry) ",
                name.c_str());
 }
 

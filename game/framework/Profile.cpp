@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kChannelDebug = 4;
 // The saved game, the one part the program keeps in a file of its own.
 constexpr const char *kGamePart = "GAME";
 // The sub-files this run loaded or wrote, by path: the only ones a save may
@@ -166,7 +165,7 @@ bool Profile::Save() {
     if (!request || path.empty()) {
         // Without a request no part would be written again, so backing the
         // sub-files up and erasing them would lose the saved game.
-        DebugPrint(2, "Profile::Save()  Nothing saved for profile '%s'", name.c_str());
+        DebugPrint(kChannelError, "Profile::Save()  Nothing saved for profile '%s'", name.c_str());
         return true;
     }
     // The sub-files marked "ERASE_ON_SAVE", read from the entries as they are
@@ -249,7 +248,7 @@ bool Profile::Rename(const std::string &newName) {
     std::string newPath = GetFilePath(newName);
     std::string newGame = PathOf(newName, std::string("__") + kGamePart + ".xml");
     if (oldPath.empty() || newPath.empty() || newGame.empty()) {
-        DebugPrint(2, "Profile::Rename()  Cannot rename profile '%s'", name.c_str());
+        DebugPrint(kChannelError, "Profile::Rename()  Cannot rename profile '%s'", name.c_str());
         return false;
     }
     if (newName == name) return true;

@@ -96,7 +96,7 @@ void ProfileManager::DropDamagedEntries() {
             entry = profiles->NextChild();
             continue;
         }
-        DebugPrint(2, "ProfileManager::Init()  Ignoring a damaged profile entry");
+        DebugPrint(kChannelError, "ProfileManager::Init()  Ignoring a damaged profile entry");
         profiles->RemoveCurrentChild();
         entry = profiles->CurrentChild();
     }
@@ -171,7 +171,7 @@ void ProfileManager::SetRecentPlayerName(const std::string &name) {
 
 void ProfileManager::AddProfile(const std::string &name) {
     if (!list || !IsValidProfileName(name)) {
-        DebugPrint(2, "ProfileManager::AddProfile()  Refused profile name");
+        DebugPrint(kChannelError, "ProfileManager::AddProfile()  Refused profile name");
         return;
     }
     if (FindEntry(name)) return;
@@ -219,7 +219,7 @@ void ProfileManager::UnloadCurrent() {
 
 Profile *ProfileManager::SelectPlayer(const std::string &name) {
     if (!IsValidProfileName(name)) {
-        DebugPrint(2, "ProfileManager::SelectPlayer()  Refused profile name");
+        DebugPrint(kChannelError, "ProfileManager::SelectPlayer()  Refused profile name");
         return GetCurrentProfile();
     }
     UnloadCurrent();
@@ -238,7 +238,7 @@ Profile *ProfileManager::GetCurrentProfile() {
 
 void ProfileManager::SetCurrentPlayer(const std::string &name) {
     if (!IsValidProfileName(name)) {
-        DebugPrint(2, "ProfileManager::SetCurrentPlayer()  Refused profile name");
+        DebugPrint(kChannelError, "ProfileManager::SetCurrentPlayer()  Refused profile name");
         return;
     }
     SetRecentPlayerName(name);
@@ -252,7 +252,7 @@ bool ProfileManager::Save() {
     if (!profile->Save()) saveError = profile->GetSaveError();
     std::string path = GetFilePath();
     if (path.empty())
-        DebugPrint(2, "ProfileManager::Save()  No path for the profile list");
+        DebugPrint(kChannelError, "ProfileManager::Save()  No path for the profile list");
     else if (!list->Save(path.c_str(), true) && saveError == 0)
         saveError = errno ? errno : EIO;
     if (saveError == 0)
@@ -280,17 +280,17 @@ void ProfileManager::Reset() {
 
 void ProfileManager::RenameProfile(const std::string &oldName, const std::string &newName) {
     if (!list || !IsValidProfileName(oldName) || !IsValidProfileName(newName)) {
-        DebugPrint(2, "ProfileManager::RenameProfile()  Refused profile name");
+        DebugPrint(kChannelError, "ProfileManager::RenameProfile()  Refused profile name");
         return;
     }
     XMLData *entry = FindEntry(oldName);
     if (!entry) {
-        DebugPrint(2, "ProfileManager::RenameProfile()  No profile '%s'", oldName.c_str());
+        DebugPrint(kChannelError, "ProfileManager::RenameProfile()  No profile '%s'", oldName.c_str());
         return;
     }
     // Two entries of one name would share, and overwrite, one set of files.
     if (FindEntry(newName)) {
-        DebugPrint(2, "ProfileManager::RenameProfile()  Profile '%s' exists already", newName.c_str());
+        DebugPrint(kChannelError, "ProfileManager::RenameProfile()  Profile '%s' exists already", newName.c_str());
         return;
     }
     Profile moving(oldName);
@@ -302,7 +302,7 @@ void ProfileManager::RenameProfile(const std::string &oldName, const std::string
 
 void ProfileManager::DeleteProfile(const std::string &name) {
     if (!list || !IsValidProfileName(name)) {
-        DebugPrint(2, "ProfileManager::DeleteProfile()  Refused profile name");
+        DebugPrint(kChannelError, "ProfileManager::DeleteProfile()  Refused profile name");
         return;
     }
     if (FindEntry(name)) Profiles()->RemoveCurrentChild();

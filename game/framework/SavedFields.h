@@ -21,6 +21,9 @@
 // and map forms). Custom(write, read) keeps a field's own code (records
 // looked up by id, nested lists) inside the description: the writer calls
 // write(element), the reader read(element).
+// A description names each value once in its element: a second one would be
+// read back from the first (K_ASSERT in the writer, which otherwise keeps
+// the first and leaves the second out).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/KAssert.h"
 #include "game/framework/XMLData.h"
 
 // A number saved as its four bytes in memory order, eight hexadecimal digits
@@ -51,12 +55,20 @@ public:
     explicit SavedFieldWriter(XMLData *element) : node(element) {}
     XMLData *Element() const { return node; }
 
-    void Value(const char *key, int32_t number) { node->SetPropertyInt(key, number); }
-    void Value(const char *key, float number) { node->SetPropertyFloat(key, number); }
-    void Value(const char *key, bool flag) { node->SetPropertyBool(key, flag); }
-    void Value(const char *key, const std::string &text) { node->SetPropertyString(key, text); }
+    void Value(const char *key, int32_t number) {
+        if (Fresh(key)) node->SetPropertyInt(key, number);
+    }
+    void Value(const char *key, float number) {
+        if (Fresh(key)) node->SetPropertyFloat(key, number);
+    }
+    void Value(const char *key, bool flag) {
+        if (Fresh(key)) node->SetPropertyBool(key, flag);
+    }
+    void Value(const char *key, const std::string &text) {
+        if (Fresh(key)) node->SetPropertyString(key, text);
+    }
     void Value(const char *key, SavedEnumBytesConst number) {
-        node->SetPropertyString(key, XMLData::HexString(&number.value, sizeof number.value));
+        if (Fresh(key)) node->SetPropertyString(key, XMLData::HexString(&number.value, sizeof number.value));
     }
 
     void List(const std::vector<std::string> &list) { XMLData::AddStringVector(node, list); }
@@ -72,6 +84,9 @@ public:
     template <class Write, class Read> void Custom(Write &&write, Read &&) { write(node); }
 
 private:
+    // The key is not yet written in this element.
+    bool Fresh(const char *key) const { return K_ASSERT(!node->HasProperty(key)); }
+
     XMLData *node;
 };
 

@@ -34,8 +34,8 @@ void Settings::Read(XMLData *node) {
     for (Flag flag : {Flag{"fullscreen", fullscreen}, Flag{"widescreen", widescreen},
                       Flag{"customCursor", customCursor}, Flag{"effects", effects}, Flag{"voiceover", voiceover}})
         if (data->HasProperty(flag.key)) data->GetPropertyBool(flag.key, flag.field);
-    if (data->PropertyEquals("logLevel", "detail")) logDetail = true;
-    if (data->PropertyEquals("logLevel", "normal")) logDetail = false;
+    if (data->PropertyEquals("logLevel", kDebugLevelDetail)) logDetail = true;
+    if (data->PropertyEquals("logLevel", kDebugLevelNormal)) logDetail = false;
     // The volumes go from 0 to 1; a saved one outside is brought inside and
     // one that is no number (NaN, infinite) keeps its value, as the master
     // volumes are whole percentages made from them.
@@ -63,6 +63,6 @@ void Settings::save(XMLData *parent) {
     data->SetPropertyBool("voiceover", voiceover);
     data->SetPropertyFloat("soundVolume", soundVolume);
     data->SetPropertyFloat("musicVolume", musicVolume);
-    if (logDetail) data->SetPropertyString("logLevel", "detail");
+    if (logDetail) data->SetPropertyString("logLevel", kDebugLevelDetail);
     parent->AppendCopy(&node);
 }

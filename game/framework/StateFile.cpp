@@ -175,7 +175,7 @@ void StateFile::CleanUp(const std::string &prefix) {
         std::vector<unsigned char> copy;
         if (Read(original, bytes) && Read(backup, copy) && bytes == copy &&
             std::remove(backup.c_str()) == 0)
-            DebugPrint(2, "StateFile  Duplicate backup '%s' removed", backup.c_str());
+            DebugPrint(kChannelError, "StateFile  Duplicate backup '%s' removed", backup.c_str());
     }
 }
 

@@ -15,13 +15,13 @@ std::map<std::string, XMLData *> stringNodes;
 void FontSystem::Init(XMLData *strings) {
     stringNodes.clear();
     if (!strings) {
-        DebugPrint(2, "FontSystem::Init()  XMLData for strings does not exist\n");
+        DebugPrint(kChannelError, "FontSystem::Init()  XMLData for strings does not exist\n");
         return;
     }
     for (XMLData *node = strings->GetChild("string"); node; node = strings->NextChildNamed("string")) {
         std::string id = node->GetProperty("name");
         if (!stringNodes.emplace(id, node).second)
-            DebugPrint(2, "String '%s' has already been defined\n", id.c_str());
+            DebugPrint(kChannelError, "String '%s' has already been defined\n", id.c_str());
     }
 }
 

@@ -483,7 +483,7 @@ void XMLData::ParseFrom(Source &source) {
             if (following == '/') {
                 std::string closing = ReadTagFrom(source, true, false);
                 if (closing != "/" + name)
-                    DebugPrint(3, "WARNING!  Terminating tag does not match ('/%s' != '%s')", name.c_str(),
+                    DebugPrint(kChannelWarning, "WARNING!  Terminating tag does not match ('/%s' != '%s')", name.c_str(),
                                closing.c_str());
                 else if (source.depth == 0)
                     source.ended = true;
@@ -587,10 +587,10 @@ void XMLData::DebugDump(int depth) {
         line += format(" %s='%s'", key.c_str(), text.c_str());
     line += "]";
     if (!value.empty()) line += format("   [value: '%s']", value.c_str());
-    DebugPrint(9, "%s", line.c_str());
+    DebugPrint(kChannelXML, "%s", line.c_str());
     for (ChildEntry *entry = firstChild; entry; entry = entry->next)
         entry->node->DebugDump(depth + 1);
-    if (firstChild) DebugPrint(9, "%s</%s>", indent.c_str(), name.c_str());
+    if (firstChild) DebugPrint(kChannelXML, "%s</%s>", indent.c_str(), name.c_str());
 }
 
 // [SECTION] Name, value and properties

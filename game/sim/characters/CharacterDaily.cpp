@@ -19,7 +19,6 @@
 #include "game/framework/SharedConstants.h"
 
 namespace {
-constexpr int kChannelTraits = 4;
 constexpr int32_t kAlertFluShotOver = 303;
 constexpr int32_t kSicknessPerDay = 100;
 constexpr int32_t kRentWeek = 7;
@@ -53,7 +52,7 @@ void Character::AdvanceDay() {
     if (happinessBonus == 1) {
         const int32_t full = GetTraitMax("happiness");
         SetTrait("happiness", static_cast<float>(full));
-        DebugPrint(kChannelTraits, "Temporary happiness over for %s; happiness set to %i\n", name.c_str(),
+        DebugPrint(kChannelDebug, "Temporary happiness over for %s; happiness set to %i\n", name.c_str(),
                    full);
     }
     if (happinessBonus > 0) --happinessBonus;

@@ -13,7 +13,6 @@
 #include "game/framework/TessalyExtensions.h"
 
 namespace {
-constexpr int kChannelHistory = 1002;
 constexpr int32_t kHistoryText = 16;
 constexpr float kHungerFactor = -0.25f;
 constexpr float kHappinessThreshold = 750.0f;
@@ -34,7 +33,7 @@ void Character::AddHistory(int32_t type, const std::string &stringID, const std:
     entry.type = type;
     entry.values = values;
     history.push_back(entry);
-    DebugPrint(kChannelHistory, "Character::AddHistory()  Appended '%s' to type '%i'\n", stringID.c_str(),
+    DebugPrint(kChannelCharacter, "Character::AddHistory()  Appended '%s' to type '%i'\n", stringID.c_str(),
                type);
 }
 

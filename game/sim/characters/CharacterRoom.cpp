@@ -54,7 +54,7 @@ void Character::GetRoomItems(std::vector<Item> &items) {
     for (int32_t key : decorate) {
         Item item = GetItemWithKey(key);
         if (item.id.empty()) {
-            DebugPrint(kChannelDataWarning, "Ignoring bad item in room\n");
+            DebugPrint(kChannelWarning, "Ignoring bad item in room\n");
             continue;
         }
         items.push_back(std::move(item));

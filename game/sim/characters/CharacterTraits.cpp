@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr int kChannelPlayerTraits = 1016;
-constexpr int kChannelTraits = 1015;
-constexpr int kChannelDatum = 3;
 constexpr float kTipHappiness = 50.0f;
 constexpr float kStellarStats = 300.0f;
 constexpr const char *kStellarTrophy = "TROPHY_STELLAR_STATS";
@@ -82,7 +79,7 @@ void Character::AdjustTrait(const std::string &trait, float delta, bool) {
             EventHandler::TriggerEvents(new EEventTrophy("EVENT_TROPHY_ADD", kStellarTrophy, 1));
         if (trait != "energy" && trait != "happiness") CheckNewJobs();
     }
-    DebugPrint(isPlayer ? kChannelPlayerTraits : kChannelTraits,
+    DebugPrint(isPlayer ? kChannelPlayerTraits : kChannelCharacterTraits,
                "Character::AdjustTrait - %s's TRAIT %s adjusted by %f IS NOW: %f\n", name.c_str(),
                trait.c_str(), delta, traits[trait]);
 }
@@ -138,7 +135,7 @@ bool Character::HasRequirement(const std::string &theId) {
 bool Character::HasRequirement(const std::string &theId, std::set<std::string> &checking) {
     Datum *record = database ? database->GetDatum(theId) : nullptr;
     if (!record) {
-        DebugPrint(kChannelDatum, "Could not find datum for %s\n", theId.c_str());
+        DebugPrint(kChannelWarning, "Could not find datum for %s\n", theId.c_str());
         return false;
     }
     switch (record->type) {

@@ -5,7 +5,10 @@
 namespace {
 CityServices noCity;
 CityServices *installedCity = nullptr;
+int32_t cityDayIndex = 0;
 } // namespace
+
+int32_t &g_currentDay = cityDayIndex;
 
 int32_t CityServices::SalePrice(Datum *record) {
     return record ? record->money : 0;

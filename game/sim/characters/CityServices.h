@@ -62,5 +62,7 @@ public:
     static void Install(CityServices *services);
 };
 
-// The current day number (the city state's day, CityWorld.h).
+// The current day index: 0 at the start of a city's build, then the saved
+// day the player's element holds; raised by the city's daily advance and
+// kept when the city is torn down, until the next one is built.
 extern int32_t &g_currentDay;

@@ -21,6 +21,15 @@
 
 namespace {
 
+// The registry's storage. It is never destroyed, so that g_npcs stays valid
+// in every phase of the run, static initialisation and exit included.
+union NpcRegistryStorage {
+    NpcRegistryStorage() : npcs() {}
+    ~NpcRegistryStorage() {}
+    std::map<std::string, NPC *> npcs;
+};
+NpcRegistryStorage npcRegistryStorage;
+int32_t npcCriminalitySum = 0;
 
 // Defaults of the parameters a template may leave out. The three chat values
 // come first: the building chat values are resolved from them.
@@ -50,6 +59,9 @@ std::string PropertyText(XMLData *node, const char *key) {
 }
 
 } // namespace
+
+std::map<std::string, NPC *> &g_npcs = npcRegistryStorage.npcs;
+int32_t &g_totalCriminality = npcCriminalitySum;
 
 const BuildingChatParameter NPC::kBuildingChatParameters[NPC::kBuildingChatCount] = {
     {"bldg_college", "chatCollege"},
@@ -108,7 +120,7 @@ void NPC::CreateAll(XMLData *root) {
         // towards a total that no NPC walk can reach.
         const std::string npcID = TemplateID(templateNode);
         if (Character::Find(npcID) || FindByID(npcID)) {
-            DebugPrint(kChannelDataWarning, "NPC::CreateAll()  Skipping a second NPC with the id '%s'\n",
+            DebugPrint(kChannelWarning, "NPC::CreateAll()  Skipping a second NPC with the id '%s'\n",
                        npcID.c_str());
             continue;
         }

@@ -186,9 +186,8 @@ private:
 // of the game's generator, each modulo 255, for blue, green, then red.
 void RandomizeColors(RGB4 &colours);
 
-// Every live NPC by id, in byte order of the ids; owns them. The city
-// state's npcs (CityWorld.h).
+// Every live NPC by id, in byte order of the ids; owns them.
 extern std::map<std::string, NPC *> &g_npcs;
 // The sum of the "criminality" parameters of the NPCs made since the last
-// DeleteAll. The city state's totalCriminality.
+// DeleteAll.
 extern int32_t &g_totalCriminality;

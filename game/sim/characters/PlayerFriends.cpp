@@ -56,7 +56,7 @@ bool Player::IsSpouse(const NPC *npc) const {
 
 void Player::AddFriend(NPC *npc) {
     if (!npc || IsFriend(npc)) return;
-    DebugPrint(kChannelRelationship, "Adding friend '%s'\n", npc->name.c_str());
+    DebugPrint(kChannelPlayer, "Adding friend '%s'\n", npc->name.c_str());
     AddHistoryFormatted(kHistoryFriendAdded, "HISTORY_FRIEND_ADDED", npc->GetName(), "", "", "");
     friends.push_back(npc);
 }
@@ -149,7 +149,7 @@ int32_t Player::GetRingLevel() {
 void Player::BreakUp() {
     if (!partner) return;
     NPC *former = partner;
-    DebugPrint(kChannelRelationship, "Relationship:  Breaking up with '%s'\n", former->name.c_str());
+    DebugPrint(kChannelPlayer, "Relationship:  Breaking up with '%s'\n", former->name.c_str());
     AddHistoryFormatted(kHistoryFriendSplitUp, "HISTORY_FRIEND_SPLITUP", former->GetName(), "", "", "");
     former->SetTrait("happiness", 0.0f);
     // Set directly: a break-up raises no fly-away and unlocks no head.
@@ -163,7 +163,7 @@ void Player::Date(NPC *npc) {
     if (npc == partner) return;
     BreakUp();
     if (!npc || !npc->CanDate()) return;
-    DebugPrint(kChannelRelationship, "Relationship:  Dating '%s'\n", npc->name.c_str());
+    DebugPrint(kChannelPlayer, "Relationship:  Dating '%s'\n", npc->name.c_str());
     AddHistoryFormatted(kHistoryFriendDate, "HISTORY_FRIEND_DATE", npc->GetName(), "", "", "");
     daysSinceDating = 0;
     partner = npc;
@@ -202,7 +202,7 @@ int32_t Player::Marry() {
     score = TessalyExtensions::ClampToInt32(static_cast<int64_t>(score) +
                                             static_cast<int64_t>(ring + 1) * kWeddingScorePerRing);
     daysSinceMarriage = 0;
-    DebugPrint(kChannelRelationship, "Relationship:  Marrying '%s'\n", spouseName.c_str());
+    DebugPrint(kChannelPlayer, "Relationship:  Marrying '%s'\n", spouseName.c_str());
     // The "get married" goals hear this.
     EventHandler::TriggerEvents(new EEventCharacterDetails("EVENT_MARRIED", this, partner->GetID(), 1));
     return 1;

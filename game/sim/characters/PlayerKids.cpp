@@ -64,7 +64,7 @@ int32_t Player::HaveChild() {
 
     if (daysSinceMarriage == kMorningsBeforeChild)
         EventHandler::TriggerEvents(new EEventTrophy("EVENT_TROPHY_ADD", "TROPHY_SHOTGUN_WEDDING", 1));
-    DebugPrint(kChannelRelationship, "Relationship:  Parenting %i kids with '%s'\n", newCount,
+    DebugPrint(kChannelPlayer, "Relationship:  Parenting %i kids with '%s'\n", newCount,
                partner->GetName().c_str());
 
     const int32_t sex = TessalyExtensions::RandomInt(0, 1);

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kChannelEndGame = 4;
 // A companion waits while it is this close behind the player.
 constexpr float kCompanionLag = 30.0f;
 // The distance walked is counted in hundreds of map units.
@@ -165,10 +164,10 @@ void Player::ClearActivity() {
 void Player::EndGame(Player *player, bool omitCompletionEvent) {
     if (!player) return;
     for (int i = 0; i < 4; ++i)
-        DebugPrint(kChannelEndGame, "*****************\n");
-    DebugPrint(kChannelEndGame, "END GAME IS DEBUGGING\n");
+        DebugPrint(kChannelDebug, "*****************\n");
+    DebugPrint(kChannelDebug, "END GAME IS DEBUGGING\n");
     for (int i = 0; i < 4; ++i)
-        DebugPrint(kChannelEndGame, "*****************\n");
+        DebugPrint(kChannelDebug, "*****************\n");
     player->gameEnded = true;
     EventHandler::TriggerEvents(new EEventTrophy("EVENT_TROPHY_ADD", "TROPHY_UNQUESTIONABLY_AWESOME", 1));
     if (!omitCompletionEvent) EventHandler::TriggerEvents(new EEvent("EVENT_GAME_COMPLETED"));

@@ -25,11 +25,6 @@ void ResetRouter() {
 
 namespace {
 
-constexpr int kChannelRouter = 4;
-// Faults of the map's router data, which reach the log at the normal level.
-constexpr int kChannelRouterError = 2;
-constexpr int kChannelRouterWarning = 3;
-
 // Search distances start one above infinity, so a waypoint at infinity can
 // still be taken.
 constexpr int32_t kUnreached = 2147483647;
@@ -53,7 +48,7 @@ Router::~Router() = default;
 // [SECTION] Reading
 
 void Router::init(XMLData *element) {
-    DebugPrint(kChannelRouter, "Initializing Map Router...");
+    DebugPrint(kChannelDebug, "Initializing Map Router...");
     if (!element) return;
     if (element->HasProperty("minY")) minY = TessalyExtensions::ParseInt(element->GetProperty("minY"));
     if (element->HasProperty("maxY")) maxY = TessalyExtensions::ParseInt(element->GetProperty("maxY"));
@@ -82,12 +77,12 @@ void Router::init(XMLData *element) {
 void Router::addPath(const std::string &start, const std::string &end, float weight) {
     auto from = waypoints.find(start);
     if (from == waypoints.end()) {
-        DebugPrint(kChannelRouterError, "Path start point '%s' couldn't be found", start.c_str());
+        DebugPrint(kChannelError, "Path start point '%s' couldn't be found", start.c_str());
         return;
     }
     auto to = waypoints.find(end);
     if (to == waypoints.end()) {
-        DebugPrint(kChannelRouterError, "Path end point '%s' couldn't be found", end.c_str());
+        DebugPrint(kChannelError, "Path end point '%s' couldn't be found", end.c_str());
         return;
     }
     const float dx = from->second.x - to->second.x;
@@ -100,7 +95,7 @@ void Router::addPath(const std::string &start, const std::string &end, float wei
     // A cost past the 32-bit range makes the path as good as absent.
     int32_t cost = 0;
     if (product < 0.0f) {
-        DebugPrint(kChannelRouterWarning, "Path '%s' - '%s' has a negative weight; its cost is taken as 0", start.c_str(),
+        DebugPrint(kChannelWarning, "Path '%s' - '%s' has a negative weight; its cost is taken as 0", start.c_str(),
                    end.c_str());
     } else if (product >= 2147483648.0f) {
         cost = kInfinity;
@@ -201,7 +196,7 @@ std::vector<std::string> Router::search(const std::string &from, const std::stri
         if (route.size() > kMaxRouteLength) {
             std::string chain;
             for (const std::string &name : route) chain += (chain.empty() ? "" : " <-- ") + name;
-            DebugPrint(kChannelRouterError,
+            DebugPrint(kChannelError,
                        "Router::FindRoute()  Routing problems for path between '%s' and '%s'; problem route: %s",
                        start.c_str(), end.c_str(), chain.c_str());
             break;

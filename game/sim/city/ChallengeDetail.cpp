@@ -127,7 +127,7 @@ void ChallengeDetail::initFresh(XMLData *element) {
     type = OrvantaManager::getChallengeDetailType(typeText);
     if (type == 0)
         DebugPrint(
-            kChannelChallenge,
+            kChannelError,
             "ChallengeDetail::initFresh read a challenge detail of an unrecognized type. string was: %s",
             typeText.c_str());
 }

@@ -38,9 +38,9 @@ XMLData *ManagerElement(XMLData *root, const char *type) {
     return root ? root->GetChildWithProperty("manager", "type", type) : nullptr;
 }
 
-// The process's one city state. It is never destroyed, so the names that
-// refer into it stay valid in every phase of the run, during static
-// initialisation and at exit included; the world fills and empties it.
+// The process's one city state. It is never destroyed, so that no object of
+// a world left standing is deleted at exit, after the registries it leaves
+// are gone; the world fills and empties it.
 union StateStorage {
     StateStorage() : state() {}
     ~StateStorage() {}
@@ -128,15 +128,11 @@ public:
     NPC *Prisoner() override { return g_prisonManager ? g_prisonManager->prisoner : nullptr; }
 };
 
-// Installed for the whole run: this file is linked into every program that
-// has characters, since they name the city state's day and people.
+// Installed for the whole run of every program that builds or tears down a
+// city world, which links this file.
 ManagerServices managerServices;
 
 } // namespace
-
-int32_t &g_currentDay = cityStorage.state.currentDay;
-std::map<std::string, NPC *> &g_npcs = cityStorage.state.npcs;
-int32_t &g_totalCriminality = cityStorage.state.totalCriminality;
 
 CityState::CityState() = default;
 CityState::~CityState() = default;

@@ -1,11 +1,12 @@
 // The city world: the player, the city's people and the thirteen city
 // managers, built together from a saved game (or for a new game), advanced
-// one day at a time and torn down together. One CityState holds the player,
-// the managers, the people, the day and the criminality total; the global
-// pointers callers use (g_player, g_alertManager, ...) point into it while a
-// world exists, and the global names g_npcs, g_currentDay and
-// g_totalCriminality are references into it. While no world exists those
-// pointers are null, g_npcs and g_cityManagers are empty. Main thread only.
+// one day at a time and torn down together. One CityState holds the player
+// and the managers; the global pointers callers use (g_player,
+// g_alertManager, ...) point into it while a world exists. The people
+// (g_npcs), the day (g_currentDay) and the criminality total
+// (g_totalCriminality) are the characters' own, which the world fills and
+// empties. While no world exists those pointers are null, g_npcs and
+// g_cityManagers are empty. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -34,12 +35,11 @@ class XMLData;
 
 // What one game's city is made of: the player, then the managers in the
 // order they are built, which is also the order their daily steps run and
-// the order they are deleted in; the city's people; the day and the
-// criminality total. There is one for the process, which lives as long as
-// it: CreateCityWorld fills it and DestroyCityWorld empties it; nothing else
-// owns these objects. The people are made and deleted by NPC::CreateAll and
-// NPC::DeleteAll (which the world calls); the day outlives the world until
-// the next one is built.
+// the order they are deleted in. There is one for the process, which lives
+// as long as it: CreateCityWorld fills it and DestroyCityWorld empties it;
+// nothing else owns these objects. The people are made and deleted by
+// NPC::CreateAll and NPC::DeleteAll (which the world calls); the day
+// outlives the world until the next one is built.
 struct CityState {
     CityState();
     ~CityState();
@@ -60,22 +60,14 @@ struct CityState {
     std::unique_ptr<TrophyManager> trophyManager;
     std::unique_ptr<SaleManager> saleManager;
     std::unique_ptr<OrvantaManager> orvantaManager;
-
-    // Every live NPC by id (g_npcs), which owns them.
-    std::map<std::string, NPC *> npcs;
-    // The current day (g_currentDay).
-    int32_t currentDay = 0;
-    // The sum of the "criminality" parameters of the NPCs made since the
-    // last NPC::DeleteAll (g_totalCriminality).
-    int32_t totalCriminality = 0;
 };
 
 // The state of the world that exists, else null.
 CityState *GetCityState();
 
-// g_currentDay (CityServices.h), the city state's currentDay: 0 at the start
-// of a build, then the saved day the player's element holds; raised by
-// AdvanceDay; kept by DestroyCityWorld.
+// g_currentDay (CityServices.h): 0 at the start of a build, then the saved
+// day the player's element holds; raised by AdvanceDay; kept by
+// DestroyCityWorld.
 
 // The days of a game: the advance into day index kGameDays ends it.
 constexpr int32_t kGameDays = 100;

@@ -67,7 +67,7 @@ void HospitalManager::startOutbreak(const std::string &building) {
     const std::string name = record ? record->GetName() : building;
     EventHandler::TriggerEvents(new EEventAlert("EVENT_ALERT_ADDED", AlertRecord(300, name)));
     ScreenListener::TriggerTutorial("OUTBREAK");
-    DebugPrint(kChannelCity, "Superbug Outbreak at %s!  Cure in %i days", name.c_str(), daysUntilCure);
+    DebugPrint(kChannelDebug, "Superbug Outbreak at %s!  Cure in %i days", name.c_str(), daysUntilCure);
     EventHandler::TriggerEvents(new EEvent("EVENT_BUILDING_SHOW_SICK"));
 }
 
@@ -76,7 +76,7 @@ void HospitalManager::endOutbreak() {
     daysUntilOutbreak = TessalyExtensions::RandomInt(2, 3);
     outbreakBuilding.clear();
     EventHandler::TriggerEvents(new EEventAlert("EVENT_ALERT_ADDED", AlertRecord(301)));
-    DebugPrint(kChannelCity, "Superbug Cured!  Next outbreak in %i days", daysUntilOutbreak);
+    DebugPrint(kChannelDebug, "Superbug Cured!  Next outbreak in %i days", daysUntilOutbreak);
     EventHandler::TriggerEvents(new EEvent("EVENT_BUILDING_SHOW_SICK"));
 }
 

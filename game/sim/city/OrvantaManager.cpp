@@ -94,7 +94,7 @@ OrvantaManager::~OrvantaManager() {
 }
 
 void OrvantaManager::load(XMLData *element) {
-    DebugPrint(kChannelCity, "OrvantaManager: loading the quests");
+    DebugPrint(kChannelDebug, "OrvantaManager: loading the quests");
     XMLData *data = ChallengesData();
     if (!data) return;
     suggestionOrder.clear();
@@ -198,7 +198,7 @@ void OrvantaManager::setActiveChallenge(Challenge *challenge) {
 }
 
 void OrvantaManager::advanceDay() {
-    DebugPrint(kChannelCity, "OrvantaManager: advancing the day");
+    DebugPrint(kChannelDebug, "OrvantaManager: advancing the day");
     if (activeChallenge) activeChallenge->advanceDay();
 }
 

@@ -18,7 +18,6 @@ namespace {
 constexpr int32_t kDaysBetweenPrizes = 20;
 constexpr int32_t kAlertScience = 205;
 constexpr int32_t kPrizeScore = 20000;
-constexpr int kChannelResearchError = 2;
 
 } // namespace
 
@@ -70,7 +69,7 @@ void ResearchManager::awardPrize() {
     // stays on record, but there is nobody to announce.
     Character *character = Character::Find(winner.name);
     if (!character) {
-        DebugPrint(kChannelResearchError, "ResearchManager: the prize winner '%s' is no character",
+        DebugPrint(kChannelError, "ResearchManager: the prize winner '%s' is no character",
                    winner.name.c_str());
         return;
     }

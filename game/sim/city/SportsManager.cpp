@@ -64,7 +64,7 @@ bool SportsManager::playGame(bool watched) {
             new EEventAlert("EVENT_PHONE_ADDED", AlertRecord(won ? kPhoneWin : kPhoneLoss)));
     record.push_back(won ? 1 : 0);
     pendingWin = drawNextResult();
-    DebugPrint(kChannelCity, won ? "   Today's Game Won!" : "   Today's Game Lost.");
+    DebugPrint(kChannelDebug, won ? "   Today's Game Won!" : "   Today's Game Lost.");
 
     if (game >= kGamesPerSeason) {
         endSeason(won, watched);
@@ -96,7 +96,7 @@ void SportsManager::endSeason(bool won, bool watched) {
             EventHandler::TriggerEvents(new EEventAlert(
                 "EVENT_ALERT_ADDED", AlertRecord(seasonWon ? kAlertSeasonWon : kAlertSeasonLost, news)));
     }
-    DebugPrint(kChannelCity,
+    DebugPrint(kChannelDebug,
                seasonWon ? "   Season %i Over!  Your Team Won!!" : "   Season %i Over!  Your Team Lost.",
                season + 1);
 

@@ -113,7 +113,7 @@ void TravelManager::offer(int32_t kind, const std::string &tripID) {
     Trip &trip = Current[kind];
     trip.tripID = tripID;
     trip.expires = TessalyExtensions::RandomInt(1, 3);
-    DebugPrint(kChannelCity, "   Adding Type %i Trip %s  (%i days)", kind, tripID.c_str(), trip.expires);
+    DebugPrint(kChannelDebug, "   Adding Type %i Trip %s  (%i days)", kind, tripID.c_str(), trip.expires);
 }
 
 void TravelManager::updateKind(int32_t kind) {

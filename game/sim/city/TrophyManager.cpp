@@ -119,6 +119,6 @@ void TrophyManager::changeProgress(EEvent *event, bool set) {
         char text[96];
         std::snprintf(text, sizeof text, "%f percent, %i of %i", static_cast<double>(getProgress(trophyID)),
                       have, need == RequiredCounts().end() ? 0 : need->second);
-        DebugPrint(kChannelCity, "Trophy %s:  %s", trophyID.c_str(), text);
+        DebugPrint(kChannelDebug, "Trophy %s:  %s", trophyID.c_str(), text);
     }
 }

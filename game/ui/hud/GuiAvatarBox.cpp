@@ -42,7 +42,7 @@ void GuiAvatarBox::InitWithXML(XMLData *node) {
         };
         maskImage = Draw::GetImage(file->GetValue().c_str());
         if (!maskImage) {
-            DebugPrint(2, "GuiAvatarBox: no mask image %s\n", file->GetValue().c_str());
+            DebugPrint(kChannelError, "GuiAvatarBox: no mask image %s\n", file->GetValue().c_str());
             continue;
         }
         const float w = static_cast<float>(TessalyExtensions::TruncateToInt32(maskImage->getWidth()));

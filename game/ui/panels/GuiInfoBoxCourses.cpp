@@ -84,7 +84,7 @@ KUIElement *GuiInfoBoxCourses::GetNamedChild(const std::string &childName) const
 GuiText *GuiInfoBoxCourses::Text(const std::string &childName) const {
     KUIElement *child = GetNamedChild(childName);
     auto *text = dynamic_cast<GuiText *>(child);
-    if (!text) DebugPrint(2, "GuiInfoBoxCourses: no text '%s'\n", childName.c_str());
+    if (!text) DebugPrint(kChannelError, "GuiInfoBoxCourses: no text '%s'\n", childName.c_str());
     return text;
 }
 

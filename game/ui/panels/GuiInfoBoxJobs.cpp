@@ -60,7 +60,7 @@ KUIElement *GuiInfoBoxJobs::GetNamedChild(const std::string &childName) const {
 
 GuiText *GuiInfoBoxJobs::Text(const std::string &childName) const {
     auto *text = dynamic_cast<GuiText *>(GetNamedChild(childName));
-    if (!text) DebugPrint(2, "GuiInfoBoxJobs: no text '%s'\n", childName.c_str());
+    if (!text) DebugPrint(kChannelError, "GuiInfoBoxJobs: no text '%s'\n", childName.c_str());
     return text;
 }
 
@@ -70,7 +70,7 @@ std::string GuiInfoBoxJobs::ExpertBonusText(const std::vector<std::string> *bonu
         for (const std::string &id : *bonusIds) {
             Datum *record = g_database ? g_database->GetDatum(id) : nullptr;
             if (!record) {
-                DebugPrint(2, "GuiInfoBoxJobs: no bonus record '%s'\n", id.c_str());
+                DebugPrint(kChannelError, "GuiInfoBoxJobs: no bonus record '%s'\n", id.c_str());
                 continue;
             }
             text += record->GetName() + "\n";

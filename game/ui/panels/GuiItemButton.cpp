@@ -38,7 +38,7 @@ void GuiItemButton::SetItemTexts(const Item &record) {
     SetIcon(item.id, item.colors);
     Datum *datum = g_database ? g_database->GetDatum(item.id) : nullptr;
     if (!datum) {
-        DebugPrint(2, "GuiItemButton::SetItemTexts() no record '%s'\n", item.id.c_str());
+        DebugPrint(kChannelError, "GuiItemButton::SetItemTexts() no record '%s'\n", item.id.c_str());
         return;
     }
     SetStringValues("TXT_NAME", datum->GetName(), "", "");

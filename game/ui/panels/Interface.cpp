@@ -111,7 +111,7 @@ void Interface::initFromXML(const std::string &interfaceName) {
                          &working.animations);
 
         if (containerName.empty() || containers.count(containerName)) {
-            DebugPrint(2, "Interface::initFromXML() container '%s' of '%s' not filed\n",
+            DebugPrint(kChannelError, "Interface::initFromXML() container '%s' of '%s' not filed\n",
                        containerName.c_str(), interfaceName.c_str());
             continue;
         }
@@ -143,7 +143,7 @@ void Interface::showSaleBanner() {
 KUIElement *Interface::container(const std::string &containerName) {
     auto found = containers.find(containerName);
     if (found == containers.end()) {
-        DebugPrint(2, "Could not locate container '%s'\n", containerName.c_str());
+        DebugPrint(kChannelError, "Could not locate container '%s'\n", containerName.c_str());
         return nullptr;
     }
     return found->second.root;
@@ -152,12 +152,12 @@ KUIElement *Interface::container(const std::string &containerName) {
 KUIElement *Interface::element(const std::string &containerName, const std::string &widgetName) {
     auto found = containers.find(containerName);
     if (found == containers.end()) {
-        DebugPrint(2, "Could not locate container '%s'\n", containerName.c_str());
+        DebugPrint(kChannelError, "Could not locate container '%s'\n", containerName.c_str());
         return nullptr;
     }
     auto widget = found->second.elements.find(widgetName);
     if (widget == found->second.elements.end()) {
-        DebugPrint(2, "Could not locate element '%s.%s'\n", containerName.c_str(), widgetName.c_str());
+        DebugPrint(kChannelError, "Could not locate element '%s.%s'\n", containerName.c_str(), widgetName.c_str());
         return nullptr;
     }
     return widget->second;
@@ -173,7 +173,7 @@ KUIElement *Interface::optionalElement(const std::string &widgetName) {
 
 KUIElement *Interface::element(const std::string &widgetName) {
     KUIElement *widget = optionalElement(widgetName);
-    if (!widget) DebugPrint(2, "Could not locate element '%s'\n", widgetName.c_str());
+    if (!widget) DebugPrint(kChannelError, "Could not locate element '%s'\n", widgetName.c_str());
     return widget;
 }
 
@@ -182,12 +182,12 @@ KUIElement *Interface::element(const std::string &widgetName) {
 void Interface::animateContainer(const std::string &containerName, const std::string &animationName) {
     auto found = containers.find(containerName);
     if (found == containers.end()) {
-        DebugPrint(2, "Could not locate container '%s'\n", containerName.c_str());
+        DebugPrint(kChannelError, "Could not locate container '%s'\n", containerName.c_str());
         return;
     }
     auto animation = found->second.animations.find(animationName);
     if (animation == found->second.animations.end()) {
-        DebugPrint(2, "Could not locate animation '%s.%s'\n", containerName.c_str(), animationName.c_str());
+        DebugPrint(kChannelError, "Could not locate animation '%s.%s'\n", containerName.c_str(), animationName.c_str());
         return;
     }
     applyContainerAnimation(found->second.root, animation->second);

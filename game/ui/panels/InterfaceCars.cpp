@@ -177,7 +177,7 @@ void InterfaceCars::OnCarClicked(EEvent *event) {
     const std::string id = clicked->GetString();
     Datum *record = database->GetDatum(id);
     if (!record) {
-        DebugPrint(2, "InterfaceCars: no record for the vehicle '%s'\n", id.c_str());
+        DebugPrint(kChannelError, "InterfaceCars: no record for the vehicle '%s'\n", id.c_str());
         return;
     }
     for (GuiItemButton *card : carCards)
@@ -219,7 +219,7 @@ void InterfaceCars::OnAcceptColor(EEvent *event) {
     const Item item = accepted->GetItem();
     Datum *record = database->GetDatum(item.id);
     if (!record) {
-        DebugPrint(2, "InterfaceCars: no record for the vehicle '%s'\n", item.id.c_str());
+        DebugPrint(kChannelError, "InterfaceCars: no record for the vehicle '%s'\n", item.id.c_str());
         return;
     }
     const bool repaint = record == CurrentCar();

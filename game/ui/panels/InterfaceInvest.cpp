@@ -57,12 +57,12 @@ void InterfaceInvest::Init() {
         grid->Clear(true);
         auto found = templates.find(kLineTemplate);
         XMLData *lineTemplate = found != templates.end() ? found->second : nullptr;
-        if (!lineTemplate) DebugPrint(2, "InterfaceInvest: no template '%s'\n", kLineTemplate);
+        if (!lineTemplate) DebugPrint(kChannelError, "InterfaceInvest: no template '%s'\n", kLineTemplate);
         if (g_bankManager && lineTemplate) {
             for (const auto &[id, investment] : g_bankManager->investments) {
                 Datum *record = database ? database->GetDatum(id) : nullptr;
                 if (!record) {
-                    DebugPrint(2, "InterfaceInvest: no record for the investment '%s'\n", id.c_str());
+                    DebugPrint(kChannelError, "InterfaceInvest: no record for the investment '%s'\n", id.c_str());
                     continue;
                 }
                 auto *line = new GuiInvestmentStatus(scrollBox, lineTemplate);

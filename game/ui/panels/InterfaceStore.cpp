@@ -232,7 +232,7 @@ void InterfaceStore::OnAcceptColorForItem(EEvent *event) {
 void InterfaceStore::buyPreviewedPet() {
     Datum *record = database ? database->GetDatum(previewItem.id) : nullptr;
     if (!record || !player) {
-        DebugPrint(2, "InterfaceStore::buyPreviewedPet() no pet on show\n");
+        DebugPrint(kChannelError, "InterfaceStore::buyPreviewedPet() no pet on show\n");
         return;
     }
     const int32_t price = SaleManager::getSalePrice(record);

@@ -188,7 +188,7 @@ void InterfaceStoreCategories::OnAcceptColorForItem(EEvent *event) {
     const Item item = accept->GetItem();
     Datum *record = database ? database->GetDatum(item.id) : nullptr;
     if (!record) {
-        DebugPrint(2, "InterfaceStoreCategories::OnAcceptColorForItem() no record '%s'\n", item.id.c_str());
+        DebugPrint(kChannelError, "InterfaceStoreCategories::OnAcceptColorForItem() no record '%s'\n", item.id.c_str());
         return;
     }
     if (record->type == DATUM_TYPE_FLOOR && cart) {

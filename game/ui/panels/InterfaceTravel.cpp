@@ -73,7 +73,7 @@ Datum *InterfaceTravel::getTripOfType(int32_t type) {
             if (trip) return trip;
         }
     }
-    DebugPrint(2, "InterfaceTravel::getTripOfType - no trip on offer of type %d\n", type);
+    DebugPrint(kChannelError, "InterfaceTravel::getTripOfType - no trip on offer of type %d\n", type);
     return nullptr;
 }
 
@@ -167,7 +167,7 @@ void InterfaceTravel::onChoseTrip(EEvent *) {
     }
     Datum *trip = selectedTripId.empty() || !database ? nullptr : database->GetDatum(selectedTripId);
     if (!trip) {
-        DebugPrint(2, "InterfaceTravel::onChoseTrip - chose vacation which does not exist: %s\n",
+        DebugPrint(kChannelError, "InterfaceTravel::onChoseTrip - chose vacation which does not exist: %s\n",
                    selectedTripId.c_str());
         return;
     }

@@ -138,7 +138,7 @@ KGraphic *Draw::CreateImage(KGraphic *graphic, const char *name) {
     if (!graphic || !name) return nullptr;
     ImageData *data = RecordOrNew(name);
     if (data->graphic && data->graphic != graphic) {
-        DebugPrint(4,
+        DebugPrint(kChannelDebug,
                    "Draw::CreateImage(%s,%p)  Replacing existing KGraphic* in mapName2Data/mapImage2Name\n",
                    name, static_cast<void *>(graphic));
         mapImage2Name.erase(data->graphic);
@@ -153,7 +153,7 @@ KGraphic *Draw::CreateImage(KGraphic *graphic, const char *name) {
 void Draw::ReleaseAll() {
     for (const auto &[name, data] : mapName2Data)
         if (data->graphic)
-            DebugPrint(5, "Release image %p:  %s (ref=%i).  RELEASING...\n",
+            DebugPrint(kChannelDraw, "Release image %p:  %s (ref=%i).  RELEASING...\n",
                        static_cast<void *>(data->graphic), name.c_str(), data->refCount);
     mapImage2Name.clear();
     mapName2Data.clear();
@@ -168,7 +168,7 @@ KGraphic *Draw::LoadGraphic(const char *fileName) {
     // The graphic resolves the name against the data folder itself.
     KGraphic *graphic = KMiscTools::isSafeDataName(fileName) ? KRenderer::newGraphicForRenderer() : nullptr;
     if (!graphic || !graphic->loadPicture(fileName, true, true, false, 0, nullptr)) {
-        DebugPrint(2, "Unable to load image '%s' from memory\n", fileName);
+        DebugPrint(kChannelError, "Unable to load image '%s' from memory\n", fileName);
         NameRegistry::NoteFailedLookup("file", fileName);
         delete graphic;
         return nullptr;
@@ -184,7 +184,7 @@ void Draw::LoadImageData(KImage *image, const char *fileName) {
     unsigned char *bytes = nullptr;
     size_t size = 0;
     if (path.empty() || !KResource::loadResource(path.c_str(), &bytes, &size)) {
-        DebugPrint(2, "Unable to load raw data for '%s'\n", fileName);
+        DebugPrint(kChannelError, "Unable to load raw data for '%s'\n", fileName);
         return;
     }
     image->decodeImage(KImage::detectFormat(fileName), bytes, size);
@@ -212,7 +212,7 @@ void Draw::RecolorImage(KGraphic *target, KGraphic *source, RGB4 colours, KGraph
     if (!data) return;
     const KImage *raw = data->rawImage;
     if (!raw || !raw->pixels || raw->width <= 0 || raw->height <= 0) {
-        DebugPrint(4, "Raw image data for %p hasn't been cached\n", static_cast<void *>(source));
+        DebugPrint(kChannelDebug, "Raw image data for %p hasn't been cached\n", static_cast<void *>(source));
         return;
     }
     const int32_t w = raw->width, h = raw->height;
@@ -270,17 +270,17 @@ void Draw::CopyRawImage(uint32_t *destination, int32_t width, int32_t height, co
 }
 
 void Draw::DEBUG_OutputAllReferenceCounters() {
-    DebugPrint(4, "DEBUG_OutputAllReferenceCounters START\n-----------------------\n");
+    DebugPrint(kChannelDebug, "DEBUG_OutputAllReferenceCounters START\n-----------------------\n");
     long total = 0;
     for (const auto &[name, data] : mapName2Data) {
         long size = 0;
         if (data->graphic)
             size = long(std::trunc(data->graphic->getWidth())) *
                    long(std::trunc(data->graphic->getHeight())) * 4;
-        DebugPrint(4, "%s :: %i (size: %li, total: %li)\n", name.c_str(), data->refCount, size,
+        DebugPrint(kChannelDebug, "%s :: %i (size: %li, total: %li)\n", name.c_str(), data->refCount, size,
                    long(data->refCount) * size);
         total += long(data->refCount) * size;
     }
-    DebugPrint(4, "total memory used: %li\n", total);
-    DebugPrint(4, "-----------------------\nDEBUG_OutputAllReferenceCounters END\n");
+    DebugPrint(kChannelDebug, "total memory used: %li\n", total);
+    DebugPrint(kChannelDebug, "-----------------------\nDEBUG_OutputAllReferenceCounters END\n");
 }

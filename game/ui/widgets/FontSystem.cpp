@@ -22,7 +22,7 @@ void FontSystem::DEBUG_correctFontSize(int32_t &size) {
         corrected = 47;
     if (corrected == size) return;
     DebugPrint(
-        4, "***WARNING: DEBUG_correctFontSize has fixed a font size %i to %i... waiting for Tessaly fix!\n",
+        kChannelDebug, "***WARNING: DEBUG_correctFontSize has fixed a font size %i to %i... waiting for Tessaly fix!\n",
         size, corrected);
     size = corrected;
 }
@@ -30,7 +30,7 @@ void FontSystem::DEBUG_correctFontSize(int32_t &size) {
 KTrueText *FontSystem::GetFontWithSize(const std::string &fileName, int32_t size) {
     KTrueText *&font = fonts[fileName + "_" + std::to_string(size)];
     if (!font) {
-        DebugPrint(4, "FontSystem::GetFontWithSize()  Creating new font instance of %s with size %i\n",
+        DebugPrint(kChannelDebug, "FontSystem::GetFontWithSize()  Creating new font instance of %s with size %i\n",
                    fileName.c_str(), size);
         // A name from data that would leave the data folder resolves to the
         // empty text, which opens nothing.
@@ -42,9 +42,9 @@ KTrueText *FontSystem::GetFontWithSize(const std::string &fileName, int32_t size
 }
 
 void FontSystem::Release() {
-    DebugPrint(4, "FontSystem::Release()  Releasing memory for fonts\n");
+    DebugPrint(kChannelDebug, "FontSystem::Release()  Releasing memory for fonts\n");
     for (const auto &[key, font] : fonts) {
-        DebugPrint(4, "   Releasing size %s\n", key.c_str());
+        DebugPrint(kChannelDebug, "   Releasing size %s\n", key.c_str());
         delete font;
     }
     fonts.clear();

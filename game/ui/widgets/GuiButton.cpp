@@ -95,7 +95,7 @@ void GuiButton::InitWithXML(XMLData *node) {
     if (!Factory()) Factory() = GuiGenericFactory::Create;
     Clear();
     if (!node) {
-        DebugPrint(2, "GuiButton::InitWithXML()  XMLData does not exist\n");
+        DebugPrint(kChannelError, "GuiButton::InitWithXML()  XMLData does not exist\n");
         return;
     }
     if (node->HasProperty("name")) setName(node->GetProperty("name").c_str());
@@ -223,7 +223,7 @@ void GuiButton::SetDisabledOverlay(const std::string &fileName) {
 GuiText *GuiButton::Label(const std::string &childName, const char *operation) const {
     KUIElement *child = GetElement(childName);
     if (child && child->hasClassTag("GuiText")) return static_cast<GuiText *>(child);
-    DebugPrint(4, "GuiButton::%s()  GuiText '%s' does not exist\n", operation, childName.c_str());
+    DebugPrint(kChannelDebug, "GuiButton::%s()  GuiText '%s' does not exist\n", operation, childName.c_str());
     return nullptr;
 }
 
@@ -341,7 +341,7 @@ void GuiButton::SetPositionPreset(const std::string &presetName, int32_t presetX
 GuiButton::PositionPreset GuiButton::GetPositionPreset(const std::string &presetName) const {
     auto found = presets.find(presetName);
     if (found == presets.end()) {
-        DebugPrint(3, "GetPositionPreset()  Position preset '%s' has not been defined\n", presetName.c_str());
+        DebugPrint(kChannelWarning, "GetPositionPreset()  Position preset '%s' has not been defined\n", presetName.c_str());
         return PositionPreset();
     }
     return found->second;
@@ -350,7 +350,7 @@ GuiButton::PositionPreset GuiButton::GetPositionPreset(const std::string &preset
 void GuiButton::SetPositionToPreset(const std::string &presetName) {
     auto found = presets.find(presetName);
     if (found == presets.end()) {
-        DebugPrint(3, "SetPositionToPreset()  Position preset '%s' has not been defined\n",
+        DebugPrint(kChannelWarning, "SetPositionToPreset()  Position preset '%s' has not been defined\n",
                    presetName.c_str());
         return;
     }
@@ -361,7 +361,7 @@ void GuiButton::AnimatePositionToPreset(const std::string &presetName, double de
                                         int32_t easing) {
     auto found = presets.find(presetName);
     if (found == presets.end()) {
-        DebugPrint(3, "AnimatePositionToPreset()  Position preset '%s' has not been defined\n",
+        DebugPrint(kChannelWarning, "AnimatePositionToPreset()  Position preset '%s' has not been defined\n",
                    presetName.c_str());
         return;
     }
@@ -420,7 +420,7 @@ void GuiButton::PlayRolloverSprites(bool forward) {
 }
 
 void GuiButton::setText(const char *shownText) {
-    DebugPrint(3,
+    DebugPrint(kChannelWarning,
                "GuiButton::setText(%s)  This method should no longer be used.  Use SetStringID() to ensure "
                "easier localization\n",
                shownText ? shownText : "");

@@ -76,7 +76,7 @@ void GuiPalette::PickColor(int32_t atX, int32_t atY) {
     Draw::ImageData *data = graphic ? Draw::FindDataByImage(graphic) : nullptr;
     const KImage *raw = data ? data->rawImage : nullptr;
     if (!raw || !raw->pixels || raw->width <= 0 || raw->height <= 0 || !colorChoiceFrame || !frameColor) {
-        DebugPrint(2, "No image data found for palette!\n");
+        DebugPrint(kChannelError, "No image data found for palette!\n");
         return;
     }
     // A point outside the picture reads nothing rather than past the pixels.

@@ -118,7 +118,7 @@ KGraphic *GuiScrollbar::BuildThreePart(const char *const files[3], int32_t middl
     const int32_t w = parts[0].getWidth();
     if (!parts[0].getPixels() || !parts[1].getPixels() || !parts[2].getPixels() || w <= 0 ||
         parts[1].getWidth() != w || parts[2].getWidth() != w) {
-        DebugPrint(2, "GuiScrollbar: the three parts of '%s' are missing or of unequal width\n", files[0]);
+        DebugPrint(kChannelError, "GuiScrollbar: the three parts of '%s' are missing or of unequal width\n", files[0]);
         return nullptr;
     }
     if (middleRows < 0) middleRows = 0;
@@ -126,7 +126,7 @@ KGraphic *GuiScrollbar::BuildThreePart(const char *const files[3], int32_t middl
     if (middleRows > 0 && middleHeight <= 0) return nullptr;
     const int64_t rows = int64_t(parts[0].getHeight()) + middleRows + parts[2].getHeight();
     if (rows <= 0 || rows * w * 4 > KImage::kMaxPixelBytes) {
-        DebugPrint(2, "GuiScrollbar: no graphic of %lld rows for '%s'\n", static_cast<long long>(rows),
+        DebugPrint(kChannelError, "GuiScrollbar: no graphic of %lld rows for '%s'\n", static_cast<long long>(rows),
                    files[0]);
         return nullptr;
     }

@@ -153,7 +153,7 @@ void GuiScrollbox::SetEventBase(std::string base) {
         scrollbar->changeEventName = MakeEventName("_SLIDER_V_CHANGED");
         scrollbar->releaseEventName = MakeEventName("_SLIDER_V_RELEASED");
     } else {
-        DebugPrint(2, "GuiScrollbox '%s': an event base without a scroll bar\n", getName());
+        DebugPrint(kChannelError, "GuiScrollbox '%s': an event base without a scroll bar\n", getName());
     }
     EventHandler::RemoveEventsRelatedTo(this);
     EventHandler::appendMemberCallback("EVENT_GRIDAREA_ITEMS_CHANGED", this, &GuiScrollbox::OnItemsChanged);
@@ -177,7 +177,7 @@ IScrollableByRow *GuiScrollbox::Rows() const {
 
 KUIElement *GuiScrollbox::ContentElement(const char *operation) const {
     KUIElement *element = content ? content->GetScrollElement() : nullptr;
-    if (!element) DebugPrint(2, "GuiScrollbox '%s': %s without a content\n", getName(), operation);
+    if (!element) DebugPrint(kChannelError, "GuiScrollbox '%s': %s without a content\n", getName(), operation);
     return element;
 }
 
@@ -205,7 +205,7 @@ void GuiScrollbox::SetScrollPosition(int32_t row) {
 
 void GuiScrollbox::UpdateScrollbar() {
     if (!scrollbar || !content) {
-        DebugPrint(2, "GuiScrollbox '%s': no scroll bar or content to bring in line\n", getName());
+        DebugPrint(kChannelError, "GuiScrollbox '%s': no scroll bar or content to bring in line\n", getName());
         return;
     }
     const int32_t maskHeight = MaskHeight();

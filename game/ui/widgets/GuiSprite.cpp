@@ -73,7 +73,7 @@ void GuiSprite::AddFrame(const char *fileName, int32_t count, bool makeCopy, int
         std::snprintf(copyName, sizeof copyName, "%s.copy_%08" PRIx64 "_base%i", fileName, copySerial,
                       GetFrameCount());
         image = Draw::GetImageCopy(fileName, copyName, true);
-        DebugPrint(4, "Creating copy of %s to %s\n", fileName, copyName);
+        DebugPrint(kChannelDebug, "Creating copy of %s to %s\n", fileName, copyName);
     } else {
         image = Draw::GetImage(fileName);
     }
@@ -209,7 +209,7 @@ void GuiSprite::GotoFrame(int32_t index) {
 
 void GuiSprite::InitWithXML(XMLData *node) {
     if (!node) {
-        DebugPrint(2, "GuiSprite()  XMLData does not exist, creating default sprite\n");
+        DebugPrint(kChannelError, "GuiSprite()  XMLData does not exist, creating default sprite\n");
         return;
     }
     using TessalyExtensions::ParseFloat;
@@ -220,7 +220,7 @@ void GuiSprite::InitWithXML(XMLData *node) {
     const char *ownName = getName();
     if ((!ownName || !*ownName) && getParent()) {
         const char *parentName = getParent()->getName();
-        DebugPrint(2, "Sprite did not have a name! Sprite parent is named: %s\n",
+        DebugPrint(kChannelError, "Sprite did not have a name! Sprite parent is named: %s\n",
                    parentName ? parentName : "");
     }
     if (node->HasProperty("cyclesPerFrame")) cyclesPerFrame = ParseInt(node->GetProperty("cyclesPerFrame"));

@@ -86,7 +86,7 @@ GuiText::~GuiText() = default;
 
 void GuiText::InitWithXML(XMLData *node) {
     if (!node) {
-        DebugPrint(2, "GuiText::InitWithXML()  XMLData does not exist\n");
+        DebugPrint(kChannelError, "GuiText::InitWithXML()  XMLData does not exist\n");
         return;
     }
     if (node->HasProperty("name")) setName(node->GetProperty("name").c_str());
@@ -96,9 +96,9 @@ void GuiText::InitWithXML(XMLData *node) {
     // A size left out is no fault: the text then sizes itself (a wrapped
     // tooltip body takes the height of its lines), so this is a detail.
     if (!node->HasProperty("width"))
-        DebugPrint(4, "GuiText::InitWithXML()  XMLData does not contain 'width'\n");
+        DebugPrint(kChannelDebug, "GuiText::InitWithXML()  XMLData does not contain 'width'\n");
     if (!node->HasProperty("height"))
-        DebugPrint(4, "GuiText::InitWithXML()  XMLData does not contain 'height'\n");
+        DebugPrint(kChannelDebug, "GuiText::InitWithXML()  XMLData does not contain 'height'\n");
     const int32_t newWidth = IntProperty(node, "width", 0);
     const int32_t newHeight = IntProperty(node, "height", 0);
     setSize(static_cast<float>(newWidth), static_cast<float>(newHeight));
@@ -131,7 +131,7 @@ void GuiText::InitWithXML(XMLData *node) {
         SetStringID(node->GetProperty("stringID"));
     } else {
         const char *ownName = getName();
-        DebugPrint(3, "GuiText::InitWithXML()  XMLData for %s does not contain 'stringID' property\n",
+        DebugPrint(kChannelWarning, "GuiText::InitWithXML()  XMLData for %s does not contain 'stringID' property\n",
                    ownName ? ownName : "");
     }
     if (node->HasProperty("rotation"))

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kChannelGui = 2;
 constexpr float kRowHeight = 25.0f;
 
 Datum *FindDatum(const std::string &id) {
@@ -46,7 +45,7 @@ void SetShown(GuiTip *tip, const char *elementName, bool shown) {
 // The y of a named element, or 0 (with a note) when the definition lacks it.
 float ElementY(GuiTip *tip, const char *elementName) {
     if (KUIElement *element = tip->GetElement(elementName)) return element->getY();
-    DebugPrint(kChannelGui, "Tooltip '%s' has no element %s\n", tip->GetText().titleId.c_str(), elementName);
+    DebugPrint(kChannelError, "Tooltip '%s' has no element %s\n", tip->GetText().titleId.c_str(), elementName);
     return 0.0f;
 }
 
@@ -55,7 +54,7 @@ float ElementY(GuiTip *tip, const char *elementName) {
 GuiCheckLabel *AddRow(GuiTip *tip, KUIElement *list, const char *templateName, bool met, float y) {
     XMLData *node = tip->GetTemplate(templateName);
     if (!node) {
-        DebugPrint(kChannelGui, "Tooltip '%s' has no template %s\n", tip->GetText().titleId.c_str(),
+        DebugPrint(kChannelError, "Tooltip '%s' has no template %s\n", tip->GetText().titleId.c_str(),
                    templateName);
         return nullptr;
     }
@@ -93,7 +92,7 @@ XMLData *FirstPick(const std::string &id) {
 }
 
 void NoteMissingRecord(const GuiTip *tip, const std::string &id) {
-    DebugPrint(kChannelGui, "Tooltip '%s': no record %s\n", tip->GetText().titleId.c_str(), id.c_str());
+    DebugPrint(kChannelError, "Tooltip '%s': no record %s\n", tip->GetText().titleId.c_str(), id.c_str());
 }
 
 } // namespace

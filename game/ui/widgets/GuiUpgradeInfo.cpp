@@ -44,7 +44,7 @@ bool LookOf(int32_t state, StateLook &look) {
 
 bool Present(const void *part, const char *partName, const char *operation) {
     if (part) return true;
-    DebugPrint(4, "GuiUpgradeInfo::%s()  the card has no '%s'\n", operation, partName);
+    DebugPrint(kChannelDebug, "GuiUpgradeInfo::%s()  the card has no '%s'\n", operation, partName);
     return false;
 }
 

@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr int kChannelGarbageWarning = 12;
-constexpr int kChannelGarbageDelete = 13;
-
 std::map<KUIElement *, PendingGarbage::Entry> markedElements;
 
 // A marked element sits in the engine's default container, which deletes

@@ -3,12 +3,6 @@
 #include "engine/core/KMiscTools.h"
 #include "game/framework/Debug.h"
 
-namespace {
-
-constexpr int kChannelTimers = 4;
-
-} // namespace
-
 std::map<std::string, int32_t> &TimerTable() {
     static std::map<std::string, int32_t> table;
     return table;
@@ -20,7 +14,7 @@ void StopTimer(std::string name) {
     const int64_t start = found == table.end() ? 0 : found->second;
     const long elapsed = static_cast<long>(KMiscTools::readClockMs() - start);
     if (found != table.end()) table.erase(found);
-    DebugPrint(kChannelTimers, "Timer '%s' stopped at %li ms\n", name.c_str(), elapsed);
+    DebugPrint(kChannelDebug, "Timer '%s' stopped at %li ms\n", name.c_str(), elapsed);
 }
 
 void ReportOpenTimers() {

@@ -60,6 +60,32 @@ TEST(KList, RemovingAMiddleMemberJoinsItsNeighbours) {
     EXPECT_EQ(a.next, nullptr);
 }
 
+// In this build a list or table change that breaks its invariant aborts
+// (KListReleaseTest holds what a release build does instead).
+TEST(KList, ABrokenInvariantAbortsInATestBuild) {
+#if !defined(ORVANTA_ASSERT_ABORTS)
+    GTEST_SKIP() << "this build logs failed assertions";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            KList<Member> list;
+            Member a;
+            list.append(&a);
+            list.remove(&a);
+            list.remove(&a);
+        },
+        "assertion failed: linkedHere\\(member\\)");
+    EXPECT_DEATH(
+        {
+            KHashTable table;
+            Named a("a");
+            table.insert(&a);
+            table.insert(&a);
+        },
+        "assertion failed: o != object");
+}
+
 TEST(KHashTable, BucketsFollowTheSignedByteHash) {
     EXPECT_EQ(KHashTable::bucketOf(""), 0);
     EXPECT_EQ(KHashTable::bucketOf("a"), 'a' & 63);

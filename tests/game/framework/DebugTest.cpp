@@ -73,13 +73,13 @@ TEST_F(DebugTest, FailuresReachTheLogOnceEachAndDetailsStayOut) {
     DebugInit();
     DebugDisable();
     for (int frame = 0; frame < 3; ++frame) {
-        DebugPrint(2, "Could not locate container '%s'\n", "PANEL");
-        DebugPrint(4, "Creating copy of %s to %s\n", "a.png", "b");
-        DebugPrint(1002, "Character::Goto(%s to %s)\n", "PLAYER", "bldg_home");
+        DebugPrint(kChannelError, "Could not locate container '%s'\n", "PANEL");
+        DebugPrint(kChannelDebug, "Creating copy of %s to %s\n", "a.png", "b");
+        DebugPrint(kChannelCharacter, "Character::Goto(%s to %s)\n", "PLAYER", "bldg_home");
     }
-    DebugPrint(3, "DatumID '%s' does not exist", "FOOD_X");
-    DebugPrint(12, "*** WARNING: something tried to add NULL to PendingGarbage!  descriptorForDebugging=%i\n", 4);
-    DebugPrint(2, "\n");
+    DebugPrint(kChannelWarning, "DatumID '%s' does not exist", "FOOD_X");
+    DebugPrint(kChannelGarbageWarning, "*** WARNING: something tried to add NULL to PendingGarbage!  descriptorForDebugging=%i\n", 4);
+    DebugPrint(kChannelError, "\n");
     EXPECT_EQ(linesAfterStart(logText()),
               (std::vector<std::string>{
                   "ERROR: Could not locate container 'PANEL'",
@@ -118,7 +118,7 @@ TEST_F(DebugTest, DetailsAreWrittenWhenAskedFor) {
         saved->SetName("settings");
         if (c.setting) saved->AddChild("settingsData")->SetPropertyString("logLevel", c.setting);
         Settings settings(saved.get());
-        DebugPrint(4, "Caching '%s'", "images/a.png");
+        DebugPrint(kChannelDebug, "Caching '%s'", "images/a.png");
         std::vector<std::string> expected;
         if (c.note) expected.push_back(c.note);
         if (c.details) expected.push_back("DEBUG: Caching 'images/a.png'");

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kDetailChannel = 4;
 constexpr int32_t kSoundVolume = 100;
 constexpr int32_t kSoundVoices = 1;
 
@@ -232,7 +231,7 @@ void SceneRoom::RestoreItemReplacedByRemovedItem(int32_t key) {
     const Item removed = g_player ? g_player->GetItemWithKey(key) : Item();
     RemoveItem(key, removed);
     if (chained) {
-        DebugPrint(kDetailChannel,
+        DebugPrint(kChannelDebug,
                    "RestoreItemReplacedByRemovedItem: replacement found, so _temporaryItems[%i] = %i\n", key,
                    Character::kNoKey);
         _temporaryItems[key] = Character::kNoKey;

@@ -162,7 +162,7 @@ ViewBuilding::ViewBuilding(Character *companion, const std::string &theBuildingI
 KUIElement *ViewBuilding::TemplateElement(const char *templateName) const {
     auto found = namedElements.find(templateName);
     if (found != namedElements.end() && found->second) return found->second;
-    DebugPrint(2, "ViewBuilding: the template \"BUILDING\" has no element '%s'", templateName);
+    DebugPrint(kChannelError, "ViewBuilding: the template \"BUILDING\" has no element '%s'", templateName);
     return nullptr;
 }
 

@@ -35,7 +35,7 @@ bool ViewBuilding::ReadAmbience(const std::string &id, std::vector<AmbienceEntry
     XMLData *scenes = g_gameData ? g_gameData->GetChild("scenes") : nullptr;
     XMLData *list = scenes ? scenes->GetChildWithProperty("ambience", "name", id.c_str()) : nullptr;
     if (!list) {
-        DebugPrint(3, "ViewBuilding: no ambience list for '%s'", id.c_str());
+        DebugPrint(kChannelWarning, "ViewBuilding: no ambience list for '%s'", id.c_str());
         return false;
     }
     for (int i = 0; i < list->GetChildCount(); ++i) {
@@ -54,13 +54,13 @@ bool ViewBuilding::ReadAmbience(const std::string &id, std::vector<AmbienceEntry
             if (line->HasProperty("minimum")) line->GetPropertyInt("minimum", entry.minimum);
             if (line->HasProperty("maximum")) line->GetPropertyInt("maximum", entry.maximum);
         } else {
-            DebugPrint(3, "ViewBuilding: the ambience of '%s' has a <%s>, which plays nothing", id.c_str(),
+            DebugPrint(kChannelWarning, "ViewBuilding: the ambience of '%s' has a <%s>, which plays nothing", id.c_str(),
                        tag.c_str());
             continue;
         }
         entry.file = line->HasProperty("file") ? line->GetProperty("file") : std::string();
         if (entry.file.empty() || (entry.kind == AmbienceEntry::Kind::Incidental && entry.key.empty())) {
-            DebugPrint(3, "ViewBuilding: a <%s> of the ambience of '%s' lacks its file or key", tag.c_str(),
+            DebugPrint(kChannelWarning, "ViewBuilding: a <%s> of the ambience of '%s' lacks its file or key", tag.c_str(),
                        id.c_str());
             continue;
         }

@@ -72,7 +72,7 @@ void ViewBuildingBank::BuildTicker() {
     auto found = namedElements.find("TICKER_STOCKS");
     auto *ticker = found != namedElements.end() ? dynamic_cast<GuiTicker *>(found->second) : nullptr;
     if (!ticker) {
-        DebugPrint(2, "ViewBuildingBank: no ticker 'TICKER_STOCKS'\n");
+        DebugPrint(kChannelError, "ViewBuildingBank: no ticker 'TICKER_STOCKS'\n");
         return;
     }
     std::vector<StockTickerEntry> entries;
@@ -80,7 +80,7 @@ void ViewBuildingBank::BuildTicker() {
         for (const auto &[id, investment] : g_bankManager->investments) {
             Datum *record = g_database ? g_database->GetDatum(id) : nullptr;
             if (!record) {
-                DebugPrint(2, "ViewBuildingBank: no record for the investment '%s'\n", id.c_str());
+                DebugPrint(kChannelError, "ViewBuildingBank: no record for the investment '%s'\n", id.c_str());
                 continue;
             }
             entries.push_back(StockTickerEntry{investment.change, record->GetName()});
@@ -137,13 +137,13 @@ void ViewBuildingBank::onBuyStock(EEvent *event) {
     const std::string id = chosen->GetString();
     Datum *record = g_database ? g_database->GetDatum(id) : nullptr;
     if (!record) {
-        DebugPrint(2, "ViewBuildingBank: no record for the investment '%s'\n", id.c_str());
+        DebugPrint(kChannelError, "ViewBuildingBank: no record for the investment '%s'\n", id.c_str());
         return;
     }
     const float price = float(g_bankManager->getInvestment(id).price);
     // A share that costs nothing (or less) would divide by zero below.
     if (!(price > 0.0f)) {
-        DebugPrint(2, "ViewBuildingBank: the investment '%s' has no price\n", id.c_str());
+        DebugPrint(kChannelError, "ViewBuildingBank: the investment '%s' has no price\n", id.c_str());
         return;
     }
     const int32_t affordable = AffordableShares(player->GetMoney("onhand"), price);
@@ -167,7 +167,7 @@ void ViewBuildingBank::onSellStock(EEvent *event) {
     const std::string id = chosen->GetString();
     Datum *record = g_database ? g_database->GetDatum(id) : nullptr;
     if (!record) {
-        DebugPrint(2, "ViewBuildingBank: no record for the investment '%s'\n", id.c_str());
+        DebugPrint(kChannelError, "ViewBuildingBank: no record for the investment '%s'\n", id.c_str());
         return;
     }
     const int32_t held = player->GetInvestmentShares(id);
@@ -189,7 +189,7 @@ void ViewBuildingBank::OpenAmountSelection(const char *selectorTemplate, const s
                                            const std::string &resultText) {
     auto found = localTemplates.find(selectorTemplate);
     XMLData *node = found != localTemplates.end() ? found->second : nullptr;
-    if (!node) DebugPrint(2, "ViewBuildingBank: no selector template '%s'\n", selectorTemplate);
+    if (!node) DebugPrint(kChannelError, "ViewBuildingBank: no selector template '%s'\n", selectorTemplate);
     auto *amountView = new ViewAmountSelect();
     auto *selector = new GuiQuantitySelector(amountView->container, node);
     SetLabel(selector->title, titleText);

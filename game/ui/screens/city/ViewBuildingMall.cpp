@@ -45,7 +45,6 @@
 namespace {
 
 constexpr const char *kMall = "bldg_mall";
-constexpr int kPreviewChannel = 2;
 // Where the mask picture is at least this opaque, the room shows.
 constexpr float kMaskReferenceAlpha = 0.1f;
 constexpr double kChatFadeMs = 150.0;
@@ -382,7 +381,7 @@ void ViewBuildingMall::BuildRoomPreview() {
     XMLData *sceneNode = layout ? layout->GetChild("scene") : nullptr;
     if (!maskNode || !sceneNode) {
         // The screen works without its preview: the handlers skip the room.
-        DebugPrint(kPreviewChannel, "ViewBuildingMall: no preview layout \"BLDG_MALL\" with mask and scene\n");
+        DebugPrint(kChannelError, "ViewBuildingMall: no preview layout \"BLDG_MALL\" with mask and scene\n");
         return;
     }
 
@@ -390,7 +389,7 @@ void ViewBuildingMall::BuildRoomPreview() {
     // the data folder.
     XMLData *maskFile = maskNode->GetChild("file");
     if (maskFile) maskGraphic = Draw::GetImage(maskFile->GetValue().c_str());
-    if (!maskGraphic) DebugPrint(kPreviewChannel, "ViewBuildingMall: no mask picture for the room preview\n");
+    if (!maskGraphic) DebugPrint(kChannelError, "ViewBuildingMall: no mask picture for the room preview\n");
     roomMask = new KUIImage(previewContainer);
     roomMask->setName("room_mask");
     roomMask->setPosition(static_cast<float>(IntOf(maskNode, "offsetX")),
@@ -439,7 +438,7 @@ void ViewBuildingMall::OnRoomAddItem(EEvent *event) {
     const Item item = added->GetItem();
     Datum *record = g_database ? g_database->GetDatum(item.id) : nullptr;
     if (!previewRoom) {
-        DebugPrint(kPreviewChannel, "ViewBuildingMall::OnRoomAddItem(%s) no preview room\n", item.id.c_str());
+        DebugPrint(kChannelError, "ViewBuildingMall::OnRoomAddItem(%s) no preview room\n", item.id.c_str());
         previewItem = nullptr;
         previewUnderlay = nullptr;
         previewIsWall = false;
@@ -458,7 +457,7 @@ void ViewBuildingMall::OnRoomRemoveItem(EEvent *event) {
         if (previewRoom)
             previewRoom->RestoreItemReplacedByRemovedItem(removed->GetInt());
         else
-            DebugPrint(kPreviewChannel, "ViewBuildingMall::OnRoomRemoveItem(%i) no preview room\n", removed->GetInt());
+            DebugPrint(kChannelError, "ViewBuildingMall::OnRoomRemoveItem(%i) no preview room\n", removed->GetInt());
     }
     UpdatePreviewVisibility();
 }
@@ -489,7 +488,7 @@ void ViewBuildingMall::OnItemColorChange(EEvent *event) {
 void ViewBuildingMall::onItemColorCancel(EEvent *) {
     if (!IsRoomStore(currentStoreId)) return;
     if (!previewRoom) {
-        DebugPrint(kPreviewChannel, "ViewBuildingMall::onItemColorCancel() no preview room\n");
+        DebugPrint(kChannelError, "ViewBuildingMall::onItemColorCancel() no preview room\n");
     } else if (previewIsWall) {
         previewRoom->SetWallColors(savedWallColors);
     } else if (previewItem) {
@@ -502,7 +501,7 @@ void ViewBuildingMall::OnWallColorChange(EEvent *event) {
     auto *change = dynamic_cast<EEventRGB4 *>(event);
     if (!change) return;
     if (!previewRoom) {
-        DebugPrint(kPreviewChannel, "ViewBuildingMall::OnWallColorChange() no preview room\n");
+        DebugPrint(kChannelError, "ViewBuildingMall::OnWallColorChange() no preview room\n");
         return;
     }
     RGB4 colours;
@@ -526,7 +525,7 @@ void ViewBuildingMall::OnCartItemAddedToPlayer(EEvent *event) {
             // The new piece takes the displaced one's place; that item stays owned.
             if (displaced != Character::kNoKey) player->RemoveItemFromRoom(displaced);
         } else {
-            DebugPrint(kPreviewChannel, "ViewBuildingMall::OnCartItemAddedToPlayer(%i) no preview room\n", key);
+            DebugPrint(kChannelError, "ViewBuildingMall::OnCartItemAddedToPlayer(%i) no preview room\n", key);
         }
         player->AddItemToRoom(key);
         player->OnItemAcquiredWithKey(key);
@@ -540,7 +539,7 @@ void ViewBuildingMall::OnCartItemAddedToPlayer(EEvent *event) {
             if (displaced != Character::kNoKey) previewRoom->TakeTemporaryItem(displaced);
             previewRoom->TakeTemporaryItem(key);
         } else {
-            DebugPrint(kPreviewChannel, "ViewBuildingMall::OnCartItemAddedToPlayer(%i) no preview room\n", key);
+            DebugPrint(kChannelError, "ViewBuildingMall::OnCartItemAddedToPlayer(%i) no preview room\n", key);
         }
         player->OnItemAcquiredWithKey(key);
     }
@@ -551,7 +550,7 @@ void ViewBuildingMall::OnRegenerateRoomContents(EEvent *) {
     // preview's trial pieces must not enter the player's list.
     if (!player || (buyer && buyer != static_cast<Character *>(player))) return;
     if (!previewRoom) {
-        DebugPrint(kPreviewChannel, "ViewBuildingMall::OnRegenerateRoomContents() no preview room\n");
+        DebugPrint(kChannelError, "ViewBuildingMall::OnRegenerateRoomContents() no preview room\n");
         return;
     }
     std::vector<int32_t> keys;

@@ -47,7 +47,7 @@ void ViewBuildingPolice::init() {
         if (prisonerAvatar)
             prisonerAvatar->SetFromCharacter(*prisoner, true);
         else
-            DebugPrint(2, "ViewBuildingPolice: no figure '%s' in the scene\n", kFigureName);
+            DebugPrint(kChannelError, "ViewBuildingPolice: no figure '%s' in the scene\n", kFigureName);
     }
     BuildTicker();
     AddListener("EVENT_BAILED_OUT", this, &ViewBuildingPolice::onBailedOut);
@@ -57,7 +57,7 @@ void ViewBuildingPolice::BuildTicker() {
     auto found = namedElements.find("TICKER_NEWS");
     auto *ticker = found != namedElements.end() ? dynamic_cast<GuiTicker *>(found->second) : nullptr;
     if (!ticker) {
-        DebugPrint(2, "ViewBuildingPolice: no ticker 'TICKER_NEWS'\n");
+        DebugPrint(kChannelError, "ViewBuildingPolice: no ticker 'TICKER_NEWS'\n");
         return;
     }
     for (int32_t i = 1; i <= kNewsCount; ++i) {

@@ -56,7 +56,7 @@ void ViewBuildingStadium::init() {
 GuiScreenShow *ViewBuildingStadium::Jumbotron() {
     auto found = namedElements.find("screen");
     auto *screen = found != namedElements.end() ? dynamic_cast<GuiScreenShow *>(found->second) : nullptr;
-    if (!screen) DebugPrint(2, "ViewBuildingStadium: no jumbotron 'screen'\n");
+    if (!screen) DebugPrint(kChannelError, "ViewBuildingStadium: no jumbotron 'screen'\n");
     return screen;
 }
 

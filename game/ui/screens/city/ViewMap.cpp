@@ -56,7 +56,7 @@ KUIElement *HudElement(const std::map<std::string, KUIElement *> &named, const c
                        const char *classTag) {
     auto found = named.find(name);
     if (found != named.end() && found->second && found->second->hasClassTag(classTag)) return found->second;
-    DebugPrint(2, "ViewMap()  No %s element '%s'", classTag, name);
+    DebugPrint(kChannelError, "ViewMap()  No %s element '%s'", classTag, name);
     return nullptr;
 }
 
@@ -279,7 +279,7 @@ GuiBuilding *ViewMap::GetBuilding(const std::string &buildingID) const {
 GuiSprite *ViewMap::Sprite(const char *spriteName) const {
     KUIElement *element = GetElement(spriteName);
     if (element && element->hasClassTag("GuiSprite")) return static_cast<GuiSprite *>(element);
-    DebugPrint(2, "ViewMap  No sprite '%s'", spriteName);
+    DebugPrint(kChannelError, "ViewMap  No sprite '%s'", spriteName);
     return nullptr;
 }
 
@@ -321,7 +321,7 @@ void ViewMap::Update() {
                             !player->hasPickedUpKids;
         kidsIcon->setVisible(remind, false);
     } else {
-        DebugPrint(2, "ViewMap::Update()  No 'goPickupKidsIcon'");
+        DebugPrint(kChannelError, "ViewMap::Update()  No 'goPickupKidsIcon'");
     }
 
     // Once the tutorial pop-up is closed the player may be sent home; the

@@ -31,7 +31,7 @@ XMLData *MapHudNode(const char *group, const char *tag, const std::string &name)
     XMLData *map = views ? views->GetChildWithProperty("view", "name", "MAP") : nullptr;
     XMLData *holder = map ? map->GetChild(group) : nullptr;
     XMLData *node = holder ? holder->GetChildWithProperty(tag, "name", name.c_str()) : nullptr;
-    if (!node) DebugPrint(2, "ViewMap()  The MAP template has no %s/%s '%s' to copy", group, tag, name.c_str());
+    if (!node) DebugPrint(kChannelError, "ViewMap()  The MAP template has no %s/%s '%s' to copy", group, tag, name.c_str());
     return node;
 }
 
