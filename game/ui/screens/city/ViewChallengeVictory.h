@@ -36,4 +36,8 @@ public:
     // A child of the container; the element tree owns it.
     InterfaceSelfImprovement *panel = nullptr;
     bool completionStepRaised = false;
+
+private:
+    // The body names the challenge won and the next one to take.
+    void ShowWhatIsNext();
 };
