@@ -252,7 +252,8 @@ void View::LoopTutorialArrow(EEvent *) {
 }
 
 void View::ShowTutorialArrow(const std::string &circleID, int32_t dx, int32_t dy) {
-    if (!g_tutorial) return;
+    // The arrow is the tutorial's: a player who switched it off sees none.
+    if (!g_tutorial || !g_tutorial->enabled) return;
     const TutorialCircle circle = g_tutorial->getCircle(circleID);
     HideTutorialArrow();
     tutorialArrow = new GuiSprite(this, kArrowCyclesPerFrame, false);
