@@ -34,13 +34,9 @@ namespace defaultcontent {
 // The sleep screen's tally, applied as it closes: the night's happiness
 // bonuses and the next day's energy.
 inline void ApplySleepTally(Player *player) {
-    const int32_t happinessTotal = Character::GetSleepPetBonus(player) + Character::GetSleepFamilyBonus(player);
-    const int32_t hungerChange = player->hasEaten ? 0 : Character::GetSleepEnergyMaxChange(player);
-    const int32_t energyTotal =
-        std::max(0, Character::GetEnergyMax(player) + Character::GetSleepNewInTownBonus(player) +
-                        Character::GetSleepEarlyBonus(player) + player->GetSleepUnhappinessPenalty() + hungerChange);
-    if (happinessTotal != 0) player->AdjustTrait("happiness", static_cast<float>(happinessTotal), false);
-    player->SetTrait("energy", static_cast<float>(energyTotal));
+    const Character::SleepTally tally = Character::TallySleep(player);
+    if (tally.happinessTotal != 0) player->AdjustTrait("happiness", static_cast<float>(tally.happinessTotal), false);
+    player->SetTrait("energy", static_cast<float>(tally.energyTotal));
 }
 
 // The data files of the loading step, in its order; the router is the wide
