@@ -25,6 +25,8 @@ namespace {
 constexpr float kLabelY = 250.0f;
 // The most an item's picture is shown across at rest.
 constexpr float kRestingIconSize = 96.0f;
+// Between the icon's foot and the text's top.
+constexpr float kIconGap = 6.0f;
 constexpr int32_t kHoldFrames = 70;
 constexpr int32_t kGapFrames = 15;
 constexpr int32_t kStarBurstType = 9;
@@ -49,6 +51,9 @@ void GuiNotification::Init() {
 
     label = new GuiText(this);
     label->setSize(0.0f, 500.0f);
+    // The text pops about the middle of its top line, so that it never
+    // rises into the icon above it.
+    label->setCenterRelative(0.5f, 0.0f);
     label->SetStringID("NOTIFY_TEMPLATE");
 
     icon = nullptr;
@@ -150,8 +155,11 @@ void GuiNotification::ShowFront() {
         // the pop reaches) rests at its base scale, and the pop is times it.
         const float largest = std::max(icon->getWidth(), icon->getHeight());
         iconBase = largest > kRestingIconSize ? kRestingIconSize / largest : 1.0f;
-        icon->setPosition((screenWidth - icon->getWidth()) * 0.5f,
-                          kLabelY - icon->getHeight() * (1.0f + iconBase) * 0.5f);
+        // It grows and shrinks about the middle of its foot, which stands
+        // a little above the text: at the top of its pop it still stands
+        // clear of the text, which pops about its top.
+        icon->setCenterRelative(0.5f, 1.0f);
+        icon->setPosition((screenWidth - icon->getWidth()) * 0.5f, kLabelY - kIconGap - icon->getHeight());
         icon->setScale(0.0f);
         icon->animateScale(0.0f, 1.5f * iconBase, 0.0, 300.0, kEaseOut);
     }

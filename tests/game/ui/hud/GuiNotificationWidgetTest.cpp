@@ -162,7 +162,7 @@ TEST_F(GuiNotificationWidgetTest, ADatumGivesAnIconAboveTheTextUntilARecordWitho
     EXPECT_EQ(icon->GetItemID(), "BLDG_UNKNOWN");
     EXPECT_EQ(icon->getParent(), widget);
     EXPECT_FLOAT_EQ(icon->getX(), (static_cast<float>(Orvanta2::LogicalWidth()) - icon->getWidth()) * 0.5f);
-    EXPECT_FLOAT_EQ(icon->getY(), 250.0f - icon->getHeight());
+    EXPECT_FLOAT_EQ(icon->getY(), 250.0f - 6.0f - icon->getHeight()) << "its foot a little above the text";
     EXPECT_EQ(icon->tracks[KUIElement::kTrackScaleX].to, 1.5f);
 
     GuiNotification::Notify("TWO");
@@ -174,8 +174,8 @@ TEST_F(GuiNotificationWidgetTest, ADatumGivesAnIconAboveTheTextUntilARecordWitho
 }
 
 // A picture made at the 1.5 times the pop reaches (a trophy's 144 px) rests
-// at 96 px: the pop stops at its own size and the icon still stands on the
-// text, its resting bottom at the label's top.
+// at 96 px: the pop stops at its own size, and the icon, growing about its
+// foot, stands clear of the text all the while.
 TEST_F(GuiNotificationWidgetTest, AnIconPictureLargerThanItsRestingSizePopsToItsOwnSizeAndRestsSmaller) {
     ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/big.png"), 144, 144, 0xffffffffu));
     const std::string text = "<assets><asset name=\"TROPHY_BIG\"><sprites><sprite name=\"detail\">"
@@ -192,7 +192,8 @@ TEST_F(GuiNotificationWidgetTest, AnIconPictureLargerThanItsRestingSizePopsToIts
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->getHeight(), 144.0f);
     EXPECT_FLOAT_EQ(icon->tracks[KUIElement::kTrackScaleX].to, 1.0f);
-    EXPECT_FLOAT_EQ(icon->getY() + 72.0f + 48.0f, 250.0f);
+    // It pops and rests about its foot, which stands above the text.
+    EXPECT_FLOAT_EQ(icon->getY() + 144.0f, 250.0f - 6.0f);
     ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
     EXPECT_FLOAT_EQ(icon->tracks[KUIElement::kTrackScaleX].to, 96.0f / 144.0f);
 
