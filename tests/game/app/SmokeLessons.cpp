@@ -21,6 +21,7 @@
 #include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/screens/popups/ViewPopup.h"
 #include "tests/game/app/SmokeDays.h"
+#include "tests/game/app/SmokeVisits.h"
 
 namespace smoke {
 
@@ -227,9 +228,29 @@ Interface *SmokeLessons::Panel() {
             Step(5);
             AcceptPopups();
         }
+        // The day's meal where the player works: a night after a day
+        // without food gives back less energy and takes happiness.
+        if (auto ate = EatAtTheDiner(); !ate) return ate;
         if (auto left = Leave(); !left) return left;
     }
     if (Cash() < cash) return ::testing::AssertionFailure() << "the shifts earned " << Cash() << " of " << cash;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SmokeLessons::EatAtTheDiner() {
+    if (g_player->hasEaten) return ::testing::AssertionSuccess();
+    if (auto clicked = ClickTab(TabController::kTabMain); !clicked) return clicked;
+    if (auto shown = WaitForPanel("InterfaceFood"); !shown) return shown;
+    Step(20);
+    std::vector<GuiItemButton *> menu;
+    smoke::AllShown<GuiItemButton>(Panel(), menu);
+    if (menu.empty()) return ::testing::AssertionFailure() << "the diner's menu is empty";
+    if (auto clicked = Click(menu.front()); !clicked) return clicked;
+    Step(20);
+    if (auto clicked = ClickShown("BTN_EAT"); !clicked) return clicked;
+    StepUntil([] { return g_player->hasEaten; }, kLessonPanelFrames);
+    // Short of the price, a popup says so: the player goes without.
+    AcceptPopups();
     return ::testing::AssertionSuccess();
 }
 

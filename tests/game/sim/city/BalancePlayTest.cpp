@@ -19,7 +19,8 @@ TEST_F(BalancePlayTest, TenDiligentDaysEarnEatAndCompleteTheFirstQuest) {
         balance::PlayGame(ORVANTA_STAGED_DATA, state, balance::Strategy::Diligent, kSeed, 10);
     ASSERT_EQ(result.daysPlayed, 10);
     ASSERT_EQ(result.quests.size(), 12u);
-    EXPECT_EQ(result.quests.front(), "QUEST_STARTING");
+    // The suggestions begin with the hospital's visit.
+    EXPECT_EQ(result.quests.front(), "QUEST_MEDICINE");
     EXPECT_EQ(result.questDay.count("QUEST_STARTING"), 1u);
     EXPECT_GT(result.score, 0);
     ASSERT_EQ(result.money.count(7), 1u);

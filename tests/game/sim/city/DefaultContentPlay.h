@@ -15,12 +15,14 @@
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/BuildingManager.h"
 #include "game/sim/city/Challenge.h"
+#include "game/sim/city/ChallengeDetail.h"
 #include "game/sim/city/CityWorld.h"
 #include "game/sim/city/OrvantaManager.h"
 #include "game/sim/characters/Router.h"
 #include "game/sim/city/Tutorial.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
+#include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/GameData.h"
 #include "game/framework/ISaveable.h"
@@ -110,6 +112,18 @@ inline void PlayDay() {
     }
     if (!g_orvantaManager->activeChallenge)
         g_orvantaManager->setActiveChallenge(g_orvantaManager->getSuggestedChallenge());
+    // A challenge that asks for a visit: the player walks in, as the
+    // building's screen says on opening.
+    if (Challenge *taken = g_orvantaManager->activeChallenge)
+        for (const auto &detail : taken->details)
+            if (detail && !detail->complete &&
+                detail->type == OrvantaManager::getChallengeDetailType("CHALLENGE_TYPE_GOTO") &&
+                !g_buildingManager->isLocked(detail->details)) {
+                const std::string before = g_player->currentBuildingID;
+                g_player->currentBuildingID = detail->details;
+                EventHandler::TriggerEvents(new EEventString("EVENT_AT_BUILDING", detail->details));
+                g_player->currentBuildingID = before;
+            }
     Datum *job = BestJob();
     if (job && job->id != g_player->GetJobID()) Player::TakeJob(job, g_player);
     if (g_player->HasJob()) {
