@@ -1,21 +1,28 @@
 // Game frames on the shipped content, headless: the real program object is
 // driven as the smoke walk drives it (a new player, the avatar, the
-// tutorial's first challenge accepted, every building opened) to three
-// screens: the city map, the mall and city hall's job board. On each, every
+// tutorial's first challenge accepted, every building opened) to every kind
+// of screen: a popup over the map (the tutorial's tip), the city map, a
+// building with its panel (the mall), city hall's job board, the night and
+// the morning after it, and a milestone screen (the wedding). On each, every
 // frame is updated, drawn and presented through the real loop and timed;
 // pixman's composite of the device benchmark's S5 frame (a background, 40
 // sprites, 400 glyphs and a dim on 1200 x 900) is timed in the same run as
-// the yardstick. Both layouts run: 1200 x 900 and the wide 1600 x 900.
+// the yardstick, drawn at the size of the game's frame (its scenes scaled
+// to it). Both layouts run, 1200 x 900 and the wide 1600 x 900, each at the
+// logical size and full screen on a 2560 x 1440 desktop (the picture scaled
+// to 1920 x 1440 or 2560 x 1440; the walk itself runs at the logical size).
 // Each screen is timed twice, with the device's frame repeats off (every
 // frame drawn) and on (a frame equal to the one before is not drawn again).
 // Rounds of game frames, both ways, and of pixman's frame take turns; each
 // figure is the median over the rounds of the rounds' median frames, and
 // the ratio is the game's figure over pixman's, so that a busy moment of the
 // machine counts against neither. The walk's checks of what is drawn run on
-// every untimed frame and rest while frames are timed (the game has none). Goal on one core: every frame with repeats
-// off at most 0.8x pixman's S5. `make bench` runs this pinned to one core;
-// the lines at the end read
-//   frame <screen> <width>x<height>: <ms> ms, <ratio>x pixman S5
+// every untimed frame and rest while frames are timed (the game has none).
+// Goal on one core: every frame with repeats off at most 0.7x pixman's S5.
+// Each screen also reports the most draws of one frame (repeats off) that
+// the device's reference pipeline drew instead of its fast paths.
+// `make bench` runs this pinned to one core; the lines at the end read
+//   frame <screen> <width>x<height>: <ms> ms, <ratio>x pixman S5, <n> generic draws a frame
 //   frame <screen> <width>x<height>: <ms> ms, <ratio>x pixman S5 (repeats on)
 // and the process's peak resident memory once the walks to the open map
 // were made, before any frame was timed:
@@ -28,7 +35,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,11 +45,19 @@
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/d3d9sw/Device.h"
 #include "engine/platform/d3d9sw/SoftDeviceConfig.h"
+#include "engine/platform/os/KWindowSystemHeadless.h"
 #include "engine/platform/sound/KSound.h"
 #include "engine/platform/sound/dsound/Backend.h"
 #include "engine/ui/KUIElement.h"
 #include "engine/ui/KUIImage.h"
+#include "game/framework/EEvent.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "game/sim/characters/NPC.h"
+#include "game/sim/characters/Player.h"
 #include "game/sim/city/BuildingManager.h"
+#include "game/sim/city/Challenge.h"
+#include "game/sim/city/OrvantaManager.h"
 #include "game/ui/panels/Interface.h"
 #include "game/ui/panels/InterfaceCityhall.h"
 #include "game/ui/panels/InterfaceMall.h"
@@ -48,6 +65,7 @@
 #include "game/ui/screens/city/ViewBuildingCityhall.h"
 #include "game/ui/screens/city/ViewBuildingMall.h"
 #include "game/ui/screens/city/ViewMap.h"
+#include "game/ui/screens/milestones/ViewSleep.h"
 #include "tests/game/app/SmokeVisits.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UITestSupport.h"
@@ -60,6 +78,9 @@ using Clock = std::chrono::steady_clock;
 // the figure.
 constexpr int32_t kRounds = 5;
 constexpr int32_t kFramesPerRound = 60;
+// The same for the night, which ends by itself.
+constexpr int32_t kBriefRounds = 3;
+constexpr int32_t kBriefFrames = 20;
 // Frames run untimed after the frame repeats are switched.
 constexpr int32_t kSwitchFrames = 4;
 // Frames run untimed first on each screen: panels slide in and settle.
@@ -77,6 +98,8 @@ struct Figure {
     double ms = 0.0;       // the median over the rounds of the median game frame
     double pixmanMs = 0.0; // the same of pixman's S5 frame
     uint64_t repeated = 0; // frames the device did not draw again
+    uint64_t generic = 0;  // the most generic-pipeline draws of one frame
+    int32_t frames = 0;    // timed, each way
     double ratio() const { return ms / pixmanMs; }
 };
 std::vector<Figure> g_figures;
@@ -101,18 +124,47 @@ template <class Draw, class Before> double MedianFrame(int32_t frames, Draw &&dr
     return Median(each);
 }
 
-// pixman's S5 frame of the device benchmark, made once.
+// pixman's S5 frame of the device benchmark on a target of the game
+// frame's size, every rectangle of the scene scaled with it (a glyph keeps
+// its size: its place moves), made once for each size.
 struct PixmanS5 {
-    benchscene::Inputs inputs;
-    std::vector<benchscene::Scene> scenes = benchscene::makeScenes(inputs);
-    const benchscene::Scene &frame =
-        *std::find_if(scenes.begin(), scenes.end(), [](const benchscene::Scene &s) { return s.name == "S5"; });
-    benchscene::PixmanRenderer renderer{frame};
+    PixmanS5(int32_t width, int32_t height) : frame(scaled(width, height)), renderer(frame) {}
 
     // Cleared untimed, composited timed.
     double medianFrame(int32_t frames) {
         return MedianFrame(frames, [this] { renderer.draw(frame); }, [this] { renderer.clear(); });
     }
+
+private:
+    benchscene::Scene scaled(int32_t width, int32_t height) const {
+        const std::vector<benchscene::Scene> scenes = benchscene::makeScenes(inputs);
+        benchscene::Scene s5 =
+            *std::find_if(scenes.begin(), scenes.end(), [](const benchscene::Scene &s) { return s.name == "S5"; });
+        const double sx = double(width) / s5.width, sy = double(height) / s5.height;
+        auto x = [sx](int v) { return int(std::lround(v * sx)); };
+        auto y = [sy](int v) { return int(std::lround(v * sy)); };
+        for (benchscene::Op &op : s5.ops) {
+            if (op.kind == benchscene::Op::Glyphs) {
+                for (benchscene::Op::Glyph &g : op.glyphs) {
+                    g.dx = x(g.dx);
+                    g.dy = y(g.dy);
+                }
+                continue;
+            }
+            const int right = x(op.dx + op.dw), bottom = y(op.dy + op.dh);
+            op.dx = x(op.dx);
+            op.dy = y(op.dy);
+            op.dw = right - op.dx;
+            op.dh = bottom - op.dy;
+        }
+        s5.width = width;
+        s5.height = height;
+        return s5;
+    }
+
+    benchscene::Inputs inputs;
+    benchscene::Scene frame;
+    benchscene::PixmanRenderer renderer;
 };
 
 // With FRAME_BENCH_PERF_CONTROL naming perf's control fifo (perf record
@@ -159,10 +211,15 @@ private:
     KUIImage::DrawScaleProbe scaled;
 };
 
-PixmanS5 &Pixman() {
-    static PixmanS5 pixman;
-    return pixman;
+PixmanS5 &Pixman(int32_t width, int32_t height) {
+    static std::map<std::pair<int32_t, int32_t>, std::unique_ptr<PixmanS5>> made;
+    std::unique_ptr<PixmanS5> &pixman = made[{width, height}];
+    if (!pixman) pixman = std::make_unique<PixmanS5>(width, height);
+    return *pixman;
 }
+
+// The desktop whose full screen the large figures are taken on.
+constexpr int32_t kLargeWidth = 2560, kLargeHeight = 1440;
 
 class FrameBench : public smoke::SmokeVisits {
 protected:
@@ -182,7 +239,8 @@ protected:
 
     // From the first start to the map with every building open and nothing
     // waiting on top.
-    ::testing::AssertionResult ToTheOpenMap() {
+    // `overMap` runs while the tutorial's tip stands over the map.
+    ::testing::AssertionResult ToTheOpenMap(const std::function<void()> &overMap) {
         if (auto named = StartAsNewPlayer("Ann", kStartFrames); !named) return named;
         Step(15);
         if (auto clicked = ClickNamed("BTN_PLAY"); !clicked) return clicked;
@@ -203,6 +261,8 @@ protected:
         if (!StepUntil([] { return TopView() == g_viewMap; }, 300))
             return ::testing::AssertionFailure() << "accepting the challenge left " << Describe();
         if (auto shown = WaitForTip("WELCOME_5"); !shown) return shown;
+        overMap();
+        if (auto shown = WaitForTip("WELCOME_5"); !shown) return shown;
         g_buildingManager->unlockBuildingsUpTo(kEveryBuilding);
         if (auto declined = AnswerTip("WELCOME_5", false); !declined) return declined;
         if (!StepUntil([] { return TopView() == g_viewMap && !g_viewMap->unlockPending; }, kAnnounceFrames))
@@ -211,22 +271,40 @@ protected:
     }
 
     // The screen on top settles, then its frames are timed in rounds, each
-    // followed by a round of pixman's S5 frame, so that both see the same
-    // state of the machine.
-    void Measure(const std::string &screen) {
+    // followed by a round of pixman's S5 frame at the same size, so that
+    // both see the same state of the machine: at the logical size, then
+    // full screen on the large desktop.
+    // The night ends by itself after ViewSleep::kNightFrames: it is timed
+    // in fewer, shorter rounds (`brief`).
+    void Measure(const std::string &screen, bool brief = false) {
         // FRAME_BENCH_SCREENS, when set, names the screens to time (for a
         // profile of one screen); the others are passed through untimed.
         if (const char *only = getenv("FRAME_BENCH_SCREENS");
             only && std::string(only).find(screen) == std::string::npos)
             return;
         Orvanta2::SetPresentEvery(1);
-        Step(kSettleFrames);
+        Step(brief ? kSwitchFrames : kSettleFrames);
+        MeasureAtThisSize(screen, brief);
+        if (!getenv("FRAME_BENCH_LOGICAL_ONLY")) {
+            ASSERT_TRUE(window->toggleFullScreen(true, LogicalWidth(), kLogicalHeight)) << screen;
+            Step(kSwitchFrames);
+            MeasureAtThisSize(screen, brief);
+            ASSERT_TRUE(window->toggleFullScreen(false, LogicalWidth(), kLogicalHeight)) << screen;
+            Step(kSwitchFrames);
+        }
+        Orvanta2::SetPresentEvery(10);
+    }
+
+    void MeasureAtThisSize(const std::string &screen, bool brief) {
+        const int32_t rounds = brief ? kBriefRounds : kRounds;
+        const int32_t frames = brief ? kBriefFrames : kFramesPerRound;
         d3d9sw::Device *device = window->device;
         Figure off{screen, window->getActualWidth(), window->getActualHeight(), false};
         Figure on = off;
         on.repeats = true;
+        PixmanS5 &pixman = Pixman(off.width, off.height);
         std::vector<double> offMs, onMs, pixmanMs;
-        for (int32_t round = 0; round < kRounds; ++round) {
+        for (int32_t round = 0; round < rounds; ++round) {
             for (Figure *figure : {&off, &on}) {
                 device->setRepeatFrames(figure->repeats);
                 // The first frames after the switch show whether frames repeat.
@@ -237,28 +315,42 @@ protected:
                 {
                     ChecksPaused paused;
                     gameMs = MedianFrame(
-                        kFramesPerRound, [this] { Step(); }, [] {});
+                        frames, [this] { Step(); }, [] {});
                 }
                 ProfilerSwitch("disable");
                 figure->repeated += device->stats().repeatedFrames - repeatedBefore;
                 (figure->repeats ? onMs : offMs).push_back(gameMs);
+                if (!figure->repeats) {
+                    // Counted on untimed frames: every frame is drawn.
+                    for (int32_t i = 0; i < kSwitchFrames; ++i) {
+                        Step();
+                        figure->generic = std::max(figure->generic, device->genericDrawsLastFrame());
+                    }
+                }
             }
-            pixmanMs.push_back(Pixman().medianFrame(kFramesPerRound));
+            pixmanMs.push_back(pixman.medianFrame(frames));
         }
         device->setRepeatFrames(d3d9sw::SoftDeviceConfig::current().repeatFrames);
+        off.frames = on.frames = rounds * frames;
         off.ms = Median(offMs);
         on.ms = Median(onMs);
         off.pixmanMs = on.pixmanMs = Median(pixmanMs);
         g_figures.push_back(off);
         g_figures.push_back(on);
-        Orvanta2::SetPresentEvery(10);
     }
 
     smoke::VisitsReport report;
 };
 
 TEST_P(FrameBench, Screens) {
-    ASSERT_TRUE(ToTheOpenMap());
+    // The large desktop, for the full-screen figures.
+    KWindowSystemHeadless &desktop = testsupport::headless();
+    desktop.desktopWidth = kLargeWidth;
+    desktop.desktopHeight = kLargeHeight;
+    desktop.modes.insert(desktop.modes.begin(), KDisplayMode{kLargeWidth, kLargeHeight, 32, 60});
+    window->setAspectCorrection(true);
+
+    ASSERT_TRUE(ToTheOpenMap([this] { Measure("popup"); }));
     g_walkPeakKb = std::max(g_walkPeakKb, PeakResidentKb());
     Measure("map");
 
@@ -277,6 +369,48 @@ TEST_P(FrameBench, Screens) {
     ASSERT_TRUE(StepUntil([hall, board] { return hall->currentPanel == board; }, 120)) << Describe();
     Measure("cityhall-jobs");
     ASSERT_TRUE(LeaveToMap(report));
+
+    // The night, its tally shown whole, and the morning after it, which
+    // shows the race of an active challenge (one is made active where the
+    // walk left none).
+    ASSERT_NE(g_orvantaManager, nullptr);
+    if (!g_orvantaManager->activeChallenge) {
+        Challenge *race = g_orvantaManager->getChallenge("CHALLENGE_MEDICINE_1");
+        ASSERT_NE(race, nullptr);
+        g_orvantaManager->setActiveChallenge(race);
+        race->daysSinceStarted = 1;
+    }
+    ASSERT_TRUE(Visit(g_player->GetHome(), kWalkFrames)) << Describe();
+    ASSERT_TRUE(ClickShown("BTN_SLEEP")) << Describe();
+    ASSERT_TRUE(StepUntilTop("ViewSleep", kScreenFrames)) << Describe();
+    auto *night = static_cast<ViewSleep *>(TopView());
+    ASSERT_TRUE(StepUntil([night] { return night->linesShown == ViewSleep::kLineCount; },
+                          ViewSleep::kLineFrames * (ViewSleep::kLineCount + 1)))
+        << Describe();
+    Measure("night", true);
+    ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
+    ASSERT_TRUE(StepUntilTop("ViewMorning", kScreenFrames)) << Describe();
+    Measure("morning");
+    ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
+    ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kAnnounceFrames)) << Describe();
+    AcceptPopups();
+
+    // A milestone: the wedding. A friend made and dated, and the days the
+    // marriage waits for counted, skip the weeks of play they take.
+    NPC *ada = NPC::FindByID("npc_ada");
+    ASSERT_NE(ada, nullptr);
+    ada->AdjustRelationship(400);
+    EventHandler::TriggerEvents(new EEventCharacterDetails("EVENT_MADE_NEW_FRIEND", g_player, "", 0));
+    Step(2);
+    DressForTheWedding();
+    ASSERT_TRUE(ClickShown("BTN_FRIENDS")) << Describe();
+    ASSERT_TRUE(StepUntilTop("ViewFriends", kScreenFrames)) << Describe();
+    ASSERT_TRUE(ClickShown("BTN_DATE")) << Describe();
+    Step(2);
+    g_player->daysSinceDating = 3;
+    ASSERT_TRUE(ClickShown("BTN_MARRY")) << Describe();
+    ASSERT_TRUE(StepUntilTop("ViewWedding", kScreenFrames)) << Describe();
+    Measure("wedding");
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FrameBench, ::testing::Values(false, true),
@@ -306,10 +440,17 @@ int main(int argc, char **argv) {
         std::printf(
             "  %s %dx%d, repeats %s: game %.3f ms, pixman S5 %.3f ms, %llu of %d frames not drawn again\n",
             f.screen.c_str(), f.width, f.height, f.repeats ? "on" : "off", f.ms, f.pixmanMs,
-            static_cast<unsigned long long>(f.repeated), kRounds * kFramesPerRound);
-    for (const Figure &f : g_figures)
-        std::printf("frame %s %dx%d: %.3f ms, %.2fx pixman S5%s\n", f.screen.c_str(), f.width, f.height, f.ms,
-                    f.ratio(), f.repeats ? " (repeats on)" : "");
+            static_cast<unsigned long long>(f.repeated), f.frames);
+    for (const Figure &f : g_figures) {
+        if (f.repeats) {
+            std::printf("frame %s %dx%d: %.3f ms, %.2fx pixman S5 (repeats on)\n", f.screen.c_str(), f.width,
+                        f.height, f.ms, f.ratio());
+        } else {
+            std::printf("frame %s %dx%d: %.3f ms, %.2fx pixman S5, %llu generic draws a frame\n",
+                        f.screen.c_str(), f.width, f.height, f.ms, f.ratio(),
+                        static_cast<unsigned long long>(f.generic));
+        }
+    }
     std::printf("walk peak resident memory: %.1f MB (%ld kB)\n", double(g_walkPeakKb) / 1024.0, g_walkPeakKb);
     return failed;
 }

@@ -5,21 +5,24 @@
 // measured at the main menu; then the player goes through the avatar
 // creator to the map, where the game is measured idle (the tutorial's first
 // tip open, the clouds and the people moving) and while the player walks to
-// the self-help centre (the first two seconds of the walk). It runs twice:
-// full screen, the first start's default, and in a window, the settings'
+// the self-help centre (the first two seconds of the walk). It runs three
+// times: full screen, the first start's default, in a window, the settings'
 // full-screen box cleared at the main menu (the wide layout's 1600 x 900:
-// the narrow layout takes effect only at the next start). Each phase is
-// measured from outside the game: its processor time over the wall time
-// (/proc/<pid>/stat), the frames it showed and those its device found
-// repeating the one before, over the game's own clock (the log's "Frames:"
-// lines, which ORVANTA_FRAME_COUNT turns on), and its peak resident memory
-// so far (VmHWM). `make bench` runs it pinned to one core, and the game,
+// the narrow layout takes effect only at the next start), and full screen
+// on a 2560 x 1440 Xvfb. The typed name is checked: whatever name the game
+// saved (a busy X server can drop keys) lets the walk go on, and the name
+// is said. Each phase is measured from outside the game: its processor time
+// over the wall time (/proc/<pid>/stat) and over the frames it showed (a
+// frame's processor cost, beside the period of the frame cap), the frames
+// and those its device found repeating the one before, over the game's own
+// clock (the log's "Frames:" lines, which ORVANTA_FRAME_COUNT turns on),
+// and its peak resident memory so far (VmHWM). `make bench` runs it pinned to one core, and the game,
 // started from it, stays on that core. ORVANTA_PRESENT, when set, reaches
 // the game (surface or renderer); ORVANTA_BENCH_GAME, when set, names
 // another build of the game to measure (beside its data, as the built one
 // is), for figures before and after a change. The lines read
-//   window <screen> <width>x<height>: <ms> ms a frame, <cpu>% of a core at the cap, <MB> MB peak
-//   window <screen> <width>x<height>: <repeated> of <frames> frames repeated
+//   window <screen> <width>x<height>: <ms> ms a frame, <cpu ms> ms of processor a frame, <cpu>% of a core at the cap, <MB> MB peak
+//   window <screen> <width>x<height>: <repeated> of <frames> frames repeated, <n> generic draws a frame
 //   window <screen> <width>x<height>: present <ms> ms a frame, <ratio>x a memcpy of the frame (<ms> ms)
 // (the present: the game's processor time handing a frame to the window,
 // without its waits for the X server, against a copy of that many bytes in
@@ -61,8 +64,12 @@ using e2e::Clock;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-constexpr int32_t kScreenWidth = 1600;
-constexpr int32_t kScreenHeight = 1200;
+// The X screens the game is measured on.
+struct ScreenSize {
+    int32_t width, height;
+};
+constexpr ScreenSize kScreen{1600, 1200};
+constexpr ScreenSize kLargeScreen{2560, 1440};
 // The logical screen of the wide layout, which a first start takes.
 constexpr int32_t kLogicalWidth = 1600;
 constexpr int32_t kLogicalHeight = 900;
@@ -108,16 +115,19 @@ struct Sample {
     uint64_t repeated = 0;  // of those, repeats of the frame before
     int64_t shownAt = 0;    // the game's clock (ms) of that line
     uint64_t presentUs = 0; // processor time spent handing the frames to the window
+    uint64_t generic = 0;   // draws the device's reference pipeline drew (0 where the log has none)
 };
 
 struct Figure {
     std::string screen;
     int32_t width = 0, height = 0;
     double msPerFrame = 0;
+    double cpuMsPerFrame = 0; // processor time a frame
     double cpuShare = 0;
     double peakMb = 0;
     uint64_t frames = 0, repeated = 0;
     double presentMs = 0; // handing one frame to the window
+    double genericPerFrame = 0; // draws of the device's reference pipeline a frame
 };
 
 class Session {
@@ -128,11 +138,11 @@ public:
     }
 
     // Starts Xvfb on a free display; the reason when it cannot.
-    std::string StartServer(const std::string &folder) {
+    std::string StartServer(const std::string &folder, ScreenSize screen) {
         work = folder;
         int numberPipe[2];
         if (pipe(numberPipe) != 0) return "no pipe for the display number";
-        const std::string size = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+        const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
         const bool started = server.Start({"Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen",
                                            "0", size, "-nolisten", "tcp", "-nolisten", "unix", "-noreset"},
                                           e2e::EnvironmentWith({}), "", work + "/xvfb.txt", numberPipe[1]);
@@ -246,15 +256,17 @@ public:
         const std::string log = Log();
         const size_t last = log.rfind("Frames: ");
         if (last != std::string::npos) {
-            unsigned long long shown = 0, repeated = 0, presentUs = 0;
+            unsigned long long shown = 0, repeated = 0, presentUs = 0, generic = 0;
             long long at = 0;
             if (std::sscanf(log.c_str() + last,
-                            "Frames: %llu shown, %llu repeated, %llu us handing them over, at %lld ms",
-                            &shown, &repeated, &presentUs, &at) == 4) {
+                            "Frames: %llu shown, %llu repeated, %llu us handing them over, at %lld ms; %llu "
+                            "generic draws",
+                            &shown, &repeated, &presentUs, &at, &generic) >= 4) {
                 sample.shown = shown;
                 sample.repeated = repeated;
                 sample.presentUs = presentUs;
                 sample.shownAt = at;
+                sample.generic = generic;
             }
         }
         return sample;
@@ -275,9 +287,12 @@ public:
         figure.msPerFrame =
             figure.frames ? double(last.shownAt - first.shownAt) / double(figure.frames) : 0.0;
         figure.cpuShare = (last.cpuSeconds - first.cpuSeconds) / wall * 100.0;
+        figure.cpuMsPerFrame =
+            figure.frames ? (last.cpuSeconds - first.cpuSeconds) * 1000.0 / double(figure.frames) : 0.0;
         figure.presentMs =
             figure.frames ? double(last.presentUs - first.presentUs) / 1000.0 / double(figure.frames) : 0.0;
         figure.peakMb = double(last.peakKb) / 1024.0;
+        figure.genericPerFrame = figure.frames ? double(last.generic - first.generic) / double(figure.frames) : 0.0;
         return figure;
     }
 
@@ -302,11 +317,12 @@ public:
 
     // The walk of one mode, adding its figures; false where it stopped
     // (`step` names it).
-    bool Run(bool windowed, std::vector<Figure> &figures) {
-        const std::string mode = windowed ? "windowed" : "full screen";
-        const std::string saved = "Save: the game of 'Ann' is saved";
+    bool Run(bool windowed, const std::string &mode, std::vector<Figure> &figures) {
+        // Any name the game saved: keys the X server dropped give another
+        // name, which serves the walk as well.
+        const std::string saved = "Save: the game of '";
         // The splashes and the first run's intro give way to Escape; the
-        // naming box takes the name. Until the name is saved, each try
+        // naming box takes the name. Until a name is saved, each try
         // clears the box first.
         step = "the naming";
         const auto until = Clock::now() + kStartLimit;
@@ -317,6 +333,10 @@ public:
                 return false;
             std::this_thread::sleep_for(seconds(2));
         }
+        const std::string log = Log();
+        const size_t named = log.find(saved) + saved.size();
+        const std::string name = log.substr(named, log.find('\'', named) - named);
+        if (name != "Ann") std::printf("window bench: the name arrived as '%s' (%s); the walk goes on\n", name.c_str(), mode.c_str());
         if (windowed) {
             step = "the settings";
             // The settings, then their full-screen box; again when the
@@ -410,6 +430,12 @@ bool PinnedToOneCore() {
 } // namespace
 
 int main() {
+    struct Mode {
+        const char *name;
+        bool windowed;
+        ScreenSize screen;
+    };
+    const Mode modes[] = {{"full screen", false, kScreen}, {"windowed", true, kScreen}, {"full screen", false, kLargeScreen}};
     for (const char *tool : {"Xvfb", "xdotool"}) {
         if (!e2e::OnPath(tool)) {
             std::printf("window bench skipped: %s is not installed (scripts/install-deps.sh --tests)\n",
@@ -418,13 +444,17 @@ int main() {
         }
     }
     std::vector<Figure> figures;
-    for (const bool windowed : {false, true}) {
+    for (const Mode &run : modes) {
+        const bool windowed = run.windowed;
+        const std::string mode = std::string(run.name) + " on " + std::to_string(run.screen.width) + "x" +
+                                 std::to_string(run.screen.height);
         const std::string folder = std::string(ORVANTA_BENCH_FOLDER) + "/window-bench-" +
-                                   std::to_string(getpid()) + (windowed ? "-windowed" : "-full");
+                                   std::to_string(getpid()) + (windowed ? "-windowed-" : "-full-") +
+                                   std::to_string(run.screen.width);
         std::system(("rm -rf '" + folder + "'").c_str());
         mkdir(folder.c_str(), 0700);
         Session session;
-        if (const std::string reason = session.StartServer(folder); !reason.empty()) {
+        if (const std::string reason = session.StartServer(folder, run.screen); !reason.empty()) {
             std::printf("window bench skipped: %s\n", reason.c_str());
             return 0;
         }
@@ -432,8 +462,7 @@ int main() {
             std::printf("window bench: the game showed no window (see %s)\n", folder.c_str());
             return 1;
         }
-        const std::string mode = windowed ? "windowed" : "full screen";
-        if (!session.Run(windowed, figures)) {
+        if (!session.Run(windowed, mode, figures)) {
             std::printf("window bench: the walk %s stopped at %s (see %s)\n", mode.c_str(),
                         session.step.c_str(), folder.c_str());
             return 1;
@@ -442,16 +471,17 @@ int main() {
         session.server.Kill();
         std::system(("rm -rf '" + folder + "'").c_str());
     }
-    std::printf("\nThe game in a window of Xvfb %dx%d%s; each phase over %lld s\n", kScreenWidth,
-                kScreenHeight,
+    std::printf("\nThe game in a window of Xvfb%s; each phase over %lld s\n",
                 PinnedToOneCore() ? ", pinned to one core" : " (NOT pinned: run through `make bench`)",
                 static_cast<long long>(kMeasure.count()));
     for (const Figure &f : figures)
-        std::printf("window %s %dx%d: %.1f ms a frame, %.0f%% of a core at the cap, %.0f MB peak\n",
-                    f.screen.c_str(), f.width, f.height, f.msPerFrame, f.cpuShare, f.peakMb);
+        std::printf("window %s %dx%d: %.1f ms a frame, %.2f ms of processor a frame, %.0f%% of a core at the cap, "
+                    "%.0f MB peak\n",
+                    f.screen.c_str(), f.width, f.height, f.msPerFrame, f.cpuMsPerFrame, f.cpuShare, f.peakMb);
     for (const Figure &f : figures)
-        std::printf("window %s %dx%d: %llu of %llu frames repeated\n", f.screen.c_str(), f.width, f.height,
-                    static_cast<unsigned long long>(f.repeated), static_cast<unsigned long long>(f.frames));
+        std::printf("window %s %dx%d: %llu of %llu frames repeated, %.2f generic draws a frame\n", f.screen.c_str(),
+                    f.width, f.height, static_cast<unsigned long long>(f.repeated),
+                    static_cast<unsigned long long>(f.frames), f.genericPerFrame);
     for (const Figure &f : figures) {
         const double copy = MemcpyMs(f.width, f.height);
         std::printf("window %s %dx%d: present %.3f ms a frame, %.2fx a memcpy of the frame (%.3f ms)\n",

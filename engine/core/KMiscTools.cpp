@@ -23,6 +23,8 @@ std::recursive_mutex logMutex;
 FILE *logFile = nullptr;
 char earlyLog[KMiscTools::kEarlyLogSize];
 size_t earlyLogBytes = 0;
+// When the first line of the early buffer was logged.
+time_t earlyLogSince = 0;
 bool endLogRegistered = false;
 
 std::string dataPath;
@@ -36,6 +38,17 @@ int64_t monotonicNs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// "hh:mm:ss: message\n" at the time `when`, cut to kMaxStampedLine bytes;
+// its length.
+size_t stampLine(time_t when, const char *message, char (&line)[KMiscTools::kMaxStampedLine + 1]) {
+    tm local{};
+    localtime_r(&when, &local);
+    int length = std::snprintf(line, sizeof line, "%02d:%02d:%02d: %s\n", local.tm_hour, local.tm_min,
+                               local.tm_sec, message);
+    if (length < 0) return 0;
+    return std::min(static_cast<size_t>(length), KMiscTools::kMaxStampedLine);
 }
 
 void appendEarly(const char *text, size_t length) {
@@ -221,9 +234,13 @@ void KMiscTools::startLog(const char *path, const char *title, const char *versi
     logFile = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
     if (fd >= 0 && !logFile) ::close(fd);
     if (!logFile) return;
-    static const unsigned char bom[3] = {0xEF, 0xBB, 0xBF};
-    std::fwrite(bom, 1, sizeof bom, logFile);
-    logLine("Start log: %s %s", title, version);
+    // The log began with the first line kept before its file was known: the
+    // start line bears that time, so the lines stand in the order of their
+    // times.
+    char started[KMiscTools::kMaxStampedLine + 1];
+    std::string opening = std::string("Start log: ") + (title ? title : "") + " " + (version ? version : "");
+    size_t startedBytes = stampLine(earlyLogBytes ? earlyLogSince : time(nullptr), opening.c_str(), started);
+    std::fwrite(started, 1, startedBytes, logFile);
     if (earlyLogBytes) std::fwrite(earlyLog, 1, earlyLogBytes, logFile);
     std::fflush(logFile);
     earlyLogBytes = 0;
@@ -249,17 +266,13 @@ void KMiscTools::logLineV(const char *format, va_list arguments) {
     // One lock around stamping and writing: the sound and movie threads log too.
     std::lock_guard<std::recursive_mutex> guard(logMutex);
     time_t now = time(nullptr);
-    tm local{};
-    localtime_r(&now, &local);
     char line[kMaxStampedLine + 1];
-    int length = std::snprintf(line, sizeof line, "%02d:%02d:%02d: %s\n", local.tm_hour, local.tm_min,
-                               local.tm_sec, message);
-    if (length < 0) return;
-    size_t bytes = std::min(static_cast<size_t>(length), kMaxStampedLine);
+    size_t bytes = stampLine(now, message, line);
     if (logFile) {
         std::fwrite(line, 1, bytes, logFile);
         std::fflush(logFile);
     } else {
+        if (earlyLogBytes == 0) earlyLogSince = now;
         appendEarly(line, bytes);
     }
 }

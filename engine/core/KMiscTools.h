@@ -2,9 +2,10 @@
 //  - system set-up (initSystem): system text, clock, program folder, the
 //    loose-file archive of KResource (its archives are released at exit);
 //  - the clock in milliseconds, replaceable by tests, and sleep;
-//  - the log "log.txt": UTF-8 byte-order mark, "Start log" line, an 8192-byte
-//    buffer for lines logged before the file opens, "End log" at exit; the
-//    previous run's log kept as "log.old.txt";
+//  - the log "log.txt" (UTF-8, no byte-order mark): "Start log" line, an
+//    8192-byte buffer for lines logged before the file opens (written after
+//    the start line with their own times; the start line bears the first
+//    one's), "End log" at exit; the previous run's log kept as "log.old.txt";
 //  - data paths relative to the program folder.
 // The program and test fixtures call initSystem explicitly, once, first.
 // What needs a window (the game window, message boxes, the single-instance

@@ -136,11 +136,24 @@ int Orvanta2::Entry(Orvanta2 *game) {
 
     // One game per state folder: the folder is known before the check.
     game->makeStatePath();
-    if (KDisplay::activateRunningInstance(game->getName())) {
-        std::fprintf(stderr, "%s already runs for the state folder %s: it was asked to come to the front.\n",
-                     game->getTitle(), game->statePath);
-    } else if (!KProcessStop::requested()) {
-        game->main();
+    const bool another = KDisplay::activateRunningInstance(game->getName());
+    const std::string finding = KDisplay::getInstanceFinding();
+    if (another) {
+        if (finding.empty())
+            std::fprintf(stderr,
+                         "%s already runs for the state folder %s: it was asked to come to the front.\n",
+                         game->getTitle(), game->statePath);
+        else
+            std::fprintf(stderr, "%s already runs for the state folder %s; %s.\n", game->getTitle(),
+                         game->statePath, finding.c_str());
+    } else {
+        // Said on the terminal and kept for the log, which opens with the
+        // game.
+        if (!finding.empty()) {
+            std::fprintf(stderr, "%s: %s.\n", game->getTitle(), finding.c_str());
+            KMiscTools::logLine("Game: %s", finding.c_str());
+        }
+        if (!KProcessStop::requested()) game->main();
     }
 
     KProcessStop::beginEnd();

@@ -120,14 +120,20 @@ void Orvanta2::run() {
 
 void Orvanta2::FinishRun() {
     KProcessStop::beginEnd();
-    if (KProcessStop::requested()) {
+    // A window closed from outside (its close button, a window destroyed by
+    // another program) is a stop request like a signal.
+    const bool closed = window && window->wasClosed();
+    if (KProcessStop::requested() || closed) {
         // Only a game in play on its map has anything since its last save
         // point; it is saved as leaving the map saves it. A visit to a
         // building cut short is not: its end is where the map saves it.
         const bool inPlay = g_viewMap && g_player && !BuildingOpen();
         const bool saved = inPlay && SaveGameIfEnabled();
-        KMiscTools::logLine("Game: ending after a stop request (%s), %s", KProcessStop::reason(),
-                            !inPlay ? "no game in play to save" : saved ? "the game saved" : "the save failed");
+        KMiscTools::logLine("Game: ending after a stop request (%s), %s",
+                            KProcessStop::requested() ? KProcessStop::reason() : "the window was closed",
+                            !inPlay ? "no game in play to save"
+                            : saved ? "the game saved"
+                                    : "the save failed");
     }
     ShutDown();
 }

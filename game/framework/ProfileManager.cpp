@@ -54,14 +54,15 @@ void ProfileManager::Init(const std::string &statePrefix) {
     StateFile::CleanUp(prefix);
     delete list;
     // A file that reads but holds no profile list (an empty file passes the
-    // checksum) counts as damaged too.
-    StateFile::Outcome outcome;
-    list = StateFile::Load(GetFilePath(), true, "PROFILEMANAGER", &outcome);
+    // checksum) counts as damaged too. A list that is missing or damaged is
+    // built again from the players' files, so that no player's saved game
+    // is left unlisted (and a name in other letters is known to be hers).
+    list = StateFile::Load(GetFilePath(), true, "PROFILEMANAGER");
     if (!list) {
         list = new XMLData();
         list->SetName("PROFILEMANAGER");
         list->ReplaceChild("PROFILES");
-        if (outcome == StateFile::kDamaged) RebuildFromFiles();
+        RebuildFromFiles();
     }
     DropDamagedEntries();
     if (Profiles()->GetChildCount() == 0) AddProfile(kDefaultPlayerName);

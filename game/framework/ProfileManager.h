@@ -25,7 +25,8 @@ public:
     // starts a new one holding "DEFAULT_PLAYER", and selects the recent
     // player. A list that does not load is moved aside (StateFile::Load),
     // its backup used when good, else the list is rebuilt from the player
-    // files and saved games in the folder, the first of them made recent.
+    // files and saved games in the folder, the first of them made recent;
+    // a list that is missing is rebuilt the same way.
     // A recent name that no entry holds is added to the list. Temporary
     // files and backups a killed save left are cleared first
     // (StateFile::CleanUp). Writes nothing else.

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@
 namespace {
 
 std::vector<std::string> movedAside;
+std::vector<std::string> notMoved;
 
 XMLData *parse(const std::string &path, const std::vector<unsigned char> &bytes, bool checksum,
                const char *root) {
@@ -116,17 +118,23 @@ std::string StateFile::MoveAside(const std::string &path, const char *why) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string base = path + "." + (why ? why : "kept") + "-" + stamp;
+    int error = EEXIST;
     for (int attempt = 1; attempt < 1000; ++attempt) {
         std::string target = attempt == 1 ? base : base + "-" + std::to_string(attempt);
         // Never over another file: a name taken (by a file moved aside in
         // the same second) is passed over.
         if (exists(target)) continue;
-        if (std::rename(path.c_str(), target.c_str()) != 0) break;
+        if (std::rename(path.c_str(), target.c_str()) != 0) {
+            error = errno;
+            break;
+        }
         DebugError(false, "StateFile  '%s' kept as '%s'", path.c_str(), target.c_str());
         movedAside.push_back(target);
         return target;
     }
-    DebugError(false, "StateFile  Cannot move '%s' aside", path.c_str());
+    DebugError(false, "StateFile  Cannot move '%s' aside (%s); it stays under its own name", path.c_str(),
+               std::strerror(error));
+    notMoved.push_back(path);
     return "";
 }
 
@@ -175,6 +183,11 @@ const std::vector<std::string> &StateFile::MovedAside() {
     return movedAside;
 }
 
+const std::vector<std::string> &StateFile::NotMoved() {
+    return notMoved;
+}
+
 void StateFile::Reset() {
     movedAside.clear();
+    notMoved.clear();
 }

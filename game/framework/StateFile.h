@@ -8,7 +8,8 @@
 //    deletes it;
 //  - its "_BACKUP", when there is one that loads, is then copied back in its
 //    place and used; a backup that does not load is moved aside too;
-//  - every file moved aside in this run is listed, so the menu can say so;
+//  - every file moved aside in this run is listed, so the menu can say so,
+//    and so is every file that could not be moved;
 //  - a document counts as loaded only when its root element ends: a file
 //    cut short (files without a checksum have nothing else to show it) is
 //    damaged.
@@ -59,5 +60,8 @@ public:
 
     // The files moved aside in this run (their new paths).
     static const std::vector<std::string> &MovedAside();
+    // The files that could not be moved aside in this run (their paths):
+    // they stay under their own names.
+    static const std::vector<std::string> &NotMoved();
     static void Reset();
 };

@@ -5,8 +5,37 @@
 
 namespace contentlint {
 
-std::vector<UnraisedEvent> readUnraisedEvents(const std::string &path, Report &report) {
-    std::vector<UnraisedEvent> list;
+namespace {
+
+bool isListening(const CodeLookup &lookup) {
+    return lookup.kind == "event" || lookup.kind == "heard";
+}
+
+// The first line of each whole (not run-time built) name of the given use.
+std::map<std::string, const CodeLookup *> firstUses(const std::vector<CodeLookup> &lookups, bool listening) {
+    std::map<std::string, const CodeLookup *> found;
+    for (const CodeLookup &lookup : lookups) {
+        const bool wanted = listening ? isListening(lookup) : lookup.kind == "raised";
+        if (wanted && !lookup.prefix) found.emplace(lookup.name, &lookup);
+    }
+    return found;
+}
+
+// The name, or a name built at run time that can become it, among the
+// given uses.
+bool coveredBy(const std::string &name, const std::vector<CodeLookup> &lookups, bool listening) {
+    for (const CodeLookup &lookup : lookups) {
+        const bool wanted = listening ? isListening(lookup) : lookup.kind == "raised";
+        if (!wanted) continue;
+        if (lookup.prefix ? name.compare(0, lookup.name.size(), lookup.name) == 0 : name == lookup.name) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<ExcusedEvent> readExcusedEvents(const std::string &path, Report &report) {
+    std::vector<ExcusedEvent> list;
     std::ifstream in(path);
     if (!in) {
         report.error(path, 1, "cannot be read");
@@ -17,7 +46,7 @@ std::vector<UnraisedEvent> readUnraisedEvents(const std::string &path, Report &r
         if (!text.empty() && text.back() == '\r') text.pop_back();
         if (text.empty() || text[0] == '#') continue;
         const size_t gap = text.find(' ');
-        UnraisedEvent entry;
+        ExcusedEvent entry;
         entry.name = text.substr(0, gap);
         entry.line = line;
         const size_t reason = gap == std::string::npos ? std::string::npos : text.find_first_not_of(' ', gap);
@@ -28,30 +57,43 @@ std::vector<UnraisedEvent> readUnraisedEvents(const std::string &path, Report &r
     return list;
 }
 
-void checkEventLinks(const std::vector<CodeLookup> &lookups, const std::set<std::string> &dataRaised,
-                     const std::vector<UnraisedEvent> &unraised, const std::string &listPath, Report &report) {
-    std::set<std::string> codeRaised;
-    // The first line that listens to each event.
-    std::map<std::string, const CodeLookup *> listened;
-    for (const CodeLookup &lookup : lookups) {
-        if (lookup.kind == "raised") codeRaised.insert(lookup.name);
-        if ((lookup.kind == "event" || lookup.kind == "heard") && !lookup.prefix)
-            listened.emplace(lookup.name, &lookup);
-    }
+void checkHeardEvents(const std::vector<CodeLookup> &lookups, const std::set<std::string> &dataRaised,
+                      const std::vector<ExcusedEvent> &unraised, const std::string &unraisedPath, Report &report) {
+    const std::map<std::string, const CodeLookup *> listened = firstUses(lookups, true);
+    auto raised = [&](const std::string &name) { return dataRaised.count(name) || coveredBy(name, lookups, false); };
     std::set<std::string> excused;
-    for (const UnraisedEvent &entry : unraised) {
+    for (const ExcusedEvent &entry : unraised) {
         excused.insert(entry.name);
         if (!listened.count(entry.name))
-            report.error(listPath, entry.line, "event '" + entry.name + "' is listed as unraised, but nothing listens to it");
-        else if (codeRaised.count(entry.name) || dataRaised.count(entry.name))
-            report.error(listPath, entry.line,
+            report.error(unraisedPath, entry.line,
+                         "event '" + entry.name + "' is listed as unraised, but nothing listens to it");
+        else if (raised(entry.name))
+            report.error(unraisedPath, entry.line,
                          "event '" + entry.name + "' is listed as unraised, but " +
-                             (codeRaised.count(entry.name) ? "the code" : "the data") + " raises it");
+                             (dataRaised.count(entry.name) ? "the data" : "the code") + " raises it");
     }
     for (const auto &[name, lookup] : listened) {
-        if (codeRaised.count(name) || dataRaised.count(name) || excused.count(name)) continue;
+        if (raised(name) || excused.count(name)) continue;
         report.error(lookup->file, lookup->line,
                      "event '" + name + "' is listened to, but neither the code nor the data raises it");
+    }
+}
+
+void checkRaisedEvents(const std::vector<CodeLookup> &lookups, const std::vector<ExcusedEvent> &unheard,
+                       const std::string &unheardPath, Report &report) {
+    const std::map<std::string, const CodeLookup *> raised = firstUses(lookups, false);
+    std::set<std::string> excused;
+    for (const ExcusedEvent &entry : unheard) {
+        excused.insert(entry.name);
+        if (!raised.count(entry.name))
+            report.error(unheardPath, entry.line, "event '" + entry.name + "' is listed as unheard, but nothing raises it");
+        else if (coveredBy(entry.name, lookups, true))
+            report.error(unheardPath, entry.line,
+                         "event '" + entry.name + "' is listed as unheard, but the code listens to it");
+    }
+    for (const auto &[name, lookup] : raised) {
+        if (excused.count(name) || coveredBy(name, lookups, true)) continue;
+        report.error(lookup->file, lookup->line, "event '" + name + "' is raised, but nothing in the code listens to it");
     }
 }
 

@@ -1,11 +1,16 @@
-// EventLinks: every event the game's code listens to must be raised by
-// something: by the code (any mention of its name other than the listening
-// call: raised, handed to a button or a timer, kept in a table) or by the
-// shipped data (an "event" attribute: a button, a template, a completer).
-// The events that nothing raises on purpose are listed in one file
-// (tools/contentlint/unraised-events.txt), each with its reason; an entry
-// without a reason, one that something raises after all, or one that
-// nothing listens to any more is reported too, so the list stays true.
+// EventLinks: the events of the game's code must link up, both ways.
+//  - Heard, never raised: every event the code listens to must be raised
+//    by the code (an event's constructor or a raising call, SourceScan) or
+//    by the shipped data (an "event" attribute: a button, a template, a
+//    completer).
+//  - Raised, never heard: every event the code raises must have a listener
+//    in the code, the name itself or a listened name built at run time
+//    from a prefix.
+// The events that break a link on purpose are listed, one file a
+// direction (tools/contentlint/unraised-events.txt and
+// unheard-events.txt), each with its reason; an entry without a reason,
+// one whose link holds after all, or one whose event the code no longer
+// has, is reported too, so the lists stay true.
 #pragma once
 
 #include <set>
@@ -17,18 +22,24 @@
 
 namespace contentlint {
 
-struct UnraisedEvent {
+struct ExcusedEvent {
     std::string name, reason;
     int line = 0;
 };
 
-// Reads the list: "EVENT_NAME reason ..." a line, "#" starts a comment line.
-std::vector<UnraisedEvent> readUnraisedEvents(const std::string &path, Report &report);
+// Reads a list: "EVENT_NAME reason ..." a line, "#" starts a comment line.
+std::vector<ExcusedEvent> readExcusedEvents(const std::string &path, Report &report);
 
 // Reports, at the listening line, each event the code listens to that
 // neither the code (`lookups`, from scanSources) nor the data (`dataRaised`)
-// raises and `unraised` (read from `listPath`) does not list.
-void checkEventLinks(const std::vector<CodeLookup> &lookups, const std::set<std::string> &dataRaised,
-                     const std::vector<UnraisedEvent> &unraised, const std::string &listPath, Report &report);
+// raises and `unraised` (read from `unraisedPath`) does not list.
+void checkHeardEvents(const std::vector<CodeLookup> &lookups, const std::set<std::string> &dataRaised,
+                      const std::vector<ExcusedEvent> &unraised, const std::string &unraisedPath, Report &report);
+
+// Reports, at the first raising line, each event the code raises that
+// nothing in the code listens to and `unheard` (read from `unheardPath`)
+// does not list.
+void checkRaisedEvents(const std::vector<CodeLookup> &lookups, const std::vector<ExcusedEvent> &unheard,
+                       const std::string &unheardPath, Report &report);
 
 } // namespace contentlint

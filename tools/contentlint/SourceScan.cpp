@@ -35,6 +35,7 @@ const Call kCalls[] = {
     {"StringOr", "init"},
     {"appendCallback", "event"},
     {"appendMemberCallback", "event"},
+    {"appendStaticCallback", "event"},
     {"AddListener", "event"},
 };
 
@@ -107,6 +108,82 @@ const Call *secondArgumentCall(const std::string &text, size_t at) {
     for (const Call &call : kSecondArgumentCalls)
         if (callEndsAt(text, nameEnd, call.name)) return &call;
     return nullptr;
+}
+
+// The identifier that ends at `end` (exclusive), or "" when none does.
+std::string identifierBefore(const std::string &text, size_t end) {
+    size_t start = end;
+    while (start > 0 && (identifierChar(text[start - 1]) || text[start - 1] == ':')) --start;
+    return text.substr(start, end - start);
+}
+
+std::string lastPart(const std::string &qualified) {
+    const size_t colon = qualified.rfind(':');
+    return colon == std::string::npos ? qualified : qualified.substr(colon + 1);
+}
+
+// The offset of the "(" or "{" that encloses `at` and is still open there,
+// or npos.
+size_t enclosingOpen(const std::string &text, size_t at) {
+    int depth = 0;
+    for (size_t i = at; i > 0; --i) {
+        const char c = text[i - 1];
+        if (c == ')' || c == '}' || c == ']') ++depth;
+        else if (c == '(' || c == '{' || c == '[') {
+            if (depth == 0) return i - 1;
+            --depth;
+        } else if (c == ';' && depth == 0) {
+            return std::string::npos;
+        }
+    }
+    return std::string::npos;
+}
+
+// The calls that only read a name: a literal passed to one is looked at,
+// not raised.
+bool isReadingCall(const std::string &name) {
+    static const char *const kReading[] = {"find",    "count",    "compare", "contains", "starts_with",
+                                           "ends_with", "strcmp", "DebugPrint", "printf",  "fprintf",
+                                           "snprintf", "HasName",  "PropertyEquals"};
+    for (const char *reading : kReading)
+        if (name == reading) return true;
+    return false;
+}
+
+// Whether the literal between `at` and `end` (its quotation marks) is
+// compared: an operand of "==" or "!=".
+bool isCompared(const std::string &text, size_t at, size_t end) {
+    const size_t before = skipBlanksBack(text, at);
+    if (before >= 2 && (text.compare(before - 2, 2, "==") == 0 || text.compare(before - 2, 2, "!=") == 0))
+        return true;
+    const size_t after = text.find_first_not_of(" \t\n", end + 1);
+    return after != std::string::npos &&
+           (text.compare(after, 2, "==") == 0 || text.compare(after, 2, "!=") == 0);
+}
+
+// Whether the literal between `at` and `end` raises the event it names, now
+// or later: an argument of an event's constructor ("new EEvent(",
+// "EEventBool done(") or of any call that is not a listening or a reading
+// one (a trigger, a button's or an animation's event, a screen's close
+// event), an entry of a table, a returned value, or a value assigned to be
+// raised later. A comparison with the name, or any other mention, is none.
+bool isRaise(const std::string &text, size_t at, size_t end) {
+    if (isCompared(text, at, end)) return false;
+    const size_t before = skipBlanksBack(text, at);
+    if (before == 0) return false;
+    const char previous = text[before - 1];
+    if (previous == '=' || previous == '?' || previous == ':') return true;
+    if (before >= 6 && text.compare(before - 6, 6, "return") == 0 &&
+        (before == 6 || !identifierChar(text[before - 7])))
+        return true;
+    if (previous != '(' && previous != '{' && previous != ',') return false;
+    const size_t open = enclosingOpen(text, at);
+    if (open == std::string::npos) return false;
+    if (text[open] == '{') return true;
+    if (text[open] != '(') return false;
+    const size_t nameEnd = skipBlanksBack(text, open);
+    const std::string name = lastPart(identifierBefore(text, nameEnd));
+    return !name.empty() && !isReadingCall(name);
 }
 
 bool isPrefixName(const std::string &name, const std::string &kind) {
@@ -184,11 +261,15 @@ void scanFile(const fs::path &path, const std::string &relative, std::vector<Cod
                 break;
             }
         }
-        // Any other mention of an event's name: listened to through a
-        // table, or else raised, handed to a button or a timer, or kept in
-        // a table that raises it.
-        if (!listened && literal.compare(0, 6, "EVENT_") == 0 && literal.find('\\') == std::string::npos)
-            out.push_back({relative, lineAt(at), inListenedTable(at) ? "heard" : "raised", literal, false});
+        // Any other use of an event's name: listened to through a table,
+        // or raised (see isRaise); a comparison or a plain mention is
+        // neither.
+        if (!listened && literal.compare(0, 6, "EVENT_") == 0 && literal.find('\\') == std::string::npos) {
+            if (inListenedTable(at))
+                out.push_back({relative, lineAt(at), "heard", literal, false});
+            else if (isRaise(text, at, end))
+                out.push_back({relative, lineAt(at), "raised", literal, isPrefixName(literal, "raised")});
+        }
         at = end + 1;
     }
 }

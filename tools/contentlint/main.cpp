@@ -1,6 +1,6 @@
 // contentlint: checks a staged data folder with the game's own readers.
 //
-//   contentlint FOLDER [--narrow] [--names FILE [--sources ROOT [--unraised LIST]]] [--art MANIFEST]
+//   contentlint FOLDER [--narrow] [--names FILE [--sources ROOT [--unraised LIST] [--unheard LIST]]] [--art MANIFEST]
 //
 // Reads "init.dat" (KGame::loadStringTable), the XML data files of the
 // chosen layout (XMLData::Load, beside a scanner that knows lines),
@@ -13,8 +13,10 @@
 // (each must be one the registry lists as listened to). With --sources, the
 // game's sources are scanned: every name they look up by a literal must be
 // in the registry, every event the registry lists must have a listener
-// there, and every event they listen to must be raised by the code or the
-// data, but for those the --unraised list names with their reasons.
+// there, every event they listen to must be raised by the code or the
+// data, but for those the --unraised list names with their reasons, and
+// every event they raise must have a listener there, but for those the
+// --unheard list names with their reasons.
 // Prints "file:line: error: ..." or "warning" per finding and fails when
 // there is any error. Every text a player reads (strings, the engine's
 // texts, the records' names and, with --art, the labels drawn into the
@@ -674,11 +676,15 @@ struct Lint {
                 report.error(registry, 1, "event '" + event + "' is listed, but nothing in the code listens to it");
         std::set<std::string> dataRaised;
         for (const Reference &ref : eventRefs) dataRaised.insert(ref.target);
-        std::vector<UnraisedEvent> list;
-        if (!unraisedList.empty()) list = readUnraisedEvents(unraisedList, report);
-        checkEventLinks(lookups, dataRaised, list, unraisedList, report);
+        std::vector<ExcusedEvent> unraised;
+        if (!unraisedList.empty()) unraised = readExcusedEvents(unraisedList, report);
+        checkHeardEvents(lookups, dataRaised, unraised, unraisedList, report);
+        std::vector<ExcusedEvent> unheard;
+        if (!unheardList.empty()) unheard = readExcusedEvents(unheardList, report);
+        checkRaisedEvents(lookups, unheard, unheardList, report);
     }
     std::string unraisedList;
+    std::string unheardList;
 };
 
 } // namespace
@@ -696,15 +702,17 @@ int main(int argc, char **argv) {
             art = argv[++i];
         else if (std::strcmp(argv[i], "--unraised") == 0 && i + 1 < argc)
             lint.unraisedList = argv[++i];
+        else if (std::strcmp(argv[i], "--unheard") == 0 && i + 1 < argc)
+            lint.unheardList = argv[++i];
         else if (lint.folder.empty())
             lint.folder = argv[i];
         else {
-            std::fprintf(stderr, "usage: contentlint FOLDER [--narrow] [--names FILE [--sources ROOT [--unraised LIST]]] [--art MANIFEST]\n");
+            std::fprintf(stderr, "usage: contentlint FOLDER [--narrow] [--names FILE [--sources ROOT [--unraised LIST] [--unheard LIST]]] [--art MANIFEST]\n");
             return 2;
         }
     }
     if (lint.folder.empty() || !fs::is_directory(lint.folder)) {
-        std::fprintf(stderr, "usage: contentlint FOLDER [--narrow] [--names FILE [--sources ROOT [--unraised LIST]]] [--art MANIFEST]\n");
+        std::fprintf(stderr, "usage: contentlint FOLDER [--narrow] [--names FILE [--sources ROOT [--unraised LIST] [--unheard LIST]]] [--art MANIFEST]\n");
         return 2;
     }
     lint.fonts = std::make_unique<FontSet>(lint.folder.string());

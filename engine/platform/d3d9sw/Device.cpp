@@ -267,6 +267,8 @@ HRESULT Device::Present(const RECT *sourceRect, const RECT *destRect, KWindowHan
     KWindowHandle window = parameters.hDeviceWindow ? parameters.hDeviceWindow : creation.hFocusWindow;
     bool vsync = parameters.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
     if (repeat.endFrame(current, backBuffer)) ++counters.repeatedFrames;
+    lastFrameGeneric = counters.genericDraws - genericAtFrameStart;
+    genericAtFrameStart = counters.genericDraws;
     uint32_t width = backBuffer->width(), height = backBuffer->height();
     uint32_t changedTop = 0, changedBottom = 0;
     backBuffer->takeWrittenRows(&changedTop, &changedBottom);

@@ -14,7 +14,7 @@
 //  - Drawing: DrawPrimitive and DrawPrimitiveUP are checked and counted here
 //    and drawn by the Rasterizer.
 // Seams that are not Direct3D 9: injectLoss, setVideoMemory, stats,
-// keepFrontBuffer and frontBuffer, state.
+// genericDrawsLastFrame, keepFrontBuffer and frontBuffer, state.
 #pragma once
 
 #include <cstdint>
@@ -126,6 +126,10 @@ public:
     // A new video-memory budget (what is taken already stays taken).
     void setVideoMemory(uint64_t bytes);
     const DeviceStats &stats() const { return counters; }
+    // Draws of the last presented frame that the reference pipeline drew,
+    // whole or in part (stats().genericDraws over that frame). A frame left
+    // undrawn as a repeat of the one before draws nothing and counts 0.
+    uint64_t genericDrawsLastFrame() const { return lastFrameGeneric; }
     // Whether frames that repeat the one before are left undrawn, from the
     // next frame on (the configuration's setting until changed).
     void setRepeatFrames(bool on) { repeat.setEnabled(on); }
@@ -196,6 +200,7 @@ private:
     Rasterizer rasterizer;
     FrameRepeat repeat{*this};
     DeviceStats counters;
+    uint64_t genericAtFrameStart = 0, lastFrameGeneric = 0;
     Frame shown;
     bool keepingFront = false;
     bool sceneOpen = false;

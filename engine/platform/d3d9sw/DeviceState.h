@@ -80,6 +80,11 @@ struct DeviceStats {
     uint64_t pixels = 0;         // pixels the pipeline wrote
     uint64_t spanPixels = 0;     // of those, the pixels the fast paths wrote
     uint64_t keptDraws = 0;      // draws whose rectangles were kept from a draw before
+    uint64_t genericDraws = 0;   // draws the reference pipeline drew, whole or in part
+    // Draws the fast paths drew but for strips of pixels whose texel
+    // coordinates lay too close to a rounding step for their tables, which
+    // the reference pipeline drew (not counted in genericDraws).
+    uint64_t stripDraws = 0;
     uint64_t repeatedFrames = 0; // frames not drawn: the back buffer held them already
     uint64_t presentNanos = 0;   // processor time spent handing frames to the window
 };

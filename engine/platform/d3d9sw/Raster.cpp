@@ -102,7 +102,14 @@ void Raster::triangle(const PipelineVertex &a, const PipelineVertex &b, const Pi
         area = -area;
     }
 
-    const PixelRect &bounds = pixels.bounds();
+    PixelRect bounds = pixels.bounds();
+    if (!limit.empty()) {
+        bounds.left = std::max(bounds.left, limit.left);
+        bounds.top = std::max(bounds.top, limit.top);
+        bounds.right = std::min(bounds.right, limit.right);
+        bounds.bottom = std::min(bounds.bottom, limit.bottom);
+        if (bounds.empty()) return;
+    }
     int64_t left = std::max<int64_t>(bounds.left, firstPixelFrom(std::min({p[0].x, p[1].x, p[2].x})));
     int64_t right = std::min<int64_t>(bounds.right - 1, lastPixel(std::max({p[0].x, p[1].x, p[2].x})));
     int64_t top = std::max<int64_t>(bounds.top, firstPixelFrom(std::min({p[0].y, p[1].y, p[2].y})));

@@ -24,6 +24,9 @@ public:
     Raster(PixelPipeline &pixels, uint32_t cullMode);
 
     void triangle(const PipelineVertex &a, const PipelineVertex &b, const PipelineVertex &c);
+    // Triangles shade only the pixels inside `area` as well (the strips of
+    // a rectangle the fast paths leave); an empty rectangle lifts it.
+    void limitTriangles(const PixelRect &area) { limit = area; }
     void line(const PipelineVertex &a, const PipelineVertex &b);
     void point(const PipelineVertex &vertex);
 
@@ -33,6 +36,7 @@ private:
 
     PixelPipeline &pixels;
     uint32_t cull;
+    PixelRect limit;
 };
 
 } // namespace d3d9sw

@@ -89,8 +89,10 @@ std::pair<int32_t, int32_t> Rasterizer::draw(const DeviceState &state, const Dra
                 if (piece.quad >= 0) {
                     spans.drawQuad(size_t(piece.quad), spans.firstRow(), spans.endRow());
                 } else {
+                    raster.limitTriangles(piece.limit);
                     for (uint32_t i = 0; i < piece.primitives; ++i)
                         primitive(piece.firstPrimitive + i);
+                    raster.limitTriangles(PixelRect{});
                 }
             }
         }
@@ -99,9 +101,11 @@ std::pair<int32_t, int32_t> Rasterizer::draw(const DeviceState &state, const Dra
         writtenTop = spans.firstRow();
         writtenBottom = spans.endRow();
         if (spans.kept()) ++stats.keptDraws;
+        if (!spans.allFast()) ++(spans.onlyStrips() ? stats.stripDraws : stats.genericDraws);
     } else {
         for (uint32_t i = 0; i < call.primitiveCount; ++i)
             primitive(i);
+        ++stats.genericDraws;
     }
     stats.pixels += pixels.written() + spanPixels;
     stats.spanPixels += spanPixels;

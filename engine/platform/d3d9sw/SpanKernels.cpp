@@ -30,7 +30,7 @@ D3D9SW_INLINE uint32_t pixelScalar(uint32_t target, uint32_t source, const SpanM
         if (Tint) s = mul255s(s, (mode.tint >> shift) & 0xFF);
         if (Blend) {
             uint32_t fs = mode.sourceAlpha ? sa : mode.sourceConst;
-            uint32_t fd = mode.destInvAlpha ? 255 - sa : mode.destConst;
+            uint32_t fd = mode.destInvAlpha ? 255 - sa : mode.destSourceColour ? s : mode.destConst;
             s = mul255s(s, fs) + mul255s((d >> shift) & 0xFF, fd);
             if (s > 255) s = 255;
         }
@@ -113,6 +113,7 @@ __attribute__((target("avx2"))) D3D9SW_INLINE __m256i spreadAlpha_mm256(__m256i 
         const V sourceConst = P##_set1_epi16(short(mode.sourceAlpha ? 0 : mode.sourceConst));                \
         const V destMask = P##_set1_epi16(mode.destInvAlpha ? -1 : 0);                                       \
         const V destConst = P##_set1_epi16(short(mode.destInvAlpha ? 0 : mode.destConst));                   \
+        const V destColourMask = P##_set1_epi16(mode.destSourceColour ? -1 : 0);                             \
         const V c128 = P##_set1_epi16(128), c255 = P##_set1_epi16(255);                                      \
         constexpr uint32_t kStep = sizeof(V) / 4;                                                            \
         const V alphaBits = P##_set1_epi32(int(0xFF000000u));                                                \
@@ -161,6 +162,8 @@ __attribute__((target("avx2"))) D3D9SW_INLINE __m256i spreadAlpha_mm256(__m256i 
                 if (!Plain) {                                                                                \
                     fdLow = P##_or_si##STEP(P##_and_si##STEP(fdLow, destMask), destConst);                   \
                     fdHigh = P##_or_si##STEP(P##_and_si##STEP(fdHigh, destMask), destConst);                 \
+                    fdLow = P##_or_si##STEP(fdLow, P##_and_si##STEP(low, destColourMask));                   \
+                    fdHigh = P##_or_si##STEP(fdHigh, P##_and_si##STEP(high, destColourMask));                \
                 }                                                                                            \
                 low = P##_add_epi16(mul255##P(low, fsLow, c128), mul255##P(dLow, fdLow, c128));              \
                 high = P##_add_epi16(mul255##P(high, fsHigh, c128), mul255##P(dHigh, fdHigh, c128));         \
@@ -241,7 +244,9 @@ __attribute__((target("avx2"))) D3D9SW_INLINE __m256i spreadAlpha_mm256(__m256i 
         uint32_t fd = mode.destInvAlpha ? 255 - sa : mode.destConst;                                         \
         const V zero = P##_setzero_si##STEP();                                                               \
         const V sourcePart = P##_unpacklo_epi8(P##_set1_epi32(int(part)), zero);                             \
-        const V destFactor = P##_set1_epi16(short(fd)), c128 = P##_set1_epi16(128);                          \
+        const V destFactor = mode.destSourceColour ? P##_unpacklo_epi8(P##_set1_epi32(int(source)), zero)   \
+                                                   : P##_set1_epi16(short(fd));                              \
+        const V c128 = P##_set1_epi16(128);                                                                  \
         const V destOr = P##_set1_epi32(int(mode.destOr)), storeOr = P##_set1_epi32(int(mode.storeOr));      \
         constexpr uint32_t kStep = sizeof(V) / 4;                                                            \
         constexpr bool kMasked = sizeof(V) == 32;                                                            \

@@ -31,12 +31,14 @@ struct SpanMode {
     uint32_t tint = 0xFFFFFFFF;
     bool blending = false;
     // Factors: source x (source alpha if sourceAlpha, else sourceConst
-    // (0 or 255)); destination x (255 - source alpha if destInvAlpha, else
+    // (0 or 255)); destination x (255 - source alpha if destInvAlpha, the
+    // source's own channel if destSourceColour (a multiply), else
     // destConst).
     bool sourceAlpha = false;
     uint32_t sourceConst = 255;
     bool destInvAlpha = false;
     uint32_t destConst = 0;
+    bool destSourceColour = false;
     // Bits set in every destination pixel read (the X byte of X8R8G8B8 reads
     // 255) and in every pixel stored (the X byte is stored as 255).
     uint32_t destOr = 0;

@@ -35,31 +35,38 @@ constexpr int64_t kMaxSide = 8192;
 // Pixels per run of the row kernels.
 constexpr uint32_t kChunk = 256;
 
-// One table entry from the sampler's fixed point `raw` at its pixel: false
-// when the coordinate is too far out or too close to a rounding step.
-inline bool axisEntry(double raw, int64_t size, uint32_t addressMode, bool linear, int32_t *index0,
-                      int32_t *index1, uint8_t *weight) {
-    if (!(std::fabs(raw) < kTableCoordLimit * 65536.0)) return false;
+// What axisEntry made of a coordinate.
+enum EntryKind { kEntryFar = -1, kEntryExact = 0, kEntryNear = 1 };
+
+// One table entry from the sampler's fixed point `raw` at its pixel:
+// kEntryFar when the coordinate is too far out; kEntryNear when it is too
+// close to a rounding step for the table to tell which side the reference
+// takes (the entry is made as if on the far side of the step).
+inline EntryKind axisEntry(double raw, int64_t size, uint32_t addressMode, bool linear, int32_t *index0,
+                           int32_t *index1, uint8_t *weight) {
+    if (!(std::fabs(raw) < kTableCoordLimit * 65536.0)) return kEntryFar;
     double step = std::floor(raw);
-    if (raw - step < kMargin || step + 1.0 - raw < kMargin) return false;
+    const bool near = raw - step < kMargin || step + 1.0 - raw < kMargin;
     int64_t fixed = int64_t(step);
     int64_t whole = linear ? fixed >> 16 : (fixed + 0x8000) >> 16;
     *index0 = int32_t(addressTexel(whole, size, addressMode));
     *index1 = linear ? int32_t(addressTexel(whole + 1, size, addressMode)) : *index0;
     *weight = linear ? uint8_t((fixed >> 8) & 0xFF) : 0;
-    return true;
+    return near ? kEntryNear : kEntryExact;
 }
 
 // The entries of pixels first .. first + count - 1 of one axis, four at a
 // time by the same double operations as axisEntry (no fused multiply-add:
 // the target adds AVX2 alone), each lane's texels taken as they are where
-// every lane's lie inside the row; a block with a texel outside, and the
-// last entries, go through axisEntry. Returns `count`, or -1 when a
-// coordinate fails.
+// every lane's lie inside the row; a block with a texel outside or a
+// coordinate near a rounding step, and the last entries, go through
+// axisEntry, the pixels of near entries added to `near`. Returns `count`,
+// or -1 when a coordinate is too far out.
 __attribute__((target("avx2"))) int64_t axisBlocksAvx2(double atLow, double perPixel, int64_t low,
                                                        int32_t first, size_t count, int64_t size,
                                                        uint32_t addressMode, bool linear, int32_t *index0,
-                                                       int32_t *index1, uint8_t *weight) {
+                                                       int32_t *index1, uint8_t *weight,
+                                                       std::vector<int32_t> &near) {
     const __m256d at = _mm256_set1_pd(atLow), per = _mm256_set1_pd(perPixel);
     const __m256d lowEdge = _mm256_set1_pd(double(low)), subPixels = _mm256_set1_pd(256.0);
     const __m256d limit = _mm256_set1_pd(kTableCoordLimit * 65536.0), margin = _mm256_set1_pd(kMargin);
@@ -78,17 +85,20 @@ __attribute__((target("avx2"))) int64_t axisBlocksAvx2(double atLow, double perP
         const __m256d close = _mm256_or_pd(_mm256_cmp_pd(_mm256_sub_pd(raw, step), margin, _CMP_LT_OQ),
                                            _mm256_cmp_pd(_mm256_sub_pd(_mm256_add_pd(step, one), raw), margin,
                                                          _CMP_LT_OQ));
-        if (_mm256_movemask_pd(inside) != 0xF || _mm256_movemask_pd(close) != 0) return -1;
+        if (_mm256_movemask_pd(inside) != 0xF) return -1;
         // Below 2^29 in magnitude: exact in 32 bits.
         const __m128i fixed = _mm256_cvttpd_epi32(step);
         const __m128i whole = _mm_srai_epi32(_mm_add_epi32(fixed, roundHalf), 16);
         const __m128i after = _mm_add_epi32(whole, next);
         const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(zero, whole), _mm_cmpgt_epi32(after, last));
-        if (_mm_movemask_epi8(outside) != 0) {
+        if (_mm_movemask_epi8(outside) != 0 || _mm256_movemask_pd(close) != 0) {
             alignas(32) double raws[4];
             _mm256_store_pd(raws, raw);
-            for (size_t i = 0; i < 4; ++i)
-                axisEntry(raws[i], size, addressMode, linear, &index0[k + i], &index1[k + i], &weight[k + i]);
+            for (size_t i = 0; i < 4; ++i) {
+                if (axisEntry(raws[i], size, addressMode, linear, &index0[k + i], &index1[k + i],
+                              &weight[k + i]) == kEntryNear)
+                    near.push_back(first + int32_t(k + i));
+            }
             continue;
         }
         _mm_storeu_si128(reinterpret_cast<__m128i *>(index0 + k), whole);
@@ -101,7 +111,9 @@ __attribute__((target("avx2"))) int64_t axisBlocksAvx2(double atLow, double perP
     // The last entries one at a time, with this instruction set's floor.
     for (; k < count; ++k) {
         double raw = atLow + perPixel * (double(first + int32_t(k)) * 256.0 - double(low));
-        if (!axisEntry(raw, size, addressMode, linear, &index0[k], &index1[k], &weight[k])) return -1;
+        const EntryKind kind = axisEntry(raw, size, addressMode, linear, &index0[k], &index1[k], &weight[k]);
+        if (kind == kEntryFar) return -1;
+        if (kind == kEntryNear) near.push_back(first + int32_t(k));
     }
     return int64_t(k);
 }
@@ -166,6 +178,9 @@ bool SpanDraw::readState(const DeviceState &state, const DrawCall &call) {
             break;
         case D3DBLEND_INVSRCALPHA:
             mode.destInvAlpha = true;
+            break;
+        case D3DBLEND_SRCCOLOR:
+            mode.destSourceColour = true;
             break;
         default:
             return false;
@@ -364,7 +379,7 @@ int32_t SpanDraw::stencilRun(int32_t y, int32_t x, int32_t end, bool *passes) co
 
 bool SpanDraw::axis(int64_t low, int64_t high, double from, double to, int32_t first, int32_t end,
                     int64_t size, uint32_t addressMode, bool linear, Indices &index0, Indices &index1,
-                    Weights &weight, AxisShape &shape) const {
+                    Weights &weight, AxisShape &shape, std::vector<int32_t> &near) const {
     if (end <= first) return true;
     size_t base = index0.size(), count = size_t(end - first);
     index0.resize(base + count);
@@ -381,13 +396,15 @@ bool SpanDraw::axis(int64_t low, int64_t high, double from, double to, int32_t f
     size_t k = 0;
     if (wide) {
         const int64_t done = axisBlocksAvx2(atLow, perPixel, low, first, count, size, addressMode, linear, first0,
-                                            first1, firstWeight);
+                                            first1, firstWeight, near);
         if (done < 0) return false;
         k = size_t(done);
     }
     for (; k < count; ++k) {
         double raw = atLow + perPixel * (double(first + int32_t(k)) * 256.0 - double(low));
-        if (!axisEntry(raw, size, addressMode, linear, &first0[k], &first1[k], &firstWeight[k])) return false;
+        const EntryKind kind = axisEntry(raw, size, addressMode, linear, &first0[k], &first1[k], &firstWeight[k]);
+        if (kind == kEntryFar) return false;
+        if (kind == kEntryNear) near.push_back(first + int32_t(k));
     }
     // Whether every weight is 0 and the texels follow one another.
     for (k = 0; k < count; ++k) {
@@ -435,6 +452,9 @@ bool SpanDraw::clippedCorners(const VertexProcessor &vertices, const uint32_t fi
 }
 
 bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3]) {
+    store.split.clear();
+    store.nearColumns.clear();
+    store.nearRows.clear();
     ScreenCorner corner[6];
     // The two triangles of a rectangle share two corners, which a list
     // stores twice: a vertex stored as an earlier one is processed once.
@@ -460,7 +480,16 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
     }
     int64_t left = *std::min_element(x, x + 6), right = *std::max_element(x, x + 6);
     int64_t top = *std::min_element(y, y + 6), bottom = *std::max_element(y, y + 6);
-    if (left >= right || top >= bottom) return false;
+    if (left >= right || top >= bottom) {
+        // Corners on one line: both triangles have no area, and the
+        // reference draws nothing of them (a picture scaled to nothing on
+        // its way in or out).
+        Quad none;
+        none.left = none.right = area.left;
+        none.top = none.bottom = area.top;
+        quads.push_back(none);
+        return true;
+    }
     if (right - left > kMaxSide * 256 || bottom - top > kMaxSide * 256) return false;
 
     // Each triangle takes three corners of the rectangle, the two share a
@@ -538,9 +567,11 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
         }
 
         AxisShape across, down;
-        if (!axisTables(true, left, right, uLeft, uRight, quad.left, quad.right, linear, quad.columns,
-                        across) ||
-            !axisTables(false, top, bottom, vTop, vBottom, quad.top, quad.bottom, linear, quad.rows, down))
+        if (!axisTables(true, left, right, uLeft, uRight, quad.left, quad.right, linear, quad.columns, across,
+                        store.nearColumns) ||
+            !axisTables(false, top, bottom, vTop, vBottom, quad.top, quad.bottom, linear, quad.rows, down,
+                        store.nearRows) ||
+            store.nearColumns.size() > kMaxNearLines || store.nearRows.size() > kMaxNearLines)
             return false;
         const bool centred = across.centred && down.centred;
         const int32_t width = quad.right - quad.left;
@@ -567,12 +598,64 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
         rowsBottom = covered ? std::max(rowsBottom, quad.bottom) : quad.bottom;
         covered += uint64_t(quad.right - quad.left) * uint64_t(quad.bottom - quad.top);
     }
-    quads.push_back(quad);
+    if (store.nearColumns.empty() && store.nearRows.empty()) {
+        quads.push_back(quad);
+        return true;
+    }
+    splitAroundNearLines(quad);
     return true;
 }
 
+void SpanDraw::splitAroundNearLines(const Quad &quad) {
+    std::vector<int32_t> &nearColumns = store.nearColumns, &nearRows = store.nearRows;
+    for (std::vector<int32_t> *near : {&nearColumns, &nearRows}) {
+        std::sort(near->begin(), near->end());
+        near->erase(std::unique(near->begin(), near->end()), near->end());
+    }
+    // The runs of pixels between the near lines of one axis.
+    auto between = [](const std::vector<int32_t> &near, int32_t from, int32_t to, auto &&each) {
+        int32_t at = from;
+        for (int32_t line : near) {
+            if (line > at) each(at, line);
+            at = line + 1;
+        }
+        if (to > at) each(at, to);
+    };
+    // The rectangles between the lines, each reading its part of the
+    // rectangle's tables.
+    between(nearRows, quad.top, quad.bottom, [&](int32_t top, int32_t bottom) {
+        between(nearColumns, quad.left, quad.right, [&](int32_t left, int32_t right) {
+            Quad part = quad;
+            part.left = left;
+            part.right = right;
+            part.top = top;
+            part.bottom = bottom;
+            part.columns = quad.columns + size_t(left - quad.left);
+            part.rows = quad.rows + size_t(top - quad.top);
+            if (quad.kind == kCopy) part.copyX = column0[part.columns];
+            quads.push_back(part);
+            store.split.push_back(Piece{int32_t(quads.size()) - 1, 0, 0, {}});
+        });
+    });
+    // The lines, to the reference: each near column whole, each near row
+    // between the near columns.
+    uint64_t strips = 0;
+    for (int32_t x : nearColumns) {
+        if (quad.top >= quad.bottom) break;
+        store.split.push_back(Piece{-1, 0, 0, PixelRect{x, quad.top, x + 1, quad.bottom}});
+        strips += uint64_t(quad.bottom - quad.top);
+    }
+    for (int32_t y : nearRows) {
+        between(nearColumns, quad.left, quad.right, [&](int32_t left, int32_t right) {
+            store.split.push_back(Piece{-1, 0, 0, PixelRect{left, y, right, y + 1}}); // never empty
+            strips += uint64_t(right - left);
+        });
+    }
+    covered -= strips;
+}
+
 bool SpanDraw::axisTables(bool columns, int64_t low, int64_t high, double from, double to, int32_t first,
-                          int32_t end, bool linear, size_t &offset, AxisShape &shape) {
+                          int32_t end, bool linear, size_t &offset, AxisShape &shape, std::vector<int32_t> &near) {
     Indices &index0 = columns ? column0 : row0;
     Indices &index1 = columns ? column1 : row1;
     Weights &weight = columns ? columnWeight : rowWeight;
@@ -598,8 +681,9 @@ bool SpanDraw::axisTables(bool columns, int64_t low, int64_t high, double from, 
         return true;
     }
     const int64_t size = columns ? texWidth : texHeight;
+    const size_t nearBefore = near.size();
     if (!axis(low, high, from, to, first, end, size, columns ? addressU : addressV, linear, index0, index1,
-              weight, shape)) {
+              weight, shape, near)) {
         index0.resize(offset);
         index1.resize(offset);
         weight.resize(offset);
@@ -621,7 +705,8 @@ bool SpanDraw::axisTables(bool columns, int64_t low, int64_t high, double from, 
         }
         if (shape.straight >= 0) shape.straight = kept;
     }
-    memo = AxisMemo{serial, from, to, span, phase, count, linear, offset, shape};
+    // Tables with near lines are not lent: their lines would be lost.
+    if (near.size() == nearBefore) memo = AxisMemo{serial, from, to, span, phase, count, linear, offset, shape};
     return true;
 }
 
@@ -674,14 +759,28 @@ SpanDraw::SpanDraw(const DeviceState &state, const DrawCall &call, const PixelRe
 
     // Pairs of triangles as the reference pipeline walks them.
     auto addPiece = [&](bool fast, uint32_t primitive, uint32_t count) {
+        if (fast && !store.split.empty()) {
+            // A rectangle split around its near lines: its parts and strips.
+            for (Piece piece : store.split) {
+                piece.firstPrimitive = primitive;
+                piece.primitives = count;
+                order.push_back(piece);
+                if (piece.quad < 0) everyPieceFast = false;
+            }
+            store.split.clear();
+            return;
+        }
         int32_t quad = fast ? int32_t(quads.size()) - 1 : -1;
-        if (!fast && !order.empty() && order.back().quad < 0 &&
+        if (!fast) {
+            everyPieceFast = false;
+            referenceWhole = true;
+        }
+        if (!fast && !order.empty() && order.back().quad < 0 && order.back().limit.empty() &&
             order.back().firstPrimitive + order.back().primitives == primitive) {
             order.back().primitives += count;
             return;
         }
-        order.push_back(Piece{quad, primitive, count});
-        if (!fast) everyPieceFast = false;
+        order.push_back(Piece{quad, primitive, count, {}});
     };
     if (call.type == D3DPT_TRIANGLELIST) {
         uint32_t i = 0;
@@ -751,8 +850,8 @@ SpanDraw::MadeFrom SpanDraw::madeFrom(const DeviceState &state, const DrawCall &
     from.put(pair(mode.sourceOr, mode.tint));
     from.put(pair(mode.sourceConst, mode.destConst));
     from.put(pair(mode.destOr, mode.storeOr));
-    const bool flags[] = {mode.blending, mode.sourceAlpha, mode.destInvAlpha, minLinear, magLinear,
-                          mipmapped,     texOpaque,        marksOnly,         wide};
+    const bool flags[] = {mode.blending, mode.sourceAlpha, mode.destInvAlpha, mode.destSourceColour, minLinear,
+                          magLinear,     mipmapped,        texOpaque,         marksOnly,             wide};
     uint64_t bits = uint64_t(colourSource) | uint64_t(alphaSource) << 8;
     for (size_t i = 0; i < std::size(flags); ++i)
         bits |= uint64_t(flags[i]) << (16 + i);
@@ -781,6 +880,7 @@ bool SpanDraw::recall(const MadeFrom &from, const DrawCall &call, uint64_t hash)
         store.tables.swap(made.tables);
         lent = &made;
         everyPieceFast = made.everyPieceFast;
+        referenceWhole = made.referenceWhole;
         covered = made.covered;
         rowsTop = made.rowsTop;
         rowsBottom = made.rowsBottom;
@@ -818,6 +918,7 @@ void SpanDraw::keep(const MadeFrom &from, const DrawCall &call, uint64_t hash) {
     // Copied: the storage's vectors keep the room the largest draws grew.
     made.tables = store.tables;
     made.everyPieceFast = everyPieceFast;
+    made.referenceWhole = referenceWhole;
     made.covered = covered;
     made.rowsTop = rowsTop;
     made.rowsBottom = rowsBottom;
@@ -846,7 +947,8 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
     // Where every source alpha is 255, a blend that weighs the source by
     // its alpha (or by one) and the target by its inverse (or by zero)
     // stores the source: the rows are copied.
-    if (quad.opaque && (mode.sourceAlpha || mode.sourceConst == 255) && (mode.destInvAlpha || mode.destConst == 0))
+    if (quad.opaque && (mode.sourceAlpha || mode.sourceConst == 255) &&
+        (mode.destInvAlpha || (mode.destConst == 0 && !mode.destSourceColour)))
         quadMode.blending = false;
     // An unblended, untinted copy that reads every texel in place, of texels
     // whose alpha is 255 as stored, sets no bits that are not set already:
@@ -1136,7 +1238,7 @@ void SpanDraw::drawFlatRow(const Quad &quad, int32_t y, const SpanMode &quadMode
     SpanMode storeMode = quadMode;
     storeMode.blending = false;
     const bool opaqueStores = (quadMode.sourceAlpha || quadMode.sourceConst == 255) &&
-                              (quadMode.destInvAlpha || quadMode.destConst == 0);
+                              (quadMode.destInvAlpha || (quadMode.destConst == 0 && !quadMode.destSourceColour));
     int32_t done = first;
     for (uint32_t r = flatRuns->rowStart[textureRow]; r < flatRuns->rowStart[textureRow + 1]; ++r) {
         const std::pair<uint32_t, uint32_t> &run = flatRuns->runs[r];

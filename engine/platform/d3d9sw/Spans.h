@@ -10,7 +10,8 @@
 //    written (or none, into the stencil alone, after an alpha test: a
 //    clip's mask); stage 0 selecting or modulating texture and
 //    vertex colour, stage 1 off; blending off or with source factor ZERO,
-//    ONE or SRCALPHA and destination factor ZERO, ONE or INVSRCALPHA.
+//    ONE or SRCALPHA and destination factor ZERO, ONE, INVSRCALPHA or
+//    SRCCOLOR (a multiply: the night's shade over the town).
 //  - Such a rectangle becomes a solid fill, a row copy or row blend at unit
 //    texel scale, or a point or bilinear resampling by per-column and per-row
 //    tables. A table is made only when every pixel's texel coordinate lies
@@ -61,12 +62,18 @@ public:
     };
 
     // A run of the draw's primitives in draw order: one rectangle drawn here
-    // (quad >= 0), or primitives the reference pipeline draws (quad < 0).
+    // (quad >= 0), or primitives the reference pipeline draws (quad < 0),
+    // only inside `limit` where that is not empty (a strip of a rectangle
+    // whose other pixels are drawn here).
     struct Piece {
         int32_t quad = -1;
         uint32_t firstPrimitive = 0;
         uint32_t primitives = 0;
+        PixelRect limit;
     };
+    // A rectangle may leave this many columns and as many rows to the
+    // reference pipeline, as strips, before it is left to it whole.
+    static constexpr size_t kMaxNearLines = 16;
 
     // Elements a table grows by are left unwritten: every one is set
     // before it is read.
@@ -151,6 +158,7 @@ public:
         uint64_t used = 0; // when last made or taken (a count of draws)
         Tables tables;
         bool everyPieceFast = true;
+        bool referenceWhole = false;
         uint64_t covered = 0;
         int32_t rowsTop = 0, rowsBottom = 0;
     };
@@ -170,6 +178,11 @@ public:
     struct Storage {
         Tables tables;
         std::vector<PipelineVertex> polygon; // a clipped triangle
+        // The columns and rows of a rectangle whose texel coordinates lie
+        // too close to a rounding step to be put in a table, and the pieces
+        // the rectangle was split into around them.
+        std::vector<int32_t> nearColumns, nearRows;
+        std::vector<Piece> split;
         AxisMemo columnMemo[kAxisMemos], rowMemo[kAxisMemos];
         StencilTables stencilTables;
         std::vector<Made> made; // kMadeSlots once the first is kept
@@ -198,6 +211,9 @@ public:
     const std::vector<Piece> &pieces() const { return order; }
     // Every primitive is in a rectangle drawn here.
     bool allFast() const { return everyPieceFast; }
+    // What the reference pipeline draws of this draw is strips of
+    // rectangles drawn here otherwise (none where allFast()).
+    bool onlyStrips() const { return !referenceWhole; }
     // Pixels the rectangles write (through a stencil test, or for a draw
     // that marks the stencil: those that passed its tests, known once
     // drawn), and the rows they span.
@@ -232,16 +248,18 @@ private:
     // coordinate is too close to a rounding step, or too far out.
     using Indices = std::vector<int32_t, Unset<int32_t>>;
     using Weights = std::vector<uint8_t, Unset<uint8_t>>;
+    // The pixels of coordinates too close to a rounding step for a table
+    // are added to `near` (their entries are made all the same).
     bool axis(int64_t low, int64_t high, double from, double to, int32_t first, int32_t end, int64_t size,
               uint32_t mode, bool linear, Indices &index0, Indices &index1, Weights &weight,
-              AxisShape &shape) const;
+              AxisShape &shape, std::vector<int32_t> &near) const;
     // The tables of the rectangle's columns (or rows) from `low` to `high`
     // covering pixels [first, end): an earlier rectangle's where it is this
     // one moved by whole pixels, else made, with every texel beyond the
     // stored part read from the stored zero column (or row). `offset` is
     // where they begin; false when axis() finds no tables.
     bool axisTables(bool columns, int64_t low, int64_t high, double from, double to, int32_t first,
-                    int32_t end, bool linear, size_t &offset, AxisShape &shape);
+                    int32_t end, bool linear, size_t &offset, AxisShape &shape, std::vector<int32_t> &near);
     bool readState(const DeviceState &state, const DrawCall &call);
     // What this draw's rectangles are made from (after readState).
     MadeFrom madeFrom(const DeviceState &state, const DrawCall &call) const;
@@ -275,7 +293,11 @@ private:
     // `alphaPasses`, the stencil test and the stencil's new values.
     void markRun(const Quad &quad, int32_t y, bool everyPasses) const;
     // Rectangle of the triangles (a, b, c) and (d, e, f); false: not one.
+    // A rectangle with columns or rows that no table can give is split:
+    // its other parts as rectangles and those lines as strips the
+    // reference draws, in store.split (empty for a rectangle made whole).
     bool makeQuad(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3]);
+    void splitAroundNearLines(const Quad &quad);
     bool clippedCorners(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3],
                         ScreenCorner corner[6]);
 
@@ -341,6 +363,7 @@ private:
     std::vector<Piece> &order;
     bool ok = false;
     bool everyPieceFast = true;
+    bool referenceWhole = false; // a piece the reference draws has no limit
     // The kept draw whose rectangles and tables this draw holds, lent.
     Made *lent = nullptr;
     uint64_t covered = 0;

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -23,6 +24,12 @@ std::atomic<bool> exiting{false};
 std::atomic<bool> watching{false};
 std::atomic<bool> runBegun{false};
 std::atomic<int> modalDepth{0};
+// The monotonic times the bounds count from: the request (stamped by the
+// signal handler itself, not when the watcher gets to run), the main
+// thread's entry into a box, the beginning of the end.
+std::atomic<int64_t> requestedAtMs{0};
+std::atomic<int64_t> modalSinceMs{0};
+std::atomic<int64_t> endBegunAtMs{0};
 int wakeRead = -1;
 int wakeWrite = -1;
 
@@ -58,12 +65,14 @@ bool mainThreadAway() { return modalDepth.load() > 0 || !runBegun.load(); }
 // kRunBeginLimitMs from the request, room for a slow frame or loading part
 // and the save that follows.
 bool waitForBegin() {
-    const int64_t asked = nowMs();
+    const int64_t asked = requestedAtMs.load() != 0 ? requestedAtMs.load() : nowMs();
     int64_t awaySince = -1;
     while (!endBegun.load()) {
         const int64_t now = nowMs();
         if (mainThreadAway()) {
-            if (awaySince < 0) awaySince = now;
+            // Away since the request, or since it went into its box after it.
+            if (awaySince < 0)
+                awaySince = modalDepth.load() > 0 ? std::max(asked, modalSinceMs.load()) : asked;
             if (now - awaySince >= KProcessStop::kBeginLimitMs) return false;
         } else {
             awaySince = -1;
@@ -74,9 +83,10 @@ bool waitForBegin() {
     return true;
 }
 
-// Waits up to `limitMs` for the flag; false when the time ran out.
-bool waitFor(const std::atomic<bool> &flag, int32_t limitMs) {
-    const int64_t until = nowMs() + limitMs;
+// Waits until `limitMs` after `sinceMs` for the flag; false when the time
+// ran out.
+bool waitFor(const std::atomic<bool> &flag, int64_t sinceMs, int32_t limitMs) {
+    const int64_t until = sinceMs + limitMs;
     while (!flag.load()) {
         const int64_t left = until - nowMs();
         if (left <= 0) return false;
@@ -95,7 +105,7 @@ void watchRequests() {
         }
     }
     if (!waitForBegin()) KProcessStop::endNow("the game could not begin its end in time");
-    if (!waitFor(exiting, KProcessStop::kFinishLimitMs))
+    if (!waitFor(exiting, endBegunAtMs.load(), KProcessStop::kFinishLimitMs))
         KProcessStop::endNow("the game did not finish its end in time");
     // The process is exiting and its log has ended; a hang in what runs at
     // exit ends here all the same.
@@ -124,6 +134,10 @@ void KProcessStop::watch(bool withWatcher) {
 
 void KProcessStop::request(int status) {
     if (status == 0) return;
+    // The time first (clock_gettime is safe in a signal handler): the
+    // watcher reads it once it sees the request.
+    int64_t never = 0;
+    requestedAtMs.compare_exchange_strong(never, nowMs());
     int none = 0;
     if (!stopStatus.compare_exchange_strong(none, status)) return;
     if (wakeWrite >= 0) {
@@ -154,6 +168,7 @@ const char *KProcessStop::reason() {
 }
 
 void KProcessStop::beginEnd() {
+    if (!endBegun.load()) endBegunAtMs.store(nowMs());
     endBegun.store(true);
     if (wakeWrite >= 0) {
         const char byte = 1;
@@ -164,7 +179,10 @@ void KProcessStop::beginEnd() {
 
 void KProcessStop::runBegins() { runBegun.store(true); }
 
-KProcessStop::ModalSection::ModalSection() { modalDepth.fetch_add(1); }
+KProcessStop::ModalSection::ModalSection() {
+    if (modalDepth.load() == 0) modalSinceMs.store(nowMs());
+    modalDepth.fetch_add(1);
+}
 
 KProcessStop::ModalSection::~ModalSection() { modalDepth.fetch_sub(1); }
 
@@ -183,4 +201,6 @@ void KProcessStop::reset() {
     endBegun.store(false);
     runBegun.store(false);
     modalDepth.store(0);
+    requestedAtMs.store(0);
+    endBegunAtMs.store(0);
 }

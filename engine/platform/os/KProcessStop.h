@@ -17,7 +17,11 @@
 //    a loaded machine, and the save that follows must not be cut: the bound
 //    is kRunBeginLimitMs. An end begun must be over within kFinishLimitMs.
 //    Past a bound the watcher logs why, ends the log and ends the process
-//    with the status.
+//    with the status. The bounds count from the request itself (stamped by
+//    the signal handler), from the main thread's entry into its box and
+//    from the beginning of the end, not from when the watcher gets to run:
+//    on a loaded machine only the watcher's own wake-ups (every 20 ms while
+//    it waits) can come late.
 // The signal handler only stores the request and wakes the watcher, both
 // async-signal-safe.
 #pragma once

@@ -5,7 +5,10 @@
 #include <linux/rtnetlink.h>
 #include <linux/sock_diag.h>
 #include <linux/unix_diag.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -16,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string>
 
 namespace {
 const char kRequest[] = "ACTIVATE";
@@ -125,58 +130,147 @@ Contact contactRunning(const sockaddr_un &address, socklen_t length) {
     ::close(fd);
     return result;
 }
-} // namespace
 
-KSingleInstance::~KSingleInstance() { close(); }
-
-std::string KSingleInstance::socketName(const std::string &className, const std::string &stateFolder) {
-    std::string name = className + "." + std::to_string(static_cast<unsigned long>(getuid()));
-    if (stateFolder.empty()) return name;
-    std::string folder = stateFolder;
-    if (char *resolved = realpath(stateFolder.c_str(), nullptr)) {
-        folder = resolved;
-        std::free(resolved);
-    }
-    // FNV-1a: a socket name has room for the digest, not for a whole path.
-    uint64_t digest = 14695981039346656037ull;
-    for (unsigned char c : folder) {
-        digest ^= c;
-        digest *= 1099511628211ull;
+// A name no one outside the folder can know: 64 random bits, then the class
+// and the user (the random part first, so that cutting a long class name
+// to the address's room never cuts it).
+std::string freshChannelName(const std::string &className) {
+    uint64_t nonce = 0;
+    if (getrandom(&nonce, sizeof nonce, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof nonce)) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        nonce = (uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec)) ^ (uint64_t(getpid()) << 32);
     }
     char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
-    return name + "." + hex;
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(nonce));
+    return std::string(hex) + "." + std::to_string(static_cast<unsigned long>(getuid())) + "." + className;
+}
+
+// The channel's name as the lock's holder wrote it; "" while it has not.
+std::string recordedChannelName(int fd) {
+    char buffer[sizeof(sockaddr_un::sun_path)];
+    ssize_t got = pread(fd, buffer, sizeof buffer, 0);
+    if (got <= 0) return "";
+    std::string name(buffer, static_cast<size_t>(got));
+    size_t end = name.find('\n');
+    return end == std::string::npos ? "" : name.substr(0, end);
+}
+
+// Why the folder cannot hold the rule's lock: others can write into it (and
+// so replace the lock file), or it is not this user's; "" when it can.
+std::string folderUnfitForLock(const std::string &folder) {
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0)
+        return "the state folder cannot be read: " + std::string(std::strerror(errno));
+    if (!S_ISDIR(info.st_mode)) return "the state folder is not a folder";
+    if (info.st_uid != geteuid()) return "the state folder belongs to another user";
+    if (info.st_mode & (S_IWGRP | S_IWOTH)) return "others can write into the state folder";
+    return "";
+}
+} // namespace
+
+KSingleInstance::~KSingleInstance() {
+    close();
 }
 
 bool KSingleInstance::activateOrListen(const std::string &className, const std::string &stateFolder) {
-    sockaddr_un address;
-    socklen_t length = makeAddress(socketName(className, stateFolder), address);
-
-    switch (contactRunning(address, length)) {
-    case Contact::Running:
-        return true;
-    case Contact::Stranger:
-        // Another user holds the name: this game runs on without the channel.
-        return false;
-    case Contact::None:
-        break;
-    }
-
     close();
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return false;
-    if (bind(fd, reinterpret_cast<sockaddr *>(&address), length) != 0) {
-        int error = errno;
-        ::close(fd);
-        // Two starts at the same moment: the one that lost the name asks the
-        // winner to come to the front.
-        return error == EADDRINUSE && contactRunning(address, length) == Contact::Running;
-    }
-    if (listen(fd, 4) != 0) {
-        ::close(fd);
+    found = Outcome::Unchecked;
+    if (stateFolder.empty()) {
+        why = "no state folder";
         return false;
     }
-    listenFd = fd;
+    why = folderUnfitForLock(stateFolder);
+    if (!why.empty()) return false;
+    const std::string lockPath = stateFolder + "/" + kLockName;
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        why = "the lock file " + lockPath + " cannot be opened: " + std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
+        (info.st_mode & (S_IRWXG | S_IRWXO))) {
+        ::close(fd);
+        why = "the lock file " + lockPath + " is not a private file of this user's";
+        return false;
+    }
+    int locked;
+    while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) {
+        const int error = errno;
+        if (error != EWOULDBLOCK) {
+            ::close(fd);
+            why = "the lock file " + lockPath + " cannot be locked: " + std::strerror(error);
+            return false;
+        }
+        // Another game holds the folder: this start ends whatever the
+        // channel says.
+        const std::string name = recordedChannelName(fd);
+        ::close(fd);
+        found = Outcome::Running;
+        if (name.empty()) {
+            why = "it has not opened its channel yet";
+            return true;
+        }
+        sockaddr_un address;
+        socklen_t length = makeAddress(name, address);
+        switch (contactRunning(address, length)) {
+        case Contact::Running:
+            found = Outcome::HandedOver;
+            why.clear();
+            break;
+        case Contact::Stranger:
+            why = "its channel is held by another user";
+            break;
+        case Contact::None:
+            why = "it does not answer on its channel";
+            break;
+        }
+        return true;
+    }
+    lockFd = fd;
+    found = Outcome::First;
+    why.clear();
+    listenFor(className);
+    return false;
+}
+
+bool KSingleInstance::listenFor(const std::string &className) {
+    // A name taken by chance is given up for another.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::string name = freshChannelName(className);
+        sockaddr_un address;
+        socklen_t length = makeAddress(name, address);
+        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0) break;
+        if (bind(fd, reinterpret_cast<sockaddr *>(&address), length) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EADDRINUSE) continue;
+            why = std::string("its channel cannot be opened: ") + std::strerror(error);
+            return false;
+        }
+        if (listen(fd, 4) != 0) {
+            why = std::string("its channel cannot be opened: ") + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        // The name as bound (cut to the address's room), for later starts.
+        const std::string bound(address.sun_path + 1, length - offsetof(sockaddr_un, sun_path) - 1);
+        const std::string line = bound + "\n";
+        if (ftruncate(lockFd, 0) != 0 ||
+            pwrite(lockFd, line.data(), line.size(), 0) != static_cast<ssize_t>(line.size())) {
+            why = std::string("its channel's name cannot be written into the lock file: ") +
+                  std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        listenFd = fd;
+        return true;
+    }
+    why = "its channel cannot be opened";
     return false;
 }
 
@@ -201,4 +295,9 @@ int KSingleInstance::pollRequests() {
 void KSingleInstance::close() {
     if (listenFd >= 0) ::close(listenFd);
     listenFd = -1;
+    // Closing the file drops the lock.
+    if (lockFd >= 0) ::close(lockFd);
+    lockFd = -1;
+    found = Outcome::None;
+    why.clear();
 }

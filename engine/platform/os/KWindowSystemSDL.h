@@ -20,6 +20,9 @@
 // forked before SDL's video starts: the OpenGL stack a renderer loads (some
 // 45 MB with Mesa's llvmpipe) stays in the child and goes with it, and only
 // a renderer that draws on a GPU is then made in the game's own process.
+// The game waits at most kProbeLimitMs for the child's answer (a loaded
+// machine without a window manager can take far longer), then gives up on
+// it and takes the window surface; the child writes no shader cache.
 // The environment variable ORVANTA_PRESENT=surface or =renderer forces
 // either (and asks nothing); the log says which one runs and why. Full screen is SDL's desktop full screen: the
 // display mode never changes. SDL events become Windows messages in
@@ -46,7 +49,16 @@ union SDL_Event;
 
 class KWindowSystemSDL : public KWindowSystem {
 public:
+    static constexpr int32_t kProbeLimitMs = 3000;
+
     ~KWindowSystemSDL() override;
+
+    // Waits up to limitMs for a child's answer, one line on the pipe `fd`
+    // (which it closes): true with the line, without its end, once whole;
+    // the child is not waited on past it. False when the child ended or the
+    // time ran out first: it is killed then. The child is reaped either way,
+    // on a thread of its own when it has not ended yet.
+    static bool awaitChildAnswer(int fd, int child, int32_t limitMs, std::string &answer);
 
     int messageBox(const char *caption, const char *text) override;
     int reportDialog(const char *message, const char *firstButton, const char *caption,
@@ -152,6 +164,7 @@ private:
         // 'S' draws in software, 'G' does not, 'N' no renderer was made, 0
         // no answer (the child failed or hung).
         char kind = 0;
+        bool timedOut = false; // no answer within kProbeLimitMs
         std::string described; // the renderer, or why there is none
     };
     // Forks the child that asks, unless the choice is forced or the video

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/os/KXlibGuard.h"
@@ -51,9 +52,6 @@ bool rendererDrawsInSoftware(SDL_Renderer *renderer, std::string &described) {
     return false;
 }
 
-// A bound on the child's answer that only a hung driver reaches.
-constexpr auto kProbeLimit = std::chrono::seconds(20);
-
 std::string forcedPresentPath() {
     const char *forced = std::getenv("ORVANTA_PRESENT");
     return forced ? forced : "";
@@ -66,6 +64,12 @@ std::string forcedPresentPath() {
     // A stop signal ends the child; the game's handlers belong to the game.
     for (int number : {SIGTERM, SIGINT, SIGHUP})
         signal(number, SIG_DFL);
+    // The child draws nothing: the GL driver has no shaders worth keeping,
+    // and its cache would go under the home of the password file, outside
+    // the player's $HOME (Mesa; NVIDIA's driver).
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    setenv("MESA_GLSL_CACHE_DISABLE", "true", 1);
+    setenv("__GL_SHADER_DISK_CACHE", "0", 1);
     std::string answer = "N";
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         answer += SDL_GetError();
@@ -81,6 +85,9 @@ std::string forcedPresentPath() {
             answer += described;
         }
     }
+    // One line: the game takes the answer at its end, whatever else (a
+    // helper of the driver) may still hold the pipe open.
+    answer += '\n';
     const char *next = answer.data();
     size_t left = answer.size();
     while (left > 0) {
@@ -118,36 +125,59 @@ void KWindowSystemSDL::startRendererProbe() {
     probe.asked = true;
 }
 
-void KWindowSystemSDL::finishRendererProbe() {
-    if (probe.child < 0) return;
+bool KWindowSystemSDL::awaitChildAnswer(int fd, int child, int32_t limitMs, std::string &answer) {
+    answer.clear();
     std::string text;
-    const auto until = std::chrono::steady_clock::now() + kProbeLimit;
-    for (bool ended = false; !ended;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until -
-                                                                                std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            kill(probe.child, SIGKILL);
-            text.clear();
+    bool answered = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    for (;;) {
+        const size_t end = text.find('\n');
+        if (end != std::string::npos) {
+            answer = text.substr(0, end);
+            answered = true;
             break;
         }
-        pollfd readable{probe.answer, POLLIN, 0};
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd readable{fd, POLLIN, 0};
         const int ready = poll(&readable, 1, int(left.count()));
         if (ready < 0 && errno != EINTR) break;
         if (ready <= 0) continue;
         char buffer[256];
-        const ssize_t got = read(probe.answer, buffer, sizeof buffer);
+        const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) ended = true;
-        else text.append(buffer, size_t(got));
+        if (got <= 0) break;
+        text.append(buffer, size_t(got));
     }
-    close(probe.answer);
+    close(fd);
+    if (!answered) kill(child, SIGKILL);
+    // A child that answered ends at once; one killed in a driver's call may
+    // take its time, which the game does not wait for.
     int status = 0;
-    while (waitpid(probe.child, &status, 0) < 0 && errno == EINTR) {
+    pid_t reaped;
+    while ((reaped = waitpid(child, &status, WNOHANG)) < 0 && errno == EINTR) {
     }
+    if (reaped == 0) {
+        std::thread([child] {
+            int ended = 0;
+            while (waitpid(child, &ended, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    }
+    return answered;
+}
+
+void KWindowSystemSDL::finishRendererProbe() {
+    if (probe.child < 0) return;
+    std::string text;
+    const auto asked = std::chrono::steady_clock::now();
+    const bool answered = awaitChildAnswer(probe.answer, probe.child, kProbeLimitMs, text);
+    probe.timedOut =
+        !answered && std::chrono::steady_clock::now() - asked >= std::chrono::milliseconds(kProbeLimitMs);
     probe.child = -1;
     probe.answer = -1;
-    // Only a child that ended of itself has answered.
-    if (text.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return;
+    if (!answered || text.empty()) return;
     probe.kind = text[0];
     probe.described = text.substr(1, 200);
 }
@@ -180,8 +210,15 @@ void KWindowSystemSDL::choosePresentPath(Native &at) {
         default:
             // A child that crashed or hung on the driver: this process must
             // not load it.
-            KMiscTools::logLine("System: the child process asking SDL's renderer gave no answer; frames go "
-                                "to the window surface, WARNING");
+            if (probe.timedOut)
+                KMiscTools::logLine(
+                    "System: the child process asking SDL's renderer gave no answer within %d ms; "
+                    "frames go to the window surface, WARNING",
+                    int(kProbeLimitMs));
+            else
+                KMiscTools::logLine(
+                    "System: the child process asking SDL's renderer gave no answer; frames go "
+                    "to the window surface, WARNING");
             return;
         }
     }

@@ -25,8 +25,7 @@ KSingleInstance *instance = nullptr;
 // [SECTION] Single instance
 
 // The rule is one game per state folder: the game's folder, once made
-// (KGame::makeStatePath) and handed down as stateFolder, is part of the
-// channel's name.
+// (KGame::makeStatePath) and handed down as stateFolder, holds its lock.
 bool KDisplay::activateRunningInstance(const char *gameName) {
     instanceClassName = std::string("__tessaly_wclass_") + (gameName ? gameName : "") + "__";
     if (instanceClassName.size() > 255) instanceClassName.resize(255);
@@ -35,6 +34,22 @@ bool KDisplay::activateRunningInstance(const char *gameName) {
 }
 
 const char *KDisplay::getInstanceClassName() { return instanceClassName.c_str(); }
+
+std::string KDisplay::getInstanceFinding() {
+    if (!instance || instance->reason().empty()) return "";
+    switch (instance->outcome()) {
+    case KSingleInstance::Outcome::First:
+        return "a later start for this state folder cannot bring this game to the front: " +
+               instance->reason();
+    case KSingleInstance::Outcome::Running:
+        return "it could not be asked to come to the front: " + instance->reason();
+    case KSingleInstance::Outcome::Unchecked:
+        return "cannot check that no other copy runs for this state folder (" + instance->reason() +
+               "); it runs without that check";
+    default:
+        return "";
+    }
+}
 
 int KDisplay::pollInstanceRequests() {
     if (!instance) return 0;

@@ -8,14 +8,21 @@
 // KRenderer.h.
 #pragma once
 
+#include <string>
+
 class KWindowD3D9;
 
 class KDisplay {
 public:
-    // True when another instance runs; it was asked to come to the front.
-    // Otherwise this process becomes the instance others find. The state
-    // folder that the rule is about is stateFolder.
+    // True when another instance runs for the state folder (stateFolder):
+    // this start is to end; it was asked to come to the front unless
+    // getInstanceFinding says why not. Otherwise this process becomes the
+    // instance others find, or, when it cannot take part in the check,
+    // runs without it (getInstanceFinding says why).
     static bool activateRunningInstance(const char *gameName);
+    // What the check found, in words for the player; "" when there is
+    // nothing to tell (this is the folder's game, or it handed over).
+    static std::string getInstanceFinding();
     // The class name formed by activateRunningInstance ("" before).
     static const char *getInstanceClassName();
     // Brings the game to the front for every pending request of a later

@@ -732,7 +732,9 @@ int64_t KWindowD3D9::handleWindowMessage(KWindowHandle handle, uint32_t message,
     case WM_CLOSE:
     case WM_DESTROY:
         // Closing asks the game to quit; the window stays until it cleans up.
+        // The game takes a close as a stop request and saves on its way out.
         self->quitRequested = true;
+        self->closed = true;
         ws->postQuit(0);
         return 1;
     case WM_SYSCOMMAND:
@@ -840,6 +842,11 @@ bool KWindowD3D9::isQuitRequested() {
 
 void KWindowD3D9::setQuitRequested(bool requested) {
     quitRequested = requested;
+    if (!requested) closed = false;
+}
+
+bool KWindowD3D9::wasClosed() const {
+    return closed;
 }
 
 void KWindowD3D9::terminate() {

@@ -59,6 +59,10 @@ public:
     void reserved15() override {}
     bool isQuitRequested() override;
     void setQuitRequested(bool requested) override;
+    // The window system closed the window (its close button, a window
+    // destroyed from outside, a stop request): the quit came from outside
+    // the game. Cleared with the quit request.
+    bool wasClosed() const;
     void terminate() override;
     bool hasFocus() override;
     KWindowHandle getWindowHandle() override;
@@ -110,6 +114,11 @@ public:
     void setMouseFilter(bool on) override;
     void leaveFullScreen() override;
     float reserved68() override { return 1.0f; }
+
+    // Draws of the last presented frame that the device's reference
+    // pipeline drew rather than its fast paths (0 without a device, and for
+    // a frame the device left undrawn as a repeat).
+    uint64_t genericDrawsLastFrame() const;
 
     // Releases everything open made; logs "D3D9: cleaned up" when the window
     // still existed.
@@ -186,6 +195,7 @@ public:
     int32_t lastFrameCountAt = -1; // when the frame count was last logged
     bool renderingToTarget = false;
     bool quitRequested = false;
+    bool closed = false;
     float brightness = 1.0f;
     bool clipRectActive = false;
     float clipRect[4] = {};

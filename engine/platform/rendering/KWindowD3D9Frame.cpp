@@ -176,8 +176,11 @@ void KWindowD3D9::countFrame() {
         float target = 1000.0f / float(maxFrameRate);
         int32_t wait = int32_t(target + frameRateCarry);
         int32_t elapsed = std::max(clockDifference(now, lastFrameTime), 1);
+        // One sleep to the frame's deadline: the kernel wakes the game once a
+        // frame, not once a millisecond. Only a clock that reads short of
+        // the deadline after it (a sleep cut short) sleeps again.
         while (elapsed < wait) {
-            KMiscTools::sleepMs(1);
+            KMiscTools::sleepMs(wait - elapsed);
             now = KMiscTools::readClockMs();
             elapsed = std::max(clockDifference(now, lastFrameTime), 1);
         }
@@ -196,6 +199,10 @@ void KWindowD3D9::countFrame() {
     averageFrameTime = sum / frameTimeCount;
 }
 
+uint64_t KWindowD3D9::genericDrawsLastFrame() const {
+    return device ? device->genericDrawsLastFrame() : 0;
+}
+
 void KWindowD3D9::logFrameCount() {
     static const bool wanted = [] {
         const char *value = std::getenv("ORVANTA_FRAME_COUNT");
@@ -206,10 +213,13 @@ void KWindowD3D9::logFrameCount() {
     if (lastFrameCountAt != -1 && clockDifference(now, lastFrameCountAt) < kFrameCountEveryMs) return;
     lastFrameCountAt = now;
     const d3d9sw::DeviceStats &stats = device->stats();
-    KMiscTools::logLine("Frames: %llu shown, %llu repeated, %llu us handing them over, at %d ms",
+    KMiscTools::logLine("Frames: %llu shown, %llu repeated, %llu us handing them over, at %d ms; "
+                        "%llu generic draws, %llu in the last frame",
                         static_cast<unsigned long long>(stats.presents),
                         static_cast<unsigned long long>(stats.repeatedFrames),
-                        static_cast<unsigned long long>(stats.presentNanos / 1000), now);
+                        static_cast<unsigned long long>(stats.presentNanos / 1000), now,
+                        static_cast<unsigned long long>(stats.genericDraws),
+                        static_cast<unsigned long long>(device->genericDrawsLastFrame()));
 }
 
 void KWindowD3D9::flipBackBuffer(bool waitWhileInBackground, bool pump) {

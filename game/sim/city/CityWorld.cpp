@@ -215,7 +215,8 @@ int32_t DayNumber(int32_t dayIndex) {
 
 void AdvanceDay() {
     ++g_currentDay;
-    KMiscTools::logLine("Day: day %d begins", g_currentDay);
+    // Numbered as the screens number it: the first day is day 1.
+    KMiscTools::logLine("Day: day %d begins", DayNumber(g_currentDay));
     // By index, so that a daily step that adds or removes a manager cannot
     // leave the walk on a moved vector.
     for (size_t i = 0; i < g_cityManagers.size(); ++i)

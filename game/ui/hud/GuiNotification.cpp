@@ -60,7 +60,6 @@ void GuiNotification::Init() {
     XMLData *stars = GuiFactory::GetTemplate("STARS_LARGE");
     starSprite = stars ? stars->GetChild("sprite") : nullptr;
 
-    AddListener("EVENT_ADD_NOTIFICATION", &GuiNotification::OnNotificationEvent);
     AddListener("EVENT_SET_NOTIFICATION", &GuiNotification::OnNotificationEvent);
     AddListener("EVENT_SET_ONLY_NOTIFICATION", &GuiNotification::OnNotificationEvent);
 }
@@ -71,10 +70,6 @@ void GuiNotification::AddListener(const std::string &eventName, void (GuiNotific
 
 void GuiNotification::OnNotificationEvent(EEvent *event) {
     NotificationEntry record = static_cast<EEventNotification *>(event)->GetText();
-    if (event->GetName() == "EVENT_ADD_NOTIFICATION") {
-        queue.push_back(std::move(record));
-        return;
-    }
     phase = kWaiting;
     countdown = 0;
     if (event->GetName() == "EVENT_SET_ONLY_NOTIFICATION") queue.clear();

@@ -3,8 +3,9 @@
 // simulation calls by that name), without a reference to the widget: each
 // builds a NotificationEntry and raises it as
 // "EVENT_SET_ONLY_NOTIFICATION"; the widget listens for it and for
-// "EVENT_ADD_NOTIFICATION" (queue at the back) and "EVENT_SET_NOTIFICATION"
-// (show at once, the rest of the queue behind it).
+// "EVENT_SET_NOTIFICATION" (show at once, the rest of the queue behind it).
+// Nothing posts a record to the back of the queue, so the widget does not
+// listen for "EVENT_ADD_NOTIFICATION".
 //  - One record at a time: it pops in, holds about 70 frames, fades, and the
 //    next waits 15 frames. A datum's picture may stand above the text and a
 //    star burst may go off with it; the widget bobs while a record is up.

@@ -51,7 +51,7 @@ public:
         KMiscTools::endLog();
         std::string text = testsupport::readFile(dir.file("log.txt"));
         std::vector<std::string> result;
-        size_t start = 3;
+        size_t start = 0;
         while (start < text.size()) {
             size_t end = text.find('\n', start);
             if (end == std::string::npos) end = text.size();

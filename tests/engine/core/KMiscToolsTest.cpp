@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -42,18 +43,25 @@ protected:
     TempDir dir;
 };
 
-TEST_F(LogTest, EarlyLinesFollowTheStartLineInOrder) {
+// The log is plain UTF-8 text: no byte-order mark. Lines logged before
+// the log's file was known keep their own time and follow the start line,
+// which bears the first one's time, so the times never go back: here the
+// clock's second turns between the early lines and the start.
+TEST_F(LogTest, EarlyLinesFollowTheStartLineInOrderOfTheirTimes) {
     KMiscTools::logLine("first %d", 1);
+    const time_t early = time(nullptr);
     KMiscTools::logLine("second");
+    ASSERT_TRUE(testsupport::waitUntil([early] { return time(nullptr) != early; }));
     KMiscTools::startLog(dir.file("log.txt").c_str(), "Orvanta 2", "1.00");
     KMiscTools::logLine("after");
     KMiscTools::endLog();
 
     std::string text = testsupport::readFile(dir.file("log.txt"));
     ASSERT_GE(text.size(), 3u);
-    EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
-    auto all = lines(text.substr(3));
+    EXPECT_NE(text.substr(0, 3), "\xEF\xBB\xBF");
+    auto all = lines(text);
     ASSERT_EQ(all.size(), 5u);
+    EXPECT_EQ(all[0].substr(0, 8), all[1].substr(0, 8)) << "the start line is later than the first line";
     EXPECT_EQ(message(all[0]), "Start log: Orvanta 2 1.00");
     EXPECT_EQ(message(all[1]), "first 1");
     EXPECT_EQ(message(all[2]), "second");
@@ -72,7 +80,7 @@ TEST_F(LogTest, AnOverlongLineIsCutTo2047Characters) {
     std::string longText(5000, 'x');
     KMiscTools::logLine("%s", longText.c_str());
     KMiscTools::endLog();
-    auto all = lines(testsupport::readFile(dir.file("log.txt")).substr(3));
+    auto all = lines(testsupport::readFile(dir.file("log.txt")));
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(message(all[1]), std::string(2047, 'x'));
 }
@@ -179,7 +187,7 @@ TEST_F(LogTest, TheEarlyBufferKeepsAtMost8192Bytes) {
     KMiscTools::startLog(dir.file("log.txt").c_str(), "Orvanta 2", "1.00");
     KMiscTools::endLog();
     std::string text = testsupport::readFile(dir.file("log.txt"));
-    // BOM, the start line, exactly 8192 buffered bytes (the last line cut to
+    // The start line, exactly 8192 buffered bytes (the last line cut to
     // the space left), then the stamped "End log" line.
     size_t startLine = text.find('\n') + 1;
     size_t endLine = std::string("hh:mm:ss: End log\n").size();
@@ -196,7 +204,7 @@ TEST_F(LogTest, LinesFromTwoThreadsNeverInterleave) {
     a.join();
     b.join();
     KMiscTools::endLog();
-    auto all = lines(testsupport::readFile(dir.file("log.txt")).substr(3));
+    auto all = lines(testsupport::readFile(dir.file("log.txt")));
     ASSERT_EQ(all.size(), 602u);
     for (size_t i = 1; i + 1 < all.size(); ++i) {
         std::string m = message(all[i]);

@@ -84,12 +84,6 @@ bool Outside(const Box &box, const Box &window) {
            box.y1 > window.y1 + kEdge;
 }
 
-bool InTooltip(const KUIElement *element) {
-    for (const KUIElement *up = element; up; up = up->getParent())
-        if (up->hasClassTag("GuiTip")) return true;
-    return false;
-}
-
 // A cloud of the map's sky drifts over the town and on: it takes no click
 // and hides a roof only while it passes.
 bool IsMapCloud(const KUIElement *element) {
@@ -99,42 +93,18 @@ bool IsMapCloud(const KUIElement *element) {
     return false;
 }
 
-// The tutorial tip an element belongs to, when that tip waits for its
-// answer: it dims the screen and leaves only its own buttons (and the
-// sidebar's controls) taking clicks until it is answered.
-const GuiTutorialPopup *ModalTipOf(const KUIElement *element) {
-    for (const KUIElement *up = element; up; up = up->getParent())
-        if (const auto *tip = dynamic_cast<const GuiTutorialPopup *>(up)) return tip->firstButton ? tip : nullptr;
-    return nullptr;
-}
-
-// Takes no click now: an element not enabled, or inside a button that is
-// not active.
-bool TakesNoInput(const KUIElement *element) {
-    for (const KUIElement *up = element; up; up = up->getParent()) {
-        if (!up->enabled) return true;
-        if (up->hasClassTag("GuiButton") && !static_cast<const GuiButton *>(up)->IsActive()) return true;
-    }
-    return false;
-}
-
 // A part of a tip's copy of this very button, laid on the button's own
 // place so that it shows above the tip's dimmer: the player sees and
-// clicks the button there.
-bool PartOfCopyOf(const KUIElement *part, const KUIElement *button, const Box &buttonBox) {
+// clicks the button there. `partInModalTip` says the part belongs to a tip
+// that waits for its answer.
+bool PartOfCopyOf(const KUIElement *part, bool partInModalTip, const KUIElement *button, const Box &buttonBox) {
     const char *name = button->getName();
-    if (!name || !*name || !ModalTipOf(part)) return false;
+    if (!name || !*name || !partInModalTip) return false;
     for (const KUIElement *up = part; up && !dynamic_cast<const GuiTutorialPopup *>(up); up = up->getParent()) {
         if (!up->hasClassTag("GuiButton") || !up->getName() || std::strcmp(up->getName(), name) != 0) continue;
         const Box copy = WindowBox(const_cast<KUIElement *>(up), 0, 0, up->getWidth(), up->getHeight());
         return std::fabs(copy.x0 - buttonBox.x0) <= kEdge && std::fabs(copy.y0 - buttonBox.y0) <= kEdge;
     }
-    return false;
-}
-
-bool Moving(const KUIElement *element) {
-    for (const KUIElement *at = element; at; at = at->getParent())
-        if (at->isAnimating()) return true;
     return false;
 }
 
@@ -144,12 +114,6 @@ bool Related(const KUIElement *a, const KUIElement *b) {
     for (const KUIElement *up = b; up; up = up->getParent())
         if (up == a) return true;
     return false;
-}
-
-KUIElement *ScreenOf(KUIElement *element) {
-    for (KUIElement *up = element; up; up = up->getParent())
-        if (up->hasClassTag("View")) return up;
-    return nullptr;
 }
 
 std::string Label(const KUIElement *element) {
@@ -324,10 +288,35 @@ void Checker::LayerDone() {
             at = passes - at->second.pass > kForgetPasses ? places.erase(at) : std::next(at);
 }
 
-bool Checker::InScope(KUIElement *element, KUIElement *scope) const {
-    if (!scope) return true;
-    KUIElement *screen = ScreenOf(element);
-    return !screen || screen == scope;
+const Checker::Facts &Checker::FactsOf(KUIElement *element) {
+    if (auto known = facts.find(element); known != facts.end()) return known->second;
+    // The nearest ancestor already known, then down from it: each element
+    // of a frame is looked at once, however many of its descendants ask.
+    chain.clear();
+    Facts above;
+    for (KUIElement *up = element; up; up = up->getParent()) {
+        if (auto known = facts.find(up); known != facts.end()) {
+            above = known->second;
+            break;
+        }
+        chain.push_back(up);
+    }
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+        KUIElement *up = *at;
+        Facts own = above;
+        if (up->hasClassTag("View")) own.screen = up;
+        // The nearest tip counts. One that waits for its answer dims the
+        // screen and leaves only its own buttons (and the sidebar's
+        // controls) taking clicks until it is answered.
+        if (const auto *tip = dynamic_cast<const GuiTutorialPopup *>(up)) own.modalTip = tip->firstButton != nullptr;
+        own.tooltip = own.tooltip || up->hasClassTag("GuiTip");
+        own.noInput = own.noInput || !up->enabled ||
+                      (up->hasClassTag("GuiButton") && !static_cast<const GuiButton *>(up)->IsActive());
+        own.moving = own.moving || up->isAnimating();
+        above = own;
+        facts.emplace(up, own);
+    }
+    return facts.find(element)->second;
 }
 
 void Checker::Note(Finding finding) {
@@ -356,11 +345,14 @@ void Checker::CheckDrawn() {
         Box box;  // the element's rectangle
         Box mark; // what a cover hides: a text's lines, a button as drawn
         bool text, button, panel;
+        bool modalTip; // part of a tip that waits for its answer
+        bool noInput;  // takes no click now
     };
     std::vector<Item> items;
     std::vector<size_t> covers;
     std::vector<std::pair<KUIElement *, Box>> pictures;
     ++passes;
+    facts.clear();
     for (KUIElement *element : drawn) {
         if (element == root || KUIElement::isDead(element) || element->destroying) continue;
         const Box box = WindowBox(element, 0, 0, element->getWidth(), element->getHeight());
@@ -369,7 +361,8 @@ void Checker::CheckDrawn() {
         const bool moved = first || place->second.x0 != box.x0 || place->second.y0 != box.y0 ||
                            place->second.x1 != box.x1 || place->second.y1 != box.y1;
         place->second = Place{box.x0, box.y0, box.x1, box.y1, passes};
-        if (!InScope(element, scope)) continue;
+        const Facts known = FactsOf(element);
+        if (scope && known.screen && known.screen != scope) continue;
         auto *label = element->hasClassTag("KUIText") ? static_cast<KUIText *>(element) : nullptr;
         const std::string text = label && label->getText() ? label->getText() : "";
         if (label && HoldsSlot(text)) Note({"slot", "", PathOf(element), text, box.Text()});
@@ -378,10 +371,10 @@ void Checker::CheckDrawn() {
         if (element->hasClassTag("KUIImage") && element->effectiveAlpha > 0 &&
             ShownFrame(static_cast<KUIImage *>(element)) && !box.Empty())
             pictures.push_back({element, box});
-        if (moved || Moving(element)) continue;
+        if (moved || known.moving) continue;
         const bool button = element->hasClassTag("KUIButton");
         const bool panel = element->hasClassTag("Interface");
-        Item item{element, ScreenOf(element), box, box, false, button, panel};
+        Item item{element, known.screen, box, box, false, button, panel, known.modalTip, known.noInput};
 
         if (label && label->getFont() && !text.empty()) {
             item.text = true;
@@ -453,7 +446,7 @@ void Checker::CheckDrawn() {
         // A tooltip lies over the screen by design, only while the pointer
         // rests on what it tells of, and a cloud only while it drifts by:
         // they cover nothing for good.
-        if (element->hasClassTag("KUIImage") && element->effectiveAlpha >= kOpaque && !InTooltip(element) &&
+        if (element->hasClassTag("KUIImage") && element->effectiveAlpha >= kOpaque && !known.tooltip &&
             !IsMapCloud(element))
             covers.push_back(items.size());
         items.push_back(item);
@@ -491,19 +484,30 @@ void Checker::CheckDrawn() {
             Note({"offscreen", "", PathOf(item.element), "", extent.Text() + " outside " + window.Text()});
     }
 
+    // Only pictures drawn later can cover: those from the first cover after
+    // an item on. The cheap tests (the boxes meet) come before the walks up
+    // the tree.
+    std::vector<size_t> meeting;
     for (size_t i = 0; i < items.size(); ++i) {
         const Item &under = items[i];
         if ((!under.text && !under.button) || under.mark.Empty()) continue;
         const auto coversHere = [&](size_t j) {
-            if (j <= i) return false;
             const Item &over = items[j];
             if (over.screen != under.screen || Related(under.element, over.element)) return false;
             // Under a tip that waits for its answer the screen is dimmed
             // and takes no click: what lies under the tip is not hidden
             // from a player who could use it now.
-            if (ModalTipOf(over.element) && TakesNoInput(under.element)) return false;
-            return !under.button || !PartOfCopyOf(over.element, under.element, under.box);
+            if (over.modalTip && under.noInput) return false;
+            return !under.button || !PartOfCopyOf(over.element, over.modalTip, under.element, under.box);
         };
+        meeting.clear();
+        for (auto at = std::upper_bound(covers.begin(), covers.end(), i); at != covers.end(); ++at) {
+            const Box area = Intersection(under.mark, items[*at].box);
+            if (area.x1 - area.x0 <= (under.text ? kEdge : 0.0f) || area.y1 - area.y0 <= (under.text ? kEdge : 0.0f))
+                continue;
+            if (coversHere(*at)) meeting.push_back(*at);
+        }
+        if (meeting.empty()) continue;
         const auto note = [&](const Item &over) {
             const auto *label = under.text ? static_cast<KUIText *>(under.element) : nullptr;
             Note({"covered", "", PathOf(under.element), label ? label->getText() : "",
@@ -511,11 +515,9 @@ void Checker::CheckDrawn() {
         };
         if (under.text) {
             // Any line of a text hidden is a text the player cannot read.
-            for (size_t j : covers) {
-                if (!coversHere(j)) continue;
+            for (size_t j : meeting) {
                 const Item &over = items[j];
                 const Box area = Intersection(under.mark, over.box);
-                if (area.x1 - area.x0 <= kEdge || area.y1 - area.y0 <= kEdge) continue;
                 if (!CoversArea(static_cast<KUIImage *>(over.element), area)) continue;
                 note(over);
                 break;
@@ -532,8 +534,7 @@ void Checker::CheckDrawn() {
             for (int32_t column = 0; column < kButtonGrid; ++column) {
                 const float x = under.mark.x0 + (under.mark.x1 - under.mark.x0) * (float(column) + 0.5f) / kButtonGrid;
                 const float y = under.mark.y0 + (under.mark.y1 - under.mark.y0) * (float(row) + 0.5f) / kButtonGrid;
-                for (size_t j : covers) {
-                    if (!coversHere(j)) continue;
+                for (size_t j : meeting) {
                     const Item &over = items[j];
                     if (x < over.box.x0 || x >= over.box.x1 || y < over.box.y0 || y >= over.box.y1) continue;
                     if (!CoversPoint(static_cast<KUIImage *>(over.element), x, y)) continue;

@@ -31,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -112,7 +113,16 @@ public:
     void LayerDone();
 
 private:
-    bool InScope(KUIElement *element, KUIElement *scope) const;
+    // What an element's place in the tree says of it this frame, worked
+    // out once per element and frame from its parent's.
+    struct Facts {
+        KUIElement *screen = nullptr; // the nearest view at or above it
+        bool modalTip = false;        // inside a tip that waits for its answer
+        bool tooltip = false;         // inside a tooltip
+        bool noInput = false;         // not enabled, or inside an inactive button
+        bool moving = false;          // it or an ancestor animated by the engine
+    };
+    const Facts &FactsOf(KUIElement *element);
     void CheckFrame();
     void CheckDrawn();
     void Note(Finding finding);
@@ -127,6 +137,8 @@ private:
     std::function<std::string()> nameOf;
     float screenW = 0, screenH = 0, screenX = 0, screenY = 0;
     std::vector<KUIElement *> drawn;
+    std::unordered_map<const KUIElement *, Facts> facts;
+    std::vector<KUIElement *> chain;
     std::vector<Finding> pending;
     std::vector<Finding> found;
     std::set<std::string> seen;
@@ -148,7 +160,7 @@ private:
         float needW = 0, needH = 0;
         bool wordBroken = false;
     };
-    std::map<const KUIElement *, Measure> measures;
+    std::unordered_map<const KUIElement *, Measure> measures;
 
     // Where each element lay on the window when last drawn, and in which
     // layer pass; those not drawn for a while are forgotten.
@@ -156,7 +168,7 @@ private:
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         uint64_t pass = 0;
     };
-    std::map<const KUIElement *, Place> places;
+    std::unordered_map<const KUIElement *, Place> places;
     uint64_t passes = 0;
 };
 

@@ -1,10 +1,23 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/platform/sound/KSound.h"
 #include "engine/platform/rendering/KWindowD3D9.h"
@@ -86,6 +99,14 @@ protected:
         return shown;
     }
 
+    // The state folder the entry makes, made first as the game makes it.
+    std::string StateFolder() {
+        const std::string folder = dir.file("xdg/Pellorin/" + name);
+        std::filesystem::create_directories(folder);
+        chmod(folder.c_str(), 0700);
+        return folder;
+    }
+
     std::string savedDataPath;
     std::optional<std::string> savedXdg;
     std::string program;
@@ -130,8 +151,7 @@ TEST_F(EntryTest, WithoutASoundDeviceTheBoxComesAndStartUpGoesOn) {
 }
 
 TEST_F(EntryTest, ASecondStartForTheStateFolderSaysItHandsOverAndEndsWithoutAWindow) {
-    const std::string folder = dir.file("xdg/Pellorin/" + name);
-    std::filesystem::create_directories(folder);
+    const std::string folder = StateFolder();
     KSingleInstance running;
     ASSERT_FALSE(running.activateOrListen("__tessaly_wclass_" + name + "__", folder));
     ::testing::internal::CaptureStderr();
@@ -146,11 +166,146 @@ TEST_F(EntryTest, ASecondStartForTheStateFolderSaysItHandsOverAndEndsWithoutAWin
 
 TEST_F(EntryTest, AGameOfAnotherStateFolderDoesNotKeepTheStartFromRunning) {
     KSingleInstance beside;
+    ASSERT_EQ(mkdir(dir.file("elsewhere").c_str(), 0700), 0);
     ASSERT_FALSE(beside.activateOrListen("__tessaly_wclass_" + name + "__", dir.file("elsewhere")));
+    ASSERT_EQ(beside.outcome(), KSingleInstance::Outcome::First);
     EXPECT_EQ(entry(), 0);
     EXPECT_EQ(seen.startUps, 1);
     EXPECT_EQ(seen.runs, 1);
     EXPECT_EQ(beside.pollRequests(), 0);
+}
+
+// [SECTION] One game per state folder that no one else can switch off
+
+// The name a channel named after the class, the user and the state folder
+// alone would have: anyone can work it out from the folder's path.
+std::string predictableName(const std::string &className, const std::string &folder) {
+    std::string resolved = std::filesystem::canonical(folder).string();
+    uint64_t digest = 14695981039346656037ull;
+    for (unsigned char c : resolved) {
+        digest ^= c;
+        digest *= 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+    return className + "." + std::to_string(static_cast<unsigned long>(getuid())) + "." + hex;
+}
+
+// A squatter: a process of another user (of this one, when the test cannot
+// change its user) that listens on the predictable names before any game
+// starts, as long as it lives.
+class Squatter {
+public:
+    explicit Squatter(const std::vector<std::string> &names) {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        child = fork();
+        if (child == 0) {
+            ::close(ready[0]);
+            if (geteuid() == 0 && setresgid(65534, 65534, 65534) == 0)
+                otherUser = setresuid(65534, 65534, 65534) == 0;
+            char bound = 0;
+            for (const std::string &name : names) {
+                int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un address{};
+                address.sun_family = AF_UNIX;
+                std::memcpy(address.sun_path + 1, name.data(),
+                            std::min(name.size(), sizeof address.sun_path - 1));
+                socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 +
+                                                          std::min(name.size(), sizeof address.sun_path - 1));
+                if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&address), length) == 0 &&
+                    listen(fd, 4) == 0)
+                    ++bound;
+            }
+            const char said[2] = {bound, otherUser ? 'o' : 's'};
+            if (write(ready[1], said, 2) != 2) _exit(1);
+            for (;;)
+                pause();
+        }
+        ::close(ready[1]);
+        char said[2] = {0, 0};
+        if (child > 0 && read(ready[0], said, 2) == 2) {
+            names_bound = said[0];
+            otherUser = said[1] == 'o';
+        }
+        ::close(ready[0]);
+    }
+    ~Squatter() {
+        if (child <= 0) return;
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    Squatter(const Squatter &) = delete;
+    Squatter &operator=(const Squatter &) = delete;
+
+    pid_t child = -1;
+    int names_bound = 0;
+    bool otherUser = false;
+};
+
+// The squatter holds the names before the game starts: the game still holds
+// the folder, and a second start on it still hands over and ends.
+TEST_F(EntryTest, ASquatterOnTheChannelsNameCannotMakeTwoGamesRunOnOneFolder) {
+    const std::string folder = StateFolder();
+    const std::string className = "__tessaly_wclass_" + name + "__";
+    Squatter squatter({predictableName(className, folder), className + "." + std::to_string(getuid())});
+    ASSERT_EQ(squatter.names_bound, 2);
+    SCOPED_TRACE(squatter.otherUser ? "a squatter of another user" : "a squatter of this user");
+
+    KSingleInstance running;
+    ASSERT_FALSE(running.activateOrListen(className, folder)) << "the squatter counted as a running game";
+    EXPECT_EQ(running.outcome(), KSingleInstance::Outcome::First);
+    EXPECT_EQ(running.reason(), "") << "later starts cannot reach it";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(entry(), 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(seen.startUps, 0) << "a second game ran on the folder";
+    EXPECT_EQ(running.pollRequests(), 1) << "the start did not hand over";
+    EXPECT_NE(said.find("Orvanta already runs for the state folder " + folder +
+                        ": it was asked to come to the front."),
+              std::string::npos)
+        << said;
+}
+
+// The lock decides, not the channel: a game that holds the folder's lock
+// and cannot be reached still keeps a second start from running, which
+// says so. A folder others can write into takes no part in the check: the
+// start runs and says so.
+TEST_F(EntryTest, TheFoldersLockDecidesAndAStartThatCannotTakePartSaysSo) {
+    const std::string folder = StateFolder();
+    {
+        int held =
+            ::open((folder + "/" + KSingleInstance::kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(entry(), 0);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        ::close(held);
+        EXPECT_EQ(seen.startUps, 0) << "a second game ran on the folder";
+        EXPECT_NE(said.find("Orvanta already runs for the state folder " + folder +
+                            "; it could not be asked to come to the front: "),
+                  std::string::npos)
+            << said;
+    }
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    // As in a new process, the line comes before the log's file is known.
+    KMiscTools::resetLog();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(entry(), 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(seen.startUps, 1);
+    EXPECT_EQ(seen.runs, 1);
+    EXPECT_NE(
+        said.find("Orvanta: cannot check that no other copy runs for this state folder (others can write "
+                  "into the state folder); it runs without that check."),
+        std::string::npos)
+        << said;
+    KMiscTools::endLog();
+    const std::string log = testsupport::readFile(folder + "/log.txt");
+    EXPECT_NE(log.find(": Game: cannot check that no other copy runs for this state folder"),
+              std::string::npos)
+        << log;
 }
 
 // A hard link laid as the log in the state folder: the start neither

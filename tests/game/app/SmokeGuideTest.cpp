@@ -49,14 +49,21 @@ constexpr int32_t kOutroFrames = 3000;
 
 int32_t g_endings = 0;
 int32_t g_gameEnds = 0;
+int32_t g_pieUnlocksWithPick = 0;
 void CountEnding(EEvent *) { ++g_endings; }
 void CountGameEnd(EEvent *) { ++g_gameEnds; }
+// The pie's announcements followed by the offer of the next pick.
+void CountPieUnlocks(EEvent *event) {
+    auto *withPick = dynamic_cast<EEventBool *>(event);
+    if (withPick && withPick->GetBool()) ++g_pieUnlocksWithPick;
+}
 
 class SmokeGuideTest : public smoke::SmokeWalk {
 protected:
     void SetUp() override {
         g_endings = 0;
         g_gameEnds = 0;
+        g_pieUnlocksWithPick = 0;
         smoke::SmokeWalk::SetUp();
         // A desktop of the logical screen's size, full screen: the pictures
         // show the whole screen at its own scale, and input maps one to one.
@@ -190,6 +197,7 @@ TEST_P(SmokeGuideTest, CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce)
     g_orvantaManager->setActiveChallenge(last);
     ASSERT_FALSE(ViewCompletedOrvanta::EveryQuestComplete());
     Count("EVENT_PAUSE_THEN_END_GAME", &CountGameEnd);
+    Count("EVENT_DO_PIE_UNLOCKS", &CountPieUnlocks);
 
     // The hospital visited: the last challenge, the last quest; the goal
     // waits for the way back to the map.
@@ -200,6 +208,9 @@ TEST_P(SmokeGuideTest, CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce)
     ASSERT_TRUE(ClickTab(0));
     ASSERT_TRUE(StepUntilTop("ViewCompletedOrvanta", kScreenFrames)) << Describe();
     EXPECT_TRUE(last->isComplete());
+    // The last challenge had no victory screen: the goal screen asks the pie
+    // for its announcements and the next pick, once.
+    EXPECT_EQ(g_pieUnlocksWithPick, 1);
     EXPECT_TRUE(View::finalScreenFlag);
     EXPECT_FALSE(g_player->gameEnded);
     EXPECT_NE(ShownText("TXT_BODY").find("Ann"), std::string::npos) << ShownText("TXT_BODY");
@@ -228,6 +239,7 @@ TEST_P(SmokeGuideTest, CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce)
     Step(60);
     AcceptPopups();
     EXPECT_EQ(g_gameEnds, 1);
+    EXPECT_EQ(g_pieUnlocksWithPick, 1);
 
     EXPECT_EQ(Walked().screens.count("ViewCompletedOrvanta"), 1u);
     EXPECT_EQ(Failed(), std::vector<std::string>{});

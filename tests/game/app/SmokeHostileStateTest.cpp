@@ -5,12 +5,14 @@
 // saved game some days on, the files of the folder).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/KMiscTools.h"
 #include "engine/platform/os/KWindowSystem.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "game/framework/HighScoreTable.h"
@@ -47,12 +49,29 @@ protected:
     }
 
     // The window closed from outside, as its close button does; the run
-    // ends on it, with no save point on the way.
-    ::testing::AssertionResult CloseTheWindow() {
+    // ends on it, with no save point on the way, and the program finishes
+    // it as its run loop does.
+    // `atTheEnd` sees the game as its loop left it.
+    ::testing::AssertionResult CloseTheWindow(const std::function<void()> &atTheEnd = {}) {
         KWindowSystem::get()->postMessage(window->getWindowHandle(), WM_CLOSE, 0, 0);
         for (int32_t frame = 0; frame < kScreenFrames; ++frame)
-            if (!Step()) return ::testing::AssertionSuccess();
+            if (!Step()) {
+                if (atTheEnd) atTheEnd();
+                game->FinishRun();
+                shutDown = true;
+                return ::testing::AssertionSuccess();
+            }
         return ::testing::AssertionFailure() << "the run went on after its window closed";
+    }
+
+    // The log's lines (without their time) that hold the lower-case mark,
+    // since the last look; the log starts afresh for the next one.
+    std::vector<std::string> LoggedSinceLastLook(const char *mark) {
+        std::vector<std::string> lines = LogLinesWith({mark});
+        for (std::string &line : lines)
+            line = line.size() > 10 ? line.substr(10) : line;
+        KMiscTools::startLog(dir.file("log.txt").c_str(), "Orvanta 2", "1.00");
+        return lines;
     }
 
     // The program started again on the state folder as the files are once
@@ -68,12 +87,11 @@ protected:
     }
 };
 
-// The profile list is lost (missing, or its recent name is no name): the
-// menu asks "Who is playing?". The player types her own name, under which
-// her game lies in the folder: she gets her game back, day and all, and
-// its file is not overwritten by the fresh city the start-up made. Her name
-// in other letters, while she is listed, is refused as the profile screen
-// refuses it.
+// The profile list is lost. Missing, it is built again from the players'
+// files: the start goes on with her, day and all. Listing her but with a
+// recent name that is no name, the menu asks "Who is playing?"; she types
+// her name in other letters than her files': she gets her own game back,
+// and its file is not overwritten by the fresh city the start-up made.
 TEST_P(SmokeHostileStateTest, ANameTypedOverALostListOpensThatPlayersOwnGame) {
     constexpr int32_t kHerDay = 41;
     ASSERT_TRUE(StartAsNewPlayer("Ann", kStartFrames));
@@ -82,9 +100,13 @@ TEST_P(SmokeHostileStateTest, ANameTypedOverALostListOpensThatPlayersOwnGame) {
     ASSERT_EQ(SavedDay("Ann"), kHerDay);
 
     const std::string listFile = StateFile("ProfileManager.xml");
-    const std::vector<std::pair<const char *, std::function<void()>>> losses = {
-        {"the list missing", [&] { ASSERT_EQ(std::remove(listFile.c_str()), 0); }},
-        {"its recent name no name",
+    const struct {
+        const char *loss;
+        bool asked;
+        std::function<void()> lose;
+    } losses[] = {
+        {"the list missing", false, [&] { ASSERT_EQ(std::remove(listFile.c_str()), 0); }},
+        {"its recent name no name", true,
          [&] {
              XMLData list;
              list.SetName("PROFILEMANAGER");
@@ -93,25 +115,21 @@ TEST_P(SmokeHostileStateTest, ANameTypedOverALostListOpensThatPlayersOwnGame) {
              ASSERT_TRUE(list.Save(listFile.c_str(), true));
          }},
     };
-    for (const auto &[loss, lose] : losses) {
+    for (const auto &[loss, asked, lose] : losses) {
         SCOPED_TRACE(loss);
         StartAgainAfter(lose);
-        ASSERT_TRUE(StepUntilTop("ViewNewProfile", kStartFrames)) << Describe();
+        ASSERT_TRUE(StepUntil([] { return Top() == "ViewNewProfile" || (Top() == "ViewMain" && g_player); },
+                              kStartFrames))
+            << Describe();
         Step(15);
-        if (ProfileManager::IsListed("Ann")) {
+        ASSERT_EQ(Top(), asked ? "ViewNewProfile" : "ViewMain") << Describe();
+        if (asked) {
             Type("ANN");
             ASSERT_TRUE(ClickNamed("BTN_CONFIRM"));
-            ASSERT_TRUE(StepUntilTop("ViewPopup", kScreenFrames)) << Describe();
-            EXPECT_EQ(static_cast<ViewPopup *>(TopView())->GetTitleID(), "PROFILE_EXISTS_TITLE");
-            ASSERT_TRUE(AcceptPopup());
-            ASSERT_TRUE(StepUntilTop("ViewNewProfile", kScreenFrames)) << "not asked again: " << Describe();
-            Step(15);
+            ASSERT_TRUE(StepUntilTop("ViewMain", kScreenFrames)) << Describe();
+            Step(5);
+            EXPECT_EQ(Top(), "ViewMain") << "asked again: " << Describe();
         }
-        Type("Ann");
-        ASSERT_TRUE(ClickNamed("BTN_CONFIRM"));
-        ASSERT_TRUE(StepUntilTop("ViewMain", kScreenFrames)) << Describe();
-        Step(5);
-        EXPECT_EQ(Top(), "ViewMain") << "asked again: " << Describe();
         EXPECT_EQ(ProfileManager::GetRecentPlayerName(), "Ann");
         EXPECT_EQ(ProfileManager::GetProfileNames(), std::vector<std::string>{"Ann"});
         EXPECT_EQ(g_currentDay, kHerDay) << "her game is the one in play";
@@ -121,9 +139,11 @@ TEST_P(SmokeHostileStateTest, ANameTypedOverALostListOpensThatPlayersOwnGame) {
 }
 
 // The player sleeps, the morning says "Day 2 begins", she continues to the
-// map and closes the window there. The night's advance was saved when the
-// day began: the next start is on the new day, with the night's energy.
-TEST_P(SmokeHostileStateTest, TheWindowClosedOnTheMapAfterANightKeepsTheNight) {
+// map, sets off towards a building and closes the window on the way. The
+// night's advance was saved when the day began, the walk when the window
+// closed: the next start is on the new day, with the night's energy, where
+// she closed.
+TEST_P(SmokeHostileStateTest, TheWindowClosedOnTheMapAfterANightAndAWalkKeepsBoth) {
     ASSERT_TRUE(StartOnTheMap("Nia"));
     ASSERT_NE(g_orvantaManager, nullptr);
     // A challenge under way, so that the morning screen shows.
@@ -148,9 +168,30 @@ TEST_P(SmokeHostileStateTest, TheWindowClosedOnTheMapAfterANightKeepsTheNight) {
     ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
     ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
     ASSERT_EQ(g_currentDay, day + 1);
-    const float energy = g_player->GetTrait("energy");
-    ASSERT_NE(energy, 150.0f) << "the night gave no energy";
-    ASSERT_TRUE(CloseTheWindow());
+    ASSERT_NE(g_player->GetTrait("energy"), 150.0f) << "the night gave no energy";
+    EXPECT_EQ(LoggedSinceLastLook("day: day"),
+              std::vector<std::string>{"Day: day " + std::to_string(day + 2) + " begins"})
+        << "the log counts the days as the screen does";
+
+    // On the way to the hospital; the window closes before she is there.
+    const float homeX = g_player->currentX;
+    const float homeY = g_player->currentY;
+    ASSERT_TRUE(ClickDoor(MapBuilding("bldg_hospital"))) << Describe();
+    ASSERT_TRUE(
+        StepUntil([&] { return std::hypot(g_player->currentX - homeX, g_player->currentY - homeY) > 40.0f; },
+                  kScreenFrames))
+        << "she did not set off";
+    ASSERT_EQ(TopView(), g_viewMap) << Describe();
+    float closedX = 0.0f, closedY = 0.0f, energy = 0.0f;
+    ASSERT_TRUE(CloseTheWindow([&] {
+        closedX = g_player->currentX;
+        closedY = g_player->currentY;
+        energy = g_player->GetTrait("energy");
+    }));
+    EXPECT_GT(std::hypot(closedX - homeX, closedY - homeY), 40.0f);
+    EXPECT_EQ(LoggedSinceLastLook("ending after"),
+              std::vector<std::string>{
+                  "Game: ending after a stop request (the window was closed), the game saved"});
 
     StartAgainAfter([] {});
     ASSERT_TRUE(StepUntilTop("ViewMain", kStartFrames)) << Describe();
@@ -158,6 +199,8 @@ TEST_P(SmokeHostileStateTest, TheWindowClosedOnTheMapAfterANightKeepsTheNight) {
     EXPECT_EQ(g_player->GetName(), "Nia");
     EXPECT_EQ(g_currentDay, day + 1) << "the night was lost";
     EXPECT_FLOAT_EQ(g_player->GetTrait("energy"), energy);
+    EXPECT_NEAR(g_player->currentX, closedX, 0.5f) << "the walk was lost";
+    EXPECT_NEAR(g_player->currentY, closedY, 0.5f) << "the walk was lost";
     EXPECT_EQ(Failed(), std::vector<std::string>{});
 }
 

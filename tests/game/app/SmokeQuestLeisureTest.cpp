@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/ui/KUIText.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/Challenge.h"
 #include "game/sim/city/ChallengeDetail.h"
@@ -16,6 +18,7 @@
 #include "game/sim/city/CityWorld.h"
 #include "game/sim/city/OrvantaManager.h"
 #include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/screens/milestones/ViewVacation.h"
 #include "tests/game/app/SmokeQuestActs.h"
 
 namespace {
@@ -23,12 +26,20 @@ namespace {
 using smoke::QuestWalkLog;
 using smoke::RewardLog;
 
-class SmokeQuestLeisureTest : public smoke::SmokeQuestActs {};
+class SmokeQuestLeisureTest : public smoke::SmokeQuestActs {
+protected:
+    // The text a label of the top screen shows, "" when hidden or missing.
+    static std::string ShownOnTop(const char *name) {
+        auto *text = dynamic_cast<KUIText *>(FindShown(name, TopView()));
+        return text && text->getText() ? text->getText() : std::string();
+    }
+};
 
 // The leisure quest: a share bought at the bank and the nights that follow
 // until a day's change is in; at the fairground one ride after another
 // until every ride has been taken; at the travel agency, day after day,
 // each trip on offer that was not taken yet, through its vacation screen
+// (the trip's own scene, what the player did there and what the trip gave)
 // and back, until every trip has been taken.
 TEST_P(SmokeQuestLeisureTest, LeisureQuest) {
     ASSERT_TRUE(StartOnTheMap("Ann"));
@@ -83,6 +94,7 @@ TEST_P(SmokeQuestLeisureTest, LeisureQuest) {
         {InterfaceTravel::kCruise, "CRUISE_BUTTON"},
         {InterfaceTravel::kPlane, "PLANE_BUTTON"},
         {InterfaceTravel::kSpaceship, "SPACESHIP_BUTTON"}};
+    std::set<std::string> scenes, stories;
     for (int32_t day = 0; day < 15 && !ChallengeDone("CHALLENGE_LEISURE_2"); ++day) {
         ViewBuilding *agency = Inside("bldg_travel");
         ASSERT_NE(agency, nullptr);
@@ -98,6 +110,17 @@ TEST_P(SmokeQuestLeisureTest, LeisureQuest) {
             EXPECT_LT(Cash(), cash) << trip;
             EXPECT_GT(g_player->happinessBonus, 0) << trip;
             Step(30);
+            auto *vacation = dynamic_cast<ViewVacation *>(TopView());
+            ASSERT_NE(vacation, nullptr);
+            EXPECT_EQ(vacation->GetTripID(), trip);
+            EXPECT_FALSE(vacation->sceneFile.empty()) << trip;
+            EXPECT_TRUE(scenes.insert(vacation->sceneFile).second) << trip << " shows " << vacation->sceneFile;
+            EXPECT_NE(FindShown("SPR_SCENE", vacation), nullptr) << trip;
+            EXPECT_EQ(vacation->storyID, "VACATION_" + trip);
+            const std::string story = ShownOnTop("TXT_STORY");
+            EXPECT_TRUE(stories.insert(story).second) << trip << ": " << story;
+            EXPECT_EQ(story.find("VACATION"), std::string::npos) << story;
+            EXPECT_NE(ShownOnTop("TXT_GAINS").find("happiness"), std::string::npos) << ShownOnTop("TXT_GAINS");
             ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
             ASSERT_TRUE(StepUntil([agency] { return TopView() == agency; }, kScreenFrames)) << Describe();
             AcceptPopups();
@@ -108,6 +131,7 @@ TEST_P(SmokeQuestLeisureTest, LeisureQuest) {
         }
     }
     EXPECT_EQ(static_cast<int32_t>(g_player->tripExperiences.size()), g_travelManager->Total);
+    EXPECT_EQ(static_cast<int32_t>(scenes.size()), g_travelManager->Total);
     ASSERT_TRUE(ToTheMap());
     CheckQuestDone("QUEST_LEISURE", log);
     CheckRewards("QUEST_LEISURE", rewards);

@@ -1,6 +1,7 @@
 // The crime quest played on the staged data, headless, in both layouts
 // (the walks' shared part is in SmokeQuests.h), with a look at the victory
-// screen on the way; the self-help centre's wheel.
+// screen on the way (its words, and its pie, which takes a pick once the
+// panel enables it); the self-help centre's wheel.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/hud/GuiPieWedge.h"
 #include "game/ui/panels/Interface.h"
+#include "game/ui/panels/InterfaceSelfImprovement.h"
 #include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/screens/city/ViewChallengeVictory.h"
 #include "game/ui/widgets/GuiText.h"
@@ -60,6 +62,35 @@ protected:
                                      << ", the challenge panel begins at " << plateLeft;
             EXPECT_LE(words->getLayoutWidth(), words->getWidth() + 1.0f) << name << " is cut";
         }
+        PickOnThePie(static_cast<ViewChallengeVictory *>(victory));
+    }
+
+    // The pie waits for the reveal and the announcements: a click on one
+    // of its challenges between the reveal's end and the panel's
+    // "EVENT_ENABLE_PIE_CLICKS" changes nothing; after it the same click
+    // shows that challenge.
+    void PickOnThePie(ViewChallengeVictory *victory) {
+        InterfaceSelfImprovement *panel = victory->panel;
+        ASSERT_NE(panel, nullptr);
+        const Challenge *celebrated = panel->challenge;
+        const Challenge *picked = g_orvantaManager->getChallenge("CHALLENGE_MEDICINE_0");
+        ASSERT_NE(picked, nullptr);
+        ASSERT_NE(picked, celebrated);
+        ASSERT_TRUE(StepUntil([panel] { return panel->revealCountdown < 0; }, 600)) << Describe();
+        KUIElement *button = FindShown("BTN_1_1", victory);
+        ASSERT_NE(button, nullptr);
+        KUIElement::updateAll();
+        float x = 0, y = 0;
+        button->localToWindow(button->getWidth() / 2.0f, button->getHeight() / 2.0f, &x, &y);
+        ASSERT_FALSE(victory->PieClicksEnabled()) << "the announcements have not played yet";
+        ClickWindow(static_cast<int32_t>(x), static_cast<int32_t>(y));
+        Step(2);
+        EXPECT_FALSE(victory->PieClicksEnabled());
+        EXPECT_EQ(panel->challenge, celebrated) << "a pick went through before the pie was enabled";
+        ASSERT_TRUE(StepUntil([victory] { return victory->PieClicksEnabled(); }, 600)) << Describe();
+        ASSERT_TRUE(ClickShown("BTN_1_1"));
+        Step(2);
+        EXPECT_EQ(panel->challenge, picked);
     }
 
     bool victoryChecked = false;

@@ -311,6 +311,18 @@ TEST_P(SmokeStatsTest, ThePoliticsScreenShowsTheRaceAndACampaignChangesIt) {
     EXPECT_EQ(g_mayorManager->getDistrictPopularity(here)[g_player->GetID()], before + 400);
     EXPECT_NE(ShownText("TXT_CAMPAIGN"), campaignBefore);
     EXPECT_GE(politics->votes[g_player->GetID()], 1) << "the player leads the district campaigned in";
+    // The screen stores the leaders of the day, before any night: the
+    // district campaigned in is the player's, and its line says so.
+    const std::string district = MayorManager::getDistrictOfBuilding(here);
+    ASSERT_NE(g_mayorManager->daysUntilElection, 0);
+    EXPECT_EQ(g_mayorManager->leaders[district], g_player->GetID()) << district;
+    int32_t ledByPlayer = 0;
+    for (KUIElement *item : politics->districtGrid->GetItems()) {
+        auto *line = dynamic_cast<GuiButton *>(item);
+        auto *leader = line ? dynamic_cast<GuiText *>(line->GetElement("TXT_LEADER")) : nullptr;
+        if (leader && leader->GetStringID() == "POLITICS_SCREEN_LEADER_YOU") ++ledByPlayer;
+    }
+    EXPECT_GE(ledByPlayer, 1) << "no district line names the player as its leader";
     EXPECT_EQ(ShownText("TXT_STANDING"), "You would win " + std::to_string(politics->votes[g_player->GetID()]) +
                                              " of " + std::to_string(politics->districtCount) + " districts.");
     ASSERT_TRUE(CloseToMap());

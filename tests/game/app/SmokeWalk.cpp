@@ -506,6 +506,11 @@ smokedays::DaysReport SmokeWalk::SleepToTheEnd(int32_t frameBudget) {
 
 void SmokeWalk::StartAgain(const std::function<void()> &between) {
     EndRun();
+    // The fresh process forgot the walk's seed: without it the second start
+    // would be seeded from the wall clock, and play out differently by the
+    // second.
+    TessalyExtensions::SeedRandom(kWalkSeed);
+    Orvanta2::fixedSeed = kWalkSeed;
     if (between) between();
     g_widescreen = GetParam();
     ProfileManager::Init(StateFolder() + "/v43_");

@@ -20,10 +20,14 @@ ViewChallengeVictory::ViewChallengeVictory(Challenge *theChallenge)
     LeastScreen::ArmContinueButton(this, "EVENT_CHALLENGE_VICTORY_CONTINUE");
     AddListener("EVENT_CHALLENGE_VICTORY_CONTINUE", this, &ViewChallengeVictory::OnContinue);
     AddListener("EVENT_CHALLENGE_ANIMATION_CONTINUE", this, &ViewChallengeVictory::OnAnimationContinue);
+    AddListener("EVENT_ENABLE_PIE_CLICKS", this, &ViewChallengeVictory::OnEnablePieClicks);
     panel = new InterfaceSelfImprovement(container, false);
     panel->inVictoryScreen = true;
     panel->slideInFromRight();
     panel->SetChallenge(challenge);
+    // The pie waits for the reveal and the announcements: a pick made
+    // before them would be replaced by the selection prompt.
+    SetPieClicks(false);
     ShowWhatIsNext();
 }
 
@@ -70,6 +74,19 @@ void ViewChallengeVictory::OnKey(int32_t keyCode, bool released) {
 void ViewChallengeVictory::OnAnimationContinue(EEvent *) {
     EventHandler::TriggerEvents(new EEventChallenge("EVENT_DO_FINISHED_ANIMATION_PIE_BUTTON", challenge));
     EventHandler::TriggerEvents(new EEventBool("EVENT_DO_PIE_UNLOCKS", true));
+}
+
+void ViewChallengeVictory::SetPieClicks(bool on) {
+    if (KUIElement *pie = panel ? panel->element("challenge_progress_pie") : nullptr) pie->setEnabled(on);
+}
+
+bool ViewChallengeVictory::PieClicksEnabled() {
+    KUIElement *pie = panel ? panel->element("challenge_progress_pie") : nullptr;
+    return pie && pie->enabled;
+}
+
+void ViewChallengeVictory::OnEnablePieClicks(EEvent *) {
+    SetPieClicks(true);
 }
 
 void ViewChallengeVictory::OnContinue(EEvent *) {

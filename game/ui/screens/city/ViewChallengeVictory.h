@@ -3,10 +3,12 @@
 // layout it embeds a challenge panel marked as the victory screen's, slides
 // it in and reveals the challenge's requirement lines on it. When the reveal
 // ends, the pie celebrates the challenge and announces what became
-// available, then offers the next pick. The continue button or Escape closes
-// the screen. A won challenge raises the tutorial's step for the first or
-// the second challenge completed. Going, it ends the victory sequence, so the other challenge
-// panels react again. The milestone screens build the rest of its look.
+// available, then offers the next pick: the pie takes no clicks until the
+// panel says the pick is open ("EVENT_ENABLE_PIE_CLICKS"). The continue
+// button or Escape closes the screen. A won challenge raises the tutorial's
+// step for the first or the second challenge completed. Going, it ends the
+// victory sequence, so the other challenge panels react again. The
+// milestone screens build the rest of its look.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +33,11 @@ public:
     void OnAnimationContinue(EEvent *event);
     // "EVENT_CHALLENGE_VICTORY_CONTINUE", raised by the continue button.
     void OnContinue(EEvent *event);
+    // "EVENT_ENABLE_PIE_CLICKS", raised by the panel once the announcements
+    // have ended and the selection prompt shows: the pie takes clicks.
+    void OnEnablePieClicks(EEvent *event);
+    // The panel's pie takes clicks (false without a pie).
+    bool PieClicksEnabled();
 
     Challenge *challenge = nullptr;
     // A child of the container; the element tree owns it.
@@ -40,4 +47,5 @@ public:
 private:
     // The body names the challenge won and the next one to take.
     void ShowWhatIsNext();
+    void SetPieClicks(bool on);
 };

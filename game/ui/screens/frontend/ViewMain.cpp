@@ -22,6 +22,7 @@
 #include "game/framework/SaveRequest.h"
 #include "game/framework/StateFile.h"
 #include "game/framework/StringTable.h"
+#include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/BasicAnimation.h"
 #include "game/ui/widgets/GuiText.h"
@@ -126,10 +127,17 @@ void ViewMain::Update() {
     // A menu on its way out asks for nothing more.
     if (closeCount != 0) return;
     const size_t movedAside = StateFile::MovedAside().size();
-    if ((!corruptionReported && XMLData::CorruptionDetected()) || movedAside > movedAsideReported) {
+    const size_t notMoved = StateFile::NotMoved().size();
+    if ((!corruptionReported && XMLData::CorruptionDetected()) || movedAside > movedAsideReported ||
+        notMoved > notMovedReported) {
+        // The notice says what became of the file: kept under a new name,
+        // or left under its own when it could not be moved.
+        const bool stays = notMoved > notMovedReported;
         corruptionReported = true;
         movedAsideReported = movedAside;
-        RaisePopup("STANDARD", "POPUP_PROFILE_CORRUPT_TITLE", "POPUP_PROFILE_CORRUPT_BODY");
+        notMovedReported = notMoved;
+        RaisePopup("STANDARD", "POPUP_PROFILE_CORRUPT_TITLE",
+                   stays ? "POPUP_PROFILE_CORRUPT_STAYS_BODY" : "POPUP_PROFILE_CORRUPT_BODY");
         return;
     }
     if (ProfileManager::GetRecentPlayerName() == ProfileManager::GetDefaultPlayerName()) {
@@ -175,11 +183,20 @@ void ViewMain::OnViewClosed(View *closed) {
     }
 }
 
-void ViewMain::TakeFirstName(const std::string &given) {
+void ViewMain::TakeFirstName(const std::string &typed) {
     const std::string unnamed = ProfileManager::GetDefaultPlayerName();
+    // Asked who is playing, a player who types her name in other letters
+    // ("ANN" for "Ann") means herself: no second player under a name that
+    // differs only in case.
+    std::string given = typed;
+    if (!ProfileManager::IsListed(typed) && !ProfileManager::HasFiles(typed))
+        for (const std::string &listed : ProfileManager::GetProfileNames())
+            if (listed != unnamed && TessalyExtensions::ToLower(listed) == TessalyExtensions::ToLower(typed))
+                given = listed;
     if (ProfileManager::IsListed(given) || ProfileManager::HasFiles(given)) {
-        KMiscTools::logLine("ViewMain: '%s' is a player of this folder: that player's own game is opened",
-                            given.c_str());
+        KMiscTools::logLine(
+            "ViewMain: '%s' is the player '%s' of this folder: that player's own game is opened",
+            typed.c_str(), given.c_str());
         ProfileManager::AddProfile(given);
         // The unnamed player, with nothing saved, is listed no more.
         if (!ProfileManager::HasFiles(unnamed)) ProfileManager::DeleteProfile(unnamed);

@@ -87,14 +87,16 @@ public:
     bool corruptionReported = false;
     // How many files moved aside (StateFile::MovedAside) have been told of.
     size_t movedAsideReported = 0;
+    // How many files that could not be moved aside have been told of.
+    size_t notMovedReported = 0;
 
 private:
     // The name typed on the first naming screen. A player whose files lie
     // in the folder (the list lost, or its recent name not valid) gets that
-    // player's own game back, as choosing them on the profile screen does;
-    // a name listed under another letter case is refused with the
-    // "PROFILE_EXISTS" popup; any other name becomes the unnamed player's.
-    void TakeFirstName(const std::string &given);
+    // player's own game back, as choosing them on the profile screen does,
+    // also when typed in other letters than the listed name's; any other
+    // name becomes the unnamed player's.
+    void TakeFirstName(const std::string &typed);
     // Queues the event while the top view shows a popup; true when queued.
     static bool QueueWhilePopupShows(const EEvent *event);
     // Fades the top view's dimmer to the alpha and pushes the view over it,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/framework/EEvent.h"
+#include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/sim/characters/Player.h"
@@ -35,6 +36,10 @@ ViewCompletedOrvanta::ViewCompletedOrvanta()
     SetText("TXT_BODY", "COMPLETED_ORVANTA_BODY", {g_player ? g_player->GetName() : std::string()});
     SetText("TXT_SCORE", "COMPLETED_ORVANTA_SCORE",
             {TessalyExtensions::FormatNumber(g_player ? g_player->score : 0, true)});
+    // The challenge that completed the goal had no victory screen of its
+    // own: this screen asks the pie to announce what it opened and to
+    // offer the next pick, as the victory screen does.
+    EventHandler::TriggerEvents(new EEventBool("EVENT_DO_PIE_UNLOCKS", true));
 }
 
 void ViewCompletedOrvanta::OnKey(int32_t keyCode, bool released) {

@@ -82,8 +82,12 @@ void ViewPolitics::ShowDistricts() {
     if (!g_mayorManager) return;
     XMLData *row = nullptr;
     if (auto found = localTemplates.find("TEMPLATE_ROW_DISTRICT"); found != localTemplates.end()) row = found->second;
-    // Every district but the mall's shops votes for the person it favours
-    // now, as the election would count it (nothing is stored).
+    // The leaders of the day are stored as the night would store them; on
+    // the eve of the election the night keeps them as they stand, and so
+    // does the screen.
+    if (g_mayorManager->daysUntilElection != 0) g_mayorManager->updateBuildingLeaders();
+    // Every district but the mall's shops shows its stored leader and votes
+    // for the person it favours now, as the election would count it.
     for (const auto &[district, leader] : g_mayorManager->leaders) {
         if (MayorManager::isMallShop(district)) continue;
         const std::string favourite = g_mayorManager->updateDistrictLeader(district);
@@ -94,8 +98,8 @@ void ViewPolitics::ShowDistricts() {
         const int32_t share = table == g_mayorManager->popularity.end() ? 0 : PlayerShare(table->second);
         auto *line = new GuiButton(districtGrid, row);
         line->SetStringID("TXT_DISTRICT", "POLITICS_SCREEN_DISTRICT", DistrictName(district), "", "");
-        line->SetStringID("TXT_LEADER", IsPlayerID(favourite) ? "POLITICS_SCREEN_LEADER_YOU" : "POLITICS_SCREEN_LEADER",
-                          PersonName(favourite), "", "");
+        line->SetStringID("TXT_LEADER", IsPlayerID(leader) ? "POLITICS_SCREEN_LEADER_YOU" : "POLITICS_SCREEN_LEADER",
+                          PersonName(leader), "", "");
         line->SetStringID("TXT_SHARE", "POLITICS_SCREEN_SHARE", share, 0, 0);
         districtGrid->AddItem(line);
     }

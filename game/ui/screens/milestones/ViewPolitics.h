@@ -1,6 +1,8 @@
 // ViewPolitics: the politics screen, opened from the map's menu bar. It
 // shows the mayor's race as the mayor manager holds it: the mayor and the
-// days to the election, every district with the person who leads it now and
+// days to the election, every district with the person who leads it today
+// (the screen stores the leaders of the day, as the night does, but on the
+// eve of the election) and
 // the player's share of its popularity, the votes if the election were held
 // today with the player's standing, and the edict in force. Its campaign
 // button campaigns in the district where the player stands (once the player

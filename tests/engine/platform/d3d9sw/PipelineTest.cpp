@@ -584,5 +584,40 @@ TEST_F(PipelineTest, PresentNamesTheRowsWrittenSinceTheFrameBefore) {
     presented(44, 48);
 }
 
+// Each frame counts the draws the reference pipeline drew, whole or in
+// part: a rectangle goes to the fast paths, and so does one scaled to no
+// width, which draws nothing; a turned quad, a line and a triangle list
+// with a stray triangle do not; a frame that draws nothing counts none.
+// The frame repeats are off: every frame is drawn.
+TEST_F(PipelineTest, EachFrameCountsItsGenericDraws) {
+    open();
+    device->setRepeatFrames(false);
+    auto present = [this] {
+        EXPECT_EQ(device->EndScene(), D3D_OK);
+        EXPECT_EQ(device->Present(nullptr, nullptr, 0, nullptr), D3D_OK);
+        EXPECT_EQ(device->BeginScene(), D3D_OK);
+        return device->genericDrawsLastFrame();
+    };
+    EXPECT_EQ(present(), 0u);
+    drawQuad(quad(4, 10, 20, 14, 0xFFFF0000));
+    drawQuad(quad(30.3f, 10, 30.3f, 14, 0xFF00FF00));
+    for (int x = 28; x < 33; ++x)
+        EXPECT_EQ(pixel(x, 12), 0xFF000000u) << x;
+    EXPECT_EQ(present(), 0u);
+    drawQuad(quad(4, 10, 20, 14, 0xFFFF0000));
+    const std::vector<TLVertex> turned = {{10.0f, 2.0f, 0.0f, 1.0f, 0xFF00FF00, 0.0f, 0.0f},
+                                          {20.0f, 12.0f, 0.0f, 1.0f, 0xFF00FF00, 1.0f, 0.0f},
+                                          {0.0f, 12.0f, 0.0f, 1.0f, 0xFF00FF00, 0.0f, 1.0f},
+                                          {10.0f, 22.0f, 0.0f, 1.0f, 0xFF00FF00, 1.0f, 1.0f}};
+    drawQuad(turned);
+    draw(D3DPT_LINELIST, 1, std::vector<TLVertex>{turned[0], turned[3]}, kTLFormat);
+    std::vector<TLVertex> list = quad(30, 20, 40, 30, 0xFF0000FF);
+    list = {list[0], list[1], list[2], list[2], list[1], list[3], turned[0], turned[1], turned[2]};
+    draw(D3DPT_TRIANGLELIST, 3, list, kTLFormat);
+    EXPECT_EQ(present(), 3u);
+    EXPECT_EQ(device->stats().genericDraws, 3u);
+    EXPECT_EQ(present(), 0u);
+}
+
 } // namespace
 } // namespace pipelinetest

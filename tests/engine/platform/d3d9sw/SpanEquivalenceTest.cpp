@@ -7,6 +7,7 @@
 // written to test-output/span-failures/ beside the test program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -50,6 +51,8 @@ struct Result {
     uint64_t stretchPixels = 0;
     uint64_t stretchSpanPixels = 0;
     uint64_t keptDraws = 0;
+    uint64_t genericDraws = 0; // draws the reference pipeline drew, whole or in part
+    uint64_t stripDraws = 0;   // draws it drew strips of
 };
 
 constexpr uint32_t kWidth = 272, kHeight = 248; // above 64 k pixels: a full draw is shared
@@ -913,6 +916,121 @@ TEST_F(SpanEquivalenceTest, BilinearRectanglesGiveTheReferenceBytesOnEveryPath) 
             EXPECT_GT(fast.spanPixels, 0u) << name << ": the rectangle was left to the reference pipeline";
             if (fast.backBuffer != reference.backBuffer) {
                 saveFailure(name, 320, 240, reference.backBuffer, fast.backBuffer);
+                ADD_FAILURE() << name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
+            }
+        }
+    }
+}
+
+// Pictures as the screens draw them across the whole frame, each by the
+// reference and on every path, and each wholly on the fast paths: a
+// backdrop stored in part of a larger texture, at its size and cut by the
+// frame's left edge (the narrow layout); the night's shade over it, which
+// multiplies the target by the picture (source ZERO, destination
+// SRCCOLOR), plain, tinted and with alpha; and the frame scaled to a larger
+// screen (1200 to 1440 and 1600 to 2560 pixels across: 1.2 and 1.6),
+// stored, blended and multiplied, with a wrapped pattern whose columns and
+// rows at that scale include some whose texel coordinates lie too close to
+// a rounding step for a table: those lines are drawn by the reference, the
+// rest of the rectangle on the fast paths. Corners sit where the game's
+// transforms put them, a few millionths off the half pixel.
+TEST_F(SpanEquivalenceTest, FullFramePicturesGiveTheReferenceBytesOnEveryPath) {
+    struct Case {
+        const char *name;
+        float x1, y1, x2, y2; // corners in target pixels
+        uint32_t colour;
+        uint32_t source, destination; // 0: no blend
+        // A 64 x 64 pattern wrapped this many times across and down, in
+        // place of the picture.
+        float tilesAcross = 0, tilesDown = 0;
+        bool strips = false; // lines are left to the reference
+    };
+    constexpr uint32_t kOff = 0;
+    const float left = -0.500011444f, top = -0.499999523f;
+    // The picture: 200 x 150 texels stored in a 256 x 256 texture, as the
+    // game keeps a picture of no power-of-two size.
+    constexpr uint32_t kTexSize = 256, kPictureWidth = 200, kPictureHeight = 150;
+    constexpr uint32_t kBackWidth = 320, kBackHeight = 240;
+    const Case cases[] = {
+        {"backdrop-at-its-size", left, top, 199.5f, 149.500061f, 0xFFFFFFFF, kOff, kOff},
+        {"backdrop-cut-by-the-left-edge", -50.499969f, top, 149.5f, 149.500061f, 0xFFFFFFFF, D3DBLEND_SRCALPHA,
+         D3DBLEND_INVSRCALPHA},
+        {"shade-multiplied", left, top, 199.5f, 149.500061f, 0xFFFFFFFF, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR},
+        {"shade-multiplied-tinted", -50.499969f, top, 149.5f, 149.500061f, 0xC0FFE0A0, D3DBLEND_ZERO,
+         D3DBLEND_SRCCOLOR},
+        {"shade-multiplied-by-alpha", left, top, 199.5f, 149.500061f, 0x80FFFFFF, D3DBLEND_SRCALPHA,
+         D3DBLEND_SRCCOLOR},
+        {"scaled-1.2-stored", -0.6f, -0.6f, 239.4f, 179.4f, 0xFFFFFFFF, kOff, kOff},
+        {"scaled-1.6-stored", -0.8f, -0.8f, 319.2f, 239.2f, 0xFFFFFFFF, kOff, kOff},
+        {"scaled-1.6-blended-tinted", -0.8f, -0.8f, 319.2f, 239.2f, 0xC0FFC080, D3DBLEND_SRCALPHA,
+         D3DBLEND_INVSRCALPHA},
+        {"scaled-1.6-multiplied", -0.8f, -0.8f, 319.2f, 239.2f, 0xFFFFFFFF, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR},
+        {"scaled-1.6-letterboxed", 39.2f, -0.8f, 279.2f, 179.2f, 0xFFFFFFFF, kOff, kOff},
+        {"scaled-1.6-pattern-blended", -207.69995f, 21.900024f, 323.5f, 217.099976f, 0xFFFFFFFF, D3DBLEND_SRCALPHA,
+         D3DBLEND_INVSRCALPHA, 5.1875f, 1.90625f, true},
+        {"scaled-1.6-pattern-multiplied", -207.69995f, 21.900024f, 323.5f, 217.099976f, 0xC0FFFFFF, D3DBLEND_ZERO,
+         D3DBLEND_SRCCOLOR, 5.1875f, 1.90625f, true},
+        {"scaled-1.6-pattern-stored", -207.69995f, 21.900024f, 323.5f, 217.099976f, 0xFFFFFFFF, kOff, kOff, 5.1875f,
+         1.90625f, true},
+    };
+    auto drawPicture = [&](const Case &c, const SoftDeviceConfig &config) {
+        SoftDeviceConfig::setCurrent(config);
+        Result result;
+        open(kBackWidth, kBackHeight, D3DFMT_D24S8, 0xFF203040);
+        if (HasFatalFailure()) return result;
+        Random random(c.x1 < 0 ? 17u : 29u);
+        std::vector<uint32_t> ground(size_t(kBackWidth) * kBackHeight), picture(size_t(kTexSize) * kTexSize);
+        for (uint32_t &texel : ground)
+            texel = 0xFF000000 | (random.next() << 9 ^ random.next());
+        // Runs of one texel, up to 64 long: a drawn picture's flat areas.
+        for (size_t at = 0; at < picture.size();) {
+            const uint32_t alpha = random.chance(60) ? 0xFF : random.chance(20) ? 0 : uint32_t(random.below(256));
+            const uint32_t texel = alpha << 24 | ((random.next() << 9 ^ random.next()) & 0xFFFFFF);
+            for (size_t end = std::min(picture.size(), at + 1 + size_t(random.below(64))); at < end; ++at)
+                picture[at] = texel;
+        }
+        textures.clear();
+        textures.push_back(texture(kBackWidth, kBackHeight, {ground}, D3DFMT_X8R8G8B8));
+        if (c.tilesAcross > 0) picture.resize(64 * 64);
+        textures.push_back(c.tilesAcross > 0 ? texture(64, 64, {picture}) : texture(kTexSize, kTexSize, {picture}));
+        filter(0, D3DTEXF_POINT);
+        device->SetTexture(0, textures[0].get());
+        drawQuad(quad(-0.5f, -0.5f, float(kBackWidth) - 0.5f, float(kBackHeight) - 0.5f, 0xFFFFFFFF));
+        filter(0, D3DTEXF_LINEAR);
+        if (c.source != kOff) blend(c.source, c.destination);
+        device->SetTexture(0, textures[1].get());
+        const uint32_t wrap = c.tilesAcross > 0 ? D3DTADDRESS_WRAP : D3DTADDRESS_CLAMP;
+        device->SetSamplerState(0, D3DSAMP_ADDRESSU, wrap);
+        device->SetSamplerState(0, D3DSAMP_ADDRESSV, wrap);
+        const DeviceStats before = device->stats();
+        drawQuad(quad(c.x1, c.y1, c.x2, c.y2, c.colour, 0.0f, 0.0f,
+                      c.tilesAcross > 0 ? c.tilesAcross : float(kPictureWidth) / kTexSize,
+                      c.tilesDown > 0 ? c.tilesDown : float(kPictureHeight) / kTexSize));
+        result.spanPixels = device->stats().spanPixels - before.spanPixels;
+        result.genericDraws = device->stats().genericDraws - before.genericDraws;
+        result.stripDraws = device->stats().stripDraws - before.stripDraws;
+        result.backBuffer = read(backBuffer());
+        close();
+        return result;
+    };
+    for (const Case &c : cases) {
+        SoftDeviceConfig config;
+        config.fastPaths = false;
+        const Result reference = drawPicture(c, config);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(reference.genericDraws, 1u) << c.name << ": the reference pipeline's draw is counted as generic";
+        for (const PathVariant &variant : kEveryPath) {
+            config.fastPaths = true;
+            config.threads = variant.threads;
+            config.baselineSpans = variant.baseline;
+            const Result fast = drawPicture(c, config);
+            ASSERT_FALSE(HasFatalFailure());
+            const std::string name = std::string("frame-") + c.name + "-" + variant.name;
+            EXPECT_GT(fast.spanPixels, 0u) << name;
+            EXPECT_EQ(fast.genericDraws, 0u) << name << ": the picture was left to the reference pipeline";
+            EXPECT_EQ(fast.stripDraws, c.strips ? 1u : 0u) << name;
+            if (fast.backBuffer != reference.backBuffer) {
+                saveFailure(name, kBackWidth, kBackHeight, reference.backBuffer, fast.backBuffer);
                 ADD_FAILURE() << name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
             }
         }

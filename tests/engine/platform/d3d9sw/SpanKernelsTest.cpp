@@ -36,7 +36,7 @@ uint32_t Expected(uint32_t target, uint32_t source, const SpanMode &mode) {
         uint32_t value = s[c];
         if (mode.blending) {
             uint32_t fs = mode.sourceAlpha ? s[3] : mode.sourceConst;
-            uint32_t fd = mode.destInvAlpha ? 255 - s[3] : mode.destConst;
+            uint32_t fd = mode.destInvAlpha ? 255 - s[3] : mode.destSourceColour ? s[c] : mode.destConst;
             value = std::min<uint32_t>(255, Mul255(s[c], fs) + Mul255(d[c], fd));
         }
         out |= value << (8 * c);
@@ -110,6 +110,16 @@ std::vector<ModeCase> Modes() {
     constant.destInvAlpha = false;
     constant.destConst = 0;
     modes.push_back({"blend-one-zero", constant});
+    // A multiply (source ZERO, destination SRCCOLOR), plain and tinted.
+    SpanMode multiply = intoX8;
+    multiply.sourceAlpha = false;
+    multiply.sourceConst = 0;
+    multiply.destInvAlpha = false;
+    multiply.destSourceColour = true;
+    modes.push_back({"multiply-x8", multiply});
+    SpanMode tintedMultiply = multiply;
+    tintedMultiply.tint = 0xC0FFE0A0;
+    modes.push_back({"tinted-multiply-x8", tintedMultiply});
     SpanMode copy;
     modes.push_back({"copy", copy});
     SpanMode tintedCopy;

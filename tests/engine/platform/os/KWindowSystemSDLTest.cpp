@@ -4,6 +4,11 @@
 
 #include "engine/platform/os/SdlLibrary.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +16,7 @@
 #include "engine/core/KTextEncoding.h"
 #include "engine/platform/text/KTrueText.h"
 #include "engine/platform/os/KWindowSystemSDL.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -374,6 +380,45 @@ TEST(SDLDialogText, TextsOfTheProcessEncodingBecomeUTF8) {
     }
     KTrueText::resetCharacters();
     EXPECT_EQ(KWindowSystemSDL::dialogText(nullptr), "");
+}
+
+// The child that asks SDL's renderer: its answer is taken once its line is
+// whole, though something else (a driver's helper) still holds its pipe
+// open; a child that never answers is given up at the bound, killed and
+// reaped, and the game goes on.
+TEST(RendererProbe, TheAnswerIsTakenWhenWholeAndAChildThatNeverAnswersIsGivenUp) {
+    auto startChild = [](const char *says, int &readEnd) {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) return pid_t(-1);
+        const pid_t child = fork();
+        if (child == 0) {
+            ::close(ends[0]);
+            if (says && write(ends[1], says, std::strlen(says)) < 0) _exit(1);
+            for (;;)
+                pause();
+        }
+        ::close(ends[1]);
+        readEnd = ends[0];
+        return child;
+    };
+    int readEnd = -1;
+    pid_t child = startChild("Ssoftware\n", readEnd);
+    ASSERT_GT(child, 0);
+    std::string answer;
+    bool answered = false;
+    // A bound only a hang reaches: the answer must not wait for the pipe's end.
+    ASSERT_TRUE(testsupport::returnsInTime(
+        [&] { answered = KWindowSystemSDL::awaitChildAnswer(readEnd, child, 2 * 60 * 1000, answer); }));
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(answer, "Ssoftware");
+    kill(child, SIGKILL);
+
+    child = startChild(nullptr, readEnd);
+    ASSERT_GT(child, 0);
+    EXPECT_FALSE(KWindowSystemSDL::awaitChildAnswer(readEnd, child, 100, answer));
+    EXPECT_EQ(answer, "");
+    EXPECT_TRUE(testsupport::waitUntil([child] { return kill(child, 0) != 0 && errno == ESRCH; }))
+        << "the child that never answered is still there";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -14,13 +15,19 @@
 namespace {
 
 TEST(SingleInstance, TheProcessWideRuleFormsTheClassNameAndBringsTheGameForward) {
+    testsupport::TempDir dir;
+    const std::string folder = dir.file("state");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    KDisplay::stateFolder = folder.c_str();
     std::string game = "Game" + std::to_string(getpid());
     EXPECT_FALSE(KDisplay::activateRunningInstance(game.c_str()));
+    KDisplay::stateFolder = nullptr;
+    EXPECT_EQ(KDisplay::getInstanceFinding(), "");
     EXPECT_EQ(std::string(KDisplay::getInstanceClassName()), "__tessaly_wclass_" + game + "__");
     KSingleInstance later;
-    EXPECT_TRUE(later.activateOrListen(KDisplay::getInstanceClassName()));
+    EXPECT_TRUE(later.activateOrListen(KDisplay::getInstanceClassName(), folder));
+    EXPECT_EQ(later.outcome(), KSingleInstance::Outcome::HandedOver);
     testsupport::installHeadlessWindowSystem();
-    testsupport::TempDir dir;
     KMiscTools::resetLog();
     KMiscTools::startLog(dir.file("log.txt").c_str(), "Game", "1");
     EXPECT_EQ(KDisplay::pollInstanceRequests(), 1);

@@ -378,15 +378,18 @@ TEST_F(GameWindowTest, TheAdapterNameIsCutToTheBufferAndAlwaysTerminated) {
 }
 
 TEST_F(GameWindowTest, ASecondStartBringsTheWindowToTheFrontAtTheNextPump) {
+    testsupport::TempDir state;
+    KDisplay::stateFolder = state.path().c_str();
     std::string game = "WindowTest" + std::to_string(getpid());
     EXPECT_FALSE(KDisplay::activateRunningInstance(game.c_str()));
+    KDisplay::stateFolder = nullptr;
     KWindowD3D9 window;
     ASSERT_TRUE(window.openGameWindow(320, 240, 32, true, "front"));
     EXPECT_EQ(className(), "__tessaly_wclass_" + game + "__");
     EXPECT_TRUE(classRegistered());
 
     KSingleInstance later;
-    EXPECT_TRUE(later.activateOrListen(KDisplay::getInstanceClassName()));
+    EXPECT_TRUE(later.activateOrListen(KDisplay::getInstanceClassName(), state.path()));
     windows->calls.clear();
     window.pumpMessages();
     ASSERT_EQ(windows->calls.size(), 1u);

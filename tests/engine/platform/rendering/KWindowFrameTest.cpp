@@ -28,6 +28,7 @@ using namespace d3d9sw;
 // The fake clock: sleeping moves it on, tests move it by hand.
 int32_t fakeNowFrame = 1000;
 int32_t sleptMs = 0;
+int32_t sleepCalls = 0;
 
 int32_t fakeClockFrame() {
     return fakeNowFrame;
@@ -36,6 +37,7 @@ int32_t fakeClockFrame() {
 void fakeSleepFrame(int milliseconds) {
     fakeNowFrame += milliseconds;
     sleptMs += milliseconds;
+    ++sleepCalls;
 }
 
 class FrameTest : public ::testing::Test {
@@ -47,6 +49,7 @@ protected:
         KRenderer::rendererType = KRendererKind::Direct3D9;
         fakeNowFrame = 1000;
         sleptMs = 0;
+        sleepCalls = 0;
         KMiscTools::setClockSource(fakeClockFrame);
         KMiscTools::setSleepFunction(fakeSleepFrame);
         KDisplay::cursorHidden = false;
@@ -108,6 +111,8 @@ TEST_F(FrameTest, AtThirtyFramesTheLimitCarriesTheFractionAndTheLateness) {
     EXPECT_NEAR(window.frameRateCarry, -20.0f / 3.0f, 1e-4);
     EXPECT_EQ(frameAfter(window, 20), 6); // only until 26 ms
     EXPECT_EQ(frameAfter(window, 33), 7); // the early frame's carry, 7.333
+    // Each frame that waited slept once, to its deadline.
+    EXPECT_EQ(sleepCalls, 4);
 
     window.setMaxFrameRate(0);
     EXPECT_EQ(frameAfter(window, 1), 0);

@@ -211,16 +211,19 @@ TEST_F(CityWorldTest, GameEndingWarningComesOnDay75AfterEveryStep) {
     EXPECT_EQ(log, (std::vector<std::string>{"manager day 76", "character day 76"}));
 }
 
-// Each day's start is a line of the log at the normal level.
-TEST_F(CityWorldTest, EachDaysStartIsLogged) {
+// Each day's start is a line of the log at the normal level, numbered as
+// the screens number it (DayNumber: the city's first day is day 1).
+TEST_F(CityWorldTest, EachDaysStartIsLoggedWithTheScreensNumber) {
     KMiscTools::startLog(dir.file("log.txt").c_str(), "Orvanta 2", "1.00");
     BuildCity();
+    ASSERT_EQ(DayNumber(g_currentDay), 1);
     AdvanceDay();
     AdvanceDay();
     KMiscTools::endLog();
     std::string log = testsupport::readFile(dir.file("log.txt"));
-    EXPECT_NE(log.find(": Day: day 1 begins\n"), std::string::npos) << log;
     EXPECT_NE(log.find(": Day: day 2 begins\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(": Day: day 3 begins\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find(": Day: day 1 begins\n"), std::string::npos) << log;
 }
 
 TEST_F(CityWorldTest, WorldLoadedPastDay75NeverWarns) {

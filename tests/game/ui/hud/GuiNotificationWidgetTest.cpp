@@ -118,25 +118,6 @@ TEST_F(GuiNotificationWidgetTest, TwoNotifiesInOneFrameShowOnlyTheSecond) {
     EXPECT_EQ(widget->GetQueue().size(), 1u);
 }
 
-TEST_F(GuiNotificationWidgetTest, AnAddedRecordWaitsForTheGapOrForTheFadeOfTheShownOne) {
-    GuiNotification::Notify("ONE");
-    ASSERT_GT(FramesUntil(GuiNotification::kFadingOut), 0);
-    ASSERT_GT(FramesUntil(GuiNotification::kWaiting), 0);
-    // Idle, in the gap: shown within 15 frames.
-    Raise("EVENT_ADD_NOTIFICATION", "TWO");
-    const int idleFrames = FramesUntil(GuiNotification::kPoppingIn);
-    EXPECT_GT(idleFrames, 0);
-    EXPECT_LE(idleFrames, 16);
-    EXPECT_EQ(Shown(), "Two");
-
-    // While shown: it waits for the fade.
-    Raise("EVENT_ADD_NOTIFICATION", "VALUES");
-    ASSERT_GT(FramesUntil(GuiNotification::kFadingOut), 0);
-    EXPECT_EQ(Shown(), "Two");
-    ASSERT_GT(FramesUntil(GuiNotification::kPoppingIn), 0);
-    EXPECT_EQ(Shown(), "{0}|{1}|{2}"); // no values given
-}
-
 TEST_F(GuiNotificationWidgetTest, ASetRecordStartsAtOnceAndTheInterruptedOneComesAgain) {
     GuiNotification::Notify("ONE");
     ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);

@@ -1,6 +1,6 @@
 // The police station and travel agency tests: the building screens' fixture
 // with the bail and travel layouts, the police screen's ticker and scene
-// figure, the vacation screen's template, records for the bail and four
+// figure, the vacation screen's template and one trip's vacation, records for the bail and four
 // kinds of trip, and a log of the events the panels raise.
 #pragma once
 
@@ -50,8 +50,12 @@ inline const std::string kLayouts =
     R"(<views><view name="BLDG_POLICE"><ticker name="TICKER_NEWS">)"
     R"(<symbol name="SYMBOL_NEWS"><text name="TXT_BLURB" stringID="VALUE" width="300" height="30"/></symbol>)"
     R"(</ticker></view>)"
-    R"(<view name="VACATION"><text name="TXT_TRIP" stringID="VALUE"/>)"
+    R"(<view name="VACATION"><text name="TXT_TRIP" stringID="VALUE"/><sprite name="SPR_SCENE"/>)"
+    R"(<text name="TXT_STORY" stringID="VALUE"/><text name="TXT_GAINS" stringID="VALUE"/>)"
+    R"(<text name="TXT_ENERGY" stringID="VALUE"/>)"
     R"(<button name="BTN_CONTINUE"><element name="face" width="100" height="40"/></button></view></views>)"
+    R"(<vacations><vacation id="TRIP_CRUISE" stringID="STORY_CRUISE"><file>images/cruise.png</file></vacation>)"
+    R"(</vacations>)"
     R"(<scenes><scene name="bldg_police"><avatar name="AVATAR_POLICE"/></scene>)"
     R"(<scene name="bldg_travel"/></scenes>)"
     R"(</data>)";
@@ -80,6 +84,9 @@ protected:
         const std::string text = R"(<strings><string name="VALUE">{0}</string>)"
                                  R"(<string name="TRIP_DAYS_DATA">{0} days</string>)"
                                  R"(<string name="TRIP_DAYS_DATA_SINGLE">last day {0}</string>)"
+                                 R"(<string name="STORY_CRUISE">Sailing</string>)"
+                                 R"(<string name="VACATION_GAINS">+{0} for {1}</string>)"
+                                 R"(<string name="VACATION_ENERGY_SPENT">-{0}</string>)"
                                  R"(<string name="FORMATTING_DELIMINATOR">,</string></strings>)";
         ASSERT_TRUE(agencyStrings.LoadFromMemory(text.data(), text.size(), false, "strings.xml"));
         FontSystem::Init(&agencyStrings);

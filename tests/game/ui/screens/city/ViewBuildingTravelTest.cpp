@@ -1,7 +1,7 @@
 // The travel agency screen and the vacation screen: the panel and tab, the
 // soundscape, a companion's trip opening one vacation screen over the hidden
-// agency, its continue button leading back, and the trip ids that open
-// nothing.
+// agency, its continue button leading back, what a vacation shows of its
+// trip, and the trip ids that open nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,6 +71,29 @@ TEST_F(TravelScreenTest, ACompanionsTripOpensOneVacationWhoseContinueLeadsBackTo
     PendingGarbage::Flush();
     EXPECT_EQ(View::GetTopView(), screen);
     EXPECT_TRUE(screen->visible);
+}
+
+TEST_F(TravelScreenTest, AVacationShowsItsTripsSceneStoryAndGainsAndATripWithoutOneThePlainHoliday) {
+    struct Case {
+        const char *trip, *scene, *story, *gains, *energy;
+    };
+    // The cruise has its vacation; the train has none.
+    const Case cases[] = {{"TRIP_CRUISE", "images/cruise.png", "Sailing", "+9 for 5", "-120"},
+                          {"TRIP_TRAIN", "", "", "+6 for 2", "-40"}};
+    for (const Case &c : cases) {
+        Agency(1000);
+        ASSERT_NE(Open(nullptr), nullptr);
+        EventHandler::TriggerEvents(new EEventString("EVENT_START_VACATION", c.trip));
+        ViewVacation *vacation = Vacation();
+        ASSERT_NE(vacation, nullptr) << c.trip;
+        EXPECT_EQ(vacation->sceneFile, c.scene) << c.trip;
+        EXPECT_EQ(vacation->namedElements["SPR_SCENE"]->visible, *c.scene != 0) << c.trip;
+        KUIElement *story = vacation->namedElements["TXT_STORY"];
+        EXPECT_EQ(story->visible ? Shown(story) : std::string(), c.story) << c.trip;
+        EXPECT_EQ(Shown(vacation->namedElements["TXT_GAINS"]), c.gains) << c.trip;
+        EXPECT_EQ(Shown(vacation->namedElements["TXT_ENERGY"]), c.energy) << c.trip;
+        Reset();
+    }
 }
 
 TEST_F(TravelScreenTest, AnEmptyTripIdOrNoAgencyOpensNoVacation) {

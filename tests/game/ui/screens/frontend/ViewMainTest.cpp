@@ -40,10 +40,12 @@
 namespace {
 
 std::vector<std::string> popups;
+std::vector<std::string> popupBodies;
 
 void KeepPopup(EEvent *event) {
     auto *popup = dynamic_cast<EEventPopup *>(event);
     popups.push_back(popup ? popup->GetPopupId() + " " + popup->GetTitle() : "?");
+    popupBodies.push_back(popup ? popup->GetBody() : "?");
 }
 
 class ViewMainTest : public apptest::RunFixture {
@@ -51,6 +53,7 @@ protected:
     void SetUp() override {
         apptest::RunFixture::SetUp();
         popups.clear();
+        popupBodies.clear();
         XMLData::ResetCorruptionFlag();
         std::filesystem::create_directories(dataFile(""));
         std::error_code failed;
@@ -198,6 +201,7 @@ TEST_F(ViewMainTest, AFileMovedAsideIsReported) {
     OpenMenu();
     RunFrames(1);
     EXPECT_EQ(popups, (std::vector<std::string>{"STANDARD POPUP_PROFILE_CORRUPT_TITLE"}));
+    EXPECT_EQ(popupBodies, (std::vector<std::string>{"POPUP_PROFILE_CORRUPT_BODY"}));
     Answer("EVENT_POPUP_ACCEPT");
     RunFrames(kOpeningFrames);
     EXPECT_EQ(popups.size(), 1u) << "told once";
@@ -207,6 +211,27 @@ TEST_F(ViewMainTest, AFileMovedAsideIsReported) {
     EXPECT_EQ(StateFile::Load(scores, false, "highscores"), nullptr);
     RunFrames(1);
     EXPECT_EQ(popups.size(), 2u) << "the later one is told too";
+}
+
+// The notice says what became of the file: a damaged file that could not
+// be given a new name (here the name with the mark added is too long for
+// the file system) stays under its own name, and the notice says so, not
+// that it was kept under a new one.
+TEST_F(ViewMainTest, AFileThatCouldNotBeMovedAsideIsToldAsStaying) {
+    const std::string damaged = dir.file("state/" + std::string(240, 'x') + ".xml");
+    ASSERT_TRUE(testsupport::writeFile(damaged, "<highscores><profiles>"));
+    EXPECT_EQ(StateFile::Load(damaged, false, "highscores"), nullptr);
+    ASSERT_TRUE(StateFile::MovedAside().empty());
+    ASSERT_EQ(StateFile::NotMoved(), std::vector<std::string>{damaged});
+    EXPECT_EQ(testsupport::readFile(damaged), "<highscores><profiles>");
+    NamePlayer();
+    OpenMenu();
+    RunFrames(1);
+    EXPECT_EQ(popups, (std::vector<std::string>{"STANDARD POPUP_PROFILE_CORRUPT_TITLE"}));
+    EXPECT_EQ(popupBodies, (std::vector<std::string>{"POPUP_PROFILE_CORRUPT_STAYS_BODY"}));
+    Answer("EVENT_POPUP_ACCEPT");
+    RunFrames(kOpeningFrames);
+    EXPECT_EQ(popups.size(), 1u) << "told once";
 }
 
 TEST_F(ViewMainTest, QuitEndsTheRunOnlyWhenItsOwnQuitPopupIsAccepted) {
