@@ -28,9 +28,9 @@ TEST_F(BalancePlayTest, TenDiligentDaysEarnEatAndCompleteTheFirstQuest) {
     // Only the first day, before any wage, goes without a meal.
     EXPECT_LE(result.mealsMissed, 1);
     // The nights give the energy back to its maximum and no further, so the
-    // first week's days are short: the first rent may stand a day or two
+    // first week's days are short: the first paid rent may stand one day
     // overdue before the wages catch up, never longer.
-    EXPECT_LE(result.rentOverdueDays, 2);
+    EXPECT_LE(result.rentOverdueDays, 1);
 }
 
 TEST_F(BalancePlayTest, AnIdlePlayerCompletesNothingAndRunsShortOfRent) {
