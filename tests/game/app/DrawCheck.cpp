@@ -690,18 +690,12 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         {"covered", "ViewBuildingBank bldg_bank InterfaceWork",
          "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UP/TXT_NAME",
          "SmokeQuestPracticalityTest.PracticalityQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
-        {"covered", "ViewBuildingBank bldg_bank InterfaceWork",
-         "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UNCHANGED/TXT_NAME",
-         "SmokeQuestPracticalityTest.PracticalityQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
         // ViewBuildingBank bldg_bank InterfaceWorkShopChoice
         {"covered", "ViewBuildingBank bldg_bank InterfaceWorkShopChoice",
          "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_DOWN/TXT_NAME",
          "SmokeQuestPracticalityTest.PracticalityQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
         {"covered", "ViewBuildingBank bldg_bank InterfaceWorkShopChoice",
          "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UP/TXT_NAME",
-         "SmokeQuestPracticalityTest.PracticalityQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
-        {"covered", "ViewBuildingBank bldg_bank InterfaceWorkShopChoice",
-         "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UNCHANGED/TXT_NAME",
          "SmokeQuestPracticalityTest.PracticalityQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
         // ViewBuildingCityhall bldg_cityhall InterfaceCityhall
         {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",

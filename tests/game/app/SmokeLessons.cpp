@@ -35,9 +35,9 @@ constexpr int32_t kLessonVisits = 12;
 // Learn clicks in one visit before the walk calls the course stuck.
 constexpr int32_t kLessonsPerVisit = 40;
 // Visits to the diner's sink before the walk gives up on a fee (each visit
-// one night at most): an entry wage, half of it kept while rent is
+// one night at most, and the day's meal paid from it): an entry wage, half of it kept while rent is
 // overdue, pays the dearest fee in a fortnight or so.
-constexpr int32_t kEarnVisits = 24;
+constexpr int32_t kEarnVisits = 30;
 
 ViewBuilding *TopBuilding() { return dynamic_cast<ViewBuilding *>(View::GetTopView()); }
 
@@ -223,6 +223,13 @@ Interface *SmokeLessons::Panel() {
         if (auto hired = ApplyForJob("JOB_DISHWASHER"); !hired) return hired;
     for (int32_t visit = 0; visit < kEarnVisits && Cash() < cash; ++visit) {
         if (auto open = OpenPanel("bldg_diner", "InterfaceWork", TabController::kTabWork); !open) return open;
+        // With cash from earlier shifts the meal comes first, before the
+        // shifts' tiredness can send the player home.
+        if (!g_player->hasEaten && Cash() > 0.0f) {
+            if (auto ate = EatAtTheDiner(); !ate) return ate;
+            if (auto clicked = ClickTab(TabController::kTabWork); !clicked) return clicked;
+            if (auto shown = WaitForPanel("InterfaceWork"); !shown) return shown;
+        }
         for (int32_t shift = 0; shift < kLessonsPerVisit && Cash() < cash && !g_player->IsOutOfEnergy(); ++shift) {
             if (auto clicked = ClickShown("BTN_WORK"); !clicked) return clicked;
             Step(5);
@@ -239,6 +246,10 @@ Interface *SmokeLessons::Panel() {
 
 ::testing::AssertionResult SmokeLessons::EatAtTheDiner() {
     if (g_player->hasEaten) return ::testing::AssertionSuccess();
+    // The last shift's energy may send the player home: the tab row goes,
+    // and the meal waits for the next visit.
+    if (!StepUntil([] { return TopBuilding() && TopBuilding()->IsTabRowVisible(); }, kLessonPanelFrames))
+        return ::testing::AssertionSuccess();
     if (auto clicked = ClickTab(TabController::kTabMain); !clicked) return clicked;
     if (auto shown = WaitForPanel("InterfaceFood"); !shown) return shown;
     Step(20);
