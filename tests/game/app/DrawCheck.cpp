@@ -662,9 +662,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
          "SmokeWalkTest.AWholeGameOnTheStagedData", "open: lies partly outside the 1200-wide screen"},
         // ViewBuildingBank bldg_bank InterfaceBank
         {"covered", "ViewBuildingBank bldg_bank InterfaceBank",
-         "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_DOWN/TXT_NAME",
-         "SmokeVisitsTest.EveryBuildingEveryTabEveryPanel", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
-        {"covered", "ViewBuildingBank bldg_bank InterfaceBank",
          "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UNCHANGED/TXT_NAME",
          "SmokeQuestLeisureTest.LeisureQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
         {"covered", "ViewBuildingBank bldg_bank InterfaceBank",
@@ -674,9 +671,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
          "bldg_bank/View Container - ViewBuildingBank/viewbuilding_scenes/<Scene>/<element>/<GuiText>",
          "SmokeWalkTest.AWholeGameOnTheStagedData", "open: \"Click someone to chat\" lies under bldg_bank/View, drawn later"},
         // ViewBuildingBank bldg_bank InterfaceInvest
-        {"covered", "ViewBuildingBank bldg_bank InterfaceInvest",
-         "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_DOWN/TXT_NAME",
-         "SmokeVisitsTest.EveryBuildingEveryTabEveryPanel", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
         {"covered", "ViewBuildingBank bldg_bank InterfaceInvest",
          "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UNCHANGED/TXT_NAME",
          "SmokeQuestLeisureTest.LeisureQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
