@@ -321,7 +321,13 @@ void GuiBuilding::UpdateLock(bool withStars) {
         if (isDead(this)) return;
     }
     const bool effects = !Settings::current || Settings::current->effects;
-    if (withStars && effects)
+    // The stars go off on the map only while the map is seen: over a
+    // building's screen they would land on its panel.
+    KUIElement *top = ScreenStack::TopView();
+    bool seen = !top;
+    for (KUIElement *up = this; up && !seen; up = up->getParent())
+        seen = up == top;
+    if (withStars && effects && seen)
         GuiStars::Burst(7, starSpriteNode, TessalyExtensions::TruncateToInt32(x),
                         TessalyExtensions::TruncateToInt32(y), 0, false);
 }

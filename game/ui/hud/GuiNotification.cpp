@@ -4,6 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/platform/rendering/KMatrix4x4.h"
+#include "engine/ui/KUIText.h"
+
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
@@ -32,8 +35,68 @@ constexpr int32_t kGapFrames = 15;
 constexpr int32_t kStarBurstType = 9;
 constexpr int32_t kIconGarbageTag = 500;
 constexpr int32_t kEaseInOut = 3;
+// The room kept over a label for the star burst that goes off at its top,
+// beside it, and under it for the stars falling while they can be seen.
+constexpr float kStarRoom = 48.0f;
+constexpr float kStarAside = 80.0f;
+constexpr float kStarFall = 200.0f;
+// The steps the label is moved by, up and down, to find a clear place, and
+// the margin kept around it (the pop swells it a little past its size).
+constexpr float kPlaceStep = 16.0f;
+constexpr float kPlaceMargin = 8.0f;
+constexpr float kNoticeSwell = 0.1f;
+// Room under a label's last line for the outline.
+constexpr float kLabelPad = 4.0f;
+// Texts this faint are not read yet, though a fade brings them in.
+constexpr float kReadAlpha = 0.05f;
+
+struct NoticeArea {
+    float x0, y0, x1, y1;
+    bool Meets(const NoticeArea &other) const {
+        return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
+    }
+};
+
+// The boxes, in the space of `into`, of the texts shown under `element`.
+void CollectNoticeTexts(KUIElement *element, KUIElement *into, std::vector<NoticeArea> &boxes) {
+    if (!element->visible || element->effectiveAlpha < kReadAlpha) return;
+    if (element->hasClassTag("KUIText")) {
+        auto *text = static_cast<KUIText *>(element);
+        if (text->getText() && *text->getText()) {
+            NoticeArea box{1e30f, 1e30f, -1e30f, -1e30f};
+            const float w = std::min(text->getWidth(), text->measureTextWidth(text->getText()) + 2.0f);
+            const float h = std::min(text->getHeight(), text->getTextHeight() + 2.0f);
+            float left = 0;
+            if (text->layoutAlignment == 1) left = text->getWidth() - w;
+            if (text->layoutAlignment == 2) left = (text->getWidth() - w) * 0.5f;
+            for (const KVector2 corner : {KVector2{left, 0}, KVector2{left + w, 0}, KVector2{left, h}, KVector2{left + w, h}}) {
+                // The world runs y up.
+                const KVector2 in{corner.x, -corner.y};
+                KVector2 out;
+                KMatrix4x4::transformPoint2D(&element->worldMatrix, &in, &out);
+                float x = 0, y = 0;
+                into->windowToLocal(out.x, -out.y, &x, &y);
+                box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
+            }
+            boxes.push_back(box);
+        }
+    }
+    for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
+        CollectNoticeTexts(child, into, boxes);
+}
 
 } // namespace
+
+bool ScreenTextsMeet(KUIElement *into, float x0, float y0, float x1, float y1) {
+    KUIElement *screen = ScreenStack::TopView();
+    if (!screen || !into) return false;
+    std::vector<NoticeArea> texts;
+    CollectNoticeTexts(screen, into, texts);
+    const NoticeArea area{x0, y0, x1, y1};
+    for (const NoticeArea &text : texts)
+        if (area.Meets(text)) return true;
+    return false;
+}
 
 // [SECTION] Widget
 
@@ -76,8 +139,26 @@ void GuiNotification::OnNotificationEvent(EEvent *event) {
     queue.insert(queue.begin(), std::move(record));
 }
 
+bool GuiNotification::KeepClear() {
+    const float labelY = label->getY();
+    float clearY = labelY;
+    if (!ClearLabelY(label->getWidth(), label->getTextHeight(), labelRoom, labelY, clearY)) return false;
+    if (clearY == labelY) return true;
+    label->setPosition(label->getX(), clearY);
+    if (icon) icon->setPosition(icon->getX(), icon->getY() + clearY - labelY);
+    return true;
+}
+
 void GuiNotification::update() {
     if (queue.empty() || !label) return;
+    // A screen or a panel that comes in under a notice already up moves it
+    // clear of its texts; one with no room left for it ends it early.
+    if ((phase == kPoppingIn || phase == kHolding) && !KeepClear()) {
+        label->animateAlpha(label->alpha, 0.0f, 0.0, 200.0, 0);
+        if (icon) icon->animateAlpha(icon->alpha, 0.0f, 0.0, 200.0, 0);
+        phase = kFadingOut;
+        return;
+    }
     switch (phase) {
     case kWaiting:
         if (countdown > 0) {
@@ -87,7 +168,8 @@ void GuiNotification::update() {
         // A tip being read keeps the next record, and its stars, from
         // covering its text.
         if (ScreenStack::IsTutorialPopupShown()) break;
-        ShowFront();
+        // A screen with no room for it clear of its texts keeps it too.
+        if (!ShowFront()) break;
         phase = kPoppingIn;
         onDoneAnimating();
         break;
@@ -118,7 +200,45 @@ void GuiNotification::update() {
     }
 }
 
-void GuiNotification::ShowFront() {
+bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const NoticeRoom &room, float from,
+                                  float &top) {
+    top = from;
+    KUIElement *screen = ScreenStack::TopView();
+    if (!screen) return true;
+    std::vector<NoticeArea> texts;
+    CollectNoticeTexts(screen, this, texts);
+    const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
+    const float screenHeight = static_cast<float>(ScreenGeometry::kLogicalHeight);
+    // The pop swells the label about its middle.
+    const float marginX = std::max({kPlaceMargin, labelWidth * kNoticeSwell, room.aside});
+    const float marginY = std::max(kPlaceMargin, labelHeight * kNoticeSwell);
+    const float x0 = (screenWidth - labelWidth) * 0.5f - marginX, x1 = x0 + labelWidth + 2.0f * marginX;
+    const auto clear = [&](float at) {
+        const NoticeArea place{x0, at - room.above - marginY, x1, at + labelHeight + std::max(marginY, room.below)};
+        for (const NoticeArea &text : texts)
+            if (place.Meets(text)) return false;
+        return true;
+    };
+    // Nearest the height asked for first, a step up, then a step down.
+    for (float step = 0; step < screenHeight; step += kPlaceStep)
+        for (float at : {from - step, from + step})
+            if (at - room.above >= 0 && at + labelHeight <= screenHeight && clear(at)) {
+                top = at;
+                return true;
+            }
+    return false;
+}
+
+bool GuiNotification::Withhold() {
+    label->setAlpha(0.0f);
+    if (icon) {
+        PendingGarbage::Add(kIconGarbageTag, icon);
+        icon = nullptr;
+    }
+    return false;
+}
+
+bool GuiNotification::ShowFront() {
     const NotificationEntry &record = queue.front();
     const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
 
@@ -127,22 +247,16 @@ void GuiNotification::ShowFront() {
     label->setSize(0.0f, label->getHeight());
     const float labelWidth = label->measureTextWidth(text.c_str()) + 10.0f;
     label->setSize(labelWidth, label->getHeight());
-    label->setPosition((screenWidth - labelWidth) * 0.5f, kLabelY);
-
-    label->setAlpha(1.0f);
-    label->setScale(0.0f);
-    label->animateScale(0.0f, 1.2f, 0.0, 300.0, kEaseOut);
-
-    if (record.flag && EffectsOn()) {
-        GuiStars::Burst(kStarBurstType, starSprite,
-                        static_cast<int32_t>(std::trunc(label->getX() + label->getWidth() * 0.5f)),
-                        static_cast<int32_t>(std::trunc(label->getY())), 0, true);
-    }
+    // As high as its lines: the pop swells it about the middle of its top,
+    // which must be the lines' own, or the text would sweep down the screen
+    // as it grows.
+    label->setSize(labelWidth, std::ceil(label->getTextHeight()) + kLabelPad);
 
     if (icon) {
         PendingGarbage::Add(kIconGarbageTag, icon);
         icon = nullptr;
     }
+    float iconRoom = 0.0f;
     if (!record.titleId.empty()) {
         icon = new GuiItem(this, nullptr);
         icon->SetItemSprite(record.titleId);
@@ -150,14 +264,46 @@ void GuiNotification::ShowFront() {
         // the pop reaches) rests at its base scale, and the pop is times it.
         const float largest = std::max(icon->getWidth(), icon->getHeight());
         iconBase = largest > kRestingIconSize ? kRestingIconSize / largest : 1.0f;
-        // It grows and shrinks about the middle of its foot, which stands
-        // a little above the text: at the top of its pop it still stands
-        // clear of the text, which pops about its top.
+        // It grows and shrinks about the middle of its foot, a little above
+        // the label's top, and swells half as much again while it pops.
+        iconRoom = icon->getHeight() * iconBase * 1.5f + kIconGap;
+    }
+    // Clear of what the screen on top shows: a notice over a title or a
+    // label cannot be read, nor can what it hides. Its stars spray round
+    // the label and fall under it; where they would cross a text, the
+    // notice goes up without them.
+    bool stars = record.flag && EffectsOn();
+    float labelY = kLabelY;
+    const float textHeight = label->getTextHeight();
+    labelRoom = {std::max(iconRoom, stars ? kStarRoom : 0.0f), stars ? kStarFall : 0.0f, stars ? kStarAside : 0.0f};
+    if (stars && !ClearLabelY(labelWidth, textHeight, labelRoom, kLabelY, labelY)) {
+        stars = false;
+        labelRoom = {iconRoom, 0.0f, 0.0f};
+        if (!ClearLabelY(labelWidth, textHeight, labelRoom, kLabelY, labelY)) return Withhold();
+    } else if (!stars && !ClearLabelY(labelWidth, textHeight, labelRoom, kLabelY, labelY)) {
+        return Withhold();
+    }
+    // Once up, it only has to keep its label and picture clear.
+    labelRoom = {iconRoom, 0.0f, 0.0f};
+    label->setPosition((screenWidth - labelWidth) * 0.5f, labelY);
+
+    label->setAlpha(1.0f);
+    label->setScale(0.0f);
+    label->animateScale(0.0f, 1.2f, 0.0, 300.0, kEaseOut);
+
+    if (stars) {
+        GuiStars::Burst(kStarBurstType, starSprite,
+                        static_cast<int32_t>(std::trunc(label->getX() + label->getWidth() * 0.5f)),
+                        static_cast<int32_t>(std::trunc(label->getY())), 0, true);
+    }
+
+    if (icon) {
         icon->setCenterRelative(0.5f, 1.0f);
-        icon->setPosition((screenWidth - icon->getWidth()) * 0.5f, kLabelY - kIconGap - icon->getHeight());
+        icon->setPosition((screenWidth - icon->getWidth()) * 0.5f, labelY - kIconGap - icon->getHeight());
         icon->setScale(0.0f);
         icon->animateScale(0.0f, 1.5f * iconBase, 0.0, 300.0, kEaseOut);
     }
+    return true;
 }
 
 void GuiNotification::onDoneAnimating() {

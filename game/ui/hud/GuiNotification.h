@@ -27,6 +27,10 @@ class GuiItem;
 class GuiText;
 class XMLData;
 
+// Whether a text the screen on top shows (faint ones too, which a fade is
+// bringing in) meets the area, given in the space of `into`.
+bool ScreenTextsMeet(KUIElement *into, float x0, float y0, float x1, float y1);
+
 class GuiNotification : public KUIElement, public Notification {
 public:
     enum Phase : int32_t { kWaiting = 0, kPoppingIn = 1, kHolding = 2, kFadingOut = 3 };
@@ -34,7 +38,7 @@ public:
     static constexpr int32_t kBobDown = 5;
 
     // Made once by the data loading, under the game layer.
-    explicit GuiNotification(KUIElement *parentElement) : KUIElement(parentElement) {}
+    explicit GuiNotification(KUIElement *parentElement) : KUIElement(parentElement) { addClassTag("GuiNotification"); }
     ~GuiNotification() override;
     // Sizes the widget, makes the label, finds the star template and
     // subscribes to the three notification events.
@@ -55,7 +59,23 @@ public:
     GuiItem *GetIcon() const { return icon; }
 
 private:
-    void ShowFront();
+    // Shows the front record; false, showing nothing, while the screen on
+    // top has no room for it clear of its texts.
+    bool ShowFront();
+    // Hides what ShowFront began; false.
+    bool Withhold();
+    // The height, nearest `from`, at which a label `labelWidth` wide and
+    // `labelHeight` high, with the room around it for its picture and
+    // stars, lies clear of every text the screen on top shows.
+    // Room kept clear around the label: over it, under it and beside it.
+    struct NoticeRoom {
+        float above = 0.0f, below = 0.0f, aside = 0.0f;
+    };
+    // False, the height left at `from`, when there is no such place.
+    bool ClearLabelY(float labelWidth, float labelHeight, const NoticeRoom &room, float from, float &top);
+    // Moves the record shown clear of texts come in since it was placed.
+    // False when there is no such place.
+    bool KeepClear();
 
     int32_t countdown = 0;
     int32_t phase = kWaiting;
@@ -65,5 +85,7 @@ private:
     GuiItem *icon = nullptr;
     // The icon's scale at rest (below 1 for a picture made larger).
     float iconBase = 1.0f;
+    // The room kept round the label shown.
+    NoticeRoom labelRoom;
     XMLData *starSprite = nullptr;
 };

@@ -57,6 +57,9 @@ constexpr int32_t kRentFrameDue = 8;
 constexpr int32_t kHungryFrame = 10;
 // The highest the maximum-energy line goes, as a share of the meter.
 constexpr float kTopLine = 0.98f;
+// The height of a mark's text, and the room between it and its line.
+constexpr float kMarkTextHeight = 20.0f;
+constexpr float kMarkGap = 3.0f;
 // The text layout's code for lines set against the box's right side.
 constexpr int32_t kAlignRight = 1;
 
@@ -79,6 +82,13 @@ float ShareOfMax(Character &character, const char *trait, const char *maxTrait) 
     return most > 0 ? character.GetTrait(trait) / static_cast<float>(most) : 0.0f;
 }
 
+// The share of the character's own maximum energy: the meter's tube is a
+// full day's energy, whatever that maximum is now.
+float EnergyShare(Character &character) {
+    const float most = character.GetTrait("energymax");
+    return most > 0.0f ? std::min(character.GetTrait("energy") / most, 1.0f) : 0.0f;
+}
+
 // A mark's text of the sidebar's own: a box from the meter's left edge to a
 // gap before its bar, the text set against the box's right side, so that
 // it stands beside the bar and never on it; turned back so that it stands
@@ -87,7 +97,7 @@ GuiText *MakeMeterText(KUIElement *parent, const GuiMeter *meter, const char *st
     auto *text = new GuiText(parent);
     text->SetStringID(stringID);
     text->setAlignment(kAlignRight);
-    text->setSize(std::max(0.0f, GuiSidebar::MarkRoomWidth(*meter)), 20.0f);
+    text->setSize(std::max(0.0f, GuiSidebar::MarkRoomWidth(*meter)), kMarkTextHeight);
     text->setRotation(-meter->rotation);
     return text;
 }
@@ -145,7 +155,7 @@ GuiSidebar::GuiSidebar(KUIElement *parentElement, XMLData *node) : KUIElement(pa
     if (happyMeter && player)
         happyMeter->SetValue(ShareOfMax(*player, "happiness", "happiness"), true, false);
     timeMeter = RequireAs<GuiMeter>("METER_TIME", "GuiMeter");
-    if (timeMeter && player) timeMeter->SetValue(ShareOfMax(*player, "energy", "energy"), true, false);
+    if (timeMeter && player) timeMeter->SetValue(EnergyShare(*player), true, false);
 
     if (happyMeter) {
         GuiSprite *happyLine = MakeLine(this, "images/sidebar/happy_meter_line.png");
@@ -400,10 +410,13 @@ void GuiSidebar::SetRandomAvatarFrame() {
 
 void GuiSidebar::Update() {
     if (timeMeter && player) {
-        float line = ShareOfMax(*player, "energymax", "energy");
-        if (line >= kTopLine) line = kTopLine;
+        // The tube is the day's whole energy: its maximum tops it.
+        const float line = player->GetTrait("energymax") > 0.0f ? kTopLine : 0.0f;
         timeMeter->SetIndicator(line, nullptr);
-        timeMeter->SetMarkerPosition(0.0f, line <= 0.85f ? line + 0.08f : line - 0.08f);
+        // The text beside the line, never on it.
+        const float tube = timeMeter->GetMeterHeight();
+        const float gap = tube > 0.0f ? (kMarkTextHeight * 0.5f + kMarkGap) / tube : 0.0f;
+        timeMeter->SetMarkerPosition(0.0f, line <= 0.85f ? line + gap : line - gap);
     }
     UpdateTrails();
     UpdateRentCheck();
@@ -609,8 +622,8 @@ void GuiSidebar::OnTraitChanged(EEvent *event) {
     const std::string &trait = static_cast<EEventCharacterDetails *>(event)->detail;
     if (trait == "happiness") {
         if (happyMeter) happyMeter->SetValue(ShareOfMax(*player, "happiness", "happiness"), true, false);
-    } else if (trait == "energy") {
-        if (timeMeter) timeMeter->SetValue(ShareOfMax(*player, "energy", "energy"), true, false);
+    } else if (trait == "energy" || trait == "energymax") {
+        if (timeMeter) timeMeter->SetValue(EnergyShare(*player), true, false);
     } else if (trait == "intelligence") {
         ShowTraitValue(intelligenceLabel, "intelligence");
     } else if (trait == "charisma") {

@@ -16,10 +16,14 @@
 #include "engine/ui/KUIButton.h"
 #include "engine/ui/KUIImage.h"
 #include "engine/ui/KUIText.h"
+#include "game/sim/characters/Player.h"
+#include "game/ui/hud/GuiStars.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/widgets/Draw.h"
 #include "game/ui/widgets/GuiButton.h"
+#include "game/ui/widgets/GuiMeter.h"
+#include "game/ui/widgets/GuiSprite.h"
 #include "tests/support/TestSupport.h"
 
 namespace drawcheck {
@@ -44,17 +48,16 @@ constexpr float kEdge = 2.0f;
 constexpr float kOpaque = 0.8f;
 // A button is sampled on a grid of this many points a side.
 constexpr int32_t kButtonGrid = 5;
-
-struct Box {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool Empty() const { return x1 - x0 < 1.0f || y1 - y0 < 1.0f; }
-    std::string Text() const {
-        char out[96];
-        std::snprintf(out, sizeof out, "(%d,%d)-(%d,%d)", int(std::lround(x0)), int(std::lround(y0)),
-                      int(std::lround(x1)), int(std::lround(y1)));
-        return out;
-    }
-};
+// A text or an effect this faint is not read.
+constexpr float kSeen = 0.3f;
+// The share of a line's height above and below its glyphs that another
+// text may reach into without touching them.
+constexpr float kGlyphShare = 0.25f;
+// Two copies of a text this close are a shadow or an outline drawn apart.
+constexpr float kShadowReach = 4.0f;
+// A meter's fill may miss its value by this many pixels (rounding of the
+// fill's size, the edge of its picture).
+constexpr float kGaugeSlack = 3.0f;
 
 // The window box of a rectangle of the element's own space.
 Box WindowBox(KUIElement *element, float x0, float y0, float x1, float y1) {
@@ -233,6 +236,57 @@ Box ClippedBox(KUIElement *element, const Box &box) {
     return box;
 }
 
+// Reads a whole number ("1,200" too) from `at` on; false when none starts
+// there.
+bool NumberAt(const std::string &text, size_t at, double &number) {
+    number = 0;
+    bool any = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            number = number * 10 + (c - '0');
+            any = true;
+        } else if (c != ',' || !any) {
+            break;
+        }
+    }
+    return any;
+}
+
+// "N of M" with N greater than M: a value past the maximum it is shown
+// against. Fills `shown` with the pair.
+bool ShowsAboveBound(const std::string &text, std::string &shown) {
+    for (size_t at = text.find(" of "); at != std::string::npos; at = text.find(" of ", at + 1)) {
+        size_t start = at;
+        while (start > 0 && (std::isdigit(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == ','))
+            --start;
+        if (start == at || (start > 0 && text[start - 1] == '.')) continue;
+        size_t after = at + 4;
+        if (after < text.size() && text[after] == '$') ++after;
+        double n = 0, m = 0;
+        if (!NumberAt(text, start, n) || !NumberAt(text, after, m)) continue;
+        if (n > m) {
+            const size_t end = text.find_first_not_of("0123456789,", after);
+            shown = text.substr(start, (end == std::string::npos ? text.size() : end) - start);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The length on the window of one unit along the element's own x (or y).
+float WindowScale(KUIElement *element, bool alongY) {
+    const KVector2 origin{0, 0}, unit{alongY ? 0.0f : 1.0f, alongY ? -1.0f : 0.0f};
+    KVector2 a, b;
+    KMatrix4x4::transformPoint2D(&element->worldMatrix, &origin, &a);
+    KMatrix4x4::transformPoint2D(&element->worldMatrix, &unit, &b);
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+bool Meets(const Box &a, const Box &b) {
+    return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > kEdge && std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > kEdge;
+}
+
 uint64_t Mix(uint64_t hash, uint64_t value) {
     hash ^= value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
     return hash;
@@ -245,6 +299,13 @@ uint64_t MixFloat(uint64_t hash, float value) {
 }
 
 } // namespace
+
+std::string Box::Text() const {
+    char out[96];
+    std::snprintf(out, sizeof out, "(%d,%d)-(%d,%d)", int(std::lround(x0)), int(std::lround(y0)), int(std::lround(x1)),
+                  int(std::lround(y1)));
+    return out;
+}
 
 std::string PathOf(KUIElement *element) {
     std::string path;
@@ -313,6 +374,8 @@ const Checker::Facts &Checker::FactsOf(KUIElement *element) {
         own.noInput = own.noInput || !up->enabled ||
                       (up->hasClassTag("GuiButton") && !static_cast<const GuiButton *>(up)->IsActive());
         own.moving = own.moving || up->isAnimating();
+        own.effect = own.effect || up->hasClassTag("GuiNotification") || up->hasClassTag("GuiFlyaway") ||
+                     (!stars.empty() && stars.count(up));
         above = own;
         facts.emplace(up, own);
     }
@@ -347,12 +410,29 @@ void Checker::CheckDrawn() {
         bool text, button, panel;
         bool modalTip; // part of a tip that waits for its answer
         bool noInput;  // takes no click now
+        bool tooltip, effect;
+        float alpha;
     };
+    // A part of a notice, a flyaway or a star burst, at rest or not: what
+    // it shows and where it stands among the items drawn.
+    struct Effect {
+        KUIElement *element;
+        Box box;
+        std::string text;
+        size_t after; // the items drawn before it
+    };
+    std::vector<Effect> effects;
     std::vector<Item> items;
     std::vector<size_t> covers;
     std::vector<std::pair<KUIElement *, Box>> pictures;
     ++passes;
     facts.clear();
+    stars.clear();
+    for (int32_t type = 0; type < GuiStars::kTypeCount; ++type)
+        for (const GuiStars *burst : GuiStars::GetPool(type))
+            if (!burst->IsDone())
+                for (const GuiStars::Star &star : burst->GetStars())
+                    if (star.sprite) stars.insert(star.sprite);
     for (KUIElement *element : drawn) {
         if (element == root || KUIElement::isDead(element) || element->destroying) continue;
         const Box box = WindowBox(element, 0, 0, element->getWidth(), element->getHeight());
@@ -366,6 +446,15 @@ void Checker::CheckDrawn() {
         auto *label = element->hasClassTag("KUIText") ? static_cast<KUIText *>(element) : nullptr;
         const std::string text = label && label->getText() ? label->getText() : "";
         if (label && HoldsSlot(text)) Note({"slot", "", PathOf(element), text, box.Text()});
+        if (std::string shown; label && ShowsAboveBound(text, shown))
+            Note({"bound", "", PathOf(element), text, shown + " in " + box.Text()});
+        if (known.effect && element->effectiveAlpha >= kSeen && !box.Empty()) {
+            if (label && label->getFont() && !text.empty())
+                effects.push_back({element, InkOf(label), text, items.size()});
+            else if (element->hasClassTag("KUIImage") && ShownFrame(static_cast<KUIImage *>(element)))
+                effects.push_back({element, box, "", items.size()});
+        }
+        if (element->hasClassTag("GuiMeter")) CheckGauge(element, moved || known.moving);
         // What a button draws, at rest or not (a map building's picture
         // sways while the building is hovered).
         if (element->hasClassTag("KUIImage") && element->effectiveAlpha > 0 &&
@@ -374,46 +463,13 @@ void Checker::CheckDrawn() {
         if (moved || known.moving) continue;
         const bool button = element->hasClassTag("KUIButton");
         const bool panel = element->hasClassTag("Interface");
-        Item item{element, known.screen, box, box, false, button, panel, known.modalTip, known.noInput};
+        Item item{element,       known.screen,  box,          box,
+                  false,         button,        panel,        known.modalTip,
+                  known.noInput, known.tooltip, known.effect, element->effectiveAlpha};
 
         if (label && label->getFont() && !text.empty()) {
             item.text = true;
-            KTextFace *font = label->getFont();
-            Measure &m = measures[element];
-            if (m.text != text || m.font != font || m.w != label->getWidth() || m.h != label->getHeight() ||
-                m.lineHeight != label->lineHeight || m.charSpacing != label->charSpacing ||
-                m.lineSpacing != label->lineSpacing || m.outline != label->outlineThickness ||
-                m.alignment != label->layoutAlignment) {
-                m = Measure{text, font, label->getWidth(), label->getHeight(), label->lineHeight, label->charSpacing,
-                            label->lineSpacing, label->outlineThickness, label->layoutAlignment};
-                // Measured with the line spacing the label draws with.
-                const float saved = font->getLineSpacing();
-                font->setLineSpacing(label->lineSpacing);
-                m.needW = label->getLayoutWidth();
-                m.needH = label->getTextHeight();
-                // Wrapping at any character breaks words; a line that
-                // begins inside a word shows where.
-                if (label->layoutAlignment == 4) {
-                    const float lineH = label->lineHeight > 0 ? label->lineHeight : -1.0f;
-                    int32_t index = 0, previousTop = 0;
-                    bool previousInWord = false;
-                    for (size_t at = 0; at < text.size(); ++at) {
-                        const unsigned char c = static_cast<unsigned char>(text[at]);
-                        if ((c & 0xC0) == 0x80) continue;
-                        const bool inWord = std::isalnum(c) || c >= 0x80 || c == '\'';
-                        int32_t left = 0, top = 0, right = 0, bottom = 0;
-                        if (inWord && font->getMultilineCaretRect(
-                                          text.c_str(), 0, 0, int32_t(m.w), int32_t(m.h), 4, 0, 0,
-                                          label->charSpacing, index, &left, &top, &right, &bottom, lineH)) {
-                            if (previousInWord && top > previousTop) m.wordBroken = true;
-                            previousTop = top;
-                        }
-                        previousInWord = inWord;
-                        ++index;
-                    }
-                }
-                font->setLineSpacing(saved);
-            }
+            const Measure &m = MeasureOf(label);
             const float w = label->getWidth(), h = label->getHeight();
             // The measures hold the outline on both sides, which may reach
             // past the box as a shadow does.
@@ -427,20 +483,7 @@ void Checker::CheckDrawn() {
                 Note({"cut", "", PathOf(element), text, need + box.Text()});
             }
             if (m.wordBroken) Note({"wordbreak", "", PathOf(element), text, box.Text()});
-            // The lines as drawn: placed by the alignments in the box.
-            const float inkW = std::min(m.needW, w), inkH = std::min(m.needH, h);
-            float x0 = 0;
-            if (label->layoutAlignment == 1)
-                x0 = w - inkW;
-            else if (label->layoutAlignment == 2)
-                x0 = (w - inkW) * 0.5f;
-            float y0 = 0;
-            if (label->verticalAlignment != 0) {
-                y0 = h - label->layoutHeight;
-                if (label->verticalAlignment == 2) y0 *= 0.5f;
-                y0 = std::clamp(std::floor(y0), 0.0f, h - inkH);
-            }
-            item.mark = WindowBox(element, x0, y0, x0 + inkW, y0 + inkH);
+            item.mark = InkOf(label);
         }
 
         // A tooltip lies over the screen by design, only while the pointer
@@ -548,6 +591,176 @@ void Checker::CheckDrawn() {
                                            [](const auto &a, const auto &b) { return a.second < b.second; });
         note(items[most->first]);
     }
+
+    // Whether an opaque picture drawn between two items (by their places
+    // among the items) hides the area: then the later one is not read over
+    // the earlier one.
+    const auto hiddenBetween = [&](size_t from, size_t to, const Box &area) {
+        for (auto at = std::lower_bound(covers.begin(), covers.end(), from); at != covers.end() && *at < to; ++at)
+            if (Meets(items[*at].box, area) && CoversArea(static_cast<KUIImage *>(items[*at].element), area))
+                return true;
+        return false;
+    };
+    const auto textOf = [](const Item &item) {
+        const char *text = static_cast<KUIText *>(item.element)->getText();
+        return std::string(text ? text : "");
+    };
+
+    // Texts at rest drawn over one another: the cheap box tests first, on
+    // texts sorted by their left edges.
+    std::vector<size_t> read;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].text && !items[i].effect && items[i].alpha >= kSeen && !items[i].mark.Empty()) read.push_back(i);
+    std::vector<size_t> byLeft = read;
+    std::sort(byLeft.begin(), byLeft.end(), [&](size_t a, size_t b) { return items[a].mark.x0 < items[b].mark.x0; });
+    for (size_t at = 0; at < byLeft.size(); ++at) {
+        for (size_t next = at + 1; next < byLeft.size(); ++next) {
+            const size_t a = std::min(byLeft[at], byLeft[next]), b = std::max(byLeft[at], byLeft[next]);
+            const Item &under = items[a], &over = items[b];
+            if (items[byLeft[next]].mark.x0 >= items[byLeft[at]].mark.x1 - kEdge) break;
+            if (!Meets(under.mark, over.mark)) continue;
+            // A tooltip stands over the screen by design.
+            if (under.tooltip != over.tooltip || Related(under.element, over.element)) continue;
+            const std::string underText = textOf(under), overText = textOf(over);
+            if (underText == overText && std::fabs(under.mark.x0 - over.mark.x0) <= kShadowReach &&
+                std::fabs(under.mark.y0 - over.mark.y0) <= kShadowReach)
+                continue;
+            // Lines stacked close share the room above and below their
+            // glyphs: a quarter of a line's height is where glyphs meet.
+            const float lineShare = kGlyphShare * std::min(under.mark.y1 - under.mark.y0, over.mark.y1 - over.mark.y0);
+            const Box area = Intersection(ClippedBox(under.element, under.mark), ClippedBox(over.element, over.mark));
+            if (area.x1 - area.x0 <= kEdge || area.y1 - area.y0 <= std::max(kEdge, lineShare) ||
+                hiddenBetween(a + 1, b, area))
+                continue;
+            Note({"overtext", "", PathOf(under.element), underText,
+                  under.mark.Text() + " under " + PathOf(over.element) + " \"" + overText.substr(0, 60) + "\" " +
+                      over.mark.Text()});
+        }
+    }
+
+    // A notice, a flyaway or a star burst laid over a text being read.
+    for (const Effect &effect : effects) {
+        for (size_t i : read) {
+            const Item &label = items[i];
+            if (label.tooltip || !Meets(effect.box, label.mark) || Related(effect.element, label.element)) continue;
+            const Box area = Intersection(effect.box, ClippedBox(label.element, label.mark));
+            if (area.x1 - area.x0 <= kEdge || area.y1 - area.y0 <= kEdge) continue;
+            if (effect.text.empty() && !CoversArea(static_cast<KUIImage *>(effect.element), area)) continue;
+            if (hiddenBetween(std::min(i + 1, effect.after), std::max(i + 1, effect.after), area)) continue;
+            const std::string what = effect.text.empty() ? "" : " \"" + effect.text.substr(0, 60) + "\"";
+            Note({"overlaid", "", PathOf(label.element), textOf(label),
+                  label.mark.Text() + " under " + PathOf(effect.element) + what + " " + effect.box.Text()});
+        }
+    }
+}
+
+void Checker::CheckGauge(KUIElement *element, bool moving) {
+    auto *meter = static_cast<GuiMeter *>(element);
+    GuiSprite *fill = meter->GetFill();
+    if (!fill) return;
+    Stated stated;
+    const bool known = statedOf ? statedOf(element, stated) : GameStatedValue(element, stated);
+    char line[160];
+    if (known && stated.max > 0 && stated.value > stated.max + 0.5f) {
+        Note({"bound", "", PathOf(element), stated.what, "above its maximum"});
+    }
+    // A fill gliding to its value is judged once it lands.
+    if (moving || meter->GetValue(false) != meter->GetValue(true)) return;
+    float share = known ? (stated.max > 0 ? stated.value / stated.max : 0.0f) : meter->GetValue(true);
+    share = std::clamp(share, 0.0f, 1.0f);
+    const bool upright = meter->GetOrientation() == 1;
+    const float length = upright ? meter->GetMeterHeight() : meter->GetMeterWidth();
+    const float drawnLength = fill->visible ? (upright ? fill->getHeight() : fill->getWidth()) : 0.0f;
+    const float scale = WindowScale(fill, upright);
+    const float miss = std::fabs(drawnLength - share * length) * scale;
+    if (miss <= kGaugeSlack) return;
+    const Box box = WindowBox(element, 0, 0, element->getWidth(), element->getHeight());
+    std::snprintf(line, sizeof line, "fill %.0f%% of its length for a value of %.0f%%%s%s", 
+                  length > 0 ? 100.0f * drawnLength / length : 0.0f, 100.0f * share, known ? ": " : "",
+                  known ? stated.what.c_str() : "");
+    Note({"gauge", "", PathOf(element), line, box.Text()});
+}
+
+bool GameStatedValue(KUIElement *meter, Stated &stated) {
+    if (!g_player || !meter->getName()) return false;
+    const std::string name = meter->getName();
+    if (name != "METER_TIME" && name != "METER_HAPPY") return false;
+    bool onSidebar = false;
+    for (const KUIElement *up = meter->getParent(); up && !onSidebar; up = up->getParent())
+        onSidebar = up->hasClassTag("GuiSidebar");
+    if (!onSidebar) return false;
+    if (name == "METER_TIME") {
+        stated = {g_player->GetTrait("energy"), g_player->GetTrait("energymax"), ""};
+        char what[64];
+        std::snprintf(what, sizeof what, "energy %.0f of %.0f", stated.value, stated.max);
+        stated.what = what;
+    } else {
+        stated = {g_player->GetTrait("happiness"), float(Character::GetTraitMax("happiness")), ""};
+        char what[64];
+        std::snprintf(what, sizeof what, "happiness %.0f of %.0f", stated.value, stated.max);
+        stated.what = what;
+    }
+    return true;
+}
+
+const Checker::Measure &Checker::MeasureOf(KUIText *label) {
+    KTextFace *font = label->getFont();
+    const std::string text = label->getText() ? label->getText() : "";
+    Measure &m = measures[label];
+    if (m.text == text && m.font == font && m.w == label->getWidth() && m.h == label->getHeight() &&
+        m.lineHeight == label->lineHeight && m.charSpacing == label->charSpacing &&
+        m.lineSpacing == label->lineSpacing && m.outline == label->outlineThickness &&
+        m.alignment == label->layoutAlignment)
+        return m;
+    m = Measure{text, font, label->getWidth(), label->getHeight(), label->lineHeight, label->charSpacing,
+                label->lineSpacing, label->outlineThickness, label->layoutAlignment};
+    if (!font) return m;
+    // Measured with the line spacing the label draws with.
+    const float saved = font->getLineSpacing();
+    font->setLineSpacing(label->lineSpacing);
+    m.needW = label->getLayoutWidth();
+    m.needH = label->getTextHeight();
+    // Wrapping at any character breaks words; a line that begins inside a
+    // word shows where.
+    if (label->layoutAlignment == 4) {
+        const float lineH = label->lineHeight > 0 ? label->lineHeight : -1.0f;
+        int32_t index = 0, previousTop = 0;
+        bool previousInWord = false;
+        for (size_t at = 0; at < text.size(); ++at) {
+            const unsigned char c = static_cast<unsigned char>(text[at]);
+            if ((c & 0xC0) == 0x80) continue;
+            const bool inWord = std::isalnum(c) || c >= 0x80 || c == '\'';
+            int32_t left = 0, top = 0, right = 0, bottom = 0;
+            if (inWord && font->getMultilineCaretRect(text.c_str(), 0, 0, int32_t(m.w), int32_t(m.h), 4, 0, 0,
+                                                      label->charSpacing, index, &left, &top, &right, &bottom,
+                                                      lineH)) {
+                if (previousInWord && top > previousTop) m.wordBroken = true;
+                previousTop = top;
+            }
+            previousInWord = inWord;
+            ++index;
+        }
+    }
+    font->setLineSpacing(saved);
+    return m;
+}
+
+Box Checker::InkOf(KUIText *label) {
+    const Measure &m = MeasureOf(label);
+    const float w = label->getWidth(), h = label->getHeight();
+    const float inkW = std::min(m.needW, w), inkH = std::min(m.needH, h);
+    float x0 = 0;
+    if (label->layoutAlignment == 1)
+        x0 = w - inkW;
+    else if (label->layoutAlignment == 2)
+        x0 = (w - inkW) * 0.5f;
+    float y0 = 0;
+    if (label->verticalAlignment != 0) {
+        y0 = h - label->layoutHeight;
+        if (label->verticalAlignment == 2) y0 *= 0.5f;
+        y0 = std::clamp(std::floor(y0), 0.0f, h - inkH);
+    }
+    return WindowBox(label, x0, y0, x0 + inkW, y0 + inkH);
 }
 
 void Checker::Attribute(const std::string &screen) {
@@ -562,9 +775,17 @@ void Checker::Attribute(const std::string &screen) {
 void Checker::File(Finding finding, const std::string &screen) {
     finding.screen = screen;
     bool allowed = false;
+    // An element "*/PATH" stands for PATH under any screen.
+    const auto matches = [&finding](const char *element) {
+        if (element[0] != '*' || element[1] != '/') return finding.element == element;
+        const size_t length = std::strlen(element + 1);
+        if (finding.element == element + 2) return true;
+        return finding.element.size() >= length &&
+               finding.element.compare(finding.element.size() - length, length, element + 1) == 0;
+    };
     for (const OpenFinding &entry : open)
         if (finding.kind == entry.kind && (std::string(entry.screen) == "*" || screen == entry.screen) &&
-            finding.element == entry.element) {
+            matches(entry.element)) {
             met.insert(std::string(entry.kind) + "|" + entry.screen + "|" + entry.element);
             allowed = true;
         }
@@ -649,13 +870,32 @@ const std::vector<OpenFinding> &GameOpenFindings() {
     // grouped by the screen on top: remove an entry once its fault is
     // mended (its walk then says so).
     static const std::vector<OpenFinding> list = {
-        // ViewAmountSelect
-        {"slot", "ViewAmountSelect",
-         "ViewAmountSelect/View Container - ViewAmountSelect/buy_sell_invest_selector/amt_label",
-         "SmokeQuestLeisureTest.LeisureQuest/Wide", "open: a value slot is left in \"Shares: {0}\""},
-        {"slot", "ViewAmountSelect",
-         "ViewAmountSelect/View Container - ViewAmountSelect/buy_sell_invest_selector/amt_label2",
-         "SmokeQuestLeisureTest.LeisureQuest/Wide", "open: a value slot is left in \"Cost: ${0}\""},
+        // Notices and fireworks over texts the rules for them still meet:
+        // a notice posted in the frame a screen opens stands on its texts
+        // until the next frame moves it; fireworks aim clear of texts but
+        // their stars may still fall across a list.
+        {"overlaid", "*", "*/TEMPLATE_BTN_COURSE/TXT_NAME", "",
+         "open: a course's fireworks or its notice cross a course's name for a moment"},
+        {"overlaid", "*", "*/courses/<element>/BTN_SORTA/label", "", "open: a course's fireworks cross the sort button"},
+        {"overlaid", "*", "*/courses/<element>/BTN_SORTB/label", "", "open: a course's fireworks cross the sort button"},
+        {"overlaid", "ViewChallengeVictory", "ViewChallengeVictory/View Container - ViewChallengeVictory/TXT_TITLE", "",
+         "open: the victory's fireworks cross its title for a moment"},
+        {"overlaid", "ViewChallengeVictory", "ViewChallengeVictory/View Container - ViewChallengeVictory/TXT_BODY", "",
+         "open: the victory's fireworks cross its text for a moment"},
+        {"overlaid", "ViewFriends", "ViewFriends/View Container - ViewFriends/TXT_FRIEND_STATUS", "",
+         "open: a notice posted as the friends screen opens stands on the status for a frame"},
+        {"overlaid", "ViewNewspaper", "ViewNewspaper/View Container - ViewNewspaper/TXT_HEADLINE", "",
+         "open: a notice posted as the paper opens stands on its headline until it moves"},
+        {"overlaid", "ViewMorning", "ViewMorning/View Container - ViewMorning/TXT_BODY", "",
+         "open: a notice posted as the morning opens stands on its text until it moves"},
+        {"overlaid", "ViewMorning", "ViewMorning/View Container - ViewMorning/TXT_CHALLENGE", "",
+         "open: a notice posted as the morning opens stands on its text until it moves"},
+        {"overlaid", "*", "*/stadium/<element>/TXT_SUPERFAN", "",
+         "open: the game's result notice is posted as the stadium panel comes back and stands on it until it moves"},
+        // Any screen with the sidebar
+        {"bound", "*", "*/SIDEBAR/METER_TIME", "SmokeWalkTest.AWholeGameOnTheStagedData",
+         "open: food and rest raise energy past its maximum (\"643 of 550\"); energy kept at its maximum changes the "
+         "week's balance and is mended with the new player's needs"},
         // ViewAvatar
         {"offscreen", "ViewAvatar",
          "ViewAvatar/color",

@@ -11,12 +11,24 @@
 //  - covered    a text or button covered by an opaque picture drawn later
 //               in the same screen that is neither its child nor its
 //               ancestor;
+//  - overtext   a text whose lines lie over those of another text drawn
+//               in the same frame, with no opaque picture between them,
+//               that is neither its shadow or outline (the same text a few
+//               pixels off) nor its child or ancestor: both are named;
+//  - overlaid   a notice, flyaway or star burst laid over a text at rest
+//               (a popup's or panel's title, a label being read);
+//  - bound      a value shown above its stated maximum: "N of M" with N
+//               greater than M in a text, or a meter's value above the
+//               maximum it stands for;
+//  - gauge      a meter at rest whose fill is longer or shorter than its
+//               value says by more than a few pixels;
 //  - deadclick  a click on a visible, enabled button after which, some
 //               frames on, nothing in the UI tree changed (no screen, no
 //               element shown, hidden, moved, enabled or recoloured, no
 //               state, no text, no picture) and the window was not asked
 //               to close.
-// Only elements at rest are measured for all but the slot (a panel that
+// Only elements at rest are measured for all but the slot, the bound and
+// the effects laid over texts (a panel that
 // slides in lies outside the screen on its way): none that the engine
 // animates, and none whose place on the window differs from the one it had
 // when last drawn, or that is drawn for the first time (a panel the game
@@ -36,8 +48,16 @@
 #include <vector>
 
 class KUIElement;
+class KUIText;
 
 namespace drawcheck {
+
+// A rectangle on the window.
+struct Box {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 - x0 < 1.0f || y1 - y0 < 1.0f; }
+    std::string Text() const;
+};
 
 // A finding still open, left out of the report. `witness` names the walk
 // (a part of its full test name) that meets it, and which fails when it no
@@ -45,13 +65,25 @@ namespace drawcheck {
 struct OpenFinding {
     const char *kind;
     const char *screen;  // "*" for any
-    const char *element; // the element's path
+    const char *element; // the element's path; "*/PATH" for PATH on any screen
     const char *witness;
     const char *reason;
 };
 
 // The game's list of open findings.
 const std::vector<OpenFinding> &GameOpenFindings();
+
+// What a meter stands for: its value and the maximum it is shown against,
+// and a name for both ("energy"). False for a meter the game states no
+// value for, which is judged by its own value.
+struct Stated {
+    float value = 0, max = 0;
+    std::string what;
+};
+using StatedOf = std::function<bool(KUIElement *meter, Stated &stated)>;
+// The game's: the sidebar's meters stand for the player's happiness and
+// energy against their maximums.
+bool GameStatedValue(KUIElement *meter, Stated &stated);
 
 struct Finding {
     std::string kind, screen, element, text, rects;
@@ -82,6 +114,9 @@ public:
         screenX = left;
         screenY = top;
     }
+
+    // What the meters stand for (the game's when not set).
+    void SetStatedValue(StatedOf stated) { statedOf = std::move(stated); }
 
     // The name of the screen drawn, asked at the end of each frame that
     // found something: a finding is filed under the screen it was drawn on
@@ -121,10 +156,27 @@ private:
         bool tooltip = false;         // inside a tooltip
         bool noInput = false;         // not enabled, or inside an inactive button
         bool moving = false;          // it or an ancestor animated by the engine
+        bool effect = false;          // part of a notice, a flyaway or a star burst
     };
     const Facts &FactsOf(KUIElement *element);
     void CheckFrame();
     void CheckDrawn();
+    // The text's measures, taken again only when the text or anything it
+    // rests on changed.
+    struct Measure {
+        std::string text;
+        const void *font = nullptr;
+        float w = 0, h = 0, lineHeight = 0, charSpacing = 0, lineSpacing = 0, outline = 0;
+        int32_t alignment = 0;
+        float needW = 0, needH = 0;
+        bool wordBroken = false;
+    };
+    const Measure &MeasureOf(KUIText *label);
+    // The part of the text's box its lines take, placed by its alignments.
+    Box InkOf(KUIText *label);
+    // A meter's value against its maximum, and, at rest, its fill against
+    // its value.
+    void CheckGauge(KUIElement *meter, bool moving);
     void Note(Finding finding);
     // Files one finding under the screen: met when the allow-list names it,
     // else kept once.
@@ -135,6 +187,7 @@ private:
     const std::vector<OpenFinding> &open;
     std::function<KUIElement *()> scopeOf;
     std::function<std::string()> nameOf;
+    StatedOf statedOf;
     float screenW = 0, screenH = 0, screenX = 0, screenY = 0;
     std::vector<KUIElement *> drawn;
     std::unordered_map<const KUIElement *, Facts> facts;
@@ -152,15 +205,9 @@ private:
 
     // Text measures by element, measured again when anything they rest on
     // changes.
-    struct Measure {
-        std::string text;
-        const void *font = nullptr;
-        float w = 0, h = 0, lineHeight = 0, charSpacing = 0, lineSpacing = 0, outline = 0;
-        int32_t alignment = 0;
-        float needW = 0, needH = 0;
-        bool wordBroken = false;
-    };
     std::unordered_map<const KUIElement *, Measure> measures;
+    // The sprites of the star bursts going off this frame.
+    std::set<const KUIElement *> stars;
 
     // Where each element lay on the window when last drawn, and in which
     // layer pass; those not drawn for a while are forgotten.

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/core/KMiscTools.h"
 
 #include "engine/platform/rendering/KGraphicD3D9.h"
 #include "engine/platform/text/KTrueText.h"
@@ -13,10 +16,15 @@
 #include "engine/ui/KUIImage.h"
 #include "engine/ui/KUIText.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/XMLData.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
+#include "game/ui/widgets/Draw.h"
 #include "game/ui/widgets/GuiButton.h"
+#include "game/ui/widgets/GuiMeter.h"
 #include "tests/game/app/DrawCheck.h"
+#include "tests/game/ui/widgets/ImageFiles.h"
 #include "tests/support/PointerEvent.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/UITestSupport.h"
 
 namespace {
@@ -282,6 +290,185 @@ TEST_F(DrawCheckTest, AFindingIsFiledUnderTheScreenItWasDrawnOn) {
     EXPECT_EQ(checker->Findings()[0].screen, "Map");
 }
 
+// The faults a player sees at once, each planted in a small tree beside
+// the sound cases that look like it.
+struct Planted {
+    const char *name;
+    std::function<void(class PlantedFaultTest &)> build;
+    std::vector<std::string> found;
+};
+
+class PlantedFaultTest : public DrawCheckTest, public ::testing::WithParamInterface<Planted> {
+public:
+    void TearDown() override {
+        KUIElement::deleteAllElements();
+        Draw::ReleaseAll();
+        if (!savedDataPath.empty()) KMiscTools::setDataPath(savedDataPath.c_str());
+        DrawCheckTest::TearDown();
+    }
+
+    KUIElement *Group(const char *name, const char *tag = nullptr, KUIElement *parent = KUIElement::s_root) {
+        auto *group = new KUIElement(parent);
+        group->setName(name);
+        if (tag) group->addClassTag(tag);
+        group->setSize(800, 600);
+        return group;
+    }
+    KUIText *Text(KUIElement *parent, const char *name, const char *text, float x, float y, float w = 200) {
+        return Label(parent, name, text, x, y, w, 30);
+    }
+    KUIImage *Sheet(KUIElement *parent, const char *name, float x, float y, float w, float h) {
+        static const uint8_t solid[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        return Picture(parent, name, x, y, w, h, solid);
+    }
+    // An upright meter 20 x 200 showing `value` (of 1), snapped there.
+    GuiMeter *Meter(const char *name, float x, float value) {
+        if (savedDataPath.empty()) {
+            savedDataPath = KMiscTools::getDataPath();
+            KMiscTools::setDataPath((dir.path() + "/").c_str());
+            EXPECT_TRUE(guitest::WritePng(dir.file("fill.png"), 20, 200, 0xff00ff00u));
+        }
+        XMLData node;
+        const std::string xml = std::string("<meter name=\"") + name +
+                                "\" orientation=\"vertical\"><sprite name=\"meter\"><file>fill.png</file></sprite></meter>";
+        EXPECT_TRUE(node.LoadFromMemory(xml.data(), xml.size(), false, "meter.xml"));
+        auto *meter = new GuiMeter(KUIElement::s_root, &node);
+        meter->setPosition(x, 300);
+        meter->SetValue(value, true, true);
+        return meter;
+    }
+    // The player's energy against its maximum, as the sidebar's meter
+    // named METER_TIME stands for it.
+    void Energy(float energy, float most) {
+        checker->SetStatedValue([energy, most](KUIElement *meter, drawcheck::Stated &stated) {
+            if (std::string(meter->getName()) != "METER_TIME") return false;
+            stated = {energy, most, "energy " + std::to_string(int(energy)) + " of " + std::to_string(int(most))};
+            return true;
+        });
+    }
+
+    testsupport::TempDir dir;
+    std::string savedDataPath;
+};
+
+std::string PrintPlanted(const ::testing::TestParamInfo<Planted> &info) {
+    return info.param.name;
+}
+
+const Planted kPlanted[] = {
+    {"TextOverText",
+     [](PlantedFaultTest &t) {
+         // The course's price written twice, a few letters apart.
+         KUIElement *panel = t.Group("courses", "Interface");
+         t.Text(panel, "TXT_PRICE", "$120 a lesson", 100, 100);
+         t.Text(panel, "TXT_PRICE_OLD", "$90", 150, 104);
+     },
+     {"overtext courses/TXT_PRICE"}},
+    {"ShadowChildAndNeighbourAreSound",
+     [](PlantedFaultTest &t) {
+         KUIElement *panel = t.Group("panel", "Interface");
+         t.Text(panel, "TITLE_SHADOW", "Diner", 100, 100);
+         t.Text(panel, "TITLE", "Diner", 102, 102);
+         t.Text(t.Text(panel, "ROW", "Soup of the day", 100, 200), "ROW_BADGE", "New", 10, 0);
+         t.Text(panel, "WAGE_LABEL", "Wage", 100, 300, 60);
+         t.Text(panel, "WAGE", "$12", 160, 300, 60);
+     },
+     {}},
+    {"TextUnderAnOpaqueSheetIsCoveredNotOverwritten",
+     [](PlantedFaultTest &t) {
+         t.Text(KUIElement::s_root, "BEHIND", "Your table is ready.", 100, 100);
+         t.Sheet(KUIElement::s_root, "SHEET", 90, 90, 300, 60);
+         t.Text(KUIElement::s_root, "ON_SHEET", "Menu", 110, 105);
+     },
+     {"covered BEHIND"}},
+    {"FlyawayOnTheWorkPanelsWage",
+     [](PlantedFaultTest &t) {
+         KUIElement *work = t.Group("work", "Interface");
+         t.Text(work, "TXT_WAGE", "Wage: $12 an hour", 300, 200);
+         // Rising from the pointer, it is judged on its way.
+         KUIElement *flyaway = t.Group("flyaway", "GuiFlyaway");
+         flyaway->setSize(100, 30);
+         t.Text(flyaway, "TXT_TEXT", "+$48", 0, 0, 100);
+         flyaway->animatePosition(320, 210, 320, 60, 0, 1500, KUIElement::kEaseLinear);
+     },
+     {"overlaid work/TXT_WAGE"}},
+    {"NoticeOnAPopupsTitle",
+     [](PlantedFaultTest &t) {
+         KUIElement *popup = t.Group("POPUP", "View");
+         t.Text(popup, "TXT_TITLE", "The Morning Paper", 250, 240, 300);
+         KUIElement *notice = t.Group("notice", "GuiNotification");
+         notice->setSize(1, 1);
+         t.Text(notice, "<label>", "Trophy won: First pay", 260, 250, 260);
+         t.Sheet(notice, "icon", 380, 180, 64, 64);
+     },
+     {"overlaid POPUP/TXT_TITLE"}},
+    {"EffectsClearOfLabelsOrFadedAreSound",
+     [](PlantedFaultTest &t) {
+         KUIElement *work = t.Group("work", "Interface");
+         t.Text(work, "TXT_WAGE", "Wage: $12 an hour", 300, 200);
+         KUIElement *flyaway = t.Group("flyaway", "GuiFlyaway");
+         t.Text(flyaway, "TXT_TEXT", "+$48", 300, 400, 100);
+         KUIElement *notice = t.Group("notice", "GuiNotification");
+         t.Text(notice, "<label>", "It is getting late.", 300, 200)->setAlpha(0.1f);
+     },
+     {}},
+    {"ValueAboveItsStatedMaximumInAText",
+     [](PlantedFaultTest &t) {
+         t.Text(KUIElement::s_root, "TIP_TIME", "643 of 550 left today.", 10, 10, 400);
+         t.Text(KUIElement::s_root, "SAVINGS", "$1,200 of $1,000 saved", 10, 50, 400);
+         t.Text(KUIElement::s_root, "PAGE", "Page 2 of 3", 10, 90, 400);
+         t.Text(KUIElement::s_root, "FULL", "550 of 550 left today.", 10, 130, 400);
+         t.Text(KUIElement::s_root, "GROUPED", "Day 1,200 of 1,500", 10, 170, 400);
+         t.Text(KUIElement::s_root, "WORDS", "Best of 3, 5 of them won", 10, 210, 400);
+     },
+     {"bound TIP_TIME", "bound SAVINGS"}},
+    {"EnergyAboveItsMaximum",
+     [](PlantedFaultTest &t) {
+         t.Energy(643, 550);
+         t.Meter("METER_TIME", 100, 1.0f);
+     },
+     {"bound METER_TIME"}},
+    {"MeterAtAQuarterForAFullValue",
+     [](PlantedFaultTest &t) {
+         t.Energy(550, 550);
+         t.Meter("METER_TIME", 100, 0.25f);
+     },
+     {"gauge METER_TIME"}},
+    {"MetersThatAgreeWithTheirValuesAreSound",
+     [](PlantedFaultTest &t) {
+         t.Energy(275, 550);
+         t.Meter("METER_TIME", 100, 0.5f);
+         // One the game states nothing for, judged by its own value, and
+         // one still gliding to its value.
+         t.Meter("METER_OTHER", 200, 0.75f);
+         t.Meter("METER_GLIDING", 300, 0.25f)->SetValue(1.0f, true, false);
+     },
+     {}},
+};
+
+TEST_P(PlantedFaultTest, IsFoundNamingIt) {
+    GetParam().build(*this);
+    EXPECT_EQ(Draw(), GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PlantedFaultTest, ::testing::ValuesIn(kPlanted), PrintPlanted);
+
+TEST_F(PlantedFaultTest, ATextOverAnotherNamesBothAndAMeterSaysItsValue) {
+    kPlanted[0].build(*this);
+    Energy(550, 550);
+    Meter("METER_TIME", 500, 0.25f);
+    Draw();
+    ASSERT_EQ(checker->Findings().size(), 2u);
+    EXPECT_EQ(checker->Findings()[0].Line(),
+              "gauge on Fixture: METER_TIME \"fill 25% of its length for a value of 100%: energy 550 of 550\" "
+              "(500,300)-(520,500)");
+    EXPECT_EQ(checker->Findings()[1].Line(),
+              "overtext on Fixture: courses/TXT_PRICE \"$120 a lesson\" (100,100)-(239,123) under "
+              "courses/TXT_PRICE_OLD \"$90\" (150,104)-(189,127)");
+}
+
 class ClickCheckTest : public DrawCheckTest {
 protected:
     // A click as the walks make it: the pointer comes to rest on the
@@ -329,8 +516,13 @@ TEST_F(ClickCheckTest, AClickOnAnEnabledButtonThatChangesNothingIsFound) {
 TEST_F(DrawCheckTest, AnOpenFindingIsLeftOutAndFailsOnceItsWalkNoLongerMeetsIt) {
     open = {{"slot", "*", "RAW", "WalkA", "open: a raw slot"},
             {"cut", "Fixture", "GONE", "WalkA", "open: fixed meanwhile"},
-            {"cut", "Fixture", "ELSEWHERE", "WalkB", "open: met by another walk"}};
+            {"cut", "Fixture", "ELSEWHERE", "WalkB", "open: met by another walk"},
+            {"slot", "*", "*/SIDEBAR/RAW", "WalkA", "open: the same on every screen"}};
     Label(KUIElement::s_root, "RAW", "Price: ${0}", 10, 10, 300, 30);
+    auto *sidebar = new KUIElement(KUIElement::s_root);
+    sidebar->setName("SIDEBAR");
+    sidebar->setSize(400, 100);
+    Label(sidebar, "RAW", "Energy: {0}", 10, 50, 300, 30);
     EXPECT_EQ(Draw(), Found{});
     EXPECT_EQ(checker->Report("Layouts/Smoke.WalkA/Wide"),
               "no longer met (remove it from the open findings): cut on Fixture: GONE\n");

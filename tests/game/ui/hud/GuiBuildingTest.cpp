@@ -3,6 +3,7 @@
 // two-colour hit mask, the locked popups, selection, lock refreshes, the
 // overlays, incomplete nodes and the moved hit mask's ownership.
 #include "game/ui/hud/GuiBuilding.h"
+#include "game/ui/widgets/ScreenStack.h"
 
 #include <gtest/gtest.h>
 
@@ -421,6 +422,9 @@ TEST_F(GuiBuildingTest, AnUnlockFiresStarsAtTheBuildingUnlessEffectsAreOff) {
         return places;
     };
 
+    // No screen stands over the map.
+    ScreenStack *stack = ScreenStack::Installed();
+    ScreenStack::Install(nullptr);
     Lock("bldg_bank", true);
     Lock("bldg_gym", true);
     GuiBuilding *bank = Make(FullNode("bldg_bank"));
@@ -436,6 +440,7 @@ TEST_F(GuiBuildingTest, AnUnlockFiresStarsAtTheBuildingUnlessEffectsAreOff) {
     EXPECT_FALSE(gym->IsLocked());
     EXPECT_EQ(Names(), (std::vector<std::string>(2, "EVENT_PLAY_BUILDING_UNLOCK_ANIMATION")));
     EXPECT_EQ(busy().size(), 1u) << "no burst at the gym";
+    ScreenStack::Install(stack);
 }
 
 // [SECTION] Overlays

@@ -68,7 +68,8 @@ TEST_F(GuiSidebarTest, TheNodeBuildsThePlayersStateAndStopsTheTrails) {
     EXPECT_EQ(bar->player, g_player);
     EXPECT_EQ(bar->GetAvatar(), bar->elements["AVATAR"]);
     EXPECT_FLOAT_EQ(bar->happyMeter->GetValue(true), 0.5f);
-    EXPECT_FLOAT_EQ(bar->timeMeter->GetValue(true), 0.5f);
+    // The energy meter's tube is the player's own maximum.
+    EXPECT_FLOAT_EQ(bar->timeMeter->GetValue(true), g_player->GetTrait("energy") / g_player->GetTrait("energymax"));
     // The sickness check snaps the happy meter.
     EXPECT_FLOAT_EQ(bar->happyMeter->GetValue(false), 0.5f);
 
@@ -178,18 +179,17 @@ TEST_F(GuiSidebarTest, ButtonsAndMetersRaiseTheirEventsAndHideTheirTooltips) {
     EXPECT_TRUE(bar->charmButton->visible);
 }
 
-TEST_F(GuiSidebarTest, TheMaximumEnergyLineAndItsText) {
+TEST_F(GuiSidebarTest, TheEnergyMeterFillsToTheMaximumEnergyAtItsTop) {
     struct Case {
-        float energyMax;
-        float line;
-        float textX;
-        float textShare;
+        float energy, energyMax;
+        float fill, line, textShare;
     };
     const Case cases[] = {
-        {1550.0f, 0.98f, 0.0f, 0.90f},
-        {1000.0f, 1000.0f / 1550.0f, 0.0f, 1000.0f / 1550.0f + 0.08f},
-        {1400.0f, 1400.0f / 1550.0f, 0.0f, 1400.0f / 1550.0f - 0.08f},
-        {0.0f, 0.0f, 0.0f, 0.08f},
+        // The text's middle half its height and a gap of 3 off the line.
+        {550.0f, 550.0f, 1.0f, 0.98f, 0.86f},
+        {275.0f, 550.0f, 0.5f, 0.98f, 0.86f},
+        {500.0f, 1000.0f, 0.5f, 0.98f, 0.86f},
+        {400.0f, 0.0f, 0.0f, 0.0f, 0.12f},
     };
     GuiSidebar *bar = Make();
     GuiSprite *line = Indicator(bar->timeMeter);
@@ -198,14 +198,14 @@ TEST_F(GuiSidebarTest, TheMaximumEnergyLineAndItsText) {
     ASSERT_NE(text, nullptr);
     for (const Case &row : cases) {
         g_player->SetTrait("energymax", row.energyMax);
+        g_player->SetTrait("energy", row.energy);
         bar->Update();
+        EXPECT_FLOAT_EQ(bar->timeMeter->GetValue(true), row.fill) << row.energy << " of " << row.energyMax;
         // The line's lower edge one pixel under the share's height.
         EXPECT_NEAR(line->getY(), (1.0f - row.line) * 100.0f - 4.0f + 1.0f, 1e-3) << row.energyMax;
-        EXPECT_EQ(text->getX(), row.textX) << row.energyMax;
+        EXPECT_EQ(text->getX(), 0.0f) << row.energyMax;
         EXPECT_NEAR(MarkerShare(text), row.textShare, 1e-5) << row.energyMax;
     }
-    EXPECT_NEAR(1000.0f / 1550.0f + 0.08f, 0.725f, 1e-3);
-    EXPECT_NEAR(1400.0f / 1550.0f - 0.08f, 0.823f, 1e-3);
 }
 
 TEST_F(GuiSidebarTest, ARandomArmPoseAlwaysDiffersAndOnePoseStays) {
