@@ -100,13 +100,17 @@ bool ScreenTextsMeet(KUIElement *into, float x0, float y0, float x1, float y1) {
 
 // [SECTION] Widget
 
+GuiNotification *GuiNotification::s_live = nullptr;
+
 GuiNotification::~GuiNotification() {
+    if (s_live == this) s_live = nullptr;
     delete label;
     delete icon;
     EventHandler::RemoveEventsRelatedTo(this);
 }
 
 void GuiNotification::Init() {
+    s_live = this;
     setSize(1.0f, 1.0f);
     bobDirection = kBobUp;
     phase = kWaiting;
@@ -149,16 +153,24 @@ bool GuiNotification::KeepClear() {
     return true;
 }
 
+bool GuiNotification::StayClear() {
+    // A screen or a panel that comes in under a notice still seen moves it
+    // clear of its texts; one with no room left for it ends it at once, as
+    // a fade would lie over those texts.
+    if (phase == kWaiting || !(label->alpha > 0.0f) || KeepClear()) return true;
+    label->animateAlpha(0.0f, 0.0f, 0.0, 1.0, 0);
+    if (icon) icon->animateAlpha(0.0f, 0.0f, 0.0, 1.0, 0);
+    phase = kFadingOut;
+    return false;
+}
+
+void GuiNotification::TopViewChanged() {
+    if (s_live && !s_live->queue.empty() && s_live->label) s_live->StayClear();
+}
+
 void GuiNotification::update() {
     if (queue.empty() || !label) return;
-    // A screen or a panel that comes in under a notice already up moves it
-    // clear of its texts; one with no room left for it ends it early.
-    if ((phase == kPoppingIn || phase == kHolding) && !KeepClear()) {
-        label->animateAlpha(label->alpha, 0.0f, 0.0, 200.0, 0);
-        if (icon) icon->animateAlpha(icon->alpha, 0.0f, 0.0, 200.0, 0);
-        phase = kFadingOut;
-        return;
-    }
+    if (!StayClear()) return;
     switch (phase) {
     case kWaiting:
         if (countdown > 0) {

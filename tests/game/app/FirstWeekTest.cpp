@@ -86,6 +86,10 @@ constexpr int32_t kLastDay = 8;
 // challenge asks (the bank, the self-help centre), the way home. The people
 // who eat at the diner come in while the energy falls from 481 to 103.
 constexpr float kEveningEnergy = 330;
+// An errand across the city (the self-help centre, a challenge's visit or
+// deposit) waits for the next day when the energy left is below this: the
+// way to the diner, the meal and the way home come first.
+constexpr float kErrandEnergy = 150;
 // More shifts than a day's energy allows at any job.
 constexpr int32_t kMostShiftsADay = 30;
 // A person who walks under a panel is looked for again every kLookFrames,
@@ -640,6 +644,9 @@ protected:
     // The menu bar's challenge button: its card's "Next: <name>", read and
     // closed, back on the map.
     ::testing::AssertionResult ReadTheChallengeButton(std::string &named) {
+        // The map takes no clicks while it announces what a challenge
+        // opened: the player watches that first.
+        StepUntil([] { return !g_viewMap || g_viewMap->enabled; }, kUnlockFrames);
         if (auto clicked = ClickShown("BTN_PROGRESS"); !clicked) return DeadEnd("no challenge button on the map");
         if (!StepUntil([] { return Top() == "ViewMorning"; }, kScreenFrames))
             return DeadEnd("the challenge button opened no card");
@@ -884,21 +891,26 @@ protected:
             if (auto taken = TakeTheChallengePointedTo(); !taken) return taken << " (day " << day << ")";
             // A new player has no cash: the day's shifts pay for the meal.
             if (auto worked = Work(); !worked) return worked << " (day " << day << ")";
-            if (auto done = DoTheChallenge(); !done) return done << " (day " << day << ")";
-            if (auto taken = TakeTheChallengePointedTo(); !taken) return taken << " (day " << day << ", noon)";
+            if (Fresh())
+                if (auto done = DoTheChallenge(); !done) return done << " (day " << day << ")";
+            if (Fresh())
+                if (auto taken = TakeTheChallengePointedTo(); !taken) return taken << " (day " << day << ", noon)";
             if (auto ate = Eat(); !ate) return ate << " (day " << day << ")";
             if (!newFriends.empty())
                 if (auto shown = SeeTheFriends(); !shown) return shown << " (day " << day << ")";
             if (purchases == 0 && day > firstDay && ShownOpen("bldg_mall"))
                 if (auto bought = Shop(); !bought) return bought << " (day " << day << ")";
-            if (g_currentDay != day) continue;
             // A challenge done during the day leaves none for the night.
-            if (auto done = DoTheChallenge(); !done) return done << " (day " << day << ", evening)";
-            if (auto taken = TakeTheChallengePointedTo(); !taken) return taken << " (day " << day << ", evening)";
+            if (Fresh())
+                if (auto done = DoTheChallenge(); !done) return done << " (day " << day << ", evening)";
+            if (Fresh())
+                if (auto taken = TakeTheChallengePointedTo(); !taken) return taken << " (day " << day << ", evening)";
             if (auto slept = SleepAtHome(); !slept) return slept << " (day " << day << ")";
         }
         return ::testing::AssertionSuccess();
     }
+
+    static bool Fresh() { return g_player->GetTrait("energy") >= kErrandEnergy; }
 
     // What the diner's cheapest dish costs (its money change is negative).
     static float CheapestMeal() {
