@@ -241,4 +241,39 @@ TEST_F(GuiNotificationWidgetTest, ARecordWaitsWhileATipIsReadAndComesWithItsStar
     ScreenStack::Install(before);
 }
 
+// A screen on top, as the view stack reports it, that the test swaps.
+class NotificationScreenStack : public NotificationTipStack {
+public:
+    KUIElement *top = nullptr;
+    KUIElement *OnGetTopView() override { return top; }
+};
+
+// A screen that comes to the top under a notice (a view popped in the
+// frame's last step) moves the notice clear of its texts before the frame
+// is drawn, not one frame later.
+TEST_F(GuiNotificationWidgetTest, ANoticeMovesClearOfAScreenThatComesToTheTopBeforeItIsDrawn) {
+    ScreenStack *before = ScreenStack::Installed();
+    NotificationScreenStack stack;
+    ScreenStack::Install(&stack);
+    auto *bare = new KUIElement(layer);
+    bare->setSize(10.0f, 10.0f);
+    auto *screen = new KUIElement(layer);
+    screen->setSize(static_cast<float>(Orvanta2::LogicalWidth()), 900.0f);
+    auto *line = new GuiText(screen);
+    line->SetStringID("NOTIFY_TEMPLATE");
+    line->setSize(static_cast<float>(Orvanta2::LogicalWidth()), 30.0f);
+    line->setAlignment(2); // centred, under the notice
+    line->setPosition(0.0f, 245.0f);
+    stack.top = bare;
+    GuiNotification::Notify("ONE");
+    ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
+    GuiText *label = widget->GetLabel();
+    EXPECT_EQ(label->getY(), 250.0f);
+
+    stack.top = screen;
+    GuiNotification::TopViewChanged();
+    EXPECT_TRUE(label->getY() + label->getHeight() <= 245.0f || label->getY() >= 275.0f) << label->getY();
+    ScreenStack::Install(before);
+}
+
 } // namespace

@@ -123,7 +123,7 @@ TEST_F(GuiSidebarEventsTest, OnlyThePlayersTraitsAndMoneyOnHandMoveTheSidebar) {
     EXPECT_FLOAT_EQ(bar->happyMeter->GetValue(true), 1.0f);
     // Energy stops at the player's maximum, and the fill with it.
     g_player->SetTrait("energy", 1550.0f);
-    EXPECT_FLOAT_EQ(bar->timeMeter->GetValue(true), 1000.0f / 1550.0f);
+    EXPECT_FLOAT_EQ(bar->timeMeter->GetValue(true), 1.0f);
     g_player->SetTrait("intelligence", 345.7f);
     EXPECT_STREQ(bar->intelligenceLabel->getText(), "345");
     g_player->SetTrait("charisma", 12.0f);
