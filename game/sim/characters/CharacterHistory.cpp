@@ -22,6 +22,7 @@ constexpr int32_t kNewInTownDays = 5;
 constexpr int32_t kNewInTownBonus = 50;
 constexpr float kEarlyShareOfLeft = 0.5f;
 constexpr float kEarlyShareOfMax = 0.25f;
+constexpr float kHungerHappinessShare = 0.1f;
 } // namespace
 
 void Character::AddHistory(int32_t type, const std::string &stringID, const std::string &assetID,
@@ -94,4 +95,26 @@ int32_t Character::GetSleepEarlyBonus(Character *character) {
     const int32_t left = TessalyExtensions::TruncateToInt32(character->GetTrait("energy") * kEarlyShareOfLeft);
     const int32_t most = TessalyExtensions::TruncateToInt32(character->GetTrait("energymax") * kEarlyShareOfMax);
     return std::max(0, std::min(left, most));
+}
+
+Character::SleepTally Character::TallySleep(Character *character) {
+    SleepTally tally;
+    if (!character) return tally;
+    tally.pet = GetSleepPetBonus(character);
+    tally.family = GetSleepFamilyBonus(character);
+    tally.sleep = GetEnergyMax(character);
+    tally.unhappy = character->GetSleepUnhappinessPenalty();
+    int32_t taken = -tally.unhappy;
+    tally.newInTown = std::min(GetSleepNewInTownBonus(character), taken);
+    taken -= tally.newInTown;
+    tally.early = std::min(GetSleepEarlyBonus(character), taken);
+    if (!character->hasEaten) {
+        tally.hungerEnergy = GetSleepEnergyMaxChange(character);
+        tally.hungerHappiness =
+            -TessalyExtensions::TruncateToInt32(static_cast<float>(kTraitMax) * kHungerHappinessShare);
+    }
+    tally.happinessTotal = tally.pet + tally.family + tally.hungerHappiness;
+    tally.energyTotal =
+        std::max(0, tally.sleep + tally.unhappy + tally.newInTown + tally.early + tally.hungerEnergy);
+    return tally;
 }

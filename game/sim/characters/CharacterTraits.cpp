@@ -55,7 +55,12 @@ float Character::GetTrait(const std::string &trait) {
 }
 
 void Character::SetTrait(const std::string &trait, float value) {
-    const float limit = static_cast<float>(GetTraitMax(trait));
+    float limit = static_cast<float>(GetTraitMax(trait));
+    // Energy stops at the character's own maximum once it has one.
+    if (trait == "energy") {
+        const auto most = traits.find("energymax");
+        if (most != traits.end() && most->second > 0.0f && most->second < limit) limit = most->second;
+    }
     // Written so that NaN, which no comparison holds for, is stored as 0.
     if (!(value >= 0.0f))
         value = 0.0f;

@@ -90,7 +90,8 @@ std::string NPC::ChatWithKey(const std::string &key) {
     case kMoodFriend:
         ScreenListener::TriggerTutorial("FIRST_FRIEND");
         EventHandler::TriggerEvents(new EEventCharacterDetails("EVENT_MADE_NEW_FRIEND", g_player, "", 0));
-        type = mood == kMoodFriendLiked ? "chatGood" : "chatBase";
+        // A new friend greets as a friend does, not as a stranger.
+        type = mood == kMoodFriendLiked ? "chatGood" : "chatGeneric";
         break;
     case kMoodDislike:
         type = "chatBad";

@@ -181,7 +181,12 @@ int32_t Player::Marry() {
         RaiseStandardPopup("NO_RING_TITLE", "NO_RING_BODY");
         return 0;
     }
-    if (!partner->CanMarry()) return -1;
+    // The bond is not yet close enough: the player is told so, as for
+    // every other refusal here.
+    if (!partner->CanMarry()) {
+        RaiseStandardPopup("NOT_CLOSE_ENOUGH_TITLE", "NOT_CLOSE_ENOUGH_BODY");
+        return -1;
+    }
     if (!partner->AcceptsRing(ring)) {
         RaiseStandardPopup("CRAPPY_RING_TITLE", "CRAPPY_RING_BODY");
         return 0;

@@ -153,7 +153,17 @@ void OrvantaManager::loadRecentlyUnlocked(XMLData *element) {
 }
 
 void OrvantaManager::setupAfterLoad() {
-    if (!activeChallengeID.empty()) setActiveChallenge(getChallenge(activeChallengeID));
+    // A challenge saved as the active one after it was won is over: the
+    // game goes on with none under way, and points to the next.
+    if (!activeChallengeID.empty()) {
+        Challenge *saved = getChallenge(activeChallengeID);
+        if (saved && saved->result == Challenge::kFinishedFirst) {
+            saved->active = false;
+            saved = nullptr;
+        }
+        activeChallengeID.clear();
+        setActiveChallenge(saved);
+    }
     // Starting a detail can complete it, and with it a challenge, inside
     // this walk.
     for (size_t q = 0; q < quests.size(); ++q) {
@@ -245,7 +255,11 @@ void OrvantaManager::onChallengeComplete(EEvent *event) {
         g_player->AdjustTrait("happiness", 10.0f, true);
     }
     // A challenge finished second stays the active one.
-    if (wasActive && firstPlace && activeChallenge == challenge) activeChallenge = nullptr;
+    if (wasActive && firstPlace && activeChallenge == challenge) {
+        challenge->active = false;
+        activeChallenge = nullptr;
+        activeChallengeID.clear();
+    }
 
     if (!questCompleted) return;
     if (g_player)
@@ -285,6 +299,11 @@ Challenge *OrvantaManager::getSuggestedChallenge() {
         if (challenge && !challenge->locked && !challenge->isComplete()) return challenge;
     }
     return nullptr;
+}
+
+Challenge *OrvantaManager::getChallengeToShow() {
+    if (activeChallenge && !activeChallenge->isComplete()) return activeChallenge;
+    return getSuggestedChallenge();
 }
 
 bool OrvantaManager::areAllChallengesComplete() const {

@@ -58,6 +58,9 @@ public:
     // The first challenge of the suggestion order that is unlocked and not
     // complete, or null.
     Challenge *getSuggestedChallenge();
+    // What the morning and the challenge button show: the challenge under
+    // way while it is open, else the next one suggested (null: none left).
+    Challenge *getChallengeToShow();
     bool areAllChallengesComplete() const;
     int32_t getNumCompletedChallenges() const;
     // For 0 to 2: the quests whose challenge at that position is complete

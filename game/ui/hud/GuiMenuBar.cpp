@@ -117,7 +117,7 @@ void GuiMenuBar::InitButtons() {
     if (!hintText) DebugError(false, "GuiMenuBar()  No text child 'TXT_INFO'");
     if (GuiButton *progress = button("BTN_PROGRESS"))
         progress->SetClickEvent(new EEventBool("EVENT_SHOW_MORNING_SCREEN", false));
-    for (const char *eventName : {"EVENT_SET_ACTIVE_CHALLENGE_TO", "EVENT_CHALLENGE_UPDATE_SPLASH",
+    for (const char *eventName : {"EVENT_SET_ACTIVE_CHALLENGE_TO", "EVENT_CHALLENGE_UPDATE_SPLASH", "EVENT_CHALLENGE_COMPLETE",
                                   "EVENT_START_HUNGER_ANIMATION", "EVENT_CHARACTER_UPDATE_FOOD_ICON"})
         EventHandler::appendMemberCallback(eventName, this, &GuiMenuBar::RefreshHint);
     hintCounter = 0;
@@ -158,9 +158,16 @@ void GuiMenuBar::RefreshHint(EEvent *) {
     }
     ChallengeDetail *subject = HintSubject();
     if (!subject) {
-        hintText->SetStringID("MAP_MENUBAR_NONE");
+        // Between challenges the bar names the next one to take.
+        Challenge *nextOne = g_orvantaManager ? g_orvantaManager->getChallengeToShow() : nullptr;
+        shownNext = nextOne;
+        if (nextOne && nextOne != g_orvantaManager->activeChallenge)
+            hintText->SetStringID("MAP_MENUBAR_NEXT", std::vector<std::string>{FontSystem::GetString(nextOne->getName())});
+        else
+            hintText->SetStringID("MAP_MENUBAR_NONE");
         return;
     }
+    shownNext = nullptr;
     hintText->SetStringID("MAP_MENUBAR_HINT", std::vector<std::string>{FontSystem::GetString(
                                                   subject->description, subject->getDescriptionValues())});
     FadeHint();
@@ -168,6 +175,12 @@ void GuiMenuBar::RefreshHint(EEvent *) {
 
 void GuiMenuBar::UpdateHint() {
     if (PlayerIsHungry()) return;
+    // A completion opens the next challenges after its own event: the next
+    // one named between challenges is looked up again each frame.
+    if (!HintSubject() && g_orvantaManager && g_orvantaManager->getChallengeToShow() != shownNext) {
+        RefreshHint(nullptr);
+        return;
+    }
     ++hintCounter;
     if (hintCounter % kHintTurn != 0 && hintCounter < kHintEnd) return;
     if (hintCounter > kHintEnd) hintCounter = 0;

@@ -14,6 +14,7 @@
 
 #include "engine/ui/KUIElement.h"
 
+class Challenge;
 class ChallengeDetail;
 class EEvent;
 class GuiText;
@@ -54,6 +55,8 @@ public:
     GuiText *hintText = nullptr;
     int32_t hintCounter = 0;
     bool showExtraHint = false;
+    // The challenge the hint named last between challenges.
+    const Challenge *shownNext = nullptr;
 
 private:
     void InitButtons();

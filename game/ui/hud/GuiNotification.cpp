@@ -28,6 +28,8 @@ namespace {
 constexpr float kLabelY = 250.0f;
 // The most an item's picture is shown across at rest.
 constexpr float kRestingIconSize = 96.0f;
+// Between the icon's foot and the text's top.
+constexpr float kIconGap = 6.0f;
 constexpr int32_t kHoldFrames = 70;
 constexpr int32_t kGapFrames = 15;
 constexpr int32_t kStarBurstType = 9;
@@ -97,13 +99,17 @@ bool ScreenTextsMeet(KUIElement *into, float x0, float y0, float x1, float y1) {
 
 // [SECTION] Widget
 
+GuiNotification *GuiNotification::s_live = nullptr;
+
 GuiNotification::~GuiNotification() {
+    if (s_live == this) s_live = nullptr;
     delete label;
     delete icon;
     EventHandler::RemoveEventsRelatedTo(this);
 }
 
 void GuiNotification::Init() {
+    s_live = this;
     setSize(1.0f, 1.0f);
     bobDirection = kBobUp;
     phase = kWaiting;
@@ -111,6 +117,9 @@ void GuiNotification::Init() {
 
     label = new GuiText(this);
     label->setSize(0.0f, 500.0f);
+    // The text pops about the middle of its top line, so that it never
+    // rises into the icon above it.
+    label->setCenterRelative(0.5f, 0.0f);
     label->SetStringID("NOTIFY_TEMPLATE");
 
     icon = nullptr;
@@ -143,16 +152,24 @@ bool GuiNotification::KeepClear() {
     return true;
 }
 
+bool GuiNotification::StayClear() {
+    // A screen or a panel that comes in under a notice still seen moves it
+    // clear of its texts; one with no room left for it ends it at once, as
+    // a fade would lie over those texts.
+    if (phase == kWaiting || !(label->alpha > 0.0f) || KeepClear()) return true;
+    label->animateAlpha(0.0f, 0.0f, 0.0, 1.0, 0);
+    if (icon) icon->animateAlpha(0.0f, 0.0f, 0.0, 1.0, 0);
+    phase = kFadingOut;
+    return false;
+}
+
+void GuiNotification::TopViewChanged() {
+    if (s_live && !s_live->queue.empty() && s_live->label) s_live->StayClear();
+}
+
 void GuiNotification::update() {
     if (queue.empty() || !label) return;
-    // A screen or a panel that comes in under a notice already up moves it
-    // clear of its texts; one with no room left for it ends it early.
-    if ((phase == kPoppingIn || phase == kHolding) && !KeepClear()) {
-        label->animateAlpha(label->alpha, 0.0f, 0.0, 200.0, 0);
-        if (icon) icon->animateAlpha(icon->alpha, 0.0f, 0.0, 200.0, 0);
-        phase = kFadingOut;
-        return;
-    }
+    if (!StayClear()) return;
     switch (phase) {
     case kWaiting:
         if (countdown > 0) {
@@ -241,8 +258,9 @@ bool GuiNotification::ShowFront() {
     label->setSize(0.0f, label->getHeight());
     const float labelWidth = label->measureTextWidth(text.c_str()) + 10.0f;
     label->setSize(labelWidth, label->getHeight());
-    // As high as its lines: the pop swells it about its middle, which must
-    // be the lines' own, or the text would sweep down the screen as it grows.
+    // As high as its lines: the pop swells it about the middle of its top,
+    // which must be the lines' own, or the text would sweep down the screen
+    // as it grows.
     label->setSize(labelWidth, std::ceil(label->getTextHeight()) + kLabelPad);
 
     if (icon) {
@@ -257,9 +275,9 @@ bool GuiNotification::ShowFront() {
         // the pop reaches) rests at its base scale, and the pop is times it.
         const float largest = std::max(icon->getWidth(), icon->getHeight());
         iconBase = largest > kRestingIconSize ? kRestingIconSize / largest : 1.0f;
-        // It rests on the label's top and swells half as much again while
-        // it pops.
-        iconRoom = icon->getHeight() * iconBase * 1.25f;
+        // It grows and shrinks about the middle of its foot, a little above
+        // the label's top, and swells half as much again while it pops.
+        iconRoom = icon->getHeight() * iconBase * 1.5f + kIconGap;
     }
     // Clear of what the screen on top shows: a notice over a title or a
     // label cannot be read, nor can what it hides. Its stars spray round
@@ -291,8 +309,8 @@ bool GuiNotification::ShowFront() {
     }
 
     if (icon) {
-        icon->setPosition((screenWidth - icon->getWidth()) * 0.5f,
-                          labelY - icon->getHeight() * (1.0f + iconBase) * 0.5f);
+        icon->setCenterRelative(0.5f, 1.0f);
+        icon->setPosition((screenWidth - icon->getWidth()) * 0.5f, labelY - kIconGap - icon->getHeight());
         icon->setScale(0.0f);
         icon->animateScale(0.0f, 1.5f * iconBase, 0.0, 300.0, kEaseOut);
     }

@@ -52,6 +52,10 @@ public:
     // The per-frame step of the cycle.
     void update() override;
 
+    // A screen come to the top after this frame's step (a view pushed or
+    // popped) moves the notice up clear of its texts before it is drawn.
+    static void TopViewChanged();
+
     int32_t GetPhase() const { return phase; }
     int32_t GetCountdown() const { return countdown; }
     const std::vector<NotificationEntry> &GetQueue() const { return queue; }
@@ -76,6 +80,12 @@ private:
     // Moves the record shown clear of texts come in since it was placed.
     // False when there is no such place.
     bool KeepClear();
+    // KeepClear for a notice still seen; one with no clear place goes at
+    // once. False when it went.
+    bool StayClear();
+
+    // The widget the data loading made.
+    static GuiNotification *s_live;
 
     int32_t countdown = 0;
     int32_t phase = kWaiting;

@@ -94,7 +94,15 @@ bool GuiPieWedge::onHit(float localX, float localY) {
 }
 
 void GuiPieWedge::OnQuestWedgeRollover(EEvent *event) {
-    if (!IsOwnQuest(event)) return;
+    if (!IsOwnQuest(event)) {
+        // Another wedge is lit (the pointer on it, or its challenge chosen):
+        // this label, large or growing, goes back to rest at once, so that
+        // no two labels stand large over each other.
+        if (label && dynamic_cast<EEventQuest *>(event) &&
+            (label->scaleX > kRestScale || label->tracks[KUIElement::kTrackScaleX].to > kRestScale))
+            label->animateScaleTo(kRestScale, 0.0, kFadeMs, 0);
+        return;
+    }
     // Starting the tracks again drops a rollout's tweens that still wait.
     if (HasUnlockedChallenge()) {
         if (label) label->animateScaleTo(1.0f, 0.0, kFadeMs, 0);

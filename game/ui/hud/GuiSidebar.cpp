@@ -681,7 +681,10 @@ void GuiSidebar::OnRentDue(EEvent *) {
         player->rentPaidThisMonth = true;
         player->ClearOverdueRent();
         EventHandler::TriggerEvents(new EEventInt("EVENT_RENT_DAY_UPDATE", player->rentDay));
-        ScreenStack::TriggerTutorial("RENT_DUE_2");
+        // The tick alone would say it was paid: the player is told that
+        // nothing was taken, and why.
+        EventHandler::TriggerEvents(
+            new EEventPopup("EVENT_POPUP", "STANDARD", "FIRST_RENT_FREE_TITLE", "FIRST_RENT_FREE_BODY", ""));
         return;
     }
     const int32_t owed = RentOwed();
@@ -753,8 +756,22 @@ void GuiSidebar::OnTooltipEvent(EEvent *event) {
         TessalyExtensions::AddValueInt(whole("energymax"), record.values);
     } else if (eventName == "EVENT_TOOLTIP_RENT") {
         tipName = "TIP_RENT";
-        record.titleId = player->renting ? "TIP_RENT" : "TIP_OWN";
-        TessalyExtensions::AddValueInt(player->rentDay + 1, record.values);
+        // What the icon shows, in words: owed, due today, or paid and the
+        // days to the next (the week counts rentDay down to below 0).
+        const int32_t owed = RentOwed();
+        const int32_t daysToNext = player->rentDay + 1;
+        if (!player->renting) {
+            record.titleId = "TIP_OWN";
+        } else if (player->overdueRentAmount > 0) {
+            record.titleId = "TIP_RENT_OVERDUE";
+            TessalyExtensions::AddValueInt(owed, record.values);
+        } else if (!player->rentPaidThisMonth) {
+            record.titleId = "TIP_RENT_DUE";
+            TessalyExtensions::AddValueInt(owed, record.values);
+        } else {
+            record.titleId = daysToNext == 1 ? "TIP_RENT_TOMORROW" : "TIP_RENT";
+            TessalyExtensions::AddValueInt(daysToNext, record.values);
+        }
     } else if (eventName == "EVENT_TOOLTIP_HUNGER") {
         tipName = "TIP_EAT";
         record.titleId = "TIP_HUNGER";

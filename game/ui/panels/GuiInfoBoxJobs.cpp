@@ -1,5 +1,8 @@
 #include "game/ui/panels/GuiInfoBoxJobs.h"
 
+#include <cstdint>
+#include <string>
+
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
@@ -83,7 +86,11 @@ std::string GuiInfoBoxJobs::ExpertBonusText(const std::vector<std::string> *bonu
 void GuiInfoBoxJobs::Fill(const JobInfo &info) {
     if (GuiText *text = Text("TXT_JOB")) text->SetStringValues(info.jobName, "", "");
     if (GuiText *text = Text("TXT_WAGE")) text->SetStringValues(info.basePay, 0, 0);
-    if (GuiText *text = Text("TXT_HAPPINESS_DRAIN")) text->SetStringValues(info.happinessDrain, 0, 0);
+    // The shift's change of happiness, with its sign: a drain is a loss.
+    if (GuiText *text = Text("TXT_HAPPINESS_DRAIN")) {
+        const int64_t change = -static_cast<int64_t>(info.happinessDrain);
+        text->SetStringValues((change > 0 ? "+" : "") + std::to_string(change), "", "");
+    }
     if (GuiText *text = Text("TXT_LOCATION")) text->SetStringValues(info.location, "", "");
 
     // The old panels take the lines of the previous fill with them.

@@ -65,7 +65,11 @@ void InterfacePetTypes::SetCostRange(const std::string &cardName, int32_t typeCo
     }
     auto *card = dynamic_cast<GuiButton *>(element(cardName));
     auto *range = card ? dynamic_cast<GuiText *>(card->GetElement("btn_costRange")) : nullptr;
-    if (range) range->SetStringValues(std::to_string(lowest), std::to_string(highest), "");
+    // Pets of one price show that price, not a range from it to itself.
+    if (range && lowest == highest)
+        range->SetStringID("PET_COST_ONE", std::vector<std::string>{std::to_string(lowest)});
+    else if (range)
+        range->SetStringValues(std::to_string(lowest), std::to_string(highest), "");
 }
 
 void InterfacePetTypes::OnCategory(EEvent *event) {

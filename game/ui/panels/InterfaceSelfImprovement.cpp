@@ -76,7 +76,9 @@ void InterfaceSelfImprovement::init() {
     inVictoryScreen = false;
     revealStarted = false;
     revealCountdown = -1;
-    challenge = g_orvantaManager ? g_orvantaManager->activeChallenge : nullptr;
+    // The challenge under way, or between challenges the next one to take,
+    // shown ready to accept.
+    challenge = g_orvantaManager ? g_orvantaManager->getChallengeToShow() : nullptr;
     Refresh();
     popInSound = SoundSystem::LoadSample(kPopInSound, 100, false, 1);
     counterSound = SoundSystem::LoadSample(kCounterSound, 100, false, 1);
@@ -277,7 +279,7 @@ void InterfaceSelfImprovement::onDoPieUnlocks(EEvent *event) {
 
 void InterfaceSelfImprovement::onShowOptionalChallenge(EEvent *) {
     if (Guarded()) return;
-    challenge = nullptr;
+    challenge = g_orvantaManager ? g_orvantaManager->getChallengeToShow() : nullptr;
     if (showSelectionAfterUnlocks) Refresh();
     Raise(new EEvent("EVENT_ENABLE_PIE_CLICKS"));
 }

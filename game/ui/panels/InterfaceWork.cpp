@@ -158,8 +158,12 @@ void InterfaceWork::UpdateExpertMeter(bool animate) {
 
 void InterfaceWork::UpdateStepsLeft() {
     if (!player) return;
-    if (auto *steps = dynamic_cast<GuiText *>(mainElement("TXT_EXPERT_STEPS_LEFT")))
-        steps->SetStringValues(player->GetJobSessionsRemaining(""), 0, 0);
+    auto *steps = dynamic_cast<GuiText *>(mainElement("TXT_EXPERT_STEPS_LEFT"));
+    if (!steps) return;
+    // An expert has no shifts left to count: the line goes.
+    const int32_t left = player->GetJobSessionsRemaining("");
+    steps->setVisible(left > 0, false);
+    if (left > 0) steps->SetStringValues(left, 0, 0);
 }
 
 void InterfaceWork::UpdateNextJob() {

@@ -32,6 +32,7 @@
 #include "game/ui/hud/GuiAntic.h"
 #include "game/ui/hud/GuiSidebar.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
+#include "game/ui/hud/GuiNotification.h"
 
 KUIElement *View::viewParent = nullptr;
 KUIElement *View::gameLayer = nullptr;
@@ -252,7 +253,8 @@ void View::LoopTutorialArrow(EEvent *) {
 }
 
 void View::ShowTutorialArrow(const std::string &circleID, int32_t dx, int32_t dy) {
-    if (!g_tutorial) return;
+    // The arrow is the tutorial's: a player who switched it off sees none.
+    if (!g_tutorial || !g_tutorial->enabled) return;
     const TutorialCircle circle = g_tutorial->getCircle(circleID);
     HideTutorialArrow();
     tutorialArrow = new GuiSprite(this, kArrowCyclesPerFrame, false);
@@ -388,6 +390,7 @@ void View::Activate(View *view) {
     view->setVisible(true, false);
     view->setEnabled(true);
     GuiButton::SetAllActive(true);
+    GuiNotification::TopViewChanged();
     for (auto &entry : view->anticElements) {
         if (!entry.second || !entry.second->hasClassTag("GuiAntic")) continue;
         auto *antic = static_cast<GuiAntic *>(entry.second);

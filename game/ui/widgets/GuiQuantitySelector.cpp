@@ -19,6 +19,23 @@
 namespace {
 
 constexpr float kMinimumPageFraction = 0.0725f;
+// A held + or - waits this many frames (about 0.4 s at 30 frames a
+// second), then steps every kRepeatEveryFrames; after kTensAfter steps it
+// counts in tens and after kHundredsAfter in hundreds, where the range is
+// wide enough for them.
+constexpr int32_t kRepeatDelayFrames = 12;
+constexpr int32_t kRepeatEveryFrames = 2;
+constexpr int32_t kTensAfter = 10;
+constexpr int32_t kHundredsAfter = 20;
+
+// Whether the button is pressed with the pointer still on it (a press on
+// one of its children counts).
+bool isHeld(const KUIElement *button) {
+    if (!button || !button->visible || !button->enabled) return false;
+    for (const KUIElement *up = KUIElement::s_pressedElement; up; up = up->getParent())
+        if (up == button) return KUIElement::s_pressedElement->getState() == 3;
+    return false;
+}
 
 // A whole number held to the int32 range, with grouped thousands.
 std::string formatWhole(double value) {
@@ -180,12 +197,35 @@ void GuiQuantitySelector::OnCancel(EEvent *event) {
     if (From(event, cancelButton)) Raise(0.0f);
 }
 
+// A click steps by one; the release that ends a hold which already counted
+// adds nothing more.
 void GuiQuantitySelector::OnMore(EEvent *event) {
-    if (From(event, moreButton)) SetAmount(GetAmount() + 1.0f);
+    if (!From(event, moreButton)) return;
+    if (heldSteps == 0) SetAmount(GetAmount() + 1.0f);
+    heldFrames = heldSteps = 0;
 }
 
 void GuiQuantitySelector::OnLess(EEvent *event) {
-    if (From(event, lessButton)) SetAmount(GetAmount() - 1.0f);
+    if (!From(event, lessButton)) return;
+    if (heldSteps == 0) SetAmount(GetAmount() - 1.0f);
+    heldFrames = heldSteps = 0;
+}
+
+void GuiQuantitySelector::update() {
+    const bool more = isHeld(moreButton);
+    if (!more && !isHeld(lessButton)) {
+        heldFrames = heldSteps = 0;
+        return;
+    }
+    ++heldFrames;
+    if (heldFrames < kRepeatDelayFrames || (heldFrames - kRepeatDelayFrames) % kRepeatEveryFrames != 0) return;
+    float step = 1.0f;
+    if (heldSteps >= kHundredsAfter && maximum >= 1000.0f)
+        step = 100.0f;
+    else if (heldSteps >= kTensAfter && maximum >= 100.0f)
+        step = 10.0f;
+    ++heldSteps;
+    SetAmount(GetAmount() + (more ? step : -step));
 }
 
 void GuiQuantitySelector::OnOk(EEvent *event) {

@@ -56,6 +56,8 @@ public:
     void OnOk(EEvent *event);
     void OnSliderChanged(EEvent *event);
     void OnSliderReleased(EEvent *event);
+    // A + or - held down keeps counting (see the .cpp).
+    void update() override;
 
     // [SECTION] Record (children are owned by the tree)
     KUIElement *title = nullptr;
@@ -71,6 +73,10 @@ public:
     int32_t unitValue = 0;
     float maximum = 1.0f;
     EEventStringFloat *resultEvent = nullptr;
+
+    // Frames the + or - has been held, and the steps its hold has made.
+    int32_t heldFrames = 0;
+    int32_t heldSteps = 0;
 
 private:
     // True when the event's element is the given button.

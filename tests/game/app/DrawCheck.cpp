@@ -893,17 +893,22 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         {"overlaid", "*", "*/stadium/<element>/TXT_SUPERFAN", "",
          "open: the game's result notice is posted as the stadium panel comes back and stands on it until it moves"},
         // Any screen with the sidebar
-        {"bound", "*", "*/SIDEBAR/METER_TIME", "SmokeWalkTest.AWholeGameOnTheStagedData",
-         "open: food and rest raise energy past its maximum (\"643 of 550\"); energy kept at its maximum changes the "
-         "week's balance and is mended with the new player's needs"},
+        {"covered", "*", "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_DOWN/TXT_NAME", "",
+         "open: the bank's ticker runs the width of the screen, under the sidebar and its portrait"},
+        {"covered", "*", "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UP/TXT_NAME", "",
+         "open: the bank's ticker runs the width of the screen, under the sidebar and its portrait"},
+        {"covered", "*", "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UNCHANGED/TXT_NAME", "",
+         "open: the bank's ticker runs the width of the screen, under the sidebar and its portrait"},
+        // People in the buildings from the first days on
+        {"covered", "*", "bldg_hospital/View Container - ViewBuildingHospital/viewbuilding_scenes/<Scene>/<element>/<GuiText>",
+         "", "open: \"Click someone to chat\" lies under the hospital's panel and the heads of the people there"},
+        {"covered", "*", "bldg_diner/View Container - ViewBuildingFood/viewbuilding_scenes/<Scene>/<element>/<GuiText>", "",
+         "open: \"Click someone to chat\" lies under the heads of the people at the diner"},
         // ViewAvatar
         {"offscreen", "ViewAvatar",
          "ViewAvatar/color",
          "SmokeWalkTest.AWholeGameOnTheStagedData", "open: lies partly outside the 1200-wide screen"},
         // ViewBuildingBank bldg_bank InterfaceBank
-        {"covered", "ViewBuildingBank bldg_bank InterfaceBank",
-         "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_DOWN/TXT_NAME",
-         "SmokeVisitsTest.EveryBuildingEveryTabEveryPanel", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
         {"covered", "ViewBuildingBank bldg_bank InterfaceBank",
          "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UNCHANGED/TXT_NAME",
          "SmokeQuestLeisureTest.LeisureQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
@@ -914,9 +919,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
          "bldg_bank/View Container - ViewBuildingBank/viewbuilding_scenes/<Scene>/<element>/<GuiText>",
          "SmokeWalkTest.AWholeGameOnTheStagedData", "open: \"Click someone to chat\" lies under bldg_bank/View, drawn later"},
         // ViewBuildingBank bldg_bank InterfaceInvest
-        {"covered", "ViewBuildingBank bldg_bank InterfaceInvest",
-         "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_DOWN/TXT_NAME",
-         "SmokeVisitsTest.EveryBuildingEveryTabEveryPanel", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
         {"covered", "ViewBuildingBank bldg_bank InterfaceInvest",
          "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UNCHANGED/TXT_NAME",
          "SmokeQuestLeisureTest.LeisureQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
@@ -937,10 +939,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         {"covered", "ViewBuildingBank bldg_bank InterfaceWorkShopChoice",
          "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UP/TXT_NAME",
          "SmokeQuestPracticalityTest.PracticalityQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
-        // ViewBuildingCityhall bldg_cityhall InterfaceCityhall
-        {"covered", "ViewBuildingCityhall bldg_cityhall InterfaceCityhall",
-         "bldg_cityhall/View Container - ViewBuildingCityhall/viewbuilding_scenes/<Scene>/<element>/<GuiText>",
-         "SmokeWalkTest.AWholeGameOnTheStagedData", "open: \"Click someone to chat\" lies under bldg_cityhall/View, drawn later"},
         // ViewBuildingCityhall bldg_cityhall InterfaceEdicts
         // ViewBuildingDaycare bldg_daycare InterfaceDaycare
         // ViewBuildingFairgrounds bldg_fairgrounds InterfaceWork

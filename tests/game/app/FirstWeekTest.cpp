@@ -1,8 +1,10 @@
 // A new player's first week, by input alone, from an empty state folder,
 // on a full screen of the layout: the player names themselves, makes an
 // avatar and follows the tutorial, each step by clicking where its arrow
-// points or what its tip names; then, as a player, eight days: keeps a
-// challenge under way at the self-help centre, works the day's shifts (a
+// points or what its tip names; then, as a player, eight days: takes the
+// challenge the game names between challenges (the menu bar names it, the
+// self-help centre shows it ready to accept) and no other, deposits at the
+// bank when the challenge asks for savings, works the day's shifts (a
 // workplace inside the mall through the mall's shop button) while they leave
 // the evening's energy, eats at the diner, points at the people met there
 // and talks with them until one is a friend, sees the friend on the friends
@@ -21,6 +23,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -32,10 +35,13 @@
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/Challenge.h"
+#include "game/sim/city/ChallengeDetail.h"
+#include "game/sim/city/Quest.h"
 #include "game/sim/city/CityWorld.h"
 #include "game/sim/city/OrvantaManager.h"
 #include "game/sim/city/Tutorial.h"
 #include "game/ui/hud/GuiBuilding.h"
+#include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiNPC.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/panels/Interface.h"
@@ -48,9 +54,13 @@
 #include "game/ui/screens/city/ViewBuildingCityhall.h"
 #include "game/ui/screens/city/ViewBuildingMall.h"
 #include "game/ui/screens/city/Scene.h"
+#include "game/ui/screens/city/ViewAmountSelect.h"
 #include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/screens/popups/ViewPopup.h"
+#include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiButton.h"
+#include "game/ui/widgets/GuiQuantitySelector.h"
+#include "game/ui/widgets/GuiSlider.h"
 #include "game/ui/widgets/GuiText.h"
 #include "engine/ui/KUIText.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
@@ -72,9 +82,14 @@ constexpr int32_t kIdleFrames = 900;
 // election, whose paper is read on the ninth morning.
 constexpr int32_t kLastDay = 8;
 // A player works the day's shifts while one more leaves the energy of the
-// evening: the way to the diner, the meal, a chat there, the way home. The
-// people who eat at the diner come in while the energy falls from 481 to 103.
-constexpr float kEveningEnergy = 250;
+// evening: the way to the diner, the meal, a chat there, an errand the
+// challenge asks (the bank, the self-help centre), the way home. The people
+// who eat at the diner come in while the energy falls from 481 to 103.
+constexpr float kEveningEnergy = 330;
+// An errand across the city (the self-help centre, a challenge's visit or
+// deposit) waits for the next day when the energy left is below this: the
+// way to the diner, the meal and the way home come first.
+constexpr float kErrandEnergy = 150;
 // More shifts than a day's energy allows at any job.
 constexpr int32_t kMostShiftsADay = 30;
 // A person who walks under a panel is looked for again every kLookFrames,
@@ -154,6 +169,7 @@ protected:
     // Answers the top view's tip with its buttons (the second, yes or
     // continue, when it has two); whether there was one.
     bool AnswerTips() {
+        NoteTutorialWhileOff();
         View *top = TopView();
         GuiTutorialPopup *tip = top && top->IsTutorialPopupShown() ? top->GetTutorialPopup() : nullptr;
         if (!tip || (!tip->firstButton && !tip->secondButton)) return false;
@@ -161,6 +177,18 @@ protected:
         if (!ClickNamed(tip->secondButton ? "TUTORIAL_SECOND" : "TUTORIAL_FIRST")) return false;
         Step(10);
         return true;
+    }
+
+    // With the tutorial switched off, a tip or an arrow on the screen on top
+    // is noted, with the screen and the tip.
+    void NoteTutorialWhileOff() {
+        if (Tutorial::isEnabled() || !g_tutorial) return;
+        View *top = TopView();
+        int32_t x = 0, y = 0;
+        if (top && top->IsTutorialPopupShown())
+            tutorialWhileOff.push_back("tip " + top->GetTutorialPopupID() + " on " + Describe());
+        else if (ArrowPoint(x, y))
+            tutorialWhileOff.push_back("an arrow on " + Describe());
     }
 
     // What the tutorial's last step changes: the screen, the tip, the arrow,
@@ -257,6 +285,7 @@ protected:
     void SettleIn(ViewBuilding *screen) {
         for (int32_t answers = 0; answers < kAnswers && TopView() != screen; ++answers)
             if (!AnswerOne(visits)) Step();
+        Step(10);
         AnswerTips();
         StepUntil([screen] { return !screen->currentPanel || !screen->currentPanel->isAnimating(); },
                   kScreenFrames);
@@ -271,9 +300,17 @@ protected:
             // The map takes no clicks while it announces the buildings a
             // challenge opened, one after another: the player watches them.
             StepUntil([] { return !g_viewMap || g_viewMap->enabled; }, kUnlockFrames);
+            const int32_t day = g_currentDay;
             auto inside = GoInto(id, visits);
-            if (inside || tries >= kTipsOnTheWay || TopView() != g_viewMap || !g_viewMap->IsTutorialPopupShown())
-                return inside;
+            if (inside || tries >= kTipsOnTheWay || TopView() != g_viewMap) return inside;
+            // A screen that came up on the way (a challenge won overnight
+            // announced on the map) ends the walk: the player, back on the
+            // map on the same day, clicks the building again.
+            if (!g_viewMap->IsTutorialPopupShown()) {
+                if (g_currentDay != day || !g_player || g_player->isEndDay || g_player->nightPending) return inside;
+                walksAgain.push_back(id + " on day " + std::to_string(DayNumber(g_currentDay)));
+                continue;
+            }
             if (!FollowMapTip()) return inside;
         }
     }
@@ -295,6 +332,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
     ::testing::AssertionResult ToTheMap() {
+        NoteTutorialWhileOff();
         auto back = BackToMap(visits);
         for (int32_t tips = 0; !back && tips < kTipsOnTheWay && FollowMapTip(); ++tips) back = BackToMap(visits);
         if (!back) return DeadEnd(back.message());
@@ -340,6 +378,7 @@ protected:
         std::vector<GuiNPC *> people;
         smoke::AllShown<GuiNPC>(screen->scenesContainer, people);
         met += people.size();
+        if (!people.empty() && firstMetDay == 0) firstMetDay = DayNumber(g_currentDay);
         for (size_t i = 0; i < people.size(); ++i) {
             // A chat closed lets its person fade out: the others are looked
             // up again.
@@ -373,8 +412,10 @@ protected:
                 // The chat that makes a friend says so under the person.
                 auto *said = dynamic_cast<KUIText *>(FindShown("EXPLAIN_BODY"));
                 const std::string words = said && said->getText() ? said->getText() : "";
-                if (words.find(name) != std::string::npos && words.find("friend") != std::string::npos)
+                if (words.find(name) != std::string::npos && words.find("friend") != std::string::npos) {
                     newFriends.push_back(name);
+                    if (firstFriendDay == 0) firstFriendDay = DayNumber(g_currentDay);
+                }
             }
             if (auto closed = ClickNamed("BTN_CLOSE"); !closed) return DeadEnd("the chat has no close button");
             if (!StepUntil([screen] { return TopView() == screen; }, kScreenFrames))
@@ -449,6 +490,7 @@ protected:
         if (!job) return DeadEnd("no job the player qualifies for is shown");
         if (auto clicked = Click(job); !clicked) return DeadEnd("cannot choose a job");
         Step(30);
+        NoteTutorialWhileOff();
         if (auto clicked = ClickShown("BTN_APPLY"); !clicked) return DeadEnd("no apply button");
         StepUntil([] { return g_player->HasJob(); }, kScreenFrames);
         AcceptPopups();
@@ -577,62 +619,175 @@ protected:
         return !building->IsLocked() && (!lock || !lock->visible);
     }
 
-    // At the self-help centre: the wedge's challenge chosen on the pie and
-    // accepted; whether it is the one under way after.
-    ::testing::AssertionResult TakeChallenge(const char *wedge, const char *id) {
-        Challenge *challenge = g_orvantaManager ? g_orvantaManager->getChallenge(id) : nullptr;
-        if (!challenge) return DeadEnd(std::string("no challenge ") + id);
+    // The words the menu bar shows over the map.
+    static std::string MenuBarWords() {
+        GuiText *hint = g_menuBar ? g_menuBar->hintText : nullptr;
+        return hint && smokedays::ShownInTree(hint) && hint->getText() ? hint->getText() : "";
+    }
+
+    // Between challenges the menu bar names the next one to take ("Next at
+    // the self-help centre: <name>"); empty when it names none.
+    static std::string NamedNextChallenge() {
+        const std::string words = MenuBarWords();
+        const std::string lead = "Next at the self-help centre: ";
+        if (words.rfind(lead, 0) != 0 || words.size() <= lead.size()) return "";
+        return words.substr(lead.size());
+    }
+
+    static Challenge *ChallengeNamed(const std::string &name) {
+        for (const auto &quest : g_orvantaManager->quests)
+            for (const auto &challenge : quest->challenges)
+                if (FontSystem::GetString(challenge->getName()) == name) return challenge.get();
+        return nullptr;
+    }
+
+    // The menu bar's challenge button: its card's "Next: <name>", read and
+    // closed, back on the map.
+    ::testing::AssertionResult ReadTheChallengeButton(std::string &named) {
+        // The map takes no clicks while it announces what a challenge
+        // opened: the player watches that first.
+        StepUntil([] { return !g_viewMap || g_viewMap->enabled; }, kUnlockFrames);
+        if (auto clicked = ClickShown("BTN_PROGRESS"); !clicked) return DeadEnd("no challenge button on the map");
+        if (!StepUntil([] { return Top() == "ViewMorning"; }, kScreenFrames))
+            return DeadEnd("the challenge button opened no card");
+        Step(15);
+        auto *card = dynamic_cast<KUIText *>(FindShown("TXT_CHALLENGE"));
+        const std::string shown = card && card->getText() ? card->getText() : "";
+        if (shown.rfind("Next: ", 0) == 0) named = shown.substr(6);
+        if (auto clicked = ClickShown("BTN_CONTINUE"); !clicked) return DeadEnd("the card has no continue");
+        if (!StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames))
+            return DeadEnd("the challenge card did not lead back to the map");
+        ++cardsRead;
+        return ::testing::AssertionSuccess();
+    }
+
+    // The people of the city keep to their homes until three challenges
+    // are done, and without one under way the night has no race to show:
+    // the player takes the challenge the game points to. The menu bar names
+    // it; the self-help centre shows it ready to accept; the player accepts
+    // that one and no other.
+    ::testing::AssertionResult TakeTheChallengePointedTo() {
+        if (!g_orvantaManager) return DeadEnd("no challenges");
+        const Challenge *running = g_orvantaManager->activeChallenge;
+        if (running && !running->isComplete()) return ::testing::AssertionSuccess();
+        std::string named = NamedNextChallenge();
+        // The menu bar speaks of hunger first: the challenge button's card
+        // names the next challenge all the same.
+        if (named.empty()) {
+            const std::string bar = MenuBarWords();
+            if (auto read = ReadTheChallengeButton(named); !read) return read;
+            if (named.empty())
+                return DeadEnd("between challenges neither the menu bar (\"" + bar +
+                               "\") nor the challenge button names the next one");
+        }
         if (auto inside = Visit("bldg_selfhelp"); !inside)
             return DeadEnd("cannot get into the self-help centre: " + std::string(inside.message()));
         auto *centre = dynamic_cast<ViewBuilding *>(TopView());
         if (!centre || centre->buildingId != "bldg_selfhelp") return DeadEnd("the self-help centre is not on top");
         SettleIn(centre);
-        // The pie announces the challenges open to the player first; a
-        // choice made during that is cleared, and made again after it.
-        auto taken = [challenge] { return challenge->isComplete() || g_orvantaManager->activeChallenge == challenge; };
-        for (int32_t attempt = 0; attempt < 3 && !taken(); ++attempt) {
-            if (attempt > 0) Step(kAnnouncementFrames);
-            if (TopView() != centre) break;
-            if (auto clicked = ClickShown(wedge); !clicked)
-                return DeadEnd(std::string("the pie's wedge ") + wedge + ": " + clicked.message());
-            Step(10);
-            if (!FindShown("BTN_ACCEPT_CHALLENGE")) continue;
-            if (auto clicked = ClickShown("BTN_ACCEPT_CHALLENGE"); !clicked) return DeadEnd("cannot accept the challenge");
-            Step(10);
-            AcceptPopups();
+        // The pie announces the challenges newly open first; then the
+        // challenge named stands ready with its accept button.
+        const auto ready = [&named] {
+            auto *title = dynamic_cast<KUIText *>(FindShown("challenge_name"));
+            return title && title->getText() && named == title->getText() && FindShown("BTN_ACCEPT_CHALLENGE");
+        };
+        if (!StepUntil(ready, kAnnouncementFrames * 12)) {
+            auto *title = dynamic_cast<KUIText *>(FindShown("challenge_name"));
+            return DeadEnd("the self-help centre does not show \"" + named + "\" ready to accept (it shows \"" +
+                           (title && title->getText() ? title->getText() : "") + "\")");
         }
-        if (!taken())
-            return DeadEnd(std::string("the wedge ") + wedge + " did not make " + id + " the one under way");
+        if (auto clicked = ClickShown("BTN_ACCEPT_CHALLENGE"); !clicked) return DeadEnd("cannot accept the challenge");
+        Step(10);
+        AcceptPopups();
+        // A challenge that the player's state already meets is done as it
+        // is taken.
+        const Challenge *wanted = ChallengeNamed(named);
+        if (!wanted || (g_orvantaManager->activeChallenge != wanted && !wanted->isComplete()))
+            return DeadEnd("accepting did not make \"" + named + "\" the challenge under way");
+        challengesNamed.push_back(named);
         ++challengesTaken;
+        if (TopView() == centre) return Out();
+        return ToTheMap();
+    }
+
+    // The bank: its deposit button, an amount chosen on the selector (the
+    // slider near it, then the selector's buttons), its OK.
+    ::testing::AssertionResult DepositAtTheBank(int32_t amount) {
+        if (auto inside = Visit("bldg_bank"); !inside)
+            return DeadEnd("cannot get into the bank: " + std::string(inside.message()));
+        ViewBuilding *bank = Inside("bldg_bank");
+        if (!bank) return DeadEnd("the bank's screen is not on top");
+        SettleIn(bank);
+        if (!StepUntil([] { return FindShown("BTN_DEPOSIT") != nullptr; }, kScreenFrames))
+            ClickTab(TabController::kTabMain);
+        if (!StepUntil([] { return FindShown("BTN_DEPOSIT") != nullptr; }, kScreenFrames))
+            return DeadEnd("the bank shows no deposit button");
+        // A tip that comes up over the bank (its welcome) holds the click:
+        // it is answered, and deposit clicked again.
+        for (int32_t tries = 0;; ++tries) {
+            AnswerTips();
+            if (auto clicked = ClickShown("BTN_DEPOSIT"); !clicked) return DeadEnd("cannot click deposit");
+            if (StepUntil([] { return Top() == "ViewAmountSelect"; }, kScreenFrames)) break;
+            if (tries >= kTipsOnTheWay || !bank->IsTutorialPopupShown())
+                return DeadEnd("deposit opened no amount to choose");
+        }
+        auto *chooser = static_cast<ViewAmountSelect *>(TopView());
+        GuiQuantitySelector *selector = chooser->selector;
+        Step(10);
+        if (selector->slider && selector->maximum >= 1.0f) {
+            const float fraction = float(amount) / selector->maximum;
+            float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            selector->slider->getTrackRect(&x1, &y1, &x2, &y2);
+            const float knob = selector->slider->getThumb()->getWidth();
+            ClickAt(selector->slider, x1 + knob * 0.5f + fraction * (x2 - x1 - knob), (y1 + y2) / 2.0f);
+            Step(3);
+            // A click on the track takes the knob there.
+            const float near = selector->GetAmount();
+            if (near < float(amount) - selector->maximum * 0.05f - 1.0f ||
+                near > float(amount) + selector->maximum * 0.05f + 1.0f)
+                return DeadEnd("a click on the slider's track for " + std::to_string(amount) + " of " +
+                               std::to_string(selector->maximum) + " chose " + std::to_string(near));
+        }
+        for (int32_t guard = 0; guard < 300 && selector->GetAmount() != float(amount); ++guard) {
+            const bool more = selector->GetAmount() < float(amount);
+            if (auto clicked = Click(more ? selector->moreButton : selector->lessButton); !clicked)
+                return DeadEnd("the selector's buttons: " + std::string(clicked.message()));
+            Step(2);
+        }
+        if (selector->GetAmount() != float(amount))
+            return DeadEnd("the selector holds " + std::to_string(selector->GetAmount()));
+        if (auto clicked = Click(selector->okButton); !clicked) return DeadEnd("cannot click the selector's OK");
+        ++deposits;
+        // A deposit that completes the challenge brings its victory over
+        // the bank: it is answered before the player leaves.
+        Step(30);
+        for (int32_t answers = 0; answers < kAnswers && TopView() != bank; ++answers)
+            if (!AnswerOne(visits)) Step();
         return Out();
     }
 
-    // Without a challenge under way the night passes with no morning, and
-    // the people of the city keep to their homes until three are done: the
-    // player takes the next one at the self-help centre, the quick ones
-    // first (the hospital's visit, done at once on the way; the gym, open
-    // once one challenge is done), then the first steps' wedges.
-    ::testing::AssertionResult KeepAChallengeUnderWay() {
-        static const struct {
-            const char *wedge, *id;
-            const char *visit;
-        } kOrder[] = {{"BTN_1_1", "CHALLENGE_MEDICINE_0", "bldg_hospital"},
-                      {"BTN_2_1", "CHALLENGE_WELLNESS_0", nullptr},
-                      {"BTN_7_1", "CHALLENGE_STARTING_0", nullptr},
-                      {"BTN_7_2", "CHALLENGE_STARTING_1", nullptr},
-                      {"BTN_7_3", "CHALLENGE_STARTING_2", nullptr}};
-        for (const auto &next : kOrder) {
-            if (!g_orvantaManager || g_orvantaManager->activeChallenge) return ::testing::AssertionSuccess();
-            Challenge *challenge = g_orvantaManager->getChallenge(next.id);
-            if (!challenge || challenge->isComplete()) continue;
-            if (auto taken = TakeChallenge(next.wedge, next.id); !taken) return taken;
-            if (!next.visit) continue;
-            if (auto inside = Visit(next.visit); !inside)
-                return DeadEnd(std::string("cannot get into ") + next.visit + ": " + inside.message());
-            if (auto left = Out(); !left) return left;
-            if (!challenge->isComplete()) return DeadEnd(std::string("the visit did not complete ") + next.id);
+    // What the challenge under way asks that the day's work does not bring
+    // by itself: a visit to a building, the savings account's deposit.
+    ::testing::AssertionResult DoTheChallenge() {
+        const Challenge *running = g_orvantaManager ? g_orvantaManager->activeChallenge : nullptr;
+        if (!running || running->isComplete()) return ::testing::AssertionSuccess();
+        for (const auto &detail : running->details) {
+            if (detail && !detail->complete &&
+                detail->type == OrvantaManager::getChallengeDetailType("CHALLENGE_TYPE_GOTO") &&
+                ShownOpen(detail->details)) {
+                if (auto inside = Visit(detail->details); !inside)
+                    return DeadEnd("cannot get into " + detail->details + ": " + inside.message());
+                if (auto left = Out(); !left) return left;
+                return ::testing::AssertionSuccess();
+            }
+            if (!detail || detail->complete ||
+                detail->type != OrvantaManager::getChallengeDetailType("CHALLENGE_TYPE_BANK"))
+                continue;
+            const int32_t needed = detail->amountNeeded;
+            if (g_player->GetMoney("onhand") < float(needed)) return ::testing::AssertionSuccess();
+            if (!ShownOpen("bldg_bank")) return ::testing::AssertionSuccess();
+            return DepositAtTheBank(needed);
         }
-        if (!g_orvantaManager->activeChallenge) return DeadEnd("no next challenge to take");
         return ::testing::AssertionSuccess();
     }
 
@@ -670,10 +825,17 @@ protected:
         }
         if (Top() != "ViewMorning") return DeadEnd("no morning after the night");
         Step(30);
+        // The morning shows the challenge under way or the next to take,
+        // never one that is done.
+        auto *card = dynamic_cast<KUIText *>(FindShown("TXT_CHALLENGE"));
+        std::string shown = card && card->getText() ? card->getText() : "";
+        if (shown.rfind("Next: ", 0) == 0) shown = shown.substr(6);
+        if (const Challenge *named = ChallengeNamed(shown); named && named->isComplete())
+            return DeadEnd("the morning shows the finished challenge \"" + shown + "\"");
+        mornings.push_back(shown);
         // Named as the morning shows the day that begins; the day turns as
         // the player goes on from the morning.
         SavePicture("morning_day" + std::to_string(DayNumber(day + 1)));
-        ++mornings;
         for (int32_t answers = 0; answers < kAnswers && TopView() != g_viewMap; ++answers) {
             if (auto read = ReadANewPaper(); !read) return read;
             if (!AnswerOne(visits)) Step();
@@ -732,9 +894,13 @@ protected:
             // A challenge under way for the night's morning, taken first
             // while the day's energy is fresh; the mall is shown once one is
             // done, and the shopping waits for a day after the first.
-            if (auto taken = KeepAChallengeUnderWay(); !taken) return taken << " (day " << day << ")";
+            if (auto taken = TakeTheChallengePointedTo(); !taken) return taken << " (day " << day << ")";
             // A new player has no cash: the day's shifts pay for the meal.
             if (auto worked = Work(); !worked) return worked << " (day " << day << ")";
+            if (Fresh())
+                if (auto done = DoTheChallenge(); !done) return done << " (day " << day << ")";
+            if (Fresh())
+                if (auto taken = TakeTheChallengePointedTo(); !taken) return taken << " (day " << day << ", noon)";
             if (auto ate = Eat(); !ate) return ate << " (day " << day << ")";
             if (!newFriends.empty())
                 if (auto shown = SeeTheFriends(); !shown) return shown << " (day " << day << ")";
@@ -742,11 +908,16 @@ protected:
                 if (auto bought = Shop(); !bought) return bought << " (day " << day << ")";
             if (g_currentDay != day) continue;
             // A challenge done during the day leaves none for the night.
-            if (auto taken = KeepAChallengeUnderWay(); !taken) return taken << " (day " << day << ", evening)";
+            if (Fresh())
+                if (auto done = DoTheChallenge(); !done) return done << " (day " << day << ", evening)";
+            if (Fresh())
+                if (auto taken = TakeTheChallengePointedTo(); !taken) return taken << " (day " << day << ", evening)";
             if (auto slept = SleepAtHome(); !slept) return slept << " (day " << day << ")";
         }
         return ::testing::AssertionSuccess();
     }
+
+    static bool Fresh() { return g_player->GetTrait("energy") >= kErrandEnergy; }
 
     // What the diner's cheapest dish costs (its money change is negative).
     static float CheapestMeal() {
@@ -763,9 +934,20 @@ protected:
 
     smoke::VisitsReport visits;
     std::vector<std::string> tipsFollowed, arrowTargets;
-    int32_t meals = 0, shifts = 0, chats = 0, purchases = 0, nights = 0, mornings = 0, papers = 0;
-    int32_t challengesTaken = 0;
+    // Walks that a screen on the way ended, clicked again.
+    std::vector<std::string> walksAgain;
+    // Tips and arrows seen with the tutorial switched off.
+    std::vector<std::string> tutorialWhileOff;
+    int32_t meals = 0, shifts = 0, chats = 0, purchases = 0, nights = 0, papers = 0;
+    // What each morning's card named.
+    std::vector<std::string> mornings;
+    int32_t challengesTaken = 0, deposits = 0, cardsRead = 0;
+    // The challenges the game named and the player took, in order.
+    std::vector<std::string> challengesNamed;
     size_t met = 0;
+    // The days (as the game numbers them) of the first person met and the
+    // first friend made; 0 for none.
+    int32_t firstMetDay = 0, firstFriendDay = 0;
     // Friends a chat announced, and those the friends screen then showed.
     std::vector<std::string> newFriends, friendsSeen;
     // The headlines of the papers read.
@@ -793,24 +975,34 @@ TEST_P(SmokeFirstWeekTest, AWeekFollowingTheTutorial) {
                                      << " arrows: " << testing::PrintToString(arrowTargets);
     ASSERT_TRUE(TheWeek());
     EXPECT_EQ(nights, kLastDay);
-    EXPECT_EQ(mornings, kLastDay);
+    EXPECT_EQ(int32_t(mornings.size()), kLastDay);
+    // The tutorial's first challenge, $100 in all, takes a new worker's
+    // wage into the third day, and the city's people come out after three
+    // challenges: taking what the game points to, the player meets people
+    // and makes a friend within the week.
+    EXPECT_GE(challengesNamed.size(), 3u) << testing::PrintToString(challengesNamed);
+    EXPECT_NE(firstMetDay, 0) << "nobody met in the week";
+    EXPECT_NE(firstFriendDay, 0) << "no friend in the week";
     EXPECT_GE(meals, kLastDay);
     EXPECT_GT(shifts, 0);
     EXPECT_EQ(purchases, 1);
     EXPECT_FALSE(friendsSeen.empty()) << "people met " << met << ", chats " << chats;
     EXPECT_GE(papers, 1) << "the first election's paper was not read";
-    std::printf("first week: %d shifts, %d chats with %zu people met, friends %s, %d papers\n", shifts, chats, met,
-                testing::PrintToString(friendsSeen).c_str(), papers);
+    std::printf("first week: challenges %s, %d shifts, first met on day %d, %d chats with %zu people met, friends %s "
+                "(first on day %d), %d papers, mornings %s, walked again %s\n",
+                testing::PrintToString(challengesNamed).c_str(), shifts, firstMetDay, chats, met,
+                testing::PrintToString(friendsSeen).c_str(), firstFriendDay, papers,
+                testing::PrintToString(mornings).c_str(), testing::PrintToString(walksAgain).c_str());
 }
 
-// The avatar creator shows its own tips whatever the setting, and gives the
-// setting back: a tutorial switched off stays off on the map, and the map
-// opens the first buildings itself, so a click takes the player into city
-// hall.
+// A tutorial switched off shows no tip in the avatar creator either (its
+// Done needs no second word), stays off on the map, and the map opens the
+// first buildings itself, so a click takes the player into city hall.
 TEST_P(SmokeFirstWeekTest, TheTutorialSwitchedOffStaysOffAfterTheAvatarCreator) {
     ASSERT_TRUE(StartAsNewPlayer("Robin", kStartFrames)) << Describe();
     ASSERT_TRUE(TutorialOffInTheSettings());
     ASSERT_TRUE(MakeAnAvatar());
+    EXPECT_EQ(tipsFollowed, std::vector<std::string>{});
     EXPECT_FALSE(Tutorial::isEnabled()) << State();
     Step(60);
     EXPECT_FALSE(TopView()->IsTutorialPopupShown()) << Describe();
@@ -826,15 +1018,26 @@ TEST_P(SmokeFirstWeekTest, AWeekWithTheTutorialSwitchedOff) {
     ASSERT_TRUE(TutorialOffInTheSettings());
     ASSERT_TRUE(MakeAnAvatar());
     ASSERT_TRUE(TheWeek());
+    EXPECT_EQ(tutorialWhileOff, std::vector<std::string>{});
     EXPECT_EQ(nights, kLastDay);
-    EXPECT_EQ(mornings, kLastDay);
+    EXPECT_EQ(int32_t(mornings.size()), kLastDay);
+    // Taking only what the game points to, the player meets people by
+    // the third day and has a friend by the fourth.
+    EXPECT_GE(challengesNamed.size(), 3u) << testing::PrintToString(challengesNamed);
+    EXPECT_NE(firstMetDay, 0) << "nobody met in the week";
+    EXPECT_LE(firstMetDay, 3) << testing::PrintToString(challengesNamed);
+    EXPECT_NE(firstFriendDay, 0) << "no friend in the week";
+    EXPECT_LE(firstFriendDay, 4);
     EXPECT_GE(meals, kLastDay);
     EXPECT_GT(shifts, 0);
     EXPECT_EQ(purchases, 1);
     EXPECT_FALSE(friendsSeen.empty()) << "people met " << met << ", chats " << chats;
     EXPECT_GE(papers, 1) << "the first election's paper was not read";
-    std::printf("first week: %d shifts, %d chats with %zu people met, friends %s, %d papers\n", shifts, chats, met,
-                testing::PrintToString(friendsSeen).c_str(), papers);
+    std::printf("first week: challenges %s, %d shifts, first met on day %d, %d chats with %zu people met, friends %s "
+                "(first on day %d), %d papers, mornings %s, walked again %s\n",
+                testing::PrintToString(challengesNamed).c_str(), shifts, firstMetDay, chats, met,
+                testing::PrintToString(friendsSeen).c_str(), firstFriendDay, papers,
+                testing::PrintToString(mornings).c_str(), testing::PrintToString(walksAgain).c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SmokeFirstWeekTest, ::testing::Values(false, true), smoke::LayoutName);

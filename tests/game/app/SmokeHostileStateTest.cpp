@@ -157,7 +157,7 @@ TEST_P(SmokeHostileStateTest, TheWindowClosedOnTheMapAfterANightAndAWalkKeepsBot
     ASSERT_TRUE(ClickShown("BTN_SLEEP")) << Describe();
     ASSERT_TRUE(StepUntilTop("ViewSleep", kScreenFrames)) << Describe();
     auto *night = static_cast<ViewSleep *>(TopView());
-    ASSERT_TRUE(StepUntil([night] { return night->linesShown == ViewSleep::kLineCount; },
+    ASSERT_TRUE(StepUntil([night] { return night->linesShown == static_cast<int32_t>(night->lines.size()); },
                           ViewSleep::kLineFrames * (ViewSleep::kLineCount + 1)))
         << Describe();
     ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));

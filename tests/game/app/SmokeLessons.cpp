@@ -21,6 +21,7 @@
 #include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/screens/popups/ViewPopup.h"
 #include "tests/game/app/SmokeDays.h"
+#include "tests/game/app/SmokeVisits.h"
 
 namespace smoke {
 
@@ -34,9 +35,9 @@ constexpr int32_t kLessonVisits = 12;
 // Learn clicks in one visit before the walk calls the course stuck.
 constexpr int32_t kLessonsPerVisit = 40;
 // Visits to the diner's sink before the walk gives up on a fee (each visit
-// one night at most): an entry wage, half of it kept while rent is
+// one night at most, and the day's meal paid from it): an entry wage, half of it kept while rent is
 // overdue, pays the dearest fee in a fortnight or so.
-constexpr int32_t kEarnVisits = 24;
+constexpr int32_t kEarnVisits = 30;
 
 ViewBuilding *TopBuilding() { return dynamic_cast<ViewBuilding *>(View::GetTopView()); }
 
@@ -222,14 +223,45 @@ Interface *SmokeLessons::Panel() {
         if (auto hired = ApplyForJob("JOB_DISHWASHER"); !hired) return hired;
     for (int32_t visit = 0; visit < kEarnVisits && Cash() < cash; ++visit) {
         if (auto open = OpenPanel("bldg_diner", "InterfaceWork", TabController::kTabWork); !open) return open;
+        // With cash from earlier shifts the meal comes first, before the
+        // shifts' tiredness can send the player home.
+        if (!g_player->hasEaten && Cash() > 0.0f) {
+            if (auto ate = EatAtTheDiner(); !ate) return ate;
+            if (auto clicked = ClickTab(TabController::kTabWork); !clicked) return clicked;
+            if (auto shown = WaitForPanel("InterfaceWork"); !shown) return shown;
+        }
         for (int32_t shift = 0; shift < kLessonsPerVisit && Cash() < cash && !g_player->IsOutOfEnergy(); ++shift) {
             if (auto clicked = ClickShown("BTN_WORK"); !clicked) return clicked;
             Step(5);
             AcceptPopups();
         }
+        // The day's meal where the player works: a night after a day
+        // without food gives back less energy and takes happiness.
+        if (auto ate = EatAtTheDiner(); !ate) return ate;
         if (auto left = Leave(); !left) return left;
     }
     if (Cash() < cash) return ::testing::AssertionFailure() << "the shifts earned " << Cash() << " of " << cash;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SmokeLessons::EatAtTheDiner() {
+    if (g_player->hasEaten) return ::testing::AssertionSuccess();
+    // The last shift's energy may send the player home: the tab row goes,
+    // and the meal waits for the next visit.
+    if (!StepUntil([] { return TopBuilding() && TopBuilding()->IsTabRowVisible(); }, kLessonPanelFrames))
+        return ::testing::AssertionSuccess();
+    if (auto clicked = ClickTab(TabController::kTabMain); !clicked) return clicked;
+    if (auto shown = WaitForPanel("InterfaceFood"); !shown) return shown;
+    Step(20);
+    std::vector<GuiItemButton *> menu;
+    smoke::AllShown<GuiItemButton>(Panel(), menu);
+    if (menu.empty()) return ::testing::AssertionFailure() << "the diner's menu is empty";
+    if (auto clicked = Click(menu.front()); !clicked) return clicked;
+    Step(20);
+    if (auto clicked = ClickShown("BTN_EAT"); !clicked) return clicked;
+    StepUntil([] { return g_player->hasEaten; }, kLessonPanelFrames);
+    // Short of the price, a popup says so: the player goes without.
+    AcceptPopups();
     return ::testing::AssertionSuccess();
 }
 

@@ -92,6 +92,9 @@ protected:
     // shifts washing dishes at the diner (the job taken first), the nights
     // slept through as the energy runs out; nothing when the cash is there.
     ::testing::AssertionResult EarnAtLeast(float cash);
+    // At the diner: its eat tab, the menu's first food, eat (nothing when
+    // the player has eaten today or cannot pay).
+    ::testing::AssertionResult EatAtTheDiner();
 
     // The course's fee as its record gives it (before any sale); 0 for a
     // course already started.

@@ -99,24 +99,37 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
     ASSERT_TRUE(StepUntilTop("ViewSleep", kScreenFrames)) << Describe();
     auto *night = static_cast<ViewSleep *>(TopView());
     EXPECT_EQ(night->hungerChange, -150);
+    EXPECT_EQ(night->hungerHappiness, -100);
     EXPECT_EQ(night->unhappinessPenalty, -120);
-    EXPECT_EQ(night->earlyBonus, 100);
+    // The bonuses make good only what unhappiness took.
+    const int32_t newcomer = night->newInTownBonus;
+    EXPECT_EQ(night->earlyBonus, 120 - newcomer);
 
-    // The lines appear one by one.
-    EXPECT_EQ(LineText("INFO_PET"), " | ") << "nothing shows before the night has begun";
+    // The lines appear one by one; the changes that are nothing tonight
+    // (no pets, no family) are left out and the others move up.
+    const char *first = newcomer > 0 ? "INFO_NEW_IN_TOWN" : "INFO_SLEEP_TIME";
+    EXPECT_EQ(LineText(first), " | ") << "nothing shows before the night has begun";
     ASSERT_TRUE(StepUntil([night] { return night->linesShown == 1; }, ViewSleep::kLineFrames * 2)) << Describe();
-    EXPECT_EQ(LineText("INFO_PET"), "Pets | 0 happiness");
-    EXPECT_EQ(LineText("INFO_FAMILY"), " | ");
-    ASSERT_TRUE(StepUntil([night] { return night->linesShown == ViewSleep::kLineCount; },
+    EXPECT_EQ(LineText(first), newcomer > 0 ? "New in town | +" + std::to_string(newcomer) + " energy"
+                                            : std::string("A night's sleep | +600 energy"));
+    for (const char *left : {"INFO_PET", "INFO_FAMILY"}) {
+        ASSERT_NE(Find(left), nullptr) << left;
+        EXPECT_FALSE(Find(left)->visible) << left;
+    }
+    EXPECT_EQ(Find(first)->getY(), Find("INFO_PET")->getY()) << "the first line kept stands at the top";
+    const int32_t shownLines = static_cast<int32_t>(night->lines.size());
+    ASSERT_TRUE(StepUntil([night, shownLines] { return night->linesShown == shownLines; },
                           ViewSleep::kLineFrames * (ViewSleep::kLineCount + 1)))
         << Describe();
-    const int32_t newcomer = night->newInTownBonus;
-    const int32_t tomorrow = 600 + newcomer + 100 - 120 - 150;
+    // A day without food costs a quarter of the rest, which no bonus gives
+    // back: tomorrow starts below the maximum.
+    const int32_t tomorrow = 600 - 150;
     EXPECT_EQ(night->energyTotal, tomorrow);
     EXPECT_EQ(LineText("INFO_SLEEP_TIME"), "A night's sleep | +600 energy");
-    EXPECT_EQ(LineText("INFO_EARLY"), "Early to bed | +100 energy");
+    EXPECT_EQ(LineText("INFO_EARLY"), "Early to bed | +" + std::to_string(120 - newcomer) + " energy");
     EXPECT_EQ(LineText("INFO_UNHAPPY"), "Unhappiness | -120 energy");
-    EXPECT_EQ(LineText("INFO_HUNGER"), "Went to bed hungry | -150 energy");
+    EXPECT_EQ(LineText("INFO_HUNGER"), "Went to bed hungry | -150 energy, -100 happiness");
+    EXPECT_EQ(LineText("INFO_TOTAL_HAPPINESS"), "Happiness tonight | -100 happiness");
     EXPECT_EQ(LineText("INFO_TOTAL_ENERGY"), "Energy tomorrow | " + std::to_string(tomorrow) + " energy");
     EXPECT_EQ(LineText("INFO_POINTS_DAY"), "Points today | 15");
     EXPECT_EQ(LineText("INFO_POINTS_TOTAL"), "Total points | 40");
@@ -134,7 +147,7 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
     ASSERT_TRUE(StepUntilTop("ViewMorning", kScreenFrames)) << Describe();
     EXPECT_EQ(g_player->GetTrait("energy"), static_cast<float>(tomorrow));
     EXPECT_EQ(g_player->GetTrait("energymax"), 600.0f) << "the hunger cut is tomorrow's, not for good";
-    EXPECT_EQ(g_player->GetTrait("happiness"), happinessBefore) << "no pet, no family";
+    EXPECT_EQ(g_player->GetTrait("happiness"), happinessBefore - 100) << "hunger's, with no pet and no family";
 
     // The morning: the race with both markers at their spots, the player's
     // as a head.

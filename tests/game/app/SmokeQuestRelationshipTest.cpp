@@ -57,7 +57,9 @@ protected:
         if (!screen) return ::testing::AssertionFailure() << "no building screen: " << Describe();
         GuiNPC *figure = nullptr;
         StepUntil([&] { return (figure = FigureOf(screen->scenesContainer, person)) != nullptr; }, kScreenFrames);
-        if (!figure) return ::testing::AssertionFailure() << person->GetID() << " is not in " << building;
+        if (!figure)
+            return ::testing::AssertionFailure() << person->GetID() << " is not in " << building << " at energy "
+                                                 << g_player->GetTrait("energy");
         StepUntil([figure] { return !figure->isAnimating(); }, kRestFrames);
         if (auto clicked = Click(figure); !clicked) return clicked;
         if (!StepUntilTop("ViewChat", kScreenFrames))
@@ -185,6 +187,10 @@ TEST_P(SmokeQuestRelationshipTest, RelationshipQuest) {
     Challenge *second = g_orvantaManager->getChallenge("CHALLENGE_RELATIONSHIP_1");
     EXPECT_TRUE(gina->CanDate());
     EXPECT_TRUE(second->details[1]->complete) << "a friend at the date level";
+    // After the gym and the self-help centre Ada and Ben have left their
+    // posts (a player who goes without meals starts the day with less
+    // energy): the chats wait for the next morning.
+    ASSERT_TRUE(SleepANight());
     for (const auto &[id, building] : {std::pair{"npc_ada", "bldg_bank"}, std::pair{"npc_ben", "bldg_police"}}) {
         NPC *person = Person(id);
         ASSERT_NE(person, nullptr);

@@ -268,6 +268,14 @@ TEST_F(TutorialHooksTest, APushDiscardsTheCoveredTipForGood) {
     EXPECT_FALSE(View::TriggerTutorial("OK")) << "it counts as shown";
 }
 
+TEST_F(TutorialHooksTest, NoArrowWhileTheTutorialIsOff) {
+    View *view = Push("ViewMap");
+    g_tutorial->enabled = false;
+    view->ShowTutorialArrow("CIRCLE", 0, 0);
+    EXPECT_EQ(view->tutorialArrow, nullptr);
+    g_tutorial->enabled = true;
+}
+
 TEST_F(TutorialHooksTest, TheArrowPulsesAndLoops) {
     View *view = Push("ViewMap");
     View::TriggerTutorial("OK");

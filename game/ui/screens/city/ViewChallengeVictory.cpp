@@ -1,11 +1,16 @@
 #include "game/ui/screens/city/ViewChallengeVictory.h"
 
+#include <string>
+#include <vector>
+
 #include "game/sim/city/Challenge.h"
 #include "game/sim/city/OrvantaManager.h"
 #include "game/sim/city/Tutorial.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/ui/panels/InterfaceSelfImprovement.h"
+#include "game/ui/widgets/FontSystem.h"
+#include "game/ui/widgets/GuiText.h"
 #include "game/ui/screens/milestones/LeastScreen.h"
 #include "game/ui/screens/city/ViewMap.h"
 
@@ -23,6 +28,21 @@ ViewChallengeVictory::ViewChallengeVictory(Challenge *theChallenge)
     // The pie waits for the reveal and the announcements: a pick made
     // before them would be replaced by the selection prompt.
     SetPieClicks(false);
+    ShowWhatIsNext();
+}
+
+void ViewChallengeVictory::ShowWhatIsNext() {
+    // A challenge won says so by name and points to the next one to take.
+    auto found = namedElements.find("TXT_BODY");
+    auto *body = found != namedElements.end() ? dynamic_cast<GuiText *>(found->second) : nullptr;
+    if (!body || !challenge || !challenge->isComplete()) return;
+    Challenge *upNext = g_orvantaManager ? g_orvantaManager->getChallengeToShow() : nullptr;
+    const std::string done = FontSystem::GetString(challenge->getName());
+    if (upNext && upNext != challenge)
+        body->SetStringID("CHALLENGE_VICTORY_NEXT",
+                          std::vector<std::string>{done, FontSystem::GetString(upNext->getName())});
+    else
+        body->SetStringID("CHALLENGE_VICTORY_DONE", std::vector<std::string>{done});
 }
 
 ViewChallengeVictory::~ViewChallengeVictory() {

@@ -45,5 +45,7 @@ public:
     bool completionStepRaised = false;
 
 private:
+    // The body names the challenge won and the next one to take.
+    void ShowWhatIsNext();
     void SetPieClicks(bool on);
 };

@@ -313,6 +313,9 @@ void ViewMap::Update() {
     }
 
     RunTutorialSteps();
+    // The first day's lock on the challenge button is the tutorial's: a
+    // player who switched the tutorial off after the map was made has it.
+    if (progressLocked && !Tutorial::isEnabled()) UnlockProgressButton();
 
     // The reminder to fetch the kids from the day care.
     if (KUIElement *kidsIcon = GetElement("goPickupKidsIcon")) {

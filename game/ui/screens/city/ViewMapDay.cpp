@@ -93,7 +93,9 @@ void ViewMap::OnShowMorningScreen(EEvent *event) {
         OpenOverTop(progress, kDimmerAlpha);
         return;
     }
-    if (!g_orvantaManager || !g_orvantaManager->activeChallenge) {
+    // The morning shows the challenge under way, or between challenges the
+    // next one to take; with neither the day begins without it.
+    if (!g_orvantaManager || !g_orvantaManager->getChallengeToShow()) {
         AdvanceDay();
         Raise("EVENT_CHECK_RENT_STATUS");
         Raise("EVENT_MAP_SHOW_DAY");

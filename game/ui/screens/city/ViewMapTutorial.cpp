@@ -126,8 +126,8 @@ void FocusAndPoint(ViewMap &map, const std::string &id) {
         map.ShowTutorialArrow("DINER", 0, 0);
         Focus(map.GetBuilding("bldg_diner"));
     } else if (id == "SALE") {
-        GuiButton::SetAllActive(false);
-        if (g_sidebar) g_sidebar->EnableControls();
+        // The tip points at the alert and leaves the map open: a player
+        // who goes elsewhere first is not held by it.
         GuiAlertBar::ActivateAlerts();
         map.ShowTutorialArrow("ALERT_ICON", 0, 0);
     } else if (id == "RENT_DUE_1") {

@@ -117,12 +117,8 @@ void ViewAvatar::init() {
     EventHandler::appendMemberCallback("EVENT_AVATARCREATOR_BODIES_LEFT", this, &ViewAvatar::OnBodiesLeft);
     EventHandler::appendMemberCallback("EVENT_AVATARCREATOR_BODIES_RIGHT", this, &ViewAvatar::OnBodiesRight);
 
-    // The creator's own tips show even for a player who switched tips off;
-    // the setting is given back when the creator is done.
-    if (g_tutorial) {
-        tutorialWasEnabled = g_tutorial->enabled;
-        g_tutorial->enabled = true;
-    }
+    // A player who switched tips off gets none here either.
+    if (g_tutorial) tutorialWasEnabled = g_tutorial->enabled;
 }
 
 bool ViewAvatar::Offerable(const std::string &headId) {
@@ -385,7 +381,9 @@ void ViewAvatar::OnClose(EEvent *event) { Close(event); }
 
 void ViewAvatar::Close(EEvent *) {
     if (!active) return;
-    if (shapeChanged && colorsOpened) {
+    // Without tips Done needs no second word: the tip's question is what
+    // asks whether the player is happy with the look.
+    if ((shapeChanged && colorsOpened) || !Tutorial::isEnabled()) {
         Finish();
         return;
     }

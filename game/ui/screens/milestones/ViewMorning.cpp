@@ -36,7 +36,7 @@ ViewMorning::ViewMorning(bool advanceDay)
         SetText("TXT_BODY", "MORNING_BODY_GAME_OVER", {});
     else
         SetText("TXT_BODY", "MORNING_BODY_DAY", {std::to_string(DayNumber(g_currentDay + (advance ? 1 : 0)))});
-    ShowChallenge(g_orvantaManager ? g_orvantaManager->activeChallenge : nullptr);
+    ShowChallenge(g_orvantaManager ? g_orvantaManager->getChallengeToShow() : nullptr);
     EventHandler::TriggerEvents(new EEventBool("EVENT_TOGGLE_ALERTS_MENU_STATS", false));
 }
 
@@ -49,17 +49,23 @@ ViewMorning::~ViewMorning() {
 }
 
 void ViewMorning::ShowChallenge(Challenge *challenge) {
-    Character *opponent = challenge && challenge->usingOpponent ? challenge->opponent : nullptr;
-    if (challenge) {
+    // A challenge that is not under way is the next one to take: named as
+    // such, with where to take it, and no race.
+    const bool underWay = challenge && g_orvantaManager && challenge == g_orvantaManager->activeChallenge;
+    Character *opponent = underWay && challenge->usingOpponent ? challenge->opponent : nullptr;
+    if (challenge && !underWay) {
+        SetText("TXT_CHALLENGE", "MORNING_NEXT_CHALLENGE", {FontSystem::GetString(challenge->getName())});
+        SetText("TXT_PLAYER", "MORNING_PLAYER_WAITING", {});
+    } else if (challenge) {
         SetText("TXT_CHALLENGE", "MORNING_CHALLENGE", {FontSystem::GetString(challenge->getName())});
         playerShare = Share(challenge->getProgress());
         SetText("TXT_PLAYER", "MORNING_PLAYER_PROGRESS",
                 {std::to_string(TessalyExtensions::TruncateToInt32(playerShare * 100.0f))});
     } else {
         SetText("TXT_CHALLENGE", "MORNING_NO_CHALLENGE", {});
-        SetText("TXT_PLAYER", "MORNING_PLAYER_WAITING", {});
+        SetText("TXT_PLAYER", "MORNING_PLAYER_NONE", {});
     }
-    if (opponent && challenge->opponentDays > 0) {
+    if (opponent && challenge && challenge->opponentDays > 0) {
         opponentShare = Share(static_cast<float>(challenge->daysSinceStarted) /
                               static_cast<float>(challenge->opponentDays));
         SetText("TXT_OPPONENT", "MORNING_OPPONENT_PROGRESS",

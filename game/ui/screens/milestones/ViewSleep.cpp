@@ -39,39 +39,44 @@ ViewSleep::ViewSleep() : MilestoneScreen("ViewSleep", "SLEEP", "EVENT_SLEEP_CONT
     AddListener("EVENT_SLEEP_CONTINUE", static_cast<MilestoneScreen *>(this), &MilestoneScreen::OnContinue);
     SetText("TXT_BODY", "SLEEP_BODY_DAY", {std::to_string(DayNumber(g_currentDay))});
     TallyTheNight();
-    // Every line starts hidden; the night reveals them one by one.
+    // Every line starts hidden; the night reveals them one by one. The
+    // panels of the changes left out stay hidden whole.
     for (const Line &line : lines) {
         if (GuiSleepInfo *panel = Panel(line.panel)) {
             for (const char *child : {"TXT_INFO", "TXT_AMOUNT"})
                 if (KUIElement *element = panel->GetElement(child)) element->setVisible(false, false);
         }
     }
+    for (const std::string &hidden : hiddenPanels)
+        if (GuiSleepInfo *panel = Panel(hidden)) panel->setVisible(false, false);
+    PlaceLines();
     EventHandler::TriggerEvents(new EEvent("EVENT_MAP_SHOW_NIGHT"));
     EventHandler::TriggerEvents(new EEventBool("EVENT_TOGGLE_ALERTS_MENU_STATS", false));
 }
 
 void ViewSleep::TallyTheNight() {
     Player *player = g_player;
+    const Character::SleepTally tally = Character::TallySleep(player);
+    petBonus = tally.pet;
+    familyBonus = tally.family;
+    newInTownBonus = tally.newInTown;
+    sleepEnergy = tally.sleep;
+    earlyBonus = tally.early;
+    unhappinessPenalty = tally.unhappy;
+    hungerChange = tally.hungerEnergy;
+    hungerHappiness = tally.hungerHappiness;
+    happinessTotal = tally.happinessTotal;
+    energyTotal = tally.energyTotal;
     if (player) {
-        petBonus = Character::GetSleepPetBonus(player);
-        familyBonus = Character::GetSleepFamilyBonus(player);
-        newInTownBonus = Character::GetSleepNewInTownBonus(player);
-        sleepEnergy = Character::GetEnergyMax(player);
-        earlyBonus = Character::GetSleepEarlyBonus(player);
-        unhappinessPenalty = player->GetSleepUnhappinessPenalty();
-        // Only a day without food costs the night a part of its rest.
-        hungerChange = player->hasEaten ? 0 : Character::GetSleepEnergyMaxChange(player);
         pointsTotal = player->score;
         pointsToday = player->score - player->scoreAtStartOfDay;
     }
-    happinessTotal = petBonus + familyBonus;
-    energyTotal = std::max(0, sleepEnergy + newInTownBonus + earlyBonus + unhappinessPenalty + hungerChange);
 
     const auto energyMeter = [](int32_t amount) {
         return amount > 0 ? Meter::kEnergyGain : amount < 0 ? Meter::kEnergyLoss : Meter::kNone;
     };
     const auto happyMeter = [](int32_t amount) { return amount > 0 ? Meter::kHappiness : Meter::kNone; };
-    lines = {
+    std::vector<Line> changes = {
         {"INFO_PET", "SLEEP_LINE_PET", "SLEEP_AMOUNT_HAPPINESS", petBonus, happyMeter(petBonus)},
         {"INFO_FAMILY", "SLEEP_LINE_FAMILY", "SLEEP_AMOUNT_HAPPINESS", familyBonus, happyMeter(familyBonus)},
         {"INFO_NEW_IN_TOWN", "SLEEP_LINE_NEW_IN_TOWN", "SLEEP_AMOUNT_ENERGY", newInTownBonus,
@@ -80,8 +85,24 @@ void ViewSleep::TallyTheNight() {
         {"INFO_EARLY", "SLEEP_LINE_EARLY", "SLEEP_AMOUNT_ENERGY", earlyBonus, energyMeter(earlyBonus)},
         {"INFO_UNHAPPY", "SLEEP_LINE_UNHAPPY", "SLEEP_AMOUNT_ENERGY", unhappinessPenalty,
          energyMeter(unhappinessPenalty)},
-        {"INFO_HUNGER", hungerChange < 0 ? "SLEEP_LINE_HUNGRY" : "SLEEP_LINE_FED", "SLEEP_AMOUNT_ENERGY",
-         hungerChange, energyMeter(hungerChange)},
+        {"INFO_HUNGER", "SLEEP_LINE_HUNGRY", "SLEEP_AMOUNT_HUNGER", hungerChange, energyMeter(hungerChange)},
+    };
+    changes.back().secondAmount = hungerHappiness;
+    // A change that is nothing tonight (no pets, no family, a day with a
+    // meal) is left out, and the lines below it move up into its place.
+    std::vector<std::string> slots;
+    for (const Line &line : changes)
+        slots.push_back(line.panel);
+    size_t slot = 0;
+    for (Line &line : changes) {
+        if (line.amount == 0) {
+            hiddenPanels.push_back(line.panel);
+            continue;
+        }
+        line.slot = slots[slot++];
+        lines.push_back(line);
+    }
+    const std::vector<Line> totals = {
         {"INFO_TOTAL_HAPPINESS", "SLEEP_LINE_TOTAL_HAPPINESS", "SLEEP_AMOUNT_HAPPINESS", happinessTotal,
          Meter::kNone, true},
         {"INFO_TOTAL_ENERGY", "SLEEP_LINE_TOTAL_ENERGY", "SLEEP_AMOUNT_ENERGY", energyTotal, Meter::kNone, false,
@@ -90,6 +111,20 @@ void ViewSleep::TallyTheNight() {
         {"INFO_POINTS_TOTAL", "SLEEP_LINE_POINTS_TOTAL", "SLEEP_AMOUNT_POINTS", pointsTotal, Meter::kNone, false,
          false},
     };
+    lines.insert(lines.end(), totals.begin(), totals.end());
+}
+
+void ViewSleep::PlaceLines() {
+    // Each kept change takes the place of the panel its slot names.
+    std::vector<std::pair<GuiSleepInfo *, float>> moves;
+    for (const Line &line : lines) {
+        if (line.slot.empty() || line.slot == line.panel) continue;
+        GuiSleepInfo *panel = Panel(line.panel);
+        GuiSleepInfo *place = Panel(line.slot);
+        if (panel && place) moves.emplace_back(panel, place->getY());
+    }
+    for (auto &[panel, top] : moves)
+        panel->setPosition(panel->getX(), top);
 }
 
 GuiSleepInfo *ViewSleep::Panel(const std::string &panelName) const {
@@ -113,8 +148,10 @@ void ViewSleep::ShowLine(Line &line) {
     }
     auto *amount = dynamic_cast<GuiText *>(panel->GetElement("TXT_AMOUNT"));
     if (amount) {
-        amount->SetStringID(line.amountID,
-                            {line.withSign ? Signed(line.amount) : FormatWithThousandsSeparator(line.amount)});
+        std::vector<std::string> values = {line.withSign ? Signed(line.amount)
+                                                         : FormatWithThousandsSeparator(line.amount)};
+        values.push_back(Signed(line.secondAmount));
+        amount->SetStringID(line.amountID, values);
         amount->setVisible(true, false);
     }
     if (line.meter == Meter::kNone || !g_sidebar) return;
@@ -149,6 +186,7 @@ void ViewSleep::EndNight() {
     // tomorrow, which the city's own advance does not give the player.
     if (g_player) {
         if (happinessTotal != 0) g_player->AdjustTrait("happiness", static_cast<float>(happinessTotal), false);
+        // Energy never reads above its maximum: the tally makes sure of it.
         g_player->SetTrait("energy", static_cast<float>(energyTotal));
     }
     EventHandler::TriggerEvents(new EEventBool("EVENT_SHOW_MORNING_SCREEN", true));

@@ -40,6 +40,10 @@ public:
         // The amount with its sign: the changes; the totals stand plain.
         bool withSign = true;
         bool shown = false;
+        // A second amount the line's text names (the happiness of hunger).
+        int32_t secondAmount = 0;
+        // The panel whose place the line takes once empty lines are left out.
+        std::string slot{};
     };
 
     static constexpr int32_t kLineFrames = 20;
@@ -70,6 +74,7 @@ public:
     int32_t earlyBonus = 0;
     int32_t unhappinessPenalty = 0;
     int32_t hungerChange = 0;
+    int32_t hungerHappiness = 0;
     // Happiness gained tonight and tomorrow's energy (never below 0).
     int32_t happinessTotal = 0;
     int32_t energyTotal = 0;
@@ -77,11 +82,14 @@ public:
     int32_t pointsTotal = 0;
 
     std::vector<Line> lines;
+    // The panels of the changes that are nothing tonight.
+    std::vector<std::string> hiddenPanels;
     int32_t linesShown = 0;
     int32_t frames = 0;
 
 private:
     void TallyTheNight();
+    void PlaceLines();
     // The panel's texts filled and shown, its divider shown, its amount
     // sent to the sidebar.
     void ShowLine(Line &line);

@@ -78,6 +78,7 @@ TEST_F(CharacterInvestmentsTest, ResearchCompletesOnTheTwelfthTurnThenWaitsForTh
     TestCharacter c("PLAYER");
     c.isPlayer = true;
     c.traits["intelligence"] = 900.5f;
+    c.traits["energymax"] = 1000;
     c.traits["energy"] = 1000;
     c.money["onhand"] = 500;
     for (int turn = 1; turn <= 11; ++turn)

@@ -22,8 +22,11 @@ TEST_F(CharacterTraitsTest, SetTraitClampsAndAnnouncesTheTruncatedValue) {
         float stored;
         int32_t announced;
     } cases[] = {
-        {"happiness", 1200, 1000, 1000}, {"energy", 1200, 1200, 1200},
-        {"energy", 2000, 1550, 1550},    {"energymax", 1600, 1550, 1550},
+        // Energy stops at the character's maximum (550 here), below the
+        // family's limit.
+        {"happiness", 1200, 1000, 1000}, {"energy", 1200, 550, 550},
+        {"energy", 2000, 550, 550},      {"energy", 549.5f, 549.5f, 549},
+        {"energymax", 1600, 1550, 1550}, {"energy", 2000, 1550, 1550},
         {"charisma", -5, 0, 0},          {"happiness", 999.9f, 999.9f, 999},
         {"newtrait", 1001, 1000, 1000},  {"energychange", 9000, 1550, 1550},
         {"practicality", 0.5f, 0.5f, 0}, {"happiness", NAN, 0, 0},

@@ -46,7 +46,7 @@ TEST_F(NPCChatTest, AChatThatMakesAFriend) {
     npc->relationship = 60;
     npc->UpdateMood();
     EXPECT_EQ(npc->mood, 3);
-    EXPECT_EQ(npc->Chat(), "chatBase");
+    EXPECT_EQ(npc->Chat(), "chatGeneric") << "a friend's answer, not a stranger's";
     EXPECT_EQ(npc->relationship, 115);
     ASSERT_EQ(g_player->friends.size(), 1u);
     EXPECT_EQ(g_player->friends[0], npc);

@@ -216,8 +216,9 @@ TEST_F(PlayerFriendsTest, MarriageRefusals) {
 
     Own("ITEM_SMALL_RING");
     log.Clear();
-    EXPECT_EQ(g_player->Marry(), -1) << "below \"canMarry\": silent";
-    EXPECT_EQ(log.events.size(), 0u);
+    EXPECT_EQ(g_player->Marry(), -1) << "below \"canMarry\"";
+    ASSERT_EQ(log.events.size(), 1u) << "the refusal says why";
+    EXPECT_EQ(log.Last<EEventPopup>("EVENT_POPUP")->GetTitle(), "NOT_CLOSE_ENOUGH_TITLE");
     EXPECT_FALSE(g_player->married);
 
     Befriend({{d, 400}});

@@ -66,6 +66,7 @@ protected:
         ASSERT_NE(g_player, nullptr);
         spouse = NPC::FindByID("npc_a");
         ASSERT_NE(spouse, nullptr);
+        g_player->SetTrait("energymax", 1000.0f);
         g_player->SetTrait("energy", 1000.0f);
         g_player->SetTrait("happiness", 500.0f);
     }

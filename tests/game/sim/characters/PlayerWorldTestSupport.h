@@ -55,6 +55,7 @@ protected:
         ASSERT_NE(ann, nullptr);
         ann->home = "bldg_diner";
         player->SetTrait("charisma", 100.0f);
+        player->SetTrait("energymax", 1000.0f);
         player->SetTrait("energy", 1000.0f);
         player->home = "bldg_apartment";
         player->PlaceAt("BLDG_APARTMENT");

@@ -64,6 +64,7 @@ protected:
         BuildCity(nullptr, kTable, std::string("<data>") + kRouter + "<npcs>" + templates + "</npcs></data>");
         ASSERT_NE(g_player, nullptr);
         g_player->SetTrait("charisma", 100.0f);
+        g_player->SetTrait("energymax", 1000.0f);
         g_player->SetTrait("energy", 1000.0f);
     }
     static NPC *Get(const std::string &npcID) {

@@ -1034,8 +1034,11 @@ void Game::DiligentDay() {
             P().Research();
             ++actsToday;
         }
-    // What energy is left: work, then a lesson.
+    // What energy is left: work, then a lesson. A morning without cash
+    // for food eats once the day's wage allows: a skipped meal costs the
+    // night's rest and happiness.
     WorkShifts(100, kEnergyReserve);
+    EatMeal();
     if (DatumCourse *course = CheapestOpenCourse(false)) Lesson(course);
     BankSurplus();
 }

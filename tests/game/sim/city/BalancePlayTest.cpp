@@ -19,14 +19,18 @@ TEST_F(BalancePlayTest, TenDiligentDaysEarnEatAndCompleteTheFirstQuest) {
         balance::PlayGame(ORVANTA_STAGED_DATA, state, balance::Strategy::Diligent, kSeed, 10);
     ASSERT_EQ(result.daysPlayed, 10);
     ASSERT_EQ(result.quests.size(), 12u);
-    EXPECT_EQ(result.quests.front(), "QUEST_STARTING");
+    // The suggestions begin with the hospital's visit.
+    EXPECT_EQ(result.quests.front(), "QUEST_MEDICINE");
     EXPECT_EQ(result.questDay.count("QUEST_STARTING"), 1u);
     EXPECT_GT(result.score, 0);
     ASSERT_EQ(result.money.count(7), 1u);
     EXPECT_GT(result.money.at(7), 0.0f);
     // Only the first day, before any wage, goes without a meal.
     EXPECT_LE(result.mealsMissed, 1);
-    EXPECT_EQ(result.rentOverdueDays, 0);
+    // The nights give the energy back to its maximum and no further, so the
+    // first week's days are short: the first paid rent may stand one day
+    // overdue before the wages catch up, never longer.
+    EXPECT_LE(result.rentOverdueDays, 1);
 }
 
 TEST_F(BalancePlayTest, AnIdlePlayerCompletesNothingAndRunsShortOfRent) {

@@ -15,12 +15,14 @@
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/BuildingManager.h"
 #include "game/sim/city/Challenge.h"
+#include "game/sim/city/ChallengeDetail.h"
 #include "game/sim/city/CityWorld.h"
 #include "game/sim/city/OrvantaManager.h"
 #include "game/sim/characters/Router.h"
 #include "game/sim/city/Tutorial.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
+#include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/GameData.h"
 #include "game/framework/ISaveable.h"
@@ -34,13 +36,9 @@ namespace defaultcontent {
 // The sleep screen's tally, applied as it closes: the night's happiness
 // bonuses and the next day's energy.
 inline void ApplySleepTally(Player *player) {
-    const int32_t happinessTotal = Character::GetSleepPetBonus(player) + Character::GetSleepFamilyBonus(player);
-    const int32_t hungerChange = player->hasEaten ? 0 : Character::GetSleepEnergyMaxChange(player);
-    const int32_t energyTotal =
-        std::max(0, Character::GetEnergyMax(player) + Character::GetSleepNewInTownBonus(player) +
-                        Character::GetSleepEarlyBonus(player) + player->GetSleepUnhappinessPenalty() + hungerChange);
-    if (happinessTotal != 0) player->AdjustTrait("happiness", static_cast<float>(happinessTotal), false);
-    player->SetTrait("energy", static_cast<float>(energyTotal));
+    const Character::SleepTally tally = Character::TallySleep(player);
+    if (tally.happinessTotal != 0) player->AdjustTrait("happiness", static_cast<float>(tally.happinessTotal), false);
+    player->SetTrait("energy", static_cast<float>(tally.energyTotal));
 }
 
 // The data files of the loading step, in its order; the router is the wide
@@ -114,6 +112,18 @@ inline void PlayDay() {
     }
     if (!g_orvantaManager->activeChallenge)
         g_orvantaManager->setActiveChallenge(g_orvantaManager->getSuggestedChallenge());
+    // A challenge that asks for a visit: the player walks in, as the
+    // building's screen says on opening.
+    if (Challenge *taken = g_orvantaManager->activeChallenge)
+        for (const auto &detail : taken->details)
+            if (detail && !detail->complete &&
+                detail->type == OrvantaManager::getChallengeDetailType("CHALLENGE_TYPE_GOTO") &&
+                !g_buildingManager->isLocked(detail->details)) {
+                const std::string before = g_player->currentBuildingID;
+                g_player->currentBuildingID = detail->details;
+                EventHandler::TriggerEvents(new EEventString("EVENT_AT_BUILDING", detail->details));
+                g_player->currentBuildingID = before;
+            }
     Datum *job = BestJob();
     if (job && job->id != g_player->GetJobID()) Player::TakeJob(job, g_player);
     if (g_player->HasJob()) {

@@ -142,7 +142,7 @@ TEST_F(OrvantaManagerTest, TheRewardDependsOnActivityAndPlace) {
     EXPECT_EQ(trophies.Last<EEventTrophy>("EVENT_TROPHY_ADD")->GetString(), "TROPHY_CHALLENGER");
     EXPECT_EQ(trophies.Last<EEventTrophy>("EVENT_TROPHY_ADD")->GetInt(), 1);
     EXPECT_EQ(manager.activeChallenge, nullptr);
-    EXPECT_TRUE(Get("CH_FIRST").active) << "the flag stays";
+    EXPECT_FALSE(Get("CH_FIRST").active) << "cleared, so that a saved game does not bring it back";
 
     // Active, finished after the opponent: the plain reward, and it stays active.
     manager.setActiveChallenge(&Get("CH_SECOND"));
@@ -275,6 +275,41 @@ TEST_F(OrvantaManagerTest, QuestsAndTheRecentlyUnlockedListSurviveASave) {
     EXPECT_TRUE(Get("CH_D").locked) << "its template state";
     EXPECT_EQ(loaded.recentlyUnlocked, (std::vector<Challenge *>{&Get("CH_B"), &Get("CH_C")}));
     EXPECT_EQ(loaded.activeChallenge, nullptr);
+}
+
+// A challenge won is over: after a restart it is not the one under way
+// again (also from a game saved while the won challenge kept its flag), and
+// what the game shows is the next one suggested; a challenge in progress
+// comes back as the one under way.
+TEST_F(OrvantaManagerTest, AChallengeWonIsNotUnderWayAfterARestartAndTheNextIsShown) {
+    const std::string data = DataOrvanta(
+        QuestXML("QUEST_1", "CH_A",
+                 ChallengeXMLOrvanta("CH_A", R"(unlocks="CH_B")", JobDetailOrvanta("A", "JOB_A")) +
+                     ChallengeXMLOrvanta("CH_B", "", JobDetailOrvanta("B", "JOB_B"))),
+        "CH_A,CH_B");
+    for (const bool oldSave : {false, true}) {
+        SCOPED_TRACE(oldSave ? "saved with the flag kept" : "saved now");
+        Build(data);
+        g_orvantaManager->setActiveChallenge(&Get("CH_A"));
+        EXPECT_EQ(g_orvantaManager->getChallengeToShow(), &Get("CH_A"));
+        HireOrvanta("JOB_A");
+        ASSERT_TRUE(Get("CH_A").isComplete());
+        EXPECT_EQ(g_orvantaManager->getChallengeToShow(), &Get("CH_B"));
+        if (oldSave) Get("CH_A").active = true;
+        XMLData root;
+        g_orvantaManager->save(&root);
+        Build(data, &root);
+        EXPECT_EQ(g_orvantaManager->activeChallenge, nullptr);
+        EXPECT_FALSE(Get("CH_A").active);
+        EXPECT_EQ(g_orvantaManager->getChallengeToShow(), &Get("CH_B"));
+    }
+
+    g_orvantaManager->setActiveChallenge(&Get("CH_B"));
+    XMLData root;
+    g_orvantaManager->save(&root);
+    Build(data, &root);
+    EXPECT_EQ(g_orvantaManager->activeChallenge, &Get("CH_B"));
+    EXPECT_EQ(g_orvantaManager->getChallengeToShow(), &Get("CH_B"));
 }
 
 TEST_F(OrvantaManagerTest, APaymentThatCompletesAnotherChallengeInsideTheDelivery) {

@@ -143,7 +143,7 @@ TEST_F(GuiNotificationWidgetTest, ADatumGivesAnIconAboveTheTextUntilARecordWitho
     EXPECT_EQ(icon->GetItemID(), "BLDG_UNKNOWN");
     EXPECT_EQ(icon->getParent(), widget);
     EXPECT_FLOAT_EQ(icon->getX(), (static_cast<float>(Orvanta2::LogicalWidth()) - icon->getWidth()) * 0.5f);
-    EXPECT_FLOAT_EQ(icon->getY(), 250.0f - icon->getHeight());
+    EXPECT_FLOAT_EQ(icon->getY(), 250.0f - 6.0f - icon->getHeight()) << "its foot a little above the text";
     EXPECT_EQ(icon->tracks[KUIElement::kTrackScaleX].to, 1.5f);
 
     GuiNotification::Notify("TWO");
@@ -155,8 +155,8 @@ TEST_F(GuiNotificationWidgetTest, ADatumGivesAnIconAboveTheTextUntilARecordWitho
 }
 
 // A picture made at the 1.5 times the pop reaches (a trophy's 144 px) rests
-// at 96 px: the pop stops at its own size and the icon still stands on the
-// text, its resting bottom at the label's top.
+// at 96 px: the pop stops at its own size, and the icon, growing about its
+// foot, stands clear of the text all the while.
 TEST_F(GuiNotificationWidgetTest, AnIconPictureLargerThanItsRestingSizePopsToItsOwnSizeAndRestsSmaller) {
     ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/big.png"), 144, 144, 0xffffffffu));
     const std::string text = "<assets><asset name=\"TROPHY_BIG\"><sprites><sprite name=\"detail\">"
@@ -173,7 +173,8 @@ TEST_F(GuiNotificationWidgetTest, AnIconPictureLargerThanItsRestingSizePopsToIts
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->getHeight(), 144.0f);
     EXPECT_FLOAT_EQ(icon->tracks[KUIElement::kTrackScaleX].to, 1.0f);
-    EXPECT_FLOAT_EQ(icon->getY() + 72.0f + 48.0f, 250.0f);
+    // It pops and rests about its foot, which stands above the text.
+    EXPECT_FLOAT_EQ(icon->getY() + 144.0f, 250.0f - 6.0f);
     ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
     EXPECT_FLOAT_EQ(icon->tracks[KUIElement::kTrackScaleX].to, 96.0f / 144.0f);
 
@@ -237,6 +238,41 @@ TEST_F(GuiNotificationWidgetTest, ARecordWaitsWhileATipIsReadAndComesWithItsStar
     Frame();
     EXPECT_EQ(widget->GetPhase(), GuiNotification::kPoppingIn);
     EXPECT_EQ(Shown(), "1|2|3");
+    ScreenStack::Install(before);
+}
+
+// A screen on top, as the view stack reports it, that the test swaps.
+class NotificationScreenStack : public NotificationTipStack {
+public:
+    KUIElement *top = nullptr;
+    KUIElement *OnGetTopView() override { return top; }
+};
+
+// A screen that comes to the top under a notice (a view popped in the
+// frame's last step) moves the notice clear of its texts before the frame
+// is drawn, not one frame later.
+TEST_F(GuiNotificationWidgetTest, ANoticeMovesClearOfAScreenThatComesToTheTopBeforeItIsDrawn) {
+    ScreenStack *before = ScreenStack::Installed();
+    NotificationScreenStack stack;
+    ScreenStack::Install(&stack);
+    auto *bare = new KUIElement(layer);
+    bare->setSize(10.0f, 10.0f);
+    auto *screen = new KUIElement(layer);
+    screen->setSize(static_cast<float>(Orvanta2::LogicalWidth()), 900.0f);
+    auto *line = new GuiText(screen);
+    line->SetStringID("NOTIFY_TEMPLATE");
+    line->setSize(static_cast<float>(Orvanta2::LogicalWidth()), 30.0f);
+    line->setAlignment(2); // centred, under the notice
+    line->setPosition(0.0f, 245.0f);
+    stack.top = bare;
+    GuiNotification::Notify("ONE");
+    ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
+    GuiText *label = widget->GetLabel();
+    EXPECT_EQ(label->getY(), 250.0f);
+
+    stack.top = screen;
+    GuiNotification::TopViewChanged();
+    EXPECT_TRUE(label->getY() + label->getHeight() <= 245.0f || label->getY() >= 275.0f) << label->getY();
     ScreenStack::Install(before);
 }
 

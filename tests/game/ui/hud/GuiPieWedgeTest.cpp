@@ -96,6 +96,19 @@ TEST_F(GuiPieWedgeTest, ARolloverWithinTheRolloutsDelayKeepsTheHighlight) {
     EXPECT_FLOAT_EQ(wedge->GetLabel()->scaleX, 0.6f);
 }
 
+// Two wedges lit in one frame (the pointer on one, the challenge chosen in
+// the other) leave one label large: the one lit last.
+TEST_F(GuiPieWedgeTest, LightingAnotherWedgeSendsThisLabelBackToRest) {
+    MakeAvailable(Get(1, 0));
+    MakeAvailable(Get(2, 0));
+    MakePie();
+    Hover(Wedge(1), true);
+    Hover(Wedge(2), true);
+    Frames(20);
+    EXPECT_FLOAT_EQ(Wedge(1)->GetLabel()->scaleX, 0.6f);
+    EXPECT_FLOAT_EQ(Wedge(2)->GetLabel()->scaleX, 1.0f);
+}
+
 TEST_F(GuiPieWedgeTest, AClickGoesToTheFirstChallengeNeitherLockedNorComplete) {
     struct Case {
         const char *what;

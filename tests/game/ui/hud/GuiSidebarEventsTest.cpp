@@ -121,6 +121,7 @@ TEST_F(GuiSidebarEventsTest, OnlyThePlayersTraitsAndMoneyOnHandMoveTheSidebar) {
     EXPECT_FLOAT_EQ(bar->happyMeter->GetValue(true), 0.5f);
     g_player->SetTrait("happiness", 1000.0f);
     EXPECT_FLOAT_EQ(bar->happyMeter->GetValue(true), 1.0f);
+    // Energy stops at the player's maximum, and the fill with it.
     g_player->SetTrait("energy", 1550.0f);
     EXPECT_FLOAT_EQ(bar->timeMeter->GetValue(true), 1.0f);
     g_player->SetTrait("intelligence", 345.7f);
@@ -224,22 +225,45 @@ TEST_F(GuiSidebarEventsTest, TooltipsCarryTheirIdsAndValues) {
     const Case cases[] = {
         {"EVENT_TOOLTIP_HAPPINESS", [](Player &) {}, "TIP_HAPPINESS", "TIP_HAPPINESS", {"500"}},
         {"EVENT_TOOLTIP_TIME", [](Player &) {}, "TIP_TIME", "TIP_TIME", {"775", "1000"}},
+        // The rent's tip says what the icon shows: paid and the days to
+        // the next, due today or overdue with the amount.
         {"EVENT_TOOLTIP_RENT",
          [](Player &p) {
              p.renting = true;
              p.rentDay = 3;
+             p.rentPaidThisMonth = true;
+             p.overdueRentAmount = 0;
          },
          "TIP_RENT",
          "TIP_RENT",
          {"4"}},
+        {"EVENT_TOOLTIP_RENT", [](Player &p) { p.rentDay = 0; }, "TIP_RENT", "TIP_RENT_TOMORROW", {"1"}},
+        {"EVENT_TOOLTIP_RENT",
+         [](Player &p) {
+             p.home = "bldg_condo";
+             p.rentDay = 7;
+             p.rentPaidThisMonth = false;
+         },
+         "TIP_RENT",
+         "TIP_RENT_DUE",
+         {"300"}},
+        {"EVENT_TOOLTIP_RENT",
+         [](Player &p) {
+             p.rentDay = 3;
+             p.overdueRentAmount = 600;
+         },
+         "TIP_RENT",
+         "TIP_RENT_OVERDUE",
+         {"600"}},
         {"EVENT_TOOLTIP_RENT",
          [](Player &p) {
              p.renting = false;
              p.rentDay = 0;
+             p.overdueRentAmount = 0;
          },
          "TIP_RENT",
          "TIP_OWN",
-         {"1"}},
+         {}},
         {"EVENT_TOOLTIP_HUNGER",
          [](Player &p) { p.hasEaten = true; },
          "TIP_EAT",
@@ -430,14 +454,18 @@ TEST_F(GuiSidebarEventsTest, RentClicksTakeTheFreeRentOnceThenGiveThePopups) {
     g_player->rentPaidThisMonth = false;
     bar->rentButton->GetElement("alert")->setVisible(true, false);
     EventHandler::TriggerEvents(new EEvent("EVENT_RENT_DUE"));
-    EXPECT_TRUE(recorder->Popups().empty());
+    // The free rent is ticked and said so: nothing was taken.
+    ASSERT_EQ(recorder->Popups(), std::vector<std::string>{"STANDARD"});
+    EXPECT_EQ(recorder->Of<EEventPopup>("EVENT_POPUP")[0]->GetTitle(), "FIRST_RENT_FREE_TITLE");
+    EXPECT_EQ(g_player->GetMoney("onhand"), 100.0f);
     EXPECT_EQ(g_player->overdueRentAmount, 0);
     EXPECT_TRUE(g_player->rentPaidThisMonth);
     EXPECT_TRUE(g_player->hasHadFreeRent);
-    EXPECT_EQ(Tips(), std::deque<std::string>{"RENT_DUE_2"});
+    EXPECT_EQ(Tips(), std::deque<std::string>{}) << "the popup says it; the rent tip waits for a rent paid";
     EXPECT_FALSE(bar->rentButton->GetElement("alert")->visible);
     EXPECT_EQ(RentBackground(bar)->GetFrame(), 7);
 
+    recorder->Clear();
     EventHandler::TriggerEvents(new EEvent("EVENT_RENT_DUE"));
     ASSERT_EQ(recorder->Popups(), std::vector<std::string>{"ALERT_RENT_NOT_DUE"});
     EXPECT_EQ(recorder->Of<EEventPopup>("EVENT_POPUP")[0]->GetValues(), std::vector<std::string>{"300"});

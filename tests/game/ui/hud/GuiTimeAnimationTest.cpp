@@ -44,6 +44,7 @@ protected:
         ASSERT_TRUE(energy.LoadFromMemory(puller.data(), puller.size(), false, "puller.xml"));
         GuiFactory::TemplateTable["ATTENTION_ENERGY"] = &energy;
         g_player = new Player();
+        g_player->SetTrait("energymax", 1000.0f);
         g_player->SetTrait("energy", 775.0f);
         BasicAnimation::CreateBiases();
         for (const char *name : {"EVENT_TIMEANIM_TRAIL", "EVENT_TIMEANIM_FIREWORKS", "EVENT_TIMEANIM_PULLER"})

@@ -69,8 +69,8 @@ protected:
         }
         Player &player = MakePlayer();
         player.SetTrait("happiness", 500.0f);
-        player.SetTrait("energy", 775.0f);
         player.SetTrait("energymax", 1000.0f);
+        player.SetTrait("energy", 775.0f);
         player.traits["intelligence"] = 12345.9f;
         player.SetTrait("charisma", 7.0f);
         player.SetTrait("practicality", 1000.0f);

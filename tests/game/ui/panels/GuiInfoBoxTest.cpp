@@ -108,7 +108,7 @@ TEST_F(GuiInfoBoxTest, ExpertTextListsBonusNamesThenTheRaiseUngrouped) {
         EXPECT_EQ(shown(box->GetNamedChild("TXT_JOB")), "Teller");
         EXPECT_EQ(shown(box->GetNamedChild("TXT_LOCATION")), "Bank");
         EXPECT_EQ(shown(box->GetNamedChild("TXT_WAGE")), "25");
-        EXPECT_EQ(shown(box->GetNamedChild("TXT_HAPPINESS_DRAIN")), "3");
+        EXPECT_EQ(shown(box->GetNamedChild("TXT_HAPPINESS_DRAIN")), "-3") << "a drain is a loss, with its sign";
         delete box;
     }
 }

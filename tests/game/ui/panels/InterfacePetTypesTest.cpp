@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         ShopTest::SetUp();
         const std::string text = R"(<strings><string name="VALUE">{0}</string>)"
-                                 R"(<string name="RANGE">{0}-{1}</string></strings>)";
+                                 R"(<string name="RANGE">{0}-{1}</string><string name="PET_COST_ONE">{0}</string></strings>)";
         ASSERT_TRUE(rangeStrings.LoadFromMemory(text.data(), text.size(), false, "strings.xml"));
         FontSystem::Init(&rangeStrings);
         merge(kPetTypesLayout);
@@ -58,14 +58,14 @@ TEST_F(InterfacePetTypesTest, CardsShowTheirCategoryAndTheSalePriceRange) {
     EXPECT_EQ(static_cast<GuiItemButton *>(panel->element("BTN_DOGS"))->GetItemRecord().id, "CATEGORY_DOGS");
     EXPECT_EQ(static_cast<GuiItemButton *>(panel->element("BTN_FISH"))->GetItemRecord().id, "CATEGORY_FISH");
     EXPECT_EQ(Range(panel, "BTN_DOGS"), "100-250");
-    EXPECT_EQ(Range(panel, "BTN_CATS"), "40-40");
+    EXPECT_EQ(Range(panel, "BTN_CATS"), "40") << "one price, not a range";
     EXPECT_EQ(Range(panel, "BTN_FISH"), "2147483647-0") << "no fish in the table";
 
     // A sale at the pet store shows in a panel built while it runs.
     startSale("bldg_pets", 50.0f);
     auto *onSale = new InterfacePetTypes(Owner());
     EXPECT_EQ(Range(onSale, "BTN_DOGS"), "50-125");
-    EXPECT_EQ(Range(onSale, "BTN_CATS"), "20-20");
+    EXPECT_EQ(Range(onSale, "BTN_CATS"), "20");
     EXPECT_EQ(Range(panel, "BTN_DOGS"), "100-250") << "a built panel keeps its ranges";
 }
 

@@ -140,6 +140,40 @@ TEST_F(QuantitySelectorTest, AmountsAreWholeAndClamped) {
     EXPECT_EQ(shown(selector->currentAmount), "0");
 }
 
+// A + held down counts on: after a pause a step every other frame, in tens
+// after ten steps, in hundreds after twenty; the release that ends the hold
+// adds nothing, a plain click adds one.
+TEST_F(QuantitySelectorTest, AHeldButtonRepeatsFasterAndItsReleaseAddsNothing) {
+    GuiQuantitySelector *selector = make();
+    selector->SetRange(0, 5000);
+    const auto hold = [selector](GuiButton *button, int32_t frames) {
+        KUIElement::s_pressedElement = button;
+        button->setState(3);
+        for (int32_t frame = 0; frame < frames; ++frame)
+            selector->update();
+    };
+    hold(selector->moreButton, 11);
+    EXPECT_EQ(selector->GetAmount(), 0.0f) << "a press is not yet a hold";
+    hold(selector->moreButton, 1);
+    EXPECT_EQ(selector->GetAmount(), 1.0f);
+    hold(selector->moreButton, 18);
+    EXPECT_EQ(selector->GetAmount(), 10.0f);
+    hold(selector->moreButton, 20);
+    EXPECT_EQ(selector->GetAmount(), 110.0f);
+    hold(selector->moreButton, 2);
+    EXPECT_EQ(selector->GetAmount(), 210.0f);
+    click(selector->moreButton);
+    EXPECT_EQ(selector->GetAmount(), 210.0f) << "the release of a hold";
+    KUIElement::s_pressedElement = nullptr;
+    selector->moreButton->setState(1);
+    selector->update();
+    click(selector->moreButton);
+    EXPECT_EQ(selector->GetAmount(), 211.0f);
+    hold(selector->lessButton, 14);
+    EXPECT_EQ(selector->GetAmount(), 209.0f);
+    KUIElement::s_pressedElement = nullptr;
+}
+
 TEST_F(QuantitySelectorTest, ShowsAmountAndTotal) {
     UtilsFormat::SetStringSource(
         [](const char *id) { return std::string(id) == "FORMATTING_DELIMINATOR" ? "," : ""; });

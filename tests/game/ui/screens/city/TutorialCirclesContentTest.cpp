@@ -109,7 +109,10 @@ protected:
     // scaled with the sprite. False without a picture.
     bool ArrowTip(const char *circleId, int32_t dx, int32_t dy, float &tipX, float &tipY) {
         const TutorialCircle circle = g_tutorial->getCircle(circleId);
+        // The arrow shows only while the tutorial is on.
+        g_tutorial->enabled = true;
         map->ShowTutorialArrow(circleId, dx, dy);
+        g_tutorial->enabled = false;
         GuiSprite *sprite = map->tutorialArrow;
         if (!sprite || sprite->getWidth() <= 0.0f) return false;
         BasicAnimation::StopAnimationsOfElement(sprite);

@@ -124,7 +124,7 @@ TEST_F(ViewAvatarTest, BuildingTakesThePaletteColoursAndCopiesThemIntoThePlayer)
     const RGB4 expected(kSkin, kHair, kEyes, kLips);
     EXPECT_EQ(view->colours, expected);
     EXPECT_EQ(player->GetSkin(), expected);
-    EXPECT_TRUE(tutorial->enabled) << "the creator's tips show even when tips were off";
+    EXPECT_FALSE(tutorial->enabled) << "tips switched off stay off in the creator";
     ASSERT_NE(view->avatar, nullptr);
     EXPECT_EQ(view->avatar->GetHeadID(), "FHEAD0");
     EXPECT_EQ(view->avatar->GetShirtItem().id, "FSHIRT_SUBCASUAL");
@@ -136,7 +136,10 @@ TEST_F(ViewAvatarTest, BuildingTakesThePaletteColoursAndCopiesThemIntoThePlayer)
     EXPECT_FALSE(view->headStrips[1]->visible);
 }
 
+// With tips on, the first finishing press asks (the tip's question) and the
+// second finishes; with tips off nothing asks and the first press finishes.
 TEST_F(ViewAvatarTest, TheFirstFinishingPressAsksAndTheSecondFinishes) {
+    tutorial->enabled = true;
     ViewAvatar *view = Open();
     Raise("EVENT_AVATARCREATOR_CLOSE");
     EXPECT_TRUE(tutorial->isShown("AVATAR_CREATOR_2"));
@@ -146,6 +149,15 @@ TEST_F(ViewAvatarTest, TheFirstFinishingPressAsksAndTheSecondFinishes) {
     EXPECT_EQ(view->closeCount, 1);
     EXPECT_FALSE(view->IsActive());
     EXPECT_TRUE(player->initializedAvatar);
+}
+
+TEST_F(ViewAvatarTest, WithTipsOffTheFirstFinishingPressFinishes) {
+    ViewAvatar *view = Open();
+    Raise("EVENT_AVATARCREATOR_CLOSE");
+    EXPECT_FALSE(view->IsTutorialPopupShown());
+    EXPECT_EQ(view->closeCount, 1);
+    EXPECT_TRUE(player->initializedAvatar);
+    EXPECT_FALSE(tutorial->enabled);
 }
 
 TEST_F(ViewAvatarTest, AChosenHeadAndAcceptedColoursFinishAtOnceAndWriteTheLook) {

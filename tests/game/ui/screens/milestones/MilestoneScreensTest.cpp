@@ -73,21 +73,32 @@ TEST_F(MilestoneScreensTest, TheNightEndsOnceOnItsButtonOrAfterNinetyFrames) {
     }
 }
 
-TEST_F(MilestoneScreensTest, TheNightRefillsThePlayersEnergy) {
-    // A fed, happy player past the first days: the night gives the whole
-    // energy maximum back; after a day without food a quarter less.
+TEST_F(MilestoneScreensTest, TheNightRefillsThePlayersEnergyToItsMaximumAndHungerBites) {
+    // A happy player: the night gives the whole energy maximum back and no
+    // more, whatever is left at bedtime (the early-to-bed bonus has nothing
+    // to make good); after a day without food a quarter less and a tenth of
+    // the happiness scale, which an early night does not give back.
     const int32_t day = g_currentDay;
-    g_currentDay = 10;
-    for (const bool fed : {true, false}) {
+    const struct {
+        int32_t currentDay;
+        float left;
+        bool fed;
+        float energy, happiness;
+    } cases[] = {{10, 0, true, 600, 800},   {10, 0, false, 450, 700}, {10, 400, true, 600, 800},
+                 {10, 400, false, 450, 700}, {1, 400, true, 600, 800}, {1, 400, false, 450, 700}};
+    for (const auto &c : cases) {
+        g_currentDay = c.currentDay;
         g_player = new Player();
         g_player->SetTrait("energymax", 600.0f);
-        g_player->SetTrait("energy", 0.0f);
-        g_player->hasEaten = fed;
+        g_player->SetTrait("energy", c.left);
+        g_player->SetTrait("happiness", 800.0f);
+        g_player->hasEaten = c.fed;
         auto *sleep = new ViewSleep();
         View::PushView(sleep, false);
-        EXPECT_EQ(g_player->GetTrait("energy"), 0.0f) << "not before the night is over";
+        EXPECT_EQ(g_player->GetTrait("energy"), c.left) << "not before the night is over";
         Raise("EVENT_SLEEP_CONTINUE");
-        EXPECT_EQ(g_player->GetTrait("energy"), fed ? 600.0f : 450.0f);
+        EXPECT_EQ(g_player->GetTrait("energy"), c.energy) << c.currentDay << " " << c.left << " " << c.fed;
+        EXPECT_EQ(g_player->GetTrait("happiness"), c.happiness) << c.currentDay << " " << c.left << " " << c.fed;
         EXPECT_EQ(g_player->GetTrait("energymax"), 600.0f);
         View::ClearViewStack();
         delete g_player;
