@@ -57,9 +57,9 @@ constexpr int32_t kRentFrameDue = 8;
 constexpr int32_t kHungryFrame = 10;
 // The highest the maximum-energy line goes, as a share of the meter.
 constexpr float kTopLine = 0.98f;
-// The height of a mark's text, and the room between it and its line.
+// The height of a mark's text (the room between it and its line is the
+// class's kMarkGap).
 constexpr float kMarkTextHeight = 20.0f;
-constexpr float kMarkGap = 3.0f;
 // The text layout's code for lines set against the box's right side.
 constexpr int32_t kAlignRight = 1;
 

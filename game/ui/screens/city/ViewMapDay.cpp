@@ -26,7 +26,6 @@ namespace {
 constexpr float kMorningDimmer = 0.7f;
 constexpr double kFadeMs = 500.0;
 constexpr double kFadeOutDelayMs = 30.0;
-constexpr int32_t kEaseInOut = 3;
 constexpr int32_t kLastDay = 100;
 constexpr int32_t kAlertBestScore = 801;
 constexpr int32_t kAlertHighScore = 800;
