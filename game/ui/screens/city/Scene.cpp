@@ -25,9 +25,10 @@ constexpr float kLabelWidth = 200.0f;
 constexpr float kLabelHeight = 50.0f;
 constexpr float kCaptionWidth = 200.0f;
 constexpr float kCaptionHeight = 100.0f;
-// The caption stands left of the bar, beside its markers.
-constexpr int32_t kCaptionShift = 54;
-constexpr float kCaptionY = 28.0f;
+// The caption stands left of the bar, clear of its end and its markers,
+// and high enough to stay above a panel's top edge.
+constexpr int32_t kCaptionGap = 6;
+constexpr float kCaptionY = 12.0f;
 constexpr int32_t kBarLeftOverhang = 10;
 // The ends' share of the bar's width, taken off the stretched middle.
 constexpr int32_t kBarEnds = 24;
@@ -201,7 +202,8 @@ void Scene::LayoutNpcBar(bool relayout) {
     auto *caption = new GuiText(content);
     caption->SetStringID("TXT_CLICK_TO_CHAT");
     caption->setSize(kCaptionWidth, kCaptionHeight);
-    caption->setPosition(static_cast<float>(x0 - static_cast<int32_t>(caption->getWidth()) + kCaptionShift),
+    caption->setPosition(
+        static_cast<float>(x0 - kBarLeftOverhang - kCaptionGap - static_cast<int32_t>(caption->getWidth())),
                          barTop + kCaptionY);
     barTexts.push_back(caption);
 

@@ -215,7 +215,8 @@ class NotificationTipStack : public ScreenStack {
 public:
     bool tipShown = false;
     KUIElement *OnGetGameLayer() override { return nullptr; }
-    KUIElement *OnGetTopView() override { return nullptr; }
+    KUIElement *top = nullptr;
+    KUIElement *OnGetTopView() override { return top; }
     bool OnTriggerTutorial(const std::string &) override { return false; }
     bool OnIsTutorialPopupShown() override { return tipShown; }
     void OnShowTutorialArrow(const std::string &, int32_t, int32_t) override {}
@@ -237,6 +238,28 @@ TEST_F(GuiNotificationWidgetTest, ARecordWaitsWhileATipIsReadAndComesWithItsStar
     Frame();
     EXPECT_EQ(widget->GetPhase(), GuiNotification::kPoppingIn);
     EXPECT_EQ(Shown(), "1|2|3");
+    ScreenStack::Install(before);
+}
+
+TEST_F(GuiNotificationWidgetTest, ARecordUpWhenAScreenComesOnTopGoesAtOnceAndShowsAgainOnceItSettles) {
+    ScreenStack *before = ScreenStack::Installed();
+    NotificationTipStack stack;
+    ScreenStack::Install(&stack);
+    GuiNotification::Notify("VALUES", 5, 0, 0);
+    EXPECT_GT(FramesUntil(GuiNotification::kHolding), 0);
+    // A screen comes on top: the record is hidden at once, kept at the
+    // front, and waits for the screen to come in before it shows again.
+    KUIElement screen(layer);
+    stack.top = &screen;
+    Frame();
+    EXPECT_EQ(widget->GetPhase(), GuiNotification::kWaiting);
+    EXPECT_EQ(widget->GetLabel()->alpha, 0.0f);
+    ASSERT_EQ(widget->GetQueue().size(), 1u);
+    const int frames = FramesUntil(GuiNotification::kPoppingIn);
+    EXPECT_GE(frames, 15);
+    EXPECT_LE(frames, 25);
+    EXPECT_EQ(Shown(), "5|0|0");
+    stack.top = nullptr;
     ScreenStack::Install(before);
 }
 
