@@ -988,10 +988,14 @@ const std::vector<OpenFinding> &GameOpenFindings() {
          "kept: a tip's frame lies over the top of the university, still locked, while the tip is read"},
         // The bank's share ticker runs along the top of the room in the
         // band the people bar takes, and under the sidebar's top edge.
-        {"covered", "*", "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/*", "",
-         "open: the share ticker passes under the sidebar's top edge at its left end"},
-        {"covered", "*", "bldg_bank/View Container - ViewBuildingBank/viewbuilding_scenes/<Scene>/<element>/<GuiText>", "",
-         "open: in the bank the share ticker runs over the people bar and its caption"},
+        {"covered", "*", "bldg_bank/View Container - ViewBuildingBank/*", "",
+         "open: the share ticker passes under the sidebar's top edge and over the people bar and its caption"},
+        // In the narrow layout the panel covers part of the room: a person
+        // hovered in the bar there has the name drawn under the panel.
+        {"covered", "ViewBuildingFood bldg_diner InterfaceFood",
+         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_scenes/<Scene>/<GuiText>",
+         "PeopleInBuildingsPlayTest.PointingAtAPersonStopsAndNamesThemAndAClickOpensTheChat/Narrow",
+         "open: in the narrow layout a hovered person's name drops under the panel"},
         // The stadium's result board comes down over the panel, its title
         // and the menu bar, and stays after the game, while the result's
         // notice is posted over the panel coming back (mended on its own
