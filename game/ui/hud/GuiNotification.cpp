@@ -32,6 +32,8 @@ constexpr float kRestingIconSize = 96.0f;
 constexpr float kIconGap = 6.0f;
 constexpr int32_t kHoldFrames = 70;
 constexpr int32_t kGapFrames = 15;
+// The frames a new screen on top has to come in before a record shows.
+constexpr int32_t kSettleFrames = 20;
 constexpr int32_t kStarBurstType = 9;
 constexpr int32_t kIconGarbageTag = 500;
 // The room kept over a label for the star burst that goes off at its top,
@@ -57,8 +59,12 @@ struct NoticeArea {
 };
 
 // The boxes, in the space of `into`, of the texts shown under `element`.
-void CollectNoticeTexts(KUIElement *element, KUIElement *into, std::vector<NoticeArea> &boxes) {
-    if (!element->visible || element->effectiveAlpha < kReadAlpha) return;
+void CollectNoticeTexts(KUIElement *element, KUIElement *into, std::vector<NoticeArea> &boxes,
+                        bool animated = false) {
+    // A text still too faint to read counts while an animation may bring
+    // it in: a screen fading in shows its texts a moment later.
+    animated = animated || element->isAnimating();
+    if (!element->visible || (element->effectiveAlpha < kReadAlpha && !animated)) return;
     if (element->hasClassTag("KUIText")) {
         auto *text = static_cast<KUIText *>(element);
         if (text->getText() && *text->getText()) {
@@ -81,7 +87,7 @@ void CollectNoticeTexts(KUIElement *element, KUIElement *into, std::vector<Notic
         }
     }
     for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
-        CollectNoticeTexts(child, into, boxes);
+        CollectNoticeTexts(child, into, boxes, animated);
 }
 
 } // namespace
@@ -97,19 +103,27 @@ bool ScreenTextsMeet(KUIElement *into, float x0, float y0, float x1, float y1) {
     return false;
 }
 
+std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into) {
+    std::vector<ScreenTextArea> areas;
+    KUIElement *screen = ScreenStack::TopView();
+    if (!screen || !into) return areas;
+    std::vector<NoticeArea> texts;
+    CollectNoticeTexts(screen, into, texts);
+    areas.reserve(texts.size());
+    for (const NoticeArea &text : texts)
+        areas.push_back({text.x0, text.y0, text.x1, text.y1});
+    return areas;
+}
+
 // [SECTION] Widget
 
-GuiNotification *GuiNotification::s_live = nullptr;
-
 GuiNotification::~GuiNotification() {
-    if (s_live == this) s_live = nullptr;
     delete label;
     delete icon;
     EventHandler::RemoveEventsRelatedTo(this);
 }
 
 void GuiNotification::Init() {
-    s_live = this;
     setSize(1.0f, 1.0f);
     bobDirection = kBobUp;
     phase = kWaiting;
@@ -152,24 +166,21 @@ bool GuiNotification::KeepClear() {
     return true;
 }
 
-bool GuiNotification::StayClear() {
-    // A screen or a panel that comes in under a notice still seen moves it
-    // clear of its texts; one with no room left for it ends it at once, as
-    // a fade would lie over those texts.
-    if (phase == kWaiting || !(label->alpha > 0.0f) || KeepClear()) return true;
-    label->animateAlpha(0.0f, 0.0f, 0.0, 1.0, 0);
-    if (icon) icon->animateAlpha(0.0f, 0.0f, 0.0, 1.0, 0);
-    phase = kFadingOut;
-    return false;
-}
-
-void GuiNotification::TopViewChanged() {
-    if (s_live && !s_live->queue.empty() && s_live->label) s_live->StayClear();
-}
-
 void GuiNotification::update() {
     if (queue.empty() || !label) return;
-    if (!StayClear()) return;
+    // A new screen on top takes the record back until it has settled, so
+    // that the record is shown again clear of that screen's texts.
+    if (TopChanged()) {
+        Hold();
+        return;
+    }
+    if (topFrames < kSettleFrames) ++topFrames;
+    // A panel that comes in under a notice already up moves it clear of its
+    // texts; one with no room left for it ends it early.
+    if (Shown() && !KeepClear()) {
+        GoAtOnce();
+        return;
+    }
     switch (phase) {
     case kWaiting:
         if (countdown > 0) {
@@ -177,8 +188,8 @@ void GuiNotification::update() {
             break;
         }
         // A tip being read keeps the next record, and its stars, from
-        // covering its text.
-        if (ScreenStack::IsTutorialPopupShown()) break;
+        // covering its text; a screen still coming in keeps it too.
+        if (ScreenStack::IsTutorialPopupShown() || topFrames < kSettleFrames) break;
         // A screen with no room for it clear of its texts keeps it too.
         if (!ShowFront()) break;
         phase = kPoppingIn;
@@ -209,6 +220,52 @@ void GuiNotification::update() {
     default:
         break;
     }
+}
+
+void GuiNotification::draw(float, const KMatrix4x4 *) {
+    if (queue.empty() || !label) return;
+    if (TopChanged())
+        Hold();
+    else if (Shown() && !KeepClear())
+        GoAtOnce();
+}
+
+bool GuiNotification::TopChanged() {
+    KUIElement *top = ScreenStack::TopView();
+    if (top == lastTop) return false;
+    lastTop = top;
+    topFrames = 0;
+    return true;
+}
+
+void GuiNotification::Hold() {
+    if (phase == kWaiting) return;
+    label->animateAlphaTo(0.0f, 0.0, 0.0, 0);
+    label->setAlpha(0.0f);
+    if (icon) {
+        PendingGarbage::Add(kIconGarbageTag, icon);
+        icon = nullptr;
+    }
+    // A record already fading out is done with; one still up waits.
+    if (phase == kFadingOut) queue.erase(queue.begin());
+    phase = kWaiting;
+    countdown = 0;
+}
+
+bool GuiNotification::Shown() const {
+    // A record fading out is still seen, and as unreadable over a text.
+    return phase == kPoppingIn || phase == kHolding || (phase == kFadingOut && label->alpha > 0.0f);
+}
+
+void GuiNotification::GoAtOnce() {
+    // No room left: it goes at once rather than fade over the texts.
+    label->animateAlphaTo(0.0f, 0.0, 0.0, 0);
+    label->setAlpha(0.0f);
+    if (icon) {
+        icon->animateAlphaTo(0.0f, 0.0, 0.0, 0);
+        icon->setAlpha(0.0f);
+    }
+    phase = kFadingOut;
 }
 
 bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const NoticeRoom &room, float from,

@@ -31,6 +31,13 @@ class XMLData;
 // bringing in) meets the area, given in the space of `into`.
 bool ScreenTextsMeet(KUIElement *into, float x0, float y0, float x1, float y1);
 
+// The boxes, in the space of `into`, of the texts the screen on top shows
+// (faint ones too), for an effect that checks many places in a frame.
+struct ScreenTextArea {
+    float x0, y0, x1, y1;
+};
+std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into);
+
 class GuiNotification : public KUIElement, public Notification {
 public:
     enum Phase : int32_t { kWaiting = 0, kPoppingIn = 1, kHolding = 2, kFadingOut = 3 };
@@ -51,10 +58,10 @@ public:
     void onDoneAnimating() override;
     // The per-frame step of the cycle.
     void update() override;
-
-    // A screen come to the top after this frame's step (a view pushed or
-    // popped) moves the notice up clear of its texts before it is drawn.
-    static void TopViewChanged();
+    // Keeps the record shown clear of the texts of a screen that came in
+    // this frame after the step: it is drawn after the screens, so their
+    // texts stand where they are drawn.
+    void draw(float drawnAlpha, const KMatrix4x4 *world) override;
 
     int32_t GetPhase() const { return phase; }
     int32_t GetCountdown() const { return countdown; }
@@ -80,12 +87,14 @@ private:
     // Moves the record shown clear of texts come in since it was placed.
     // False when there is no such place.
     bool KeepClear();
-    // KeepClear for a notice still seen; one with no clear place goes at
-    // once. False when it went.
-    bool StayClear();
-
-    // The widget the data loading made.
-    static GuiNotification *s_live;
+    // Ends the record shown at once, where no place is clear of texts.
+    void GoAtOnce();
+    // Whether a record is up and seen.
+    bool Shown() const;
+    // Whether another screen is on top since the last call.
+    bool TopChanged();
+    // Takes the record shown back to wait for the new screen to settle.
+    void Hold();
 
     int32_t countdown = 0;
     int32_t phase = kWaiting;
@@ -98,4 +107,7 @@ private:
     // The room kept round the label shown.
     NoticeRoom labelRoom;
     XMLData *starSprite = nullptr;
+    // The screen on top and the frames since it came.
+    KUIElement *lastTop = nullptr;
+    int32_t topFrames = 1 << 20;
 };

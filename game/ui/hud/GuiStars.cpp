@@ -9,6 +9,7 @@
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/sound/KSound.h"
 #include "game/ui/widgets/ScreenStack.h"
+#include "game/ui/hud/GuiNotification.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/PendingGarbage.h"
@@ -203,6 +204,26 @@ void GuiStars::Start(int32_t delayFrames, bool withSound) {
     }
     delay = delayFrames;
     done = false;
+    OutOverTexts();
+}
+
+void GuiStars::OutOverTexts() {
+    // A star that reaches a text of the screen on top goes out there: the
+    // bursts fly over the scene, never over what the player reads.
+    if (stars.empty()) return;
+    const std::vector<ScreenTextArea> texts = ScreenTextAreas(getParent());
+    for (Star &star : stars) {
+        GuiSprite *sprite = star.sprite;
+        if (!sprite || sprite->alpha == 0.0f) continue;
+        const float reachX = sprite->getWidth(), reachY = sprite->getHeight();
+        for (const ScreenTextArea &text : texts)
+            if (star.x - reachX < text.x1 && text.x0 < star.x + reachX && star.y - reachY < text.y1 &&
+                text.y0 < star.y + reachY) {
+                sprite->animateAlphaTo(0.0f, 0.0, 0.0, 0);
+                sprite->setAlpha(0.0f);
+                break;
+            }
+    }
 }
 
 void GuiStars::update() {
@@ -234,6 +255,7 @@ void GuiStars::update() {
         sprite->setPosition(std::trunc(star.x), std::trunc(star.y));
         moved = true;
     }
+    OutOverTexts();
     if (!moved) {
         done = true;
         for (Star &star : stars)

@@ -58,6 +58,8 @@ public:
     // The per-frame step: delay, then motion and sound; idle once every
     // star has faded.
     void update() override;
+    // Puts out every star that lies over a text of the screen on top.
+    void OutOverTexts();
 
     bool IsDone() const { return done; }
     int32_t GetDelay() const { return delay; }

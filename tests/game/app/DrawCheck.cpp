@@ -16,14 +16,19 @@
 #include "engine/ui/KUIButton.h"
 #include "engine/ui/KUIImage.h"
 #include "engine/ui/KUIText.h"
+#include "game/framework/GameData.h"
+#include "game/framework/StringTable.h"
+#include "game/framework/XMLData.h"
 #include "game/sim/characters/Player.h"
 #include "game/ui/hud/GuiStars.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
+#include "game/ui/panels/Interface.h"
 #include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/widgets/Draw.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiMeter.h"
 #include "game/ui/widgets/GuiSprite.h"
+#include "game/ui/widgets/GuiText.h"
 #include "tests/support/TestSupport.h"
 
 namespace drawcheck {
@@ -463,6 +468,8 @@ void Checker::CheckDrawn() {
         if (moved || known.moving) continue;
         const bool button = element->hasClassTag("KUIButton");
         const bool panel = element->hasClassTag("Interface");
+        if (panel && element->getName() && !static_cast<Interface *>(element)->isHidden)
+            drawnPanels.insert(element->getName());
         Item item{element,       known.screen,  box,          box,
                   false,         button,        panel,        known.modalTip,
                   known.noInput, known.tooltip, known.effect, element->effectiveAlpha};
@@ -544,10 +551,20 @@ void Checker::CheckDrawn() {
             return !under.button || !PartOfCopyOf(over.element, over.modalTip, under.element, under.box);
         };
         meeting.clear();
+        // Under a clip only what the clip lets through can be covered: a
+        // row scrolled out of its list's mask is hidden by the list.
+        bool clipped = false;
+        Box shown = under.mark;
         for (auto at = std::upper_bound(covers.begin(), covers.end(), i); at != covers.end(); ++at) {
-            const Box area = Intersection(under.mark, items[*at].box);
-            if (area.x1 - area.x0 <= (under.text ? kEdge : 0.0f) || area.y1 - area.y0 <= (under.text ? kEdge : 0.0f))
-                continue;
+            const float edge = under.text ? kEdge : 0.0f;
+            Box area = Intersection(under.mark, items[*at].box);
+            if (area.x1 - area.x0 <= edge || area.y1 - area.y0 <= edge) continue;
+            if (!clipped) {
+                shown = ClippedBox(under.element, under.mark);
+                clipped = true;
+            }
+            area = Intersection(shown, items[*at].box);
+            if (area.x1 - area.x0 <= edge || area.y1 - area.y0 <= edge) continue;
             if (coversHere(*at)) meeting.push_back(*at);
         }
         if (meeting.empty()) continue;
@@ -560,7 +577,7 @@ void Checker::CheckDrawn() {
             // Any line of a text hidden is a text the player cannot read.
             for (size_t j : meeting) {
                 const Item &over = items[j];
-                const Box area = Intersection(under.mark, over.box);
+                const Box area = Intersection(shown, over.box);
                 if (!CoversArea(static_cast<KUIImage *>(over.element), area)) continue;
                 note(over);
                 break;
@@ -575,8 +592,8 @@ void Checker::CheckDrawn() {
         std::map<size_t, int32_t> byCover;
         for (int32_t row = 0; row < kButtonGrid; ++row)
             for (int32_t column = 0; column < kButtonGrid; ++column) {
-                const float x = under.mark.x0 + (under.mark.x1 - under.mark.x0) * (float(column) + 0.5f) / kButtonGrid;
-                const float y = under.mark.y0 + (under.mark.y1 - under.mark.y0) * (float(row) + 0.5f) / kButtonGrid;
+                const float x = shown.x0 + (shown.x1 - shown.x0) * (float(column) + 0.5f) / kButtonGrid;
+                const float y = shown.y0 + (shown.y1 - shown.y0) * (float(row) + 0.5f) / kButtonGrid;
                 for (size_t j : meeting) {
                     const Item &over = items[j];
                     if (x < over.box.x0 || x >= over.box.x1 || y < over.box.y0 || y >= over.box.y1) continue;
@@ -714,6 +731,12 @@ const Checker::Measure &Checker::MeasureOf(KUIText *label) {
         return m;
     m = Measure{text, font, label->getWidth(), label->getHeight(), label->lineHeight, label->charSpacing,
                 label->lineSpacing, label->outlineThickness, label->layoutAlignment};
+    // Measured again only when the text changes: the place to note a
+    // string shown with its values in.
+    if (label->hasClassTag("GuiText") && !HoldsSlot(text)) {
+        const std::string &id = static_cast<GuiText *>(label)->GetStringID();
+        if (!id.empty()) drawnTexts.insert(std::string(label->getName() ? label->getName() : "") + "\t" + id);
+    }
     if (!font) return m;
     // Measured with the line spacing the label draws with.
     const float saved = font->getLineSpacing();
@@ -775,8 +798,12 @@ void Checker::Attribute(const std::string &screen) {
 void Checker::File(Finding finding, const std::string &screen) {
     finding.screen = screen;
     bool allowed = false;
-    // An element "*/PATH" stands for PATH under any screen.
+    // An element "*/PATH" stands for PATH under any screen, and "PATH/*"
+    // for anything under PATH (one fault that many elements meet).
     const auto matches = [&finding](const char *element) {
+        const size_t size = std::strlen(element);
+        if (size > 2 && element[size - 1] == '*' && element[size - 2] == '/')
+            return finding.element.size() > size - 1 && finding.element.compare(0, size - 1, element, size - 1) == 0;
         if (element[0] != '*' || element[1] != '/') return finding.element == element;
         const size_t length = std::strlen(element + 1);
         if (finding.element == element + 2) return true;
@@ -784,7 +811,8 @@ void Checker::File(Finding finding, const std::string &screen) {
                finding.element.compare(finding.element.size() - length, length, element + 1) == 0;
     };
     for (const OpenFinding &entry : open)
-        if (finding.kind == entry.kind && (std::string(entry.screen) == "*" || screen == entry.screen) &&
+        if ((finding.kind == entry.kind || std::string(entry.kind) == "*") &&
+            (std::string(entry.screen) == "*" || screen == entry.screen) &&
             matches(entry.element)) {
             met.insert(std::string(entry.kind) + "|" + entry.screen + "|" + entry.element);
             allowed = true;
@@ -865,298 +893,112 @@ std::string Checker::Report(const std::string &walk) const {
     return report;
 }
 
+namespace {
+
+// The texts under a node of the data whose strings carry a slot.
+void WantedTexts(XMLData *node, const std::string &owner, std::vector<std::string> &wanted) {
+    for (XMLData *child = node->FirstChild(); child; child = node->NextChild()) {
+        if (child->GetName() == "text" && child->HasProperty("stringID")) {
+            const std::string id = child->GetProperty("stringID");
+            if (HoldsSlot(FontSystem::GetString(id)))
+                wanted.push_back("text\t" + owner + "\t" + child->GetProperty("name") + "\t" + id);
+        }
+        WantedTexts(child, owner, wanted);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> CoverageWanted() {
+    std::vector<std::string> wanted;
+    if (!g_gameData) return wanted;
+    const std::pair<const char *, const char *> kinds[] = {
+        {"views", "view"}, {"interfaces", "interface"}, {"popups", "popup"}, {"tooltips", "tooltip"}};
+    for (const auto &[group, kind] : kinds) {
+        XMLData *all = g_gameData->GetChild(group);
+        if (!all) continue;
+        for (XMLData *node = all->FirstChild(); node; node = all->NextChild()) {
+            if (node->GetName() != kind) continue;
+            const std::string name = node->GetProperty("name");
+            if (std::string(kind) == "interface") wanted.push_back("panel\t" + name);
+            WantedTexts(node, name, wanted);
+        }
+    }
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    return wanted;
+}
+
+std::vector<std::string> CoverageReached(const Checker &checker) {
+    std::vector<std::string> reached;
+    for (const std::string &panel : checker.DrawnPanels())
+        reached.push_back("panel\t" + panel);
+    for (const std::string &text : checker.DrawnTexts())
+        reached.push_back("text\t" + text);
+    return reached;
+}
+
+std::vector<std::string> CoverageMissing(const std::vector<std::string> &wanted,
+                                         const std::vector<std::string> &reached) {
+    const std::set<std::string> seenLines(reached.begin(), reached.end());
+    std::vector<std::string> missing;
+    for (const std::string &line : wanted) {
+        // A text is reached by its name and string shown filled anywhere.
+        std::string key = line;
+        if (line.rfind("text\t", 0) == 0) {
+            const size_t owner = line.find('\t', 5);
+            key = owner == std::string::npos ? line : "text" + line.substr(owner);
+        }
+        if (!seenLines.count(key)) missing.push_back(line);
+    }
+    return missing;
+}
+
 const std::vector<OpenFinding> &GameOpenFindings() {
-    // Faults the walks meet today, each bound to a walk that meets it and
-    // grouped by the screen on top: remove an entry once its fault is
+    // Faults the walks meet today, each with a reason, bound to a walk that
+    // meets it where one always does: remove an entry once its fault is
     // mended (its walk then says so).
     static const std::vector<OpenFinding> list = {
-        // Notices and fireworks over texts the rules for them still meet:
-        // a notice posted in the frame a screen opens stands on its texts
-        // until the next frame moves it; fireworks aim clear of texts but
-        // their stars may still fall across a list.
+        // The stars of a course's notice or of a flight to the sidebar go
+        // out where they reach a text, but one may still show over a
+        // course's name in the list scrolled under it for a frame.
         {"overlaid", "*", "*/TEMPLATE_BTN_COURSE/TXT_NAME", "",
-         "open: a course's fireworks or its notice cross a course's name for a moment"},
-        {"overlaid", "*", "*/courses/<element>/BTN_SORTA/label", "", "open: a course's fireworks cross the sort button"},
-        {"overlaid", "*", "*/courses/<element>/BTN_SORTB/label", "", "open: a course's fireworks cross the sort button"},
-        {"overlaid", "ViewChallengeVictory", "ViewChallengeVictory/View Container - ViewChallengeVictory/TXT_TITLE", "",
-         "open: the victory's fireworks cross its title for a moment"},
-        {"overlaid", "ViewChallengeVictory", "ViewChallengeVictory/View Container - ViewChallengeVictory/TXT_BODY", "",
-         "open: the victory's fireworks cross its text for a moment"},
-        {"overlaid", "ViewFriends", "ViewFriends/View Container - ViewFriends/TXT_FRIEND_STATUS", "",
-         "open: a notice posted as the friends screen opens stands on the status for a frame"},
-        {"overlaid", "ViewNewspaper", "ViewNewspaper/View Container - ViewNewspaper/TXT_HEADLINE", "",
-         "open: a notice posted as the paper opens stands on its headline until it moves"},
-        {"overlaid", "ViewMorning", "ViewMorning/View Container - ViewMorning/TXT_BODY", "",
-         "open: a notice posted as the morning opens stands on its text until it moves"},
-        {"overlaid", "ViewMorning", "ViewMorning/View Container - ViewMorning/TXT_CHALLENGE", "",
-         "open: a notice posted as the morning opens stands on its text until it moves"},
-        {"overlaid", "*", "*/stadium/<element>/TXT_SUPERFAN", "",
-         "open: the game's result notice is posted as the stadium panel comes back and stands on it until it moves"},
-        // Any screen with the sidebar
-        {"covered", "*", "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_DOWN/TXT_NAME", "",
-         "open: the bank's ticker runs the width of the screen, under the sidebar and its portrait"},
-        {"covered", "*", "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UP/TXT_NAME", "",
-         "open: the bank's ticker runs the width of the screen, under the sidebar and its portrait"},
-        {"covered", "*", "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UNCHANGED/TXT_NAME", "",
-         "open: the bank's ticker runs the width of the screen, under the sidebar and its portrait"},
-        // People in the buildings from the first days on
-        {"covered", "*", "bldg_hospital/View Container - ViewBuildingHospital/viewbuilding_scenes/<Scene>/<element>/<GuiText>",
-         "", "open: \"Click someone to chat\" lies under the hospital's panel and the heads of the people there"},
-        {"covered", "*", "bldg_diner/View Container - ViewBuildingFood/viewbuilding_scenes/<Scene>/<element>/<GuiText>", "",
-         "open: \"Click someone to chat\" lies under the heads of the people at the diner"},
-        // ViewAvatar
-        {"offscreen", "ViewAvatar",
-         "ViewAvatar/color",
-         "SmokeWalkTest.AWholeGameOnTheStagedData", "open: lies partly outside the 1200-wide screen"},
-        // ViewBuildingBank bldg_bank InterfaceBank
-        {"covered", "ViewBuildingBank bldg_bank InterfaceBank",
-         "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UNCHANGED/TXT_NAME",
-         "SmokeQuestLeisureTest.LeisureQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
-        {"covered", "ViewBuildingBank bldg_bank InterfaceBank",
-         "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UP/TXT_NAME",
-         "SmokeQuestRelationshipTest.RelationshipQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
-        {"covered", "ViewBuildingBank bldg_bank InterfaceBank",
-         "bldg_bank/View Container - ViewBuildingBank/viewbuilding_scenes/<Scene>/<element>/<GuiText>",
-         "SmokeWalkTest.AWholeGameOnTheStagedData", "open: \"Click someone to chat\" lies under bldg_bank/View, drawn later"},
-        // ViewBuildingBank bldg_bank InterfaceInvest
-        {"covered", "ViewBuildingBank bldg_bank InterfaceInvest",
-         "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UNCHANGED/TXT_NAME",
-         "SmokeQuestLeisureTest.LeisureQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
-        {"covered", "ViewBuildingBank bldg_bank InterfaceInvest",
-         "bldg_bank/View Container - ViewBuildingBank/viewbuilding_scenes/<Scene>/<element>/<GuiText>",
-         "SmokeWalkTest.AWholeGameOnTheStagedData/Wide", "open: \"Click someone to chat\" lies under bldg_bank/View, drawn later"},
-        // ViewBuildingBank bldg_bank InterfaceWork
-        {"covered", "ViewBuildingBank bldg_bank InterfaceWork",
-         "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_DOWN/TXT_NAME",
-         "SmokeQuestPracticalityTest.PracticalityQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
-        {"covered", "ViewBuildingBank bldg_bank InterfaceWork",
-         "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UP/TXT_NAME",
-         "SmokeQuestPracticalityTest.PracticalityQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
-        // ViewBuildingBank bldg_bank InterfaceWorkShopChoice
-        {"covered", "ViewBuildingBank bldg_bank InterfaceWorkShopChoice",
-         "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_DOWN/TXT_NAME",
-         "SmokeQuestPracticalityTest.PracticalityQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
-        {"covered", "ViewBuildingBank bldg_bank InterfaceWorkShopChoice",
-         "bldg_bank/View Container - ViewBuildingBank/TICKER_STOCKS/STOCK_UP/TXT_NAME",
-         "SmokeQuestPracticalityTest.PracticalityQuest/Wide", "open: \"GadgetCo\" lies under bldg_bank/View, drawn later"},
-        // ViewBuildingCityhall bldg_cityhall InterfaceEdicts
-        // ViewBuildingDaycare bldg_daycare InterfaceDaycare
-        // ViewBuildingFairgrounds bldg_fairgrounds InterfaceWork
-        // ViewBuildingFairgrounds bldg_fairgrounds InterfaceWorkShopChoice
-        // ViewBuildingFood bldg_diner InterfaceFood
-        {"covered", "ViewBuildingFood bldg_diner InterfaceFood",
-         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_scenes/<Scene>/<element>/<GuiText>",
-         "SmokeWalkTest.AWholeGameOnTheStagedData", "open: \"Click someone to chat\" lies under bldg_diner/View, drawn later"},
-        // ViewBuildingFood bldg_diner InterfaceSleep
-        // ViewBuildingFood bldg_diner InterfaceWork
-        {"covered", "ViewBuildingFood bldg_diner InterfaceWork",
-         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_scenes/<Scene>/<element>/<GuiText>",
-         "SmokeQuestFinanceTest.FinanceQuest/Wide", "open: \"Click someone to chat\" lies under bldg_diner/View, drawn later"},
-        {"offscreen", "ViewBuildingFood bldg_diner InterfaceWork",
-         "bldg_diner/View Container - ViewBuildingFood/TABS/<GuiTab>",
-         "SmokeStatsTest.TheStatisticsShowADayOfWork", "open: lies partly outside the 1600-wide screen"},
-        {"offscreen", "ViewBuildingFood bldg_diner InterfaceWork",
-         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_interfaces/food",
-         "SmokeStatsTest.TheStatisticsShowADayOfWork", "open: lies partly outside the 1600-wide screen"},
-        {"offscreen", "ViewBuildingFood bldg_diner InterfaceWork",
-         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_interfaces/work",
-         "SmokeStatsTest.TheStatisticsShowADayOfWork", "open: lies partly outside the 1600-wide screen"},
-        {"offscreen", "ViewBuildingFood bldg_diner InterfaceWork",
-         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_interfaces/work/<element>/BTN_WORK",
-         "SmokeStatsTest.TheStatisticsShowADayOfWork/Narrow", "open: lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewBuildingFood bldg_diner InterfaceWork",
-         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_interfaces/workshopchoice",
-         "SmokeStatsTest.TheStatisticsShowADayOfWork", "open: lies partly outside the 1600-wide screen"},
-        // ViewBuildingFood bldg_diner InterfaceWorkShopChoice
-        {"offscreen", "ViewBuildingFood bldg_diner InterfaceWorkShopChoice",
-         "bldg_diner/View Container - ViewBuildingFood/TABS/<GuiTab>",
-         "SmokeStatsTest.TheStatisticsShowADayOfWork", "open: lies partly outside the 1600-wide screen"},
-        {"offscreen", "ViewBuildingFood bldg_diner InterfaceWorkShopChoice",
-         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_interfaces/food",
-         "SmokeStatsTest.TheStatisticsShowADayOfWork", "open: lies partly outside the 1600-wide screen"},
-        {"offscreen", "ViewBuildingFood bldg_diner InterfaceWorkShopChoice",
-         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_interfaces/work",
-         "SmokeStatsTest.TheStatisticsShowADayOfWork", "open: lies partly outside the 1600-wide screen"},
-        {"offscreen", "ViewBuildingFood bldg_diner InterfaceWorkShopChoice",
-         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_interfaces/workshopchoice",
-         "SmokeStatsTest.TheStatisticsShowADayOfWork", "open: lies partly outside the 1600-wide screen"},
-        {"offscreen", "ViewBuildingFood bldg_diner InterfaceWorkShopChoice",
-         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_interfaces/workshopchoice/<element>/BTN_CHOOSE_SHOP",
-         "SmokeStatsTest.TheStatisticsShowADayOfWork", "open: lies partly outside the 1600-wide screen"},
-        {"offscreen", "ViewBuildingFood bldg_diner InterfaceWorkShopChoice",
-         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_interfaces/workshopchoice/<element>/BTN_CHOOSE_WORK",
-         "SmokeStatsTest.TheStatisticsShowADayOfWork", "open: lies partly outside the 1600-wide screen"},
-        // ViewBuildingFood bldg_restaurant InterfaceFood
-        {"covered", "ViewBuildingFood bldg_restaurant InterfaceFood",
-         "bldg_restaurant/View Container - ViewBuildingFood/viewbuilding_scenes/<Scene>/<element>/<GuiText>",
-         "SmokeWalkTest.AWholeGameOnTheStagedData", "open: \"Click someone to chat\" lies under bldg_restaurant/View, drawn later"},
-        // ViewBuildingHome bldg_apartment InterfaceDecorate
-        // ViewBuildingHome bldg_apartment InterfaceHome
-        // ViewBuildingHome bldg_apartment InterfaceWardrobe
-        // ViewBuildingHome bldg_condo InterfaceHome
-        // ViewBuildingHome bldg_condo InterfaceRelocation
-        // ViewBuildingHome bldg_house InterfaceHome
-        // ViewBuildingHome bldg_house InterfaceRelocation
-        // ViewBuildingHome bldg_house InterfaceUpgrades
-        // ViewBuildingHospital bldg_hospital InterfaceHospital
-        // ViewBuildingMall bldg_mall InterfaceClothes
-        {"covered", "ViewBuildingMall bldg_mall InterfaceClothes",
-         "bldg_mall/View Container - ViewBuildingMall/viewbuilding_interfaces/clothes/<element>/TOPS/<KUIImage>/tops_gridarea/layout_for_/TEMPLATE_BTN_CLOTHING",
-         "SmokeVisitsTest.EveryBuildingEveryTabEveryPanel/Narrow", "open: the button lies under bldg_mall/View, drawn later"},
-        // ViewBuildingMall bldg_mall InterfaceColor
-        // ViewBuildingMall bldg_mall InterfaceGeneralStore
-        // ViewBuildingMall bldg_mall InterfaceMall
-        // ViewBuildingMall bldg_mall InterfacePetTypes
-        // ViewBuildingMall bldg_mall InterfaceSpa
-        // ViewBuildingMall bldg_mall InterfaceStore
-        // ViewBuildingMall bldg_mall InterfaceStoreCategories
-        // ViewBuildingPawnshop bldg_pawnshop InterfacePawnBuy
-        // ViewBuildingPawnshop bldg_pawnshop InterfacePawnChoice
-        // ViewBuildingPawnshop bldg_pawnshop InterfacePawnSell
-        // ViewBuildingPolice bldg_police InterfacePolice
-        {"covered", "ViewBuildingPolice bldg_police InterfacePolice",
-         "bldg_police/View Container - ViewBuildingPolice/viewbuilding_scenes/<Scene>/<element>/<GuiText>",
-         "SmokeWalkTest.AWholeGameOnTheStagedData", "open: \"Click someone to chat\" lies under bldg_police/View, drawn later"},
-        // ViewBuildingSchool bldg_college InterfaceCourses
-        // ViewBuildingSchool bldg_gym InterfaceCourses
-        {"covered", "ViewBuildingSchool bldg_gym InterfaceCourses",
-         "bldg_gym/View Container - ViewBuildingSchool/viewbuilding_scenes/<Scene>/<element>/<GuiText>",
-         "SmokeQuestRelationshipTest.RelationshipQuest/Wide", "open: \"Click someone to chat\" lies under bldg_gym/View, drawn later"},
-        // ViewBuildingSchool bldg_university InterfaceCourses
-        // ViewBuildingSchool bldg_university InterfaceResearch
-        // ViewBuildingSchool bldg_university InterfaceSleep
-        // ViewBuildingSelfhelp bldg_selfhelp InterfaceSelfImprovement
-        // ViewBuildingStadium bldg_stadium InterfaceStadium
-        {"covered", "ViewBuildingStadium bldg_stadium InterfaceStadium",
-         "bldg_stadium/View Container - ViewBuildingStadium/MENUBAR/BTN_PROGRESS",
-         "SmokeStatsTest.TheSeasonsLastGameBringsTheNewspaper/Narrow", "open: the button lies under bldg_stadium/View, drawn later"},
-        {"covered", "ViewBuildingStadium bldg_stadium InterfaceStadium",
-         "bldg_stadium/View Container - ViewBuildingStadium/MENUBAR/BTN_STATS",
-         "SmokeStatsTest.TheSeasonsLastGameBringsTheNewspaper/Narrow", "open: the button lies under bldg_stadium/View, drawn later"},
-        {"covered", "ViewBuildingStadium bldg_stadium InterfaceStadium",
-         "bldg_stadium/View Container - ViewBuildingStadium/MENUBAR/BTN_TROPHIES",
-         "SmokeStatsTest.TheSeasonsLastGameBringsTheNewspaper/Narrow", "open: the button lies under bldg_stadium/View, drawn later"},
-        {"covered", "ViewBuildingStadium bldg_stadium InterfaceStadium",
-         "bldg_stadium/View Container - ViewBuildingStadium/TXT_TITLE",
-         "SmokeStatsTest.TheSeasonsLastGameBringsTheNewspaper", "open: \"Stadium\" lies under bldg_stadium/View, drawn later"},
-        {"covered", "ViewBuildingStadium bldg_stadium InterfaceStadium",
-         "bldg_stadium/View Container - ViewBuildingStadium/viewbuilding_interfaces/stadium/<element>/TXT_GAME",
-         "SmokeStatsTest.TheSeasonsLastGameBringsTheNewspaper", "open: \"Games left this season: 1\" lies under bldg_stadium/View, drawn later"},
-        {"covered", "ViewBuildingStadium bldg_stadium InterfaceStadium",
-         "bldg_stadium/View Container - ViewBuildingStadium/viewbuilding_interfaces/stadium/<element>/TXT_HEADING",
-         "SmokeStatsTest.TheSeasonsLastGameBringsTheNewspaper/Narrow", "open: \"Stadium\" lies under bldg_stadium/View, drawn later"},
-        {"covered", "ViewBuildingStadium bldg_stadium InterfaceStadium",
-         "bldg_stadium/View Container - ViewBuildingStadium/viewbuilding_interfaces/stadium/<element>/TXT_RECORD",
-         "SmokeStatsTest.TheSeasonsLastGameBringsTheNewspaper", "open: \"This season: 0 won, 8 lost\" lies under bldg_stadium/View, drawn later"},
-        {"covered", "ViewBuildingStadium bldg_stadium InterfaceStadium",
-         "bldg_stadium/View Container - ViewBuildingStadium/viewbuilding_interfaces/stadium/<element>/TXT_SEASONS",
-         "SmokeStatsTest.TheSeasonsLastGameBringsTheNewspaper", "open: \"Championships won: 0\" lies under bldg_stadium/View, drawn later"},
-        {"covered", "ViewBuildingStadium bldg_stadium InterfaceStadium",
-         "bldg_stadium/View Container - ViewBuildingStadium/viewbuilding_interfaces/stadium/<element>/TXT_SUPERFAN",
-         "SmokeStatsTest.TheSeasonsLastGameBringsTheNewspaper", "open: \"5 more games to become a superfan\" lies under bldg_stadium/View, drawn later"},
-        {"covered", "ViewBuildingStadium bldg_stadium InterfaceStadium",
-         "bldg_stadium/View Container - ViewBuildingStadium/viewbuilding_interfaces/stadium/<element>/TXT_WATCH",
-         "SmokeStatsTest.TheSeasonsLastGameBringsTheNewspaper", "open: \"Today's game is about to start.\" lies under bldg_stadium/View, drawn later"},
-        {"offscreen", "ViewBuildingStadium bldg_stadium InterfaceStadium",
-         "bldg_stadium/View Container - ViewBuildingStadium/TABS/<GuiTab>",
-         "SmokeStatsTest.TheSeasonsLastGameBringsTheNewspaper", "open: lies partly outside the 1600-wide screen"},
-        {"offscreen", "ViewBuildingStadium bldg_stadium InterfaceStadium",
-         "bldg_stadium/View Container - ViewBuildingStadium/viewbuilding_interfaces/stadium",
-         "SmokeStatsTest.TheSeasonsLastGameBringsTheNewspaper", "open: lies partly outside the 1600-wide screen"},
-        {"offscreen", "ViewBuildingStadium bldg_stadium InterfaceStadium",
-         "bldg_stadium/View Container - ViewBuildingStadium/viewbuilding_interfaces/stadium/<element>/BTN_SKIP",
-         "SmokeStatsTest.TheSeasonsLastGameBringsTheNewspaper", "open: lies partly outside the 1600-wide screen"},
-        // ViewChat
-        // ViewCredits
-        // ViewMain
-        {"offscreen", "ViewMain",
-         "ViewMain/View Container - ViewMain/BTN_AVATAR",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt", "open: lies partly outside the 1600-wide screen"},
-        {"offscreen", "ViewMain",
-         "ViewMain/View Container - ViewMain/BTN_GUIDE",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewMain",
-         "ViewMain/View Container - ViewMain/BTN_QUIT",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: lies partly outside the 1200-wide screen"},
-        // ViewMap
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_restaurant",
-         "SmokeFirstWeekTest.TheTutorialLeadsANewPlayerToAPaidShift", "open: the tutorial's tip and its arrow pointing at the restaurant lie over a part of it while the tip is read"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_cars",
-         "SmokeFirstWeekTest.TheTutorialLeadsANewPlayerToAPaidShift", "open: a tutorial tip's frame lies over a corner of the car dealer, still locked, while the tip is read"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_university",
-         "SmokeFirstWeekTest.TheTutorialLeadsANewPlayerToAPaidShift", "open: a tutorial tip's frame lies over the top of the university, still locked, while the tip is read"},
-        {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_bank",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: the map drawn larger lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_daycare",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: the map drawn larger lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_fairgrounds",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: the map drawn larger lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_gym",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: the map drawn larger lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_house",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: the map drawn larger lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_stadium",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: the map drawn larger lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_travel",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: the map drawn larger lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_university",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: the map drawn larger lies partly outside the 1200-wide screen"},
-        {"covered", "ViewMap",
-         "ViewMap/View Container - ViewMap/<GuiMarker>/<GuiText>",
-         "SmokeGuideTest.CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce", "open: \"Ann\" lies under ViewMap/View, drawn later"},
-        {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/BTN_HELP",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_cars",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_diner",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewMap",
-         "ViewMap/View Container - ViewMap/bldg_police",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: lies partly outside the 1200-wide screen"},
-        // ViewNewspaper
-        {"offscreen", "ViewNewspaper",
-         "ViewNewspaper/View Container - ViewNewspaper/BTN_CONTINUE",
-         "SmokeStatsTest.TheSeasonsLastGameBringsTheNewspaper", "open: lies partly outside the 1600-wide screen"},
-        // ViewPolitics
-        {"offscreen", "ViewPolitics",
-         "ViewPolitics/View Container - ViewPolitics/BTN_CAMPAIGN",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewPolitics",
-         "ViewPolitics/View Container - ViewPolitics/BTN_CONTINUE",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt", "open: lies partly outside the 1600-wide screen"},
-        {"offscreen", "ViewPolitics",
-         "ViewPolitics/View Container - ViewPolitics/GRID_DISTRICTS/layout_for_/TEMPLATE_ROW_DISTRICT",
-         "SmokeStatsTest.ThePoliticsScreenShowsTheRaceAndACampaignChangesIt/Narrow", "open: lies partly outside the 1200-wide screen"},
-        // ViewScoreboard
-        {"offscreen", "ViewScoreboard",
-         "ViewScoreboard/View Container - ViewScoreboard/BTN_CLOSE",
-         "SmokeStatsTest.TheScoreboardOpensAStoredGamesStatistics/Narrow", "open: lies partly outside the 1200-wide screen"},
-        {"offscreen", "ViewScoreboard",
-         "ViewScoreboard/View Container - ViewScoreboard/BTN_RESET_HIGH_SCORES",
-         "SmokeStatsTest.TheScoreboardOpensAStoredGamesStatistics/Narrow", "open: lies partly outside the 1200-wide screen"},
-        // ViewStats
-        {"offscreen", "ViewStats",
-         "ViewStats/View Container - ViewStats/BTN_CONTINUE",
-         "SmokeStatsTest.TheScoreboardOpensAStoredGamesStatistics", "open: lies partly outside the 1600-wide screen"},
-        // Met on the walks' present routes
-        // Met where the food walks look at the menu and the people
+         "open: a star of a course's burst crosses a course's name for a frame"},
+        // The avatar screen lays the colour chooser 25 pixels up; the strip
+        // of its box above the window holds nothing it draws.
+        {"offscreen", "ViewAvatar", "ViewAvatar/color", "SmokeFirstWeekTest.AWeekFollowingTheTutorial",
+         "kept: the chooser's box starts above the window, but all it draws lies inside"},
+        // A person walks behind the buildings in front of them and goes in
+        // at a door the front hides: the name goes with the figure.
+        {"covered", "ViewMap", "ViewMap/View Container - ViewMap/<GuiMarker>/<GuiText>", "",
+         "kept: a person walking behind a building, or going in at its door, is hidden by it, name and all"},
+        // A tutorial tip's frame and arrow stand next to the building they
+        // point at and over a corner of its neighbours while it is read.
+        {"covered", "ViewMap", "ViewMap/View Container - ViewMap/bldg_restaurant",
+         "SmokeFirstWeekTest.TheTutorialLeadsANewPlayerToAPaidShift",
+         "kept: the tip's arrow points at the restaurant and touches its edge while the tip is read"},
+        {"covered", "ViewMap", "ViewMap/View Container - ViewMap/bldg_cars",
+         "SmokeFirstWeekTest.TheTutorialLeadsANewPlayerToAPaidShift",
+         "kept: a tip's frame lies over a corner of the car dealer, still locked, while the tip is read"},
+        {"covered", "ViewMap", "ViewMap/View Container - ViewMap/bldg_university",
+         "SmokeFirstWeekTest.TheTutorialLeadsANewPlayerToAPaidShift",
+         "kept: a tip's frame lies over the top of the university, still locked, while the tip is read"},
+        // The bank's share ticker runs along the top of the room in the
+        // band the people bar takes, and under the sidebar's top edge.
+        {"covered", "*", "bldg_bank/View Container - ViewBuildingBank/*", "",
+         "open: the share ticker passes under the sidebar's top edge and over the people bar and its caption"},
+        // In the narrow layout the panel covers part of the room: a person
+        // hovered in the bar there has the name drawn under the panel.
         {"covered", "ViewBuildingFood bldg_diner InterfaceFood",
          "bldg_diner/View Container - ViewBuildingFood/viewbuilding_scenes/<Scene>/<GuiText>",
-         "PeopleInBuildingsPlayTest.PointingAtAPersonStopsAndNamesThemAndAClickOpensTheChat/Narrow", "open: in the narrow layout the panel covers part of the room, and a person hovered there has the name under it"},
+         "PeopleInBuildingsPlayTest.PointingAtAPersonStopsAndNamesThemAndAClickOpensTheChat/Narrow",
+         "open: in the narrow layout a hovered person's name drops under the panel"},
+        // The stadium's result board comes down over the panel, its title
+        // and the menu bar, and stays after the game, while the result's
+        // notice is posted over the panel coming back (mended on its own
+        // branch with the stadium's other faults).
+        {"*", "ViewBuildingStadium bldg_stadium InterfaceStadium", "bldg_stadium/View Container - ViewBuildingStadium/*",
+         "", "open: the result board stays down over the stadium panel after the game, the result's notice on it"},
     };
     return list;
 }

@@ -63,9 +63,9 @@ struct Box {
 // (a part of its full test name) that meets it, and which fails when it no
 // longer does; "" when none is bound to it.
 struct OpenFinding {
-    const char *kind;
+    const char *kind;    // "*" for any (one fault met in several ways)
     const char *screen;  // "*" for any
-    const char *element; // the element's path; "*/PATH" for PATH on any screen
+    const char *element; // the element's path; "*/PATH" for PATH on any screen, "PATH/*" for all under PATH
     const char *witness;
     const char *reason;
 };
@@ -143,6 +143,12 @@ public:
     std::string Report(const std::string &walk) const;
     const std::vector<Finding> &Findings() const { return found; }
 
+    // What was drawn, for the list of what the walks reach: each text at
+    // rest that shows its string with every value in ("NAME\tSTRING_ID"),
+    // and each panel's name.
+    const std::set<std::string> &DrawnTexts() const { return drawnTexts; }
+    const std::set<std::string> &DrawnPanels() const { return drawnPanels; }
+
     // Called by the engine's probe.
     void Drawn(KUIElement *element);
     void LayerDone();
@@ -196,6 +202,7 @@ private:
     std::vector<Finding> found;
     std::set<std::string> seen;
     std::set<std::string> met; // open entries met: kind|screen|element
+    std::set<std::string> drawnTexts, drawnPanels;
 
     // The click being judged.
     std::string clickedPath, clickedScreen;
@@ -218,6 +225,17 @@ private:
     std::unordered_map<const KUIElement *, Place> places;
     uint64_t passes = 0;
 };
+
+// What the walks are to draw, from the game's data: each panel ("panel",
+// its name) and each text of a screen, panel, popup or tooltip whose string
+// carries a value slot ("text", its owner, its name and its string), one
+// tab-separated line each.
+std::vector<std::string> CoverageWanted();
+// What a checker saw drawn, in lines read back by CoverageMissing.
+std::vector<std::string> CoverageReached(const Checker &checker);
+// The wanted lines that no reached list holds.
+std::vector<std::string> CoverageMissing(const std::vector<std::string> &wanted,
+                                         const std::vector<std::string> &reached);
 
 // The element's path from its screen (or the root): names, "<tag>" for an
 // element without one.

@@ -517,16 +517,25 @@ TEST_F(DrawCheckTest, AnOpenFindingIsLeftOutAndFailsOnceItsWalkNoLongerMeetsIt) 
     open = {{"slot", "*", "RAW", "WalkA", "open: a raw slot"},
             {"cut", "Fixture", "GONE", "WalkA", "open: fixed meanwhile"},
             {"cut", "Fixture", "ELSEWHERE", "WalkB", "open: met by another walk"},
-            {"slot", "*", "*/SIDEBAR/RAW", "WalkA", "open: the same on every screen"}};
+            {"slot", "*", "*/SIDEBAR/RAW", "WalkA", "open: the same on every screen"},
+            {"*", "*", "BOARD/*", "WalkA", "open: one fault every element under it meets, in any way"}};
     Label(KUIElement::s_root, "RAW", "Price: ${0}", 10, 10, 300, 30);
     auto *sidebar = new KUIElement(KUIElement::s_root);
     sidebar->setName("SIDEBAR");
     sidebar->setSize(400, 100);
     Label(sidebar, "RAW", "Energy: {0}", 10, 50, 300, 30);
-    EXPECT_EQ(Draw(), Found{});
+    auto *board = new KUIElement(KUIElement::s_root);
+    board->setName("BOARD");
+    board->setSize(400, 100);
+    Label(board, "ONE", "Won: {0}", 10, 400, 300, 30);
+    Label(board, "TWO", "Lost: {0}", 10, 450, 300, 30);
+    // Only what lies under the path: a sibling whose name begins alike is not.
+    Label(KUIElement::s_root, "BOARDS", "Drawn: {0}", 10, 500, 300, 30);
+    EXPECT_EQ(Draw(), Found{"slot BOARDS"});
+    const std::string unlisted = "slot on Fixture: BOARDS \"Drawn: {0}\" (10,500)-(310,530)\n";
     EXPECT_EQ(checker->Report("Layouts/Smoke.WalkA/Wide"),
-              "no longer met (remove it from the open findings): cut on Fixture: GONE\n");
-    EXPECT_EQ(checker->Report("Layouts/Smoke.WalkC/Wide"), "");
+              unlisted + "no longer met (remove it from the open findings): cut on Fixture: GONE\n");
+    EXPECT_EQ(checker->Report("Layouts/Smoke.WalkC/Wide"), unlisted);
 }
 
 } // namespace

@@ -20,10 +20,10 @@
 //    bought (a test hook gives their price) for what only an owner sees;
 //    last the goal screen and the game's ending with its outro.
 // Each picture is taken once the window has stopped changing (or after a
-// bound for screens that never rest, like the map's walkers). A text whose
-// value slot the game left unfilled ("{0}") is filled with the played
-// game's value of the slot's kind before its picture, and named in the
-// log of the run (gallery/<layout>-filled.txt).
+// bound for screens that never rest, like the map's walkers). Each is
+// drawn as the game gives it: a value slot the game left unfilled ("{0}")
+// shows in the picture, and the draw check that runs through the walk
+// fails the run on it.
 // Output in the build folder: gallery/<layout>/<place>__<screen>.png, the
 // lists <layout>.txt (place, screen, file) and <layout>-expected.txt (every
 // popup style, tooltip, tip and building the data holds), and index.html
@@ -79,15 +79,12 @@
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiTip.h"
 #include "tests/game/app/ScreenWalk.h"
-#include "tests/game/app/SlotKinds.h"
 #include "tests/game/app/SmokeVisits.h"
 #include "tests/game/ui/widgets/ImageFiles.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-using slotkinds::KindOf;
-using slotkinds::SlotKind;
 
 // Frames a screen may take to come to rest; the map's walkers never do.
 constexpr int32_t kGalleryRestFrames = 240;
@@ -119,15 +116,6 @@ std::string GalleryFileName(const std::string &text) {
     for (char c : text)
         file += std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ? c : '_';
     return file;
-}
-
-std::string WithThousands(int64_t value) {
-    std::string digits = std::to_string(value < 0 ? -value : value), out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return value < 0 ? "-" + out : out;
 }
 
 bool ShownOnScreen(const KUIElement *element) {
@@ -181,55 +169,6 @@ protected:
         }
     }
 
-    // What the played game holds for a slot of that kind.
-    static std::string StateValue(SlotKind kind) {
-        const int64_t money = g_player ? int64_t(g_player->GetMoney("onhand")) : 0;
-        switch (kind) {
-        case SlotKind::Money:
-            return WithThousands(money);
-        case SlotKind::Percent:
-            return g_player ? std::to_string(int32_t(g_player->GetTrait("happiness"))) : "0";
-        case SlotKind::Days:
-            return std::to_string(g_currentDay);
-        case SlotKind::Count:
-            return g_player ? std::to_string(int32_t(g_player->GetTrait("charisma"))) : "0";
-        case SlotKind::Name:
-            for (const auto &[id, npc] : g_npcs)
-                if (npc) return npc->GetName();
-            return g_player ? g_player->GetName() : "";
-        case SlotKind::Unknown:
-            break;
-        }
-        return "$" + WithThousands(money);
-    }
-
-    // Fills every shown text that still holds a slot with the game's value
-    // of the slot's kind, and notes it.
-    void FillSlots(KUIElement *element, const std::string &screen) {
-        for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child)) {
-            if (!child->visible) continue;
-            if (child->hasClassTag("GuiText")) {
-                auto *label = static_cast<GuiText *>(child);
-                const std::string id = label->GetStringID();
-                const std::string shown = label->getText() ? label->getText() : "";
-                if (!id.empty() && shown.find("{0}") != std::string::npos) {
-                    std::vector<std::string> values(4);
-                    for (size_t slot = 0; slot < values.size(); ++slot) {
-                        const std::string mark = "{" + std::to_string(slot) + "}";
-                        const size_t at = shown.find(mark);
-                        values[slot] =
-                            at == std::string::npos
-                                ? StateValue(SlotKind::Unknown)
-                                : StateValue(KindOf(shown.substr(0, at), shown.substr(at + mark.size())));
-                    }
-                    label->SetStringID(id, values);
-                    filled.push_back(screen + "\t" + id);
-                }
-            }
-            FillSlots(child, screen);
-        }
-    }
-
     bool Pictured(const std::string &place, const std::string &screen) const {
         return taken.count(place + "\t" + screen) != 0;
     }
@@ -237,9 +176,6 @@ protected:
     // The window as it is now, saved once under its place and screen.
     void Snap(const std::string &place, const std::string &screen) {
         if (!taken.insert(place + "\t" + screen).second) return;
-        const size_t before = filled.size();
-        FillSlots(KUIElement::s_root, place + " " + screen);
-        if (filled.size() != before) Step();
         const auto &frames = testsupport::headless().frames;
         if (frames.empty()) {
             failures.push_back(place + " " + screen + ": no frame");
@@ -1160,13 +1096,10 @@ protected:
 
     // The lists of this layout, and the page over both layouts' lists.
     void WriteIndex() {
-        std::string list, slots;
+        std::string list;
         for (const Picture &p : pictures)
             list += p.place + "\t" + p.screen + "\t" + p.file + "\n";
-        for (const std::string &line : filled)
-            slots += line + "\n";
         EXPECT_TRUE(testsupport::writeFile((Folder() / (Layout() + ".txt")).string(), list));
-        EXPECT_TRUE(testsupport::writeFile((Folder() / (Layout() + "-filled.txt")).string(), slots));
         auto rank = [](const std::string &place) {
             static const char *const order[] = {"front",  "map",  "building", "milestones",
                                                 "popups", "tips", "tooltips"};
@@ -1228,7 +1161,6 @@ protected:
 
     std::vector<Picture> pictures;
     std::set<std::string> taken;
-    std::vector<std::string> filled;
     std::vector<std::string> failures;
     // The building and panel pairs whose buttons were hovered.
     std::set<std::string> panelsHovered;
@@ -1261,8 +1193,8 @@ TEST_P(GalleryTest, DISABLED_DrawsEveryScreenOfAPlayedGame) {
     DrawTheEnd(report);
     WriteIndex();
     EXPECT_EQ(Failures(), "");
-    std::printf("gallery: %zu pictures (%zu slots filled by the gallery) on day %d in %s\n", pictures.size(),
-                filled.size(), g_currentDay, (Folder() / Layout()).string().c_str());
+    std::printf("gallery: %zu pictures on day %d in %s\n", pictures.size(), g_currentDay,
+                (Folder() / Layout()).string().c_str());
 }
 
 TEST_P(GalleryTest, DISABLED_DrawsTheOwnedHome) {

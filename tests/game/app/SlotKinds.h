@@ -1,6 +1,6 @@
 // The kind of value a text's slot ("{0}") carries, told by the words around
 // it in the string: the layout check fills each slot with the longest value
-// of its kind, the gallery with the value of a played game.
+// of its kind.
 #pragma once
 
 #include <cctype>

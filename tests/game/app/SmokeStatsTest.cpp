@@ -64,6 +64,7 @@ protected:
         Orvanta2::fullscreenWidth = 1600;
         Orvanta2::fullscreenHeight = 1200;
         Orvanta2::placement = Orvanta2::ComputePlacement(1600, 1200);
+        CheckFullScreen();
     }
 
     ::testing::AssertionResult ToTheMap() {

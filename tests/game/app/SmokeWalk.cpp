@@ -1,9 +1,12 @@
 #include "tests/game/app/SmokeWalk.h"
 
 #include <cxxabi.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -126,6 +129,39 @@ void SmokeWalk::SetUp() {
     draws->SetScreen(float(LogicalWidth()), 900.0f);
 }
 
+std::string CoverageFolder() {
+    return std::string(ORVANTA_STAGED_DATA) + "/e2e/coverage";
+}
+
+std::string CoverageFile(const std::string &walk) {
+    std::string file = walk;
+    for (char &c : file)
+        if (c == '/') c = '_';
+    return CoverageFolder() + "/" + file + ".txt";
+}
+
+void SmokeWalk::WriteCoverage(const std::string &walk) {
+    // Written whole under a passing name, then renamed: walks run side by
+    // side, and the same walk may run twice at once.
+    const auto write = [](const std::string &path, const std::vector<std::string> &lines) {
+        std::string text;
+        for (const std::string &line : lines)
+            text += line + "\n";
+        const std::string passing = path + "." + std::to_string(getpid());
+        if (testsupport::writeFile(passing, text)) std::rename(passing.c_str(), path.c_str());
+    };
+    mkdir((std::string(ORVANTA_STAGED_DATA) + "/e2e").c_str(), 0755);
+    mkdir(CoverageFolder().c_str(), 0755);
+    write(CoverageFolder() + "/wanted.list", drawcheck::CoverageWanted());
+    write(CoverageFile(walk), drawcheck::CoverageReached(*draws));
+}
+
+void SmokeWalk::CheckFullScreen() {
+    const ScreenPlacement &placed = Orvanta2::placement;
+    draws->SetScreen(float(LogicalWidth()) * placed.scale, float(ScreenGeometry::kLogicalHeight) * placed.scale,
+                     placed.offsetX, placed.offsetY);
+}
+
 void SmokeWalk::TearDown() {
     const std::string tooLarge = scales->Report();
     EXPECT_TRUE(tooLarge.empty()) << "pictures drawn larger than " << picturescale::kMaxScale
@@ -136,6 +172,7 @@ void SmokeWalk::TearDown() {
     const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string drawFaults = draws->Report(std::string(test->test_suite_name()) + "." + test->name());
     EXPECT_TRUE(drawFaults.empty()) << "the draw check found:\n" << drawFaults;
+    WriteCoverage(std::string(test->test_suite_name()) + "." + test->name());
     draws.reset();
     NameRegistry::SetRecording(false);
     NameRegistry::ClearFailedLookups();

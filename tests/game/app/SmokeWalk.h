@@ -78,6 +78,11 @@ struct Seen {
 // The class of a panel, as its type names it.
 std::string PanelClass(const KUIElement *panel);
 
+// Where each walk leaves what it drew: one list per walk ("<walk>.txt",
+// its full test name with "_" for "/"), and "wanted.list".
+std::string CoverageFolder();
+std::string CoverageFile(const std::string &walk);
+
 // The name of a layout parameter in the test names: "Wide" or "Narrow".
 std::string LayoutName(const ::testing::TestParamInfo<bool> &layout);
 
@@ -199,6 +204,12 @@ protected:
     const Seen &Walked() const { return seen; }
     // The draw check's findings so far, for a walk that looks at one.
     const std::vector<drawcheck::Finding> &DrawFindings() const { return draws->Findings(); }
+    // Full screen draws in the display's pixels: the draw check then
+    // measures against the logical screen as placed on the display.
+    void CheckFullScreen();
+    // What the walk drew for the list of what the walks reach, beside the
+    // list of what they are to reach (CoverageFolder).
+    void WriteCoverage(const std::string &walk);
     static std::vector<std::string> Failed();
     // The log's lines that report a file that could not be read.
     std::vector<std::string> FileFaults();

@@ -1,5 +1,8 @@
 #include "game/ui/screens/city/Scene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/ui/screens/View.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
@@ -25,9 +28,11 @@ constexpr float kLabelWidth = 200.0f;
 constexpr float kLabelHeight = 50.0f;
 constexpr float kCaptionWidth = 200.0f;
 constexpr float kCaptionHeight = 100.0f;
-// The caption stands left of the bar, beside its markers.
-constexpr int32_t kCaptionShift = 54;
-constexpr float kCaptionY = 28.0f;
+// The caption stands left of the bar, clear of its end and of a hovered
+// marker (which swells leftwards), and high enough to stay above a panel's
+// top edge.
+constexpr float kCaptionGap = 26.0f;
+constexpr float kCaptionY = 12.0f;
 constexpr int32_t kBarLeftOverhang = 10;
 // The ends' share of the bar's width, taken off the stretched middle.
 constexpr int32_t kBarEnds = 24;
@@ -200,9 +205,11 @@ void Scene::LayoutNpcBar(bool relayout) {
 
     auto *caption = new GuiText(content);
     caption->SetStringID("TXT_CLICK_TO_CHAT");
-    caption->setSize(kCaptionWidth, kCaptionHeight);
-    caption->setPosition(static_cast<float>(x0 - static_cast<int32_t>(caption->getWidth()) + kCaptionShift),
-                         barTop + kCaptionY);
+    // As wide as its words, so that its right end is where they end.
+    const char *words = caption->getText();
+    const float captionWidth = std::min(kCaptionWidth, std::ceil(caption->measureTextWidth(words ? words : "")) + 4.0f);
+    caption->setSize(captionWidth, kCaptionHeight);
+    caption->setPosition(static_cast<float>(x0) - kCaptionGap - captionWidth, barTop + kCaptionY);
     barTexts.push_back(caption);
 
     if (relayout) {

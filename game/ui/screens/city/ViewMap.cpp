@@ -385,7 +385,13 @@ void ViewMap::SortMarker(GuiMarker *marker) {
         marker->depthSortFlag = walks;
     }
     if (marker->depthSortFlag) {
-        marker->sendToBack();
+        // Behind every building to begin with, yet in front of the ground:
+        // a marker sent behind the map's own picture would vanish.
+        KUIElement *ground = GetElement("MAP");
+        if (ground && ground->getParent() == marker->getParent())
+            marker->moveInFrontOf(ground);
+        else
+            marker->sendToBack();
         const auto foot = static_cast<int32_t>(marker->getY() + marker->getHeight() / 2.0f);
         KUIElement *child = marker->getParent() ? marker->getParent()->children.head : nullptr;
         while (child) {

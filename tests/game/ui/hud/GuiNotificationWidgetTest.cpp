@@ -216,7 +216,8 @@ class NotificationTipStack : public ScreenStack {
 public:
     bool tipShown = false;
     KUIElement *OnGetGameLayer() override { return nullptr; }
-    KUIElement *OnGetTopView() override { return nullptr; }
+    KUIElement *top = nullptr;
+    KUIElement *OnGetTopView() override { return top; }
     bool OnTriggerTutorial(const std::string &) override { return false; }
     bool OnIsTutorialPopupShown() override { return tipShown; }
     void OnShowTutorialArrow(const std::string &, int32_t, int32_t) override {}
@@ -241,38 +242,25 @@ TEST_F(GuiNotificationWidgetTest, ARecordWaitsWhileATipIsReadAndComesWithItsStar
     ScreenStack::Install(before);
 }
 
-// A screen on top, as the view stack reports it, that the test swaps.
-class NotificationScreenStack : public NotificationTipStack {
-public:
-    KUIElement *top = nullptr;
-    KUIElement *OnGetTopView() override { return top; }
-};
-
-// A screen that comes to the top under a notice (a view popped in the
-// frame's last step) moves the notice clear of its texts before the frame
-// is drawn, not one frame later.
-TEST_F(GuiNotificationWidgetTest, ANoticeMovesClearOfAScreenThatComesToTheTopBeforeItIsDrawn) {
+TEST_F(GuiNotificationWidgetTest, ARecordUpWhenAScreenComesOnTopGoesAtOnceAndShowsAgainOnceItSettles) {
     ScreenStack *before = ScreenStack::Installed();
-    NotificationScreenStack stack;
+    NotificationTipStack stack;
     ScreenStack::Install(&stack);
-    auto *bare = new KUIElement(layer);
-    bare->setSize(10.0f, 10.0f);
-    auto *screen = new KUIElement(layer);
-    screen->setSize(static_cast<float>(Orvanta2::LogicalWidth()), 900.0f);
-    auto *line = new GuiText(screen);
-    line->SetStringID("NOTIFY_TEMPLATE");
-    line->setSize(static_cast<float>(Orvanta2::LogicalWidth()), 30.0f);
-    line->setAlignment(2); // centred, under the notice
-    line->setPosition(0.0f, 245.0f);
-    stack.top = bare;
-    GuiNotification::Notify("ONE");
-    ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
-    GuiText *label = widget->GetLabel();
-    EXPECT_EQ(label->getY(), 250.0f);
-
-    stack.top = screen;
-    GuiNotification::TopViewChanged();
-    EXPECT_TRUE(label->getY() + label->getHeight() <= 245.0f || label->getY() >= 275.0f) << label->getY();
+    GuiNotification::Notify("VALUES", 5, 0, 0);
+    EXPECT_GT(FramesUntil(GuiNotification::kHolding), 0);
+    // A screen comes on top: the record is hidden at once, kept at the
+    // front, and waits for the screen to come in before it shows again.
+    KUIElement screen(layer);
+    stack.top = &screen;
+    Frame();
+    EXPECT_EQ(widget->GetPhase(), GuiNotification::kWaiting);
+    EXPECT_EQ(widget->GetLabel()->alpha, 0.0f);
+    ASSERT_EQ(widget->GetQueue().size(), 1u);
+    const int frames = FramesUntil(GuiNotification::kPoppingIn);
+    EXPECT_GE(frames, 15);
+    EXPECT_LE(frames, 25);
+    EXPECT_EQ(Shown(), "5|0|0");
+    stack.top = nullptr;
     ScreenStack::Install(before);
 }
 

@@ -92,7 +92,8 @@ TEST_F(SceneTest, TheBarClosesUpAtFourHundredPixelsAndIsCentred) {
         for (GuiSprite *piece : scene->barPieces)
             EXPECT_FLOAT_EQ(piece->getY(), static_cast<float>(Scene::kBarTop));
         ASSERT_EQ(scene->barTexts.size(), 1u);
-        EXPECT_FLOAT_EQ(scene->barTexts[0]->getX(), static_cast<float>(c.x0 - 200 + 54));
+        // The caption ends clear of the bar's left end and its first marker.
+        EXPECT_FLOAT_EQ(scene->barTexts[0]->getX() + scene->barTexts[0]->getWidth(), static_cast<float>(c.x0 - 26));
         delete scene;
     }
 }
