@@ -137,6 +137,9 @@ void SmokeWalk::TearDown() {
     const std::string drawFaults = draws->Report(std::string(test->test_suite_name()) + "." + test->name());
     EXPECT_TRUE(drawFaults.empty()) << "the draw check found:\n" << drawFaults;
     draws.reset();
+    const std::string genericFaults = generic.Report();
+    EXPECT_TRUE(genericFaults.empty()) << "screens drawn through the reference pipeline once at rest:\n"
+                                       << genericFaults;
     NameRegistry::SetRecording(false);
     NameRegistry::ClearFailedLookups();
     apptest::StagedRunTest::TearDown();
@@ -189,6 +192,7 @@ bool SmokeWalk::Step(int32_t frames) {
         scales->Attribute(ScreenName());
         draws->Attribute(ScreenName());
         draws->FramePassed();
+        generic.FramePassed(window->device, ScreenName());
         ++framesRun;
         NoteTop();
         if (!running) return false;
