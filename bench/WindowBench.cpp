@@ -5,7 +5,11 @@
 // measured at the main menu; then the player goes through the avatar
 // creator to the map, where the game is measured idle (the tutorial's first
 // tip open, the clouds and the people moving) and while the player walks to
-// the self-help centre (the first two seconds of the walk). It runs three
+// the self-help centre (the first two seconds of the walk); then the
+// tutorial's first challenge is taken, its next tip declined, the player
+// walks home and goes to bed, and the game is measured on the night's
+// screen, which Escape then ends (the new day's log line shows that it was
+// the night that was measured). It runs three
 // times: full screen, the first start's default, in a window, the settings'
 // full-screen box cleared at the main menu (the wide layout's 1600 x 900:
 // the narrow layout takes effect only at the next start), and full screen
@@ -98,6 +102,18 @@ constexpr Point kAvatarTipOk{1345, 736};
 constexpr Point kAvatarDone{1260, 824};
 constexpr Point kAvatarContinue{955, 386};
 constexpr Point kSelfHelp{470, 170};
+// In the self-help centre, the tutorial's two tips: its first option, then
+// the challenge accepted; back on the map, its next tip declined; the home's
+// door and, inside, the bed.
+constexpr Point kTutorialOption{566, 541};
+constexpr Point kAcceptChallenge{1290, 685};
+constexpr Point kDeclineTip{875, 506};
+constexpr Point kHomeDoor{870, 224};
+constexpr Point kSleep{1430, 460};
+// The night is measured this long, from this long after the bed's click:
+// it ends by itself after some 28 s at the frame cap.
+constexpr auto kNightAfter = seconds(3);
+constexpr auto kNight = seconds(8);
 
 std::string ReadText(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -394,6 +410,42 @@ public:
         if (!Click(kSelfHelp.x, kSelfHelp.y)) return false;
         Park();
         figures.push_back(Measure("walk " + mode, kWalk));
+
+        // In the self-help centre, the tutorial's challenge is taken; the
+        // map saves the game as it comes back. A slow game may not show a
+        // tip yet when it is clicked: the clicks are made again until then.
+        step = "the tutorial's challenge";
+        const size_t savesInTown = LogCount(saved);
+        const auto challengeBy = Clock::now() + kStartLimit;
+        while (LogCount(saved) == savesInTown) {
+            if (Clock::now() >= challengeBy) return false;
+            for (const Point &at : {kTutorialOption, kAcceptChallenge}) {
+                std::this_thread::sleep_for(seconds(3));
+                if (LogCount(saved) != savesInTown) break;
+                if (!Click(at.x, at.y)) return false;
+            }
+        }
+        // The next tip declined, the walk home and the bed.
+        step = "the night";
+        const std::string dawn = "Day: day ";
+        const size_t daysBefore = LogCount(dawn);
+        for (const Point &at : {kDeclineTip, kHomeDoor, kSleep}) {
+            std::this_thread::sleep_for(seconds(4));
+            if (!Click(at.x, at.y)) return false;
+        }
+        std::this_thread::sleep_for(kNightAfter);
+        Park();
+        const Figure night = Measure("night " + mode, kNight);
+        // Escape ends the night; the new day begins once it and the
+        // morning have passed.
+        if (!Key("Escape")) return false;
+        const auto dawnBy = Clock::now() + kStepLimit;
+        while (LogCount(dawn) == daysBefore) {
+            if (Clock::now() >= dawnBy || !game.Running()) return false;
+            std::this_thread::sleep_for(seconds(2));
+            Key("Escape");
+        }
+        figures.push_back(night);
         return true;
     }
 

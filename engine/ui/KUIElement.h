@@ -6,7 +6,8 @@
 //    world matrices, boxes, grid filing) and runs the animation pass
 //    (tracks, per-element update, held-down hooks).
 //  - Drawing: drawLayer draws one layer depth first with world matrices,
-//    effective alpha and nested stencil clipping (KUIElementDraw.cpp).
+//    effective alpha and nested stencil clipping, leaving out the draws an
+//    opaque picture over the whole window hides (KUIElementDraw.cpp).
 //  - Input: dispatchEvent routes window events to the front-most element
 //    under the pointer, the pressed element or the focus element, and keeps
 //    the rollover, press and focus states (KUIElementInput.cpp).
@@ -191,6 +192,10 @@ public:
     virtual void update() {}
     virtual void draw(float, const KMatrix4x4 *) {}
     virtual void drawOverlay(float, const KMatrix4x4 *) {}
+    // Whether draw(), at an alpha of 1 and with the element's world matrix,
+    // stores opaque pixels over the whole of a window of that size, so that
+    // nothing drawn before it shows. False where that is not known.
+    virtual bool drawsOpaqueOver(float, float) const { return false; }
     virtual bool handleEventDefault(KWindowEvent *event);
 
     // [SECTION] Memory: destroying delete, deferred during a pass
@@ -277,8 +282,16 @@ public:
     // drawn.
     using DrawProbe = void (*)(KUIElement *element);
     static DrawProbe s_drawProbe;
+    // Whether a layer leaves out what an opaque picture over the whole
+    // window hides: the draws of the elements before the last such picture
+    // (their probes still run). On in play; a test turns it off to compare.
+    static bool s_skipHidden;
     void drawRecursive(int32_t drawnLayer, bool parentChanged, float parentAlpha,
                        const KMatrix4x4 *parentWorld);
+    // The last element the layer draws whole that drawsOpaqueOver the
+    // window, visible at full alpha through its ancestors, none of which
+    // clips; null when none.
+    KUIElement *lastOpaqueCover(int32_t drawnLayer, float windowWidth, float windowHeight);
 
     // [SECTION] Input
     static bool dispatchEvent(KWindowEvent *event);

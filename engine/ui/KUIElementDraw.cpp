@@ -89,6 +89,29 @@ public:
 } // namespace
 
 KUIElement::DrawProbe KUIElement::s_drawProbe = nullptr;
+bool KUIElement::s_skipHidden = true;
+
+namespace {
+
+// While the layer is drawn: the opaque picture over the whole window that
+// is still to come, whose pixels replace what the elements before it draw.
+KUIElement *s_coverAhead = nullptr;
+
+} // namespace
+
+KUIElement *KUIElement::lastOpaqueCover(int32_t drawnLayer, float windowWidth, float windowHeight) {
+    // Children drawn later are looked at first: the first cover found is
+    // the last drawn. A subtree is left out where drawing would skip it,
+    // dim it, clip it or place it anew.
+    for (KUIElement *child = children.tail; child; child = static_cast<KUIElement *>(child->prev)) {
+        if (isDead(child) || child->destroying || child->layer != drawnLayer || !child->visible ||
+            child->clipping || !(child->alpha >= 1.0f) || !(child->width > 0) || !(child->height > 0) ||
+            child->needsPrepare || child->worldStale)
+            continue;
+        if (KUIElement *found = child->lastOpaqueCover(drawnLayer, windowWidth, windowHeight)) return found;
+    }
+    return drawsOpaqueOver(windowWidth, windowHeight) ? this : nullptr;
+}
 
 void KUIElement::drawLayer(int32_t drawnLayer) {
     if (!s_window || !s_root) return;
@@ -98,7 +121,12 @@ void KUIElement::drawLayer(int32_t drawnLayer) {
     s_clipDepth = 0;
     s_clipBound = ClipBound{};
     KMatrix4x4 identity;
+    s_coverAhead = nullptr;
+    if (s_skipHidden && !isDead(root) && root->visible && root->alpha >= 1.0f && !root->clipping &&
+        !root->needsPrepare && !root->worldStale)
+        s_coverAhead = root->lastOpaqueCover(drawnLayer, root->width, root->height);
     if (!isDead(root)) root->drawRecursive(drawnLayer, false, 1.0f, &identity);
+    s_coverAhead = nullptr;
     if (s_drawProbe) s_drawProbe(nullptr);
     // A clipping element deleted while its children were drawn leaves its
     // clip open.
@@ -149,6 +177,10 @@ void KUIElement::drawRecursive(int32_t drawnLayer, bool parentChanged, float par
     };
 
     KUIElement *root = s_root;
+    // Up to the cover, elements draw nothing it would not replace; a clip's
+    // marks are still made, for what it clips.
+    if (this == s_coverAhead) s_coverAhead = nullptr;
+    const bool hidden = s_coverAhead && !clipping;
     // A clipping element is drawn wherever it lies: its marks open the
     // mask for what follows.
     if (!root || !boxesOverlap(ownBox, root->ownBox) || (s_clipDepth > 0 && !clipping && clippedAway(ownBox))) {
@@ -162,13 +194,14 @@ void KUIElement::drawRecursive(int32_t drawnLayer, bool parentChanged, float par
         widenClipBound(this);
     }
     s_window->setWorldMatrix(worldMatrix.m);
-    draw(effectiveAlpha, &worldMatrix);
+    if (!hidden) draw(effectiveAlpha, &worldMatrix);
     if (isDead(this)) return;
     if (s_drawProbe) s_drawProbe(this);
     if (clipping) s_window->setStencilClip(false, false, 0.0f, clipInverted);
     if (!drawChildren()) return;
     if (end > mark.start) s_window->setWorldMatrix(worldMatrix.m);
-    drawOverlay(effectiveAlpha, &worldMatrix);
+    // Still before the cover: the subtree did not hold it.
+    if (!(s_coverAhead && !clipping)) drawOverlay(effectiveAlpha, &worldMatrix);
     if (isDead(this)) return;
     if (clipping && s_clipDepth > 0 && --s_clipDepth == 0) {
         s_window->endStencilClip();

@@ -604,6 +604,24 @@ bool KUIImage::clipMarkBox(float box[4]) const {
 
 KUIImage::DrawScaleProbe KUIImage::s_drawScaleProbe = nullptr;
 
+// An untinted picture of the frame, neither sliced nor transformed, whose
+// graphic blits opaque, under a world that only scales and moves it, and
+// whose drawn part reaches past every edge of the window.
+bool KUIImage::drawsOpaqueOver(float windowWidth, float windowHeight) const {
+    const KUIImageFrame *shown = drawableFrame();
+    if (!shown || shown->hSliced || shown->vSliced || shown->transformed) return false;
+    if (tint.colourEnabled || tint.blendEnabled || !shown->graphic->blitsOpaque()) return false;
+    const float *m = worldMatrix.m;
+    for (int32_t i : {1, 2, 3, 4, 6, 7, 8, 9, 11, 14})
+        if (m[i] != 0.0f) return false;
+    if (!(m[0] > 0.0f) || !(m[5] > 0.0f) || m[10] != 1.0f || m[15] != 1.0f) return false;
+    // The part drawn: cut at the element's size, as draw() cuts it.
+    const float w = std::min(shown->sourceX2 - shown->sourceX1, width);
+    const float h = std::min(shown->sourceY2 - shown->sourceY1, height);
+    return m[12] <= 0.0f && m[13] <= 0.0f && m[12] + m[0] * w >= windowWidth &&
+           m[13] + m[5] * h >= windowHeight;
+}
+
 void KUIImage::draw(float drawAlpha, const KMatrix4x4 *world) {
     const KUIImageFrame *shown = drawableFrame();
     if (!shown) return;

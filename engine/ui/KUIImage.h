@@ -112,6 +112,7 @@ public:
     bool onHit(float localX, float localY) override;
     void update() override;
     void draw(float drawAlpha, const KMatrix4x4 *world) override;
+    bool drawsOpaqueOver(float windowWidth, float windowHeight) const override;
     virtual void setFrameBounds(int32_t index, KUIBounds *newBounds, bool notOwned);
     virtual void onAnimEnded(int32_t animationIndex);
     virtual void onFrameReached(int32_t animationIndex);

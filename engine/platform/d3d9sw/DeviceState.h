@@ -81,6 +81,9 @@ struct DeviceStats {
     uint64_t spanPixels = 0;     // of those, the pixels the fast paths wrote
     uint64_t keptDraws = 0;      // draws whose rectangles were kept from a draw before
     uint64_t genericDraws = 0;   // draws the reference pipeline drew, whole or in part
+    // Of those, the draws whose every part the reference pipeline drew was a
+    // turned picture (SpanDraw::leftOnlyTurned).
+    uint64_t turnedDraws = 0;
     // Draws the fast paths drew but for strips of pixels whose texel
     // coordinates lay too close to a rounding step for their tables, which
     // the reference pipeline drew (not counted in genericDraws).

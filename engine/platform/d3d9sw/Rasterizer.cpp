@@ -102,6 +102,7 @@ std::pair<int32_t, int32_t> Rasterizer::draw(const DeviceState &state, const Dra
         writtenBottom = spans.endRow();
         if (spans.kept()) ++stats.keptDraws;
         if (!spans.allFast()) ++(spans.onlyStrips() ? stats.stripDraws : stats.genericDraws);
+        if (!spans.onlyStrips() && spans.leftOnlyTurned()) ++stats.turnedDraws;
     } else {
         for (uint32_t i = 0; i < call.primitiveCount; ++i)
             primitive(i);

@@ -452,6 +452,7 @@ bool SpanDraw::clippedCorners(const VertexProcessor &vertices, const uint32_t fi
 }
 
 bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3]) {
+    pairTurned = false;
     store.split.clear();
     store.nearColumns.clear();
     store.nearRows.clear();
@@ -499,7 +500,10 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
         for (int k = 3 * t; k < 3 * t + 3; ++k) {
             bool atLeft = x[k] == left, atRight = x[k] == right;
             bool atTop = y[k] == top, atBottom = y[k] == bottom;
-            if ((!atLeft && !atRight) || (!atTop && !atBottom)) return false;
+            if ((!atLeft && !atRight) || (!atTop && !atBottom)) {
+                pairTurned = true;
+                return false;
+            }
             sets[t] |= 1u << ((atRight ? 1 : 0) | (atBottom ? 2 : 0));
         }
         const int b = 3 * t;
@@ -524,8 +528,11 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
     };
     for (int k = 0; k < 6; ++k) {
         double u = corner[k].u, v = corner[k].v;
-        if (!(x[k] == left ? same(u, &uLeft, &haveLeft) : same(u, &uRight, &haveRight))) return false;
-        if (!(y[k] == top ? same(v, &vTop, &haveTop) : same(v, &vBottom, &haveBottom))) return false;
+        if (!(x[k] == left ? same(u, &uLeft, &haveLeft) : same(u, &uRight, &haveRight)) ||
+            !(y[k] == top ? same(v, &vTop, &haveTop) : same(v, &vBottom, &haveBottom))) {
+            pairTurned = true;
+            return false;
+        }
     }
 
     Quad quad;
@@ -774,6 +781,7 @@ SpanDraw::SpanDraw(const DeviceState &state, const DrawCall &call, const PixelRe
         if (!fast) {
             everyPieceFast = false;
             referenceWhole = true;
+            leftTurned = leftTurned && pairTurned;
         }
         if (!fast && !order.empty() && order.back().quad < 0 && order.back().limit.empty() &&
             order.back().firstPrimitive + order.back().primitives == primitive) {
@@ -788,6 +796,7 @@ SpanDraw::SpanDraw(const DeviceState &state, const DrawCall &call, const PixelRe
             uint32_t a[3] = {3 * i, 3 * i + 1, 3 * i + 2}, b[3] = {3 * i + 3, 3 * i + 4, 3 * i + 5};
             addPiece(makeQuad(vertices, a, b), i, 2);
         }
+        pairTurned = false;
         if (i < call.primitiveCount) addPiece(false, i, 1);
     } else if (call.type == D3DPT_TRIANGLESTRIP) {
         uint32_t a[3] = {0, 1, 2}, b[3] = {2, 1, 3};
@@ -881,6 +890,7 @@ bool SpanDraw::recall(const MadeFrom &from, const DrawCall &call, uint64_t hash)
         lent = &made;
         everyPieceFast = made.everyPieceFast;
         referenceWhole = made.referenceWhole;
+        leftTurned = made.leftTurned;
         covered = made.covered;
         rowsTop = made.rowsTop;
         rowsBottom = made.rowsBottom;
@@ -919,6 +929,7 @@ void SpanDraw::keep(const MadeFrom &from, const DrawCall &call, uint64_t hash) {
     made.tables = store.tables;
     made.everyPieceFast = everyPieceFast;
     made.referenceWhole = referenceWhole;
+    made.leftTurned = leftTurned;
     made.covered = covered;
     made.rowsTop = rowsTop;
     made.rowsBottom = rowsBottom;

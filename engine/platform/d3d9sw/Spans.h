@@ -159,6 +159,7 @@ public:
         Tables tables;
         bool everyPieceFast = true;
         bool referenceWhole = false;
+        bool leftTurned = true;
         uint64_t covered = 0;
         int32_t rowsTop = 0, rowsBottom = 0;
     };
@@ -214,6 +215,11 @@ public:
     // What the reference pipeline draws of this draw is strips of
     // rectangles drawn here otherwise (none where allFast()).
     bool onlyStrips() const { return !referenceWhole; }
+    // Every pair of triangles the reference pipeline draws whole is a
+    // turned picture: a rectangle at an angle to the target's axes, or one
+    // whose texture runs across it (a quarter turn), which the spans do not
+    // resample (true where it draws none whole).
+    bool leftOnlyTurned() const { return leftTurned; }
     // Pixels the rectangles write (through a stencil test, or for a draw
     // that marks the stencil: those that passed its tests, known once
     // drawn), and the rows they span.
@@ -364,6 +370,8 @@ private:
     bool ok = false;
     bool everyPieceFast = true;
     bool referenceWhole = false; // a piece the reference draws has no limit
+    bool leftTurned = true;      // every such piece is a turned rectangle
+    bool pairTurned = false;     // makeQuad's last pair was refused as turned
     // The kept draw whose rectangles and tables this draw holds, lent.
     Made *lent = nullptr;
     uint64_t covered = 0;

@@ -95,6 +95,11 @@ public:
     virtual void setAddressMode(int32_t) {}
     // Four floats r, g, b, a.
     virtual void getBlendColor(float *) {}
+    // Whether a blit of the picture, as its settings stand, stores an opaque
+    // colour in every pixel it covers: every texel opaque, drawn over the
+    // target by its own alpha (or alone), with a blend colour whose alpha is
+    // 1. False where that is not known.
+    virtual bool blitsOpaque() { return false; }
     virtual void setBlendColor(float, float, float, float) {}
 
     // [SECTION] Drawing

@@ -144,6 +144,22 @@ void KGraphicD3D9::setAddressMode(int32_t mode) {
     }
 }
 
+bool KGraphicD3D9::blitsOpaque() {
+    if (isRenderTarget || canvasPixels || !(blendColor[3] >= 1.0f)) return false;
+    if (sourceBlend != D3DBLEND_SRCALPHA && sourceBlend != D3DBLEND_ONE) return false;
+    if (destBlend != D3DBLEND_INVSRCALPHA && destBlend != D3DBLEND_ZERO) return false;
+    bool any = false;
+    for (d3d9sw::Texture *each : texture) {
+        if (!each) continue;
+        for (uint32_t level = 0; level < each->GetLevelCount(); ++level) {
+            d3d9sw::Surface *surface = each->level(level);
+            if (!surface || !surface->opaque()) return false;
+        }
+        any = true;
+    }
+    return any;
+}
+
 void KGraphicD3D9::setBlendColor(float r, float g, float b, float a) {
     blendColor[0] = clampUnit(r);
     blendColor[1] = clampUnit(g);

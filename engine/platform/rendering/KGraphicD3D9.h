@@ -62,6 +62,7 @@ public:
     int32_t getAddressMode() override;
     void setAddressMode(int32_t mode) override;
     void setBlendColor(float r, float g, float b, float a) override;
+    bool blitsOpaque() override;
 
     // [SECTION] Blend settings (KGraphicD3D9Draw.cpp)
     void setAlphaMode(int32_t mode) override;

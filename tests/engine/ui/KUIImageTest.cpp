@@ -627,3 +627,65 @@ TEST_F(ImageTest, CopyingTakesFramesAnimationsAndColourButNotBlend) {
 }
 
 } // namespace
+
+namespace {
+
+// An opaque picture of the window's size.
+std::vector<uint32_t> coverPicture(int32_t w, int32_t h) {
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    for (size_t i = 0; i < pixels.size(); i++)
+        pixels[i] = KImage::packPixel(uint8_t(i * 7), uint8_t(i * 3), 90, 255);
+    return pixels;
+}
+
+} // namespace
+
+// A picture that covers the whole window with opaque pixels (one without
+// alpha) hides what was drawn before it: the pass leaves those draws out,
+// and the frame is the one drawn whole. A cover drawn dimmed, or whose
+// picture holds a clear texel, hides nothing and everything is drawn.
+TEST_F(ImageTest, AnOpaquePictureOverTheWholeWindowLeavesOutTheDrawsItHides) {
+    const int32_t w = window->getWidth(), h = window->getHeight();
+    image->setGraphic(&graphic, 0, 0, 8, 4);
+    image->setSize(8, 4);
+    image->setPosition(10, 20);
+    std::vector<uint32_t> coverPixels = coverPicture(w, h);
+    ImageRecordingGraphic coverGraphic;
+    ASSERT_TRUE(coverGraphic.makeFromPixels(coverPixels.data(), w, h, true, false));
+    auto *cover = new KUIImage(KUIElement::s_root);
+    cover->setGraphic(&coverGraphic, 0, 0, float(w), float(h));
+    cover->setSize(float(w), float(h));
+    auto *over = new KUIImage(KUIElement::s_root);
+    over->setGraphic(&graphic, 0, 0, 8, 4);
+    over->setSize(8, 4);
+    over->setPosition(30, 10);
+    // The frame, with the hidden draws left out or not, and how many blits
+    // of the picture under the cover and over it were made.
+    auto frame = [&](bool skip, size_t *blits) {
+        KUIElement::s_skipHidden = skip;
+        KUIElement::updateAll();
+        clearBackBuffer(kImageBackground);
+        graphic.calls.clear();
+        KUIElement::drawLayer(0);
+        KUIElement::s_skipHidden = true;
+        *blits = graphic.calls.size();
+        return readBackBuffer();
+    };
+    size_t skipped = 0, whole = 0;
+    const std::vector<uint32_t> shown = frame(true, &skipped);
+    EXPECT_EQ(shown, frame(false, &whole));
+    EXPECT_EQ(skipped, 1u) << "only the picture over the cover";
+    EXPECT_EQ(whole, 2u);
+    EXPECT_EQ(shown[size_t(10) * size_t(w) + 30], 0x00FF00u);
+
+    cover->setAlpha(0.5f);
+    EXPECT_EQ(frame(true, &skipped), frame(false, &whole));
+    EXPECT_EQ(skipped, 2u) << "a dimmed cover hides nothing";
+    cover->setAlpha(1.0f);
+    coverPixels[5] = KImage::packPixel(0, 0, 0, 0);
+    ImageRecordingGraphic clearGraphic;
+    ASSERT_TRUE(clearGraphic.makeFromPixels(coverPixels.data(), w, h, true, true));
+    cover->setGraphic(&clearGraphic, 0, 0, float(w), float(h));
+    EXPECT_EQ(frame(true, &skipped), frame(false, &whole));
+    EXPECT_EQ(skipped, 2u) << "a cover with a clear texel hides nothing";
+}

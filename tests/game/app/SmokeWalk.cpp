@@ -174,6 +174,9 @@ void SmokeWalk::TearDown() {
     EXPECT_TRUE(drawFaults.empty()) << "the draw check found:\n" << drawFaults;
     WriteCoverage(std::string(test->test_suite_name()) + "." + test->name());
     draws.reset();
+    const std::string genericFaults = generic.Report();
+    EXPECT_TRUE(genericFaults.empty()) << "screens drawn through the reference pipeline once at rest:\n"
+                                       << genericFaults;
     NameRegistry::SetRecording(false);
     NameRegistry::ClearFailedLookups();
     apptest::StagedRunTest::TearDown();
@@ -226,6 +229,7 @@ bool SmokeWalk::Step(int32_t frames) {
         scales->Attribute(ScreenName());
         draws->Attribute(ScreenName());
         draws->FramePassed();
+        generic.FramePassed(window->device, ScreenName());
         ++framesRun;
         NoteTop();
         if (!running) return false;

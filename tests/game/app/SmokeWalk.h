@@ -32,7 +32,10 @@
 // (DrawCheck.h) on the top view and the logical screen: what each frame
 // drew is filed under the screen on top, each click is judged, and the walk
 // fails at its end on every finding the open list does not name and on
-// every open entry it witnesses and no longer met.
+// every open entry it witnesses and no longer met. And every walk counts
+// the draws the software device left to its reference pipeline in each
+// steady frame (GenericDraws.h): the walk fails at its end on a screen that
+// drew any, unless the generic-draw open list names it.
 //
 // Each walk's test derives from SmokeWalk and is parameterised on the layout
 // (true: widescreen, logical width 1600; false: 1200).
@@ -49,6 +52,7 @@
 #include <vector>
 
 #include "tests/game/app/DrawCheck.h"
+#include "tests/game/app/GenericDraws.h"
 #include "tests/game/app/PictureScale.h"
 #include "tests/game/app/StagedRunFixture.h"
 #include "tests/game/app/SmokeDays.h"
@@ -226,6 +230,7 @@ private:
     Seen seen;
     std::unique_ptr<picturescale::Recorder> scales;
     std::unique_ptr<drawcheck::Checker> draws;
+    genericdraws::Counter generic;
     // The building screen of the visit under way; none on the map.
     const View *visitScreen = nullptr;
 };

@@ -588,6 +588,7 @@ TEST_F(PipelineTest, PresentNamesTheRowsWrittenSinceTheFrameBefore) {
 // part: a rectangle goes to the fast paths, and so does one scaled to no
 // width, which draws nothing; a turned quad, a line and a triangle list
 // with a stray triangle do not; a frame that draws nothing counts none.
+// The turned pictures among them are counted apart.
 // The frame repeats are off: every frame is drawn.
 TEST_F(PipelineTest, EachFrameCountsItsGenericDraws) {
     open();
@@ -616,6 +617,15 @@ TEST_F(PipelineTest, EachFrameCountsItsGenericDraws) {
     draw(D3DPT_TRIANGLELIST, 3, list, kTLFormat);
     EXPECT_EQ(present(), 3u);
     EXPECT_EQ(device->stats().genericDraws, 3u);
+    // Of those only the turned quad is a turned picture; so is a rectangle
+    // whose texture runs across it (a quarter turn).
+    EXPECT_EQ(device->stats().turnedDraws, 1u);
+    std::vector<TLVertex> across = quad(4, 10, 20, 14, 0xFFFF0000);
+    for (TLVertex &corner : across)
+        std::swap(corner.u, corner.v);
+    drawQuad(across);
+    EXPECT_EQ(present(), 1u);
+    EXPECT_EQ(device->stats().turnedDraws, 2u);
     EXPECT_EQ(present(), 0u);
 }
 
