@@ -638,8 +638,6 @@ std::vector<uint32_t> coverPicture(int32_t w, int32_t h) {
     return pixels;
 }
 
-} // namespace
-
 // A picture that covers the whole window with opaque pixels (one without
 // alpha) hides what was drawn before it: the pass leaves those draws out,
 // and the frame is the one drawn whole. A cover drawn dimmed, or whose
@@ -689,3 +687,5 @@ TEST_F(ImageTest, AnOpaquePictureOverTheWholeWindowLeavesOutTheDrawsItHides) {
     EXPECT_EQ(frame(true, &skipped), frame(false, &whole));
     EXPECT_EQ(skipped, 2u) << "a cover with a clear texel hides nothing";
 }
+
+} // namespace
