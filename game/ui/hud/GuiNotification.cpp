@@ -117,13 +117,17 @@ std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into) {
 
 // [SECTION] Widget
 
+GuiNotification *GuiNotification::s_live = nullptr;
+
 GuiNotification::~GuiNotification() {
+    if (s_live == this) s_live = nullptr;
     delete label;
     delete icon;
     EventHandler::RemoveEventsRelatedTo(this);
 }
 
 void GuiNotification::Init() {
+    s_live = this;
     setSize(1.0f, 1.0f);
     bobDirection = kBobUp;
     phase = kWaiting;
@@ -164,6 +168,14 @@ bool GuiNotification::KeepClear() {
     label->setPosition(label->getX(), clearY);
     if (icon) icon->setPosition(icon->getX(), icon->getY() + clearY - labelY);
     return true;
+}
+
+void GuiNotification::TopViewChanged() {
+    // A screen that comes to the top after this frame's step: the record
+    // shown moves clear of its texts before the frame is drawn, or goes at
+    // once where no place is clear.
+    if (!s_live || s_live->queue.empty() || !s_live->label) return;
+    if (s_live->Shown() && !s_live->KeepClear()) s_live->GoAtOnce();
 }
 
 void GuiNotification::update() {

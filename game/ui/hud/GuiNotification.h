@@ -63,6 +63,10 @@ public:
     // texts stand where they are drawn.
     void draw(float drawnAlpha, const KMatrix4x4 *world) override;
 
+    // A screen come to the top after this frame's step (a view pushed or
+    // popped) moves the notice clear of its texts before it is drawn.
+    static void TopViewChanged();
+
     int32_t GetPhase() const { return phase; }
     int32_t GetCountdown() const { return countdown; }
     const std::vector<NotificationEntry> &GetQueue() const { return queue; }
@@ -87,6 +91,8 @@ private:
     // Moves the record shown clear of texts come in since it was placed.
     // False when there is no such place.
     bool KeepClear();
+    // The widget the data loading made.
+    static GuiNotification *s_live;
     // Ends the record shown at once, where no place is clear of texts.
     void GoAtOnce();
     // Whether a record is up and seen.

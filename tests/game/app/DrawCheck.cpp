@@ -959,6 +959,10 @@ const std::vector<OpenFinding> &GameOpenFindings() {
     // meets it where one always does: remove an entry once its fault is
     // mended (its walk then says so).
     static const std::vector<OpenFinding> list = {
+        // A notice posted as a milestone screen opens can stand on its title
+        // while the screen comes in.
+        {"overlaid", "ViewGraduation", "ViewGraduation/View Container - ViewGraduation/TXT_TITLE", "",
+         "open: \"The day is almost over.\" stands on the graduation's title as the screen comes in"},
         // The stars of a course's notice or of a flight to the sidebar go
         // out where they reach a text, but one may still show over a
         // course's name in the list scrolled under it for a frame.

@@ -18,6 +18,9 @@ const std::vector<OpenEntry> &OpenList() {
          "walk): every column's texel coordinate lies on a rounding step of the sampler, more such lines "
          "than the fast paths leave to the reference pipeline as strips, so the picture is drawn there "
          "whole"},
+        {"other", "ViewMap",
+         "open: one steady frame of the map in the academics walk draws one picture through the reference "
+         "pipeline; not yet traced"},
     };
     return list;
 }

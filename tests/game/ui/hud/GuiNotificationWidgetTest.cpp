@@ -242,6 +242,35 @@ TEST_F(GuiNotificationWidgetTest, ARecordWaitsWhileATipIsReadAndComesWithItsStar
     ScreenStack::Install(before);
 }
 
+// A screen that comes to the top under a notice (a view popped in the
+// frame's last step) moves the notice clear of its texts before the frame
+// is drawn, not one frame later.
+TEST_F(GuiNotificationWidgetTest, ANoticeMovesClearOfAScreenThatComesToTheTopBeforeItIsDrawn) {
+    ScreenStack *before = ScreenStack::Installed();
+    NotificationTipStack stack;
+    ScreenStack::Install(&stack);
+    auto *bare = new KUIElement(layer);
+    bare->setSize(10.0f, 10.0f);
+    auto *screen = new KUIElement(layer);
+    screen->setSize(static_cast<float>(Orvanta2::LogicalWidth()), 900.0f);
+    auto *line = new GuiText(screen);
+    line->SetStringID("NOTIFY_TEMPLATE");
+    line->setSize(static_cast<float>(Orvanta2::LogicalWidth()), 30.0f);
+    line->setAlignment(2); // centred, under the notice
+    line->setPosition(0.0f, 245.0f);
+    stack.top = bare;
+    GuiNotification::Notify("ONE");
+    ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
+    GuiText *label = widget->GetLabel();
+    EXPECT_EQ(label->getY(), 250.0f);
+
+    stack.top = screen;
+    GuiNotification::TopViewChanged();
+    EXPECT_TRUE(label->getY() + label->getHeight() <= 245.0f || label->getY() >= 275.0f) << label->getY();
+    stack.top = nullptr;
+    ScreenStack::Install(before);
+}
+
 TEST_F(GuiNotificationWidgetTest, ARecordUpWhenAScreenComesOnTopGoesAtOnceAndShowsAgainOnceItSettles) {
     ScreenStack *before = ScreenStack::Installed();
     NotificationTipStack stack;
