@@ -468,8 +468,12 @@ void Checker::CheckDrawn() {
         if (moved || known.moving) continue;
         const bool button = element->hasClassTag("KUIButton");
         const bool panel = element->hasClassTag("Interface");
-        if (panel && element->getName() && !static_cast<Interface *>(element)->isHidden)
-            drawnPanels.insert(element->getName());
+        // The fixtures tag plain elements as panels: only a real one is asked
+        // whether it is hidden.
+        if (panel && element->getName()) {
+            const auto *shownPanel = dynamic_cast<const Interface *>(element);
+            if (shownPanel && !shownPanel->isHidden) drawnPanels.insert(element->getName());
+        }
         Item item{element,       known.screen,  box,          box,
                   false,         button,        panel,        known.modalTip,
                   known.noInput, known.tooltip, known.effect, element->effectiveAlpha};
