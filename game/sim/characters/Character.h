@@ -378,6 +378,8 @@ public:
     void Travel(const std::string &tripID);
 
     // [SECTION] Flu shots and sickness (CharacterHealth.cpp)
+    // Sick: no work until the sickness is gone.
+    bool IsSick() const { return sickness > 0; }
     // Seven days of protection for the hospital's price, paid from cash;
     // refused (free) while protected, and with a popup when the cash is
     // short. Nothing happens without the "HOSPITAL_FLUSHOT" record.

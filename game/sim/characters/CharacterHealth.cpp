@@ -48,7 +48,7 @@ void Character::GetFluShot() {
 
 void Character::CheckGetSick() {
     const std::string outbreak = CityServices::Get().OutbreakBuilding();
-    if (sickness > 0 || fluShotDays > 0) return;
+    if (IsSick() || fluShotDays > 0) return;
     // No outbreak is running while the hospital names no building.
     if (outbreak.empty()) return;
     const bool exposed = currentBuildingID == outbreak ||

@@ -161,8 +161,39 @@ public:
     // The happiness of "RELAX_SPOUSE_BONUS"; 0 without the record.
     int32_t GetSpouseBonus();
 
+    // [SECTION] The gates of the rules (PlayerGates.cpp)
+    // Each question is answered here once; the screens show the answer and
+    // the scripted players ask the same. The first reason that closes the
+    // gate, in the order the screens tell the player of it.
+    enum class Gate : int32_t {
+        Open,
+        OutOfEnergy,
+        Sick,
+        NoJob,
+        Unqualified,
+        CourseComplete,
+        NotHome,
+        NotOwner,
+        NotMarried,
+        PartnerUnable,
+    };
+    // A shift now: energy, health, a job.
+    Gate CanWork();
+    // A lesson of the course now: energy, the prerequisites, not yet
+    // complete. The fee is the bank's matter, asked on enrolment.
+    Gate CanLearn(const std::string &courseID);
+    // Work on the upgrades of the building: only the owner of the house the
+    // player lives in (a tenant cannot change the landlord's house). Energy
+    // is asked separately, as the improve button stays shown when tired.
+    Gate CanUpgradeHome(const std::string &buildingID);
+    // A child: only married, and with a spouse who can parent one more.
+    // The days since the wedding and the room at home are told by
+    // HaveChild's own popups.
+    Gate CanHaveChild();
+
     // [SECTION] Children and the daycare (PlayerKids.cpp)
-    // 1 a boy, 0 a girl, -1 refused (nothing changes).
+    // 1 a boy, 0 a girl, -1 refused (nothing changes), also while the
+    // gate CanHaveChild is closed.
     int32_t HaveChild();
     // Completed bedroom upgrades, 0 to 3.
     int32_t CountBedrooms();

@@ -42,6 +42,9 @@ int32_t Player::GetKidsAllowedByHome() {
 }
 
 int32_t Player::HaveChild() {
+    // The friends screen offers a child only to a married player; the
+    // operation refuses the same for every other caller.
+    if (CanHaveChild() != Gate::Open) return kRefused;
     if (daysSinceMarriage < kMorningsBeforeChild) {
         RaiseStandardPopup("TOO_SOON_FOR_CHILDREN_TITLE", "TOO_SOON_FOR_CHILDREN_BODY");
         return kRefused;
@@ -60,7 +63,6 @@ int32_t Player::HaveChild() {
         RaiseStandardPopup("TOO_SOON_FOR_NEXT_CHILD_TITLE", "TOO_SOON_FOR_NEXT_CHILD_BODY");
         return kRefused;
     }
-    if (!partner || !partner->CanParent(GetKidCount())) return kRefused;
 
     if (daysSinceMarriage == kMorningsBeforeChild)
         EventHandler::TriggerEvents(new EEventTrophy("EVENT_TROPHY_ADD", "TROPHY_SHOTGUN_WEDDING", 1));

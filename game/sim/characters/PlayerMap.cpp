@@ -29,12 +29,7 @@ constexpr float kCompanionLag = 30.0f;
 constexpr float kDistanceUnit = 100.0f;
 // The "EAT_ICON" tip needs this much money on hand.
 constexpr float kEatTipMoney = 3.0f;
-constexpr float kOutOfEnergy = 1.0f;
 constexpr float kLowEnergy = 140.0f;
-
-bool OutOfEnergy(Player &player) {
-    return player.GetTrait("energy") < kOutOfEnergy;
-}
 
 bool LowOnEnergy(Player &player) {
     return player.GetTrait("energy") < kLowEnergy;
@@ -45,7 +40,7 @@ bool LowOnEnergy(Player &player) {
 // [SECTION] Per-frame update
 
 void Player::Update() {
-    if (!OutOfEnergy(*this)) {
+    if (!IsOutOfEnergy()) {
         if (IsAtDestination() && !destinationBuildingID.empty()) {
             if (activityPartner) {
                 // Together only: the partner must stand at the same place.

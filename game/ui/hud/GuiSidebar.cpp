@@ -835,7 +835,7 @@ void GuiSidebar::StartWaitingTrophyFlight() {
 
 void GuiSidebar::OnSickUpdate(EEvent *) {
     if (!player) return;
-    const bool sick = player->sickness > 0;
+    const bool sick = player->IsSick();
     if (KUIElement *happyFace = Find("happyFace")) happyFace->setVisible(!sick, false);
     if (KUIElement *sickFace = Find("sickFace")) sickFace->setVisible(sick, false);
     if (!happyMeter) return;

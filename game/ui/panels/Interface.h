@@ -53,8 +53,6 @@ class Interface : public KUIElement {
 public:
     static constexpr int32_t kSlideDuration = 500;
     static constexpr int32_t kSlideMargin = 150;
-    // Below this much energy the player is too tired to shop or play.
-    static constexpr float kOutOfEnergyBelow = 1.0f;
     // The shop card most panels fill their grids with.
     static constexpr const char *kItemCardTemplate = "TEMPLATE_BTN_ITEM";
 

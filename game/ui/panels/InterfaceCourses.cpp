@@ -553,15 +553,16 @@ void InterfaceCourses::OnLearn(EEvent *) {
     Datum *course = selectedCourse;
     if (!course || !player) return;
     const std::string id = course->id;
-    if (player->IsOutOfEnergy()) {
+    switch (player->CanLearn(id)) {
+    case Player::Gate::Open:
+        break;
+    case Player::Gate::OutOfEnergy:
         GuiNotification::Notify("NOTIFY_TIME_TO_SLEEP");
         return;
-    }
-    if (!player->QualifiesFor(id)) {
+    case Player::Gate::Unqualified:
         ShowApplicationFailure();
         return;
-    }
-    if (player->HasCompletedCourse(id)) {
+    default:
         GuiNotification::Notify("NOTIFY_CLASS_ALREADYCOMPLETED");
         return;
     }

@@ -58,7 +58,7 @@ void InterfaceDaycare::Refresh() {
 
 void InterfaceDaycare::OnPlay(EEvent *) {
     if (!player) return;
-    if (player->GetTrait("energy") < kOutOfEnergyBelow) {
+    if (player->IsOutOfEnergy()) {
         GuiNotification::Notify("NOTIFY_TIME_TO_SLEEP", false);
         return;
     }

@@ -121,7 +121,7 @@ void InterfaceGeneralStore::ClearCart(bool returnItems) {
 
 void InterfaceGeneralStore::OnCheckout(EEvent *) {
     if (!player || !cartGrid) return;
-    if (player->GetTrait("energy") < kOutOfEnergyBelow) {
+    if (player->IsOutOfEnergy()) {
         GuiNotification::Notify("NOTIFY_TIME_TO_SLEEP", false);
         return;
     }

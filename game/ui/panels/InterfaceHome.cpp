@@ -52,7 +52,7 @@ void InterfaceHome::Refresh() {
 
     ShowElement(element("main", "happyFace"), false);
     auto *meter = dynamic_cast<GuiMeter *>(element("main", "MTR_SICKNESS"));
-    sicknessShown = player->sickness > 0;
+    sicknessShown = player->IsSick();
     ShowElement(element("main", "sickFace"), sicknessShown);
     ShowElement(meter, sicknessShown);
     // The meter's label goes with the meter: alone it names nothing.
@@ -60,7 +60,7 @@ void InterfaceHome::Refresh() {
     if (sicknessShown && meter)
         meter->SetValue(static_cast<float>(player->sickness) / kFullSickness, true, false);
 
-    const bool improvable = buildingId == "bldg_house" && !player->renting;
+    const bool improvable = player->CanUpgradeHome(buildingId) == Player::Gate::Open;
     if (improvable) SetIcon("BTN_IMPROVE", "ICON_HOME_IMPROVEMENT");
     ShowElement(element("main", "BTN_IMPROVE"), improvable);
 

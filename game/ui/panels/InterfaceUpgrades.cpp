@@ -130,6 +130,7 @@ void InterfaceUpgrades::OnUpgradeDIY(EEvent *event) {
         GuiNotification::Notify("NOTIFY_TIME_TO_SLEEP", false);
         return;
     }
+    if (player->CanUpgradeHome(player->GetHome()) != Player::Gate::Open) return;
     const std::string id = step->GetString();
     auto card = cards.find(id);
     if (card != cards.end() && card->second->state == kLocked) return;

@@ -192,12 +192,16 @@ void InterfaceWork::UpdateNextJob() {
 
 void InterfaceWork::OnJobWorked(EEvent *) {
     if (!player) return;
-    if (player->IsOutOfEnergy()) {
+    switch (player->CanWork()) {
+    case Player::Gate::Open:
+        break;
+    case Player::Gate::OutOfEnergy:
         GuiNotification::Notify("NOTIFY_TIME_TO_SLEEP", false);
         return;
-    }
-    if (player->sickness > 0) {
+    case Player::Gate::Sick:
         ScreenStack::TriggerTutorial("SICK_NO_WORK");
+        return;
+    default:
         return;
     }
     ScreenStack::HideTutorialArrow();

@@ -75,6 +75,8 @@ TEST_P(SmokeMilestonesTest, AFriendDatedMarriedAndABaby) {
     Step(2);
     EXPECT_EQ(g_player->partner, ada);
     EXPECT_EQ(FindShown("BTN_DATE"), nullptr) << "the partner is not dated again";
+    EXPECT_EQ(FindShown("BTN_CHILD"), nullptr) << "no child before the wedding";
+    EXPECT_EQ(g_player->CanHaveChild(), Player::Gate::NotMarried);
 
     // Proposing on the day of the first date is too soon.
     ASSERT_TRUE(ClickShown("BTN_MARRY"));
@@ -97,6 +99,7 @@ TEST_P(SmokeMilestonesTest, AFriendDatedMarriedAndABaby) {
     ASSERT_TRUE(StepUntilTop("ViewFriends", kScreenFrames)) << Describe();
 
     EXPECT_EQ(FindShown("BTN_CHILD"), nullptr) << "the spouse is not ready for a child yet";
+    EXPECT_NE(g_player->CanHaveChild(), Player::Gate::Open) << "the screen and the simulation agree";
     EXPECT_EQ(FindShown("BTN_MARRY"), nullptr) << "married once";
     AcceptPopups();
     ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
@@ -110,6 +113,7 @@ TEST_P(SmokeMilestonesTest, AFriendDatedMarriedAndABaby) {
     g_player->daysSinceLastBirth = 3;
     AcceptPopups();
     ASSERT_TRUE(OpenFriends());
+    EXPECT_EQ(g_player->CanHaveChild(), Player::Gate::Open);
     ASSERT_TRUE(ClickShown("BTN_CHILD"));
     ASSERT_TRUE(StepUntilTop("ViewNewBaby", kScreenFrames)) << Describe();
     ASSERT_EQ(g_player->GetKidCount(), 1);

@@ -295,7 +295,7 @@ void ViewMap::RunTutorialSteps() {
         View::TriggerTutorial("EAT_BELL");
     if (player && player->partner && player->partner->relationship < kUnhappyPartnerBelow)
         View::TriggerTutorial(player->married ? "SPOUSE_UNHAPPY" : "PARTNER_UNHAPPY");
-    if (player && player->sickness > 0) View::TriggerTutorial("SICK");
+    if (player && player->IsSick()) View::TriggerTutorial("SICK");
     if (g_orvantaManager && g_orvantaManager->activeChallenge) {
         const Challenge *challenge = g_orvantaManager->activeChallenge;
         if (challenge->daysSinceStarted >= challenge->opponentDays + kNextTaskSlackDays) View::TriggerTutorial("NEXT_TASK");

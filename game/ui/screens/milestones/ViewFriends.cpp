@@ -92,7 +92,7 @@ void ViewFriends::ShowSelected() {
     SetShown("BTN_INVITE", person != nullptr);
     SetShown("BTN_DATE", person && !partner && person->CanDate());
     SetShown("BTN_MARRY", partner && !spouse);
-    SetShown("BTN_CHILD", spouse && person->CanParent(g_player->GetKidCount()));
+    SetShown("BTN_CHILD", spouse && g_player->CanHaveChild() == Player::Gate::Open);
     SetShown("TXT_ACTIVITIES", false);
     if (activityGrid) {
         activityGrid->Clear(true);
@@ -166,8 +166,8 @@ void ViewFriends::OnMarry(EEvent *) {
 }
 
 void ViewFriends::OnChild(EEvent *) {
-    if (!g_player || !g_player->married || !g_player->partner || selected != g_player->partner) return;
-    if (!g_player->partner->CanParent(g_player->GetKidCount())) return;
+    if (!g_player || !selected || selected != g_player->partner) return;
+    if (g_player->CanHaveChild() != Player::Gate::Open) return;
     const int32_t child = g_player->HaveChild();
     if (child != -1 && !g_player->kids.empty()) PushView(new ViewNewBaby(child == 1), false);
     Refresh();

@@ -106,7 +106,7 @@ protected:
     std::vector<NotificationText> asked;
 };
 
-TEST_F(InterfaceHomeTest, SwitchAndImproveFollowTheHomeAndTheTenure) {
+TEST_F(InterfaceHomeTest, SwitchAndImproveFollowTheHomeAndTheTenureAsTheSimulationAnswers) {
     const struct {
         const char *building;
         bool renting;
@@ -126,6 +126,9 @@ TEST_F(InterfaceHomeTest, SwitchAndImproveFollowTheHomeAndTheTenure) {
             EXPECT_EQ(Label(panel), c.label);
         }
         EXPECT_EQ(Visible(panel, "BTN_IMPROVE"), c.improve);
+        // The panel shows the simulation's answer: a tenant is never offered
+        // the landlord's house to improve.
+        EXPECT_EQ(Visible(panel, "BTN_IMPROVE"), g_player->CanUpgradeHome(c.building) == Player::Gate::Open);
         for (const char *button : {"BTN_DECORATE", "BTN_RELAX", "BTN_CLOTHES", "BTN_SLEEP"})
             EXPECT_TRUE(Visible(panel, button)) << button;
         auto *icon = dynamic_cast<GuiItem *>(
