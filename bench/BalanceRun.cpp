@@ -67,6 +67,9 @@ int main() {
     }
     const auto start = std::chrono::steady_clock::now();
     std::map<balance::Strategy, std::vector<balance::GameResult>> games;
+    // The first week of a worker who eats and of one who never does.
+    std::vector<balance::GameResult> eats;
+    std::vector<balance::GameResult> skips;
     int result = 0;
     {
         defaultcontent::IdleGame game;
@@ -80,6 +83,10 @@ int main() {
                 }
                 games[strategy].push_back(played);
             }
+        for (uint32_t seed : kSeeds) {
+            eats.push_back(balance::PlayGame(ORVANTA_STAGED_DATA, state, balance::Strategy::Worker, seed, 7));
+            skips.push_back(balance::PlayGame(ORVANTA_STAGED_DATA, state, balance::Strategy::Worker, seed, 7, true));
+        }
         game.samples.releaseAll();
     }
     std::error_code ec;
@@ -145,6 +152,32 @@ int main() {
             value = found == played.money.end() ? 0.0 : static_cast<double>(found->second);
             return true;
         }, false);
+    for (int32_t day : {30, 60}) {
+        row("intelligence day " + std::to_string(day), [day](const balance::GameResult &played, double &value) {
+            auto found = played.intelligence.find(day);
+            value = found == played.intelligence.end() ? 0.0 : static_cast<double>(found->second);
+            return true;
+        }, false);
+        row("fewest lessons day " + std::to_string(day), [day](const balance::GameResult &played, double &value) {
+            auto found = played.fewestLessons.find(day);
+            value = found == played.fewestLessons.end() ? 0.0 : static_cast<double>(found->second);
+            return true;
+        }, false);
+        row("fewest shifts day " + std::to_string(day), [day](const balance::GameResult &played, double &value) {
+            auto found = played.fewestShifts.find(day);
+            value = found == played.fewestShifts.end() ? 0.0 : static_cast<double>(found->second);
+            return true;
+        }, false);
+    }
+    const auto firstDay = [&](const std::string &label, int32_t balance::GameResult::*field) {
+        row(label, [field](const balance::GameResult &played, double &value) {
+            value = played.*field;
+            return value > 0.0;
+        }, true);
+    };
+    firstDay("day first friend", &balance::GameResult::friendDay);
+    firstDay("day first date", &balance::GameResult::dateDay);
+    firstDay("day wedding possible", &balance::GameResult::weddingReadyDay);
     row("meals missed", [](const balance::GameResult &played, double &value) {
         value = played.mealsMissed;
         return true;
@@ -166,6 +199,33 @@ int main() {
     failure("fail: days out of money", &balance::GameResult::brokeDays);
     failure("fail: days rent overdue", &balance::GameResult::rentOverdueDays);
     failure("fail: challenges lost", &balance::GameResult::challengesLost);
+
+    // The first week with and without meals.
+    const auto weekEnd = [](const std::vector<balance::GameResult> &played, float balance::GameResult::*field) {
+        std::vector<double> values;
+        for (const balance::GameResult &one : played)
+            values.push_back(one.*field);
+        return Cell(values, played.size(), false);
+    };
+    std::printf("\nThe eighth morning of a worker (energy, happiness): eats %s, %s; skips meals %s, %s\n",
+                weekEnd(eats, &balance::GameResult::energyWeek).c_str(),
+                weekEnd(eats, &balance::GameResult::happinessWeek).c_str(),
+                weekEnd(skips, &balance::GameResult::energyWeek).c_str(),
+                weekEnd(skips, &balance::GameResult::happinessWeek).c_str());
+
+    // The shortcut tests: every act a screen holds behind a gate asked the
+    // simulation first; an act refused at a closed gate is a shortcut.
+    std::printf("\n");
+    for (balance::Shortcut shortcut : balance::kShortcuts) {
+        int32_t refused = 0;
+        for (const auto &entry : games)
+            for (const balance::GameResult &played : entry.second) {
+                auto found = played.shortcuts.find(shortcut);
+                if (found != played.shortcuts.end()) refused += found->second;
+            }
+        std::printf("shortcut test, %s: %d acts refused in %zu games (%s)\n", balance::ShortcutName(shortcut),
+                    refused, std::size(balance::kStrategies) * std::size(kSeeds), refused == 0 ? "pass" : "FAIL");
+    }
 
     std::set<std::string> unscripted;
     for (const auto &entry : games)

@@ -6,6 +6,7 @@
 #include "tests/game/sim/city/BalancePlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 
@@ -58,6 +59,13 @@ constexpr int32_t kMoneyDays[] = {7, 30, 60, 100};
 constexpr int32_t kUpgradeSessions = 4;
 // What the careful players spend on shares at a time.
 constexpr float kShareBudget = 100.0f;
+// Days the expert gives a challenge that does not move, and the days of
+// effort the challenge in hand is counted short, as leaving it half done
+// wastes what it has had.
+constexpr int32_t kExpertStuckDays = 3;
+constexpr int32_t kStayBonus = 2;
+// Days whose closing intelligence the table shows.
+constexpr int32_t kIntelligenceDays[] = {30, 60};
 
 // The detail types of the goals, as OrvantaManager::getChallengeDetailType
 // numbers them.
@@ -168,7 +176,8 @@ float Price(Datum *record) { return static_cast<float>(SaleManager::getSalePrice
 
 class Game {
 public:
-    Game(Strategy theStrategy, GameResult &theResult) : strategy(theStrategy), result(theResult) {}
+    Game(Strategy theStrategy, GameResult &theResult, bool skipMeals)
+        : strategy(theStrategy), result(theResult), acts(theResult.shortcuts), hungry(skipMeals) {}
 
     void Play(int32_t days);
 
@@ -200,10 +209,14 @@ private:
     void OutingsWithFriends();
     bool Outing(NPC *person);
     void TimeWithSpouse();
+    bool BuyHouse();
+    void Court();
 
     // [SECTION] The day of each strategy
     void Morning();
     void ChooseChallenge();
+    void ChooseShortest(Challenge *active, bool waits);
+    static int32_t Effort(int32_t type);
     void DiligentDay();
     void PursueDetail(ChallengeDetail &detail);
     bool QualifyFor(const std::string &jobID);
@@ -215,6 +228,8 @@ private:
 
     Strategy strategy;
     GameResult &result;
+    GatedActs acts;
+    bool hungry = false;
     ScreensStandIn screens;
     int32_t daysOnChallenge = 0;
     // Goals of the active challenge met as of the last morning.
@@ -282,6 +297,7 @@ void Game::Night() {
 // covers, with cash fetched from the bank when it is short.
 bool Game::EatMeal() {
     if (P().hasEaten) return true;
+    if (hungry) return false;
     for (int32_t menu : {DATUM_TYPE_MENU1, DATUM_TYPE_MENU2}) {
         const std::vector<Datum *> &foods = Records(menu);
         if (foods.empty()) continue;
@@ -297,7 +313,7 @@ bool Game::EatMeal() {
         if (strategy == Strategy::Diligent)
             for (Datum *food : foods)
                 if (P().CanAffordWithCash(Price(food) - kCashReserve / 3.0f) && Price(food) < Price(meal)) meal = food;
-        return P().Eat(meal);
+        return acts.Energetic() && P().Eat(meal);
     }
     return false;
 }
@@ -341,11 +357,11 @@ bool Game::WorkShifts(int32_t most, float reserve) {
     } else if (DatumJob *best = BestJob(); best && (!P().HasJob() || best->money > P().currentJob->money)) {
         TakeJob(best);
     }
-    if (!P().HasJob() || P().sickness > 0 || !Walk(P().GetJobBuildingID())) return false;
+    if (P().CanWork() != Player::Gate::Open || !Walk(P().GetJobBuildingID())) return false;
     const float cost = static_cast<float>(-P().currentJob->energy);
     int32_t worked = 0;
-    while (worked < most && P().GetTrait("energy") >= cost + reserve && !P().IsOutOfEnergy()) {
-        P().Work();
+    while (worked < most && P().GetTrait("energy") >= cost + reserve && P().CanWork() == Player::Gate::Open) {
+        if (!acts.Work()) break;
         ++worked;
     }
     actsToday += worked;
@@ -354,7 +370,7 @@ bool Game::WorkShifts(int32_t most, float reserve) {
 
 // One lesson at the course's school, the fee paid on enrolment.
 bool Game::Lesson(DatumCourse *course) {
-    if (!course || !P().QualifiesFor(course->id) || P().HasCompletedCourse(course->id)) return false;
+    if (!course || P().CanLearn(course->id) != Player::Gate::Open) return false;
     if (P().GetTrait("energy") < static_cast<float>(-course->energy) + kEnergyReserve) return false;
     const float fee = Price(course);
     const bool started = P().HasStartedCourse(course->id);
@@ -365,8 +381,9 @@ bool Game::Lesson(DatumCourse *course) {
                                : course->type == DATUM_TYPE_UNIV  ? "bldg_university"
                                                                   : "bldg_gym";
     if (!Walk(school)) return false;
+    if (P().CanLearn(course->id) != Player::Gate::Open) return false;
     if (!started) P().AdjustMoney("onhand", fee, true);
-    P().Learn(course->id);
+    if (!acts.Learn(course->id)) return false;
     ++actsToday;
     return true;
 }
@@ -410,7 +427,7 @@ DatumCourse *Game::CheapestOpenCourse(bool gym) {
 // A shop's cart of one piece, paid at the counter as the shop panel pays.
 bool Game::Buy(Datum *record, const std::string &buildingID) {
     if (!record || -Price(record) > P().GetMoney("onhand")) return false;
-    if (!Walk(buildingID)) return false;
+    if (!Walk(buildingID) || !acts.Energetic()) return false;
     P().AddItemCopy(record->id, false, RGB4());
     P().ApplyDatumHappiness(record->id);
     P().PayForItem(record->id, false);
@@ -426,7 +443,7 @@ void Game::ChatWithPeopleAt(const std::string &buildingID, bool outings) {
     for (const auto &entry : people) {
         NPC *npc = entry.second;
         if (npc->GetCurrentBuildingID() != buildingID || npc->chattedToday) continue;
-        if (P().GetTrait("energy") < 15.0f + kEnergyReserve) return;
+        if (P().GetTrait("energy") < 15.0f + kEnergyReserve || !acts.Energetic()) return;
         npc->UpdateMood();
         npc->Chat();
         ++actsToday;
@@ -499,7 +516,7 @@ bool Game::WatchGame() {
     Datum *ticket = g_database->GetDatum("GAME_WON");
     const float price = Price(ticket);
     if (!P().CanAffordWithCash(price) && (!P().CanAfford(price) || !Withdraw(-price + 5.0f))) return false;
-    if (!Walk("bldg_stadium") || P().IsOutOfEnergy() || !P().CanAffordWithCash(price)) return false;
+    if (!Walk("bldg_stadium") || !acts.Energetic() || !P().CanAffordWithCash(price)) return false;
     const bool seasonOver = g_sportsManager->game + 1 >= SportsManager::kGamesPerSeason;
     if (g_sportsManager->playGame(true)) g_buildingManager->unlock("bldg_travel");
     const bool won = P().lastGameWon;
@@ -566,7 +583,7 @@ bool Game::Outing(NPC *person) {
             likedBonus = value;
         }
     }
-    if (!liked) return false;
+    if (!liked || !acts.Energetic()) return false;
     P().lastPersonTalkedTo = person->GetName();
     if (liked->id == "ACTIVITY_POLITICS") {
         person->ApplyActivity(liked->id, 1);
@@ -601,6 +618,41 @@ void Game::TimeWithSpouse() {
     const std::string where = TessalyExtensions::ToLower(spouse->GetCurrentBuildingID());
     if (!spouse->chattedToday && !where.empty() && where != P().GetHome() && Walk(where))
         ChatWithPeopleAt(where);
+}
+
+// The relocation panel's buy button at the house: the price less what the
+// present home fetches, from cash fetched from the bank.
+bool Game::BuyHouse() {
+    Datum *house = g_database->GetDatum("LIVE_BUY_HOUSE");
+    if (!house) return false;
+    const float cost = static_cast<float>(house->money) - static_cast<float>(P().GetHomeResaleValue());
+    if (!P().CanAfford(cost)) return false;
+    if (P().GetMoney("onhand") < -cost) Withdraw(-cost - P().GetMoney("onhand") + 10.0f);
+    if (P().GetMoney("onhand") < -cost || !Walk("bldg_house")) return false;
+    P().AdjustMoney("onhand", cost, true);
+    P().ChangeHome("bldg_house", false);
+    ++actsToday;
+    return true;
+}
+
+// The road to a wedding as the friends screen offers it: friends made in
+// chats, outings until one may be dated, the date, a ring, the proposal.
+void Game::Court() {
+    OutingsWithFriends();
+    if (!P().partner)
+        for (NPC *friendNPC : P().friends)
+            if (friendNPC->CanDate()) {
+                P().Date(friendNPC);
+                break;
+            }
+    if (P().partner && !P().married) {
+        if (P().GetRingLevel() < 0)
+            if (Datum *ring = g_database->GetDatum("ITEM_SMALL_RING")) Buy(ring, "bldg_mall");
+        if (P().Marry() == 1) ++actsToday;
+    }
+    if (!P().married)
+        for (const char *building : {"bldg_diner", "bldg_gym", "bldg_mall"})
+            if (Walk(building)) ChatWithPeopleAt(building, true);
 }
 
 // The politics: first what a candidate needs (friends, the debate club,
@@ -715,6 +767,10 @@ void Game::ChooseChallenge() {
     if (active)
         for (const auto &detail : active->details)
             if (!detail->complete && detail->type != kUnlock) waits = false;
+    if (strategy == Strategy::Expert) {
+        ChooseShortest(active, waits);
+        return;
+    }
     // A goal met since yesterday shows the challenge moving: its days
     // start again.
     size_t met = 0;
@@ -754,6 +810,81 @@ void Game::ChooseChallenge() {
     else daysOnChallenge = 0;
 }
 
+// The expert's order: the open challenge with the least work left, kept
+// while it moves; one that waits for a building, or has not moved for
+// kExpertStuckDays, gives way to the next shortest.
+void Game::ChooseShortest(Challenge *active, bool waits) {
+    size_t met = 0;
+    if (active)
+        for (const auto &detail : active->details)
+            if (detail->complete) ++met;
+    if (met > detailsMet) daysOnChallenge = 0;
+    detailsMet = met;
+    if (active && !waits && ++daysOnChallenge <= kExpertStuckDays) return;
+    if (active) setAsideDay[active->getID()] = today;
+    Challenge *shortest = nullptr;
+    int32_t least = 0;
+    for (const std::string &id : g_orvantaManager->suggestionOrder) {
+        Challenge *candidate = g_orvantaManager->getChallenge(id);
+        if (!candidate || candidate->locked || candidate->isComplete()) continue;
+        auto aside = setAsideDay.find(id);
+        if (candidate != active && aside != setAsideDay.end() && today - aside->second < kExpertStuckDays) continue;
+        int32_t effort = 0;
+        for (const auto &detail : candidate->details)
+            if (!detail->complete) effort += Effort(detail->type);
+        if (candidate == active) effort -= kStayBonus;
+        if (!shortest || effort < least) {
+            shortest = candidate;
+            least = effort;
+        }
+    }
+    if (shortest && shortest != active) AcceptChallenge(shortest);
+    else daysOnChallenge = 0;
+}
+
+// Days a goal of the type takes a player who knows the way, roughly.
+int32_t Game::Effort(int32_t type) {
+    switch (type) {
+    case kGoto:
+    case kSeeJobDetails:
+    case kFlushot:
+    case kBuyItem:
+    case kRide:
+    case kBank:
+    case kHome:
+    case kGotoOccupiedJail:
+    case kBail:
+    case kStocksChangeOneDay:
+    case kMoneyInterest:
+        return 1;
+    case kWorkShift:
+    case kGetJob:
+    case kTrait:
+    case kCourseStart:
+    case kFriend:
+    case kTotalMoney:
+    case kGainedMoney:
+    case kTotalItemWorth:
+    case kRideEveryRide:
+    case kUnlock:
+        return 3;
+    case kCourseComplete:
+    case kQualifyForJob:
+    case kDateFriend:
+    case kFriendAtDateLevel:
+    case kWatchGameWins:
+        return 5;
+    case kCompleteResearch:
+    case kKnobelPrize:
+    case kMayor:
+    case kHaveChildren:
+    case kAllHomeUpgradesYourself:
+        return 12;
+    default:
+        return 8;
+    }
+}
+
 bool Game::QualifyFor(const std::string &jobID) {
     auto *job = dynamic_cast<DatumJob *>(g_database->GetDatum(jobID));
     if (!job) return false;
@@ -789,7 +920,7 @@ void Game::PursueDetail(ChallengeDetail &detail) {
         break;
     case kTrait:
         if (detail.details == "happiness") {
-            if (Walk(P().GetHome())) {
+            if (Walk(P().GetHome()) && acts.Energetic()) {
                 P().Relax();
                 ++actsToday;
             }
@@ -828,7 +959,7 @@ void Game::PursueDetail(ChallengeDetail &detail) {
                 std::find(P().rideExperiences.begin(), P().rideExperiences.end(), ride->id) !=
                     P().rideExperiences.end())
                 continue;
-            if (!P().CanAffordWithCash(Price(ride)) || !Walk("bldg_fairgrounds")) break;
+            if (!P().CanAffordWithCash(Price(ride)) || !Walk("bldg_fairgrounds") || !acts.Energetic()) break;
             P().Ride(ride->id);
             ++actsToday;
         }
@@ -838,11 +969,12 @@ void Game::PursueDetail(ChallengeDetail &detail) {
         const std::string building = detail.details.find("CONDO") != std::string::npos ? "bldg_condo"
                                      : detail.details.find("HOUSE") != std::string::npos ? "bldg_house"
                                                                                           : "bldg_apartment";
+        const bool byRenting = detail.details.find("BUY") == std::string::npos;
         const float cost = record ? static_cast<float>(record->money) - P().GetHomeResaleValue() : 0.0f;
         if (P().GetMoney("onhand") < -cost) Withdraw(-cost - P().GetMoney("onhand") + 10.0f);
         if (P().GetMoney("onhand") >= -cost && Walk(building)) {
             P().AdjustMoney("onhand", cost, true);
-            P().ChangeHome(building, true);
+            P().ChangeHome(building, byRenting);
         }
         break;
     }
@@ -865,14 +997,14 @@ void Game::PursueDetail(ChallengeDetail &detail) {
                 if (Walk(building)) ChatWithPeopleAt(building, true);
         break;
     case kGetMarried:
-        if (P().GetRingLevel() < 0) {
-            if (Datum *ring = g_database->GetDatum("ITEM_SMALL_RING")) Buy(ring, "bldg_mall");
-        }
-        if (P().partner && P().Marry() != 1 && Walk("bldg_diner")) ChatWithPeopleAt("bldg_diner", true);
+        Court();
         break;
     case kHaveChildren:
-        if (P().HaveChild() < 0) TimeWithSpouse();
-        else ++actsToday;
+        // The friends screen offers a child to a married player only: the
+        // courtship and the wedding come first.
+        if (P().CanHaveChild() == Player::Gate::Open && acts.HaveChild() >= 0) ++actsToday;
+        else if (!P().married) Court();
+        else TimeWithSpouse();
         break;
     case kBuyItem:
     case kTotalItemWorth: {
@@ -900,7 +1032,7 @@ void Game::PursueDetail(ChallengeDetail &detail) {
         WorkShifts(100, kEnergyReserve);
         break;
     case kFlushot:
-        if (Walk("bldg_hospital")) {
+        if (Walk("bldg_hospital") && acts.Energetic()) {
             P().GetFluShot();
             ++actsToday;
         }
@@ -930,20 +1062,17 @@ void Game::PursueDetail(ChallengeDetail &detail) {
             StudyToward("UNIV_PH.D", seen);
         } else if (Walk("bldg_university")) {
             while (P().GetTrait("energy") >= 30.0f + kEnergyReserve && !P().research.IsComplete()) {
-                P().Research();
+                if (!acts.Energetic()) break;
+            P().Research();
                 ++actsToday;
             }
         }
         break;
     case kAllHomeUpgradesYourself:
-        if (P().GetHome() != "bldg_house") {
-            Datum *rent = g_database->GetDatum("LIVE_RENT_HOUSE");
-            const float cost = rent ? static_cast<float>(rent->money) - P().GetHomeResaleValue() : 0.0f;
-            if (P().GetMoney("onhand") < -cost) Withdraw(-cost - P().GetMoney("onhand") + 10.0f);
-            if (P().GetMoney("onhand") >= -cost && Walk("bldg_house")) {
-                P().AdjustMoney("onhand", cost, true);
-                P().ChangeHome("bldg_house", true);
-            }
+        // Only an owner improves the house: bought through the relocation
+        // panel first, saved for with work until then.
+        if (P().CanUpgradeHome(P().GetHome()) != Player::Gate::Open) {
+            if (!BuyHouse()) WorkShifts(100, kEnergyReserve);
         } else if (Walk("bldg_house")) {
             int32_t sessions = 0;
             // Sessions while the energy lasts, a few a day.
@@ -953,7 +1082,7 @@ void Game::PursueDetail(ChallengeDetail &detail) {
                 if (!P().CanAffordWithCash(Price(upgrade))) Withdraw(-Price(upgrade) + 10.0f);
                 while (!P().HasUpgrade(upgrade->id) && sessions < kUpgradeSessions &&
                        P().GetTrait("energy") >= 30.0f + kEnergyReserve) {
-                    P().WorkOnUpgrades(upgrade->id);
+                    if (!acts.UpgradeHome(upgrade->id)) break;
                     ++sessions;
                     ++actsToday;
                 }
@@ -971,7 +1100,7 @@ void Game::PursueDetail(ChallengeDetail &detail) {
                     return;
                 }
                 if (!P().CanAffordWithCash(Price(trip))) Withdraw(-Price(trip) - P().GetMoney("onhand") + 5.0f);
-                if (Walk("bldg_travel") && P().GetMoney("onhand") >= -Price(trip)) {
+                if (Walk("bldg_travel") && acts.Energetic() && P().GetMoney("onhand") >= -Price(trip)) {
                     P().Travel(trip->id);
                     ++actsToday;
                 }
@@ -1031,7 +1160,8 @@ void Game::DiligentDay() {
     // each research completed is one more nomination for the next prize.
     if (P().HasCompletedCourse("UNIV_PH.D") && !P().research.IsComplete() && Walk("bldg_university"))
         while (P().GetTrait("energy") >= 30.0f + kEnergyReserve && !P().research.IsComplete()) {
-            P().Research();
+            if (!acts.Energetic()) break;
+                P().Research();
             ++actsToday;
         }
     // What energy is left: work, then a lesson. A morning without cash
@@ -1044,31 +1174,35 @@ void Game::DiligentDay() {
 }
 
 void Game::WorkerDay() {
-    ChooseChallenge();
     EatMeal();
     WorkShifts(100, kEnergyReserve / 2.0f);
     BankSurplus();
 }
 
 void Game::StudentDay() {
-    ChooseChallenge();
     EatMeal();
     bool studied = false;
     while (DatumCourse *course = CheapestOpenCourse()) {
         if (!Lesson(course)) break;
         studied = true;
     }
+    // With the doctorate, the laboratory: one research after another.
+    if (P().HasCompletedCourse("UNIV_PH.D") && Walk("bldg_university"))
+        while (P().GetTrait("energy") >= 30.0f + kEnergyReserve && !P().research.IsComplete()) {
+            if (!acts.Energetic()) break;
+            P().Research();
+            ++actsToday;
+            studied = true;
+        }
     if (!studied) WorkShifts(100, kEnergyReserve);
     BankSurplus();
 }
 
 void Game::IdleDay() {
-    ChooseChallenge();
     EatMeal();
 }
 
 void Game::RecklessDay() {
-    ChooseChallenge();
     WorkShifts(100, 0.0f);
     // Everything on hand spent at the mall's electronics, dearest first.
     for (bool bought = true; bought;) {
@@ -1094,6 +1228,37 @@ void Game::EndOfDay(int32_t day) {
         if (quest->isComplete() && !result.questDay.count(quest->getID())) result.questDay[quest->getID()] = day;
     for (int32_t moneyDay : kMoneyDays)
         if (day == moneyDay) result.money[day] = P().GetMoney("total");
+    for (int32_t traitDay : kIntelligenceDays)
+        if (day == traitDay) {
+            const float intelligence = P().GetTrait("intelligence");
+            result.intelligence[day] = intelligence;
+            // Sessions to cover an amount at this intelligence.
+            const auto sessions = [intelligence](int32_t amount) {
+                return static_cast<int32_t>(std::ceil(static_cast<float>(amount) / std::max(intelligence, 1.0f)));
+            };
+            int32_t lessons = 0;
+            for (int32_t type : {DATUM_TYPE_COLLEGE, DATUM_TYPE_UNIV, DATUM_TYPE_GYM})
+                for (Datum *record : Records(type))
+                    if (auto *course = dynamic_cast<DatumCourse *>(record))
+                        lessons = lessons == 0 ? sessions(course->amount) : std::min(lessons, sessions(course->amount));
+            int32_t shifts = 0;
+            for (Datum *record : Records(DATUM_TYPE_JOB))
+                if (auto *job = dynamic_cast<DatumJob *>(record))
+                    for (size_t rank = 0; rank < job->thresholds.size(); ++rank) {
+                        const int32_t step = job->thresholds[rank] - (rank == 0 ? 0 : job->thresholds[rank - 1]);
+                        shifts = shifts == 0 ? sessions(step) : std::min(shifts, sessions(step));
+                    }
+            result.fewestLessons[day] = lessons;
+            result.fewestShifts[day] = shifts;
+        }
+    if (result.friendDay == 0 && P().CountPhoneableFriends() > 0) result.friendDay = day;
+    if (result.dateDay == 0 && P().partner) result.dateDay = day;
+    if (result.weddingReadyDay == 0 && P().partner && (P().married || P().partner->CanMarry()))
+        result.weddingReadyDay = day;
+    if (day == 7) {
+        result.energyWeek = P().GetTrait("energy");
+        result.happinessWeek = P().GetTrait("happiness");
+    }
 }
 
 void Game::Play(int32_t days) {
@@ -1124,6 +1289,9 @@ void Game::Play(int32_t days) {
         case Strategy::Reckless:
             RecklessDay();
             break;
+        case Strategy::Expert:
+            DiligentDay();
+            break;
         }
         if (!P().hasEaten) ++result.mealsMissed;
         if (actsToday == 0) {
@@ -1148,6 +1316,54 @@ void Game::Play(int32_t days) {
 
 } // namespace
 
+bool GatedActs::Through(bool open, Shortcut shortcut) {
+    if (!open) ++shortcuts[shortcut];
+    return open;
+}
+
+bool GatedActs::Energetic() { return Through(!g_player->IsOutOfEnergy(), Shortcut::OutOfEnergy); }
+
+bool GatedActs::Work() {
+    if (!Through(g_player->CanWork() == Player::Gate::Open, Shortcut::Work)) return false;
+    g_player->Work();
+    return true;
+}
+
+bool GatedActs::Learn(const std::string &courseID) {
+    if (!Through(g_player->CanLearn(courseID) == Player::Gate::Open, Shortcut::Learn)) return false;
+    g_player->Learn(courseID);
+    return true;
+}
+
+bool GatedActs::UpgradeHome(const std::string &upgradeID) {
+    if (!Through(g_player->CanUpgradeHome(g_player->GetHome()) == Player::Gate::Open, Shortcut::UpgradeHome) ||
+        !Energetic())
+        return false;
+    g_player->WorkOnUpgrades(upgradeID);
+    return true;
+}
+
+int32_t GatedActs::HaveChild() {
+    if (!Through(g_player->CanHaveChild() == Player::Gate::Open, Shortcut::HaveChild)) return -1;
+    return g_player->HaveChild();
+}
+
+const char *ShortcutName(Shortcut shortcut) {
+    switch (shortcut) {
+    case Shortcut::Work:
+        return "a shift past the work gate";
+    case Shortcut::Learn:
+        return "a lesson past the learning gate";
+    case Shortcut::UpgradeHome:
+        return "an upgrade of a house not owned";
+    case Shortcut::HaveChild:
+        return "a child before the wedding";
+    case Shortcut::OutOfEnergy:
+        return "an act out of energy";
+    }
+    return "";
+}
+
 const char *StrategyName(Strategy strategy) {
     switch (strategy) {
     case Strategy::Diligent:
@@ -1160,17 +1376,19 @@ const char *StrategyName(Strategy strategy) {
         return "idle";
     case Strategy::Reckless:
         return "reckless";
+    case Strategy::Expert:
+        return "expert";
     }
     return "";
 }
 
 GameResult PlayGame(const std::string &dataFolder, const std::string &stateFolder, Strategy strategy,
-                    uint32_t seed, int32_t days) {
+                    uint32_t seed, int32_t days, bool skipMeals) {
     GameResult result;
     defaultcontent::LoadAndBuild(dataFolder, stateFolder, seed);
     if (g_player && g_orvantaManager && g_buildingManager) {
         defaultcontent::MarkTipsShown();
-        Game game(strategy, result);
+        Game game(strategy, result, skipMeals);
         game.Play(days);
     }
     defaultcontent::Unload();

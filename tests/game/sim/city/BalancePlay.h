@@ -4,7 +4,10 @@
 // player clicks on the screens (walk to a building, eat, work a shift, take
 // a lesson, buy, bank, chat, take a challenge, sleep), each driven through
 // the simulation operation that the screen calls. No field is written by
-// hand.
+// hand. Every act a screen holds behind a gate of the rules (work, learn,
+// upgrade the home, have a child, energy left) asks the simulation's own
+// question first, as the screen does; an act past a closed gate is refused
+// and counted as a shortcut, which the tests and the table show.
 //
 // The caller provides the clean process-wide state and a KGame, as for
 // DefaultContentPlay.h; every game is loaded and released here.
@@ -21,19 +24,45 @@ enum class Strategy {
     // Takes the challenges in the pie's order and does what each asks; eats,
     // sleeps, works and studies.
     Diligent,
-    // Works and eats only.
+    // Works and eats only; takes no challenge.
     Worker,
-    // Studies whenever it can afford a lesson, works only for the fees.
+    // Studies whenever it can afford a lesson, works only for the fees, and
+    // with the doctorate spends its days in the laboratory; takes no
+    // challenge.
     Student,
-    // Eats and sleeps only.
+    // Eats and sleeps only; takes no challenge.
     Idle,
     // Never eats, never goes to bed before its energy is gone, pays no rent
-    // and spends every coin it earns.
+    // and spends every coin it earns; takes no challenge.
     Reckless,
+    // Knows the game: of the open challenges, takes the one with the least
+    // work left, sets a waiting one aside at once, and from the first day
+    // studies toward the degrees, saves for the house and courts a partner,
+    // the long roads the later goals ask for.
+    Expert,
 };
 
 inline constexpr Strategy kStrategies[] = {Strategy::Diligent, Strategy::Worker, Strategy::Student, Strategy::Idle,
-                                           Strategy::Reckless};
+                                           Strategy::Reckless, Strategy::Expert};
+
+// The gates the scripted acts ask before acting, as the screens ask them.
+enum class Shortcut {
+    // A shift while out of energy, sick or without a job.
+    Work,
+    // A lesson while out of energy, unqualified or after completion.
+    Learn,
+    // Work on a house the player does not own and live in.
+    UpgradeHome,
+    // A child while not married.
+    HaveChild,
+    // Any other act with no energy left.
+    OutOfEnergy,
+};
+
+inline constexpr Shortcut kShortcuts[] = {Shortcut::Work, Shortcut::Learn, Shortcut::UpgradeHome,
+                                          Shortcut::HaveChild, Shortcut::OutOfEnergy};
+
+const char *ShortcutName(Shortcut shortcut);
 
 const char *StrategyName(Strategy strategy);
 
@@ -63,6 +92,23 @@ struct GameResult {
     // The detail types the active challenges asked for that the script has
     // no act for, each once.
     std::vector<std::string> unscripted;
+    // The first day that ended with a friend to phone, with a partner, and
+    // with a partner who would accept a proposal (0: never).
+    int32_t friendDay = 0;
+    int32_t dateDay = 0;
+    int32_t weddingReadyDay = 0;
+    // Acts refused at a closed gate, by gate.
+    std::map<Shortcut, int32_t> shortcuts;
+    // Intelligence at the end of these days (key: day), and at it the
+    // fewest lessons any course takes and the fewest shifts any promotion
+    // takes.
+    std::map<int32_t, float> intelligence;
+    std::map<int32_t, int32_t> fewestLessons;
+    std::map<int32_t, int32_t> fewestShifts;
+    // Energy and happiness on the eighth morning, after the first week's
+    // nights.
+    float energyWeek = 0.0f;
+    float happinessWeek = 0.0f;
     int32_t daysPlayed = 0;
 };
 
@@ -70,7 +116,27 @@ struct GameResult {
 // seeds the game, plays `days` days with the strategy, then releases the
 // city and the loaded data. An empty result (daysPlayed 0) when no city
 // could be built.
+// With `skipMeals` the player never eats, everything else as the strategy
+// plays.
 GameResult PlayGame(const std::string &dataFolder, const std::string &stateFolder, Strategy strategy,
-                    uint32_t seed, int32_t days);
+                    uint32_t seed, int32_t days, bool skipMeals = false);
+
+// The gated acts on their own, for a test that a closed gate refuses the
+// act and counts it: each asks the player's gate, then acts.
+class GatedActs {
+public:
+    explicit GatedActs(std::map<Shortcut, int32_t> &counts) : shortcuts(counts) {}
+    bool Work();
+    bool Learn(const std::string &courseID);
+    bool UpgradeHome(const std::string &upgradeID);
+    // HaveChild's result, or -1 when refused at the gate.
+    int32_t HaveChild();
+    // Asks only the energy gate; true when it is open.
+    bool Energetic();
+
+private:
+    bool Through(bool open, Shortcut shortcut);
+    std::map<Shortcut, int32_t> &shortcuts;
+};
 
 } // namespace balance

@@ -1,10 +1,14 @@
 // The balance measurement's scripted player stays in working order: ten days
 // of the diligent player on the shipped content take challenges, earn, eat
-// and sleep through the simulation's own operations.
+// and sleep through the simulation's own operations, and never act past a
+// gate a screen holds.
 #include <gtest/gtest.h>
 
+#include "game/sim/characters/NPC.h"
+#include "game/sim/characters/Player.h"
 #include "tests/game/sim/city/BalancePlay.h"
 #include "tests/game/sim/city/CityTestSupport.h"
+#include "tests/game/sim/city/DefaultContentPlay.h"
 
 #ifndef ORVANTA_STAGED_DATA
 #define ORVANTA_STAGED_DATA "."
@@ -31,6 +35,44 @@ TEST_F(BalancePlayTest, TenDiligentDaysEarnEatAndCompleteTheFirstQuest) {
     // first week's days are short: the first paid rent may stand one day
     // overdue before the wages catch up, never longer.
     EXPECT_LE(result.rentOverdueDays, 1);
+    for (const auto &[shortcut, count] : result.shortcuts)
+        ADD_FAILURE() << count << " times " << balance::ShortcutName(shortcut);
+}
+
+TEST_F(BalancePlayTest, TheExpertTakesNoShortcutEither) {
+    const balance::GameResult result =
+        balance::PlayGame(ORVANTA_STAGED_DATA, state, balance::Strategy::Expert, kSeed, 10);
+    ASSERT_EQ(result.daysPlayed, 10);
+    EXPECT_EQ(result.mealsMissed, 0);
+    for (const auto &[shortcut, count] : result.shortcuts)
+        ADD_FAILURE() << count << " times " << balance::ShortcutName(shortcut);
+}
+
+// The scripts' acts ask the same gates as the screens: a tenant's upgrade
+// and an unmarried player's child are refused and counted, and once the
+// house is owned and the wedding held the same acts go through.
+TEST_F(BalancePlayTest, AnActPastAClosedGateIsRefusedAndCounted) {
+    defaultcontent::LoadAndBuild(ORVANTA_STAGED_DATA, state, kSeed);
+    ASSERT_NE(g_player, nullptr);
+    std::map<balance::Shortcut, int32_t> shortcuts;
+    balance::GatedActs acts(shortcuts);
+
+    g_player->ChangeHome("bldg_house", true);
+    g_player->AdjustMoney("onhand", 1000.0f, false);
+    EXPECT_FALSE(acts.UpgradeHome("UPGRADE_DECK"));
+    EXPECT_EQ(g_player->GetUpgradeProgress("UPGRADE_DECK").current, 0);
+    EXPECT_EQ(acts.HaveChild(), -1);
+    EXPECT_EQ(g_player->GetKidCount(), 0);
+    EXPECT_EQ(shortcuts[balance::Shortcut::UpgradeHome], 1);
+    EXPECT_EQ(shortcuts[balance::Shortcut::HaveChild], 1);
+    // The operation itself refuses a child before the wedding too.
+    EXPECT_EQ(g_player->HaveChild(), -1);
+
+    g_player->ChangeHome("bldg_house", false);
+    EXPECT_TRUE(acts.UpgradeHome("UPGRADE_DECK"));
+    EXPECT_GT(g_player->GetUpgradeProgress("UPGRADE_DECK").current, 0);
+    EXPECT_EQ(shortcuts[balance::Shortcut::UpgradeHome], 1);
+    defaultcontent::Unload();
 }
 
 TEST_F(BalancePlayTest, AnIdlePlayerCompletesNothingAndRunsShortOfRent) {
