@@ -36,8 +36,9 @@ constexpr int32_t kLessonVisits = 12;
 constexpr int32_t kLessonsPerVisit = 40;
 // Visits to the diner's sink before the walk gives up on a fee (each visit
 // one night at most, and the day's meal paid from it): an entry wage, half of it kept while rent is
-// overdue, pays the dearest fee in a fortnight or so.
-constexpr int32_t kEarnVisits = 30;
+// overdue, pays the dearest fee in three weeks or so once the college's longer courses have let
+// the rent fall behind.
+constexpr int32_t kEarnVisits = 40;
 
 ViewBuilding *TopBuilding() { return dynamic_cast<ViewBuilding *>(View::GetTopView()); }
 

@@ -46,6 +46,9 @@ protected:
         const int32_t day = g_currentDay;
         if (auto home = GoInto(g_player->GetHome(), visits); !home) return home;
         AcceptPopups();
+        // A day of long lessons can leave too little energy for the walk
+        // home: the night then falls on the way, and the morning is here.
+        if (g_currentDay == day + 1 && popupStyle.empty()) return ToTheMap();
         if (auto clicked = ClickShown("BTN_SLEEP"); !clicked) return clicked;
         if (popupStyle.empty()) {
             if (auto back = ToTheMap(); !back) return back;

@@ -51,7 +51,7 @@ constexpr float kCashReserve = 150.0f;
 constexpr int32_t kStuckDays = 8;
 // Days after which a challenge set aside is taken up again, as a player
 // comes back to it once the money or the buildings may be there.
-constexpr int32_t kAsideDays = 15;
+constexpr int32_t kAsideDays = 25;
 const std::string kMall = "bldg_mall";
 // Days whose closing money the table shows.
 constexpr int32_t kMoneyDays[] = {7, 30, 60, 100};
@@ -64,6 +64,8 @@ constexpr float kShareBudget = 100.0f;
 // wastes what it has had.
 constexpr int32_t kExpertStuckDays = 3;
 constexpr int32_t kStayBonus = 2;
+// Lessons a day toward a course a goal asks for.
+constexpr int32_t kGoalLessons = 3;
 // Days whose closing intelligence the table shows.
 constexpr int32_t kIntelligenceDays[] = {30, 60};
 
@@ -929,12 +931,25 @@ void Game::PursueDetail(ChallengeDetail &detail) {
         }
         break;
     case kCourseStart:
-    case kCourseComplete:
         StudyToward(detail.details, seen);
         break;
+    case kCourseComplete:
+        // Lessons while the energy lasts, a few a day: the goal asks for
+        // the course and nothing else.
+        for (int32_t lesson = 0; lesson < kGoalLessons; ++lesson) {
+            seen.clear();
+            if (!StudyToward(detail.details, seen)) break;
+        }
+        break;
     case kCompleteCoursesAll:
-        for (Datum *course : Records(DATUM_TYPE_GYM))
-            if (StudyToward(course->id, seen)) break;
+        for (int32_t lesson = 0; lesson < kGoalLessons; ++lesson) {
+            bool studied = false;
+            for (Datum *course : Records(DATUM_TYPE_GYM)) {
+                seen.clear();
+                if ((studied = StudyToward(course->id, seen))) break;
+            }
+            if (!studied) break;
+        }
         break;
     case kGetJob:
     case kExpertJob:

@@ -32,9 +32,10 @@ TEST_F(BalancePlayTest, TenDiligentDaysEarnEatAndCompleteTheFirstQuest) {
     // Only the first day, before any wage, goes without a meal.
     EXPECT_LE(result.mealsMissed, 1);
     // The nights give the energy back to its maximum and no further, so the
-    // first week's days are short: the first paid rent may stand one day
-    // overdue before the wages catch up, never longer.
-    EXPECT_LE(result.rentOverdueDays, 1);
+    // first week's days are short, and the college's first lessons take
+    // some of them: the first paid rent may stand a few days overdue before
+    // the wages catch up, never the whole week.
+    EXPECT_LE(result.rentOverdueDays, 3);
     for (const auto &[shortcut, count] : result.shortcuts)
         ADD_FAILURE() << count << " times " << balance::ShortcutName(shortcut);
 }

@@ -87,6 +87,38 @@ TEST_F(ShippedScaleTest, JobRanksTakeTenShiftsAndMinimumsStartAtTheStartingTrait
     EXPECT_GT(jobs, 0);
 }
 
+// A studied player stays on the scale: with every course completed (the
+// diligent player of `make balance` has all of them by day 60, and fewer on
+// day 30) each course still takes three lessons or more and each rank of a
+// job three shifts or more. Course gains are the only large source of
+// intelligence; a research or a book adds a few points.
+TEST_F(ShippedScaleTest, CoursesAndPromotionsTakeThreeSessionsAtTheIntelligenceOfEveryCourse) {
+    float studied = g_player->GetTrait("intelligence");
+    for (int32_t type : {DATUM_TYPE_COLLEGE, DATUM_TYPE_UNIV, DATUM_TYPE_GYM})
+        for (Datum *record : Records(type))
+            studied += static_cast<float>(record->intelligence);
+    // The figures `make balance` measured for the diligent player: 155 on
+    // day 30 and 285 on day 60.
+    EXPECT_GE(studied, 285.0f);
+    const auto sessions = [studied](int32_t amount) {
+        return static_cast<int>(std::ceil(static_cast<float>(amount) / studied));
+    };
+    for (int32_t type : {DATUM_TYPE_COLLEGE, DATUM_TYPE_UNIV, DATUM_TYPE_GYM})
+        for (Datum *record : Records(type)) {
+            auto *course = dynamic_cast<DatumCourse *>(record);
+            ASSERT_NE(course, nullptr) << record->id;
+            EXPECT_GE(sessions(course->amount), 3) << course->id << " at intelligence " << studied;
+        }
+    for (Datum *record : Records(DATUM_TYPE_JOB)) {
+        auto *job = dynamic_cast<DatumJob *>(record);
+        ASSERT_NE(job, nullptr) << record->id;
+        for (size_t rank = 0; rank < job->thresholds.size(); ++rank) {
+            const int32_t step = job->thresholds[rank] - (rank == 0 ? 0 : job->thresholds[rank - 1]);
+            EXPECT_GE(sessions(step), 3) << job->id << " rank " << rank << " at intelligence " << studied;
+        }
+    }
+}
+
 TEST_F(ShippedScaleTest, ResearchAndUpgradesTakeSeveralSessions) {
     int counted = 0;
     for (Datum *record : Records(DATUM_TYPE_RESEARCH)) {
