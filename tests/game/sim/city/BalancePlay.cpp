@@ -1171,6 +1171,9 @@ void Game::DiligentDay() {
                 PursueDetail(*detail);
                 if (active->isComplete()) break;
             }
+    // The expert courts from the first day: the wedding and the child come
+    // late in the goals, and the bond takes weeks.
+    if (strategy == Strategy::Expert && !P().married) Court();
     // With the doctorate, a day's research in the laboratory before work:
     // each research completed is one more nomination for the next prize.
     if (P().HasCompletedCourse("UNIV_PH.D") && !P().research.IsComplete() && Walk("bldg_university"))
