@@ -199,6 +199,7 @@ int main() {
     failure("fail: days out of money", &balance::GameResult::brokeDays);
     failure("fail: days rent overdue", &balance::GameResult::rentOverdueDays);
     failure("fail: challenges lost", &balance::GameResult::challengesLost);
+    failure("fail: first rent late (days)", &balance::GameResult::firstRentLateDays);
 
     // The first week with and without meals.
     const auto weekEnd = [](const std::vector<balance::GameResult> &played, float balance::GameResult::*field) {

@@ -728,7 +728,10 @@ void Game::Morning() {
         cheapestMeal = cheapestMeal == 0.0f ? -Price(food) : std::min(cheapestMeal, -Price(food));
     // The first morning comes before any wage.
     if (g_currentDay > 0 && P().GetMoney("total") < cheapestMeal) ++result.brokeDays;
-    if (P().overdueRentAmount > 0) ++result.rentOverdueDays;
+    if (P().overdueRentAmount > 0) {
+        ++result.rentOverdueDays;
+        if (today <= 8) ++result.firstRentLateDays;
+    }
     if (Careful()) PayRentIfDue();
 }
 

@@ -87,6 +87,9 @@ struct GameResult {
     // Mornings with rent overdue (the city evicts nobody; overdue rent is
     // taken from the wages).
     int32_t rentOverdueDays = 0;
+    // Mornings of the first eight with rent overdue: the first rent not
+    // paid from the first week's wages.
+    int32_t firstRentLateDays = 0;
     // Challenges the opponent finished first.
     int32_t challengesLost = 0;
     // The detail types the active challenges asked for that the script has

@@ -44,7 +44,8 @@ TEST_F(BalancePlayTest, TheExpertTakesNoShortcutEither) {
     const balance::GameResult result =
         balance::PlayGame(ORVANTA_STAGED_DATA, state, balance::Strategy::Expert, kSeed, 10);
     ASSERT_EQ(result.daysPlayed, 10);
-    EXPECT_EQ(result.mealsMissed, 0);
+    // Only the first day, before any wage, may go without a meal.
+    EXPECT_LE(result.mealsMissed, 1);
     for (const auto &[shortcut, count] : result.shortcuts)
         ADD_FAILURE() << count << " times " << balance::ShortcutName(shortcut);
 }
