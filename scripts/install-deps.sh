@@ -9,7 +9,7 @@
 set -euo pipefail
 
 packages=(
-  cmake make g++ pkg-config ccache
+  cmake make g++ pkg-config ccache lld
   zlib1g-dev libminizip-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev
   libogg-dev libvorbis-dev libtheora-dev libsdl2-dev librsvg2-dev espeak-ng
   fonts-dejavu-core

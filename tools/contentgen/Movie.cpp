@@ -142,7 +142,9 @@ Bytes makeMovie(const MovieSpec &spec, Font &titleFont, Font &bodyFont) {
     int frame = 0;
     for (const TitleCard &card : spec.cards) {
         int cardFrames = static_cast<int>(std::lround(card.seconds * spec.fps));
-        int fade = std::min(spec.fps / 2, cardFrames / 3);
+        // A quarter-second fade each way, so that a card of a second and a
+        // half stands fully lit for a second: long enough to read.
+        int fade = std::min(spec.fps / 4, cardFrames / 3);
         for (int f = 0; f < cardFrames && frame < frames; ++f, ++frame) {
             int level = 256;
             if (f < fade) level = 256 * f / fade;

@@ -19,8 +19,9 @@ const std::vector<OpenEntry> &OpenList() {
          "than the fast paths leave to the reference pipeline as strips, so the picture is drawn there "
          "whole"},
         {"other", "ViewMap",
-         "open: one steady frame of the map in the academics walk draws one picture through the reference "
-         "pipeline; not yet traced"},
+         "a 64-pixel picture squeezed to 58 by 26 pixels, mostly above the map's top edge, for one frame of "
+         "the academics walk: shrunk by more than two to one down the screen, a mipmapped picture takes "
+         "a level the fast paths do not pick, and the reference pipeline draws it"},
     };
     return list;
 }

@@ -103,16 +103,21 @@ TEST_P(IntroMovieContentTest, TheFirstCardFillsTheScreenCentredOverABlackBackdro
     EXPECT_GT(right - left, screenWidth * 0.7) << "the movie is not scaled to the screen";
 
     // Around the panel only the movie's dark ground or the black backdrop:
-    // nothing of the splash below.
+    // nothing of the splash below. The panel's edge blurs a few pixels into
+    // the ground (the codec's and the scaling's), which is the panel's own.
+    constexpr int32_t kEdge = 6;
     int32_t light = 0;
+    std::string firstLight;
     for (int32_t y = 0; y < frame.height; y += 4)
         for (int32_t x = 0; x < frame.width; x += 4) {
-            if (x >= left && x <= right && y >= top && y <= bottom) continue;
+            if (x >= left - kEdge && x <= right + kEdge && y >= top - kEdge && y <= bottom + kEdge) continue;
             const uint32_t pixel = frame.pixels[static_cast<size_t>(y) * frame.width + x];
             const int32_t r = (pixel >> 16) & 0xff, g = (pixel >> 8) & 0xff, b = pixel & 0xff;
-            if (r > 40 || g > 48 || b > 72) ++light;
+            if (r > 40 || g > 48 || b > 72) {
+                if (light++ == 0) firstLight = std::to_string(x) + "," + std::to_string(y);
+            }
         }
-    EXPECT_EQ(light, 0) << "something else shows around the movie";
+    EXPECT_EQ(light, 0) << "something else shows around the movie, first at " << firstLight;
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, IntroMovieContentTest, ::testing::Values(false, true),
