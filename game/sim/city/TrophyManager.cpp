@@ -29,7 +29,7 @@ TrophyManager::~TrophyManager() {
 }
 
 void TrophyManager::load(XMLData *element) {
-    ReadSavedProperties(element, *this);
+    ReadSavedFields(element, *this);
 }
 
 void TrophyManager::save(XMLData *parent) {
