@@ -3,6 +3,9 @@
 #include "game/framework/SavedFields.h"
 
 void Item::InitWithXML(XMLData *node) {
+    // What the node leaves out reads as an empty Item's, not as this one's.
+    if (!node) return;
+    *this = Item();
     ReadSavedFields(node, *this);
 }
 

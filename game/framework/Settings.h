@@ -2,7 +2,14 @@
 // "settingsData". One record at a time, held in Settings::current.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game/framework/Debug.h"
 #include "game/framework/ISaveable.h"
+#include "game/framework/SavedFields.h"
+#include "game/framework/TessalyExtensions.h"
 
 class XMLData;
 
@@ -19,6 +26,37 @@ public:
     // The values present in the node's "settingsData" replace the fields.
     void Read(XMLData *node);
     void save(XMLData *parent) override;
+    template <class Io, class Self> static void Fields(Io &io, Self &self) {
+        io.Child("settingsData", [&](auto &data) {
+            data.Value("fullscreen", self.fullscreen);
+            data.Value("widescreen", self.widescreen);
+            data.Value("customCursor", self.customCursor);
+            data.Value("effects", self.effects);
+            data.Value("voiceover", self.voiceover);
+            // The volumes go from 0 to 1; a saved one outside is brought
+            // inside and one that is no number (NaN, infinite) keeps its
+            // value, as the master volumes are whole percentages made from
+            // them.
+            auto volume = [&](const char *key, auto &field) {
+                if constexpr (Io::kWriting) {
+                    data.Value(key, field);
+                } else {
+                    float saved = field;
+                    data.Value(key, saved);
+                    if (std::isfinite(saved)) field = std::clamp(saved, 0.0f, 1.0f);
+                }
+            };
+            volume("soundVolume", self.soundVolume);
+            volume("musicVolume", self.musicVolume);
+            // Written only when set: "normal" is its absence.
+            std::string level = self.logDetail ? kDebugLevelDetail : "";
+            if (!Io::kWriting || self.logDetail) data.Value("logLevel", level);
+            if constexpr (!Io::kWriting) {
+                if (TessalyExtensions::ToLower(level) == kDebugLevelDetail) self.logDetail = true;
+                if (TessalyExtensions::ToLower(level) == kDebugLevelNormal) self.logDetail = false;
+            }
+        });
+    }
 
     float musicVolume = 0.6f;
     float soundVolume = 1.0f;

@@ -1,9 +1,12 @@
 #include "tools/contentgen/Output.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace contentgen {
 
@@ -66,6 +69,35 @@ int oggSerialOf(const std::string &name) {
     uint32_t h = 2166136261u;
     for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
     return static_cast<int>(h & 0x7FFFFFFF);
+}
+
+void makeCached(size_t count, const std::string &cacheFolder, unsigned threads,
+                const std::function<std::string(size_t)> &cacheKey, const std::function<Bytes &(size_t)> &encoded,
+                const std::function<void(size_t)> &make) {
+    std::error_code ec;
+    std::filesystem::create_directories(cacheFolder, ec);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < count; i = next++) {
+            const std::string cached = (std::filesystem::path(cacheFolder) / cacheKey(i)).string();
+            Bytes &bytes = encoded(i);
+            if (readFile(cached, bytes) && !bytes.empty()) continue;
+            make(i);
+            if (bytes.empty()) continue;
+            const std::string temporary = cached + ".tmp" + std::to_string(i);
+            {
+                std::ofstream file(temporary, std::ios::binary);
+                file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            }
+            std::error_code renameError;
+            std::filesystem::rename(temporary, cached, renameError);
+        }
+    };
+    std::vector<std::thread> pool;
+    const unsigned workers = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(count)));
+    for (unsigned t = 1; t < workers; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread &t : pool) t.join();
 }
 
 } // namespace contentgen

@@ -3,7 +3,9 @@
 // file (and its time stamp) alone.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,5 +42,16 @@ uint64_t fnv64(const std::string &text);
 // The Ogg stream serial number of a sound, from its name, so that a sound
 // generated again is the same bytes.
 int oggSerialOf(const std::string &name);
+
+// Makes `count` generated files through a cache folder whose files are named
+// after a hash of their inputs, on up to `threads` threads (at least one, no
+// more than there are jobs). For job i, cacheKey(i) is its file name: a
+// cached file that is not empty is read into encoded(i); otherwise make(i)
+// fills encoded(i), leaving it empty when it fails, and a result is stored
+// in the cache under a temporary name first, so that a second generator
+// running at once never reads half a file.
+void makeCached(size_t count, const std::string &cacheFolder, unsigned threads,
+                const std::function<std::string(size_t)> &cacheKey, const std::function<Bytes &(size_t)> &encoded,
+                const std::function<void(size_t)> &make);
 
 } // namespace contentgen

@@ -1,12 +1,9 @@
 #include "tools/contentgen/Svg.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <thread>
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
@@ -117,48 +114,27 @@ bool renderSvg(const std::string &svg, Canvas &canvas, std::string &error) {
 
 void renderJobs(std::vector<SvgJob> &jobs, const std::string &cacheFolder, unsigned threads,
                 const SvgOverlay &overlay) {
-    std::error_code ec;
-    fs::create_directories(cacheFolder, ec);
-    std::atomic<size_t> next{0};
     std::mutex overlayLock;
-    auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++) {
-            SvgJob &job = jobs[i];
-            const bool jpeg = isJpeg(job.name);
-            char key[64];
-            std::snprintf(key, sizeof key, "%016llx-%dx%d.%s",
-                          static_cast<unsigned long long>(fnv64(job.source + LIBRSVG_VERSION + "\n" + job.overlay)), job.width, job.height,
-                          jpeg ? "jpg" : "png");
-            const std::string cached = (fs::path(cacheFolder) / key).string();
-            if (readFile(cached, job.encoded) && !job.encoded.empty()) continue;
-            Canvas canvas(job.width, job.height);
-            if (!renderSvg(job.source, canvas, job.error)) continue;
-            if (!job.overlay.empty() && overlay) {
-                std::lock_guard<std::mutex> hold(overlayLock);
-                overlay(job, canvas);
-            }
-            job.encoded = jpeg ? canvas.encodeJpeg(90) : canvas.encodePng();
-            if (job.encoded.empty()) {
-                job.error = "cannot encode";
-                continue;
-            }
-            // Written under a temporary name first, so that a second generator
-            // running at once never reads half a file.
-            const std::string temporary = cached + ".tmp" + std::to_string(i);
-            {
-                std::ofstream file(temporary, std::ios::binary);
-                file.write(reinterpret_cast<const char *>(job.encoded.data()),
-                           static_cast<std::streamsize>(job.encoded.size()));
-            }
-            std::error_code renameError;
-            fs::rename(temporary, cached, renameError);
-        }
+    auto cacheKey = [&](size_t i) {
+        const SvgJob &job = jobs[i];
+        char key[64];
+        std::snprintf(key, sizeof key, "%016llx-%dx%d.%s",
+                      static_cast<unsigned long long>(fnv64(job.source + LIBRSVG_VERSION + "\n" + job.overlay)),
+                      job.width, job.height, isJpeg(job.name) ? "jpg" : "png");
+        return std::string(key);
     };
-    std::vector<std::thread> pool;
-    const unsigned count = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(jobs.size())));
-    for (unsigned t = 1; t < count; ++t) pool.emplace_back(work);
-    work();
-    for (std::thread &t : pool) t.join();
+    auto make = [&](size_t i) {
+        SvgJob &job = jobs[i];
+        Canvas canvas(job.width, job.height);
+        if (!renderSvg(job.source, canvas, job.error)) return;
+        if (!job.overlay.empty() && overlay) {
+            std::lock_guard<std::mutex> hold(overlayLock);
+            overlay(job, canvas);
+        }
+        job.encoded = isJpeg(job.name) ? canvas.encodeJpeg(90) : canvas.encodePng();
+        if (job.encoded.empty()) job.error = "cannot encode";
+    };
+    makeCached(jobs.size(), cacheFolder, threads, cacheKey, [&](size_t i) -> Bytes & { return jobs[i].encoded; }, make);
 }
 
 } // namespace contentgen

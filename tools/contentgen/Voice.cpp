@@ -1,12 +1,8 @@
 #include "tools/contentgen/Voice.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <thread>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -15,8 +11,6 @@
 
 #include "tools/contentgen/Output.h"
 #include "tools/contentgen/Sound.h"
-
-namespace fs = std::filesystem;
 
 namespace contentgen {
 
@@ -158,44 +152,26 @@ std::vector<VoiceJob> voiceJobs(const std::string &table, const std::map<std::st
 }
 
 void speakJobs(std::vector<VoiceJob> &jobs, const std::string &cacheFolder, unsigned threads) {
-    std::error_code ec;
-    fs::create_directories(cacheFolder, ec);
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++) {
-            VoiceJob &job = jobs[i];
-            char key[48];
-            std::snprintf(key, sizeof key, "%016llx.ogg",
-                          static_cast<unsigned long long>(fnv64(job.name + "\n" + job.text + "\n" + kVoice + kSpeed)));
-            const std::string cached = (fs::path(cacheFolder) / key).string();
-            if (readFile(cached, job.encoded) && !job.encoded.empty()) continue;
-            Bytes wav;
-            Pcm pcm;
-            if (!speak(job.text, wav, job.error)) continue;
-            if (!decodeWav(wav, pcm)) {
-                job.error = "espeak-ng gave no readable sound";
-                continue;
-            }
-            job.encoded = encodeOgg(pcm, oggSerialOf(job.name));
-            if (job.encoded.empty()) {
-                job.error = "cannot encode";
-                continue;
-            }
-            const std::string temporary = cached + ".tmp" + std::to_string(i);
-            {
-                std::ofstream file(temporary, std::ios::binary);
-                file.write(reinterpret_cast<const char *>(job.encoded.data()),
-                           static_cast<std::streamsize>(job.encoded.size()));
-            }
-            std::error_code renameError;
-            fs::rename(temporary, cached, renameError);
-        }
+    auto cacheKey = [&](size_t i) {
+        const VoiceJob &job = jobs[i];
+        char key[48];
+        std::snprintf(key, sizeof key, "%016llx.ogg",
+                      static_cast<unsigned long long>(fnv64(job.name + "\n" + job.text + "\n" + kVoice + kSpeed)));
+        return std::string(key);
     };
-    std::vector<std::thread> pool;
-    const unsigned count = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(jobs.size())));
-    for (unsigned t = 1; t < count; ++t) pool.emplace_back(work);
-    work();
-    for (std::thread &t : pool) t.join();
+    auto make = [&](size_t i) {
+        VoiceJob &job = jobs[i];
+        Bytes wav;
+        Pcm pcm;
+        if (!speak(job.text, wav, job.error)) return;
+        if (!decodeWav(wav, pcm)) {
+            job.error = "espeak-ng gave no readable sound";
+            return;
+        }
+        job.encoded = encodeOgg(pcm, oggSerialOf(job.name));
+        if (job.encoded.empty()) job.error = "cannot encode";
+    };
+    makeCached(jobs.size(), cacheFolder, threads, cacheKey, [&](size_t i) -> Bytes & { return jobs[i].encoded; }, make);
 }
 
 } // namespace contentgen

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/platform/sound/KSound.h"
+#include "game/sim/characters/ScreenListener.h"
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/CityServices.h"
 #include "game/framework/Database.h"
@@ -86,5 +86,5 @@ void Character::Research() {
                research.turns);
     EventHandler::TriggerEvents(new EEvent("EVENT_ON_RESEARCH_COMPLETE"));
     score += kResearchScore;
-    if (unlockJobSample) unlockJobSample->playSample();
+    ScreenListener::PlaySample(unlockJobSample);
 }

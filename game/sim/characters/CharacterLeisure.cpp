@@ -3,7 +3,6 @@
 // an illness, and that bonus itself.
 #include <algorithm>
 
-#include "engine/platform/sound/KSound.h"
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/CityServices.h"
 #include "game/sim/characters/Player.h"
@@ -23,7 +22,7 @@ constexpr float kRelaxBonusMax = 750.0f;
 constexpr float kRelaxBonusMin = 20.0f;
 
 void Play(KSound *sample) {
-    if (sample) sample->playSample();
+    ScreenListener::PlaySample(sample);
 }
 } // namespace
 

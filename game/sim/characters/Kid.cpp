@@ -19,5 +19,8 @@ void Kid::WriteXML(XMLData *node) const {
 }
 
 void Kid::InitWithXML(XMLData *node) {
+    // What the node leaves out reads as an empty record's.
+    if (!node) return;
+    *this = Kid();
     ReadSavedFields(node, *this);
 }

@@ -8,7 +8,6 @@
 //  [SECTION] Listeners
 //  [SECTION] Notices
 //  [SECTION] Activity and the end of the game
-#include "engine/platform/sound/KSound.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/characters/ScreenListener.h"
@@ -133,7 +132,7 @@ void Player::CheckHungerAndTime() {
         if (GetMoney("onhand") >= kEatTipMoney) ScreenListener::TriggerTutorial("EAT_ICON");
         Notification::Notify("NOTIFY_FOOD_STARVING", false);
         EventHandler::TriggerEvents(new EEvent("EVENT_START_HUNGER_ANIMATION"));
-        if (hungrySample) hungrySample->playSample();
+        ScreenListener::PlaySample(hungrySample);
     } else {
         Notification::Notify("NOTIFY_TIME_WARNING", false);
     }
@@ -143,7 +142,7 @@ void Player::CheckHungerAndTime() {
 void Player::CheckNight() {
     if (nightWarned) return;
     Notification::Notify("NOTIFY_TIME_NIGHT", false);
-    if (schoolBellSample) schoolBellSample->playSample();
+    ScreenListener::PlaySample(schoolBellSample);
     nightWarned = true;
 }
 

@@ -32,6 +32,12 @@ bool Progress::IsComplete() const {
 }
 
 void Progress::InitWithXML(XMLData *node) {
+    // What the node leaves out reads as zero and the turn count as off.
+    if (!node) return;
+    current = 0;
+    level = 0;
+    turns = 0;
+    enableTurnCount = false;
     ReadSavedFields(node, *this);
 }
 

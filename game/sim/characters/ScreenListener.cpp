@@ -54,6 +54,10 @@ void ScreenListener::ReleaseSample(KSound *sample) {
     if (installed) installed->OnReleaseSample(sample);
 }
 
+void ScreenListener::PlaySample(KSound *sample) {
+    if (installed && sample) installed->OnPlaySample(sample);
+}
+
 BasicAnimation *ScreenListener::StartTimer(int32_t durationMs, EEvent *completeEvent) {
     if (installed) return installed->OnStartTimer(durationMs, completeEvent);
     delete completeEvent;

@@ -43,6 +43,9 @@ public:
     // SoundSystem::LoadSample and SoundSystem::ReleaseSample.
     virtual KSound *OnLoadSample(const std::string &fileName, int32_t volume, bool loop, int32_t voices) = 0;
     virtual void OnReleaseSample(KSound *sample) = 0;
+    // KSound::playSample for a sample that OnLoadSample gave; a listener
+    // without sound (the scripted players) keeps this, which plays nothing.
+    virtual void OnPlaySample(KSound *) {}
     // A BasicAnimation of no element that runs once for the time, added to
     // the animation list; its end raises the event, which it takes.
     virtual BasicAnimation *OnStartTimer(int32_t durationMs, EEvent *completeEvent) = 0;
@@ -60,6 +63,8 @@ public:
     static void CreateFlyaway(int32_t kind, int32_t amount);
     static KSound *LoadSample(const std::string &fileName, int32_t volume, bool loop, int32_t voices);
     static void ReleaseSample(KSound *sample);
+    // Null plays nothing.
+    static void PlaySample(KSound *sample);
     // With no listener the event is deleted and the answer is null.
     static BasicAnimation *StartTimer(int32_t durationMs, EEvent *completeEvent);
     static void RemoveTimer(BasicAnimation *timer);

@@ -77,7 +77,7 @@ void AlertManager::saveAlert(XMLData *parent, const AlertRecord &alert) {
 
 AlertRecord AlertManager::loadAlert(XMLData *element) {
     AlertRecord alert = AlertRecord::WithoutExpiry(0);
-    SavedPropertyReader reader(element);
+    SavedFieldReader reader(element);
     AlertFields(reader, alert);
     return alert;
 }

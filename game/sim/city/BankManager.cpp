@@ -66,35 +66,11 @@ BankManager::~BankManager() {
 // [SECTION] Saved state
 
 void BankManager::load(XMLData *element) {
-    ReadSavedProperties(element, *this);
-}
-
-void BankManager::loadInvestments(XMLData *element) {
-    // The saved game, not the records, decides which companies exist.
-    investments.clear();
-    XMLData *list = element->GetChild("investments");
-    if (!list) return;
-    for (XMLData *child = list->GetChild("investment"); child; child = list->NextChildNamed("investment")) {
-        const std::string id = child->GetProperty("id");
-        if (id.empty()) continue;
-        Investment &investment = investments[id];
-        ReadSavedProperties(child, investment);
-        investment.shares = AtLeastOneShare(investment.shares);
-    }
+    ReadSavedFields(element, *this);
 }
 
 void BankManager::save(XMLData *parent) {
     WriteSavedFields(AddManagerElement(parent, "bank"), *this);
-}
-
-void BankManager::saveInvestments(XMLData *element) const {
-    XMLData *list = element->AddChild("investments");
-    for (const auto &[id, investment] : investments) {
-        if (id.empty()) continue;
-        XMLData *child = list->AddChild("investment");
-        child->SetPropertyString("id", id);
-        WriteSavedFields(child, investment);
-    }
 }
 
 // [SECTION] The day

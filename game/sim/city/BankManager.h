@@ -6,6 +6,8 @@
 // game's.
 #pragma once
 
+#include <algorithm>
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -50,8 +52,20 @@ public:
     void save(XMLData *parent) override;
     template <class Io, class Self> static void Fields(Io &io, Self &self) {
         io.Value("interest", self.interest);
-        io.Custom([&](auto *element) { self.saveInvestments(element); },
-                  [&](auto *element) { self.loadInvestments(element); });
+        // The saved game, not the records, decides which companies exist:
+        // one "investment" a company, under its id; a company without an id
+        // is neither saved nor read.
+        auto company = [](auto &element, auto &investment) { Investment::Fields(element, investment); };
+        if constexpr (Io::kWriting) {
+            std::map<std::string, Investment> named = self.investments;
+            named.erase("");
+            io.Child("investments", [&](auto &list) { list.Entries("investment", "id", named, company); });
+        } else {
+            self.investments.clear();
+            io.Child("investments", [&](auto &list) { list.Entries("investment", "id", self.investments, company); });
+            self.investments.erase("");
+            for (auto &entry : self.investments) entry.second.shares = std::max<int32_t>(entry.second.shares, 1);
+        }
     }
     // Interest for every character in key order, then the day's prices and
     // the change of the player's portfolio value.
@@ -72,13 +86,6 @@ public:
     float interest = 2.5f;
     // By id, in byte order of the ids.
     std::map<std::string, Investment> investments;
-
-private:
-    // The "investments" child with one "investment" per company that has
-    // an id.
-    void saveInvestments(XMLData *element) const;
-    // Replaces the table with the saved one, if there is one.
-    void loadInvestments(XMLData *element);
 };
 
 // The city's bank manager; null while no city exists.

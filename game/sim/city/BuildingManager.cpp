@@ -38,7 +38,7 @@ BuildingManager::BuildingManager(XMLData *element) {
 BuildingManager::~BuildingManager() = default;
 
 void BuildingManager::load(XMLData *element) {
-    ReadSavedProperties(element, *this);
+    ReadSavedFields(element, *this);
 }
 
 void BuildingManager::save(XMLData *parent) {

@@ -228,7 +228,7 @@ void Challenge::saveState(XMLData *element) {
 
 void Challenge::loadState(XMLData *element) {
     if (!element) return;
-    ReadSavedProperties(element, *this);
+    ReadSavedFields(element, *this);
     if (active) fireSetActive();
 }
 

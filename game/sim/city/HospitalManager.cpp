@@ -29,7 +29,7 @@ HospitalManager::HospitalManager(XMLData *element) {
 HospitalManager::~HospitalManager() = default;
 
 void HospitalManager::load(XMLData *element) {
-    ReadSavedProperties(element, *this);
+    ReadSavedFields(element, *this);
 }
 
 void HospitalManager::save(XMLData *parent) {

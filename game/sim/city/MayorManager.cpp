@@ -90,36 +90,15 @@ bool MayorManager::isPlayerMayor() const {
 // [SECTION] Saved state
 
 void MayorManager::load(XMLData *element) {
-    ReadSavedProperties(element, *this);
+    ReadSavedFields(element, *this);
 }
 
 void MayorManager::save(XMLData *parent) {
     WriteSavedFields(AddManagerElement(parent, "mayor"), *this);
 }
 
-void MayorManager::loadMayor(XMLData *element) {
-    std::string mayorID;
-    ReadSavedProperty(element, "mayorID", mayorID);
+void MayorManager::setMayorByID(const std::string &mayorID) {
     if (Character *saved = mayorID.empty() ? nullptr : Character::Find(mayorID)) mayor = saved;
-}
-
-void MayorManager::savePopularity(XMLData *element) const {
-    XMLData *tables = element->AddChild("popularity");
-    for (const auto &[district, table] : popularity) {
-        XMLData *child = tables->AddChild("district");
-        child->SetPropertyString("name", district);
-        XMLData::AddIntMap(child, table);
-    }
-}
-
-void MayorManager::loadPopularity(XMLData *element) {
-    XMLData *tables = element->GetChild("popularity");
-    if (!tables) return;
-    for (XMLData *district = tables->FirstChild(); district; district = tables->NextChild()) {
-        std::string name;
-        ReadSavedProperty(district, "name", name);
-        popularity[name] = XMLData::GetIntMap(district);
-    }
 }
 
 // [SECTION] The day

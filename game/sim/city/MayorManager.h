@@ -42,15 +42,15 @@ public:
     template <class Io, class Self> static void Fields(Io &io, Self &self) {
         io.Value("firstElectionOccurred", self.firstElectionOccurred);
         io.Value("daysUntilElection", self.daysUntilElection);
-        io.Custom([&](auto *element) { element->SetPropertyString("mayorID", self.getMayorID()); },
-                  [&](auto *element) { self.loadMayor(element); });
+        // The mayor by id; an id that names no one keeps the mayor there is.
+        std::string mayorID = Io::kWriting ? self.getMayorID() : std::string();
+        io.Value("mayorID", mayorID);
+        if constexpr (!Io::kWriting) self.setMayorByID(mayorID);
         io.Value("currentEdictID", self.currentEdictID);
-        io.Custom([&](auto *element) { XMLData::AddStringMap(element->AddChild("leaders"), self.leaders); },
-                  [&](auto *element) {
-                      if (auto *list = element->GetChild("leaders")) self.leaders = XMLData::GetStringMap(list);
-                  });
-        io.Custom([&](auto *element) { self.savePopularity(element); },
-                  [&](auto *element) { self.loadPopularity(element); });
+        io.Child("leaders", [&](auto &list) { list.Map(self.leaders); });
+        io.Child("popularity", [&](auto &tables) {
+            tables.Entries("district", "name", self.popularity, [](auto &district, auto &table) { district.Map(table); });
+        });
         io.Child("availEdicts", [&](auto &list) { list.List(self.availEdicts); });
     }
     // Recomputes the leaders (not on an election day), pays a player-mayor
@@ -129,12 +129,8 @@ public:
     std::string currentEdictID;
 
 private:
-    // A saved mayor that names nobody leaves the mayor as it is.
-    void loadMayor(XMLData *element);
-    // The "popularity" child: one "district" per district, its name and its
-    // map of candidates.
-    void savePopularity(XMLData *element) const;
-    void loadPopularity(XMLData *element);
+    // A saved mayor id that names nobody leaves the mayor as it is.
+    void setMayorByID(const std::string &mayorID);
     // updateDistrictLeader for a district id as it stands.
     std::string leaderOfDistrict(const std::string &district) const;
     void readEdicts();

@@ -104,7 +104,7 @@ void OrvantaManager::load(XMLData *element) {
         suggestionOrder = TessalyExtensions::Split(text, ",");
     }
     if (element)
-        ReadSavedProperties(element, *this);
+        ReadSavedFields(element, *this);
     else
         loadQuests(nullptr);
 }

@@ -37,7 +37,7 @@ PawnManager::~PawnManager() = default;
 
 void PawnManager::load(XMLData *element) {
     stock.clear();
-    ReadSavedProperties(element, *this);
+    ReadSavedFields(element, *this);
 }
 
 void PawnManager::save(XMLData *parent) {

@@ -36,7 +36,7 @@ public:
                 }
             } else {
                 for (XMLData *element = list->FirstChild(); element; element = list->NextChild()) {
-                    SavedPropertyReader child(element);
+                    SavedFieldReader child(element);
                     RecordFields(child, self.stock.emplace_back());
                 }
             }

@@ -20,21 +20,19 @@ PrisonManager::PrisonManager(XMLData *element) {
 PrisonManager::~PrisonManager() = default;
 
 void PrisonManager::load(XMLData *element) {
-    ReadSavedProperties(element, *this);
+    ReadSavedFields(element, *this);
 }
 
 void PrisonManager::save(XMLData *parent) {
     WriteSavedFields(AddManagerElement(parent, "prison"), *this);
 }
 
-void PrisonManager::savePrisoner(XMLData *element) const {
-    if (prisoner) element->SetPropertyString("prisonerID", prisoner->GetID());
+std::string PrisonManager::prisonerID() const {
+    return prisoner ? prisoner->GetID() : std::string();
 }
 
-void PrisonManager::loadPrisoner(XMLData *element) {
-    std::string prisonerID;
-    ReadSavedProperty(element, "prisonerID", prisonerID);
-    prisoner = prisonerID.empty() ? nullptr : NPC::FindByID(prisonerID);
+void PrisonManager::setPrisonerByID(const std::string &id) {
+    prisoner = id.empty() ? nullptr : NPC::FindByID(id);
 }
 
 void PrisonManager::advanceDay() {

@@ -23,8 +23,10 @@ public:
     void save(XMLData *parent) override;
     template <class Io, class Self> static void Fields(Io &io, Self &self) {
         io.Value("daysUntilRelease", self.daysUntilRelease);
-        io.Custom([&](auto *element) { self.savePrisoner(element); },
-                  [&](auto *element) { self.loadPrisoner(element); });
+        // Saved only with a prisoner: its absence reads as none.
+        std::string prisonerID = Io::kWriting ? self.prisonerID() : std::string();
+        if (!Io::kWriting || !prisonerID.empty()) io.Value("prisonerID", prisonerID);
+        if constexpr (!Io::kWriting) self.setPrisonerByID(prisonerID);
     }
     // Nothing while the police station is locked. A prisoner serves a day,
     // or is freed when none are left; a cell that was empty at the start of
@@ -43,8 +45,10 @@ public:
     int32_t daysUntilRelease = 0;
 
 private:
-    void savePrisoner(XMLData *element) const;
-    void loadPrisoner(XMLData *element);
+    // The prisoner's id, "" for none.
+    std::string prisonerID() const;
+    // The NPC of the id, none for "" or an id that names no NPC.
+    void setPrisonerByID(const std::string &id);
 };
 
 // The city's prison manager; null while no city exists.

@@ -49,7 +49,7 @@ void Quest::saveState(XMLData *element) const {
 }
 
 void Quest::loadState(XMLData *element) {
-    ReadSavedProperties(element, *this);
+    ReadSavedFields(element, *this);
 }
 
 void Quest::saveChallenges(XMLData *element) const {

@@ -29,7 +29,7 @@ ResearchManager::ResearchManager(XMLData *element)
 ResearchManager::~ResearchManager() = default;
 
 void ResearchManager::load(XMLData *element) {
-    ReadSavedProperties(element, *this);
+    ReadSavedFields(element, *this);
 }
 
 void ResearchManager::save(XMLData *parent) {

@@ -79,7 +79,7 @@ private:
         } else {
             records.clear();
             for (XMLData *child = list->FirstChild(); child; child = list->NextChild())
-                ReadSavedProperties(child, records.emplace_back());
+                ReadSavedFields(child, records.emplace_back());
         }
     }
     // Draws the winner among the candidates and announces it.

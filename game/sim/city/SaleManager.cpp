@@ -59,7 +59,7 @@ SaleManager::SaleManager(XMLData *element) {
 SaleManager::~SaleManager() = default;
 
 void SaleManager::load(XMLData *element) {
-    ReadSavedProperties(element, *this);
+    ReadSavedFields(element, *this);
 }
 
 void SaleManager::save(XMLData *parent) {

@@ -32,7 +32,7 @@ SportsManager::SportsManager(XMLData *element) {
 SportsManager::~SportsManager() = default;
 
 void SportsManager::load(XMLData *element) {
-    ReadSavedProperties(element, *this);
+    ReadSavedFields(element, *this);
 }
 
 void SportsManager::save(XMLData *parent) {

@@ -67,28 +67,11 @@ void TravelManager::load(XMLData *element) {
     Upcoming.clear();
     Recent.clear();
     Current.clear();
-    ReadSavedProperties(element, *this);
+    ReadSavedFields(element, *this);
 }
 
 void TravelManager::save(XMLData *parent) {
     WriteSavedFields(AddManagerElement(parent, "travel"), *this);
-}
-
-void TravelManager::SaveLists(XMLData *parent, const std::map<int32_t, std::vector<std::string>> &lists) {
-    for (const auto &[kind, trips] : lists) {
-        XMLData *child = parent->AddChild("trips");
-        child->SetPropertyInt("type", kind);
-        XMLData::AddStringVector(child, trips);
-    }
-}
-
-void TravelManager::LoadLists(XMLData *parent, std::map<int32_t, std::vector<std::string>> &lists) {
-    if (!parent) return;
-    for (XMLData *child = parent->FirstChild(); child; child = parent->NextChild()) {
-        int32_t kind = 0;
-        ReadSavedProperty(child, "type", kind);
-        lists[kind] = XMLData::GetStringVector(child);
-    }
 }
 
 void TravelManager::advanceDay() {

@@ -50,27 +50,14 @@ public:
     void load(XMLData *element);
     void save(XMLData *parent) override;
     template <class Io, class Self> static void Fields(Io &io, Self &self) {
-        io.Custom([&](auto *element) { SaveLists(element->AddChild("upcoming"), self.Upcoming); },
-                  [&](auto *element) { LoadLists(element->GetChild("upcoming"), self.Upcoming); });
-        io.Custom([&](auto *element) { SaveLists(element->AddChild("recent"), self.Recent); },
-                  [&](auto *element) { LoadLists(element->GetChild("recent"), self.Recent); });
+        // A kind's trip ids as one "trips" element with its "type".
+        auto kindLists = [](auto &lists, auto &kinds) {
+            lists.Entries("trips", "type", kinds, [](auto &trips, auto &ids) { trips.List(ids); });
+        };
+        io.Child("upcoming", [&](auto &lists) { kindLists(lists, self.Upcoming); });
+        io.Child("recent", [&](auto &lists) { kindLists(lists, self.Recent); });
         io.Child("current", [&](auto &current) {
-            XMLData *list = current.Element();
-            if constexpr (Io::kWriting) {
-                for (const auto &[kind, trip] : self.Current) {
-                    XMLData *child = list->AddChild("trip");
-                    child->SetPropertyInt("type", kind);
-                    WriteSavedFields(child, trip);
-                }
-            } else {
-                for (XMLData *child = list->FirstChild(); child; child = list->NextChild()) {
-                    int32_t kind = 0;
-                    Trip trip;
-                    ReadSavedProperty(child, "type", kind);
-                    ReadSavedProperties(child, trip);
-                    self.Current[kind] = trip;
-                }
-            }
+            current.Entries("trip", "type", self.Current, [](auto &offer, auto &trip) { Trip::Fields(offer, trip); });
         });
     }
     void advanceDay() override;
@@ -89,10 +76,6 @@ public:
     int32_t Total = 0;
 
 private:
-    // One "trips" child per kind: its type and its list of trip ids.
-    static void SaveLists(XMLData *parent, const std::map<int32_t, std::vector<std::string>> &lists);
-    // Every child, whatever its name, is one kind's list; null reads none.
-    static void LoadLists(XMLData *parent, std::map<int32_t, std::vector<std::string>> &lists);
     void updateKind(int32_t kind);
     // A new offer of the trip for 1 to 3 days.
     void offer(int32_t kind, const std::string &tripID);

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <limits>
 
-#include "engine/platform/sound/KSound.h"
 #include "game/sim/characters/ScreenListener.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
@@ -29,7 +28,7 @@ TrophyManager::~TrophyManager() {
 }
 
 void TrophyManager::load(XMLData *element) {
-    ReadSavedProperties(element, *this);
+    ReadSavedFields(element, *this);
 }
 
 void TrophyManager::save(XMLData *parent) {
@@ -88,7 +87,7 @@ int32_t TrophyManager::getNumTrophiesWon() const {
 void TrophyManager::showUnlocked(const std::string &id) {
     Notification::Notify("TROPHY_UNLOCKED", id, false);
     EventHandler::TriggerEvents(new EEvent("EVENT_TROPHY_FLYAWAY"));
-    if (trophySound && trophySound->isLoaded()) trophySound->playSample();
+    ScreenListener::PlaySample(trophySound);
 }
 
 void TrophyManager::onTrophyAdd(EEvent *event) {

@@ -160,7 +160,7 @@ void Tutorial::loadProgress(XMLData *root) {
     } else if (Profile *profile = ProfileManager::GetCurrentProfile()) {
         if (profile->GetData("tutorial", &saved, true, "GAME")) progress = saved.GetChild("tutorial");
     }
-    ReadSavedProperties(progress, *this);
+    ReadSavedFields(progress, *this);
 }
 
 void Tutorial::save(XMLData *root) {

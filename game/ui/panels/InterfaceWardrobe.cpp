@@ -48,6 +48,10 @@ InterfaceWardrobe::InterfaceWardrobe(KUIElement *parentElement, const std::strin
 }
 
 InterfaceWardrobe::~InterfaceWardrobe() {
+    ForgetParts();
+}
+
+void InterfaceWardrobe::ForgetParts() {
     outfits = nullptr;
     ownedShirts = nullptr;
     ownedPants = nullptr;
@@ -58,13 +62,7 @@ InterfaceWardrobe::~InterfaceWardrobe() {
 }
 
 void InterfaceWardrobe::Init() {
-    outfits = nullptr;
-    ownedShirts = nullptr;
-    ownedPants = nullptr;
-    ownedShoes = nullptr;
-    shirtCard = nullptr;
-    shoesCard = nullptr;
-    pantsCard = nullptr;
+    ForgetParts();
     EventHandler::appendMemberCallback("EVENT_WARDROBE_PANTS_SELECT", this,
                                        &InterfaceWardrobe::OnPantsSelect);
     EventHandler::appendMemberCallback("EVENT_WARDROBE_SHIRT_SELECT", this,
@@ -306,28 +304,24 @@ GuiItemButton *ClickedCard(EEvent *event) {
 }
 } // namespace
 
-void InterfaceWardrobe::OnShirtSelect(EEvent *event) {
+void InterfaceWardrobe::SelectGarment(EEvent *event, Item &selected, GuiItemButton *&marked) {
     GuiItemButton *card = ClickedCard(event);
     if (!card) return;
-    selectedShirt = card->GetItemRecord();
-    MarkShirtCard(card);
+    selected = card->GetItemRecord();
+    MarkCard(marked, card);
     Wear();
+}
+
+void InterfaceWardrobe::OnShirtSelect(EEvent *event) {
+    SelectGarment(event, selectedShirt, shirtCard);
 }
 
 void InterfaceWardrobe::OnPantsSelect(EEvent *event) {
-    GuiItemButton *card = ClickedCard(event);
-    if (!card) return;
-    selectedPants = card->GetItemRecord();
-    MarkPantsCard(card);
-    Wear();
+    SelectGarment(event, selectedPants, pantsCard);
 }
 
 void InterfaceWardrobe::OnShoesSelect(EEvent *event) {
-    GuiItemButton *card = ClickedCard(event);
-    if (!card) return;
-    selectedShoes = card->GetItemRecord();
-    MarkShoesCard(card);
-    Wear();
+    SelectGarment(event, selectedShoes, shoesCard);
 }
 
 void InterfaceWardrobe::OnPresetClick(EEvent *event) {

@@ -89,5 +89,11 @@ private:
     GuiButton *PresetButton(const char *format, int32_t index);
     void MarkCard(GuiItemButton *&marked, GuiItemButton *card);
     void MarkCardAt(GuiItemButton *&marked, const char *gridName, int32_t index);
+    // Drops the pointers to the grids' lists and the marked cards, which
+    // the panel's children own.
+    void ForgetParts();
+    // The clicked card's garment becomes the selection of its grid, marked
+    // and worn.
+    void SelectGarment(EEvent *event, Item &selected, GuiItemButton *&marked);
     void ShowWorn(const char *textName, const Item &item);
 };

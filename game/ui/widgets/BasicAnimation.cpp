@@ -253,7 +253,7 @@ size_t BasicAnimation::CountAnimations() {
 
 AnimationAlpha::AnimationAlpha(KUIElement *theElement, int32_t durationMs, float target, BasicBias *theBias,
                                bool theLoop)
-    : BasicAnimation(theLoop, theElement, durationMs, theBias), targetAlpha(target) {}
+    : AnimationKind(theLoop, theElement, durationMs, theBias), targetAlpha(target) {}
 
 void AnimationAlpha::Begin() {
     if (!element) return;
@@ -268,7 +268,7 @@ void AnimationAlpha::Apply(float e) {
 
 AnimationPosition::AnimationPosition(KUIElement *theElement, int32_t durationMs, int32_t theTargetX,
                                      int32_t theTargetY, BasicBias *theBias, bool theLoop)
-    : BasicAnimation(theLoop, theElement, durationMs, theBias), targetX(theTargetX), targetY(theTargetY) {}
+    : AnimationKind(theLoop, theElement, durationMs, theBias), targetX(theTargetX), targetY(theTargetY) {}
 
 void AnimationPosition::Begin() {
     if (!element) return;
@@ -286,7 +286,7 @@ void AnimationPosition::Apply(float e) {
 
 AnimationRotation::AnimationRotation(KUIElement *theElement, int32_t durationMs, float target,
                                      BasicBias *theBias, bool theLoop)
-    : BasicAnimation(theLoop, theElement, durationMs, theBias), targetRotation(target) {}
+    : AnimationKind(theLoop, theElement, durationMs, theBias), targetRotation(target) {}
 
 void AnimationRotation::Begin() {
     if (!element) return;
@@ -301,7 +301,7 @@ void AnimationRotation::Apply(float e) {
 
 AnimationScale::AnimationScale(KUIElement *theElement, int32_t durationMs, float theTargetX, float theTargetY,
                                BasicBias *theBias, bool theLoop)
-    : BasicAnimation(theLoop, theElement, durationMs, theBias), targetScaleX(theTargetX),
+    : AnimationKind(theLoop, theElement, durationMs, theBias), targetScaleX(theTargetX),
       targetScaleY(theTargetY) {}
 
 void AnimationScale::Begin() {
@@ -317,11 +317,15 @@ void AnimationScale::Apply(float e) {
     element->setScaleXY(startScaleX + deltaScaleX * e, startScaleY + deltaScaleY * e);
 }
 
+AnimationFluctuating::AnimationFluctuating(KUIElement *theElement, int32_t durationMs, float theMinimum,
+                                           float theMaximum, float theStep, BasicBias *theBias, bool theLoop)
+    : AnimationKind(theLoop, theElement, durationMs, theBias), minimum(theMinimum), maximum(theMaximum),
+      step(theStep) {}
+
 AnimationRotateFluctuating::AnimationRotateFluctuating(KUIElement *theElement, int32_t durationMs,
                                                        float theMinimum, float theMaximum, float theStep,
                                                        BasicBias *theBias, bool theLoop)
-    : BasicAnimation(theLoop, theElement, durationMs, theBias), minimum(theMinimum), maximum(theMaximum),
-      step(theStep) {}
+    : AnimationFluctuating(theElement, durationMs, theMinimum, theMaximum, theStep, theBias, theLoop) {}
 
 void AnimationRotateFluctuating::Apply(float) {
     if (!element) return;
@@ -331,8 +335,8 @@ void AnimationRotateFluctuating::Apply(float) {
 AnimationScaleFluctuating::AnimationScaleFluctuating(KUIElement *theElement, int32_t durationMs,
                                                      float theMinimum, float theMaximum, float theStep,
                                                      BasicBias *theBias, bool theLoop, bool isActive)
-    : BasicAnimation(theLoop, theElement, durationMs, theBias), minimum(theMinimum), maximum(theMaximum),
-      step(theStep), active(isActive) {}
+    : AnimationFluctuating(theElement, durationMs, theMinimum, theMaximum, theStep, theBias, theLoop),
+      active(isActive) {}
 
 void AnimationScaleFluctuating::Apply(float) {
     if (!active || !element) return;
@@ -342,8 +346,7 @@ void AnimationScaleFluctuating::Apply(float) {
 AnimationSkewFluctuating::AnimationSkewFluctuating(KUIElement *theElement, int32_t durationMs,
                                                    float theMinimum, float theMaximum, float theStep,
                                                    BasicBias *theBias, bool theLoop)
-    : BasicAnimation(theLoop, theElement, durationMs, theBias), minimum(theMinimum), maximum(theMaximum),
-      step(theStep) {}
+    : AnimationFluctuating(theElement, durationMs, theMinimum, theMaximum, theStep, theBias, theLoop) {}
 
 void AnimationSkewFluctuating::Apply(float) {
     if (!element) return;
@@ -352,7 +355,7 @@ void AnimationSkewFluctuating::Apply(float) {
 
 AnimationPlaySound::AnimationPlaySound(KUIElement *theElement, int32_t durationMs, const std::string &theFile,
                                        BasicBias *theBias, bool theLoop)
-    : BasicAnimation(theLoop, theElement, durationMs, theBias), soundFile(theFile),
+    : AnimationKind(theLoop, theElement, durationMs, theBias), soundFile(theFile),
       sample(SoundSystem::LoadSample(theFile, 100, false, 1)) {}
 
 AnimationPlaySound::~AnimationPlaySound() {

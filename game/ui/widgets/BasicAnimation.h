@@ -137,12 +137,18 @@ private:
 // and reaches its target on the last frame; with a null element they wait
 // like the base.
 
-class AnimationAlpha : public BasicAnimation {
+// What every kind shares: its Reset and Release do nothing.
+class AnimationKind : public BasicAnimation {
+public:
+    using BasicAnimation::BasicAnimation;
+    void Reset() override {}
+    void Release() override {}
+};
+
+class AnimationAlpha : public AnimationKind {
 public:
     AnimationAlpha(KUIElement *element, int32_t durationMs, float target, BasicBias *bias = nullptr,
                    bool loop = false);
-    void Reset() override {}
-    void Release() override {}
     void Begin() override;
     void Apply(float e) override;
 
@@ -152,12 +158,10 @@ public:
 };
 
 // Whole pixels: the start is the element's position truncated toward zero.
-class AnimationPosition : public BasicAnimation {
+class AnimationPosition : public AnimationKind {
 public:
     AnimationPosition(KUIElement *element, int32_t durationMs, int32_t targetX, int32_t targetY,
                       BasicBias *bias = nullptr, bool loop = false);
-    void Reset() override {}
-    void Release() override {}
     void Begin() override;
     void Apply(float e) override;
 
@@ -169,12 +173,10 @@ public:
     int32_t deltaY = 0;
 };
 
-class AnimationRotation : public BasicAnimation {
+class AnimationRotation : public AnimationKind {
 public:
     AnimationRotation(KUIElement *element, int32_t durationMs, float target, BasicBias *bias = nullptr,
                       bool loop = false);
-    void Reset() override {}
-    void Release() override {}
     void Begin() override;
     void Apply(float e) override;
 
@@ -183,12 +185,10 @@ public:
     float deltaRotation = 0.0f;
 };
 
-class AnimationScale : public BasicAnimation {
+class AnimationScale : public AnimationKind {
 public:
     AnimationScale(KUIElement *element, int32_t durationMs, float targetX, float targetY,
                    BasicBias *bias = nullptr, bool loop = false);
-    void Reset() override {}
-    void Release() override {}
     void Begin() override;
     void Apply(float e) override;
 
@@ -204,57 +204,49 @@ public:
 // current value one step up or down at random (the game's generator) and
 // hold it to [minimum, maximum]; the maximum wins when the two cross. They
 // run until stopped, so they are made looping.
-class AnimationRotateFluctuating : public BasicAnimation {
+class AnimationFluctuating : public AnimationKind {
 public:
-    AnimationRotateFluctuating(KUIElement *element, int32_t durationMs, float minimum, float maximum,
-                               float step, BasicBias *bias = nullptr, bool loop = true);
-    void Reset() override {}
-    void Release() override {}
-    void Apply(float e) override;
+    AnimationFluctuating(KUIElement *element, int32_t durationMs, float minimum, float maximum, float step,
+                         BasicBias *bias, bool loop);
 
     float minimum;
     float maximum;
     float step;
 };
 
+class AnimationRotateFluctuating : public AnimationFluctuating {
+public:
+    AnimationRotateFluctuating(KUIElement *element, int32_t durationMs, float minimum, float maximum,
+                               float step, BasicBias *bias = nullptr, bool loop = true);
+    void Apply(float e) override;
+};
+
 // Uniform scale from the element's scale x; does nothing while not active.
-class AnimationScaleFluctuating : public BasicAnimation {
+class AnimationScaleFluctuating : public AnimationFluctuating {
 public:
     AnimationScaleFluctuating(KUIElement *element, int32_t durationMs, float minimum, float maximum,
                               float step, BasicBias *bias = nullptr, bool loop = true, bool active = true);
-    void Reset() override {}
-    void Release() override {}
     void Apply(float e) override;
 
-    float minimum;
-    float maximum;
-    float step;
     bool active;
 };
 
 // Horizontal skew; the vertical skew is set to 0.
-class AnimationSkewFluctuating : public BasicAnimation {
+class AnimationSkewFluctuating : public AnimationFluctuating {
 public:
     AnimationSkewFluctuating(KUIElement *element, int32_t durationMs, float minimum, float maximum,
                              float step, BasicBias *bias = nullptr, bool loop = true);
-    void Reset() override {}
-    void Release() override {}
     void Apply(float e) override;
-
-    float minimum;
-    float maximum;
-    float step;
 };
 
 // Plays its sample on its first step only (also when looping); the sample
 // comes from the shared cache (volume 100, one voice) and goes back to it
 // when the animation is deleted.
-class AnimationPlaySound : public BasicAnimation {
+class AnimationPlaySound : public AnimationKind {
 public:
     AnimationPlaySound(KUIElement *element, int32_t durationMs, const std::string &soundFile,
                        BasicBias *bias = nullptr, bool loop = false);
     ~AnimationPlaySound() override;
-    void Reset() override {}
     void Release() override;
     void Apply(float e) override;
 

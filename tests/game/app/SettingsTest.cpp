@@ -1,5 +1,7 @@
 #include "game/framework/Settings.h"
 
+#include <string>
+
 #include "game/framework/XMLData.h"
 #include "tests/game/app/AppFixture.h"
 
@@ -61,6 +63,13 @@ TEST_F(SettingsTest, SaveThenReadGivesTheSameValues) {
     ASSERT_NE(node, nullptr);
     ASSERT_NE(node->GetChild("settingsData"), nullptr);
     EXPECT_EQ(node->GetChild("settingsData")->GetProperty("soundVolume"), "0.500000");
+    // The layout the game has always written, which older saves hold.
+    const std::string layout = R"(<settings><settingsData customCursor="TRUE" effects="FALSE" fullscreen="FALSE")"
+                               R"( musicVolume="0.125000" soundVolume="0.500000" voiceover="TRUE" widescreen="FALSE"/>)"
+                               R"(</settings>)";
+    XMLData written;
+    ASSERT_TRUE(written.LoadFromMemory(layout.data(), layout.size(), false, "layout"));
+    EXPECT_EQ(node->Write(0), written.Write(0));
     Settings copy(node);
     EXPECT_FLOAT_EQ(copy.musicVolume, 0.125f);
     EXPECT_FLOAT_EQ(copy.soundVolume, 0.5f);

@@ -1,5 +1,7 @@
 #include "game/ui/screens/city/ViewScreenListener.h"
 
+#include "engine/platform/sound/KSound.h"
+
 #include "game/ui/screens/View.h"
 #include "game/ui/widgets/BasicAnimation.h"
 #include "game/ui/widgets/GuiButton.h"
@@ -50,6 +52,10 @@ KSound *ViewScreenListener::OnLoadSample(const std::string &fileName, int32_t vo
 
 void ViewScreenListener::OnReleaseSample(KSound *sample) {
     SoundSystem::ReleaseSample(sample);
+}
+
+void ViewScreenListener::OnPlaySample(KSound *sample) {
+    sample->playSample();
 }
 
 BasicAnimation *ViewScreenListener::OnStartTimer(int32_t durationMs, EEvent *completeEvent) {

@@ -21,6 +21,7 @@ public:
     void OnCreateFlyaway(int32_t kind, int32_t amount) override;
     KSound *OnLoadSample(const std::string &fileName, int32_t volume, bool loop, int32_t voices) override;
     void OnReleaseSample(KSound *sample) override;
+    void OnPlaySample(KSound *sample) override;
     BasicAnimation *OnStartTimer(int32_t durationMs, EEvent *completeEvent) override;
     void OnRemoveTimer(BasicAnimation *timer) override;
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/sound/KSound.h"
 #include "game/sim/characters/ScreenListener.h"
 #include "game/framework/EEvent.h"
 
@@ -45,6 +46,7 @@ public:
         return nullptr;
     }
     void OnReleaseSample(KSound *) override { Note("release"); }
+    void OnPlaySample(KSound *) override { Note("play"); }
     BasicAnimation *OnStartTimer(int32_t durationMs, EEvent *completeEvent) override {
         Note("timer " + std::to_string(durationMs) + " " + completeEvent->GetName());
         timerEvent = completeEvent;
@@ -82,6 +84,8 @@ TEST_F(ScreenListenerTest, WithNoneInstalledCallsDoNothing) {
     ScreenListener::SelectMapBuilding("bldg_home");
     ScreenListener::CreateFlyaway(6, 3);
     ScreenListener::ReleaseSample(nullptr);
+    KSound sample;
+    ScreenListener::PlaySample(&sample);
     ScreenListener::RemoveTimer(nullptr);
     bool deleted = false;
     EXPECT_EQ(ScreenListener::StartTimer(1000, new CountedEvent(deleted)), nullptr);
@@ -103,13 +107,16 @@ TEST_F(ScreenListenerTest, InstalledListenerGetsEveryCallInOrder) {
     ScreenListener::CreateFlyaway(7, -2);
     ScreenListener::LoadSample("sounds/sfx/a.ogg", 100, false, 1);
     ScreenListener::ReleaseSample(nullptr);
+    KSound sample;
+    ScreenListener::PlaySample(&sample);
+    ScreenListener::PlaySample(nullptr);
     bool deleted = false;
     ScreenListener::StartTimer(500, new CountedEvent(deleted));
     ScreenListener::RemoveTimer(nullptr);
     EXPECT_EQ(listener.log,
               (std::vector<std::string>{"tip TIME_UP_1", "buttons off", "select bldg_home", "map on top?",
                                         "building id?", "building alone bldg_mall", "graduation COURSE_A",
-                                        "flyaway 7 -2", "load sounds/sfx/a.ogg 100 once 1", "release",
+                                        "flyaway 7 -2", "load sounds/sfx/a.ogg 100 once 1", "release", "play",
                                         "timer 500 EVENT_COUNTED", "remove timer"}));
     // The listener took the event; it is not freed behind its back.
     EXPECT_FALSE(deleted);

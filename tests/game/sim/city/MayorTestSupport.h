@@ -4,9 +4,12 @@
 // its form with screens.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "game/framework/EEvents.h"
 #include "game/sim/city/MayorManager.h"
 #include "tests/game/sim/city/CityTestSupport.h"
 
@@ -65,6 +68,72 @@ protected:
     static void Step(int32_t day) {
         g_currentDay = day;
         g_mayorManager->advanceDay();
+    }
+    // The player, first in two districts, wins the elections of days 8 and
+    // 18: the history, the trophy, the phone call, the newspaper, the pay and
+    // a fresh set of edicts come at once, the new mayor's popup when the
+    // screens' timer ends. framesUntilPopup runs the screens until the popup
+    // shows and gives the frames it took (-1 for never); timersLeft counts
+    // the timers still running after it.
+    void ExpectPlayerElectedTwice(const std::function<int(EventLog &)> &framesUntilPopup,
+                                  const std::function<size_t()> &timersLeft) {
+        MayorManager &mayor = Build(Data(kNpcs, EdictTable(3, 1)));
+        EventLog log({"EVENT_TROPHY_ADD", "EVENT_PHONE_ADDED", "EVENT_SHOW_NEWSPAPER", "EVENT_POPUP"});
+        mayor.adjustPopularity("PLAYER", "BLDG_BANK", 10);
+        mayor.adjustPopularity("PLAYER", "BLDG_HALL", 10);
+
+        for (int32_t day : {8, 18}) {
+            SCOPED_TRACE(day);
+            log.Clear();
+            g_player->history.clear();
+            g_player->score = 0;
+            mayor.currentEdictID = "E_OLD";
+            mayor.availEdicts.clear();
+            Step(day);
+            ASSERT_TRUE(mayor.isPlayerMayor());
+            ASSERT_EQ(g_player->history.size(), 1u);
+            EXPECT_EQ(g_player->history[0].type, 33);
+            EXPECT_EQ(g_player->history[0].stringID, "HISTORY_MAYOR");
+            std::vector<std::string> names;
+            for (const auto &event : log.events)
+                names.push_back(event->GetName());
+            EXPECT_EQ(names, (std::vector<std::string>{"EVENT_TROPHY_ADD", "EVENT_PHONE_ADDED",
+                                                       "EVENT_SHOW_NEWSPAPER"}));
+            auto *trophy = log.Last<EEventTrophy>("EVENT_TROPHY_ADD");
+            ASSERT_NE(trophy, nullptr);
+            EXPECT_EQ(trophy->GetString(), "TROPHY_BABYKISSER");
+            EXPECT_EQ(trophy->GetInt(), 1);
+            EXPECT_EQ(log.Last<EEventAlert>("EVENT_PHONE_ADDED")->GetAlert().type, 204);
+            EXPECT_EQ(log.Last<EEventStringAndVariables>("EVENT_SHOW_NEWSPAPER")->GetValues(),
+                      std::vector<std::string>{g_player->GetName()});
+            EXPECT_EQ(g_player->score, 2 * 1000 + 15000);
+            EXPECT_EQ(mayor.availEdicts.size(), 3u);
+            EXPECT_EQ(mayor.availEdicts.front(), "E00");
+            EXPECT_EQ(mayor.currentEdictID, "E00");
+
+            ASSERT_NE(mayor.newMayorTimer, nullptr);
+            const int frames = framesUntilPopup(log);
+            EXPECT_GE(frames, 1);
+            EXPECT_LE(frames, 10);
+            auto *popup = log.Last<EEventPopup>("EVENT_POPUP");
+            EXPECT_EQ(popup->GetTitle(), "");
+            EXPECT_EQ(popup->GetBody(), "NEW_MAYOR");
+            EXPECT_EQ(popup->GetSound(), "");
+            EXPECT_EQ(mayor.newMayorTimer, nullptr);
+            EXPECT_EQ(timersLeft(), 0u);
+            EXPECT_EQ(log.Count("EVENT_POPUP"), 1u);
+        }
+    }
+
+    // A city whose player, first in two districts, has just won the
+    // election of day 8; the new mayor's popup waits on its timer.
+    MayorManager &BuildWithPlayerJustElected() {
+        MayorManager &mayor = Build();
+        mayor.adjustPopularity("PLAYER", "BLDG_BANK", 10);
+        mayor.adjustPopularity("PLAYER", "BLDG_HALL", 10);
+        Step(8);
+        EXPECT_NE(mayor.newMayorTimer, nullptr);
+        return mayor;
     }
     // Saves the whole game and builds the city again from it.
     MayorManager &Reload(const std::string &data = Data()) {

@@ -306,4 +306,75 @@ TEST_F(SavedManagersTest, EverySavedFieldOfAChallengeReadsBackIntoAFreshOne) {
         EXPECT_NE(lines, defaults.at(field)) << field << " is left at its default";
 }
 
+// Managers saved the way the game has written them: each loads into a fresh
+// manager with every value, and saving it again gives the same element.
+TEST_F(SavedManagersTest, SavesInTheWrittenLayoutLoadAndSaveUnchanged) {
+    BuildCity(nullptr, kJobNone, kSavedData);
+    const std::string mayorID = MayorManager().getMayorID() == "crook" ? "boss" : "crook";
+    auto expectSameAgain = [](ICityManager &manager, XMLData *saved) {
+        XMLData again;
+        manager.save(&again);
+        ASSERT_NE(again.GetChild("manager"), nullptr);
+        EXPECT_EQ(again.GetChild("manager")->Write(0), saved->Write(0));
+    };
+    {
+        std::unique_ptr<XMLData> saved(ParseXML(
+            R"(<manager type="mayor" firstElectionOccurred="TRUE" daysUntilElection="2" mayorID=")" + mayorID +
+            R"(" currentEdictID="EDICT_PARKS"><leaders><MAP KEY="north">crook</MAP><MAP KEY="south">player</MAP></leaders>)"
+            R"(<popularity><district name="north"><MAP KEY="crook">5</MAP><MAP KEY="player">-1</MAP></district>)"
+            R"(<district name="south"><MAP KEY="player">9</MAP></district></popularity>)"
+            R"(<availEdicts><VECTOR>EDICT_PARKS</VECTOR><VECTOR>EDICT_TAXES</VECTOR></availEdicts></manager>)"));
+        MayorManager mayor;
+        mayor.load(saved.get());
+        EXPECT_TRUE(mayor.firstElectionOccurred);
+        EXPECT_EQ(mayor.daysUntilElection, 2);
+        EXPECT_EQ(mayor.getMayorID(), mayorID);
+        EXPECT_EQ(mayor.leaders, (std::map<std::string, std::string>{{"north", "crook"}, {"south", "player"}}));
+        EXPECT_EQ(mayor.popularity, (std::map<std::string, std::map<std::string, int32_t>>{
+                                        {"north", {{"crook", 5}, {"player", -1}}}, {"south", {{"player", 9}}}}));
+        expectSameAgain(mayor, saved.get());
+    }
+    {
+        std::unique_ptr<XMLData> saved(ParseXML(
+            R"(<manager type="bank" interest="3.250000"><investments>)"
+            R"(<investment id="INVEST_ACME" capital="500.500000" price="50" change="-2" expenses="7" shares="10")"
+            R"( volatility="0.250000" earningsFactor="1.500000"/>)"
+            R"(<investment id="INVEST_BOLT" capital="0.000000" price="1" change="0" expenses="0" shares="0")"
+            R"( volatility="0.000000" earningsFactor="1.000000"/></investments></manager>)"));
+        BankManager bank;
+        bank.load(saved.get());
+        EXPECT_FLOAT_EQ(bank.interest, 3.25f);
+        ASSERT_EQ(bank.investments.size(), 2u);
+        EXPECT_FLOAT_EQ(bank.investments["INVEST_ACME"].capital, 500.5f);
+        EXPECT_EQ(bank.investments["INVEST_ACME"].change, -2);
+        EXPECT_EQ(bank.investments["INVEST_BOLT"].shares, 1) << "a company holds at least one share";
+        saved->GetChild("investments")->GetChildWithProperty("investment", "id", "INVEST_BOLT")->SetPropertyInt("shares", 1);
+        expectSameAgain(bank, saved.get());
+    }
+    {
+        std::unique_ptr<XMLData> saved(ParseXML(
+            R"(<manager type="travel"><upcoming><trips type="40"><VECTOR>TRIP_A</VECTOR><VECTOR>TRIP_B</VECTOR></trips>)"
+            R"(<trips type="41"></trips></upcoming><recent><trips type="40"><VECTOR>TRIP_C</VECTOR></trips></recent>)"
+            R"(<current><trip type="40" tripID="TRIP_C" expires="5"/><trip type="41" tripID="" expires="-1"/></current></manager>)"));
+        TravelManager travel;
+        travel.load(saved.get());
+        EXPECT_EQ(travel.Upcoming, (std::map<int32_t, std::vector<std::string>>{{40, {"TRIP_A", "TRIP_B"}}, {41, {}}}));
+        EXPECT_EQ(travel.Recent, (std::map<int32_t, std::vector<std::string>>{{40, {"TRIP_C"}}}));
+        ASSERT_EQ(travel.Current.size(), 2u);
+        EXPECT_EQ(travel.Current[40].tripID, "TRIP_C");
+        EXPECT_EQ(travel.Current[41].expires, -1);
+        expectSameAgain(travel, saved.get());
+    }
+    for (const char *text : {R"(<manager type="prison" daysUntilRelease="6" prisonerID="crook"/>)",
+                             R"(<manager type="prison" daysUntilRelease="0"/>)"}) {
+        SCOPED_TRACE(text);
+        std::unique_ptr<XMLData> saved(ParseXML(text));
+        PrisonManager prison;
+        prison.prisoner = NPC::FindByID("boss");
+        prison.load(saved.get());
+        EXPECT_EQ(prison.prisoner, saved->HasProperty("prisonerID") ? NPC::FindByID("crook") : nullptr);
+        expectSameAgain(prison, saved.get());
+    }
+}
+
 } // namespace
