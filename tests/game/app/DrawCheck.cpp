@@ -453,6 +453,15 @@ void Checker::CheckDrawn() {
         if (label && HoldsSlot(text)) Note({"slot", "", PathOf(element), text, box.Text()});
         if (std::string shown; label && ShowsAboveBound(text, shown))
             Note({"bound", "", PathOf(element), text, shown + " in " + box.Text()});
+        // What the walks reach: a text seen with its values in, moving or
+        // not (a walk draws a frame in ten, and acts once a panel is still),
+        // and a panel shown.
+        if (label && !known.effect && element->effectiveAlpha >= kSeen && !text.empty()) NoteShown(label, text);
+        // The fixtures tag plain elements as panels: only a real one is asked
+        // whether it is hidden.
+        if (element->hasClassTag("Interface") && element->getName())
+            if (const auto *shownPanel = dynamic_cast<const Interface *>(element); shownPanel && !shownPanel->isHidden)
+                drawnPanels.insert(element->getName());
         if (known.effect && element->effectiveAlpha >= kSeen && !box.Empty()) {
             if (label && label->getFont() && !text.empty())
                 effects.push_back({element, InkOf(label), text, items.size()});
@@ -468,12 +477,6 @@ void Checker::CheckDrawn() {
         if (moved || known.moving) continue;
         const bool button = element->hasClassTag("KUIButton");
         const bool panel = element->hasClassTag("Interface");
-        // The fixtures tag plain elements as panels: only a real one is asked
-        // whether it is hidden.
-        if (panel && element->getName()) {
-            const auto *shownPanel = dynamic_cast<const Interface *>(element);
-            if (shownPanel && !shownPanel->isHidden) drawnPanels.insert(element->getName());
-        }
         Item item{element,       known.screen,  box,          box,
                   false,         button,        panel,        known.modalTip,
                   known.noInput, known.tooltip, known.effect, element->effectiveAlpha};
@@ -724,6 +727,17 @@ bool GameStatedValue(KUIElement *meter, Stated &stated) {
     return true;
 }
 
+void Checker::NoteShown(KUIText *label, const std::string &text) {
+    // The fixtures draw plain texts: only the game's own carry a string.
+    if (!label->hasClassTag("GuiText")) return;
+    const std::string &id = static_cast<GuiText *>(label)->GetStringID();
+    const char *name = label->getName() ? label->getName() : "";
+    Shown &last = shownTexts[label];
+    if (last.text == text && last.id == id && last.name == name) return;
+    last = Shown{text, id, name};
+    if (!id.empty() && !HoldsSlot(text)) drawnTexts.insert(last.name + "\t" + id);
+}
+
 const Checker::Measure &Checker::MeasureOf(KUIText *label) {
     KTextFace *font = label->getFont();
     const std::string text = label->getText() ? label->getText() : "";
@@ -735,12 +749,6 @@ const Checker::Measure &Checker::MeasureOf(KUIText *label) {
         return m;
     m = Measure{text, font, label->getWidth(), label->getHeight(), label->lineHeight, label->charSpacing,
                 label->lineSpacing, label->outlineThickness, label->layoutAlignment};
-    // Measured again only when the text changes: the place to note a
-    // string shown with its values in.
-    if (label->hasClassTag("GuiText") && !HoldsSlot(text)) {
-        const std::string &id = static_cast<GuiText *>(label)->GetStringID();
-        if (!id.empty()) drawnTexts.insert(std::string(label->getName() ? label->getName() : "") + "\t" + id);
-    }
     if (!font) return m;
     // Measured with the line spacing the label draws with.
     const float saved = font->getLineSpacing();
@@ -971,7 +979,7 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         // out where they reach a text, but one may still show over a
         // course's name in the list scrolled under it for a frame.
         {"overlaid", "*", "*/TEMPLATE_BTN_COURSE/TXT_NAME", "",
-         "open: a star of a course's burst crosses a course's name for a frame"},
+         "kept: a star of a course's burst, in flight, crosses a course's name for one frame and rests on none"},
         // The avatar screen lays the colour chooser 25 pixels up; the strip
         // of its box above the window holds nothing it draws.
         {"offscreen", "ViewAvatar", "ViewAvatar/color", "SmokeFirstWeekTest.AWeekFollowingTheTutorial",

@@ -143,9 +143,9 @@ public:
     std::string Report(const std::string &walk) const;
     const std::vector<Finding> &Findings() const { return found; }
 
-    // What was drawn, for the list of what the walks reach: each text at
-    // rest that shows its string with every value in ("NAME\tSTRING_ID"),
-    // and each panel's name.
+    // What was drawn, for the list of what the walks reach: each text seen
+    // with its string's every value in ("NAME\tSTRING_ID"), at rest or not,
+    // and the name of each panel shown.
     const std::set<std::string> &DrawnTexts() const { return drawnTexts; }
     const std::set<std::string> &DrawnPanels() const { return drawnPanels; }
 
@@ -178,6 +178,13 @@ private:
         bool wordBroken = false;
     };
     const Measure &MeasureOf(KUIText *label);
+    // Notes the text's string for the list of what was drawn when the text
+    // or its string changed since the element was last seen.
+    void NoteShown(KUIText *label, const std::string &text);
+    struct Shown {
+        std::string text, id, name;
+    };
+    std::unordered_map<const KUIElement *, Shown> shownTexts;
     // The part of the text's box its lines take, placed by its alignments.
     Box InkOf(KUIText *label);
     // A meter's value against its maximum, and, at rest, its fill against

@@ -1,10 +1,10 @@
 // The list of what the walks reach: every panel of the data, and every text
 // of a screen, panel, popup or tooltip whose string carries a value slot,
-// drawn at rest with its values in by at least one walk (or by the
-// gallery, which leaves its list beside theirs). Each walk leaves what its
-// draw check saw in the build folder's "e2e/coverage"; ctest runs this
-// after the walks and it names what none of them drew. A run that left
-// walks out judges nothing.
+// drawn with its values in by at least one walk. Each walk leaves what its
+// draw check saw in the build folder's "e2e/coverage"; ctest clears that
+// folder before the walks and runs this after them (a fixture of theirs),
+// and it names what none of them drew. A run that left walks out judges
+// nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "game/framework/GameData.h"
+#include "game/framework/XMLData.h"
+#include "game/ui/widgets/FontSystem.h"
 #include "tests/game/app/DrawCheck.h"
 #include "tests/game/app/SmokeWalk.h"
 
@@ -54,11 +57,20 @@ TEST(DrawCoverageTest, DISABLED_EveryPanelAndEveryTextWithAValueIsDrawnByAWalk) 
     if (!absent.empty())
         GTEST_SKIP() << absent.size() << " walks have left no list (a run of some walks), the first "
                      << absent.front();
+    // Only the walks' own lists: a play test that leaves one too may run
+    // after this.
     std::vector<std::string> reached;
-    for (const auto &entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().extension() == ".txt")
-            for (const std::string &line : Lines(entry.path()))
+    for (int32_t i = 0; i < tests->total_test_suite_count(); ++i) {
+        const ::testing::TestSuite *suite = tests->GetTestSuite(i);
+        if (std::string(suite->name()).find("Smoke") == std::string::npos) continue;
+        for (int32_t j = 0; j < suite->total_test_count(); ++j) {
+            const ::testing::TestInfo *walk = suite->GetTestInfo(j);
+            if (std::string(walk->name()).rfind("DISABLED_", 0) == 0) continue;
+            for (const std::string &line :
+                 Lines(smoke::CoverageFile(std::string(suite->name()) + "." + walk->name())))
                 reached.push_back(line);
+        }
+    }
     std::string unreached, nowReached;
     const std::vector<std::string> missing = drawcheck::CoverageMissing(wanted, reached);
     for (const std::string &line : missing)
@@ -67,6 +79,37 @@ TEST(DrawCoverageTest, DISABLED_EveryPanelAndEveryTextWithAValueIsDrawnByAWalk) 
         if (std::find(missing.begin(), missing.end(), line) == missing.end()) nowReached += line + "\n";
     EXPECT_EQ(unreached, "") << "drawn with its values by no walk:\n" << unreached;
     EXPECT_EQ(nowReached, "") << "reached now (remove it from the unreachable list):\n" << nowReached;
+}
+
+// A panel of the data that no walk opens, and its text with a value, are
+// named; a text is reached by its name and string on any screen.
+TEST(DrawCoverageTest, APanelWithAValueThatNoWalkOpensIsNamed) {
+    XMLData strings;
+    const std::string stringsText = R"(<strings><string name="PLANTED_PRICE">Costs {0}</string>)"
+                                    R"(<string name="PLANTED_PLAIN">Plain</string></strings>)";
+    ASSERT_TRUE(strings.LoadFromMemory(stringsText.data(), stringsText.size(), false, "strings.xml"));
+    FontSystem::Init(&strings);
+    XMLData data;
+    const std::string dataText =
+        R"(<data><interfaces>)"
+        R"(<interface name="planted"><container name="main"><text name="TXT_PRICE" stringID="PLANTED_PRICE"/>)"
+        R"(<text name="TXT_PLAIN" stringID="PLANTED_PLAIN"/></container></interface>)"
+        R"(<interface name="opened"><text name="TXT_PRICE" stringID="PLANTED_PRICE"/></interface>)"
+        R"(</interfaces></data>)";
+    ASSERT_TRUE(data.LoadFromMemory(dataText.data(), dataText.size(), false, "data.xml"));
+    XMLData *saved = g_gameData;
+    g_gameData = &data;
+    const std::vector<std::string> wanted = drawcheck::CoverageWanted();
+    g_gameData = saved;
+    FontSystem::Init(nullptr);
+    EXPECT_EQ(wanted, (std::vector<std::string>{"panel\topened", "panel\tplanted",
+                                                "text\topened\tTXT_PRICE\tPLANTED_PRICE",
+                                                "text\tplanted\tTXT_PRICE\tPLANTED_PRICE"}));
+    EXPECT_EQ(drawcheck::CoverageMissing(wanted, {"panel\topened"}),
+              (std::vector<std::string>{"panel\tplanted", "text\topened\tTXT_PRICE\tPLANTED_PRICE",
+                                        "text\tplanted\tTXT_PRICE\tPLANTED_PRICE"}));
+    EXPECT_EQ(drawcheck::CoverageMissing(wanted, {"panel\topened", "text\tTXT_PRICE\tPLANTED_PRICE"}),
+              (std::vector<std::string>{"panel\tplanted"}));
 }
 
 } // namespace

@@ -127,6 +127,11 @@ void SmokeWalk::SetUp() {
     draws->SetScope([] { return static_cast<KUIElement *>(TopView()); });
     draws->SetNamer([] { return ScreenName(); });
     draws->SetScreen(float(LogicalWidth()), 900.0f);
+    // For measuring what the check costs a walk: the environment's
+    // ORVANTA_DRAW_CHECK=off leaves the engine's probe unset, so the walk
+    // runs without the check (and fails on the open entries it binds).
+    if (const char *check = std::getenv("ORVANTA_DRAW_CHECK"); check && std::string(check) == "off")
+        KUIElement::s_drawProbe = nullptr;
 }
 
 std::string CoverageFolder() {
