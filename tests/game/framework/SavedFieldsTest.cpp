@@ -11,14 +11,14 @@
 
 namespace {
 
-enum class Kind : int32_t { kDefault = 5 };
+enum class SampleKind : int32_t { kDefault = 5 };
 
 struct Fields {
     int32_t number = 7;
     float real = 7.5f;
     bool flag = true;
     std::string text = "x";
-    Kind kind = Kind::kDefault;
+    SampleKind kind = SampleKind::kDefault;
 };
 
 // Reads every field from the key "v", absent when text is null.
