@@ -213,6 +213,14 @@ int main() {
                 weekEnd(eats, &balance::GameResult::happinessWeek).c_str(),
                 weekEnd(skips, &balance::GameResult::energyWeek).c_str(),
                 weekEnd(skips, &balance::GameResult::happinessWeek).c_str());
+    // The tutorial shows the job board and the work button: a worker who
+    // works every shift the energy allows from the first day.
+    float shortest = 0.0f;
+    for (const balance::GameResult &one : eats)
+        shortest = shortest == 0.0f ? one.wagesWeek - one.firstRent : std::min(shortest, one.wagesWeek - one.firstRent);
+    std::printf("The first week's wages of a worker %s against the first rent %s (%s)\n",
+                weekEnd(eats, &balance::GameResult::wagesWeek).c_str(),
+                weekEnd(eats, &balance::GameResult::firstRent).c_str(), shortest >= 0.0f ? "paid" : "short");
 
     // The shortcut tests: every act a screen holds behind a gate asked the
     // simulation first; an act refused at a closed gate is a shortcut.

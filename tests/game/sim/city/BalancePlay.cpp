@@ -362,10 +362,12 @@ bool Game::WorkShifts(int32_t most, float reserve) {
     if (P().CanWork() != Player::Gate::Open || !Walk(P().GetJobBuildingID())) return false;
     const float cost = static_cast<float>(-P().currentJob->energy);
     int32_t worked = 0;
+    const float before = P().GetMoney("total");
     while (worked < most && P().GetTrait("energy") >= cost + reserve && P().CanWork() == Player::Gate::Open) {
         if (!acts.Work()) break;
         ++worked;
     }
+    if (today <= 7) result.wagesWeek += P().GetMoney("total") - before;
     actsToday += worked;
     return worked > 0;
 }
@@ -1276,6 +1278,7 @@ void Game::EndOfDay(int32_t day) {
     if (result.dateDay == 0 && P().partner) result.dateDay = day;
     if (result.weddingReadyDay == 0 && P().partner && (P().married || P().partner->CanMarry()))
         result.weddingReadyDay = day;
+    if (day == 0 || result.firstRent == 0.0f) result.firstRent = static_cast<float>(-P().GetRent());
     if (day == 7) {
         result.energyWeek = P().GetTrait("energy");
         result.happinessWeek = P().GetTrait("happiness");

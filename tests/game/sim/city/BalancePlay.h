@@ -112,6 +112,9 @@ struct GameResult {
     // nights.
     float energyWeek = 0.0f;
     float happinessWeek = 0.0f;
+    // Wages of the first seven days' shifts, and the first rent they meet.
+    float wagesWeek = 0.0f;
+    float firstRent = 0.0f;
     int32_t daysPlayed = 0;
 };
 
