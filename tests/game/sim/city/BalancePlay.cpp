@@ -46,6 +46,8 @@ constexpr int32_t kNightFrames = 20000;
 constexpr float kEnergyReserve = 60.0f;
 // Cash the careful players keep on hand; the rest goes to the bank.
 constexpr float kCashReserve = 150.0f;
+// The election countdown on the morning after the vote.
+constexpr int32_t kElectionCountdown = 9;
 // Days a challenge is played before the player turns to the next one that
 // is open.
 constexpr int32_t kStuckDays = 8;
@@ -178,8 +180,9 @@ float Price(Datum *record) { return static_cast<float>(SaleManager::getSalePrice
 
 class Game {
 public:
-    Game(Strategy theStrategy, GameResult &theResult, bool skipMeals)
-        : strategy(theStrategy), result(theResult), acts(theResult.shortcuts), hungry(skipMeals) {}
+    Game(Strategy theStrategy, GameResult &theResult, bool skipMeals, bool minimalCampaign)
+        : strategy(theStrategy), result(theResult), acts(theResult.shortcuts), hungry(skipMeals),
+          minimal(minimalCampaign) {}
 
     void Play(int32_t days);
 
@@ -232,6 +235,9 @@ private:
     GameResult &result;
     GatedActs acts;
     bool hungry = false;
+    bool minimal = false;
+    // The player campaigned since the last election.
+    bool campaigned = false;
     ScreensStandIn screens;
     int32_t daysOnChallenge = 0;
     // Goals of the active challenge met as of the last morning.
@@ -703,6 +709,20 @@ void Game::RunForMayor() {
         districts.emplace_back(gap, id);
     }
     std::sort(districts.begin(), districts.end());
+    // The minimal campaign: one visit to each district the player trails,
+    // then the vote is awaited.
+    if (minimal) {
+        if (campaigned) return;
+        for (const auto &[gap, buildingID] : districts) {
+            if (gap < 0) continue;
+            if (P().GetTrait("energy") < -MayorCampaign::kEnergyCost + kEnergyReserve) break;
+            if (!Walk(buildingID)) continue;
+            MayorCampaign::CampaignHere(g_player);
+            campaigned = true;
+            ++actsToday;
+        }
+        return;
+    }
     for (const auto &[gap, buildingID] : districts) {
         if (gap < 0) continue;
         if (P().GetTrait("energy") < -MayorCampaign::kEnergyCost + kEnergyReserve) return;
@@ -710,6 +730,7 @@ void Game::RunForMayor() {
         for (int64_t behind = gap; behind >= 0 && P().GetTrait("energy") >= -MayorCampaign::kEnergyCost + kEnergyReserve;
              behind -= static_cast<int64_t>(P().GetTrait("charisma"))) {
             MayorCampaign::CampaignHere(g_player);
+            campaigned = true;
             ++actsToday;
         }
     }
@@ -735,6 +756,12 @@ void Game::Morning() {
         if (today <= 8) ++result.firstRentLateDays;
     }
     if (Careful()) PayRentIfDue();
+    // The night's vote, when one was held.
+    if (g_mayorManager->daysUntilElection == kElectionCountdown && campaigned) {
+        ++result.electionsRun;
+        if (!g_mayorManager->isPlayerMayor()) ++result.electionsLost;
+        campaigned = false;
+    }
 }
 
 // The first open challenge in the pie's order. One played kStuckDays
@@ -1407,12 +1434,12 @@ const char *StrategyName(Strategy strategy) {
 }
 
 GameResult PlayGame(const std::string &dataFolder, const std::string &stateFolder, Strategy strategy,
-                    uint32_t seed, int32_t days, bool skipMeals) {
+                    uint32_t seed, int32_t days, bool skipMeals, bool minimalCampaign) {
     GameResult result;
     defaultcontent::LoadAndBuild(dataFolder, stateFolder, seed);
     if (g_player && g_orvantaManager && g_buildingManager) {
         defaultcontent::MarkTipsShown();
-        Game game(strategy, result, skipMeals);
+        Game game(strategy, result, skipMeals, minimalCampaign);
         game.Play(days);
     }
     defaultcontent::Unload();
