@@ -48,9 +48,10 @@ constexpr float kEnergyReserve = 60.0f;
 constexpr float kCashReserve = 150.0f;
 // The election countdown on the morning after the vote.
 constexpr int32_t kElectionCountdown = 9;
-// Days a challenge is played before the player turns to the next one that
-// is open.
-constexpr int32_t kStuckDays = 8;
+// Days a challenge is played without completing before the player turns
+// to the next one that is open, as a player does whose goal waits on money
+// or on a friend.
+constexpr int32_t kStuckDays = 3;
 // Days after which a challenge set aside is taken up again, as a player
 // comes back to it once the money or the buildings may be there.
 constexpr int32_t kAsideDays = 25;
