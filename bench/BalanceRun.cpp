@@ -70,6 +70,8 @@ int main() {
     // The first week of a worker who eats and of one who never does.
     std::vector<balance::GameResult> eats;
     std::vector<balance::GameResult> skips;
+    // Diligent games whose campaigns are one visit a trailing district.
+    std::vector<balance::GameResult> minimal;
     int result = 0;
     {
         defaultcontent::IdleGame game;
@@ -83,6 +85,9 @@ int main() {
                 }
                 games[strategy].push_back(played);
             }
+        for (uint32_t seed : kSeeds)
+            minimal.push_back(
+                balance::PlayGame(ORVANTA_STAGED_DATA, state, balance::Strategy::Diligent, seed, kDays, false, true));
         for (uint32_t seed : kSeeds) {
             eats.push_back(balance::PlayGame(ORVANTA_STAGED_DATA, state, balance::Strategy::Worker, seed, 7));
             skips.push_back(balance::PlayGame(ORVANTA_STAGED_DATA, state, balance::Strategy::Worker, seed, 7, true));
@@ -213,6 +218,26 @@ int main() {
                 weekEnd(eats, &balance::GameResult::happinessWeek).c_str(),
                 weekEnd(skips, &balance::GameResult::energyWeek).c_str(),
                 weekEnd(skips, &balance::GameResult::happinessWeek).c_str());
+    // The tutorial shows the job board and the work button: a worker who
+    // works every shift the energy allows from the first day.
+    float shortest = 0.0f;
+    for (const balance::GameResult &one : eats)
+        shortest = shortest == 0.0f ? one.wagesWeek - one.firstRent : std::min(shortest, one.wagesWeek - one.firstRent);
+    std::printf("The first week's wages of a worker %s against the first rent %s (%s)\n",
+                weekEnd(eats, &balance::GameResult::wagesWeek).c_str(),
+                weekEnd(eats, &balance::GameResult::firstRent).c_str(), shortest >= 0.0f ? "paid" : "short");
+
+    int32_t run = 0;
+    int32_t lost = 0;
+    int32_t losingGames = 0;
+    for (const balance::GameResult &one : minimal) {
+        run += one.electionsRun;
+        lost += one.electionsLost;
+        if (one.electionsLost > 0) ++losingGames;
+    }
+    std::printf("A diligent player's minimal campaign (one visit a district it trails): %d of %d elections lost, "
+                "in %d of %zu games\n",
+                lost, run, losingGames, minimal.size());
 
     // The shortcut tests: every act a screen holds behind a gate asked the
     // simulation first; an act refused at a closed gate is a shortcut.

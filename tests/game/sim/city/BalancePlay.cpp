@@ -46,9 +46,12 @@ constexpr int32_t kNightFrames = 20000;
 constexpr float kEnergyReserve = 60.0f;
 // Cash the careful players keep on hand; the rest goes to the bank.
 constexpr float kCashReserve = 150.0f;
-// Days a challenge is played before the player turns to the next one that
-// is open.
-constexpr int32_t kStuckDays = 8;
+// The election countdown on the morning after the vote.
+constexpr int32_t kElectionCountdown = 9;
+// Days a challenge is played without completing before the player turns
+// to the next one that is open, as a player does whose goal waits on money
+// or on a friend.
+constexpr int32_t kStuckDays = 3;
 // Days after which a challenge set aside is taken up again, as a player
 // comes back to it once the money or the buildings may be there.
 constexpr int32_t kAsideDays = 25;
@@ -178,8 +181,9 @@ float Price(Datum *record) { return static_cast<float>(SaleManager::getSalePrice
 
 class Game {
 public:
-    Game(Strategy theStrategy, GameResult &theResult, bool skipMeals)
-        : strategy(theStrategy), result(theResult), acts(theResult.shortcuts), hungry(skipMeals) {}
+    Game(Strategy theStrategy, GameResult &theResult, bool skipMeals, bool minimalCampaign)
+        : strategy(theStrategy), result(theResult), acts(theResult.shortcuts), hungry(skipMeals),
+          minimal(minimalCampaign) {}
 
     void Play(int32_t days);
 
@@ -232,6 +236,9 @@ private:
     GameResult &result;
     GatedActs acts;
     bool hungry = false;
+    bool minimal = false;
+    // The player campaigned since the last election.
+    bool campaigned = false;
     ScreensStandIn screens;
     int32_t daysOnChallenge = 0;
     // Goals of the active challenge met as of the last morning.
@@ -362,10 +369,12 @@ bool Game::WorkShifts(int32_t most, float reserve) {
     if (P().CanWork() != Player::Gate::Open || !Walk(P().GetJobBuildingID())) return false;
     const float cost = static_cast<float>(-P().currentJob->energy);
     int32_t worked = 0;
+    const float before = P().GetMoney("total");
     while (worked < most && P().GetTrait("energy") >= cost + reserve && P().CanWork() == Player::Gate::Open) {
         if (!acts.Work()) break;
         ++worked;
     }
+    if (today <= 7) result.wagesWeek += P().GetMoney("total") - before;
     actsToday += worked;
     return worked > 0;
 }
@@ -701,6 +710,20 @@ void Game::RunForMayor() {
         districts.emplace_back(gap, id);
     }
     std::sort(districts.begin(), districts.end());
+    // The minimal campaign: one visit to each district the player trails,
+    // then the vote is awaited.
+    if (minimal) {
+        if (campaigned) return;
+        for (const auto &[gap, buildingID] : districts) {
+            if (gap < 0) continue;
+            if (P().GetTrait("energy") < -MayorCampaign::kEnergyCost + kEnergyReserve) break;
+            if (!Walk(buildingID)) continue;
+            MayorCampaign::CampaignHere(g_player);
+            campaigned = true;
+            ++actsToday;
+        }
+        return;
+    }
     for (const auto &[gap, buildingID] : districts) {
         if (gap < 0) continue;
         if (P().GetTrait("energy") < -MayorCampaign::kEnergyCost + kEnergyReserve) return;
@@ -708,6 +731,7 @@ void Game::RunForMayor() {
         for (int64_t behind = gap; behind >= 0 && P().GetTrait("energy") >= -MayorCampaign::kEnergyCost + kEnergyReserve;
              behind -= static_cast<int64_t>(P().GetTrait("charisma"))) {
             MayorCampaign::CampaignHere(g_player);
+            campaigned = true;
             ++actsToday;
         }
     }
@@ -733,6 +757,12 @@ void Game::Morning() {
         if (today <= 8) ++result.firstRentLateDays;
     }
     if (Careful()) PayRentIfDue();
+    // The night's vote, when one was held.
+    if (g_mayorManager->daysUntilElection == kElectionCountdown && campaigned) {
+        ++result.electionsRun;
+        if (!g_mayorManager->isPlayerMayor()) ++result.electionsLost;
+        campaigned = false;
+    }
 }
 
 // The first open challenge in the pie's order. One played kStuckDays
@@ -1276,6 +1306,7 @@ void Game::EndOfDay(int32_t day) {
     if (result.dateDay == 0 && P().partner) result.dateDay = day;
     if (result.weddingReadyDay == 0 && P().partner && (P().married || P().partner->CanMarry()))
         result.weddingReadyDay = day;
+    if (day == 0 || result.firstRent == 0.0f) result.firstRent = static_cast<float>(-P().GetRent());
     if (day == 7) {
         result.energyWeek = P().GetTrait("energy");
         result.happinessWeek = P().GetTrait("happiness");
@@ -1404,12 +1435,12 @@ const char *StrategyName(Strategy strategy) {
 }
 
 GameResult PlayGame(const std::string &dataFolder, const std::string &stateFolder, Strategy strategy,
-                    uint32_t seed, int32_t days, bool skipMeals) {
+                    uint32_t seed, int32_t days, bool skipMeals, bool minimalCampaign) {
     GameResult result;
     defaultcontent::LoadAndBuild(dataFolder, stateFolder, seed);
     if (g_player && g_orvantaManager && g_buildingManager) {
         defaultcontent::MarkTipsShown();
-        Game game(strategy, result, skipMeals);
+        Game game(strategy, result, skipMeals, minimalCampaign);
         game.Play(days);
     }
     defaultcontent::Unload();

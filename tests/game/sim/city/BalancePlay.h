@@ -112,6 +112,13 @@ struct GameResult {
     // nights.
     float energyWeek = 0.0f;
     float happinessWeek = 0.0f;
+    // Wages of the first seven days' shifts, and the first rent they meet.
+    float wagesWeek = 0.0f;
+    float firstRent = 0.0f;
+    // Elections held after the player campaigned since the one before, and
+    // those of them another person won.
+    int32_t electionsRun = 0;
+    int32_t electionsLost = 0;
     int32_t daysPlayed = 0;
 };
 
@@ -121,8 +128,10 @@ struct GameResult {
 // could be built.
 // With `skipMeals` the player never eats, everything else as the strategy
 // plays.
+// With `minimalCampaign` the player campaigns once in each district it
+// trails, once between two elections, and waits for the vote.
 GameResult PlayGame(const std::string &dataFolder, const std::string &stateFolder, Strategy strategy,
-                    uint32_t seed, int32_t days, bool skipMeals = false);
+                    uint32_t seed, int32_t days, bool skipMeals = false, bool minimalCampaign = false);
 
 // The gated acts on their own, for a test that a closed gate refuses the
 // act and counts it: each asks the player's gate, then acts.
