@@ -399,9 +399,10 @@ protected:
         Step(20);
     }
 
-    // The avatar creator as the menu's button opens it: its first tip comes
-    // with it, the second with the first press of Done, and the second press
-    // closes it (a new player goes on to the map).
+    // The avatar creator as the menu's button opens it, drawn at rest; the
+    // gallery's game plays with the tutorial off, which shows no tip, so
+    // the creator's two tips are shown over it as the tutorial shows them
+    // (DrawTip); then Done closes it (a new player goes on to the map).
     void DrawAvatarCreator() {
         if (auto clicked = ClickNamed("BTN_AVATAR"); !clicked) {
             failures.push_back("front ViewAvatar: " + std::string(clicked.message()));
@@ -412,23 +413,14 @@ protected:
             return;
         }
         View *creator = TopView();
-        for (const char *tip : {"AVATAR_CREATOR", "AVATAR_CREATOR_2"}) {
-            const auto shown = [creator, tip] {
-                return creator->GetTutorialPopup() && creator->GetTutorialPopupID() == tip;
-            };
-            if (!StepUntil(shown, kGalleryRestFrames)) {
-                failures.push_back(std::string("tips ") + tip + ": did not come on the avatar creator");
-                return;
-            }
-            Settle();
-            Snap("tips", tip);
-            EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE_TUTORIAL"));
-            Settle();
-            if (std::string(tip) == "AVATAR_CREATOR") Snap("front", "ViewAvatar");
-            if (auto done = ClickNamed("BTN_DONE", creator); !done) {
-                failures.push_back("front ViewAvatar: " + std::string(done.message()));
-                return;
-            }
+        Settle();
+        Snap("front", "ViewAvatar");
+        for (const std::vector<std::string> &row : screenwalk::TutorialRows())
+            if (row[1] == "AVATAR_CREATOR" || row[1] == "AVATAR_CREATOR_2") DrawTip(row);
+        Settle();
+        if (auto done = ClickNamed("BTN_DONE", creator); !done) {
+            failures.push_back("front ViewAvatar: " + std::string(done.message()));
+            return;
         }
         if (!StepUntil([creator] { return TopView() != creator; }, kGalleryRestFrames))
             failures.push_back("front ViewAvatar: stays; " + Top());
