@@ -1,6 +1,7 @@
 // ViewBuilding's tutorial steps: which step is due in this building each
-// frame, when the screen sends the player back to the map, and what a shown
-// step locks, points at or copies.
+// frame, and what a shown step locks, points at or copies. Answering the
+// hunger step leaves the player where they are: the diner bell waits for
+// the map.
 #include "game/ui/screens/city/ViewBuilding.h"
 
 #include "game/sim/characters/Player.h"
@@ -72,8 +73,9 @@ void ViewBuilding::TriggerTutorialSteps() {
     for (const BuildingStep &row : kStepsBeforeDiner)
         if (buildingId == row.buildingId && cityOpen && mainShows) ownStep = row.step;
     if (buildingId == "bldg_selfhelp") ownStep = "WELCOME_2";
+    // A player who has eaten today is not sent to the menu.
     if (buildingId == "bldg_diner" && cityOpen && Shown("EAT_BELL") && !Shown("DINER") && player &&
-        player->GetMoney("onhand") >= kMealMoney)
+        !player->hasEaten && player->GetMoney("onhand") >= kMealMoney)
         ownStep = mainShows ? "DINER" : "EAT_1";
     for (const BuildingStep &row : kStepsAfterDiner)
         if (buildingId == row.buildingId && cityOpen && mainShows) ownStep = row.step;
@@ -84,10 +86,6 @@ void ViewBuilding::TriggerTutorialSteps() {
         View::TriggerTutorial("WORK_JOB_2");
     else if (currentPanel && currentPanel == static_cast<Interface *>(mayorPanel))
         View::TriggerTutorial("MAYOR_CAMPAIGN");
-}
-
-bool ViewBuilding::TutorialSendsBackToMap() const {
-    return Tutorial::isEnabled() && !IsTutorialPopupShown() && Shown("EAT_ICON") && !Shown("EAT_BELL");
 }
 
 // [SECTION] Popup reactions

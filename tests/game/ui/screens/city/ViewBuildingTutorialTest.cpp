@@ -94,15 +94,19 @@ TEST_F(ViewBuildingTutorialTest, TheDinerStepsWaitForThreeOnHandAndFollowThePane
         float cash;
         bool mainShows;
         const char *due;
+        bool fed = false;
     };
-    const Case cases[] = {{2.0f, true, nullptr}, {2.0f, false, nullptr}, {3.0f, true, "DINER"}, {3.0f, false, "EAT_1"}};
+    const Case cases[] = {{2.0f, true, nullptr},       {2.0f, false, nullptr},      {3.0f, true, "DINER"},
+                          {3.0f, false, "EAT_1"},      {3.0f, true, nullptr, true}, {3.0f, false, nullptr, true}};
     for (const Case &test : cases) {
         NewTutorial({"CHALLENGE_COMPLETE_4", "EAT_BELL"});
         g_player->SetMoney("onhand", test.cash);
+        g_player->hasEaten = test.fed;
         TutorialScreen *screen = Open("bldg_diner");
         if (!test.mainShows) screen->ShowInterface(new Interface(screen->interfacesContainer, "bldg_diner", nullptr), false);
         screen->Update();
-        const std::string what = std::to_string(test.cash) + (test.mainShows ? " main" : " other");
+        const std::string what =
+            std::to_string(test.cash) + (test.mainShows ? " main" : " other") + (test.fed ? " fed" : "");
         EXPECT_EQ(g_tutorial->isShown("DINER"), test.due && std::string(test.due) == "DINER") << what;
         EXPECT_EQ(g_tutorial->isShown("EAT_1"), test.due && std::string(test.due) == "EAT_1") << what;
         if (test.due) {
@@ -186,31 +190,16 @@ TEST_F(ViewBuildingTutorialTest, TheWorkStepsLockTheLeaveTabThenEverythingButThe
     EXPECT_EQ(ArrowX(screen), 30.0f);
 }
 
-TEST_F(ViewBuildingTutorialTest, AfterTheHungerStepTheBuildingSendsThePlayerBackToTheMap) {
+TEST_F(ViewBuildingTutorialTest, AnsweringTheHungerStepLeavesThePlayerInTheBuilding) {
     World();
-    struct Case {
-        std::vector<std::string> shown;
-        bool enabled;
-        bool popupShows;
-        bool closes;
-    };
-    const Case cases[] = {
-        {{"EAT_ICON"}, true, false, true},
-        {{"EAT_ICON"}, true, true, false},
-        {{"EAT_ICON"}, false, false, false},
-        {{"EAT_ICON", "EAT_BELL"}, true, false, false},
-        {{}, true, false, false},
-    };
-    for (const Case &test : cases) {
-        NewTutorial(test.shown);
-        g_tutorial->enabled = test.enabled;
-        TutorialScreen *screen = Open("bldg_bank");
-        if (test.popupShows) screen->tutorialPopup = new GuiTutorialPopup(screen, "X", "text", 0, 0, 400, 200, 0);
-        screen->Update();
-        EXPECT_EQ(screen->closeCount, test.closes ? 1 : 0) << test.shown.size() << test.enabled << test.popupShows;
-        EXPECT_EQ(screen->active, !test.closes);
-        CloseTop();
-    }
+    NewTutorial({"EAT_ICON"});
+    TutorialScreen *screen = Open("bldg_bank");
+    screen->tutorialPopup = new GuiTutorialPopup(screen, "EAT_ICON", "text", 0, 0, 400, 200, 0);
+    screen->tutorialPopup->OnClose(nullptr);
+    screen->Update();
+    EXPECT_EQ(screen->closeCount, 0);
+    EXPECT_TRUE(screen->active);
+    CloseTop();
 }
 
 TEST_F(ViewBuildingTutorialTest, TheHungerAndLandscapeStepsCopyTheMapsButtonOntoThePopup) {
