@@ -1,6 +1,6 @@
 // ViewMap, the unlock announcements: the buildings opened since the last
 // announcement are announced one by one, 2 s apart, newest key first, while
-// the map takes no input; the mall once, with its new shops. Also the two
+// the map still takes clicks; the mall once, with its new shops. Also the two
 // answers to the tutorial's offer, the "no" of which opens the first
 // buildings.
 #include "game/ui/screens/city/ViewMap.h"
