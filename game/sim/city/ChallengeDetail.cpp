@@ -164,8 +164,13 @@ void ChallengeDetail::markCompleteSilently() {
 }
 
 void ChallengeDetail::checkCurrentState() {
+    if (complete) return;
+    if (isMetNow()) markComplete();
+}
+
+bool ChallengeDetail::isMetNow() {
     Player *player = g_player;
-    if (!player || complete) return;
+    if (!player) return false;
     bool done = false;
     switch (type) {
     case 1:
@@ -233,7 +238,7 @@ void ChallengeDetail::checkCurrentState() {
     default:
         break;
     }
-    if (done) markComplete();
+    return done;
 }
 
 // [SECTION] Events
