@@ -165,10 +165,10 @@ void ChallengeDetail::markCompleteSilently() {
 
 void ChallengeDetail::checkCurrentState() {
     if (complete) return;
-    if (isMetNow()) markComplete();
+    if (isMetNow(true)) markComplete();
 }
 
-bool ChallengeDetail::isMetNow() {
+bool ChallengeDetail::isMetNow(bool mayDraw) {
     Player *player = g_player;
     if (!player) return false;
     bool done = false;
@@ -225,6 +225,9 @@ bool ChallengeDetail::isMetNow() {
     case 30:
         if (player->married) {
             done = true;
+        } else if (!mayDraw) {
+            // Drawing a friend here would move the game's random sequence.
+            done = false;
         } else if (NPC *friendNPC = player->PickRandomPhoneFriend()) {
             done = type == 28 ? friendNPC->CanDate() : friendNPC->CanMarry();
         }

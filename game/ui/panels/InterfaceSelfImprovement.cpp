@@ -165,7 +165,7 @@ void InterfaceSelfImprovement::Refresh() {
     const bool taken = g_orvantaManager && challenge == g_orvantaManager->activeChallenge;
     for (const auto &detail : challenge->details) {
         if (!detail) continue;
-        const bool met = detail->complete || (!taken && detail->isMetNow());
+        const bool met = detail->complete || (!taken && detail->isMetNow(false));
         auto *line = new GuiCheckLabel(grid ? static_cast<KUIElement *>(grid) : this, met, lineTemplate);
         line->SetStringID(detail->description, detail->getDescriptionValues());
         revealLines.push_back(line);
