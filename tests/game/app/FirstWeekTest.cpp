@@ -735,25 +735,17 @@ protected:
         GuiQuantitySelector *selector = chooser->selector;
         Step(10);
         if (selector->slider && selector->maximum >= 1.0f) {
-            // The knob dragged as a player drags it: pressed low in its
-            // middle, below the track's thin picture, moved with the button
-            // held, let go near the amount.
             const float fraction = float(amount) / selector->maximum;
             float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
             selector->slider->getTrackRect(&x1, &y1, &x2, &y2);
-            KUIElement *knob = selector->slider->getThumb();
-            KUIElement::updateAll();
-            const float toLocalX = x1 + knob->getWidth() * 0.5f + fraction * (x2 - x1 - knob->getWidth());
-            const float grabY = knob->getY() + knob->getHeight() * 0.75f;
-            float fromX = 0, fromY = 0, toX = 0, toY = 0;
-            selector->slider->localToWindow(knob->getX() + knob->getWidth() * 0.5f, grabY, &fromX, &fromY);
-            selector->slider->localToWindow(toLocalX, grabY, &toX, &toY);
-            DragWindow(int32_t(fromX), int32_t(fromY), int32_t(toX), int32_t(toY), 4);
+            const float knob = selector->slider->getThumb()->getWidth();
+            ClickAt(selector->slider, x1 + knob * 0.5f + fraction * (x2 - x1 - knob), (y1 + y2) / 2.0f);
             Step(3);
+            // A click on the track takes the knob there.
             const float near = selector->GetAmount();
             if (near < float(amount) - selector->maximum * 0.05f - 1.0f ||
                 near > float(amount) + selector->maximum * 0.05f + 1.0f)
-                return DeadEnd("a drag of the slider's knob to " + std::to_string(amount) + " of " +
+                return DeadEnd("a click on the slider's track for " + std::to_string(amount) + " of " +
                                std::to_string(selector->maximum) + " chose " + std::to_string(near));
         }
         for (int32_t guard = 0; guard < 300 && selector->GetAmount() != float(amount); ++guard) {

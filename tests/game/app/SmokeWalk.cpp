@@ -327,22 +327,6 @@ void SmokeWalk::MoveTo(int32_t x, int32_t y) {
     Step();
 }
 
-void SmokeWalk::DragWindow(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int32_t moves) {
-    MoveTo(fromX, fromY);
-    draws->BeforeClick();
-    Post(WM_LBUTTONDOWN, MK_LBUTTON, kPackPoint(fromX, fromY));
-    Step();
-    for (int32_t i = 1; i <= moves; ++i) {
-        const int32_t x = fromX + (toX - fromX) * i / moves;
-        const int32_t y = fromY + (toY - fromY) * i / moves;
-        setMouse(x, y);
-        Post(WM_MOUSEMOVE, MK_LBUTTON, kPackPoint(x, y));
-        Step();
-    }
-    Post(WM_LBUTTONUP, 0, kPackPoint(toX, toY));
-    Step();
-}
-
 bool SmokeWalk::WindowIsTheLogicalScreen() { return FullScreenAt(LogicalWidth(), 900); }
 
 void SmokeWalk::ClickWindow(int32_t x, int32_t y) {

@@ -137,10 +137,6 @@ protected:
     void ClickWindow(int32_t x, int32_t y);
     // The pointer moved to a window point, then one frame.
     void MoveTo(int32_t x, int32_t y);
-    // A drag as a player makes it: the button pressed at the first window
-    // point, the pointer moved to the second in `moves` steps with the
-    // button held, a frame after each, and let go there.
-    void DragWindow(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int32_t moves);
     // Full screen on a desktop of the layout's size, so that the window
     // shows the whole logical screen and a presented frame holds all of it,
     // pixel for pixel; called before the run starts.

@@ -345,10 +345,9 @@ void ViewMap::Update() {
     for (GuiMarker *marker : markers)
         SortMarker(marker);
 
-    // The unlock sequence waits while a tutorial pop-up holds it back. The
-    // map keeps taking clicks meanwhile: a click that did nothing for the
-    // seconds the announcements take looked like a fault.
+    // The unlock sequence waits while a tutorial pop-up holds it back.
     if (unlockPending && !unlockAfterTutorial) {
+        setEnabled(false);
         StepUnlocks();
     } else {
         if (unlockAfterTutorial && !IsTutorialPopupShown()) unlockAfterTutorial = false;

@@ -1,6 +1,6 @@
 // ViewMap, the unlock announcements: the buildings opened since the last
 // announcement are announced one by one, 2 s apart, newest key first, while
-// the map still takes clicks; the mall once, with its new shops. Also the two
+// the map takes no input; the mall once, with its new shops. Also the two
 // answers to the tutorial's offer, the "no" of which opens the first
 // buildings.
 #include "game/ui/screens/city/ViewMap.h"
@@ -22,6 +22,7 @@
 #include "game/ui/widgets/BasicAnimation.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiSprite.h"
+#include "game/ui/widgets/GuiTip.h"
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/hud/GuiSidebar.h"
 
@@ -126,6 +127,8 @@ void ViewMap::OnPlayBuildingUnlockAnimation(EEvent *event) {
         effect->setPosition(building->getX() + building->GetUnlockAnimationX(),
                             building->getY() + building->GetUnlockAnimationY());
         effect->bringToFront();
+        // A building's tip shown already stays readable over the effect.
+        if (GuiTip *tip = GuiTip::s_shownTip; tip && tip->getParent() == effect->getParent()) tip->bringToFront();
         effect->setAlpha(1.0f);
         if (effect->hasClassTag("GuiSprite")) {
             auto *sprite = static_cast<GuiSprite *>(effect);

@@ -282,7 +282,7 @@ TEST_F(ViewMapDayTest, UnlocksAreAnnouncedTwoSecondsApartFromTheLastKeyWithTheMa
     auto *mall = log.Last<EEventNotification>("EVENT_SET_ONLY_NOTIFICATION");
     EXPECT_EQ(mall->GetText().values[1], "\nBLDG_GYM name\nBLDG_UNIVERSITY name");
     EXPECT_TRUE(g_buildingManager->recentMallUnlocksForMap.empty());
-    EXPECT_TRUE(map->enabled) << "clicks while it runs";
+    EXPECT_FALSE(map->enabled) << "no clicks while it runs";
 
     const char *const order[] = {"bldg_university", "bldg_gym", "bldg_diner"};
     for (const char *id : order) {
