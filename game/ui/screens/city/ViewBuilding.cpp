@@ -372,6 +372,10 @@ bool ViewBuilding::IsTabRowVisible() const {
 void ViewBuilding::Update() {
     TriggerTutorialSteps();
     if (viewBelow && active && scenesContainer && !scenesContainer->isAnimating()) viewBelow->setVisible(false, false);
+    if (TutorialSendsBackToMap()) {
+        closeCount = 1;
+        active = false;
+    }
 
     if (remarkCountdown <= kRemarkMax) --remarkCountdown;
     if (remarkCountdown <= 0 && proprietor && !IsTutorialPopupShown()) {

@@ -141,6 +141,10 @@ public:
     // Triggers the work step in the player's workplace, this building's own
     // step, then the work-panel or campaign-panel step.
     void TriggerTutorialSteps();
+    // The hunger step was shown but the diner bell not: the player belongs
+    // on the map, where the bell shows. True once no popup of this screen
+    // is visible and the tutorial is on.
+    bool TutorialSendsBackToMap() const;
 
     // [SECTION] Ambience
     // The sound list of the id: the "ambience" element named so in the

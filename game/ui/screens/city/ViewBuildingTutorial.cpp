@@ -1,7 +1,6 @@
 // ViewBuilding's tutorial steps: which step is due in this building each
-// frame, and what a shown step locks, points at or copies. Answering the
-// hunger step leaves the player where they are: the diner bell waits for
-// the map.
+// frame, when the screen sends the player back to the map, and what a shown
+// step locks, points at or copies.
 #include "game/ui/screens/city/ViewBuilding.h"
 
 #include "game/sim/characters/Player.h"
@@ -86,6 +85,10 @@ void ViewBuilding::TriggerTutorialSteps() {
         View::TriggerTutorial("WORK_JOB_2");
     else if (currentPanel && currentPanel == static_cast<Interface *>(mayorPanel))
         View::TriggerTutorial("MAYOR_CAMPAIGN");
+}
+
+bool ViewBuilding::TutorialSendsBackToMap() const {
+    return Tutorial::isEnabled() && !IsTutorialPopupShown() && Shown("EAT_ICON") && !Shown("EAT_BELL");
 }
 
 // [SECTION] Popup reactions

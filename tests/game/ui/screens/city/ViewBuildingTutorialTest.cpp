@@ -190,16 +190,31 @@ TEST_F(ViewBuildingTutorialTest, TheWorkStepsLockTheLeaveTabThenEverythingButThe
     EXPECT_EQ(ArrowX(screen), 30.0f);
 }
 
-TEST_F(ViewBuildingTutorialTest, AnsweringTheHungerStepLeavesThePlayerInTheBuilding) {
+TEST_F(ViewBuildingTutorialTest, AfterTheHungerStepTheBuildingSendsThePlayerBackToTheMap) {
     World();
-    NewTutorial({"EAT_ICON"});
-    TutorialScreen *screen = Open("bldg_bank");
-    screen->tutorialPopup = new GuiTutorialPopup(screen, "EAT_ICON", "text", 0, 0, 400, 200, 0);
-    screen->tutorialPopup->OnClose(nullptr);
-    screen->Update();
-    EXPECT_EQ(screen->closeCount, 0);
-    EXPECT_TRUE(screen->active);
-    CloseTop();
+    struct Case {
+        std::vector<std::string> shown;
+        bool enabled;
+        bool popupShows;
+        bool closes;
+    };
+    const Case cases[] = {
+        {{"EAT_ICON"}, true, false, true},
+        {{"EAT_ICON"}, true, true, false},
+        {{"EAT_ICON"}, false, false, false},
+        {{"EAT_ICON", "EAT_BELL"}, true, false, false},
+        {{}, true, false, false},
+    };
+    for (const Case &test : cases) {
+        NewTutorial(test.shown);
+        g_tutorial->enabled = test.enabled;
+        TutorialScreen *screen = Open("bldg_bank");
+        if (test.popupShows) screen->tutorialPopup = new GuiTutorialPopup(screen, "X", "text", 0, 0, 400, 200, 0);
+        screen->Update();
+        EXPECT_EQ(screen->closeCount, test.closes ? 1 : 0) << test.shown.size() << test.enabled << test.popupShows;
+        EXPECT_EQ(screen->active, !test.closes);
+        CloseTop();
+    }
 }
 
 TEST_F(ViewBuildingTutorialTest, TheHungerAndLandscapeStepsCopyTheMapsButtonOntoThePopup) {
