@@ -164,8 +164,13 @@ void ChallengeDetail::markCompleteSilently() {
 }
 
 void ChallengeDetail::checkCurrentState() {
+    if (complete) return;
+    if (isMetNow(true)) markComplete();
+}
+
+bool ChallengeDetail::isMetNow(bool mayDraw) {
     Player *player = g_player;
-    if (!player || complete) return;
+    if (!player) return false;
     bool done = false;
     switch (type) {
     case 1:
@@ -220,6 +225,9 @@ void ChallengeDetail::checkCurrentState() {
     case 30:
         if (player->married) {
             done = true;
+        } else if (!mayDraw) {
+            // Drawing a friend here would move the game's random sequence.
+            done = false;
         } else if (NPC *friendNPC = player->PickRandomPhoneFriend()) {
             done = type == 28 ? friendNPC->CanDate() : friendNPC->CanMarry();
         }
@@ -233,7 +241,7 @@ void ChallengeDetail::checkCurrentState() {
     default:
         break;
     }
-    if (done) markComplete();
+    return done;
 }
 
 // [SECTION] Events

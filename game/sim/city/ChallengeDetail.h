@@ -38,6 +38,12 @@ public:
     // Completes the detail when the player's state already meets it (for
     // the types that have such a test).
     void checkCurrentState();
+    // Whether the player's state meets the detail now, for the types that
+    // have such a test; false for the others. Marks nothing. The dating and
+    // marrying goals ask a friend drawn at random: without `mayDraw` (a
+    // screen only showing the goal) nothing is drawn and only a married
+    // player meets them.
+    bool isMetNow(bool mayDraw);
     // Subscribes to the events of the type; type 0 hears nothing.
     void startListening();
     // When neither complete nor listening: listening, the test of the

@@ -250,6 +250,12 @@ bool GuiBuilding::TellPointer(bool over) {
 }
 
 void GuiBuilding::Click() {
+    // A building open in the city whose announcement has not come round yet
+    // opens at the click, not with a locked notice.
+    if (locked && g_buildingManager && !g_buildingManager->isLocked(buildingID)) {
+        UpdateLock(true);
+        if (isDead(this)) return;
+    }
     Datum *record = g_database ? g_database->GetDatum(buildingID) : nullptr;
     if (locked) {
         std::vector<std::string> values;

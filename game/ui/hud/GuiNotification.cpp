@@ -200,8 +200,11 @@ void GuiNotification::update() {
             break;
         }
         // A tip being read keeps the next record, and its stars, from
-        // covering its text; a screen still coming in keeps it too.
+        // covering its text; a screen still coming in keeps it too. The
+        // main menu keeps every record for the game: news of the city over
+        // Play and Settings is out of place.
         if (ScreenStack::IsTutorialPopupShown() || topFrames < kSettleFrames) break;
+        if (lastTop && lastTop->hasClassTag("ViewMain")) break;
         // A screen with no room for it clear of its texts keeps it too.
         if (!ShowFront()) break;
         phase = kPoppingIn;

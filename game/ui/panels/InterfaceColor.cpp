@@ -66,6 +66,9 @@ void InterfaceColor::init() {
         }
     }
     ShowColorPage();
+    // The chooser opens on its ready-made sets: the gradient of advanced
+    // mode, shown with them, lay over their second row.
+    SetShown(container("ADVANCED"), false);
     SetShown(container("ADVANCED_BG"), false);
     EventHandler::appendMemberCallback("EVENT_COLOR_MODE", this, &InterfaceColor::onColorMode);
     EventHandler::appendMemberCallback("EVENT_COLOR_PICK", this, &InterfaceColor::onColorPick);

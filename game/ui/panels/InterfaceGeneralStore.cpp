@@ -126,8 +126,21 @@ void InterfaceGeneralStore::OnCheckout(EEvent *) {
         return;
     }
     if (cartGrid->GetItems().empty()) return;
+    // Food sold here (an item that gives energy) is eaten at once, so it is
+    // the player's meal of the day as a diner's would be.
+    bool food = false;
+    for (KUIElement *entry : cartGrid->GetItems()) {
+        auto *card = dynamic_cast<GuiItemButton *>(entry);
+        Datum *record = card && database ? database->GetDatum(card->GetItemRecord().id) : nullptr;
+        if (record && record->energy > 0) food = true;
+    }
+    const bool playerEats = food && !player->hasEaten && (!VisitBuyer() || VisitBuyer() == player);
     if (!checkPurchase(cartTotal, cartGrid, false, true)) return;
-    GuiNotification::Notify("NOTIFY_ITEM_BUY", true);
+    if (playerEats) {
+        player->hasEaten = true;
+        EventHandler::TriggerEvents(new EEventCharacter("EVENT_CHARACTER_UPDATE_FOOD_ICON", player));
+    }
+    GuiNotification::Notify(playerEats ? "NOTIFY_FOOD_EAT0" : "NOTIFY_ITEM_BUY", true);
     // The bought cards are deleted: no move may still point at one.
     ClearItemButtonMoves();
     cartGrid->Clear(true);

@@ -160,10 +160,13 @@ void InterfaceSelfImprovement::Refresh() {
 
     auto found = templates.find("checkLabelTemplate");
     XMLData *lineTemplate = found != templates.end() ? found->second : nullptr;
+    // A challenge not taken yet has heard nothing of the player: a goal the
+    // player meets already shows as met, not crossed out.
+    const bool taken = g_orvantaManager && challenge == g_orvantaManager->activeChallenge;
     for (const auto &detail : challenge->details) {
         if (!detail) continue;
-        auto *line =
-            new GuiCheckLabel(grid ? static_cast<KUIElement *>(grid) : this, detail->complete, lineTemplate);
+        const bool met = detail->complete || (!taken && detail->isMetNow(false));
+        auto *line = new GuiCheckLabel(grid ? static_cast<KUIElement *>(grid) : this, met, lineTemplate);
         line->SetStringID(detail->description, detail->getDescriptionValues());
         revealLines.push_back(line);
         if (grid) grid->AddItem(line);

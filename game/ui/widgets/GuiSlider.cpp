@@ -1,9 +1,11 @@
 #include "game/ui/widgets/GuiSlider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/rendering/KGraphic.h"
 #include "engine/ui/KUIButton.h"
+#include "engine/ui/KUIImage.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/ScreenGeometry.h"
@@ -67,6 +69,32 @@ void GuiSlider::InitWithXML(XMLData *node) {
     if (!backgroundFile.empty()) SetBackgroundImage(backgroundFile);
     const std::string disableFile = spriteFile(node, "disable");
     if (!disableFile.empty()) SetDisableImage(disableFile);
+    if (XMLData *track = node->GetChildWithProperty("sprite", "name", "background"))
+        PlaceBackground(float(IntProperty(track, "offsetX")), float(IntProperty(track, "offsetY")));
+}
+
+void GuiSlider::PlaceBackground(float offsetX, float offsetY) {
+    // The track's picture lies at its offset, and the slider takes presses
+    // over the whole of its track and its knob: a thin track picture once
+    // made the slider as thin, and a press on the knob below that line
+    // missed the slider, so that the knob could not be dragged.
+    const float pictureW = background->getWidth(), pictureH = background->getHeight();
+    float grownW = std::max(pictureW + offsetX, width), grownH = std::max(pictureH + offsetY, height);
+    if (customTrack) {
+        grownW = std::max(grownW, trackX2);
+        grownH = std::max(grownH, trackY2);
+    }
+    for (const float *rect : thumbRects)
+        grownH = std::max(grownH, rect[3] - rect[1]);
+    KUISlider::setSize(grownW, grownH);
+    background->setSize(pictureW, pictureH);
+    for (KUIStateBackground::Entry &entry : looks.entries) {
+        entry.offsetX = offsetX;
+        entry.offsetY = offsetY;
+    }
+    background->setPosition(offsetX, offsetY);
+    // The knob again where the value puts it on the track just fitted.
+    setValueAndNotify(value);
 }
 
 void GuiSlider::SetKnobState(int32_t forState, KGraphic *graphic) {

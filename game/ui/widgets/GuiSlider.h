@@ -26,7 +26,9 @@ public:
     static void RegisterFactoryRow();
 
     // "name", "offsetX", "offsetY", the "active" track and the sprites
-    // "knob0", "knob1", "background" and "disable" (each by its "file").
+    // "knob0", "knob1", "background" (by its "file", at its "offsetX" and
+    // "offsetY") and "disable" (each by its "file"). The slider covers its
+    // background, track and knob, so that a press anywhere on them is its.
     void InitWithXML(XMLData *node);
     // Knob 0 shows in the normal state (and the disabled one without a
     // disabled image), knob 1 when rolled over and pressed.
@@ -50,6 +52,9 @@ public:
     bool pressed = false;
 
 private:
+    // Draws the background picture at the offset and grows the slider over
+    // the picture, the track and the knob, the picture keeping its size.
+    void PlaceBackground(float offsetX, float offsetY);
     // The knob's look and thumb rectangle of one state.
     void SetKnobState(int32_t forState, KGraphic *graphic);
 };

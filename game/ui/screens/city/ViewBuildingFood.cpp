@@ -1,5 +1,7 @@
 #include "game/ui/screens/city/ViewBuildingFood.h"
 
+#include "game/sim/characters/Player.h"
+#include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/widgets/GuiTabBar.h"
 #include "game/ui/panels/InterfaceFood.h"
 #include "game/ui/screens/city/TabController.h"
@@ -31,6 +33,23 @@ void ViewBuildingFood::init() {
 
 void ViewBuildingFood::EnableTabs() {
     if (tabRow) tabRow->SetEnabled(true);
+    // Eating, or trying to, ends the eating step: what it held back answers
+    // again, or the player would be left with buttons that do nothing.
+    CloseEatingStep();
+}
+
+void ViewBuildingFood::CloseEatingStep() {
+    if (!IsTutorialPopupShown()) return;
+    if (GetTutorialPopupID() != "EAT_1" && GetTutorialPopupID() != "DINER") return;
+    GetTutorialPopup()->OnClose(nullptr);
+    if (tabRow) tabRow->SetEnabled(true);
+}
+
+void ViewBuildingFood::Update() {
+    // A player who has eaten, here or anywhere else, has nothing left to
+    // learn from a standing eating step.
+    if (player && player->hasEaten) CloseEatingStep();
+    ViewBuilding::Update();
 }
 
 void ViewBuildingFood::ShowTutorialPopup(const std::string &id, const std::string &text, int32_t popupX,

@@ -4,7 +4,7 @@
 // to a player who works here; each place plays its own sound list. In the
 // eating steps of the tutorial the screen keeps the player from leaving
 // ("EAT_1") or locks the whole tab row until the player has eaten
-// ("DINER").
+// ("DINER"); either step closes once the player has eaten or tried to.
 // Main thread only.
 #pragma once
 
@@ -23,9 +23,15 @@ public:
     void init();
     // The tab row, its bar and every tab respond again.
     void EnableTabs() override;
+    // Closes a standing eating step once the player has eaten.
+    void Update() override;
     void ShowTutorialPopup(const std::string &id, const std::string &text, int32_t popupX, int32_t popupY,
                            int32_t popupWidth, int32_t popupHeight, int32_t guidePicture) override;
 
     // The main panel; the element tree owns it.
     InterfaceFood *foodPanel = nullptr;
+
+private:
+    // Closes the eating step's tip, if it stands, and frees the tab row.
+    void CloseEatingStep();
 };

@@ -72,8 +72,9 @@ void ViewBuilding::TriggerTutorialSteps() {
     for (const BuildingStep &row : kStepsBeforeDiner)
         if (buildingId == row.buildingId && cityOpen && mainShows) ownStep = row.step;
     if (buildingId == "bldg_selfhelp") ownStep = "WELCOME_2";
+    // A player who has eaten today is not sent to the menu.
     if (buildingId == "bldg_diner" && cityOpen && Shown("EAT_BELL") && !Shown("DINER") && player &&
-        player->GetMoney("onhand") >= kMealMoney)
+        !player->hasEaten && player->GetMoney("onhand") >= kMealMoney)
         ownStep = mainShows ? "DINER" : "EAT_1";
     for (const BuildingStep &row : kStepsAfterDiner)
         if (buildingId == row.buildingId && cityOpen && mainShows) ownStep = row.step;

@@ -291,7 +291,10 @@ void ViewMap::RunTutorialSteps() {
     if (StepShown("WELCOME_5") && !IsTutorialPopupShown()) View::TriggerTutorial("GET_JOB_1");
     if (player && player->HasJob()) View::TriggerTutorial("GET_JOB_3");
     if (StepShown("CHALLENGE_COMPLETE_2")) View::TriggerTutorial("CHALLENGE_COMPLETE_4");
-    if (player && StepShown("EAT_ICON") && !StepShown("EAT_BELL") && player->GetMoney("onhand") >= kEatBellMoney)
+    // The bell sends a hungry player to the diner; one who has eaten since
+    // the hunger step is not.
+    if (player && StepShown("EAT_ICON") && !StepShown("EAT_BELL") && !player->hasEaten &&
+        player->GetMoney("onhand") >= kEatBellMoney)
         View::TriggerTutorial("EAT_BELL");
     if (player && player->partner && player->partner->relationship < kUnhappyPartnerBelow)
         View::TriggerTutorial(player->married ? "SPOUSE_UNHAPPY" : "PARTNER_UNHAPPY");

@@ -22,6 +22,7 @@
 #include "game/ui/widgets/BasicAnimation.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiSprite.h"
+#include "game/ui/widgets/GuiTip.h"
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/hud/GuiSidebar.h"
 
@@ -126,6 +127,8 @@ void ViewMap::OnPlayBuildingUnlockAnimation(EEvent *event) {
         effect->setPosition(building->getX() + building->GetUnlockAnimationX(),
                             building->getY() + building->GetUnlockAnimationY());
         effect->bringToFront();
+        // A building's tip shown already stays readable over the effect.
+        if (GuiTip *tip = GuiTip::s_shownTip; tip && tip->getParent() == effect->getParent()) tip->bringToFront();
         effect->setAlpha(1.0f);
         if (effect->hasClassTag("GuiSprite")) {
             auto *sprite = static_cast<GuiSprite *>(effect);

@@ -38,8 +38,17 @@ void ViewNewProfile::OnViewClosed(View *) {
 }
 
 void ViewNewProfile::HideCancel() {
-    auto found = namedElements.find("BTN_CANCEL");
-    if (found != namedElements.end() && found->second) found->second->setVisible(false, false);
+    const auto named = [this](const char *wanted) -> KUIElement * {
+        auto found = namedElements.find(wanted);
+        return found == namedElements.end() ? nullptr : found->second;
+    };
+    if (KUIElement *cancel = named("BTN_CANCEL")) cancel->setVisible(false, false);
+    // Alone, the confirm button stands in the middle of the panel: at its
+    // place beside the cancel button it looked misplaced.
+    KUIElement *confirm = named("BTN_CONFIRM");
+    KUIElement *panel = named("NEW_PROFILE_PANEL");
+    if (confirm && panel)
+        confirm->setPosition(panel->getX() + (panel->getWidth() - confirm->getWidth()) / 2.0f, confirm->getY());
 }
 
 void ViewNewProfile::OnKey(int32_t keyCode, bool released) {

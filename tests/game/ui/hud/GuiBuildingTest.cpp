@@ -273,6 +273,19 @@ TEST_F(GuiBuildingTest, AClickThroughTheInputPathGoesOnlyOnOpaqueMaskPixels) {
     EXPECT_EQ(bank->getX(), 100.0f) << "a pressed building never shifts";
 }
 
+// The map announces newly opened buildings one by one; a click on one whose
+// turn has not come yet goes there.
+TEST_F(GuiBuildingTest, AClickOnABuildingOpenedButNotYetAnnouncedGoesThere) {
+    Lock("bldg_bank", true);
+    GuiBuilding *bank = Make(FullNode("bldg_bank"));
+    ASSERT_TRUE(bank->IsLocked());
+    Lock("bldg_bank", false);
+    ClickAt(115, 75);
+    // It opens where the player sees it, with its unlock effect.
+    EXPECT_EQ(Names(), (std::vector<std::string>{"EVENT_PLAY_BUILDING_UNLOCK_ANIMATION", "EVENT_GO_TO_BUILDING"}));
+    EXPECT_FALSE(bank->IsLocked());
+}
+
 TEST_F(GuiBuildingTest, AnOpenBuildingsClickRemovesTheTopViewsTutorialArrow) {
     View::viewParent = KUIElement::s_root;
     auto *map = new ViewMap();

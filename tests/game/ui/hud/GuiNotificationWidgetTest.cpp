@@ -293,4 +293,21 @@ TEST_F(GuiNotificationWidgetTest, ARecordUpWhenAScreenComesOnTopGoesAtOnceAndSho
     ScreenStack::Install(before);
 }
 
+TEST_F(GuiNotificationWidgetTest, TheMainMenuKeepsEveryRecordForTheGame) {
+    ScreenStack *before = ScreenStack::Installed();
+    NotificationTipStack stack;
+    ScreenStack::Install(&stack);
+    KUIElement menu(layer);
+    menu.addClassTag("ViewMain");
+    stack.top = &menu;
+    GuiNotification::Notify("VALUES", 5, 0, 0);
+    EXPECT_EQ(FramesUntil(GuiNotification::kPoppingIn, 60), -1);
+    EXPECT_EQ(widget->GetQueue().size(), 1u) << "kept, not dropped";
+    KUIElement map(layer);
+    stack.top = &map;
+    EXPECT_GT(FramesUntil(GuiNotification::kPoppingIn), 0);
+    stack.top = nullptr;
+    ScreenStack::Install(before);
+}
+
 } // namespace

@@ -229,6 +229,8 @@ TEST_F(InterfaceColorTest, TheAvatarCreatorsPicksCombineTheFourSpaPalettes) {
     panel->ShowColorPage();
     panel->SetupForAvatarPart();
     EXPECT_TRUE(panel->buildingId.empty());
+    EXPECT_FALSE(Visible(panel, "ADVANCED")) << "the sets come first, the gradient not over them";
+    EXPECT_FALSE(Visible(panel, "ADVANCED_BG"));
     EXPECT_EQ(panel->pickColors[7], RGB4(RGB(10, 0, 0), RGB(11, 0, 0), RGB(12, 0, 0), RGB(13, 0, 0)));
     EXPECT_EQ(panel->currentColors.rgb[2], RGB(12, 0, 0));
     EXPECT_EQ(panel->currentColors.rgb[3], RGB()) << "three slots only";

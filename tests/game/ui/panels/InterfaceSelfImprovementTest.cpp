@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/sim/characters/Character.h"
+#include "game/sim/characters/Player.h"
 #include "game/sim/city/ChallengeDetail.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/GameData.h"
@@ -263,6 +264,27 @@ TEST_F(SelfHelpTest, LinesAreRevealedEvery13FramesWithTheirSounds) {
     // Past the end a further step changes nothing.
     panel->RevealNextStep();
     EXPECT_TRUE(events->Take().empty());
+}
+
+// A challenge not taken yet ticks the goals the player meets already: a
+// cross over "Have $100" with $117 on hand read as a fault.
+TEST_F(SelfHelpTest, AGoalMetBeforeTheChallengeIsTakenShowsTicked) {
+    Player player;
+    g_player = &player;
+    test->details[0]->type = 1;
+    test->details[0]->amountNeeded = 100;
+    for (const auto &[cash, ticked] : {std::pair{99.0f, false}, std::pair{117.0f, true}}) {
+        g_player->SetMoney("onhand", cash);
+        g_player->SetMoney("inbank", 0.0f);
+        Make(false)->SetChallenge(test);
+        ASSERT_EQ(panel->revealLines.size(), 3u);
+        EXPECT_EQ(panel->revealLines[0]->IsChecked(), ticked) << cash;
+        EXPECT_FALSE(panel->revealLines[1]->IsChecked()) << "a goal without a test of the state";
+        EXPECT_FALSE(test->details[0]->complete) << "showing marks nothing";
+    }
+    delete panel;
+    panel = nullptr;
+    g_player = nullptr;
 }
 
 TEST_F(SelfHelpTest, AChallengeWithoutLinesContinuesAtFrame13) {

@@ -225,6 +225,38 @@ TEST_F(InterfaceShopTest, CheckoutNeedsCardsAndEnergy) {
     delete store;
 }
 
+// Food bought at the store is eaten: it is the day's meal, and the store
+// says so instead of thanking for a purchase.
+TEST_F(InterfaceShopTest, FoodBoughtAtTheStoreIsTheDaysMeal) {
+    struct Case {
+        const char *bought;
+        bool hungryBefore;
+        bool fedAfter;
+        const char *notice;
+    };
+    const Case cases[] = {
+        {"ITEM_SNACK", true, true, "NOTIFY_FOOD_EAT0"},
+        {"ITEM_BOOK", true, false, "NOTIFY_ITEM_BUY"},
+        {"ITEM_SNACK", false, true, "NOTIFY_ITEM_BUY"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bought);
+        World(ItemRecord("ITEM_SNACK", -3, 1, 5) + ItemRecord("ITEM_BOOK", -12, 2, 0));
+        g_player->hasEaten = !c.hungryBefore;
+        auto *store = new InterfaceGeneralStore(Owner());
+        click(cardOf(store->storeGrid, c.bought));
+        log.clear();
+        EventHandler::TriggerEvents(new EEvent("EVENT_GENERAL_CHECKOUT"));
+        EXPECT_TRUE(g_player->HasItem(c.bought));
+        EXPECT_EQ(g_player->hasEaten, c.fedAfter);
+        EXPECT_EQ(logged("EVENT_SET_ONLY"),
+                  std::vector<std::string>{std::string("EVENT_SET_ONLY_NOTIFICATION ") + c.notice});
+        PendingGarbage::Flush();
+        step(16.0);
+        delete store;
+    }
+}
+
 TEST_F(InterfaceShopTest, CheckoutDuringAMoveBuysAndEndsTheMoves) {
     World(ItemRecord("ITEM_A", -10) + ItemRecord("ITEM_B", -20) + ItemRecord("ITEM_C", -40));
     auto *store = new InterfaceGeneralStore(Owner());

@@ -7,6 +7,7 @@
 
 #include "engine/platform/rendering/KWindowEvent.h"
 #include "engine/ui/KUIButton.h"
+#include "engine/ui/KUIImage.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/ui/widgets/GuiFactory.h"
@@ -130,6 +131,39 @@ TEST_F(GuiSliderTest, ValueFollowsThePointerWhilePressed) {
     setMouse(210, 60);
     KUIElement::updateAll();
     EXPECT_EQ(slider->getValue(), 0.0f);
+}
+
+// The amount selector's slider: a thin track picture drawn at an offset, a
+// knob taller than it, the track as deep as the knob. A drag as a window
+// delivers it: a press on the middle of the knob, pointer moves with the
+// button held, a frame after each, then the release where the pointer
+// ended.
+TEST_F(GuiSliderTest, APressOnTheKnobsMiddleThenMovesDragsIt) {
+    writeImage("thin.png", 220, 8);
+    writeImage("tall.png", 20, 24);
+    XMLData node;
+    parse(node, "<slider offsetX=\"100\" offsetY=\"50\"><active x0=\"0\" y0=\"0\" x1=\"220\" y1=\"40\"/>"
+                "<sprite name=\"background\" offsetY=\"8\"><file>thin.png</file></sprite><sprite "
+                "name=\"knob0\"><file>tall.png</file></sprite><sprite name=\"knob1\"><file>tall.png</file>"
+                "</sprite></slider>");
+    auto *slider = new GuiSlider(KUIElement::s_root, &node);
+    EXPECT_EQ(slider->getBackground()->getY(), 8.0f) << "the track picture lies at its offset";
+    EXPECT_EQ(slider->getBackground()->getHeight(), 8.0f) << "and keeps its size";
+    KUIElement::updateAll();
+    press(110, 50 + 18);
+    KUIElement::updateAll();
+    EXPECT_TRUE(slider->pressed) << "a press low on the knob is the slider's";
+    for (int32_t x : {140, 170, 200, 330}) {
+        setMouse(x, 50 + 18);
+        send(PointerEvent(KWindowEvent::kMouseMove, x, 50 + 18));
+        KUIElement::updateAll();
+    }
+    EXPECT_FLOAT_EQ(slider->getValue(), 1.0f) << "the knob followed the pointer to the track's end";
+    release(330, 50 + 18);
+    KUIElement::updateAll();
+    EXPECT_FALSE(slider->pressed);
+    EXPECT_FLOAT_EQ(slider->getValue(), 1.0f);
+    EXPECT_EQ(count("EVENT_SCROLLBAR_SLIDER_ON_UP"), 1u);
 }
 
 TEST_F(GuiSliderTest, TrackNoWiderThanTheKnobKeepsZero) {

@@ -120,9 +120,34 @@ TEST_F(ViewBuildingFoodTest, DuringTheDinerStepNoTabRespondsUntilThePlayerHasEat
         EXPECT_TRUE(screen->tabRow->enabled);
         EXPECT_EQ(TabsEnabled(screen), std::vector<bool>(screen->tabRow->tabBar->tabs.size(), true));
         EXPECT_EQ(screen->tutorialArrow, nullptr);
+        // The step has done its work: it goes, and with it the hold on
+        // every other button, such as the work panel's.
+        EXPECT_FALSE(screen->IsTutorialPopupShown() && screen->GetTutorialPopupID() == "DINER");
+        if (!c.eats) {
+            EXPECT_TRUE(elsewhere->IsActive());
+        }
         CloseTop();
         GuiButton::SetAllActive(true);
     }
+}
+
+TEST_F(ViewBuildingFoodTest, AStandingEatingStepGoesOnceThePlayerHasEatenElsewhere) {
+    Food(3);
+    EatingSteps();
+    auto *elsewhere = new GuiButton(map->container);
+    ViewBuildingFood *screen = Open("bldg_diner");
+    ASSERT_NE(screen, nullptr);
+    screen->tabRow->RefreshTabs();
+    screen->Update();
+    ASSERT_EQ(screen->GetTutorialPopupID(), "DINER");
+    ASSERT_FALSE(elsewhere->IsActive());
+    g_player->hasEaten = true;
+    screen->Update();
+    EXPECT_FALSE(screen->IsTutorialPopupShown());
+    EXPECT_TRUE(elsewhere->IsActive());
+    EXPECT_TRUE(screen->tabRow->enabled);
+    EXPECT_EQ(TabsEnabled(screen), std::vector<bool>(screen->tabRow->tabBar->tabs.size(), true));
+    CloseTop();
 }
 
 TEST_F(ViewBuildingFoodTest, TheEatingStepBeforeTheMenuLocksOnlyTheLeaveTab) {

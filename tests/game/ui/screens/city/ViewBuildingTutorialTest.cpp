@@ -94,15 +94,19 @@ TEST_F(ViewBuildingTutorialTest, TheDinerStepsWaitForThreeOnHandAndFollowThePane
         float cash;
         bool mainShows;
         const char *due;
+        bool fed = false;
     };
-    const Case cases[] = {{2.0f, true, nullptr}, {2.0f, false, nullptr}, {3.0f, true, "DINER"}, {3.0f, false, "EAT_1"}};
+    const Case cases[] = {{2.0f, true, nullptr},       {2.0f, false, nullptr},      {3.0f, true, "DINER"},
+                          {3.0f, false, "EAT_1"},      {3.0f, true, nullptr, true}, {3.0f, false, nullptr, true}};
     for (const Case &test : cases) {
         NewTutorial({"CHALLENGE_COMPLETE_4", "EAT_BELL"});
         g_player->SetMoney("onhand", test.cash);
+        g_player->hasEaten = test.fed;
         TutorialScreen *screen = Open("bldg_diner");
         if (!test.mainShows) screen->ShowInterface(new Interface(screen->interfacesContainer, "bldg_diner", nullptr), false);
         screen->Update();
-        const std::string what = std::to_string(test.cash) + (test.mainShows ? " main" : " other");
+        const std::string what =
+            std::to_string(test.cash) + (test.mainShows ? " main" : " other") + (test.fed ? " fed" : "");
         EXPECT_EQ(g_tutorial->isShown("DINER"), test.due && std::string(test.due) == "DINER") << what;
         EXPECT_EQ(g_tutorial->isShown("EAT_1"), test.due && std::string(test.due) == "EAT_1") << what;
         if (test.due) {

@@ -96,7 +96,13 @@ TEST_F(ViewMapCityTest, TheMapsTutorialStepsTriggerAtTheirThresholds) {
     ASSERT_NE(challenge, nullptr);
     const Case cases[] = {
         {"2.99 on hand", [&] { player->SetMoney("onhand", 2.99f); }, "EAT_BELL", false},
-        {"3.00 on hand", [&] { player->SetMoney("onhand", 3.0f); }, "EAT_BELL", true},
+        {"3.00 on hand, fed",
+         [&] {
+             player->SetMoney("onhand", 3.0f);
+             player->hasEaten = true;
+         },
+         "EAT_BELL", false},
+        {"3.00 on hand, hungry", [&] { player->hasEaten = false; }, "EAT_BELL", true},
         {"partner at 100", [&] { ann->relationship = 100; }, "PARTNER_UNHAPPY", false},
         {"partner at 99", [&] { ann->relationship = 99; }, "PARTNER_UNHAPPY", true},
         {"spouse at 99", [&] { player->married = true; }, "SPOUSE_UNHAPPY", true},

@@ -84,6 +84,23 @@ TEST_F(ViewNewProfileTest, TheFieldHoldsTheNameTakesTheFocusAndKeepsTwelveCharac
     EXPECT_FALSE(screen->namedElements.at("BTN_CANCEL")->visible);
 }
 
+TEST_F(ViewNewProfileTest, WithoutCancelTheConfirmButtonStandsInThePanelsMiddle) {
+    ViewNewProfile *screen = Open("Ann");
+    KUIElement panel(screen);
+    panel.setPosition(550.0f, 300.0f);
+    panel.setSize(500.0f, 300.0f);
+    KUIElement confirm(screen);
+    confirm.setPosition(600.0f, 500.0f);
+    confirm.setSize(160.0f, 50.0f);
+    screen->namedElements["NEW_PROFILE_PANEL"] = &panel;
+    screen->namedElements["BTN_CONFIRM"] = &confirm;
+    screen->HideCancel();
+    EXPECT_EQ(confirm.getX() + confirm.getWidth() / 2.0f, panel.getX() + panel.getWidth() / 2.0f);
+    EXPECT_EQ(confirm.getY(), 500.0f);
+    screen->namedElements.erase("NEW_PROFILE_PANEL");
+    screen->namedElements.erase("BTN_CONFIRM");
+}
+
 TEST_F(ViewNewProfileTest, ValidNamesConfirmAndAreReadBackWithoutTrailingBlanks) {
     const struct {
         const char *typed, *read;
