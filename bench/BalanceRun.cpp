@@ -28,6 +28,8 @@ namespace {
 
 constexpr uint32_t kSeeds[] = {1, 2, 3, 4, 5};
 constexpr int32_t kDays = 100;
+// Days of the courting games: the wedding is due by about the thirtieth.
+constexpr int32_t kCourtingDays = 50;
 constexpr int kLabelWidth = 26;
 constexpr int kCellWidth = 21;
 
@@ -72,6 +74,8 @@ int main() {
     std::vector<balance::GameResult> skips;
     // Diligent games whose campaigns are one visit a trailing district.
     std::vector<balance::GameResult> minimal;
+    // Diligent games of a player who also courts from the first day.
+    std::vector<balance::GameResult> courting;
     int result = 0;
     {
         defaultcontent::IdleGame game;
@@ -87,10 +91,14 @@ int main() {
             }
         for (uint32_t seed : kSeeds)
             minimal.push_back(
-                balance::PlayGame(ORVANTA_STAGED_DATA, state, balance::Strategy::Diligent, seed, kDays, false, true));
+                balance::PlayGame(ORVANTA_STAGED_DATA, state, balance::Strategy::Diligent, seed, kDays,
+                                   {.minimalCampaign = true}));
+        for (uint32_t seed : kSeeds)
+            courting.push_back(balance::PlayGame(ORVANTA_STAGED_DATA, state, balance::Strategy::Diligent, seed,
+                                                 kCourtingDays, {.courtDaily = true}));
         for (uint32_t seed : kSeeds) {
             eats.push_back(balance::PlayGame(ORVANTA_STAGED_DATA, state, balance::Strategy::Worker, seed, 7));
-            skips.push_back(balance::PlayGame(ORVANTA_STAGED_DATA, state, balance::Strategy::Worker, seed, 7, true));
+            skips.push_back(balance::PlayGame(ORVANTA_STAGED_DATA, state, balance::Strategy::Worker, seed, 7, {.skipMeals = true}));
         }
         game.samples.releaseAll();
     }
@@ -227,17 +235,34 @@ int main() {
                 weekEnd(eats, &balance::GameResult::wagesWeek).c_str(),
                 weekEnd(eats, &balance::GameResult::firstRent).c_str(), shortest >= 0.0f ? "paid" : "short");
 
-    int32_t run = 0;
-    int32_t lost = 0;
-    int32_t losingGames = 0;
-    for (const balance::GameResult &one : minimal) {
-        run += one.electionsRun;
-        lost += one.electionsLost;
-        if (one.electionsLost > 0) ++losingGames;
-    }
-    std::printf("A diligent player's minimal campaign (one visit a district it trails): %d of %d elections lost, "
-                "in %d of %zu games\n",
-                lost, run, losingGames, minimal.size());
+    // Elections held after a campaign, and those another person won.
+    const auto elections = [](const std::vector<balance::GameResult> &played, const char *how) {
+        int32_t run = 0;
+        int32_t lost = 0;
+        int32_t losingGames = 0;
+        for (const balance::GameResult &one : played) {
+            run += one.electionsRun;
+            lost += one.electionsLost;
+            if (one.electionsLost > 0) ++losingGames;
+        }
+        std::printf("A diligent player's %s: %d of %d elections lost, in %d of %zu games\n", how, lost, run,
+                    losingGames, played.size());
+    };
+    elections(games[balance::Strategy::Diligent], "full campaign (the nearest districts while the energy lasts)");
+    elections(minimal, "minimal campaign (one visit a district it trails)");
+
+    // The social road of a player who meets people from the first day and
+    // the partner daily.
+    const auto socialDay = [&](int32_t balance::GameResult::*field) {
+        std::vector<double> values;
+        for (const balance::GameResult &one : courting)
+            if (one.*field > 0) values.push_back(one.*field);
+        return Cell(values, courting.size(), true);
+    };
+    std::printf("A diligent player who also courts daily from the first day: first friend day %s, first date "
+                "day %s, wedding possible day %s\n",
+                socialDay(&balance::GameResult::friendDay).c_str(), socialDay(&balance::GameResult::dateDay).c_str(),
+                socialDay(&balance::GameResult::weddingReadyDay).c_str());
 
     // The shortcut tests: every act a screen holds behind a gate asked the
     // simulation first; an act refused at a closed gate is a shortcut.

@@ -179,10 +179,11 @@ TEST_P(SmokeQuestRelationshipTest, RelationshipQuest) {
     EXPECT_EQ(log.challenges["CHALLENGE_RELATIONSHIP_0"], 1);
     EXPECT_FLOAT_EQ(Cash() - before, RewardOf("CHALLENGE_RELATIONSHIP_0"));
 
-    // Three friends, and one of them ready for a date: Gina, whom the chat
-    // at the gym she likes brought past the date level, is that friend as
-    // the challenge is taken; then two more chats at work: Ada at the bank,
-    // Ben at the police station.
+    // Three friends, and one of them ready for a date: Gina, brought to the
+    // date level by the days of chats a player spends on a new friend
+    // (skipped here), is that friend as the challenge is taken; then two
+    // more chats at work: Ada at the bank, Ben at the police station.
+    GrowRelationship(gina, "canDate");
     ASSERT_TRUE(TakeChallenge("BTN_5_2", "CHALLENGE_RELATIONSHIP_1"));
     Challenge *second = g_orvantaManager->getChallenge("CHALLENGE_RELATIONSHIP_1");
     EXPECT_TRUE(gina->CanDate());

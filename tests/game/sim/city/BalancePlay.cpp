@@ -52,6 +52,11 @@ constexpr int32_t kElectionCountdown = 9;
 // to the next one that is open, as a player does whose goal waits on money
 // or on a friend.
 constexpr int32_t kStuckDays = 3;
+// Days a challenge on a long road (a house to buy and improve, an election,
+// a championship, the trips, a family) is played without a goal met: the
+// length of an election's campaign, as a player who sees the road ahead
+// does not turn away after a few days of saving or campaigning.
+constexpr int32_t kLongRoadDays = 6;
 // Days after which a challenge set aside is taken up again, as a player
 // comes back to it once the money or the buildings may be there.
 constexpr int32_t kAsideDays = 25;
@@ -181,9 +186,9 @@ float Price(Datum *record) { return static_cast<float>(SaleManager::getSalePrice
 
 class Game {
 public:
-    Game(Strategy theStrategy, GameResult &theResult, bool skipMeals, bool minimalCampaign)
-        : strategy(theStrategy), result(theResult), acts(theResult.shortcuts), hungry(skipMeals),
-          minimal(minimalCampaign) {}
+    Game(Strategy theStrategy, GameResult &theResult, const Variation &variation)
+        : strategy(theStrategy), result(theResult), acts(theResult.shortcuts), hungry(variation.skipMeals),
+          minimal(variation.minimalCampaign), courting(variation.courtDaily) {}
 
     void Play(int32_t days);
 
@@ -223,6 +228,7 @@ private:
     void ChooseChallenge();
     void ChooseShortest(Challenge *active, bool waits);
     static int32_t Effort(int32_t type);
+    static bool LongRoad(const Challenge &challenge);
     void DiligentDay();
     void PursueDetail(ChallengeDetail &detail);
     bool QualifyFor(const std::string &jobID);
@@ -237,6 +243,8 @@ private:
     GatedActs acts;
     bool hungry = false;
     bool minimal = false;
+    // Courts from the first day, as the expert does.
+    bool courting = false;
     // The player campaigned since the last election.
     bool campaigned = false;
     ScreensStandIn screens;
@@ -814,7 +822,7 @@ void Game::ChooseChallenge() {
             if (detail->complete) ++met;
     if (met > detailsMet) daysOnChallenge = 0;
     detailsMet = met;
-    if (active && !waits && ++daysOnChallenge <= kStuckDays) return;
+    if (active && !waits && ++daysOnChallenge <= (LongRoad(*active) ? kLongRoadDays : kStuckDays)) return;
     if (active) {
         setAside[active->getID()] = ++setAsideTurn;
         setAsideDay[active->getID()] = today;
@@ -875,6 +883,28 @@ void Game::ChooseShortest(Challenge *active, bool waits) {
     }
     if (shortest && shortest != active) AcceptChallenge(shortest);
     else daysOnChallenge = 0;
+}
+
+// A challenge with an open goal that takes weeks of steps no goal marks:
+// saving for the house and improving it, campaigning until the vote, the
+// season until the championship, the trips, the family.
+bool Game::LongRoad(const Challenge &challenge) {
+    for (const auto &detail : challenge.details)
+        if (!detail->complete)
+            switch (detail->type) {
+            case kAllHomeUpgradesYourself:
+            case kMayor:
+            case kSuperfanDuringChampionship:
+            case kTakeEveryTrip:
+            case kGetMarried:
+            case kMarriedDays:
+            case kHaveChildren:
+            case kKnobelPrize:
+                return true;
+            default:
+                break;
+            }
+    return false;
 }
 
 // Days a goal of the type takes a player who knows the way, roughly.
@@ -1186,6 +1216,8 @@ void Game::PursueDetail(ChallengeDetail &detail) {
 void Game::DiligentDay() {
     EatMeal();
     ChooseChallenge();
+    // The courting player meets people before the day's lessons and work.
+    if (courting && !P().married) Court();
     pinnedJob.clear();
     if (Challenge *active = g_orvantaManager->activeChallenge)
         for (const auto &detail : active->details)
@@ -1435,12 +1467,12 @@ const char *StrategyName(Strategy strategy) {
 }
 
 GameResult PlayGame(const std::string &dataFolder, const std::string &stateFolder, Strategy strategy,
-                    uint32_t seed, int32_t days, bool skipMeals, bool minimalCampaign) {
+                    uint32_t seed, int32_t days, Variation variation) {
     GameResult result;
     defaultcontent::LoadAndBuild(dataFolder, stateFolder, seed);
     if (g_player && g_orvantaManager && g_buildingManager) {
         defaultcontent::MarkTipsShown();
-        Game game(strategy, result, skipMeals, minimalCampaign);
+        Game game(strategy, result, variation);
         game.Play(days);
     }
     defaultcontent::Unload();

@@ -122,16 +122,25 @@ struct GameResult {
     int32_t daysPlayed = 0;
 };
 
+// How a game departs from its strategy's plain day.
+struct Variation {
+    // The player never eats, everything else as the strategy plays.
+    bool skipMeals = false;
+    // The player campaigns once in each district it trails, once between
+    // two elections, and waits for the vote.
+    bool minimalCampaign = false;
+    // The player also courts from the first day: chats with the people
+    // where they are, outings with its friends and the partner daily, the
+    // date, the ring and the proposal as soon as each is offered.
+    bool courtDaily = false;
+};
+
 // Loads the staged data in `dataFolder` (profiles under `stateFolder`),
 // seeds the game, plays `days` days with the strategy, then releases the
 // city and the loaded data. An empty result (daysPlayed 0) when no city
 // could be built.
-// With `skipMeals` the player never eats, everything else as the strategy
-// plays.
-// With `minimalCampaign` the player campaigns once in each district it
-// trails, once between two elections, and waits for the vote.
 GameResult PlayGame(const std::string &dataFolder, const std::string &stateFolder, Strategy strategy,
-                    uint32_t seed, int32_t days, bool skipMeals = false, bool minimalCampaign = false);
+                    uint32_t seed, int32_t days, Variation variation = {});
 
 // The gated acts on their own, for a test that a closed gate refuses the
 // act and counts it: each asks the player's gate, then acts.
