@@ -943,9 +943,12 @@ void SpanDraw::keep(const MadeFrom &from, const DrawCall &call, uint64_t hash) {
     const size_t bytes = size_t(call.vertexCount) * call.stride;
     if (bytes > kMadeVertexBytes) return;
     const size_t first = size_t(hash >> 32) % (kMadeSlots / 2) * 2;
-    if (store.madeOnce.empty()) store.madeOnce.resize(kMadeSlots / 2);
-    if (store.madeOnce[first / 2] != hash) {
-        store.madeOnce[first / 2] = hash;
+    // The last two draws made once at this pair of places: two draws that
+    // come back every frame and share the places are both kept.
+    if (store.madeOnce.empty()) store.madeOnce.resize(kMadeSlots);
+    if (store.madeOnce[first] != hash && store.madeOnce[first + 1] != hash) {
+        store.madeOnce[first + 1] = store.madeOnce[first];
+        store.madeOnce[first] = hash;
         return;
     }
     if (store.made.empty()) store.made.resize(kMadeSlots);

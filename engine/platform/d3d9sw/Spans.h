@@ -200,7 +200,8 @@ public:
         AxisMemo columnMemo[kAxisMemos], rowMemo[kAxisMemos];
         StencilTables stencilTables;
         std::vector<Made> made; // kMadeSlots once the first is kept
-        // The hash of the draw last made at each pair of places and not kept.
+        // The hashes of the last two draws made at each pair of places and
+        // not kept.
         std::vector<uint64_t> madeOnce;
         size_t madeBytes = 0;
         size_t resampledBytes = 0;
