@@ -183,7 +183,7 @@ public:
     // resampling them again (a scaled background, frame after frame). Those
     // of all kept draws take at most kResampledBytes; where another does
     // not fit, those not read for kResampledIdle draws are let go first.
-    static constexpr size_t kResampledBytes = size_t(40) << 20;
+    static constexpr size_t kResampledBytes = size_t(24) << 20;
     static constexpr uint64_t kResampledIdle = 4096;
 
     // The rectangles, their tables and the draw order of one draw. The
