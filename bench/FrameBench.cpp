@@ -384,7 +384,8 @@ TEST_P(FrameBench, Screens) {
     ASSERT_TRUE(ClickShown("BTN_SLEEP")) << Describe();
     ASSERT_TRUE(StepUntilTop("ViewSleep", kScreenFrames)) << Describe();
     auto *night = static_cast<ViewSleep *>(TopView());
-    ASSERT_TRUE(StepUntil([night] { return night->linesShown == ViewSleep::kLineCount; },
+    // Lines that are nothing tonight are left out: every line it has.
+    ASSERT_TRUE(StepUntil([night] { return night->linesShown == static_cast<int32_t>(night->lines.size()); },
                           ViewSleep::kLineFrames * (ViewSleep::kLineCount + 1)))
         << Describe();
     Measure("night", true);

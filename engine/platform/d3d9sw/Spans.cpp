@@ -900,9 +900,39 @@ bool SpanDraw::recall(const MadeFrom &from, const DrawCall &call, uint64_t hash)
                 break;
             }
         }
+        lendResampled();
         return true;
     }
     return false;
+}
+
+void SpanDraw::lendResampled() {
+    if (quads.size() != 1 || quads[0].kind != kBilinear || marksOnly) return;
+    const Quad &quad = quads[0];
+    const size_t width = size_t(quad.right - quad.left), height = size_t(quad.bottom - quad.top);
+    if (lent->resampled.empty()) {
+        const size_t bytes = width * height * sizeof(uint32_t) + height;
+        if (bytes == 0 || bytes > kResampledBytes) return;
+        if (store.resampledBytes + bytes > kResampledBytes) {
+            for (Made &made : store.made) {
+                if (!made.resampled.empty() && made.resampledUsed + kResampledIdle < store.draws)
+                    dropResampled(made);
+            }
+            if (store.resampledBytes + bytes > kResampledBytes) return;
+        }
+        lent->resampled.resize(width * height);
+        lent->resampledRows.assign(height, 0);
+        store.resampledBytes += bytes;
+    }
+    lent->resampledUsed = store.draws;
+    resampled = lent->resampled.data();
+    resampledReady = lent->resampledRows.data();
+}
+
+void SpanDraw::dropResampled(Made &made) {
+    store.resampledBytes -= made.resampled.size() * sizeof(uint32_t) + made.resampledRows.size();
+    decltype(made.resampled)().swap(made.resampled);
+    std::vector<uint8_t>().swap(made.resampledRows);
 }
 
 SpanDraw::~SpanDraw() {
@@ -913,15 +943,19 @@ void SpanDraw::keep(const MadeFrom &from, const DrawCall &call, uint64_t hash) {
     const size_t bytes = size_t(call.vertexCount) * call.stride;
     if (bytes > kMadeVertexBytes) return;
     const size_t first = size_t(hash >> 32) % (kMadeSlots / 2) * 2;
-    if (store.madeOnce.empty()) store.madeOnce.resize(kMadeSlots / 2);
-    if (store.madeOnce[first / 2] != hash) {
-        store.madeOnce[first / 2] = hash;
+    // The last two draws made once at this pair of places: two draws that
+    // come back every frame and share the places are both kept.
+    if (store.madeOnce.empty()) store.madeOnce.resize(kMadeSlots);
+    if (store.madeOnce[first] != hash && store.madeOnce[first + 1] != hash) {
+        store.madeOnce[first + 1] = store.madeOnce[first];
+        store.madeOnce[first] = hash;
         return;
     }
     if (store.made.empty()) store.made.resize(kMadeSlots);
     // The pair's empty place, else the one taken longest ago.
     Made &made = store.made[first].used <= store.made[first + 1].used ? store.made[first] : store.made[first + 1];
     store.madeBytes -= made.vertices.capacity() + made.tables.bytes();
+    dropResampled(made);
     made.from = from;
     made.vertices.assign(call.vertices, call.vertices + bytes);
     made.used = ++store.draws;
@@ -937,6 +971,7 @@ void SpanDraw::keep(const MadeFrom &from, const DrawCall &call, uint64_t hash) {
     if (store.madeBytes > kMadeBytes) {
         std::vector<Made>().swap(store.made);
         store.madeBytes = 0;
+        store.resampledBytes = 0;
     }
 }
 
@@ -1272,6 +1307,32 @@ void SpanDraw::drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right,
     if (quad.kind == kSolid) {
         kernels->fill(row + left, quad.colour, uint32_t(right - left), quadMode);
         return;
+    }
+    // A kept draw's row resampled before is read as it was made; a whole
+    // row not made yet is made there first.
+    if (quad.kind == kBilinear && resampled) {
+        const size_t r = size_t(y - quad.top), width = size_t(quad.right - quad.left);
+        uint32_t *kept = resampled + r * width;
+        if (!resampledReady[r] && left == quad.left && right == quad.right) {
+            linearRun(quad, y, quad.left, uint32_t(width), kept, 0);
+            resampledReady[r] = 1;
+        }
+        if (resampledReady[r]) {
+            const uint32_t *source = kept + (left - quad.left);
+            const uint32_t count = uint32_t(right - left);
+            if (!quadMode.blending && quadMode.tint == 0xFFFFFFFF) {
+                const uint32_t orBits = quadMode.sourceOr | quadMode.storeOr;
+                if (orBits == 0) {
+                    std::memcpy(row + left, source, size_t(count) * 4);
+                } else {
+                    for (uint32_t i = 0; i < count; ++i)
+                        row[left + int32_t(i)] = source[i] | orBits;
+                }
+            } else {
+                kernels->row(row + left, source, count, quadMode);
+            }
+            return;
+        }
     }
     // Stored without blend or tint, the texels are the pixels: resampled
     // straight into the target.

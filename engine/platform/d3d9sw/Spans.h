@@ -162,6 +162,12 @@ public:
         bool leftTurned = true;
         uint64_t covered = 0;
         int32_t rowsTop = 0, rowsBottom = 0;
+        // A draw of one bilinear rectangle: its resampled texels row by
+        // row (as linearRun forms them, no bits set), each row once it was
+        // resampled whole, and when they were last read (a count of draws).
+        std::vector<uint32_t, Unset<uint32_t>> resampled;
+        std::vector<uint8_t> resampledRows;
+        uint64_t resampledUsed = 0;
     };
     // Kept draws, two places for each hash. The UI draws the same texts and
     // panels frame after frame: such a draw takes what it made the frame
@@ -172,6 +178,13 @@ public:
     static constexpr size_t kMadeBytes = size_t(8) << 20;
     // Draws of more vertex bytes are not kept.
     static constexpr size_t kMadeVertexBytes = size_t(256) << 10;
+    // A kept draw of one bilinear rectangle, drawn again from the same
+    // texels, reads the texels it resampled the time before instead of
+    // resampling them again (a scaled background, frame after frame). Those
+    // of all kept draws take at most kResampledBytes; where another does
+    // not fit, those not read for kResampledIdle draws are let go first.
+    static constexpr size_t kResampledBytes = size_t(24) << 20;
+    static constexpr uint64_t kResampledIdle = 4096;
 
     // The rectangles, their tables and the draw order of one draw. The
     // rasterizer keeps one from draw to draw, so a draw reuses what the
@@ -187,9 +200,11 @@ public:
         AxisMemo columnMemo[kAxisMemos], rowMemo[kAxisMemos];
         StencilTables stencilTables;
         std::vector<Made> made; // kMadeSlots once the first is kept
-        // The hash of the draw last made at each pair of places and not kept.
+        // The hashes of the last two draws made at each pair of places and
+        // not kept.
         std::vector<uint64_t> madeOnce;
         size_t madeBytes = 0;
+        size_t resampledBytes = 0;
         uint64_t draws = 0;
 
         void clear();
@@ -274,6 +289,11 @@ private:
     bool recall(const MadeFrom &from, const DrawCall &call, uint64_t hash);
     // Keeps what this draw made.
     void keep(const MadeFrom &from, const DrawCall &call, uint64_t hash);
+    // Gives the lent draw's bilinear rectangle its resampled rows where the
+    // memory allows.
+    void lendResampled();
+    // Lets go of a kept draw's resampled rows.
+    void dropResampled(Made &made);
     bool readStencil(const DeviceState &state, Surface *depth);
     // The end of the run from x (before `end`) on row y whose pixels all
     // pass the stencil test or all fail it; which, in `passes`.
@@ -374,6 +394,9 @@ private:
     bool pairTurned = false;     // makeQuad's last pair was refused as turned
     // The kept draw whose rectangles and tables this draw holds, lent.
     Made *lent = nullptr;
+    // Its resampled rows and which of them are made (null: none kept).
+    uint32_t *resampled = nullptr;
+    uint8_t *resampledReady = nullptr;
     uint64_t covered = 0;
     int32_t rowsTop = 0, rowsBottom = 0;
 };

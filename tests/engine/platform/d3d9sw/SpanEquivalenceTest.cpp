@@ -694,9 +694,23 @@ protected:
         if (c.blended) blend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
         device->SetTexture(0, textures[1].get());
         const uint64_t before = device->stats().spanPixels;
-        drawQuad(quad(c.x - 0.5f, c.y - 0.5f, c.x + c.width - 0.5f, c.y + c.height - 0.5f, c.colour, c.u1, c.v1,
-                      c.u2, c.v2));
+        // Drawn four times, the picture changed, and four times again: a
+        // draw is kept the second time, and from the third its resampled
+        // rows are kept and read.
+        for (int round = 0; round < 8; ++round) {
+            if (round == 4) {
+                D3DLOCKED_RECT locked;
+                EXPECT_EQ(textures[1]->LockRect(0, &locked, nullptr, 0), D3D_OK);
+                auto *first = static_cast<uint8_t *>(locked.pBits);
+                for (uint32_t y = 0; y < c.texHeight; y += 2)
+                    reinterpret_cast<uint32_t *>(first + y * uint32_t(locked.Pitch))[0] ^= 0x80FF00FFu;
+                textures[1]->UnlockRect(0);
+            }
+            drawQuad(quad(c.x - 0.5f, c.y - 0.5f, c.x + c.width - 0.5f, c.y + c.height - 0.5f, c.colour, c.u1,
+                          c.v1, c.u2, c.v2));
+        }
         result.spanPixels = device->stats().spanPixels - before;
+        result.keptDraws = device->stats().keptDraws;
         result.backBuffer = read(backBuffer());
         close();
         return result;
@@ -914,6 +928,7 @@ TEST_F(SpanEquivalenceTest, BilinearRectanglesGiveTheReferenceBytesOnEveryPath) 
             ASSERT_FALSE(HasFatalFailure());
             const std::string name = std::string("bilinear-") + c.name + "-" + variant.name;
             EXPECT_GT(fast.spanPixels, 0u) << name << ": the rectangle was left to the reference pipeline";
+            EXPECT_EQ(fast.keptDraws, 4u) << name;
             if (fast.backBuffer != reference.backBuffer) {
                 saveFailure(name, 320, 240, reference.backBuffer, fast.backBuffer);
                 ADD_FAILURE() << name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
