@@ -61,6 +61,7 @@
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiQuantitySelector.h"
 #include "game/ui/widgets/GuiSlider.h"
+#include "game/ui/widgets/GuiTabBar.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/ScreenStack.h"
 #include "engine/ui/KUIText.h"
@@ -229,6 +230,7 @@ protected:
         const Mark before = Now();
         KUIElement *target = ArrowTarget();
         arrowTargets.push_back(before.tip + " -> " + (target ? drawcheck::PathOf(target) : "nothing"));
+
         if (!ClickArrow()) return false;
         return StepUntil([&before] { return !(Now() == before); }, kWalkFrames);
     }
@@ -479,6 +481,13 @@ protected:
         ViewBuilding *diner = Inside("bldg_diner");
         if (!diner) return DeadEnd("the diner's screen is not on top");
         SettleIn(diner);
+        // "Click the Eat tab": the ring is round the eat tab.
+        if (diner->IsTutorialPopupShown() && diner->GetTutorialPopupID() == "EAT_1") {
+            KUIElement *target = ArrowTarget();
+            if (!(target && target->hasClassTag("GuiTab") &&
+                  static_cast<GuiTab *>(target)->tabId == TabController::kTabMain))
+                wrongRings.push_back("EAT_1 -> " + (target ? drawcheck::PathOf(target) : std::string("nothing")));
+        }
         if (!diner->currentPanel || PanelName(diner) != "food") ClickTab(TabController::kTabMain);
         if (!StepUntil([diner] { return PanelName(diner) == "food"; }, kScreenFrames))
             return DeadEnd("the eat tab shows no menu");
@@ -756,6 +765,7 @@ protected:
         ClickTab(TabController::kTabMain);
         Step(10);
         if (!ready()) return DeadEnd("\"Visit\" in the self-help centre shows no challenge to accept");
+        if (metAsTaken == 0) SavePicture("selfhelp_next");
         ++metAsTaken;
         return ::testing::AssertionSuccess();
     }
@@ -986,6 +996,8 @@ protected:
     std::vector<std::string> tipsFollowed, arrowTargets;
     // Tips shown with the menu bar's own words beside them; the tip seen last.
     std::vector<std::string> twoInstructions;
+    // Arrows that ring another element than the one their tip names.
+    std::vector<std::string> wrongRings;
     // Notices seen over a later screen than the one they were read on.
     std::vector<std::string> staleNotices;
     // People who stayed behind a panel while the player looked for them.
@@ -1035,6 +1047,7 @@ TEST_P(SmokeFirstWeekTest, AWeekFollowingTheTutorial) {
                                      << " arrows: " << testing::PrintToString(arrowTargets);
     ASSERT_TRUE(TheWeek());
     EXPECT_EQ(staleNotices, std::vector<std::string>{});
+    EXPECT_EQ(wrongRings, std::vector<std::string>{});
     EXPECT_EQ(nights, kLastDay);
     EXPECT_EQ(int32_t(mornings.size()), kLastDay);
     // The tutorial's first challenge, $100 in all, takes a new worker's

@@ -314,6 +314,17 @@ TEST_F(GuiNotificationWidgetTest, ARecordReadBeforeAScreenComesOnTopIsNotShownAg
     ScreenStack::Install(before);
 }
 
+// Stars or fireworks made after the widget (a building's unlock burst)
+// would be drawn over the text of the record up: it stays drawn last.
+TEST_F(GuiNotificationWidgetTest, ARecordUpIsDrawnOverEffectsMadeAfterIt) {
+    GuiNotification::Notify("VALUES", 5, 0, 0);
+    ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
+    auto *burst = new KUIElement(layer);
+    ASSERT_EQ(layer->children.tail, burst);
+    Frame();
+    EXPECT_EQ(layer->children.tail, widget);
+}
+
 TEST_F(GuiNotificationWidgetTest, TheMainMenuKeepsEveryRecordForTheGame) {
     ScreenStack *before = ScreenStack::Installed();
     NotificationTipStack stack;
