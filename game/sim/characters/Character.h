@@ -439,6 +439,11 @@ public:
     bool renting = true;
     int32_t rentDay = 4;
     int32_t overdueRentAmount = 0;
+    // The job and wage bonuses (expert, clothing) told last: a bonus is told
+    // when it comes or changes, not again at every shift.
+    std::string toldBonusJob;
+    int32_t toldExpertBonus = 0;
+    int32_t toldClothingBonus = 0;
     bool rentPaidThisMonth = true;
     std::map<std::string, Progress> upgrades;
     bool hasHadFreeRent = false;

@@ -48,12 +48,19 @@ void Character::Work() {
     const int32_t clothingBonus = GetClothingWageBonus();
     pay += clothingBonus;
 
-    if (clothingBonus > 0 && expertBonus > 0)
-        Notification::Notify("NOTIFY_BONUS_EXPERT_AND_CLOTHING", expertBonus, clothingBonus, 0, true);
-    else if (clothingBonus > 0)
-        Notification::Notify("NOTIFY_BONUS_CLOTHING", clothingBonus, 0, 0, true);
-    else if (expertBonus > 0)
-        Notification::Notify("NOTIFY_BONUS_EXPERT", expertBonus, 0, 0, true);
+    const bool toldAlready =
+        toldBonusJob == jobID && toldExpertBonus == expertBonus && toldClothingBonus == clothingBonus;
+    toldBonusJob = jobID;
+    toldExpertBonus = expertBonus;
+    toldClothingBonus = clothingBonus;
+    if (!toldAlready) {
+        if (clothingBonus > 0 && expertBonus > 0)
+            Notification::Notify("NOTIFY_BONUS_EXPERT_AND_CLOTHING", expertBonus, clothingBonus, 0, true);
+        else if (clothingBonus > 0)
+            Notification::Notify("NOTIFY_BONUS_CLOTHING", clothingBonus, 0, 0, true);
+        else if (expertBonus > 0)
+            Notification::Notify("NOTIFY_BONUS_EXPERT", expertBonus, 0, 0, true);
+    }
 
     jobs[jobID].Add(TessalyExtensions::TruncateToInt32(GetTrait("intelligence")));
     const Progress progress = jobs[jobID];

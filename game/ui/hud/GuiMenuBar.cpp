@@ -1,5 +1,7 @@
 #include "game/ui/hud/GuiMenuBar.h"
 
+#include "game/ui/widgets/ScreenStack.h"
+
 #include <vector>
 
 #include "game/sim/characters/Player.h"
@@ -174,6 +176,12 @@ void GuiMenuBar::RefreshHint(EEvent *) {
 }
 
 void GuiMenuBar::UpdateHint() {
+    // While the guide's tip is up it is the one instruction on the screen:
+    // the bar's own words wait until it is answered.
+    if (hintText) {
+        const bool tipUp = ScreenStack::IsTutorialPopupShown();
+        if (hintText->visible == tipUp) hintText->setVisible(!tipUp, false);
+    }
     if (PlayerIsHungry()) return;
     // A completion opens the next challenges after its own event: the next
     // one named between challenges is looked up again each frame.

@@ -32,6 +32,9 @@ constexpr float kRestingIconSize = 96.0f;
 constexpr float kIconGap = 6.0f;
 constexpr int32_t kHoldFrames = 70;
 constexpr int32_t kGapFrames = 15;
+// A record up this long has been read: the player who moves on to another
+// screen leaves it behind, and it is not shown there again.
+constexpr int32_t kReadFrames = 30;
 // The frames a new screen on top has to come in before a record shows.
 constexpr int32_t kSettleFrames = 20;
 constexpr int32_t kStarBurstType = 9;
@@ -193,6 +196,12 @@ void GuiNotification::update() {
         GoAtOnce();
         return;
     }
+    if (Shown()) {
+        ++shownFrames;
+        // Stars and fireworks made after the widget would be drawn over its
+        // text: a record up stays the last thing the game layer draws.
+        if (getParent() && getParent()->children.tail != this) bringToFront();
+    }
     switch (phase) {
     case kWaiting:
         if (countdown > 0) {
@@ -207,6 +216,7 @@ void GuiNotification::update() {
         if (lastTop && lastTop->hasClassTag("ViewMain")) break;
         // A screen with no room for it clear of its texts keeps it too.
         if (!ShowFront()) break;
+        shownFrames = 0;
         phase = kPoppingIn;
         onDoneAnimating();
         break;
@@ -261,8 +271,10 @@ void GuiNotification::Hold() {
         PendingGarbage::Add(kIconGarbageTag, icon);
         icon = nullptr;
     }
-    // A record already fading out is done with; one still up waits.
-    if (phase == kFadingOut) queue.erase(queue.begin());
+    // A record already fading out, or up long enough to be read, is done
+    // with; one the player hardly saw waits for the new screen.
+    if (phase == kFadingOut || shownFrames >= kReadFrames) queue.erase(queue.begin());
+    shownFrames = 0;
     phase = kWaiting;
     countdown = 0;
 }

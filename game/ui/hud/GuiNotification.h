@@ -105,6 +105,8 @@ private:
     int32_t countdown = 0;
     int32_t phase = kWaiting;
     int32_t bobDirection = kBobUp;
+    // The frames the record in front has been up.
+    int32_t shownFrames = 0;
     std::vector<NotificationEntry> queue;
     GuiText *label = nullptr;
     GuiItem *icon = nullptr;

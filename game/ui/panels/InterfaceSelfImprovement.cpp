@@ -205,12 +205,24 @@ void InterfaceSelfImprovement::SetChallenge(Challenge *shown) {
 }
 
 void InterfaceSelfImprovement::Update() {
+    if (!inVictoryScreen && !pickedByPlayer && revealCountdown < 0 && challenge && challenge->isComplete() &&
+        !Guarded()) {
+        ShowChallengeToTake();
+        return;
+    }
     if (revealCountdown < 0) return;
     --revealCountdown;
     if (revealCountdown < 0) {
         revealCountdown = kRevealFrames;
         RevealNextStep();
     }
+}
+
+void InterfaceSelfImprovement::ShowChallengeToTake() {
+    if (Guarded()) return;
+    pickedByPlayer = false;
+    challenge = g_orvantaManager ? g_orvantaManager->getChallengeToShow() : nullptr;
+    Refresh();
 }
 
 void InterfaceSelfImprovement::RevealNextStep() {
@@ -282,6 +294,7 @@ void InterfaceSelfImprovement::onDoPieUnlocks(EEvent *event) {
 
 void InterfaceSelfImprovement::onShowOptionalChallenge(EEvent *) {
     if (Guarded()) return;
+    pickedByPlayer = false;
     challenge = g_orvantaManager ? g_orvantaManager->getChallengeToShow() : nullptr;
     if (showSelectionAfterUnlocks) Refresh();
     Raise(new EEvent("EVENT_ENABLE_PIE_CLICKS"));
@@ -292,6 +305,7 @@ void InterfaceSelfImprovement::onShowOptionalChallenge(EEvent *) {
 void InterfaceSelfImprovement::onCpuPickChallenge(EEvent *) {
     challenge = g_orvantaManager ? g_orvantaManager->getSuggestedChallenge() : nullptr;
     if (!challenge) return;
+    pickedByPlayer = true;
     if (challenge->getID() == "CHALLENGE_STARTING_0") ScreenStack::TriggerTutorial("WELCOME_3");
     Refresh();
 }
@@ -302,6 +316,7 @@ void InterfaceSelfImprovement::onPieButtonClicked(EEvent *event) {
     // A click without a challenge has nothing to show.
     if (!clicked || !clicked->challenge) return;
     challenge = clicked->challenge;
+    pickedByPlayer = true;
     if (challenge->locked && g_orvantaManager) {
         if (Quest *quest = g_orvantaManager->getQuest(challenge->getQuestID())) {
             for (const auto &candidate : quest->challenges) {
@@ -370,6 +385,8 @@ void InterfaceSelfImprovement::StartChallenge(bool withOpponent, bool close) {
     challenge->usingOpponent = withOpponent;
     if (!withOpponent) challenge->saidNoChallenger = true;
     g_orvantaManager->setActiveChallenge(challenge);
+    // Taken, it is the game's to follow: met at once, the next one shows.
+    pickedByPlayer = false;
     GuiNotification::Notify("NOTIFY_CHALLENGE_ACCEPTED", true);
     Refresh();
     if (!inVictoryScreen && close) Raise(new EEvent("EVENT_CLOSE"));

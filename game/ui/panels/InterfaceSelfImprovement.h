@@ -52,8 +52,14 @@ public:
     void RevealNextStep();
     // The UI tree's per-frame pass; runs Update.
     void update() override { Update(); }
-    // Counts the reveal down; a line every 13 frames.
+    // Counts the reveal down; a line every 13 frames. Outside the victory
+    // screen, a challenge the panel chose itself that is done by now (taken
+    // and met at once, or won while the panel was open) gives way to the
+    // next challenge to take.
     void Update();
+    // The challenge under way, or between challenges the next one to take,
+    // ready to accept; the player's pick on the pie is set aside.
+    void ShowChallengeToTake();
     // The base slide, then the unlock announcements when asked for.
     void slideInFromRight() override;
     // With no opponent, or against the opponent (withOpponent); close raises
@@ -84,6 +90,9 @@ public:
     KSound *counterSound = nullptr;
     bool unlocksOnSlideIn = false;
     bool showSelectionAfterUnlocks = true;
+    // Whether the challenge shown is the player's pick (on the pie or the
+    // computer's suggestion asked for), which stays shown when it is done.
+    bool pickedByPlayer = false;
 
 private:
     template <class Handler> void AddListener(const char *eventName, Handler handler) {

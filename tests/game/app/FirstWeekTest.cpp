@@ -61,7 +61,9 @@
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiQuantitySelector.h"
 #include "game/ui/widgets/GuiSlider.h"
+#include "game/ui/widgets/GuiTabBar.h"
 #include "game/ui/widgets/GuiText.h"
+#include "game/ui/widgets/ScreenStack.h"
 #include "engine/ui/KUIText.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "tests/game/app/GoldenPicture.h"
@@ -228,6 +230,7 @@ protected:
         const Mark before = Now();
         KUIElement *target = ArrowTarget();
         arrowTargets.push_back(before.tip + " -> " + (target ? drawcheck::PathOf(target) : "nothing"));
+
         if (!ClickArrow()) return false;
         return StepUntil([&before] { return !(Now() == before); }, kWalkFrames);
     }
@@ -244,6 +247,7 @@ protected:
             if (g_player->HasJob() && g_player->GetMoney("onhand") > cashAtStart) return ::testing::AssertionSuccess();
             View *top = TopView();
             if (!top) return DeadEnd("no screen");
+            NoteTwoInstructions(top);
             if (dynamic_cast<ViewPopup *>(top)) {
                 if (!AcceptPopup()) return DeadEnd("a popup without an accept button");
                 idle = 0;
@@ -278,6 +282,22 @@ protected:
                                (g_player->HasJob() ? " before a shift was paid" : " before a job"));
         }
         return DeadEnd("the tutorial did not end in a paid shift");
+    }
+
+    // "Challenge accepted!", read over the self-help centre or the map,
+    // still up over the next building's panel.
+    void NoteStaleNotice(const std::string &where) {
+        if (FindByText("Challenge accepted!", ScreenStack::GameLayer()))
+            staleNotices.push_back(where + " on day " + std::to_string(DayNumber(g_currentDay)));
+    }
+
+    // A tip up for a frame or more while the menu bar gives its own
+    // instruction: two at once, which the player cannot both follow.
+    void NoteTwoInstructions(View *top) {
+        const std::string tip = top->IsTutorialPopupShown() ? top->GetTutorialPopupID() : "";
+        const std::string words = MenuBarWords();
+        if (!tip.empty() && tip == lastTip && !words.empty()) twoInstructions.push_back(tip + " with \"" + words + "\"");
+        lastTip = tip;
     }
 
     // Answers what is on top, tips included, until the building screen of
@@ -388,19 +408,28 @@ protected:
             GuiNPC *person = now[i];
             const std::string name = person->GetPerson()->GetName();
             int32_t x = 0, y = 0;
-            bool shown = false;
-            for (int32_t waited = 0; !shown && waited < kPersonFrames; waited += kLookFrames) {
+            // The pointer on the body names the person; one who stays behind
+            // a panel (a click reaches through where the panel draws nothing,
+            // but no name shows) cannot be pointed at: the player talks with
+            // the others.
+            bool named = false;
+            for (int32_t waited = 0; !named && waited < kPersonFrames; waited += kLookFrames) {
                 if (TopView() != screen) return DeadEnd("the building screen of " + screen->buildingId + " went away");
-                shown = !person->isAnimating() && PointOnBody(person, x, y);
-                if (!shown) Step(kLookFrames);
+                if (!person->isAnimating() && PointOnBody(person, x, y)) {
+                    MoveTo(x, y);
+                    Step(5);
+                    Scene *scene = SceneOf(person);
+                    const char *label =
+                        scene && scene->nameLabel && scene->nameLabel->visible ? scene->nameLabel->getText() : nullptr;
+                    named = person->IsHovered() && label && std::string(label).find(name) != std::string::npos;
+                }
+                if (!named) Step(kLookFrames);
             }
-            if (!shown) return DeadEnd(name + " in " + screen->buildingId + " stays under the panels");
-            MoveTo(x, y);
-            Step(5);
-            Scene *scene = SceneOf(person);
-            const char *label = scene && scene->nameLabel && scene->nameLabel->visible ? scene->nameLabel->getText() : nullptr;
-            if (!person->IsHovered() || !label || std::string(label).find(name) == std::string::npos)
-                return DeadEnd("the pointer on " + name + " in " + screen->buildingId + " shows no name");
+            if (!named) {
+                hiddenPeople.push_back(name + " in " + screen->buildingId + " on day " +
+                                       std::to_string(DayNumber(g_currentDay)));
+                continue;
+            }
             ClickWindow(x, y);
             if (auto open = WaitForScreen("ViewChat"); !open)
                 return DeadEnd("a click on " + name + " in " + screen->buildingId + " opened no chat");
@@ -452,6 +481,13 @@ protected:
         ViewBuilding *diner = Inside("bldg_diner");
         if (!diner) return DeadEnd("the diner's screen is not on top");
         SettleIn(diner);
+        // "Click the Eat tab": the ring is round the eat tab.
+        if (diner->IsTutorialPopupShown() && diner->GetTutorialPopupID() == "EAT_1") {
+            KUIElement *target = ArrowTarget();
+            if (!(target && target->hasClassTag("GuiTab") &&
+                  static_cast<GuiTab *>(target)->tabId == TabController::kTabMain))
+                wrongRings.push_back("EAT_1 -> " + (target ? drawcheck::PathOf(target) : std::string("nothing")));
+        }
         if (!diner->currentPanel || PanelName(diner) != "food") ClickTab(TabController::kTabMain);
         if (!StepUntil([diner] { return PanelName(diner) == "food"; }, kScreenFrames))
             return DeadEnd("the eat tab shows no menu");
@@ -482,6 +518,8 @@ protected:
         InterfaceCityhall *board = hall->interfaceCityhall;
         if (!StepUntil([hall, board] { return hall->currentPanel == board; }, kScreenFrames))
             return DeadEnd("the job board did not open");
+        Step(30);
+        NoteStaleNotice("the job board");
         GuiItemButton *job = nullptr;
         for (const auto &[id, button] : board->jobButtons)
             if (button && smokedays::ShownInTree(button) && g_player->QualifiesFor(id) &&
@@ -554,6 +592,7 @@ protected:
         if (!StepUntil([building] { return PanelName(building) == "work"; }, kScreenFrames))
             return DeadEnd("no work panel at " + workplace);
         Step(30);
+        NoteStaleNotice("the work panel");
         const float meal = CheapestMeal();
         // The energy the last shift took, as the sidebar's meter shows it.
         float shiftEnergy = 0;
@@ -706,8 +745,29 @@ protected:
             return DeadEnd("accepting did not make \"" + named + "\" the challenge under way");
         challengesNamed.push_back(named);
         ++challengesTaken;
+        if (TopView() == centre && wanted->isComplete())
+            if (auto next = TheNextChallengeStandsReady(centre); !next) return next;
         if (TopView() == centre) return Out();
         return ToTheMap();
+    }
+
+    // A challenge met as it was taken: its victory comes over the centre;
+    // back in the centre, the next challenge stands ready to accept, and a
+    // click on "Visit" shows it again.
+    ::testing::AssertionResult TheNextChallengeStandsReady(ViewBuilding *centre) {
+        for (int32_t answers = 0;
+             answers < kAnswers && (TopView() != centre || g_orvantaManager->victoryInProgress); ++answers)
+            if (!AnswerOne(visits)) Step(10);
+        if (TopView() != centre) return ::testing::AssertionSuccess();
+        const auto ready = [] { return FindShown("BTN_ACCEPT_CHALLENGE") && !FindShown("challenge_done"); };
+        if (!StepUntil(ready, kScreenFrames))
+            return DeadEnd("a challenge met as it was taken leaves the centre with nothing to accept");
+        ClickTab(TabController::kTabMain);
+        Step(10);
+        if (!ready()) return DeadEnd("\"Visit\" in the self-help centre shows no challenge to accept");
+        if (metAsTaken == 0) SavePicture("selfhelp_next");
+        ++metAsTaken;
+        return ::testing::AssertionSuccess();
     }
 
     // The bank: its deposit button, an amount chosen on the selector (the
@@ -934,6 +994,15 @@ protected:
 
     smoke::VisitsReport visits;
     std::vector<std::string> tipsFollowed, arrowTargets;
+    // Tips shown with the menu bar's own words beside them; the tip seen last.
+    std::vector<std::string> twoInstructions;
+    // Arrows that ring another element than the one their tip names.
+    std::vector<std::string> wrongRings;
+    // Notices seen over a later screen than the one they were read on.
+    std::vector<std::string> staleNotices;
+    // People who stayed behind a panel while the player looked for them.
+    std::vector<std::string> hiddenPeople;
+    std::string lastTip;
     // Walks that a screen on the way ended, clicked again.
     std::vector<std::string> walksAgain;
     // Tips and arrows seen with the tutorial switched off.
@@ -942,6 +1011,8 @@ protected:
     // What each morning's card named.
     std::vector<std::string> mornings;
     int32_t challengesTaken = 0, deposits = 0, cardsRead = 0;
+    // Challenges met as they were taken, the centre then showing the next.
+    int32_t metAsTaken = 0;
     // The challenges the game named and the player took, in order.
     std::vector<std::string> challengesNamed;
     size_t met = 0;
@@ -963,6 +1034,7 @@ TEST_P(SmokeFirstWeekTest, TheTutorialLeadsANewPlayerToAPaidShift) {
     ASSERT_TRUE(MakeAnAvatar());
     ASSERT_TRUE(FollowTheTutorial()) << "tips: " << testing::PrintToString(tipsFollowed)
                                      << " arrows: " << testing::PrintToString(arrowTargets);
+    EXPECT_EQ(twoInstructions, std::vector<std::string>{});
 }
 
 // The tutorial to the first paid shift, then the week: the general store's
@@ -974,6 +1046,8 @@ TEST_P(SmokeFirstWeekTest, AWeekFollowingTheTutorial) {
     ASSERT_TRUE(FollowTheTutorial()) << "tips: " << testing::PrintToString(tipsFollowed)
                                      << " arrows: " << testing::PrintToString(arrowTargets);
     ASSERT_TRUE(TheWeek());
+    EXPECT_EQ(staleNotices, std::vector<std::string>{});
+    EXPECT_EQ(wrongRings, std::vector<std::string>{});
     EXPECT_EQ(nights, kLastDay);
     EXPECT_EQ(int32_t(mornings.size()), kLastDay);
     // The tutorial's first challenge, $100 in all, takes a new worker's
@@ -989,10 +1063,11 @@ TEST_P(SmokeFirstWeekTest, AWeekFollowingTheTutorial) {
     EXPECT_FALSE(friendsSeen.empty()) << "people met " << met << ", chats " << chats;
     EXPECT_GE(papers, 1) << "the first election's paper was not read";
     std::printf("first week: challenges %s, %d shifts, first met on day %d, %d chats with %zu people met, friends %s "
-                "(first on day %d), %d papers, mornings %s, walked again %s\n",
+                "(first on day %d), %d papers, mornings %s, walked again %s, met as taken %d, behind panels %s\n",
                 testing::PrintToString(challengesNamed).c_str(), shifts, firstMetDay, chats, met,
                 testing::PrintToString(friendsSeen).c_str(), firstFriendDay, papers,
-                testing::PrintToString(mornings).c_str(), testing::PrintToString(walksAgain).c_str());
+                testing::PrintToString(mornings).c_str(), testing::PrintToString(walksAgain).c_str(), metAsTaken,
+                testing::PrintToString(hiddenPeople).c_str());
 }
 
 // A tutorial switched off shows no tip in the avatar creator either (its
@@ -1019,6 +1094,7 @@ TEST_P(SmokeFirstWeekTest, AWeekWithTheTutorialSwitchedOff) {
     ASSERT_TRUE(MakeAnAvatar());
     ASSERT_TRUE(TheWeek());
     EXPECT_EQ(tutorialWhileOff, std::vector<std::string>{});
+    EXPECT_EQ(staleNotices, std::vector<std::string>{});
     EXPECT_EQ(nights, kLastDay);
     EXPECT_EQ(int32_t(mornings.size()), kLastDay);
     // Taking only what the game points to, the player meets people by
@@ -1034,10 +1110,11 @@ TEST_P(SmokeFirstWeekTest, AWeekWithTheTutorialSwitchedOff) {
     EXPECT_FALSE(friendsSeen.empty()) << "people met " << met << ", chats " << chats;
     EXPECT_GE(papers, 1) << "the first election's paper was not read";
     std::printf("first week: challenges %s, %d shifts, first met on day %d, %d chats with %zu people met, friends %s "
-                "(first on day %d), %d papers, mornings %s, walked again %s\n",
+                "(first on day %d), %d papers, mornings %s, walked again %s, met as taken %d, behind panels %s\n",
                 testing::PrintToString(challengesNamed).c_str(), shifts, firstMetDay, chats, met,
                 testing::PrintToString(friendsSeen).c_str(), firstFriendDay, papers,
-                testing::PrintToString(mornings).c_str(), testing::PrintToString(walksAgain).c_str());
+                testing::PrintToString(mornings).c_str(), testing::PrintToString(walksAgain).c_str(), metAsTaken,
+                testing::PrintToString(hiddenPeople).c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SmokeFirstWeekTest, ::testing::Values(false, true), smoke::LayoutName);

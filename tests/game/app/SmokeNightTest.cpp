@@ -129,7 +129,7 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
     EXPECT_EQ(LineText("INFO_EARLY"), "Early to bed | +" + std::to_string(120 - newcomer) + " energy");
     EXPECT_EQ(LineText("INFO_UNHAPPY"), "Unhappiness | -120 energy");
     EXPECT_EQ(LineText("INFO_HUNGER"), "Went to bed hungry | -150 energy, -100 happiness");
-    EXPECT_EQ(LineText("INFO_TOTAL_HAPPINESS"), "Happiness tonight | -100 happiness");
+    EXPECT_EQ(LineText("INFO_TOTAL_HAPPINESS"), "Change in happiness | -100 happiness");
     EXPECT_EQ(LineText("INFO_TOTAL_ENERGY"), "Energy tomorrow | " + std::to_string(tomorrow) + " energy");
     EXPECT_EQ(LineText("INFO_POINTS_DAY"), "Points today | 15");
     EXPECT_EQ(LineText("INFO_POINTS_TOTAL"), "Total points | 40");

@@ -59,7 +59,12 @@ void ViewBuildingFood::ShowTutorialPopup(const std::string &id, const std::strin
         // The player is to eat before leaving.
         if (tabRow && tabRow->tabBar)
             if (GuiTab *leave = tabRow->tabBar->FindTab(TabController::kTabLeave)) leave->tabEnabled = false;
-        ShowTutorialArrow("EAT_TAB", 0, 0);
+        // The ring goes round the eat tab wherever the row lays it out.
+        GuiTab *eat = tabRow && tabRow->tabBar ? tabRow->tabBar->FindTab(TabController::kTabMain) : nullptr;
+        if (eat)
+            RingTutorialArrow("EAT_TAB", eat, nullptr);
+        else
+            ShowTutorialArrow("EAT_TAB", 0, 0);
     } else if (id == "DINER") {
         if (tabRow) tabRow->SetEnabled(false);
         if (foodPanel) foodPanel->ActivateTutorialButtons();

@@ -1,5 +1,6 @@
 #include "game/ui/screens/city/ViewBuildingSelfhelp.h"
 
+#include "game/framework/EEvents.h"
 #include "game/sim/city/Challenge.h"
 #include "game/ui/hud/GuiChallengePie.h"
 #include "game/ui/hud/GuiPieButton.h"
@@ -22,6 +23,7 @@ void ViewBuildingSelfhelp::init() {
     tabRow->SetMainTabLabel("TAB_VISIT");
     mainTabName = "TAB_VISIT";
     AddWorkShopChoice("");
+    AddListener("EVENT_TAB_SELECTED", this, &ViewBuildingSelfhelp::OnTabSelected);
 
     initAmbience(buildingId);
 }
@@ -65,4 +67,12 @@ GuiPieButton *PieButtonOf(KUIElement *pie, const std::string &challengeId) {
 void ViewBuildingSelfhelp::PointAtFirstChallenge() {
     KUIElement *pie = interfaceSelfImprovement ? interfaceSelfImprovement->element("challenge_progress_pie") : nullptr;
     RingTutorialArrow("PIE_WEDGE", PieButtonOf(pie, kFirstChallenge), interfaceSelfImprovement);
+}
+
+void ViewBuildingSelfhelp::OnTabSelected(EEvent *event) {
+    auto *tab = dynamic_cast<EEventInt *>(event);
+    if (!tab || tab->GetInt() != TabController::kTabMain || GetTopView() != this || !interfaceSelfImprovement ||
+        currentPanel != interfaceSelfImprovement || !tabRow || !tabRow->enabled)
+        return;
+    interfaceSelfImprovement->ShowChallengeToTake();
 }

@@ -33,6 +33,10 @@ public:
     // pie lays it out.
     void PointAtFirstChallenge();
 
+    // A click on "Visit" while the challenge panel is shown takes the panel
+    // back to the challenge under way, or the next one to take.
+    void OnTabSelected(EEvent *event);
+
     // The main panel; the element tree owns it.
     InterfaceSelfImprovement *interfaceSelfImprovement = nullptr;
 };

@@ -39,7 +39,12 @@ void ViewMap::OnMouseOverBuilding(EEvent *event) {
     const int32_t energy = player ? player->GetTravelEnergy(buildingID) : 0;
     NotificationText text(energy >= 1 ? "TIP_BUILDING" : "TIP_BUILDING_NO_DISTANCE", buildingID);
     text.values = {record->GetName(), "", record->GetDescription()};
-    if (energy >= 1) TessalyExtensions::AddValueInt(energy, text.values);
+    // The way's cost beside the energy the player has left, in the meter's
+    // own units.
+    if (energy >= 1) {
+        TessalyExtensions::AddValueInt(energy, text.values);
+        TessalyExtensions::AddValueInt(TessalyExtensions::TruncateToInt32(player->GetTrait("energy")), text.values);
+    }
     EventHandler::TriggerEvents(new EEventTip("EVENT_TOOLTIP_SHOW", AsTip(GetElement("TIP_" + buildingID)), text));
 }
 

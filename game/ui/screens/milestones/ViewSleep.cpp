@@ -103,8 +103,11 @@ void ViewSleep::TallyTheNight() {
         lines.push_back(line);
     }
     const std::vector<Line> totals = {
-        {"INFO_TOTAL_HAPPINESS", "SLEEP_LINE_TOTAL_HAPPINESS", "SLEEP_AMOUNT_HAPPINESS", happinessTotal,
-         Meter::kNone, true},
+        // The night's change of happiness, signed, and "no change" for none:
+        // a bare 0 reads as a player's happiness gone.
+        {"INFO_TOTAL_HAPPINESS", "SLEEP_LINE_TOTAL_HAPPINESS",
+         happinessTotal != 0 ? "SLEEP_AMOUNT_HAPPINESS" : "SLEEP_AMOUNT_NO_CHANGE", happinessTotal, Meter::kNone,
+         true},
         {"INFO_TOTAL_ENERGY", "SLEEP_LINE_TOTAL_ENERGY", "SLEEP_AMOUNT_ENERGY", energyTotal, Meter::kNone, false,
          false},
         {"INFO_POINTS_DAY", "SLEEP_LINE_POINTS_DAY", "SLEEP_AMOUNT_POINTS", pointsToday, Meter::kNone, true, false},

@@ -82,8 +82,9 @@ TEST_F(CharacterWorkTest, BecomingAnExpertRewardsThePlayerOnce) {
     ASSERT_EQ(log.Count("EVENT_JOB_LEVELUP"), 1u);
     EXPECT_EQ(log.Last<EEventCharacterDetails>("EVENT_JOB_LEVELUP")->amount, 2);
     EXPECT_EQ(log.Count("EVENT_ALERT_ADDED"), 0u);
-    // The expert bonus of level 1 is the only notice left.
-    EXPECT_EQ(log.NotificationIDs(), std::vector<std::string>(3, "NOTIFY_BONUS_EXPERT"));
+    // The expert bonus of level 1 is the only notice left, told at its first
+    // shift and not again at the shifts after it.
+    EXPECT_EQ(log.NotificationIDs(), std::vector<std::string>{"NOTIFY_BONUS_EXPERT"});
 
     Hire(c, "JOB_NONE");
     Hire(c, "JOB_CLERK");

@@ -293,6 +293,38 @@ TEST_F(GuiNotificationWidgetTest, ARecordUpWhenAScreenComesOnTopGoesAtOnceAndSho
     ScreenStack::Install(before);
 }
 
+// A record read on one screen ("Challenge accepted!" on the map) is left
+// behind when the player moves on: it does not follow onto the next screen.
+TEST_F(GuiNotificationWidgetTest, ARecordReadBeforeAScreenComesOnTopIsNotShownAgain) {
+    ScreenStack *before = ScreenStack::Installed();
+    NotificationTipStack stack;
+    ScreenStack::Install(&stack);
+    GuiNotification::Notify("VALUES", 5, 0, 0);
+    ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
+    for (int frame = 0; frame < 40; ++frame)
+        Frame();
+    ASSERT_EQ(widget->GetPhase(), GuiNotification::kHolding);
+    KUIElement screen(layer);
+    stack.top = &screen;
+    Frame();
+    EXPECT_EQ(widget->GetLabel()->alpha, 0.0f);
+    EXPECT_TRUE(widget->GetQueue().empty());
+    EXPECT_EQ(FramesUntil(GuiNotification::kPoppingIn, 60), -1);
+    stack.top = nullptr;
+    ScreenStack::Install(before);
+}
+
+// Stars or fireworks made after the widget (a building's unlock burst)
+// would be drawn over the text of the record up: it stays drawn last.
+TEST_F(GuiNotificationWidgetTest, ARecordUpIsDrawnOverEffectsMadeAfterIt) {
+    GuiNotification::Notify("VALUES", 5, 0, 0);
+    ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
+    auto *burst = new KUIElement(layer);
+    ASSERT_EQ(layer->children.tail, burst);
+    Frame();
+    EXPECT_EQ(layer->children.tail, widget);
+}
+
 TEST_F(GuiNotificationWidgetTest, TheMainMenuKeepsEveryRecordForTheGame) {
     ScreenStack *before = ScreenStack::Installed();
     NotificationTipStack stack;

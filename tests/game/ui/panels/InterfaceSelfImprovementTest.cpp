@@ -406,6 +406,33 @@ TEST_F(SelfHelpTest, AcceptingWithAndWithoutAnOpponent) {
     g_orvantaManager->activeChallenge = nullptr;
 }
 
+// A challenge taken that is done at once (or won while the centre is open)
+// gives way to the next one to take, ready to accept; a done challenge the
+// player picked on the pie stays shown.
+TEST_F(SelfHelpTest, AChallengeDoneWhileShownGivesWayToTheNextToTake) {
+    Challenge &next = Get(1, 0);
+    next.locked = false;
+    g_orvantaManager->suggestionOrder = {test->getID(), next.getID()};
+    Make(false)->challenge = test;
+    EventHandler::TriggerEvents(new EEvent("EVENT_ACCEPT_CHALLENGE"));
+    ASSERT_EQ(g_orvantaManager->activeChallenge, test);
+    MakeComplete(*test);
+    panel->Update();
+    EXPECT_EQ(panel->challenge, &next);
+    EXPECT_TRUE(Shown("BTN_ACCEPT_CHALLENGE"));
+    EXPECT_FALSE(Shown("challenge_done"));
+
+    EventHandler::TriggerEvents(new EEventChallenge("EVENT_PIE_BUTTON_CLICKED", test));
+    panel->Update();
+    EXPECT_EQ(panel->challenge, test);
+    EXPECT_TRUE(Shown("challenge_done"));
+    EXPECT_FALSE(Shown("BTN_ACCEPT_CHALLENGE"));
+    panel->ShowChallengeToTake();
+    EXPECT_EQ(panel->challenge, &next);
+    EXPECT_TRUE(Shown("BTN_ACCEPT_CHALLENGE"));
+    g_orvantaManager->activeChallenge = nullptr;
+}
+
 TEST_F(SelfHelpTest, DuringAVictoryOnlyTheVictoryScreensPanelReacts) {
     Make(false)->challenge = test;
     InterfaceSelfImprovement embedded(screen, false);

@@ -163,7 +163,18 @@ TEST_F(ViewBuildingFoodTest, TheEatingStepBeforeTheMenuLocksOnlyTheLeaveTab) {
     EXPECT_TRUE(screen->tabRow->enabled);
     for (const GuiTab *tab : screen->tabRow->tabBar->tabs)
         EXPECT_EQ(tab->tabEnabled, tab->tabId != TabController::kTabLeave) << "tab " << tab->tabId;
-    EXPECT_EQ(ArrowX(screen), 300.0f);
+    // "Click the Eat tab": the ring stands round the eat tab, wherever the
+    // row lays it out.
+    GuiTab *eat = screen->tabRow->tabBar->FindTab(TabController::kTabMain);
+    ASSERT_NE(eat, nullptr);
+    ASSERT_NE(screen->tutorialArrow, nullptr);
+    KUIElement::updateAll();
+    float tabX = 0, tabY = 0, ringX = 0, ringY = 0;
+    eat->localToWindow(eat->getWidth() / 2.0f, eat->getHeight() / 2.0f, &tabX, &tabY);
+    KUIElement *ring = screen->tutorialArrow;
+    ring->localToWindow(ring->getWidth() / 2.0f, ring->getHeight() / 2.0f, &ringX, &ringY);
+    EXPECT_NEAR(ringX, tabX, 2.0f);
+    EXPECT_NEAR(ringY, tabY, 2.0f);
 }
 
 } // namespace

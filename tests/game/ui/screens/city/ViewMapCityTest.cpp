@@ -410,7 +410,11 @@ TEST_F(ViewMapCityTest, HoveringABuildingShowsItsTipWithTheWalksEnergy) {
         const std::string id = TessalyExtensions::ToUpper(test.building);
         EXPECT_EQ(shown->text.bodyId, id);
         std::vector<std::string> values = {id + " name", "", ""};
-        if (test.withEnergy) values.push_back(std::to_string(player->GetTravelEnergy(id)));
+        // The way's energy beside the energy left, in the meter's units.
+        if (test.withEnergy) {
+            values.push_back(std::to_string(player->GetTravelEnergy(id)));
+            values.push_back(std::to_string(static_cast<int32_t>(player->GetTrait("energy"))));
+        }
         EXPECT_EQ(shown->text.values, values);
         Hover(Named(test.building), false);
         EXPECT_EQ(log.Count("EVENT_TOOLTIP_HIDE"), 1u);
