@@ -70,17 +70,6 @@ constexpr double kChatFadeMs = 150.0;
 // Choosing a food closes the choice and the building screen below it.
 constexpr int32_t kHungerChoiceCloseCount = 2;
 
-// The element's place at rest relative to the ancestor: its offsets and
-// its parents' summed, leaving out any scale or slide in progress.
-void RestingOffset(const KUIElement *element, const KUIElement *ancestor, float &x, float &y) {
-    x = 0.0f;
-    y = 0.0f;
-    for (; element && element != ancestor; element = element->getParent()) {
-        x += element->getX();
-        y += element->getY();
-    }
-}
-
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -355,12 +344,8 @@ void ViewBuilding::AddWorkShopChoice(const std::string &jobBuildingId) {
         if (!choicePanel) choicePanel = new InterfaceWorkShopChoice(interfacesContainer, buildingId);
         ShowInterface(choicePanel, false);
         choicePanel->SetShopButton(mainTabName);
-        // The choice's own two buttons stand for the work and main tabs, in
-        // the places those tabs take in the row once the player has chosen,
-        // so that they stand where they stand on any other visit; the row
-        // offers only the way out until then.
-        tabRow->RefreshTabs();
-        PlaceChoiceOnTabs();
+        // The choice's own two buttons stand for the work and main tabs:
+        // the row offers only the way out until the player has chosen.
         tabRow->ShowLeaveTabOnly();
         tabRow->selectedTab = -1;
         choiceOffered = true;
@@ -370,24 +355,6 @@ void ViewBuilding::AddWorkShopChoice(const std::string &jobBuildingId) {
     tabRow->selectedTab = TabController::kTabMain;
     if (tabRow->tabBar) {
         if (GuiTab *tab = tabRow->tabBar->FindTab(TabController::kTabMain)) tab->SetSelected(true);
-    }
-}
-
-void ViewBuilding::PlaceChoiceOnTabs() {
-    GuiTabBar *bar = tabRow ? tabRow->tabBar : nullptr;
-    if (!choicePanel || !bar) return;
-    const std::pair<int32_t, const char *> places[] = {{TabController::kTabWork, "BTN_CHOOSE_WORK"},
-                                                       {TabController::kTabMain, "BTN_CHOOSE_SHOP"}};
-    for (const auto &[tabId, buttonName] : places) {
-        GuiTab *tab = bar->FindTab(tabId);
-        KUIElement *button = choicePanel->element("main", buttonName);
-        if (!tab || !button || !button->getParent()) continue;
-        // The buttons stand in the panel's container, which may be sliding
-        // in: at rest it lies at the origin of the panels' layer, and so at
-        // the view's origin, as the row does.
-        float tabX = 0, tabY = 0;
-        RestingOffset(tab, container, tabX, tabY);
-        button->setPosition(tabX, tabY);
     }
 }
 

@@ -134,9 +134,6 @@ public:
     // player works at the building (empty: this building), else the main
     // panel.
     void AddWorkShopChoice(const std::string &jobBuildingId);
-    // Moves the choice's work and shop buttons onto the row's work and main
-    // tabs, the row built in full.
-    void PlaceChoiceOnTabs();
     void HideTabRow();
     bool IsTabRowVisible() const;
 
