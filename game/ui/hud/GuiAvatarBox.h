@@ -24,7 +24,9 @@ public:
     static constexpr int32_t kSpacing = 175;
     static constexpr int32_t kWrapLow = -175;
     static constexpr int32_t kWrapHigh = 775;
-    static constexpr int32_t kEntryY = -10;
+    // The entries stand at the top of the mask, so that a slot as high as the
+    // mask fills it and nothing of an entry shows below its slot.
+    static constexpr int32_t kEntryY = 0;
     static constexpr int32_t kRestStep = 25;
     static constexpr int32_t kScrollStep = 100;
 

@@ -47,6 +47,10 @@ void SoundSystem::Init() {
     if (!state.fallback) state.fallback = new KSound();
 }
 
+bool SoundSystem::HasDevice() {
+    return KSound::directSound != nullptr;
+}
+
 void SoundSystem::SuspendAll() {
     State().suspended = true;
     KSound::suspendAll();

@@ -76,6 +76,9 @@ public:
     // What the state holds, for the settings screen and for tests.
     static KSound *GetFallbackSound();
     static bool IsSuspended();
+    // Whether a sound device was opened: without one every sound plays
+    // silently and the volumes change nothing.
+    static bool HasDevice();
     // The stream loaded under the name, or null.
     static KSound *GetMusic(const std::string &musicName);
     static const std::string &GetCurrentMusic();

@@ -999,10 +999,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         {"covered", "ViewMap", "ViewMap/View Container - ViewMap/bldg_university",
          "SmokeFirstWeekTest.TheTutorialLeadsANewPlayerToAPaidShift",
          "kept: a tip's frame lies over the top of the university, still locked, while the tip is read"},
-        // The bank's share ticker runs along the top of the room in the
-        // band the people bar takes, and under the sidebar's top edge.
-        {"covered", "*", "bldg_bank/View Container - ViewBuildingBank/*", "",
-         "open: the share ticker passes under the sidebar's top edge and over the people bar and its caption"},
         // In the narrow layout the panel covers part of the room: a person
         // hovered in the bar there has the name drawn under the panel.
         {"covered", "ViewBuildingFood bldg_diner InterfaceFood",

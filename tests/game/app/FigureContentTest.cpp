@@ -263,7 +263,10 @@ TEST_P(FigureContentTest, TheCreatorShowsWholeHeadsAndBodies) {
             auto *figure = button ? dynamic_cast<GuiAvatar *>(button->GetElement("AVATAR")) : nullptr;
             ASSERT_NE(figure, nullptr);
             const Box slot = OnScreen(entry);
-            if (slot.x0 < shown.x0 || slot.x0 + 120 > shown.x1) continue;
+            // At rest an entry is shown whole, slot and all, or not at all.
+            if (slot.x1 <= shown.x0 || slot.x0 >= shown.x1) continue;
+            EXPECT_TRUE(Inside(slot, shown)) << "an entry at " << slot.x0 << "," << slot.y0 << "-" << slot.x1 << ","
+                                             << slot.y1 << " is cut by the strip's window";
             ++whole;
             for (GuiAvatar::AvatarPart part : strip.parts) {
                 const Box drawn = OnScreen(figure->GetPart(part));
@@ -273,6 +276,19 @@ TEST_P(FigureContentTest, TheCreatorShowsWholeHeadsAndBodies) {
             }
         }
         EXPECT_GE(whole, 3u);
+    }
+    // The arrows stand beside the strips' windows, over no entry.
+    for (const char *arrow : {"BTN_HEADS_LEFT", "BTN_HEADS_RIGHT", "BTN_BODIES_LEFT", "BTN_BODIES_RIGHT"}) {
+        auto found = creator->namedElements.find(arrow);
+        ASSERT_TRUE(found != creator->namedElements.end() && found->second) << arrow;
+        const Box button = OnScreen(found->second);
+        EXPECT_TRUE(Inside(button, screen)) << arrow;
+        for (const Strip &strip : strips) {
+            const Box shown = OnScreen(strip.box->GetClipContainer());
+            const bool apart = button.x1 <= shown.x0 || button.x0 >= shown.x1 || button.y1 <= shown.y0 ||
+                               button.y0 >= shown.y1;
+            EXPECT_TRUE(apart) << arrow << " stands over a strip's window";
+        }
     }
 }
 

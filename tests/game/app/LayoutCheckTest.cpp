@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -477,6 +478,81 @@ TEST_P(LayoutCheckTest, TheSidebarsMarksStandBesideTheirMetersBarsInsideThePanel
         }
     });
     EXPECT_EQ(marks, 3);
+}
+
+// A panel's heading stands over the middle of the panel: its box, whose
+// words are centred in it, has the panel's centre line.
+TEST_P(LayoutCheckTest, EveryPanelsHeadingIsCentredOnThePanel) {
+    ASSERT_TRUE(Load());
+    int32_t headings = 0;
+    screenwalk::ForEachScreen(GetParam(), [&headings](const std::string &name, KUIElement *root, bool) {
+        if (name.rfind("panel ", 0) != 0) return;
+        KUIElement *panel = FirstNamedUnder(root, "SPR_PANEL");
+        KUIElement *heading = FirstNamedUnder(root, "TXT_HEADING");
+        if (!panel || !heading || !heading->hasClassTag("GuiText")) return;
+        if (static_cast<GuiText *>(heading)->alignment != 2) return;
+        ++headings;
+        float panelX = 0, headingX = 0, y = 0;
+        panel->localToWindow(0, 0, &panelX, &y);
+        heading->localToWindow(0, 0, &headingX, &y);
+        const float panelMiddle = panelX + panel->getWidth() / 2.0f;
+        const float headingMiddle = headingX + heading->getWidth() / 2.0f;
+        EXPECT_NEAR(headingMiddle, panelMiddle, 2.0f) << name << ": the heading is off the panel's centre";
+    });
+    EXPECT_GT(headings, 20);
+}
+
+// The statistics' figures begin a clear gap below the figures panel's
+// heading rule (58 pixels down its picture), none of them on the rule.
+TEST_P(LayoutCheckTest, TheStatisticsFiguresStandBelowTheirPanelsHeading) {
+    ASSERT_TRUE(Load());
+    constexpr float kRuleFoot = 58.0f, kGap = 8.0f;
+    int32_t figures = 0;
+    screenwalk::ForEachScreen(GetParam(), [&figures](const std::string &name, KUIElement *root, bool) {
+        if (name != "view STATS") return;
+        KUIElement *panel = FirstNamedUnder(root, "SPR_FIGURES");
+        ASSERT_NE(panel, nullptr);
+        float panelX = 0, panelY = 0;
+        panel->localToWindow(0, 0, &panelX, &panelY);
+        for (const char *figure : {"TXT_MONEY", "TXT_JOB", "TXT_SPENT"}) {
+            KUIElement *text = FirstNamedUnder(root, figure);
+            ASSERT_NE(text, nullptr) << figure;
+            ++figures;
+            float x = 0, y = 0;
+            text->localToWindow(0, 0, &x, &y);
+            EXPECT_GE(y, panelY + kRuleFoot + kGap) << figure << " stands on the heading's rule";
+            EXPECT_LE(y + text->getHeight(), panelY + panel->getHeight() - 12.0f) << figure << " reaches the frame";
+        }
+    });
+    EXPECT_EQ(figures, 3);
+}
+
+// A tooltip's texts stand on its paper, inside the frame's margins (18 at
+// the sides, 16 at the top), never on its edge line.
+TEST_P(LayoutCheckTest, EveryTooltipsTextsStandInsideItsFrame) {
+    ASSERT_TRUE(Load());
+    // Each tooltip's width, by name: the walk builds a tooltip's parts on a
+    // root at the tooltip's own origin.
+    std::map<std::string, float> widths;
+    XMLData *tooltips = g_gameData ? g_gameData->GetChild("tooltips") : nullptr;
+    ASSERT_NE(tooltips, nullptr);
+    for (int i = 0; i < tooltips->GetChildCount(); ++i)
+        if (XMLData *tip = tooltips->ChildAt(i); tip && tip->HasProperty("name") && tip->HasProperty("width"))
+            widths["tooltip " + tip->GetProperty("name")] = float(std::atoi(tip->GetProperty("width").c_str()));
+    int32_t texts = 0;
+    screenwalk::ForEachScreen(GetParam(), [&texts, &widths](const std::string &name, KUIElement *root, bool) {
+        if (!widths.count(name)) return;
+        const float width = widths[name];
+        for (KUIElement *child = root->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+            if (!child->hasClassTag("GuiText")) continue;
+            ++texts;
+            const std::string what = name + " " + (child->getName() ? child->getName() : "");
+            EXPECT_GE(child->getX(), 18.0f) << what << " reaches the frame's left edge";
+            EXPECT_LE(child->getX() + child->getWidth(), width - 18.0f) << what << " reaches the right edge";
+            EXPECT_GE(child->getY(), 16.0f) << what << " reaches the frame's top edge";
+        }
+    });
+    EXPECT_GT(texts, 20);
 }
 
 // Planted faults: a text too long for its box, a button moved onto another

@@ -1,19 +1,23 @@
 // People in a building played on the staged data in both layouts: the
 // pointer on a walking person stops the person and names them, a click
-// opens the chat, and the bar of people with its markers and caption hangs
-// below the menu bar.
+// opens the chat, whose figure and buttons stand in its box, and the bar
+// of people with its markers and caption hangs below the menu bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
+#include "game/ui/hud/GuiAvatar.h"
 #include "game/ui/hud/GuiMarker.h"
 #include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiNPC.h"
+#include "game/ui/screens/View.h"
 #include "game/ui/screens/city/Scene.h"
 #include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
 #include "tests/game/app/CityScreensPlay.h"
@@ -40,6 +44,26 @@ protected:
                     ++placed;
                 }
         });
+    }
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    static Box OnScreen(KUIElement *element) {
+        KUIElement::updateAll();
+        Box box{};
+        element->localToWindow(0, 0, &box.x0, &box.y0);
+        element->localToWindow(element->getWidth(), element->getHeight(), &box.x1, &box.y1);
+        if (box.x0 > box.x1) std::swap(box.x0, box.x1);
+        if (box.y0 > box.y1) std::swap(box.y0, box.y1);
+        return box;
+    }
+    static bool Inside(const Box &inner, const Box &outer) {
+        return inner.x0 >= outer.x0 - 1 && inner.x1 <= outer.x1 + 1 && inner.y0 >= outer.y0 - 1 &&
+               inner.y1 <= outer.y1 + 1;
+    }
+    static std::string BoxText(const Box &box) {
+        return "(" + std::to_string(int(box.x0)) + "," + std::to_string(int(box.y0)) + ")-(" +
+               std::to_string(int(box.x1)) + "," + std::to_string(int(box.y1)) + ")";
     }
     // The window y of the element's top and bottom.
     static float Top(KUIElement *element) {
@@ -96,6 +120,34 @@ TEST_P(PeopleInBuildingsPlayTest, PointingAtAPersonStopsAndNamesThemAndAClickOpe
 
     ClickWindow(x, y);
     ASSERT_TRUE(StepUntilTop("ViewChat", kScreenFrames)) << Describe();
+
+    // Once the person has stepped out into the chat, the figure stands in
+    // the chat's box, below the menu bar, and so does every button.
+    Step(kScreenFrames);
+    View *chat = TopView();
+    auto found = [chat](const char *name) {
+        auto at = chat->namedElements.find(name);
+        return at == chat->namedElements.end() ? nullptr : at->second;
+    };
+    KUIElement *panel = found("SPR_PANEL");
+    auto *avatar = dynamic_cast<GuiAvatar *>(found("AVATAR"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(avatar, nullptr);
+    const Box box = OnScreen(panel);
+    ASSERT_NE(g_menuBar, nullptr);
+    EXPECT_GE(box.y0, Top(g_menuBar) + g_menuBar->getHeight()) << "the chat's box reaches under the menu bar";
+    for (int32_t part = 0; part < GuiAvatar::PART_COUNT; ++part) {
+        GuiItem *piece = avatar->GetPart(part);
+        if (!piece || !piece->visible || piece->getWidth() <= 0.0f) continue;
+        EXPECT_TRUE(Inside(OnScreen(piece), box)) << GuiAvatar::PartName(part) << " at " << BoxText(OnScreen(piece))
+                                                  << " stands outside the chat's box " << BoxText(box);
+    }
+    for (const char *name : {"BTN_CHAT", "BTN_ACTIVITY", "BTN_CLOSE"}) {
+        KUIElement *button = found(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(Inside(OnScreen(button), box)) << name << " at " << BoxText(OnScreen(button))
+                                                   << " stands outside the chat's box " << BoxText(box);
+    }
 }
 
 TEST_P(PeopleInBuildingsPlayTest, TheBarOfPeopleHangsBelowTheMenuBar) {

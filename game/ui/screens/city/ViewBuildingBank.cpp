@@ -13,9 +13,11 @@
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiQuantitySelector.h"
+#include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiTicker.h"
 #include "game/ui/hud/GuiNotification.h"
@@ -35,6 +37,11 @@ int32_t AffordableShares(float money, float price) {
     constexpr double high = double(std::numeric_limits<int32_t>::max());
     return int32_t(std::clamp(quotient, low, high));
 }
+
+// The bank's panels start this far left of the screen's right edge, in
+// both layouts; the ticker's window ends this much short of them.
+constexpr int32_t kPanelLeftFromEdge = 780;
+constexpr int32_t kTickerGapToPanel = 10;
 
 void SetLabel(KUIElement *element, const std::string &text) {
     if (auto *label = dynamic_cast<KUIText *>(element)) label->setText(text.c_str());
@@ -101,6 +108,21 @@ void ViewBuildingBank::BuildTicker() {
     }
     if (scenesContainer && ticker->getParent() == scenesContainer->getParent())
         ticker->moveInFrontOf(scenesContainer);
+    // The ticker runs through its window in the room: the window's picture
+    // is the mask it is seen through, cut to end short of the panel.
+    auto window = namedElements.find("TICKER_WINDOW");
+    auto *frame = window != namedElements.end() ? dynamic_cast<GuiSprite *>(window->second) : nullptr;
+    if (KGraphic *mask = frame ? frame->GetFrameGraphic(0) : nullptr) {
+        const float windowWidth = std::max(0.0f, float(ScreenGeometry::LogicalWidth() - kPanelLeftFromEdge -
+                                                       kTickerGapToPanel) - frame->getX());
+        const float windowHeight = frame->getHeight();
+        frame->setFrame(0, mask, 0.0f, 0.0f, windowWidth, windowHeight);
+        frame->setSize(windowWidth, windowHeight);
+        frame->moveInFrontOf(ticker);
+        ticker->setParent(frame);
+        ticker->setPosition(0.0f, 0.0f);
+        frame->setClipping(true, 0.1f, false);
+    }
     ticker->onDoneAnimating();
 }
 

@@ -42,6 +42,7 @@ void ViewSettings::init() {
     musicLevel = LevelOf(settings ? settings->musicVolume : kDefaultMusicVolume, kDefaultMusicVolume);
     ApplyMusicVolume();
     ApplySoundVolume();
+    ShowVolumesOrTheirNote();
 
     AddListener("EVENT_SOUND_VOLUME_DOWN", this, &ViewSettings::OnSoundVolumeDown);
     AddListener("EVENT_SOUND_VOLUME_UP", this, &ViewSettings::OnSoundVolumeUp);
@@ -79,6 +80,16 @@ void ViewSettings::ApplyMusicVolume() {
         meter->SetValue(static_cast<float>(musicLevel) / 10.0f, true, false);
     if (Settings::current) Settings::current->musicVolume = static_cast<float>(musicLevel) / 10.0f;
     SoundSystem::SetVolumes(musicLevel * 10, soundLevel * 10);
+}
+
+void ViewSettings::ShowVolumesOrTheirNote() {
+    // Without a sound device the volumes would change nothing: their rows
+    // give way to a note that says why they are not there.
+    const bool sound = SoundSystem::HasDevice();
+    for (const char *row : {"TXT_MUSIC_VOLUME", "BTN_MUSIC_VOLUME_DOWN", "MTR_MUSIC_VOLUME", "BTN_MUSIC_VOLUME_UP",
+                             "TXT_SOUND_VOLUME", "BTN_SOUND_VOLUME_DOWN", "MTR_SOUND_VOLUME", "BTN_SOUND_VOLUME_UP"})
+        if (KUIElement *element = namedElements[row]) element->setVisible(sound, false);
+    if (KUIElement *note = namedElements["TXT_NO_SOUND"]) note->setVisible(!sound, false);
 }
 
 void ViewSettings::ApplySoundVolume() {

@@ -27,6 +27,8 @@ public:
     // (music × 10, sound × 10) percent.
     void ApplyMusicVolume();
     void ApplySoundVolume();
+    // The volume rows with a sound device, else the note that there is none.
+    void ShowVolumesOrTheirNote();
 
     void OnMusicVolumeUp(EEvent *event);
     void OnMusicVolumeDown(EEvent *event);

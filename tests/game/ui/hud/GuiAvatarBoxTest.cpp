@@ -64,7 +64,7 @@ TEST_F(GuiAvatarBoxTest, AHeadScrollGlidesInStepsOf100ToItsTarget) {
     EXPECT_EQ(box->GetStep(), GuiAvatarBox::kRestStep);
     EXPECT_EQ(EntryX(box, 3), 175.0f);
     EXPECT_EQ(EntryX(box, 0), 525.0f);
-    EXPECT_EQ(box->GetEntries()[3]->getY(), -10.0f);
+    EXPECT_EQ(box->GetEntries()[3]->getY(), float(GuiAvatarBox::kEntryY));
 }
 
 TEST_F(GuiAvatarBoxTest, TheTargetFollowsTheRingAsComputedNotTheShortestWay) {

@@ -45,6 +45,7 @@ protected:
         out << "<data><views><view name=\"VIEWROOT\"/><view name=\"LOADING\"/>"
                "<view name=\"SETTINGS\">"
                "<meter name=\"MTR_MUSIC_VOLUME\"/><meter name=\"MTR_SOUND_VOLUME\"/>"
+               "<button name=\"BTN_MUSIC_VOLUME_UP\"/><text name=\"TXT_NO_SOUND\"/>"
             << Box("BTN_CHECKBOX_FULLSCREEN") << Box("BTN_CHECKBOX_WIDESCREEN") << Box("BTN_CHECKBOX_CURSOR")
             << Box("BTN_CHECKBOX_EFFECTS") << Box("BTN_CHECKBOX_VOICEOVER") << Box("BTN_CHECKBOX_TUTORIAL")
             << "<button name=\"BTN_EXIT_TO_MAIN_MENU\" event=\"EVENT_TO_MAIN_MENU\"/>"
@@ -130,6 +131,25 @@ TEST_F(ViewSettingsTest, TheExitButtonShowsOnlyAsThePauseScreen) {
         KUIElement *exit = screen->namedElements["BTN_EXIT_TO_MAIN_MENU"];
         ASSERT_NE(exit, nullptr);
         EXPECT_EQ(exit->visible, mode > 1) << mode;
+        View::PopView(screen);
+        PendingGarbage::Flush();
+    }
+}
+
+// Without a sound device the volume rows are hidden and a note says why.
+TEST_F(ViewSettingsTest, WithoutASoundDeviceANoteStandsInPlaceOfTheVolumes) {
+    dsnd::Device *const device = KSound::directSound;
+    ASSERT_NE(device, nullptr) << "the tests' sound module has a device";
+    for (const bool withDevice : {true, false}) {
+        KSound::directSound = withDevice ? device : nullptr;
+        ViewSettings *screen = Open(1);
+        KSound::directSound = device;
+        for (const char *row : {"MTR_MUSIC_VOLUME", "MTR_SOUND_VOLUME", "BTN_MUSIC_VOLUME_UP"}) {
+            ASSERT_NE(screen->namedElements[row], nullptr) << row;
+            EXPECT_EQ(screen->namedElements[row]->visible, withDevice) << row;
+        }
+        ASSERT_NE(screen->namedElements["TXT_NO_SOUND"], nullptr);
+        EXPECT_EQ(screen->namedElements["TXT_NO_SOUND"]->visible, !withDevice);
         View::PopView(screen);
         PendingGarbage::Flush();
     }
