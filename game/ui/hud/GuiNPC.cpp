@@ -138,6 +138,12 @@ void GuiNPC::MoveToWaypoint(const std::string &waypoint, bool atOnce) {
     MoveToPoint(wx, wy, atOnce);
 }
 
+void GuiNPC::StandOnWaypoint() {
+    if (currentWaypoint.empty()) return;
+    animationFlags &= ~(kAnimPosition | kAnimScale);
+    MoveToWaypoint(currentWaypoint, true);
+}
+
 void GuiNPC::MoveToPoint(int32_t targetX, int32_t targetY, bool atOnce) {
     const float s = DepthScale(targetY);
     const float sx = facing ? s : -s;
@@ -148,7 +154,7 @@ void GuiNPC::MoveToPoint(int32_t targetX, int32_t targetY, bool atOnce) {
         setScaleXY(sx, s);
         return;
     }
-    const double dx = tx - static_cast<int32_t>(x);
+    const double dx = (tx - static_cast<int32_t>(x)) / static_cast<double>(acrossScale);
     const double dy = ty - static_cast<int32_t>(y);
     const double duration = std::trunc(std::sqrt(dx * dx + dy * dy) * kMsPerPixel);
     animatePosition(x, y, static_cast<float>(tx), static_cast<float>(ty), 0.0, duration, 0);

@@ -47,6 +47,13 @@ public:
     void MoveToWaypoint(const std::string &waypoint, bool atOnce);
     void MoveToPoint(int32_t targetX, int32_t targetY, bool atOnce);
     void Turn();
+    // Stands at once where its waypoint now lies (the scene may have moved
+    // the waypoints), keeping the walk it is on.
+    void StandOnWaypoint();
+    // The share of the room's width its waypoints keep where the scene drew
+    // them together: a walk across takes the time of the room's own
+    // distance, the same in either layout.
+    void SetAcrossScale(float scale) { acrossScale = scale > 0.0f ? scale : 1.0f; }
     // The depth scale at a floor row; minScale when the router's rows are
     // one (no depth to scale by).
     float DepthScale(int32_t row) const;
@@ -83,6 +90,7 @@ private:
     // Destination first: the last entry is walked to next.
     std::vector<std::string> path;
     bool facing = true;
+    float acrossScale = 1.0f;
     int32_t idleCountdown = 0;
     bool hovered = false;
     bool clickGuard = false;

@@ -35,8 +35,6 @@ constexpr int32_t kGapFrames = 15;
 // A record up this long has been read: the player who moves on to another
 // screen leaves it behind, and it is not shown there again.
 constexpr int32_t kReadFrames = 30;
-// The frames a new screen on top has to come in before a record shows.
-constexpr int32_t kSettleFrames = 20;
 constexpr int32_t kStarBurstType = 9;
 constexpr int32_t kIconGarbageTag = 500;
 // The room kept over a label for the star burst that goes off at its top,
@@ -77,7 +75,16 @@ void CollectNoticeTexts(KUIElement *element, KUIElement *into, std::vector<Notic
             float left = 0;
             if (text->layoutAlignment == 1) left = text->getWidth() - w;
             if (text->layoutAlignment == 2) left = (text->getWidth() - w) * 0.5f;
-            for (const KVector2 corner : {KVector2{left, 0}, KVector2{left + w, 0}, KVector2{left, h}, KVector2{left + w, h}}) {
+            // Lines set to the foot or the middle of a taller box stand
+            // there, not at its top.
+            float top = 0;
+            if (text->verticalAlignment != 0) {
+                top = text->getHeight() - text->layoutHeight;
+                if (text->verticalAlignment == 2) top *= 0.5f;
+                top = std::clamp(std::floor(top), 0.0f, text->getHeight() - h);
+            }
+            for (const KVector2 corner :
+                 {KVector2{left, top}, KVector2{left + w, top}, KVector2{left, top + h}, KVector2{left + w, top + h}}) {
                 // The world runs y up.
                 const KVector2 in{corner.x, -corner.y};
                 KVector2 out;
@@ -120,18 +127,17 @@ std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into) {
 
 // [SECTION] Widget
 
-GuiNotification *GuiNotification::s_live = nullptr;
-
 GuiNotification::~GuiNotification() {
-    if (s_live == this) s_live = nullptr;
     delete label;
     delete icon;
     EventHandler::RemoveEventsRelatedTo(this);
 }
 
 void GuiNotification::Init() {
-    s_live = this;
-    setSize(1.0f, 1.0f);
+    // One pixel wide and as tall as the screen: its bob never takes it off
+    // the window, where it would not be drawn and could not keep its record
+    // clear of the screen's texts.
+    setSize(1.0f, static_cast<float>(ScreenGeometry::kLogicalHeight));
     bobDirection = kBobUp;
     phase = kWaiting;
     countdown = 0;
@@ -149,6 +155,10 @@ void GuiNotification::Init() {
 
     AddListener("EVENT_SET_NOTIFICATION", &GuiNotification::OnNotificationEvent);
     AddListener("EVENT_SET_ONLY_NOTIFICATION", &GuiNotification::OnNotificationEvent);
+}
+
+bool GuiNotification::onHit(float, float) {
+    return false;
 }
 
 void GuiNotification::AddListener(const std::string &eventName, void (GuiNotification::*handler)(EEvent *)) {
@@ -173,29 +183,8 @@ bool GuiNotification::KeepClear() {
     return true;
 }
 
-void GuiNotification::TopViewChanged() {
-    // A screen that comes to the top after this frame's step: the record
-    // shown moves clear of its texts before the frame is drawn, or goes at
-    // once where no place is clear.
-    if (!s_live || s_live->queue.empty() || !s_live->label) return;
-    if (s_live->Shown() && !s_live->KeepClear()) s_live->GoAtOnce();
-}
-
 void GuiNotification::update() {
     if (queue.empty() || !label) return;
-    // A new screen on top takes the record back until it has settled, so
-    // that the record is shown again clear of that screen's texts.
-    if (TopChanged()) {
-        Hold();
-        return;
-    }
-    if (topFrames < kSettleFrames) ++topFrames;
-    // A panel that comes in under a notice already up moves it clear of its
-    // texts; one with no room left for it ends it early.
-    if (Shown() && !KeepClear()) {
-        GoAtOnce();
-        return;
-    }
     if (Shown()) {
         ++shownFrames;
         // Stars and fireworks made after the widget would be drawn over its
@@ -209,11 +198,10 @@ void GuiNotification::update() {
             break;
         }
         // A tip being read keeps the next record, and its stars, from
-        // covering its text; a screen still coming in keeps it too. The
-        // main menu keeps every record for the game: news of the city over
-        // Play and Settings is out of place.
-        if (ScreenStack::IsTutorialPopupShown() || topFrames < kSettleFrames) break;
-        if (lastTop && lastTop->hasClassTag("ViewMain")) break;
+        // covering its text. The main menu keeps every record for the game:
+        // news of the city over Play and Settings is out of place.
+        if (ScreenStack::IsTutorialPopupShown()) break;
+        if (KUIElement *top = ScreenStack::TopView(); top && top->hasClassTag("ViewMain")) break;
         // A screen with no room for it clear of its texts keeps it too.
         if (!ShowFront()) break;
         shownFrames = 0;
@@ -249,34 +237,12 @@ void GuiNotification::update() {
 
 void GuiNotification::draw(float, const KMatrix4x4 *) {
     if (queue.empty() || !label) return;
-    if (TopChanged())
-        Hold();
-    else if (Shown() && !KeepClear())
-        GoAtOnce();
-}
-
-bool GuiNotification::TopChanged() {
+    // A record up long enough to be read stays with the screen it was read
+    // on: another screen that comes on top ends it.
     KUIElement *top = ScreenStack::TopView();
-    if (top == lastTop) return false;
+    const bool newTop = top != lastTop;
     lastTop = top;
-    topFrames = 0;
-    return true;
-}
-
-void GuiNotification::Hold() {
-    if (phase == kWaiting) return;
-    label->animateAlphaTo(0.0f, 0.0, 0.0, 0);
-    label->setAlpha(0.0f);
-    if (icon) {
-        PendingGarbage::Add(kIconGarbageTag, icon);
-        icon = nullptr;
-    }
-    // A record already fading out, or up long enough to be read, is done
-    // with; one the player hardly saw waits for the new screen.
-    if (phase == kFadingOut || shownFrames >= kReadFrames) queue.erase(queue.begin());
-    shownFrames = 0;
-    phase = kWaiting;
-    countdown = 0;
+    if (Shown() && ((newTop && shownFrames >= kReadFrames) || !KeepClear())) GoAtOnce();
 }
 
 bool GuiNotification::Shown() const {

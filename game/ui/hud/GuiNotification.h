@@ -10,7 +10,8 @@
 //    next waits 15 frames. A datum's picture may stand above the text and a
 //    star burst may go off with it; the widget bobs while a record is up.
 //  - The label and the icon are children placed in logical-screen
-//    coordinates; the widget itself is 1 x 1 at the game layer's origin.
+//    coordinates; the widget itself is a column one pixel wide and as tall
+//    as the screen at the game layer's origin, and takes no click.
 // Main thread only.
 #pragma once
 
@@ -54,18 +55,18 @@ public:
     // [SECTION] Widget
     void OnNotificationEvent(EEvent *event);
     void AddListener(const std::string &eventName, void (GuiNotification::*handler)(EEvent *));
+    // The notice takes no click: what lies under it does.
+    bool onHit(float localX, float localY) override;
     // Starts the next bob while a record is up.
     void onDoneAnimating() override;
     // The per-frame step of the cycle.
     void update() override;
-    // Keeps the record shown clear of the texts of a screen that came in
-    // this frame after the step: it is drawn after the screens, so their
-    // texts stand where they are drawn.
+    // Keeps the record shown clear of the texts of the screen on top, or
+    // ends it at once where no place is clear. It is drawn after the
+    // screens, so their texts stand where they are drawn this frame: a
+    // screen pushed or popped after the step, a panel come in under the
+    // notice, a text grown since it was placed.
     void draw(float drawnAlpha, const KMatrix4x4 *world) override;
-
-    // A screen come to the top after this frame's step (a view pushed or
-    // popped) moves the notice clear of its texts before it is drawn.
-    static void TopViewChanged();
 
     int32_t GetPhase() const { return phase; }
     int32_t GetCountdown() const { return countdown; }
@@ -91,22 +92,18 @@ private:
     // Moves the record shown clear of texts come in since it was placed.
     // False when there is no such place.
     bool KeepClear();
-    // The widget the data loading made.
-    static GuiNotification *s_live;
     // Ends the record shown at once, where no place is clear of texts.
     void GoAtOnce();
     // Whether a record is up and seen.
     bool Shown() const;
-    // Whether another screen is on top since the last call.
-    bool TopChanged();
-    // Takes the record shown back to wait for the new screen to settle.
-    void Hold();
 
     int32_t countdown = 0;
     int32_t phase = kWaiting;
     int32_t bobDirection = kBobUp;
     // The frames the record in front has been up.
     int32_t shownFrames = 0;
+    // The screen on top when the notice was last drawn.
+    KUIElement *lastTop = nullptr;
     std::vector<NotificationEntry> queue;
     GuiText *label = nullptr;
     GuiItem *icon = nullptr;
@@ -115,7 +112,4 @@ private:
     // The room kept round the label shown.
     NoticeRoom labelRoom;
     XMLData *starSprite = nullptr;
-    // The screen on top and the frames since it came.
-    KUIElement *lastTop = nullptr;
-    int32_t topFrames = 1 << 20;
 };

@@ -171,6 +171,12 @@ bool GuiProprietor::onHit(float localX, float localY) {
     float avatarX = 0.0f;
     float avatarY = 0.0f;
     avatar->windowToLocal(windowX, windowY, &avatarX, &avatarY);
+    // The figure's own box spans its bubble and toggle as well; a picture
+    // without a hit mask takes any point it is asked about, so only points
+    // on the picture count (a person walking past beside the shopkeeper
+    // stays clickable).
+    if (avatarX < 0.0f || avatarY < 0.0f || avatarX >= avatar->getWidth() || avatarY >= avatar->getHeight())
+        return false;
     return avatar->onHit(avatarX, avatarY);
 }
 

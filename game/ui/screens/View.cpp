@@ -30,7 +30,6 @@
 #include "game/ui/widgets/PendingGarbage.h"
 #include "game/ui/widgets/SoundSystem.h"
 #include "game/ui/hud/GuiAntic.h"
-#include "game/ui/hud/GuiNotification.h"
 #include "game/ui/hud/GuiSidebar.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
 
@@ -390,7 +389,6 @@ void View::Activate(View *view) {
     view->setVisible(true, false);
     view->setEnabled(true);
     GuiButton::SetAllActive(true);
-    GuiNotification::TopViewChanged();
     for (auto &entry : view->anticElements) {
         if (!entry.second || !entry.second->hasClassTag("GuiAntic")) continue;
         auto *antic = static_cast<GuiAntic *>(entry.second);

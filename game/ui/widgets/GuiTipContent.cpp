@@ -1,5 +1,6 @@
 #include "game/ui/widgets/GuiTipContent.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -47,6 +48,17 @@ float ElementY(GuiTip *tip, const char *elementName) {
     if (KUIElement *element = tip->GetElement(elementName)) return element->getY();
     DebugPrint(kChannelError, "Tooltip '%s' has no element %s\n", tip->GetText().titleId.c_str(), elementName);
     return 0.0f;
+}
+
+// Where the rows of requirements start: below the "Requirements" line, at
+// the no-requirements line's place, so that the first row never lies on
+// the heading.
+float RowsTop(GuiTip *tip) {
+    const float headingY = ElementY(tip, "TXT_REQS");
+    KUIElement *heading = tip->GetElement("TXT_REQS");
+    KUIElement *none = tip->GetElement("TXT_NOREQS");
+    const float below = headingY + (heading ? heading->getHeight() : 0.0f);
+    return std::max(below, none ? none->getY() : below);
 }
 
 // One row of a check list from the tooltip's sub-template, ticked when met;
@@ -168,9 +180,10 @@ void GuiTipCourse::SetText(NotificationText newText) {
         return;
     }
 
-    const float reqsY = ElementY(this, "TXT_REQS");
-    int32_t tipHeight = static_cast<int32_t>(reqsY + static_cast<float>(GetAutoHeightExtra()));
+    const float reqsY = RowsTop(this);
+    int32_t tipHeight = static_cast<int32_t>(ElementY(this, "TXT_REQS") + static_cast<float>(GetAutoHeightExtra()));
     if (!(g_player && g_player->HasStartedCourse(course->id))) {
+        tipHeight = static_cast<int32_t>(reqsY + static_cast<float>(GetAutoHeightExtra()));
         KUIElement *list = MakeRequirements(reqsY);
         ShowIcon(this, course->id, true);
         int32_t rows = 0;
@@ -223,7 +236,7 @@ void GuiTipJob::SetText(NotificationText newText) {
         return;
     }
 
-    const float reqsY = ElementY(this, "TXT_REQS");
+    const float reqsY = RowsTop(this);
     KUIElement *list = MakeRequirements(reqsY);
     ShowIcon(this, job->GetBuildingID(), false);
     float rowY = 0.0f;

@@ -912,6 +912,13 @@ void WantedTexts(XMLData *node, const std::string &owner, std::vector<std::strin
     for (XMLData *child = node->FirstChild(); child; child = node->NextChild()) {
         if (child->GetName() == "text" && child->HasProperty("stringID")) {
             const std::string id = child->GetProperty("stringID");
+            // The map's debug read-out of the player's numbers: the map
+            // hides its debug panel as it is built and nothing shows it
+            // again, so no player meets it.
+            if (id == "MAP_DEBUG_VALUE") {
+                WantedTexts(child, owner, wanted);
+                continue;
+            }
             if (HoldsSlot(FontSystem::GetString(id)))
                 wanted.push_back("text\t" + owner + "\t" + child->GetProperty("name") + "\t" + id);
         }
@@ -971,10 +978,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
     // meets it where one always does: remove an entry once its fault is
     // mended (its walk then says so).
     static const std::vector<OpenFinding> list = {
-        // A notice posted as a milestone screen opens can stand on its title
-        // while the screen comes in.
-        {"overlaid", "ViewGraduation", "ViewGraduation/View Container - ViewGraduation/TXT_TITLE", "",
-         "open: \"The day is almost over.\" stands on the graduation's title as the screen comes in"},
         // The stars of a course's notice or of a flight to the sidebar go
         // out where they reach a text, but one may still show over a
         // course's name in the list scrolled under it for a frame.

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -364,14 +365,32 @@ protected:
         return screen && screen->buildingId == id ? screen : nullptr;
     }
 
+    // The window box of the element.
+    static void WindowBox(KUIElement *element, float &x0, float &y0, float &x1, float &y1) {
+        element->localToWindow(0.0f, 0.0f, &x0, &y0);
+        element->localToWindow(element->getWidth(), element->getHeight(), &x1, &y1);
+        if (x0 > x1) std::swap(x0, x1);
+        if (y0 > y1) std::swap(y0, y1);
+    }
+
     // A point of the person's body that the pointer reaches (nothing drawn
-    // over it), the chest first; false while a panel covers all of it.
-    static bool PointOnBody(GuiNPC *person, int32_t &x, int32_t &y) {
+    // over it) and that lies clear of the others standing near, as a player
+    // points at the person in front of whom nobody stands, the chest first;
+    // false while a panel covers all of it.
+    static bool PointOnBody(GuiNPC *person, const std::vector<GuiNPC *> &others, int32_t &x, int32_t &y) {
         KUIElement::updateAll();
         for (float down : {0.4f, 0.3f, 0.5f, 0.2f, 0.6f, 0.7f, 0.8f})
-            for (float across : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f}) {
+            for (float across : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.2f, 0.8f}) {
                 float windowX = 0, windowY = 0, localX = 0, localY = 0;
                 person->localToWindow(person->getWidth() * across, person->getHeight() * down, &windowX, &windowY);
+                bool nearOther = false;
+                for (GuiNPC *other : others) {
+                    if (other == person || !other->enabled) continue;
+                    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                    WindowBox(other, x0, y0, x1, y1);
+                    if (windowX >= x0 && windowX <= x1 && windowY >= y0 && windowY <= y1) nearOther = true;
+                }
+                if (nearOther) continue;
                 KUIElement::s_root->windowToLocal(windowX, windowY, &localX, &localY);
                 for (KUIElement *hit = KUIElement::findElementAtLocalPoint(KUIElement::s_root, &localX, &localY);
                      hit; hit = hit->getParent())
@@ -399,23 +418,29 @@ protected:
         smoke::AllShown<GuiNPC>(screen->scenesContainer, people);
         met += people.size();
         if (!people.empty() && firstMetDay == 0) firstMetDay = DayNumber(g_currentDay);
+        std::set<std::string> talked;
         for (size_t i = 0; i < people.size(); ++i) {
-            // A chat closed lets its person fade out: the others are looked
-            // up again.
+            // A chat closed lets its person fade out, still shown for a
+            // while: the others are looked up again, by who is left.
             std::vector<GuiNPC *> now;
             smoke::AllShown<GuiNPC>(screen->scenesContainer, now);
-            if (i >= now.size()) break;
-            GuiNPC *person = now[i];
+            GuiNPC *person = nullptr;
+            for (GuiNPC *one : now)
+                if (!person && one->enabled && !talked.count(one->GetPerson()->GetName())) person = one;
+            if (!person) break;
             const std::string name = person->GetPerson()->GetName();
+            talked.insert(name);
             int32_t x = 0, y = 0;
             // The pointer on the body names the person; one who stays behind
             // a panel (a click reaches through where the panel draws nothing,
-            // but no name shows) cannot be pointed at: the player talks with
-            // the others.
+            // but no name shows) cannot be pointed at: it is noted, which
+            // fails the walk at its end, and the player talks with the
+            // others.
             bool named = false;
             for (int32_t waited = 0; !named && waited < kPersonFrames; waited += kLookFrames) {
                 if (TopView() != screen) return DeadEnd("the building screen of " + screen->buildingId + " went away");
-                if (!person->isAnimating() && PointOnBody(person, x, y)) {
+                if (!person->isAnimating() &&
+                    (PointOnBody(person, now, x, y) || PointOnBody(person, {}, x, y))) {
                     MoveTo(x, y);
                     Step(5);
                     Scene *scene = SceneOf(person);
@@ -1061,6 +1086,9 @@ TEST_P(SmokeFirstWeekTest, AWeekFollowingTheTutorial) {
     EXPECT_GT(shifts, 0);
     EXPECT_EQ(purchases, 1);
     EXPECT_FALSE(friendsSeen.empty()) << "people met " << met << ", chats " << chats;
+    // Every person in a room stands clear of the panels, named under the
+    // pointer.
+    EXPECT_TRUE(hiddenPeople.empty()) << testing::PrintToString(hiddenPeople);
     EXPECT_GE(papers, 1) << "the first election's paper was not read";
     std::printf("first week: challenges %s, %d shifts, first met on day %d, %d chats with %zu people met, friends %s "
                 "(first on day %d), %d papers, mornings %s, walked again %s, met as taken %d, behind panels %s\n",
@@ -1108,6 +1136,9 @@ TEST_P(SmokeFirstWeekTest, AWeekWithTheTutorialSwitchedOff) {
     EXPECT_GT(shifts, 0);
     EXPECT_EQ(purchases, 1);
     EXPECT_FALSE(friendsSeen.empty()) << "people met " << met << ", chats " << chats;
+    // Every person in a room stands clear of the panels, named under the
+    // pointer.
+    EXPECT_TRUE(hiddenPeople.empty()) << testing::PrintToString(hiddenPeople);
     EXPECT_GE(papers, 1) << "the first election's paper was not read";
     std::printf("first week: challenges %s, %d shifts, first met on day %d, %d chats with %zu people met, friends %s "
                 "(first on day %d), %d papers, mornings %s, walked again %s, met as taken %d, behind panels %s\n",

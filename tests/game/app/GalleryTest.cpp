@@ -652,8 +652,10 @@ protected:
         if (!g_mayorManager || !g_database || !g_player) return;
         for (Datum *building : g_database->recordsByType[DATUM_TYPE_BUILDING])
             g_mayorManager->getDistrictPopularity(building->id)["PLAYER"] = 1000000;
-        // The first election falls on day 8.
-        g_currentDay = std::max(g_currentDay, 8);
+        // Skips the routine days up to the next election (a test hook): the
+        // first falls on day 8, the next every ten days on.
+        const int32_t today = std::max(g_currentDay, 8);
+        g_currentDay = 8 + (today - 8 + 9) / 10 * 10;
         g_mayorManager->advanceDay();
         if (!g_mayorManager->isPlayerMayor()) {
             failures.push_back("election: the player was not elected");

@@ -14,6 +14,7 @@
 #include "game/ui/hud/GuiMarker.h"
 #include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiNPC.h"
+#include "game/ui/hud/GuiSidebar.h"
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/city/Scene.h"
 #include "game/ui/screens/city/ViewBuilding.h"
@@ -86,6 +87,23 @@ TEST_P(PeopleInBuildingsPlayTest, PointingAtAPersonStopsAndNamesThemAndAClickOpe
     // The first person tip is answered when it comes.
     Step(60);
     if (TopView() && TopView()->IsTutorialPopupShown()) AcceptPopups();
+
+    // Every person stands wholly between the sidebar and the panel's frame
+    // once the panel is in, so that all of them can be seen and clicked.
+    Step(60);
+    KUIElement *frame = FindShown("SPR_PANEL", screen->interfacesContainer);
+    ASSERT_NE(frame, nullptr);
+    int32_t clearLeft = 0, clearRight = 0, unused = 0;
+    WindowPoint(g_sidebar, g_sidebar->getWidth(), 0.0f, clearLeft, unused);
+    WindowPoint(frame, 0.0f, 0.0f, clearRight, unused);
+    for (GuiNPC *candidate : scene->npcFigures) {
+        StepUntil([candidate] { return !candidate->isAnimating(); }, 900);
+        int32_t left = 0, right = 0;
+        WindowPoint(candidate, 0.0f, 0.0f, left, unused);
+        WindowPoint(candidate, candidate->getWidth(), 0.0f, right, unused);
+        EXPECT_GE(std::min(left, right), clearLeft) << candidate->GetPerson()->GetName() << " under the sidebar";
+        EXPECT_LE(std::max(left, right), clearRight) << candidate->GetPerson()->GetName() << " under the panel";
+    }
 
     // A person standing where nothing covers the body.
     GuiNPC *figure = nullptr;

@@ -175,6 +175,44 @@ bool Scene::IsNPCPresent(NPC *person) {
     return !person->chattedToday && !g_player->settingEdicts;
 }
 
+// [SECTION] The room clear of the panels
+
+void Scene::KeepPeopleBetween(float left, float right) {
+    if (!router || npcFigures.empty() || router->waypoints.empty()) return;
+    if (dataX.empty())
+        for (const auto &[waypoint, point] : router->waypoints)
+            dataX[waypoint] = point.x;
+    // Each figure stands on its feet's middle: half the widest one keeps
+    // them all inside.
+    float half = 0.0f;
+    for (GuiNPC *figure : npcFigures)
+        half = std::max(half, figure->getWidth() * std::fabs(router->maxScale) * 0.5f);
+    const float low = left + half;
+    const float high = std::max(low, right - half);
+    float first = dataX.begin()->second, last = first;
+    for (const auto &[waypoint, at] : dataX) {
+        first = std::min(first, at);
+        last = std::max(last, at);
+    }
+    const bool fits = first >= low && last <= high;
+    for (auto &[waypoint, point] : router->waypoints) {
+        auto found = dataX.find(waypoint);
+        if (found == dataX.end()) continue;
+        const float at = found->second;
+        if (fits)
+            point.x = at;
+        else if (last > first)
+            point.x = std::round(low + (at - first) * (high - low) / (last - first));
+        else
+            point.x = std::round((low + high) * 0.5f);
+    }
+    const float across = fits || last <= first ? 1.0f : (high - low) / (last - first);
+    for (GuiNPC *figure : npcFigures) {
+        figure->SetAcrossScale(across);
+        figure->StandOnWaypoint();
+    }
+}
+
 // [SECTION] The people bar
 
 void Scene::LayoutNpcBar(bool relayout) {

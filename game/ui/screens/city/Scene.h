@@ -64,6 +64,14 @@ public:
     // moved onto it, else a marker pops up for each present person.
     void LayoutNpcBar(bool relayout);
 
+    // Keeps every person in the part of the room the panels leave clear,
+    // from `left` to `right` in the scene's own units: the router's
+    // waypoints are drawn together across that band, in their order, so
+    // that each figure stands wholly inside it, and the figures stand again
+    // where their waypoints now lie. A room whose waypoints already fit is
+    // left as it is.
+    void KeepPeopleBetween(float left, float right);
+
     template <class T> void AddListener(const std::string &eventName, T *object, void (T::*method)(EEvent *));
 
     void OnNPCMouseOver(EEvent *event);
@@ -87,4 +95,6 @@ private:
     // Every figure this scene made, faded ones included, for the persons'
     // figure pointers.
     std::vector<GuiNPC *> madeFigures;
+    // The waypoints' places as the data gives them, before any band.
+    std::map<std::string, float> dataX;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <functional>
 
 #include "engine/platform/rendering/KInputDevice.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
@@ -258,12 +260,14 @@ void ViewBuilding::init() {
 
 void ViewBuilding::SetMainInterface(Interface *panel) {
     mainPanel = panel;
+    KeepPeopleClear();
     mainPanelSet = true;
     tabPanels[TabController::kTabMain] = panel;
 }
 
 void ViewBuilding::ShowInterface(Interface *panel, bool clearHistory) {
     if (!panel) return;
+    KeepPeopleClear();
     if (currentPanel) currentPanel->slideOut();
     if (!mainPanelSet) {
         mainPanelSet = true;
@@ -275,6 +279,28 @@ void ViewBuilding::ShowInterface(Interface *panel, bool clearHistory) {
     currentPanel = panel;
     panel->slideInFromRight();
     panel->bringToFront();
+}
+
+void ViewBuilding::KeepPeopleClear() {
+    if (!scene || !interfacesContainer) return;
+    float left = 0.0f;
+    if (g_sidebar && g_sidebar->visible) left = g_sidebar->getX() + g_sidebar->getWidth();
+    float right = interfacesContainer->getWidth();
+    // A panel's containers rest at its origin (they wait off the screen to
+    // slide in); its frame is the picture named SPR_PANEL.
+    std::function<void(KUIElement *, float)> frames = [&](KUIElement *element, float at) {
+        for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+            const char *called = child->getName();
+            if (called && std::strcmp(called, "SPR_PANEL") == 0)
+                right = std::min(right, at + child->getX());
+            else
+                frames(child, at + child->getX());
+        }
+    };
+    for (KUIElement *panel = interfacesContainer->children.head; panel; panel = KList<KUIElement>::nextOf(panel))
+        for (KUIElement *part = panel->children.head; part; part = KList<KUIElement>::nextOf(part))
+            frames(part, 0.0f);
+    scene->KeepPeopleBetween(left, right);
 }
 
 bool ViewBuilding::TrimHistoryTo(Interface *panel) {

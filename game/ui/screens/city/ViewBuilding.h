@@ -230,6 +230,10 @@ private:
     // The template element of the name, or null with a debug line.
     KUIElement *TemplateElement(const char *templateName) const;
     void ReleaseContent();
+    // Keeps the room's people between the sidebar and the left edge of the
+    // leftmost panel this building has made, where they can be seen and
+    // clicked.
+    void KeepPeopleClear();
     // The soundscape's start: no sounds, the first queue gap drawn.
     void ResetAmbience();
 };

@@ -9,6 +9,7 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/Database.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/PendingGarbage.h"
@@ -76,7 +77,7 @@ protected:
 
 TEST_F(GuiNotificationWidgetTest, InitSizesTheWidgetAndStylesTheLabel) {
     EXPECT_EQ(widget->getWidth(), 1.0f);
-    EXPECT_EQ(widget->getHeight(), 1.0f);
+    EXPECT_EQ(widget->getHeight(), static_cast<float>(ScreenGeometry::kLogicalHeight));
     EXPECT_EQ(widget->GetLabel()->getWidth(), 0.0f);
     EXPECT_EQ(widget->GetLabel()->getHeight(), 500.0f);
     EXPECT_EQ(Shown(), "Template");
@@ -243,19 +244,21 @@ TEST_F(GuiNotificationWidgetTest, ARecordWaitsWhileATipIsReadAndComesWithItsStar
 }
 
 // A screen that comes to the top under a notice (a view popped in the
-// frame's last step) moves the notice clear of its texts before the frame
-// is drawn, not one frame later.
-TEST_F(GuiNotificationWidgetTest, ANoticeMovesClearOfAScreenThatComesToTheTopBeforeItIsDrawn) {
+// frame's last step) moves the notice clear of its texts as it is drawn,
+// not one frame later; one with no clear place left ends it at once, and
+// the next record waits for room.
+TEST_F(GuiNotificationWidgetTest, ANoticeKeepsClearOfTheScreenOnTopAsItIsDrawnOrGoesAtOnce) {
     ScreenStack *before = ScreenStack::Installed();
     NotificationTipStack stack;
     ScreenStack::Install(&stack);
+    const float width = static_cast<float>(Orvanta2::LogicalWidth());
     auto *bare = new KUIElement(layer);
     bare->setSize(10.0f, 10.0f);
     auto *screen = new KUIElement(layer);
-    screen->setSize(static_cast<float>(Orvanta2::LogicalWidth()), 900.0f);
+    screen->setSize(width, 900.0f);
     auto *line = new GuiText(screen);
     line->SetStringID("NOTIFY_TEMPLATE");
-    line->setSize(static_cast<float>(Orvanta2::LogicalWidth()), 30.0f);
+    line->setSize(width, 30.0f);
     line->setAlignment(2); // centred, under the notice
     line->setPosition(0.0f, 245.0f);
     stack.top = bare;
@@ -265,30 +268,35 @@ TEST_F(GuiNotificationWidgetTest, ANoticeMovesClearOfAScreenThatComesToTheTopBef
     EXPECT_EQ(label->getY(), 250.0f);
 
     stack.top = screen;
-    GuiNotification::TopViewChanged();
+    widget->draw(1.0f, nullptr);
     EXPECT_TRUE(label->getY() + label->getHeight() <= 245.0f || label->getY() >= 275.0f) << label->getY();
-    stack.top = nullptr;
-    ScreenStack::Install(before);
-}
+    EXPECT_EQ(widget->GetPhase(), GuiNotification::kHolding);
 
-TEST_F(GuiNotificationWidgetTest, ARecordUpWhenAScreenComesOnTopGoesAtOnceAndShowsAgainOnceItSettles) {
-    ScreenStack *before = ScreenStack::Installed();
-    NotificationTipStack stack;
-    ScreenStack::Install(&stack);
-    GuiNotification::Notify("VALUES", 5, 0, 0);
-    EXPECT_GT(FramesUntil(GuiNotification::kHolding), 0);
-    // A screen comes on top: the record is hidden at once, kept at the
-    // front, and waits for the screen to come in before it shows again.
-    KUIElement screen(layer);
-    stack.top = &screen;
+    // Texts from top to bottom leave no place: the record goes at once and
+    // is done with; the next one waits while there is no room.
+    auto *full = new GuiText(screen);
+    full->SetStringID("NOTIFY_TEMPLATE");
+    full->setSize(width, 900.0f);
+    full->setAlignment(2);
+    std::string lines = "Template";
+    for (int row = 0; row < 50; row++)
+        lines += "\nTemplate";
+    full->setText(lines.c_str());
     Frame();
+    widget->draw(1.0f, nullptr);
+    EXPECT_EQ(widget->GetPhase(), GuiNotification::kFadingOut);
+    EXPECT_EQ(label->alpha, 0.0f);
+    GuiNotification::Notify("TWO");
+    for (int frame = 0; frame < 30; frame++) {
+        Frame();
+        widget->draw(1.0f, nullptr);
+    }
     EXPECT_EQ(widget->GetPhase(), GuiNotification::kWaiting);
-    EXPECT_EQ(widget->GetLabel()->alpha, 0.0f);
-    ASSERT_EQ(widget->GetQueue().size(), 1u);
-    const int frames = FramesUntil(GuiNotification::kPoppingIn);
-    EXPECT_GE(frames, 15);
-    EXPECT_LE(frames, 25);
-    EXPECT_EQ(Shown(), "5|0|0");
+    EXPECT_EQ(label->alpha, 0.0f);
+    full->setVisible(false, false);
+    Frame();
+    EXPECT_EQ(widget->GetPhase(), GuiNotification::kPoppingIn);
+    EXPECT_EQ(Shown(), "Two");
     stack.top = nullptr;
     ScreenStack::Install(before);
 }
@@ -301,15 +309,18 @@ TEST_F(GuiNotificationWidgetTest, ARecordReadBeforeAScreenComesOnTopIsNotShownAg
     ScreenStack::Install(&stack);
     GuiNotification::Notify("VALUES", 5, 0, 0);
     ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
-    for (int frame = 0; frame < 40; ++frame)
+    for (int frame = 0; frame < 40; ++frame) {
         Frame();
+        widget->draw(1.0f, nullptr);
+    }
     ASSERT_EQ(widget->GetPhase(), GuiNotification::kHolding);
     KUIElement screen(layer);
     stack.top = &screen;
+    widget->draw(1.0f, nullptr);
     Frame();
     EXPECT_EQ(widget->GetLabel()->alpha, 0.0f);
-    EXPECT_TRUE(widget->GetQueue().empty());
     EXPECT_EQ(FramesUntil(GuiNotification::kPoppingIn, 60), -1);
+    EXPECT_TRUE(widget->GetQueue().empty());
     stack.top = nullptr;
     ScreenStack::Install(before);
 }

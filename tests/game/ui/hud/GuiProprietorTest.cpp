@@ -26,9 +26,9 @@
 
 namespace {
 
-std::string Template(const std::string &name) {
-    return "<proprietor name=\"" + name +
-           "\" offsetX=\"10\"><sprite name=\"AVATAR\"><file minAlpha=\"1\">images/part.png</file></sprite>"
+std::string Template(const std::string &name, bool hitMask = true) {
+    return "<proprietor name=\"" + name + "\" offsetX=\"10\"><sprite name=\"AVATAR\"><file" +
+           (hitMask ? " minAlpha=\"1\"" : "") + ">images/part.png</file></sprite>"
            "<sprite name=\"BLINK\"><file>images/part.png</file></sprite>"
            "<sprite name=\"BUBBLE\" offsetX=\"20\"><file>images/bubble.png</file></sprite></proprietor>";
 }
@@ -64,9 +64,9 @@ protected:
         SoundSystem::ResetState();
         ItemTest::TearDown();
     }
-    GuiProprietor *Make(const std::string &name, std::unique_ptr<XMLData> &node) {
+    GuiProprietor *Make(const std::string &name, std::unique_ptr<XMLData> &node, bool hitMask = true) {
         node = std::make_unique<XMLData>();
-        parse(*node, Template(name));
+        parse(*node, Template(name, hitMask));
         return new GuiProprietor(KUIElement::s_root, node.get());
     }
     // Steps the animations until the line's 252 frames have passed.
@@ -210,14 +210,21 @@ TEST_F(GuiProprietorTest, BlinksAfterItsCountdown) {
 namespace {
 
 TEST_F(GuiProprietorTest, OnlyTheAvatarTakesTheClick) {
-    GuiProprietor *bob = Make("Bob", bobNode);
-    KUIElement::updateAll();
-    EXPECT_TRUE(bob->onHit(4.0f, 4.0f));
-    EXPECT_FALSE(bob->onHit(60.0f, 50.0f)); // on the bubble
-    bob->GetAvatar()->setPosition(30.0f, 0.0f);
-    KUIElement::updateAll();
-    EXPECT_FALSE(bob->onHit(4.0f, 4.0f));
-    EXPECT_TRUE(bob->onHit(34.0f, 4.0f));
+    // A picture without a hit mask (as the shopkeepers' are) takes any point
+    // it is asked about: the rest of the figure's box, the bubble's, must
+    // still let a click through to a person standing there.
+    for (bool hitMask : {true, false}) {
+        SCOPED_TRACE(hitMask ? "with a hit mask" : "without a hit mask");
+        GuiProprietor *bob = Make("Bob", bobNode, hitMask);
+        KUIElement::updateAll();
+        EXPECT_TRUE(bob->onHit(4.0f, 4.0f));
+        EXPECT_FALSE(bob->onHit(60.0f, 50.0f)); // on the bubble
+        bob->GetAvatar()->setPosition(30.0f, 0.0f);
+        KUIElement::updateAll();
+        EXPECT_FALSE(bob->onHit(4.0f, 4.0f));
+        EXPECT_TRUE(bob->onHit(34.0f, 4.0f));
+        delete bob;
+    }
 }
 
 } // namespace

@@ -54,10 +54,10 @@ protected:
             std::string(R"(<tooltip name="TIP_COURSE" width="300" height="0" autoheightPadding="7">)") +
             kIcon + Text("TXT_NAME", "REQ", 10) + Text("TXT_COST", "V1", 30) +
             Text("TXT_TOENROLL", "REQ", 40) + Text("TXT_CLASSES", "V2", 50) + Text("TXT_REQS", "REQ", 60) +
-            Text("TXT_NOREQS", "REQ", 60) + Template("TEMPLATE_REQ_ITEM") + "</tooltip>" +
+            Text("TXT_NOREQS", "REQ", 84) + Template("TEMPLATE_REQ_ITEM") + "</tooltip>" +
             R"(<tooltip name="TIP_JOB" width="300" height="0" autoheightPadding="7">)" + kIcon +
             Text("TXT_PAY", "V1", 10) + Text("TXT_WHERE", "V2", 30) + Text("TXT_REQS", "REQ", 60) +
-            Text("TXT_NOREQS", "REQ", 60) + Template("TEMPLATE_REQ_ITEM") + Template("TEMPLATE_REQ_INTEL") +
+            Text("TXT_NOREQS", "REQ", 84) + Template("TEMPLATE_REQ_ITEM") + Template("TEMPLATE_REQ_INTEL") +
             Template("TEMPLATE_REQ_CHARM") + Template("TEMPLATE_REQ_PRACT") + "</tooltip>" +
             R"(<tooltip name="TIP_BARE" width="300" height="100"/>)" +
             R"(<tooltip name="TIP_ITEM" width="200" height="100">)" + kIcon + Text("TXT_A", "LINE", 80) +
@@ -106,7 +106,8 @@ TEST_F(GuiTipContentTest, ACourseNotStartedListsItsRequirements) {
     KUIElement *list = tip->GetRequirements();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->getParent(), tip->GetContent());
-    EXPECT_EQ(list->getY(), 60.0f);
+    // Under the heading, where the no-requirements line stands.
+    EXPECT_EQ(list->getY(), 84.0f);
     const std::vector<GuiCheckLabel *> rows = Rows(list);
     ASSERT_EQ(rows.size(), 3u);
     const char *labels[] = {"COLLEGE_A text", "COLLEGE_B text", "ITEM_LAMP text"};
@@ -118,7 +119,7 @@ TEST_F(GuiTipContentTest, ACourseNotStartedListsItsRequirements) {
     for (const char *name : {"TXT_COST", "TXT_TOENROLL", "TXT_CLASSES", "TXT_REQS"})
         EXPECT_TRUE(tip->GetElement(name)->visible) << name;
     EXPECT_FALSE(tip->GetElement("TXT_NOREQS")->visible);
-    EXPECT_EQ(tip->getHeight(), 60.0f + 7.0f + 75.0f);
+    EXPECT_EQ(tip->getHeight(), 84.0f + 7.0f + 75.0f);
 
     // Every fill replaces the list; the old one waits for the deferred
     // deletion.
@@ -127,7 +128,7 @@ TEST_F(GuiTipContentTest, ACourseNotStartedListsItsRequirements) {
     EXPECT_EQ(PendingGarbage::Marked().at(list).descriptor, 400);
     EXPECT_TRUE(Rows(tip->GetRequirements()).empty());
     EXPECT_TRUE(tip->GetElement("TXT_NOREQS")->visible);
-    EXPECT_EQ(tip->getHeight(), 60.0f + 7.0f + 25.0f);
+    EXPECT_EQ(tip->getHeight(), 84.0f + 7.0f + 25.0f);
 }
 
 TEST_F(GuiTipContentTest, AStartedCourseShowsOnlyTheClassesLeftUntilCompleted) {
@@ -160,7 +161,7 @@ TEST_F(GuiTipContentTest, AJobListsItsTraitsThenItsPrerequisites) {
     EXPECT_FALSE(rows[0]->IsChecked());
     EXPECT_EQ(Shown(rows[0]->GetLabel()), "3");
     EXPECT_FALSE(tip->GetElement("TXT_NOREQS")->visible);
-    EXPECT_EQ(tip->getHeight(), 7.0f + 60.0f + 25.0f);
+    EXPECT_EQ(tip->getHeight(), 7.0f + 84.0f + 25.0f);
 
     g_player->SetTrait("intelligence", 3.0f);
     KUIElement *old = tip->GetRequirements();
@@ -179,12 +180,12 @@ TEST_F(GuiTipContentTest, AJobListsItsTraitsThenItsPrerequisites) {
     EXPECT_TRUE(rows[1]->IsChecked());
     EXPECT_EQ(Shown(rows[2]->GetLabel()), "BLDG_OFFICE name");
     EXPECT_EQ(rows[2]->getY(), 50.0f);
-    EXPECT_EQ(tip->getHeight(), 7.0f + 60.0f + 75.0f);
+    EXPECT_EQ(tip->getHeight(), 7.0f + 84.0f + 75.0f);
 
     tip->SetText(NotificationText("TIP_JOB", "JOB_FREE"));
     EXPECT_TRUE(Rows(tip->GetRequirements()).empty());
     EXPECT_TRUE(tip->GetElement("TXT_NOREQS")->visible);
-    EXPECT_EQ(tip->getHeight(), 7.0f + 60.0f + 25.0f);
+    EXPECT_EQ(tip->getHeight(), 7.0f + 84.0f + 25.0f);
 }
 
 TEST_F(GuiTipContentTest, AnUpgradeNeverShowsItsCost) {
