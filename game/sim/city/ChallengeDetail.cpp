@@ -479,8 +479,22 @@ float ChallengeDetail::getProgress() {
     if (complete) return 1.0f;
     Player *player = g_player;
     switch (type) {
+    // The goals the player already stands part way to are read from the
+    // player as they are now: the count kept from the events starts only
+    // with the first event after the challenge was taken, and the morning
+    // card would show none of what the player had before.
     case 1:
+        return player ? fractionOf(static_cast<float>(Truncated(player->GetMoney("total")))) : 0.0f;
     case 9:
+        return player ? fractionOf(static_cast<float>(player->CountPhoneableFriends())) : 0.0f;
+    case 11:
+        return player ? fractionOf(static_cast<float>(Truncated(player->GetMoney("inbank")))) : 0.0f;
+    case 33:
+        return player ? fractionOf(static_cast<float>(player->GetKidCount())) : 0.0f;
+    // The gains since it was taken, the rides of the one named (or any)
+    // and the worth paid: what the events counted, in shares of the goal.
+    case 2:
+    case 7:
     case 10:
     case 19:
         return fractionOf(static_cast<float>(amountHave));
@@ -488,9 +502,6 @@ float ChallengeDetail::getProgress() {
         return player ? fractionOf(player->GetTrait(details)) : 0.0f;
     case 5:
         return player ? player->GetCourseProgress(details) : 0.0f;
-    case 7:
-        if (!player || amountNeeded == 0) return 0.0f;
-        return static_cast<float>(player->GetRideExperienceCount() / amountNeeded);
     case 20: {
         int32_t completed = 0;
         int32_t total = 0;

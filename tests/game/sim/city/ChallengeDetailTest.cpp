@@ -193,7 +193,7 @@ TEST_F(ChallengeDetailTest, TotalMoneyAlreadyMetCompletesAtStartAndSubscribesNot
     EXPECT_EQ(Completions(), 2u);
 }
 
-TEST_F(ChallengeDetailTest, RideCountsRidesInWholeSteps) {
+TEST_F(ChallengeDetailTest, RideCountsRides) {
     BuildCity();
     ChallengeDetail &any = Make("CHALLENGE_TYPE_RIDE", "", 3);
     ChallengeDetail &wheel = Make("CHALLENGE_TYPE_RIDE", "RIDE_WHEEL", 1);
@@ -203,14 +203,38 @@ TEST_F(ChallengeDetailTest, RideCountsRidesInWholeSteps) {
     Raise("EVENT_FAIRGROUND_RIDE_ATTENDED", "RIDE_SWING");
     EXPECT_FALSE(any.complete);
     EXPECT_EQ(any.amountHave, 2);
-    EXPECT_FLOAT_EQ(any.getProgress(), 0.0f);
+    EXPECT_FLOAT_EQ(any.getProgress(), 2.0f / 3.0f) << "two rides of three, not a whole step";
     EXPECT_FALSE(wheel.complete) << "another ride";
+    EXPECT_FLOAT_EQ(wheel.getProgress(), 0.0f) << "other rides are no part of the wheel";
 
     g_player->rideExperiences.push_back("RIDE_WHEEL");
     Raise("EVENT_FAIRGROUND_RIDE_ATTENDED", "RIDE_WHEEL");
     EXPECT_TRUE(any.complete);
     EXPECT_FLOAT_EQ(any.getProgress(), 1.0f);
     EXPECT_TRUE(wheel.complete);
+}
+
+// What the player had before the challenge was taken counts from the start,
+// before any event: the morning card shows it.
+TEST_F(ChallengeDetailTest, AmountsThePlayerAlreadyHasShowAsProgressAtOnce) {
+    BuildCity();
+    g_player->SetMoney("onhand", 30.0f);
+    g_player->SetMoney("inbank", 20.9f);
+    const struct {
+        const char *type;
+        int amount;
+        float progress;
+    } cases[] = {
+        {"CHALLENGE_TYPE_TOTAL_MONEY", 100, 0.5f},
+        {"CHALLENGE_TYPE_BANK", 80, 0.25f},
+    };
+    for (const auto &c : cases) {
+        ChallengeDetail &detail = Make(c.type, "", c.amount);
+        detail.start();
+        EXPECT_FALSE(detail.complete) << c.type;
+        EXPECT_EQ(detail.amountHave, 0) << c.type << ": no event yet";
+        EXPECT_FLOAT_EQ(detail.getProgress(), c.progress) << c.type << " of " << c.amount;
+    }
 }
 
 TEST_F(ChallengeDetailTest, GotoYourJobNeedsAJobAtTheBuilding) {

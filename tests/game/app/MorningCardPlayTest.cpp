@@ -1,0 +1,73 @@
+// The morning card's race played on the staged data in both layouts: a
+// challenge taken by a player who already stands part way to its goal shows
+// that share as soon as it is taken, in the words ("You: 50% done") and in
+// the place of the player's marker along the lane, on the card the menu bar
+// opens and on the next morning's.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/ui/KUIElement.h"
+#include "game/sim/characters/Player.h"
+#include "game/ui/hud/GuiMarker.h"
+#include "game/ui/screens/milestones/ViewMorning.h"
+#include "tests/game/app/SmokeQuestActs.h"
+
+namespace {
+
+class MorningCardPlayTest : public smoke::SmokeQuestActs {
+protected:
+    // The card on top says the share in words and stands the player's
+    // marker at that share of the lane.
+    void CheckTheRace(int percent) {
+        ASSERT_TRUE(StepUntilTop("ViewMorning", kScreenFrames)) << Describe();
+        Step(30);
+        auto *card = static_cast<ViewMorning *>(TopView());
+        const std::string words = "You: " + std::to_string(percent) + "% done";
+        EXPECT_NE(FindByText(words, card), nullptr) << "the card does not say \"" << words << "\"";
+
+        KUIElement *lane = FindShown("SPR_LANE_PLAYER", card);
+        ASSERT_NE(lane, nullptr);
+        ASSERT_NE(card->playerMarker, nullptr);
+        float laneX0 = 0, laneX1 = 0, markerX0 = 0, markerX1 = 0, y = 0;
+        lane->localToWindow(0.0f, 0.0f, &laneX0, &y);
+        lane->localToWindow(lane->getWidth(), 0.0f, &laneX1, &y);
+        card->playerMarker->localToWindow(0.0f, 0.0f, &markerX0, &y);
+        card->playerMarker->localToWindow(card->playerMarker->getWidth(), 0.0f, &markerX1, &y);
+        const float middle = (markerX0 + markerX1) / 2.0f;
+        EXPECT_NEAR(middle, laneX0 + (laneX1 - laneX0) * static_cast<float>(percent) / 100.0f, 1.0f)
+            << "the marker's middle on a lane from " << laneX0 << " to " << laneX1;
+    }
+};
+
+TEST_P(MorningCardPlayTest, TheShareAlreadyEarnedShowsOnTheCard) {
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    // Test hook: the wages of a first day's work, half of the first $100.
+    GiveCash(50.0f);
+    ASSERT_TRUE(TakeChallenge("BTN_7_1", "CHALLENGE_STARTING_0"));
+
+    {
+        SCOPED_TRACE("the menu bar's progress card");
+        ASSERT_TRUE(ClickShown("BTN_PROGRESS"));
+        CheckTheRace(50);
+        ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
+        ASSERT_TRUE(ToTheMap());
+    }
+    {
+        SCOPED_TRACE("the next morning");
+        ViewBuilding *home = Inside(g_player->GetHome());
+        ASSERT_NE(home, nullptr);
+        ASSERT_TRUE(ClickShown("BTN_SLEEP"));
+        // The night's tally, read and continued.
+        ASSERT_TRUE(StepUntilTop("ViewSleep", kScreenFrames)) << Describe();
+        Step(60);
+        ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
+        CheckTheRace(static_cast<int>(std::trunc(g_player->GetMoney("total"))));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, MorningCardPlayTest, ::testing::Values(false, true), smoke::LayoutName);
+
+} // namespace
