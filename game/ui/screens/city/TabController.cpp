@@ -54,16 +54,16 @@ void TabController::BuildRow(bool leaveOnly) {
     if (!tabBar) return;
     LoadingIndicator::SetEnabled(false);
     tabBar->Clear();
-    AddTab(kTabLeave, LeaveLabel());
+    AddTab(kTabLeave, LabelOf(kTabLeave));
     if (!leaveOnly) {
-        if (buildingId == kMall) AddTab(kTabMall, "TAB_MALL");
-        if (HasJobHere()) AddTab(kTabWork, "TAB_WORK");
+        if (buildingId == kMall) AddTab(kTabMall, LabelOf(kTabMall));
+        if (HasJobHere()) AddTab(kTabWork, LabelOf(kTabWork));
         if (g_player && !g_player->friends.empty() && g_mayorManager && g_mayorManager->firstElectionOccurred)
-            AddTab(kTabCampaign, "TAB_CAMPAIGN");
-        if (buildingId == kUniversity) AddTab(kTabResearch, "TAB_RESEARCH");
+            AddTab(kTabCampaign, LabelOf(kTabCampaign));
+        if (buildingId == kUniversity) AddTab(kTabResearch, LabelOf(kTabResearch));
         if (buildingId == kCityhall && g_mayorManager && g_mayorManager->isPlayerMayor())
-            AddTab(kTabEdicts, "TAB_EDICTS");
-        if (hasMainTab) AddTab(kTabMain, mainTabLabel);
+            AddTab(kTabEdicts, LabelOf(kTabEdicts));
+        if (hasMainTab) AddTab(kTabMain, LabelOf(kTabMain));
     }
     LoadingIndicator::SetEnabled(true);
 }
@@ -115,9 +115,34 @@ void TabController::ChangeTab(int32_t tabId) {
     EventHandler::TriggerEvents(new EEventInt("EVENT_CHANGED_TAB", tabId));
 }
 
+std::string TabController::LabelOf(int32_t tabId) const {
+    switch (tabId) {
+    case kTabLeave:
+        return LeaveLabel();
+    case kTabMall:
+        return "TAB_MALL";
+    case kTabWork:
+        return "TAB_WORK";
+    case kTabCampaign:
+        return "TAB_CAMPAIGN";
+    case kTabMain:
+        return mainTabLabel;
+    case kTabResearch:
+        return "TAB_RESEARCH";
+    case kTabEdicts:
+        return "TAB_EDICTS";
+    default:
+        return {};
+    }
+}
+
 void TabController::OnTabSelected(EEvent *event) {
     const int32_t tabId = static_cast<EEventInt *>(event)->GetInt();
-    if (!enabled || tabId == selectedTab) return;
+    if (!enabled) return;
+    if (tabId == selectedTab) {
+        if (tabId != kTabLeave && onSelectedAgain) onSelectedAgain(tabId);
+        return;
+    }
     if (cartOccupied) {
         pendingTab = tabId;
         EventHandler::TriggerEvents(

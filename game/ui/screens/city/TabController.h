@@ -10,10 +10,12 @@
 // The confirmation's answers arrive as the general "EVENT_POPUP_ACCEPT" and
 // "EVENT_POPUP_CANCEL", which name no popup; the row acts on them only while
 // its own confirmation is pending, so answers to other popups never empty
-// the carts or change the tab. Main thread only.
+// the carts or change the tab. A click on the tab already selected is
+// handed to onSelectedAgain. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class EEvent;
@@ -47,6 +49,9 @@ public:
     void LiftSelectedTab();
     // The player has a job and its building is workBuildingId.
     bool HasJobHere() const;
+    // The string id of the tab's label; empty for an id the row never
+    // offers.
+    std::string LabelOf(int32_t tabId) const;
     void ChangeTab(int32_t tabId);
 
     void OnTabSelected(EEvent *event);
@@ -64,6 +69,9 @@ public:
     bool cartOccupied = false;
     bool hasMainTab = true;
     bool enabled = true;
+    // Told of a click on the tab already selected (never the leave tab),
+    // which changes no tab; the building screen answers it.
+    std::function<void(int32_t)> onSelectedAgain;
 
 private:
     template <class T> void AddListener(const std::string &eventName, void (T::*method)(EEvent *));

@@ -19,8 +19,10 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/EventRecords.h"
+#include "game/framework/Notification.h"
 #include "game/framework/ScreenGeometry.h"
 #include "game/framework/TessalyExtensions.h"
+#include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiTabBar.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/hud/GuiAlertBar.h"
@@ -222,6 +224,7 @@ void ViewBuilding::init() {
     KUIElement *tabs = TemplateElement("TABS");
     GuiTabBar *bar = tabs && tabs->hasClassTag("GuiTabBar") ? static_cast<GuiTabBar *>(tabs) : nullptr;
     tabRow = new TabController(bar, buildingId);
+    tabRow->onSelectedAgain = [this](int32_t tabId) { OnTabSelectedAgain(tabId); };
     tabRow->SetMainTabLabel("TAB_SHOP");
     if (buyer != player) tabRow->ShowLeaveTabOnly();
     if (player && player->settingEdicts && bar) {
@@ -489,6 +492,10 @@ void ViewBuilding::OnChooseWork(EEvent *) {
 void ViewBuilding::OnChooseShop(EEvent *) {
     RestoreTabsAfterChoice();
     ShowTabPanel(TabController::kTabMain);
+}
+
+void ViewBuilding::OnTabSelectedAgain(int32_t tabId) {
+    Notification::Notify("NOTIFY_TAB_SHOWN", std::vector<std::string>{FontSystem::GetString(tabRow->LabelOf(tabId))});
 }
 
 void ViewBuilding::OnJobWorked(EEvent *) {

@@ -177,6 +177,9 @@ public:
     void OnChangedTabEvent(EEvent *event);
     void OnChooseWork(EEvent *event);
     void OnChooseShop(EEvent *event);
+    // A click on the tab already selected: a notice that the player is
+    // there already, which nothing else would tell.
+    void OnTabSelectedAgain(int32_t tabId);
     // "EVENT_JOB_WORKED": a shift worked ends the work step's hold.
     void OnJobWorked(EEvent *event);
     // The whole row again once the work-or-shop choice is answered.
