@@ -138,6 +138,51 @@ void KGraphicBase::drawQuad(float x1, float y1, float x2, float y2, float x3, fl
     drawShape(Shape::Strip, xy, 4, r, g, b, a);
 }
 
+bool KGraphicBase::loadPicture(const char *name, bool wantTrueColor, bool wantAlpha, bool splice,
+                               int32_t phase, KTextureSplice *list) {
+    if (phase > 2) return false;
+    if (phase == 2) return loadPictureFromMemory(name, nullptr, 0, wantTrueColor, wantAlpha, splice, 2, list);
+    unsigned char *data = nullptr;
+    size_t size = 0;
+    if (!KGraphicCommon::loadPictureFile(name, &data, &size, logPrefix())) {
+        pictureFilesMissing();
+        return false;
+    }
+    pictureFilesRead(name, nullptr);
+    const bool result =
+        loadPictureFromMemory(name, data, size, wantTrueColor, wantAlpha, splice, phase, list);
+    std::free(data);
+    return result;
+}
+
+bool KGraphicBase::loadPictureWithMask(const char *name, const char *maskName, bool wantTrueColor,
+                                       bool splice, int32_t phase, KTextureSplice *list) {
+    if (phase > 2) return false;
+    if (phase == 2)
+        return loadPictureWithMaskFromMemory(name, nullptr, 0, maskName, nullptr, 0, wantTrueColor, splice, 2,
+                                             list);
+    unsigned char *data = nullptr, *maskData = nullptr;
+    size_t size = 0, maskSize = 0;
+    if (!KGraphicCommon::loadPictureFiles(name, maskName, &data, &size, &maskData, &maskSize, logPrefix())) {
+        pictureFilesMissing();
+        return false;
+    }
+    pictureFilesRead(name, maskName);
+    const bool result = loadPictureWithMaskFromMemory(name, data, size, maskName, maskData, maskSize,
+                                                      wantTrueColor, splice, phase, list);
+    std::free(data);
+    std::free(maskData);
+    return result;
+}
+
+void KGraphicBase::blitPolygon(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4,
+                               float sy4, float dx1, float dy1, float dx2, float dy2, float dx3, float dy3,
+                               float dx4, float dy4) {
+    const float s[8] = {sx1, sy1, sx2, sy2, sx3, sy3, sx4, sy4};
+    const float d[8] = {dx1, dy1, dx2, dy2, dx3, dy3, dx4, dy4};
+    drawPolygon(s, d);
+}
+
 void KGraphicBase::blit(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, bool flipX,
                         bool flipY) {
     blitF(sx1, sy1, sx2, sy2, float(dx), float(dy), flipX, flipY);

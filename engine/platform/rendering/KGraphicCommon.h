@@ -76,7 +76,7 @@ int32_t gatherSplices(const KTextureSplice *list, int32_t w, int32_t h, KTexture
 // The operations that each renderer's graphic implements itself, declared
 // once for both: its class body names them with this one line.
 //  - Settings and queries, blend settings.
-//  - Drawing: the gradient quad, the polygon, stretched and masked blits.
+//  - Drawing: the gradient quad, the stretched and masked blits.
 //  - Loading and pixels: loads in phases (0 whole, 1 decode only, 2 upload
 //    what phase 1 decoded), masks, pictures from pixels, the back-buffer
 //    grab, freeing.
@@ -108,23 +108,15 @@ int32_t gatherSplices(const KTextureSplice *list, int32_t w, int32_t h, KTexture
                           float r1, float g1, float b1, float a1, float r2, float g2, float b2, float a2,    \
                           float r3, float g3, float b3, float a3, float r4, float g4, float b4, float a4)    \
         override;                                                                                            \
-    void blitPolygon(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4, \
-                     float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4) \
-        override;                                                                                            \
     void blitStretch(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1, float dx2, float dy2, \
                      float alpha = 1.0f, float angle = 0.0f, bool flipX = false, bool flipY = false,         \
                      float cx = 0.0f, float cy = 0.0f) override;                                             \
     void blitWithMask(float sx1, float sy1, float sx2, float sy2, KGraphic *mask, float mx1, float my1,      \
                       float mx2, float my2, float dx1, float dy1, float dx2, float dy2, bool flipX = false,  \
                       bool flipY = false) override;                                                          \
-    bool loadPicture(const char *fileName, bool trueColor, bool alpha, bool splice = false,                  \
-                     int32_t phase = 0, KTextureSplice *list = nullptr) override;                            \
     bool loadPictureFromMemory(const char *fileName, const unsigned char *data, size_t size, bool trueColor, \
                                bool alpha, bool splice = false, int32_t phase = 0,                           \
                                KTextureSplice *list = nullptr) override;                                     \
-    bool loadPictureWithMask(const char *fileName, const char *maskFileName, bool trueColor,                 \
-                             bool splice = false, int32_t phase = 0, KTextureSplice *list = nullptr)         \
-        override;                                                                                            \
     bool loadPictureWithMaskFromMemory(const char *fileName, const unsigned char *data, size_t size,         \
                                        const char *maskFileName, const unsigned char *maskData,              \
                                        size_t maskSize, bool trueColor, bool splice = false,                 \
@@ -142,9 +134,12 @@ int32_t gatherSplices(const KTextureSplice *list, int32_t w, int32_t h, KTexture
     bool isRenderTargetLost() override;                                                                      \
     bool savePicture(const char *fileName, int32_t formatId) override;
 
-// The drawing steps of KGraphicBase, for the protected part of the
-// renderer's class body.
-#define KGRAPHIC_DRAWING_STEPS                                                                               \
+// The steps of KGraphicBase, for the protected part of the renderer's
+// class body.
+#define KGRAPHIC_RENDERER_STEPS                                                                              \
+    const char *logPrefix() const override;                                                                  \
+    void pictureFilesRead(const char *name, const char *maskName) override;                                  \
+    void pictureFilesMissing() override;                                                                     \
     void drawShape(Shape shape, const float *xy, int32_t count, float r, float g, float b, float a)          \
         override;                                                                                            \
     void drawPlain(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY,   \
@@ -154,7 +149,8 @@ int32_t gatherSplices(const KTextureSplice *list, int32_t w, int32_t h, KTexture
                          float cy) override;                                                                 \
     void drawSpliced(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,            \
                      float scale, float alphaScale, bool blended, bool flipX, bool flipY, float cx,          \
-                     float cy) override;
+                     float cy) override;                                                                     \
+    void drawPolygon(const float *s, const float *d) override;
 
 class KGraphicBase : public KGraphic {
 public:
@@ -185,6 +181,19 @@ public:
     // Corners go round the quadrilateral.
     void drawQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float r,
                   float g, float b, float a) override;
+    // [SECTION] Loading from files, the same steps on every renderer
+    // (KGraphicCommon.cpp): the file, and the mask's, read whole, then
+    // loaded from memory; phase 2 uploads what phase 1 decoded, reading
+    // nothing.
+    bool loadPicture(const char *fileName, bool trueColor, bool alpha, bool splice = false, int32_t phase = 0,
+                     KTextureSplice *list = nullptr) override;
+    bool loadPictureWithMask(const char *fileName, const char *maskFileName, bool trueColor,
+                             bool splice = false, int32_t phase = 0, KTextureSplice *list = nullptr) override;
+
+    // Source points s1-s4 onto destination points d1-d4: drawPolygon.
+    void blitPolygon(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
+                     float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4,
+                     float dy4) override;
     void blit(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, bool flipX = false,
               bool flipY = false) override;
     void blitRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
@@ -250,7 +259,13 @@ public:
     float canvasOffsetX = 0.0f, canvasOffsetY = 0.0f;
 
 protected:
-    // [SECTION] The renderer's drawing steps
+    // [SECTION] The renderer's steps
+    // The renderer's word at the head of its log lines ("D3D9:").
+    virtual const char *logPrefix() const = 0;
+    // A load read its files (the mask's null for a picture without one).
+    virtual void pictureFilesRead(const char *name, const char *maskName) = 0;
+    // A load found no file to read.
+    virtual void pictureFilesMissing() = 0;
     enum class Shape { Point, Line, Strip };
     // One untextured shape in one colour: a point (one vertex), a line (two)
     // or a strip of two triangles (four).
@@ -270,4 +285,7 @@ protected:
     virtual void drawSpliced(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
                              float scale, float alphaScale, bool blended, bool flipX, bool flipY, float cx,
                              float cy) = 0;
+    // Source points s[0..8) onto destination points d[0..8), as (x, y)
+    // pairs, blended; spliced pictures piece by piece.
+    virtual void drawPolygon(const float *s, const float *d) = 0;
 };

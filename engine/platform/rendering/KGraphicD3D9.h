@@ -239,6 +239,6 @@ private:
                                const uint32_t *colours, int32_t source, int32_t destination);
 
 protected:
-    // [SECTION] The drawing steps of KGraphicBase (KGraphicD3D9Draw.cpp)
-    KGRAPHIC_DRAWING_STEPS
+    // [SECTION] The steps of KGraphicBase (KGraphicD3D9Draw.cpp)
+    KGRAPHIC_RENDERER_STEPS
 };

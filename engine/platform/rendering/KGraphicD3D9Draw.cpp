@@ -372,12 +372,8 @@ void KGraphicD3D9::drawSpliced(float sx1, float sy1, float sx2, float sy2, float
 
 // [SECTION] Polygon and masked blits
 
-void KGraphicD3D9::blitPolygon(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4,
-                               float sy4, float dx1, float dy1, float dx2, float dy2, float dx3, float dy3,
-                               float dx4, float dy4) {
+void KGraphicD3D9::drawPolygon(const float *s, const float *d) {
     if (!canDraw()) return;
-    const float s[8] = {sx1, sy1, sx2, sy2, sx3, sy3, sx4, sy4};
-    const float d[8] = {dx1, dy1, dx2, dy2, dx3, dy3, dx4, dy4};
     if (spliceCount) {
         drawPolygonSpliced(s, d);
         return;

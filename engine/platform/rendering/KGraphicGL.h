@@ -163,6 +163,6 @@ private:
     static void drawUntextured(uint32_t mode, const float *xy, int32_t count);
 
 protected:
-    // [SECTION] The drawing steps of KGraphicBase (KGraphicGLDraw.cpp)
-    KGRAPHIC_DRAWING_STEPS
+    // [SECTION] The steps of KGraphicBase (KGraphicGLDraw.cpp)
+    KGRAPHIC_RENDERER_STEPS
 };
