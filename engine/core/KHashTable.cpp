@@ -24,6 +24,7 @@ void KHashTable::insert(KObjectHashable *object) {
 }
 
 void KHashTable::remove(KObjectHashable *object) {
+    if (!K_ASSERT(object)) return;
     if (object->bucket < 0 || object->bucket >= kBuckets) return;
     KObjectHashable **link = &buckets[object->bucket];
     while (*link) {

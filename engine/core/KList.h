@@ -2,11 +2,12 @@
 // members. A member belongs to one list at a time; whoever removes a member
 // deletes it where it is to be deleted. Walk from `head` along `next`; a
 // walker that may delete the member it stands on reads `next` first.
-// Adding a member that is linked here already, removing one that is not, or
-// inserting next to one that is not, breaks an invariant (K_ASSERT); where
-// the check only logs, the list is left as it was (the insertions add the
-// member at the front or the end instead), so that its links and count stay
-// whole.
+// Adding a member that is linked here already (or none), removing one that
+// is not, or inserting next to one that is not, breaks an invariant
+// (K_ASSERT); where the check only logs, the list is left as it was (an
+// insertion next to a stranger adds the member at the front or the end
+// instead), so that its links and count stay whole: the count never passes
+// below 0.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,7 @@ public:
 
     // `at` must be in this list.
     void insertBefore(T *member, T *at) {
+        if (!K_ASSERT(member && !linkedHere(member))) return;
         if (!K_ASSERT(linkedHere(at)) || at == head) {
             prepend(member);
             return;
@@ -54,6 +56,7 @@ public:
     }
 
     void insertAfter(T *member, T *at) {
+        if (!K_ASSERT(member && !linkedHere(member))) return;
         if (!K_ASSERT(linkedHere(at)) || at == tail) {
             append(member);
             return;

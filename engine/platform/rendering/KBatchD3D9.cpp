@@ -144,12 +144,6 @@ void KBatchD3D9::endFrame() {
     }
 }
 
-bool KBatchD3D9::wasLost() {
-    const bool was = lost;
-    lost = false;
-    return was;
-}
-
 bool KBatchD3D9::deviceBusy() const {
     return window && window->deviceBusy;
 }
@@ -306,13 +300,6 @@ void KBatchD3D9::addSpriteRotateScale(float sx1, float sy1, float sx2, float sy2
     putQuad(corners, blendColour(alpha));
 }
 
-void KBatchD3D9::addQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4,
-                         float sy4, float dx1, float dy1, float dx2, float dy2, float dx3, float dy3,
-                         float dx4, float dy4) {
-    addQuadColors(sx1, sy1, sx2, sy2, sx3, sy3, sx4, sy4, dx1, dy1, dx2, dy2, dx3, dy3, dx4, dy4, 1, 1, 1, 1,
-                  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1);
-}
-
 void KBatchD3D9::addQuadColors(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4,
                                float sy4, float dx1, float dy1, float dx2, float dy2, float dx3, float dy3,
                                float dx4, float dy4, float r1, float g1, float b1, float a1, float r2,
@@ -348,32 +335,6 @@ void KBatchD3D9::putTriangle3D(const float *s, const float *xyzw, const uint32_t
                                                      s[2 * i] / divisorWidth,
                                                      s[2 * i + 1] / divisorHeight};
     }
-}
-
-void KBatchD3D9::addTriangle3D(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float x1,
-                               float y1, float z1, float w1, float x2, float y2, float z2, float w2, float x3,
-                               float y3, float z3, float w3) {
-    if (kind != 0 || !makeRoom(3)) return;
-    const float s[6] = {sx1, sy1, sx2, sy2, sx3, sy3};
-    const float xyzw[12] = {x1, y1, z1, w1, x2, y2, z2, w2, x3, y3, z3, w3};
-    const uint32_t colour = blendColour(1.0f);
-    const uint32_t colours[3] = {colour, colour, colour};
-    putTriangle3D(s, xyzw, colours);
-}
-
-void KBatchD3D9::addTriangle3DShaded(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3,
-                                     float x1, float y1, float z1, float w1, float shade1, float x2, float y2,
-                                     float z2, float w2, float shade2, float x3, float y3, float z3, float w3,
-                                     float shade3) {
-    if (kind != 0 || !makeRoom(3)) return;
-    const float s[6] = {sx1, sy1, sx2, sy2, sx3, sy3};
-    const float xyzw[12] = {x1, y1, z1, w1, x2, y2, z2, w2, x3, y3, z3, w3};
-    const float *c = graphic->blendColor;
-    const float shades[3] = {shade1, shade2, shade3};
-    uint32_t colours[3];
-    for (int32_t i = 0; i < 3; ++i)
-        colours[i] = KGraphicD3D9::packColour(shades[i] * c[0], shades[i] * c[1], shades[i] * c[2], c[3]);
-    putTriangle3D(s, xyzw, colours);
 }
 
 void KBatchD3D9::addTriangle3DColors(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3,

@@ -53,46 +53,9 @@ public:
     KBatchD3D9 &operator=(const KBatchD3D9 &) = delete;
 
     // [SECTION] The batch's operations, in the order of KBatch
-    bool allocateSprites(int32_t count) override;
-    // True also when the device buffer could not be made (that is logged).
-    bool allocateVertices(int32_t count, int32_t kind) override;
-    void freeBuffer() override;
-    void setGraphic(KGraphic *graphic) override;
-    void flush() override;
-    void addTriangle(float x1, float y1, float x2, float y2, float x3, float y3, float r, float g, float b,
-                     float a) override;
-    void addRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
-    void addSprite(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
-                   bool flipY) override;
-    void addSpriteRotateScale(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                              float zoom, float alpha, bool flipX, bool flipY, float cx, float cy) override;
-    void addSpriteScale(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float zoom,
-                        float alpha, float cx, float cy) override;
-    void addQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
-                 float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4,
-                 float dy4) override;
-    void addQuadColors(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
-                       float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4,
-                       float r1, float g1, float b1, float a1, float r2, float g2, float b2, float a2,
-                       float r3, float g3, float b3, float a3, float r4, float g4, float b4,
-                       float a4) override;
-    void addTriangle3D(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float x1, float y1,
-                       float z1, float w1, float x2, float y2, float z2, float w2, float x3, float y3,
-                       float z3, float w3) override;
-    void addTriangle3DShaded(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float x1,
-                             float y1, float z1, float w1, float shade1, float x2, float y2, float z2,
-                             float w2, float shade2, float x3, float y3, float z3, float w3,
-                             float shade3) override;
-    void addTriangle3DColors(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float x1,
-                             float y1, float z1, float w1, float r1, float g1, float b1, float x2, float y2,
-                             float z2, float w2, float r2, float g2, float b2, float x3, float y3, float z3,
-                             float w3, float r3, float g3, float b3) override;
-    void beginBatch() override;
-    void setStaticVertex(int32_t index, float x, float y, float z, float nx, float ny, float nz, float u,
-                         float v) override;
-    void endBatch() override;
-    void drawStatic(int32_t first, int32_t count, KGraphic *graphic) override;
-    bool wasLost() override;
+    // allocateVertices answers true also when the device buffer could not be
+    // made (that is logged).
+    KBATCH_RENDERER_OPERATIONS
 
     // [SECTION] Window hooks
     // After device creation and every reset: the window and its device.
@@ -117,7 +80,6 @@ public:
     KGraphicD3D9 *graphic = nullptr;
     int32_t start = 0;
     int32_t pending = 0;
-    bool lost = false;
 
     static KWindowD3D9 *window;
     static d3d9sw::Device *device;

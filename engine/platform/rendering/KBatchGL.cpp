@@ -11,7 +11,6 @@
 #include "engine/platform/rendering/KGLEntryPoints.h"
 #include "engine/platform/rendering/KGraphicGL.h"
 
-
 namespace {
 
 constexpr int32_t kStaticFloats = 8;
@@ -283,20 +282,6 @@ void KBatchGL::addSpriteRotateScale(float sx1, float sy1, float sx2, float sy2, 
         putQuadVertex(quadCount++, xs[i], ys[i], us[i], ts[i], rgba);
 }
 
-void KBatchGL::addQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
-                       float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4,
-                       float dy4) {
-    if (!makeRoom(true)) return;
-    const float H = KGraphicGL::drawHeight;
-    const float s[8] = {sx1, sy1, sx2, sy2, sx3, sy3, sx4, sy4};
-    const float d[8] = {dx1, dy1, dx2, dy2, dx3, dy3, dx4, dy4};
-    float rgba[4];
-    graphicColour(rgba);
-    for (int32_t i = 0; i < 4; ++i)
-        putQuadVertex(quadCount++, d[2 * i], H - d[2 * i + 1], s[2 * i] / divisorWidth,
-                      s[2 * i + 1] / divisorHeight, rgba);
-}
-
 void KBatchGL::addQuadColors(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4,
                              float sy4, float dx1, float dy1, float dx2, float dy2, float dx3, float dy3,
                              float dx4, float dy4, float r1, float g1, float b1, float a1, float r2, float g2,
@@ -313,21 +298,6 @@ void KBatchGL::addQuadColors(float sx1, float sy1, float sx2, float sy2, float s
     for (int32_t i = 0; i < 4; ++i)
         putQuadVertex(quadCount++, d[2 * i], H - d[2 * i + 1], s[2 * i] / divisorWidth,
                       s[2 * i + 1] / divisorHeight, &c[4 * i]);
-}
-
-void KBatchGL::addTriangle3D(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float x1,
-                             float y1, float z1, float w1, float x2, float y2, float z2, float w2, float x3,
-                             float y3, float z3, float w3) {
-    addTriangle3DColors(sx1, sy1, sx2, sy2, sx3, sy3, x1, y1, z1, w1, 1.0f, 1.0f, 1.0f, x2, y2, z2, w2, 1.0f,
-                        1.0f, 1.0f, x3, y3, z3, w3, 1.0f, 1.0f, 1.0f);
-}
-
-void KBatchGL::addTriangle3DShaded(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float x1,
-                                   float y1, float z1, float w1, float shade1, float x2, float y2, float z2,
-                                   float w2, float shade2, float x3, float y3, float z3, float w3,
-                                   float shade3) {
-    addTriangle3DColors(sx1, sy1, sx2, sy2, sx3, sy3, x1, y1, z1, w1, shade1, shade1, shade1, x2, y2, z2, w2,
-                        shade2, shade2, shade2, x3, y3, z3, w3, shade3, shade3, shade3);
 }
 
 void KBatchGL::addTriangle3DColors(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float x1,
@@ -400,8 +370,4 @@ void KBatchGL::drawStatic(int32_t first, int32_t count, KGraphic *with) {
     kgl.DisableClientState(GL_NORMAL_ARRAY);
     kgl.EnableClientState(GL_COLOR_ARRAY);
     if (buffered) kgl.BindBuffer(GL_ARRAY_BUFFER_ARB, 0);
-}
-
-bool KBatchGL::wasLost() {
-    return false;
 }

@@ -50,118 +50,21 @@ public:
     KGraphicD3D9(const KGraphicD3D9 &) = delete;
     KGraphicD3D9 &operator=(const KGraphicD3D9 &) = delete;
 
-    // [SECTION] Settings and queries
-    void setColorKey(bool enabled, uint8_t r, uint8_t g, uint8_t b) override;
-    void setSquareTextures(bool on) override;
-    void setMipmaps(bool on) override;
-    void setCanvasPlacement(KGraphic *canvas, int32_t x, int32_t y) override;
-    float getTextureCoordWidth() override;
-    float getTextureCoordHeight() override;
-    bool isSmoothFiltered() override;
-    void setSmoothFilter(bool on) override;
-    int32_t getAddressMode() override;
-    void setAddressMode(int32_t mode) override;
-    void setBlendColor(float r, float g, float b, float a) override;
+    // [SECTION] The renderer's operations: settings and queries
+    // (KGraphicD3D9.cpp), blend settings and drawing (KGraphicD3D9Draw.cpp),
+    // loading (KGraphicD3D9Upload.cpp), render targets and saving
+    // (KGraphicD3D9Target.cpp). makeRenderTarget waits for the device, then
+    // createRenderTarget.
+    KGRAPHIC_RENDERER_OPERATIONS
     bool blitsOpaque() override;
 
-    // [SECTION] Blend settings (KGraphicD3D9Draw.cpp)
-    void setAlphaMode(int32_t mode) override;
-    int32_t getSourceBlend() override;
-    int32_t getDestBlend() override;
-    void setBlend(int32_t source, int32_t destination) override;
-
-    // [SECTION] Drawing (KGraphicD3D9Draw.cpp)
-    void plotPixel(float x, float y, float r, float g, float b, float a) override;
-    void drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
-    void drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
-    void drawQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float r,
-                  float g, float b, float a) override;
-    void drawGradientQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
-                          float r1, float g1, float b1, float a1, float r2, float g2, float b2, float a2,
-                          float r3, float g3, float b3, float a3, float r4, float g4, float b4,
-                          float a4) override;
-    void blit(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, bool flipX = false,
-              bool flipY = false) override;
-    void blitRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
-                         float scale, bool flipX = false, bool flipY = false, float cx = 0.0f,
-                         float cy = 0.0f) override;
-    void blitAlpha(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, bool flipX = false,
-                   bool flipY = false) override;
-    void blitAlphaRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
-                              float scale, float alpha, bool flipX = false, bool flipY = false,
-                              float cx = 0.0f, float cy = 0.0f) override;
-    void blitPolygon(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
-                     float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4,
-                     float dy4) override;
-    void blitStretch(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1, float dx2, float dy2,
-                     float alpha = 1.0f, float angle = 0.0f, bool flipX = false, bool flipY = false,
-                     float cx = 0.0f, float cy = 0.0f) override;
-    void blitF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX = false,
-               bool flipY = false) override;
-    void blitRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                          float scale, bool flipX = false, bool flipY = false, float cx = 0.0f,
-                          float cy = 0.0f) override;
-    void blitAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX = false,
-                    bool flipY = false) override;
-    void blitAlphaRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                               float scale, float alpha, bool flipX = false, bool flipY = false,
-                               float cx = 0.0f, float cy = 0.0f) override;
-    void blitWithMask(float sx1, float sy1, float sx2, float sy2, KGraphic *mask, float mx1, float my1,
-                      float mx2, float my2, float dx1, float dy1, float dx2, float dy2, bool flipX = false,
-                      bool flipY = false) override;
-    void blitSpliced(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
-                     float scale, bool flipX = false, bool flipY = false, float cx = 0.0f,
-                     float cy = 0.0f) override;
-    void blitSplicedAlpha(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
-                          float scale, float alpha, bool flipX = false, bool flipY = false, float cx = 0.0f,
-                          float cy = 0.0f) override;
-    void blitSplicedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                      float scale, bool flipX = false, bool flipY = false, float cx = 0.0f,
-                      float cy = 0.0f) override;
-    void blitSplicedAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                           float scale, float alpha, bool flipX = false, bool flipY = false, float cx = 0.0f,
-                           float cy = 0.0f) override;
-
     // [SECTION] Loading and pixels
-    bool loadPicture(const char *fileName, bool trueColor, bool alpha, bool splice = false, int32_t phase = 0,
-                     KTextureSplice *list = nullptr) override;
-    bool loadPictureFromMemory(const char *fileName, const unsigned char *data, size_t size, bool trueColor,
-                               bool alpha, bool splice = false, int32_t phase = 0,
-                               KTextureSplice *list = nullptr) override;
-    bool loadPictureWithMask(const char *fileName, const char *maskFileName, bool trueColor,
-                             bool splice = false, int32_t phase = 0, KTextureSplice *list = nullptr) override;
-    bool loadPictureWithMaskFromMemory(const char *fileName, const unsigned char *data, size_t size,
-                                       const char *maskFileName, const unsigned char *maskData,
-                                       size_t maskSize, bool trueColor, bool splice = false,
-                                       int32_t phase = 0, KTextureSplice *list = nullptr) override;
-    bool makeFromPixels(const uint32_t *pixels, int32_t width, int32_t height, bool trueColor, bool alpha,
-                        bool splice = false, KTextureSplice *list = nullptr) override;
-    bool refreshFromPixels() override;
     // Lets go of the pixels kept for refreshFromPixels and for restoring
     // (and of the caller's buffer): for a graphic drawn from its textures
     // alone, which is never refreshed and never restored from pixels.
     void forgetPixels();
-    bool grabBackBuffer(int32_t unused, bool splice = false, KTextureSplice *list = nullptr) override;
-    void freePicture() override;
-
-    // [SECTION] Canvases
-    void makeCanvas(int32_t width, int32_t height) override;
-    bool commitCanvas() override;
 
     // [SECTION] Render targets (KGraphicD3D9Target.cpp)
-    // Waits for the device, then createRenderTarget.
-    bool makeRenderTarget(int32_t width, int32_t height, bool trueColor, bool alpha, bool depth) override;
-    // Drawing goes into this target until the matching end; targets nest,
-    // the last four being kept.
-    void beginRenderToTarget() override;
-    // Ends the current target, whichever target it is called on, and resumes
-    // the enclosing one or the back buffer.
-    void endRenderToTarget() override;
-    // True once after the target's contents were lost.
-    bool isRenderTargetLost() override;
-    // The picture in an image format (KImage's format ids); false, logged,
-    // when it cannot be encoded or written.
-    bool savePicture(const char *fileName, int32_t formatId) override;
     // An empty target texture of at least 64 x 64 (square when the window
     // needs square textures), with a depth buffer when asked and the window
     // has one; a failed depth buffer frees the whole target.
@@ -226,7 +129,7 @@ public:
     static void fillRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a);
 
     // [SECTION] Fields
-    uint32_t *pixelCopy = nullptr;          // owned, width x height
+    uint32_t *pixelCopy = nullptr; // owned, width x height
     int32_t filter = kFilterPoint;
     int32_t sourceBlend = 5; // SRCALPHA
     int32_t destBlend = 6;   // INVSRCALPHA
@@ -315,7 +218,8 @@ private:
     // *declined when the load is not one for it: the caller takes the whole
     // way, and finds the graphic as that way's first step, freePicture,
     // leaves it.
-    bool loadRows(const char *fileName, const unsigned char *data, size_t size, bool trueColor, bool *declined);
+    bool loadRows(const char *fileName, const unsigned char *data, size_t size, bool trueColor,
+                  bool *declined);
     // The first step of every upload into a texture of the graphic's own: a
     // graphic that was placed on a canvas lets go of the canvas's texture.
     void leaveCanvas();
@@ -330,12 +234,11 @@ private:
                          float alphaScale);
     void drawPictureEdges(float sx1, float sy1, float sx2, float sy2, float left, float top, float right,
                           float bottom, bool flipX, bool flipY, float alphaScale);
-    void drawTransformed(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                         float scale, float alphaScale, bool blended, bool flipX, bool flipY, float cx,
-                         float cy);
-    void drawSpliced(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float scale,
-                     float alphaScale, bool blended, bool flipX, bool flipY, float cx, float cy);
     void drawPolygonSpliced(const float *s, const float *d);
     static void drawUntextured(int32_t type, uint32_t primitives, const float *xy, int32_t count,
                                const uint32_t *colours, int32_t source, int32_t destination);
+
+protected:
+    // [SECTION] The steps of KGraphicBase (KGraphicD3D9Draw.cpp)
+    KGRAPHIC_RENDERER_STEPS
 };

@@ -201,33 +201,21 @@ void KGraphicD3D9::drawUntextured(int32_t type, uint32_t primitives, const float
     device->DrawPrimitiveUP(D3DPRIMITIVETYPE(type), primitives, vertices, sizeof(PlainVertex));
 }
 
-void KGraphicD3D9::plotPixel(float x, float y, float r, float g, float b, float a) {
-    const float xy[2] = {x, y};
-    const uint32_t colour = packColour(r, g, b, a);
-    drawUntextured(D3DPT_POINTLIST, 1, xy, 1, &colour, sourceBlend, destBlend);
-}
-
-void KGraphicD3D9::drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
-    const float xy[4] = {x1, y1, x2, y2};
-    const uint32_t colour = packColour(r, g, b, a);
-    const uint32_t colours[2] = {colour, colour};
-    drawUntextured(D3DPT_LINELIST, 1, xy, 2, colours, sourceBlend, destBlend);
-}
-
-void KGraphicD3D9::drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
-    const float xy[8] = {x1, y1, x2, y1, x1, y2, x2, y2};
+void KGraphicD3D9::drawShape(Shape shape, const float *xy, int32_t count, float r, float g, float b,
+                             float a) {
     const uint32_t colour = packColour(r, g, b, a);
     const uint32_t colours[4] = {colour, colour, colour, colour};
-    drawUntextured(D3DPT_TRIANGLESTRIP, 2, xy, 4, colours, sourceBlend, destBlend);
-}
-
-void KGraphicD3D9::drawQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
-                            float r, float g, float b, float a) {
-    // Corners go round the quadrilateral; the strip takes 1, 2, 4, 3.
-    const float xy[8] = {x1, y1, x2, y2, x4, y4, x3, y3};
-    const uint32_t colour = packColour(r, g, b, a);
-    const uint32_t colours[4] = {colour, colour, colour, colour};
-    drawUntextured(D3DPT_TRIANGLESTRIP, 2, xy, 4, colours, sourceBlend, destBlend);
+    switch (shape) {
+    case Shape::Point:
+        drawUntextured(D3DPT_POINTLIST, 1, xy, count, colours, sourceBlend, destBlend);
+        break;
+    case Shape::Line:
+        drawUntextured(D3DPT_LINELIST, 1, xy, count, colours, sourceBlend, destBlend);
+        break;
+    case Shape::Strip:
+        drawUntextured(D3DPT_TRIANGLESTRIP, 2, xy, count, colours, sourceBlend, destBlend);
+        break;
+    }
 }
 
 void KGraphicD3D9::drawGradientQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
@@ -290,70 +278,12 @@ static void setWorld(Device *device, float scale, float angle, float x, float y)
 
 // [SECTION] Plain and transformed blits
 
-void KGraphicD3D9::blit(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, bool flipX,
-                        bool flipY) {
-    blitF(sx1, sy1, sx2, sy2, float(dx), float(dy), flipX, flipY);
-}
-
-void KGraphicD3D9::blitF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
-                         bool flipY) {
-    if (spliceCount) {
-        blitSplicedF(sx1, sy1, sx2, sy2, dx, dy, 0.0f, 1.0f, flipX, flipY, 0.0f, 0.0f);
-        return;
-    }
+void KGraphicD3D9::drawPlain(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
+                             bool flipY, bool blended) {
     if (!canDraw()) return;
-    applyBlitState(0, false);
+    applyBlitState(0, blended);
     resetWorld();
     drawPictureQuad(sx1, sy1, sx2, sy2, dx + halfPixelX, halfPixelY - dy, flipX, flipY, 1.0f);
-}
-
-void KGraphicD3D9::blitAlpha(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, bool flipX,
-                             bool flipY) {
-    blitAlphaF(sx1, sy1, sx2, sy2, float(dx), float(dy), flipX, flipY);
-}
-
-void KGraphicD3D9::blitAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
-                              bool flipY) {
-    if (spliceCount) {
-        blitSplicedAlphaF(sx1, sy1, sx2, sy2, dx, dy, 0.0f, 1.0f, 1.0f, flipX, flipY, 0.0f, 0.0f);
-        return;
-    }
-    if (!canDraw()) return;
-    applyBlitState(0, true);
-    resetWorld();
-    drawPictureQuad(sx1, sy1, sx2, sy2, dx + halfPixelX, halfPixelY - dy, flipX, flipY, 1.0f);
-}
-
-void KGraphicD3D9::blitRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy,
-                                   float angle, float scale, bool flipX, bool flipY, float cx, float cy) {
-    blitRotateScaleF(sx1, sy1, sx2, sy2, float(dx), float(dy), angle, scale, flipX, flipY, cx, cy);
-}
-
-void KGraphicD3D9::blitRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
-                                    float angle, float scale, bool flipX, bool flipY, float cx, float cy) {
-    if (spliceCount) {
-        blitSplicedF(sx1, sy1, sx2, sy2, dx, dy, angle, scale, flipX, flipY, cx, cy);
-        return;
-    }
-    drawTransformed(sx1, sy1, sx2, sy2, dx, dy, angle, scale, 1.0f, false, flipX, flipY, cx, cy);
-}
-
-void KGraphicD3D9::blitAlphaRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy,
-                                        float angle, float scale, float alphaScale, bool flipX, bool flipY,
-                                        float cx, float cy) {
-    blitAlphaRotateScaleF(sx1, sy1, sx2, sy2, float(dx), float(dy), angle, scale, alphaScale, flipX, flipY,
-                          cx, cy);
-}
-
-void KGraphicD3D9::blitAlphaRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
-                                         float angle, float scale, float alphaScale, bool flipX, bool flipY,
-                                         float cx, float cy) {
-    if (!(alphaScale > 0.0f)) return;
-    if (spliceCount) {
-        blitSplicedAlphaF(sx1, sy1, sx2, sy2, dx, dy, angle, scale, alphaScale, flipX, flipY, cx, cy);
-        return;
-    }
-    drawTransformed(sx1, sy1, sx2, sy2, dx, dy, angle, scale, alphaScale, true, flipX, flipY, cx, cy);
 }
 
 void KGraphicD3D9::drawTransformed(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
@@ -378,29 +308,6 @@ void KGraphicD3D9::blitStretch(float sx1, float sy1, float sx2, float sy2, float
 }
 
 // [SECTION] Spliced blits
-
-void KGraphicD3D9::blitSpliced(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy,
-                               float angle, float scale, bool flipX, bool flipY, float cx, float cy) {
-    blitSplicedF(sx1, sy1, sx2, sy2, float(dx), float(dy), angle, scale, flipX, flipY, cx, cy);
-}
-
-void KGraphicD3D9::blitSplicedAlpha(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy,
-                                    float angle, float scale, float alphaScale, bool flipX, bool flipY,
-                                    float cx, float cy) {
-    blitSplicedAlphaF(sx1, sy1, sx2, sy2, float(dx), float(dy), angle, scale, alphaScale, flipX, flipY, cx,
-                      cy);
-}
-
-void KGraphicD3D9::blitSplicedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                                float scale, bool flipX, bool flipY, float cx, float cy) {
-    drawSpliced(sx1, sy1, sx2, sy2, dx, dy, angle, scale, 1.0f, false, flipX, flipY, cx, cy);
-}
-
-void KGraphicD3D9::blitSplicedAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
-                                     float angle, float scale, float alphaScale, bool flipX, bool flipY,
-                                     float cx, float cy) {
-    drawSpliced(sx1, sy1, sx2, sy2, dx, dy, angle, scale, alphaScale, true, flipX, flipY, cx, cy);
-}
 
 void KGraphicD3D9::drawSpliced(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
                                float scale, float alphaScale, bool blended, bool flipX, bool flipY, float cx,
@@ -465,12 +372,8 @@ void KGraphicD3D9::drawSpliced(float sx1, float sy1, float sx2, float sy2, float
 
 // [SECTION] Polygon and masked blits
 
-void KGraphicD3D9::blitPolygon(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4,
-                               float sy4, float dx1, float dy1, float dx2, float dy2, float dx3, float dy3,
-                               float dx4, float dy4) {
+void KGraphicD3D9::drawPolygon(const float *s, const float *d) {
     if (!canDraw()) return;
-    const float s[8] = {sx1, sy1, sx2, sy2, sx3, sy3, sx4, sy4};
-    const float d[8] = {dx1, dy1, dx2, dy2, dx3, dy3, dx4, dy4};
     if (spliceCount) {
         drawPolygonSpliced(s, d);
         return;

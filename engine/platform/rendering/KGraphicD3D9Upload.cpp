@@ -558,18 +558,17 @@ void KGraphicD3D9::oneTextureFor(int32_t w, int32_t h, int32_t *texWidth, int32_
 
 // [SECTION] Loading
 
-bool KGraphicD3D9::loadPicture(const char *name, bool wantTrueColor, bool wantAlpha, bool splice, int32_t phase,
-                               KTextureSplice *list) {
-    if (phase > 2) return false;
-    if (phase == 2) return loadPictureFromMemory(name, nullptr, 0, wantTrueColor, wantAlpha, splice, 2, list);
-    unsigned char *data = nullptr;
-    size_t size = 0;
-    if (!KGraphicCommon::loadPictureFile(name, &data, &size, "D3D9:")) return false;
-    storeName(fileName, name);
-    const bool result = loadPictureFromMemory(name, data, size, wantTrueColor, wantAlpha, splice, phase, list);
-    std::free(data);
-    return result;
+const char *KGraphicD3D9::logPrefix() const {
+    return "D3D9:";
 }
+
+void KGraphicD3D9::pictureFilesRead(const char *name, const char *maskName) {
+    // Kept for making the textures again after a device reset.
+    storeName(fileName, name);
+    if (maskName) storeName(maskFileName, maskName);
+}
+
+void KGraphicD3D9::pictureFilesMissing() {}
 
 bool KGraphicD3D9::loadPictureFromMemory(const char *name, const unsigned char *data, size_t size,
                                          bool wantTrueColor, bool wantAlpha, bool splice, int32_t phase,
@@ -592,25 +591,6 @@ bool KGraphicD3D9::loadPictureFromMemory(const char *name, const unsigned char *
         if (phase == 1) return true;
     }
     return uploadDecoded(wantTrueColor, wantAlpha, splice, list);
-}
-
-bool KGraphicD3D9::loadPictureWithMask(const char *name, const char *maskName, bool wantTrueColor, bool splice,
-                                       int32_t phase, KTextureSplice *list) {
-    if (phase > 2) return false;
-    if (phase == 2)
-        return loadPictureWithMaskFromMemory(name, nullptr, 0, maskName, nullptr, 0, wantTrueColor, splice, 2,
-                                             list);
-    unsigned char *data = nullptr, *maskData = nullptr;
-    size_t size = 0, maskSize = 0;
-    if (!KGraphicCommon::loadPictureFiles(name, maskName, &data, &size, &maskData, &maskSize, "D3D9:"))
-        return false;
-    storeName(fileName, name);
-    storeName(maskFileName, maskName);
-    const bool result = loadPictureWithMaskFromMemory(name, data, size, maskName, maskData, maskSize,
-                                                      wantTrueColor, splice, phase, list);
-    std::free(data);
-    std::free(maskData);
-    return result;
 }
 
 bool KGraphicD3D9::loadPictureWithMaskFromMemory(const char *name, const unsigned char *data, size_t size,

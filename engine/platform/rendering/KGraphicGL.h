@@ -43,73 +43,12 @@ public:
     KGraphicGL(const KGraphicGL &) = delete;
     KGraphicGL &operator=(const KGraphicGL &) = delete;
 
-    // [SECTION] Settings and queries
-    void setColorKey(bool enabled, uint8_t r, uint8_t g, uint8_t b) override;
-    void setSquareTextures(bool on) override;
-    void setMipmaps(bool on) override;
-    void setCanvasPlacement(KGraphic *canvas, int32_t x, int32_t y) override;
-    bool isSmoothFiltered() override;
-    void setSmoothFilter(bool on) override;
-    void setAlphaMode(int32_t mode) override;
-    int32_t getSourceBlend() override;
-    int32_t getDestBlend() override;
-    void setBlend(int32_t source, int32_t destination) override;
-    int32_t getAddressMode() override;
-    void setAddressMode(int32_t mode) override;
-    void setBlendColor(float r, float g, float b, float a) override;
-    float getTextureCoordWidth() override;
-    float getTextureCoordHeight() override;
-
-    // [SECTION] Drawing (KGraphicGLDraw.cpp)
-    void plotPixel(float x, float y, float r, float g, float b, float a) override;
-    void drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
-    void drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
-    void drawQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float r,
-                  float g, float b, float a) override;
-    void drawGradientQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
-                          float r1, float g1, float b1, float a1, float r2, float g2, float b2, float a2,
-                          float r3, float g3, float b3, float a3, float r4, float g4, float b4,
-                          float a4) override;
-    void blit(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, bool flipX = false,
-              bool flipY = false) override;
-    void blitRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
-                         float zoom, bool flipX = false, bool flipY = false, float cx = 0.0f,
-                         float cy = 0.0f) override;
-    void blitAlpha(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, bool flipX = false,
-                   bool flipY = false) override;
-    void blitAlphaRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
-                              float zoom, float alpha, bool flipX = false, bool flipY = false,
-                              float cx = 0.0f, float cy = 0.0f) override;
-    void blitPolygon(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
-                     float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4,
-                     float dy4) override;
-    void blitStretch(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1, float dx2, float dy2,
-                     float alpha = 1.0f, float angle = 0.0f, bool flipX = false, bool flipY = false,
-                     float cx = 0.0f, float cy = 0.0f) override;
-    void blitF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX = false,
-               bool flipY = false) override;
-    void blitRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                          float zoom, bool flipX = false, bool flipY = false, float cx = 0.0f,
-                          float cy = 0.0f) override;
-    void blitAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX = false,
-                    bool flipY = false) override;
-    void blitAlphaRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                               float zoom, float alpha, bool flipX = false, bool flipY = false,
-                               float cx = 0.0f, float cy = 0.0f) override;
-    void blitWithMask(float sx1, float sy1, float sx2, float sy2, KGraphic *mask, float mx1, float my1,
-                      float mx2, float my2, float dx1, float dy1, float dx2, float dy2, bool flipX = false,
-                      bool flipY = false) override;
-    void blitSpliced(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
-                     float zoom, bool flipX = false, bool flipY = false, float cx = 0.0f,
-                     float cy = 0.0f) override;
-    void blitSplicedAlpha(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
-                          float zoom, float alpha, bool flipX = false, bool flipY = false, float cx = 0.0f,
-                          float cy = 0.0f) override;
-    void blitSplicedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float zoom,
-                      bool flipX = false, bool flipY = false, float cx = 0.0f, float cy = 0.0f) override;
-    void blitSplicedAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                           float zoom, float alpha, bool flipX = false, bool flipY = false, float cx = 0.0f,
-                           float cy = 0.0f) override;
+    // [SECTION] The renderer's operations: settings and queries, render
+    // targets (framebuffer objects drawing into texture 0; the depth is the
+    // fifth argument, the third is not used) and saving (KGraphicGL.cpp),
+    // drawing (KGraphicGLDraw.cpp), loading (KGraphicGLUpload.cpp). The
+    // back-buffer grab of the interface grabs without a callback.
+    KGRAPHIC_RENDERER_OPERATIONS
 
     // [SECTION] Render states (KGraphicGLDraw.cpp)
     // A batch's colour array gives way to the shared arrays of single draws.
@@ -121,40 +60,10 @@ public:
     bool applyOpaqueState(int32_t index);
     bool applyBlendedState(int32_t index, float alpha);
 
-    // [SECTION] Loading and pixels (KGraphicGLUpload.cpp)
-    bool loadPicture(const char *fileName, bool trueColor, bool alpha, bool splice = false, int32_t mode = 0,
-                     KTextureSplice *list = nullptr) override;
-    bool loadPictureFromMemory(const char *fileName, const unsigned char *data, size_t size, bool trueColor,
-                               bool alpha, bool splice = false, int32_t mode = 0,
-                               KTextureSplice *list = nullptr) override;
-    bool loadPictureWithMask(const char *fileName, const char *maskFileName, bool trueColor,
-                             bool splice = false, int32_t mode = 0, KTextureSplice *list = nullptr) override;
-    bool loadPictureWithMaskFromMemory(const char *fileName, const unsigned char *data, size_t size,
-                                       const char *maskFileName, const unsigned char *maskData,
-                                       size_t maskSize, bool trueColor, bool splice = false, int32_t mode = 0,
-                                       KTextureSplice *list = nullptr) override;
-    bool makeFromPixels(const uint32_t *pixels, int32_t width, int32_t height, bool trueColor, bool alpha,
-                        bool splice = false, KTextureSplice *list = nullptr) override;
-    bool refreshFromPixels() override;
-    void freePicture() override;
-
-    // [SECTION] Canvases
-    void makeCanvas(int32_t width, int32_t height) override;
-    bool commitCanvas() override;
-
-    // [SECTION] Render targets and the back buffer
-    // (width, height, not used, alpha, depth): a framebuffer object drawing
-    // into texture 0.
-    bool makeRenderTarget(int32_t width, int32_t height, bool unused, bool alpha, bool depth) override;
-    void beginRenderToTarget() override;
-    void endRenderToTarget() override;
-    bool isRenderTargetLost() override;
-    // The interface's slot grabs without a callback.
-    bool grabBackBuffer(int32_t unused, bool splice = false, KTextureSplice *list = nullptr) override;
+    // [SECTION] The back buffer
     // The viewport's pixels, rows from the top, each offered to `callback`
     // first when given, rescaled to the logical size with a scaled viewport.
     bool grabBackBuffer(KGrabCallback callback, bool splice, KTextureSplice *list);
-    bool savePicture(const char *fileName, int32_t format) override;
 
     // [SECTION] Upload steps (KGraphicGLUpload.cpp)
     // The smallest power of two not below n; 1 for n <= 1.
@@ -250,10 +159,10 @@ private:
     // the strip (x1, y1), (x2, y1), (x1, y2), (x2, y2) in OpenGL space.
     void drawTexturedQuad(float sx1, float sy1, float sx2, float sy2, float x1, float y1, float x2, float y2,
                           bool flipX, bool flipY);
-    void drawRotated(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float zoom,
-                     bool blended, float alpha, bool flipX, bool flipY, float cx, float cy);
-    void drawSpliced(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float zoom,
-                     bool blended, float alpha, bool flipX, bool flipY, float cx, float cy);
     void drawPolygonSpliced(const float *s, const float *d);
     static void drawUntextured(uint32_t mode, const float *xy, int32_t count);
+
+protected:
+    // [SECTION] The steps of KGraphicBase (KGraphicGLDraw.cpp)
+    KGRAPHIC_RENDERER_STEPS
 };

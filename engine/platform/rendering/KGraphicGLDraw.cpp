@@ -84,33 +84,20 @@ void KGraphicGL::drawUntextured(uint32_t mode, const float *xy, int32_t count) {
     kgl.DrawArrays(mode, 0, count);
 }
 
-void KGraphicGL::plotPixel(float x, float y, float r, float g, float b, float a) {
+void KGraphicGL::drawShape(Shape shape, const float *xy, int32_t count, float r, float g, float b, float a) {
     if (a <= 0.0f || !hasContext()) return;
     applyUntexturedState(r, g, b, a);
-    const float xy[2] = {x, y};
-    drawUntextured(GL_POINTS, xy, 1);
-}
-
-void KGraphicGL::drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
-    if (a <= 0.0f || !hasContext()) return;
-    applyUntexturedState(r, g, b, a);
-    const float xy[4] = {x1, y1, x2, y2};
-    drawUntextured(GL_LINES, xy, 2);
-}
-
-void KGraphicGL::drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
-    if (a <= 0.0f || !hasContext()) return;
-    applyUntexturedState(r, g, b, a);
-    const float xy[8] = {x1, y1, x2, y1, x1, y2, x2, y2};
-    drawUntextured(GL_TRIANGLE_STRIP, xy, 4);
-}
-
-void KGraphicGL::drawQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
-                          float r, float g, float b, float a) {
-    if (a <= 0.0f || !hasContext()) return;
-    applyUntexturedState(r, g, b, a);
-    const float xy[8] = {x1, y1, x2, y2, x4, y4, x3, y3};
-    drawUntextured(GL_TRIANGLE_STRIP, xy, 4);
+    switch (shape) {
+    case Shape::Point:
+        drawUntextured(GL_POINTS, xy, count);
+        break;
+    case Shape::Line:
+        drawUntextured(GL_LINES, xy, count);
+        break;
+    case Shape::Strip:
+        drawUntextured(GL_TRIANGLE_STRIP, xy, count);
+        break;
+    }
 }
 
 void KGraphicGL::drawGradientQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
@@ -155,42 +142,17 @@ void KGraphicGL::drawTexturedQuad(float sx1, float sy1, float sx2, float sy2, fl
     kgl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void KGraphicGL::blit(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, bool flipX,
-                      bool flipY) {
-    blitF(sx1, sy1, sx2, sy2, float(dx), float(dy), flipX, flipY);
-}
-
-void KGraphicGL::blitF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
-                       bool flipY) {
-    if (spliceCount) {
-        blitSplicedF(sx1, sy1, sx2, sy2, dx, dy, 0.0f, 1.0f, flipX, flipY, 0.0f, 0.0f);
-        return;
-    }
-    if (!hasContext() || !applyOpaqueState(0)) return;
+void KGraphicGL::drawPlain(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
+                           bool flipY, bool blended) {
+    if (!hasContext() || !(blended ? applyBlendedState(0, 1.0f) : applyOpaqueState(0))) return;
     const float x = dx, y = drawHeight - dy;
     drawTexturedQuad(sx1, sy1, sx2, sy2, x, y, x + (sx2 - sx1), y - (sy2 - sy1), flipX, flipY);
 }
 
-void KGraphicGL::blitAlpha(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, bool flipX,
-                           bool flipY) {
-    blitAlphaF(sx1, sy1, sx2, sy2, float(dx), float(dy), flipX, flipY);
-}
-
-void KGraphicGL::blitAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
-                            bool flipY) {
-    if (spliceCount) {
-        blitSplicedAlphaF(sx1, sy1, sx2, sy2, dx, dy, 0.0f, 1.0f, 1.0f, flipX, flipY, 0.0f, 0.0f);
-        return;
-    }
-    if (!hasContext() || !applyBlendedState(0, 1.0f)) return;
-    const float x = dx, y = drawHeight - dy;
-    drawTexturedQuad(sx1, sy1, sx2, sy2, x, y, x + (sx2 - sx1), y - (sy2 - sy1), flipX, flipY);
-}
-
-void KGraphicGL::drawRotated(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                             float zoom, bool blended, float alphaScale, bool flipX, bool flipY, float cx,
-                             float cy) {
-    if (!hasContext()) return;
+void KGraphicGL::drawTransformed(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                                 float zoom, float alphaScale, bool blended, bool flipX, bool flipY, float cx,
+                                 float cy) {
+    if (zoom <= 0.0f || !hasContext()) return;
     if (!(blended ? applyBlendedState(0, alphaScale) : applyOpaqueState(0))) return;
     const float hw = (sx2 - sx1) * 0.5f + cx, hh = (sy2 - sy1) * 0.5f + cy;
     kgl.PushMatrix();
@@ -199,39 +161,6 @@ void KGraphicGL::drawRotated(float sx1, float sy1, float sx2, float sy2, float d
     kgl.Scalef(zoom, zoom, 1.0f);
     drawTexturedQuad(sx1, sy1, sx2, sy2, -hw, hh, -hw + (sx2 - sx1), hh - (sy2 - sy1), flipX, flipY);
     kgl.PopMatrix();
-}
-
-void KGraphicGL::blitRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy,
-                                 float angle, float zoom, bool flipX, bool flipY, float cx, float cy) {
-    blitRotateScaleF(sx1, sy1, sx2, sy2, float(dx), float(dy), angle, zoom, flipX, flipY, cx, cy);
-}
-
-void KGraphicGL::blitRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                                  float zoom, bool flipX, bool flipY, float cx, float cy) {
-    if (zoom <= 0.0f) return;
-    if (spliceCount) {
-        blitSplicedF(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, flipX, flipY, cx, cy);
-        return;
-    }
-    drawRotated(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, false, 1.0f, flipX, flipY, cx, cy);
-}
-
-void KGraphicGL::blitAlphaRotateScale(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy,
-                                      float angle, float zoom, float alphaScale, bool flipX, bool flipY,
-                                      float cx, float cy) {
-    blitAlphaRotateScaleF(sx1, sy1, sx2, sy2, float(dx), float(dy), angle, zoom, alphaScale, flipX, flipY, cx,
-                          cy);
-}
-
-void KGraphicGL::blitAlphaRotateScaleF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
-                                       float angle, float zoom, float alphaScale, bool flipX, bool flipY,
-                                       float cx, float cy) {
-    if (zoom <= 0.0f || alphaScale <= 0.0f) return;
-    if (spliceCount) {
-        blitSplicedAlphaF(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, alphaScale, flipX, flipY, cx, cy);
-        return;
-    }
-    drawRotated(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, true, alphaScale, flipX, flipY, cx, cy);
 }
 
 void KGraphicGL::blitStretch(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1, float dx2,
@@ -251,31 +180,8 @@ void KGraphicGL::blitStretch(float sx1, float sy1, float sx2, float sy2, float d
 
 // [SECTION] Spliced blits
 
-void KGraphicGL::blitSpliced(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy, float angle,
-                             float zoom, bool flipX, bool flipY, float cx, float cy) {
-    blitSplicedF(sx1, sy1, sx2, sy2, float(dx), float(dy), angle, zoom, flipX, flipY, cx, cy);
-}
-
-void KGraphicGL::blitSplicedAlpha(float sx1, float sy1, float sx2, float sy2, int16_t dx, int16_t dy,
-                                  float angle, float zoom, float alphaScale, bool flipX, bool flipY, float cx,
-                                  float cy) {
-    blitSplicedAlphaF(sx1, sy1, sx2, sy2, float(dx), float(dy), angle, zoom, alphaScale, flipX, flipY, cx,
-                      cy);
-}
-
-void KGraphicGL::blitSplicedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                              float zoom, bool flipX, bool flipY, float cx, float cy) {
-    drawSpliced(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, false, 1.0f, flipX, flipY, cx, cy);
-}
-
-void KGraphicGL::blitSplicedAlphaF(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
-                                   float angle, float zoom, float alphaScale, bool flipX, bool flipY,
-                                   float cx, float cy) {
-    drawSpliced(sx1, sy1, sx2, sy2, dx, dy, angle, zoom, true, alphaScale, flipX, flipY, cx, cy);
-}
-
 void KGraphicGL::drawSpliced(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                             float zoom, bool blended, float alphaScale, bool flipX, bool flipY, float cx,
+                             float zoom, float alphaScale, bool blended, bool flipX, bool flipY, float cx,
                              float cy) {
     if (!spliceCount || zoom <= 0.0f || !hasContext()) return;
     const float hw = (sx2 - sx1) * 0.5f + cx, hh = (sy2 - sy1) * 0.5f + cy;
@@ -324,12 +230,8 @@ void KGraphicGL::drawSpliced(float sx1, float sy1, float sx2, float sy2, float d
 
 // [SECTION] Polygon blit
 
-void KGraphicGL::blitPolygon(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4,
-                             float sy4, float dx1, float dy1, float dx2, float dy2, float dx3, float dy3,
-                             float dx4, float dy4) {
+void KGraphicGL::drawPolygon(const float *s, const float *d) {
     if (!hasContext()) return;
-    const float s[8] = {sx1, sy1, sx2, sy2, sx3, sy3, sx4, sy4};
-    const float d[8] = {dx1, dy1, dx2, dy2, dx3, dy3, dx4, dy4};
     if (spliceCount) {
         drawPolygonSpliced(s, d);
         return;

@@ -275,19 +275,14 @@ bool KGraphicGL::upload(const uint32_t *pixels, int32_t w, int32_t h, const uint
 
 // [SECTION] Loading
 
-bool KGraphicGL::loadPicture(const char *name, bool wantTrueColor, bool wantAlpha, bool splice, int32_t mode,
-                             KTextureSplice *list) {
-    if (mode > 2) return false;
-    if (mode == 2) return loadPictureFromMemory(name, nullptr, 0, wantTrueColor, wantAlpha, splice, 2, list);
-    unsigned char *data = nullptr;
-    size_t size = 0;
-    if (!KGraphicCommon::loadPictureFile(name, &data, &size, "OpenGL:")) {
-        freePicture();
-        return false;
-    }
-    const bool result = loadPictureFromMemory(name, data, size, wantTrueColor, wantAlpha, splice, mode, list);
-    std::free(data);
-    return result;
+const char *KGraphicGL::logPrefix() const {
+    return "OpenGL:";
+}
+
+void KGraphicGL::pictureFilesRead(const char *, const char *) {}
+
+void KGraphicGL::pictureFilesMissing() {
+    freePicture();
 }
 
 bool KGraphicGL::loadPictureFromMemory(const char *name, const unsigned char *data, size_t size,
@@ -307,25 +302,6 @@ bool KGraphicGL::loadPictureFromMemory(const char *name, const unsigned char *da
     }
     trueColor = wantTrueColor;
     return uploadDecoded(wantTrueColor, wantAlpha, splice, list);
-}
-
-bool KGraphicGL::loadPictureWithMask(const char *name, const char *maskName, bool wantTrueColor, bool splice,
-                                     int32_t mode, KTextureSplice *list) {
-    if (mode > 2) return false;
-    if (mode == 2)
-        return loadPictureWithMaskFromMemory(name, nullptr, 0, maskName, nullptr, 0, wantTrueColor, splice, 2,
-                                             list);
-    unsigned char *data = nullptr, *maskData = nullptr;
-    size_t size = 0, maskSize = 0;
-    if (!KGraphicCommon::loadPictureFiles(name, maskName, &data, &size, &maskData, &maskSize, "OpenGL:")) {
-        freePicture();
-        return false;
-    }
-    const bool result = loadPictureWithMaskFromMemory(name, data, size, maskName, maskData, maskSize,
-                                                      wantTrueColor, splice, mode, list);
-    std::free(data);
-    std::free(maskData);
-    return result;
 }
 
 bool KGraphicGL::loadPictureWithMaskFromMemory(const char *name, const unsigned char *data, size_t size,

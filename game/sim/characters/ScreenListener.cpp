@@ -58,12 +58,12 @@ void ScreenListener::PlaySample(KSound *sample) {
     if (installed && sample) installed->OnPlaySample(sample);
 }
 
-BasicAnimation *ScreenListener::StartTimer(int32_t durationMs, EEvent *completeEvent) {
-    if (installed) return installed->OnStartTimer(durationMs, completeEvent);
-    delete completeEvent;
-    return nullptr;
+uint32_t ScreenListener::RaiseAfter(int32_t durationMs, EEvent *event) {
+    if (installed) return installed->OnRaiseAfter(durationMs, event);
+    delete event;
+    return 0;
 }
 
-void ScreenListener::RemoveTimer(BasicAnimation *timer) {
-    if (installed) installed->OnRemoveTimer(timer);
+void ScreenListener::CancelRaise(uint32_t wait) {
+    if (installed && wait) installed->OnCancelRaise(wait);
 }

@@ -1,17 +1,17 @@
 // ScreenListener: what the simulation asks of the screens above it, which it
 // may not include: the tips, the graduation screen, the building screens
-// and the map's buildings, the button lock, flyaways, sound samples and the
-// timers of the screens' animation list. The screens layer implements it
-// and installs it when it is linked in; each static form forwards to the
-// installed listener at once (so the order of effects is that of a direct
-// call) and, with none installed (a simulation-only run), does nothing and
-// answers false, null or empty. Main thread only.
+// and the map's buildings, the button lock, flyaways, sound samples and
+// events raised after a wait that the screens time (the simulation keeps
+// no clock of frames). The screens layer implements it and installs it
+// when it is linked in; each static form forwards to the installed listener
+// at once (so the order of effects is that of a direct call) and, with none
+// installed (a simulation-only run), does nothing and answers false, null,
+// 0 or empty. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-class BasicAnimation;
 class Character;
 class EEvent;
 class GuiBuilding;
@@ -46,11 +46,14 @@ public:
     // KSound::playSample for a sample that OnLoadSample gave; a listener
     // without sound (the scripted players) keeps this, which plays nothing.
     virtual void OnPlaySample(KSound *) {}
-    // A BasicAnimation of no element that runs once for the time, added to
-    // the animation list; its end raises the event, which it takes.
-    virtual BasicAnimation *OnStartTimer(int32_t durationMs, EEvent *completeEvent) = 0;
-    // BasicAnimation::RemoveAnimation.
-    virtual void OnRemoveTimer(BasicAnimation *timer) = 0;
+    // Raises the event, which it takes, once the screens have run for the
+    // time, counted in their frames as their animations count it. The answer
+    // names the wait for OnCancelRaise; 0 when none was started (the event
+    // is then deleted).
+    virtual uint32_t OnRaiseAfter(int32_t durationMs, EEvent *event) = 0;
+    // Ends a wait before its time, its event deleted unsent; a wait that has
+    // ended, 0 or an unknown one is ignored.
+    virtual void OnCancelRaise(uint32_t wait) = 0;
 
     // [SECTION] What the simulation calls
     static bool TriggerTutorial(const std::string &id);
@@ -65,9 +68,9 @@ public:
     static void ReleaseSample(KSound *sample);
     // Null plays nothing.
     static void PlaySample(KSound *sample);
-    // With no listener the event is deleted and the answer is null.
-    static BasicAnimation *StartTimer(int32_t durationMs, EEvent *completeEvent);
-    static void RemoveTimer(BasicAnimation *timer);
+    // With no listener the event is deleted and the answer is 0.
+    static uint32_t RaiseAfter(int32_t durationMs, EEvent *event);
+    static void CancelRaise(uint32_t wait);
 
     // The listener the calls go to, or null; the caller keeps ownership.
     static void Install(ScreenListener *listener);

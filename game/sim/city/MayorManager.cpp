@@ -49,10 +49,10 @@ MayorManager::MayorManager(XMLData *element) {
 }
 
 MayorManager::~MayorManager() {
-    // Shut-down may have released the animations already; RemoveAnimation
-    // ignores a timer it no longer holds.
-    ScreenListener::RemoveTimer(newMayorTimer);
-    newMayorTimer = nullptr;
+    // Shut-down may have ended the wait already; the screens ignore a wait
+    // that has ended.
+    ScreenListener::CancelRaise(newMayorWait);
+    newMayorWait = 0;
     EventHandler::RemoveEventsRelatedTo(this);
 }
 

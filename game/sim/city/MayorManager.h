@@ -21,7 +21,6 @@
 #include "game/sim/city/Edict.h"
 #include "game/sim/city/ICityManager.h"
 
-class BasicAnimation;
 class Character;
 class EEvent;
 class XMLData;
@@ -116,8 +115,9 @@ public:
     // One of the registered characters; not owned. Null only in a city
     // without NPCs.
     Character *mayor = nullptr;
-    // The delay before the new-mayor popup; the animation list owns it.
-    BasicAnimation *newMayorTimer = nullptr;
+    // The screens' wait before the new-mayor popup (ScreenListener::RaiseAfter),
+    // 0 when none runs.
+    uint32_t newMayorWait = 0;
     // District id to the id of the person who leads it.
     std::map<std::string, std::string> leaders;
     // District id to (person id to popularity).

@@ -108,8 +108,8 @@ void MayorManager::holdElection() {
         RaiseScore(kElectionScore);
         refreshAvailableEdicts();
 
-        ScreenListener::RemoveTimer(newMayorTimer);
-        newMayorTimer = ScreenListener::StartTimer(kNewMayorDelayMs, new EEvent("EVENT_NEW_MAYOR"));
+        ScreenListener::CancelRaise(newMayorWait);
+        newMayorWait = ScreenListener::RaiseAfter(kNewMayorDelayMs, new EEvent("EVENT_NEW_MAYOR"));
     } else {
         ShowNewspaper(*mayor);
     }
@@ -121,8 +121,8 @@ void MayorManager::setFirstElectionOccurred() {
 }
 
 void MayorManager::onNewMayor(EEvent *) {
-    ScreenListener::RemoveTimer(newMayorTimer);
-    newMayorTimer = nullptr;
+    ScreenListener::CancelRaise(newMayorWait);
+    newMayorWait = 0;
     EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "JUST_ELECTED", "", "NEW_MAYOR", ""));
 }
 

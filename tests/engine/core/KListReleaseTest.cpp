@@ -82,6 +82,18 @@ TEST_F(KListReleaseTest, AFaultyChangeLeavesTheListWhole) {
         {"an insertion before a link not in the list",
          [](KList<Link> &list, Links &l) { list.insertBefore(l.at(4), l.at(3)); },
          {4, 0, 1, 2}},
+        {"a member inserted again before another",
+         [](KList<Link> &list, Links &l) { list.insertBefore(l.at(2), l.at(1)); },
+         {0, 1, 2}},
+        {"a member inserted again after another",
+         [](KList<Link> &list, Links &l) { list.insertAfter(l.at(0), l.at(1)); },
+         {0, 1, 2}},
+        {"no member inserted",
+         [](KList<Link> &list, Links &l) {
+             list.insertBefore(nullptr, l.at(1));
+             list.insertAfter(nullptr, l.at(1));
+         },
+         {0, 1, 2}},
         {"an insertion after a removed member",
          [](KList<Link> &list, Links &l) {
              list.remove(l.at(1));

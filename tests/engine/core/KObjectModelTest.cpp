@@ -84,6 +84,12 @@ TEST(KList, ABrokenInvariantAbortsInATestBuild) {
             table.insert(&a);
         },
         "assertion failed: o != object");
+    EXPECT_DEATH(
+        {
+            KHashTable table;
+            table.remove(nullptr);
+        },
+        "assertion failed: object");
 }
 
 TEST(KHashTable, BucketsFollowTheSignedByteHash) {

@@ -7,9 +7,9 @@
 // Its answers stand in for the screens': a tip is always taken, the map is
 // on top when the test says so, a map widget's building id is the one the
 // test gives, each sample loaded is a fresh sound object the listener owns
-// (so the simulation sees a loaded sample, as with the screens), and a timer
-// is a handle the test can fire (its event raised, as the animation list
-// raises it when the time is up).
+// (so the simulation sees a loaded sample, as with the screens), and a wait
+// is one the test can end (its event raised, as the screens raise it when
+// the time is up).
 #pragma once
 
 #include <algorithm>
@@ -36,7 +36,7 @@ public:
     // Every call in order: "tip ID", "graduation COURSE", "building [with
     // COMPANION_ID] BUILDING", "buttons on|off", "select BUILDING", "map on
     // top?", "building id?", "flyaway KIND AMOUNT", "load FILE", "release
-    // FILE", "timer MS EVENT", "remove timer".
+    // FILE", "wait MS EVENT", "cancel wait".
     std::vector<std::string> calls;
 
     // The ids of the tips triggered, in order.
@@ -60,16 +60,16 @@ public:
     bool mapOnTop = false;
     std::string buildingID;
 
-    // Raises the event of the timer started last and not removed, as the
-    // end of its animation does; false when there is none.
-    bool FireTimer() {
-        if (timers.empty()) return false;
-        std::unique_ptr<Timer> timer = std::move(timers.back());
-        timers.pop_back();
-        EventHandler::TriggerEvents(timer->event.release());
+    // Raises the event of the wait started last and not cancelled, as the
+    // screens do when its time is up; false when there is none.
+    bool EndWait() {
+        if (waits.empty()) return false;
+        Wait wait = std::move(waits.back());
+        waits.pop_back();
+        EventHandler::TriggerEvents(wait.event.release());
         return true;
     }
-    size_t RunningTimers() const { return timers.size(); }
+    size_t RunningWaits() const { return waits.size(); }
 
     // [SECTION] The listener
     bool OnTriggerTutorial(const std::string &id) override { return Note("tip " + id, true); }
@@ -101,18 +101,16 @@ public:
         }
         Note("release unknown");
     }
-    BasicAnimation *OnStartTimer(int32_t durationMs, EEvent *completeEvent) override {
-        Note("timer " + std::to_string(durationMs) + " " + completeEvent->GetName());
-        timers.push_back(std::make_unique<Timer>());
-        timers.back()->event.reset(completeEvent);
-        return reinterpret_cast<BasicAnimation *>(timers.back().get());
+    uint32_t OnRaiseAfter(int32_t durationMs, EEvent *event) override {
+        Note("wait " + std::to_string(durationMs) + " " + event->GetName());
+        waits.push_back(Wait{++lastWait, std::unique_ptr<EEvent>(event)});
+        return lastWait;
     }
-    void OnRemoveTimer(BasicAnimation *timer) override {
-        Note("remove timer");
-        auto *handle = reinterpret_cast<Timer *>(timer);
-        timers.erase(std::remove_if(timers.begin(), timers.end(),
-                                    [handle](const std::unique_ptr<Timer> &each) { return each.get() == handle; }),
-                     timers.end());
+    void OnCancelRaise(uint32_t name) override {
+        Note("cancel wait");
+        waits.erase(std::remove_if(waits.begin(), waits.end(),
+                                   [name](const Wait &each) { return each.name == name; }),
+                    waits.end());
     }
 
 private:
@@ -120,7 +118,8 @@ private:
         std::unique_ptr<KSound> sound;
         std::string fileName;
     };
-    struct Timer {
+    struct Wait {
+        uint32_t name;
         std::unique_ptr<EEvent> event;
     };
     bool Note(const std::string &call, bool answer = false) {
@@ -130,7 +129,8 @@ private:
 
     ScreenListener *previous;
     std::vector<Sample> samples;
-    std::vector<std::unique_ptr<Timer>> timers;
+    std::vector<Wait> waits;
+    uint32_t lastWait = 0;
 };
 
 } // namespace gametest

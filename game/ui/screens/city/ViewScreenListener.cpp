@@ -58,15 +58,36 @@ void ViewScreenListener::OnPlaySample(KSound *sample) {
     sample->playSample();
 }
 
-BasicAnimation *ViewScreenListener::OnStartTimer(int32_t durationMs, EEvent *completeEvent) {
-    auto *timer = new BasicAnimation(false, nullptr, durationMs);
-    timer->SetCompleteEvent(completeEvent);
-    BasicAnimation::AddAnimation(timer);
-    return timer;
+namespace {
+
+// A wait of the simulation's: it leaves the listener's table when the
+// animation list deletes it, however it ends.
+class SimulationWait : public BasicAnimation {
+public:
+    SimulationWait(int32_t durationMs, ViewScreenListener &listener, uint32_t waitName)
+        : BasicAnimation(false, nullptr, durationMs), owner(listener), name(waitName) {}
+    ~SimulationWait() override { owner.waits.erase(name); }
+
+private:
+    ViewScreenListener &owner;
+    uint32_t name;
+};
+
+} // namespace
+
+uint32_t ViewScreenListener::OnRaiseAfter(int32_t durationMs, EEvent *event) {
+    // 0 answers "none"; names come round again only after four billion waits.
+    if (++lastWait == 0) ++lastWait;
+    auto *wait = new SimulationWait(durationMs, *this, lastWait);
+    wait->SetCompleteEvent(event);
+    waits[lastWait] = wait;
+    BasicAnimation::AddAnimation(wait);
+    return lastWait;
 }
 
-void ViewScreenListener::OnRemoveTimer(BasicAnimation *timer) {
-    BasicAnimation::RemoveAnimation(timer);
+void ViewScreenListener::OnCancelRaise(uint32_t wait) {
+    auto found = waits.find(wait);
+    if (found != waits.end()) BasicAnimation::RemoveAnimation(found->second);
 }
 
 void ViewScreenListener::InstallForRun() {

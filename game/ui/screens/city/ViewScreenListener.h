@@ -7,7 +7,12 @@
 // the screens has it, before any simulation runs.
 #pragma once
 
+#include <cstdint>
+#include <map>
+
 #include "game/sim/characters/ScreenListener.h"
+
+class BasicAnimation;
 
 class ViewScreenListener : public ScreenListener {
 public:
@@ -22,9 +27,16 @@ public:
     KSound *OnLoadSample(const std::string &fileName, int32_t volume, bool loop, int32_t voices) override;
     void OnReleaseSample(KSound *sample) override;
     void OnPlaySample(KSound *sample) override;
-    BasicAnimation *OnStartTimer(int32_t durationMs, EEvent *completeEvent) override;
-    void OnRemoveTimer(BasicAnimation *timer) override;
+    // A wait is an animation of no element on the animation list, whose
+    // completion event is the simulation's.
+    uint32_t OnRaiseAfter(int32_t durationMs, EEvent *event) override;
+    void OnCancelRaise(uint32_t wait) override;
 
     // Installs the run's one instance; calling it again changes nothing.
     static void InstallForRun();
+
+    // The waits not yet deleted by the animation list, by their names; each
+    // leaves when it is deleted, so a name never points at a freed one.
+    std::map<uint32_t, BasicAnimation *> waits;
+    uint32_t lastWait = 0;
 };

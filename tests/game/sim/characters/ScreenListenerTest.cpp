@@ -47,12 +47,12 @@ public:
     }
     void OnReleaseSample(KSound *) override { Note("release"); }
     void OnPlaySample(KSound *) override { Note("play"); }
-    BasicAnimation *OnStartTimer(int32_t durationMs, EEvent *completeEvent) override {
-        Note("timer " + std::to_string(durationMs) + " " + completeEvent->GetName());
-        timerEvent = completeEvent;
-        return nullptr;
+    uint32_t OnRaiseAfter(int32_t durationMs, EEvent *event) override {
+        Note("wait " + std::to_string(durationMs) + " " + event->GetName());
+        timerEvent = event;
+        return 7;
     }
-    void OnRemoveTimer(BasicAnimation *) override { Note("remove timer"); }
+    void OnCancelRaise(uint32_t wait) override { Note("cancel wait " + std::to_string(wait)); }
 
 private:
     bool Note(const std::string &entry, bool answer = false) {
@@ -71,7 +71,7 @@ protected:
     ScreenListener *saved = nullptr;
 };
 
-// Without screens every call is silent: no answer, and the timer's event,
+// Without screens every call is silent: no answer, and the wait's event,
 // which the call takes, is freed rather than leaked.
 TEST_F(ScreenListenerTest, WithNoneInstalledCallsDoNothing) {
     EXPECT_FALSE(ScreenListener::TriggerTutorial("EAT_ICON"));
@@ -86,9 +86,9 @@ TEST_F(ScreenListenerTest, WithNoneInstalledCallsDoNothing) {
     ScreenListener::ReleaseSample(nullptr);
     KSound sample;
     ScreenListener::PlaySample(&sample);
-    ScreenListener::RemoveTimer(nullptr);
+    ScreenListener::CancelRaise(3);
     bool deleted = false;
-    EXPECT_EQ(ScreenListener::StartTimer(1000, new CountedEvent(deleted)), nullptr);
+    EXPECT_EQ(ScreenListener::RaiseAfter(1000, new CountedEvent(deleted)), 0u);
     EXPECT_TRUE(deleted);
 }
 
@@ -111,13 +111,15 @@ TEST_F(ScreenListenerTest, InstalledListenerGetsEveryCallInOrder) {
     ScreenListener::PlaySample(&sample);
     ScreenListener::PlaySample(nullptr);
     bool deleted = false;
-    ScreenListener::StartTimer(500, new CountedEvent(deleted));
-    ScreenListener::RemoveTimer(nullptr);
+    EXPECT_EQ(ScreenListener::RaiseAfter(500, new CountedEvent(deleted)), 7u);
+    // 0 names no wait: it never reaches the listener.
+    ScreenListener::CancelRaise(0);
+    ScreenListener::CancelRaise(7);
     EXPECT_EQ(listener.log,
               (std::vector<std::string>{"tip TIME_UP_1", "buttons off", "select bldg_home", "map on top?",
                                         "building id?", "building alone bldg_mall", "graduation COURSE_A",
                                         "flyaway 7 -2", "load sounds/sfx/a.ogg 100 once 1", "release", "play",
-                                        "timer 500 EVENT_COUNTED", "remove timer"}));
+                                        "wait 500 EVENT_COUNTED", "cancel wait 7"}));
     // The listener took the event; it is not freed behind its back.
     EXPECT_FALSE(deleted);
     delete listener.timerEvent;

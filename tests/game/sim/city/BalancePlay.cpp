@@ -157,11 +157,11 @@ public:
     void OnCreateFlyaway(int32_t, int32_t) override {}
     KSound *OnLoadSample(const std::string &, int32_t, bool, int32_t) override { return nullptr; }
     void OnReleaseSample(KSound *) override {}
-    BasicAnimation *OnStartTimer(int32_t, EEvent *completeEvent) override {
-        timerEvents.emplace_back(completeEvent);
-        return nullptr;
+    uint32_t OnRaiseAfter(int32_t, EEvent *event) override {
+        timerEvents.emplace_back(event);
+        return 0;
     }
-    void OnRemoveTimer(BasicAnimation *) override {}
+    void OnCancelRaise(uint32_t) override {}
 
     // Raises the events of the timers that ended.
     void EndTimers() {

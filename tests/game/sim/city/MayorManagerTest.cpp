@@ -21,12 +21,12 @@ using namespace mayortest;
 
 class MayorManagerTest : public MayorFixture<> {
 protected:
-    // The new mayor's popup waits on a timer of the screens; firing the one
+    // The new mayor's popup waits on a wait the screens time; ending the one
     // the manager started raises it. 1 when "JUST_ELECTED" then shows, -1
-    // when no timer runs or it shows no such popup (the frames the timer
-    // lasts on the animation list: MayorScreensTest).
+    // when no wait runs or it shows no such popup (the frames the wait
+    // lasts on the screens: MayorScreensTest).
     int FramesUntilPopup(EventLog &log) {
-        if (!screens->FireTimer()) return -1;
+        if (!screens->EndWait()) return -1;
         auto *popup = log.Last<EEventPopup>("EVENT_POPUP");
         return popup && popup->GetPopupId() == "JUST_ELECTED" ? 1 : -1;
     }
@@ -285,7 +285,7 @@ TEST_F(MayorManagerTest, ElectionWithoutPopularityKeepsTheMayor) {
     EXPECT_EQ(paper->GetValues(), std::vector<std::string>{"alice name"});
     EXPECT_EQ(log.Count("EVENT_TROPHY_ADD"), 0u);
     EXPECT_EQ(FramesUntilPopup(log), -1);
-    EXPECT_EQ(mayor.newMayorTimer, nullptr);
+    EXPECT_EQ(mayor.newMayorWait, 0u);
 
     // The flag's event comes only the first time.
     Step(18);
@@ -321,7 +321,7 @@ TEST_F(MayorManagerTest, VotesSkipMallShopsAndBreakTies) {
 
 TEST_F(MayorManagerTest, PlayerElectedAndReelected) {
     ExpectPlayerElectedTwice([this](EventLog &log) { return FramesUntilPopup(log); },
-                             [this] { return screens->RunningTimers(); });
+                             [this] { return screens->RunningWaits(); });
 }
 
 TEST_F(MayorManagerTest, QuittingBeforeThePopupIsClean) {
@@ -329,9 +329,9 @@ TEST_F(MayorManagerTest, QuittingBeforeThePopupIsClean) {
     EventLog log({"EVENT_POPUP"});
     screens->Clear();
     DestroyCityWorld();
-    EXPECT_EQ(screens->Count("remove timer"), 1u);
-    EXPECT_EQ(screens->RunningTimers(), 0u);
-    EXPECT_FALSE(screens->FireTimer());
+    EXPECT_EQ(screens->Count("cancel wait"), 1u);
+    EXPECT_EQ(screens->RunningWaits(), 0u);
+    EXPECT_FALSE(screens->EndWait());
     EXPECT_EQ(log.Count("EVENT_POPUP"), 0u);
 }
 
@@ -387,7 +387,7 @@ TEST_F(MayorManagerTest, DeveloperTools) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Override Mayor to PLAYER\nAvailable Edicts:\n   E00\n * E01\n");
     EXPECT_TRUE(mayor.isPlayerMayor());
-    EXPECT_EQ(mayor.newMayorTimer, nullptr) << "no election, no popup";
+    EXPECT_EQ(mayor.newMayorWait, 0u) << "no election, no popup";
 }
 
 } // namespace

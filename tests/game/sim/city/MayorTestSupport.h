@@ -72,9 +72,9 @@ protected:
     // The player, first in two districts, wins the elections of days 8 and
     // 18: the history, the trophy, the phone call, the newspaper, the pay and
     // a fresh set of edicts come at once, the new mayor's popup when the
-    // screens' timer ends. framesUntilPopup runs the screens until the popup
+    // screens' wait ends. framesUntilPopup runs the screens until the popup
     // shows and gives the frames it took (-1 for never); timersLeft counts
-    // the timers still running after it.
+    // the waits and animations still running after it.
     void ExpectPlayerElectedTwice(const std::function<int(EventLog &)> &framesUntilPopup,
                                   const std::function<size_t()> &timersLeft) {
         MayorManager &mayor = Build(Data(kNpcs, EdictTable(3, 1)));
@@ -111,7 +111,7 @@ protected:
             EXPECT_EQ(mayor.availEdicts.front(), "E00");
             EXPECT_EQ(mayor.currentEdictID, "E00");
 
-            ASSERT_NE(mayor.newMayorTimer, nullptr);
+            ASSERT_NE(mayor.newMayorWait, 0u);
             const int frames = framesUntilPopup(log);
             EXPECT_GE(frames, 1);
             EXPECT_LE(frames, 10);
@@ -119,7 +119,7 @@ protected:
             EXPECT_EQ(popup->GetTitle(), "");
             EXPECT_EQ(popup->GetBody(), "NEW_MAYOR");
             EXPECT_EQ(popup->GetSound(), "");
-            EXPECT_EQ(mayor.newMayorTimer, nullptr);
+            EXPECT_EQ(mayor.newMayorWait, 0u);
             EXPECT_EQ(timersLeft(), 0u);
             EXPECT_EQ(log.Count("EVENT_POPUP"), 1u);
         }
@@ -132,7 +132,7 @@ protected:
         mayor.adjustPopularity("PLAYER", "BLDG_BANK", 10);
         mayor.adjustPopularity("PLAYER", "BLDG_HALL", 10);
         Step(8);
-        EXPECT_NE(mayor.newMayorTimer, nullptr);
+        EXPECT_NE(mayor.newMayorWait, 0u);
         return mayor;
     }
     // Saves the whole game and builds the city again from it.
