@@ -1008,12 +1008,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
          "bldg_diner/View Container - ViewBuildingFood/viewbuilding_scenes/<Scene>/<GuiText>",
          "PeopleInBuildingsPlayTest.PointingAtAPersonStopsAndNamesThemAndAClickOpensTheChat/Narrow",
          "open: in the narrow layout a hovered person's name drops under the panel"},
-        // The stadium's result board comes down over the panel, its title
-        // and the menu bar, and stays after the game, while the result's
-        // notice is posted over the panel coming back (mended on its own
-        // branch with the stadium's other faults).
-        {"*", "ViewBuildingStadium bldg_stadium InterfaceStadium", "bldg_stadium/View Container - ViewBuildingStadium/*",
-         "", "open: the result board stays down over the stadium panel after the game, the result's notice on it"},
     };
     return list;
 }
