@@ -1,9 +1,9 @@
 // People in a building played on the staged data in both layouts: the
-// pointer on a walking person stops the person and names them, a click
-// opens the chat, whose figure and buttons stand in its box, and the bar
-// of people with its markers and caption hangs below the menu bar; a chat
-// that makes a friend while the work-or-eat question stands leaves one
-// row of tabs.
+// pointer on a walking person stops the person and names them beside the
+// bar of people, clear of the panel and the menu bar, a click opens the
+// chat, whose figure and buttons stand in its box, and the bar of people
+// with its markers and caption hangs below the menu bar; a chat that makes
+// a friend while the work-or-eat question stands leaves one row of tabs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,6 +151,16 @@ TEST_P(PeopleInBuildingsPlayTest, PointingAtAPersonStopsAndNamesThemAndAClickOpe
     EXPECT_TRUE(scene->nameLabel->visible);
     const char *named = scene->nameLabel->getText();
     EXPECT_NE(std::string(named ? named : "").find(person->GetName()), std::string::npos);
+    // The name's words (right-aligned in the label) stand clear of the
+    // panel's frame and of the menu bar, both drawn over the room.
+    Box words = OnScreen(scene->nameLabel);
+    words.x0 = words.x1 - scene->nameLabel->measureTextWidth(named ? named : "");
+    words.y1 = words.y0 + scene->nameLabel->getTextHeight();
+    for (KUIElement *over : {frame, static_cast<KUIElement *>(g_menuBar)}) {
+        const Box box = OnScreen(over);
+        EXPECT_FALSE(words.x0 < box.x1 && box.x0 < words.x1 && words.y0 < box.y1 && box.y0 < words.y1)
+            << "the name at " << BoxText(words) << " lies under " << BoxText(box);
+    }
     const float standX = figure->getX(), standY = figure->getY();
     Step(60);
     EXPECT_EQ(figure->getX(), standX) << "a hovered person stops";
