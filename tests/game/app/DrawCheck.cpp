@@ -1002,18 +1002,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         {"covered", "ViewMap", "ViewMap/View Container - ViewMap/bldg_university",
          "SmokeFirstWeekTest.TheTutorialLeadsANewPlayerToAPaidShift",
          "kept: a tip's frame lies over the top of the university, still locked, while the tip is read"},
-        // In the narrow layout the panel covers part of the room: a person
-        // hovered in the bar there has the name drawn under the panel.
-        {"covered", "ViewBuildingFood bldg_diner InterfaceFood",
-         "bldg_diner/View Container - ViewBuildingFood/viewbuilding_scenes/<Scene>/<GuiText>",
-         "PeopleInBuildingsPlayTest.PointingAtAPersonStopsAndNamesThemAndAClickOpensTheChat/Narrow",
-         "open: in the narrow layout a hovered person's name drops under the panel"},
-        // The stadium's result board comes down over the panel, its title
-        // and the menu bar, and stays after the game, while the result's
-        // notice is posted over the panel coming back (mended on its own
-        // branch with the stadium's other faults).
-        {"*", "ViewBuildingStadium bldg_stadium InterfaceStadium", "bldg_stadium/View Container - ViewBuildingStadium/*",
-         "", "open: the result board stays down over the stadium panel after the game, the result's notice on it"},
     };
     return list;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/framework/Database.h"
@@ -173,11 +174,30 @@ TEST_P(FoodPlacesPlayTest, AWorkerIsAskedWorkOrEatOnceAndTheRowDoesNotRepeatTheQ
     ASSERT_NE(screen->choicePanel, nullptr);
     ASSERT_EQ(screen->currentPanel, static_cast<Interface *>(screen->choicePanel));
     EXPECT_EQ(OfferedTabs(screen), std::vector<int32_t>{TabController::kTabLeave});
+    // Where the question's two answers stand once it has settled.
+    Step(kScreenFrames);
+    int32_t workX = 0, workY = 0, shopX = 0, shopY = 0;
+    ASSERT_NE(FindShown("BTN_CHOOSE_WORK"), nullptr);
+    WindowPoint(FindShown("BTN_CHOOSE_WORK"), 0.0f, 0.0f, workX, workY);
+    WindowPoint(FindShown("BTN_CHOOSE_SHOP"), 0.0f, 0.0f, shopX, shopY);
 
     ASSERT_TRUE(ClickShown("BTN_CHOOSE_SHOP"));
     ASSERT_TRUE(StepUntil([screen] { return screen->currentPanel == screen->foodPanel; }, kScreenFrames));
     EXPECT_EQ(OfferedTabs(screen),
               (std::vector<int32_t>{TabController::kTabLeave, TabController::kTabWork, TabController::kTabMain}));
+    // The row's Work and Eat tabs stand where the question's answers stood:
+    // the two keep their places from one visit to the next.
+    Step(kScreenFrames);
+    for (const auto &[tabId, x, y] : {std::tuple{TabController::kTabWork, workX, workY},
+                                      std::tuple{TabController::kTabMain, shopX, shopY}}) {
+        GuiTab *tab = screen->tabRow->tabBar->FindTab(tabId);
+        ASSERT_NE(tab, nullptr) << tabId;
+        // Where the tab rests in the row, less the lift of the chosen one.
+        int32_t tabX = 0, tabY = 0;
+        WindowPoint(tab, 0.0f, -tab->getY(), tabX, tabY);
+        EXPECT_EQ(tabX, x) << "tab " << tabId;
+        EXPECT_EQ(tabY, y) << "tab " << tabId;
+    }
     ASSERT_TRUE(ClickTab(TabController::kTabWork));
     EXPECT_TRUE(StepUntil([screen] { return screen->currentPanel == screen->workPanel; }, kScreenFrames));
 }

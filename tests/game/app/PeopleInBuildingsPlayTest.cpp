@@ -1,13 +1,17 @@
 // People in a building played on the staged data in both layouts: the
-// pointer on a walking person stops the person and names them, a click
-// opens the chat, whose figure and buttons stand in its box, and the bar
-// of people with its markers and caption hangs below the menu bar.
+// pointer on a walking person stops the person and names them beside the
+// bar of people, clear of the panel and the menu bar, a click opens the
+// chat, whose figure and buttons stand in its box, and the bar of people
+// with its markers and caption hangs below the menu bar; a chat that makes
+// a friend while the work-or-eat question stands leaves one row of tabs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "game/framework/Database.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/ui/hud/GuiAvatar.h"
@@ -15,11 +19,14 @@
 #include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiNPC.h"
 #include "game/ui/hud/GuiSidebar.h"
+#include "game/ui/panels/InterfaceWorkShopChoice.h"
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/city/Scene.h"
+#include "game/ui/screens/city/TabController.h"
 #include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/widgets/GuiItem.h"
 #include "game/ui/widgets/GuiSprite.h"
+#include "game/ui/widgets/GuiTabBar.h"
 #include "game/ui/widgets/GuiText.h"
 #include "tests/game/app/CityScreensPlay.h"
 
@@ -34,8 +41,9 @@ protected:
     // On the map with four places behind the player (people show from the
     // fourth on) and three people living at the diner, so that they are
     // there when the player walks in.
-    ::testing::AssertionResult ToTheMapWithPeopleAtThePlace() {
-        return StartOnTheMap("Ann", [] {
+    // beforeMap runs once the people are placed.
+    ::testing::AssertionResult ToTheMapWithPeopleAtThePlace(const std::function<void()> &beforeMap = {}) {
+        return StartOnTheMap("Ann", [beforeMap] {
             for (const char *place : {"bldg_bank", "bldg_gym", "bldg_police", "bldg_hospital"})
                 g_player->AddLocation(place);
             int32_t placed = 0;
@@ -44,7 +52,31 @@ protected:
                     person->home = kPlace;
                     ++placed;
                 }
+            if (beforeMap) beforeMap();
         });
+    }
+    // A person of the scene standing where nothing covers the body, once
+    // each has stopped walking, and the window point of the chest; null
+    // when every person stands under something.
+    GuiNPC *PersonInTheOpen(Scene *scene, int32_t &x, int32_t &y) {
+        for (GuiNPC *candidate : scene->npcFigures) {
+            StepUntil([candidate] { return !candidate->isAnimating(); }, 900);
+            // A hundred pixels above the feet: the person's chest.
+            WindowPoint(candidate, candidate->getWidth() / 2.0f, candidate->getHeight(), x, y);
+            y -= kAboveFeet;
+            float localX = float(x), localY = float(y);
+            KUIElement::s_root->windowToLocal(float(x), float(y), &localX, &localY);
+            for (KUIElement *hit = KUIElement::findElementAtLocalPoint(KUIElement::s_root, &localX, &localY); hit;
+                 hit = hit->getParent())
+                if (hit == candidate) return candidate;
+        }
+        return nullptr;
+    }
+    static std::vector<int32_t> OfferedTabs(const ViewBuilding *screen) {
+        std::vector<int32_t> ids;
+        for (const GuiTab *tab : screen->tabRow->tabBar->tabs)
+            ids.push_back(tab->tabId);
+        return ids;
     }
     struct Box {
         float x0, y0, x1, y1;
@@ -106,20 +138,8 @@ TEST_P(PeopleInBuildingsPlayTest, PointingAtAPersonStopsAndNamesThemAndAClickOpe
     }
 
     // A person standing where nothing covers the body.
-    GuiNPC *figure = nullptr;
     int32_t x = 0, y = 0;
-    for (GuiNPC *candidate : scene->npcFigures) {
-        StepUntil([candidate] { return !candidate->isAnimating(); }, 900);
-        // A hundred pixels above the feet: the person's chest.
-        WindowPoint(candidate, candidate->getWidth() / 2.0f, candidate->getHeight(), x, y);
-        y -= kAboveFeet;
-        float localX = float(x), localY = float(y);
-        KUIElement::s_root->windowToLocal(float(x), float(y), &localX, &localY);
-        for (KUIElement *hit = KUIElement::findElementAtLocalPoint(KUIElement::s_root, &localX, &localY); hit;
-             hit = hit->getParent())
-            if (hit == candidate) figure = candidate;
-        if (figure) break;
-    }
+    GuiNPC *figure = PersonInTheOpen(scene, x, y);
     ASSERT_NE(figure, nullptr) << "every person stands under a panel";
     NPC *person = figure->GetPerson();
 
@@ -131,6 +151,16 @@ TEST_P(PeopleInBuildingsPlayTest, PointingAtAPersonStopsAndNamesThemAndAClickOpe
     EXPECT_TRUE(scene->nameLabel->visible);
     const char *named = scene->nameLabel->getText();
     EXPECT_NE(std::string(named ? named : "").find(person->GetName()), std::string::npos);
+    // The name's words (right-aligned in the label) stand clear of the
+    // panel's frame and of the menu bar, both drawn over the room.
+    Box words = OnScreen(scene->nameLabel);
+    words.x0 = words.x1 - scene->nameLabel->measureTextWidth(named ? named : "");
+    words.y1 = words.y0 + scene->nameLabel->getTextHeight();
+    for (KUIElement *over : {frame, static_cast<KUIElement *>(g_menuBar)}) {
+        const Box box = OnScreen(over);
+        EXPECT_FALSE(words.x0 < box.x1 && box.x0 < words.x1 && words.y0 < box.y1 && box.y0 < words.y1)
+            << "the name at " << BoxText(words) << " lies under " << BoxText(box);
+    }
     const float standX = figure->getX(), standY = figure->getY();
     Step(60);
     EXPECT_EQ(figure->getX(), standX) << "a hovered person stops";
@@ -187,6 +217,59 @@ TEST_P(PeopleInBuildingsPlayTest, TheBarOfPeopleHangsBelowTheMenuBar) {
         EXPECT_GE(Top(marker), menuBottom);
     for (GuiText *caption : scene->barTexts)
         EXPECT_GE(Top(caption), menuBottom);
+}
+
+// The diner's dishwasher is asked whether to work or eat: the question's
+// two answers stand for the row's Work and Eat tabs, and the row offers
+// only the way out meanwhile. A chat then that makes a friend (which
+// rebuilds the row) brings no second Work and Eat beside the answers.
+TEST_P(PeopleInBuildingsPlayTest, AFriendMadeWhileTheWorkOrEatQuestionStandsLeavesOneRowOfTabs) {
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    ASSERT_TRUE(ToTheMapWithPeopleAtThePlace([] {
+        g_player->SetJob(g_database->GetDatum("JOB_DISHWASHER"));
+        // Test hook skipping the days of chats before a friendship: each
+        // person one chat short of it.
+        for (auto &[key, person] : g_npcs)
+            if (person && person->home == kPlace) person->relationship = person->GetParameter("canPhone") - 1;
+    }));
+    ASSERT_EQ(g_player->GetJobBuildingID(), kPlace);
+    ASSERT_TRUE(Visit(kPlace));
+    auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+    ASSERT_NE(screen, nullptr) << Describe();
+    Step(60);
+    if (TopView() && TopView()->IsTutorialPopupShown()) AcceptPopups();
+    Step(60);
+    ASSERT_NE(screen->choicePanel, nullptr);
+    ASSERT_EQ(screen->currentPanel, static_cast<Interface *>(screen->choicePanel));
+    EXPECT_EQ(OfferedTabs(screen), std::vector<int32_t>{TabController::kTabLeave});
+    ASSERT_NE(FindShown("BTN_CHOOSE_WORK"), nullptr);
+    ASSERT_NE(FindShown("BTN_CHOOSE_SHOP"), nullptr);
+
+    int32_t x = 0, y = 0;
+    GuiNPC *figure = PersonInTheOpen(screen->scene, x, y);
+    ASSERT_NE(figure, nullptr) << "every person stands under something";
+    NPC *person = figure->GetPerson();
+    ClickWindow(x, y);
+    ASSERT_TRUE(StepUntilTop("ViewChat", kScreenFrames)) << Describe();
+    Step(30);
+    ASSERT_TRUE(ClickShown("BTN_CHAT"));
+    Step(30);
+    ASSERT_TRUE(g_player->IsFriend(person)) << "the chat made no friend";
+    ASSERT_TRUE(ClickShown("BTN_CLOSE"));
+    ASSERT_TRUE(StepUntil([screen] { return TopView() == screen; }, kScreenFrames)) << Describe();
+    Step(60);
+    // A first friend's tip may come over the building.
+    AcceptPopups();
+    Step(30);
+    EXPECT_EQ(screen->currentPanel, static_cast<Interface *>(screen->choicePanel));
+    EXPECT_EQ(OfferedTabs(screen), std::vector<int32_t>{TabController::kTabLeave});
+
+    // The answer brings the whole row back, once.
+    ASSERT_TRUE(ClickShown("BTN_CHOOSE_SHOP"));
+    ASSERT_TRUE(StepUntil([screen] { return screen->currentPanel == screen->mainPanel; }, kScreenFrames));
+    Step(30);
+    EXPECT_EQ(OfferedTabs(screen),
+              (std::vector<int32_t>{TabController::kTabLeave, TabController::kTabWork, TabController::kTabMain}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PeopleInBuildingsPlayTest, ::testing::Values(false, true), smoke::LayoutName);

@@ -46,7 +46,6 @@ constexpr float kSettledBelowY = 100.0f;
 constexpr float kHoverDrop = 10.0f;
 constexpr float kHoverScale = 1.25f;
 constexpr double kHoverMs = 100.0;
-constexpr float kLabelDrop = 80.0f;
 constexpr int32_t kFadeMs = 1000;
 constexpr int32_t kBarRefreshMs = 1000;
 constexpr int32_t kGarbageBarPiece = 110;
@@ -93,7 +92,7 @@ Scene::Scene(KUIElement *parentElement, const std::string &theSceneId, bool show
     content->setSize(screenWidth, 900.0f);
     nameLabel = new GuiText(this);
     nameLabel->setSize(kLabelWidth, kLabelHeight);
-    nameLabel->setAlignment(2);
+    nameLabel->setAlignment(1);
     nameLabel->setVisible(false, false);
 
     AddListener("EVENT_NPC_MOUSEOVER", this, &Scene::OnNPCMouseOver);
@@ -325,14 +324,25 @@ void Scene::OnNPCMouseOver(EEvent *event) {
         marker->animatePositionTo(marker->anchorX, marker->anchorY + kHoverDrop, 0.0, kHoverMs, KUIElement::kEaseIn);
         marker->animateScaleXYTo(kHoverScale, kHoverScale, 0.0, kHoverMs, KUIElement::kEaseIn);
         nameLabel->SetStringID("NPC_NAME", person->GetName(), "", "");
-        nameLabel->setPosition(marker->getX() + marker->getWidth() * 0.5f - nameLabel->getWidth() * 0.5f,
-                               marker->anchorY + kLabelDrop);
+        PlaceName();
         nameLabel->setVisible(true, false);
     }
 }
 
+void Scene::PlaceName() {
+    // The name takes the caption's place left of the bar, ending where its
+    // words end: that place stays above every panel's top edge, where below
+    // the marker a panel beside a narrow room would draw over the name.
+    GuiText *caption = barTexts.empty() ? nullptr : barTexts.back();
+    if (!caption) return;
+    nameLabel->setPosition(caption->getX() + caption->getWidth() - nameLabel->getWidth(), caption->getY());
+    caption->setVisible(false, false);
+}
+
 void Scene::OnNPCMouseOut(EEvent *event) {
     nameLabel->setVisible(false, false);
+    for (GuiText *text : barTexts)
+        text->setVisible(true, false);
     NPC *person = PersonOf(event);
     if (!person) return;
     for (GuiNPC *figure : npcFigures)

@@ -92,6 +92,9 @@ public:
 
 private:
     void BuildPeople();
+    // Puts the hovered person's name in the caption's place, right-aligned
+    // as the caption's words are, and hides the caption while it is up.
+    void PlaceName();
     // Every figure this scene made, faded ones included, for the persons'
     // figure pointers.
     std::vector<GuiNPC *> madeFigures;

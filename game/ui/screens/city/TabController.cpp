@@ -69,11 +69,18 @@ void TabController::BuildRow(bool leaveOnly) {
 }
 
 void TabController::RefreshTabs() {
-    BuildRow(false);
+    BuildRow(leaveTabOnly);
 }
 
 void TabController::ShowLeaveTabOnly() {
+    leaveTabOnly = true;
     BuildRow(true);
+}
+
+void TabController::ShowAllTabs() {
+    if (!leaveTabOnly) return;
+    leaveTabOnly = false;
+    BuildRow(false);
 }
 
 void TabController::SetMainTabLabel(const std::string &label) {

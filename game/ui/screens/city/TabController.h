@@ -37,10 +37,16 @@ public:
     TabController(const TabController &) = delete;
     TabController &operator=(const TabController &) = delete;
 
-    // Rebuilds the row from the game state; the selection stays.
+    // Rebuilds the row from the game state; the selection stays. While the
+    // row is held to its leave tab, it holds that tab alone.
     void RefreshTabs();
-    // Empties the row and adds only the leave tab.
+    // Empties the row and adds only the leave tab, and holds it so: a later
+    // rebuild (a new friend, a panel of the building) keeps the leave tab
+    // alone until ShowAllTabs.
     void ShowLeaveTabOnly();
+    // Ends the hold of ShowLeaveTabOnly and rebuilds the whole row; nothing
+    // when the row is not held.
+    void ShowAllTabs();
     // The label of tab 4; applied at once when the row holds tab 4.
     void SetMainTabLabel(const std::string &label);
     // Enables or disables the row, its bar and every tab.
@@ -72,6 +78,9 @@ public:
     // Told of a click on the tab already selected (never the leave tab),
     // which changes no tab; the building screen answers it.
     std::function<void(int32_t)> onSelectedAgain;
+    // The row holds only its leave tab (a companion's visit, a question
+    // that stands for the other tabs).
+    bool leaveTabOnly = false;
 
 private:
     template <class T> void AddListener(const std::string &eventName, void (T::*method)(EEvent *));

@@ -74,6 +74,17 @@ constexpr double kChatFadeMs = 150.0;
 // Choosing a food closes the choice and the building screen below it.
 constexpr int32_t kHungerChoiceCloseCount = 2;
 
+// The element's place at rest relative to the ancestor: its offsets and
+// its parents' summed, leaving out any scale or slide in progress.
+void RestingOffset(const KUIElement *element, const KUIElement *ancestor, float &x, float &y) {
+    x = 0.0f;
+    y = 0.0f;
+    for (; element && element != ancestor; element = element->getParent()) {
+        x += element->getX();
+        y += element->getY();
+    }
+}
+
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -277,6 +288,8 @@ void ViewBuilding::ShowInterface(Interface *panel, bool clearHistory) {
         tabPanels[TabController::kTabMain] = panel;
         if (buildingId == "bldg_mall") tabPanels[TabController::kTabMall] = panel;
     }
+    // Any other panel ends the question: the row's tabs come back.
+    if (currentPanel && currentPanel == choicePanel && panel != choicePanel) RestoreTabsAfterChoice();
     if (clearHistory) panelHistory.clear();
     if (panel != choicePanel && !TrimHistoryTo(panel)) panelHistory.push_back(panel);
     currentPanel = panel;
@@ -373,8 +386,13 @@ void ViewBuilding::AddWorkShopChoice(const std::string &jobBuildingId) {
         if (!choicePanel) choicePanel = new InterfaceWorkShopChoice(interfacesContainer, buildingId);
         ShowInterface(choicePanel, false);
         choicePanel->SetShopButton(mainTabName);
-        // The choice's own two buttons stand for the work and main tabs:
-        // the row offers only the way out until the player has chosen.
+        // The choice's own two buttons stand for the work and main tabs, in
+        // the places those tabs take in the row once the player has chosen,
+        // so that they stand where the tabs stand on any other visit; the
+        // row offers only the way out until then, whatever rebuilds it
+        // meanwhile (a chat that makes a friend).
+        tabRow->RefreshTabs();
+        PlaceChoiceOnTabs();
         tabRow->ShowLeaveTabOnly();
         tabRow->selectedTab = -1;
         choiceOffered = true;
@@ -384,6 +402,24 @@ void ViewBuilding::AddWorkShopChoice(const std::string &jobBuildingId) {
     tabRow->selectedTab = TabController::kTabMain;
     if (tabRow->tabBar) {
         if (GuiTab *tab = tabRow->tabBar->FindTab(TabController::kTabMain)) tab->SetSelected(true);
+    }
+}
+
+void ViewBuilding::PlaceChoiceOnTabs() {
+    GuiTabBar *bar = tabRow ? tabRow->tabBar : nullptr;
+    if (!choicePanel || !bar) return;
+    const std::pair<int32_t, const char *> places[] = {{TabController::kTabWork, "BTN_CHOOSE_WORK"},
+                                                       {TabController::kTabMain, "BTN_CHOOSE_SHOP"}};
+    for (const auto &[tabId, buttonName] : places) {
+        GuiTab *tab = bar->FindTab(tabId);
+        KUIElement *button = choicePanel->element("main", buttonName);
+        if (!tab || !button || !button->getParent()) continue;
+        // The buttons stand in the panel's container, which may be sliding
+        // in: at rest it lies at the origin of the panels' layer, and so at
+        // the view's origin, as the row does.
+        float tabX = 0, tabY = 0;
+        RestingOffset(tab, container, tabX, tabY);
+        button->setPosition(tabX, tabY);
     }
 }
 
@@ -514,7 +550,7 @@ void ViewBuilding::OnKey(int32_t keyCode, bool released) {
 
 void ViewBuilding::RestoreTabsAfterChoice() {
     // A companion's visit keeps its row of the leave tab alone.
-    if (buyer == player) tabRow->RefreshTabs();
+    if (buyer == player) tabRow->ShowAllTabs();
 }
 
 void ViewBuilding::OnMadeNewFriend(EEvent *) {

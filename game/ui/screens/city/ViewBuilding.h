@@ -134,6 +134,9 @@ public:
     // player works at the building (empty: this building), else the main
     // panel.
     void AddWorkShopChoice(const std::string &jobBuildingId);
+    // Moves the choice's work and shop buttons onto the row's work and main
+    // tabs, the row built in full.
+    void PlaceChoiceOnTabs();
     void HideTabRow();
     bool IsTabRowVisible() const;
 
@@ -182,7 +185,7 @@ public:
     void OnTabSelectedAgain(int32_t tabId);
     // "EVENT_JOB_WORKED": a shift worked ends the work step's hold.
     void OnJobWorked(EEvent *event);
-    // The whole row again once the work-or-shop choice is answered.
+    // The whole row again once the work-or-shop choice is answered or left.
     void RestoreTabsAfterChoice();
     void OnMadeNewFriend(EEvent *event);
     void OnTraitChanged(EEvent *event);

@@ -4,6 +4,7 @@
 #include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/widgets/GuiTabBar.h"
 #include "game/ui/panels/InterfaceFood.h"
+#include "game/ui/panels/InterfaceWorkShopChoice.h"
 #include "game/ui/screens/city/TabController.h"
 
 namespace {
@@ -59,10 +60,17 @@ void ViewBuildingFood::ShowTutorialPopup(const std::string &id, const std::strin
         // The player is to eat before leaving.
         if (tabRow && tabRow->tabBar)
             if (GuiTab *leave = tabRow->tabBar->FindTab(TabController::kTabLeave)) leave->tabEnabled = false;
-        // The ring goes round the eat tab wherever the row lays it out.
-        GuiTab *eat = tabRow && tabRow->tabBar ? tabRow->tabBar->FindTab(TabController::kTabMain) : nullptr;
+        // The ring goes round the eat tab wherever the row lays it out; while
+        // the work-or-eat question stands, round its eat answer, which stands
+        // in the tab's place.
+        KUIElement *eat = tabRow && tabRow->tabBar ? tabRow->tabBar->FindTab(TabController::kTabMain) : nullptr;
+        KUIElement *sliding = nullptr;
+        if (!eat && choicePanel && currentPanel == static_cast<Interface *>(choicePanel)) {
+            eat = choicePanel->element("main", "BTN_CHOOSE_SHOP");
+            sliding = choicePanel;
+        }
         if (eat)
-            RingTutorialArrow("EAT_TAB", eat, nullptr);
+            RingTutorialArrow("EAT_TAB", eat, sliding);
         else
             ShowTutorialArrow("EAT_TAB", 0, 0);
     } else if (id == "DINER") {

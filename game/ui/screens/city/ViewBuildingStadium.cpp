@@ -132,6 +132,15 @@ void ViewBuildingStadium::OnJumbotronResultComplete(EEvent *) {
     player->lastGameWon = false;
     player->lastGameSeasonWon = false;
 
+    outcomePending = true;
+    ShowOutcomeOnceUp();
+}
+
+void ViewBuildingStadium::ShowOutcomeOnceUp() {
+    if (!outcomePending) return;
+    GuiScreenShow *screen = Jumbotron();
+    if (screen && (screen->slidIn || screen->isAnimating())) return;
+    outcomePending = false;
     ShowGameOutcome();
     SetTabRowShown(true);
 }
@@ -144,4 +153,6 @@ void ViewBuildingStadium::ShowGameOutcome() {
     if (seasonOver) stadiumPanel->ShowGameResult(championshipWon);
 }
 
-void ViewBuildingStadium::OnScreenMoved(EEvent *) {}
+void ViewBuildingStadium::OnScreenMoved(EEvent *) {
+    ShowOutcomeOnceUp();
+}

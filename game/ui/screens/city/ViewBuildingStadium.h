@@ -5,7 +5,9 @@
 // result reaches the player (the game's record, paying the ticket), the
 // phone, the newspaper, the challenges and the trophies. While the show
 // runs the tab row is disabled and hidden, so the player stays. A companion
-// who came along watches too. The panel (InterfaceStadium) shows the
+// who came along watches too. The result's notice, the watch button and
+// the tab row come back once the jumbotron has gone up again, so that the
+// notice is never laid on it. The panel (InterfaceStadium) shows the
 // season and the watch and skip buttons. Main thread only.
 #pragma once
 
@@ -33,7 +35,8 @@ public:
     void OnJumbotronResultComplete(EEvent *event);
     // The win or loss notification and the panel back to watching.
     void ShowGameOutcome();
-    // "EVENT_ANIM_SCREEN_DOWN_DONE" / "EVENT_ANIM_SCREEN_UP_DONE".
+    // "EVENT_ANIM_SCREEN_DOWN_DONE" / "EVENT_ANIM_SCREEN_UP_DONE": once the
+    // jumbotron is up, the outcome of a game that has ended.
     void OnScreenMoved(EEvent *event);
 
     // Owned by the element tree.
@@ -43,8 +46,13 @@ public:
     bool seasonOver = false;
     bool watchSkipped = false;
     bool championshipWon = false;
+    // The game has ended and its outcome waits for the jumbotron to go up.
+    bool outcomePending = false;
 
 private:
     GuiScreenShow *Jumbotron();
     void SetTabRowShown(bool on);
+    // The outcome and the tab row, when a game has ended and the jumbotron
+    // is up (or missing).
+    void ShowOutcomeOnceUp();
 };

@@ -1,8 +1,8 @@
 // The diner, restaurant and fairground tests: the building screens' fixture
-// with the "food" and "fairground" layouts and the food choice's template,
-// records for both menus, three rides, the ride guide and the categories
-// that put the menus on sale at their buildings, and a log of the events
-// the panels raise.
+// with the "food", "fairground" and work-or-shop question's layouts and the
+// food choice's template, records for both menus, three rides, the ride
+// guide and the categories that put the menus on sale at their buildings,
+// and a log of the events the panels raise.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -53,6 +53,11 @@ inline const std::string kLayouts =
     R"(<text name="TXT_ENERGY" stringID="VALUE"/><text name="TXT_DESCRIPTION" stringID="VALUE"/>)"
     R"(<text name="TXT_HAPPY" stringID="VALUE"/><button name="BTN_RIDE" event="EVENT_FAIRGROUND_GRIDBOX_OK_BUTTON"/>)"
     R"(<anim name="ANIM_INFO_MOVE" toX="-400" duration="400"/></container></interface>)"
+    // The work-or-shop question's answers, each as large as a tab.
+    R"(<interface name="workshopchoice"><container name="main">)"
+    R"(<button name="BTN_CHOOSE_WORK" event="EVENT_CHOOSE_WORK"><element name="face" width="100" height="40"/></button>)"
+    R"(<button name="BTN_CHOOSE_SHOP" event="EVENT_CHOOSE_SHOP"><element name="face" width="100" height="40"/>)"
+    R"(<text name="TXT_CHOOSE_SHOP" stringID="VALUE"/></button></container></interface>)"
     R"(</interfaces>)"
     // The document's first "views" is the one read: it holds the building
     // screens' template too.

@@ -164,10 +164,20 @@ TEST_F(SceneTest, HoverDropsAndEnlargesTheMarkerAndLeavingRestoresIt) {
     ASSERT_FLOAT_EQ(marker->getY(), barY);
     ASSERT_FLOAT_EQ(marker->scaleX, 1.0f);
 
+    ASSERT_EQ(scene->barTexts.size(), 1u);
+    GuiText *caption = scene->barTexts.front();
+    ASSERT_TRUE(caption->visible);
+
     EventHandler::TriggerEvents(new EEventCharacter("EVENT_NPC_MOUSEOVER", people[1]));
     EXPECT_TRUE(marker->hovered);
     EXPECT_TRUE(scene->nameLabel->visible);
     EXPECT_TRUE(scene->npcFigures[1]->IsHovered());
+    // The name takes the caption's place left of the bar, above any panel's
+    // top edge, ending where the caption ends.
+    EXPECT_FALSE(caption->visible);
+    EXPECT_FLOAT_EQ(scene->nameLabel->getX() + scene->nameLabel->getWidth(),
+                    caption->getX() + caption->getWidth());
+    EXPECT_FLOAT_EQ(scene->nameLabel->getY(), caption->getY());
     Frames(3);
     EXPECT_FLOAT_EQ(marker->getY(), barY + 10.0f);
     EXPECT_FLOAT_EQ(marker->scaleX, 1.25f);
@@ -177,6 +187,7 @@ TEST_F(SceneTest, HoverDropsAndEnlargesTheMarkerAndLeavingRestoresIt) {
 
     EventHandler::TriggerEvents(new EEventCharacter("EVENT_NPC_MOUSEOUT", people[1]));
     EXPECT_FALSE(scene->nameLabel->visible);
+    EXPECT_TRUE(caption->visible);
     EXPECT_FALSE(marker->hovered);
     Frames(1, 100.0);
     Frames(1, 0.0);

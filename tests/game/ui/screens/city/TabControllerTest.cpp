@@ -81,9 +81,14 @@ TEST_F(TabControllerTest, TheRowFollowsTheBuildingAndTheGameState) {
     EXPECT_EQ(Label(0), "TAB_END_DATE");
     tabs.SetMainTabLabel("TAB_WAITING_ROOM");
     EXPECT_EQ(Label(4), "TAB_WAITING_ROOM");
+    // Held to the leave tab, the row stays so through a rebuild until it is
+    // let go.
     tabs.ShowLeaveTabOnly();
     EXPECT_EQ(Ids(), std::vector<int32_t>{0});
     tabs.RefreshTabs();
+    EXPECT_EQ(Ids(), std::vector<int32_t>{0});
+    tabs.ShowAllTabs();
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{0, 3, 6, 4}));
     EXPECT_EQ(Label(4), "TAB_WAITING_ROOM");
     g_player->friends.clear();
 }

@@ -10,6 +10,7 @@
 #include "game/sim/city/Tutorial.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/panels/InterfaceFood.h"
+#include "game/ui/panels/InterfaceWorkShopChoice.h"
 #include "game/ui/screens/city/ViewBuildingFood.h"
 #include "tests/game/ui/screens/city/OpenBuilding.h"
 #include "tests/game/ui/screens/city/FoodFixture.h"
@@ -156,22 +157,30 @@ TEST_F(ViewBuildingFoodTest, TheEatingStepBeforeTheMenuLocksOnlyTheLeaveTab) {
     EatingSteps();
     ViewBuildingFood *screen = Open("bldg_diner");
     ASSERT_NE(screen, nullptr);
+    // A rebuilt row (a friend made) still holds the way out alone while the
+    // question stands.
     screen->tabRow->RefreshTabs();
-    ASSERT_NE(screen->currentPanel, screen->mainPanel) << "the work-or-shop choice comes first";
+    ASSERT_EQ(screen->currentPanel, static_cast<Interface *>(screen->choicePanel))
+        << "the work-or-shop choice comes first";
+    ASSERT_EQ(screen->tabRow->tabBar->tabs.size(), 1u);
+    // Where the eat tab stands in the row once the question is answered.
+    screen->tabRow->ShowAllTabs();
+    GuiTab *eat = screen->tabRow->tabBar->FindTab(TabController::kTabMain);
+    ASSERT_NE(eat, nullptr);
+    KUIElement::updateAll();
+    float tabX = 0, tabY = 0, ringX = 0, ringY = 0;
+    eat->localToWindow(eat->getWidth() / 2.0f, eat->getHeight() / 2.0f, &tabX, &tabY);
+    screen->tabRow->ShowLeaveTabOnly();
     screen->Update();
     ASSERT_EQ(screen->GetTutorialPopupID(), "EAT_1");
     EXPECT_TRUE(screen->tabRow->enabled);
     for (const GuiTab *tab : screen->tabRow->tabBar->tabs)
         EXPECT_EQ(tab->tabEnabled, tab->tabId != TabController::kTabLeave) << "tab " << tab->tabId;
-    // "Click the Eat tab": the ring stands round the eat tab, wherever the
-    // row lays it out.
-    GuiTab *eat = screen->tabRow->tabBar->FindTab(TabController::kTabMain);
-    ASSERT_NE(eat, nullptr);
+    // "Click the Eat tab": the ring stands round the question's eat answer,
+    // in the eat tab's place.
     ASSERT_NE(screen->tutorialArrow, nullptr);
-    KUIElement::updateAll();
-    float tabX = 0, tabY = 0, ringX = 0, ringY = 0;
-    eat->localToWindow(eat->getWidth() / 2.0f, eat->getHeight() / 2.0f, &tabX, &tabY);
     KUIElement *ring = screen->tutorialArrow;
+    KUIElement::updateAll();
     ring->localToWindow(ring->getWidth() / 2.0f, ring->getHeight() / 2.0f, &ringX, &ringY);
     EXPECT_NEAR(ringX, tabX, 2.0f);
     EXPECT_NEAR(ringY, tabY, 2.0f);

@@ -102,8 +102,12 @@ protected:
         return dynamic_cast<ViewBuildingStadium *>(Top());
     }
     static void Watch() { EventHandler::TriggerEvents(new EEvent("EVENT_STADIUM_WATCH_GAME")); }
-    static void ResultShown() {
+    // The result's animation ends, and the jumbotron goes up: the
+    // outcome's notice and the row wait for it.
+    void ResultShown() {
         EventHandler::TriggerEvents(new EEvent("EVENT_ANIM_JUMBOTRON_RESULT_COMPLETE"));
+        for (int i = 0; i < 3; ++i)
+            step(60.0);
     }
     static GuiScreenShow *Jumbotron(ViewBuildingStadium *screen) {
         return dynamic_cast<GuiScreenShow *>(screen->namedElements["screen"]);
@@ -208,7 +212,7 @@ TEST_F(ViewBuildingStadiumTest, TheResultReachesThePlayerThePanelAndTheTabRow) {
     EXPECT_TRUE(screen->tabRow->tabBar->visible);
     EXPECT_EQ(Shown(screen->stadiumPanel, "TXT_RECORD"), "2-1");
     EXPECT_EQ(Shown(screen->stadiumPanel, "TXT_WATCH"), "played");
-    EXPECT_EQ(notes, (std::vector<std::string>{"EVENT_SAW_GAME_WIN",
+    EXPECT_EQ(notes, (std::vector<std::string>{"EVENT_SAW_GAME_WIN", "EVENT_ANIM_SCREEN_UP_DONE",
                                                "EVENT_SET_ONLY_NOTIFICATION NOTIFY_SPORT_WIN"}));
 }
 
@@ -227,7 +231,7 @@ TEST_F(ViewBuildingStadiumTest, ASeasonsLastGameBringsTheNewsAndTheTrophy) {
          true,
          {"EVENT_SET_ONLY_NOTIFICATION NOTIFY_SPORT_SUPERFAN", "EVENT_SHOW_NEWSPAPER NEWS_SPORTS_WIN",
           "EVENT_CHAMPIONSHIP_WIN", "EVENT_TROPHY_SET TROPHY_SUPERFAN 3", "EVENT_SAW_GAME_WIN",
-          "EVENT_SET_ONLY_NOTIFICATION NOTIFY_SPORT_WIN"},
+          "EVENT_ANIM_SCREEN_UP_DONE", "EVENT_SET_ONLY_NOTIFICATION NOTIFY_SPORT_WIN"},
          300.0f,
          true},
         // Not a superfan: the trophy counts all the same, the win is a plain one.
@@ -235,13 +239,14 @@ TEST_F(ViewBuildingStadiumTest, ASeasonsLastGameBringsTheNewsAndTheTrophy) {
          1,
          true,
          {"EVENT_SHOW_NEWSPAPER NEWS_SPORTS_WIN", "EVENT_TROPHY_SET TROPHY_SUPERFAN 3", "EVENT_SAW_GAME_WIN",
-          "EVENT_SET_ONLY_NOTIFICATION NOTIFY_SPORT_WIN"},
+          "EVENT_ANIM_SCREEN_UP_DONE", "EVENT_SET_ONLY_NOTIFICATION NOTIFY_SPORT_WIN"},
          240.0f,
          true},
         {2,
          5,
          false,
-         {"EVENT_SHOW_NEWSPAPER NEWS_SPORTS_LOSS", "EVENT_SET_ONLY_NOTIFICATION NOTIFY_SPORT_LOSE"},
+         {"EVENT_SHOW_NEWSPAPER NEWS_SPORTS_LOSS", "EVENT_ANIM_SCREEN_UP_DONE",
+          "EVENT_SET_ONLY_NOTIFICATION NOTIFY_SPORT_LOSE"},
          190.0f,
          false},
     };
@@ -279,9 +284,10 @@ TEST_F(ViewBuildingStadiumTest, ASuperfanHearsOfEveryGameBeforeTheSeasonEnds) {
         const std::vector<std::string> expected =
             win ? std::vector<std::string>{"EVENT_SET_ONLY_NOTIFICATION NOTIFY_SPORT_SUPERFAN",
                                            "EVENT_PHONE_ADDED 202", "EVENT_SAW_GAME_WIN",
+                                           "EVENT_ANIM_SCREEN_UP_DONE",
                                            "EVENT_SET_ONLY_NOTIFICATION NOTIFY_SPORT_WIN"}
                 : std::vector<std::string>{"EVENT_SET_ONLY_NOTIFICATION NOTIFY_SPORT_SUPERFAN",
-                                           "EVENT_PHONE_ADDED 203",
+                                           "EVENT_PHONE_ADDED 203", "EVENT_ANIM_SCREEN_UP_DONE",
                                            "EVENT_SET_ONLY_NOTIFICATION NOTIFY_SPORT_LOSE"};
         EXPECT_EQ(notes, expected);
         CloseTop();
@@ -309,16 +315,20 @@ TEST_F(ViewBuildingStadiumTest, SkippingLiftsTheJumbotronOnceAndTheResultStillAr
                 step(60.0);
             EXPECT_EQ(jumbotron->getY(), -400.0f) << "up before the result";
         }
-        ResultShown();
+        EventHandler::TriggerEvents(new EEvent("EVENT_ANIM_JUMBOTRON_RESULT_COMPLETE"));
+        // Until the jumbotron is up the outcome waits: its notice would be
+        // laid on it.
+        if (!skip) {
+            EXPECT_EQ(notes, std::vector<std::string>{});
+            EXPECT_FALSE(screen->tabRow->tabBar->visible);
+        }
         for (int i = 0; i < 3; ++i)
             step(60.0);
         EXPECT_EQ(jumbotron->getY(), -400.0f);
         const std::string lose = "EVENT_SET_ONLY_NOTIFICATION NOTIFY_SPORT_LOSE";
         const std::string lifted = "EVENT_ANIM_SCREEN_UP_DONE";
-        const std::vector<std::string> expected =
-            skip ? std::vector<std::string>{lifted, lose} : std::vector<std::string>{lose, lifted};
-        EXPECT_EQ(notes, expected)
-            << "lifted once, the result's steps run";
+        EXPECT_EQ(notes, (std::vector<std::string>{lifted, lose})) << "lifted once, then the outcome";
+        EXPECT_TRUE(screen->tabRow->tabBar->visible);
         EXPECT_EQ(g_player->GetTrait("happiness"), 190.0f);
         CloseTop();
         g_player->SetTrait("happiness", 200.0f);
