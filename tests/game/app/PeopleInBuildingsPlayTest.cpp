@@ -1,10 +1,13 @@
 // People in a building played on the staged data in both layouts: the
 // pointer on a walking person stops the person and names them, a click
 // opens the chat, whose figure and buttons stand in its box, and the bar
-// of people with its markers and caption hangs below the menu bar.
+// of people with its markers and caption hangs below the menu bar. A chat
+// still names the person once they have answered, and their answer never
+// greets someone already met as a stranger.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -71,6 +74,39 @@ protected:
         int32_t x = 0, y = 0;
         WindowPoint(element, 0.0f, 0.0f, x, y);
         return float(y);
+    }
+    // A person of the scene whose chest no panel covers, and that window
+    // point; null when every person stands under a panel.
+    GuiNPC *ClickablePerson(Scene *scene, int32_t &x, int32_t &y) {
+        for (GuiNPC *candidate : scene->npcFigures) {
+            StepUntil([candidate] { return !candidate->isAnimating(); }, 900);
+            // A hundred pixels above the feet: the person's chest.
+            WindowPoint(candidate, candidate->getWidth() / 2.0f, candidate->getHeight(), x, y);
+            y -= kAboveFeet;
+            float localX = float(x), localY = float(y);
+            KUIElement::s_root->windowToLocal(float(x), float(y), &localX, &localY);
+            for (KUIElement *hit = KUIElement::findElementAtLocalPoint(KUIElement::s_root, &localX, &localY); hit;
+                 hit = hit->getParent())
+                if (hit == candidate) return candidate;
+        }
+        return nullptr;
+    }
+    // In the place's building screen, at rest: the person clicked and the
+    // chat's button pressed; the person talked with, or null.
+    NPC *ChatWithSomeone() {
+        auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+        if (!screen || !screen->scene) return nullptr;
+        int32_t x = 0, y = 0;
+        GuiNPC *figure = ClickablePerson(screen->scene, x, y);
+        if (!figure) return nullptr;
+        MoveTo(x, y);
+        Step(5);
+        ClickWindow(x, y);
+        if (!StepUntilTop("ViewChat", kScreenFrames)) return nullptr;
+        Step(kScreenFrames);
+        if (!ClickNamed("BTN_CHAT")) return nullptr;
+        Step(30);
+        return figure->GetPerson();
     }
 };
 
@@ -187,6 +223,42 @@ TEST_P(PeopleInBuildingsPlayTest, TheBarOfPeopleHangsBelowTheMenuBar) {
         EXPECT_GE(Top(marker), menuBottom);
     for (GuiText *caption : scene->barTexts)
         EXPECT_GE(Top(caption), menuBottom);
+}
+
+TEST_P(PeopleInBuildingsPlayTest, AChatStillNamesThePersonOnceTheyHaveAnswered) {
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    ASSERT_TRUE(ToTheMapWithPeopleAtThePlace());
+    ASSERT_TRUE(Visit(kPlace));
+    Step(60);
+    if (TopView() && TopView()->IsTutorialPopupShown()) AcceptPopups();
+    Step(60);
+    // A first chat, which makes no friend: the greeting that named the
+    // person is gone, and the chat still says who answers.
+    NPC *person = ChatWithSomeone();
+    ASSERT_NE(person, nullptr) << Describe();
+    ASSERT_FALSE(g_player->IsFriend(person)) << "one chat makes no friend of a stranger";
+    bool named = false;
+    for (const std::string &text : ShownTexts(TopView()))
+        named = named || text.find(person->GetName()) != std::string::npos;
+    EXPECT_TRUE(named) << "after the answer the chat no longer names " << person->GetName();
+}
+
+// Every person answers each chat before the friendship, the first meeting
+// and every one after it, with one of the same lines: none of them may
+// greet the player as someone never met.
+TEST_P(PeopleInBuildingsPlayTest, NoPersonGreetsAPlayerAlreadyMetAsAStranger) {
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    ASSERT_FALSE(g_npcs.empty());
+    for (auto &[key, person] : g_npcs) {
+        ASSERT_NE(person, nullptr);
+        auto lines = person->responses.find("chatBase");
+        ASSERT_NE(lines, person->responses.end()) << person->GetName();
+        for (std::string line : lines->second) {
+            std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
+            for (const char *firstMeeting : {"meet you", "met before", "new in town", "new here"})
+                EXPECT_EQ(line.find(firstMeeting), std::string::npos) << person->GetName() << ": " << line;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PeopleInBuildingsPlayTest, ::testing::Values(false, true), smoke::LayoutName);
