@@ -2,8 +2,9 @@
 // pointer on a walking person stops the person and names them, a click
 // opens the chat, whose figure and buttons stand in its box, and the bar
 // of people with its markers and caption hangs below the menu bar. A chat
-// still names the person once they have answered, and their answer never
-// greets someone already met as a stranger.
+// still names the person once they have answered, their answer never
+// greets someone already met as a stranger, and the line of a new friend
+// stands clear of the box's top border.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,6 +91,12 @@ protected:
                 if (hit == candidate) return candidate;
         }
         return nullptr;
+    }
+    // The named element of the chat on top, or null.
+    static KUIElement *ChatElement(const char *name) {
+        View *chat = TopView();
+        auto at = chat->namedElements.find(name);
+        return at == chat->namedElements.end() ? nullptr : at->second;
     }
     // In the place's building screen, at rest: the person clicked and the
     // chat's button pressed; the person talked with, or null.
@@ -241,6 +248,39 @@ TEST_P(PeopleInBuildingsPlayTest, AChatStillNamesThePersonOnceTheyHaveAnswered) 
     for (const std::string &text : ShownTexts(TopView()))
         named = named || text.find(person->GetName()) != std::string::npos;
     EXPECT_TRUE(named) << "after the answer the chat no longer names " << person->GetName();
+}
+
+TEST_P(PeopleInBuildingsPlayTest, ANewFriendsLineStandsClearOfTheBoxsBorder) {
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    // Test hook skipping the days of chats that bring the people at the
+    // place to the edge of a friendship: the next chat makes a friend.
+    ASSERT_TRUE(ToTheMapWithPeopleAtThePlace());
+    for (auto &[key, person] : g_npcs)
+        if (person && person->home == kPlace) person->relationship = person->GetParameter("canPhone") - 1;
+    ASSERT_TRUE(Visit(kPlace));
+    Step(60);
+    if (TopView() && TopView()->IsTutorialPopupShown()) AcceptPopups();
+    Step(60);
+    NPC *friendMade = ChatWithSomeone();
+    ASSERT_NE(friendMade, nullptr) << Describe();
+    ASSERT_TRUE(g_player->IsFriend(friendMade));
+    auto *said = dynamic_cast<GuiText *>(ChatElement("EXPLAIN_BODY"));
+    KUIElement *panel = ChatElement("SPR_PANEL");
+    KUIElement *answer = ChatElement("CHAT_RESPONSE");
+    ASSERT_NE(said, nullptr);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(answer, nullptr);
+    ASSERT_TRUE(said->visible) << "a chat that makes a friend says so";
+    const char *words = said->getText();
+    EXPECT_NE(std::string(words ? words : "").find(friendMade->GetName()), std::string::npos);
+    // The box's border is some pixels thick: the line keeps a margin below
+    // it, and ends above the answer.
+    constexpr float kBelowTheBorder = 16.0f;
+    const Box box = OnScreen(panel);
+    const Box line = OnScreen(said);
+    EXPECT_GE(line.y0, box.y0 + kBelowTheBorder) << "the new friend's line at " << BoxText(line)
+                                                 << " touches the top of the chat's box " << BoxText(box);
+    EXPECT_LE(line.y0 + said->getTextHeight(), Top(answer)) << "the new friend's line runs into the answer";
 }
 
 // Every person answers each chat before the friendship, the first meeting
