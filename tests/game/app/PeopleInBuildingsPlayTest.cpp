@@ -4,7 +4,8 @@
 // of people with its markers and caption hangs below the menu bar. A chat
 // still names the person once they have answered, their answer never
 // greets someone already met as a stranger, and the line of a new friend
-// stands clear of the box's top border.
+// stands clear of the box's top border. Before the first friend the menu
+// bar's friends button answers a click with why it has nothing to show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiNPC.h"
 #include "game/ui/hud/GuiSidebar.h"
+#include "game/ui/screens/popups/ViewPopup.h"
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/city/Scene.h"
 #include "game/ui/screens/city/ViewBuilding.h"
@@ -299,6 +301,22 @@ TEST_P(PeopleInBuildingsPlayTest, NoPersonGreetsAPlayerAlreadyMetAsAStranger) {
                 EXPECT_EQ(line.find(firstMeeting), std::string::npos) << person->GetName() << ": " << line;
         }
     }
+}
+
+// Before the first friend the friends button is dimmed; a click on it says
+// why nothing opens.
+TEST_P(PeopleInBuildingsPlayTest, TheFriendsButtonBeforeAFriendSaysWhy) {
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    ASSERT_EQ(g_player->CountPhoneableFriends(), 0);
+    ASSERT_NE(g_menuBar, nullptr);
+    ASSERT_TRUE(Click(g_menuBar->GetFriendsButton()));
+    ASSERT_TRUE(StepUntilTop("ViewPopup", kScreenFrames)) << "a click on the friends button did nothing; " << Describe();
+    auto *popup = dynamic_cast<ViewPopup *>(TopView());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetTitleID(), "NO_FRIENDS_TITLE");
+    ASSERT_TRUE(AcceptPopup());
+    EXPECT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PeopleInBuildingsPlayTest, ::testing::Values(false, true), smoke::LayoutName);
