@@ -4,9 +4,14 @@
 // chat, whose figure and buttons stand in its box, and the bar of people
 // with its markers and caption hangs below the menu bar; a chat that makes
 // a friend while the work-or-eat question stands leaves one row of tabs.
+// A chat still names the person once they have answered, their answer
+// never greets someone already met as a stranger, and the line of a new
+// friend stands clear of the box's top border. Before the first friend the
+// menu bar's friends button answers a click with why it has nothing to show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +25,7 @@
 #include "game/ui/hud/GuiNPC.h"
 #include "game/ui/hud/GuiSidebar.h"
 #include "game/ui/panels/InterfaceWorkShopChoice.h"
+#include "game/ui/screens/popups/ViewPopup.h"
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/city/Scene.h"
 #include "game/ui/screens/city/TabController.h"
@@ -103,6 +109,45 @@ protected:
         int32_t x = 0, y = 0;
         WindowPoint(element, 0.0f, 0.0f, x, y);
         return float(y);
+    }
+    // A person of the scene whose chest no panel covers, and that window
+    // point; null when every person stands under a panel.
+    GuiNPC *ClickablePerson(Scene *scene, int32_t &x, int32_t &y) {
+        for (GuiNPC *candidate : scene->npcFigures) {
+            StepUntil([candidate] { return !candidate->isAnimating(); }, 900);
+            // A hundred pixels above the feet: the person's chest.
+            WindowPoint(candidate, candidate->getWidth() / 2.0f, candidate->getHeight(), x, y);
+            y -= kAboveFeet;
+            float localX = float(x), localY = float(y);
+            KUIElement::s_root->windowToLocal(float(x), float(y), &localX, &localY);
+            for (KUIElement *hit = KUIElement::findElementAtLocalPoint(KUIElement::s_root, &localX, &localY); hit;
+                 hit = hit->getParent())
+                if (hit == candidate) return candidate;
+        }
+        return nullptr;
+    }
+    // The named element of the chat on top, or null.
+    static KUIElement *ChatElement(const char *name) {
+        View *chat = TopView();
+        auto at = chat->namedElements.find(name);
+        return at == chat->namedElements.end() ? nullptr : at->second;
+    }
+    // In the place's building screen, at rest: the person clicked and the
+    // chat's button pressed; the person talked with, or null.
+    NPC *ChatWithSomeone() {
+        auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+        if (!screen || !screen->scene) return nullptr;
+        int32_t x = 0, y = 0;
+        GuiNPC *figure = ClickablePerson(screen->scene, x, y);
+        if (!figure) return nullptr;
+        MoveTo(x, y);
+        Step(5);
+        ClickWindow(x, y);
+        if (!StepUntilTop("ViewChat", kScreenFrames)) return nullptr;
+        Step(kScreenFrames);
+        if (!ClickNamed("BTN_CHAT")) return nullptr;
+        Step(30);
+        return figure->GetPerson();
     }
 };
 
@@ -270,6 +315,91 @@ TEST_P(PeopleInBuildingsPlayTest, AFriendMadeWhileTheWorkOrEatQuestionStandsLeav
     Step(30);
     EXPECT_EQ(OfferedTabs(screen),
               (std::vector<int32_t>{TabController::kTabLeave, TabController::kTabWork, TabController::kTabMain}));
+}
+
+TEST_P(PeopleInBuildingsPlayTest, AChatStillNamesThePersonOnceTheyHaveAnswered) {
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    ASSERT_TRUE(ToTheMapWithPeopleAtThePlace());
+    ASSERT_TRUE(Visit(kPlace));
+    Step(60);
+    if (TopView() && TopView()->IsTutorialPopupShown()) AcceptPopups();
+    Step(60);
+    // A first chat, which makes no friend: the greeting that named the
+    // person is gone, and the chat still says who answers.
+    NPC *person = ChatWithSomeone();
+    ASSERT_NE(person, nullptr) << Describe();
+    ASSERT_FALSE(g_player->IsFriend(person)) << "one chat makes no friend of a stranger";
+    bool named = false;
+    for (const std::string &text : ShownTexts(TopView()))
+        named = named || text.find(person->GetName()) != std::string::npos;
+    EXPECT_TRUE(named) << "after the answer the chat no longer names " << person->GetName();
+}
+
+TEST_P(PeopleInBuildingsPlayTest, ANewFriendsLineStandsClearOfTheBoxsBorder) {
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    // Test hook skipping the days of chats that bring the people at the
+    // place to the edge of a friendship: the next chat makes a friend.
+    ASSERT_TRUE(ToTheMapWithPeopleAtThePlace());
+    for (auto &[key, person] : g_npcs)
+        if (person && person->home == kPlace) person->relationship = person->GetParameter("canPhone") - 1;
+    ASSERT_TRUE(Visit(kPlace));
+    Step(60);
+    if (TopView() && TopView()->IsTutorialPopupShown()) AcceptPopups();
+    Step(60);
+    NPC *friendMade = ChatWithSomeone();
+    ASSERT_NE(friendMade, nullptr) << Describe();
+    ASSERT_TRUE(g_player->IsFriend(friendMade));
+    auto *said = dynamic_cast<GuiText *>(ChatElement("EXPLAIN_BODY"));
+    KUIElement *panel = ChatElement("SPR_PANEL");
+    KUIElement *answer = ChatElement("CHAT_RESPONSE");
+    ASSERT_NE(said, nullptr);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(answer, nullptr);
+    ASSERT_TRUE(said->visible) << "a chat that makes a friend says so";
+    const char *words = said->getText();
+    EXPECT_NE(std::string(words ? words : "").find(friendMade->GetName()), std::string::npos);
+    // The box's border is some pixels thick: the line keeps a margin below
+    // it, and ends above the answer.
+    constexpr float kBelowTheBorder = 16.0f;
+    const Box box = OnScreen(panel);
+    const Box line = OnScreen(said);
+    EXPECT_GE(line.y0, box.y0 + kBelowTheBorder) << "the new friend's line at " << BoxText(line)
+                                                 << " touches the top of the chat's box " << BoxText(box);
+    EXPECT_LE(line.y0 + said->getTextHeight(), Top(answer)) << "the new friend's line runs into the answer";
+}
+
+// Every person answers each chat before the friendship, the first meeting
+// and every one after it, with one of the same lines: none of them may
+// greet the player as someone never met.
+TEST_P(PeopleInBuildingsPlayTest, NoPersonGreetsAPlayerAlreadyMetAsAStranger) {
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    ASSERT_FALSE(g_npcs.empty());
+    for (auto &[key, person] : g_npcs) {
+        ASSERT_NE(person, nullptr);
+        auto lines = person->responses.find("chatBase");
+        ASSERT_NE(lines, person->responses.end()) << person->GetName();
+        for (std::string line : lines->second) {
+            std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
+            for (const char *firstMeeting : {"meet you", "met before", "new in town", "new here"})
+                EXPECT_EQ(line.find(firstMeeting), std::string::npos) << person->GetName() << ": " << line;
+        }
+    }
+}
+
+// Before the first friend the friends button is dimmed; a click on it says
+// why nothing opens.
+TEST_P(PeopleInBuildingsPlayTest, TheFriendsButtonBeforeAFriendSaysWhy) {
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    ASSERT_EQ(g_player->CountPhoneableFriends(), 0);
+    ASSERT_NE(g_menuBar, nullptr);
+    ASSERT_TRUE(Click(g_menuBar->GetFriendsButton()));
+    ASSERT_TRUE(StepUntilTop("ViewPopup", kScreenFrames)) << "a click on the friends button did nothing; " << Describe();
+    auto *popup = dynamic_cast<ViewPopup *>(TopView());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetTitleID(), "NO_FRIENDS_TITLE");
+    ASSERT_TRUE(AcceptPopup());
+    EXPECT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PeopleInBuildingsPlayTest, ::testing::Values(false, true), smoke::LayoutName);

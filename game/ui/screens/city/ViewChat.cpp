@@ -149,8 +149,10 @@ void ViewChat::OnChat(EEvent *) {
     // The day's chat: the relationship, the energy and the flag change only
     // on the first of the day.
     const std::string line = npc->Chat();
+    // The answer goes with the person's name: the greeting that named them
+    // is gone once they have spoken.
     if (GuiText *response = AsText(Element("CHAT_RESPONSE"))) {
-        response->SetStringValues({line, "", ""});
+        response->SetStringValues({line, npc->GetName(), ""});
         response->setVisible(true, false);
     }
     GuiText *explain = AsText(Element("EXPLAIN_BODY"));

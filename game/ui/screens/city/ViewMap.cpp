@@ -117,7 +117,8 @@ void ViewMap::init() {
     g_menuBar = menuBar;
     if (menuBar) g_menuBarHome = MenuBarHome{menuBar->getX(), menuBar->getY()};
 
-    // Locked menu-bar buttons look dimmed and take no clicks.
+    // Locked menu-bar buttons look dimmed and take no clicks, but for the
+    // friends button: its click says that there is no friend to call yet.
     if (menuBar) {
         const std::pair<bool, KUIElement *> locks[] = {{politicsLocked, menuBar->GetPoliticsButton()},
                                                        {progressLocked, menuBar->GetProgressButton()},
@@ -126,7 +127,7 @@ void ViewMap::init() {
         for (const auto &[locked, button] : locks) {
             if (!locked || !button) continue;
             button->setAlpha(kLockedAlpha);
-            button->setInteractive(false);
+            if (button != menuBar->GetFriendsButton()) button->setInteractive(false);
         }
     }
 

@@ -192,10 +192,16 @@ void ViewStats::ShowHistory(XMLData *player) {
             // A stored entry may name a text this game does not have.
             if (FontSystem::GetStringNode(entry.stringID)) entries.push_back(entry);
         }
-    for (auto entry = entries.rbegin(); entry != entries.rend() && historyLines.size() < kStatsHistoryRows; ++entry)
+    for (auto entry = entries.rbegin(); entry != entries.rend() && historyLines.size() < kStatsHistoryRows; ++entry) {
+        // A value that names a string of the table (a goal's name) reads as
+        // that string; names of people, jobs and places are shown as kept.
+        std::vector<std::string> values = entry->values;
+        for (std::string &value : values)
+            if (!value.empty() && FontSystem::GetStringNode(value)) value = FontSystem::GetString(value);
         historyLines.push_back(FontSystem::GetString("STATS_HISTORY_LINE",
                                                      {StatsNumber(DayNumber(entry->date)),
-                                                      FontSystem::GetString(entry->stringID, entry->values)}));
+                                                      FontSystem::GetString(entry->stringID, values)}));
+    }
     SetShown("TXT_HISTORY_EMPTY", historyLines.empty());
     if (!historyGrid) return;
     auto row = localTemplates.find("TEMPLATE_TXT_HISTORY");

@@ -117,6 +117,12 @@ TEST_P(StatsScreensContentTest, AStoredEntryShowsItsFiguresAndLeavesOutTextsThis
     friendMade.date = 7;
     friendMade.values = {"Ada Brook", "", ""};
     friendMade.WriteXML(history->AddChild("entry"));
+    // A goal reached keeps the goal's name as a text id: the line names the
+    // goal, not the challenge that completed it.
+    HistoryEntry goal("HISTORY_QUEST_COMPLETED", "");
+    goal.date = 8;
+    goal.values = {"", "QUEST_STARTING_NAME", ""};
+    goal.WriteXML(history->AddChild("entry"));
     HistoryEntry foreign("HISTORY_FROM_ANOTHER_GAME", "");
     foreign.date = 9;
     foreign.WriteXML(history->AddChild("entry"));
@@ -132,7 +138,8 @@ TEST_P(StatsScreensContentTest, AStoredEntryShowsItsFiguresAndLeavesOutTextsThis
     EXPECT_EQ(TextOf(screen, "TXT_DISTANCE"), "Walked: 0 blocks today, 0 yesterday");
     EXPECT_EQ(TextOf(screen, "TXT_SPENT"), "Spent: $0 today, $0 yesterday, $75 in all");
     EXPECT_EQ(TextOf(screen, "TXT_JOB"), "Job: none yet");
-    EXPECT_EQ(screen->GetHistoryLines(), std::vector<std::string>{"Day 8: Made a friend: Ada Brook"});
+    EXPECT_EQ(screen->GetHistoryLines(),
+              (std::vector<std::string>{"Day 9: Reached the Basics goal", "Day 8: Made a friend: Ada Brook"}));
     EXPECT_FALSE(Named(screen, "TXT_HISTORY_EMPTY")->visible);
     // The screen owns the entry: closing it frees both (the sanitizer build
     // reports a leak or a second free).
