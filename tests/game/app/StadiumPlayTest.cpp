@@ -24,7 +24,7 @@
 namespace {
 
 // Frames a game takes from the watch button to its result, at most.
-constexpr int32_t kGameFrames = 900;
+constexpr int32_t kMatchFrames = 900;
 
 class StadiumPlayTest : public cityplay::CityScreensPlay {
 protected:
@@ -112,7 +112,7 @@ TEST_P(StadiumPlayTest, TheResultBoardComesDownClearOfTheTitlesAndGoesUpAfterThe
 
     // Once the game is over the board goes up, and only then do the tab row
     // and the result's notice come back.
-    ASSERT_TRUE(StepUntil([screen] { return screen->tabRow->tabBar->visible; }, kGameFrames)) << Describe();
+    ASSERT_TRUE(StepUntil([screen] { return screen->tabRow->tabBar->visible; }, kMatchFrames)) << Describe();
     EXPECT_FALSE(board->slidIn);
     EXPECT_FALSE(board->isAnimating());
     EXPECT_LE(Board(board).y1, 0) << "after the game the board stays at " << Board(board).Text();
