@@ -94,7 +94,6 @@ protected:
 };
 
 TEST_P(FoodPlacesPlayTest, TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay) {
-    ASSERT_TRUE(WindowIsTheLogicalScreen());
     ASSERT_TRUE(StartOnTheMap("Ann", [] { g_player->SetMoney("onhand", 200.0f); }));
 
     struct Place {
@@ -162,7 +161,6 @@ TEST_P(FoodPlacesPlayTest, TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay) {
 }
 
 TEST_P(FoodPlacesPlayTest, AWorkerIsAskedWorkOrEatOnceAndTheRowDoesNotRepeatTheQuestion) {
-    ASSERT_TRUE(WindowIsTheLogicalScreen());
     ASSERT_TRUE(StartOnTheMap("Ann", [] {
         g_player->SetMoney("onhand", 200.0f);
         g_player->SetJob(g_database->GetDatum("JOB_COOK"));

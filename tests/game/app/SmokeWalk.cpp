@@ -127,6 +127,11 @@ void SmokeWalk::SetUp() {
     draws->SetScope([] { return static_cast<KUIElement *>(TopView()); });
     draws->SetNamer([] { return ScreenName(); });
     draws->SetScreen(float(LogicalWidth()), 900.0f);
+    // The window is the logical screen, as on a player's display (a window
+    // of the layout's size, or full screen scaled): a smaller one would
+    // leave the screen's right and lower parts undrawn, and the checks blind
+    // to them.
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
     // For measuring what the check costs a walk: the environment's
     // ORVANTA_DRAW_CHECK=off leaves the engine's probe unset, so the walk
     // runs without the check (and fails on the open entries it binds).

@@ -139,7 +139,8 @@ protected:
     void MoveTo(int32_t x, int32_t y);
     // Full screen on a desktop of the layout's size, so that the window
     // shows the whole logical screen and a presented frame holds all of it,
-    // pixel for pixel; called before the run starts.
+    // pixel for pixel; SetUp calls it, and a walk that wants another
+    // desktop sets its own before the run starts.
     bool WindowIsTheLogicalScreen();
     // A key pressed and released (a virtual-key code).
     void PressKey(uint32_t virtualKey);
