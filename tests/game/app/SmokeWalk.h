@@ -190,8 +190,9 @@ protected:
     // Clicks the building on the map and follows the walk into it.
     ::testing::AssertionResult Visit(const std::string &id, int32_t maxFrames = 600);
 
-    // From the map: the menu bar's friends button opens the friends screen
-    // and its continue button leads back to the map. When the player has no
+    // From the map: the menu bar's friends button opens the friends screen,
+    // where the first friend is chosen and asked out, and its continue
+    // button leads back to the map. When the player has no
     // friend yet, the first person of the city becomes one first, as a chat
     // that makes a friend announces it (the step's one direct call).
     ::testing::AssertionResult OpenFriendsAndLeave(int32_t maxFrames = 120);
