@@ -26,7 +26,13 @@ namespace {
 // What no walk can draw headless, each with its reason. A line here that a
 // walk reaches fails the check: take it out.
 const std::map<std::string, const char *> &Unreachable() {
-    static const std::map<std::string, const char *> list = {};
+    static const std::map<std::string, const char *> list = {
+        {"text\tpetTypes\tbtn_costRange\tPET_COST_RANGE",
+         "every pet kind of the shipped data has one price, which its card shows alone; a range needs a kind of "
+         "several prices"},
+        {"text\tclothes\tTXT_HAPPY\tSTORE_HAPPY_BONUS",
+         "the clothing store adds no happiness in the shipped data, and a card hides a bonus of +0"},
+    };
     return list;
 }
 
