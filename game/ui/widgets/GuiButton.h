@@ -118,6 +118,7 @@ public:
     void SetRolloverSound(const std::string &fileName);
     KSound *GetClickSound() const { return clickSound; }
     KSound *GetRolloverSound() const { return rolloverSound; }
+    EEvent *GetRolloverEvent() const { return rolloverEvent; }
     // Plays the rollover sprites forwards, then raises a copy of the rollout
     // event, if any.
     void OnRollOut();

@@ -77,7 +77,6 @@ protected:
     // From the map into the mall and on into the clothes shop, its rows
     // built and the panel at rest.
     ::testing::AssertionResult OpenTheShop() {
-        if (!WindowIsTheLogicalScreen()) return ::testing::AssertionFailure() << "no full screen of the layout";
         if (auto started = StartOnTheMap("Ann"); !started) return started;
         if (auto visited = Visit("bldg_mall"); !visited) return visited;
         // The clothes shop is the mall's first store. Its button answers

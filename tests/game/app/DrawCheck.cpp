@@ -387,6 +387,15 @@ const Checker::Facts &Checker::FactsOf(KUIElement *element) {
     return facts.find(element)->second;
 }
 
+const std::vector<std::string> &Checker::DataInterfaceNames() {
+    if (interfaceNames.empty() && g_gameData)
+        if (XMLData *all = g_gameData->GetChild("interfaces"))
+            for (int i = 0; i < all->GetChildCount(); ++i)
+                if (XMLData *node = all->ChildAt(i); node && node->GetName() == "interface" && node->HasProperty("name"))
+                    interfaceNames.push_back(node->GetProperty("name"));
+    return interfaceNames;
+}
+
 void Checker::Note(Finding finding) {
     pending.push_back(std::move(finding));
 }
@@ -459,9 +468,14 @@ void Checker::CheckDrawn() {
         if (label && !known.effect && element->effectiveAlpha >= kSeen && !text.empty()) NoteShown(label, text);
         // The fixtures tag plain elements as panels: only a real one is asked
         // whether it is hidden.
+        // A panel is named by its data's interface, which it carries as a
+        // class tag: a screen may rename the element (the mall's pet store).
         if (element->hasClassTag("Interface") && element->getName())
-            if (const auto *shownPanel = dynamic_cast<const Interface *>(element); shownPanel && !shownPanel->isHidden)
+            if (const auto *shownPanel = dynamic_cast<const Interface *>(element); shownPanel && !shownPanel->isHidden) {
                 drawnPanels.insert(element->getName());
+                for (const std::string &name : DataInterfaceNames())
+                    if (element->hasClassTag(name.c_str())) drawnPanels.insert(name);
+            }
         if (known.effect && element->effectiveAlpha >= kSeen && !box.Empty()) {
             if (label && label->getFont() && !text.empty())
                 effects.push_back({element, InkOf(label), text, items.size()});

@@ -210,6 +210,9 @@ private:
     std::set<std::string> seen;
     std::set<std::string> met; // open entries met: kind|screen|element
     std::set<std::string> drawnTexts, drawnPanels;
+    // The names of the data's interfaces, read once.
+    const std::vector<std::string> &DataInterfaceNames();
+    std::vector<std::string> interfaceNames;
 
     // The click being judged.
     std::string clickedPath, clickedScreen;

@@ -3,8 +3,9 @@
 // drawn with its values in by at least one walk. Each walk leaves what its
 // draw check saw in the build folder's "e2e/coverage"; ctest clears that
 // folder before the walks and runs this after them (a fixture of theirs),
-// and it names what none of them drew. A run that left walks out judges
-// nothing.
+// and it names what none of them drew. A run that left walks out (a
+// filtered run, or the sanitizer build's, which plays one layout) judges
+// nothing and says so, and so do lists older than this program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +26,13 @@ namespace {
 // What no walk can draw headless, each with its reason. A line here that a
 // walk reaches fails the check: take it out.
 const std::map<std::string, const char *> &Unreachable() {
-    static const std::map<std::string, const char *> list = {};
+    static const std::map<std::string, const char *> list = {
+        {"text\tpetTypes\tbtn_costRange\tPET_COST_RANGE",
+         "every pet kind of the shipped data has one price, which its card shows alone; a range needs a kind of "
+         "several prices"},
+        {"text\tclothes\tTXT_HAPPY\tSTORE_HAPPY_BONUS",
+         "the clothing store adds no happiness in the shipped data, and a card hides a bonus of +0"},
+    };
     return list;
 }
 
@@ -40,9 +47,9 @@ std::vector<std::string> Lines(const std::filesystem::path &path) {
 TEST(DrawCoverageTest, DISABLED_EveryPanelAndEveryTextWithAValueIsDrawnByAWalk) {
     const std::filesystem::path folder = smoke::CoverageFolder();
     const std::vector<std::string> wanted = Lines(folder / "wanted.list");
-    if (wanted.empty()) GTEST_SKIP() << "no walk has run";
+    if (wanted.empty()) GTEST_SKIP() << "no walk has run: the check judges a run of every walk";
     // Every walk of this program must have left its list.
-    std::vector<std::string> absent;
+    std::vector<std::string> walks, absent;
     const ::testing::UnitTest *tests = ::testing::UnitTest::GetInstance();
     for (int32_t i = 0; i < tests->total_test_suite_count(); ++i) {
         const ::testing::TestSuite *suite = tests->GetTestSuite(i);
@@ -51,26 +58,31 @@ TEST(DrawCoverageTest, DISABLED_EveryPanelAndEveryTextWithAValueIsDrawnByAWalk) 
             const ::testing::TestInfo *walk = suite->GetTestInfo(j);
             if (std::string(walk->name()).rfind("DISABLED_", 0) == 0) continue;
             const std::string name = std::string(suite->name()) + "." + walk->name();
+            walks.push_back(name);
             if (!std::filesystem::exists(smoke::CoverageFile(name))) absent.push_back(name);
         }
     }
     if (!absent.empty())
-        GTEST_SKIP() << absent.size() << " walks have left no list (a run of some walks), the first "
+        GTEST_SKIP() << absent.size() << " walks have left no list (a run of some walks, or of one layout), the first "
                      << absent.front();
+    // Lists a build of the program made before this one left describe
+    // another game.
+    std::error_code unknown;
+    const auto built = std::filesystem::last_write_time("/proc/self/exe", unknown);
+    for (const std::string &walk : walks) {
+        std::error_code gone;
+        const auto written = std::filesystem::last_write_time(smoke::CoverageFile(walk), gone);
+        if (!unknown && !gone && written < built)
+            GTEST_SKIP() << "the walks' lists are older than this program (no run of the walks since it was "
+                            "built), the first "
+                         << walk;
+    }
     // Only the walks' own lists: a play test that leaves one too may run
     // after this.
     std::vector<std::string> reached;
-    for (int32_t i = 0; i < tests->total_test_suite_count(); ++i) {
-        const ::testing::TestSuite *suite = tests->GetTestSuite(i);
-        if (std::string(suite->name()).find("Smoke") == std::string::npos) continue;
-        for (int32_t j = 0; j < suite->total_test_count(); ++j) {
-            const ::testing::TestInfo *walk = suite->GetTestInfo(j);
-            if (std::string(walk->name()).rfind("DISABLED_", 0) == 0) continue;
-            for (const std::string &line :
-                 Lines(smoke::CoverageFile(std::string(suite->name()) + "." + walk->name())))
-                reached.push_back(line);
-        }
-    }
+    for (const std::string &walk : walks)
+        for (const std::string &line : Lines(smoke::CoverageFile(walk)))
+            reached.push_back(line);
     std::string unreached, nowReached;
     const std::vector<std::string> missing = drawcheck::CoverageMissing(wanted, reached);
     for (const std::string &line : missing)

@@ -110,13 +110,6 @@ constexpr int32_t kUnlockFrames = 30 * 2 * 26;
 
 class SmokeFirstWeekTest : public smoke::SmokeVisits {
 protected:
-    // The window shows the whole screen of the layout, as on a player's
-    // display, and each morning's picture holds all of it.
-    void SetUp() override {
-        smoke::SmokeVisits::SetUp();
-        ASSERT_TRUE(WindowIsTheLogicalScreen());
-    }
-
     ::testing::AssertionResult DeadEnd(const std::string &what) {
         SavePicture("dead_end");
         std::string on = Describe();

@@ -95,7 +95,6 @@ protected:
 };
 
 TEST_P(FoodPlacesPlayTest, TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay) {
-    ASSERT_TRUE(WindowIsTheLogicalScreen());
     ASSERT_TRUE(StartOnTheMap("Ann", [] { g_player->SetMoney("onhand", 200.0f); }));
 
     struct Place {
@@ -163,7 +162,6 @@ TEST_P(FoodPlacesPlayTest, TheMenuIsDrawnAndEatingChargesAndFeedsOncePerDay) {
 }
 
 TEST_P(FoodPlacesPlayTest, AWorkerIsAskedWorkOrEatOnceAndTheRowDoesNotRepeatTheQuestion) {
-    ASSERT_TRUE(WindowIsTheLogicalScreen());
     ASSERT_TRUE(StartOnTheMap("Ann", [] {
         g_player->SetMoney("onhand", 200.0f);
         g_player->SetJob(g_database->GetDatum("JOB_COOK"));

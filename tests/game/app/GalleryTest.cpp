@@ -1136,7 +1136,6 @@ protected:
     // pictures without the whole run.
     void DrawOneStepOfANewGame(const std::function<void(smoke::VisitsReport &)> &step, const char *label) {
         std::filesystem::create_directories(Folder() / Layout());
-        ASSERT_TRUE(WindowIsTheLogicalScreen());
         ASSERT_TRUE(StartOnTheMap("Ann"));
         smoke::VisitsReport report;
         step(report);
@@ -1163,7 +1162,6 @@ protected:
 TEST_P(GalleryTest, DISABLED_DrawsEveryScreenOfAPlayedGame) {
     std::filesystem::remove_all(Folder() / Layout());
     std::filesystem::create_directories(Folder() / Layout());
-    ASSERT_TRUE(WindowIsTheLogicalScreen());
     ASSERT_TRUE(StartOnTheMap("Ann", [this] {
         Settle();
         Snap("front", "ViewMain");

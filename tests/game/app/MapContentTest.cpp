@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,7 +35,12 @@
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/GuiSprite.h"
+#include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiText.h"
+#include "game/sim/city/Challenge.h"
+#include "game/sim/city/ChallengeDetail.h"
+#include "game/sim/city/OrvantaManager.h"
+#include "game/sim/city/Quest.h"
 #include "game/ui/widgets/GuiTextbox.h"
 #include "game/ui/widgets/SoundSystem.h"
 #include "game/ui/hud/GuiAttentionPuller.h"
@@ -285,6 +291,47 @@ TEST_P(MapContentTest, StatisticsOpenOverTheMapAndEscapeLeadsBackToItThenToTheMe
     PressEscape();
     RunFrames(3);
     EXPECT_EQ(TopName(), "ViewSettings") << "Escape on the map pauses the game";
+}
+
+// The menu bar shows the open challenge detail's words and, in turn, its
+// hint: every detail's of the data, with its values, fits the bar's box.
+TEST_P(MapContentTest, EveryQuestLineFitsTheMenuBar) {
+    ASSERT_NE(OpenMap(), nullptr);
+    ASSERT_TRUE(g_menuBar && g_orvantaManager);
+    std::function<GuiText *(KUIElement *)> find = [&](KUIElement *at) -> GuiText * {
+        for (KUIElement *child = at->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+            if (child->getName() && std::string(child->getName()) == "TXT_INFO" && child->hasClassTag("GuiText"))
+                return static_cast<GuiText *>(child);
+            if (GuiText *found = find(child)) return found;
+        }
+        return nullptr;
+    };
+    GuiText *info = find(g_menuBar);
+    ASSERT_NE(info, nullptr);
+    std::string cut;
+    size_t lines = 0;
+    for (const auto &quest : g_orvantaManager->quests)
+        for (const auto &challenge : quest->challenges)
+            for (const auto &detail : challenge->details) {
+                const std::vector<std::string> values = detail->getDescriptionValues();
+                const std::pair<const char *, std::string> shown[] = {{"MAP_MENUBAR_HINT", detail->description},
+                                                                      {"MAP_MENUBAR_HINT_EXTRA", detail->hint}};
+                for (const auto &[id, words] : shown) {
+                    if (words.empty()) continue;
+                    info->SetStringID(id, std::vector<std::string>{FontSystem::GetString(words, values)});
+                    ++lines;
+                    // The measures hold the outline on both sides, which
+                    // may reach past the box as a shadow does.
+                    const float slack = 1.0f + 2.0f * info->outlineThickness;
+                    if (info->getLayoutWidth() > info->getWidth() + slack ||
+                        info->getTextHeight() > info->getHeight() + slack)
+                        cut += words + ": \"" + info->getText() + "\" needs " +
+                               std::to_string(int(info->getLayoutWidth())) + "x" +
+                               std::to_string(int(info->getTextHeight())) + "\n";
+                }
+            }
+    EXPECT_GT(lines, 0u);
+    EXPECT_EQ(cut, "");
 }
 
 TEST_P(MapContentTest, EveryHudEffectFindsItsTemplate) {

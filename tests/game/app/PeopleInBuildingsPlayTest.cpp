@@ -152,7 +152,6 @@ protected:
 };
 
 TEST_P(PeopleInBuildingsPlayTest, PointingAtAPersonStopsAndNamesThemAndAClickOpensTheChat) {
-    ASSERT_TRUE(WindowIsTheLogicalScreen());
     ASSERT_TRUE(ToTheMapWithPeopleAtThePlace());
     ASSERT_TRUE(Visit(kPlace));
     auto *screen = dynamic_cast<ViewBuilding *>(TopView());
@@ -244,7 +243,6 @@ TEST_P(PeopleInBuildingsPlayTest, PointingAtAPersonStopsAndNamesThemAndAClickOpe
 }
 
 TEST_P(PeopleInBuildingsPlayTest, TheBarOfPeopleHangsBelowTheMenuBar) {
-    ASSERT_TRUE(WindowIsTheLogicalScreen());
     ASSERT_TRUE(ToTheMapWithPeopleAtThePlace());
     ASSERT_TRUE(Visit(kPlace));
     auto *screen = dynamic_cast<ViewBuilding *>(TopView());

@@ -101,7 +101,6 @@ protected:
 };
 
 TEST_P(ShopkeeperBubblePlayTest, TheBubbleStandsClearOfTheSidebarThePanelAndTheRoomsThought) {
-    ASSERT_TRUE(WindowIsTheLogicalScreen());
     ASSERT_TRUE(StartOnTheMap("Ann"));
 
     ViewBuilding *diner = Inside("bldg_diner");

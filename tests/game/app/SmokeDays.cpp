@@ -3,8 +3,10 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <set>
 
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "engine/ui/KUIElement.h"
@@ -16,6 +18,8 @@
 #include "game/framework/Profile.h"
 #include "game/framework/ProfileManager.h"
 #include "game/ui/widgets/GuiButton.h"
+#include "game/sim/city/AlertManager.h"
+#include "game/ui/hud/GuiAlertBar.h"
 #include "game/ui/hud/GuiBuilding.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/screens/city/ViewMap.h"
@@ -196,6 +200,7 @@ private:
         Player *player = g_player;
         if (!player || player->gameEnded || player->isEndDay || player->nightPending) return false;
         if (!player->IsAtDestination()) return false;
+        if (OpenNewAlert()) return true;
         GuiBuilding *home = map->GetBuilding(player->GetHome());
         KUIElement *picture = home ? home->GetElement("BUILDING") : nullptr;
         if (!picture) {
@@ -208,6 +213,26 @@ private:
         picture->localToWindow(picture->getWidth() / 2, picture->getHeight() - 6, &doorX, &doorY);
         input.click(static_cast<int32_t>(doorX), static_cast<int32_t>(doorY));
         return true;
+    }
+
+    // An alert on the bar of a kind not opened yet is opened once, as a
+    // player reads it: those that open a popup, which the next answers
+    // accept (a sale, a friend's call, an illness, a trophy, a high score,
+    // the rent, a building opened, job offers).
+    bool OpenNewAlert() {
+        if (!g_alertManager || !g_alertBar) return false;
+        const std::vector<GuiButton *> &icons = g_alertBar->GetIcons();
+        const size_t shown = std::min({icons.size(), g_alertManager->alerts.size(), GuiAlertBar::kShownIcons});
+        for (size_t i = 0; i < shown; ++i) {
+            const int32_t type = g_alertManager->alerts[i].type;
+            const bool popup = type == 100 || (type >= 200 && type < 300) || type == 302 || type == 303 ||
+                               type == 700 || type == 800 || type == 801 || type == 900 || type == 950 ||
+                               type == 1000;
+            if (!popup || alertsOpened.count(type) || icons[i]->isAnimating() || !ShownInTree(icons[i])) continue;
+            alertsOpened.insert(type);
+            return ClickElement(icons[i]);
+        }
+        return false;
     }
 
     // At home the sleep button; elsewhere the panel that sends the player
@@ -232,6 +257,8 @@ private:
     std::string lastName;
     int32_t idle = 0;
     int32_t tries = 0;
+    // The kinds of alert opened.
+    std::set<int32_t> alertsOpened;
 };
 
 } // namespace

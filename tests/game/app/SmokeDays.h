@@ -2,7 +2,8 @@
 // by input only. It starts with the map on top on any day and follows the
 // game wherever it goes: out of energy it lets the player walk home and
 // sleep; with energy left it clicks the home on the map and, at home, the
-// sleep button. It passes the night and morning screens and every newspaper
+// sleep button. On the map it first opens each kind of alert on the bar
+// once whose click brings a popup. It passes the night and morning screens and every newspaper
 // or information screen with its own button, accepts every popup (the
 // day-75 warning, the game's ending) and continues from the outro to the
 // main menu, where it stops.

@@ -42,7 +42,6 @@
 
 namespace {
 
-constexpr int32_t kGuideScreenHeight = 900;
 // Three endings of two pictures and a flash, 90 frames a picture, and the
 // fades: far below this.
 constexpr int32_t kOutroFrames = 3000;
@@ -64,18 +63,9 @@ protected:
         g_endings = 0;
         g_gameEnds = 0;
         g_pieUnlocksWithPick = 0;
+        // The walk's window is the logical screen: the pictures show the
+        // whole screen at its own scale, and input maps one to one.
         smoke::SmokeWalk::SetUp();
-        // A desktop of the logical screen's size, full screen: the pictures
-        // show the whole screen at its own scale, and input maps one to one.
-        const int32_t width = LogicalWidth();
-        testsupport::headless().desktopWidth = width;
-        testsupport::headless().desktopHeight = kGuideScreenHeight;
-        testsupport::headless().modes = {KDisplayMode{width, kGuideScreenHeight, 32, 60}};
-        ASSERT_TRUE(window->toggleFullScreen(true, width, kGuideScreenHeight));
-        Orvanta2::fullscreenFlag = true;
-        Orvanta2::fullscreenWidth = width;
-        Orvanta2::fullscreenHeight = kGuideScreenHeight;
-        Orvanta2::placement = Orvanta2::ComputePlacement(width, kGuideScreenHeight);
     }
     void TearDown() override {
         for (EventCallback *counter : counters)

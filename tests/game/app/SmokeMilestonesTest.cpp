@@ -173,7 +173,8 @@ TEST_P(SmokeMilestonesTest, AFriendDatedMarriedAndABaby) {
     KUIElement::updateAll();
     locked->localToWindow(locked->getWidth() / 2.0f, locked->getHeight() / 2.0f, &overX, &overY);
     MoveTo(static_cast<int32_t>(overX), static_cast<int32_t>(overY));
-    Step(2);
+    // Long enough for a drawn frame: the walk draws one in ten.
+    Step(10);
     EXPECT_EQ(trophyCase->detailsShown, lockedId);
     Datum *lockedRecord = g_database->GetDatum(lockedId);
     ASSERT_NE(lockedRecord, nullptr);

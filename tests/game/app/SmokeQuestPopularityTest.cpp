@@ -159,6 +159,13 @@ TEST_P(SmokeQuestPopularityTest, PopularityQuest) {
     EXPECT_EQ(g_mayorManager->getCurrentEdictID(), g_mayorManager->availEdicts.front());
     ASSERT_TRUE(LeaveToMap(visits));
     ASSERT_TRUE(ToTheMap());
+    // The politics screen names the edict in force and what it does.
+    ASSERT_TRUE(ClickShown("BTN_POLITICS"));
+    ASSERT_TRUE(StepUntilTop("ViewPolitics", kScreenFrames)) << Describe();
+    StepUntil([] { return !TopView()->isAnimating(); }, kScreenFrames);
+    Step(10);
+    ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
+    ASSERT_TRUE(ToTheMap());
 
     // Test hook: the season's first eight games played, four of them
     // watched, five won; the fifth watched game makes the super fan.

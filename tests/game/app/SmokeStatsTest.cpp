@@ -56,14 +56,7 @@ protected:
     // the pictures show the whole screen.
     void SetUp() override {
         smoke::SmokeVisits::SetUp();
-        testsupport::headless().desktopWidth = 1600;
-        testsupport::headless().desktopHeight = 1200;
-        testsupport::headless().modes = {KDisplayMode{1600, 1200, 32, 60}};
-        ASSERT_TRUE(window->toggleFullScreen(true, 1600, 1200));
-        Orvanta2::fullscreenFlag = true;
-        Orvanta2::fullscreenWidth = 1600;
-        Orvanta2::fullscreenHeight = 1200;
-        Orvanta2::placement = Orvanta2::ComputePlacement(1600, 1200);
+        ASSERT_TRUE(FullScreenAt(1600, 1200));
         CheckFullScreen();
     }
 

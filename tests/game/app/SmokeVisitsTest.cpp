@@ -25,7 +25,10 @@
 #include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/hud/GuiBuilding.h"
 #include "game/ui/hud/GuiMarker.h"
+#include "game/framework/EEvents.h"
+#include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiTip.h"
+#include "game/ui/screens/city/ViewBuilding.h"
 #include "engine/platform/os/KWindowSystem.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "tests/game/app/SmokeVisits.h"
@@ -41,6 +44,53 @@ protected:
         setMouse(x, y);
         KWindowSystem::get()->postMessage(window->getWindowHandle(), WM_MOUSEMOVE, 0, kPackPoint(x, y));
     }
+
+    // Frames a tooltip takes to come and to go, far more than its pause and
+    // fade.
+    static constexpr int32_t kTipFrames = 60;
+
+    // Whether the shown tooltip has faded in whole.
+    static bool TipShownWhole() {
+        return GuiTip::s_shownTip && !GuiTip::s_shownTip->isAnimating() &&
+               GuiTip::s_shownTip->effectiveAlpha >= 0.99f;
+    }
+
+    // The pointer rests on each shown button under the root that raises a
+    // tooltip not yet drawn, as a player's hand rests there, until the tip
+    // has faded in whole and a frame has drawn it; then it moves away.
+    void RestOnNewTips(KUIElement *root) {
+        std::vector<GuiButton *> buttons;
+        smoke::AllShown<GuiButton>(root, buttons);
+        View *top = TopView();
+        for (GuiButton *button : buttons) {
+            // A bound tooltip names itself; the sidebar's and the pie's
+            // buttons raise their own events, which pick the tip.
+            const EEvent *rollover = button->GetRolloverEvent();
+            if (!rollover || TopView() != top) continue;
+            const auto *tip = dynamic_cast<const EEventTip *>(rollover);
+            const std::string kind = tip ? tip->text.titleId : rollover->GetName();
+            if (tipsDrawn.count(kind)) continue;
+            KUIElement::updateAll();
+            if (!smoke::Reachable(button)) continue;
+            float x = 0, y = 0;
+            button->localToWindow(button->getWidth() / 2.0f, button->getHeight() / 2.0f, &x, &y);
+            Hover(1, 1);
+            StepUntil([] { return GuiTip::s_shownTip == nullptr; }, kTipFrames);
+            Hover(int32_t(x), int32_t(y));
+            tipsDrawn.insert(kind);
+            if (!StepUntil(TipShownWhole, kTipFrames)) continue;
+            // The walk draws one frame in ten.
+            Step(10);
+        }
+        Hover(1, 1);
+        StepUntil([] { return GuiTip::s_shownTip == nullptr; }, kTipFrames);
+    }
+
+    void PanelAtRest(ViewBuilding *screen) override { RestOnNewTips(screen); }
+
+    // The tooltips the walk has rested on, by name or by the event that
+    // raises them.
+    std::set<std::string> tipsDrawn;
 };
 
 TEST_P(SmokeVisitsTest, EveryBuildingEveryTabEveryPanel) {
@@ -48,6 +98,8 @@ TEST_P(SmokeVisitsTest, EveryBuildingEveryTabEveryPanel) {
     const auto started = std::chrono::steady_clock::now();
     const int64_t framesBefore = framesRun;
 
+    // The map's own tooltips: the sidebar's, the menu bar's, the pie's.
+    RestOnNewTips(TopView());
     smoke::VisitsReport report;
     const ::testing::AssertionResult visited = VisitEveryBuilding(report);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -96,6 +148,9 @@ TEST_P(SmokeVisitsTest, TheBuildingUnderThePlayersOwnFigureTakesThePointer) {
     Hover(int32_t(doorX), int32_t(doorY));
     ASSERT_TRUE(StepUntil([] { return GuiTip::GetShownText().titleId == "TIP_BUILDING_NO_DISTANCE"; }, 60))
         << "shown: " << GuiTip::GetShownText().titleId;
+    // It fades in whole and is drawn so.
+    EXPECT_TRUE(StepUntil(TipShownWhole, kTipFrames));
+    Step(10);
     // Away and back: the tip goes and comes again.
     Hover(int32_t(doorX), int32_t(doorY) + 80);
     EXPECT_TRUE(StepUntil([] { return GuiTip::GetShownText().titleId.empty(); }, 60))

@@ -127,6 +127,11 @@ void SmokeWalk::SetUp() {
     draws->SetScope([] { return static_cast<KUIElement *>(TopView()); });
     draws->SetNamer([] { return ScreenName(); });
     draws->SetScreen(float(LogicalWidth()), 900.0f);
+    // The window is the logical screen, as on a player's display (a window
+    // of the layout's size, or full screen scaled): a smaller one would
+    // leave the screen's right and lower parts undrawn, and the checks blind
+    // to them.
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
     // For measuring what the check costs a walk: the environment's
     // ORVANTA_DRAW_CHECK=off leaves the engine's probe unset, so the walk
     // runs without the check (and fails on the open entries it binds).
@@ -593,6 +598,24 @@ std::vector<std::string> SmokeWalk::FileFaults() {
     if (auto clicked = ClickShown("BTN_FRIENDS"); !clicked) return clicked;
     if (!StepUntilTop("ViewFriends", maxFrames))
         return ::testing::AssertionFailure() << "the friends button opened " << Describe();
+    // At rest, the first friend chosen and asked out: the chosen one's name
+    // and the activities offered, each drawn (a walk draws one frame in ten).
+    StepUntil([] { return !TopView()->isAnimating(); }, maxFrames);
+    std::function<GuiButton *(KUIElement *)> firstButton = [&](KUIElement *at) -> GuiButton * {
+        for (KUIElement *child = at->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+            if (!child->visible) continue;
+            if (child->hasClassTag("GuiButton")) return static_cast<GuiButton *>(child);
+            if (GuiButton *found = firstButton(child)) return found;
+        }
+        return nullptr;
+    };
+    KUIElement *grid = FindShown("GRID_FRIENDS");
+    GuiButton *row = grid ? firstButton(grid) : nullptr;
+    if (!row) return ::testing::AssertionFailure() << "no friend listed";
+    if (auto clicked = Click(row); !clicked) return clicked;
+    Step(10);
+    if (auto clicked = ClickShown("BTN_INVITE"); !clicked) return clicked;
+    Step(10);
     if (auto clicked = ClickNamed("BTN_CONTINUE"); !clicked) return clicked;
     if (!StepUntil([] { return TopView() == g_viewMap; }, maxFrames))
         return ::testing::AssertionFailure() << "the friends screen led to " << Describe();

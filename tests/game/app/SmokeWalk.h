@@ -139,7 +139,8 @@ protected:
     void MoveTo(int32_t x, int32_t y);
     // Full screen on a desktop of the layout's size, so that the window
     // shows the whole logical screen and a presented frame holds all of it,
-    // pixel for pixel; called before the run starts.
+    // pixel for pixel; SetUp calls it, and a walk that wants another
+    // desktop sets its own before the run starts.
     bool WindowIsTheLogicalScreen();
     // A key pressed and released (a virtual-key code).
     void PressKey(uint32_t virtualKey);
@@ -189,8 +190,9 @@ protected:
     // Clicks the building on the map and follows the walk into it.
     ::testing::AssertionResult Visit(const std::string &id, int32_t maxFrames = 600);
 
-    // From the map: the menu bar's friends button opens the friends screen
-    // and its continue button leads back to the map. When the player has no
+    // From the map: the menu bar's friends button opens the friends screen,
+    // where the first friend is chosen and asked out, and its continue
+    // button leads back to the map. When the player has no
     // friend yet, the first person of the city becomes one first, as a chat
     // that makes a friend announces it (the step's one direct call).
     ::testing::AssertionResult OpenFriendsAndLeave(int32_t maxFrames = 120);

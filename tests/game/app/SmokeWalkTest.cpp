@@ -482,6 +482,14 @@ TEST_P(SmokeWalkTest, AWholeGameOnTheStagedData) {
     EXPECT_EQ(g_player->GetName(), "Ann");
     EXPECT_EQ(g_currentDay, 100) << "her saved day";
     EXPECT_TRUE(g_player->gameEnded);
+    // The profiles screen from the menu, with Ann's row in its list, and
+    // back.
+    ASSERT_TRUE(ClickShown("BTN_PROFILES"));
+    ASSERT_TRUE(StepUntilTop("ViewProfile", kScreenFrames)) << Describe();
+    ASSERT_TRUE(StepUntil([] { return !TopView()->isAnimating(); }, kScreenFrames));
+    Step(10);
+    ASSERT_TRUE(ClickShown("BTN_SELECT"));
+    ASSERT_TRUE(StepUntilTop("ViewMain", kScreenFrames)) << Describe();
     EXPECT_EQ(Failed(), std::vector<std::string>{});
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});
 

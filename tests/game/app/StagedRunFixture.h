@@ -44,8 +44,10 @@ protected:
     }
 
     // Full screen on a desktop of the given size, so that the window is the
-    // logical screen pixel for pixel and a frame shows the whole screen.
+    // logical screen pixel for pixel and a frame shows the whole screen. A
+    // window already full screen leaves it first, to take the new size.
     bool FullScreenAt(int32_t width, int32_t height) {
+        if (!window->toggleFullScreen(false, width, height)) return false;
         testsupport::headless().desktopWidth = width;
         testsupport::headless().desktopHeight = height;
         testsupport::headless().modes = {KDisplayMode{width, height, 32, 60}};

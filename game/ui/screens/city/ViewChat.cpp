@@ -179,8 +179,8 @@ void ViewChat::OnShowActivities(EEvent *) {
     if (activityGrid && g_database) {
         for (Datum *record : ::OfferedActivities()) {
             auto *button = new GuiButton(activityGrid, buttonNode);
-            button->SetStringID("TXT_NAME", "ITEM_NAME", record->GetName(), "", "");
-            button->SetStringID("TXT_DESCRIPTION", "ITEM_DESCRIPTION", record->GetDescription(), "", "");
+            button->SetStringID("TXT_NAME", "CHAT_VIEW_ACTIVITY_NAME", record->GetName(), "", "");
+            button->SetStringID("TXT_DESCRIPTION", "CHAT_VIEW_ACTIVITY_TEXT", record->GetDescription(), "", "");
             button->SetClickEvent(new EEventString("EVENT_SELECT_THIS_ACTIVITY", record->GetID()));
             activityGrid->AddItem(button);
             activityGrid->UpdateLayout();

@@ -81,7 +81,7 @@ void ViewFriends::ShowSelected() {
     NPC *person = selected;
     const bool partner = person && g_player && person == g_player->partner;
     const bool spouse = partner && g_player->married;
-    SetText("TXT_FRIEND_NAME", "FRIENDS_NAME", {person ? person->GetName() : std::string()});
+    SetText("TXT_FRIEND_NAME", "FRIENDS_SELECTED_NAME", {person ? person->GetName() : std::string()});
     SetText("TXT_FRIEND_STATUS", "FRIENDS_STATUS", {person ? person->GetRelationshipStatus() : std::string()});
     if (auto *meter = ElementAs<GuiMeter>("MTR_RELATIONSHIP", "GuiMeter"))
         meter->SetValue(person ? std::min(static_cast<float>(person->relationship) / kRelationshipMax, 1.0f) : 0.0f,
@@ -113,8 +113,8 @@ void ViewFriends::OnInvite(EEvent *) {
     XMLData *node = LocalTemplate("TEMPLATE_BTN_FRIEND_ACTIVITY");
     for (Datum *record : OfferedActivities()) {
         auto *button = new GuiButton(activityGrid, node);
-        button->SetStringID("TXT_NAME", "ITEM_NAME", record->GetName(), "", "");
-        button->SetStringID("TXT_DESCRIPTION", "ITEM_DESCRIPTION", record->GetDescription(), "", "");
+        button->SetStringID("TXT_NAME", "CHAT_VIEW_ACTIVITY_NAME", record->GetName(), "", "");
+        button->SetStringID("TXT_DESCRIPTION", "CHAT_VIEW_ACTIVITY_TEXT", record->GetDescription(), "", "");
         button->SetClickEvent(new EEventString("EVENT_FRIENDS_ACTIVITY", record->GetID()));
         activityGrid->AddItem(button);
     }
