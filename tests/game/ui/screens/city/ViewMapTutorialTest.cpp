@@ -43,6 +43,13 @@ protected:
         GuiBuilding *found = map->GetBuilding(building);
         return found && found->IsActive();
     }
+    // A part of the sidebar at (x, y) of it, for the copies to lie on.
+    static KUIElement *SidebarPart(const char *name, float x, float y) {
+        auto *part = new GuiButton(g_sidebar);
+        part->setPosition(x, y);
+        g_sidebar->elements[name] = part;
+        return part;
+    }
     // The popup's child of the name, or null.
     KUIElement *Copy(const std::string &name) const { return ChildNamed(map->tutorialPopup, name); }
     // The marker text and the indicator line of a meter copy, as levels of
@@ -148,6 +155,7 @@ TEST_F(ViewMapTutorialTest, TheTimeMetersLineFollowsTheMaximumEnergyAndItsTextGi
         {1200.0f, 1200.0f / 1550.0f, -5.0f, 1200.0f / 1550.0f + 0.05f},
         {1550.0f, 0.98f, -4.0f, 0.98f - 0.09f},
     };
+    SidebarPart("METER_TIME", 100.0f, 226.0f);
     for (const Case &test : cases) {
         NewTutorial({});
         g_player->SetTrait("energymax", test.energyMax);
@@ -161,28 +169,41 @@ TEST_F(ViewMapTutorialTest, TheTimeMetersLineFollowsTheMaximumEnergyAndItsTextGi
     }
 }
 
-TEST_F(ViewMapTutorialTest, CopiesKeepTheirRowsWhereverTheSidebarStands) {
+// The copies lie on their originals wherever the sidebar stands and
+// wherever the originals stand in it (the wide and the narrow layouts put
+// the sidebar's parts elsewhere).
+TEST_F(ViewMapTutorialTest, CopiesLieOnTheirOriginalsWhereverTheSidebarStands) {
     MapWorld();
     struct Case {
         const char *step;
         const char *copy;
-        float dx;
-        float row;
+        float x; // the original's place in the sidebar
+        float y;
     };
     const Case cases[] = {
-        {"EAT_ICON", "BTN_HUNGER", 285.0f, 130.0f},
-        {"TIME_UP_1", "METER_TIME", 67.0f, 22.0f},
-        {"WAKE_UP", "METER_HAPPY", 12.0f, 45.0f},
+        {"EAT_ICON", "BTN_HUNGER", 16.0f, 420.0f},
+        {"TIME_UP_1", "METER_TIME", 100.0f, 226.0f},
+        {"WAKE_UP", "METER_HAPPY", 10.0f, 226.0f},
     };
-    for (const float sidebarY : {100.0f, 260.0f}) {
-        g_sidebar->setPosition(700.0f, sidebarY);
+    for (const Case &test : cases)
+        SidebarPart(test.copy, test.x, test.y);
+    // Each showing with the sidebar at a place of its own.
+    float sidebarY = 90.0f;
+    for (int round = 0; round < 2; ++round) {
         for (const Case &test : cases) {
+            sidebarY += 50.0f;
+            g_sidebar->setPosition(700.0f - 100.0f * static_cast<float>(round), sidebarY);
             NewTutorial({});
             Show(test.step);
             KUIElement *copy = Copy(test.copy);
             ASSERT_NE(copy, nullptr) << test.step;
-            EXPECT_EQ(copy->getX() + map->tutorialPopup->getX(), 700.0f + test.dx) << test.step;
-            EXPECT_EQ(copy->getY() + map->tutorialPopup->getY(), test.row) << test.step << " " << sidebarY;
+            float x = 0, y = 0, originalX = 0, originalY = 0;
+            copy->localToWindow(0, 0, &x, &y);
+            g_sidebar->elements.at(test.copy)->localToWindow(0, 0, &originalX, &originalY);
+            EXPECT_EQ(x, originalX) << test.step << " " << sidebarY;
+            EXPECT_EQ(y, originalY) << test.step << " " << sidebarY;
+            EXPECT_EQ(x, g_sidebar->getX() + test.x) << test.step;
+            EXPECT_EQ(y, sidebarY + test.y) << test.step;
         }
     }
     auto *happy = static_cast<GuiMeter *>(Copy("METER_HAPPY"));
