@@ -51,13 +51,6 @@ namespace {
 using maptutorial::CopyMapButton;
 using maptutorial::MapHudNode;
 
-// The indicator lines never reach the meter's top edge.
-constexpr float kTopLine = 0.98f;
-// Above this level the marker text goes under the line.
-constexpr float kHighLine = 0.85f;
-constexpr float kHappyLine = 750.0f;
-constexpr float kHappyMarkerLevel = 0.85f;
-constexpr float kMarkerTextHeight = 20.0f;
 // The phone button's circle, seen from the trophies button.
 constexpr int32_t kTrophyArrowShift = -80;
 
@@ -183,56 +176,30 @@ GuiSprite *Picture(KUIElement *parent, const char *fileName) {
     return sprite;
 }
 
-// The marker text of a meter copy, upright whatever the meter's turn.
-GuiText *MarkerText(KUIElement *parent, const GuiMeter *meter, const char *stringID) {
-    auto *text = new GuiText(parent);
-    text->SetStringID(stringID);
-    text->setSize(meter->getWidth(), kMarkerTextHeight);
-    text->setRotation(-meter->rotation);
-    return text;
-}
-
-// A copy of the sidebar's meter laid on the original; null without either.
+// A copy of the sidebar's meter laid on the original, showing its value
+// and wearing the same marks; null without either.
 GuiMeter *CopyMeter(KUIElement *popup, const char *name) {
     KUIElement *original = SidebarChild(name);
-    XMLData *node = original ? MapHudNode("sidebar", "meter", name) : nullptr;
+    XMLData *node = original && original->hasClassTag("GuiMeter") ? MapHudNode("sidebar", "meter", name) : nullptr;
     if (!node) return nullptr;
     auto *meter = new GuiMeter(popup, node);
     const Target at = PlaceOf(original, popup);
     meter->setPosition(at.x, at.y);
     meter->setScaleXY(original->scaleX, original->scaleY);
+    meter->SetValue(static_cast<GuiMeter *>(original)->GetValue(false), true, true);
     return meter;
 }
 
-float TraitShare(Player *player, const char *trait, const char *maxOf) {
-    const int32_t max = Character::GetTraitMax(maxOf);
-    if (!player || max <= 0) return 0.0f;
-    return player->GetTrait(trait) / static_cast<float>(max);
-}
-
 void CopyTimeMeter(KUIElement *popup, Player *player) {
-    GuiMeter *meter = CopyMeter(popup, "METER_TIME");
-    if (meter) {
-        const float line = std::min(TraitShare(player, "energymax", "energy"), kTopLine);
-        meter->SetIndicator(line, Picture(popup, "images/sidebar/time_meter_line.png"));
-        meter->AddMarker(MarkerText(popup, meter, "SIDEBAR_MAX_TEXT"), 0.0f, 0.0f);
-        if (line <= kHighLine)
-            meter->SetMarkerPosition(-5.0f, line + 0.05f);
-        else
-            meter->SetMarkerPosition(-4.0f, line - 0.09f);
+    if (GuiMeter *meter = CopyMeter(popup, "METER_TIME")) {
+        GuiSidebar::DressTimeMeter(popup, meter);
+        if (player) GuiSidebar::PlaceMaxEnergyLine(meter, *player);
     }
     CopySidebarButton(popup, "interface_Meters_icon_Time");
 }
 
-void CopyHappyMeter(KUIElement *popup, Player *player) {
-    GuiMeter *meter = CopyMeter(popup, "METER_HAPPY");
-    if (meter) {
-        meter->SetValue(TraitShare(player, "happiness", "happiness"), true, true);
-        const int32_t max = Character::GetTraitMax("happiness");
-        const float line = max > 0 ? std::min(kHappyLine / static_cast<float>(max), kTopLine) : 0.0f;
-        meter->SetIndicator(line, Picture(popup, "images/sidebar/happy_meter_line.png"));
-        meter->AddMarker(MarkerText(popup, meter, "SIDEBAR_HAPPY_TEXT"), -7.0f, kHappyMarkerLevel);
-    }
+void CopyHappyMeter(KUIElement *popup) {
+    if (GuiMeter *meter = CopyMeter(popup, "METER_HAPPY")) GuiSidebar::DressHappyMeter(popup, meter);
     CopyFace(popup);
 }
 
@@ -278,7 +245,7 @@ void CopyHud(ViewMap &map, const std::string &id) {
             Picture(popup, "images/map/icon_home.png")->setPosition(at.x, at.y);
         }
     } else if (id == "WAKE_UP") {
-        CopyHappyMeter(popup, map.player);
+        CopyHappyMeter(popup);
     } else if (id == "RENT_OVERDUE") {
         // The sidebar's rent button, above the dimmer where the arrow points.
         CopySidebarButton(popup, "BTN_RENT");

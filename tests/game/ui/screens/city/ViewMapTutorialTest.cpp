@@ -14,6 +14,7 @@
 #include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiSidebar.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
+#include "game/ui/screens/city/ViewMapTutorial.h"
 #include "tests/game/ui/screens/city/TutorialFixture.h"
 
 namespace {
@@ -49,6 +50,13 @@ protected:
         part->setPosition(x, y);
         g_sidebar->elements[name] = part;
         return part;
+    }
+    // A meter of the sidebar built from the map template, at (x, y) of it.
+    static GuiMeter *SidebarMeter(const char *name, float x, float y) {
+        auto *meter = new GuiMeter(g_sidebar, maptutorial::MapHudNode("sidebar", "meter", name));
+        meter->setPosition(x, y);
+        g_sidebar->elements[name] = meter;
+        return meter;
     }
     // The popup's child of the name, or null.
     KUIElement *Copy(const std::string &name) const { return ChildNamed(map->tutorialPopup, name); }
@@ -142,31 +150,37 @@ TEST_F(ViewMapTutorialTest, ATiredPlayerStopsAndGoesHomeOnceThePopupCloses) {
     EXPECT_FALSE(map->goHomeAfterTutorial);
 }
 
-TEST_F(ViewMapTutorialTest, TheTimeMetersLineFollowsTheMaximumEnergyAndItsTextGivesWay) {
+// The meters' copies show what their originals show: the value, the line
+// and the texts at the same heights.
+TEST_F(ViewMapTutorialTest, TheMeterCopiesShowTheirOriginalsValueLinesAndTexts) {
     MapWorld();
-    struct Case {
-        float energyMax;
-        float line;
-        float markerX;
-        float markerLevel;
-    };
-    const Case cases[] = {
-        {1400.0f, 1400.0f / 1550.0f, -4.0f, 1400.0f / 1550.0f - 0.09f},
-        {1200.0f, 1200.0f / 1550.0f, -5.0f, 1200.0f / 1550.0f + 0.05f},
-        {1550.0f, 0.98f, -4.0f, 0.98f - 0.09f},
-    };
-    SidebarPart("METER_TIME", 100.0f, 226.0f);
-    for (const Case &test : cases) {
+    GuiMeter *time = SidebarMeter("METER_TIME", 100.0f, 226.0f);
+    GuiSidebar::DressTimeMeter(g_sidebar, time);
+    GuiMeter *happy = SidebarMeter("METER_HAPPY", 10.0f, 226.0f);
+    GuiSidebar::DressHappyMeter(g_sidebar, happy);
+    happy->SetValue(0.6f, true, true);
+    for (const float energyMax : {1400.0f, 1550.0f, 0.0f}) {
+        g_player->SetTrait("energymax", energyMax);
+        g_player->SetTrait("energy", energyMax / 2.0f);
+        time->SetValue(0.5f, true, true);
+        GuiSidebar::PlaceMaxEnergyLine(time, *g_player);
         NewTutorial({});
-        g_player->SetTrait("energymax", test.energyMax);
         Show("TIME_UP_1");
-        auto *meter = static_cast<GuiMeter *>(Copy("METER_TIME"));
-        ASSERT_NE(meter, nullptr);
-        EXPECT_NEAR(LineLevel(meter), test.line, 0.001f) << test.energyMax;
-        EXPECT_EQ(MarkerX(meter), test.markerX) << test.energyMax;
-        EXPECT_NEAR(MarkerLevel(meter), test.markerLevel, 0.001f) << test.energyMax;
+        auto *copy = static_cast<GuiMeter *>(Copy("METER_TIME"));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetValue(false), 0.5f) << energyMax;
+        EXPECT_NEAR(LineLevel(copy), LineLevel(time), 0.001f) << energyMax;
+        EXPECT_EQ(MarkerX(copy), MarkerX(time)) << energyMax;
+        EXPECT_NEAR(MarkerLevel(copy), MarkerLevel(time), 0.001f) << energyMax;
         EXPECT_EQ(ArrowX(map), 150.0f);
     }
+    Show("WAKE_UP");
+    auto *copy = static_cast<GuiMeter *>(Copy("METER_HAPPY"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetValue(false), 0.6f);
+    EXPECT_NEAR(LineLevel(copy), LineLevel(happy), 0.001f);
+    EXPECT_NEAR(LineLevel(copy), 0.75f, 0.001f);
+    EXPECT_NEAR(MarkerLevel(copy), MarkerLevel(happy), 0.001f);
 }
 
 // The copies lie on their originals wherever the sidebar stands and
@@ -185,8 +199,9 @@ TEST_F(ViewMapTutorialTest, CopiesLieOnTheirOriginalsWhereverTheSidebarStands) {
         {"TIME_UP_1", "METER_TIME", 100.0f, 226.0f},
         {"WAKE_UP", "METER_HAPPY", 10.0f, 226.0f},
     };
-    for (const Case &test : cases)
-        SidebarPart(test.copy, test.x, test.y);
+    SidebarPart("BTN_HUNGER", 16.0f, 420.0f);
+    SidebarMeter("METER_TIME", 100.0f, 226.0f);
+    SidebarMeter("METER_HAPPY", 10.0f, 226.0f);
     // Each showing with the sidebar at a place of its own.
     float sidebarY = 90.0f;
     for (int round = 0; round < 2; ++round) {
@@ -206,9 +221,6 @@ TEST_F(ViewMapTutorialTest, CopiesLieOnTheirOriginalsWhereverTheSidebarStands) {
             EXPECT_EQ(y, sidebarY + test.y) << test.step;
         }
     }
-    auto *happy = static_cast<GuiMeter *>(Copy("METER_HAPPY"));
-    EXPECT_NEAR(LineLevel(happy), 0.75f, 0.001f);
-    EXPECT_NEAR(MarkerLevel(happy), 0.85f, 0.001f);
 }
 
 TEST_F(ViewMapTutorialTest, TheTraitButtonCopiesShowTheTruncatedTraits) {
