@@ -3,6 +3,7 @@
 // screen (the window system's emulated full screen: the back buffer keeps
 // the chosen size and the display mode stays), resizing an adopted window,
 // and the desktop and its display modes.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/KMiscTools.h"
@@ -179,8 +180,15 @@ bool KWindowD3D9::toggleFullScreen(bool on, int32_t width, int32_t height) {
         aspectCorrected = false;
         ws->setStyle(window, style);
         KRect outer = ws->outerRect(KRect{0, 0, gameWidth, gameHeight}, style);
-        int32_t left = (ws->screenWidth() - outer.width()) / 2;
+        int32_t left = std::max((ws->screenWidth() - outer.width()) / 2, 0);
         int32_t top = (ws->screenHeight() - outer.height()) / 2;
+        // The picture stays whole on the usable screen (above the panel):
+        // a window too tall for it with its title (a full-screen size left
+        // around a message box) lets the title go above the top edge
+        // first, and without a window manager the window stays where it is
+        // put when full screen comes back.
+        const int32_t usableHeight = ws->screenHeight() - ws->taskbarHeight();
+        top = std::max(std::min(top, usableHeight - outer.height()), outer.top);
         ws->moveWindow(window, KRect{left, top, left + outer.width(), top + outer.height()});
         ws->setForegroundWindow(window);
         ws->show(window, SW_SHOWNORMAL);

@@ -157,20 +157,8 @@ GuiSidebar::GuiSidebar(KUIElement *parentElement, XMLData *node) : KUIElement(pa
     timeMeter = RequireAs<GuiMeter>("METER_TIME", "GuiMeter");
     if (timeMeter && player) timeMeter->SetValue(EnergyShare(*player), true, false);
 
-    if (happyMeter) {
-        GuiSprite *happyLine = MakeLine(this, "images/sidebar/happy_meter_line.png");
-        GuiText *sadText = MakeMeterText(this, happyMeter, "SIDEBAR_SAD_TEXT");
-        GuiText *happyText = MakeMeterText(this, happyMeter, "SIDEBAR_HAPPY_TEXT");
-        happyMeter->SetIndicator(0.75f, happyLine);
-        happyMeter->AddMarker(sadText, 0.0f, 0.02f);
-        happyMeter->AddMarker(happyText, 0.0f, 0.85f);
-    }
-    if (timeMeter) {
-        GuiSprite *timeLine = MakeLine(this, "images/sidebar/time_meter_line.png");
-        GuiText *maxText = MakeMeterText(this, timeMeter, "SIDEBAR_MAX_TEXT");
-        timeMeter->SetIndicator(0.0f, timeLine);
-        timeMeter->AddMarker(maxText, 0.0f, 0.0f);
-    }
+    if (happyMeter) DressHappyMeter(this, happyMeter);
+    if (timeMeter) DressTimeMeter(this, timeMeter);
 
     AddListener("EVENT_CHARACTER_TRAIT_CHANGED", &GuiSidebar::OnTraitChanged);
 
@@ -408,16 +396,34 @@ void GuiSidebar::SetRandomAvatarFrame() {
     shown->SetFrame(pose);
 }
 
+void GuiSidebar::DressHappyMeter(KUIElement *owner, GuiMeter *meter) {
+    GuiSprite *happyLine = MakeLine(owner, "images/sidebar/happy_meter_line.png");
+    GuiText *sadText = MakeMeterText(owner, meter, "SIDEBAR_SAD_TEXT");
+    GuiText *happyText = MakeMeterText(owner, meter, "SIDEBAR_HAPPY_TEXT");
+    meter->SetIndicator(0.75f, happyLine);
+    meter->AddMarker(sadText, 0.0f, 0.02f);
+    meter->AddMarker(happyText, 0.0f, 0.85f);
+}
+
+void GuiSidebar::DressTimeMeter(KUIElement *owner, GuiMeter *meter) {
+    GuiSprite *timeLine = MakeLine(owner, "images/sidebar/time_meter_line.png");
+    GuiText *maxText = MakeMeterText(owner, meter, "SIDEBAR_MAX_TEXT");
+    meter->SetIndicator(0.0f, timeLine);
+    meter->AddMarker(maxText, 0.0f, 0.0f);
+}
+
+void GuiSidebar::PlaceMaxEnergyLine(GuiMeter *meter, Character &character) {
+    // The tube is the day's whole energy: its maximum tops it.
+    const float line = character.GetTrait("energymax") > 0.0f ? kTopLine : 0.0f;
+    meter->SetIndicator(line, nullptr);
+    // The text beside the line, never on it.
+    const float tube = meter->GetMeterHeight();
+    const float gap = tube > 0.0f ? (kMarkTextHeight * 0.5f + kMarkGap) / tube : 0.0f;
+    meter->SetMarkerPosition(0.0f, line <= 0.85f ? line + gap : line - gap);
+}
+
 void GuiSidebar::Update() {
-    if (timeMeter && player) {
-        // The tube is the day's whole energy: its maximum tops it.
-        const float line = player->GetTrait("energymax") > 0.0f ? kTopLine : 0.0f;
-        timeMeter->SetIndicator(line, nullptr);
-        // The text beside the line, never on it.
-        const float tube = timeMeter->GetMeterHeight();
-        const float gap = tube > 0.0f ? (kMarkTextHeight * 0.5f + kMarkGap) / tube : 0.0f;
-        timeMeter->SetMarkerPosition(0.0f, line <= 0.85f ? line + gap : line - gap);
-    }
+    if (timeMeter && player) PlaceMaxEnergyLine(timeMeter, *player);
     UpdateTrails();
     UpdateRentCheck();
     StartWaitingTrophyFlight();

@@ -56,6 +56,15 @@ public:
     // The width left of the meter's bar for a mark's text.
     static float MarkRoomWidth(const KUIElement &meter) { return meter.getWidth() - kMeterBarWidth - kMarkGap; }
 
+    // The marks of the happiness meter (its line, the sad and the happy
+    // text) and of the time meter (the maximum's line and text), made as
+    // the owner's children and handed to the meter; the tutorial's copies
+    // of the meters wear the same.
+    static void DressHappyMeter(KUIElement *owner, GuiMeter *meter);
+    static void DressTimeMeter(KUIElement *owner, GuiMeter *meter);
+    // Puts the time meter's maximum line and its text for the character.
+    static void PlaceMaxEnergyLine(GuiMeter *meter, Character &character);
+
     // Without a node the sidebar is empty: no children and no listeners.
     explicit GuiSidebar(KUIElement *parentElement, XMLData *node = nullptr);
     // Cleanup; clears g_sidebar when it names this sidebar. The children,

@@ -47,6 +47,7 @@
 #include "game/ui/hud/GuiBuilding.h"
 #include "game/ui/hud/GuiChallengePie.h"
 #include "game/ui/hud/GuiFlyaway.h"
+#include "game/ui/hud/GuiAvatar.h"
 #include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiPieButton.h"
 #include "game/ui/hud/GuiPieWedge.h"
@@ -141,6 +142,21 @@ protected:
     std::vector<std::string> Faults() {
         return LogLinesWith({"error", "cannot", "missing", "unreadable", "not found", "no template", " no "});
     }
+    // The highest window row any shown part of the element covers.
+    static float DrawnTop(KUIElement *element) {
+        float top = 1e9f;
+        if (!element->visible) return top;
+        if (element->getWidth() > 0.0f && element->getHeight() > 0.0f) {
+            for (const float y : {0.0f, element->getHeight()}) {
+                float windowX = 0, windowY = 0;
+                element->localToWindow(0, y, &windowX, &windowY);
+                top = std::min(top, windowY);
+            }
+        }
+        for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
+            top = std::min(top, DrawnTop(child));
+        return top;
+    }
     static std::vector<GuiBuilding *> Buildings(ViewMap *map) {
         std::vector<GuiBuilding *> buildings;
         for (const auto &[name, element] : map->namedElements)
@@ -173,6 +189,12 @@ TEST_P(MapContentTest, TheMapOpensWithItsWholeHudBuildingsInsideTheScreenAndNoFa
                              "COUNTER_MONEY", "BTN_HUNGER", "BTN_RENT", "TIP_HAPPINESS", "TIP_TIME", "TIP_RENT",
                              "TIP_EAT", "TIP_ICP", "interface_Meters_icon_Time", "happyFace", "sickFace"})
         EXPECT_EQ(sideNames.count(name), 1u) << name;
+    // The portrait stands inside its frame: nothing of it above the
+    // frame's window, 10 below the sidebar's top edge.
+    float sidebarTop = 0, sidebarLeft = 0;
+    g_sidebar->localToWindow(0, 0, &sidebarLeft, &sidebarTop);
+    ASSERT_NE(g_sidebar->avatar, nullptr);
+    EXPECT_GE(DrawnTop(g_sidebar->avatar), sidebarTop + 10.0f) << "the portrait's head above its frame";
     ASSERT_NE(g_menuBar, nullptr);
     for (KUIElement *button : {g_menuBar->GetStatsButton(), g_menuBar->GetProgressButton(),
                                g_menuBar->GetFriendsButton(), g_menuBar->GetTrophiesButton(),

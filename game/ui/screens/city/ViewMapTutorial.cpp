@@ -19,6 +19,7 @@
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/hud/GuiAlertBar.h"
+#include "game/ui/hud/GuiBuilding.h"
 #include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiSidebar.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
@@ -50,13 +51,6 @@ namespace {
 using maptutorial::CopyMapButton;
 using maptutorial::MapHudNode;
 
-// The indicator lines never reach the meter's top edge.
-constexpr float kTopLine = 0.98f;
-// Above this level the marker text goes under the line.
-constexpr float kHighLine = 0.85f;
-constexpr float kHappyLine = 750.0f;
-constexpr float kHappyMarkerLevel = 0.85f;
-constexpr float kMarkerTextHeight = 20.0f;
 // The phone button's circle, seen from the trophies button.
 constexpr int32_t kTrophyArrowShift = -80;
 
@@ -145,11 +139,36 @@ void FocusAndPoint(ViewMap &map, const std::string &id) {
 
 // [SECTION] Copies
 
-// The place of the popup's copy that lies on (x, y) of the screen.
+// A place in the popup's coordinates.
 struct Target {
     float x;
     float y;
 };
+
+// Where the original's top left corner stands, in the popup's coordinates:
+// a copy laid there covers the original wherever its panel stands.
+Target PlaceOf(KUIElement *original, KUIElement *popup) {
+    float x = 0, y = 0, popupX = 0, popupY = 0;
+    original->localToWindow(0, 0, &x, &y);
+    popup->localToWindow(0, 0, &popupX, &popupY);
+    return {x - popupX, y - popupY};
+}
+
+// A copy of the sidebar's button laid on the original; null without it.
+GuiButton *CopySidebarButton(KUIElement *popup, const char *name) {
+    KUIElement *original = SidebarChild(name);
+    if (!original) return nullptr;
+    const Target at = PlaceOf(original, popup);
+    GuiButton *copy = CopyMapButton(popup, "sidebar", name, at.x, at.y);
+    if (copy) copy->setScaleXY(original->scaleX, original->scaleY);
+    return copy;
+}
+
+// The copy of the sidebar's face over the happiness meter: the one shown.
+void CopyFace(KUIElement *popup) {
+    KUIElement *sick = SidebarChild("sickFace");
+    CopySidebarButton(popup, sick && sick->visible ? "sickFace" : "happyFace");
+}
 
 GuiSprite *Picture(KUIElement *parent, const char *fileName) {
     auto *sprite = new GuiSprite(parent, 0, false);
@@ -157,83 +176,47 @@ GuiSprite *Picture(KUIElement *parent, const char *fileName) {
     return sprite;
 }
 
-// The marker text of a meter copy, upright whatever the meter's turn.
-GuiText *MarkerText(KUIElement *parent, const GuiMeter *meter, const char *stringID) {
-    auto *text = new GuiText(parent);
-    text->SetStringID(stringID);
-    text->setSize(meter->getWidth(), kMarkerTextHeight);
-    text->setRotation(-meter->rotation);
-    return text;
-}
-
-GuiMeter *CopyMeter(KUIElement *popup, const char *name, Target at) {
-    XMLData *node = MapHudNode("sidebar", "meter", name);
+// A copy of the sidebar's meter laid on the original, showing its value
+// and wearing the same marks; null without either.
+GuiMeter *CopyMeter(KUIElement *popup, const char *name) {
+    KUIElement *original = SidebarChild(name);
+    XMLData *node = original && original->hasClassTag("GuiMeter") ? MapHudNode("sidebar", "meter", name) : nullptr;
     if (!node) return nullptr;
     auto *meter = new GuiMeter(popup, node);
+    const Target at = PlaceOf(original, popup);
     meter->setPosition(at.x, at.y);
+    meter->setScaleXY(original->scaleX, original->scaleY);
+    meter->SetValue(static_cast<GuiMeter *>(original)->GetValue(false), true, true);
     return meter;
 }
 
-float TraitShare(Player *player, const char *trait, const char *maxOf) {
-    const int32_t max = Character::GetTraitMax(maxOf);
-    if (!player || max <= 0) return 0.0f;
-    return player->GetTrait(trait) / static_cast<float>(max);
-}
-
-void CopyTimeMeter(KUIElement *popup, Player *player, float sidebarX, Target origin) {
-    GuiMeter *meter = CopyMeter(popup, "METER_TIME", {sidebarX + 67.0f - origin.x, 22.0f - origin.y});
-    if (meter) {
-        const float line = std::min(TraitShare(player, "energymax", "energy"), kTopLine);
-        meter->SetIndicator(line, Picture(popup, "images/sidebar/time_meter_line.png"));
-        meter->AddMarker(MarkerText(popup, meter, "SIDEBAR_MAX_TEXT"), 0.0f, 0.0f);
-        if (line <= kHighLine)
-            meter->SetMarkerPosition(-5.0f, line + 0.05f);
-        else
-            meter->SetMarkerPosition(-4.0f, line - 0.09f);
+void CopyTimeMeter(KUIElement *popup, Player *player) {
+    if (GuiMeter *meter = CopyMeter(popup, "METER_TIME")) {
+        GuiSidebar::DressTimeMeter(popup, meter);
+        if (player) GuiSidebar::PlaceMaxEnergyLine(meter, *player);
     }
-    Picture(popup, "images/sidebar/interface_Metersicon_Time_0.png")
-        ->setPosition(sidebarX + 262.0f - origin.x, 83.0f - origin.y);
+    CopySidebarButton(popup, "interface_Meters_icon_Time");
 }
 
-void CopyHappyMeter(KUIElement *popup, Player *player, float sidebarX, Target origin) {
-    GuiMeter *meter = CopyMeter(popup, "METER_HAPPY", {sidebarX + 12.0f - origin.x, 45.0f - origin.y});
-    if (meter) {
-        meter->SetValue(TraitShare(player, "happiness", "happiness"), true, true);
-        const int32_t max = Character::GetTraitMax("happiness");
-        const float line = max > 0 ? std::min(kHappyLine / static_cast<float>(max), kTopLine) : 0.0f;
-        meter->SetIndicator(line, Picture(popup, "images/sidebar/happy_meter_line.png"));
-        meter->AddMarker(MarkerText(popup, meter, "SIDEBAR_HAPPY_TEXT"), -7.0f, kHappyMarkerLevel);
-    }
-    Picture(popup, "images/sidebar/interface_Metersicon_HappyFace_0.png")
-        ->setPosition(sidebarX + 231.0f - origin.x, 122.0f - origin.y);
+void CopyHappyMeter(KUIElement *popup) {
+    if (GuiMeter *meter = CopyMeter(popup, "METER_HAPPY")) GuiSidebar::DressHappyMeter(popup, meter);
+    CopyFace(popup);
 }
 
-// A menu-bar button copied onto its own place.
-void CopyMenuButton(KUIElement *popup, const char *name, KUIElement *original, Target origin) {
+// A menu-bar button copied onto its own place (the bar's corner without
+// the original).
+void CopyMenuButton(KUIElement *popup, const char *name, KUIElement *original) {
     if (!g_menuBar) return;
-    float x = g_menuBar->getX() - origin.x;
-    float y = g_menuBar->getY() - origin.y;
-    if (original) {
-        x += original->getX();
-        y += original->getY();
-    }
-    CopyMapButton(popup, "menubar", name, x, y);
+    const Target at = PlaceOf(original ? original : g_menuBar, popup);
+    CopyMapButton(popup, "menubar", name, at.x, at.y);
 }
 
-void CopyTraitButtons(KUIElement *popup, Player *player, Target origin) {
+void CopyTraitButtons(KUIElement *popup, Player *player) {
     constexpr const char *kButtons[][2] = {
         {"BTN_ICP_I", "intelligence"}, {"BTN_ICP_C", "charisma"}, {"BTN_ICP_P", "practicality"}};
     for (const auto &[name, trait] : kButtons) {
-        KUIElement *original = SidebarChild(name);
-        float x = g_sidebar->getX() - origin.x;
-        float y = g_sidebar->getY() - origin.y;
-        if (original) {
-            x += original->getX();
-            y += original->getY();
-        }
-        GuiButton *copy = CopyMapButton(popup, "sidebar", name, x, y);
+        GuiButton *copy = CopySidebarButton(popup, name);
         if (!copy) continue;
-        if (original) copy->setScaleXY(original->scaleX, original->scaleY);
         KUIElement *label = copy->GetElement("label");
         if (label && label->hasClassTag("GuiText") && player) {
             const auto whole = static_cast<int32_t>(player->GetTrait(trait));
@@ -244,41 +227,34 @@ void CopyTraitButtons(KUIElement *popup, Player *player, Target origin) {
 
 void CopyHud(ViewMap &map, const std::string &id) {
     KUIElement *popup = map.tutorialPopup;
-    const Target origin{popup->getX(), popup->getY()};
-    const float sidebarX = g_sidebar ? g_sidebar->getX() : 0.0f;
     if (id == "EAT_ICON") {
-        if (!g_sidebar) return;
-        GuiButton *hunger =
-            CopyMapButton(popup, "sidebar", "BTN_HUNGER", sidebarX + 285.0f - origin.x, 130.0f - origin.y);
+        GuiButton *hunger = CopySidebarButton(popup, "BTN_HUNGER");
         KUIElement *alert = hunger ? hunger->GetElement("alert") : nullptr;
         if (alert && alert->hasClassTag("GuiSprite")) {
             static_cast<GuiSprite *>(alert)->SetLoop(true);
             static_cast<GuiSprite *>(alert)->Play();
         }
     } else if (id == "TIME_UP_1") {
-        if (g_sidebar) CopyTimeMeter(popup, map.player, sidebarX, origin);
+        CopyTimeMeter(popup, map.player);
     } else if (id == "TIME_UP_2") {
-        KUIElement *apartment = map.GetElement("bldg_apartment");
-        const float x = apartment ? apartment->getX() : 0.0f;
-        Picture(popup, "images/map/icon_home.png")->setPosition(x + 247.0f - origin.x, 232.0f - origin.y);
+        // The home sign over the apartment building.
+        GuiBuilding *apartment = map.GetBuilding("bldg_apartment");
+        KUIElement *icon = apartment ? apartment->GetElement("ICON") : nullptr;
+        if (icon) {
+            const Target at = PlaceOf(icon, popup);
+            Picture(popup, "images/map/icon_home.png")->setPosition(at.x, at.y);
+        }
     } else if (id == "WAKE_UP") {
-        if (g_sidebar) CopyHappyMeter(popup, map.player, sidebarX, origin);
+        CopyHappyMeter(popup);
     } else if (id == "RENT_OVERDUE") {
-        // The sidebar's rent button, laid on its own place above the dimmer
-        // where the arrow points.
-        KUIElement *original = SidebarChild("BTN_RENT");
-        if (!original) return;
-        float x = 0, y = 0, popupX = 0, popupY = 0;
-        original->localToWindow(0, 0, &x, &y);
-        popup->localToWindow(0, 0, &popupX, &popupY);
-        GuiButton *copy = CopyMapButton(popup, "sidebar", "BTN_RENT", x - popupX, y - popupY);
-        if (copy) copy->setScaleXY(original->scaleX, original->scaleY);
+        // The sidebar's rent button, above the dimmer where the arrow points.
+        CopySidebarButton(popup, "BTN_RENT");
     } else if (id == "FIRST_FRIEND") {
-        if (g_menuBar) CopyMenuButton(popup, "BTN_FRIENDS", g_menuBar->GetFriendsButton(), origin);
+        if (g_menuBar) CopyMenuButton(popup, "BTN_FRIENDS", g_menuBar->GetFriendsButton());
     } else if (id == "TROPHY_WIN") {
-        if (g_menuBar) CopyMenuButton(popup, "BTN_TROPHIES", g_menuBar->GetTrophiesButton(), origin);
+        if (g_menuBar) CopyMenuButton(popup, "BTN_TROPHIES", g_menuBar->GetTrophiesButton());
     } else if (id == "COLLEGE_COMPLETE") {
-        if (g_sidebar) CopyTraitButtons(popup, map.player, origin);
+        if (g_sidebar) CopyTraitButtons(popup, map.player);
     }
 }
 

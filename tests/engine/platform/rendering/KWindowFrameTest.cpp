@@ -503,6 +503,51 @@ TEST_F(FrameTest, AMessageBoxLeavesFullScreenUntilTheNextGoodFlip) {
     EXPECT_TRUE(window.sceneOpen);
 }
 
+// Leaving full screen (around a message box, or for good) puts the window
+// where its picture stays whole on the usable screen: a window too tall
+// for it with its title lets the title go above the top edge, and without
+// a window manager full screen comes back at that place.
+TEST_F(FrameTest, AWindowLeftFromFullScreenKeepsItsPictureOnTheScreen) {
+    struct Case {
+        int32_t screenWidth, screenHeight, panel;
+        int32_t gameWidth, gameHeight;
+        int32_t clientLeft, clientTop;
+    };
+    const Case cases[] = {
+        {1280, 720, 0, 1280, 720, 0, 0},       // the full-screen size itself
+        {1280, 720, 40, 1280, 680, 0, 0},      // the panel keeps its room
+        {1920, 1080, 40, 1600, 900, 160, 105}, // room enough: centred
+        {1600, 1200, 0, 1600, 900, 0, 165},
+        {1600, 900, 0, 1600, 900, 0, 0},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(std::to_string(test.screenWidth) + "x" + std::to_string(test.screenHeight));
+        windows->desktopWidth = test.screenWidth;
+        windows->desktopHeight = test.screenHeight;
+        windows->panelHeight = test.panel;
+        windows->modes = {{test.screenWidth, test.screenHeight, 32, 60}};
+        KWindowD3D9 window;
+        ASSERT_TRUE(window.openGameWindow(test.gameWidth, test.gameHeight, 32, true, "fit"));
+        ASSERT_TRUE(window.toggleFullScreen(true, test.screenWidth, test.screenHeight));
+        if (test.gameWidth == test.screenWidth && test.gameHeight == test.screenHeight) {
+            window.flipBackBuffer(false, false);
+            KDisplay::messageBox("Caption", "Text");
+        } else {
+            ASSERT_TRUE(window.toggleFullScreen(false, test.gameWidth, test.gameHeight));
+        }
+        ASSERT_FALSE(window.fullScreen);
+        KRect client;
+        ASSERT_TRUE(windows->clientRect(window.getWindowHandle(), &client));
+        KPoint corner{0, 0};
+        ASSERT_TRUE(windows->clientToScreen(window.getWindowHandle(), &corner));
+        EXPECT_EQ(client.width(), test.gameWidth);
+        EXPECT_EQ(client.height(), test.gameHeight);
+        EXPECT_EQ(corner.x, test.clientLeft);
+        EXPECT_EQ(corner.y, test.clientTop);
+        EXPECT_LE(corner.y + client.height(), test.screenHeight - test.panel);
+    }
+}
+
 TEST_F(FrameTest, OpeningInFullScreenConfinesThePointerToThePicture) {
     KWindowD3D9 window;
     window.setAspectCorrection(true);

@@ -14,6 +14,7 @@
 #include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiSidebar.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
+#include "game/ui/screens/city/ViewMapTutorial.h"
 #include "tests/game/ui/screens/city/TutorialFixture.h"
 
 namespace {
@@ -42,6 +43,20 @@ protected:
     bool IsActive(const char *building) const {
         GuiBuilding *found = map->GetBuilding(building);
         return found && found->IsActive();
+    }
+    // A part of the sidebar at (x, y) of it, for the copies to lie on.
+    static KUIElement *SidebarPart(const char *name, float x, float y) {
+        auto *part = new GuiButton(g_sidebar);
+        part->setPosition(x, y);
+        g_sidebar->elements[name] = part;
+        return part;
+    }
+    // A meter of the sidebar built from the map template, at (x, y) of it.
+    static GuiMeter *SidebarMeter(const char *name, float x, float y) {
+        auto *meter = new GuiMeter(g_sidebar, maptutorial::MapHudNode("sidebar", "meter", name));
+        meter->setPosition(x, y);
+        g_sidebar->elements[name] = meter;
+        return meter;
     }
     // The popup's child of the name, or null.
     KUIElement *Copy(const std::string &name) const { return ChildNamed(map->tutorialPopup, name); }
@@ -135,59 +150,77 @@ TEST_F(ViewMapTutorialTest, ATiredPlayerStopsAndGoesHomeOnceThePopupCloses) {
     EXPECT_FALSE(map->goHomeAfterTutorial);
 }
 
-TEST_F(ViewMapTutorialTest, TheTimeMetersLineFollowsTheMaximumEnergyAndItsTextGivesWay) {
+// The meters' copies show what their originals show: the value, the line
+// and the texts at the same heights.
+TEST_F(ViewMapTutorialTest, TheMeterCopiesShowTheirOriginalsValueLinesAndTexts) {
     MapWorld();
-    struct Case {
-        float energyMax;
-        float line;
-        float markerX;
-        float markerLevel;
-    };
-    const Case cases[] = {
-        {1400.0f, 1400.0f / 1550.0f, -4.0f, 1400.0f / 1550.0f - 0.09f},
-        {1200.0f, 1200.0f / 1550.0f, -5.0f, 1200.0f / 1550.0f + 0.05f},
-        {1550.0f, 0.98f, -4.0f, 0.98f - 0.09f},
-    };
-    for (const Case &test : cases) {
+    GuiMeter *time = SidebarMeter("METER_TIME", 100.0f, 226.0f);
+    GuiSidebar::DressTimeMeter(g_sidebar, time);
+    GuiMeter *happy = SidebarMeter("METER_HAPPY", 10.0f, 226.0f);
+    GuiSidebar::DressHappyMeter(g_sidebar, happy);
+    happy->SetValue(0.6f, true, true);
+    for (const float energyMax : {1400.0f, 1550.0f, 0.0f}) {
+        g_player->SetTrait("energymax", energyMax);
+        g_player->SetTrait("energy", energyMax / 2.0f);
+        time->SetValue(0.5f, true, true);
+        GuiSidebar::PlaceMaxEnergyLine(time, *g_player);
         NewTutorial({});
-        g_player->SetTrait("energymax", test.energyMax);
         Show("TIME_UP_1");
-        auto *meter = static_cast<GuiMeter *>(Copy("METER_TIME"));
-        ASSERT_NE(meter, nullptr);
-        EXPECT_NEAR(LineLevel(meter), test.line, 0.001f) << test.energyMax;
-        EXPECT_EQ(MarkerX(meter), test.markerX) << test.energyMax;
-        EXPECT_NEAR(MarkerLevel(meter), test.markerLevel, 0.001f) << test.energyMax;
+        auto *copy = static_cast<GuiMeter *>(Copy("METER_TIME"));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetValue(false), 0.5f) << energyMax;
+        EXPECT_NEAR(LineLevel(copy), LineLevel(time), 0.001f) << energyMax;
+        EXPECT_EQ(MarkerX(copy), MarkerX(time)) << energyMax;
+        EXPECT_NEAR(MarkerLevel(copy), MarkerLevel(time), 0.001f) << energyMax;
         EXPECT_EQ(ArrowX(map), 150.0f);
     }
+    Show("WAKE_UP");
+    auto *copy = static_cast<GuiMeter *>(Copy("METER_HAPPY"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetValue(false), 0.6f);
+    EXPECT_NEAR(LineLevel(copy), LineLevel(happy), 0.001f);
+    EXPECT_NEAR(LineLevel(copy), 0.75f, 0.001f);
+    EXPECT_NEAR(MarkerLevel(copy), MarkerLevel(happy), 0.001f);
 }
 
-TEST_F(ViewMapTutorialTest, CopiesKeepTheirRowsWhereverTheSidebarStands) {
+// The copies lie on their originals wherever the sidebar stands and
+// wherever the originals stand in it (the wide and the narrow layouts put
+// the sidebar's parts elsewhere).
+TEST_F(ViewMapTutorialTest, CopiesLieOnTheirOriginalsWhereverTheSidebarStands) {
     MapWorld();
     struct Case {
         const char *step;
         const char *copy;
-        float dx;
-        float row;
+        float x; // the original's place in the sidebar
+        float y;
     };
     const Case cases[] = {
-        {"EAT_ICON", "BTN_HUNGER", 285.0f, 130.0f},
-        {"TIME_UP_1", "METER_TIME", 67.0f, 22.0f},
-        {"WAKE_UP", "METER_HAPPY", 12.0f, 45.0f},
+        {"EAT_ICON", "BTN_HUNGER", 16.0f, 420.0f},
+        {"TIME_UP_1", "METER_TIME", 100.0f, 226.0f},
+        {"WAKE_UP", "METER_HAPPY", 10.0f, 226.0f},
     };
-    for (const float sidebarY : {100.0f, 260.0f}) {
-        g_sidebar->setPosition(700.0f, sidebarY);
+    SidebarPart("BTN_HUNGER", 16.0f, 420.0f);
+    SidebarMeter("METER_TIME", 100.0f, 226.0f);
+    SidebarMeter("METER_HAPPY", 10.0f, 226.0f);
+    // Each showing with the sidebar at a place of its own.
+    float sidebarY = 90.0f;
+    for (int round = 0; round < 2; ++round) {
         for (const Case &test : cases) {
+            sidebarY += 50.0f;
+            g_sidebar->setPosition(700.0f - 100.0f * static_cast<float>(round), sidebarY);
             NewTutorial({});
             Show(test.step);
             KUIElement *copy = Copy(test.copy);
             ASSERT_NE(copy, nullptr) << test.step;
-            EXPECT_EQ(copy->getX() + map->tutorialPopup->getX(), 700.0f + test.dx) << test.step;
-            EXPECT_EQ(copy->getY() + map->tutorialPopup->getY(), test.row) << test.step << " " << sidebarY;
+            float x = 0, y = 0, originalX = 0, originalY = 0;
+            copy->localToWindow(0, 0, &x, &y);
+            g_sidebar->elements.at(test.copy)->localToWindow(0, 0, &originalX, &originalY);
+            EXPECT_EQ(x, originalX) << test.step << " " << sidebarY;
+            EXPECT_EQ(y, originalY) << test.step << " " << sidebarY;
+            EXPECT_EQ(x, g_sidebar->getX() + test.x) << test.step;
+            EXPECT_EQ(y, sidebarY + test.y) << test.step;
         }
     }
-    auto *happy = static_cast<GuiMeter *>(Copy("METER_HAPPY"));
-    EXPECT_NEAR(LineLevel(happy), 0.75f, 0.001f);
-    EXPECT_NEAR(MarkerLevel(happy), 0.85f, 0.001f);
 }
 
 TEST_F(ViewMapTutorialTest, TheTraitButtonCopiesShowTheTruncatedTraits) {
