@@ -690,6 +690,67 @@ TEST_P(ShippedPanelsTest, TheRideCardStandsBesideTheMovedListOnItsPaper) {
     delete fair;
 }
 
+// The size a text or a button takes: a text its own, a button its face's
+// picture or its label's box, whichever is larger.
+PictureSize BoxOf(XMLData *node) {
+    PictureSize box{int32_t(Offset(node, "width")), int32_t(Offset(node, "height"))};
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+        XMLData *child = node->ChildAt(i);
+        PictureSize part = child->GetName() == "sprite" ? SizeOfPicture(child)
+                           : child->GetName() == "text" ? BoxOf(child)
+                                                         : PictureSize{};
+        box = {std::max(box.width, part.width), std::max(box.height, part.height)};
+    }
+    return box;
+}
+
+// On the framed panel pictures the texts and buttons over the panel stand
+// either in its heading band or below the gold line under it, never on the
+// line, and end inside the frame's bottom edge.
+TEST_P(ShippedPanelsTest, PanelTextsAndButtonsKeepOffTheHeadingLineAndInsideTheFrame) {
+    // Rows of the framed panel pictures, from their top.
+    constexpr float kLineTop = 62.0f, kLineBottom = 65.0f, kBodyBottom = 691.0f;
+    // Each container with the name of its interface.
+    std::vector<std::pair<std::string, XMLData *>> containers;
+    std::vector<std::pair<std::string, XMLData *>> todo{{"", &data}};
+    while (!todo.empty()) {
+        auto [layoutName, node] = todo.back();
+        todo.pop_back();
+        for (int i = 0; i < node->GetChildCount(); ++i) {
+            XMLData *child = node->ChildAt(i);
+            const std::string childName = child->HasProperty("name") ? child->GetProperty("name") : "";
+            if (child->GetName() == "container") containers.emplace_back(layoutName, child);
+            else todo.emplace_back(child->GetName() == "interface" ? childName : layoutName, child);
+        }
+    }
+    int framed = 0;
+    for (auto &[layoutName, container] : containers) {
+        XMLData *frameNode = nullptr;
+        for (int i = 0; i < container->GetChildCount(); ++i)
+            if (container->ChildAt(i)->HasProperty("name") && container->ChildAt(i)->GetProperty("name") == "SPR_PANEL")
+                frameNode = container->ChildAt(i);
+        const PictureSize frame = SizeOfPicture(frameNode);
+        const std::string picture = frameNode ? frameNode->GetChild("file")->GetValue() : "";
+        if (picture.find("images/interfaces/panels/panel") != 0) continue;
+        ++framed;
+        const float left = Offset(frameNode, "offsetX"), top = Offset(frameNode, "offsetY");
+        for (int i = 0; i < container->GetChildCount(); ++i) {
+            XMLData *child = container->ChildAt(i);
+            if (child->GetName() != "text" && child->GetName() != "button") continue;
+            const std::string name = child->GetProperty("name");
+            if (name == "TXT_HEADING") continue;
+            const PictureSize box = BoxOf(child);
+            const float x = Offset(child, "offsetX"), y = Offset(child, "offsetY");
+            if (x >= left + float(frame.width) || x + float(box.width) <= left) continue;
+            SCOPED_TRACE(layoutName + "." + name);
+            const float lower = y + float(box.height);
+            EXPECT_TRUE(lower <= top + kLineTop || y >= top + kLineBottom) << y << ".." << lower;
+            EXPECT_LE(lower, top + kBodyBottom);
+        }
+    }
+    EXPECT_GT(framed, 20);
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, ShippedPanelsTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool> &layout) {
                              return std::string(layout.param ? "Wide" : "Narrow");
