@@ -16,6 +16,7 @@
 #include "game/ui/widgets/GuiScrollbox.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiTip.h"
+#include "game/ui/hud/GuiAnimatedInfoBackground.h"
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/panels/ShopCards.h"
@@ -144,9 +145,22 @@ void InterfaceFairgrounds::ShowRideInfo(Datum *ride) {
     }
     if (infoShown) return;
     infoShown = true;
+    UnrollInfoPaper();
     SetShown(container("info"), true);
     animateContainer("main", "ANIM_MAIN_MOVE");
     animateContainer("info", "ANIM_INFO_MOVE");
+}
+
+void InterfaceFairgrounds::UnrollInfoPaper() {
+    auto *paper = dynamic_cast<GuiAnimatedInfoBackground *>(element("info", "infobox_bg"));
+    KUIElement *title = element("info", "TXT_RIDE");
+    if (!paper || !title) return;
+    // The paper unrolls upwards from its foot; it reaches a margin above the
+    // ride's name so that every text of the card stands on it.
+    constexpr float kMargin = 10.0f;
+    const float foot = paper->bottomElement ? paper->bottomElement->getHeight() : 0.0f;
+    const float reach = paper->getY() - foot - (title->getY() - kMargin);
+    paper->SlideElement(static_cast<int32_t>(std::max(0.0f, reach)));
 }
 
 void InterfaceFairgrounds::OnRide(EEvent *) {

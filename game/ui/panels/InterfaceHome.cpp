@@ -65,10 +65,25 @@ void InterfaceHome::Refresh() {
     ShowElement(element("main", "BTN_IMPROVE"), improvable);
 
     SetIcon("BTN_DECORATE", "ICON_HOME_DECORATE");
+    PackTopRow();
     SetIcon("BTN_RELAX", "ICON_HOME_RELAX");
     SetIcon("BTN_CLOTHES", "ICON_HOME_WARDROBE");
     SetIcon("BTN_SLEEP", "ICON_HOME_SLEEP");
     SetTooltips();
+}
+
+void InterfaceHome::PackTopRow() {
+    static constexpr const char *kTopRow[] = {"BTN_SWITCH", "BTN_IMPROVE", "BTN_DECORATE"};
+    // The places are the layout's, read before any button has moved.
+    if (topRowPlaces.empty())
+        for (const char *buttonName : kTopRow)
+            if (KUIElement *button = element("main", buttonName)) topRowPlaces.push_back(button->getX());
+    size_t place = 0;
+    for (const char *buttonName : kTopRow) {
+        KUIElement *button = element("main", buttonName);
+        if (!button || !button->visible || place >= topRowPlaces.size()) continue;
+        button->setPosition(topRowPlaces[place++], button->getY());
+    }
 }
 
 void InterfaceHome::SetTooltips() {

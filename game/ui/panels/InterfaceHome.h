@@ -5,13 +5,15 @@
 //    layout data and the home screen answers them, calling Refresh after a
 //    move.
 //  - No switch in an apartment (it can only be rented); improvements only in
-//    a house the player owns.
+//    a house the player owns. The shown buttons of the top row take its
+//    places from the left.
 //  - Relaxing lowers the meter ("EVENT_RELAXED"); the relax that cures the
 //    sickness swaps the sick face for a happy one.
 // Main thread only.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/ui/panels/Interface.h"
 
@@ -38,4 +40,9 @@ public:
 private:
     void SetIcon(const char *buttonName, const char *iconId);
     void SetTooltips();
+    // Moves the shown buttons of the top row to its places from the left.
+    void PackTopRow();
+
+    // The top row's places (x) from the layout, left to right.
+    std::vector<float> topRowPlaces;
 };

@@ -18,9 +18,9 @@ namespace {
 const char *const kLayouts =
     R"(<data><interfaces>)"
     R"(<interface name="home"><container name="main">)"
-    R"(<button name="BTN_SWITCH"><item name="ITEM_ICON"/><text name="label" stringID="VALUE"/></button>)"
-    R"(<button name="BTN_IMPROVE"><item name="ITEM_ICON"/></button>)"
-    R"(<button name="BTN_DECORATE"><item name="ITEM_ICON"/></button>)"
+    R"(<button name="BTN_SWITCH" offsetX="860"><item name="ITEM_ICON"/><text name="label" stringID="VALUE"/></button>)"
+    R"(<button name="BTN_IMPROVE" offsetX="1090"><item name="ITEM_ICON"/></button>)"
+    R"(<button name="BTN_DECORATE" offsetX="1320"><item name="ITEM_ICON"/></button>)"
     R"(<button name="BTN_RELAX"><item name="ITEM_ICON"/></button>)"
     R"(<button name="BTN_CLOTHES"><item name="ITEM_ICON"/></button>)"
     R"(<button name="BTN_SLEEP"><item name="ITEM_ICON"/></button>)"
@@ -33,6 +33,8 @@ const char *const kLayouts =
     R"(<text name="OPTION_BUY" stringID="VALUE"/><button name="BTN_BUY"/>)"
     R"(</container></interface>)"
     R"(</interfaces></data>)";
+
+const float kTopRowPlaces[] = {860.0f, 1090.0f, 1320.0f};
 
 const char *const kStrings =
     R"(<strings><string name="VALUE">{0}</string>)"
@@ -131,6 +133,19 @@ TEST_F(InterfaceHomeTest, SwitchAndImproveFollowTheHomeAndTheTenureAsTheSimulati
         EXPECT_EQ(Visible(panel, "BTN_IMPROVE"), g_player->CanUpgradeHome(c.building) == Player::Gate::Open);
         for (const char *button : {"BTN_DECORATE", "BTN_RELAX", "BTN_CLOTHES", "BTN_SLEEP"})
             EXPECT_TRUE(Visible(panel, button)) << button;
+        // The shown buttons of the top row fill its places from the left:
+        // no empty place before a button.
+        std::vector<float> shownAt;
+        for (const char *button : {"BTN_SWITCH", "BTN_IMPROVE", "BTN_DECORATE"})
+            if (Visible(panel, button)) shownAt.push_back(panel->element("main", button)->getX());
+        EXPECT_EQ(shownAt, std::vector<float>(kTopRowPlaces, kTopRowPlaces + shownAt.size()));
+        // Owning after renting brings the improve button back in its place.
+        if (std::string(c.building) == "bldg_house" && c.renting) {
+            g_player->renting = false;
+            panel->Refresh();
+            EXPECT_EQ(panel->element("main", "BTN_IMPROVE")->getX(), kTopRowPlaces[1]);
+            EXPECT_EQ(panel->element("main", "BTN_DECORATE")->getX(), kTopRowPlaces[2]);
+        }
         auto *icon = dynamic_cast<GuiItem *>(
             dynamic_cast<GuiButton *>(panel->element("main", "BTN_CLOTHES"))->GetElement("ITEM_ICON"));
         ASSERT_NE(icon, nullptr);

@@ -12,6 +12,8 @@
 
 #include "engine/core/KImage.h"
 #include "game/sim/characters/Player.h"
+#include "game/framework/ScreenGeometry.h"
+#include "game/ui/widgets/BasicAnimation.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiPalette.h"
@@ -547,18 +549,24 @@ XMLData *NamedNode(XMLData *node, const std::string &name) {
     return nullptr;
 }
 
-// The height of the picture a "file" child names; 0 without one.
-int32_t PictureHeight(XMLData *node) {
+// The size of the picture the first "file" child names; 0 x 0 without one.
+struct PictureSize {
+    int32_t width = 0, height = 0;
+};
+PictureSize SizeOfPicture(XMLData *node) {
     XMLData *file = node ? node->GetChild("file") : nullptr;
-    if (!file) return 0;
+    if (!file) return {};
     const std::string path = StagedShippedPanels(file->GetValue());
     const std::string bytes = testsupport::readFile(path);
     KImage picture;
     if (!picture.decodeImage(KImage::detectFormat(path.c_str()), reinterpret_cast<const unsigned char *>(bytes.data()),
                              bytes.size()))
-        return 0;
-    return picture.getHeight();
+        return {};
+    return {picture.getWidth(), picture.getHeight()};
 }
+
+// The height of the picture a "file" child names; 0 without one.
+int32_t PictureHeight(XMLData *node) { return SizeOfPicture(node).height; }
 
 int32_t MaskHeight(XMLData *node) { return PictureHeight(node ? node->GetChild("mask") : nullptr); }
 
@@ -627,6 +635,120 @@ TEST_P(ShippedPanelsTest, EachSaleAmountStandsOnItsBanner) {
         EXPECT_LE(amount->getY() + amount->getHeight(), float(picture.getHeight()));
         delete panel;
     }
+}
+
+float Offset(XMLData *node, const char *axis) {
+    return node && node->HasProperty(axis) ? std::stof(node->GetProperty(axis)) : 0.0f;
+}
+
+// A chosen ride's card comes in beside the list once the list has moved
+// left for it: the card clear of the list's panel, of the sidebar and of
+// the screen's edge, and every text of the card standing on its paper,
+// which unrolls far enough for them and no farther than it reaches.
+TEST_P(ShippedPanelsTest, TheRideCardStandsBesideTheMovedListOnItsPaper) {
+    constexpr float kSidebarRight = 180.0f;
+    XMLData *layout = NamedNode(&data, "fairground");
+    XMLData *paperNode = NamedNode(layout, "infobox_bg");
+    ASSERT_TRUE(layout && paperNode);
+    const PictureSize board = SizeOfPicture(NamedNode(layout, "SPR_PANEL"));
+    const PictureSize paperSize = SizeOfPicture(paperNode); // the mask, the paper's full reach
+    ASSERT_GT(board.width, 0);
+    ASSERT_GT(paperSize.width, 0);
+
+    auto *fair = new InterfaceFairgrounds(KUIElement::s_root);
+    ASSERT_NE(fair->rideGrid, nullptr);
+    ASSERT_FALSE(fair->rideGrid->GetItems().empty());
+    KUIElement::sendMessageCode(fair->rideGrid->GetItems().front(), KUIButton::kMessageClick, 0, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(fair->infoShown);
+    for (int frame = 0; frame < 100; ++frame)
+        BasicAnimation::UpdateAnimations();
+
+    KUIElement *panel = fair->element("main", "SPR_PANEL");
+    auto *paper = dynamic_cast<GuiAnimatedInfoBackground *>(fair->element("info", "infobox_bg"));
+    ASSERT_TRUE(panel && paper && paper->maskElement && paper->topElement && paper->bottomElement);
+    const float panelLeft = panel->getX() + fair->containers.at("main").animations.at("ANIM_MAIN_MOVE").toX;
+    const float cardLeft = paper->getX();
+    const float cardRight = cardLeft + float(paperSize.width);
+    EXPECT_GE(panelLeft, kSidebarRight);
+    EXPECT_LE(panelLeft + float(board.width), cardLeft);
+    EXPECT_LE(cardRight, float(ScreenGeometry::LogicalWidth()));
+
+    // The paper shows as much of its top piece above its foot as the slide
+    // asked for.
+    const float foot = paper->getY() - paper->bottomElement->getHeight();
+    const float reach = paper->maskElement->getHeight() - paper->topElement->getY();
+    EXPECT_LE(reach, float(paperSize.height));
+    for (const char *name : {"TXT_RIDE", "TXT_DESCRIPTION", "TXT_COST", "TXT_ENERGY", "TXT_HAPPY"}) {
+        SCOPED_TRACE(name);
+        KUIElement *text = fair->element("info", name);
+        ASSERT_NE(text, nullptr);
+        EXPECT_GE(text->getY(), foot - reach);
+        EXPECT_LE(text->getY() + text->getHeight(), foot);
+        EXPECT_GE(text->getX(), cardLeft);
+        EXPECT_LE(text->getX() + text->getWidth(), cardRight);
+    }
+    delete fair;
+}
+
+// The size a text or a button takes: a text its own, a button its face's
+// picture or its label's box, whichever is larger.
+PictureSize BoxOf(XMLData *node) {
+    PictureSize box{int32_t(Offset(node, "width")), int32_t(Offset(node, "height"))};
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+        XMLData *child = node->ChildAt(i);
+        PictureSize part = child->GetName() == "sprite" ? SizeOfPicture(child)
+                           : child->GetName() == "text" ? BoxOf(child)
+                                                         : PictureSize{};
+        box = {std::max(box.width, part.width), std::max(box.height, part.height)};
+    }
+    return box;
+}
+
+// On the framed panel pictures the texts and buttons over the panel stand
+// either in its heading band or below the gold line under it, never on the
+// line, and end inside the frame's bottom edge.
+TEST_P(ShippedPanelsTest, PanelTextsAndButtonsKeepOffTheHeadingLineAndInsideTheFrame) {
+    // Rows of the framed panel pictures, from their top.
+    constexpr float kLineTop = 62.0f, kLineBottom = 65.0f, kBodyBottom = 691.0f;
+    // Each container with the name of its interface.
+    std::vector<std::pair<std::string, XMLData *>> containers;
+    std::vector<std::pair<std::string, XMLData *>> todo{{"", &data}};
+    while (!todo.empty()) {
+        auto [layoutName, node] = todo.back();
+        todo.pop_back();
+        for (int i = 0; i < node->GetChildCount(); ++i) {
+            XMLData *child = node->ChildAt(i);
+            const std::string childName = child->HasProperty("name") ? child->GetProperty("name") : "";
+            if (child->GetName() == "container") containers.emplace_back(layoutName, child);
+            else todo.emplace_back(child->GetName() == "interface" ? childName : layoutName, child);
+        }
+    }
+    int framed = 0;
+    for (auto &[layoutName, container] : containers) {
+        XMLData *frameNode = nullptr;
+        for (int i = 0; i < container->GetChildCount(); ++i)
+            if (container->ChildAt(i)->HasProperty("name") && container->ChildAt(i)->GetProperty("name") == "SPR_PANEL")
+                frameNode = container->ChildAt(i);
+        const PictureSize frame = SizeOfPicture(frameNode);
+        const std::string picture = frameNode ? frameNode->GetChild("file")->GetValue() : "";
+        if (picture.find("images/interfaces/panels/panel") != 0) continue;
+        ++framed;
+        const float left = Offset(frameNode, "offsetX"), top = Offset(frameNode, "offsetY");
+        for (int i = 0; i < container->GetChildCount(); ++i) {
+            XMLData *child = container->ChildAt(i);
+            if (child->GetName() != "text" && child->GetName() != "button") continue;
+            const std::string name = child->GetProperty("name");
+            if (name == "TXT_HEADING") continue;
+            const PictureSize box = BoxOf(child);
+            const float x = Offset(child, "offsetX"), y = Offset(child, "offsetY");
+            if (x >= left + float(frame.width) || x + float(box.width) <= left) continue;
+            SCOPED_TRACE(layoutName + "." + name);
+            const float lower = y + float(box.height);
+            EXPECT_TRUE(lower <= top + kLineTop || y >= top + kLineBottom) << y << ".." << lower;
+            EXPECT_LE(lower, top + kBodyBottom);
+        }
+    }
+    EXPECT_GT(framed, 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ShippedPanelsTest, ::testing::Values(true, false),
