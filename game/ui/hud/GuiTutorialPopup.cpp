@@ -135,8 +135,20 @@ GuiTutorialPopup::GuiTutorialPopup(KUIElement *parentElement, const std::string 
         panelX = ScreenGeometry::LogicalWidth() / 2;
         panelY = kDefaultCentreY;
     }
-    frameContainer->setPosition(static_cast<float>(panelX - popupWidth / 2),
-                                static_cast<float>(panelY - popupHeight / 2));
+    // The place is given in the coordinates of the screen that shows the
+    // tip, which a popup centres on the screen: the frame, the guide
+    // sticking out of its left edge included, is kept wholly on the screen.
+    float originX = 0.0f, originY = 0.0f;
+    ScreenOrigin(originX, originY);
+    const float frameX = static_cast<float>(panelX - popupWidth / 2);
+    const float frameY = static_cast<float>(panelY - popupHeight / 2);
+    const float screenW = static_cast<float>(ScreenGeometry::LogicalWidth());
+    const float screenH = static_cast<float>(ScreenGeometry::kLogicalHeight);
+    const float left = originX + frameX + std::min(0.0f, kGuideX);
+    const float right = originX + frameX + w, frameTop = originY + frameY, bottom = frameTop + h;
+    const float shiftX = left < 0.0f ? -left : std::min(0.0f, screenW - right);
+    const float shiftY = frameTop < 0.0f ? -frameTop : std::min(0.0f, screenH - bottom);
+    frameContainer->setPosition(frameX + shiftX, frameY + shiftY);
     BuildFrame(popupWidth, popupHeight);
 
     bodyText = new GuiText(frameContainer);
@@ -193,7 +205,8 @@ GuiTutorialPopup::GuiTutorialPopup(KUIElement *parentElement, const std::string 
         dimmer = new GuiSprite(this, 0, false);
         dimmer->AddFrame("images/black.jpg", 1, false, 0);
         dimmer->sendToBack();
-        dimmer->setPosition(-getX(), -getY());
+        // Over the whole screen, wherever the screen showing the tip stands.
+        dimmer->setPosition(-originX, -originY);
         dimmer->setAlpha(0.0f);
         dimmer->animateAlpha(0.0f, kDimmedAlpha, 0.0, kDimMs, 0);
     }
@@ -269,4 +282,15 @@ void GuiTutorialPopup::OnClose(EEvent *) {
 void GuiTutorialPopup::AddListener(const std::string &eventName, GuiTutorialPopup *object,
                                    void (GuiTutorialPopup::*method)(EEvent *)) {
     EventHandler::appendCallback(eventName, new TCallback<GuiTutorialPopup>(object, method));
+}
+
+void GuiTutorialPopup::ScreenOrigin(float &originX, float &originY) const {
+    originX = 0.0f;
+    originY = 0.0f;
+    // Up to the screen itself, which stands on the logical screen.
+    for (const KUIElement *element = this; element; element = element->getParent()) {
+        originX += element->getX();
+        originY += element->getY();
+        if (element->hasClassTag("View")) break;
+    }
 }

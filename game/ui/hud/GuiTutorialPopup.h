@@ -70,4 +70,6 @@ public:
 
 private:
     void BuildFrame(int32_t popupWidth, int32_t popupHeight);
+    // Where the popup's own (0, 0) stands on the logical screen.
+    void ScreenOrigin(float &originX, float &originY) const;
 };

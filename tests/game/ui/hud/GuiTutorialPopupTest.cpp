@@ -62,7 +62,8 @@ TEST_F(GuiTutorialPopupTest, ThePanelIsCentredOnItsPositionOrOnTheScreen) {
     const Case cases[] = {
         {false, 0, 0, 350.0f, 300.0f},
         {true, 0, 0, 550.0f, 300.0f},
-        {false, 400, 0, 150.0f, -150.0f},
+        // Kept on the screen: centred on its place it would reach above it.
+        {false, 400, 0, 150.0f, 0.0f},
         {false, 301, 151, 51.0f, 1.0f},
     };
     for (const Case &c : cases) {
@@ -215,6 +216,35 @@ TEST_F(GuiTutorialPopupTest, OnlyATipWithButtonsDimsTheScreenBehindIt) {
     KUIElement::sendMessageCode(popup->secondButton, KUIButton::kMessageClick, 0, 0, 0, 0, 0, 0);
     EXPECT_FALSE(popup->visible);
     delete popup;
+}
+
+// A tip given by a popup, which stands centred on the screen, is placed in
+// the popup's coordinates: it stays wholly on the screen, the guide's
+// picture too, and its dimmer covers the screen from its corner.
+TEST_F(GuiTutorialPopupTest, ATipOnACentredPopupStaysOnTheScreenAndDimsAllOfIt) {
+    g_widescreen = true;
+    auto *view = new KUIElement(KUIElement::s_root);
+    view->addClassTag("View");
+    view->setPosition(500.0f, 283.0f);
+    view->setSize(600.0f, 337.0f);
+    auto *popup = new GuiTutorialPopup(view, "WELCOME_5", "TEXT", 900, 300, 420, 190, 0);
+    Frames(8);
+    KUIElement::updateAll();
+    float left = 0, top = 0, right = 0, bottom = 0;
+    popup->frameContainer->localToWindow(0, 0, &left, &top);
+    popup->frameContainer->localToWindow(420, 190, &right, &bottom);
+    float guideLeft = 0, guideTop = 0;
+    popup->guide->localToWindow(0, 0, &guideLeft, &guideTop);
+    EXPECT_GE(std::min(left, guideLeft), 0.0f);
+    EXPECT_LE(right, 1600.0f);
+    EXPECT_GE(top, 0.0f);
+    EXPECT_LE(bottom, 900.0f);
+    ASSERT_NE(popup->dimmer, nullptr);
+    float dimX = 1, dimY = 1;
+    popup->dimmer->localToWindow(0, 0, &dimX, &dimY);
+    EXPECT_FLOAT_EQ(dimX, 0.0f);
+    EXPECT_FLOAT_EQ(dimY, 0.0f);
+    delete view;
 }
 
 TEST_F(GuiTutorialPopupTest, AfterTheOutOfTimeTipTheGamesButtonsStayInactive) {
