@@ -305,6 +305,21 @@ uint64_t MixFloat(uint64_t hash, float value) {
 
 } // namespace
 
+Box ElementBox(KUIElement *element) {
+    Box box;
+    element->localToWindow(0, 0, &box.x0, &box.y0);
+    element->localToWindow(element->getWidth(), element->getHeight(), &box.x1, &box.y1);
+    if (box.x0 > box.x1) std::swap(box.x0, box.x1);
+    if (box.y0 > box.y1) std::swap(box.y0, box.y1);
+    return box;
+}
+
+bool Inside(const Box &inner, const Box &outer) {
+    constexpr float kSlack = 1.0f;
+    return inner.x0 >= outer.x0 - kSlack && inner.x1 <= outer.x1 + kSlack && inner.y0 >= outer.y0 - kSlack &&
+           inner.y1 <= outer.y1 + kSlack;
+}
+
 std::string Box::Text() const {
     char out[96];
     std::snprintf(out, sizeof out, "(%d,%d)-(%d,%d)", int(std::lround(x0)), int(std::lround(y0)), int(std::lround(x1)),

@@ -59,6 +59,11 @@ struct Box {
     std::string Text() const;
 };
 
+// An element's whole box on the window, from its corners as they stand now.
+Box ElementBox(KUIElement *element);
+// Whether inner lies within outer, give or take a pixel of rounding.
+bool Inside(const Box &inner, const Box &outer);
+
 // A finding still open, left out of the report. `witness` names the walk
 // (a part of its full test name) that meets it, and which fails when it no
 // longer does; "" when none is bound to it.

@@ -209,23 +209,9 @@ TEST_P(FigureContentTest, ThePlayerAndTheCitysPeopleWearTheirOwnClothes) {
             EXPECT_GT(Differing(figures[a], figures[b]), kGarment) << "figures " << a << " and " << b << " look alike";
 }
 
-// An element's box on the screen, from its corners.
-struct Box {
-    float x0, y0, x1, y1;
-};
-Box OnScreen(KUIElement *element) {
-    Box box{};
-    element->localToWindow(0, 0, &box.x0, &box.y0);
-    element->localToWindow(element->getWidth(), element->getHeight(), &box.x1, &box.y1);
-    if (box.x0 > box.x1) std::swap(box.x0, box.x1);
-    if (box.y0 > box.y1) std::swap(box.y0, box.y1);
-    return box;
-}
-bool Inside(const Box &inner, const Box &outer) {
-    constexpr float kSlack = 1.0f;
-    return inner.x0 >= outer.x0 - kSlack && inner.x1 <= outer.x1 + kSlack && inner.y0 >= outer.y0 - kSlack &&
-           inner.y1 <= outer.y1 + kSlack;
-}
+using drawcheck::Box;
+using drawcheck::Inside;
+Box OnScreen(KUIElement *element) { return drawcheck::ElementBox(element); }
 
 // The avatar creator, opened from the menu: its strips lie on the screen,
 // and every entry that stands whole in a strip's window shows a whole head

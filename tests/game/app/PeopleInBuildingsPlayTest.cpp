@@ -84,25 +84,10 @@ protected:
             ids.push_back(tab->tabId);
         return ids;
     }
-    struct Box {
-        float x0, y0, x1, y1;
-    };
+    using Box = drawcheck::Box;
     static Box OnScreen(KUIElement *element) {
         KUIElement::updateAll();
-        Box box{};
-        element->localToWindow(0, 0, &box.x0, &box.y0);
-        element->localToWindow(element->getWidth(), element->getHeight(), &box.x1, &box.y1);
-        if (box.x0 > box.x1) std::swap(box.x0, box.x1);
-        if (box.y0 > box.y1) std::swap(box.y0, box.y1);
-        return box;
-    }
-    static bool Inside(const Box &inner, const Box &outer) {
-        return inner.x0 >= outer.x0 - 1 && inner.x1 <= outer.x1 + 1 && inner.y0 >= outer.y0 - 1 &&
-               inner.y1 <= outer.y1 + 1;
-    }
-    static std::string BoxText(const Box &box) {
-        return "(" + std::to_string(int(box.x0)) + "," + std::to_string(int(box.y0)) + ")-(" +
-               std::to_string(int(box.x1)) + "," + std::to_string(int(box.y1)) + ")";
+        return drawcheck::ElementBox(element);
     }
     // The window y of the element's top and bottom.
     static float Top(KUIElement *element) {
@@ -203,7 +188,7 @@ TEST_P(PeopleInBuildingsPlayTest, PointingAtAPersonStopsAndNamesThemAndAClickOpe
     for (KUIElement *over : {frame, static_cast<KUIElement *>(g_menuBar)}) {
         const Box box = OnScreen(over);
         EXPECT_FALSE(words.x0 < box.x1 && box.x0 < words.x1 && words.y0 < box.y1 && box.y0 < words.y1)
-            << "the name at " << BoxText(words) << " lies under " << BoxText(box);
+            << "the name at " << words.Text() << " lies under " << box.Text();
     }
     const float standX = figure->getX(), standY = figure->getY();
     Step(60);
@@ -231,14 +216,14 @@ TEST_P(PeopleInBuildingsPlayTest, PointingAtAPersonStopsAndNamesThemAndAClickOpe
     for (int32_t part = 0; part < GuiAvatar::PART_COUNT; ++part) {
         GuiItem *piece = avatar->GetPart(part);
         if (!piece || !piece->visible || piece->getWidth() <= 0.0f) continue;
-        EXPECT_TRUE(Inside(OnScreen(piece), box)) << GuiAvatar::PartName(part) << " at " << BoxText(OnScreen(piece))
-                                                  << " stands outside the chat's box " << BoxText(box);
+        EXPECT_TRUE(drawcheck::Inside(OnScreen(piece), box)) << GuiAvatar::PartName(part) << " at " << OnScreen(piece).Text()
+                                                  << " stands outside the chat's box " << box.Text();
     }
     for (const char *name : {"BTN_CHAT", "BTN_ACTIVITY", "BTN_CLOSE"}) {
         KUIElement *button = found(name);
         ASSERT_NE(button, nullptr) << name;
-        EXPECT_TRUE(Inside(OnScreen(button), box)) << name << " at " << BoxText(OnScreen(button))
-                                                   << " stands outside the chat's box " << BoxText(box);
+        EXPECT_TRUE(drawcheck::Inside(OnScreen(button), box)) << name << " at " << OnScreen(button).Text()
+                                                   << " stands outside the chat's box " << box.Text();
     }
 }
 
@@ -361,8 +346,8 @@ TEST_P(PeopleInBuildingsPlayTest, ANewFriendsLineStandsClearOfTheBoxsBorder) {
     constexpr float kBelowTheBorder = 16.0f;
     const Box box = OnScreen(panel);
     const Box line = OnScreen(said);
-    EXPECT_GE(line.y0, box.y0 + kBelowTheBorder) << "the new friend's line at " << BoxText(line)
-                                                 << " touches the top of the chat's box " << BoxText(box);
+    EXPECT_GE(line.y0, box.y0 + kBelowTheBorder) << "the new friend's line at " << line.Text()
+                                                 << " touches the top of the chat's box " << box.Text();
     EXPECT_LE(line.y0 + said->getTextHeight(), Top(answer)) << "the new friend's line runs into the answer";
 }
 
