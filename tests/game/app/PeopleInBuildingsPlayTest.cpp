@@ -95,22 +95,6 @@ protected:
         WindowPoint(element, 0.0f, 0.0f, x, y);
         return float(y);
     }
-    // A person of the scene whose chest no panel covers, and that window
-    // point; null when every person stands under a panel.
-    GuiNPC *ClickablePerson(Scene *scene, int32_t &x, int32_t &y) {
-        for (GuiNPC *candidate : scene->npcFigures) {
-            StepUntil([candidate] { return !candidate->isAnimating(); }, 900);
-            // A hundred pixels above the feet: the person's chest.
-            WindowPoint(candidate, candidate->getWidth() / 2.0f, candidate->getHeight(), x, y);
-            y -= kAboveFeet;
-            float localX = float(x), localY = float(y);
-            KUIElement::s_root->windowToLocal(float(x), float(y), &localX, &localY);
-            for (KUIElement *hit = KUIElement::findElementAtLocalPoint(KUIElement::s_root, &localX, &localY); hit;
-                 hit = hit->getParent())
-                if (hit == candidate) return candidate;
-        }
-        return nullptr;
-    }
     // The named element of the chat on top, or null.
     static KUIElement *ChatElement(const char *name) {
         View *chat = TopView();
@@ -123,7 +107,7 @@ protected:
         auto *screen = dynamic_cast<ViewBuilding *>(TopView());
         if (!screen || !screen->scene) return nullptr;
         int32_t x = 0, y = 0;
-        GuiNPC *figure = ClickablePerson(screen->scene, x, y);
+        GuiNPC *figure = PersonInTheOpen(screen->scene, x, y);
         if (!figure) return nullptr;
         MoveTo(x, y);
         Step(5);
