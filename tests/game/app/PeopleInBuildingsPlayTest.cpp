@@ -61,6 +61,29 @@ protected:
             if (beforeMap) beforeMap();
         });
     }
+    // Whether the figure is the first thing under the window point.
+    static bool IsOnTop(GuiNPC *figure, int32_t x, int32_t y) {
+        float localX = float(x), localY = float(y);
+        KUIElement::s_root->windowToLocal(float(x), float(y), &localX, &localY);
+        for (KUIElement *hit = KUIElement::findElementAtLocalPoint(KUIElement::s_root, &localX, &localY); hit;
+             hit = hit->getParent())
+            if (hit == figure) return true;
+        return false;
+    }
+    // The pointer on the chest of a person in the open, who is still the
+    // first thing under it a few frames later: someone walking past in
+    // front may cover the chosen person meanwhile, and then another is
+    // chosen. Null when nobody stays in the open.
+    GuiNPC *PointAtSomeoneInTheOpen(Scene *scene, int32_t &x, int32_t &y) {
+        for (int tries = 0; tries < 20; ++tries) {
+            GuiNPC *figure = PersonInTheOpen(scene, x, y);
+            if (!figure) return nullptr;
+            MoveTo(x, y);
+            Step(5);
+            if (IsOnTop(figure, x, y)) return figure;
+        }
+        return nullptr;
+    }
     // A person of the scene standing where nothing covers the body, once
     // each has stopped walking, and the window point of the chest; null
     // when every person stands under something.
@@ -70,11 +93,7 @@ protected:
             // A hundred pixels above the feet: the person's chest.
             WindowPoint(candidate, candidate->getWidth() / 2.0f, candidate->getHeight(), x, y);
             y -= kAboveFeet;
-            float localX = float(x), localY = float(y);
-            KUIElement::s_root->windowToLocal(float(x), float(y), &localX, &localY);
-            for (KUIElement *hit = KUIElement::findElementAtLocalPoint(KUIElement::s_root, &localX, &localY); hit;
-                 hit = hit->getParent())
-                if (hit == candidate) return candidate;
+            if (IsOnTop(candidate, x, y)) return candidate;
         }
         return nullptr;
     }
@@ -107,10 +126,8 @@ protected:
         auto *screen = dynamic_cast<ViewBuilding *>(TopView());
         if (!screen || !screen->scene) return nullptr;
         int32_t x = 0, y = 0;
-        GuiNPC *figure = PersonInTheOpen(screen->scene, x, y);
+        GuiNPC *figure = PointAtSomeoneInTheOpen(screen->scene, x, y);
         if (!figure) return nullptr;
-        MoveTo(x, y);
-        Step(5);
         ClickWindow(x, y);
         if (!StepUntilTop("ViewChat", kScreenFrames)) return nullptr;
         Step(kScreenFrames);
@@ -258,7 +275,7 @@ TEST_P(PeopleInBuildingsPlayTest, AFriendMadeWhileTheWorkOrEatQuestionStandsLeav
     ASSERT_NE(FindShown("BTN_CHOOSE_SHOP"), nullptr);
 
     int32_t x = 0, y = 0;
-    GuiNPC *figure = PersonInTheOpen(screen->scene, x, y);
+    GuiNPC *figure = PointAtSomeoneInTheOpen(screen->scene, x, y);
     ASSERT_NE(figure, nullptr) << "every person stands under something";
     NPC *person = figure->GetPerson();
     ClickWindow(x, y);

@@ -20,6 +20,7 @@
 #include "game/ui/widgets/PendingGarbage.h"
 #include "game/ui/hud/GuiMarker.h"
 #include "game/ui/hud/GuiNPC.h"
+#include "game/ui/hud/GuiProprietor.h"
 #include "game/ui/screens/city/SceneRoom.h"
 
 namespace {
@@ -64,6 +65,22 @@ GuiSprite *BarPiece(KUIElement *parentElement, const char *file) {
 NPC *PersonOf(EEvent *event) {
     auto *carried = dynamic_cast<EEventCharacter *>(event);
     return carried ? dynamic_cast<NPC *>(carried->character) : nullptr;
+}
+
+// The whole-pixel row of the element's feet, in its parent's units: a
+// figure's box ends at its feet; a shopkeeper's feet are the bottom of his
+// picture.
+int32_t FeetOf(KUIElement *element) {
+    auto *keeper = element->hasClassTag("GuiProprietor") ? static_cast<GuiProprietor *>(element) : nullptr;
+    KUIElement *picture = keeper ? keeper->GetAvatar() : nullptr;
+    KUIElement *above = element->getParent();
+    if (!picture || !above)
+        return static_cast<int32_t>(element->getY()) +
+               static_cast<int32_t>(std::lround(element->getHeight() * element->scaleY));
+    float feet = 0.0f, origin = 0.0f;
+    picture->localToWindow(0.0f, picture->getHeight(), nullptr, &feet);
+    above->localToWindow(0.0f, 0.0f, nullptr, &origin);
+    return static_cast<int32_t>(std::lround(feet - origin));
 }
 
 bool IsHome(const std::string &id) {
@@ -129,11 +146,43 @@ void Scene::BuildPeople() {
         person->figure = figure;
         person->UpdateMood();
     }
+    // The shopkeeper stands among the people: in their layer the depth
+    // order puts whoever stands lower in front, the shopkeeper included.
+    // The layer lies at the scene's origin, so nobody moves.
+    KUIElement *keeper = element(sceneId);
+    if (keeper && keeper->hasClassTag("GuiProprietor")) {
+        keeper->setParent(npcLayer);
+        LiftWords(static_cast<GuiProprietor *>(keeper));
+    }
     LayoutNpcBar(false);
     if (!npcFigures.empty()) View::QueueTutorial("FIRST_CHAT");
 }
 
+void Scene::LiftWords(GuiProprietor *keeper) {
+    // The shopkeeper's words stay in front of every person: his bubble goes
+    // to a holder drawn after the people, shifted so that it keeps its
+    // place on the screen.
+    KUIElement *bubble = keeper->GetBubble();
+    if (!bubble) return;
+    float beforeX = 0.0f, beforeY = 0.0f, afterX = 0.0f, afterY = 0.0f;
+    bubble->localToWindow(0.0f, 0.0f, &beforeX, &beforeY);
+    wordsHolder = new KUIElement(content);
+    wordsHolder->setScaleXY(keeper->scaleX, keeper->scaleY);
+    wordsKeeper = keeper;
+    bubble->setParent(wordsHolder);
+    bubble->localToWindow(0.0f, 0.0f, &afterX, &afterY);
+    float originX = 0.0f, originY = 0.0f, unitX = 1.0f, unitY = 1.0f;
+    content->localToWindow(0.0f, 0.0f, &originX, &originY);
+    content->localToWindow(1.0f, 1.0f, &unitX, &unitY);
+    const float perX = unitX - originX, perY = unitY - originY;
+    wordsHolder->setPosition(perX != 0.0f ? (beforeX - afterX) / perX : 0.0f,
+                             perY != 0.0f ? (beforeY - afterY) / perY : 0.0f);
+}
+
 Scene::~Scene() {
+    // The shopkeeper owns his bubble: it goes back to him before the
+    // holder goes.
+    if (wordsKeeper && wordsHolder && wordsKeeper->GetBubble()) wordsKeeper->GetBubble()->setParent(wordsKeeper);
     // A person's figure pointer must not outlive the figure.
     for (const auto &entry : g_npcs) {
         NPC *person = entry.second;
@@ -300,7 +349,7 @@ void Scene::update() {
         while (child) {
             KUIElement *sibling = KList<KUIElement>::nextOf(child);
             if (!sibling) break;
-            if (static_cast<int32_t>(child->getY()) > static_cast<int32_t>(sibling->getY())) {
+            if (FeetOf(child) > FeetOf(sibling)) {
                 // Compared again with its new next sibling.
                 child->moveInFrontOf(sibling);
                 swapped = true;

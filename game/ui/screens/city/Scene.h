@@ -23,6 +23,7 @@ class EEvent;
 class GuiMarker;
 class GuiNPC;
 class GuiSprite;
+class GuiProprietor;
 class GuiText;
 class NPC;
 class Router;
@@ -57,8 +58,8 @@ public:
     // chatted today, and the player is not on the way to set the edicts.
     static bool IsNPCPresent(NPC *person);
 
-    // Per frame: markers settle into the bar; figures lower on screen are
-    // drawn later.
+    // Per frame: markers settle into the bar; figures whose feet stand lower
+    // on screen are drawn later, the shopkeeper among them.
     void update() override;
     // The bar for the figures; with relayout only the existing markers are
     // moved onto it, else a marker pops up for each present person.
@@ -98,6 +99,10 @@ private:
     // Every figure this scene made, faded ones included, for the persons'
     // figure pointers.
     std::vector<GuiNPC *> madeFigures;
+    // Moves the shopkeeper's bubble into a holder in front of the people.
+    void LiftWords(GuiProprietor *keeper);
+    KUIElement *wordsHolder = nullptr;
+    GuiProprietor *wordsKeeper = nullptr;
     // The waypoints' places as the data gives them, before any band.
     std::map<std::string, float> dataX;
 };

@@ -265,7 +265,7 @@ void ViewBuilding::init() {
     AddListener("EVENT_CHAT_CLOSE", this, &ViewBuilding::OnChatClose);
 
     proprietor = scene ? scene->element(buildingId) : nullptr;
-    if (proprietor) proprietor->bringToFront();
+    RaiseProprietor();
 
     if (player) player->AddLocation(buildingId);
 }
@@ -510,10 +510,17 @@ void ViewBuilding::OnResolveHunger(EEvent *) {
     View::PushView(choice, false);
 }
 
+void ViewBuilding::RaiseProprietor() {
+    // Among the people the depth order places the shopkeeper by his feet;
+    // else he stands in front of the room's pictures.
+    if (!proprietor || (scene && scene->npcLayer && proprietor->getParent() == scene->npcLayer)) return;
+    proprietor->bringToFront();
+}
+
 void ViewBuilding::OnProprietorReady(EEvent *event) {
     remarkCountdown = TessalyExtensions::RandomInt(kRemarkMin, kRemarkMax);
     proprietor = static_cast<EEventElement *>(event)->element;
-    if (proprietor) proprietor->bringToFront();
+    RaiseProprietor();
 }
 
 void ViewBuilding::OnChangedTabEvent(EEvent *event) {

@@ -176,6 +176,9 @@ public:
     // [SECTION] Handlers
     void OnInterfaceBackEvent(EEvent *event);
     void OnResolveHunger(EEvent *event);
+    // Brings the shopkeeper in front of the room, unless he stands among
+    // the people, whose depth order places him.
+    void RaiseProprietor();
     void OnProprietorReady(EEvent *event);
     void OnChangedTabEvent(EEvent *event);
     void OnChooseWork(EEvent *event);

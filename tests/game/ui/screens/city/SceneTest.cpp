@@ -1,5 +1,6 @@
 // Scene: the people bar's widths and steps, who is shown, hover and leave,
-// the fade-out after a chat with the bar rebuilt, the figures' depth order,
+// the fade-out after a chat with the bar rebuilt, the figures' depth order
+// by their feet with the shopkeeper among them,
 // and people's figure pointers after the scene is gone.
 #include "game/ui/screens/city/Scene.h"
 
@@ -15,6 +16,7 @@
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/hud/GuiMarker.h"
 #include "game/ui/hud/GuiNPC.h"
+#include "game/ui/hud/GuiProprietor.h"
 #include "tests/game/ui/screens/city/BuildingFixture.h"
 
 namespace {
@@ -27,7 +29,16 @@ const std::string kSceneScenes = R"(<data><scenes><scene name="bldg_bank">)"
                             R"(<waypoint name="a" offsetX="300" offsetY="600"/>)"
                             R"(<waypoint name="b" offsetX="100" offsetY="600"/>)"
                             R"(<path start="a" end="b" weight="1"/></router>)"
-                            R"(</scene><scene name="bldg_diner"/></scenes></data>)";
+                            R"(</scene><scene name="bldg_diner"/>)"
+                            // A shopkeeper whose picture ends 300 down.
+                            R"(<scene name="bldg_cars">)"
+                            R"(<proprietor name="bldg_cars" offsetX="400" offsetY="200">)"
+                            R"(<element name="AVATAR" width="50" height="100"/></proprietor>)"
+                            R"(<router minY="400" maxY="800" minScale="0.5" maxScale="1.0">)"
+                            R"(<waypoint name="a" offsetX="300" offsetY="600"/>)"
+                            R"(<waypoint name="b" offsetX="100" offsetY="600"/>)"
+                            R"(<path start="a" end="b" weight="1"/></router>)"
+                            R"(</scene></scenes></data>)";
 
 class SceneTest : public BuildingTest {
 protected:
@@ -251,6 +262,42 @@ TEST_F(SceneTest, FiguresLowerOnScreenAreDrawnLaterButEqualRowsKeepTheirOrder) {
     for (KUIElement *child = scene->npcLayer->children.head; child; child = KList<KUIElement>::nextOf(child))
         order.push_back(child);
     EXPECT_EQ(order, (std::vector<KUIElement *>{third, first, second}));
+}
+
+TEST_F(SceneTest, TheShopkeeperStandsInTheDepthOrderByTheFeet) {
+    // A shopkeeper whose picture is 100 high, its feet at 300; a person
+    // standing in front of him (feet lower) is drawn after him, one behind
+    // him before him, and nobody moves.
+    GuiProprietor::RegisterFactoryRow();
+    g_player->currentBuildingID = "bldg_cars";
+    People(2, "bldg_cars");
+    Scene *scene = Make("bldg_cars");
+    ASSERT_EQ(scene->npcFigures.size(), 2u);
+    KUIElement *keeper = scene->element("bldg_cars");
+    ASSERT_NE(keeper, nullptr);
+    float keeperX = 0.0f, keeperY = 0.0f;
+    keeper->localToWindow(0.0f, 0.0f, &keeperX, &keeperY);
+    GuiNPC *front = scene->npcFigures[0];
+    GuiNPC *back = scene->npcFigures[1];
+    // The front one is taller: its top lies above the shopkeeper's top,
+    // its feet below his.
+    front->setSize(40.0f, 200.0f);
+    front->setScaleXY(1.0f, 1.0f);
+    front->setPosition(0.0f, 150.0f);
+    back->setSize(40.0f, 120.0f);
+    back->setScaleXY(1.0f, 1.0f);
+    back->setPosition(0.0f, 100.0f);
+    keeper->bringToFront();
+    front->sendToBack();
+    scene->update();
+    std::vector<KUIElement *> order;
+    for (KUIElement *child = scene->npcLayer->children.head; child; child = KList<KUIElement>::nextOf(child))
+        order.push_back(child);
+    EXPECT_EQ(order, (std::vector<KUIElement *>{back, keeper, front}));
+    float nowX = 0.0f, nowY = 0.0f;
+    keeper->localToWindow(0.0f, 0.0f, &nowX, &nowY);
+    EXPECT_FLOAT_EQ(nowX, keeperX);
+    EXPECT_FLOAT_EQ(nowY, keeperY);
 }
 
 TEST_F(SceneTest, PeopleHoldNoFigureOnceTheirSceneIsGone) {
