@@ -108,6 +108,15 @@ void GuiAnimatedInfoBackground::BuildPieces() {
         setSize(std::max(maskElement->getWidth(), bottomElement->getWidth()), 1.0f);
 }
 
+void GuiAnimatedInfoBackground::UnrollBehind(const KUIElement *topmost) {
+    if (!topmost) return;
+    // The paper unrolls upwards from its foot.
+    constexpr float kMargin = 10.0f;
+    const float foot = bottomElement ? bottomElement->getHeight() : 0.0f;
+    const float reach = getY() - foot - (topmost->getY() - kMargin);
+    SlideElement(static_cast<int32_t>(std::max(0.0f, reach)));
+}
+
 void GuiAnimatedInfoBackground::SlideElement(int32_t amount) {
     BasicAnimation::StopAnimationsOfElement(topElement);
     ++slideCounter;

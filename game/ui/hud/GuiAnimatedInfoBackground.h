@@ -29,6 +29,10 @@ public:
 
     void InitWithXML(XMLData *node) override;
     void SlideElement(int32_t amount);
+    // Slides far enough that the paper reaches a margin above the top of
+    // topmost (the box's first text), so that every text of the box stands
+    // on it; nothing for a null element.
+    void UnrollBehind(const KUIElement *topmost);
     // The number of the last slide started; 0 after a background is built.
     static int32_t SlideCounter();
 

@@ -145,22 +145,11 @@ void InterfaceFairgrounds::ShowRideInfo(Datum *ride) {
     }
     if (infoShown) return;
     infoShown = true;
-    UnrollInfoPaper();
+    if (auto *paper = dynamic_cast<GuiAnimatedInfoBackground *>(element("info", "infobox_bg")))
+        paper->UnrollBehind(element("info", "TXT_RIDE"));
     SetShown(container("info"), true);
     animateContainer("main", "ANIM_MAIN_MOVE");
     animateContainer("info", "ANIM_INFO_MOVE");
-}
-
-void InterfaceFairgrounds::UnrollInfoPaper() {
-    auto *paper = dynamic_cast<GuiAnimatedInfoBackground *>(element("info", "infobox_bg"));
-    KUIElement *title = element("info", "TXT_RIDE");
-    if (!paper || !title) return;
-    // The paper unrolls upwards from its foot; it reaches a margin above the
-    // ride's name so that every text of the card stands on it.
-    constexpr float kMargin = 10.0f;
-    const float foot = paper->bottomElement ? paper->bottomElement->getHeight() : 0.0f;
-    const float reach = paper->getY() - foot - (title->getY() - kMargin);
-    paper->SlideElement(static_cast<int32_t>(std::max(0.0f, reach)));
 }
 
 void InterfaceFairgrounds::OnRide(EEvent *) {

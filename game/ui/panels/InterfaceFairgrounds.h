@@ -45,8 +45,6 @@ public:
     void SelectRideButton(GuiItemButton *card);
     // Fills the box with the ride and brings it in when it is out.
     void ShowRideInfo(Datum *ride);
-    // Unrolls the box's paper up behind its texts.
-    void UnrollInfoPaper();
     // Every bar to the player's present happiness of its ride, then the
     // box again.
     void RefreshRatings();

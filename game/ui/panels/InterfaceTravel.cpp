@@ -16,6 +16,7 @@
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiTip.h"
+#include "game/ui/hud/GuiAnimatedInfoBackground.h"
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/widgets/GuiItem.h"
 #include "game/ui/widgets/GameUtilities.h"
@@ -131,6 +132,8 @@ void InterfaceTravel::ShowTripInfo(Datum *trip) {
     }
     if (infoShown) return;
     infoShown = true;
+    if (auto *paper = dynamic_cast<GuiAnimatedInfoBackground *>(element("info", "infobox_bg")))
+        paper->UnrollBehind(element("info", "TXT_TRIP"));
     SetShown(container("info"), true);
     animateContainer("info", "ANIM_INFO_ARRIVES");
     animateContainer("main", "ANIM_MAIN_ARRIVES");

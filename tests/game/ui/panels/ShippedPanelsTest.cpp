@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/KImage.h"
 #include "game/sim/characters/Player.h"
+#include "game/sim/city/TravelManager.h"
 #include "game/framework/ScreenGeometry.h"
 #include "game/ui/widgets/BasicAnimation.h"
 #include "game/ui/widgets/GuiText.h"
@@ -35,6 +38,7 @@
 #include "game/ui/panels/InterfaceGeneralStore.h"
 #include "game/ui/panels/InterfacePetTypes.h"
 #include "game/ui/panels/InterfaceSpa.h"
+#include "game/ui/panels/InterfaceTravel.h"
 #include "game/ui/panels/InterfaceUpgrades.h"
 #include "tests/game/ui/panels/ShopFixture.h"
 #include "tests/support/TestSupport.h"
@@ -641,53 +645,95 @@ float Offset(XMLData *node, const char *axis) {
     return node && node->HasProperty(axis) ? std::stof(node->GetProperty(axis)) : 0.0f;
 }
 
-// A chosen ride's card comes in beside the list once the list has moved
-// left for it: the card clear of the list's panel, of the sidebar and of
-// the screen's edge, and every text of the card standing on its paper,
+// A chosen ride's or trip's card comes in beside the list once the list has
+// moved left for it: the card clear of the list's panel, of the sidebar and
+// of the screen's edge, and every text of the card standing on its paper,
 // which unrolls far enough for them and no farther than it reaches.
-TEST_P(ShippedPanelsTest, TheRideCardStandsBesideTheMovedListOnItsPaper) {
+TEST_P(ShippedPanelsTest, TheChosenCardStandsBesideTheMovedListOnItsPaper) {
     constexpr float kSidebarRight = 180.0f;
-    XMLData *layout = NamedNode(&data, "fairground");
-    XMLData *paperNode = NamedNode(layout, "infobox_bg");
-    ASSERT_TRUE(layout && paperNode);
-    const PictureSize board = SizeOfPicture(NamedNode(layout, "SPR_PANEL"));
-    const PictureSize paperSize = SizeOfPicture(paperNode); // the mask, the paper's full reach
-    ASSERT_GT(board.width, 0);
-    ASSERT_GT(paperSize.width, 0);
+    // The agency offers the first train trip of the shipped records.
+    const std::vector<Datum *> &trains = g_database->recordsByType[InterfaceTravel::kTrain];
+    ASSERT_FALSE(trains.empty());
+    std::unique_ptr<TravelManager> agency(new TravelManager());
+    agency->Current.clear();
+    agency->Current[InterfaceTravel::kTrain] = Trip{trains.front()->GetID(), 2};
+    g_travelManager = agency.get();
+    struct Unset {
+        ~Unset() { g_travelManager = nullptr; }
+    } unset;
 
-    auto *fair = new InterfaceFairgrounds(KUIElement::s_root);
-    ASSERT_NE(fair->rideGrid, nullptr);
-    ASSERT_FALSE(fair->rideGrid->GetItems().empty());
-    KUIElement::sendMessageCode(fair->rideGrid->GetItems().front(), KUIButton::kMessageClick, 0, 0, 0, 0, 0, 0);
-    ASSERT_TRUE(fair->infoShown);
-    for (int frame = 0; frame < 100; ++frame)
-        BasicAnimation::UpdateAnimations();
+    struct Building {
+        const char *layout;
+        const char *moveName;
+        std::vector<const char *> texts;
+        // Builds the panel and clicks its first choice; true when its card
+        // came in.
+        std::function<Interface *()> open;
+        std::function<bool(Interface *)> cardCalled;
+    };
+    const std::vector<Building> buildings = {
+        {"fairground",
+         "ANIM_MAIN_MOVE",
+         {"TXT_RIDE", "TXT_DESCRIPTION", "TXT_COST", "TXT_ENERGY", "TXT_HAPPY"},
+         [] {
+             auto *fair = new InterfaceFairgrounds(KUIElement::s_root);
+             if (fair->rideGrid && !fair->rideGrid->GetItems().empty())
+                 KUIElement::sendMessageCode(fair->rideGrid->GetItems().front(), KUIButton::kMessageClick, 0, 0, 0,
+                                             0, 0, 0);
+             return fair;
+         },
+         [](Interface *panel) { return static_cast<InterfaceFairgrounds *>(panel)->infoShown; }},
+        {"travel",
+         "ANIM_MAIN_ARRIVES",
+         {"TXT_TRIP", "TXT_DESCRIPTION", "TXT_COST", "TXT_ENERGY", "TXT_HAPPY", "TXT_DAYS"},
+         [] {
+             auto *travel = new InterfaceTravel(KUIElement::s_root);
+             if (KUIElement *train = travel->element("main", "TRAIN_BUTTON"))
+                 KUIElement::sendMessageCode(train, KUIButton::kMessageClick, 0, 0, 0, 0, 0, 0);
+             return travel;
+         },
+         [](Interface *panel) { return static_cast<InterfaceTravel *>(panel)->infoShown; }},
+    };
+    for (const Building &building : buildings) {
+        SCOPED_TRACE(building.layout);
+        XMLData *layout = NamedNode(&data, building.layout);
+        XMLData *paperNode = NamedNode(layout, "infobox_bg");
+        ASSERT_TRUE(layout && paperNode);
+        const PictureSize board = SizeOfPicture(NamedNode(layout, "SPR_PANEL"));
+        const PictureSize paperSize = SizeOfPicture(paperNode); // the mask, the paper's full reach
+        ASSERT_GT(board.width, 0);
+        ASSERT_GT(paperSize.width, 0);
 
-    KUIElement *panel = fair->element("main", "SPR_PANEL");
-    auto *paper = dynamic_cast<GuiAnimatedInfoBackground *>(fair->element("info", "infobox_bg"));
-    ASSERT_TRUE(panel && paper && paper->maskElement && paper->topElement && paper->bottomElement);
-    const float panelLeft = panel->getX() + fair->containers.at("main").animations.at("ANIM_MAIN_MOVE").toX;
-    const float cardLeft = paper->getX();
-    const float cardRight = cardLeft + float(paperSize.width);
-    EXPECT_GE(panelLeft, kSidebarRight);
-    EXPECT_LE(panelLeft + float(board.width), cardLeft);
-    EXPECT_LE(cardRight, float(ScreenGeometry::LogicalWidth()));
+        std::unique_ptr<Interface> shown(building.open());
+        ASSERT_TRUE(building.cardCalled(shown.get()));
+        for (int frame = 0; frame < 100; ++frame)
+            BasicAnimation::UpdateAnimations();
 
-    // The paper shows as much of its top piece above its foot as the slide
-    // asked for.
-    const float foot = paper->getY() - paper->bottomElement->getHeight();
-    const float reach = paper->maskElement->getHeight() - paper->topElement->getY();
-    EXPECT_LE(reach, float(paperSize.height));
-    for (const char *name : {"TXT_RIDE", "TXT_DESCRIPTION", "TXT_COST", "TXT_ENERGY", "TXT_HAPPY"}) {
-        SCOPED_TRACE(name);
-        KUIElement *text = fair->element("info", name);
-        ASSERT_NE(text, nullptr);
-        EXPECT_GE(text->getY(), foot - reach);
-        EXPECT_LE(text->getY() + text->getHeight(), foot);
-        EXPECT_GE(text->getX(), cardLeft);
-        EXPECT_LE(text->getX() + text->getWidth(), cardRight);
+        KUIElement *panel = shown->element("main", "SPR_PANEL");
+        auto *paper = dynamic_cast<GuiAnimatedInfoBackground *>(shown->element("info", "infobox_bg"));
+        ASSERT_TRUE(panel && paper && paper->maskElement && paper->topElement && paper->bottomElement);
+        const float panelLeft = panel->getX() + shown->containers.at("main").animations.at(building.moveName).toX;
+        const float cardLeft = paper->getX();
+        const float cardRight = cardLeft + float(paperSize.width);
+        EXPECT_GE(panelLeft, kSidebarRight);
+        EXPECT_LE(panelLeft + float(board.width), cardLeft);
+        EXPECT_LE(cardRight, float(ScreenGeometry::LogicalWidth()));
+
+        // The paper shows as much of its top piece above its foot as the
+        // slide asked for.
+        const float foot = paper->getY() - paper->bottomElement->getHeight();
+        const float reach = paper->maskElement->getHeight() - paper->topElement->getY();
+        EXPECT_LE(reach, float(paperSize.height));
+        for (const char *name : building.texts) {
+            SCOPED_TRACE(name);
+            KUIElement *text = shown->element("info", name);
+            ASSERT_NE(text, nullptr);
+            EXPECT_GE(text->getY(), foot - reach);
+            EXPECT_LE(text->getY() + text->getHeight(), foot);
+            EXPECT_GE(text->getX(), cardLeft);
+            EXPECT_LE(text->getX() + text->getWidth(), cardRight);
+        }
     }
-    delete fair;
 }
 
 // The size a text or a button takes: a text its own, a button its face's
