@@ -145,22 +145,22 @@ struct Target {
     float y;
 };
 
-// Where the original's top left corner stands, in the popup's coordinates:
-// a copy laid there covers the original wherever its panel stands.
-Target PlaceOf(KUIElement *original, KUIElement *popup) {
+// Where the shown element's top left corner stands, in the popup's
+// coordinates: a copy laid there covers it wherever its panel stands.
+Target PlaceOf(KUIElement *source, KUIElement *popup) {
     float x = 0, y = 0, popupX = 0, popupY = 0;
-    original->localToWindow(0, 0, &x, &y);
+    source->localToWindow(0, 0, &x, &y);
     popup->localToWindow(0, 0, &popupX, &popupY);
     return {x - popupX, y - popupY};
 }
 
-// A copy of the sidebar's button laid on the original; null without it.
+// A copy of the sidebar's button laid over that button; null without it.
 GuiButton *CopySidebarButton(KUIElement *popup, const char *name) {
-    KUIElement *original = SidebarChild(name);
-    if (!original) return nullptr;
-    const Target at = PlaceOf(original, popup);
+    KUIElement *source = SidebarChild(name);
+    if (!source) return nullptr;
+    const Target at = PlaceOf(source, popup);
     GuiButton *copy = CopyMapButton(popup, "sidebar", name, at.x, at.y);
-    if (copy) copy->setScaleXY(original->scaleX, original->scaleY);
+    if (copy) copy->setScaleXY(source->scaleX, source->scaleY);
     return copy;
 }
 
@@ -176,17 +176,17 @@ GuiSprite *Picture(KUIElement *parent, const char *fileName) {
     return sprite;
 }
 
-// A copy of the sidebar's meter laid on the original, showing its value
+// A copy of the sidebar's meter laid over that meter, showing its value
 // and wearing the same marks; null without either.
 GuiMeter *CopyMeter(KUIElement *popup, const char *name) {
-    KUIElement *original = SidebarChild(name);
-    XMLData *node = original && original->hasClassTag("GuiMeter") ? MapHudNode("sidebar", "meter", name) : nullptr;
+    KUIElement *source = SidebarChild(name);
+    XMLData *node = source && source->hasClassTag("GuiMeter") ? MapHudNode("sidebar", "meter", name) : nullptr;
     if (!node) return nullptr;
     auto *meter = new GuiMeter(popup, node);
-    const Target at = PlaceOf(original, popup);
+    const Target at = PlaceOf(source, popup);
     meter->setPosition(at.x, at.y);
-    meter->setScaleXY(original->scaleX, original->scaleY);
-    meter->SetValue(static_cast<GuiMeter *>(original)->GetValue(false), true, true);
+    meter->setScaleXY(source->scaleX, source->scaleY);
+    meter->SetValue(static_cast<GuiMeter *>(source)->GetValue(false), true, true);
     return meter;
 }
 
@@ -203,11 +203,11 @@ void CopyHappyMeter(KUIElement *popup) {
     CopyFace(popup);
 }
 
-// A menu-bar button copied onto its own place (the bar's corner without
-// the original).
-void CopyMenuButton(KUIElement *popup, const char *name, KUIElement *original) {
+// A menu-bar button copied onto its own place (the bar's corner when the
+// button is missing).
+void CopyMenuButton(KUIElement *popup, const char *name, KUIElement *source) {
     if (!g_menuBar) return;
-    const Target at = PlaceOf(original ? original : g_menuBar, popup);
+    const Target at = PlaceOf(source ? source : g_menuBar, popup);
     CopyMapButton(popup, "menubar", name, at.x, at.y);
 }
 

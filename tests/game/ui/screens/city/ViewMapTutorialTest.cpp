@@ -150,9 +150,9 @@ TEST_F(ViewMapTutorialTest, ATiredPlayerStopsAndGoesHomeOnceThePopupCloses) {
     EXPECT_FALSE(map->goHomeAfterTutorial);
 }
 
-// The meters' copies show what their originals show: the value, the line
+// The meters' copies show what the sidebar's meters show: the value, the line
 // and the texts at the same heights.
-TEST_F(ViewMapTutorialTest, TheMeterCopiesShowTheirOriginalsValueLinesAndTexts) {
+TEST_F(ViewMapTutorialTest, TheMeterCopiesShowTheSidebarMetersValueLinesAndTexts) {
     MapWorld();
     GuiMeter *time = SidebarMeter("METER_TIME", 100.0f, 226.0f);
     GuiSidebar::DressTimeMeter(g_sidebar, time);
@@ -183,15 +183,15 @@ TEST_F(ViewMapTutorialTest, TheMeterCopiesShowTheirOriginalsValueLinesAndTexts) 
     EXPECT_NEAR(MarkerLevel(copy), MarkerLevel(happy), 0.001f);
 }
 
-// The copies lie on their originals wherever the sidebar stands and
-// wherever the originals stand in it (the wide and the narrow layouts put
+// The copies lie on what they copy wherever the sidebar stands and
+// wherever those elements stand in it (the wide and the narrow layouts put
 // the sidebar's parts elsewhere).
-TEST_F(ViewMapTutorialTest, CopiesLieOnTheirOriginalsWhereverTheSidebarStands) {
+TEST_F(ViewMapTutorialTest, CopiesLieOnWhatTheyCopyWhereverTheSidebarStands) {
     MapWorld();
     struct Case {
         const char *step;
         const char *copy;
-        float x; // the original's place in the sidebar
+        float x; // the copied element's place in the sidebar
         float y;
     };
     const Case cases[] = {
@@ -212,11 +212,11 @@ TEST_F(ViewMapTutorialTest, CopiesLieOnTheirOriginalsWhereverTheSidebarStands) {
             Show(test.step);
             KUIElement *copy = Copy(test.copy);
             ASSERT_NE(copy, nullptr) << test.step;
-            float x = 0, y = 0, originalX = 0, originalY = 0;
+            float x = 0, y = 0, sourceX = 0, sourceY = 0;
             copy->localToWindow(0, 0, &x, &y);
-            g_sidebar->elements.at(test.copy)->localToWindow(0, 0, &originalX, &originalY);
-            EXPECT_EQ(x, originalX) << test.step << " " << sidebarY;
-            EXPECT_EQ(y, originalY) << test.step << " " << sidebarY;
+            g_sidebar->elements.at(test.copy)->localToWindow(0, 0, &sourceX, &sourceY);
+            EXPECT_EQ(x, sourceX) << test.step << " " << sidebarY;
+            EXPECT_EQ(y, sourceY) << test.step << " " << sidebarY;
             EXPECT_EQ(x, g_sidebar->getX() + test.x) << test.step;
             EXPECT_EQ(y, sidebarY + test.y) << test.step;
         }
@@ -227,10 +227,10 @@ TEST_F(ViewMapTutorialTest, TheTraitButtonCopiesShowTheTruncatedTraits) {
     MapWorld();
     const char *names[] = {"BTN_ICP_I", "BTN_ICP_C", "BTN_ICP_P"};
     for (int i = 0; i < 3; ++i) {
-        auto *original = new GuiButton(g_sidebar);
-        original->setPosition(10.0f + 50.0f * static_cast<float>(i), 60.0f);
-        original->setScaleXY(0.5f, 0.75f);
-        g_sidebar->elements[names[i]] = original;
+        auto *source = new GuiButton(g_sidebar);
+        source->setPosition(10.0f + 50.0f * static_cast<float>(i), 60.0f);
+        source->setScaleXY(0.5f, 0.75f);
+        g_sidebar->elements[names[i]] = source;
     }
     g_player->SetTrait("intelligence", 150.9f);
     g_player->SetTrait("charisma", 20.2f);
