@@ -36,9 +36,7 @@ namespace {
 
 class ClothesShopPlayTest : public cityplay::CityScreensPlay {
 protected:
-    struct Box {
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    };
+    using Box = drawcheck::Box;
 
     static KUIElement *FindTagged(KUIElement *root, const std::string &name, const char *classTag) {
         for (KUIElement *child = root->children.head; child; child = KList<KUIElement>::nextOf(child)) {
@@ -48,16 +46,9 @@ protected:
         return nullptr;
     }
 
-    static Box WindowBox(KUIElement *element) {
-        Box box;
-        element->localToWindow(0, 0, &box.x0, &box.y0);
-        element->localToWindow(element->getWidth(), element->getHeight(), &box.x1, &box.y1);
-        return box;
-    }
-
     // The card lies wholly inside the row's window.
     static bool Shown(KUIElement *card, const Box &window) {
-        const Box box = WindowBox(card);
+        const Box box = drawcheck::ElementBox(card);
         return box.x0 >= window.x0 - 0.5f && box.y0 >= window.y0 - 0.5f && box.x1 <= window.x1 + 0.5f &&
                box.y1 <= window.y1 + 0.5f;
     }
@@ -132,7 +123,7 @@ TEST_P(ClothesShopPlayTest, TheWheelAndTheArrowsBringEveryTopIntoView) {
     const size_t columns = size_t(grid->numVisibleCols);
     ASSERT_GT(cards.size(), columns);
     const int32_t rows = int32_t((cards.size() + columns - 1) / columns);
-    const Box rowWindow = WindowBox(box->GetMask());
+    const Box rowWindow = drawcheck::ElementBox(box->GetMask());
     EXPECT_LE(rowWindow.x1, float(LogicalWidth()));
     const int32_t overX = int32_t((rowWindow.x0 + rowWindow.x1) / 2), overY = int32_t((rowWindow.y0 + rowWindow.y1) / 2);
 
@@ -180,7 +171,7 @@ TEST_P(ClothesShopPlayTest, ACardsHoverAndTooltipGoWhenThePointerLeavesIt) {
         ASSERT_NE(grid, nullptr);
         ASSERT_FALSE(grid->GetItems().empty());
         KUIElement *card = grid->GetItems().front();
-        const Box box = WindowBox(card);
+        const Box box = drawcheck::ElementBox(card);
         const int32_t midX = int32_t((box.x0 + box.x1) / 2), midY = int32_t((box.y0 + box.y1) / 2);
         const int32_t offs[][2] = {{midX, int32_t(box.y0) - 24}, {midX, int32_t(box.y1) + 12}, {40, midY}};
         for (const auto &off : offs) {
@@ -212,7 +203,7 @@ TEST_P(ClothesShopPlayTest, AHoveredCardsTooltipLiesOverTheCardsBesideIt) {
     Step(20);
     GuiTip *tip = GuiTip::s_shownTip;
     ASSERT_NE(tip, nullptr);
-    const Box face = WindowBox(tip);
+    const Box face = drawcheck::ElementBox(tip);
     const auto &frames = testsupport::headless().frames;
     ASSERT_FALSE(frames.empty());
     const auto &frame = frames.back();
@@ -236,7 +227,7 @@ TEST_P(ClothesShopPlayTest, AHoveredCardsTooltipLiesOverTheCardsBesideIt) {
         for (KUIElement *card : Grid(gridName)->GetItems()) {
             KUIElement *plate = card == hovered ? nullptr : static_cast<GuiButton *>(card)->GetElement("background");
             if (!plate || !plate->visible) continue;
-            const Box box = WindowBox(plate);
+            const Box box = drawcheck::ElementBox(plate);
             for (int32_t y = int32_t(std::max(box.y0, face.y0)) + 2; y < int32_t(std::min(box.y1, face.y1)) - 2; ++y)
                 for (int32_t x = int32_t(std::max(box.x0, face.x0)) + 2; x < int32_t(std::min(box.x1, face.x1)) - 2;
                      ++x) {
@@ -282,7 +273,7 @@ TEST_P(ClothesShopPlayTest, EveryCardShowsItsOwnGarmentWholeAndLarge) {
             auto *preview = dynamic_cast<GuiAvatar *>(card->GetElement("AVATAR_PLAYERPARTS"));
             KUIElement *plate = card->GetElement("background");
             ASSERT_TRUE(preview && plate);
-            const Box face = WindowBox(plate);
+            const Box face = drawcheck::ElementBox(plate);
             const Box drawn = GarmentOnScreen(preview);
             // Whole on the card's plate...
             EXPECT_GE(drawn.x0, face.x0);

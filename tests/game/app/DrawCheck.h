@@ -56,6 +56,10 @@ namespace drawcheck {
 struct Box {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool Empty() const { return x1 - x0 < 1.0f || y1 - y0 < 1.0f; }
+    // Whether the two share any area (touching edges do not).
+    bool Meets(const Box &other) const {
+        return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
+    }
     std::string Text() const;
 };
 

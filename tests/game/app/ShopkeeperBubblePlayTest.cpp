@@ -6,37 +6,20 @@
 // fails on any of its words covered, or on anything it covers.)
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "engine/ui/KUIElement.h"
 #include "engine/ui/KUIText.h"
 #include "game/ui/hud/GuiProprietor.h"
 #include "game/ui/screens/city/ViewBuilding.h"
+#include "tests/game/app/DrawCheck.h"
 #include "tests/game/app/SmokeQuestActs.h"
 
 namespace {
 
 class ShopkeeperBubblePlayTest : public smoke::SmokeQuestActs {
 protected:
-    struct Box {
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        bool Meets(const Box &other) const {
-            return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
-        }
-        std::string Text() const {
-            std::ostringstream out;
-            out << "(" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ")";
-            return out.str();
-        }
-    };
-
-    static Box WindowBox(KUIElement *element) {
-        Box box;
-        element->localToWindow(0, 0, &box.x0, &box.y0);
-        element->localToWindow(element->getWidth(), element->getHeight(), &box.x1, &box.y1);
-        return box;
-    }
+    using Box = drawcheck::Box;
 
     static GuiProprietor *ShownShopkeeper(KUIElement *root) {
         if (!root || !root->visible) return nullptr;
@@ -74,7 +57,7 @@ protected:
     // thought of the player's room.
     void CheckBubble(KUIElement *bubble) {
         ASSERT_NE(bubble, nullptr) << "no bubble: " << Describe();
-        const Box box = WindowBox(bubble);
+        const Box box = drawcheck::ElementBox(bubble);
         SCOPED_TRACE("the bubble at " + box.Text());
         EXPECT_GE(box.x0, 0.0f);
         EXPECT_GE(box.y0, 0.0f);
@@ -82,7 +65,7 @@ protected:
         EXPECT_LE(box.y1, 900.0f);
         for (const char *name : {"SIDEBAR", "SPR_PANEL", "room_mask", "SPR_THOUGHTBUBBLE"}) {
             if (KUIElement *other = FindShown(name, KUIElement::s_root)) {
-                EXPECT_FALSE(box.Meets(WindowBox(other))) << name << " at " << WindowBox(other).Text();
+                EXPECT_FALSE(box.Meets(drawcheck::ElementBox(other))) << name << " at " << drawcheck::ElementBox(other).Text();
             }
         }
 
@@ -91,7 +74,7 @@ protected:
             if (child->hasClassTag("KUIText")) words = static_cast<KUIText *>(child);
         ASSERT_NE(words, nullptr);
         ASSERT_TRUE(words->getText() && *words->getText());
-        const Box lines = WindowBox(words);
+        const Box lines = drawcheck::ElementBox(words);
         EXPECT_GE(lines.x0, box.x0) << lines.Text();
         EXPECT_LE(lines.x1, box.x1) << lines.Text();
         EXPECT_LE(words->getTextHeight(), words->getHeight()) << "\"" << words->getText() << "\" does not fit";

@@ -23,6 +23,7 @@
 #include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/screens/city/ViewChallengeVictory.h"
 #include "game/ui/widgets/GuiText.h"
+#include "tests/game/app/DrawCheck.h"
 #include "tests/game/app/SmokeQuests.h"
 
 namespace {
@@ -158,16 +159,9 @@ TEST_P(SmokeQuestsTest, TheWheelsLabelsReadAtRestAndTheGoalNoteLeavesThemClear) 
     ASSERT_TRUE(ClickShown("BTN_1_1"));
     ASSERT_TRUE(StepUntil([note] { return note->GetPhase() == GuiNotification::kHolding; }, 300));
     Step(10);
-    struct Box {
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    };
-    auto boxOf = [](KUIElement *element) {
-        Box box;
-        element->localToWindow(0, 0, &box.x0, &box.y0);
-        element->localToWindow(element->getWidth(), element->getHeight(), &box.x1, &box.y1);
-        return box;
-    };
-    Box shown = boxOf(note->GetLabel());
+    using drawcheck::Box;
+    using drawcheck::ElementBox;
+    Box shown = ElementBox(note->GetLabel());
     shown.y1 = shown.y0 + note->GetLabel()->getTextHeight() * note->GetLabel()->scaleY;
     std::vector<GuiPieWedge *> wedges;
     smoke::AllShown<GuiPieWedge>(centre, wedges);
@@ -177,11 +171,9 @@ TEST_P(SmokeQuestsTest, TheWheelsLabelsReadAtRestAndTheGoalNoteLeavesThemClear) 
         ASSERT_NE(label, nullptr) << wedge->getName();
         if (!label->visible) continue;
         EXPECT_GE(label->getTextHeight() * GuiPieWedge::kRestScale, 16.0f) << wedge->getName();
-        const Box box = boxOf(label);
-        const bool apart = box.x1 <= shown.x0 || shown.x1 <= box.x0 || box.y1 <= shown.y0 || shown.y1 <= box.y0;
-        EXPECT_TRUE(apart) << label->getText() << " (" << box.x0 << "," << box.y0 << ")-(" << box.x1 << ","
-                           << box.y1 << ") under " << note->GetLabel()->getText() << " (" << shown.x0 << ","
-                           << shown.y0 << ")-(" << shown.x1 << "," << shown.y1 << ")";
+        const Box box = ElementBox(label);
+        EXPECT_FALSE(box.Meets(shown)) << label->getText() << " " << box.Text() << " under "
+                                       << note->GetLabel()->getText() << " " << shown.Text();
     }
 }
 

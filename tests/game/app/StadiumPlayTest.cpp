@@ -18,6 +18,7 @@
 #include "game/ui/widgets/GuiTabBar.h"
 #include "game/ui/widgets/GuiText.h"
 #include "tests/game/app/CityScreensPlay.h"
+#include "tests/game/app/DrawCheck.h"
 #include "tests/game/app/GoldenPicture.h"
 #include "tests/support/TestSupport.h"
 
@@ -28,16 +29,7 @@ constexpr int32_t kMatchFrames = 900;
 
 class StadiumPlayTest : public cityplay::CityScreensPlay {
 protected:
-    struct Box {
-        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        bool Meets(const Box &other) const {
-            return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
-        }
-        std::string Text() const {
-            return "(" + std::to_string(x0) + "," + std::to_string(y0) + ")-(" + std::to_string(x1) + "," +
-                   std::to_string(y1) + ")";
-        }
-    };
+    using Box = drawcheck::Box;
     // The last frame under test-output/stadium/, for a person to look at.
     void WritePicture(const std::string &name) const {
         const auto &frames = testsupport::headless().frames;
@@ -50,16 +42,10 @@ protected:
                                        name + ".png",
                                    frame.width, frame.height, frame.pixels);
     }
-    static Box OnWindow(KUIElement *element) {
-        Box box;
-        WindowPoint(element, 0.0f, 0.0f, box.x0, box.y0);
-        WindowPoint(element, element->getWidth(), element->getHeight(), box.x1, box.y1);
-        return box;
-    }
     // The board's picture on the window.
     static Box Board(GuiScreenShow *board) {
         KUIElement *picture = FindShown("SPR_JUMBOTRON", board);
-        return picture ? OnWindow(picture) : Box{};
+        return picture ? drawcheck::ElementBox(picture) : Box{};
     }
     // What the board must leave clear while it is down: the screen's title,
     // the menu bar, and the panel's texts and buttons that stand on the
@@ -67,15 +53,15 @@ protected:
     static std::vector<std::pair<std::string, Box>> KeptClear(ViewBuildingStadium *screen) {
         std::vector<std::pair<std::string, Box>> kept;
         for (const char *name : {"SPR_TITLE_BAR", "TXT_TITLE"})
-            if (KUIElement *title = FindShown(name, screen)) kept.push_back({name, OnWindow(title)});
-        if (g_menuBar) kept.push_back({"the menu bar", OnWindow(g_menuBar)});
+            if (KUIElement *title = FindShown(name, screen)) kept.push_back({name, drawcheck::ElementBox(title)});
+        if (g_menuBar) kept.push_back({"the menu bar", drawcheck::ElementBox(g_menuBar)});
         std::vector<KUIElement *> parts;
         std::vector<GuiText *> texts;
         AllShown<GuiText>(screen->stadiumPanel, texts);
         parts.assign(texts.begin(), texts.end());
         if (KUIElement *skip = FindShown("BTN_SKIP", screen->stadiumPanel)) parts.push_back(skip);
         for (KUIElement *part : parts) {
-            const Box box = OnWindow(part);
+            const Box box = drawcheck::ElementBox(part);
             const char *text =
                 part->hasClassTag("KUIText") ? static_cast<KUIText *>(part)->getText() : nullptr;
             if (box.x1 > 0 && box.y1 > 0 && box.x0 < 1600 && box.y0 < 900 && box.x1 > box.x0)
