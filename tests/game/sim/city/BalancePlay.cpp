@@ -209,6 +209,7 @@ private:
     bool Lesson(DatumCourse *course);
     bool StudyToward(const std::string &courseID, std::set<std::string> &seen);
     DatumCourse *CheapestOpenCourse(bool gym = true);
+    DatumCourse *DailyCourse();
     bool Buy(Datum *record, const std::string &buildingID);
     void ChatWithPeopleAt(const std::string &buildingID, bool outings = false);
     void AcceptChallenge(Challenge *challenge);
@@ -229,6 +230,8 @@ private:
     void ChooseShortest(Challenge *active, bool waits);
     static int32_t Effort(int32_t type);
     static bool LongRoad(const Challenge &challenge);
+    static bool SavesFor(const Challenge &challenge);
+    std::vector<std::string> PlanOrder() const;
     void DiligentDay();
     void PursueDetail(ChallengeDetail &detail);
     bool QualifyFor(const std::string &jobID);
@@ -441,6 +444,13 @@ DatumCourse *Game::CheapestOpenCourse(bool gym) {
             if (!best || Price(course) > Price(best)) best = course;
         }
     return best;
+}
+
+// The course of the day's lesson: the next degree's, else, for the diligent
+// player, a gym class (the expert keeps its own pace of study).
+DatumCourse *Game::DailyCourse() {
+    if (DatumCourse *course = CheapestOpenCourse(false)) return course;
+    return strategy == Strategy::Diligent ? CheapestOpenCourse(true) : nullptr;
 }
 
 // A shop's cart of one piece, paid at the counter as the shop panel pays.
@@ -773,12 +783,12 @@ void Game::Morning() {
     }
 }
 
-// The first open challenge in the pie's order. One played kStuckDays
-// without completing (at once one that waits for a building, which other
-// completions open) is set aside while the others are played (a goal met
-// starts its days again); when every
-// open challenge is set aside, the one set aside longest is taken again; one
-// set aside kAsideDays ago is open again.
+// The first open challenge in the plan's order (PlanOrder). One played
+// kStuckDays without completing (at once one that waits for a building,
+// which other completions open) is set aside while the others are played (a
+// goal met starts its days again; a campaign is kept until its vote); when
+// every open challenge is set aside, the one set aside longest is taken
+// again; one set aside kAsideDays ago is open again.
 // A prize candidate takes the prize's challenge on the eve of the award, and
 // a newly elected mayor the challenge that asks for the mayor's first act.
 void Game::ChooseChallenge() {
@@ -822,6 +832,13 @@ void Game::ChooseChallenge() {
             if (detail->complete) ++met;
     if (met > detailsMet) daysOnChallenge = 0;
     detailsMet = met;
+    // A campaign is kept until the vote it was run for: the days of
+    // canvassing count for nothing if the player leaves before the ballot.
+    // After a lost vote the days spent count as any others.
+    if (active && campaigned && pending(active, kMayor)) {
+        ++daysOnChallenge;
+        return;
+    }
     if (active && !waits && ++daysOnChallenge <= (LongRoad(*active) ? kLongRoadDays : kStuckDays)) return;
     if (active) {
         setAside[active->getID()] = ++setAsideTurn;
@@ -832,7 +849,7 @@ void Game::ChooseChallenge() {
     Challenge *next = nullptr;
     Challenge *longestAside = nullptr;
     int32_t longestTurn = 0;
-    for (const std::string &id : g_orvantaManager->suggestionOrder) {
+    for (const std::string &id : PlanOrder()) {
         Challenge *candidate = g_orvantaManager->getChallenge(id);
         if (!candidate || candidate->locked || candidate->isComplete()) continue;
         auto aside = setAside.find(id);
@@ -851,6 +868,27 @@ void Game::ChooseChallenge() {
     }
     if (next && next != active) AcceptChallenge(next);
     else daysOnChallenge = 0;
+}
+
+// The pie's order, with the challenges that wait mostly on savings (the
+// house to buy and improve, every trip to pay for) moved to the end: the
+// daily shifts save for them while the other challenges are played, and by
+// then a career's wages cover them in a few days instead of weeks of waiting.
+std::vector<std::string> Game::PlanOrder() const {
+    std::vector<std::string> order;
+    std::vector<std::string> saving;
+    for (const std::string &id : g_orvantaManager->suggestionOrder) {
+        Challenge *challenge = g_orvantaManager->getChallenge(id);
+        (challenge && SavesFor(*challenge) ? saving : order).push_back(id);
+    }
+    order.insert(order.end(), saving.begin(), saving.end());
+    return order;
+}
+
+bool Game::SavesFor(const Challenge &challenge) {
+    for (const auto &detail : challenge.details)
+        if (detail->type == kAllHomeUpgradesYourself || detail->type == kTakeEveryTrip) return true;
+    return false;
 }
 
 // The expert's order: the open challenge with the least work left, kept
@@ -1224,9 +1262,9 @@ void Game::DiligentDay() {
             if (!detail->complete && detail->type == kExpertJob && P().QualifiesFor(detail->details))
                 pinnedJob = detail->details;
     // A lesson a day toward the next degree while the savings cover its fee
-    // and a week's rent besides; the gym's classes are left to the goals
-    // that ask for them.
-    if (DatumCourse *course = CheapestOpenCourse(false))
+    // and a week's rent besides; with no degree course open, the gym's
+    // classes, whose charisma the mayor's race asks for.
+    if (DatumCourse *course = DailyCourse())
         if (P().HasStartedCourse(course->id) ||
             P().GetMoney("total") + Price(course) >= kCashReserve - static_cast<float>(P().GetRent()))
             Lesson(course);
@@ -1252,7 +1290,7 @@ void Game::DiligentDay() {
     // night's rest and happiness.
     WorkShifts(100, kEnergyReserve);
     EatMeal();
-    if (DatumCourse *course = CheapestOpenCourse(false)) Lesson(course);
+    if (DatumCourse *course = DailyCourse()) Lesson(course);
     BankSurplus();
 }
 

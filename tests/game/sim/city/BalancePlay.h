@@ -21,8 +21,9 @@
 namespace balance {
 
 enum class Strategy {
-    // Takes the challenges in the pie's order and does what each asks; eats,
-    // sleeps, works and studies.
+    // Takes the challenges in the pie's order, those that wait on savings
+    // (the house, the trips) last, and does what each asks; eats, sleeps,
+    // works and studies.
     Diligent,
     // Works and eats only; takes no challenge.
     Worker,

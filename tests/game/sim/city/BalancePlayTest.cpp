@@ -40,6 +40,21 @@ TEST_F(BalancePlayTest, TenDiligentDaysEarnEatAndCompleteTheFirstQuest) {
         ADD_FAILURE() << count << " times " << balance::ShortcutName(shortcut);
 }
 
+// A whole game: the plan leaves no challenge behind. A campaign is kept
+// until its vote, yet a lost vote does not hold the player on the mayor's
+// challenge for the rest of the game, and the savings for the house and the
+// trips, left to the end, are there in time.
+TEST_F(BalancePlayTest, AWholeDiligentGameCompletesEveryQuest) {
+    const balance::GameResult result =
+        balance::PlayGame(ORVANTA_STAGED_DATA, state, balance::Strategy::Diligent, kSeed, 100);
+    ASSERT_EQ(result.daysPlayed, 100);
+    for (const std::string &quest : result.quests)
+        EXPECT_EQ(result.questDay.count(quest), 1u) << quest << " not completed";
+    EXPECT_GE(result.electionsRun, 1);
+    for (const auto &[shortcut, count] : result.shortcuts)
+        ADD_FAILURE() << count << " times " << balance::ShortcutName(shortcut);
+}
+
 TEST_F(BalancePlayTest, TheExpertTakesNoShortcutEither) {
     const balance::GameResult result =
         balance::PlayGame(ORVANTA_STAGED_DATA, state, balance::Strategy::Expert, kSeed, 10);
