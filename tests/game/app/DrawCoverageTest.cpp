@@ -32,6 +32,13 @@ const std::map<std::string, const char *> &Unreachable() {
          "several prices"},
         {"text\tclothes\tTXT_HAPPY\tSTORE_HAPPY_BONUS",
          "the clothing store adds no happiness in the shipped data, and a card hides a bonus of +0"},
+        // The score's alerts are posted as the game completes, under the
+        // outro, which closes to the main menu; the game was saved before
+        // them, so neither the map nor its alert bar ever shows them.
+        {"text\tALERT_HIGHSCORE\tTXT_MESSAGE\tALERT_HIGHSCORE_BODY",
+         "the high-score alert is posted as the game ends, under the outro, and no map shows it again"},
+        {"text\tALERT_HIGHSCORE_TOP\tTXT_MESSAGE\tALERT_HIGHSCORE_TOP_BODY",
+         "the best-score alert is posted as the game ends, under the outro, and no map shows it again"},
     };
     return list;
 }
@@ -44,7 +51,7 @@ std::vector<std::string> Lines(const std::filesystem::path &path) {
     return lines;
 }
 
-TEST(DrawCoverageTest, DISABLED_EveryPanelAndEveryTextWithAValueIsDrawnByAWalk) {
+TEST(DrawCoverageTest, EveryPanelAndEveryTextWithAValueIsDrawnByAWalk) {
     const std::filesystem::path folder = smoke::CoverageFolder();
     const std::vector<std::string> wanted = Lines(folder / "wanted.list");
     if (wanted.empty()) GTEST_SKIP() << "no walk has run: the check judges a run of every walk";

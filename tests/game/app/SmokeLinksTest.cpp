@@ -18,6 +18,7 @@
 #include "game/framework/Datum.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
+#include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/CityWorld.h"
 #include "game/sim/city/MayorManager.h"
@@ -27,6 +28,7 @@
 #include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/screens/popups/ViewPopup.h"
 #include "game/ui/widgets/GuiTabBar.h"
+#include "game/ui/widgets/GuiText.h"
 #include "tests/game/app/SmokeWalk.h"
 
 namespace {
@@ -93,6 +95,12 @@ TEST_P(SmokeLinksTest, ElectedThePlayerWalksToCityHallAndChoosesAnEdict) {
     ASSERT_TRUE(StartOnTheMap("Ann"));
     ASSERT_NE(g_mayorManager, nullptr);
     ASSERT_NE(g_database, nullptr);
+    // Test hook: a friend made in the week before the election, whom the
+    // campaign tab needs.
+    NPC *friendOfAnn = NPC::FindByID("npc_ada");
+    ASSERT_NE(friendOfAnn, nullptr);
+    friendOfAnn->AdjustRelationship(400);
+    g_player->AddFriend(friendOfAnn);
     for (Datum *building : g_database->recordsByType[DATUM_TYPE_BUILDING])
         g_mayorManager->getDistrictPopularity(building->id)["PLAYER"] = 1000000;
     LinksEventCount mayor("EVENT_MAYOR");
@@ -114,10 +122,29 @@ TEST_P(SmokeLinksTest, ElectedThePlayerWalksToCityHallAndChoosesAnEdict) {
     ASSERT_FALSE(g_mayorManager->availEdicts.empty());
     EXPECT_EQ(g_mayorManager->getCurrentEdictID(), g_mayorManager->availEdicts.front());
 
-    // The choice made, the tab row is back with its leave tab, which takes
-    // the mayor to the map.
+    // The choice made, the tab row is back: after the first election a
+    // player with friends may campaign from any building, and the campaign
+    // tab tells the days to the next election and the district.
     auto *cityhall = dynamic_cast<ViewBuilding *>(TopView());
     ASSERT_NE(cityhall, nullptr) << Describe();
+    ASSERT_TRUE(StepUntil([&] { return cityhall->IsTabRowVisible(); }, kScreenFrames)) << Describe();
+    ASSERT_TRUE(ClickTab(TabController::kTabCampaign));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return cityhall->currentPanel && smoke::PanelClass(cityhall->currentPanel) == "InterfaceMayor" &&
+                   !cityhall->currentPanel->isAnimating();
+        },
+        kScreenFrames))
+        << Describe();
+    Step(10);
+    for (const char *line : {"TXT_DAYS_REMAINING", "TXT_DISTRICT"}) {
+        auto *text = dynamic_cast<GuiText *>(FindShown(line));
+        ASSERT_NE(text, nullptr) << line;
+        EXPECT_EQ(text->GetStringID(), line == std::string("TXT_DISTRICT") ? "POLITICS_DISTRICT_NAME"
+                                                                          : "POLITICS_DAYS_REMAINING");
+        EXPECT_EQ(std::string(text->getText() ? text->getText() : "").find('{'), std::string::npos) << line;
+    }
+    // The leave tab takes the mayor to the map.
     GuiTab *leave = nullptr;
     ASSERT_TRUE(StepUntil(
         [&] {

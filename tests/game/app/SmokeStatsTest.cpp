@@ -321,6 +321,23 @@ TEST_P(SmokeStatsTest, ThePoliticsScreenShowsTheRaceAndACampaignChangesIt) {
                                              " of " + std::to_string(politics->districtCount) + " districts.");
     ASSERT_TRUE(CloseToMap());
 
+    // Test hook: the weeks in which two rivals campaign, each becoming the
+    // favourite of two districts the player has not campaigned in. The race
+    // then names them below its leader, each with their votes.
+    std::vector<std::string> others;
+    for (const auto &[other, leader] : g_mayorManager->leaders)
+        if (!MayorManager::isMallShop(other) && other != district) others.push_back(other);
+    ASSERT_GE(others.size(), 4u);
+    const std::string rivals[] = {"npc_ada", "npc_ben"};
+    for (size_t i = 0; i < 4; ++i) g_mayorManager->popularity[others[i]][rivals[i / 2]] = 1000000;
+    ASSERT_TRUE(OpenFromMenuBar("BTN_POLITICS", "ViewPolitics"));
+    politics = static_cast<ViewPolitics *>(TopView());
+    SavePicture("politics_race");
+    for (const std::string &rival : rivals) EXPECT_EQ(politics->votes[rival], 2) << rival;
+    for (const char *line : {"TXT_RACE_1", "TXT_RACE_2", "TXT_RACE_3"})
+        EXPECT_NE(ShownText(line).find(" districts"), std::string::npos) << line << ": " << ShownText(line);
+    ASSERT_TRUE(CloseToMap());
+
     EXPECT_EQ(Failed(), std::vector<std::string>{});
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});
 }
