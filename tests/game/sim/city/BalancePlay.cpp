@@ -72,6 +72,10 @@ constexpr float kShareBudget = 100.0f;
 // wastes what it has had.
 constexpr int32_t kExpertStuckDays = 3;
 constexpr int32_t kStayBonus = 2;
+// Challenges the courting player takes up after the morning's, at most,
+// and the energy it keeps to go on to the next one.
+constexpr int32_t kTakenADay = 4;
+constexpr float kErrandEnergy = 150.0f;
 // Lessons a day toward a course a goal asks for.
 constexpr int32_t kGoalLessons = 3;
 // Days whose closing intelligence the table shows.
@@ -225,6 +229,7 @@ private:
     void Court();
 
     // [SECTION] The day of each strategy
+    static bool ChallengeUnderWay();
     void Morning();
     void ChooseChallenge();
     void ChooseShortest(Challenge *active, bool waits);
@@ -233,6 +238,7 @@ private:
     static bool SavesFor(const Challenge &challenge);
     std::vector<std::string> PlanOrder() const;
     void DiligentDay();
+    void PursueActive();
     void PursueDetail(ChallengeDetail &detail);
     bool QualifyFor(const std::string &jobID);
     void WorkerDay();
@@ -757,6 +763,13 @@ void Game::RunForMayor() {
 
 // [SECTION] The day
 
+// Whether a challenge is under way and not yet finished (one finished
+// second stays on the stage until its victory screen closes).
+bool Game::ChallengeUnderWay() {
+    Challenge *active = g_orvantaManager->activeChallenge;
+    return active && !active->isComplete();
+}
+
 void Game::Morning() {
     // A finished challenge leaves the stage as its victory screen closes,
     // opening the buildings of the completed count.
@@ -1251,6 +1264,16 @@ void Game::PursueDetail(ChallengeDetail &detail) {
     }
 }
 
+// What the challenge under way asks, goal by goal.
+void Game::PursueActive() {
+    if (Challenge *active = g_orvantaManager->activeChallenge; active && !active->isComplete())
+        for (auto &detail : active->details)
+            if (!detail->complete) {
+                PursueDetail(*detail);
+                if (active->isComplete()) break;
+            }
+}
+
 void Game::DiligentDay() {
     EatMeal();
     ChooseChallenge();
@@ -1268,12 +1291,17 @@ void Game::DiligentDay() {
         if (P().HasStartedCourse(course->id) ||
             P().GetMoney("total") + Price(course) >= kCashReserve - static_cast<float>(P().GetRent()))
             Lesson(course);
-    if (Challenge *active = g_orvantaManager->activeChallenge; active && !active->isComplete())
-        for (auto &detail : active->details)
-            if (!detail->complete) {
-                PursueDetail(*detail);
-                if (active->isComplete()) break;
-            }
+    PursueActive();
+    // The courting player takes the next challenge the game points to as
+    // soon as one is done, as the menu bar names it at once: a challenge
+    // met as it is taken is followed by the next at the same visit.
+    if (courting)
+        for (int32_t taken = 0;
+             taken < kTakenADay && !ChallengeUnderWay() && P().GetTrait("energy") >= kErrandEnergy; ++taken) {
+            ChooseChallenge();
+            if (!ChallengeUnderWay()) break;
+            PursueActive();
+        }
     // The expert courts from the first day: the wedding and the child come
     // late in the goals, and the bond takes weeks.
     if (strategy == Strategy::Expert && !P().married) Court();

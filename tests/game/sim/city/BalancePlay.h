@@ -132,7 +132,10 @@ struct Variation {
     bool minimalCampaign = false;
     // The player also courts from the first day: chats with the people
     // where they are, outings with its friends and the partner daily, the
-    // date, the ring and the proposal as soon as each is offered.
+    // date, the ring and the proposal as soon as each is offered. As a
+    // player who follows the game, it takes the next challenge the game
+    // points to as soon as one is done, the same day, so the city's people
+    // (out once three challenges are done) are met early.
     bool courtDaily = false;
 };
 

@@ -92,6 +92,19 @@ TEST_F(BalancePlayTest, AnActPastAClosedGateIsRefusedAndCounted) {
     defaultcontent::Unload();
 }
 
+// A player who courts daily and takes each challenge the game points to as
+// soon as the one before is done meets the city's people as soon as three
+// challenges are done and has a friend by the fourth day, as a new player
+// who follows the game does; no act is refused.
+TEST_F(BalancePlayTest, ACourtingPlayerHasAFriendByTheFourthDay) {
+    const balance::GameResult result =
+        balance::PlayGame(ORVANTA_STAGED_DATA, state, balance::Strategy::Diligent, kSeed, 4, {.courtDaily = true});
+    ASSERT_EQ(result.daysPlayed, 4);
+    EXPECT_NE(result.friendDay, 0) << "no friend by the fourth day";
+    for (const auto &[shortcut, count] : result.shortcuts)
+        ADD_FAILURE() << count << " times " << balance::ShortcutName(shortcut);
+}
+
 TEST_F(BalancePlayTest, AnIdlePlayerCompletesNothingAndRunsShortOfRent) {
     const balance::GameResult result =
         balance::PlayGame(ORVANTA_STAGED_DATA, state, balance::Strategy::Idle, kSeed, 10);
