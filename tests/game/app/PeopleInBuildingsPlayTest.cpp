@@ -8,17 +8,22 @@
 // never greets someone already met as a stranger, and the line of a new
 // friend stands clear of the box's top border. Before the first friend the
 // menu bar's friends button answers a click with why it has nothing to show.
+// A room squeezed beside the panel keeps its spots apart across, so that
+// nobody stands exactly behind another.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "game/framework/Database.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
+#include "game/sim/characters/Router.h"
 #include "game/ui/hud/GuiAvatar.h"
 #include "game/ui/hud/GuiMarker.h"
 #include "game/ui/hud/GuiMenuBar.h"
@@ -48,14 +53,15 @@ protected:
     // fourth on) and three people living at the diner, so that they are
     // there when the player walks in.
     // beforeMap runs once the people are placed.
-    ::testing::AssertionResult ToTheMapWithPeopleAtThePlace(const std::function<void()> &beforeMap = {}) {
-        return StartOnTheMap("Ann", [beforeMap] {
+    ::testing::AssertionResult ToTheMapWithPeopleAtThePlace(const std::function<void()> &beforeMap = {},
+                                                            const char *home = kPlace) {
+        return StartOnTheMap("Ann", [beforeMap, home] {
             for (const char *place : {"bldg_bank", "bldg_gym", "bldg_police", "bldg_hospital"})
                 g_player->AddLocation(place);
             int32_t placed = 0;
             for (auto &[key, person] : g_npcs)
                 if (person && placed < kPeople) {
-                    person->home = kPlace;
+                    person->home = home;
                     ++placed;
                 }
             if (beforeMap) beforeMap();
@@ -384,6 +390,30 @@ TEST_P(PeopleInBuildingsPlayTest, TheFriendsButtonBeforeAFriendSaysWhy) {
     EXPECT_EQ(popup->GetTitleID(), "NO_FRIENDS_TITLE");
     ASSERT_TRUE(AcceptPopup());
     EXPECT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+}
+
+TEST_P(PeopleInBuildingsPlayTest, InTheSqueezedBankNoSpotStandsBehindAnother) {
+    ASSERT_TRUE(ToTheMapWithPeopleAtThePlace({}, "bldg_bank"));
+    ASSERT_TRUE(Visit("bldg_bank"));
+    auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+    ASSERT_NE(screen, nullptr) << Describe();
+    ASSERT_NE(screen->scene, nullptr);
+    Step(60);
+    if (TopView() && TopView()->IsTutorialPopupShown()) AcceptPopups();
+    Step(60);
+    // The bank's spots form a grid of two rows, which the panel squeezes
+    // into the strip beside it in both layouts: still, the spots where the
+    // people stop stand apart across, by at least a quarter of a person.
+    Scene *scene = screen->scene;
+    ASSERT_FALSE(scene->npcFigures.empty());
+    float narrowest = 0.0f;
+    for (GuiNPC *figure : scene->npcFigures)
+        narrowest = narrowest > 0.0f ? std::min(narrowest, figure->getWidth()) : figure->getWidth();
+    const auto &spots = scene->router->waypoints;
+    for (auto one = spots.begin(); one != spots.end(); ++one)
+        for (auto other = std::next(one); other != spots.end(); ++other)
+            EXPECT_GE(std::fabs(one->second.x - other->second.x), narrowest / 4.0f)
+                << one->first << " at " << one->second.x << ", " << other->first << " at " << other->second.x;
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PeopleInBuildingsPlayTest, ::testing::Values(false, true), smoke::LayoutName);

@@ -2,8 +2,9 @@
 // the game turns down is answered with words that say why, or does what it
 // shows. A proposal too early, without a ring or to a partner not close
 // enough; the new-jobs notice, which names where the jobs are applied for;
-// an application for a job the player does not qualify for; and a click on
-// the map while the sale morning's tip points at the alert.
+// an application for a job the player does not qualify for; a click on
+// the map while the sale morning's tip points at the alert; a click on a
+// locked menu-bar button, which says what opens it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -155,6 +156,26 @@ TEST_P(RefusalsPlayTest, TheSaleMorningsTipLeavesTheMapOpen) {
     // A player who goes elsewhere first is not held by the tip.
     ASSERT_TRUE(Visit("bldg_bank"));
     EXPECT_EQ(Top(), "ViewBuildingBank");
+}
+
+TEST_P(RefusalsPlayTest, ALockedMenuBarButtonSaysWhatOpensIt) {
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    // A new city has held no election and the player has won no trophy.
+    const struct {
+        const char *button;
+        const char *says;
+    } locks[] = {
+        {"BTN_POLITICS", "first election"},
+        {"BTN_TROPHIES", "first trophy"},
+    };
+    for (const auto &lock : locks) {
+        SCOPED_TRACE(lock.button);
+        ASSERT_TRUE(ClickShown(lock.button));
+        EXPECT_TRUE(PopupSays(lock.says));
+        ASSERT_TRUE(AcceptPopup());
+        ASSERT_TRUE(StepUntil([] { return g_viewMap && TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RefusalsPlayTest, ::testing::Values(false, true), smoke::LayoutName);

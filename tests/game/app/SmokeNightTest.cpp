@@ -127,7 +127,10 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
     EXPECT_EQ(night->energyTotal, tomorrow);
     EXPECT_EQ(LineText("INFO_SLEEP_TIME"), "A night's sleep | +600 energy");
     EXPECT_EQ(LineText("INFO_EARLY"), "Early to bed | +" + std::to_string(120 - newcomer) + " energy");
-    EXPECT_EQ(LineText("INFO_UNHAPPY"), "Unhappiness | -120 energy");
+    // The line says what unhappiness cost tonight, sleep and so energy: a
+    // bare "Unhappiness" beside an energy amount reads as a change of
+    // happiness, which the happiness total below does not show.
+    EXPECT_EQ(LineText("INFO_UNHAPPY"), "Slept poorly (unhappy) | -120 energy");
     EXPECT_EQ(LineText("INFO_HUNGER"), "Went to bed hungry | -150 energy, -100 happiness");
     EXPECT_EQ(LineText("INFO_TOTAL_HAPPINESS"), "Change in happiness | -100 happiness");
     EXPECT_EQ(LineText("INFO_TOTAL_ENERGY"), "Energy tomorrow | " + std::to_string(tomorrow) + " energy");

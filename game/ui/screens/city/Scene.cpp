@@ -243,14 +243,25 @@ void Scene::KeepPeopleBetween(float left, float right) {
         last = std::max(last, at);
     }
     const bool fits = first >= low && last <= high;
+    // Squeezed, the room's columns would close up until the spots of one
+    // column stand one behind another: instead the spots take even steps
+    // across the strip in their order from left to right, each a place of
+    // its own.
+    std::vector<std::pair<float, std::string>> order;
+    for (const auto &[waypoint, at] : dataX)
+        order.emplace_back(at, waypoint);
+    std::sort(order.begin(), order.end());
+    std::map<std::string, size_t> rank;
+    for (size_t i = 0; i < order.size(); ++i)
+        rank[order[i].second] = i;
+    const float step = order.size() > 1 ? (high - low) / static_cast<float>(order.size() - 1) : 0.0f;
     for (auto &[waypoint, point] : router->waypoints) {
         auto found = dataX.find(waypoint);
         if (found == dataX.end()) continue;
-        const float at = found->second;
         if (fits)
-            point.x = at;
-        else if (last > first)
-            point.x = std::round(low + (at - first) * (high - low) / (last - first));
+            point.x = found->second;
+        else if (order.size() > 1)
+            point.x = std::round(low + step * static_cast<float>(rank[waypoint]));
         else
             point.x = std::round((low + high) * 0.5f);
     }

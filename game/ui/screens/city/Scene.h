@@ -67,10 +67,11 @@ public:
 
     // Keeps every person in the part of the room the panels leave clear,
     // from `left` to `right` in the scene's own units: the router's
-    // waypoints are drawn together across that band, in their order, so
-    // that each figure stands wholly inside it, and the figures stand again
-    // where their waypoints now lie. A room whose waypoints already fit is
-    // left as it is.
+    // waypoints take even steps across that band, in their order from left
+    // to right, so that each figure stands wholly inside it and no two
+    // spots share a place across, and the figures stand again where their
+    // waypoints now lie. A room whose waypoints already fit is left as it
+    // is.
     void KeepPeopleBetween(float left, float right);
 
     template <class T> void AddListener(const std::string &eventName, T *object, void (T::*method)(EEvent *));

@@ -117,8 +117,8 @@ void ViewMap::init() {
     g_menuBar = menuBar;
     if (menuBar) g_menuBarHome = MenuBarHome{menuBar->getX(), menuBar->getY()};
 
-    // Locked menu-bar buttons look dimmed and take no clicks, but for the
-    // friends button: its click says that there is no friend to call yet.
+    // Locked menu-bar buttons look dimmed but still take clicks: each click
+    // answers why the button is locked and what opens it.
     if (menuBar) {
         const std::pair<bool, KUIElement *> locks[] = {{politicsLocked, menuBar->GetPoliticsButton()},
                                                        {progressLocked, menuBar->GetProgressButton()},
@@ -127,7 +127,6 @@ void ViewMap::init() {
         for (const auto &[locked, button] : locks) {
             if (!locked || !button) continue;
             button->setAlpha(kLockedAlpha);
-            if (button != menuBar->GetFriendsButton()) button->setInteractive(false);
         }
     }
 

@@ -25,7 +25,7 @@ TEST_F(ViewMapCityTest, ANewGameDimsTheLockedButtonsAndHidesWhatTheTutorialHasNo
     ShowMap();
     KUIElement *progress = g_menuBar->GetProgressButton();
     EXPECT_EQ(progress->alpha, 0.25f);
-    EXPECT_FALSE(progress->interactive);
+    EXPECT_TRUE(progress->interactive) << "a locked button still answers a click with why";
     EXPECT_TRUE(map->progressLocked);
     for (const char *name : {"BTN_HUNGER", "BTN_RENT", "BTN_ICP_I", "BTN_ICP_C", "BTN_ICP_P"})
         EXPECT_FALSE(SidebarButton(name)->visible) << name;
@@ -55,7 +55,7 @@ TEST_F(ViewMapCityTest, TheTrophiesButtonUnlocksOnTheFirstFrameAfterATrophyIsWon
     ASSERT_TRUE(map->trophiesLocked);
     map->Update();
     EXPECT_TRUE(map->trophiesLocked);
-    EXPECT_FALSE(trophies->interactive);
+    EXPECT_EQ(trophies->alpha, 0.25f);
 
     const auto &[trophyID, required] = *TrophyManager::RequiredCounts().begin();
     g_trophyManager->totals[trophyID] = required;
