@@ -123,7 +123,19 @@ TEST_P(BuildingContentTest, ShopkeepersStandWhereTheyServeWithFiveLinesAndVoices
             ASSERT_TRUE(figure->hasClassTag("GuiProprietor")) << id;
             auto *shopkeeper = static_cast<GuiProprietor *>(figure);
             EXPECT_TRUE(HasPicture(shopkeeper->GetAvatar())) << id;
-            EXPECT_NE(shopkeeper->GetBlink(), nullptr) << id;
+            ASSERT_NE(shopkeeper->GetBlink(), nullptr) << id;
+            // A blink comes within its countdown and is over in a few frames:
+            // a blink sprite that never ends leaves the lids shut for good.
+            GuiSprite *blink = shopkeeper->GetBlink();
+            for (int32_t frame = 0; frame < 80 && !blink->visible; ++frame)
+                shopkeeper->update();
+            EXPECT_TRUE(blink->visible) << id << " never blinks";
+            int32_t shut = 0;
+            for (; shut < 30 && blink->visible; ++shut) {
+                blink->update();
+                shopkeeper->update();
+            }
+            EXPECT_LT(shut, 10) << id << "'s eyes stay shut";
             ASSERT_NE(shopkeeper->GetBubble(), nullptr) << id;
             for (int32_t line = 0; line < 5; ++line) {
                 const std::string voice = testsupport::readFile(Staged(GuiProprietor::VoicePath(id, line)));
