@@ -66,6 +66,9 @@ const std::vector<GuiStars *> kNoInstances;
 GuiStars::GuiStars(KUIElement *parentElement, int32_t starCount, int32_t burstType, int32_t fadeMs)
     : KUIElement(parentElement), count(starCount), type(burstType), fadeDuration(fadeMs) {
     setPosition(2048.0f, 1536.0f);
+    // A point of size, so that the draw pass comes to the burst's centre
+    // (before the stars, which are made after it under the same parent).
+    setSize(1.0f, 1.0f);
 }
 
 GuiStars::~GuiStars() {
@@ -224,6 +227,12 @@ void GuiStars::OutOverTexts() {
                 break;
             }
     }
+}
+
+void GuiStars::draw(float, const KMatrix4x4 *) {
+    // The screens are stepped after the stars: one pushed or popped in that
+    // step, or a panel come in, shows its texts in this very frame.
+    if (!done) OutOverTexts();
 }
 
 void GuiStars::update() {

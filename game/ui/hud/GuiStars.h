@@ -60,6 +60,9 @@ public:
     void update() override;
     // Puts out every star that lies over a text of the screen on top.
     void OutOverTexts();
+    // Puts them out again as the frame is drawn, for the texts of a screen
+    // that came on top, or in, after the step.
+    void draw(float drawnAlpha, const KMatrix4x4 *world) override;
 
     bool IsDone() const { return done; }
     int32_t GetDelay() const { return delay; }

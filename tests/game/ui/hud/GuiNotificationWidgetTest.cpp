@@ -15,6 +15,8 @@
 #include "game/ui/widgets/PendingGarbage.h"
 #include "game/ui/widgets/ScreenStack.h"
 #include "game/ui/hud/GuiNotification.h"
+#include "game/ui/hud/GuiStars.h"
+#include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiItem.h"
 #include "tests/game/ui/hud/NotifyFixture.h"
 #include "tests/game/ui/widgets/ImageFiles.h"
@@ -297,6 +299,45 @@ TEST_F(GuiNotificationWidgetTest, ANoticeKeepsClearOfTheScreenOnTopAsItIsDrawnOr
     Frame();
     EXPECT_EQ(widget->GetPhase(), GuiNotification::kPoppingIn);
     EXPECT_EQ(Shown(), "Two");
+    stack.top = nullptr;
+    ScreenStack::Install(before);
+}
+
+// A burst fired on one screen (fireworks over a graduation) still falls
+// when the next screen comes on top after the frame's step: its stars over
+// that screen's texts go out as they are drawn, not one frame later.
+TEST_F(GuiNotificationWidgetTest, AStarOverATextOfAScreenComeOnTopGoesOutAsItIsDrawn) {
+    ScreenStack *before = ScreenStack::Installed();
+    NotificationTipStack stack;
+    ScreenStack::Install(&stack);
+    auto *bare = new KUIElement(layer);
+    bare->setSize(10.0f, 10.0f);
+    stack.top = bare;
+    GuiStars::Burst(11, &starTemplate, 400, 300, 0, false);
+    Frame();
+    GuiStars *burst = GuiStars::GetPool(11)[0];
+    ASSERT_FALSE(burst->IsDone());
+    size_t lit = 0;
+    for (const GuiStars::Star &star : burst->GetStars())
+        lit += star.sprite->alpha > 0.0f;
+    ASSERT_GT(lit, 0u) << "the burst shines over a screen with no text";
+
+    // The next screen, with a text over the whole burst, comes on top.
+    const float width = static_cast<float>(Orvanta2::LogicalWidth());
+    auto *screen = new KUIElement(layer);
+    screen->setSize(width, 900.0f);
+    auto *line = new GuiText(screen);
+    line->SetStringID("NOTIFY_TEMPLATE");
+    std::string lines = "Template Template Template Template Template Template Template Template";
+    for (int row = 0; row < 40; row++)
+        lines += "\nTemplate Template Template Template Template Template Template Template";
+    line->setText(lines.c_str());
+    line->setSize(width, 900.0f);
+    KUIElement::updateAll();
+    stack.top = screen;
+    burst->draw(1.0f, nullptr);
+    for (const GuiStars::Star &star : burst->GetStars())
+        EXPECT_EQ(star.sprite->alpha, 0.0f) << "a star at " << star.x << "," << star.y << " over the text";
     stack.top = nullptr;
     ScreenStack::Install(before);
 }
