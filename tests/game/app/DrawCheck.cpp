@@ -988,16 +988,27 @@ std::vector<std::string> CoverageReached(const Checker &checker) {
 
 std::vector<std::string> CoverageMissing(const std::vector<std::string> &wanted,
                                          const std::vector<std::string> &reached) {
+    // Strings the game picks between by chance for one text, of one form
+    // with the same values: a walk draws whichever chance gives, and that
+    // reaches the other too.
+    static const std::map<std::string, std::string> kChanceAlternatives = {
+        {"NEW_BABY_BOY", "NEW_BABY_GIRL"},
+        {"NEW_BABY_GIRL", "NEW_BABY_BOY"},
+    };
     const std::set<std::string> seenLines(reached.begin(), reached.end());
     std::vector<std::string> missing;
     for (const std::string &line : wanted) {
         // A text is reached by its name and string shown filled anywhere.
         std::string key = line;
+        std::string alternative;
         if (line.rfind("text\t", 0) == 0) {
             const size_t owner = line.find('\t', 5);
             key = owner == std::string::npos ? line : "text" + line.substr(owner);
+            const size_t string = key.rfind('\t');
+            const auto other = kChanceAlternatives.find(key.substr(string + 1));
+            if (other != kChanceAlternatives.end()) alternative = key.substr(0, string + 1) + other->second;
         }
-        if (!seenLines.count(key)) missing.push_back(line);
+        if (!seenLines.count(key) && (alternative.empty() || !seenLines.count(alternative))) missing.push_back(line);
     }
     return missing;
 }

@@ -129,6 +129,11 @@ TEST(DrawCoverageTest, APanelWithAValueThatNoWalkOpensIsNamed) {
                                         "text\tplanted\tTXT_PRICE\tPLANTED_PRICE"}));
     EXPECT_EQ(drawcheck::CoverageMissing(wanted, {"panel\topened", "text\tTXT_PRICE\tPLANTED_PRICE"}),
               (std::vector<std::string>{"panel\tplanted"}));
+    // A baby is a boy or a girl by chance: a walk that drew either screen's
+    // line has reached the other, and one that drew neither has not.
+    const std::vector<std::string> baby = {"text\tNEW_BABY\tTXT_BODY\tNEW_BABY_GIRL"};
+    EXPECT_EQ(drawcheck::CoverageMissing(baby, {"text\tTXT_BODY\tNEW_BABY_BOY"}), std::vector<std::string>{});
+    EXPECT_EQ(drawcheck::CoverageMissing(baby, {"text\tTXT_BODY\tNEW_WEDDING"}), baby);
 }
 
 } // namespace
