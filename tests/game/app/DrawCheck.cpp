@@ -394,8 +394,10 @@ const Checker::Facts &Checker::FactsOf(KUIElement *element) {
         own.noInput = own.noInput || !up->enabled ||
                       (up->hasClassTag("GuiButton") && !static_cast<const GuiButton *>(up)->IsActive());
         own.moving = own.moving || up->isAnimating();
+        // The tutorial's ring pulses for as long as its tip is up: it is
+        // never at rest, and is judged as the effects are.
         own.effect = own.effect || up->hasClassTag("GuiNotification") || up->hasClassTag("GuiFlyaway") ||
-                     (!stars.empty() && stars.count(up));
+                     up->hasClassTag("TutorialArrow") || (!stars.empty() && stars.count(up));
         above = own;
         facts.emplace(up, own);
     }
