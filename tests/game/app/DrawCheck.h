@@ -17,7 +17,9 @@
 //               pixels off) nor its child or ancestor: both are named;
 //  - overlaid   a notice, flyaway, star burst or the tutorial's pulsing
 //               ring laid over a text at rest (a popup's or panel's title,
-//               a label being read), where it draws;
+//               a label being read), where it draws, and a notice's or
+//               flyaway's words over a picture with words drawn into it
+//               (the map's signs);
 //  - bound      a value shown above its stated maximum: "N of M" with N
 //               greater than M in a text, or a meter's value above the
 //               maximum it stands for;

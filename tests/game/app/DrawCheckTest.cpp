@@ -21,6 +21,7 @@
 #include "game/ui/widgets/Draw.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiMeter.h"
+#include "game/ui/widgets/GuiSprite.h"
 #include "tests/game/app/DrawCheck.h"
 #include "tests/game/ui/widgets/ImageFiles.h"
 #include "tests/support/PointerEvent.h"
@@ -324,6 +325,16 @@ public:
                                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
         return Picture(parent, name, x, y, w, h, solid);
     }
+    // The map's sign with its word drawn into the picture, 80 x 30.
+    GuiSprite *Sign(KUIElement *parent, const char *name, float x, float y) {
+        UseDataFolder();
+        EXPECT_TRUE(guitest::WritePng(dir.file("images/map/mallSign.png"), 80, 30, 0xffc04080u));
+        auto *sign = new GuiSprite(parent, 1, false);
+        sign->setName(name);
+        sign->AddFrame("images/map/mallSign.png", 1, false, 0);
+        sign->setPosition(x, y);
+        return sign;
+    }
     // An upright meter 20 x 200 showing `value` (of 1), snapped there.
     GuiMeter *Meter(const char *name, float x, float value) {
         UseDataFolder();
@@ -432,6 +443,19 @@ const Planted kPlanted[] = {
          ring->animateScale(0.9f, 1.0f, 0.0, 5000.0, KUIElement::kEaseLinear);
      },
      {}},
+    {"NoticeOnTheMallsSign",
+     [](PlantedFaultTest &t) {
+         KUIElement *map = t.Group("MAP", "View");
+         t.Sign(map, "A_MALL_SIGN", 630, 250);
+         KUIElement *notice = t.Group("notice", "GuiNotification");
+         notice->setSize(1, 1);
+         t.Text(notice, "<label>", "Good morning!", 540, 250, 160);
+         // Clear of it, above.
+         KUIElement *other = t.Group("other", "GuiNotification");
+         other->setSize(1, 1);
+         t.Text(other, "<label>", "Good morning!", 540, 206, 160);
+     },
+     {"overlaid MAP/A_MALL_SIGN"}},
     {"EffectsClearOfLabelsOrFadedAreSound",
      [](PlantedFaultTest &t) {
          KUIElement *work = t.Group("work", "Interface");
