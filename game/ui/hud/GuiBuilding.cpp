@@ -366,6 +366,8 @@ void GuiBuilding::OnShowSale(EEvent *) {
     }
     KUIElement *sale = GetElement("SALE");
     if (!sale) return;
+    // Its word is drawn into the picture: the effects keep clear of it.
+    if (!sale->hasClassTag("Words")) sale->addClassTag("Words");
     sale->setVisible(show, false);
     if (GuiSprite *sprite = SpriteOf(sale)) sprite->Play();
 }

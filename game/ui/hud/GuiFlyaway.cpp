@@ -13,6 +13,7 @@
 #include "game/ui/widgets/GameUtilities.h"
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/GuiText.h"
+#include "game/ui/hud/GuiNotification.h"
 
 namespace {
 
@@ -35,6 +36,17 @@ constexpr float kRise = 150.0f;
 constexpr double kRiseMs = 1500.0;
 constexpr double kFadeDelayMs = 750.0;
 constexpr double kFadeMs = 750.0;
+
+// The least rise worth showing: a flyaway with less room above it than
+// this is moved to where it has more, or not shown.
+constexpr float kLeastRise = 48.0f;
+// The steps by which a flyaway's start is moved, up and down, to find room
+// clear of the screen's texts, and how far.
+constexpr float kFlyawayPlaceStep = 16.0f;
+constexpr float kFlyawayPlaceReach = 160.0f;
+// From the pointer's left, where it starts, to its right: the side it
+// takes when there is no room on the left.
+constexpr float kOtherSide = 170.0f;
 
 std::deque<GuiFlyaway *> pendingFlyaways;
 std::vector<GuiFlyaway *> activeFlyaways;
@@ -106,15 +118,68 @@ void GuiFlyaway::UpdateAll() {
         if (!pendingFlyaways.empty()) {
             GuiFlyaway *flyaway = pendingFlyaways.front();
             pendingFlyaways.pop_front();
-            flyaway->setVisible(true, false);
-            flyaway->bringToFront();
-            flyaway->animatePositionTo(flyaway->getX(), flyaway->getY() - kRise, 0.0, kRiseMs, 0);
-            flyaway->animateAlpha(1.0f, 0.0f, kFadeDelayMs, kFadeMs, kEaseIn);
-            activeFlyaways.push_back(flyaway);
+            float rise = kRise;
+            if (flyaway->PlaceClear(rise)) {
+                flyaway->setVisible(true, false);
+                flyaway->bringToFront();
+                flyaway->animatePositionTo(flyaway->getX(), flyaway->getY() - rise, 0.0, kRiseMs, 0);
+                flyaway->animateAlpha(1.0f, 0.0f, kFadeDelayMs, kFadeMs, kEaseIn);
+                activeFlyaways.push_back(flyaway);
+            } else {
+                // No room clear of what the player reads: the sidebar's
+                // number tells the change all the same.
+                delete flyaway;
+            }
         }
     }
 
     if (!activeFlyaways.empty() && activeFlyaways.front()->alpha == 0.0f) delete activeFlyaways.front();
+}
+
+bool GuiFlyaway::PlaceClear(float &rise) {
+    KUIElement *holder = getParent();
+    if (!holder) return true;
+    const std::vector<ScreenTextArea> texts = ScreenTextAreas(holder);
+    if (texts.empty()) return true;
+    // What it draws, from its own corner: its picture and its amount's
+    // words, not the amount's whole box.
+    float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
+    for (KUIElement *child = children.head; child; child = KList<KUIElement>::nextOf(child)) {
+        float w = child->getWidth(), h = child->getHeight();
+        if (child == text && text->getText()) {
+            w = std::min(w, text->measureTextWidth(text->getText()) + 2.0f);
+            h = std::min(h, text->getTextHeight() + 2.0f);
+        }
+        left = std::min(left, child->getX());
+        top = std::min(top, child->getY());
+        right = std::max(right, child->getX() + w);
+        bottom = std::max(bottom, child->getY() + h);
+    }
+    if (left > right) return true;
+    // The most it can rise from a start without crossing a text or the
+    // screen's top; negative when the start itself lies on one.
+    const auto roomAbove = [&](float atX, float atY) {
+        const float x0 = atX + left, x1 = atX + right, y0 = atY + top, y1 = atY + bottom;
+        float room = std::min(kRise, y0);
+        for (const ScreenTextArea &area : texts) {
+            if (area.x1 <= x0 || area.x0 >= x1) continue;
+            if (area.y0 < y1 && area.y1 > y0) return -1.0f;
+            if (area.y1 <= y0) room = std::min(room, y0 - area.y1);
+        }
+        return room;
+    };
+    // Its own place first, then nearest it, then the pointer's other side.
+    const float startX = getX(), startY = getY();
+    for (float dx : {0.0f, kOtherSide})
+        for (float step = 0; step <= kFlyawayPlaceReach; step += kFlyawayPlaceStep)
+            for (float dy : {-step, step}) {
+                const float room = roomAbove(startX + dx, startY + dy);
+                if (room < kLeastRise) continue;
+                setPosition(startX + dx, startY + dy);
+                rise = room;
+                return true;
+            }
+    return false;
 }
 
 void GuiFlyaway::PreloadImages() {

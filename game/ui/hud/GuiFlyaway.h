@@ -4,7 +4,10 @@
 //    "FLYAWAY_POSITIVE_..." for even kinds, "FLYAWAY_NEGATIVE_..." for odd
 //    ones) at the pointer; UpdateAll, once a frame, starts the oldest queued
 //    one on every 400 ms tick: it rises 150 units over 1500 ms and fades out
-//    over the second half. Faded flyaways are deleted one per frame.
+//    over the second half, clear of the texts the screen on top shows: from
+//    its place, or the nearest place with room, for as much of the 150 as
+//    is clear; with no room near the pointer it is not shown. Faded
+//    flyaways are deleted one per frame.
 //  - PreloadImages / ReleaseImages hold the icon and star pictures from
 //    start-up to shut-down, so a flyaway finds them in the image cache.
 // Main thread only: the queue, the active list and the tick counters are
@@ -59,5 +62,11 @@ public:
     static void ResetState();
 
 private:
+    // Moves the flyaway, not yet shown, to the place nearest its own from
+    // which it rises clear of the texts of the screen on top, and sets the
+    // rise to what is clear there (150 at most). False where no place near
+    // the pointer has room.
+    bool PlaceClear(float &rise);
+
     GuiText *text = nullptr;
 };

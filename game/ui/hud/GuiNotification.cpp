@@ -26,6 +26,10 @@
 namespace {
 
 constexpr float kLabelY = 250.0f;
+// On the map the middle of the town at that height is the Mall's sign, words
+// drawn into its picture: a notice there starts higher, over the feet of the
+// first row of buildings, clear of the sign.
+constexpr float kMapLabelY = 206.0f;
 // The most an item's picture is shown across at rest.
 constexpr float kRestingIconSize = 96.0f;
 // Between the icon's foot and the text's top.
@@ -100,6 +104,27 @@ void CollectNoticeTexts(KUIElement *element, KUIElement *into, std::vector<Notic
         CollectNoticeTexts(child, into, boxes, animated);
 }
 
+// The boxes, in the space of `into`, of the pictures with words drawn into
+// them (signs) shown under `element`: those of a screen still seen under
+// the one on top too.
+void CollectSigns(KUIElement *element, KUIElement *into, std::vector<NoticeArea> &signs) {
+    if (!element->visible || element->effectiveAlpha < kReadAlpha) return;
+    if (element->hasClassTag("Words")) {
+        NoticeArea box{1e30f, 1e30f, -1e30f, -1e30f};
+        for (const KVector2 corner : {KVector2{0, 0}, KVector2{element->getWidth(), 0},
+                                      KVector2{0, element->getHeight()},
+                                      KVector2{element->getWidth(), element->getHeight()}}) {
+            float x = 0, y = 0;
+            element->localToWindow(corner.x, corner.y, &x, &y);
+            into->windowToLocal(x, y, &x, &y);
+            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
+        }
+        signs.push_back(box);
+    }
+    for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
+        CollectSigns(child, into, signs);
+}
+
 } // namespace
 
 bool ScreenTextsMeet(KUIElement *into, float x0, float y0, float x1, float y1) {
@@ -167,6 +192,9 @@ void GuiNotification::AddListener(const std::string &eventName, void (GuiNotific
 
 void GuiNotification::OnNotificationEvent(EEvent *event) {
     NotificationEntry record = static_cast<EEventNotification *>(event)->GetText();
+    // The record up gives way at once: left in place until the next one is
+    // placed, it would stand where no check keeps it clear.
+    if (Shown()) GoAtOnce();
     phase = kWaiting;
     countdown = 0;
     if (event->GetName() == "EVENT_SET_ONLY_NOTIFICATION") queue.clear();
@@ -242,6 +270,13 @@ void GuiNotification::draw(float, const KMatrix4x4 *) {
     KUIElement *top = ScreenStack::TopView();
     const bool newTop = top != lastTop;
     lastTop = top;
+    // One that follows the player onto the map takes the map's place, clear
+    // of its sign, before it is kept clear of the map's texts.
+    if (phase != kWaiting && newTop && shownFrames < kReadFrames && top && top->hasClassTag("ViewMap")) {
+        const float shift = kMapLabelY - label->getY();
+        label->setPosition(label->getX(), kMapLabelY);
+        if (icon) icon->setPosition(icon->getX(), icon->getY() + shift);
+    }
     if (Shown() && ((newTop && shownFrames >= kReadFrames) || !KeepClear())) GoAtOnce();
 }
 
@@ -266,18 +301,28 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
     top = from;
     KUIElement *screen = ScreenStack::TopView();
     if (!screen) return true;
-    std::vector<NoticeArea> texts;
+    std::vector<NoticeArea> texts, signs;
     CollectNoticeTexts(screen, this, texts);
+    if (getParent()) CollectSigns(getParent(), this, signs);
+
     const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
     const float screenHeight = static_cast<float>(ScreenGeometry::kLogicalHeight);
     // The pop swells the label about its middle.
     const float marginX = std::max({kPlaceMargin, labelWidth * kNoticeSwell, room.aside});
     const float marginY = std::max(kPlaceMargin, labelHeight * kNoticeSwell);
     const float x0 = (screenWidth - labelWidth) * 0.5f - marginX, x1 = x0 + labelWidth + 2.0f * marginX;
+    const float wordsMargin = std::max(kPlaceMargin, labelWidth * kNoticeSwell);
+    const float wordsX0 = (screenWidth - labelWidth) * 0.5f - wordsMargin;
     const auto clear = [&](float at) {
         const NoticeArea place{x0, at - room.above - marginY, x1, at + labelHeight + std::max(marginY, room.below)};
         for (const NoticeArea &text : texts)
             if (place.Meets(text)) return false;
+        // The label's own words stay off a sign's, as far down as its pop
+        // swells them; its picture and stars may pass over it.
+        const NoticeArea words{wordsX0, at - marginY, wordsX0 + labelWidth + 2.0f * wordsMargin,
+                               at + labelHeight + std::max(marginY, 2.0f * kNoticeSwell * labelHeight)};
+        for (const NoticeArea &sign : signs)
+            if (words.Meets(sign)) return false;
         return true;
     };
     // Nearest the height asked for first, a step up, then a step down.
@@ -334,14 +379,16 @@ bool GuiNotification::ShowFront() {
     // the label and fall under it; where they would cross a text, the
     // notice goes up without them.
     bool stars = record.flag && EffectsOn();
-    float labelY = kLabelY;
+    KUIElement *top = ScreenStack::TopView();
+    const float startY = top && top->hasClassTag("ViewMap") ? kMapLabelY : kLabelY;
+    float labelY = startY;
     const float textHeight = label->getTextHeight();
     labelRoom = {std::max(iconRoom, stars ? kStarRoom : 0.0f), stars ? kStarFall : 0.0f, stars ? kStarAside : 0.0f};
-    if (stars && !ClearLabelY(labelWidth, textHeight, labelRoom, kLabelY, labelY)) {
+    if (stars && !ClearLabelY(labelWidth, textHeight, labelRoom, startY, labelY)) {
         stars = false;
         labelRoom = {iconRoom, 0.0f, 0.0f};
-        if (!ClearLabelY(labelWidth, textHeight, labelRoom, kLabelY, labelY)) return Withhold();
-    } else if (!stars && !ClearLabelY(labelWidth, textHeight, labelRoom, kLabelY, labelY)) {
+        if (!ClearLabelY(labelWidth, textHeight, labelRoom, startY, labelY)) return Withhold();
+    } else if (!stars && !ClearLabelY(labelWidth, textHeight, labelRoom, startY, labelY)) {
         return Withhold();
     }
     // Once up, it only has to keep its label and picture clear.

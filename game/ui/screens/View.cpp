@@ -258,6 +258,7 @@ void View::ShowTutorialArrow(const std::string &circleID, int32_t dx, int32_t dy
     HideTutorialArrow();
     tutorialArrow = new GuiSprite(this, kArrowCyclesPerFrame, false);
     tutorialArrow->AddFrame(("images/tutorial/" + circle.image).c_str(), 1, false, 0);
+    tutorialArrow->addClassTag("TutorialArrow");
     const int32_t arrowX = (g_widescreen ? circle.wideX : circle.x) + dx;
     const int32_t arrowY = (g_widescreen ? circle.wideY : circle.y) + dy;
     tutorialArrow->setPosition(static_cast<float>(arrowX), static_cast<float>(arrowY));
@@ -283,6 +284,15 @@ void View::RingTutorialArrow(const std::string &circleID, KUIElement *element, K
     float ringX = 0, ringY = 0;
     tutorialArrow->localToWindow(tutorialArrow->getWidth() / 2.0f, tutorialArrow->getHeight() / 2.0f, &ringX, &ringY);
     ShowTutorialArrow(circleID, static_cast<int32_t>(targetX - ringX), static_cast<int32_t>(targetY - ringY));
+}
+
+void View::ResizeTutorialArrow(float scale) {
+    if (!tutorialArrow) return;
+    BasicAnimation::StopAnimationsOfElement(tutorialArrow);
+    tutorialArrow->setScale(0.0f);
+    arrowLargeScale = scale * kArrowLargeFactor;
+    arrowSmallScale = scale * kArrowSmallFactor;
+    LoopTutorialArrow(nullptr);
 }
 
 void View::HideTutorialArrow() {

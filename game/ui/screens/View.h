@@ -109,6 +109,9 @@ public:
     // where the element comes to rest: a panel's containers that are still
     // sliding in (from off the screen to x 0 under `panel`) count at rest.
     void RingTutorialArrow(const std::string &circleID, KUIElement *element, KUIElement *panel);
+    // The arrow shown pulses about `scale` instead of its circle's: a
+    // smaller ring that fits between the texts round what it points at.
+    void ResizeTutorialArrow(float scale);
     // Stops and deletes the arrow, if any.
     void HideTutorialArrow();
     // The view has a tip popup and it is visible.

@@ -288,6 +288,21 @@ float WindowScale(KUIElement *element, bool alongY) {
     return std::hypot(b.x - a.x, b.y - a.y);
 }
 
+// The pictures with words drawn into them that stand on a screen at rest
+// for the player to read: the map's signs.
+bool CarriesWords(KUIElement *element) {
+    if (!element->hasClassTag("KUIImage")) return false;
+    auto *image = static_cast<KUIImage *>(element);
+    const KUIImageFrame *frame = ShownFrame(image);
+    if (!frame) return false;
+    std::string name = Draw::GetImageName(frame->graphic);
+    if (name.empty()) name = image->cachedGraphicName;
+    static const char *const kSigns[] = {"images/map/mallSign.png", "images/map/sale.png", "images/map/title.png"};
+    for (const char *sign : kSigns)
+        if (name.ends_with(sign)) return true;
+    return false;
+}
+
 bool Meets(const Box &a, const Box &b) {
     return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > kEdge && std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > kEdge;
 }
@@ -394,8 +409,10 @@ const Checker::Facts &Checker::FactsOf(KUIElement *element) {
         own.noInput = own.noInput || !up->enabled ||
                       (up->hasClassTag("GuiButton") && !static_cast<const GuiButton *>(up)->IsActive());
         own.moving = own.moving || up->isAnimating();
+        // The tutorial's ring pulses for as long as its tip is up: it is
+        // never at rest, and is judged as the effects are.
         own.effect = own.effect || up->hasClassTag("GuiNotification") || up->hasClassTag("GuiFlyaway") ||
-                     (!stars.empty() && stars.count(up));
+                     up->hasClassTag("TutorialArrow") || (!stars.empty() && stars.count(up));
         above = own;
         facts.emplace(up, own);
     }
@@ -688,6 +705,26 @@ void Checker::CheckDrawn() {
             Note({"overtext", "", PathOf(under.element), underText,
                   under.mark.Text() + " under " + PathOf(over.element) + " \"" + overText.substr(0, 60) + "\" " +
                       over.mark.Text()});
+        }
+    }
+
+    // Pictures whose words are drawn into them: read as a text is.
+    std::vector<size_t> signs;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!items[i].text && !items[i].tooltip && items[i].alpha >= kSeen && CarriesWords(items[i].element))
+            signs.push_back(i);
+    // A notice's or a flyaway's words laid over them.
+    for (const Effect &effect : effects) {
+        if (effect.text.empty()) continue;
+        for (size_t i : signs) {
+            const Item &sign = items[i];
+            if (!Meets(effect.box, sign.box) || Related(effect.element, sign.element)) continue;
+            const Box area = Intersection(effect.box, ClippedBox(sign.element, sign.box));
+            if (area.x1 - area.x0 <= kEdge || area.y1 - area.y0 <= kEdge) continue;
+            if (hiddenBetween(std::min(i + 1, effect.after), std::max(i + 1, effect.after), area)) continue;
+            Note({"overlaid", "", PathOf(sign.element), "",
+                  sign.box.Text() + " under " + PathOf(effect.element) + " \"" + effect.text.substr(0, 60) + "\" " +
+                      effect.box.Text()});
         }
     }
 

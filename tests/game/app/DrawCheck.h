@@ -15,8 +15,11 @@
 //               in the same frame, with no opaque picture between them,
 //               that is neither its shadow or outline (the same text a few
 //               pixels off) nor its child or ancestor: both are named;
-//  - overlaid   a notice, flyaway or star burst laid over a text at rest
-//               (a popup's or panel's title, a label being read);
+//  - overlaid   a notice, flyaway, star burst or the tutorial's pulsing
+//               ring laid over a text at rest (a popup's or panel's title,
+//               a label being read), where it draws, and a notice's or
+//               flyaway's words over a picture with words drawn into it
+//               (the map's signs);
 //  - bound      a value shown above its stated maximum: "N of M" with N
 //               greater than M in a text, or a meter's value above the
 //               maximum it stands for;
@@ -171,7 +174,7 @@ private:
         bool tooltip = false;         // inside a tooltip
         bool noInput = false;         // not enabled, or inside an inactive button
         bool moving = false;          // it or an ancestor animated by the engine
-        bool effect = false;          // part of a notice, a flyaway or a star burst
+        bool effect = false;          // part of a notice, a flyaway, a star burst or the tutorial's ring
     };
     const Facts &FactsOf(KUIElement *element);
     void CheckFrame();

@@ -21,6 +21,7 @@
 #include "game/ui/widgets/Draw.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiMeter.h"
+#include "game/ui/widgets/GuiSprite.h"
 #include "tests/game/app/DrawCheck.h"
 #include "tests/game/ui/widgets/ImageFiles.h"
 #include "tests/support/PointerEvent.h"
@@ -300,6 +301,7 @@ struct Planted {
 
 class PlantedFaultTest : public DrawCheckTest, public ::testing::WithParamInterface<Planted> {
 public:
+    using DrawCheckTest::Picture;
     void TearDown() override {
         KUIElement::deleteAllElements();
         Draw::ReleaseAll();
@@ -323,13 +325,20 @@ public:
                                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
         return Picture(parent, name, x, y, w, h, solid);
     }
+    // The map's sign with its word drawn into the picture, 80 x 30.
+    GuiSprite *Sign(KUIElement *parent, const char *name, float x, float y) {
+        UseDataFolder();
+        EXPECT_TRUE(guitest::WritePng(dir.file("images/map/mallSign.png"), 80, 30, 0xffc04080u));
+        auto *sign = new GuiSprite(parent, 1, false);
+        sign->setName(name);
+        sign->AddFrame("images/map/mallSign.png", 1, false, 0);
+        sign->setPosition(x, y);
+        return sign;
+    }
     // An upright meter 20 x 200 showing `value` (of 1), snapped there.
     GuiMeter *Meter(const char *name, float x, float value) {
-        if (savedDataPath.empty()) {
-            savedDataPath = KMiscTools::getDataPath();
-            KMiscTools::setDataPath((dir.path() + "/").c_str());
-            EXPECT_TRUE(guitest::WritePng(dir.file("fill.png"), 20, 200, 0xff00ff00u));
-        }
+        UseDataFolder();
+        EXPECT_TRUE(guitest::WritePng(dir.file("fill.png"), 20, 200, 0xff00ff00u));
         XMLData node;
         const std::string xml = std::string("<meter name=\"") + name +
                                 "\" orientation=\"vertical\"><sprite name=\"meter\"><file>fill.png</file></sprite></meter>";
@@ -347,6 +356,13 @@ public:
             stated = {energy, most, "energy " + std::to_string(int(energy)) + " of " + std::to_string(int(most))};
             return true;
         });
+    }
+
+    // The pictures are read from the test's own folder.
+    void UseDataFolder() {
+        if (!savedDataPath.empty()) return;
+        savedDataPath = KMiscTools::getDataPath();
+        KMiscTools::setDataPath((dir.path() + "/").c_str());
     }
 
     testsupport::TempDir dir;
@@ -404,6 +420,42 @@ const Planted kPlanted[] = {
          t.Sheet(notice, "icon", 380, 180, 64, 64);
      },
      {"overlaid POPUP/TXT_TITLE"}},
+    {"TutorialRingOverTheLabelItPointsAt",
+     [](PlantedFaultTest &t) {
+         // The ring pulses for as long as its tip is up: it is never at rest.
+         KUIElement *sidebar = t.Group("sidebar", "Interface");
+         t.Text(sidebar, "TXT_MAX", "max", 100, 300, 60);
+         KUIImage *ring = t.Sheet(sidebar, "ring", 90, 280, 96, 96);
+         ring->addClassTag("TutorialArrow");
+         ring->animateScale(0.9f, 1.2f, 0.0, 5000.0, KUIElement::kEaseLinear);
+     },
+     {"overlaid sidebar/TXT_MAX"}},
+    {"TutorialRingAroundItsLabelIsSound",
+     [](PlantedFaultTest &t) {
+         // Opaque only along its edge: the label reads through its middle.
+         static const uint8_t ringMask[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x07, 0xE0, 0x07, 0xE0, 0x07,
+                                              0xE0, 0x07, 0xE0, 0x07, 0xE0, 0x07, 0xE0, 0x07, 0xE0, 0x07, 0xE0,
+                                              0x07, 0xE0, 0x07, 0xE0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+         KUIElement *sidebar = t.Group("sidebar", "Interface");
+         t.Text(sidebar, "TXT_MAX", "max", 125, 325, 50);
+         KUIImage *ring = t.Picture(sidebar, "ring", 100, 290, 100, 100, ringMask);
+         ring->addClassTag("TutorialArrow");
+         ring->animateScale(0.9f, 1.0f, 0.0, 5000.0, KUIElement::kEaseLinear);
+     },
+     {}},
+    {"NoticeOnTheMallsSign",
+     [](PlantedFaultTest &t) {
+         KUIElement *map = t.Group("MAP", "View");
+         t.Sign(map, "A_MALL_SIGN", 630, 250);
+         KUIElement *notice = t.Group("notice", "GuiNotification");
+         notice->setSize(1, 1);
+         t.Text(notice, "<label>", "Good morning!", 540, 250, 160);
+         // Clear of it, above.
+         KUIElement *other = t.Group("other", "GuiNotification");
+         other->setSize(1, 1);
+         t.Text(other, "<label>", "Good morning!", 540, 206, 160);
+     },
+     {"overlaid MAP/A_MALL_SIGN"}},
     {"EffectsClearOfLabelsOrFadedAreSound",
      [](PlantedFaultTest &t) {
          KUIElement *work = t.Group("work", "Interface");

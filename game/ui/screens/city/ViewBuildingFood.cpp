@@ -9,7 +9,11 @@
 
 namespace {
 
-constexpr int32_t kJobsArrowDy = 15;
+// The menu's ring goes round the picture of its second dish, small enough
+// to stay clear of the dish's name and price beside it.
+constexpr int32_t kDishArrowDx = -107;
+constexpr int32_t kDishArrowDy = 17;
+constexpr float kDishArrowScale = 0.6f;
 
 } // namespace
 
@@ -76,7 +80,8 @@ void ViewBuildingFood::ShowTutorialPopup(const std::string &id, const std::strin
     } else if (id == "DINER") {
         if (tabRow) tabRow->SetEnabled(false);
         if (foodPanel) foodPanel->ActivateTutorialButtons();
-        ShowTutorialArrow("AVAILABLE_JOBS", 0, kJobsArrowDy);
+        ShowTutorialArrow("AVAILABLE_JOBS", kDishArrowDx, kDishArrowDy);
+        ResizeTutorialArrow(kDishArrowScale);
     }
     ViewBuilding::ShowTutorialPopup(id, text, popupX, popupY, popupWidth, popupHeight, guidePicture);
 }

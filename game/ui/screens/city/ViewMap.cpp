@@ -116,6 +116,10 @@ void ViewMap::init() {
     menuBar = static_cast<GuiMenuBar *>(HudElement(namedElements, "MENUBAR", "GuiMenuBar"));
     g_menuBar = menuBar;
     if (menuBar) g_menuBarHome = MenuBarHome{menuBar->getX(), menuBar->getY()};
+    // The mall's sign and the town's plate are words drawn into pictures:
+    // the effects keep clear of them as of the texts.
+    for (const char *signName : {"A_MALL_SIGN", "SPR_TITLE"})
+        if (KUIElement *sign = GetElement(signName)) sign->addClassTag("Words");
 
     // Locked menu-bar buttons look dimmed but still take clicks: each click
     // answers why the button is locked and what opens it.

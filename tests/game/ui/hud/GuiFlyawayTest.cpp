@@ -1,15 +1,18 @@
 // GuiFlyaway: creation at the pointer, the amount's text, the 400 ms release
 // of queued flyaways, the rise and fade, the deletion one per frame, and the
-// preloaded pictures.
+// preloaded pictures, and the rise kept clear of the texts of the screen on
+// top.
 #include "game/ui/hud/GuiFlyaway.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/ui/widgets/Draw.h"
 #include "game/ui/widgets/GuiText.h"
+#include "game/ui/widgets/ScreenStack.h"
 #include "tests/game/ui/hud/NotifyFixture.h"
 
 namespace {
@@ -147,6 +150,88 @@ TEST_F(GuiFlyawayTest, FadedFlyawaysGoOnePerFrameOldestFirst) {
         if (left > 0) {
             EXPECT_EQ(GuiFlyaway::Active().front(), active[3 - left]);
         }
+    }
+}
+
+// A screen stack whose top view is the test's.
+class FlyawayScreenStack : public ScreenStack {
+public:
+    KUIElement *layer = nullptr;
+    KUIElement *top = nullptr;
+    KUIElement *OnGetGameLayer() override { return layer; }
+    KUIElement *OnGetTopView() override { return top; }
+    bool OnTriggerTutorial(const std::string &) override { return false; }
+    bool OnIsTutorialPopupShown() override { return false; }
+    void OnShowTutorialArrow(const std::string &, int32_t, int32_t) override {}
+    void OnHideTutorialArrow() override {}
+    void OnCloseTopView() override {}
+};
+
+// The amount rises from the pointer clear of what the screen shows: a price
+// line just above the pointer (a shop's panel), a label where it starts, or
+// lines from top to bottom, where it is not shown at all.
+TEST_F(GuiFlyawayTest, TheAmountNeverCrossesATextOfTheScreenOnTop) {
+    struct Case {
+        const char *what;
+        float lineY, lineHeight; // the screen's text, 400 wide about the pointer
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a price line above the pointer", 380.0f, 20.0f, true},
+        {"a label where it starts", 425.0f, 20.0f, true},
+        {"a line far above: the whole rise", 200.0f, 20.0f, true},
+        {"lines from top to bottom", 0.0f, 900.0f, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenStack *before = ScreenStack::Installed();
+        FlyawayScreenStack stack;
+        stack.layer = layer;
+        auto *screen = new KUIElement(layer);
+        screen->setSize(1200.0f, 900.0f);
+        auto *line = new GuiText(screen);
+        line->SetStringID("AMOUNT");
+        // As wide as the pointer's both sides.
+        const std::string row = "Soup of the Day $20, Pancakes $25, Burger and Fries $30";
+        std::string words = row;
+        for (float y = 20.0f; y < c.lineHeight; y += 20.0f)
+            words += "\n" + row;
+        line->setText(words.c_str());
+        line->setSize(400.0f, c.lineHeight);
+        line->setPosition(400.0f, c.lineY);
+        stack.top = screen;
+        ScreenStack::Install(&stack);
+
+        GuiFlyaway::Create(12, 2);
+        ASSERT_EQ(GuiFlyaway::Pending().size(), 1u);
+        GuiFlyaway *flyaway = GuiFlyaway::Pending().front();
+        flyaway->GetText()->setSize(120.0f, 28.0f);
+        float lineX0 = 0, lineY0 = 0, lineX1 = 0, lineY1 = 0;
+        line->localToWindow(0.0f, 0.0f, &lineX0, &lineY0);
+        line->localToWindow(line->measureTextWidth(words.c_str()), line->getTextHeight(), &lineX1, &lineY1);
+        bool seen = false;
+        float highest = 1e9f;
+        for (int frame = 0; frame < 80 && (!GuiFlyaway::Pending().empty() || !GuiFlyaway::Active().empty());
+             frame++) {
+            Step();
+            if (GuiFlyaway::Active().empty() || !flyaway->visible || flyaway->alpha == 0.0f) continue;
+            seen = true;
+            GuiText *amount = flyaway->GetText();
+            float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            amount->localToWindow(0.0f, 0.0f, &x0, &y0);
+            amount->localToWindow(amount->measureTextWidth(amount->getText()), amount->getTextHeight(), &x1, &y1);
+            highest = std::min(highest, y0);
+            EXPECT_FALSE(x0 < lineX1 && lineX0 < x1 && y0 < lineY1 && lineY0 < y1)
+                << "frame " << frame << ": the amount at " << x0 << "," << y0 << " crosses the line at " << lineX0
+                << "," << lineY0 << "-" << lineX1 << "," << lineY1;
+        }
+        EXPECT_EQ(seen, c.shown);
+        if (c.lineY == 200.0f) {
+            EXPECT_NEAR(highest, 280.0f, 5.0f);
+        }
+        EXPECT_TRUE(GuiFlyaway::Pending().empty());
+        ScreenStack::Install(before);
+        delete screen;
     }
 }
 

@@ -197,7 +197,12 @@ protected:
             {"hunger", [&] { return Found(g_sidebar->elements, "BTN_HUNGER"); }},
             {"rent", [&] { return Found(g_sidebar->elements, "BTN_RENT"); }},
             {"energy", [&] { return Found(g_sidebar->elements, "METER_TIME"); }},
-            {"happy", [&] { return Found(g_sidebar->elements, "METER_HAPPY"); }},
+            // The happy meter with its face above it, which the ring goes
+            // round clear of the meter's labels.
+            {"happy",
+             [&] {
+                 return Union(Found(g_sidebar->elements, "METER_HAPPY"), Found(g_sidebar->elements, "happyFace"));
+             }},
             {"icp",
              [&] {
                  return Union(Found(g_sidebar->elements, "BTN_ICP_I"),
@@ -261,7 +266,7 @@ const Arrow kArrows[] = {
     {"NEXT_TASK", 0, 0, "progress"},
     {"ALERT_ICON", 0, 0, "alert"},
     {"AVAILABLE_JOBS", 0, 0, "jobs"},
-    {"AVAILABLE_JOBS", 0, 15, "menu"},
+    {"AVAILABLE_JOBS", -107, 17, "menu"},
     {"APPLY_FOR_JOB", 0, 0, "apply"},
     {"EAT_BUTTON", 0, 0, "eat"},
     {"WORK_BUTTON", 0, 0, "work"},
@@ -314,7 +319,7 @@ TEST_P(TutorialCirclesContentTest, EveryPopupLeavesItsArrowFree) {
         {"EAT_ICON", "FOOD_ICON", 0, 0},
         {"EAT_BELL", "DINER", 0, 0},
         {"EAT_1", "EAT_TAB", 0, 0},
-        {"DINER", "AVAILABLE_JOBS", 0, 15},
+        {"DINER", "AVAILABLE_JOBS", -107, 17},
         {"DINER", "EAT_BUTTON", 0, 0},
         {"SALE", "ALERT_ICON", 0, 0},
         {"RENT_DUE_1", "SIDEBAR_HOUSE_ICON", 0, 0},

@@ -110,8 +110,9 @@ TEST_F(ViewBuildingFoodTest, DuringTheDinerStepNoTabRespondsUntilThePlayerHasEat
         EXPECT_TRUE(dynamic_cast<GuiButton *>(screen->foodPanel->element("food_info", "BTN_EAT"))->IsActive());
         for (GuiItemButton *card : screen->foodPanel->foodButtons)
             EXPECT_TRUE(card->IsActive());
-        EXPECT_EQ(ArrowX(screen), 320.0f);
-        EXPECT_EQ(screen->tutorialArrow->getY(), 35.0f);
+        // Round the second dish's picture, smaller than the circle's own.
+        EXPECT_EQ(ArrowX(screen), 320.0f - 107.0f);
+        EXPECT_EQ(screen->tutorialArrow->getY(), 20.0f + 17.0f);
 
         // Choosing alone changes nothing; eating, or trying to, frees the row.
         EventHandler::TriggerEvents(new EEventDatum("EVENT_GRIDAREA_BUTTON_CLICKED", g_database->GetDatum(c.food)));
