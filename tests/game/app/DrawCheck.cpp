@@ -1055,11 +1055,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
     // meets it where one always does: remove an entry once its fault is
     // mended (its walk then says so).
     static const std::vector<OpenFinding> list = {
-        // The stars of a course's notice or of a flight to the sidebar go
-        // out where they reach a text, but one may still show over a
-        // course's name in the list scrolled under it for a frame.
-        {"overlaid", "*", "*/TEMPLATE_BTN_COURSE/TXT_NAME", "",
-         "kept: a star of a course's burst, in flight, crosses a course's name for one frame and rests on none"},
         // The avatar screen lays the colour chooser 25 pixels up; the strip
         // of its box above the window holds nothing it draws.
         {"offscreen", "ViewAvatar", "ViewAvatar/color", "SmokeFirstWeekTest.AWeekFollowingTheTutorial",
