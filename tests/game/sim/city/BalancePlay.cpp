@@ -1245,8 +1245,11 @@ void Game::DiligentDay() {
     PursueActive();
     // The courting player takes the next challenge the game points to as
     // soon as one is done, as the menu bar names it at once: a challenge
-    // met as it is taken is followed by the next at the same visit.
-    if (courting)
+    // met as it is taken is followed by the next at the same visit. So does
+    // the expert once the vote it campaigned for is behind it, when what is
+    // left are short errands and savings; before, the day's energy is kept
+    // for the degrees and the campaign.
+    if (courting || (strategy == Strategy::Expert && result.electionsRun > 0))
         for (int32_t taken = 0;
              taken < kTakenADay && !ChallengeUnderWay() && P().GetTrait("energy") >= kErrandEnergy; ++taken) {
             ChooseChallenge();
