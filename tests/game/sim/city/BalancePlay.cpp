@@ -1145,7 +1145,20 @@ void Game::PursueDetail(ChallengeDetail &detail) {
         // panel first, saved for with work until then.
         if (P().CanUpgradeHome(P().GetHome()) != Player::Gate::Open) {
             if (!BuyHouse()) WorkShifts(100, kEnergyReserve);
-        } else if (Walk("bldg_house")) {
+            break;
+        }
+        // Every session is paid in cash at the house, at the full price: the
+        // expert fetches what all the sessions left cost before it walks
+        // there.
+        if (strategy == Strategy::Expert) {
+            float cost = 0.0f;
+            for (Datum *upgrade : Records(DATUM_TYPE_UPGRADE))
+                if (!P().HasUpgrade(upgrade->id))
+                    cost -= static_cast<float>(upgrade->money) *
+                            static_cast<float>(P().GetUpgradeSessionsRemaining(upgrade->id));
+            if (P().GetMoney("onhand") < cost) Withdraw(cost - P().GetMoney("onhand") + 10.0f);
+        }
+        if (Walk("bldg_house")) {
             int32_t sessions = 0;
             // Sessions while the energy lasts, a few a day; the expert, who
             // has saved for nothing else, as many as a day's energy allows.

@@ -39,7 +39,8 @@ enum class Strategy {
     // Knows the game: takes the challenges in the diligent player's order
     // and plays its day, and where that player takes a step a day, takes
     // all it can pay for at once: every trip the travel agency offers at
-    // one visit, and the house's upgrades while its energy lasts. Once the
+    // one visit, and the house's upgrades while its energy lasts, with the
+    // cash for all their sessions fetched from the bank first. Once the
     // vote it campaigned for is held, it takes the next challenge the same
     // day as one is done.
     Expert,
