@@ -27,6 +27,7 @@
 #include "game/sim/city/Quest.h"
 #include "game/sim/city/SaleManager.h"
 #include "game/sim/city/SportsManager.h"
+#include "game/sim/city/TravelManager.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
@@ -63,15 +64,12 @@ constexpr int32_t kAsideDays = 25;
 const std::string kMall = "bldg_mall";
 // Days whose closing money the table shows.
 constexpr int32_t kMoneyDays[] = {7, 30, 60, 100};
-// House upgrade sessions a day at most.
+// House upgrade sessions a day at most, and for the expert, who works on the
+// house while its energy lasts, what a full day's energy pays for.
 constexpr int32_t kUpgradeSessions = 4;
+constexpr int32_t kExpertUpgradeSessions = 24;
 // What the careful players spend on shares at a time.
 constexpr float kShareBudget = 100.0f;
-// Days the expert gives a challenge that does not move, and the days of
-// effort the challenge in hand is counted short, as leaving it half done
-// wastes what it has had.
-constexpr int32_t kExpertStuckDays = 3;
-constexpr int32_t kStayBonus = 2;
 // Challenges the courting player takes up after the morning's, at most,
 // and the energy it keeps to go on to the next one.
 constexpr int32_t kTakenADay = 4;
@@ -226,14 +224,13 @@ private:
     bool Outing(NPC *person);
     void TimeWithSpouse();
     bool BuyHouse();
+    bool TakeOfferedTrips();
     void Court();
 
     // [SECTION] The day of each strategy
     static bool ChallengeUnderWay();
     void Morning();
     void ChooseChallenge();
-    void ChooseShortest(Challenge *active, bool waits);
-    static int32_t Effort(int32_t type);
     static bool LongRoad(const Challenge &challenge);
     static bool SavesFor(const Challenge &challenge);
     std::vector<std::string> PlanOrder() const;
@@ -252,7 +249,7 @@ private:
     GatedActs acts;
     bool hungry = false;
     bool minimal = false;
-    // Courts from the first day, as the expert does.
+    // Courts from the first day.
     bool courting = false;
     // The player campaigned since the last election.
     bool campaigned = false;
@@ -336,7 +333,7 @@ bool Game::EatMeal() {
         if (!Walk(building)) continue;
         // The menu's dearest dish the cash covers, for the happiness.
         Datum *meal = cheapest;
-        if (strategy == Strategy::Diligent)
+        if (strategy == Strategy::Diligent || strategy == Strategy::Expert)
             for (Datum *food : foods)
                 if (P().CanAffordWithCash(Price(food) - kCashReserve / 3.0f) && Price(food) < Price(meal)) meal = food;
         return acts.Energetic() && P().Eat(meal);
@@ -452,11 +449,10 @@ DatumCourse *Game::CheapestOpenCourse(bool gym) {
     return best;
 }
 
-// The course of the day's lesson: the next degree's, else, for the diligent
-// player, a gym class (the expert keeps its own pace of study).
+// The course of the day's lesson: the next degree's, else a gym class.
 DatumCourse *Game::DailyCourse() {
     if (DatumCourse *course = CheapestOpenCourse(false)) return course;
-    return strategy == Strategy::Diligent ? CheapestOpenCourse(true) : nullptr;
+    return CheapestOpenCourse(true);
 }
 
 // A shop's cart of one piece, paid at the counter as the shop panel pays.
@@ -670,6 +666,32 @@ bool Game::BuyHouse() {
     return true;
 }
 
+// The travel agency's offers, one of each kind, each booked in turn at one
+// visit while the savings (fetched from the bank) cover it: the trips not
+// yet taken, and once every trip has been taken, one offer more, which the
+// goal counts. False when nothing could be booked.
+bool Game::TakeOfferedTrips() {
+    if (!g_travelManager || g_buildingManager->isLocked("bldg_travel")) return false;
+    const auto taken = [this](const std::string &id) {
+        return std::find(P().tripExperiences.begin(), P().tripExperiences.end(), id) != P().tripExperiences.end();
+    };
+    const bool allTaken = static_cast<int32_t>(P().tripExperiences.size()) >= g_travelManager->Total;
+    bool booked = false;
+    // A copy: a booking may change the offers.
+    const std::map<int32_t, Trip> offers = g_travelManager->Current;
+    for (const auto &[kind, offer] : offers) {
+        Datum *trip = offer.tripID.empty() ? nullptr : g_database->GetDatum(offer.tripID);
+        if (!trip || (taken(trip->id) && !allTaken) || !P().CanAfford(Price(trip))) continue;
+        if (!P().CanAffordWithCash(Price(trip))) Withdraw(-Price(trip) - P().GetMoney("onhand") + 5.0f);
+        if (!Walk("bldg_travel") || !acts.Energetic() || P().GetMoney("onhand") < -Price(trip)) continue;
+        P().Travel(trip->id);
+        ++actsToday;
+        booked = true;
+        if (allTaken) break;
+    }
+    return booked;
+}
+
 // The road to a wedding as the friends screen offers it: friends made in
 // chats, outings until one may be dated, the date, a ring, the proposal.
 void Game::Court() {
@@ -833,10 +855,6 @@ void Game::ChooseChallenge() {
     if (active)
         for (const auto &detail : active->details)
             if (!detail->complete && detail->type != kUnlock) waits = false;
-    if (strategy == Strategy::Expert) {
-        ChooseShortest(active, waits);
-        return;
-    }
     // A goal met since yesterday shows the challenge moving: its days
     // start again.
     size_t met = 0;
@@ -904,38 +922,6 @@ bool Game::SavesFor(const Challenge &challenge) {
     return false;
 }
 
-// The expert's order: the open challenge with the least work left, kept
-// while it moves; one that waits for a building, or has not moved for
-// kExpertStuckDays, gives way to the next shortest.
-void Game::ChooseShortest(Challenge *active, bool waits) {
-    size_t met = 0;
-    if (active)
-        for (const auto &detail : active->details)
-            if (detail->complete) ++met;
-    if (met > detailsMet) daysOnChallenge = 0;
-    detailsMet = met;
-    if (active && !waits && ++daysOnChallenge <= kExpertStuckDays) return;
-    if (active) setAsideDay[active->getID()] = today;
-    Challenge *shortest = nullptr;
-    int32_t least = 0;
-    for (const std::string &id : g_orvantaManager->suggestionOrder) {
-        Challenge *candidate = g_orvantaManager->getChallenge(id);
-        if (!candidate || candidate->locked || candidate->isComplete()) continue;
-        auto aside = setAsideDay.find(id);
-        if (candidate != active && aside != setAsideDay.end() && today - aside->second < kExpertStuckDays) continue;
-        int32_t effort = 0;
-        for (const auto &detail : candidate->details)
-            if (!detail->complete) effort += Effort(detail->type);
-        if (candidate == active) effort -= kStayBonus;
-        if (!shortest || effort < least) {
-            shortest = candidate;
-            least = effort;
-        }
-    }
-    if (shortest && shortest != active) AcceptChallenge(shortest);
-    else daysOnChallenge = 0;
-}
-
 // A challenge with an open goal that takes weeks of steps no goal marks:
 // saving for the house and improving it, campaigning until the vote, the
 // season until the championship, the trips, the family.
@@ -956,49 +942,6 @@ bool Game::LongRoad(const Challenge &challenge) {
                 break;
             }
     return false;
-}
-
-// Days a goal of the type takes a player who knows the way, roughly.
-int32_t Game::Effort(int32_t type) {
-    switch (type) {
-    case kGoto:
-    case kSeeJobDetails:
-    case kFlushot:
-    case kBuyItem:
-    case kRide:
-    case kBank:
-    case kHome:
-    case kGotoOccupiedJail:
-    case kBail:
-    case kStocksChangeOneDay:
-    case kMoneyInterest:
-        return 1;
-    case kWorkShift:
-    case kGetJob:
-    case kTrait:
-    case kCourseStart:
-    case kFriend:
-    case kTotalMoney:
-    case kGainedMoney:
-    case kTotalItemWorth:
-    case kRideEveryRide:
-    case kUnlock:
-        return 3;
-    case kCourseComplete:
-    case kQualifyForJob:
-    case kDateFriend:
-    case kFriendAtDateLevel:
-    case kWatchGameWins:
-        return 5;
-    case kCompleteResearch:
-    case kKnobelPrize:
-    case kMayor:
-    case kHaveChildren:
-    case kAllHomeUpgradesYourself:
-        return 12;
-    default:
-        return 8;
-    }
 }
 
 bool Game::QualifyFor(const std::string &jobID) {
@@ -1202,14 +1145,29 @@ void Game::PursueDetail(ChallengeDetail &detail) {
         // panel first, saved for with work until then.
         if (P().CanUpgradeHome(P().GetHome()) != Player::Gate::Open) {
             if (!BuyHouse()) WorkShifts(100, kEnergyReserve);
-        } else if (Walk("bldg_house")) {
+            break;
+        }
+        // Every session is paid in cash at the house, at the full price: the
+        // expert fetches what all the sessions left cost before it walks
+        // there.
+        if (strategy == Strategy::Expert) {
+            float cost = 0.0f;
+            for (Datum *upgrade : Records(DATUM_TYPE_UPGRADE))
+                if (!P().HasUpgrade(upgrade->id))
+                    cost -= static_cast<float>(upgrade->money) *
+                            static_cast<float>(P().GetUpgradeSessionsRemaining(upgrade->id));
+            if (P().GetMoney("onhand") < cost) Withdraw(cost - P().GetMoney("onhand") + 10.0f);
+        }
+        if (Walk("bldg_house")) {
             int32_t sessions = 0;
-            // Sessions while the energy lasts, a few a day.
+            // Sessions while the energy lasts, a few a day; the expert, who
+            // has saved for nothing else, as many as a day's energy allows.
+            const int32_t most = strategy == Strategy::Expert ? kExpertUpgradeSessions : kUpgradeSessions;
             for (Datum *upgrade : Records(DATUM_TYPE_UPGRADE)) {
                 if (P().HasUpgrade(upgrade->id)) continue;
-                if (sessions >= kUpgradeSessions || P().GetTrait("energy") < 30.0f + kEnergyReserve) break;
+                if (sessions >= most || P().GetTrait("energy") < 30.0f + kEnergyReserve) break;
                 if (!P().CanAffordWithCash(Price(upgrade))) Withdraw(-Price(upgrade) + 10.0f);
-                while (!P().HasUpgrade(upgrade->id) && sessions < kUpgradeSessions &&
+                while (!P().HasUpgrade(upgrade->id) && sessions < most &&
                        P().GetTrait("energy") >= 30.0f + kEnergyReserve) {
                     if (!acts.UpgradeHome(upgrade->id)) break;
                     ++sessions;
@@ -1219,6 +1177,12 @@ void Game::PursueDetail(ChallengeDetail &detail) {
         }
         break;
     case kTakeEveryTrip:
+        // The expert books what the agency offers, every kind at one visit;
+        // with nothing to book, the day goes to work for the next offers.
+        if (strategy == Strategy::Expert) {
+            if (!TakeOfferedTrips()) WorkShifts(100, kEnergyReserve);
+            break;
+        }
         for (int32_t type : {DATUM_TYPE_TRAIN, DATUM_TYPE_CRUISE, DATUM_TYPE_AIRPLANE, DATUM_TYPE_SPACESHIP})
             for (Datum *trip : Records(type)) {
                 if (std::find(P().tripExperiences.begin(), P().tripExperiences.end(), trip->id) !=
@@ -1294,17 +1258,17 @@ void Game::DiligentDay() {
     PursueActive();
     // The courting player takes the next challenge the game points to as
     // soon as one is done, as the menu bar names it at once: a challenge
-    // met as it is taken is followed by the next at the same visit.
-    if (courting)
+    // met as it is taken is followed by the next at the same visit. So does
+    // the expert once the vote it campaigned for is behind it, when what is
+    // left are short errands and savings; before, the day's energy is kept
+    // for the degrees and the campaign.
+    if (courting || (strategy == Strategy::Expert && result.electionsRun > 0))
         for (int32_t taken = 0;
              taken < kTakenADay && !ChallengeUnderWay() && P().GetTrait("energy") >= kErrandEnergy; ++taken) {
             ChooseChallenge();
             if (!ChallengeUnderWay()) break;
             PursueActive();
         }
-    // The expert courts from the first day: the wedding and the child come
-    // late in the goals, and the bond takes weeks.
-    if (strategy == Strategy::Expert && !P().married) Court();
     // With the doctorate, a day's research in the laboratory before work:
     // each research completed is one more nomination for the next prize.
     if (P().HasCompletedCourse("UNIV_PH.D") && !P().research.IsComplete() && Walk("bldg_university"))

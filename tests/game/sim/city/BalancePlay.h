@@ -36,10 +36,13 @@ enum class Strategy {
     // Never eats, never goes to bed before its energy is gone, pays no rent
     // and spends every coin it earns; takes no challenge.
     Reckless,
-    // Knows the game: of the open challenges, takes the one with the least
-    // work left, sets a waiting one aside at once, and from the first day
-    // studies toward the degrees, saves for the house and courts a partner,
-    // the long roads the later goals ask for.
+    // Knows the game: takes the challenges in the diligent player's order
+    // and plays its day, and where that player takes a step a day, takes
+    // all it can pay for at once: every trip the travel agency offers at
+    // one visit, and the house's upgrades while its energy lasts, with the
+    // cash for all their sessions fetched from the bank first. Once the
+    // vote it campaigned for is held, it takes the next challenge the same
+    // day as one is done.
     Expert,
 };
 

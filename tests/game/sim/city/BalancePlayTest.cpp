@@ -4,6 +4,8 @@
 // gate a screen holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "tests/game/sim/city/BalancePlay.h"
@@ -63,6 +65,29 @@ TEST_F(BalancePlayTest, TheExpertTakesNoShortcutEither) {
     EXPECT_LE(result.mealsMissed, 1);
     for (const auto &[shortcut, count] : result.shortcuts)
         ADD_FAILURE() << count << " times " << balance::ShortcutName(shortcut);
+}
+
+// The expert plays the diligent player's order, but books every trip on
+// offer at one visit and works on the house while its energy lasts: it
+// completes every quest, acting only where the screens let it, and is done
+// no later than the diligent player of the same city.
+TEST_F(BalancePlayTest, AWholeExpertGameCompletesEveryQuestNoLaterThanTheDiligent) {
+    const auto lastDay = [](const balance::GameResult &result) {
+        int32_t last = 0;
+        for (const auto &[quest, day] : result.questDay)
+            last = std::max(last, day);
+        return last;
+    };
+    const balance::GameResult expert =
+        balance::PlayGame(ORVANTA_STAGED_DATA, state, balance::Strategy::Expert, kSeed, 100);
+    ASSERT_EQ(expert.daysPlayed, 100);
+    for (const std::string &quest : expert.quests)
+        EXPECT_EQ(expert.questDay.count(quest), 1u) << quest << " not completed";
+    for (const auto &[shortcut, count] : expert.shortcuts)
+        ADD_FAILURE() << count << " times " << balance::ShortcutName(shortcut);
+    const balance::GameResult diligent =
+        balance::PlayGame(ORVANTA_STAGED_DATA, state, balance::Strategy::Diligent, kSeed, 100);
+    EXPECT_LE(lastDay(expert), lastDay(diligent));
 }
 
 // The scripts' acts ask the same gates as the screens: a tenant's upgrade
