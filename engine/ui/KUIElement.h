@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
@@ -457,5 +458,8 @@ private:
     bool leavePointerStates();
     static void animateSnapshot(const Snapshot &snapshot);
     void linkIntoGrid(int32_t cell);
-    void startTrack(int32_t track, float from, float to, double delay, double duration, int32_t easing);
+    // Starts an animate call's tracks from `first` on, one per from/to pair
+    // (one value, or an x then a y), and marks `property` animated.
+    void startAnimation(int32_t property, int32_t first, std::initializer_list<float> from,
+                        std::initializer_list<float> to, double delay, double duration, int32_t easing);
 };

@@ -446,16 +446,18 @@ void KUIElement::setSkew(float kx, float ky) {
 
 // [SECTION] Animate operations
 
-void KUIElement::startTrack(int32_t track, float from, float to, double delay, double duration,
-                            int32_t easing) {
-    tracks[track] = KUIAnimationTrack{from, to, from, delay, duration, 0.0, easing, false};
+void KUIElement::startAnimation(int32_t property, int32_t first, std::initializer_list<float> from,
+                                std::initializer_list<float> to, double delay, double duration,
+                                int32_t easing) {
+    int32_t track = first;
+    for (auto f = from.begin(), t = to.begin(); f != from.end() && t != to.end(); ++f, ++t, ++track)
+        tracks[track] = KUIAnimationTrack{*f, *t, *f, delay, duration, 0.0, easing, false};
+    animationFlags |= property;
 }
 
 void KUIElement::animatePosition(float fromX, float fromY, float toX, float toY, double delay,
                                  double duration, int32_t easing) {
-    startTrack(kTrackX, fromX, toX, delay, duration, easing);
-    startTrack(kTrackY, fromY, toY, delay, duration, easing);
-    animationFlags |= kAnimPosition;
+    startAnimation(kAnimPosition, kTrackX, {fromX, fromY}, {toX, toY}, delay, duration, easing);
 }
 
 void KUIElement::animatePositionTo(float toX, float toY, double delay, double duration, int32_t easing) {
@@ -463,8 +465,7 @@ void KUIElement::animatePositionTo(float toX, float toY, double delay, double du
 }
 
 void KUIElement::animateAlpha(float from, float to, double delay, double duration, int32_t easing) {
-    startTrack(kTrackAlpha, from, to, delay, duration, easing);
-    animationFlags |= kAnimAlpha;
+    startAnimation(kAnimAlpha, kTrackAlpha, {from}, {to}, delay, duration, easing);
 }
 
 void KUIElement::animateAlphaTo(float to, double delay, double duration, int32_t easing) {
@@ -481,9 +482,7 @@ void KUIElement::animateScaleTo(float to, double delay, double duration, int32_t
 
 void KUIElement::animateScaleXY(float fromX, float fromY, float toX, float toY, double delay, double duration,
                                 int32_t easing) {
-    startTrack(kTrackScaleX, fromX, toX, delay, duration, easing);
-    startTrack(kTrackScaleY, fromY, toY, delay, duration, easing);
-    animationFlags |= kAnimScale;
+    startAnimation(kAnimScale, kTrackScaleX, {fromX, fromY}, {toX, toY}, delay, duration, easing);
 }
 
 void KUIElement::animateScaleXYTo(float toX, float toY, double delay, double duration, int32_t easing) {
@@ -491,8 +490,7 @@ void KUIElement::animateScaleXYTo(float toX, float toY, double delay, double dur
 }
 
 void KUIElement::animateRotation(float from, float to, double delay, double duration, int32_t easing) {
-    startTrack(kTrackRotation, from, to, delay, duration, easing);
-    animationFlags |= kAnimRotation;
+    startAnimation(kAnimRotation, kTrackRotation, {from}, {to}, delay, duration, easing);
 }
 
 void KUIElement::animateRotationTo(float to, double delay, double duration, int32_t easing) {
@@ -501,9 +499,7 @@ void KUIElement::animateRotationTo(float to, double delay, double duration, int3
 
 void KUIElement::animateSkew(float fromX, float fromY, float toX, float toY, double delay, double duration,
                              int32_t easing) {
-    startTrack(kTrackSkewX, fromX, toX, delay, duration, easing);
-    startTrack(kTrackSkewY, fromY, toY, delay, duration, easing);
-    animationFlags |= kAnimSkew;
+    startAnimation(kAnimSkew, kTrackSkewX, {fromX, fromY}, {toX, toY}, delay, duration, easing);
 }
 
 void KUIElement::animateSkewTo(float toX, float toY, double delay, double duration, int32_t easing) {

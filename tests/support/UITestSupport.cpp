@@ -1,7 +1,6 @@
 #include "tests/support/UITestSupport.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/rendering/KInputDevice.h"
@@ -9,6 +8,7 @@
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "engine/platform/rendering/KRenderer.h"
 #include "engine/ui/KUIElement.h"
+#include "tests/support/D3D9TestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace testsupport {
@@ -93,31 +93,7 @@ void UITest::clearBackBuffer(uint32_t rgb) {
 }
 
 std::vector<uint32_t> UITest::readBackBuffer() {
-    using namespace d3d9sw;
-    std::vector<uint32_t> pixels;
-    Surface *back = nullptr;
-    if (window->device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) != D3D_OK) return pixels;
-    D3DSURFACE_DESC desc;
-    back->GetDesc(&desc);
-    Texture *copy = nullptr;
-    if (window->device->CreateTexture(desc.Width, desc.Height, 1, 0, desc.Format, D3DPOOL_SYSTEMMEM, &copy) ==
-        D3D_OK) {
-        Surface *level = nullptr;
-        copy->GetSurfaceLevel(0, &level);
-        D3DLOCKED_RECT locked;
-        if (window->device->GetRenderTargetData(back, level) == D3D_OK &&
-            level->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
-            pixels.resize(size_t(desc.Width) * desc.Height);
-            for (uint32_t y = 0; y < desc.Height; ++y)
-                std::memcpy(&pixels[size_t(y) * desc.Width],
-                            static_cast<uint8_t *>(locked.pBits) + size_t(y) * size_t(locked.Pitch),
-                            desc.Width * 4);
-            level->UnlockRect();
-        }
-        level->Release();
-        copy->Release();
-    }
-    back->Release();
+    std::vector<uint32_t> pixels = backBufferPixels(*window->device);
     for (uint32_t &p : pixels)
         p &= 0xFFFFFFu;
     return pixels;

@@ -259,6 +259,21 @@ public:
     float canvasOffsetX = 0.0f, canvasOffsetY = 0.0f;
 
 protected:
+    // [SECTION] Settings both renderers keep alike
+    // The blend colour, each channel clamped to 0..1.
+    void storeBlendColor(float r, float g, float b, float a) {
+        const float channels[4] = {r, g, b, a};
+        for (int32_t i = 0; i < 4; ++i)
+            blendColor[i] = KGraphicCommon::clampUnit(channels[i]);
+    }
+    // Places this graphic at (x, y) on `canvas`. Only a graphic of the same
+    // renderer (Graphic) can hold its pixels: any other places it on none.
+    template <class Graphic> void placeOnCanvas(Graphic *&target, KGraphic *canvas, int32_t x, int32_t y) {
+        target = dynamic_cast<Graphic *>(canvas);
+        canvasX = x;
+        canvasY = y;
+    }
+
     // [SECTION] The renderer's steps
     // The renderer's word at the head of its log lines ("D3D9:").
     virtual const char *logPrefix() const = 0;

@@ -17,12 +17,6 @@ KList<KGraphicD3D9> KGraphicD3D9::graphicList;
 KWindowD3D9 *KGraphicD3D9::window = nullptr;
 Device *KGraphicD3D9::device = nullptr;
 
-namespace {
-
-using KGraphicCommon::clampUnit;
-
-} // namespace
-
 // [SECTION] Object
 
 KGraphicD3D9::KGraphicD3D9() {
@@ -99,10 +93,7 @@ void KGraphicD3D9::setMipmaps(bool on) {
 }
 
 void KGraphicD3D9::setCanvasPlacement(KGraphic *canvas, int32_t x, int32_t y) {
-    // Only a Direct3D 9 graphic can hold this graphic's pixels.
-    canvasTarget = dynamic_cast<KGraphicD3D9 *>(canvas);
-    canvasX = x;
-    canvasY = y;
+    placeOnCanvas(canvasTarget, canvas, x, y);
 }
 
 float KGraphicD3D9::getTextureCoordWidth() {
@@ -161,10 +152,7 @@ bool KGraphicD3D9::blitsOpaque() {
 }
 
 void KGraphicD3D9::setBlendColor(float r, float g, float b, float a) {
-    blendColor[0] = clampUnit(r);
-    blendColor[1] = clampUnit(g);
-    blendColor[2] = clampUnit(b);
-    blendColor[3] = clampUnit(a);
+    storeBlendColor(r, g, b, a);
     cachedAddressMode = -1;
 }
 

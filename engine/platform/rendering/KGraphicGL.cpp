@@ -58,8 +58,6 @@ int32_t blendNumber(uint32_t factor) {
     return 4;
 }
 
-using KGraphicCommon::clampUnit;
-
 bool isNearest(uint32_t filter) {
     return filter == GL_NEAREST || filter == GL_NEAREST_MIPMAP_NEAREST;
 }
@@ -182,10 +180,7 @@ void KGraphicGL::setMipmaps(bool on) {
 }
 
 void KGraphicGL::setCanvasPlacement(KGraphic *canvas, int32_t x, int32_t y) {
-    // Only an OpenGL graphic can hold this graphic's pixels.
-    canvasTarget = dynamic_cast<KGraphicGL *>(canvas);
-    canvasX = x;
-    canvasY = y;
+    placeOnCanvas(canvasTarget, canvas, x, y);
 }
 
 float KGraphicGL::getTextureCoordWidth() {
@@ -260,10 +255,7 @@ void KGraphicGL::setAddressMode(int32_t mode) {
 }
 
 void KGraphicGL::setBlendColor(float r, float g, float b, float a) {
-    blendColor[0] = clampUnit(r);
-    blendColor[1] = clampUnit(g);
-    blendColor[2] = clampUnit(b);
-    blendColor[3] = clampUnit(a);
+    storeBlendColor(r, g, b, a);
     blendColorSet = false;
     for (float component : blendColor)
         if (component != 1.0f) blendColorSet = true;

@@ -330,6 +330,10 @@ int32_t OrvantaManager::getNumCompletedAtIndex(int32_t index) const {
     return count;
 }
 
+std::span<const char *const> OrvantaManager::getChallengeDetailTypeTexts() {
+    return kChallengeDetailTypes;
+}
+
 int32_t OrvantaManager::getChallengeDetailType(const std::string &typeText) {
     int32_t number = 0;
     for (const char *text : kChallengeDetailTypes) {

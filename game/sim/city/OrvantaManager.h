@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ public:
     // The number (1 to 38) of a challenge detail's type text, compared
     // exactly; 0 for any other text.
     static int32_t getChallengeDetailType(const std::string &typeText);
+    // The type texts in number order: the one at index i is number i + 1.
+    static std::span<const char *const> getChallengeDetailTypeTexts();
 
 private:
     void saveQuests(XMLData *element) const;

@@ -1010,6 +1010,33 @@ protected:
         return screen->currentPanel && screen->currentPanel->getName() ? screen->currentPanel->getName() : "";
     }
 
+    // What every week played ends with: a night and a morning each day, at
+    // least three challenges taken, people met and a friend made, a meal
+    // a day, shifts worked, the one purchase, every person in a room clear
+    // of the panels (named under the pointer) and the first election's
+    // paper read; then the week's figures printed.
+    void ExpectAWeekLived() {
+        EXPECT_EQ(nights, kLastDay);
+        EXPECT_EQ(int32_t(mornings.size()), kLastDay);
+        EXPECT_GE(challengesNamed.size(), 3u) << testing::PrintToString(challengesNamed);
+        EXPECT_NE(firstMetDay, 0) << "nobody met in the week";
+        EXPECT_NE(firstFriendDay, 0) << "no friend in the week";
+        EXPECT_GE(meals, kLastDay);
+        EXPECT_GT(shifts, 0);
+        EXPECT_EQ(purchases, 1);
+        EXPECT_FALSE(friendsSeen.empty()) << "people met " << met << ", chats " << chats;
+        EXPECT_TRUE(hiddenPeople.empty()) << testing::PrintToString(hiddenPeople);
+        EXPECT_GE(papers, 1) << "the first election's paper was not read";
+        std::printf(
+            "first week: challenges %s, %d shifts, first met on day %d, %d chats with %zu people met, "
+            "friends %s (first on day %d), %d papers, mornings %s, walked again %s, met as taken %d, "
+            "behind panels %s\n",
+            testing::PrintToString(challengesNamed).c_str(), shifts, firstMetDay, chats, met,
+            testing::PrintToString(friendsSeen).c_str(), firstFriendDay, papers,
+            testing::PrintToString(mornings).c_str(), testing::PrintToString(walksAgain).c_str(), metAsTaken,
+            testing::PrintToString(hiddenPeople).c_str());
+    }
+
     smoke::VisitsReport visits;
     std::vector<std::string> tipsFollowed, arrowTargets;
     // Tips shown with the menu bar's own words beside them; the tip seen last.
@@ -1066,29 +1093,11 @@ TEST_P(SmokeFirstWeekTest, AWeekFollowingTheTutorial) {
     ASSERT_TRUE(TheWeek());
     EXPECT_EQ(staleNotices, std::vector<std::string>{});
     EXPECT_EQ(wrongRings, std::vector<std::string>{});
-    EXPECT_EQ(nights, kLastDay);
-    EXPECT_EQ(int32_t(mornings.size()), kLastDay);
     // The tutorial's first challenge, $100 in all, takes a new worker's
     // wage into the third day, and the city's people come out after three
     // challenges: taking what the game points to, the player meets people
     // and makes a friend within the week.
-    EXPECT_GE(challengesNamed.size(), 3u) << testing::PrintToString(challengesNamed);
-    EXPECT_NE(firstMetDay, 0) << "nobody met in the week";
-    EXPECT_NE(firstFriendDay, 0) << "no friend in the week";
-    EXPECT_GE(meals, kLastDay);
-    EXPECT_GT(shifts, 0);
-    EXPECT_EQ(purchases, 1);
-    EXPECT_FALSE(friendsSeen.empty()) << "people met " << met << ", chats " << chats;
-    // Every person in a room stands clear of the panels, named under the
-    // pointer.
-    EXPECT_TRUE(hiddenPeople.empty()) << testing::PrintToString(hiddenPeople);
-    EXPECT_GE(papers, 1) << "the first election's paper was not read";
-    std::printf("first week: challenges %s, %d shifts, first met on day %d, %d chats with %zu people met, friends %s "
-                "(first on day %d), %d papers, mornings %s, walked again %s, met as taken %d, behind panels %s\n",
-                testing::PrintToString(challengesNamed).c_str(), shifts, firstMetDay, chats, met,
-                testing::PrintToString(friendsSeen).c_str(), firstFriendDay, papers,
-                testing::PrintToString(mornings).c_str(), testing::PrintToString(walksAgain).c_str(), metAsTaken,
-                testing::PrintToString(hiddenPeople).c_str());
+    ExpectAWeekLived();
 }
 
 // A tutorial switched off shows no tip in the avatar creator either (its
@@ -1116,29 +1125,11 @@ TEST_P(SmokeFirstWeekTest, AWeekWithTheTutorialSwitchedOff) {
     ASSERT_TRUE(TheWeek());
     EXPECT_EQ(tutorialWhileOff, std::vector<std::string>{});
     EXPECT_EQ(staleNotices, std::vector<std::string>{});
-    EXPECT_EQ(nights, kLastDay);
-    EXPECT_EQ(int32_t(mornings.size()), kLastDay);
+    ExpectAWeekLived();
     // Taking only what the game points to, the player meets people by
     // the third day and has a friend by the fourth.
-    EXPECT_GE(challengesNamed.size(), 3u) << testing::PrintToString(challengesNamed);
-    EXPECT_NE(firstMetDay, 0) << "nobody met in the week";
     EXPECT_LE(firstMetDay, 3) << testing::PrintToString(challengesNamed);
-    EXPECT_NE(firstFriendDay, 0) << "no friend in the week";
     EXPECT_LE(firstFriendDay, 4);
-    EXPECT_GE(meals, kLastDay);
-    EXPECT_GT(shifts, 0);
-    EXPECT_EQ(purchases, 1);
-    EXPECT_FALSE(friendsSeen.empty()) << "people met " << met << ", chats " << chats;
-    // Every person in a room stands clear of the panels, named under the
-    // pointer.
-    EXPECT_TRUE(hiddenPeople.empty()) << testing::PrintToString(hiddenPeople);
-    EXPECT_GE(papers, 1) << "the first election's paper was not read";
-    std::printf("first week: challenges %s, %d shifts, first met on day %d, %d chats with %zu people met, friends %s "
-                "(first on day %d), %d papers, mornings %s, walked again %s, met as taken %d, behind panels %s\n",
-                testing::PrintToString(challengesNamed).c_str(), shifts, firstMetDay, chats, met,
-                testing::PrintToString(friendsSeen).c_str(), firstFriendDay, papers,
-                testing::PrintToString(mornings).c_str(), testing::PrintToString(walksAgain).c_str(), metAsTaken,
-                testing::PrintToString(hiddenPeople).c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SmokeFirstWeekTest, ::testing::Values(false, true), smoke::LayoutName);

@@ -146,4 +146,20 @@ protected:
     imagetest::LogCapture log;
 };
 
+// For the tests that draw: each starts on a surface cleared to opaque black
+// under a plain world view.
+class GLDrawTest : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        if (IsSkipped()) return;
+        clear();
+    }
+
+    void clear() {
+        window->setClearColor(0, 0, 0, 1);
+        window->setWorldView(0, 0, 0, 1, true);
+    }
+};
+
 } // namespace gltest

@@ -17,6 +17,7 @@
 #include "engine/platform/d3d9sw/SoftDeviceConfig.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "tests/engine/core/KImageTestSupport.h"
+#include "tests/support/D3D9TestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -36,59 +37,16 @@ std::vector<uint32_t> glyphLike(int32_t w, int32_t h) {
     return pixels;
 }
 
-class BatchTest : public ::testing::Test {
+class BatchTest : public testsupport::D3D9WindowTest {
 protected:
-    void SetUp() override {
-        testsupport::installHeadlessWindowSystem();
-        SoftDeviceConfig::resetCurrent();
-        KRenderer::rendererType = KRendererKind::Direct3D9;
-    }
-
-    void TearDown() override {
-        window.reset();
-        SoftDeviceConfig::resetCurrent();
-        KRenderer::rendererType = KRendererKind::None;
-        KDisplay::gameWindow = nullptr;
-        testsupport::headless().reset();
-    }
-
     void open(int32_t w = 64, int32_t h = 48) {
-        window = std::make_unique<KWindowD3D9>();
-        ASSERT_TRUE(window->openGameWindow(w, h, 32, true, "batch"));
+        ASSERT_TRUE(openWindow(w, h, "batch"));
         clear();
     }
 
-    void clear() { window->device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0); }
+    void clear() { clearTo(kBackground); }
 
-    // The back buffer as 32-bit pixels, rows packed.
-    std::vector<uint32_t> readBack() {
-        Surface *back = nullptr;
-        EXPECT_EQ(window->device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
-        D3DSURFACE_DESC desc;
-        back->GetDesc(&desc);
-        Texture *copy = nullptr;
-        EXPECT_EQ(window->device->CreateTexture(desc.Width, desc.Height, 1, 0, desc.Format, D3DPOOL_SYSTEMMEM,
-                                                &copy),
-                  D3D_OK);
-        Surface *level = nullptr;
-        copy->GetSurfaceLevel(0, &level);
-        EXPECT_EQ(window->device->GetRenderTargetData(back, level), D3D_OK);
-        D3DLOCKED_RECT locked;
-        level->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-        std::vector<uint32_t> pixels(size_t(desc.Width) * desc.Height);
-        for (uint32_t y = 0; y < desc.Height; ++y) {
-            std::memcpy(&pixels[size_t(y) * desc.Width],
-                        static_cast<uint8_t *>(locked.pBits) + size_t(y) * size_t(locked.Pitch),
-                        desc.Width * 4);
-        }
-        level->UnlockRect();
-        level->Release();
-        copy->Release();
-        back->Release();
-        return pixels;
-    }
-
-    std::unique_ptr<KWindowD3D9> window;
+    std::vector<uint32_t> readBack() { return testsupport::backBufferPixels(*window->device); }
 };
 
 void expectNear(const KBatchD3D9::WorldVertex &v, float x, float y, float u, float vv) {

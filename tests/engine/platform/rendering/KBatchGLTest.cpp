@@ -130,19 +130,8 @@ TEST(BatchGLVertices, TheTextFacesShareAnOpenGLBatchUnderRendererZero) {
 
 // [SECTION] Drawing
 
-class BatchGLTest : public GLTest {
+class BatchGLTest : public GLDrawTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        if (IsSkipped()) return;
-        clear();
-    }
-
-    void clear() {
-        window->setClearColor(0, 0, 0, 1);
-        window->setWorldView(0, 0, 0, 1, true);
-    }
-
     std::vector<unsigned char> screen() {
         std::vector<unsigned char> all(size_t(kWidth) * kHeight * 4);
         kgl.ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, all.data());

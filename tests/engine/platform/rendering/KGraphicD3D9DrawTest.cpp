@@ -12,6 +12,7 @@
 #include "engine/platform/d3d9sw/Device.h"
 #include "engine/platform/d3d9sw/SoftDeviceConfig.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
+#include "tests/support/D3D9TestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -20,18 +21,6 @@ using namespace d3d9sw;
 
 constexpr uint32_t kD3D9DrawBackground = 0xFF102030;
 
-// A picture whose every pixel differs from its neighbours.
-std::vector<uint32_t> patternD3D9Draw(int32_t w, int32_t h) {
-    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
-    for (int32_t y = 0; y < h; ++y) {
-        for (int32_t x = 0; x < w; ++x) {
-            pixels[size_t(y) * size_t(w) + size_t(x)] =
-                KImage::packPixel(uint8_t(x * 7 + 1), uint8_t(y * 5 + 3), uint8_t((x ^ y) * 3), 255);
-        }
-    }
-    return pixels;
-}
-
 // The device's X8R8G8B8 value of an RGBA picture pixel.
 uint32_t onScreen(uint32_t rgbaPixel) {
     uint8_t bytes[4];
@@ -39,61 +28,22 @@ uint32_t onScreen(uint32_t rgbaPixel) {
     return 0xFF000000u | uint32_t(bytes[0]) << 16 | uint32_t(bytes[1]) << 8 | bytes[2];
 }
 
-class DrawTest : public ::testing::Test {
+class DrawTest : public testsupport::D3D9WindowTest {
 protected:
-    void SetUp() override {
-        testsupport::installHeadlessWindowSystem();
-        SoftDeviceConfig::resetCurrent();
-        KRenderer::rendererType = KRendererKind::Direct3D9;
-    }
-
-    void TearDown() override {
-        window.reset();
-        SoftDeviceConfig::resetCurrent();
-        KRenderer::rendererType = KRendererKind::None;
-        testsupport::headless().reset();
-    }
-
     void open(int32_t w = 64, int32_t h = 48) {
-        window = std::make_unique<KWindowD3D9>();
-        ASSERT_TRUE(window->openGameWindow(w, h, 32, true, "draw"));
+        ASSERT_TRUE(openWindow(w, h, "draw"));
         clear();
     }
 
-    void clear() { window->device->Clear(0, nullptr, D3DCLEAR_TARGET, kD3D9DrawBackground, 1.0f, 0); }
+    void clear() { clearTo(kD3D9DrawBackground); }
 
-    // The back buffer as 32-bit pixels, rows packed.
+    // The back buffer as opaque 32-bit pixels, rows packed.
     std::vector<uint32_t> readBack(int32_t *w = nullptr) {
-        Surface *back = nullptr;
-        EXPECT_EQ(window->device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
-        D3DSURFACE_DESC desc;
-        back->GetDesc(&desc);
-        Texture *copy = nullptr;
-        EXPECT_EQ(window->device->CreateTexture(desc.Width, desc.Height, 1, 0, desc.Format, D3DPOOL_SYSTEMMEM,
-                                                &copy),
-                  D3D_OK);
-        Surface *level = nullptr;
-        copy->GetSurfaceLevel(0, &level);
-        EXPECT_EQ(window->device->GetRenderTargetData(back, level), D3D_OK);
-        D3DLOCKED_RECT locked;
-        level->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-        std::vector<uint32_t> pixels(size_t(desc.Width) * desc.Height);
-        for (uint32_t y = 0; y < desc.Height; ++y) {
-            std::memcpy(&pixels[size_t(y) * desc.Width],
-                        static_cast<uint8_t *>(locked.pBits) + size_t(y) * size_t(locked.Pitch),
-                        desc.Width * 4);
-        }
-        level->UnlockRect();
-        level->Release();
-        copy->Release();
-        back->Release();
-        if (w) *w = int32_t(desc.Width);
+        std::vector<uint32_t> pixels = testsupport::backBufferPixels(*window->device, w);
         for (uint32_t &p : pixels)
             p |= 0xFF000000u;
         return pixels;
     }
-
-    std::unique_ptr<KWindowD3D9> window;
 };
 
 TEST(DrawBlendTest, AlphaModesAndFactorsReadBackInTheEnginesNumbering) {
@@ -123,7 +73,7 @@ TEST(DrawBlendTest, AlphaModesAndFactorsReadBackInTheEnginesNumbering) {
 
 TEST_F(DrawTest, ABlitCoversItsRectangleExactlyWithBothFiltersAndRepeatsWithoutStateCalls) {
     open();
-    std::vector<uint32_t> pixels = patternD3D9Draw(16, 16);
+    std::vector<uint32_t> pixels = testsupport::patternPixels(16, 16);
     KGraphicD3D9 graphic;
     ASSERT_TRUE(graphic.makeFromPixels(pixels.data(), 16, 16, true, true));
     for (bool smooth : {false, true}) {
@@ -156,7 +106,7 @@ TEST_F(DrawTest, ABlitCoversItsRectangleExactlyWithBothFiltersAndRepeatsWithoutS
 // scale (before it, the picture slid 2 pixels up and left at 4 x).
 TEST_F(DrawTest, APictureDrawnThroughAScaledViewCoversItsScaledRectangleExactly) {
     open();
-    std::vector<uint32_t> pixels = patternD3D9Draw(4, 4);
+    std::vector<uint32_t> pixels = testsupport::patternPixels(4, 4);
     KGraphicD3D9 graphic;
     ASSERT_TRUE(graphic.makeFromPixels(pixels.data(), 4, 4, true, true));
     graphic.setSmoothFilter(false);
@@ -237,7 +187,7 @@ TEST_F(DrawTest, RotationTurnsCounterClockwiseAndScaleOrAlphaZeroDrawNothing) {
 
 TEST_F(DrawTest, ASplicedPictureAtHalfAlphaEqualsTheUnsplicedOneByteForByte) {
     open(800, 600);
-    std::vector<uint32_t> pixels = patternD3D9Draw(800, 600);
+    std::vector<uint32_t> pixels = testsupport::patternPixels(800, 600);
     KGraphicD3D9 spliced, whole;
     ASSERT_TRUE(spliced.makeFromPixels(pixels.data(), 800, 600, true, true, true));
     ASSERT_TRUE(spliced.isSpliced());

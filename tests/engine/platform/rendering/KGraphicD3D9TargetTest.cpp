@@ -16,23 +16,12 @@
 #include "engine/platform/d3d9sw/SoftDeviceConfig.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "tests/engine/core/KImageTestSupport.h"
+#include "tests/support/D3D9TestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 using namespace d3d9sw;
-
-// An opaque picture whose every pixel differs from its neighbours.
-std::vector<uint32_t> patternD3D9Target(int32_t w, int32_t h) {
-    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
-    for (int32_t y = 0; y < h; ++y) {
-        for (int32_t x = 0; x < w; ++x) {
-            pixels[size_t(y) * size_t(w) + size_t(x)] =
-                KImage::packPixel(uint8_t(x * 7 + 1), uint8_t(y * 5 + 3), uint8_t((x ^ y) * 3), 255);
-        }
-    }
-    return pixels;
-}
 
 std::string encodePngD3D9Target(const std::vector<uint32_t> &pixels, int32_t w, int32_t h) {
     KImage image;
@@ -60,26 +49,10 @@ std::vector<std::string> sorted(std::vector<std::string> names) {
     return names;
 }
 
-class TargetTest : public ::testing::Test {
+class TargetTest : public testsupport::D3D9WindowTest {
 protected:
-    void SetUp() override {
-        testsupport::installHeadlessWindowSystem();
-        SoftDeviceConfig::resetCurrent();
-        KRenderer::rendererType = KRendererKind::Direct3D9;
-    }
-
-    void TearDown() override {
-        window.reset();
-        SoftDeviceConfig::resetCurrent();
-        KRenderer::rendererType = KRendererKind::None;
-        testsupport::headless().reset();
-    }
-
     void open(const SoftDeviceConfig &config = SoftDeviceConfig(), bool wantDepth = true) {
-        SoftDeviceConfig::setCurrent(config);
-        window = std::make_unique<KWindowD3D9>();
-        window->wantDepthBuffer = wantDepth;
-        ASSERT_TRUE(window->openGameWindow(320, 240, 32, true, "targets"));
+        ASSERT_TRUE(openWindow(320, 240, "targets", config, wantDepth));
     }
 
     Device *device() { return window->device; }
@@ -87,14 +60,13 @@ protected:
 
     // The back buffer cleared, then `draw`, then the shown picture.
     template <class Draw> std::vector<uint32_t> drawOnScreen(Draw draw) {
-        device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060u, 1.0f, 0);
+        clearTo(0xFF204060u);
         draw();
         KImage shot;
         EXPECT_TRUE(window->getBackBufferAsImage(320, 240, &shot));
         return std::vector<uint32_t>(shot.pixels, shot.pixels + size_t(shot.width) * size_t(shot.height));
     }
 
-    std::unique_ptr<KWindowD3D9> window;
     imagetest::LogCapture log;
 };
 
@@ -201,9 +173,12 @@ protected:
         TargetTest::SetUp();
         savedDataPath = KMiscTools::getDataPath();
         KMiscTools::setDataPath(dir.path().c_str());
-        ASSERT_TRUE(testsupport::writeFile(dir.file("a.png"), encodePngD3D9Target(patternD3D9Target(64, 64), 64, 64)));
-        ASSERT_TRUE(testsupport::writeFile(dir.file("b.png"), encodePngD3D9Target(patternD3D9Target(64, 64), 64, 64)));
-        ASSERT_TRUE(testsupport::writeFile(dir.file("wide.png"), encodePngD3D9Target(patternD3D9Target(600, 8), 600, 8)));
+        ASSERT_TRUE(testsupport::writeFile(dir.file("a.png"),
+                                           encodePngD3D9Target(testsupport::patternPixels(64, 64), 64, 64)));
+        ASSERT_TRUE(testsupport::writeFile(dir.file("b.png"),
+                                           encodePngD3D9Target(testsupport::patternPixels(64, 64), 64, 64)));
+        ASSERT_TRUE(testsupport::writeFile(dir.file("wide.png"),
+                                           encodePngD3D9Target(testsupport::patternPixels(600, 8), 600, 8)));
     }
     void TearDown() override {
         KMiscTools::setDataPath(savedDataPath.c_str());
@@ -251,7 +226,7 @@ TEST_F(FlushTest, PicturesFromFilesMakeRoomForATargetAndComeBackTheSame) {
         SoftDeviceConfig config;
         config.managedTexturesPaged = true;
         open(config);
-        const std::vector<uint32_t> small = patternD3D9Target(8, 8);
+        const std::vector<uint32_t> small = testsupport::patternPixels(8, 8);
         KGraphicD3D9 a, made, b;
         ASSERT_TRUE(made.makeFromPixels(small.data(), 8, 8, true, true));
         ASSERT_TRUE(a.loadPicture("a.png", true, true));
@@ -305,7 +280,7 @@ TEST_F(FlushTest, RestoringReloadsAFileWithItsMaskAndItsLayout) {
 TEST_F(TargetTest, DrawingGoesIntoTheTargetWhichIsClearedOnlyWhenAsked) {
     open();
     window->setClearColor(1.0f, 0.0f, 0.0f, 1.0f);
-    const std::vector<uint32_t> pixels = patternD3D9Target(16, 16);
+    const std::vector<uint32_t> pixels = testsupport::patternPixels(16, 16);
     KGraphicD3D9 picture, target;
     ASSERT_TRUE(picture.makeFromPixels(pixels.data(), 16, 16, true, true));
     ASSERT_TRUE(target.makeRenderTarget(40, 30, true, true, false));
@@ -467,7 +442,7 @@ TEST_F(TargetTest, DestroyingTheCurrentTargetResumesTheEnclosingOne) {
 
 TEST_F(TargetTest, AfterALossTargetsReportItOnceAndEverythingElseIsAsBefore) {
     open();
-    const std::vector<uint32_t> pixels = patternD3D9Target(16, 16);
+    const std::vector<uint32_t> pixels = testsupport::patternPixels(16, 16);
     KGraphicD3D9 picture, plain, deep;
     ASSERT_TRUE(picture.makeFromPixels(pixels.data(), 16, 16, true, true));
     ASSERT_TRUE(plain.makeRenderTarget(100, 30, true, true, false));
@@ -588,7 +563,7 @@ TEST_F(TargetTest, GetPixelsReadsEachFormatWithoutReplicatingLowBits) {
 TEST_F(TargetTest, ASavedTargetDecodesToWhatWasDrawnAndFailuresAreReported) {
     testsupport::TempDir dir;
     open();
-    const std::vector<uint32_t> pixels = patternD3D9Target(16, 16);
+    const std::vector<uint32_t> pixels = testsupport::patternPixels(16, 16);
     KGraphicD3D9 picture, target;
     ASSERT_TRUE(picture.makeFromPixels(pixels.data(), 16, 16, true, true));
     ASSERT_TRUE(target.makeRenderTarget(100, 30, true, true, false));
@@ -623,7 +598,7 @@ TEST_F(TargetTest, ASavedTargetDecodesToWhatWasDrawnAndFailuresAreReported) {
 TEST_F(TargetTest, ASplicedPictureIsSavedAndRestoredFromItsPixelCopyWithItsLayout) {
     testsupport::TempDir dir;
     open();
-    const std::vector<uint32_t> pixels = patternD3D9Target(700, 20);
+    const std::vector<uint32_t> pixels = testsupport::patternPixels(700, 20);
     KGraphicD3D9 picture;
     ASSERT_TRUE(picture.makeFromPixels(pixels.data(), 700, 20, true, true, true));
     ASSERT_GT(picture.spliceCount, 1);

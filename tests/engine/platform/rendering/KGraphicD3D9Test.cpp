@@ -15,6 +15,7 @@
 #include "engine/platform/d3d9sw/SoftDeviceConfig.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "tests/engine/core/KImageTestSupport.h"
+#include "tests/support/D3D9TestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -75,29 +76,19 @@ std::vector<unsigned char> encodePngD3D9(const std::vector<uint32_t> &pixels, in
     return encodedBytes(image, 3);
 }
 
-class GraphicTest : public ::testing::Test {
+class GraphicTest : public testsupport::D3D9WindowTest {
 protected:
-    void SetUp() override {
-        testsupport::installHeadlessWindowSystem();
-        SoftDeviceConfig::resetCurrent();
-        KRenderer::rendererType = KRendererKind::Direct3D9;
-    }
-
+    // The device's objects all go with the window.
     void TearDown() override {
         window.reset();
         EXPECT_TRUE(liveObjects().empty());
-        SoftDeviceConfig::resetCurrent();
-        KRenderer::rendererType = KRendererKind::None;
-        testsupport::headless().reset();
+        D3D9WindowTest::TearDown();
     }
 
     void open(const SoftDeviceConfig &config = SoftDeviceConfig()) {
-        SoftDeviceConfig::setCurrent(config);
-        window = std::make_unique<KWindowD3D9>();
-        ASSERT_TRUE(window->openGameWindow(320, 240, 32, true, "graphic"));
+        ASSERT_TRUE(openWindow(320, 240, "graphic", config));
     }
 
-    std::unique_ptr<KWindowD3D9> window;
     imagetest::LogCapture log;
 };
 

@@ -11,19 +11,8 @@ using namespace gltest;
 
 const Rgba kGLDrawBlack{0, 0, 0, 255};
 
-class GraphicGLDrawTest : public GLTest {
+class GraphicGLDrawTest : public GLDrawTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        if (IsSkipped()) return;
-        clear();
-    }
-
-    void clear() {
-        window->setClearColor(0, 0, 0, 1);
-        window->setWorldView(0, 0, 0, 1, true);
-    }
-
     // Whether every pixel of the surface is the clear colour.
     bool untouched() {
         std::vector<unsigned char> all(size_t(window->drawWidth) * size_t(window->drawHeight) * 4);

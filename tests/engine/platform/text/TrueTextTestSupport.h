@@ -22,6 +22,7 @@
 #include "engine/platform/d3d9sw/SoftDeviceConfig.h"
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "tests/engine/core/KImageTestSupport.h"
+#include "tests/support/D3D9TestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace truetexttest {
@@ -117,31 +118,7 @@ protected:
     }
 
     // The back buffer as 32-bit pixels, rows packed.
-    std::vector<uint32_t> readBack() {
-        using namespace d3d9sw;
-        Device *device = gameWindow->device;
-        Surface *back = nullptr;
-        device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-        D3DSURFACE_DESC desc;
-        back->GetDesc(&desc);
-        Texture *copy = nullptr;
-        device->CreateTexture(desc.Width, desc.Height, 1, 0, desc.Format, D3DPOOL_SYSTEMMEM, &copy);
-        Surface *level = nullptr;
-        copy->GetSurfaceLevel(0, &level);
-        device->GetRenderTargetData(back, level);
-        D3DLOCKED_RECT locked;
-        level->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-        std::vector<uint32_t> pixels(size_t(desc.Width) * desc.Height);
-        for (uint32_t y = 0; y < desc.Height; ++y)
-            std::memcpy(&pixels[size_t(y) * desc.Width],
-                        static_cast<uint8_t *>(locked.pBits) + size_t(y) * size_t(locked.Pitch),
-                        desc.Width * 4);
-        level->UnlockRect();
-        level->Release();
-        copy->Release();
-        back->Release();
-        return pixels;
-    }
+    std::vector<uint32_t> readBack() { return testsupport::backBufferPixels(*gameWindow->device); }
 
 private:
     std::unique_ptr<KWindowD3D9> gameWindow;

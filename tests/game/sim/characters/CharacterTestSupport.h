@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -36,6 +37,7 @@
 #include "game/framework/ProfileManager.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
+#include "tests/engine/platform/sound/SoundTestSupport.h"
 #include "tests/game/support/FreshSimulation.h"
 #include "tests/game/support/RecordingScreenListener.h"
 #include "tests/support/TestSupport.h"
@@ -203,6 +205,19 @@ protected:
     // The colour set that LoadPalettes gives to pick i.
     static RGB4 PickColors(int pick) {
         return RGB4(RGB(pick, 0, 0), RGB(0, pick, 0), RGB(0, 0, 0), RGB(0, 0, 0));
+    }
+
+    // The player's ten sounds as short silent ".wav" files: the sample
+    // cache asks for the ".ogg" name and falls back to its ".wav" twin.
+    void WriteSounds() {
+        static const char *const kPlayerSounds[] = {
+            "sfxEating_A",    "old/hungry",     "sfxSchoolBell", "sfxRelaxFemale", "sfxUnlockJob",
+            "sfxSickSneeze0", "sfxSickSneeze1", "sfxSickCough0", "sfxSickCough1",  "sfxSickSniff"};
+        std::filesystem::create_directories(dir.file("sounds/sfx/old"));
+        const soundtest::Bytes silence = soundtest::simpleWav(1, 8000, 16, soundtest::pcm16({0, 0, 0, 0}));
+        for (const char *sound : kPlayerSounds)
+            ASSERT_TRUE(
+                soundtest::writeBytes(dir.file(std::string("sounds/sfx/") + sound + ".wav"), silence));
     }
 
     testsupport::TempDir dir;

@@ -19,38 +19,11 @@ namespace {
 
 constexpr int32_t kIntMax = 2147483647;
 
-const char *kPlayerSounds[] = {"sfxEating_A",   "old/hungry",     "sfxSchoolBell",  "sfxRelaxFemale",
-                               "sfxUnlockJob",  "sfxSickSneeze0", "sfxSickSneeze1", "sfxSickCough0",
-                               "sfxSickCough1", "sfxSickSniff"};
-
-// A short silent mono PCM WAV.
-std::string SilentWav() {
-    auto le = [](uint32_t value, int bytes) {
-        std::string out;
-        for (int i = 0; i < bytes; ++i)
-            out += static_cast<char>((value >> (8 * i)) & 0xFF);
-        return out;
-    };
-    const std::string samples(8, '\0');
-    return "RIFF" + le(36 + static_cast<uint32_t>(samples.size()), 4) + "WAVE" + "fmt " + le(16, 4) +
-           le(1, 2) + le(1, 2) + le(8000, 4) + le(16000, 4) + le(2, 2) + le(16, 2) + "data" +
-           le(static_cast<uint32_t>(samples.size()), 4) + samples;
-}
-
 class PlayerTest : public CharacterFixture {
 protected:
     void SetUp() override {
         CharacterFixture::SetUp();
         LoadDatabase(kJobNone);
-    }
-
-    // The player's sounds as ".wav" files: the cache asks for the ".ogg"
-    // name and falls back to its ".wav" twin.
-    void WriteSounds() {
-        std::filesystem::create_directories(dir.file("sounds/sfx/old"));
-        for (const char *sound : kPlayerSounds)
-            ASSERT_TRUE(
-                testsupport::writeFile(dir.file(std::string("sounds/sfx/") + sound + ".wav"), SilentWav()));
     }
 
     // The saved-game root with the "player" element, as text.

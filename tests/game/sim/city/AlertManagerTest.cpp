@@ -6,53 +6,29 @@
 #include <vector>
 
 #include "game/framework/EEvents.h"
-#include "tests/game/sim/characters/RelationshipTestSupport.h"
+#include "tests/game/sim/city/AlertTestSupport.h"
 
 namespace {
 
 using chartest::EventLog;
-using citytest::Record;
-using reltest::Template;
 
-// Rent records, a building with a display name, and the usual city.
-const std::string kAlertTable = reltest::kTable + Record("item", "LIVE_RENT_APARTMENT", {-200}) +
-                           Record("item", "LIVE_RENT_CONDO", {-300}) +
-                           Record("item", "LIVE_RENT_HOUSE", {-400}) +
-                           Record("building", "BLDG_SPA", {}, "0\t0\t\tb");
-
-// Ann and Bea may phone once befriended.
-const std::string kAlertData = std::string("<data>") + reltest::kRouter + "<npcs>" + Template("npc_a", "Ann") +
-                          Template("npc_b", "Bea") + "</npcs></data>";
-
-AlertRecord Alert(int32_t type, int32_t expiration, std::string info0 = "", std::string info1 = "",
-                  std::string info2 = "") {
-    AlertRecord alert(type, std::move(info0), std::move(info1), std::move(info2));
-    alert.expiration = expiration;
-    return alert;
-}
-
-class AlertManagerTest : public reltest::RelationshipFixture {
+class AlertManagerTest : public alerttest::AlertFixture<> {
 protected:
     void SetUp() override {
-        RelationshipFixture::SetUp();
-        Rebuild();
+        AlertFixture::SetUp();
+        FindFriends();
     }
-    // A city from the saved root (null for a new game), the tutorial off.
+    // The city again from the saved root (null for a new game).
     void Rebuild(XMLData *root = nullptr) {
-        BuildCity(root, kAlertTable, kAlertData);
-        ASSERT_NE(g_alertManager, nullptr);
-        g_tutorial->enabled = false;
+        Build(root);
+        FindFriends();
+    }
+    void FindFriends() {
         ann = Get("npc_a");
         bea = Get("npc_b");
     }
-    static void Add(const AlertRecord &alert) {
-        EventHandler::TriggerEvents(new EEventAlert("EVENT_ALERT_ADDED", alert));
-    }
     static void Phone(const AlertRecord &alert) {
         EventHandler::TriggerEvents(new EEventAlert("EVENT_PHONE_ADDED", alert));
-    }
-    static void Click(int32_t index) {
-        EventHandler::TriggerEvents(new EEventInt("EVENT_ALERT_CLICKED", index));
     }
     static std::vector<int32_t> Types(const std::vector<AlertRecord> &list) {
         std::vector<int32_t> types;

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <set>
+#include <string_view>
 
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
@@ -38,6 +40,15 @@
 namespace balance {
 
 namespace {
+
+// The entry at the value's place in `values`, or `none` for a value not
+// listed; the arrays' shared length keeps an entry for every value.
+template <class Enum, class T, size_t N>
+T EntryFor(Enum value, const Enum (&values)[N], const T (&entries)[N], T none) {
+    for (size_t i = 0; i < N; ++i)
+        if (values[i] == value) return entries[i];
+    return none;
+}
 
 // Frames of the walk between two buildings, far beyond the longest route.
 constexpr int32_t kWalkFrames = 20000;
@@ -202,6 +213,7 @@ private:
     bool Walk(const std::string &buildingID);
     void Night();
     bool EatMeal();
+    bool MoveMoney(const char *from, const char *to, float amount);
     bool Withdraw(float amount);
     bool Deposit(float amount);
     void BankSurplus();
@@ -341,21 +353,22 @@ bool Game::EatMeal() {
     return false;
 }
 
-// The bank's amount selector, as its panel moves the money.
-bool Game::Withdraw(float amount) {
-    amount = std::min(amount, P().GetMoney("inbank"));
+// The bank's amount selector, as its panel moves the money: at most what
+// the source holds, cash counted as money on hand.
+bool Game::MoveMoney(const char *from, const char *to, float amount) {
+    amount = std::min(amount, P().GetMoney(from));
     if (amount <= 0.0f || !Walk("bldg_bank")) return false;
-    P().AdjustMoneyWithStats("inbank", -amount, false, false);
-    P().AdjustMoneyWithStats("onhand", amount, true, false);
+    P().AdjustMoneyWithStats(from, -amount, std::string_view(from) == "onhand", false);
+    P().AdjustMoneyWithStats(to, amount, std::string_view(to) == "onhand", false);
     return true;
 }
 
+bool Game::Withdraw(float amount) {
+    return MoveMoney("inbank", "onhand", amount);
+}
+
 bool Game::Deposit(float amount) {
-    amount = std::min(amount, P().GetMoney("onhand"));
-    if (amount <= 0.0f || !Walk("bldg_bank")) return false;
-    P().AdjustMoneyWithStats("onhand", -amount, true, false);
-    P().AdjustMoneyWithStats("inbank", amount, false, false);
-    return true;
+    return MoveMoney("onhand", "inbank", amount);
 }
 
 void Game::BankSurplus() {
@@ -1387,26 +1400,11 @@ void Game::Play(int32_t days) {
         actsToday = 0;
         today = day;
         Morning();
-        switch (strategy) {
-        case Strategy::Diligent:
-            DiligentDay();
-            break;
-        case Strategy::Worker:
-            WorkerDay();
-            break;
-        case Strategy::Student:
-            StudentDay();
-            break;
-        case Strategy::Idle:
-            IdleDay();
-            break;
-        case Strategy::Reckless:
-            RecklessDay();
-            break;
-        case Strategy::Expert:
-            DiligentDay();
-            break;
-        }
+        // The expert keeps the diligent player's day; its choices differ.
+        using Day = void (Game::*)();
+        const Day dayOf[] = {&Game::DiligentDay, &Game::WorkerDay,   &Game::StudentDay,
+                             &Game::IdleDay,     &Game::RecklessDay, &Game::DiligentDay};
+        (this->*EntryFor(strategy, kStrategies, dayOf, &Game::IdleDay))();
         if (!P().hasEaten) ++result.mealsMissed;
         if (actsToday == 0) {
             ++result.daysIdle;
@@ -1463,37 +1461,15 @@ int32_t GatedActs::HaveChild() {
 }
 
 const char *ShortcutName(Shortcut shortcut) {
-    switch (shortcut) {
-    case Shortcut::Work:
-        return "a shift past the work gate";
-    case Shortcut::Learn:
-        return "a lesson past the learning gate";
-    case Shortcut::UpgradeHome:
-        return "an upgrade of a house not owned";
-    case Shortcut::HaveChild:
-        return "a child before the wedding";
-    case Shortcut::OutOfEnergy:
-        return "an act out of energy";
-    }
-    return "";
+    static const char *const names[] = {"a shift past the work gate", "a lesson past the learning gate",
+                                        "an upgrade of a house not owned", "a child before the wedding",
+                                        "an act out of energy"};
+    return EntryFor(shortcut, kShortcuts, names, "");
 }
 
 const char *StrategyName(Strategy strategy) {
-    switch (strategy) {
-    case Strategy::Diligent:
-        return "diligent";
-    case Strategy::Worker:
-        return "worker";
-    case Strategy::Student:
-        return "student";
-    case Strategy::Idle:
-        return "idle";
-    case Strategy::Reckless:
-        return "reckless";
-    case Strategy::Expert:
-        return "expert";
-    }
-    return "";
+    static const char *const names[] = {"diligent", "worker", "student", "idle", "reckless", "expert"};
+    return EntryFor(strategy, kStrategies, names, "");
 }
 
 GameResult PlayGame(const std::string &dataFolder, const std::string &stateFolder, Strategy strategy,

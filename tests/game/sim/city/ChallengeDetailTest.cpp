@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/sim/city/ChallengeDetail.h"
@@ -13,47 +14,6 @@
 namespace {
 
 using namespace citytest;
-
-const std::vector<std::string> kTypeTexts = {
-    "CHALLENGE_TYPE_TOTAL_MONEY",
-    "CHALLENGE_TYPE_GAINED_MONEY",
-    "CHALLENGE_TYPE_TRAIT",
-    "CHALLENGE_TYPE_COURSE_START",
-    "CHALLENGE_TYPE_COURSE_COMPLETE",
-    "CHALLENGE_TYPE_GET_JOB",
-    "CHALLENGE_TYPE_RIDE",
-    "CHALLENGE_TYPE_HOME",
-    "CHALLENGE_TYPE_FRIEND",
-    "CHALLENGE_TYPE_BUY_ITEM",
-    "CHALLENGE_TYPE_BANK",
-    "CHALLENGE_TYPE_KNOBEL_PRIZE",
-    "CHALLENGE_TYPE_MAYOR",
-    "CHALLENGE_TYPE_GOTO",
-    "CHALLENGE_TYPE_GOTO_OCCUPIED_JAIL",
-    "CHALLENGE_TYPE_WORK_SHIFT",
-    "CHALLENGE_TYPE_SEE_JOB_DETAILS",
-    "CHALLENGE_TYPE_QUALIFY_FOR_JOB",
-    "CHALLENGE_TYPE_TOTAL_ITEM_WORTH",
-    "CHALLENGE_TYPE_COMPLETE_COURSES_ALL",
-    "CHALLENGE_TYPE_COMPLETE_RESEARCH",
-    "CHALLENGE_TYPE_UNLOCK",
-    "CHALLENGE_TYPE_MONEY_INTEREST",
-    "CHALLENGE_TYPE_STOCKS_CHANGE_ONE_DAY",
-    "CHALLENGE_TYPE_FLUSHOT",
-    "CHALLENGE_TYPE_EXPERT_JOB",
-    "CHALLENGE_TYPE_BAIL",
-    "CHALLENGE_TYPE_FRIEND_AT_DATE_LEVEL",
-    "CHALLENGE_TYPE_DATE_FRIEND",
-    "CHALLENGE_TYPE_FRIEND_AT_MARRIAGE_LEVEL",
-    "CHALLENGE_TYPE_GET_MARRIED",
-    "CHALLENGE_TYPE_MARRIED_DAYS",
-    "CHALLENGE_TYPE_HAVE_CHILDREN",
-    "CHALLENGE_TYPE_ALL_HOME_UPGRADES_YOURSELF",
-    "CHALLENGE_TYPE_WATCH_GAME_WINS",
-    "CHALLENGE_TYPE_RIDE_EVERY_RIDE",
-    "CHALLENGE_TYPE_SUPERFAN_DURING_CHAMPIONSHIP",
-    "CHALLENGE_TYPE_TAKE_EVERY_TRIP",
-};
 
 std::string BuildingChallengeDetail(const std::string &id, int unlockNumber) {
     return Record("building", id, {}, std::to_string(unlockNumber));
@@ -119,15 +79,25 @@ protected:
 };
 
 TEST_F(ChallengeDetailTest, TypeTextsGiveTheirNumbersAndAnyOtherGivesZero) {
-    ASSERT_EQ(kTypeTexts.size(), 38u);
-    for (size_t i = 0; i < kTypeTexts.size(); ++i)
-        EXPECT_EQ(OrvantaManager::getChallengeDetailType(kTypeTexts[i]), static_cast<int32_t>(i + 1))
-            << kTypeTexts[i];
+    const auto texts = OrvantaManager::getChallengeDetailTypeTexts();
+    ASSERT_EQ(texts.size(), 38u);
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(OrvantaManager::getChallengeDetailType(texts[i]), static_cast<int32_t>(i + 1)) << texts[i];
+    // The numbers the details switch on stay where the content expects them.
+    const std::pair<const char *, int32_t> pinned[] = {
+        {"CHALLENGE_TYPE_TOTAL_MONEY", 1},
+        {"CHALLENGE_TYPE_HOME", 8},
+        {"CHALLENGE_TYPE_GOTO", 14},
+        {"CHALLENGE_TYPE_COMPLETE_RESEARCH", 21},
+        {"CHALLENGE_TYPE_FRIEND_AT_DATE_LEVEL", 28},
+        {"CHALLENGE_TYPE_TAKE_EVERY_TRIP", 38},
+    };
+    for (const auto &[text, number] : pinned)
+        EXPECT_EQ(OrvantaManager::getChallengeDetailType(text), number) << text;
     for (const char *other :
          {"", "challenge_type_total_money", "CHALLENGE_TYPE_TOTAL_MONEY ", "CHALLENGE_TYPE_NOPE"})
         EXPECT_EQ(OrvantaManager::getChallengeDetailType(other), 0) << other;
 }
-
 TEST_F(ChallengeDetailTest, ReadsTheTemplate) {
     BuildCity();
     ChallengeDetail &detail = Make("CHALLENGE_TYPE_HOME", "BLDG_CONDO", 3);

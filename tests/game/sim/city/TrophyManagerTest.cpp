@@ -28,24 +28,8 @@ TEST_F(TrophyManagerTest, TenthAddWinsWithOneRewardAndAnEleventhChangesNothing) 
     TrophyManager &t = *g_trophyManager;
     ASSERT_NE(t.trophySound, nullptr);
     EventLog log({"EVENT_SET_ONLY_NOTIFICATION", "EVENT_TROPHY_FLYAWAY"});
-
-    for (int i = 0; i < 9; ++i)
-        Raise("EVENT_TROPHY_ADD", "TROPHY_OUT_AND_ABOUT", 1);
-    EXPECT_FALSE(t.hasTrophy("TROPHY_OUT_AND_ABOUT"));
-    EXPECT_FLOAT_EQ(t.getProgress("TROPHY_OUT_AND_ABOUT"), 0.9f);
-    EXPECT_TRUE(log.events.empty());
-    EXPECT_FALSE(screens->TipTriggered("TROPHY_WIN"));
-
-    Raise("EVENT_TROPHY_ADD", "TROPHY_OUT_AND_ABOUT", 1);
-    EXPECT_TRUE(t.hasTrophy("TROPHY_OUT_AND_ABOUT"));
-    EXPECT_EQ(t.getNumTrophiesWon(), 1);
+    AddTenToWin(log, [this] { return screens->TipTriggered("TROPHY_WIN"); });
     EXPECT_EQ(screens->Count("tip TROPHY_WIN"), 1u);
-    ASSERT_EQ(log.Count("EVENT_SET_ONLY_NOTIFICATION"), 1u);
-    EXPECT_EQ(
-        log.Last<EEventNotification>("EVENT_SET_ONLY_NOTIFICATION")->GetText(),
-        NotificationEntry("TROPHY_UNLOCKED", {"TROPHY_OUT_AND_ABOUT name"}, "TROPHY_OUT_AND_ABOUT", false));
-    EXPECT_EQ(log.Count("EVENT_TROPHY_FLYAWAY"), 1u);
-    EXPECT_EQ(log.events.back()->GetName(), "EVENT_TROPHY_FLYAWAY") << "the notification comes first";
 
     log.Clear();
     Raise("EVENT_TROPHY_ADD", "TROPHY_OUT_AND_ABOUT", 1);

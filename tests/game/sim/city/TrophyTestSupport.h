@@ -40,6 +40,30 @@ protected:
         KSound *sound = g_trophyManager->trophySound;
         return sound && sound->isPlaying();
     }
+    // Nine adds of TROPHY_OUT_AND_ABOUT (ten win it) give no event, no tip
+    // (tipShown) and no sound; the tenth wins it with the tip and one
+    // notification, then the fly-away. The log hears both events.
+    template <class TipShown> static void AddTenToWin(EventLog &log, TipShown tipShown) {
+        TrophyManager &t = *g_trophyManager;
+        for (int i = 0; i < 9; ++i)
+            Raise("EVENT_TROPHY_ADD", "TROPHY_OUT_AND_ABOUT", 1);
+        EXPECT_FALSE(t.hasTrophy("TROPHY_OUT_AND_ABOUT"));
+        EXPECT_FLOAT_EQ(t.getProgress("TROPHY_OUT_AND_ABOUT"), 0.9f);
+        EXPECT_TRUE(log.events.empty());
+        EXPECT_FALSE(tipShown());
+        EXPECT_FALSE(SoundPlaying());
+
+        Raise("EVENT_TROPHY_ADD", "TROPHY_OUT_AND_ABOUT", 1);
+        EXPECT_TRUE(t.hasTrophy("TROPHY_OUT_AND_ABOUT"));
+        EXPECT_EQ(t.getNumTrophiesWon(), 1);
+        EXPECT_TRUE(tipShown());
+        ASSERT_EQ(log.Count("EVENT_SET_ONLY_NOTIFICATION"), 1u);
+        EXPECT_EQ(log.Last<EEventNotification>("EVENT_SET_ONLY_NOTIFICATION")->GetText(),
+                  NotificationEntry("TROPHY_UNLOCKED", {"TROPHY_OUT_AND_ABOUT name"}, "TROPHY_OUT_AND_ABOUT",
+                                    false));
+        EXPECT_EQ(log.Count("EVENT_TROPHY_FLYAWAY"), 1u);
+        EXPECT_EQ(log.events.back()->GetName(), "EVENT_TROPHY_FLYAWAY") << "the notification comes first";
+    }
 };
 
 

@@ -24,25 +24,7 @@ TEST_F(TrophySoundTest, TenthAddWinsWithOneRewardAndAnEleventhChangesNothing) {
     ASSERT_NE(t.trophySound, nullptr);
     ASSERT_TRUE(t.trophySound->isLoaded());
     EventLog log({"EVENT_SET_ONLY_NOTIFICATION", "EVENT_TROPHY_FLYAWAY"});
-
-    for (int i = 0; i < 9; ++i)
-        Raise("EVENT_TROPHY_ADD", "TROPHY_OUT_AND_ABOUT", 1);
-    EXPECT_FALSE(t.hasTrophy("TROPHY_OUT_AND_ABOUT"));
-    EXPECT_FLOAT_EQ(t.getProgress("TROPHY_OUT_AND_ABOUT"), 0.9f);
-    EXPECT_TRUE(log.events.empty());
-    EXPECT_FALSE(g_tutorial->isShown("TROPHY_WIN"));
-    EXPECT_FALSE(SoundPlaying());
-
-    Raise("EVENT_TROPHY_ADD", "TROPHY_OUT_AND_ABOUT", 1);
-    EXPECT_TRUE(t.hasTrophy("TROPHY_OUT_AND_ABOUT"));
-    EXPECT_EQ(t.getNumTrophiesWon(), 1);
-    EXPECT_TRUE(g_tutorial->isShown("TROPHY_WIN"));
-    ASSERT_EQ(log.Count("EVENT_SET_ONLY_NOTIFICATION"), 1u);
-    EXPECT_EQ(
-        log.Last<EEventNotification>("EVENT_SET_ONLY_NOTIFICATION")->GetText(),
-        NotificationEntry("TROPHY_UNLOCKED", {"TROPHY_OUT_AND_ABOUT name"}, "TROPHY_OUT_AND_ABOUT", false));
-    EXPECT_EQ(log.Count("EVENT_TROPHY_FLYAWAY"), 1u);
-    EXPECT_EQ(log.events.back()->GetName(), "EVENT_TROPHY_FLYAWAY") << "the notification comes first";
+    AddTenToWin(log, [] { return g_tutorial->isShown("TROPHY_WIN"); });
     EXPECT_TRUE(SoundPlaying());
 
     t.trophySound->stopSample();
