@@ -14,6 +14,7 @@
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/PendingGarbage.h"
 #include "game/ui/widgets/ScreenStack.h"
+#include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/widgets/GuiItem.h"
 #include "tests/game/ui/hud/NotifyFixture.h"
@@ -297,6 +298,30 @@ TEST_F(GuiNotificationWidgetTest, ANoticeKeepsClearOfTheScreenOnTopAsItIsDrawnOr
     Frame();
     EXPECT_EQ(widget->GetPhase(), GuiNotification::kPoppingIn);
     EXPECT_EQ(Shown(), "Two");
+    stack.top = nullptr;
+    ScreenStack::Install(before);
+}
+
+// A notice stands clear of the menu bar, as of a text: over the bar's edge
+// it would read as part of the bar.
+TEST_F(GuiNotificationWidgetTest, ANoticeStandsClearOfTheMenuBar) {
+    ScreenStack *before = ScreenStack::Installed();
+    NotificationTipStack stack;
+    ScreenStack::Install(&stack);
+    auto *screen = new KUIElement(layer);
+    screen->setSize(static_cast<float>(Orvanta2::LogicalWidth()), 900.0f);
+    stack.top = screen;
+    auto *menuBar = new GuiMenuBar(layer, nullptr);
+    menuBar->setSize(600.0f, 60.0f);
+    menuBar->setPosition(300.0f, 230.0f);
+    g_menuBar = menuBar;
+    GuiNotification::Notify("ONE");
+    ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
+    widget->draw(1.0f, nullptr);
+    GuiText *label = widget->GetLabel();
+    EXPECT_TRUE(label->getY() + label->getHeight() <= 230.0f || label->getY() >= 290.0f) << label->getY();
+    EXPECT_EQ(widget->GetPhase(), GuiNotification::kHolding);
+    g_menuBar = nullptr;
     stack.top = nullptr;
     ScreenStack::Install(before);
 }
