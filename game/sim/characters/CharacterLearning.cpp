@@ -36,10 +36,15 @@ std::string BonusText(const DatumCourse &course) {
                    {course.charisma, "NOTIFY_BONUS_CHARM"},
                    {course.practicality, "NOTIFY_BONUS_PRACTICALITY"},
                    {course.energyMaxBonus, "NOTIFY_BONUS_ENERGYMAX"}};
-    for (const auto &bonus : bonuses)
-        if (bonus.value > 0)
-            return FontSystem::GetString(bonus.textID, {TessalyExtensions::FormatNumber(bonus.value, false)});
-    return "";
+    // Every trait the course raises is named: a player told of one gain
+    // only would not know of the others.
+    std::string text;
+    for (const auto &bonus : bonuses) {
+        if (bonus.value <= 0) continue;
+        if (!text.empty()) text += ' ';
+        text += FontSystem::GetString(bonus.textID, {TessalyExtensions::FormatNumber(bonus.value, false)});
+    }
+    return text;
 }
 } // namespace
 

@@ -19,6 +19,7 @@
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/PendingGarbage.h"
 #include "game/ui/widgets/ScreenStack.h"
+#include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiStars.h"
 #include "game/ui/widgets/GuiItem.h"
 #include "game/ui/widgets/GameUtilities.h"
@@ -123,6 +124,22 @@ void CollectSigns(KUIElement *element, KUIElement *into, std::vector<NoticeArea>
     }
     for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
         CollectSigns(child, into, signs);
+}
+
+// The menu bar's box, in the space of `into`, while it is on screen: a
+// notice over its lower edge would hide the bar's frame and read as part of
+// it.
+void CollectMenuBar(KUIElement *into, std::vector<NoticeArea> &boxes) {
+    if (!g_menuBar) return;
+    for (const KUIElement *shown = g_menuBar; shown; shown = shown->getParent())
+        if (!shown->visible) return;
+    float left = 0, top = 0, right = 0, bottom = 0;
+    g_menuBar->localToWindow(0.0f, 0.0f, &left, &top);
+    g_menuBar->localToWindow(g_menuBar->getWidth(), g_menuBar->getHeight(), &right, &bottom);
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    into->windowToLocal(left, top, &x0, &y0);
+    into->windowToLocal(right, bottom, &x1, &y1);
+    boxes.push_back({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
 }
 
 } // namespace
@@ -304,6 +321,7 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
     std::vector<NoticeArea> texts, signs;
     CollectNoticeTexts(screen, this, texts);
     if (getParent()) CollectSigns(getParent(), this, signs);
+    CollectMenuBar(this, texts);
 
     const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
     const float screenHeight = static_cast<float>(ScreenGeometry::kLogicalHeight);

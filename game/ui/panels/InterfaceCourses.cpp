@@ -600,6 +600,9 @@ void InterfaceCourses::OnLearn(EEvent *) {
     }
 
     if (infoBox) infoBox->SetLessonsRemaining(player->GetCourseSessionsRemaining(id));
+    // The box's price line turns to what the course is now: enrolled, then
+    // completed.
+    UpdateCostText();
     UpdateLearnButton();
 }
 

@@ -103,7 +103,8 @@ void GuiTicker::onDoneAnimating() {
     ignoreChildWidths = false;
     setCellWidth(0.0f);
 
-    const auto screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
+    const float screenWidth =
+        windowWidth > 0.0f ? windowWidth : static_cast<float>(ScreenGeometry::LogicalWidth());
     int32_t target = 0;
     for (KUIElement *child = children.head; child; child = KList<KUIElement>::nextOf(child))
         if (child->x >= screenWidth) target -= Truncated(child->width);

@@ -52,6 +52,10 @@ public:
     void onDoneAnimating() override;
 
     int32_t msPerPixel = 10;
+    // The width of the window the strip is seen through, where a screen
+    // shows it through one narrower than the screen: symbols beyond it
+    // scroll in. 0: the screen's width.
+    float windowWidth = 0.0f;
     // Templates by name; the definition owns the nodes.
     std::map<std::string, XMLData *> symbolTemplates;
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/platform/os/KWindowSystemHeadless.h"
+#include "engine/ui/KUIText.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EventHandler.h"
 #include "game/sim/characters/NPC.h"
@@ -132,6 +133,18 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
     // happiness, which the happiness total below does not show.
     EXPECT_EQ(LineText("INFO_UNHAPPY"), "Slept poorly (unhappy) | -120 energy");
     EXPECT_EQ(LineText("INFO_HUNGER"), "Went to bed hungry | -150 energy, -100 happiness");
+    // The hunger line's amount, the longest, is set in the same type as the
+    // amounts round it.
+    {
+        auto *hunger = dynamic_cast<GuiSleepInfo *>(Find("INFO_HUNGER"));
+        auto *sleep = dynamic_cast<GuiSleepInfo *>(Find("INFO_SLEEP_TIME"));
+        ASSERT_TRUE(hunger && sleep);
+        auto *hungerAmount = dynamic_cast<KUIText *>(hunger->GetElement("TXT_AMOUNT"));
+        auto *sleepAmount = dynamic_cast<KUIText *>(sleep->GetElement("TXT_AMOUNT"));
+        ASSERT_TRUE(hungerAmount && sleepAmount);
+        EXPECT_EQ(hungerAmount->getTextHeight(), sleepAmount->getTextHeight());
+        EXPECT_LE(hungerAmount->measureTextWidth(hungerAmount->getText()), hungerAmount->getWidth());
+    }
     EXPECT_EQ(LineText("INFO_TOTAL_HAPPINESS"), "Change in happiness | -100 happiness");
     EXPECT_EQ(LineText("INFO_TOTAL_ENERGY"), "Energy tomorrow | " + std::to_string(tomorrow) + " energy");
     EXPECT_EQ(LineText("INFO_POINTS_DAY"), "Points today | 15");

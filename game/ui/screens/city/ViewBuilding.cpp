@@ -438,8 +438,14 @@ void ViewBuilding::Update() {
     TriggerTutorialSteps();
     if (viewBelow && active && scenesContainer && !scenesContainer->isAnimating()) viewBelow->setVisible(false, false);
     if (TutorialSendsBackToMap()) {
-        closeCount = 1;
-        active = false;
+        if (buildingId == "bldg_diner") {
+            // The bell would send the player here: in the diner its step is
+            // done, and the diner's own steps lead to the menu.
+            g_tutorial->setShown("EAT_BELL", true, true);
+        } else {
+            closeCount = 1;
+            active = false;
+        }
     }
 
     if (remarkCountdown <= kRemarkMax) --remarkCountdown;

@@ -95,17 +95,24 @@ void ViewBuildingBank::BuildTicker() {
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const StockTickerEntry &a, const StockTickerEntry &b) { return a.name < b.name; });
-    for (const StockTickerEntry &entry : entries) {
-        const char *symbolTemplate = entry.change > 0   ? "STOCK_UP"
-                                     : entry.change < 0 ? "STOCK_DOWN"
-                                                        : "STOCK_UNCHANGED";
-        GuiTickerSymbol *symbol = ticker->CreateTickerSymbol(symbolTemplate);
-        if (!symbol) continue;
-        if (auto *nameText = dynamic_cast<GuiText *>(symbol->GetElement("TXT_NAME")))
-            nameText->SetStringValues(entry.name, "", "");
-        if (auto *valueText = dynamic_cast<GuiText *>(symbol->GetElement("TXT_VALUE")))
-            valueText->SetStringValues(entry.change, 0, 0);
-    }
+    // The width of the row and of its widest symbol.
+    float rowWidth = 0.0f, widest = 0.0f;
+    const auto addSymbols = [&] {
+        for (const StockTickerEntry &entry : entries) {
+            const char *symbolTemplate = entry.change > 0   ? "STOCK_UP"
+                                         : entry.change < 0 ? "STOCK_DOWN"
+                                                            : "STOCK_UNCHANGED";
+            GuiTickerSymbol *symbol = ticker->CreateTickerSymbol(symbolTemplate);
+            if (!symbol) continue;
+            if (auto *nameText = dynamic_cast<GuiText *>(symbol->GetElement("TXT_NAME")))
+                nameText->SetStringValues(entry.name, "", "");
+            if (auto *valueText = dynamic_cast<GuiText *>(symbol->GetElement("TXT_VALUE")))
+                valueText->SetStringValues(entry.change, 0, 0);
+            rowWidth += symbol->getWidth();
+            widest = std::max(widest, symbol->getWidth());
+        }
+    };
+    addSymbols();
     if (scenesContainer && ticker->getParent() == scenesContainer->getParent())
         ticker->moveInFrontOf(scenesContainer);
     // The ticker runs through its window in the room: the window's picture
@@ -122,6 +129,14 @@ void ViewBuildingBank::BuildTicker() {
         ticker->setParent(frame);
         ticker->setPosition(0.0f, 0.0f);
         frame->setClipping(true, 0.1f, false);
+        // Symbols beyond the window's end scroll in. A row only a little
+        // longer than the window would come round with a gap at its end, so
+        // the shares are listed again until the row outruns the window by
+        // its widest symbol.
+        ticker->windowWidth = windowWidth;
+        if (rowWidth > windowWidth && widest > 0.0f)
+            while (rowWidth < windowWidth + widest)
+                addSymbols();
     }
     ticker->onDoneAnimating();
 }

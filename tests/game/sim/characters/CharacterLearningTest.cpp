@@ -44,7 +44,7 @@ TEST_F(CharacterLearningTest, EnrolLearnAndCompleteOnce) {
     c.Learn("COLLEGE_CHEM"); // 600 of 500
     EXPECT_EQ(Described(log), (std::vector<std::string>{
                                   "EVENT_COURSE_COMPLETED COLLEGE_CHEM",
-                                  "EVENT_SET_ONLY_NOTIFICATION NOTIFY_CLASS_COMPLETED|+10 brains||",
+                                  "EVENT_SET_ONLY_NOTIFICATION NOTIFY_CLASS_COMPLETED|+10 brains +5 skill||",
                                   "EVENT_COURSE_PROGRESS COLLEGE_CHEM 1.000000",
                               }));
     EXPECT_TRUE(c.HasCompletedCourse("COLLEGE_CHEM"));
@@ -76,7 +76,7 @@ TEST_F(CharacterLearningTest, FinishingCollegeOpensTheUniversity) {
     EXPECT_EQ(log.Count("EVENT_UNLOCKED_BUILDING"), 1);
 }
 
-TEST_F(CharacterLearningTest, OnlyTheFirstPositiveBonusIsShownButAllAreGiven) {
+TEST_F(CharacterLearningTest, EveryPositiveBonusIsShownAndGiven) {
     EventLog log({"EVENT_SET_ONLY_NOTIFICATION"});
     TestCharacter c;
     c.isPlayer = true;
@@ -84,7 +84,7 @@ TEST_F(CharacterLearningTest, OnlyTheFirstPositiveBonusIsShownButAllAreGiven) {
     auto *note = log.Last<EEventNotification>("EVENT_SET_ONLY_NOTIFICATION");
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->GetText().bodyId, "NOTIFY_CLASS_COMPLETED");
-    EXPECT_EQ(note->GetText().values, (std::vector<std::string>{"+25 charm", "", ""}));
+    EXPECT_EQ(note->GetText().values, (std::vector<std::string>{"+25 charm +50 stamina", "", ""}));
     EXPECT_FLOAT_EQ(c.traits["charisma"], 125);
     EXPECT_FLOAT_EQ(c.traits["energymax"], 600);
 }

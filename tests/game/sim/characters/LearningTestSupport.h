@@ -33,6 +33,7 @@ protected:
         const char *strings = R"(<strings>
             <string name="NOTIFY_BONUS_INTELLIGENCE">+{0} brains</string>
             <string name="NOTIFY_BONUS_CHARM">+{0} charm</string>
+            <string name="NOTIFY_BONUS_PRACTICALITY">+{0} skill</string>
             <string name="NOTIFY_BONUS_ENERGYMAX">+{0} stamina</string>
         </strings>)";
         stringsDoc.LoadFromMemory(strings, std::strlen(strings), false, "strings");

@@ -14,6 +14,7 @@
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/PendingGarbage.h"
 #include "game/ui/widgets/ScreenStack.h"
+#include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/hud/GuiStars.h"
 #include "game/ui/widgets/GuiSprite.h"
@@ -338,6 +339,30 @@ TEST_F(GuiNotificationWidgetTest, AStarOverATextOfAScreenComeOnTopGoesOutAsItIsD
     burst->draw(1.0f, nullptr);
     for (const GuiStars::Star &star : burst->GetStars())
         EXPECT_EQ(star.sprite->alpha, 0.0f) << "a star at " << star.x << "," << star.y << " over the text";
+    stack.top = nullptr;
+    ScreenStack::Install(before);
+}
+
+// A notice stands clear of the menu bar, as of a text: over the bar's edge
+// it would read as part of the bar.
+TEST_F(GuiNotificationWidgetTest, ANoticeStandsClearOfTheMenuBar) {
+    ScreenStack *before = ScreenStack::Installed();
+    NotificationTipStack stack;
+    ScreenStack::Install(&stack);
+    auto *screen = new KUIElement(layer);
+    screen->setSize(static_cast<float>(Orvanta2::LogicalWidth()), 900.0f);
+    stack.top = screen;
+    auto *menuBar = new GuiMenuBar(layer, nullptr);
+    menuBar->setSize(600.0f, 60.0f);
+    menuBar->setPosition(300.0f, 230.0f);
+    g_menuBar = menuBar;
+    GuiNotification::Notify("ONE");
+    ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
+    widget->draw(1.0f, nullptr);
+    GuiText *label = widget->GetLabel();
+    EXPECT_TRUE(label->getY() + label->getHeight() <= 230.0f || label->getY() >= 290.0f) << label->getY();
+    EXPECT_EQ(widget->GetPhase(), GuiNotification::kHolding);
+    g_menuBar = nullptr;
     stack.top = nullptr;
     ScreenStack::Install(before);
 }

@@ -481,6 +481,7 @@ TEST_F(InterfaceCoursesTest, FirstLessonIsPaidFromCashOrRefused) {
         EXPECT_EQ(g_player->HasStartedCourse("COL_A"), c.started);
         if (c.started) {
             EXPECT_EQ(shown(panel->GetCourseButton("COL_A")->GetElement("TXT_COST")), "Enrolled");
+            EXPECT_EQ(shown(panel->infoBox->GetNamedChild("TXT_COST")), "Enrolled") << "not the price paid";
             EXPECT_FLOAT_EQ(panel->metersById["COL_A"]->GetValue(true), g_player->GetCourseProgress("COL_A"));
             EXPECT_EQ(shown(panel->infoBox->GetNamedChild("TXT_LESSONS_REMAINING")), "2");
             EXPECT_EQ(learnLabel(panel), "Learn");
@@ -531,6 +532,7 @@ TEST_F(InterfaceCoursesTest, CompletionWithEffectsOffRefreshesAndQueuesUnlocks) 
     EXPECT_TRUE(g_player->HasCompletedCourse("COL_C"));
     EXPECT_EQ(panel->fanfare, nullptr);
     EXPECT_EQ(shown(panel->GetCourseButton("COL_C")->GetElement("TXT_COST")), "Done");
+    EXPECT_EQ(shown(panel->infoBox->GetNamedChild("TXT_COST")), "Done");
     // Etiquette still names a course without a record: it stays locked.
     EXPECT_TRUE(panel->newlyUnlocked.empty());
     EXPECT_TRUE(panel->element("TXT_COMPLETE")->visible);

@@ -105,6 +105,22 @@ TEST_F(GuiTickerTest, ARowThatNeverReachesTheRightEdgeDoesNotMove) {
     EXPECT_EQ(symbols[1]->getX(), 700.0f);
 }
 
+// Seen through a window narrower than the screen, the symbols beyond the
+// window's end scroll in, though they start short of the screen's edge.
+TEST_F(GuiTickerTest, ARowSeenThroughANarrowWindowScrollsPastItsEnd) {
+    GuiTicker *ticker = makeTicker();
+    ticker->windowWidth = 700.0f;
+    std::vector<GuiTickerSymbol *> symbols = fill(ticker, "S400", 3);
+    ticker->onDoneAnimating();
+    EXPECT_TRUE(ticker->isAnimating());
+    frames(3);
+    EXPECT_EQ(ticker->getX(), -300.0f);
+    // The first went out on the left and came round to the end.
+    frames(1);
+    EXPECT_EQ(ticker->getX(), 0.0f);
+    EXPECT_EQ(row(ticker), (std::vector<KUIElement *>{symbols[1], symbols[2], symbols[0]}));
+}
+
 TEST_F(GuiTickerTest, MsPerPixelSetsTheSpeed) {
     GuiTicker *ticker = makeTicker(" msPerPixel=\"5\"");
     EXPECT_EQ(ticker->msPerPixel, 5);

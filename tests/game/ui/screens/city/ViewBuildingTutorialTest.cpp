@@ -215,6 +215,20 @@ TEST_F(ViewBuildingTutorialTest, AfterTheHungerStepTheBuildingSendsThePlayerBack
         EXPECT_EQ(screen->active, !test.closes);
         CloseTop();
     }
+
+    // A player who met the hunger step in the diner stays there and is led
+    // to its menu: the Eat tab, not the map.
+    NewTutorial({"CHALLENGE_COMPLETE_4", "EAT_ICON"});
+    g_player->SetMoney("onhand", 24.0f);
+    g_player->hasEaten = false;
+    TutorialScreen *diner = Open("bldg_diner");
+    diner->ShowInterface(new Interface(diner->interfacesContainer, "bldg_diner", nullptr), false);
+    diner->Update();
+    diner->Update();
+    EXPECT_EQ(diner->closeCount, 0);
+    EXPECT_TRUE(diner->active);
+    EXPECT_EQ(diner->GetTutorialPopupID(), "EAT_1");
+    CloseTop();
 }
 
 TEST_F(ViewBuildingTutorialTest, TheHungerAndLandscapeStepsCopyTheMapsButtonOntoThePopup) {
