@@ -69,6 +69,9 @@ constexpr int32_t kStuckDays = 3;
 // length of an election's campaign, as a player who sees the road ahead
 // does not turn away after a few days of saving or campaigning.
 constexpr int32_t kLongRoadDays = 6;
+// Games left in a season watched toward the championship from which the
+// player stays for its final game.
+constexpr int32_t kChampionshipEveGames = 2;
 // Days after which a challenge set aside is taken up again, as a player
 // comes back to it once the money or the buildings may be there.
 constexpr int32_t kAsideDays = 25;
@@ -79,6 +82,9 @@ constexpr int32_t kMoneyDays[] = {7, 30, 60, 100};
 // house while its energy lasts, what a full day's energy pays for.
 constexpr int32_t kUpgradeSessions = 4;
 constexpr int32_t kExpertUpgradeSessions = 24;
+// What a house upgrade session reports: done, or refused for want of cash.
+constexpr int32_t kSessionDone = 1;
+constexpr int32_t kSessionUnpaid = 2;
 // What the careful players spend on shares at a time.
 constexpr float kShareBudget = 100.0f;
 // Challenges the courting player takes up after the morning's, at most,
@@ -236,7 +242,8 @@ private:
     bool Outing(NPC *person);
     void TimeWithSpouse();
     bool BuyHouse();
-    bool TakeOfferedTrips();
+    bool TakeOfferedTrips(int32_t most);
+    bool UpgradeHouse(int32_t most);
     void Court();
 
     // [SECTION] The day of each strategy
@@ -679,11 +686,11 @@ bool Game::BuyHouse() {
     return true;
 }
 
-// The travel agency's offers, one of each kind, each booked in turn at one
-// visit while the savings (fetched from the bank) cover it: the trips not
-// yet taken, and once every trip has been taken, one offer more, which the
-// goal counts. False when nothing could be booked.
-bool Game::TakeOfferedTrips() {
+// The travel agency's offers, one of each kind, booked in turn at one visit
+// (`most` at most) while the savings (fetched from the bank) cover them: the
+// trips not yet taken, and once every trip has been taken, one offer more,
+// which the goal counts. False when nothing could be booked.
+bool Game::TakeOfferedTrips(int32_t most) {
     if (!g_travelManager || g_buildingManager->isLocked("bldg_travel")) return false;
     const auto taken = [this](const std::string &id) {
         return std::find(P().tripExperiences.begin(), P().tripExperiences.end(), id) != P().tripExperiences.end();
@@ -692,17 +699,47 @@ bool Game::TakeOfferedTrips() {
     bool booked = false;
     // A copy: a booking may change the offers.
     const std::map<int32_t, Trip> offers = g_travelManager->Current;
+    int32_t bookings = 0;
     for (const auto &[kind, offer] : offers) {
+        if (bookings >= most) break;
         Datum *trip = offer.tripID.empty() ? nullptr : g_database->GetDatum(offer.tripID);
         if (!trip || (taken(trip->id) && !allTaken) || !P().CanAfford(Price(trip))) continue;
         if (!P().CanAffordWithCash(Price(trip))) Withdraw(-Price(trip) - P().GetMoney("onhand") + 5.0f);
         if (!Walk("bldg_travel") || !acts.Energetic() || P().GetMoney("onhand") < -Price(trip)) continue;
-        P().Travel(trip->id);
+        if (!acts.Travel(trip->id)) continue;
         ++actsToday;
+        ++bookings;
         booked = true;
         if (allTaken) break;
     }
     return booked;
+}
+
+// The upgrades panel at the owned house, `most` sessions at most while the
+// energy lasts. Every session is paid in cash at the house, at the full
+// price, so the cash for all the sessions left is fetched from the bank
+// first; a session the cash does not cover is not tried. False when no
+// session was done.
+bool Game::UpgradeHouse(int32_t most) {
+    float cost = 0.0f;
+    for (Datum *upgrade : Records(DATUM_TYPE_UPGRADE))
+        if (!P().HasUpgrade(upgrade->id))
+            cost -= static_cast<float>(upgrade->money) * static_cast<float>(P().GetUpgradeSessionsRemaining(upgrade->id));
+    if (P().GetMoney("onhand") < cost) Withdraw(cost - P().GetMoney("onhand") + 10.0f);
+    if (!Walk("bldg_house")) return false;
+    int32_t sessions = 0;
+    for (Datum *upgrade : Records(DATUM_TYPE_UPGRADE)) {
+        if (P().HasUpgrade(upgrade->id)) continue;
+        const auto paid = [&] { return P().GetMoney("onhand") + static_cast<float>(upgrade->money) >= 0.0f; };
+        while (!P().HasUpgrade(upgrade->id) && sessions < most && paid() &&
+               P().GetTrait("energy") >= 30.0f + kEnergyReserve) {
+            if (!acts.UpgradeHome(upgrade->id)) break;
+            ++sessions;
+            ++actsToday;
+        }
+        if (sessions >= most || !paid() || P().GetTrait("energy") < 30.0f + kEnergyReserve) break;
+    }
+    return sessions > 0;
 }
 
 // The road to a wedding as the friends screen offers it: friends made in
@@ -838,7 +875,8 @@ void Game::Morning() {
 // every open challenge is set aside, the one set aside longest is taken
 // again; one set aside kAsideDays ago is open again.
 // A prize candidate takes the prize's challenge on the eve of the award, and
-// a newly elected mayor the challenge that asks for the mayor's first act.
+// a newly elected mayor the challenge that asks for the mayor's first act; a
+// fan on the way to the championship stays for the season's final game.
 void Game::ChooseChallenge() {
     Challenge *active = g_orvantaManager->activeChallenge;
     const auto pending = [](Challenge *challenge, int32_t type) {
@@ -880,6 +918,19 @@ void Game::ChooseChallenge() {
     // canvassing count for nothing if the player leaves before the ballot.
     // After a lost vote the days spent count as any others.
     if (active && campaigned && pending(active, kMayor)) {
+        ++daysOnChallenge;
+        return;
+    }
+    // So is a season watched toward the championship while the team can
+    // still win it, as the stadium's record shows: the games seen count only
+    // for the season they were seen in, and the final game must be seen.
+    const auto seasonOpen = [] {
+        const int32_t left = SportsManager::kGamesPerSeason - g_sportsManager->game;
+        return left <= kChampionshipEveGames && g_sportsManager->gamesWatchedThisSeason > 0 &&
+               g_sportsManager->gamesWatchedThisSeason + left >= SportsManager::kSuperFanGames &&
+               g_sportsManager->numGamesWon + left >= SportsManager::kWinsForSeason;
+    };
+    if (active && pending(active, kSuperfanDuringChampionship) && g_sportsManager && seasonOpen()) {
         ++daysOnChallenge;
         return;
     }
@@ -1160,58 +1211,19 @@ void Game::PursueDetail(ChallengeDetail &detail) {
             if (!BuyHouse()) WorkShifts(100, kEnergyReserve);
             break;
         }
-        // Every session is paid in cash at the house, at the full price: the
-        // expert fetches what all the sessions left cost before it walks
-        // there.
-        if (strategy == Strategy::Expert) {
-            float cost = 0.0f;
-            for (Datum *upgrade : Records(DATUM_TYPE_UPGRADE))
-                if (!P().HasUpgrade(upgrade->id))
-                    cost -= static_cast<float>(upgrade->money) *
-                            static_cast<float>(P().GetUpgradeSessionsRemaining(upgrade->id));
-            if (P().GetMoney("onhand") < cost) Withdraw(cost - P().GetMoney("onhand") + 10.0f);
-        }
-        if (Walk("bldg_house")) {
-            int32_t sessions = 0;
-            // Sessions while the energy lasts, a few a day; the expert, who
-            // has saved for nothing else, as many as a day's energy allows.
-            const int32_t most = strategy == Strategy::Expert ? kExpertUpgradeSessions : kUpgradeSessions;
-            for (Datum *upgrade : Records(DATUM_TYPE_UPGRADE)) {
-                if (P().HasUpgrade(upgrade->id)) continue;
-                if (sessions >= most || P().GetTrait("energy") < 30.0f + kEnergyReserve) break;
-                if (!P().CanAffordWithCash(Price(upgrade))) Withdraw(-Price(upgrade) + 10.0f);
-                while (!P().HasUpgrade(upgrade->id) && sessions < most &&
-                       P().GetTrait("energy") >= 30.0f + kEnergyReserve) {
-                    if (!acts.UpgradeHome(upgrade->id)) break;
-                    ++sessions;
-                    ++actsToday;
-                }
-            }
-        }
+        // Sessions while the energy lasts, a few a day; the expert, who has
+        // saved for nothing else, as many as a day's energy allows. With no
+        // session paid for, the day goes to work.
+        if (!UpgradeHouse(strategy == Strategy::Expert ? kExpertUpgradeSessions : kUpgradeSessions))
+            WorkShifts(100, kEnergyReserve);
         break;
     case kTakeEveryTrip:
-        // The expert books what the agency offers, every kind at one visit;
-        // with nothing to book, the day goes to work for the next offers.
-        if (strategy == Strategy::Expert) {
-            if (!TakeOfferedTrips()) WorkShifts(100, kEnergyReserve);
-            break;
-        }
-        for (int32_t type : {DATUM_TYPE_TRAIN, DATUM_TYPE_CRUISE, DATUM_TYPE_AIRPLANE, DATUM_TYPE_SPACESHIP})
-            for (Datum *trip : Records(type)) {
-                if (std::find(P().tripExperiences.begin(), P().tripExperiences.end(), trip->id) !=
-                    P().tripExperiences.end())
-                    continue;
-                if (!P().CanAfford(Price(trip))) {
-                    WorkShifts(100, kEnergyReserve);
-                    return;
-                }
-                if (!P().CanAffordWithCash(Price(trip))) Withdraw(-Price(trip) - P().GetMoney("onhand") + 5.0f);
-                if (Walk("bldg_travel") && acts.Energetic() && P().GetMoney("onhand") >= -Price(trip)) {
-                    P().Travel(trip->id);
-                    ++actsToday;
-                }
-                return;
-            }
+        // What the agency offers today: the expert books every kind at one
+        // visit, the diligent player one trip a day. With nothing to book,
+        // the day goes to work for the savings and the next offers.
+        if (!TakeOfferedTrips(strategy == Strategy::Expert ? static_cast<int32_t>(g_travelManager->Current.size())
+                                                           : 1))
+            WorkShifts(100, kEnergyReserve);
         break;
     case kMarriedDays:
         // The days pass by themselves; the time goes to the family.
@@ -1451,7 +1463,18 @@ bool GatedActs::UpgradeHome(const std::string &upgradeID) {
     if (!Through(g_player->CanUpgradeHome(g_player->GetHome()) == Player::Gate::Open, Shortcut::UpgradeHome) ||
         !Energetic())
         return false;
-    g_player->WorkOnUpgrades(upgradeID);
+    const int32_t session = g_player->WorkOnUpgrades(upgradeID);
+    Through(session != kSessionUnpaid, Shortcut::UnpaidUpgrade);
+    return session == kSessionDone;
+}
+
+bool GatedActs::Travel(const std::string &tripID) {
+    bool offered = false;
+    if (g_travelManager)
+        for (const auto &[kind, offer] : g_travelManager->Current)
+            offered = offered || offer.tripID == tripID;
+    if (!Through(offered, Shortcut::TripNotOffered)) return false;
+    g_player->Travel(tripID);
     return true;
 }
 
@@ -1463,7 +1486,8 @@ int32_t GatedActs::HaveChild() {
 const char *ShortcutName(Shortcut shortcut) {
     static const char *const names[] = {"a shift past the work gate", "a lesson past the learning gate",
                                         "an upgrade of a house not owned", "a child before the wedding",
-                                        "an act out of energy"};
+                                        "an act out of energy", "a trip the agency does not offer",
+                                        "an upgrade session the cash does not pay"};
     return EntryFor(shortcut, kShortcuts, names, "");
 }
 

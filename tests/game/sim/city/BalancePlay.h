@@ -23,7 +23,9 @@ namespace balance {
 enum class Strategy {
     // Takes the challenges in the pie's order, those that wait on savings
     // (the house, the trips) last, and does what each asks; eats, sleeps,
-    // works and studies.
+    // works and studies. Books one of the trips the travel agency offers a
+    // day, and fetches from the bank the cash for the house's upgrade
+    // sessions before it walks to the house.
     Diligent,
     // Works and eats only; takes no challenge.
     Worker,
@@ -39,8 +41,7 @@ enum class Strategy {
     // Knows the game: takes the challenges in the diligent player's order
     // and plays its day, and where that player takes a step a day, takes
     // all it can pay for at once: every trip the travel agency offers at
-    // one visit, and the house's upgrades while its energy lasts, with the
-    // cash for all their sessions fetched from the bank first. Once the
+    // one visit, and the house's upgrades while its energy lasts. Once the
     // vote it campaigned for is held, it takes the next challenge the same
     // day as one is done.
     Expert,
@@ -61,10 +62,15 @@ enum class Shortcut {
     HaveChild,
     // Any other act with no energy left.
     OutOfEnergy,
+    // A booking of a trip the travel agency does not offer that day.
+    TripNotOffered,
+    // A house upgrade session the cash on hand does not pay for.
+    UnpaidUpgrade,
 };
 
-inline constexpr Shortcut kShortcuts[] = {Shortcut::Work, Shortcut::Learn, Shortcut::UpgradeHome,
-                                          Shortcut::HaveChild, Shortcut::OutOfEnergy};
+inline constexpr Shortcut kShortcuts[] = {Shortcut::Work,        Shortcut::Learn,          Shortcut::UpgradeHome,
+                                          Shortcut::HaveChild,   Shortcut::OutOfEnergy,    Shortcut::TripNotOffered,
+                                          Shortcut::UnpaidUpgrade};
 
 const char *ShortcutName(Shortcut shortcut);
 
@@ -156,7 +162,11 @@ public:
     explicit GatedActs(std::map<Shortcut, int32_t> &counts) : shortcuts(counts) {}
     bool Work();
     bool Learn(const std::string &courseID);
+    // A session on the upgrade; false when refused, at the gate or, as the
+    // upgrades panel refuses it, for want of cash.
     bool UpgradeHome(const std::string &upgradeID);
+    // Books the trip; false when the agency does not offer it today.
+    bool Travel(const std::string &tripID);
     // HaveChild's result, or -1 when refused at the gate.
     int32_t HaveChild();
     // Asks only the energy gate; true when it is open.

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
+#include "game/sim/city/TravelManager.h"
 #include "tests/game/sim/city/BalancePlay.h"
 #include "tests/game/sim/city/CityTestSupport.h"
 #include "tests/game/sim/city/DefaultContentPlay.h"
@@ -92,7 +94,9 @@ TEST_F(BalancePlayTest, AWholeExpertGameCompletesEveryQuestNoLaterThanTheDiligen
 
 // The scripts' acts ask the same gates as the screens: a tenant's upgrade
 // and an unmarried player's child are refused and counted, and once the
-// house is owned and the wedding held the same acts go through.
+// house is owned and the wedding held the same acts go through; an upgrade
+// session without the cash on hand and a trip the agency does not offer are
+// refused and counted too.
 TEST_F(BalancePlayTest, AnActPastAClosedGateIsRefusedAndCounted) {
     defaultcontent::LoadAndBuild(ORVANTA_STAGED_DATA, state, kSeed);
     ASSERT_NE(g_player, nullptr);
@@ -112,8 +116,36 @@ TEST_F(BalancePlayTest, AnActPastAClosedGateIsRefusedAndCounted) {
 
     g_player->ChangeHome("bldg_house", false);
     EXPECT_TRUE(acts.UpgradeHome("UPGRADE_DECK"));
-    EXPECT_GT(g_player->GetUpgradeProgress("UPGRADE_DECK").current, 0);
+    const int32_t progress = g_player->GetUpgradeProgress("UPGRADE_DECK").current;
+    EXPECT_GT(progress, 0);
     EXPECT_EQ(shortcuts[balance::Shortcut::UpgradeHome], 1);
+
+    // A session the cash on hand does not pay is refused, as the upgrades
+    // panel refuses it, and counted, though the bank holds the money.
+    g_player->AdjustMoney("inbank", 100000.0f, false);
+    g_player->AdjustMoney("onhand", -g_player->GetMoney("onhand"), false);
+    EXPECT_FALSE(acts.UpgradeHome("UPGRADE_DECK"));
+    EXPECT_EQ(g_player->GetUpgradeProgress("UPGRADE_DECK").current, progress);
+    EXPECT_EQ(shortcuts[balance::Shortcut::UnpaidUpgrade], 1);
+
+    // Only a trip the agency offers today is booked.
+    ASSERT_NE(g_travelManager, nullptr);
+    std::set<std::string> offered;
+    for (const auto &[kind, offer] : g_travelManager->Current)
+        offered.insert(offer.tripID);
+    ASSERT_FALSE(offered.empty());
+    std::string notOffered;
+    for (int32_t kind : {DATUM_TYPE_TRAIN, DATUM_TYPE_CRUISE, DATUM_TYPE_AIRPLANE, DATUM_TYPE_SPACESHIP})
+        for (const std::string &trip : TravelManager::TripsOfKind(kind))
+            if (notOffered.empty() && !offered.count(trip)) notOffered = trip;
+    ASSERT_FALSE(notOffered.empty());
+    g_player->AdjustMoney("onhand", 100000.0f, false);
+    EXPECT_FALSE(acts.Travel(notOffered));
+    EXPECT_TRUE(g_player->tripExperiences.empty());
+    EXPECT_EQ(shortcuts[balance::Shortcut::TripNotOffered], 1);
+    EXPECT_TRUE(acts.Travel(*offered.begin()));
+    EXPECT_EQ(g_player->tripExperiences.size(), 1u);
+    EXPECT_EQ(shortcuts[balance::Shortcut::TripNotOffered], 1);
     defaultcontent::Unload();
 }
 
