@@ -13,6 +13,7 @@
 #include "game/ui/widgets/Draw.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/ScreenStack.h"
+#include "tests/game/ui/hud/PickedTopStack.h"
 #include "tests/game/ui/hud/NotifyFixture.h"
 
 namespace {
@@ -153,19 +154,7 @@ TEST_F(GuiFlyawayTest, FadedFlyawaysGoOnePerFrameOldestFirst) {
     }
 }
 
-// A screen stack whose top view is the test's.
-class FlyawayScreenStack : public ScreenStack {
-public:
-    KUIElement *layer = nullptr;
-    KUIElement *top = nullptr;
-    KUIElement *OnGetGameLayer() override { return layer; }
-    KUIElement *OnGetTopView() override { return top; }
-    bool OnTriggerTutorial(const std::string &) override { return false; }
-    bool OnIsTutorialPopupShown() override { return false; }
-    void OnShowTutorialArrow(const std::string &, int32_t, int32_t) override {}
-    void OnHideTutorialArrow() override {}
-    void OnCloseTopView() override {}
-};
+using hudtest::PickedTopStack;
 
 // The amount rises from the pointer clear of what the screen shows: a price
 // line just above the pointer (a shop's panel), a label where it starts, or
@@ -185,7 +174,7 @@ TEST_F(GuiFlyawayTest, TheAmountNeverCrossesATextOfTheScreenOnTop) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ScreenStack *before = ScreenStack::Installed();
-        FlyawayScreenStack stack;
+        PickedTopStack stack;
         stack.layer = layer;
         auto *screen = new KUIElement(layer);
         screen->setSize(1200.0f, 900.0f);

@@ -14,6 +14,7 @@
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/PendingGarbage.h"
 #include "game/ui/widgets/ScreenStack.h"
+#include "tests/game/ui/hud/PickedTopStack.h"
 #include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/hud/GuiStars.h"
@@ -215,23 +216,11 @@ TEST_F(GuiNotificationWidgetTest, DestroyingTheWidgetRemovesItsListeners) {
     Frame();
 }
 
-// A screen stack whose top view shows a tip while the test says so.
-class NotificationTipStack : public ScreenStack {
-public:
-    bool tipShown = false;
-    KUIElement *OnGetGameLayer() override { return nullptr; }
-    KUIElement *top = nullptr;
-    KUIElement *OnGetTopView() override { return top; }
-    bool OnTriggerTutorial(const std::string &) override { return false; }
-    bool OnIsTutorialPopupShown() override { return tipShown; }
-    void OnShowTutorialArrow(const std::string &, int32_t, int32_t) override {}
-    void OnHideTutorialArrow() override {}
-    void OnCloseTopView() override {}
-};
+using hudtest::PickedTopStack;
 
 TEST_F(GuiNotificationWidgetTest, ARecordWaitsWhileATipIsReadAndComesWithItsStarsAfter) {
     ScreenStack *before = ScreenStack::Installed();
-    NotificationTipStack stack;
+    PickedTopStack stack;
     ScreenStack::Install(&stack);
     stack.tipShown = true;
     GuiNotification::Notify("VALUES", true, std::vector<std::string>{"1", "2", "3"});
@@ -252,7 +241,7 @@ TEST_F(GuiNotificationWidgetTest, ARecordWaitsWhileATipIsReadAndComesWithItsStar
 // the next record waits for room.
 TEST_F(GuiNotificationWidgetTest, ANoticeKeepsClearOfTheScreenOnTopAsItIsDrawnOrGoesAtOnce) {
     ScreenStack *before = ScreenStack::Installed();
-    NotificationTipStack stack;
+    PickedTopStack stack;
     ScreenStack::Install(&stack);
     const float width = static_cast<float>(Orvanta2::LogicalWidth());
     auto *bare = new KUIElement(layer);
@@ -309,7 +298,7 @@ TEST_F(GuiNotificationWidgetTest, ANoticeKeepsClearOfTheScreenOnTopAsItIsDrawnOr
 // that screen's texts go out as they are drawn, not one frame later.
 TEST_F(GuiNotificationWidgetTest, AStarOverATextOfAScreenComeOnTopGoesOutAsItIsDrawn) {
     ScreenStack *before = ScreenStack::Installed();
-    NotificationTipStack stack;
+    PickedTopStack stack;
     ScreenStack::Install(&stack);
     auto *bare = new KUIElement(layer);
     bare->setSize(10.0f, 10.0f);
@@ -347,7 +336,7 @@ TEST_F(GuiNotificationWidgetTest, AStarOverATextOfAScreenComeOnTopGoesOutAsItIsD
 // it would read as part of the bar.
 TEST_F(GuiNotificationWidgetTest, ANoticeStandsClearOfTheMenuBar) {
     ScreenStack *before = ScreenStack::Installed();
-    NotificationTipStack stack;
+    PickedTopStack stack;
     ScreenStack::Install(&stack);
     auto *screen = new KUIElement(layer);
     screen->setSize(static_cast<float>(Orvanta2::LogicalWidth()), 900.0f);
@@ -371,7 +360,7 @@ TEST_F(GuiNotificationWidgetTest, ANoticeStandsClearOfTheMenuBar) {
 // behind when the player moves on: it does not follow onto the next screen.
 TEST_F(GuiNotificationWidgetTest, ARecordReadBeforeAScreenComesOnTopIsNotShownAgain) {
     ScreenStack *before = ScreenStack::Installed();
-    NotificationTipStack stack;
+    PickedTopStack stack;
     ScreenStack::Install(&stack);
     GuiNotification::Notify("VALUES", 5, 0, 0);
     ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
@@ -404,7 +393,7 @@ TEST_F(GuiNotificationWidgetTest, ARecordUpIsDrawnOverEffectsMadeAfterIt) {
 
 TEST_F(GuiNotificationWidgetTest, TheMainMenuKeepsEveryRecordForTheGame) {
     ScreenStack *before = ScreenStack::Installed();
-    NotificationTipStack stack;
+    PickedTopStack stack;
     ScreenStack::Install(&stack);
     KUIElement menu(layer);
     menu.addClassTag("ViewMain");

@@ -10,23 +10,12 @@
 #include "game/framework/Settings.h"
 #include "game/ui/hud/GuiTrophyAnimation.h"
 #include "game/ui/widgets/ScreenStack.h"
+#include "tests/game/ui/hud/PickedTopStack.h"
 #include "tests/game/ui/hud/SidebarFixture.h"
 
 namespace {
 
-// A view stack whose top view the test picks.
-class PickedTopStack : public ScreenStack {
-public:
-    KUIElement *layer = nullptr;
-    KUIElement *top = nullptr;
-    KUIElement *OnGetGameLayer() override { return layer; }
-    KUIElement *OnGetTopView() override { return top; }
-    bool OnTriggerTutorial(const std::string &) override { return false; }
-    bool OnIsTutorialPopupShown() override { return false; }
-    void OnShowTutorialArrow(const std::string &, int32_t, int32_t) override {}
-    void OnHideTutorialArrow() override {}
-    void OnCloseTopView() override {}
-};
+using hudtest::PickedTopStack;
 
 class TrophyFlightWaitTest : public hudtest::SidebarTest {
 protected:

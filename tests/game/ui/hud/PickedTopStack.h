@@ -1,0 +1,28 @@
+// A screen stack for the effect tests: the test picks the top view, the game
+// layer and whether a tutorial tip is up; it raises no tip and closes
+// nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/ui/KUIElement.h"
+#include "game/ui/widgets/ScreenStack.h"
+
+namespace hudtest {
+
+class PickedTopStack : public ScreenStack {
+public:
+    KUIElement *layer = nullptr;
+    KUIElement *top = nullptr;
+    bool tipShown = false;
+    KUIElement *OnGetGameLayer() override { return layer; }
+    KUIElement *OnGetTopView() override { return top; }
+    bool OnTriggerTutorial(const std::string &) override { return false; }
+    bool OnIsTutorialPopupShown() override { return tipShown; }
+    void OnShowTutorialArrow(const std::string &, int32_t, int32_t) override {}
+    void OnHideTutorialArrow() override {}
+    void OnCloseTopView() override {}
+};
+
+} // namespace hudtest
