@@ -332,6 +332,15 @@ TEST_P(MapContentTest, EveryQuestLineFitsTheMenuBar) {
     ASSERT_NE(info, nullptr);
     std::string cut;
     size_t lines = 0;
+    const auto fits = [&](const std::string &what) {
+        ++lines;
+        // The measures hold the outline on both sides, which may reach past
+        // the box as a shadow does.
+        const float slack = 1.0f + 2.0f * info->outlineThickness;
+        if (info->getLayoutWidth() > info->getWidth() + slack || info->getTextHeight() > info->getHeight() + slack)
+            cut += what + ": \"" + info->getText() + "\" needs " + std::to_string(int(info->getLayoutWidth())) +
+                   "x" + std::to_string(int(info->getTextHeight())) + "\n";
+    };
     for (const auto &quest : g_orvantaManager->quests)
         for (const auto &challenge : quest->challenges)
             for (const auto &detail : challenge->details) {
@@ -341,17 +350,14 @@ TEST_P(MapContentTest, EveryQuestLineFitsTheMenuBar) {
                 for (const auto &[id, words] : shown) {
                     if (words.empty()) continue;
                     info->SetStringID(id, std::vector<std::string>{FontSystem::GetString(words, values)});
-                    ++lines;
-                    // The measures hold the outline on both sides, which
-                    // may reach past the box as a shadow does.
-                    const float slack = 1.0f + 2.0f * info->outlineThickness;
-                    if (info->getLayoutWidth() > info->getWidth() + slack ||
-                        info->getTextHeight() > info->getHeight() + slack)
-                        cut += words + ": \"" + info->getText() + "\" needs " +
-                               std::to_string(int(info->getLayoutWidth())) + "x" +
-                               std::to_string(int(info->getTextHeight())) + "\n";
+                    fits(words);
                 }
             }
+    // The bar's own lines: the hunger warning and the lack of a challenge.
+    for (const char *id : {"MAP_MENUBAR_HUNGRY", "MAP_MENUBAR_NONE"}) {
+        info->SetStringID(id);
+        fits(id);
+    }
     EXPECT_GT(lines, 0u);
     EXPECT_EQ(cut, "");
 }
