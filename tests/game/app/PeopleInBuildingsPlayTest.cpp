@@ -2,7 +2,8 @@
 // pointer on a walking person stops the person and names them beside the
 // bar of people, clear of the panel and the menu bar, a click opens the
 // chat, whose figure and buttons stand in its box, and the bar of people
-// with its markers and caption hangs below the menu bar; a chat that makes
+// with its markers and caption hangs below the menu bar, each face wholly
+// between the menu bar and the panels, at rest and hovered; a chat that makes
 // a friend while the work-or-eat question stands leaves one row of tabs.
 // A chat still names the person once they have answered, their answer
 // never greets someone already met as a stranger, and the line of a new
@@ -234,7 +235,35 @@ TEST_P(PeopleInBuildingsPlayTest, PointingAtAPersonStopsAndNamesThemAndAClickOpe
     }
 }
 
-TEST_P(PeopleInBuildingsPlayTest, TheBarOfPeopleHangsBelowTheMenuBar) {
+// A marker's face as drawn: its base with the head on it.
+drawcheck::Box FaceOnScreen(GuiMarker *marker) {
+    KUIElement::updateAll();
+    drawcheck::Box face = drawcheck::ElementBox(marker->GetBase());
+    if (marker->GetHead()) {
+        const drawcheck::Box head = drawcheck::ElementBox(marker->GetHead());
+        face = {std::min(face.x0, head.x0), std::min(face.y0, head.y0), std::max(face.x1, head.x1),
+                std::max(face.y1, head.y1)};
+    }
+    return face;
+}
+
+// The boxes of the panels' frames now on the screen.
+std::vector<drawcheck::Box> PanelFramesOnScreenUnder(KUIElement *element) {
+    std::vector<drawcheck::Box> frames;
+    for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+        if (!child->visible) continue;
+        const char *called = child->getName();
+        if (called && std::string(called) == "SPR_PANEL") {
+            frames.push_back(drawcheck::ElementBox(child));
+            continue;
+        }
+        for (const drawcheck::Box &box : PanelFramesOnScreenUnder(child))
+            frames.push_back(box);
+    }
+    return frames;
+}
+
+TEST_P(PeopleInBuildingsPlayTest, TheBarOfPeopleHangsBelowTheMenuBarAndItsFacesAboveThePanels) {
     ASSERT_TRUE(ToTheMapWithPeopleAtThePlace());
     ASSERT_TRUE(Visit(kPlace));
     auto *screen = dynamic_cast<ViewBuilding *>(TopView());
@@ -248,10 +277,31 @@ TEST_P(PeopleInBuildingsPlayTest, TheBarOfPeopleHangsBelowTheMenuBar) {
     const float menuBottom = Top(g_menuBar) + g_menuBar->getHeight();
     for (GuiSprite *piece : scene->barPieces)
         EXPECT_GE(Top(piece), menuBottom);
-    for (GuiMarker *marker : scene->markers)
-        EXPECT_GE(Top(marker), menuBottom);
     for (GuiText *caption : scene->barTexts)
         EXPECT_GE(Top(caption), menuBottom);
+    KUIElement::updateAll();
+    const std::vector<Box> frames = PanelFramesOnScreenUnder(screen->interfacesContainer);
+    ASSERT_FALSE(frames.empty()) << "no panel on the screen";
+    // Every face wholly on the screen, below the menu bar and clear of
+    // every panel's frame: at rest, and grown under the pointer.
+    const auto clear = [&](GuiMarker *marker, const char *when) {
+        const Box face = FaceOnScreen(marker);
+        EXPECT_GE(face.y0 + 0.5f, menuBottom) << when << ": the face " << face.Text() << " under the menu bar";
+        EXPECT_GE(face.x0, 0.0f) << when << ": " << face.Text();
+        for (const Box &frame : frames)
+            EXPECT_FALSE(face.Meets(frame)) << when << ": the face " << face.Text() << " under the panel "
+                                             << frame.Text();
+    };
+    for (GuiMarker *marker : scene->markers)
+        clear(marker, "at rest");
+    GuiMarker *pointed = scene->markers.front();
+    const Box rest = FaceOnScreen(pointed);
+    MoveTo(int32_t((rest.x0 + rest.x1) / 2), int32_t((rest.y0 + rest.y1) / 2));
+    Step(30);
+    ASSERT_TRUE(pointed->hovered);
+    const Box grown = FaceOnScreen(pointed);
+    EXPECT_GT(grown.y1 - grown.y0, rest.y1 - rest.y0) << "the face grows under the pointer";
+    clear(pointed, "hovered");
 }
 
 // The diner's dishwasher is asked whether to work or eat: the question's

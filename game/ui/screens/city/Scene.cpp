@@ -40,12 +40,13 @@ constexpr int32_t kBarEnds = 24;
 constexpr double kPopDelayMs = 1000.0;
 constexpr double kPopGapMs = 100.0;
 constexpr double kPopMs = 300.0;
-constexpr float kPopScale = 2.0f;
+// Twice the rest size at the pop.
+constexpr float kPopScale = 2.0f * Scene::kMarkerRestScale;
 constexpr double kShrinkMs = 200.0;
 constexpr double kSlideUpMs = 500.0;
 constexpr float kSettledBelowY = 100.0f;
-constexpr float kHoverDrop = 10.0f;
-constexpr float kHoverScale = 1.25f;
+// A hovered face grows about its middle and stays within the bar's strip.
+constexpr float kHoverScale = 1.2f * Scene::kMarkerRestScale;
 constexpr double kHoverMs = 100.0;
 constexpr int32_t kFadeMs = 1000;
 constexpr int32_t kBarRefreshMs = 1000;
@@ -345,8 +346,8 @@ void Scene::update() {
     constexpr int32_t kBusy = kAnimPosition | kAnimScale | kAnimAlpha;
     for (GuiMarker *marker : markers) {
         if ((marker->animationFlags & kBusy) != 0) continue;
-        if (marker->scaleX > 1.0f && !marker->hovered)
-            marker->animateScaleXYTo(1.0f, 1.0f, 0.0, kShrinkMs, KUIElement::kEaseLinear);
+        if (marker->scaleX > kMarkerRestScale && !marker->hovered)
+            marker->animateScaleXYTo(kMarkerRestScale, kMarkerRestScale, 0.0, kShrinkMs, KUIElement::kEaseLinear);
         else if (marker->getY() > kSettledBelowY)
             marker->animatePositionTo(marker->getX(), static_cast<float>(kMarkerY), 0.0, kSlideUpMs,
                                       KUIElement::kEaseIn);
@@ -381,7 +382,6 @@ void Scene::OnNPCMouseOver(EEvent *event) {
     for (GuiMarker *marker : markers) {
         if (marker->GetCharacter() != person) continue;
         marker->hovered = true;
-        marker->animatePositionTo(marker->anchorX, marker->anchorY + kHoverDrop, 0.0, kHoverMs, KUIElement::kEaseIn);
         marker->animateScaleXYTo(kHoverScale, kHoverScale, 0.0, kHoverMs, KUIElement::kEaseIn);
         nameLabel->SetStringID("NPC_NAME", person->GetName(), "", "");
         PlaceName();
@@ -411,7 +411,7 @@ void Scene::OnNPCMouseOut(EEvent *event) {
         if (marker->GetCharacter() != person) continue;
         marker->hovered = false;
         marker->animatePositionTo(marker->anchorX, marker->anchorY, 0.0, kHoverMs, KUIElement::kEaseIn);
-        marker->animateScaleXYTo(1.0f, 1.0f, 0.0, kHoverMs, KUIElement::kEaseIn);
+        marker->animateScaleXYTo(kMarkerRestScale, kMarkerRestScale, 0.0, kHoverMs, KUIElement::kEaseIn);
     }
 }
 

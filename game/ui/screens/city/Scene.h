@@ -33,9 +33,15 @@ public:
     static constexpr int32_t kMarkerStep = 80;
     static constexpr int32_t kBarMaxWidth = 400;
     // The people bar hangs just below the menu bar (at 6, 64 high), which
-    // is drawn over the scene.
+    // is drawn over the scene, in the 40 px strip above the panels' frames
+    // (at 110). The faces rest there at half size, which fits the strip
+    // with room to grow under the pointer. A marker scales about the middle
+    // of its base, whose head sits a little above it: 6 px above the bar's
+    // middle puts the head's middle on it.
     static constexpr int32_t kBarTop = 70;
-    static constexpr int32_t kMarkerY = kBarTop + 2;
+    static constexpr int32_t kBarHeight = 40;
+    static constexpr int32_t kMarkerY = kBarTop + kBarHeight / 2 - 6;
+    static constexpr float kMarkerRestScale = 0.5f;
     // Where a new marker starts before it slides up into the bar.
     static constexpr int32_t kMarkerStartY = 200;
     static constexpr int32_t kLocationsForPeople = 4;

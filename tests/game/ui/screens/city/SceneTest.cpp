@@ -165,7 +165,7 @@ TEST_F(SceneTest, NobodyIsShownOnTheWayToSetTheEdictsNorWithoutARouter) {
     EXPECT_TRUE(missing->npcFigures.empty());
 }
 
-TEST_F(SceneTest, HoverDropsAndEnlargesTheMarkerAndLeavingRestoresIt) {
+TEST_F(SceneTest, HoverEnlargesTheMarkerInPlaceAndLeavingRestoresIt) {
     std::vector<NPC *> people = People(6);
     Scene *scene = Make();
     // The markers pop up from one second on and settle into the bar.
@@ -173,7 +173,7 @@ TEST_F(SceneTest, HoverDropsAndEnlargesTheMarkerAndLeavingRestoresIt) {
     GuiMarker *marker = scene->markers[1];
     const auto barY = static_cast<float>(Scene::kMarkerY);
     ASSERT_FLOAT_EQ(marker->getY(), barY);
-    ASSERT_FLOAT_EQ(marker->scaleX, 1.0f);
+    ASSERT_FLOAT_EQ(marker->scaleX, Scene::kMarkerRestScale);
 
     ASSERT_EQ(scene->barTexts.size(), 1u);
     GuiText *caption = scene->barTexts.front();
@@ -190,11 +190,12 @@ TEST_F(SceneTest, HoverDropsAndEnlargesTheMarkerAndLeavingRestoresIt) {
                     caption->getX() + caption->getWidth());
     EXPECT_FLOAT_EQ(scene->nameLabel->getY(), caption->getY());
     Frames(3);
-    EXPECT_FLOAT_EQ(marker->getY(), barY + 10.0f);
-    EXPECT_FLOAT_EQ(marker->scaleX, 1.25f);
+    EXPECT_FLOAT_EQ(marker->getY(), barY);
+    const float grown = marker->scaleX;
+    EXPECT_GT(grown, Scene::kMarkerRestScale);
     // The update does not shrink a hovered marker.
     Frames(5);
-    EXPECT_FLOAT_EQ(marker->scaleX, 1.25f);
+    EXPECT_FLOAT_EQ(marker->scaleX, grown);
 
     EventHandler::TriggerEvents(new EEventCharacter("EVENT_NPC_MOUSEOUT", people[1]));
     EXPECT_FALSE(scene->nameLabel->visible);
@@ -203,7 +204,7 @@ TEST_F(SceneTest, HoverDropsAndEnlargesTheMarkerAndLeavingRestoresIt) {
     Frames(1, 100.0);
     Frames(1, 0.0);
     EXPECT_FLOAT_EQ(marker->getY(), barY);
-    EXPECT_FLOAT_EQ(marker->scaleX, 1.0f);
+    EXPECT_FLOAT_EQ(marker->scaleX, Scene::kMarkerRestScale);
     EXPECT_FLOAT_EQ(scene->markers[0]->getY(), barY);
 }
 
