@@ -205,8 +205,8 @@ void InterfaceSelfImprovement::SetChallenge(Challenge *shown) {
 }
 
 void InterfaceSelfImprovement::Update() {
-    if (!inVictoryScreen && !pickedByPlayer && revealCountdown < 0 && challenge && challenge->isComplete() &&
-        !Guarded()) {
+    const bool mayMoveOn = !inVictoryScreen || (acceptedHere && challenge == acceptedHere);
+    if (mayMoveOn && !pickedByPlayer && revealCountdown < 0 && challenge && challenge->isComplete() && !Guarded()) {
         ShowChallengeToTake();
         return;
     }
@@ -385,6 +385,7 @@ void InterfaceSelfImprovement::StartChallenge(bool withOpponent, bool close) {
     challenge->usingOpponent = withOpponent;
     if (!withOpponent) challenge->saidNoChallenger = true;
     g_orvantaManager->setActiveChallenge(challenge);
+    acceptedHere = challenge;
     // Taken, it is the game's to follow: met at once, the next one shows.
     pickedByPlayer = false;
     GuiNotification::Notify("NOTIFY_CHALLENGE_ACCEPTED", true);

@@ -55,7 +55,9 @@ public:
     // Counts the reveal down; a line every 13 frames. Outside the victory
     // screen, a challenge the panel chose itself that is done by now (taken
     // and met at once, or won while the panel was open) gives way to the
-    // next challenge to take.
+    // next challenge to take; in the victory screen only the challenge taken
+    // there does, so the celebrated one stays shown until the player takes
+    // the next.
     void Update();
     // The challenge under way, or between challenges the next one to take,
     // ready to accept; the player's pick on the pie is set aside.
@@ -93,6 +95,8 @@ public:
     // Whether the challenge shown is the player's pick (on the pie or the
     // computer's suggestion asked for), which stays shown when it is done.
     bool pickedByPlayer = false;
+    // The challenge last accepted on this panel; null before any.
+    Challenge *acceptedHere = nullptr;
 
 private:
     template <class Handler> void AddListener(const char *eventName, Handler handler) {

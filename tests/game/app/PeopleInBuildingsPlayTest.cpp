@@ -25,6 +25,7 @@
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/characters/Router.h"
+#include "game/sim/city/Tutorial.h"
 #include "game/ui/hud/GuiAvatar.h"
 #include "game/ui/hud/GuiMarker.h"
 #include "game/ui/hud/GuiMenuBar.h"
@@ -464,6 +465,31 @@ TEST_P(PeopleInBuildingsPlayTest, InTheSqueezedBankNoSpotStandsBehindAnother) {
         for (auto other = std::next(one); other != spots.end(); ++other)
             EXPECT_GE(std::fabs(one->second.x - other->second.x), narrowest / 4.0f)
                 << one->first << " at " << one->second.x << ", " << other->first << " at " << other->second.x;
+}
+
+// The gym's tip, where the tutorial puts it on a first visit, stands over
+// the wall: none of the people standing on the gym's floor, whom the player
+// clicks to chat, lies under it.
+TEST_P(PeopleInBuildingsPlayTest, TheGymsTipLeavesThePeopleOnTheFloorInView) {
+    ASSERT_TRUE(ToTheMapWithPeopleAtThePlace({}, "bldg_gym"));
+    ASSERT_TRUE(Visit("bldg_gym"));
+    auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+    ASSERT_NE(screen, nullptr) << Describe();
+    ASSERT_NE(screen->scene, nullptr);
+    Step(60);
+    if (TopView() && TopView()->IsTutorialPopupShown()) AcceptPopups();
+    Scene *scene = screen->scene;
+    ASSERT_FALSE(scene->npcFigures.empty());
+    ASSERT_NE(g_tutorial, nullptr);
+    const TutorialTip tip = g_tutorial->getTip("GYM");
+    const float centreX = float(GetParam() ? tip.wideX : tip.x), centreY = float(GetParam() ? tip.wideY : tip.y);
+    const Box tipBox{centreX - float(tip.width) / 2.0f, centreY - float(tip.height) / 2.0f,
+                     centreX + float(tip.width) / 2.0f, centreY + float(tip.height) / 2.0f};
+    for (GuiNPC *figure : scene->npcFigures) {
+        StepUntil([figure] { return !figure->isAnimating(); }, 900);
+        const Box person = OnScreen(figure);
+        EXPECT_FALSE(person.Meets(tipBox)) << "a person at " << person.Text() << " under the tip at " << tipBox.Text();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PeopleInBuildingsPlayTest, ::testing::Values(false, true), smoke::LayoutName);

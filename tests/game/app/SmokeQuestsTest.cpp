@@ -20,6 +20,7 @@
 #include "game/ui/hud/GuiPieWedge.h"
 #include "game/ui/panels/Interface.h"
 #include "game/ui/panels/InterfaceSelfImprovement.h"
+#include "game/ui/screens/city/TabController.h"
 #include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/screens/city/ViewChallengeVictory.h"
 #include "game/ui/widgets/GuiText.h"
@@ -96,6 +97,51 @@ protected:
 
     bool victoryChecked = false;
 };
+
+// The next challenge taken on the victory screen: the screen moves on to it.
+// On this map every building is open, so "Open the gym", taken after the
+// hospital's challenge, is met as it is taken: the words then name it done
+// and the challenge after it, and the panel shows that next one ready to
+// accept; nothing still speaks of the hospital or shows the gym as taken
+// and done at once.
+TEST_P(SmokeQuestsTest, TheVictoryScreenMovesOnToTheChallengeTakenThere) {
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    ASSERT_TRUE(TakeChallenge("BTN_1_1", "CHALLENGE_MEDICINE_0"));
+    ASSERT_TRUE(GoInto("bldg_hospital", visits));
+    Step(30);
+    // Its victory comes on the map: the hospital is left by its leave tab.
+    if (dynamic_cast<ViewBuilding *>(TopView())) {
+        ASSERT_TRUE(ClickTab(TabController::kTabLeave));
+    }
+    ASSERT_TRUE(WaitForScreen("ViewChallengeVictory", kWalkFrames));
+    auto *victory = dynamic_cast<ViewChallengeVictory *>(TopView());
+    ASSERT_NE(victory, nullptr);
+    InterfaceSelfImprovement *panel = victory->panel;
+    ASSERT_TRUE(StepUntil([victory] { return victory->PieClicksEnabled(); }, kWalkFrames)) << Describe();
+    const Challenge *gym = g_orvantaManager->getChallenge("CHALLENGE_WELLNESS_0");
+    ASSERT_NE(gym, nullptr);
+    ASSERT_EQ(panel->challenge, gym) << "the panel offers the gym next";
+    auto words = [victory](const char *name) {
+        auto *text = dynamic_cast<GuiText *>(Find(name, victory));
+        return std::string(text && text->getText() ? text->getText() : "");
+    };
+    EXPECT_NE(words("TXT_BODY").find("Visit the hospital"), std::string::npos) << words("TXT_BODY");
+
+    ASSERT_TRUE(ClickShown("BTN_ACCEPT_CHALLENGE"));
+    AcceptPopups();
+    Step(30);
+    ASSERT_EQ(TopView(), victory) << Describe();
+    ASSERT_TRUE(gym->isComplete()) << "the gym is open on this map";
+    const std::string body = words("TXT_BODY");
+    EXPECT_EQ(body.find("hospital"), std::string::npos) << body;
+    EXPECT_EQ(body.rfind("Open the gym: done!", 0), 0u) << body;
+    const Challenge *next = g_orvantaManager->getChallengeToShow();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, gym);
+    EXPECT_EQ(panel->challenge, next);
+    EXPECT_NE(FindShown("BTN_ACCEPT_CHALLENGE", victory), nullptr) << "the next challenge is ready to accept";
+    EXPECT_EQ(FindShown("challenge_done", victory), nullptr);
+}
 
 // The crime quest: the police station visited; a visit while someone sits
 // in jail, and the bail paid; the pawn shop open (every building is open on

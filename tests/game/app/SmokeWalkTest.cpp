@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@
 #include "game/ui/screens/city/TabController.h"
 #include "game/ui/screens/city/ViewBuildingMall.h"
 #include "game/ui/hud/GuiBuilding.h"
+#include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/screens/city/ViewMap.h"
 #include "tests/game/app/SmokeVisits.h"
 
@@ -415,6 +417,47 @@ protected:
         return text ? text : "";
     }
 };
+
+// The avatar creator's first tip, once it has popped up, leaves every
+// choice the creator offers in view: no shown button of the creator (sex,
+// the heads' and bodies' entries and arrows, colours, random, done) lies
+// under the tip's frame.
+TEST_P(SmokeWalkTest, TheAvatarCreatorsFirstTipCoversNoneOfItsChoices) {
+    ASSERT_TRUE(StartAsNewPlayer("Ann", kStartFrames));
+    Step(15);
+    ASSERT_TRUE(ClickNamed("BTN_PLAY"));
+    ASSERT_TRUE(StepUntilTop("ViewAvatar", 60)) << Describe();
+    ASSERT_TRUE(WaitForTip("AVATAR_CREATOR"));
+    Step(30);
+    View *creator = TopView();
+    GuiTutorialPopup *tip = creator->GetTutorialPopup();
+    ASSERT_TRUE(tip && tip->frameContainer);
+    KUIElement::updateAll();
+    KUIElement *frame = tip->frameContainer;
+    float left = 0, top = 0, right = 0, bottom = 0;
+    frame->localToWindow(0, 0, &left, &top);
+    frame->localToWindow(frame->getWidth(), frame->getHeight(), &right, &bottom);
+    int32_t buttons = 0;
+    std::function<void(KUIElement *)> visit = [&](KUIElement *element) {
+        if (element == tip || !element->visible) return;
+        // The creator's buttons rest while the tip stands: every shown one counts.
+        if (element->hasClassTag("GuiButton")) {
+            ++buttons;
+            float bl = 0, bt = 0, br = 0, bb = 0;
+            element->localToWindow(0, 0, &bl, &bt);
+            element->localToWindow(element->getWidth(), element->getHeight(), &br, &bb);
+            EXPECT_FALSE(bl < right && br > left && bt < bottom && bb > top)
+                << element->getName() << " (" << bl << ", " << bt << ")-(" << br << ", " << bb << ") under the tip ("
+                << left << ", " << top << ")-(" << right << ", " << bottom << ")";
+        }
+        for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
+            visit(child);
+    };
+    ASSERT_NE(creator->container, nullptr);
+    visit(creator->container);
+    // Sex, eight entries and four arrows, colours, random and done at least.
+    EXPECT_GE(buttons, 17);
+}
 
 TEST_P(SmokeWalkTest, AWholeGameOnTheStagedData) {
     const auto started = std::chrono::steady_clock::now();

@@ -1,5 +1,6 @@
 #include "game/ui/screens/city/ViewChallengeVictory.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,18 +32,47 @@ ViewChallengeVictory::ViewChallengeVictory(Challenge *theChallenge)
     ShowWhatIsNext();
 }
 
+namespace {
+
+GuiText *VictoryText(const std::map<std::string, KUIElement *> &named, const char *name) {
+    auto found = named.find(name);
+    return found != named.end() ? dynamic_cast<GuiText *>(found->second) : nullptr;
+}
+
+// "<done>: done! Next, ...: <next>", or only the first part when nothing
+// else is left to take.
+void SayDoneAndNext(GuiText *body, const Challenge *done) {
+    Challenge *upNext = g_orvantaManager ? g_orvantaManager->getChallengeToShow() : nullptr;
+    const std::string name = FontSystem::GetString(done->getName());
+    if (upNext && upNext != done)
+        body->SetStringID("CHALLENGE_VICTORY_NEXT",
+                          std::vector<std::string>{name, FontSystem::GetString(upNext->getName())});
+    else
+        body->SetStringID("CHALLENGE_VICTORY_DONE", std::vector<std::string>{name});
+}
+
+} // namespace
+
 void ViewChallengeVictory::ShowWhatIsNext() {
     // A challenge won says so by name and points to the next one to take.
-    auto found = namedElements.find("TXT_BODY");
-    auto *body = found != namedElements.end() ? dynamic_cast<GuiText *>(found->second) : nullptr;
+    GuiText *body = VictoryText(namedElements, "TXT_BODY");
     if (!body || !challenge || !challenge->isComplete()) return;
-    Challenge *upNext = g_orvantaManager ? g_orvantaManager->getChallengeToShow() : nullptr;
-    const std::string done = FontSystem::GetString(challenge->getName());
-    if (upNext && upNext != challenge)
-        body->SetStringID("CHALLENGE_VICTORY_NEXT",
-                          std::vector<std::string>{done, FontSystem::GetString(upNext->getName())});
+    SayDoneAndNext(body, challenge);
+}
+
+void ViewChallengeVictory::ShowTaken(const Challenge *taken) {
+    wordsOfTaken = taken;
+    wordsSayTakenDone = taken->isComplete();
+    GuiText *title = VictoryText(namedElements, "TXT_TITLE");
+    GuiText *body = VictoryText(namedElements, "TXT_BODY");
+    // Met as it was taken, it is finished too; else it is under way.
+    if (title) title->SetStringID(wordsSayTakenDone ? "CHALLENGE_VICTORY_TITLE" : "CHALLENGE_TAKEN_TITLE");
+    if (!body) return;
+    if (wordsSayTakenDone)
+        SayDoneAndNext(body, taken);
     else
-        body->SetStringID("CHALLENGE_VICTORY_DONE", std::vector<std::string>{done});
+        body->SetStringID("CHALLENGE_TAKEN_BODY",
+                          std::vector<std::string>{FontSystem::GetString(taken->getName())});
 }
 
 ViewChallengeVictory::~ViewChallengeVictory() {
@@ -64,6 +94,11 @@ void ViewChallengeVictory::Update() {
         View::TriggerTutorial(g_tutorial->isShown("CHALLENGE_COMPLETE_1") ? "CHALLENGE_COMPLETE_2"
                                                                           : "CHALLENGE_COMPLETE_1");
     }
+    // The words follow the challenge taken on the panel, and its finish
+    // when it is met as it is taken.
+    if (const Challenge *taken = panel ? panel->acceptedHere : nullptr;
+        taken && (taken != wordsOfTaken || taken->isComplete() != wordsSayTakenDone))
+        ShowTaken(taken);
     View::Update();
 }
 

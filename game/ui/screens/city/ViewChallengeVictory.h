@@ -5,7 +5,8 @@
 // ends, the pie celebrates the challenge and announces what became
 // available, then offers the next pick: the pie takes no clicks until the
 // panel says the pick is open ("EVENT_ENABLE_PIE_CLICKS"). The continue
-// button or Escape closes the screen. A won challenge raises the tutorial's
+// button or Escape closes the screen. Once the player accepts the next
+// challenge on the panel, the title and words speak of that one instead. A won challenge raises the tutorial's
 // step for the first or the second challenge completed. Going, it ends the
 // victory sequence, so the other challenge panels react again. The
 // milestone screens build the rest of its look.
@@ -43,9 +44,16 @@ public:
     // A child of the container; the element tree owns it.
     InterfaceSelfImprovement *panel = nullptr;
     bool completionStepRaised = false;
+    // The challenge taken on the panel that the words speak of, and whether
+    // they say it is done already; null while they speak of the finished one.
+    const Challenge *wordsOfTaken = nullptr;
+    bool wordsSayTakenDone = false;
 
 private:
     // The body names the challenge won and the next one to take.
     void ShowWhatIsNext();
+    // The title and words for the challenge the player took on the panel:
+    // under way, or done as it was taken with the next one named.
+    void ShowTaken(const Challenge *taken);
     void SetPieClicks(bool on);
 };
