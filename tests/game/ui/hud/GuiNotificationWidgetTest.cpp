@@ -216,12 +216,10 @@ TEST_F(GuiNotificationWidgetTest, DestroyingTheWidgetRemovesItsListeners) {
     Frame();
 }
 
-using hudtest::PickedTopStack;
+using hudtest::InstalledPickedTop;
 
 TEST_F(GuiNotificationWidgetTest, ARecordWaitsWhileATipIsReadAndComesWithItsStarsAfter) {
-    ScreenStack *before = ScreenStack::Installed();
-    PickedTopStack stack;
-    ScreenStack::Install(&stack);
+    InstalledPickedTop stack;
     stack.tipShown = true;
     GuiNotification::Notify("VALUES", true, std::vector<std::string>{"1", "2", "3"});
     for (int frame = 0; frame < 60; frame++)
@@ -232,7 +230,6 @@ TEST_F(GuiNotificationWidgetTest, ARecordWaitsWhileATipIsReadAndComesWithItsStar
     Frame();
     EXPECT_EQ(widget->GetPhase(), GuiNotification::kPoppingIn);
     EXPECT_EQ(Shown(), "1|2|3");
-    ScreenStack::Install(before);
 }
 
 // A screen that comes to the top under a notice (a view popped in the
@@ -240,9 +237,7 @@ TEST_F(GuiNotificationWidgetTest, ARecordWaitsWhileATipIsReadAndComesWithItsStar
 // not one frame later; one with no clear place left ends it at once, and
 // the next record waits for room.
 TEST_F(GuiNotificationWidgetTest, ANoticeKeepsClearOfTheScreenOnTopAsItIsDrawnOrGoesAtOnce) {
-    ScreenStack *before = ScreenStack::Installed();
-    PickedTopStack stack;
-    ScreenStack::Install(&stack);
+    InstalledPickedTop stack;
     const float width = static_cast<float>(Orvanta2::LogicalWidth());
     auto *bare = new KUIElement(layer);
     bare->setSize(10.0f, 10.0f);
@@ -289,17 +284,13 @@ TEST_F(GuiNotificationWidgetTest, ANoticeKeepsClearOfTheScreenOnTopAsItIsDrawnOr
     Frame();
     EXPECT_EQ(widget->GetPhase(), GuiNotification::kPoppingIn);
     EXPECT_EQ(Shown(), "Two");
-    stack.top = nullptr;
-    ScreenStack::Install(before);
 }
 
 // A burst fired on one screen (fireworks over a graduation) still falls
 // when the next screen comes on top after the frame's step: its stars over
 // that screen's texts go out as they are drawn, not one frame later.
 TEST_F(GuiNotificationWidgetTest, AStarOverATextOfAScreenComeOnTopGoesOutAsItIsDrawn) {
-    ScreenStack *before = ScreenStack::Installed();
-    PickedTopStack stack;
-    ScreenStack::Install(&stack);
+    InstalledPickedTop stack;
     auto *bare = new KUIElement(layer);
     bare->setSize(10.0f, 10.0f);
     stack.top = bare;
@@ -328,16 +319,12 @@ TEST_F(GuiNotificationWidgetTest, AStarOverATextOfAScreenComeOnTopGoesOutAsItIsD
     burst->draw(1.0f, nullptr);
     for (const GuiStars::Star &star : burst->GetStars())
         EXPECT_EQ(star.sprite->alpha, 0.0f) << "a star at " << star.x << "," << star.y << " over the text";
-    stack.top = nullptr;
-    ScreenStack::Install(before);
 }
 
 // A notice stands clear of the menu bar, as of a text: over the bar's edge
 // it would read as part of the bar.
 TEST_F(GuiNotificationWidgetTest, ANoticeStandsClearOfTheMenuBar) {
-    ScreenStack *before = ScreenStack::Installed();
-    PickedTopStack stack;
-    ScreenStack::Install(&stack);
+    InstalledPickedTop stack;
     auto *screen = new KUIElement(layer);
     screen->setSize(static_cast<float>(Orvanta2::LogicalWidth()), 900.0f);
     stack.top = screen;
@@ -352,16 +339,12 @@ TEST_F(GuiNotificationWidgetTest, ANoticeStandsClearOfTheMenuBar) {
     EXPECT_TRUE(label->getY() + label->getHeight() <= 230.0f || label->getY() >= 290.0f) << label->getY();
     EXPECT_EQ(widget->GetPhase(), GuiNotification::kHolding);
     g_menuBar = nullptr;
-    stack.top = nullptr;
-    ScreenStack::Install(before);
 }
 
 // A record read on one screen ("Challenge accepted!" on the map) is left
 // behind when the player moves on: it does not follow onto the next screen.
 TEST_F(GuiNotificationWidgetTest, ARecordReadBeforeAScreenComesOnTopIsNotShownAgain) {
-    ScreenStack *before = ScreenStack::Installed();
-    PickedTopStack stack;
-    ScreenStack::Install(&stack);
+    InstalledPickedTop stack;
     GuiNotification::Notify("VALUES", 5, 0, 0);
     ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
     for (int frame = 0; frame < 40; ++frame) {
@@ -376,8 +359,6 @@ TEST_F(GuiNotificationWidgetTest, ARecordReadBeforeAScreenComesOnTopIsNotShownAg
     EXPECT_EQ(widget->GetLabel()->alpha, 0.0f);
     EXPECT_EQ(FramesUntil(GuiNotification::kPoppingIn, 60), -1);
     EXPECT_TRUE(widget->GetQueue().empty());
-    stack.top = nullptr;
-    ScreenStack::Install(before);
 }
 
 // Stars or fireworks made after the widget (a building's unlock burst)
@@ -392,9 +373,7 @@ TEST_F(GuiNotificationWidgetTest, ARecordUpIsDrawnOverEffectsMadeAfterIt) {
 }
 
 TEST_F(GuiNotificationWidgetTest, TheMainMenuKeepsEveryRecordForTheGame) {
-    ScreenStack *before = ScreenStack::Installed();
-    PickedTopStack stack;
-    ScreenStack::Install(&stack);
+    InstalledPickedTop stack;
     KUIElement menu(layer);
     menu.addClassTag("ViewMain");
     stack.top = &menu;
@@ -404,8 +383,6 @@ TEST_F(GuiNotificationWidgetTest, TheMainMenuKeepsEveryRecordForTheGame) {
     KUIElement map(layer);
     stack.top = &map;
     EXPECT_GT(FramesUntil(GuiNotification::kPoppingIn), 0);
-    stack.top = nullptr;
-    ScreenStack::Install(before);
 }
 
 } // namespace

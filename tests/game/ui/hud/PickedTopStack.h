@@ -25,4 +25,17 @@ public:
     void OnCloseTopView() override {}
 };
 
+// One installed for its lifetime: the stack that was installed before comes
+// back when it goes, also when a test stops at a failed assertion.
+class InstalledPickedTop : public PickedTopStack {
+public:
+    InstalledPickedTop() : before(ScreenStack::Installed()) { ScreenStack::Install(this); }
+    ~InstalledPickedTop() override { ScreenStack::Install(before); }
+    InstalledPickedTop(const InstalledPickedTop &) = delete;
+    InstalledPickedTop &operator=(const InstalledPickedTop &) = delete;
+
+private:
+    ScreenStack *before;
+};
+
 } // namespace hudtest
