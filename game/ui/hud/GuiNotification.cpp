@@ -105,23 +105,26 @@ void CollectNoticeTexts(KUIElement *element, KUIElement *into, std::vector<Notic
         CollectNoticeTexts(child, into, boxes, animated);
 }
 
+// The element's whole box, in the space of `into`, from its four corners as
+// they stand on the window.
+NoticeArea AreaInto(KUIElement *element, KUIElement *into) {
+    NoticeArea box{1e30f, 1e30f, -1e30f, -1e30f};
+    for (const KVector2 corner : {KVector2{0, 0}, KVector2{element->getWidth(), 0}, KVector2{0, element->getHeight()},
+                                  KVector2{element->getWidth(), element->getHeight()}}) {
+        float x = 0, y = 0;
+        element->localToWindow(corner.x, corner.y, &x, &y);
+        into->windowToLocal(x, y, &x, &y);
+        box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
+    }
+    return box;
+}
+
 // The boxes, in the space of `into`, of the pictures with words drawn into
 // them (signs) shown under `element`: those of a screen still seen under
 // the one on top too.
 void CollectSigns(KUIElement *element, KUIElement *into, std::vector<NoticeArea> &signs) {
     if (!element->visible || element->effectiveAlpha < kReadAlpha) return;
-    if (element->hasClassTag("Words")) {
-        NoticeArea box{1e30f, 1e30f, -1e30f, -1e30f};
-        for (const KVector2 corner : {KVector2{0, 0}, KVector2{element->getWidth(), 0},
-                                      KVector2{0, element->getHeight()},
-                                      KVector2{element->getWidth(), element->getHeight()}}) {
-            float x = 0, y = 0;
-            element->localToWindow(corner.x, corner.y, &x, &y);
-            into->windowToLocal(x, y, &x, &y);
-            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
-        }
-        signs.push_back(box);
-    }
+    if (element->hasClassTag("Words")) signs.push_back(AreaInto(element, into));
     for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
         CollectSigns(child, into, signs);
 }
@@ -133,13 +136,7 @@ void CollectMenuBar(KUIElement *into, std::vector<NoticeArea> &boxes) {
     if (!g_menuBar) return;
     for (const KUIElement *shown = g_menuBar; shown; shown = shown->getParent())
         if (!shown->visible) return;
-    float left = 0, top = 0, right = 0, bottom = 0;
-    g_menuBar->localToWindow(0.0f, 0.0f, &left, &top);
-    g_menuBar->localToWindow(g_menuBar->getWidth(), g_menuBar->getHeight(), &right, &bottom);
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    into->windowToLocal(left, top, &x0, &y0);
-    into->windowToLocal(right, bottom, &x1, &y1);
-    boxes.push_back({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
+    boxes.push_back(AreaInto(g_menuBar, into));
 }
 
 } // namespace
