@@ -437,16 +437,7 @@ bool ViewBuilding::IsTabRowVisible() const {
 void ViewBuilding::Update() {
     TriggerTutorialSteps();
     if (viewBelow && active && scenesContainer && !scenesContainer->isAnimating()) viewBelow->setVisible(false, false);
-    if (TutorialSendsBackToMap()) {
-        if (buildingId == "bldg_diner") {
-            // The bell would send the player here: in the diner its step is
-            // done, and the diner's own steps lead to the menu.
-            g_tutorial->setShown("EAT_BELL", true, true);
-        } else {
-            closeCount = 1;
-            active = false;
-        }
-    }
+    if (TutorialSendsBackToMap()) GoBackForHungerStep();
 
     if (remarkCountdown <= kRemarkMax) --remarkCountdown;
     if (remarkCountdown <= 0 && proprietor && !IsTutorialPopupShown()) {

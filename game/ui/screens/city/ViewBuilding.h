@@ -148,6 +148,9 @@ public:
     // on the map, where the bell shows. True once no popup of this screen
     // is visible and the tutorial is on.
     bool TutorialSendsBackToMap() const;
+    // What the screen does when the hunger step sends the player back to
+    // the map: it closes. The food places answer for their own steps.
+    virtual void GoBackForHungerStep();
 
     // [SECTION] Ambience
     // The sound list of the id: the "ambience" element named so in the

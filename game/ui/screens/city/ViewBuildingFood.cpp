@@ -1,6 +1,7 @@
 #include "game/ui/screens/city/ViewBuildingFood.h"
 
 #include "game/sim/characters/Player.h"
+#include "game/sim/city/Tutorial.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/widgets/GuiTabBar.h"
 #include "game/ui/panels/InterfaceFood.h"
@@ -55,6 +56,14 @@ void ViewBuildingFood::Update() {
     // learn from a standing eating step.
     if (player && player->hasEaten) CloseEatingStep();
     ViewBuilding::Update();
+}
+
+void ViewBuildingFood::GoBackForHungerStep() {
+    if (buildingId != "bldg_diner") {
+        ViewBuilding::GoBackForHungerStep();
+        return;
+    }
+    if (g_tutorial) g_tutorial->setShown("EAT_BELL", true, true);
 }
 
 void ViewBuildingFood::ShowTutorialPopup(const std::string &id, const std::string &text, int32_t popupX,

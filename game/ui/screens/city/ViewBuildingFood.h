@@ -25,6 +25,9 @@ public:
     void EnableTabs() override;
     // Closes a standing eating step once the player has eaten.
     void Update() override;
+    // In the diner the hunger step is done: the player is where the bell
+    // would send them, and the diner's own steps lead to the menu.
+    void GoBackForHungerStep() override;
     void ShowTutorialPopup(const std::string &id, const std::string &text, int32_t popupX, int32_t popupY,
                            int32_t popupWidth, int32_t popupHeight, int32_t guidePicture) override;
 

@@ -91,6 +91,11 @@ bool ViewBuilding::TutorialSendsBackToMap() const {
     return Tutorial::isEnabled() && !IsTutorialPopupShown() && Shown("EAT_ICON") && !Shown("EAT_BELL");
 }
 
+void ViewBuilding::GoBackForHungerStep() {
+    closeCount = 1;
+    active = false;
+}
+
 // [SECTION] Popup reactions
 
 void ViewBuilding::ShowTutorialPopup(const std::string &id, const std::string &text, int32_t popupX,

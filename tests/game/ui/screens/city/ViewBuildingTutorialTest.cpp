@@ -14,6 +14,7 @@
 #include "game/ui/panels/Interface.h"
 #include "game/ui/panels/InterfaceWork.h"
 #include "game/ui/panels/InterfaceWorkShopChoice.h"
+#include "game/ui/screens/city/ViewBuildingFood.h"
 #include "tests/game/ui/screens/city/TutorialFixture.h"
 
 namespace {
@@ -217,17 +218,18 @@ TEST_F(ViewBuildingTutorialTest, AfterTheHungerStepTheBuildingSendsThePlayerBack
     }
 
     // A player who met the hunger step in the diner stays there and is led
-    // to its menu: the Eat tab, not the map.
+    // to its menu, which the diner opens on: its dishes, not the map.
     NewTutorial({"CHALLENGE_COMPLETE_4", "EAT_ICON"});
     g_player->SetMoney("onhand", 24.0f);
     g_player->hasEaten = false;
-    TutorialScreen *diner = Open("bldg_diner");
-    diner->ShowInterface(new Interface(diner->interfacesContainer, "bldg_diner", nullptr), false);
+    auto *diner = new ViewBuildingFood(nullptr, "bldg_diner");
+    diner->viewBelow = map;
+    View::PushView(diner, false);
     diner->Update();
     diner->Update();
     EXPECT_EQ(diner->closeCount, 0);
     EXPECT_TRUE(diner->active);
-    EXPECT_EQ(diner->GetTutorialPopupID(), "EAT_1");
+    EXPECT_EQ(diner->GetTutorialPopupID(), "DINER");
     CloseTop();
 }
 
