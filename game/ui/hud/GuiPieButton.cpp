@@ -30,9 +30,6 @@ constexpr const char *kComplete = "complete";
 constexpr const char *kLocked = "locked";
 constexpr const char *kStateImages[] = {kBackground, kSelected, kComplete, kLocked};
 
-// The victory star turns about this point of its picture.
-constexpr float kStarCentreX = 131.0f;
-constexpr float kStarCentreY = 127.0f;
 constexpr float kStarScale = 0.7f;
 constexpr float kStarTurnDegrees = 460.0f;
 constexpr int32_t kStarTurnMs = 1250;
@@ -259,7 +256,9 @@ void GuiPieButton::MakeVictoryStar() {
     }
     auto *star = new GuiSprite(getParent(), starNode);
     star->setPosition(x + (width - star->getWidth()) * 0.5f, y + (height - star->getHeight()) * 0.5f);
-    star->setCenter(kStarCentreX, kStarCentreY);
+    // It turns about its own middle, on the button: about a point off its
+    // picture it would swing out over the labels round the pie.
+    star->setCenter(star->getWidth() * 0.5f, star->getHeight() * 0.5f);
     star->setScaleXY(kStarScale, kStarScale);
     BasicAnimation::AddAnimation(new AnimationRotation(star, kStarTurnMs, kStarTurnDegrees));
     auto *hold = new BasicAnimation(star, kStarTurnMs, false);

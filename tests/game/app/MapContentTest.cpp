@@ -398,7 +398,8 @@ TEST_P(MapContentTest, EveryHudEffectFindsItsTemplate) {
     }
 
     // The pie: 36 buttons, each with its challenge and the tip, and twelve
-    // wedges with their quests.
+    // wedges with their quests, each lit box centred under its label, which
+    // grows about its middle when lit.
     auto *pie = new GuiChallengePie(View::gameLayer, nullptr);
     ASSERT_NE(pie->GetElement("TIP_CHALLENGE"), nullptr);
     for (int32_t category = 1; category <= 12; ++category) {
@@ -407,6 +408,11 @@ TEST_P(MapContentTest, EveryHudEffectFindsItsTemplate) {
         KUIElement *wedge = pie->GetElement("Wedge_" + std::to_string(category));
         ASSERT_TRUE(wedge && wedge->hasClassTag("GuiPieWedge"));
         EXPECT_NE(static_cast<GuiPieWedge *>(wedge)->GetQuest(), nullptr);
+        const GuiText *label = static_cast<GuiPieWedge *>(wedge)->GetLabel();
+        const GuiSprite *lit = static_cast<GuiPieWedge *>(wedge)->GetWedge();
+        ASSERT_TRUE(label && lit);
+        EXPECT_NEAR(label->getX() + label->getWidth() * 0.5f, lit->getX() + lit->getWidth() * 0.5f, 1.0f);
+        EXPECT_NEAR(label->getY() + label->getHeight() * 0.5f, lit->getY() + lit->getHeight() * 0.5f, 1.0f);
         for (int32_t step = 1; step <= 3; ++step) {
             KUIElement *button = pie->GetElement("BTN_" + std::to_string(category) + "_" + std::to_string(step));
             ASSERT_TRUE(button && button->hasClassTag("GuiPieButton")) << step;

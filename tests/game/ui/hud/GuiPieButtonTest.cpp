@@ -125,8 +125,9 @@ TEST_F(GuiPieButtonTest, TheVictoryStarTurnsOnTheButtonThenFades) {
     // An 8 x 8 button at (100, 10), a 20 x 10 star.
     EXPECT_FLOAT_EQ(star->getX(), 100.0f + (8.0f - 20.0f) * 0.5f);
     EXPECT_FLOAT_EQ(star->getY(), 10.0f + (8.0f - 10.0f) * 0.5f);
-    EXPECT_FLOAT_EQ(star->centreX, 131.0f);
-    EXPECT_FLOAT_EQ(star->centreY, 127.0f);
+    // It turns about the button's middle.
+    EXPECT_FLOAT_EQ(star->getX() + star->centreX, 100.0f + 4.0f);
+    EXPECT_FLOAT_EQ(star->getY() + star->centreY, 10.0f + 4.0f);
     EXPECT_FLOAT_EQ(star->scaleX, 0.7f);
     EXPECT_FLOAT_EQ(star->scaleY, 0.7f);
     for (int frame = 0; frame < 37; ++frame)
