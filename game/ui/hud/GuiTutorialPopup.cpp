@@ -13,6 +13,7 @@
 #include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiText.h"
+#include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/widgets/SoundSystem.h"
 
 namespace {
@@ -35,6 +36,8 @@ constexpr float kPopFromScale = 0.1f;
 constexpr double kPopMs = 200.0;
 constexpr float kDimmedAlpha = 0.4f;
 constexpr double kDimMs = 250.0;
+// The gap between the menu bar and a tip that would reach under it.
+constexpr float kBelowMenuBar = 4.0f;
 
 // In the order of framePieces.
 constexpr const char *kFrameImages[GuiTutorialPopup::kFramePieces] = {
@@ -109,6 +112,31 @@ GuiButton *MakeButton(KUIElement *parent, const char *label, const char *eventNa
     return button;
 }
 
+// The menu bar's box on the logical screen, while it is shown on the same
+// screen as `within`; false otherwise.
+bool MenuBarOnScreen(const KUIElement *within, float &left, float &right, float &bottom) {
+    if (!g_menuBar) return false;
+    const KUIElement *screen = within;
+    while (screen && !screen->hasClassTag("View"))
+        screen = screen->getParent();
+    float x = 0.0f, y = 0.0f;
+    const KUIElement *barScreen = nullptr;
+    for (const KUIElement *up = g_menuBar; up; up = up->getParent()) {
+        if (!up->visible) return false;
+        x += up->getX();
+        y += up->getY();
+        if (up->hasClassTag("View")) {
+            barScreen = up;
+            break;
+        }
+    }
+    if (!screen || barScreen != screen) return false;
+    left = x;
+    right = x + g_menuBar->getWidth();
+    bottom = y + g_menuBar->getHeight();
+    return true;
+}
+
 const char *GuidePicture(int32_t pose) {
     if (pose == 0) return "images/popup/SHGuy_Neutral.png";
     if (pose == 1) return "images/popup/SHGuy_OpenArms.png";
@@ -147,7 +175,13 @@ GuiTutorialPopup::GuiTutorialPopup(KUIElement *parentElement, const std::string 
     const float left = originX + frameX + std::min(0.0f, kGuideX);
     const float right = originX + frameX + w, frameTop = originY + frameY, bottom = frameTop + h;
     const float shiftX = left < 0.0f ? -left : std::min(0.0f, screenW - right);
-    const float shiftY = frameTop < 0.0f ? -frameTop : std::min(0.0f, screenH - bottom);
+    float shiftY = frameTop < 0.0f ? -frameTop : std::min(0.0f, screenH - bottom);
+    // Nor does it slide under the menu bar of its screen, which is drawn
+    // over it: it stands just below the bar.
+    float barLeft = 0.0f, barRight = 0.0f, barBottom = 0.0f;
+    if (MenuBarOnScreen(parentElement, barLeft, barRight, barBottom) && left + shiftX < barRight &&
+        right + shiftX > barLeft && frameTop + shiftY < barBottom + kBelowMenuBar)
+        shiftY = barBottom + kBelowMenuBar - frameTop;
     frameContainer->setPosition(frameX + shiftX, frameY + shiftY);
     BuildFrame(popupWidth, popupHeight);
 

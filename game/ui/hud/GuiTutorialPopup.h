@@ -1,6 +1,6 @@
 // GuiTutorialPopup: the tutorial's speech bubble over a view. The panel is
-// centred on the tip's position (the middle of the screen at (0, 0)) and
-// shows the tip's text styled by "TUTORIAL_BODY". Tips that wait for an
+// centred on the tip's position (the middle of the screen at (0, 0)), kept
+// on the screen and below the menu bar of its view, and shows the tip's text styled by "TUTORIAL_BODY". Tips that wait for an
 // answer get one or two buttons (OK, or NO and YES, or MAKE_CHANGES and
 // CONTINUE); the tip's voice-over plays while the player's voice-over
 // setting is on. "EVENT_CLOSE_TUTORIAL", "EVENT_TUTORIAL_YES" and

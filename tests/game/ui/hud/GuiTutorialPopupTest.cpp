@@ -11,6 +11,7 @@
 #include "game/framework/EventHandler.h"
 #include "game/framework/Settings.h"
 #include "game/framework/XMLData.h"
+#include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiText.h"
@@ -245,6 +246,41 @@ TEST_F(GuiTutorialPopupTest, ATipOnACentredPopupStaysOnTheScreenAndDimsAllOfIt) 
     EXPECT_FLOAT_EQ(dimX, 0.0f);
     EXPECT_FLOAT_EQ(dimY, 0.0f);
     delete view;
+}
+
+// The menu bar is drawn over the screen's tips: a tip placed up against the
+// screen's top edge stands below the bar of its own screen, and only there.
+TEST_F(GuiTutorialPopupTest, ATipStandsBelowTheMenuBarOfItsScreen) {
+    struct Case {
+        bool barOnThisScreen, barShown;
+        float barLeft;
+        float top;
+    };
+    const Case cases[] = {
+        {true, true, 300.0f, 74.0f},
+        // Beside the bar, or with the bar hidden or on another screen, the
+        // screen's edge is the only bound.
+        {true, true, 900.0f, 0.0f},
+        {true, false, 300.0f, 0.0f},
+        {false, true, 300.0f, 0.0f},
+    };
+    for (const Case &c : cases) {
+        auto *view = new KUIElement(KUIElement::s_root);
+        view->addClassTag("View");
+        view->setSize(1200.0f, 900.0f);
+        auto *other = new KUIElement(KUIElement::s_root);
+        other->addClassTag("View");
+        auto *bar = new GuiMenuBar(c.barOnThisScreen ? view : other, nullptr);
+        bar->setPosition(c.barLeft, 6.0f);
+        bar->setSize(600.0f, 64.0f);
+        bar->setVisible(c.barShown, false);
+        g_menuBar = bar;
+        // Centred at (400, 50), 500 x 300: its top would be above the screen.
+        auto *popup = new GuiTutorialPopup(view, "OK", "TEXT", 400, 50, 500, 300, 0);
+        EXPECT_FLOAT_EQ(popup->frameContainer->getY(), c.top) << c.barOnThisScreen << c.barShown << c.barLeft;
+        delete view;
+        delete other;
+    }
 }
 
 TEST_F(GuiTutorialPopupTest, AfterTheOutOfTimeTipTheGamesButtonsStayInactive) {

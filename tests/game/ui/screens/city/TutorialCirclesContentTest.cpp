@@ -348,6 +348,29 @@ TEST_P(TutorialCirclesContentTest, EveryPopupLeavesItsArrowFree) {
     }
 }
 
+// The tips on a finished challenge's screen point at its continue button:
+// they stand wholly on the screen and leave the panel's accept button,
+// which takes the next challenge there, whole and free.
+TEST_P(TutorialCirclesContentTest, TheVictoryTipsLeaveTheAcceptButtonFree) {
+    const Rect accept = Target("accept");
+    ASSERT_GT(accept.right, accept.left);
+    const float screenW = GetParam() ? 1600.0f : 1200.0f;
+    for (const char *step : {"CHALLENGE_COMPLETE_1", "CHALLENGE_COMPLETE_2"}) {
+        SCOPED_TRACE(step);
+        const TutorialTip tip = g_tutorial->getTip(step);
+        const float centreX = static_cast<float>(GetParam() ? tip.wideX : tip.x);
+        const float centreY = static_cast<float>(GetParam() ? tip.wideY : tip.y);
+        const Rect popup{
+            centreX - static_cast<float>(tip.width) / 2, centreY - static_cast<float>(tip.height) / 2,
+            centreX + static_cast<float>(tip.width) / 2, centreY + static_cast<float>(tip.height) / 2};
+        EXPECT_TRUE(popup.left >= 0.0f && popup.top >= 0.0f && popup.right <= screenW && popup.bottom <= 900.0f)
+            << popup;
+        EXPECT_FALSE(popup.left < accept.right && popup.right > accept.left && popup.top < accept.bottom &&
+                     popup.bottom > accept.top)
+            << "pop-up " << popup << ", accept " << accept;
+    }
+}
+
 // The code's arrows all have their row; a tip's text is a string.
 TEST_P(TutorialCirclesContentTest, EveryTipShowsAString) {
     const std::string table = testsupport::readFile(Staged("tutorial.txt"));
