@@ -306,6 +306,20 @@ bool View::IsTutorialPopupShown() const {
     return tutorialPopup && tutorialPopup->visible;
 }
 
+void View::CloseTipForPressBeside(int32_t windowX, int32_t windowY) {
+    GuiTutorialPopup *tip = tutorialPopup;
+    if (!active || !tip || !tip->visible || !tip->firstButton || tip->secondButton || !tip->frameContainer) return;
+    // A tip with a pair of answers waits for one of them.
+    float frameX = 0.0f, frameY = 0.0f;
+    tip->frameContainer->windowToLocal(static_cast<float>(windowX), static_cast<float>(windowY), &frameX, &frameY);
+    if (frameX >= 0.0f && frameY >= 0.0f && frameX < tip->frameContainer->getWidth() &&
+        frameY < tip->frameContainer->getHeight())
+        return;
+    // The player went on to something else: the tip has been seen, and the
+    // press reaches what it was meant for once the buttons answer again.
+    EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE_TUTORIAL"));
+}
+
 bool View::TriggerTutorial(const std::string &id) {
     if (!g_tutorial) return false;
     const TutorialTip tip = g_tutorial->getTip(id);
@@ -495,6 +509,8 @@ bool View::HandleWindowEvent(KWindowEvent *event) {
     const bool focusChange = type == KWindowEvent::kActivated || type == KWindowEvent::kDeactivated;
     // A view built in this frame has not run its first step yet.
     if (State().newView && !focusChange) return true;
+    if (type == KWindowEvent::kButtonDown)
+        if (View *top = GetTopView()) top->CloseTipForPressBeside(event->x, event->y);
     if (KUIElement::dispatchEvent(event)) return true;
 
     GuiText *overlay = State().pauseOverlay;

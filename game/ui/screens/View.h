@@ -116,6 +116,10 @@ public:
     void HideTutorialArrow();
     // The view has a tip popup and it is visible.
     bool IsTutorialPopupShown() const;
+    // A press at the window point beside the frame of a shown tip that
+    // waits for its one OK closes the tip as its OK does, and is then
+    // delivered as usual: what lies under it answers again.
+    void CloseTipForPressBeside(int32_t windowX, int32_t windowY);
     // The tip of the view's last popup; empty when none was shown.
     const std::string &GetTutorialPopupID() const { return tutorialPopupID; }
     GuiTutorialPopup *GetTutorialPopup() const { return tutorialPopup; }

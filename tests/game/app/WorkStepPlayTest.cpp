@@ -1,7 +1,8 @@
 // The tutorial's work steps played on the staged data in both layouts: the
 // work step holds the player to the work button only until one shift is
-// worked, after which the tip is gone and the row leaves to the map; and
-// Escape pauses the game in a building as on the map.
+// worked, after which the tip is gone and the row leaves to the map; a
+// press beside a tip that waits for its OK closes it and acts; and Escape
+// pauses the game in a building as on the map.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "game/framework/Database.h"
 #include "game/sim/characters/Player.h"
+#include "game/sim/characters/Progress.h"
 #include "game/sim/city/Tutorial.h"
 #include "game/ui/panels/InterfaceWork.h"
 #include "game/ui/screens/city/TabController.h"
@@ -49,6 +51,35 @@ TEST_P(WorkStepPlayTest, TheWorkStepHoldsThePlayerForOneShiftOnly) {
 
     ASSERT_TRUE(ClickTab(TabController::kTabLeave));
     EXPECT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+}
+
+// A tip that waits for its OK does not swallow a press beside it: the
+// press on "Work a shift" closes the tip and works the shift.
+TEST_P(WorkStepPlayTest, APressBesideATipThatWaitsForItsOKClosesItAndActs) {
+    ASSERT_TRUE(StartOnTheMap("Ann", [] {
+        g_player->SetJob(g_database->GetDatum("JOB_DISHWASHER"));
+        // Test hook skipping the shifts of the first days: halfway to
+        // expert, so that the next shift raises the halfway tip.
+        Progress &progress = g_player->jobs["JOB_DISHWASHER"];
+        if (!progress.thresholds.empty()) progress.current = progress.thresholds.front() / 2;
+        g_tutorial->enabled = true;
+        for (auto &[id, tip] : g_tutorial->tips)
+            if (id != "JOB_EXPERT_1") g_tutorial->setShown(id, true, true);
+    }));
+    ASSERT_TRUE(Visit(kWorkplace));
+    auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+    ASSERT_NE(screen, nullptr) << Describe();
+    ASSERT_TRUE(ClickTab(TabController::kTabWork));
+    ASSERT_TRUE(StepUntil([] { return FindShown("BTN_WORK") != nullptr; }, kScreenFrames)) << Describe();
+    ASSERT_TRUE(ClickShown("BTN_WORK"));
+    ASSERT_TRUE(WaitForTip("JOB_EXPERT_1"));
+    ASSERT_NE(screen->GetTutorialPopup()->firstButton, nullptr);
+
+    const float before = g_player->GetMoney("onhand");
+    ASSERT_TRUE(ClickShown("BTN_WORK"));
+    Step(10);
+    EXPECT_FALSE(screen->IsTutorialPopupShown());
+    EXPECT_GT(g_player->GetMoney("onhand"), before) << "the press beside the tip worked no shift";
 }
 
 TEST_P(WorkStepPlayTest, EscapePausesTheGameInABuilding) {
