@@ -270,12 +270,12 @@ void View::ShowTutorialArrow(const std::string &circleID, int32_t dx, int32_t dy
     if (tutorialPopup) tutorialArrow->moveInFrontOf(tutorialPopup);
 }
 
-void View::RingTutorialArrow(const std::string &circleID, KUIElement *element, KUIElement *panel) {
+void View::RingTutorialArrow(const std::string &circleID, KUIElement *element, KUIElement *panel, float alongX) {
     ShowTutorialArrow(circleID, 0, 0);
     if (!tutorialArrow || !element || !g_tutorial) return;
     float targetX = 0, targetY = 0;
     KUIElement::updateAll();
-    element->localToWindow(element->getWidth() / 2.0f, element->getHeight() / 2.0f, &targetX, &targetY);
+    element->localToWindow(element->getWidth() * alongX, element->getHeight() / 2.0f, &targetX, &targetY);
     for (KUIElement *up = element; panel && up && up->getParent(); up = up->getParent())
         if (up->getParent() == panel) targetX -= up->getX();
     // The ring's middle, measured at its resting size.

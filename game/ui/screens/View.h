@@ -108,7 +108,10 @@ public:
     // The circle's arrow with its ring around the element's middle, taken
     // where the element comes to rest: a panel's containers that are still
     // sliding in (from off the screen to x 0 under `panel`) count at rest.
-    void RingTutorialArrow(const std::string &circleID, KUIElement *element, KUIElement *panel);
+    // `alongX` moves the ring along the element, as a share of its width:
+    // a tab's ring goes round its end, clear of the word in its middle.
+    void RingTutorialArrow(const std::string &circleID, KUIElement *element, KUIElement *panel,
+                           float alongX = 0.5f);
     // The arrow shown pulses about `scale` instead of its circle's: a
     // smaller ring that fits between the texts round what it points at.
     void ResizeTutorialArrow(float scale);

@@ -141,6 +141,9 @@ public:
     bool IsTabRowVisible() const;
 
     // [SECTION] Tutorial
+    // Where a tab's ring stands along it: round its right end, just inside
+    // it, clear of the word in its middle.
+    static constexpr float kRingAtTabEnd = 0.95f;
     // Triggers the work step in the player's workplace, this building's own
     // step, then the work-panel or campaign-panel step.
     void TriggerTutorialSteps();

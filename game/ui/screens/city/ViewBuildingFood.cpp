@@ -83,7 +83,7 @@ void ViewBuildingFood::ShowTutorialPopup(const std::string &id, const std::strin
             sliding = choicePanel;
         }
         if (eat)
-            RingTutorialArrow("EAT_TAB", eat, sliding);
+            RingTutorialArrow("EAT_TAB", eat, sliding, kRingAtTabEnd);
         else
             ShowTutorialArrow("EAT_TAB", 0, 0);
     } else if (id == "DINER") {

@@ -118,7 +118,7 @@ void ViewBuilding::ShowTutorialPopup(const std::string &id, const std::string &t
         // The ring goes round the work tab wherever the row lays it out.
         GuiTab *work = tabRow->tabBar ? tabRow->tabBar->FindTab(TabController::kTabWork) : nullptr;
         if (work)
-            RingTutorialArrow("WORK_TAB", work, nullptr);
+            RingTutorialArrow("WORK_TAB", work, nullptr, kRingAtTabEnd);
         else
             ShowTutorialArrow("WORK_TAB", buildingId == "bldg_mall" ? kMallWorkTabShift : 0, 0);
     } else if (id == "WORK_JOB_2") {

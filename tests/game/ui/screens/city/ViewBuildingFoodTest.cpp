@@ -170,15 +170,15 @@ TEST_F(ViewBuildingFoodTest, TheEatingStepBeforeTheMenuLocksOnlyTheLeaveTab) {
     ASSERT_NE(eat, nullptr);
     KUIElement::updateAll();
     float tabX = 0, tabY = 0, ringX = 0, ringY = 0;
-    eat->localToWindow(eat->getWidth() / 2.0f, eat->getHeight() / 2.0f, &tabX, &tabY);
+    eat->localToWindow(eat->getWidth() * ViewBuilding::kRingAtTabEnd, eat->getHeight() / 2.0f, &tabX, &tabY);
     screen->tabRow->ShowLeaveTabOnly();
     screen->Update();
     ASSERT_EQ(screen->GetTutorialPopupID(), "EAT_1");
     EXPECT_TRUE(screen->tabRow->enabled);
     for (const GuiTab *tab : screen->tabRow->tabBar->tabs)
         EXPECT_EQ(tab->tabEnabled, tab->tabId != TabController::kTabLeave) << "tab " << tab->tabId;
-    // "Click the Eat tab": the ring stands round the question's eat answer,
-    // in the eat tab's place.
+    // "Click the Eat tab": the ring stands round the end of the question's
+    // eat answer, in the eat tab's place, clear of its word.
     ASSERT_NE(screen->tutorialArrow, nullptr);
     KUIElement *ring = screen->tutorialArrow;
     KUIElement::updateAll();

@@ -4,9 +4,11 @@
 // after the hunger step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/ui/KUIText.h"
 #include "game/sim/city/Tutorial.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/hud/GuiMenuBar.h"
@@ -63,19 +65,30 @@ TEST_F(ViewBuildingTutorialTest, TheWorkStepShowsInTheWorkplaceButNeverInCityHal
         TutorialScreen *screen = Open(test.building);
         screen->Update();
         EXPECT_EQ(g_tutorial->isShown("WORK_JOB_1"), test.shown) << test.job << " in " << test.building;
-        // The arrow's ring lies round the work tab, wherever the row puts it.
+        // The arrow's ring lies round the work tab, wherever the row puts it,
+        // and leaves the tab's word in its middle free even at the ring's
+        // largest pulse.
         GuiTab *work = Tab(screen, TabController::kTabWork);
         if (test.shown && work && screen->tutorialArrow) {
             GuiSprite *arrow = screen->tutorialArrow;
-            arrow->setScale(g_tutorial->getCircle("WORK_TAB").scale);
+            arrow->setScale(g_tutorial->getCircle("WORK_TAB").scale * 1.2f);
             KUIElement::updateAll();
-            float ringX = 0, ringY = 0, left = 0, top = 0, right = 0, bottom = 0;
+            float ringX = 0, ringY = 0, ringLeft = 0, unused = 0, left = 0, top = 0, right = 0, bottom = 0;
             arrow->localToWindow(arrow->getWidth() / 2.0f, arrow->getHeight() / 2.0f, &ringX, &ringY);
+            arrow->localToWindow(0, 0, &ringLeft, &unused);
+            float ringRight = ringLeft;
+            arrow->localToWindow(arrow->getWidth(), arrow->getHeight(), &ringRight, &unused);
+            ringLeft = std::min(ringLeft, ringRight);
             work->localToWindow(0, 0, &left, &top);
             work->localToWindow(work->getWidth(), work->getHeight(), &right, &bottom);
             EXPECT_TRUE(ringX >= left && ringX <= right && ringY >= top && ringY <= bottom)
                 << test.building << ": ring at (" << ringX << ", " << ringY << "), tab (" << left << ", " << top
                 << ")-(" << right << ", " << bottom << ")";
+            float wordWidth = 0.0f;
+            if (auto *word = dynamic_cast<KUIText *>(work->GetElement("TXT_LABEL")); word && word->getText())
+                wordWidth = word->measureTextWidth(word->getText());
+            EXPECT_GT(ringLeft, (left + right) / 2.0f + wordWidth / 2.0f)
+                << test.building << ": the ring covers the word";
         } else {
             EXPECT_EQ(ArrowX(screen) >= 0.0f, test.shown) << test.building;
         }
