@@ -388,7 +388,9 @@ void InterfaceSelfImprovement::StartChallenge(bool withOpponent, bool close) {
     acceptedHere = challenge;
     // Taken, it is the game's to follow: met at once, the next one shows.
     pickedByPlayer = false;
-    GuiNotification::Notify("NOTIFY_CHALLENGE_ACCEPTED", true);
+    // One met as it is taken is done, not under way: the screens say so,
+    // and a word of it accepted would stand beside the next one offered.
+    if (!challenge->isComplete()) GuiNotification::Notify("NOTIFY_CHALLENGE_ACCEPTED", true);
     Refresh();
     if (!inVictoryScreen && close) Raise(new EEvent("EVENT_CLOSE"));
     Raise(new EEvent("EVENT_CHALLENGE_SHUTDOWN_ALL"));

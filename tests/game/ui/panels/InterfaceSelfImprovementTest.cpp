@@ -406,6 +406,28 @@ TEST_F(SelfHelpTest, AcceptingWithAndWithoutAnOpponent) {
     g_orvantaManager->activeChallenge = nullptr;
 }
 
+// A challenge whose goals the player meets already is done as it is taken:
+// no word says it is accepted beside the next challenge the panel offers.
+TEST_F(SelfHelpTest, AChallengeMetAsItIsTakenIsNotAnnouncedAsAccepted) {
+    Player player;
+    g_player = &player;
+    g_player->SetMoney("onhand", 150.0f);
+    for (const auto &detail : test->details) {
+        detail->type = 1;
+        detail->amountNeeded = 100;
+    }
+    Make(false)->challenge = test;
+    events->Take();
+    EventHandler::TriggerEvents(new EEvent("EVENT_ACCEPT_CHALLENGE"));
+    ASSERT_TRUE(test->isComplete());
+    for (const SelfImprovementHeard &heard : events->Take())
+        EXPECT_NE(heard.text, "NOTIFY_CHALLENGE_ACCEPTED") << heard.name;
+    delete panel;
+    panel = nullptr;
+    g_player = nullptr;
+    g_orvantaManager->activeChallenge = nullptr;
+}
+
 // A challenge taken that is done at once (or won while the centre is open)
 // gives way to the next one to take, ready to accept; a done challenge the
 // player picked on the pie stays shown.
