@@ -175,7 +175,7 @@ bool Within(const NoticeArea &inner, const NoticeArea &outer) {
 //    outside: over the edge it hides the frame's border and reads as part
 //    of the panel.
 void CollectKeepClear(KUIElement *screen, KUIElement *into, std::vector<NoticeArea> &blocks,
-                      std::vector<NoticeArea> &frames) {
+                      std::vector<NoticeArea> &frames, bool withButtons = true) {
     CollectNoticeTexts(screen, into, blocks);
     const size_t textCount = blocks.size();
     std::vector<NoticeArea> pictures, buttons;
@@ -201,6 +201,7 @@ void CollectKeepClear(KUIElement *screen, KUIElement *into, std::vector<NoticeAr
             blocks.push_back(bar);
         }
     }
+    if (!withButtons) return;
     for (const NoticeArea &button : buttons)
         for (const NoticeArea &frame : frames)
             if (Holds(frame, (button.x0 + button.x1) * 0.5f, (button.y0 + button.y1) * 0.5f)) {
@@ -244,7 +245,9 @@ std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into, std::vector<Screen
     KUIElement *screen = ScreenStack::TopView();
     if (!screen || !into) return areas;
     std::vector<NoticeArea> blocks, frameAreas;
-    CollectKeepClear(screen, into, blocks, frameAreas);
+    // With the frames asked for, the effect rises from the pointer, which
+    // rests on a button: it may pass over the buttons.
+    CollectKeepClear(screen, into, blocks, frameAreas, frames == nullptr);
     areas.reserve(blocks.size());
     for (const NoticeArea &block : blocks)
         areas.push_back({block.x0, block.y0, block.x1, block.y1});
