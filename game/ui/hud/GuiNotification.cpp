@@ -227,6 +227,19 @@ void CollectMenuBar(KUIElement *into, std::vector<NoticeArea> &boxes) {
     boxes.push_back(AreaInto(g_menuBar, into));
 }
 
+// The texts, in the space of `into`, of what the game layer shows over the
+// screens besides the effects (the sidebar's time meter and its labels);
+// the screens' own layer, whose top screen is looked at by itself, is left
+// out.
+void CollectLayerTexts(KUIElement *layer, KUIElement *into, std::vector<NoticeArea> &boxes) {
+    const KUIElement *screens = ScreenStack::TopView();
+    while (screens && screens->getParent() != layer)
+        screens = screens->getParent();
+    for (KUIElement *child = layer->children.head; child; child = KList<KUIElement>::nextOf(child))
+        if (child != screens && !child->hasClassTag("GuiNotification") && !child->hasClassTag("GuiFlyaway"))
+            CollectNoticeTexts(child, into, boxes);
+}
+
 } // namespace
 
 bool ScreenTextsMeet(KUIElement *into, float x0, float y0, float x1, float y1) {
@@ -410,7 +423,10 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
     if (!screen) return true;
     std::vector<NoticeArea> texts, frames, signs;
     CollectKeepClear(screen, this, texts, frames);
-    if (getParent()) CollectSigns(getParent(), this, signs);
+    if (getParent()) {
+        CollectSigns(getParent(), this, signs);
+        CollectLayerTexts(getParent(), this, texts);
+    }
     CollectMenuBar(this, texts);
 
     const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());

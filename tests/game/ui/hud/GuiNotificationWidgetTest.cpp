@@ -240,9 +240,11 @@ TEST_F(GuiNotificationWidgetTest, ARecordWaitsWhileATipIsReadAndComesWithItsStar
 TEST_F(GuiNotificationWidgetTest, ANoticeKeepsClearOfTheScreenOnTopAsItIsDrawnOrGoesAtOnce) {
     InstalledPickedTop stack;
     const float width = static_cast<float>(Orvanta2::LogicalWidth());
-    auto *bare = new KUIElement(layer);
+    // The screens share their own layer, as in the game.
+    auto *screens = new KUIElement(layer);
+    auto *bare = new KUIElement(screens);
     bare->setSize(10.0f, 10.0f);
-    auto *screen = new KUIElement(layer);
+    auto *screen = new KUIElement(screens);
     screen->setSize(width, 900.0f);
     auto *line = new GuiText(screen);
     line->SetStringID("NOTIFY_TEMPLATE");
@@ -401,6 +403,31 @@ TEST_F(GuiNotificationWidgetTest, ANoticeStandsClearOfAPanelsEdgeTitleBarAndButt
         }
         delete screen;
     }
+}
+
+// What the game layer shows over the screens (the sidebar's time meter and
+// its labels, come in with a course's reward) is read as the screen's own
+// texts are: a notice stands clear of it too.
+TEST_F(GuiNotificationWidgetTest, ANoticeStandsClearOfTheTextsTheGameLayerShowsOverTheScreens) {
+    InstalledPickedTop stack;
+    const float width = static_cast<float>(Orvanta2::LogicalWidth());
+    auto *screens = new KUIElement(layer);
+    auto *screen = new KUIElement(screens);
+    screen->setSize(width, 900.0f);
+    stack.top = screen;
+    auto *meter = new KUIElement(layer);
+    auto *label = new GuiText(meter);
+    label->SetStringID("NOTIFY_TEMPLATE");
+    label->setSize(width, 30.0f);
+    label->setAlignment(2); // centred, under the notice
+    label->setPosition(0.0f, 245.0f);
+    KUIElement::updateAll();
+    GuiNotification::Notify("ONE");
+    ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
+    widget->draw(1.0f, nullptr);
+    GuiText *shown = widget->GetLabel();
+    EXPECT_TRUE(shown->getY() + shown->getHeight() <= 245.0f || shown->getY() >= 275.0f) << shown->getY();
+    EXPECT_EQ(widget->GetPhase(), GuiNotification::kHolding);
 }
 
 // A record read on one screen ("Challenge accepted!" on the map) is left
