@@ -136,28 +136,41 @@ void GuiFlyaway::UpdateAll() {
     if (!activeFlyaways.empty() && activeFlyaways.front()->alpha == 0.0f) delete activeFlyaways.front();
 }
 
-bool GuiFlyaway::PlaceClear(float &rise) {
-    KUIElement *holder = getParent();
-    if (!holder) return true;
-    const std::vector<ScreenTextArea> texts = ScreenTextAreas(holder);
-    if (texts.empty()) return true;
+void GuiFlyaway::MeasureDrawn() {
     // What it draws, from its own corner: its picture and its amount's
     // words, not the amount's whole box.
-    float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
+    drawnLeft = drawnTop = 1e30f;
+    drawnRight = drawnBottom = -1e30f;
     for (KUIElement *child = children.head; child; child = KList<KUIElement>::nextOf(child)) {
         float w = child->getWidth(), h = child->getHeight();
         if (child == text && text->getText()) {
             w = std::min(w, text->measureTextWidth(text->getText()) + 2.0f);
             h = std::min(h, text->getTextHeight() + 2.0f);
         }
-        left = std::min(left, child->getX());
-        top = std::min(top, child->getY());
-        right = std::max(right, child->getX() + w);
-        bottom = std::max(bottom, child->getY() + h);
+        drawnLeft = std::min(drawnLeft, child->getX());
+        drawnTop = std::min(drawnTop, child->getY());
+        drawnRight = std::max(drawnRight, child->getX() + w);
+        drawnBottom = std::max(drawnBottom, child->getY() + h);
     }
-    if (left > right) return true;
-    // The most it can rise from a start without crossing a text or the
-    // screen's top; negative when the start itself lies on one.
+}
+
+bool GuiFlyaway::PlaceClear(float &rise) {
+    KUIElement *holder = getParent();
+    if (!holder) return true;
+    std::vector<ScreenTextArea> frames;
+    std::vector<ScreenTextArea> texts = ScreenTextAreas(holder, &frames);
+    // The flyaways still rising, each over the way it has left: one does
+    // not cross another.
+    for (const GuiFlyaway *other : activeFlyaways)
+        if (other != this && other->getParent() == holder && other->alpha > 0.0f)
+            texts.push_back({other->getX() + other->drawnLeft, other->restY + other->drawnTop,
+                             other->getX() + other->drawnRight, other->getY() + other->drawnBottom});
+    MeasureDrawn();
+    if (drawnLeft > drawnRight) return true;
+    const float left = drawnLeft, top = drawnTop, right = drawnRight, bottom = drawnBottom;
+    // The most it can rise from a start without crossing a text, a panel's
+    // edge or the screen's top; negative when the start itself lies on one
+    // or across a panel's edge.
     const auto roomAbove = [&](float atX, float atY) {
         const float x0 = atX + left, x1 = atX + right, y0 = atY + top, y1 = atY + bottom;
         float room = std::min(kRise, y0);
@@ -165,6 +178,18 @@ bool GuiFlyaway::PlaceClear(float &rise) {
             if (area.x1 <= x0 || area.x0 >= x1) continue;
             if (area.y0 < y1 && area.y1 > y0) return -1.0f;
             if (area.y1 <= y0) room = std::min(room, y0 - area.y1);
+        }
+        // Inside a panel it rises up to the panel's top; outside, up to
+        // its foot.
+        for (const ScreenTextArea &frame : frames) {
+            if (frame.x1 <= x0 || frame.x0 >= x1) continue;
+            const bool inside = x0 >= frame.x0 && x1 <= frame.x1 && y0 >= frame.y0 && y1 <= frame.y1;
+            if (inside) {
+                room = std::min(room, y0 - frame.y0);
+                continue;
+            }
+            if (frame.y0 < y1 && frame.y1 > y0) return -1.0f;
+            if (frame.y1 <= y0) room = std::min(room, y0 - frame.y1);
         }
         return room;
     };
@@ -177,6 +202,7 @@ bool GuiFlyaway::PlaceClear(float &rise) {
                 if (room < kLeastRise) continue;
                 setPosition(startX + dx, startY + dy);
                 rise = room;
+                restY = startY + dy - room;
                 return true;
             }
     return false;

@@ -4,7 +4,9 @@
 //    "FLYAWAY_POSITIVE_..." for even kinds, "FLYAWAY_NEGATIVE_..." for odd
 //    ones) at the pointer; UpdateAll, once a frame, starts the oldest queued
 //    one on every 400 ms tick: it rises 150 units over 1500 ms and fades out
-//    over the second half, clear of the texts the screen on top shows: from
+//    over the second half, clear of the texts the screen on top shows, its
+//    panels' title bars and the flyaways still rising, wholly inside or
+//    outside each panel's frame: from
 //    its place, or the nearest place with room, for as much of the 150 as
 //    is clear; with no room near the pointer it is not shown. Faded
 //    flyaways are deleted one per frame.
@@ -67,6 +69,11 @@ private:
     // rise to what is clear there (150 at most). False where no place near
     // the pointer has room.
     bool PlaceClear(float &rise);
+    // Measures what it draws, from its own corner, into drawn*.
+    void MeasureDrawn();
 
     GuiText *text = nullptr;
+    // What it draws, from its own corner, and the height it rises to.
+    float drawnLeft = 0.0f, drawnTop = 0.0f, drawnRight = 0.0f, drawnBottom = 0.0f;
+    float restY = 0.0f;
 };

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/platform/rendering/KMatrix4x4.h"
+#include "engine/ui/KUIImage.h"
 #include "engine/ui/KUIText.h"
 
 #include "game/framework/Database.h"
@@ -56,6 +57,11 @@ constexpr float kNoticeSwell = 0.1f;
 constexpr float kLabelPad = 4.0f;
 // Texts this faint are not read yet, though a fade brings them in.
 constexpr float kReadAlpha = 0.05f;
+// A picture larger than this share of the screen is its backdrop, not a
+// panel's frame.
+constexpr float kBackdropShare = 0.6f;
+// A panel's top text this near its top is its title.
+constexpr float kTitleReach = 40.0f;
 
 struct NoticeArea {
     float x0, y0, x1, y1;
@@ -129,6 +135,88 @@ void CollectSigns(KUIElement *element, KUIElement *into, std::vector<NoticeArea>
         CollectSigns(child, into, signs);
 }
 
+// A picture that shows something: one with a frame of a graphic.
+bool ShowsPicture(const KUIImage *image) {
+    if (image->animationCount < 1 || image->frameCount < 1) return false;
+    if (image->currentAnimation < 0 || image->currentAnimation >= image->animationCount) return false;
+    const int32_t f = image->animations[size_t(image->currentAnimation)].currentFrame;
+    return f >= 0 && f < image->frameCount && image->frames[size_t(f)].graphic;
+}
+
+// The pictures shown under `element`, outside buttons, and the buttons.
+void CollectPicturesAndButtons(KUIElement *element, KUIElement *into, std::vector<NoticeArea> &pictures,
+                               std::vector<NoticeArea> &buttons, bool animated = false) {
+    animated = animated || element->isAnimating();
+    if (!element->visible || (element->effectiveAlpha < kReadAlpha && !animated)) return;
+    if (element->hasClassTag("KUIButton")) {
+        buttons.push_back(AreaInto(element, into));
+        return;
+    }
+    if (element->hasClassTag("KUIImage") && ShowsPicture(static_cast<KUIImage *>(element)))
+        pictures.push_back(AreaInto(element, into));
+    for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
+        CollectPicturesAndButtons(child, into, pictures, buttons, animated);
+}
+
+bool Holds(const NoticeArea &outer, float x, float y) {
+    return x >= outer.x0 && x < outer.x1 && y >= outer.y0 && y < outer.y1;
+}
+
+bool Within(const NoticeArea &inner, const NoticeArea &outer) {
+    return inner.x0 >= outer.x0 && inner.x1 <= outer.x1 && inner.y0 >= outer.y0 && inner.y1 <= outer.y1;
+}
+
+// What a notice or a flyaway keeps clear of on the screen on top, in the
+// space of `into`:
+//  - blocks: its texts; the title bar of each panel (the band across the
+//    panel's top down to its top text); the buttons on its panels;
+//  - frames: its panels' frames, the pictures smaller than the screen that
+//    hold a text of it. An effect stands wholly inside a frame or wholly
+//    outside: over the edge it hides the frame's border and reads as part
+//    of the panel.
+void CollectKeepClear(KUIElement *screen, KUIElement *into, std::vector<NoticeArea> &blocks,
+                      std::vector<NoticeArea> &frames, bool withButtons = true) {
+    CollectNoticeTexts(screen, into, blocks);
+    const size_t textCount = blocks.size();
+    std::vector<NoticeArea> pictures, buttons;
+    CollectPicturesAndButtons(screen, into, pictures, buttons);
+    // A picture nearly as large as the screen is the screen's backdrop.
+    const float screenArea =
+        static_cast<float>(ScreenGeometry::LogicalWidth()) * static_cast<float>(ScreenGeometry::kLogicalHeight);
+    for (const NoticeArea &picture : pictures) {
+        if ((picture.x1 - picture.x0) * (picture.y1 - picture.y0) > kBackdropShare * screenArea) continue;
+        const NoticeArea *topText = nullptr;
+        for (size_t i = 0; i < textCount; ++i) {
+            const NoticeArea &text = blocks[i];
+            if (!Holds(picture, (text.x0 + text.x1) * 0.5f, (text.y0 + text.y1) * 0.5f)) continue;
+            if (!topText || text.y0 < topText->y0) topText = &blocks[i];
+        }
+        if (!topText) continue;
+        frames.push_back(picture);
+        // Its top text near the top is the panel's title, in a bar as tall
+        // again under it as over it.
+        const float titleTop = topText->y0 - picture.y0;
+        if (titleTop <= kTitleReach) {
+            const NoticeArea bar{picture.x0, picture.y0, picture.x1, topText->y1 + titleTop};
+            blocks.push_back(bar);
+        }
+    }
+    if (!withButtons) return;
+    for (const NoticeArea &button : buttons)
+        for (const NoticeArea &frame : frames)
+            if (Holds(frame, (button.x0 + button.x1) * 0.5f, (button.y0 + button.y1) * 0.5f)) {
+                blocks.push_back(button);
+                break;
+            }
+}
+
+// Whether the area crosses a frame's edge.
+bool CrossesFrame(const NoticeArea &area, const std::vector<NoticeArea> &frames) {
+    for (const NoticeArea &frame : frames)
+        if (area.Meets(frame) && !Within(area, frame)) return true;
+    return false;
+}
+
 // The menu bar's box, in the space of `into`, while it is on screen: a
 // notice over its lower edge would hide the bar's frame and read as part of
 // it.
@@ -139,28 +227,46 @@ void CollectMenuBar(KUIElement *into, std::vector<NoticeArea> &boxes) {
     boxes.push_back(AreaInto(g_menuBar, into));
 }
 
+// The texts, in the space of `into`, of what the game layer shows over the
+// screens besides the effects (the sidebar's time meter and its labels);
+// the screens' own layer, whose top screen is looked at by itself, is left
+// out.
+void CollectLayerTexts(KUIElement *layer, KUIElement *into, std::vector<NoticeArea> &boxes) {
+    const KUIElement *screens = ScreenStack::TopView();
+    while (screens && screens->getParent() != layer)
+        screens = screens->getParent();
+    for (KUIElement *child = layer->children.head; child; child = KList<KUIElement>::nextOf(child))
+        if (child != screens && !child->hasClassTag("GuiNotification") && !child->hasClassTag("GuiFlyaway"))
+            CollectNoticeTexts(child, into, boxes);
+}
+
 } // namespace
 
 bool ScreenTextsMeet(KUIElement *into, float x0, float y0, float x1, float y1) {
     KUIElement *screen = ScreenStack::TopView();
     if (!screen || !into) return false;
-    std::vector<NoticeArea> texts;
-    CollectNoticeTexts(screen, into, texts);
+    std::vector<NoticeArea> blocks, frames;
+    CollectKeepClear(screen, into, blocks, frames);
     const NoticeArea area{x0, y0, x1, y1};
-    for (const NoticeArea &text : texts)
-        if (area.Meets(text)) return true;
+    for (const NoticeArea &block : blocks)
+        if (area.Meets(block)) return true;
     return false;
 }
 
-std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into) {
+std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into, std::vector<ScreenTextArea> *frames) {
     std::vector<ScreenTextArea> areas;
     KUIElement *screen = ScreenStack::TopView();
     if (!screen || !into) return areas;
-    std::vector<NoticeArea> texts;
-    CollectNoticeTexts(screen, into, texts);
-    areas.reserve(texts.size());
-    for (const NoticeArea &text : texts)
-        areas.push_back({text.x0, text.y0, text.x1, text.y1});
+    std::vector<NoticeArea> blocks, frameAreas;
+    // With the frames asked for, the effect rises from the pointer, which
+    // rests on a button: it may pass over the buttons.
+    CollectKeepClear(screen, into, blocks, frameAreas, frames == nullptr);
+    areas.reserve(blocks.size());
+    for (const NoticeArea &block : blocks)
+        areas.push_back({block.x0, block.y0, block.x1, block.y1});
+    if (frames)
+        for (const NoticeArea &frame : frameAreas)
+            frames->push_back({frame.x0, frame.y0, frame.x1, frame.y1});
     return areas;
 }
 
@@ -315,9 +421,12 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
     top = from;
     KUIElement *screen = ScreenStack::TopView();
     if (!screen) return true;
-    std::vector<NoticeArea> texts, signs;
-    CollectNoticeTexts(screen, this, texts);
-    if (getParent()) CollectSigns(getParent(), this, signs);
+    std::vector<NoticeArea> texts, frames, signs;
+    CollectKeepClear(screen, this, texts, frames);
+    if (getParent()) {
+        CollectSigns(getParent(), this, signs);
+        CollectLayerTexts(getParent(), this, texts);
+    }
     CollectMenuBar(this, texts);
 
     const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
@@ -332,6 +441,7 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
         const NoticeArea place{x0, at - room.above - marginY, x1, at + labelHeight + std::max(marginY, room.below)};
         for (const NoticeArea &text : texts)
             if (place.Meets(text)) return false;
+        if (CrossesFrame(place, frames)) return false;
         // The label's own words stay off a sign's, as far down as its pop
         // swells them; its picture and stars may pass over it.
         const NoticeArea words{wordsX0, at - marginY, wordsX0 + labelWidth + 2.0f * wordsMargin,

@@ -29,15 +29,20 @@ class GuiText;
 class XMLData;
 
 // Whether a text the screen on top shows (faint ones too, which a fade is
-// bringing in) meets the area, given in the space of `into`.
+// bringing in), a panel's title bar or a button on a panel meets the area,
+// given in the space of `into`.
 bool ScreenTextsMeet(KUIElement *into, float x0, float y0, float x1, float y1);
 
-// The boxes, in the space of `into`, of the texts the screen on top shows
-// (faint ones too), for an effect that checks many places in a frame.
+// The boxes, in the space of `into`, of what an effect keeps clear of on
+// the screen on top, for an effect that checks many places in a frame: the
+// texts it shows (faint ones too), its panels' title bars and the buttons
+// on its panels; with `frames`, for an effect that rises from the pointer
+// (which rests on a button), the panels' frames, which it stands wholly
+// inside or wholly outside, and not the buttons.
 struct ScreenTextArea {
     float x0, y0, x1, y1;
 };
-std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into);
+std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into, std::vector<ScreenTextArea> *frames = nullptr);
 
 class GuiNotification : public KUIElement, public Notification {
 public:

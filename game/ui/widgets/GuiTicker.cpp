@@ -7,6 +7,7 @@
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/GameUtilities.h"
+#include "game/ui/widgets/GuiSprite.h"
 
 namespace {
 
@@ -126,4 +127,19 @@ void SetSizeToChildrenExtent(KUIElement *element) {
         bottom = std::max(bottom, Truncated(child->y + child->height));
     }
     element->setSize(static_cast<float>(right), static_cast<float>(bottom));
+}
+
+bool GuiTicker::RunThroughWindow(GuiSprite *window, float shownWidth) {
+    KGraphic *mask = window ? window->GetFrameGraphic(0) : nullptr;
+    if (!mask) return false;
+    const float shownHeight = window->getHeight();
+    window->setFrame(0, mask, 0.0f, 0.0f, shownWidth, shownHeight);
+    window->setSize(shownWidth, shownHeight);
+    window->moveInFrontOf(this);
+    setParent(window);
+    setPosition(0.0f, 0.0f);
+    window->setClipping(true, 0.1f, false);
+    // Symbols beyond the window's end scroll in.
+    windowWidth = shownWidth;
+    return true;
 }

@@ -19,6 +19,7 @@
 
 #include "engine/ui/KUILayout.h"
 
+class GuiSprite;
 class XMLData;
 
 class GuiTickerSymbol : public KUIElement {
@@ -50,6 +51,10 @@ public:
     GuiTickerSymbol *CreateTickerSymbol(const std::string &templateName);
     // One scroll step.
     void onDoneAnimating() override;
+    // Runs the strip through a window in the room: the window's picture,
+    // cut to `shownWidth`, is the mask it is seen through, and the strip becomes
+    // its child. False, changing nothing, for a window without a picture.
+    bool RunThroughWindow(GuiSprite *window, float shownWidth);
 
     int32_t msPerPixel = 10;
     // The width of the window the strip is seen through, where a screen

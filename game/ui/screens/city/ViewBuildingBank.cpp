@@ -119,21 +119,14 @@ void ViewBuildingBank::BuildTicker() {
     // is the mask it is seen through, cut to end short of the panel.
     auto window = namedElements.find("TICKER_WINDOW");
     auto *frame = window != namedElements.end() ? dynamic_cast<GuiSprite *>(window->second) : nullptr;
-    if (KGraphic *mask = frame ? frame->GetFrameGraphic(0) : nullptr) {
-        const float windowWidth = std::max(0.0f, float(ScreenGeometry::LogicalWidth() - kPanelLeftFromEdge -
-                                                       kTickerGapToPanel) - frame->getX());
-        const float windowHeight = frame->getHeight();
-        frame->setFrame(0, mask, 0.0f, 0.0f, windowWidth, windowHeight);
-        frame->setSize(windowWidth, windowHeight);
-        frame->moveInFrontOf(ticker);
-        ticker->setParent(frame);
-        ticker->setPosition(0.0f, 0.0f);
-        frame->setClipping(true, 0.1f, false);
-        // Symbols beyond the window's end scroll in. A row only a little
-        // longer than the window would come round with a gap at its end, so
-        // the shares are listed again until the row outruns the window by
-        // its widest symbol.
-        ticker->windowWidth = windowWidth;
+    const float windowWidth =
+        frame ? std::max(0.0f, float(ScreenGeometry::LogicalWidth() - kPanelLeftFromEdge - kTickerGapToPanel) -
+                                   frame->getX())
+              : 0.0f;
+    if (ticker->RunThroughWindow(frame, windowWidth)) {
+        // A row only a little longer than the window would come round with
+        // a gap at its end, so the shares are listed again until the row
+        // outruns the window by its widest symbol.
         if (rowWidth > windowWidth && widest > 0.0f)
             while (rowWidth < windowWidth + widest)
                 addSymbols();

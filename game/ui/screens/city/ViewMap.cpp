@@ -383,6 +383,20 @@ void ViewMap::Update() {
     }
 }
 
+namespace {
+
+// Whether the two elements' boxes on the window meet.
+bool MarkerMeets(KUIElement *marker, KUIElement *other) {
+    float ax0 = 0, ay0 = 0, ax1 = 0, ay1 = 0, bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+    marker->localToWindow(0.0f, 0.0f, &ax0, &ay0);
+    marker->localToWindow(marker->getWidth(), marker->getHeight(), &ax1, &ay1);
+    other->localToWindow(0.0f, 0.0f, &bx0, &by0);
+    other->localToWindow(other->getWidth(), other->getHeight(), &bx1, &by1);
+    return ax0 < bx1 && bx0 < ax1 && ay0 < by1 && by0 < ay1;
+}
+
+} // namespace
+
 void ViewMap::SortMarker(GuiMarker *marker) {
     if (!marker) return;
     if (marker != playerMarker) {
@@ -411,6 +425,14 @@ void ViewMap::SortMarker(GuiMarker *marker) {
                 child = marker;
             }
             child = KList<KUIElement>::nextOf(child);
+        }
+        // A sign (the mall's, over the road by the player's home) stands
+        // behind a figure on it: words over the figure hide who it is.
+        KUIElement *ahead = KList<KUIElement>::nextOf(marker);
+        while (ahead) {
+            KUIElement *after = KList<KUIElement>::nextOf(ahead);
+            if (ahead->hasClassTag("Words") && MarkerMeets(marker, ahead)) ahead->moveBehind(marker);
+            ahead = after;
         }
     }
     marker->depthSortFlag = false;

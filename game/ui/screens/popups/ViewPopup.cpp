@@ -193,6 +193,9 @@ void ViewPopup::Celebrate() {
     const int32_t atX = static_cast<int32_t>(getX());
     const int32_t atY = static_cast<int32_t>(getY());
     fanfare = new GuiFanfare(this, kFanfareBalloons, 0, -atX, -atY);
+    // The balloons rise behind the popup's panel: over it they would hide
+    // its message and its buttons.
+    fanfare->moveBehind(container);
     fanfare->Start();
     if (!expert) return;
     const int32_t right = g_widescreen ? 1300 : 900;

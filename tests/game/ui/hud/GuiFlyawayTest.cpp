@@ -11,12 +11,17 @@
 #include <vector>
 
 #include "game/ui/widgets/Draw.h"
+#include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
+#include "tests/game/ui/widgets/ImageFiles.h"
 #include "game/ui/widgets/ScreenStack.h"
 #include "tests/game/ui/hud/PickedTopStack.h"
 #include "tests/game/ui/hud/NotifyFixture.h"
 
 namespace {
+
+using hudtest::InstalledPickedTop;
+using hudtest::PickedTopStack;
 
 class GuiFlyawayTest : public hudtest::NotifyTest {
 protected:
@@ -222,6 +227,78 @@ TEST_F(GuiFlyawayTest, TheAmountNeverCrossesATextOfTheScreenOnTop) {
         ScreenStack::Install(before);
         delete screen;
     }
+}
+
+// The amount's words as drawn on the window.
+struct Words {
+    float x0, y0, x1, y1;
+};
+Words WordsOf(GuiFlyaway *flyaway) {
+    GuiText *amount = flyaway->GetText();
+    Words words{};
+    amount->localToWindow(0.0f, 0.0f, &words.x0, &words.y0);
+    amount->localToWindow(amount->measureTextWidth(amount->getText()), amount->getTextHeight(), &words.x1,
+                          &words.y1);
+    return words;
+}
+
+// A flyaway started beside a panel's edge (the pointer on a button near it)
+// rises wholly inside the panel's frame or wholly outside, and one started
+// while another still rises at the same place never crosses it.
+TEST_F(GuiFlyawayTest, AFlyawayStaysOffAPanelsEdgeAndOffAnotherFlyaway) {
+    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/panel.png"), 8, 8, 0xff402010u));
+    InstalledPickedTop stack;
+    stack.layer = layer;
+    auto *screen = new KUIElement(layer);
+    screen->setSize(1200.0f, 900.0f);
+    // A panel from x 465, under the flyaway's start left of the pointer.
+    const Words panel{465.0f, 100.0f, 1150.0f, 800.0f};
+    auto *panelFrame = new GuiSprite(screen, 0, false);
+    panelFrame->AddFrame("images/panel.png", 1, false, 0);
+    panelFrame->setCenter(0.0f, 0.0f);
+    panelFrame->setSize(panel.x1 - panel.x0, panel.y1 - panel.y0);
+    panelFrame->setPosition(panel.x0, panel.y0);
+    auto *title = new GuiText(screen);
+    title->SetStringID("AMOUNT");
+    title->setText("Bank");
+    title->setSize(100.0f, 20.0f);
+    title->setPosition(1000.0f, 110.0f);
+    stack.top = screen;
+    KUIElement::updateAll();
+
+    // Each as tall as one with its picture: the second starts before the
+    // first has risen its own height.
+    for (int i = 0; i < 2; i++) {
+        GuiFlyaway::Create(12, 10);
+        GuiText *amount = GuiFlyaway::Pending().back()->GetText();
+        amount->setText("+10\n+10\n+10");
+        amount->setSize(120.0f, 60.0f);
+    }
+    const std::vector<GuiFlyaway *> flyaways(GuiFlyaway::Pending().begin(), GuiFlyaway::Pending().end());
+    int seen = 0;
+    for (int frame = 0; frame < 120 && (!GuiFlyaway::Pending().empty() || !GuiFlyaway::Active().empty());
+         frame++) {
+        Step();
+        std::vector<Words> shown;
+        for (GuiFlyaway *flyaway : GuiFlyaway::Active())
+            if (flyaway->visible && flyaway->alpha > 0.0f) shown.push_back(WordsOf(flyaway));
+        seen = std::max(seen, static_cast<int>(shown.size()));
+        for (const Words &w : shown) {
+            const bool meets = w.x0 < panel.x1 && panel.x0 < w.x1 && w.y0 < panel.y1 && panel.y0 < w.y1;
+            const bool inside = w.x0 >= panel.x0 && w.x1 <= panel.x1 && w.y0 >= panel.y0 && w.y1 <= panel.y1;
+            EXPECT_TRUE(!meets || inside) << "frame " << frame << ": the amount at " << w.x0 << "," << w.y0
+                                          << " crosses the panel's edge";
+        }
+        if (shown.size() == 2) {
+            EXPECT_FALSE(shown[0].x0 < shown[1].x1 && shown[1].x0 < shown[0].x1 && shown[0].y0 < shown[1].y1 &&
+                         shown[1].y0 < shown[0].y1)
+                << "frame " << frame << ": the two amounts at " << shown[0].x0 << "," << shown[0].y0 << " and "
+                << shown[1].x0 << "," << shown[1].y0;
+        }
+    }
+    EXPECT_EQ(seen, 2) << "both rise, at once";
+    EXPECT_TRUE(GuiFlyaway::Active().empty());
+    delete screen;
 }
 
 TEST_F(GuiFlyawayTest, TheElevenPicturesAreHeldFromPreloadToRelease) {

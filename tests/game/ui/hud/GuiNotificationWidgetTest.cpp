@@ -18,6 +18,7 @@
 #include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/hud/GuiStars.h"
+#include "engine/ui/KUIButton.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiItem.h"
 #include "tests/game/ui/hud/NotifyFixture.h"
@@ -239,9 +240,11 @@ TEST_F(GuiNotificationWidgetTest, ARecordWaitsWhileATipIsReadAndComesWithItsStar
 TEST_F(GuiNotificationWidgetTest, ANoticeKeepsClearOfTheScreenOnTopAsItIsDrawnOrGoesAtOnce) {
     InstalledPickedTop stack;
     const float width = static_cast<float>(Orvanta2::LogicalWidth());
-    auto *bare = new KUIElement(layer);
+    // The screens share their own layer, as in the game.
+    auto *screens = new KUIElement(layer);
+    auto *bare = new KUIElement(screens);
     bare->setSize(10.0f, 10.0f);
-    auto *screen = new KUIElement(layer);
+    auto *screen = new KUIElement(screens);
     screen->setSize(width, 900.0f);
     auto *line = new GuiText(screen);
     line->SetStringID("NOTIFY_TEMPLATE");
@@ -339,6 +342,92 @@ TEST_F(GuiNotificationWidgetTest, ANoticeStandsClearOfTheMenuBar) {
     EXPECT_TRUE(label->getY() + label->getHeight() <= 230.0f || label->getY() >= 290.0f) << label->getY();
     EXPECT_EQ(widget->GetPhase(), GuiNotification::kHolding);
     g_menuBar = nullptr;
+}
+
+// A notice over a panel's edge hides its border and reads as part of the
+// panel; over its title bar or a button on it, it hides what the player
+// reads or clicks. It stands wholly inside the panel's frame, clear of its
+// title bar and buttons, or wholly outside it.
+TEST_F(GuiNotificationWidgetTest, ANoticeStandsClearOfAPanelsEdgeTitleBarAndButtons) {
+    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/panel.png"), 8, 8, 0xff402010u));
+    const float width = static_cast<float>(Orvanta2::LogicalWidth());
+    const float middle = width * 0.5f;
+    struct Case {
+        const char *what;
+        float frameX0, frameY0, frameX1, frameY1;
+        float buttonY; // a button across the middle at this height; none when 0
+    };
+    const Case cases[] = {
+        {"a panel whose left edge runs under the notice", middle - 10.0f, 100.0f, width - 20.0f, 700.0f, 0.0f},
+        {"a panel whose title bar lies under the notice", middle - 300.0f, 230.0f, middle + 300.0f, 800.0f, 0.0f},
+        {"a panel with a button under the notice", middle - 300.0f, 100.0f, middle + 300.0f, 800.0f, 240.0f},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        InstalledPickedTop stack;
+        auto *screen = new KUIElement(layer);
+        screen->setSize(width, 900.0f);
+        auto *frame = new GuiSprite(screen, 0, false);
+        frame->AddFrame("images/panel.png", 1, false, 0);
+        frame->setCenter(0.0f, 0.0f);
+        frame->setSize(c.frameX1 - c.frameX0, c.frameY1 - c.frameY0);
+        frame->setPosition(c.frameX0, c.frameY0);
+        // The panel's title, at its top, off to its right.
+        auto *title = new GuiText(screen);
+        title->SetStringID("NOTIFY_TEMPLATE");
+        title->setSize(120.0f, 30.0f);
+        title->setPosition(c.frameX1 - 140.0f, c.frameY0 + 10.0f);
+        KUIButton *button = nullptr;
+        if (c.buttonY > 0.0f) {
+            button = new KUIButton(screen);
+            button->setSize(200.0f, 60.0f);
+            button->setPosition(middle - 100.0f, c.buttonY);
+        }
+        stack.top = screen;
+        KUIElement::updateAll();
+        GuiNotification::Notify("ONE");
+        ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
+        widget->draw(1.0f, nullptr);
+        EXPECT_EQ(widget->GetPhase(), GuiNotification::kHolding);
+        GuiText *label = widget->GetLabel();
+        const float x0 = label->getX(), y0 = label->getY();
+        const float x1 = x0 + label->getWidth(), y1 = y0 + label->getTextHeight();
+        const bool meets = x0 < c.frameX1 && c.frameX0 < x1 && y0 < c.frameY1 && c.frameY0 < y1;
+        const bool inside = x0 >= c.frameX0 && x1 <= c.frameX1 && y0 >= c.frameY0 && y1 <= c.frameY1;
+        EXPECT_TRUE(!meets || inside) << "the notice at " << x0 << "," << y0 << "-" << x1 << "," << y1;
+        // The title bar: the panel's top down to its title's foot and as
+        // far again.
+        EXPECT_TRUE(!meets || y0 >= c.frameY0 + 50.0f) << "the notice at " << y0 << " in the title bar";
+        if (button) {
+            EXPECT_TRUE(y1 <= c.buttonY || y0 >= c.buttonY + 60.0f) << "the notice at " << y0 << " over the button";
+        }
+        delete screen;
+    }
+}
+
+// What the game layer shows over the screens (the sidebar's time meter and
+// its labels, come in with a course's reward) is read as the screen's own
+// texts are: a notice stands clear of it too.
+TEST_F(GuiNotificationWidgetTest, ANoticeStandsClearOfTheTextsTheGameLayerShowsOverTheScreens) {
+    InstalledPickedTop stack;
+    const float width = static_cast<float>(Orvanta2::LogicalWidth());
+    auto *screens = new KUIElement(layer);
+    auto *screen = new KUIElement(screens);
+    screen->setSize(width, 900.0f);
+    stack.top = screen;
+    auto *meter = new KUIElement(layer);
+    auto *label = new GuiText(meter);
+    label->SetStringID("NOTIFY_TEMPLATE");
+    label->setSize(width, 30.0f);
+    label->setAlignment(2); // centred, under the notice
+    label->setPosition(0.0f, 245.0f);
+    KUIElement::updateAll();
+    GuiNotification::Notify("ONE");
+    ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
+    widget->draw(1.0f, nullptr);
+    GuiText *shown = widget->GetLabel();
+    EXPECT_TRUE(shown->getY() + shown->getHeight() <= 245.0f || shown->getY() >= 275.0f) << shown->getY();
+    EXPECT_EQ(widget->GetPhase(), GuiNotification::kHolding);
 }
 
 // A record read on one screen ("Challenge accepted!" on the map) is left

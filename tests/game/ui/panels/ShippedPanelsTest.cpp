@@ -752,7 +752,8 @@ PictureSize BoxOf(XMLData *node) {
 
 // On the framed panel pictures the texts and buttons over the panel stand
 // either in its heading band or below the gold line under it, never on the
-// line, and end inside the frame's bottom edge.
+// line, and end inside the frame's bottom edge; a picture with a heading
+// band has a title in it.
 TEST_P(ShippedPanelsTest, PanelTextsAndButtonsKeepOffTheHeadingLineAndInsideTheFrame) {
     // Rows of the framed panel pictures, from their top.
     constexpr float kLineTop = 62.0f, kLineBottom = 65.0f, kBodyBottom = 691.0f;
@@ -780,6 +781,17 @@ TEST_P(ShippedPanelsTest, PanelTextsAndButtonsKeepOffTheHeadingLineAndInsideTheF
         if (picture.find("images/interfaces/panels/panel") != 0) continue;
         ++framed;
         const float left = Offset(frameNode, "offsetX"), top = Offset(frameNode, "offsetY");
+        // The panel picture with a title bar carries a title in it: an
+        // empty bar reads as a panel whose title failed.
+        if (picture == "images/interfaces/panels/panelBackground.png") {
+            bool titled = false;
+            for (int i = 0; i < container->GetChildCount(); ++i) {
+                XMLData *child = container->ChildAt(i);
+                titled = titled || (child->GetName() == "text" && Offset(child, "offsetY") < top + kLineTop &&
+                                    !child->GetProperty("stringID").empty());
+            }
+            EXPECT_TRUE(titled) << layoutName << "." << container->GetProperty("name") << ": an empty title bar";
+        }
         for (int i = 0; i < container->GetChildCount(); ++i) {
             XMLData *child = container->ChildAt(i);
             if (child->GetName() != "text" && child->GetName() != "button") continue;

@@ -181,8 +181,12 @@ TEST_P(BuildingContentTest, TheScreensLayoutsHoldWhatTheirScreensLookUp) {
         std::vector<std::string> templates;
     } layouts[] = {
         {"BUILDING", {{"TXT_TITLE", "GuiText"}, {"TABS", "GuiTabBar"}}, {}},
-        {"BLDG_BANK", {{"TICKER_STOCKS", "GuiTicker"}}, {"deposit_withdraw_selector", "buy_sell_invest_selector"}},
-        {"BLDG_POLICE", {{"TICKER_NEWS", "GuiTicker"}}, {}},
+        // A ticker runs through a window in the room, short of the panel
+        // and below the sidebar, never across the sidebar's top.
+        {"BLDG_BANK",
+         {{"TICKER_STOCKS", "GuiTicker"}, {"TICKER_WINDOW", "GuiSprite"}},
+         {"deposit_withdraw_selector", "buy_sell_invest_selector"}},
+        {"BLDG_POLICE", {{"TICKER_NEWS", "GuiTicker"}, {"TICKER_WINDOW", "GuiSprite"}}, {}},
         {"BLDG_STADIUM", {{"screen", "GuiScreenShow"}}, {}},
         {"CHATTING_WITH_NPCS",
          {{"EXPLAIN_BODY", "GuiText"},

@@ -175,6 +175,33 @@ TEST_F(ViewMapCityTest, AMarkerOnADepthLineStaysBehindThatBuildingAndInFrontOfLo
     (void)university;
 }
 
+// The player at home stands on the road over the mall's sign: the figure is
+// drawn over the sign, not under its words; a marker away from it leaves
+// the sign where it is.
+TEST_F(ViewMapCityTest, AMarkerOnTheMallsSignIsDrawnOverIt) {
+    ShowMap();
+    KUIElement *sign = Named("A_MALL_SIGN");
+    GuiMarker *marker = map->playerMarker;
+    ASSERT_NE(sign, nullptr);
+    ASSERT_NE(marker, nullptr);
+    ASSERT_TRUE(sign->hasClassTag("Words"));
+    sign->setSize(80.0f, 30.0f);
+    sign->setPosition(630.0f, 250.0f);
+    const auto drawnBefore = [](KUIElement *first, KUIElement *second) {
+        for (KUIElement *at = first; at; at = KList<KUIElement>::nextOf(at))
+            if (at == second) return true;
+        return false;
+    };
+    marker->setPosition(300.0f, 100.0f);
+    marker->depthSortFlag = true;
+    map->Update();
+    ASSERT_TRUE(drawnBefore(marker, sign)) << "away from the sign the marker keeps its place";
+    marker->setPosition(640.0f, 260.0f - marker->getHeight() * 0.5f);
+    marker->depthSortFlag = true;
+    map->Update();
+    EXPECT_TRUE(drawnBefore(sign, marker));
+}
+
 TEST_F(ViewMapCityTest, APersonsMarkerShowsOnlyWhileThePersonWalksWithThePlayer) {
     ShowMap();
     ASSERT_EQ(map->markers.size(), 2u);

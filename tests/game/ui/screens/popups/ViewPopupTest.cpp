@@ -162,6 +162,12 @@ TEST_F(ViewPopupTest, CelebratingStylesGetAFanfareAndTheExpertFireworksOnlyWithE
             EXPECT_EQ(popup->fanfare->balloonCount, 20) << label;
             EXPECT_EQ(popup->fanfare->confettiCount, 0) << label;
             EXPECT_FALSE(popup->fanfare->IsDone()) << label;
+            // Drawn before the panel with its buttons, never over them.
+            bool fanfareFirst = false;
+            for (KUIElement *child = popup->children.head; child && child != popup->container;
+                 child = KList<KUIElement>::nextOf(child))
+                fanfareFirst = fanfareFirst || child == popup->fanfare;
+            EXPECT_TRUE(fanfareFirst) << label;
         }
         if (popup->fireworks) {
             EXPECT_EQ(popup->fireworks->getParent(), popup);
