@@ -9,7 +9,6 @@
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/hud/GuiAvatar.h"
 #include "game/ui/widgets/GuiItem.h"
-#include "game/ui/widgets/GameUtilities.h"
 
 GuiMarker::GuiMarker(KUIElement *parentElement, Character *markedCharacter, bool withName, bool isInteractive,
                      bool opensChat)
@@ -65,9 +64,6 @@ void GuiMarker::SetIcon() {
     }
     head = new GuiAvatar(base, nullptr);
     if (character) head->SetHeadFromCharacter(*character);
-    // The head alone, its eyes on its face as on a body, then fitted.
-    head->PlaceHeadAlone();
-    FitSizeToChildren(head);
     head->scaleToFit(kHeadSize);
     // The head scales about its centre, which lands 5 px up and left of the
     // base's centre.

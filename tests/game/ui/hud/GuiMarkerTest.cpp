@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,8 +13,6 @@
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/Player.h"
 #include "game/framework/EEvents.h"
-#include "game/framework/GameData.h"
-#include "game/framework/XMLData.h"
 #include "game/ui/widgets/BasicAnimation.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
@@ -130,29 +126,6 @@ TEST_F(GuiMarkerTest, ThePlayersVehicleReplacesTheHeadWhileOwnedAndAllowed) {
     marker->SetIcon();
     EXPECT_NE(marker->GetHead(), nullptr);
     EXPECT_EQ(marker->GetItemPicture(), nullptr);
-}
-
-// A marker shows a head without a body: its eyes stand on its face where
-// the data's first body has them, not at the head's corner.
-TEST_F(GuiMarkerTest, TheHeadsEyesStandOnItsFace) {
-    const char *const avatars = R"(<data><avatars><avatar bodyID="BODY">)"
-                                R"(<item name="HEAD" offsetX="-56" offsetY="-244" scaleX="0.5" scaleY="0.5"/>)"
-                                R"(<item name="EYES" offsetX="-54" offsetY="-196" scaleX="0.5" scaleY="0.5"/>)"
-                                R"(</avatar></avatars></data>)";
-    XMLData gameData;
-    ASSERT_TRUE(gameData.LoadFromMemory(avatars, std::strlen(avatars), false, "avatars.dat"));
-    g_gameData = &gameData;
-    auto *marker = new GuiMarker(KUIElement::s_root, &person, true, false, false);
-    g_gameData = nullptr;
-    GuiAvatar *head = marker->GetHead();
-    ASSERT_NE(head, nullptr);
-    GuiItem *face = head->GetPart(GuiAvatar::HEAD), *eyes = head->GetPart(GuiAvatar::EYES);
-    EXPECT_FLOAT_EQ(eyes->getX() - face->getX(), 2.0f);
-    EXPECT_FLOAT_EQ(eyes->getY() - face->getY(), 48.0f);
-    EXPECT_FLOAT_EQ(face->scaleX, 0.5f);
-    EXPECT_FLOAT_EQ(eyes->scaleX, 0.5f);
-    // Fitted as a whole to the marker's head size.
-    EXPECT_FLOAT_EQ(std::max(head->getWidth(), head->getHeight()) * head->scaleX, 65.0f);
 }
 
 TEST_F(GuiMarkerTest, APersonsMarkerShowsTheHeadWhateverAnybodyOwns) {
