@@ -247,7 +247,8 @@ public:
     std::string lastPersonTalkedTo = "No One";
     int32_t happinessChangeYesterday = 0;
     int32_t happinessAtStartOfDay = 0;
-    // The score when the day began (or the game was loaded): the sleep
+    // The score when the city's day advance began (or the game was
+    // loaded), set by the city before its managers' daily steps: the sleep
     // screen's points of the day. Not saved.
     int32_t scoreAtStartOfDay = 0;
     int32_t moneyEarnedYesterday = 0;

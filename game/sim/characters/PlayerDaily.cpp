@@ -89,7 +89,6 @@ void Player::AdvanceDay() {
     happinessChangeYesterday =
         TessalyExtensions::TruncateToInt32(static_cast<double>(happiness) - happinessAtStartOfDay);
     happinessAtStartOfDay = TessalyExtensions::TruncateToInt32(happiness);
-    scoreAtStartOfDay = score;
     moneyEarnedYesterday = moneyEarnedToday;
     moneyEarnedToday = 0;
     moneySpentYesterday = moneySpentToday;

@@ -7,6 +7,7 @@
 #include "engine/core/KMiscTools.h"
 #include "game/ui/widgets/ScreenStack.h"
 #include "game/sim/characters/Player.h"
+#include "game/sim/city/CityWorld.h"
 #include "game/framework/Debug.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
@@ -775,8 +776,12 @@ void GuiSidebar::OnTooltipEvent(EEvent *event) {
             record.titleId = "TIP_RENT_DUE";
             TessalyExtensions::AddValueInt(owed, record.values);
         } else {
+            // The next week's amount and the day it falls due, by the
+            // number the screens give the days.
             record.titleId = daysToNext == 1 ? "TIP_RENT_TOMORROW" : "TIP_RENT";
             TessalyExtensions::AddValueInt(daysToNext, record.values);
+            TessalyExtensions::AddValueInt(owed, record.values);
+            TessalyExtensions::AddValueInt(DayNumber(g_currentDay + daysToNext), record.values);
         }
     } else if (eventName == "EVENT_TOOLTIP_HUNGER") {
         tipName = "TIP_EAT";

@@ -152,24 +152,37 @@ void GuiSlider::onUp() {
 }
 
 void GuiSlider::onPressEnded() {
+    // Where the press ends, the knob ends: a click or a quick drag whose
+    // events all came within one frame never saw a frame of following.
+    if (pressed) {
+        FollowPointer();
+        if (isDead(this)) return;
+    }
     pressed = false;
     onPressCancelled();
 }
 
+void GuiSlider::FollowPointer() {
+    float windowX = 0.0f, windowY = 0.0f;
+    localToWindow(0, 0, &windowX, &windowY);
+    const int32_t left = ScreenGeometry::ScreenToGameX(int32_t(std::trunc(windowX)));
+    const int32_t pointer = ScreenGeometry::GetMouseX();
+    float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+    getTrackRect(&x1, &y1, &x2, &y2);
+    const float knob = thumb->getWidth();
+    const float travel = x2 - x1 - knob;
+    // A track no wider than the knob has no travel: the value stays 0.
+    const float v = travel > 0 ? (float(pointer - left) - knob * 0.5f - x1) / travel : 0.0f;
+    setValueAndNotify(v);
+}
+
 void GuiSlider::update() {
     if (pressed) {
-        float windowX = 0.0f, windowY = 0.0f;
-        localToWindow(0, 0, &windowX, &windowY);
-        const int32_t left = ScreenGeometry::ScreenToGameX(int32_t(std::trunc(windowX)));
-        const int32_t pointer = ScreenGeometry::GetMouseX();
-        float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
-        getTrackRect(&x1, &y1, &x2, &y2);
-        const float knob = thumb->getWidth();
-        const float travel = x2 - x1 - knob;
-        // A track no wider than the knob has no travel: the value stays 0.
-        const float v = travel > 0 ? (float(pointer - left) - knob * 0.5f - x1) / travel : 0.0f;
-        setValueAndNotify(v);
+        FollowPointer();
         if (isDead(this)) return;
+        // The knob is under the pointer: no page steps while held.
+        repeatTimer = 0.0;
+        repeatDirection = 0;
     }
     KUISlider::update();
 }

@@ -1,7 +1,9 @@
 // GuiSlider: the game's horizontal slider, an engine slider whose knob and
 // background pictures come from the screen description (tag "slider"). While
 // the pointer button is held on it, the knob's centre follows the pointer
-// every frame, also outside the slider. Value changes raise
+// every frame, also outside the slider, and ends where the press ends (a
+// click on the track puts the knob there; the page fraction only sizes the
+// knob). Value changes raise
 // "EVENT_SCROLLBAR_SLIDER_CHANGE" and the end of a press
 // "EVENT_SCROLLBAR_SLIDER_ON_UP", both carrying the slider; every listener
 // hears every slider and compares the element when it cares about one.
@@ -55,6 +57,8 @@ private:
     // Draws the background picture at the offset and grows the slider over
     // the picture, the track and the knob, the picture keeping its size.
     void PlaceBackground(float offsetX, float offsetY);
+    // The knob's centre under the pointer, as far as the track goes.
+    void FollowPointer();
     // The knob's look and thumb rectangle of one state.
     void SetKnobState(int32_t forState, KGraphic *graphic);
 };

@@ -22,6 +22,7 @@
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/CityWorld.h"
 #include "game/sim/city/MayorManager.h"
+#include "game/ui/panels/Interface.h"
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/city/TabController.h"
 #include "game/ui/screens/city/ViewBuilding.h"

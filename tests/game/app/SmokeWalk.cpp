@@ -351,6 +351,28 @@ void SmokeWalk::ClickWindow(int32_t x, int32_t y) {
     Step();
 }
 
+void SmokeWalk::DragWindow(const std::vector<std::pair<int32_t, int32_t>> &points, bool oneFrame) {
+    if (points.empty()) return;
+    const auto [startX, startY] = points.front();
+    setMouse(startX, startY);
+    Post(WM_MOUSEMOVE, 0, kPackPoint(startX, startY));
+    Step();
+    draws->BeforeClick();
+    holdLeftButton(true);
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, kPackPoint(startX, startY));
+    if (!oneFrame) Step();
+    for (size_t i = 1; i < points.size(); ++i) {
+        const auto [x, y] = points[i];
+        setMouse(x, y);
+        Post(WM_MOUSEMOVE, MK_LBUTTON, kPackPoint(x, y));
+        if (!oneFrame) Step();
+    }
+    const auto [endX, endY] = points.back();
+    holdLeftButton(false);
+    Post(WM_LBUTTONUP, 0, kPackPoint(endX, endY));
+    Step();
+}
+
 void SmokeWalk::PressKey(uint32_t virtualKey) {
     Post(WM_KEYDOWN, virtualKey, 0);
     Post(WM_KEYUP, virtualKey, 0);

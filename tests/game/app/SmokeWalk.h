@@ -137,6 +137,11 @@ protected:
     void ClickWindow(int32_t x, int32_t y);
     // The pointer moved to a window point, then one frame.
     void MoveTo(int32_t x, int32_t y);
+    // A press at the first window point, the pointer moved with the button
+    // held through the others and the release at the last: a frame after
+    // each, or, as a quick hand gives them, every event in one frame that
+    // comes when the button is already up.
+    void DragWindow(const std::vector<std::pair<int32_t, int32_t>> &points, bool oneFrame);
     // Full screen on a desktop of the layout's size, so that the window
     // shows the whole logical screen and a presented frame holds all of it,
     // pixel for pixel; SetUp calls it, and a walk that wants another

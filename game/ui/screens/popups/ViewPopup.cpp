@@ -27,6 +27,8 @@
 namespace {
 
 constexpr float kTitleHeight = 53.0f;
+// How far the title banner's middle reaches under each of its ends.
+constexpr float kHeadingOverlap = 1.0f;
 constexpr float kOvershootScale = 1.07f;
 constexpr double kGrowMs = 200.0;
 constexpr double kFadeInMs = 100.0;
@@ -219,10 +221,15 @@ void ViewPopup::SetTitle(const std::string &templateTitle) {
     titleText->SetStringID(titleID, values);
 
     const char *shown = titleText->getText();
-    const float m = titleText->measureTextWidth(shown ? shown : "") - 20.0f;
-    headings[1]->setSize(m, headings[1]->getHeight());
-    headings[2]->setPosition(headings[1]->getX() + m, 0.0f);
-    header->setPosition((getWidth() - (headings[2]->getWidth() + headings[0]->getWidth() + m)) * 0.5f, 0.0f);
+    const float m = std::round(titleText->measureTextWidth(shown ? shown : "") - 20.0f);
+    // The stretched middle reaches a pixel under each end: a scaled screen
+    // blends a stretched picture's edge with what lies below it, which
+    // beside an end showed the page through as a thin line.
+    const float left = headings[0]->getWidth();
+    headings[1]->setPosition(left - kHeadingOverlap, 0.0f);
+    headings[1]->setSize(m + 2.0f * kHeadingOverlap, headings[1]->getHeight());
+    headings[2]->setPosition(left + m, 0.0f);
+    header->setPosition(std::trunc((getWidth() - (headings[2]->getWidth() + left + m)) * 0.5f), 0.0f);
 }
 
 void ViewPopup::setSize(float w, float h) {

@@ -211,6 +211,29 @@ TEST_F(CityWorldTest, GameEndingWarningComesOnDay75AfterEveryStep) {
     EXPECT_EQ(log, (std::vector<std::string>{"manager day 76", "character day 76"}));
 }
 
+// A manager whose daily step awards points, as a challenge the interest
+// completes does.
+class ScoringManager : public ICityManager {
+public:
+    void save(XMLData *) override {}
+    void advanceDay() override { g_player->score += 7; }
+};
+
+// The points of the managers' daily steps belong to the day that begins:
+// the night before showed its total without them, and the next night's
+// points of the day hold them, so that the two nights' totals differ by
+// exactly the day's points.
+TEST_F(CityWorldTest, PointsOfTheDailyStepsCountForTheDayThatBegins) {
+    BuildCity();
+    ASSERT_NE(g_player, nullptr);
+    ScoringManager scoring;
+    g_player->score = 40;
+    g_player->scoreAtStartOfDay = 25;
+    AdvanceDay();
+    EXPECT_EQ(g_player->score, 47);
+    EXPECT_EQ(g_player->score - g_player->scoreAtStartOfDay, 7);
+}
+
 // Each day's start is a line of the log at the normal level, numbered as
 // the screens number it (DayNumber: the city's first day is day 1).
 TEST_F(CityWorldTest, EachDaysStartIsLoggedWithTheScreensNumber) {

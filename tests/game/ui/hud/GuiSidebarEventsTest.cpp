@@ -225,8 +225,9 @@ TEST_F(GuiSidebarEventsTest, TooltipsCarryTheirIdsAndValues) {
     const Case cases[] = {
         {"EVENT_TOOLTIP_HAPPINESS", [](Player &) {}, "TIP_HAPPINESS", "TIP_HAPPINESS", {"500"}},
         {"EVENT_TOOLTIP_TIME", [](Player &) {}, "TIP_TIME", "TIP_TIME", {"775", "1000"}},
-        // The rent's tip says what the icon shows: paid and the days to
-        // the next, due today or overdue with the amount.
+        // The rent's tip says what the icon shows: paid, with the days to
+        // the next, its amount and the day (numbered as on screen) it falls
+        // due; due today or overdue with the amount.
         {"EVENT_TOOLTIP_RENT",
          [](Player &p) {
              p.renting = true;
@@ -236,8 +237,12 @@ TEST_F(GuiSidebarEventsTest, TooltipsCarryTheirIdsAndValues) {
          },
          "TIP_RENT",
          "TIP_RENT",
-         {"4"}},
-        {"EVENT_TOOLTIP_RENT", [](Player &p) { p.rentDay = 0; }, "TIP_RENT", "TIP_RENT_TOMORROW", {"1"}},
+         {"4", "300", "5"}},
+        {"EVENT_TOOLTIP_RENT",
+         [](Player &p) { p.rentDay = 0; },
+         "TIP_RENT",
+         "TIP_RENT_TOMORROW",
+         {"1", "300", "2"}},
         {"EVENT_TOOLTIP_RENT",
          [](Player &p) {
              p.home = "bldg_condo";

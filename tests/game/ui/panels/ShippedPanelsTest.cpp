@@ -31,6 +31,7 @@
 #include "game/ui/panels/GuiInfoBoxJobs.h"
 #include "game/ui/panels/GuiInvestmentStatus.h"
 #include "game/ui/panels/InterfaceCityhall.h"
+#include "engine/ui/KUIText.h"
 #include "game/ui/panels/InterfaceCourses.h"
 #include "game/ui/panels/InterfaceFairgrounds.h"
 #include "game/ui/panels/InterfaceFood.h"
@@ -314,6 +315,12 @@ TEST_P(ShippedPanelsTest, ListPanelsFillFromTheShippedRecords) {
     auto *courses = new InterfaceCourses(KUIElement::s_root, "bldg_college");
     ASSERT_NE(courses->courseGrid, nullptr);
     EXPECT_FALSE(courses->courseGrid->GetItems().empty());
+    // A course's row says its cost as money, as its details box does.
+    for (const auto &[id, row] : courses->buttonsById) {
+        auto *cost = dynamic_cast<KUIText *>(row->GetElement("TXT_COST"));
+        ASSERT_NE(cost, nullptr) << id;
+        EXPECT_EQ(std::string(cost->getText()).rfind('$', 0), 0u) << id << " costs \"" << cost->getText() << "\"";
+    }
     delete courses;
 
     for (const char *place : {"bldg_diner", "bldg_restaurant"}) {

@@ -174,6 +174,19 @@ TEST_P(BuildingContentTest, EveryHomeHasAPlaceForEveryKindOfFurnishing) {
     }
 }
 
+// The notices of a building that opens put its name first; names are
+// singular ("Bank") and plural ("Condominiums") alike, so no verb that
+// agrees with one of them follows the name.
+TEST_P(BuildingContentTest, TheOpeningNoticesReadRightForEveryBuildingsName) {
+    for (const char *id :
+         {"NOTIFY_BUILDING_UNLOCK", "BUILDING_FRESHLY_UNLOCKED_TITLE", "BUILDING_FRESHLY_UNLOCKED_BODY"}) {
+        const std::string text = FontSystem::GetString(id);
+        ASSERT_NE(text.find("{0}"), std::string::npos) << id << ": " << text;
+        for (const char *verb : {"{0} is ", "{0} are ", "{0} has ", "{0} have "})
+            EXPECT_EQ(text.find(verb), std::string::npos) << id << ": " << text;
+    }
+}
+
 TEST_P(BuildingContentTest, TheScreensLayoutsHoldWhatTheirScreensLookUp) {
     const struct {
         const char *view;

@@ -12,7 +12,9 @@
 #include "engine/ui/KUIButton.h"
 #include "game/ui/screens/View.h"
 #include "game/framework/NameRegistry.h"
+#include "game/framework/XMLData.h"
 #include "game/ui/widgets/FontSystem.h"
+#include "game/ui/widgets/GameUtilities.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/PendingGarbage.h"
@@ -78,6 +80,33 @@ TEST_P(MilestoneScreensContentTest, EachScreenShowsItsLayoutAndClosesOnItsButton
         EXPECT_EQ(View::GetTopView(), below) << name << " stays open after its button";
     }
     EXPECT_EQ(NameRegistry::FailedLookups(), std::vector<std::string>{});
+}
+
+// A trophy's name and progress stand on the plaque's inner panel, never on
+// its frame: the plaque is 140 x 126 with a frame 13 pixels wide.
+TEST_P(MilestoneScreensContentTest, TrophyTextsStandInsideThePlaquesFrame) {
+    constexpr int32_t kPlaqueWidth = 140, kPlaqueHeight = 126, kFrame = 13;
+    for (const char *name : {"TEMPLATE_BTN_TROPHY", "TEMPLATE_BTN_TROPHY_LOCKED"}) {
+        // The trophy case's own templates, in its view of the layouts.
+        std::function<XMLData *(XMLData *)> find = [&](XMLData *at) -> XMLData * {
+            if (at->GetName() == "template" && at->HasProperty("name") && at->GetProperty("name") == name)
+                return at;
+            for (int32_t i = 0; i < at->GetChildCount(); ++i)
+                if (XMLData *found = find(at->ChildAt(i))) return found;
+            return nullptr;
+        };
+        XMLData *plaque = find(&data);
+        ASSERT_NE(plaque, nullptr) << name;
+        for (const char *text : {"TXT_NAME", "TXT_PROGRESS"}) {
+            XMLData *node = plaque->GetChildWithProperty("text", "name", text);
+            ASSERT_NE(node, nullptr) << name << " " << text;
+            const int32_t x = IntProperty(node, "offsetX"), y = IntProperty(node, "offsetY");
+            EXPECT_GE(x, kFrame) << name << " " << text;
+            EXPECT_GE(y, kFrame) << name << " " << text;
+            EXPECT_LE(x + IntProperty(node, "width"), kPlaqueWidth - kFrame) << name << " " << text;
+            EXPECT_LE(y + IntProperty(node, "height"), kPlaqueHeight - kFrame) << name << " " << text;
+        }
+    }
 }
 
 TEST_P(MilestoneScreensContentTest, TheEndOfTheGamePlaysItsPicturesBesideTheCaption) {

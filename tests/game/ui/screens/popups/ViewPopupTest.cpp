@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,13 @@ TEST_F(ViewPopupTest, ValuesFillTheTitleAndEveryTextAndTheBodyKeyIsShown) {
     EXPECT_EQ(popup->titleText->getWidth(), 600.0f);
     EXPECT_EQ(popup->titleText->getHeight(), 53.0f);
     EXPECT_TRUE(popup->header->visible);
+    // The banner's stretched middle reaches under both its ends, so that
+    // no seam shows between them on a scaled screen, and the banner
+    // stands on whole pixels.
+    const auto &banner = popup->headings;
+    EXPECT_LT(banner[1]->getX(), banner[0]->getX() + banner[0]->getWidth());
+    EXPECT_GT(banner[1]->getX() + banner[1]->getWidth(), banner[2]->getX());
+    EXPECT_EQ(popup->header->getX(), std::trunc(popup->header->getX()));
     EXPECT_EQ(Shown(popup->namedElements["TXT_MESSAGE"]), "Body a b");
     EXPECT_EQ(Shown(popup->namedElements["TXT_OTHER"]), "Other b");
 

@@ -1,0 +1,91 @@
+// The bank's amount slider played on the staged data in both layouts, by
+// input: a click on the track, a drag held over frames and a quick drag
+// whose events all come in one frame each put the knob under the pointer,
+// so that the amount is the share of the maximum the pointer marks, up to
+// the maximum itself.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "engine/ui/KUIButton.h"
+#include "game/sim/characters/Player.h"
+#include "game/ui/screens/city/ViewAmountSelect.h"
+#include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/widgets/GuiButton.h"
+#include "game/ui/widgets/GuiQuantitySelector.h"
+#include "game/ui/widgets/GuiSlider.h"
+#include "tests/game/app/SmokeQuestActs.h"
+
+namespace {
+
+class BankSliderPlayTest : public smoke::SmokeQuestActs {
+protected:
+    // The window point where the knob's middle stands at that share of the
+    // track.
+    static std::pair<int32_t, int32_t> TrackPoint(GuiSlider *slider, float share) {
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        slider->getTrackRect(&x1, &y1, &x2, &y2);
+        const float knob = slider->getThumb()->getWidth();
+        float x = 0, y = 0;
+        slider->localToWindow(x1 + knob / 2.0f + share * (x2 - x1 - knob), (y1 + y2) / 2.0f, &x, &y);
+        return {static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y))};
+    }
+    static std::pair<int32_t, int32_t> KnobMiddle(GuiSlider *slider) {
+        KUIElement *knob = slider->getThumb();
+        float x = 0, y = 0;
+        knob->localToWindow(knob->getWidth() / 2.0f, knob->getHeight() / 2.0f, &x, &y);
+        return {static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y))};
+    }
+};
+
+TEST_P(BankSliderPlayTest, TheKnobGoesWhereThePointerTakesIt) {
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    // Test hook: a few days' wages in hand.
+    GiveCash(153.0f - g_player->GetMoney("onhand"));
+    ViewBuilding *bank = Inside("bldg_bank");
+    ASSERT_NE(bank, nullptr);
+    ASSERT_TRUE(ClickInPanel(bank, "BTN_DEPOSIT"));
+    ASSERT_TRUE(StepUntilTop("ViewAmountSelect", kScreenFrames)) << Describe();
+    GuiQuantitySelector *selector = static_cast<ViewAmountSelect *>(TopView())->selector;
+    ASSERT_NE(selector->slider, nullptr);
+    Step(10);
+    GuiSlider *slider = selector->slider;
+    const float most = selector->maximum;
+    ASSERT_EQ(most, 153.0f);
+    const auto expectAt = [&](float share, const char *what) {
+        EXPECT_NEAR(selector->GetAmount(), most * share, 2.0f) << what << " at " << share << " of the track";
+    };
+
+    // Clicks on the track, each pressed and let go within one frame.
+    for (float share : {0.25f, 0.5f, 0.8f, 1.0f, 0.1f}) {
+        DragWindow({TrackPoint(slider, share)}, true);
+        Step(2);
+        expectAt(share, "a click");
+    }
+    DragWindow({TrackPoint(slider, 1.0f)}, true);
+    Step(2);
+    EXPECT_EQ(selector->GetAmount(), most) << "a click at the track's end gives the maximum";
+
+    // A drag from the knob held over frames, then a quick one.
+    for (const bool quick : {false, true}) {
+        SCOPED_TRACE(quick ? "a quick drag" : "a drag over frames");
+        DragWindow({TrackPoint(slider, 0.0f)}, true);
+        Step(2);
+        ASSERT_EQ(selector->GetAmount(), 0.0f);
+        const std::pair<int32_t, int32_t> from = KnobMiddle(slider);
+        std::vector<std::pair<int32_t, int32_t>> path = {from};
+        for (float share : {0.2f, 0.4f, 0.6f})
+            path.push_back(TrackPoint(slider, share));
+        DragWindow(path, quick);
+        Step(2);
+        expectAt(0.6f, "the drag's end");
+    }
+    EXPECT_TRUE(Click(selector->cancelButton));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, BankSliderPlayTest, ::testing::Values(false, true), smoke::LayoutName);
+
+} // namespace
