@@ -96,9 +96,10 @@ constexpr Point kFullScreenBox{506, 364};
 constexpr Point kSettingsClose{1000, 684};
 constexpr Point kPlay{800, 242};
 // A tip's buttons stand centred under its text, which begins 170 pixels in
-// from the tip's left edge and ends 40 before its right: the creator's first
-// tip (1070..1490 by 590..770) and its question (570..1030 by 240..420).
-constexpr Point kAvatarTipOk{1345, 736};
+// from the tip's left edge and ends 40 before its right, 34 pixels above its
+// bottom: the creator's first tip (140..520 by 660..860) and its question
+// (570..1030 by 240..420).
+constexpr Point kAvatarTipOk{395, 826};
 constexpr Point kAvatarDone{1260, 824};
 constexpr Point kAvatarContinue{955, 386};
 constexpr Point kSelfHelp{470, 170};

@@ -235,10 +235,14 @@ HRESULT Device::Clear(uint32_t count, const D3DRECT *rects, uint32_t flags, uint
 }
 
 void Device::clearNow(const DeviceState &state, uint32_t count, const D3DRECT *rects, uint32_t flags,
-                      uint32_t colour, float z, uint32_t stencil) {
+                      uint32_t colour, float z, uint32_t stencil, const std::pair<int32_t, int32_t> *limit) {
     Surface *depthSurface = state.depthStencil;
     const D3DVIEWPORT9 &view = state.viewport;
     RECT area{int32_t(view.X), int32_t(view.Y), int32_t(view.X + view.Width), int32_t(view.Y + view.Height)};
+    if (limit) {
+        area.top = std::max(area.top, limit->first);
+        area.bottom = std::min(area.bottom, limit->second);
+    }
     int32_t top = 0, bottom = 0;
     auto clearArea = [&](const RECT &rect) {
         if (rect.left >= rect.right || rect.top >= rect.bottom) return;
@@ -267,6 +271,8 @@ HRESULT Device::Present(const RECT *sourceRect, const RECT *destRect, KWindowHan
     KWindowHandle window = parameters.hDeviceWindow ? parameters.hDeviceWindow : creation.hFocusWindow;
     bool vsync = parameters.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
     if (repeat.endFrame(current, backBuffer)) ++counters.repeatedFrames;
+    const std::vector<std::pair<int32_t, int32_t>> *drawnRows = nullptr;
+    if (repeat.drewRowsOnly(&drawnRows)) ++counters.rowsOnlyFrames;
     lastFrameGeneric = counters.genericDraws - genericAtFrameStart;
     genericAtFrameStart = counters.genericDraws;
     uint32_t width = backBuffer->width(), height = backBuffer->height();
@@ -657,8 +663,8 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8
     return D3D_OK;
 }
 
-void Device::drawNow(const DeviceState &state, const DrawCall &call) {
-    const std::pair<int32_t, int32_t> rows = rasterizer.draw(state, call, counters);
+void Device::drawNow(const DeviceState &state, const DrawCall &call, const std::pair<int32_t, int32_t> *limit) {
+    const std::pair<int32_t, int32_t> rows = rasterizer.draw(state, call, counters, limit);
     repeat.drawn(rows.first, rows.second);
 }
 

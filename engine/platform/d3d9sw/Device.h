@@ -4,7 +4,8 @@
 //    holds a DEFAULT-pool resource or a back-buffer or depth-stencil
 //    reference, naming it in the log), BeginScene / EndScene, Present (copies
 //    the back buffer to the window's present target and leaves it as it is;
-//    a frame that repeats the one before is not drawn again, FrameRepeat.h).
+//    a frame that repeats the one before is not drawn again, and one that
+//    changes some rows is drawn in those rows, FrameRepeat.h).
 //  - Resources: textures, depth-stencil surfaces, vertex buffers, pixel
 //    shaders, event queries; DEFAULT and MANAGED bytes count against the
 //    video memory (MANAGED ones only while they fit, when the configuration
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/d3d9sw/D3D9Types.h"
@@ -169,10 +171,12 @@ private:
     // Checks a draw and hands it to the pipeline.
     HRESULT draw(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8_t *vertices, uint64_t available,
                  uint32_t stride);
-    // A checked draw or clear done in `state`, now.
-    void drawNow(const DeviceState &state, const DrawCall &call);
+    // A checked draw or clear done in `state`, now (within the target's rows
+    // `limit`, [first, second), alone when given).
+    void drawNow(const DeviceState &state, const DrawCall &call,
+                 const std::pair<int32_t, int32_t> *limit = nullptr);
     void clearNow(const DeviceState &state, uint32_t count, const D3DRECT *rects, uint32_t flags,
-                  uint32_t colour, float z, uint32_t stencil);
+                  uint32_t colour, float z, uint32_t stencil, const std::pair<int32_t, int32_t> *limit = nullptr);
     // `field` of the current state was set.
     template <class T> void changed(const T &field) { repeat.patch(current, &field, sizeof field); }
     void streamChanged() {

@@ -89,6 +89,7 @@ struct DeviceStats {
     // the reference pipeline drew (not counted in genericDraws).
     uint64_t stripDraws = 0;
     uint64_t repeatedFrames = 0; // frames not drawn: the back buffer held them already
+    uint64_t rowsOnlyFrames = 0; // presented frames the device drew in their changed rows alone
     uint64_t presentNanos = 0;   // processor time spent handing frames to the window
 };
 

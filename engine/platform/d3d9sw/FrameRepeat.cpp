@@ -1,6 +1,7 @@
 #include "engine/platform/d3d9sw/FrameRepeat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -9,6 +10,7 @@
 #include "engine/platform/d3d9sw/PixelShader.h"
 #include "engine/platform/d3d9sw/Surface.h"
 #include "engine/platform/d3d9sw/Texture.h"
+#include "engine/platform/d3d9sw/Vertex.h"
 
 namespace d3d9sw {
 
@@ -42,6 +44,12 @@ struct DrawHead {
 
 constexpr size_t padded(size_t bytes, size_t align) {
     return (bytes + align - 1) / align * align;
+}
+
+// A draw in this state reads the depth or stencil values under it.
+bool readsDepthOrStencil(const DeviceState &state) {
+    return state.depthStencil &&
+           (state.renderState(D3DRS_ZENABLE) != D3DZB_FALSE || state.renderState(D3DRS_STENCILENABLE) != 0);
 }
 
 } // namespace
@@ -113,6 +121,9 @@ void FrameRepeat::draw(const DeviceState &state, const DrawCall &call) {
 void FrameRepeat::breakFrame() {
     finish();
     logging = false;
+    // What the frame draws now is not logged: the rows it changes are not known.
+    changesKnown = false;
+    comparingWhole = false;
     // A log that grew large (a caller that seldom presents) gives its memory back.
     if (log.capacity() > kKeptLogBytes) {
         std::vector<uint8_t>().swap(log);
@@ -125,12 +136,30 @@ void FrameRepeat::finish() {
     if (!held || replaying) return;
     held = false;
     replay();
+    // Drawn whole: the rows the frame changes are not known (unless the
+    // picture before it is kept whole).
+    changesKnown = false;
 }
 
-void FrameRepeat::replay() {
+void FrameRepeat::replay(const Bands *only) {
     replaying = true;
     DeviceState state;
     std::memcpy(static_cast<void *>(&state), start.data(), sizeof state);
+    size_t drawing = 0; // the clear or draw's place in `rows`
+    // Calls `work` with each band of `only` that meets the rows of the next
+    // clear or draw (once, unlimited, when `only` is null).
+    auto within = [&](auto &&work) {
+        if (!only) {
+            work(nullptr);
+            return;
+        }
+        const std::pair<int32_t, int32_t> reach = rows[drawing++];
+        for (const std::pair<int32_t, int32_t> &band : *only) {
+            const std::pair<int32_t, int32_t> part{std::max(band.first, reach.first),
+                                                   std::min(band.second, reach.second)};
+            if (part.first < part.second) work(&part);
+        }
+    };
     for (size_t at = 0; at < log.size();) {
         Entry entry;
         std::memcpy(&entry, &log[at], sizeof entry);
@@ -147,7 +176,10 @@ void FrameRepeat::replay() {
             std::memcpy(&head, payload, sizeof head);
             std::vector<D3DRECT> rects(head.count);
             if (head.count) std::memcpy(rects.data(), payload + sizeof head, head.count * sizeof(D3DRECT));
-            device.clearNow(state, head.count, rects.data(), head.flags, head.colour, head.z, head.stencil);
+            within([&](const std::pair<int32_t, int32_t> *limit) {
+                device.clearNow(state, head.count, rects.data(), head.flags, head.colour, head.z, head.stencil,
+                                limit);
+            });
             break;
         }
         case Kind::Draw: {
@@ -160,7 +192,7 @@ void FrameRepeat::replay() {
             call.stride = head.stride;
             call.fvf = head.fvf;
             call.vertices = payload + padded(sizeof(DrawHead) + head.stamps * sizeof(uint64_t), kAlign);
-            device.drawNow(state, call);
+            within([&](const std::pair<int32_t, int32_t> *limit) { device.drawNow(state, call, limit); });
             break;
         }
         }
@@ -207,20 +239,45 @@ bool FrameRepeat::samePicture(Surface *backBuffer, Surface *depth) const {
 
 bool FrameRepeat::endFrame(const DeviceState &state, Surface *backBuffer) {
     const bool same = logging && lastLogged && log == lastLog && start == lastStart;
-    const bool repeated = held && same;
+    const bool repeated = held && heldForRepeat && same;
+    bool rowsOnly = false;
+    redrawn.clear();
+    drawnOnly.clear();
     if (held) {
         held = false;
-        if (!same) replay();
+        if (!repeated) {
+            rowsOnly = drawChangedRows(backBuffer);
+            if (!rowsOnly) replay();
+        }
     }
-    redrawn.clear();
+    drewOnly = rowsOnly;
     if (repeated) {
         // Nothing was drawn: the picture is the one before, and the next
         // frame is matched with the rows of the frame that drew it.
         rows = lastRows;
         redrawnKnown = true;
-    } else {
+    } else if (!rowsOnly) {
         redrawnKnown = logging && lastLogged && findRedrawn();
     }
+    // The rows this frame changed.
+    if (repeated) {
+        changesKnown = true;
+        changes.clear();
+    } else if (comparingWhole && logging && backBuffer) {
+        const std::pair<int32_t, int32_t> whole{0, int32_t(backBuffer->height())};
+        findChanges(backBuffer, Bands{whole});
+    } else if (!rowsOnly) {
+        changesKnown = false;
+    }
+    if (rowsOnly) {
+        nextWait = kFirstWait;
+    } else if (wantedRows && !repeated) {
+        // A frame that could have drawn its changed rows alone was drawn
+        // whole: the picture is not kept whole again for a while.
+        wholeWait = nextWait;
+        nextWait = std::min(nextWait * 2, kLongestWait);
+    }
+    comparingWhole = false;
     if (!same) {
         stage = Stage::Watching;
         std::vector<uint8_t>().swap(kept);
@@ -250,6 +307,9 @@ void FrameRepeat::drop(const DeviceState &state, Surface *backBuffer) {
     stage = Stage::Watching;
     unchanging = true;
     std::vector<uint8_t>().swap(kept);
+    changesKnown = false;
+    comparingWhole = false;
+    drewOnly = false;
     beginFrame(state, backBuffer);
 }
 
@@ -259,18 +319,176 @@ void FrameRepeat::beginFrame(const DeviceState &state, Surface *backBuffer) {
     const auto *bytes = reinterpret_cast<const uint8_t *>(&state);
     start.assign(bytes, bytes + sizeof state);
     logging = enabled && backBuffer && state.renderTarget == backBuffer;
-    held = logging && stage == Stage::Repeating;
+    heldForRepeat = logging && stage == Stage::Repeating;
+    wantedRows = logging && changesKnown;
+    held = heldForRepeat || wantedRows;
+    if (!logging) changesKnown = false;
+    if (wholeWait > 0) --wholeWait;
+    // Frames that redrew less than half of the picture are worth drawing in
+    // their changed rows: the picture before the next one is kept whole to
+    // find the rows it changes.
+    comparingWhole = false;
+    if (logging && !changesKnown && wholeWait == 0 && lastLogged && redrawnKnown) {
+        int64_t redrawnRows = 0;
+        for (const std::pair<int32_t, int32_t> &band : redrawn)
+            redrawnRows += band.second - band.first;
+        if (redrawnRows * 2 < int64_t(backBuffer->height())) {
+            comparingWhole = true;
+            const size_t pictureBytes = size_t(backBuffer->pitch()) * backBuffer->height();
+            pictureBefore.resize(pictureBytes);
+            std::memcpy(pictureBefore.data(), backBuffer->bits(), pictureBytes);
+        }
+    }
 }
 
-namespace {
-
-// A draw in this state reads the depth or stencil values under it.
-bool readsDepthOrStencil(const DeviceState &state) {
-    return state.depthStencil &&
-           (state.renderState(D3DRS_ZENABLE) != D3DZB_FALSE || state.renderState(D3DRS_STENCILENABLE) != 0);
+bool FrameRepeat::reckonRows(Surface *backBuffer) {
+    DeviceState state;
+    std::memcpy(static_cast<void *>(&state), start.data(), sizeof state);
+    rows.clear();
+    const int32_t height = int32_t(backBuffer->height());
+    // The viewport's rows, within the target.
+    auto viewRows = [&]() {
+        const int32_t top = int32_t(std::min<uint32_t>(state.viewport.Y, uint32_t(height)));
+        const int32_t bottom =
+            int32_t(std::min<uint64_t>(uint64_t(state.viewport.Y) + state.viewport.Height, uint64_t(height)));
+        return std::pair<int32_t, int32_t>{top, std::max(top, bottom)};
+    };
+    for (size_t at = 0; at < log.size();) {
+        Entry entry;
+        std::memcpy(&entry, &log[at], sizeof entry);
+        const uint8_t *payload = &log[at + sizeof(Entry)];
+        switch (entry.kind) {
+        case Kind::Patch: {
+            PatchHead head;
+            std::memcpy(&head, payload, sizeof head);
+            std::memcpy(reinterpret_cast<uint8_t *>(&state) + head.offset, payload + sizeof head, head.bytes);
+            break;
+        }
+        case Kind::Clear: {
+            ClearHead head;
+            std::memcpy(&head, payload, sizeof head);
+            if (head.flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) return false;
+            const std::pair<int32_t, int32_t> view = viewRows();
+            int32_t top = 0, bottom = 0;
+            for (uint32_t i = 0; i < std::max<uint32_t>(head.count, 1); ++i) {
+                std::pair<int32_t, int32_t> part = view;
+                if (head.count) {
+                    D3DRECT rect;
+                    std::memcpy(&rect, payload + sizeof head + i * sizeof rect, sizeof rect);
+                    part = {std::max(view.first, rect.y1), std::min(view.second, rect.y2)};
+                }
+                if (part.first >= part.second) continue;
+                top = top < bottom ? std::min(top, part.first) : part.first;
+                bottom = std::max(bottom, part.second);
+            }
+            rows.emplace_back(top, bottom);
+            break;
+        }
+        case Kind::Draw: {
+            if (readsDepthOrStencil(state)) return false;
+            DrawHead head;
+            std::memcpy(&head, payload, sizeof head);
+            DrawCall call;
+            call.type = D3DPRIMITIVETYPE(head.type);
+            call.primitiveCount = head.primitiveCount;
+            call.vertexCount = head.vertexCount;
+            call.stride = head.stride;
+            call.fvf = head.fvf;
+            call.vertices = payload + padded(sizeof(DrawHead) + head.stamps * sizeof(uint64_t), kAlign);
+            // Every primitive lies within its vertices' rows (a vertex that
+            // leaves the guard band or lies behind the eye: the viewport's).
+            std::pair<int32_t, int32_t> reach = viewRows();
+            VertexProcessor vertices(state, call);
+            double low = HUGE_VAL, high = -HUGE_VAL;
+            bool placed = true;
+            PipelineVertex vertex;
+            for (uint32_t i = 0; i < call.vertexCount && placed; ++i) {
+                placed = vertices.point(i, &vertex) && std::isfinite(vertex.y);
+                low = std::min(low, vertex.y);
+                high = std::max(high, vertex.y);
+            }
+            if (placed && call.vertexCount > 0) {
+                reach.first = int32_t(std::max<double>(reach.first, std::floor(low) - 1.0));
+                reach.second = int32_t(std::min<double>(reach.second, std::ceil(high) + 1.0));
+                if (reach.first >= reach.second) reach = {0, 0};
+            }
+            rows.push_back(reach);
+            break;
+        }
+        }
+        at += sizeof(Entry) + entry.bytes;
+    }
+    return true;
 }
 
-} // namespace
+bool FrameRepeat::drawChangedRows(Surface *backBuffer) {
+    if (!changesKnown || !logging || !lastLogged || !backBuffer) return false;
+    if (!reckonRows(backBuffer) || !findRedrawn()) {
+        rows.clear();
+        redrawn.clear();
+        return false;
+    }
+    redrawnKnown = true;
+    // The rows to draw: those drawn otherwise, and those the frame before
+    // changed. Bands a few rows apart are drawn as one: a row drawn again
+    // over what it holds gets what the whole frame gives it.
+    constexpr int32_t kJoin = 16;
+    Bands bands = redrawn;
+    bands.insert(bands.end(), changes.begin(), changes.end());
+    std::sort(bands.begin(), bands.end());
+    Bands joined;
+    for (const std::pair<int32_t, int32_t> &band : bands) {
+        if (band.first >= band.second) continue;
+        if (!joined.empty() && band.first <= joined.back().second + kJoin) {
+            joined.back().second = std::max(joined.back().second, band.second);
+        } else {
+            joined.push_back(band);
+        }
+    }
+    // Their bytes before, to find the rows that change.
+    const size_t pitch = size_t(backBuffer->pitch());
+    const int32_t height = int32_t(backBuffer->height());
+    size_t bytes = 0;
+    for (std::pair<int32_t, int32_t> &band : joined) {
+        band.first = std::clamp(band.first, 0, height);
+        band.second = std::clamp(band.second, band.first, height);
+        bytes += size_t(band.second - band.first) * pitch;
+    }
+    pictureBefore.resize(bytes);
+    size_t at = 0;
+    for (const std::pair<int32_t, int32_t> &band : joined) {
+        const size_t size = size_t(band.second - band.first) * pitch;
+        std::memcpy(pictureBefore.data() + at, backBuffer->bits() + size_t(band.first) * pitch, size);
+        at += size;
+    }
+    drawingRows = true;
+    replay(&joined);
+    drawingRows = false;
+    findChanges(backBuffer, joined);
+    drawnOnly = joined;
+    return true;
+}
+
+void FrameRepeat::findChanges(Surface *backBuffer, const Bands &bands) {
+    const size_t pitch = size_t(backBuffer->pitch());
+    const size_t rowBytes = size_t(backBuffer->width()) * sizeof(uint32_t);
+    changes.clear();
+    size_t at = 0;
+    for (const std::pair<int32_t, int32_t> &band : bands) {
+        for (int32_t row = band.first; row < band.second; ++row, at += pitch) {
+            if (std::memcmp(pictureBefore.data() + at, backBuffer->bits() + size_t(row) * pitch, rowBytes) == 0)
+                continue;
+            if (!changes.empty() && changes.back().second == row) {
+                changes.back().second = row + 1;
+            } else {
+                changes.emplace_back(row, row + 1);
+            }
+        }
+    }
+    changesKnown = true;
+    // Large copies (a picture kept whole) are not kept.
+    if (pictureBefore.capacity() > kKeptLogBytes) std::vector<uint8_t>().swap(pictureBefore);
+}
 
 bool FrameRepeat::findRedrawn() {
     if (start.size() != sizeof(DeviceState) || lastStart.size() != sizeof(DeviceState)) return false;

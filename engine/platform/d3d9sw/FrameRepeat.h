@@ -10,7 +10,9 @@
 //    log equal to the one before means the back buffer holds the frame
 //    already; any other is drawn then, from the state the frame began in.
 //  - Whatever could see held-back work or change what it reads draws it at
-//    once, and the frame goes on drawing as it comes: a lock of any surface,
+//    once, and the frame goes on drawing as it comes: a lock of any surface
+//    and the end of a write lock (draws held since read the texels from
+//    before it),
 //    a resource going away, a read-back, a change of target (which also
 //    leaves the frame out of the comparison).
 // A frame whose log grows past kMaxLogBytes (a caller that never presents)
@@ -22,6 +24,18 @@
 // them is not seen). A row outside these that the frame before did not
 // change is drawn as it was and holds what it held: a window that keeps the
 // last frame's changed rows need look at no others.
+// The device itself draws such a frame in those rows alone (changed rows):
+// once a frame is known to have changed only some rows of the picture (a
+// copy of the picture before it, compared row by row after it), the next
+// frame is held back as a repeat is, and at Present it draws only the rows
+// it draws otherwise than the frame before, and those the frame before
+// changed; every other row already holds what the frame would draw there.
+// The rows it draws are kept beforehand and compared after, which tells the
+// next frame the rows this one changed. The rows a held draw may write are
+// reckoned from its vertices (all of them, within the viewport), so that
+// the comparison need not draw it. A frame that uses depth or stencil, or
+// whose held work is drawn early, is drawn whole, and the rows it changed
+// are not known until a later frame is compared whole again.
 #pragma once
 
 #include <cstddef>
@@ -72,7 +86,7 @@ public:
     // The clear or draw just done may have written the target's rows [top,
     // bottom).
     void drawn(int32_t top, int32_t bottom) {
-        if (logging) rows.emplace_back(top, bottom);
+        if (logging && !drawingRows) rows.emplace_back(top, bottom);
     }
     // After endFrame: whether the frame just ended was compared with the one
     // before, and if so the rows it drew otherwise, as sorted bands
@@ -80,6 +94,12 @@ public:
     bool redrawnRows(const std::vector<std::pair<int32_t, int32_t>> **bands) const {
         *bands = &redrawn;
         return redrawnKnown;
+    }
+    // After endFrame: whether the frame just ended drew only some rows (true)
+    // and which, as sorted bands that do not touch.
+    bool drewRowsOnly(const std::vector<std::pair<int32_t, int32_t>> **bands) const {
+        *bands = &drawnOnly;
+        return drewOnly;
     }
 
 private:
@@ -91,9 +111,24 @@ private:
     };
     static constexpr size_t kAlign = 16;
 
+    using Bands = std::vector<std::pair<int32_t, int32_t>>;
+
     void *append(Kind kind, size_t bytes);
     void beginFrame(const DeviceState &state, Surface *backBuffer);
-    void replay();
+    // Draws the log from the state the frame began in: whole, or (`only`
+    // given) each clear and draw within those of the bands that meet its
+    // rows in `rows`.
+    void replay(const Bands *only = nullptr);
+    // Fills `rows` for the held log from its clears and vertices; false when
+    // a clear or draw of it uses depth or stencil.
+    bool reckonRows(Surface *backBuffer);
+    // Draws the held frame in the rows it draws otherwise than the frame
+    // before and those the frame before changed, and finds the rows it
+    // changed; false (nothing drawn) when it cannot.
+    bool drawChangedRows(Surface *backBuffer);
+    // The picture's changed rows, found by comparing rows kept before with
+    // the back buffer: `pictureBefore` holds the rows of `bands`, one after another.
+    void findChanges(Surface *backBuffer, const Bands &bands);
     // Keeps the back buffer and what the depth-stencil surface stores, as
     // they are now; whether they are as kept.
     void keepPicture(Surface *backBuffer, Surface *depth);
@@ -117,6 +152,25 @@ private:
     bool redrawnKnown = false;
     std::vector<uint8_t> kept; // the picture a repeat must leave unchanged
     bool unchanging = true;    // false: these frames change their own picture
+    // The frame is held to be a repeat (else to be drawn in its changed rows).
+    bool heldForRepeat = false;
+    // The frame is held to be drawn in its changed rows.
+    bool wantedRows = false;
+    // The rows the last frame changed are known: every other row holds what
+    // it held before that frame.
+    bool changesKnown = false;
+    Bands changes;
+    // The picture before this frame is kept whole (`pictureBefore`), to find the
+    // rows the frame changes.
+    bool comparingWhole = false;
+    std::vector<uint8_t> pictureBefore;
+    // Frames to go before the picture is kept whole again, after a frame
+    // that could not draw its changed rows alone; and the next such wait.
+    uint32_t wholeWait = 0, nextWait = kFirstWait;
+    static constexpr uint32_t kFirstWait = 8, kLongestWait = 256;
+    bool drawingRows = false; // a replay limited to some rows is drawing
+    bool drewOnly = false;
+    Bands drawnOnly;
 };
 
 } // namespace d3d9sw

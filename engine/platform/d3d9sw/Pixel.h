@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -106,6 +107,13 @@ public:
     // The pixels a draw may touch: the viewport within the target (and within
     // the depth-stencil surface while depth or stencil is in use).
     const PixelRect &bounds() const { return area; }
+    // Keeps the draw to rows [top, bottom) of what bounds() held: a pixel
+    // inside them is shaded as it would be without the limit.
+    void limitRows(int32_t top, int32_t bottom) {
+        area.top = std::max(area.top, top);
+        area.bottom = std::min(area.bottom, bottom);
+        if (area.bottom < area.top) area.bottom = area.top;
+    }
     // One bit per texture-coordinate set an active stage reads.
     uint32_t texSetMask() const { return setsUsed; }
 

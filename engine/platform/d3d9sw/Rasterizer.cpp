@@ -25,7 +25,8 @@ Rasterizer::Rasterizer(const SoftDeviceConfig &config)
 
 Rasterizer::~Rasterizer() = default;
 
-std::pair<int32_t, int32_t> Rasterizer::draw(const DeviceState &state, const DrawCall &call, DeviceStats &stats) {
+std::pair<int32_t, int32_t> Rasterizer::draw(const DeviceState &state, const DrawCall &call, DeviceStats &stats,
+                                             const std::pair<int32_t, int32_t> *limit) {
     PixelPipeline pixels(state);
     if (!pixels.ready() || pixels.bounds().empty()) return {0, 0};
     VertexProcessor vertices(state, call);
@@ -73,21 +74,29 @@ std::pair<int32_t, int32_t> Rasterizer::draw(const DeviceState &state, const Dra
     // the reference pipeline shaded, within the clip.
     int32_t writtenTop = 0, writtenBottom = 0;
     std::optional<SpanDraw> fast;
+    // A draw limited to some rows makes its rectangles and tables for those
+    // rows alone, as for a viewport of those rows.
+    if (limit) {
+        pixels.limitRows(limit->first, limit->second);
+        if (pixels.bounds().empty()) return {0, 0};
+    }
     if (fastPaths) fast.emplace(state, call, pixels.bounds(), vertices, baselineSpans, *spanStorage);
     if (fast && fast->usable()) {
         const SpanDraw &spans = *fast;
-        if (spans.splittable() && threads >= 2 && spans.coverage() > kSplitPixels) {
+        const int32_t first = std::max(spans.firstRow(), pixels.bounds().top);
+        const int32_t end = std::max(first, std::min(spans.endRow(), pixels.bounds().bottom));
+        if (spans.splittable() && threads >= 2 && spans.coverage() > kSplitPixels && end - first >= 2) {
             // Bands of rows do not meet, so each thread can draw every
             // rectangle in order within its own band.
-            int32_t middle = spans.firstRow() + (spans.endRow() - spans.firstRow()) / 2;
+            int32_t middle = first + (end - first) / 2;
             if (!worker) worker = std::make_unique<SpanWorker>();
-            worker->start([&spans, middle] { spans.drawRows(spans.firstRow(), middle); });
-            spans.drawRows(middle, spans.endRow());
+            worker->start([&spans, first, middle] { spans.drawRows(first, middle); });
+            spans.drawRows(middle, end);
             worker->wait();
         } else {
             for (const SpanDraw::Piece &piece : spans.pieces()) {
                 if (piece.quad >= 0) {
-                    spans.drawQuad(size_t(piece.quad), spans.firstRow(), spans.endRow());
+                    spans.drawQuad(size_t(piece.quad), first, end);
                 } else {
                     raster.limitTriangles(piece.limit);
                     for (uint32_t i = 0; i < piece.primitives; ++i)
@@ -96,7 +105,9 @@ std::pair<int32_t, int32_t> Rasterizer::draw(const DeviceState &state, const Dra
                 }
             }
         }
-        if (spans.marksStencil()) state.depthStencil->setStencilShape(spans.shapeAfterMarks());
+        // Marks drawn in some rows only leave a shape that is no longer known.
+        if (spans.marksStencil())
+            state.depthStencil->setStencilShape(limit ? Surface::StencilShape{} : spans.shapeAfterMarks());
         spanPixels = spans.pixels();
         writtenTop = spans.firstRow();
         writtenBottom = spans.endRow();

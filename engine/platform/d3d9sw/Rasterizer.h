@@ -29,9 +29,12 @@ public:
     Rasterizer(const Rasterizer &) = delete;
     Rasterizer &operator=(const Rasterizer &) = delete;
 
-    // Draws one checked draw call with `state`; the rows [first, second) of
-    // the target it may have written (empty when it wrote nothing).
-    std::pair<int32_t, int32_t> draw(const DeviceState &state, const DrawCall &call, DeviceStats &stats);
+    // Draws one checked draw call with `state`, within the target's rows
+    // `limit` ([first, second)) alone when given; the rows [first, second)
+    // it may have written (empty when it wrote nothing). Every pixel of the
+    // rows drawn gets the bytes the whole draw gives it.
+    std::pair<int32_t, int32_t> draw(const DeviceState &state, const DrawCall &call, DeviceStats &stats,
+                                     const std::pair<int32_t, int32_t> *limit = nullptr);
 
     // Threads the pipeline may use (at least 1).
     uint32_t threadCount() const { return threads; }

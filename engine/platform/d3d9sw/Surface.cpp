@@ -252,6 +252,9 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT *out, const RECT *rect, uint32_t flags)
 
 HRESULT Surface::UnlockRect() {
     if (!locked) return D3DERR_INVALIDCALL;
+    // Draws held back since the lock read the texels as they were before
+    // it, as they would have done at once: they are drawn before it ends.
+    if (!lockedReadOnly && core) core->finishHeld();
     locked = false;
     decltype(lockSnapshot)().swap(lockSnapshot);
     if (!lockedReadOnly) refreshArgb(uint32_t(lockedRect.top), uint32_t(lockedRect.bottom));

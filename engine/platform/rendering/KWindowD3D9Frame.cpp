@@ -214,12 +214,13 @@ void KWindowD3D9::logFrameCount() {
     lastFrameCountAt = now;
     const d3d9sw::DeviceStats &stats = device->stats();
     KMiscTools::logLine("Frames: %llu shown, %llu repeated, %llu us handing them over, at %d ms; "
-                        "%llu generic draws, %llu in the last frame",
+                        "%llu generic draws, %llu in the last frame; %llu drawn in their changed rows alone",
                         static_cast<unsigned long long>(stats.presents),
                         static_cast<unsigned long long>(stats.repeatedFrames),
                         static_cast<unsigned long long>(stats.presentNanos / 1000), now,
                         static_cast<unsigned long long>(stats.genericDraws),
-                        static_cast<unsigned long long>(device->genericDrawsLastFrame()));
+                        static_cast<unsigned long long>(device->genericDrawsLastFrame()),
+                        static_cast<unsigned long long>(stats.rowsOnlyFrames));
 }
 
 void KWindowD3D9::flipBackBuffer(bool waitWhileInBackground, bool pump) {

@@ -257,6 +257,31 @@ TEST_F(FrameRepeatTest, HeldWorkIsDrawnBeforeItsTexturesChangeOrGoAndBeforeItIsR
     }
 }
 
+// A texture locked across a Present: the next frame's draws are held back
+// while it is still locked and read the texels from before the lock, as
+// draws done at once do; the unlock draws them first.
+TEST_F(FrameRepeatTest, HeldDrawsReadALockedTexturesTexelsFromBeforeTheLock) {
+    expectSameFrames(
+        10,
+        [this](int frame) {
+            begin();
+            quad(texture.get(), 4, 4);
+            if (frame == 6) {
+                quad(spare.get(), 30, 20);
+                ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+            }
+            end();
+            if (frame == 5) {
+                D3DLOCKED_RECT locked;
+                ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+                for (uint32_t y = 0; y < 8; ++y)
+                    std::memset(static_cast<uint8_t *>(locked.pBits) + y * locked.Pitch, 0xFF, 8 * 4);
+            }
+        },
+        // Frame 4 repeats; 5 is drawn as the lock comes, 6 and 7 differ.
+        1);
+}
+
 TEST_F(FrameRepeatTest, ALostDeviceDropsWhatItHeldAndDrawsAgainAfterReset) {
     expectSameFrames(
         11,
@@ -325,6 +350,86 @@ TEST_F(FrameRepeatTest, AWindowLooksOnlyAtTheRowsDrawnOtherwiseAndStillSeesEvery
         EXPECT_EQ(repeated.redrawnKnown, kFrames - 1);
         if (!stencil) {
             EXPECT_LT(repeated.rowsLookedAt, drawn.rowsLookedAt / 2);
+        }
+    }
+}
+
+// Frames drawn in their changed rows alone: a moving quad and triangle over
+// a still scaled background, one moved through the world transform (its rows reckoned from
+// transformed vertices), a faint quad blended over what the frame before
+// left (its draw is the same each frame, its rows change all the same), a
+// quad that comes in at frame 9 and a cleared strip that changes colour
+// once. Every frame must show what a device that draws every frame shows,
+// and most of them are drawn in some rows only.
+TEST_F(FrameRepeatTest, FramesThatChangeSomeRowsAreDrawnInThoseRowsAndShowEveryChange) {
+    struct Vertex3D {
+        float x, y, z;
+        uint32_t colour;
+        float u, v;
+    };
+    const Frame script = [this](int frame) {
+        begin(false);
+        device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        // The still background of the top rows, a texture scaled up with
+        // bilinear filtering, stored as it is (drawn in bands of rows when
+        // the frame is drawn in some rows).
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+        device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+        device->SetTexture(0, spare.get());
+        TLVertex back[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0},
+                            {63.5f, -0.5f, 0, 1, 0xFFFFFFFF, 1, 0},
+                            {-0.5f, 29.5f, 0, 1, 0xFFFFFFFF, 0, 1},
+                            {63.5f, 29.5f, 0, 1, 0xFFFFFFFF, 1, 1}};
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, back, sizeof(TLVertex)), D3D_OK);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        quad(texture.get(), float(2 + 3 * frame), 6);
+        // A triangle, which the reference pipeline draws, moving down.
+        const float tip = float(frame % 5) * 3.0f;
+        TLVertex slope[3] = {{30, 2 + tip, 0, 1, 0xC0FF8000, 0, 0},
+                             {50, 10 + tip, 0, 1, 0xC0FF8000, 1, 0},
+                             {34, 20 + tip, 0, 1, 0xC0FF8000, 0, 1}};
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, slope, sizeof(TLVertex)), D3D_OK);
+        quad(texture.get(), 40, 34, 0x18FFFFFF);
+        if (frame >= 9) quad(spare.get(), 20, 24);
+        const D3DRECT strip{0, 44, 64, 47};
+        ASSERT_EQ(device->Clear(1, &strip, D3DCLEAR_TARGET, frame == 11 ? 0xFF00FF00 : 0xFF0000FF, 1.0f, 0),
+                  D3D_OK);
+        // A quad in world space, moved down a little each frame.
+        D3DMATRIX world{};
+        world.m[0][0] = world.m[1][1] = world.m[2][2] = world.m[3][3] = 1.0f;
+        world.m[3][1] = -0.05f * float(frame % 6);
+        device->SetTransform(D3DTS_WORLD, &world);
+        device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+        device->SetTexture(0, spare.get());
+        const Vertex3D corners[4] = {{0.5f, 0.9f, 0.5f, 0xFFFFFFFF, 0, 0},
+                                     {0.9f, 0.9f, 0.5f, 0xFFFFFFFF, 1, 0},
+                                     {0.5f, 0.6f, 0.5f, 0xFFFFFFFF, 0, 1},
+                                     {0.9f, 0.6f, 0.5f, 0xFFFFFFFF, 1, 1}};
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, corners, sizeof(Vertex3D)), D3D_OK);
+        world.m[3][1] = 0.0f;
+        device->SetTransform(D3DTS_WORLD, &world);
+        end();
+    };
+    constexpr int kFrames = 16;
+    const Run drawn = run(false, kFrames, script);
+    const Run repeated = run(true, kFrames, script);
+    EXPECT_EQ(drawn.stats.rowsOnlyFrames, 0u);
+    // The first frames are drawn whole until the rows a frame changes are
+    // known; the frame that adds a quad is matched up to it.
+    EXPECT_GE(repeated.stats.rowsOnlyFrames, uint64_t(kFrames - 4));
+    ASSERT_EQ(repeated.shown.size(), drawn.shown.size());
+    for (size_t i = 0; i < drawn.shown.size(); ++i) {
+        ASSERT_FALSE(drawn.shown[i].empty());
+        if (repeated.shown[i] == drawn.shown[i]) continue;
+        for (size_t at = 0; at < drawn.shown[i].size(); ++at) {
+            if (repeated.shown[i][at] != drawn.shown[i][at]) {
+                ADD_FAILURE() << "frame " << i << ": first stale pixel at row " << at / 64 << ", column "
+                              << at % 64;
+                break;
+            }
         }
     }
 }
