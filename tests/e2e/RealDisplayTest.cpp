@@ -268,6 +268,18 @@ protected:
         XdotoolUntil({"mousemove", std::to_string(at.x), std::to_string(at.y)}, deadline);
         Xdotool({"click", "1"});
     }
+    // The focus goes to the root window and comes back to the game's window
+    // in one call with the pointer's jump and the click, as a script that
+    // hands the window the focus before each click does: the press comes
+    // with the window's focus event.
+    void ClickAsTheFocusComesBack(const Point &at) {
+        Display *x = XOpenDisplay(display.c_str());
+        ASSERT_TRUE(x) << "no connection to " << display;
+        const std::string root = std::to_string(DefaultRootWindow(x));
+        XCloseDisplay(x);
+        Xdotool({"windowfocus", root, "windowfocus", window, "mousemove", std::to_string(at.x),
+                 std::to_string(at.y), "click", "1"});
+    }
     // Captures the window until it shows the reference within the
     // tolerance, pressing `key` (if any) before each capture; the last
     // capture either way.
@@ -494,7 +506,9 @@ TEST_P(RealDisplayPathTest, ANewPlayerNamesThemselvesOpensTheSettingsAndClosesTh
         << "the main menu differs from its reference; capture " << Keep(capture, "mainmenu");
     const Picture menuCapture = capture;
 
-    Click(settingsButton);
+    // The settings open with the first click, the one that brings the focus
+    // back to the window.
+    ClickAsTheFocusComesBack(settingsButton);
     Park();
     ASSERT_TRUE(WaitForPicture(settings, nullptr, &capture))
         << "the settings differ from their reference; capture " << Keep(capture, "settings");

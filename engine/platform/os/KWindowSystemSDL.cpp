@@ -64,6 +64,13 @@ bool KWindowSystemSDL::startVideo() {
         // Windows' double click: a second press within 500 ms and 2 pixels.
         SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, "500");
         SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
+        // As on Windows, the click that gives the window the focus reaches
+        // the game. SDL's X11 driver drops by default a press that comes
+        // with a focus change (a focus set and a click sent together, the
+        // focus coming back from another client), while the release still
+        // arrives: the element under the pointer would take the hover
+        // without the click.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         // The screen saver is held off only while a window is in full screen.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
