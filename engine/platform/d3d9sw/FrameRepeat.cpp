@@ -52,6 +52,27 @@ bool readsDepthOrStencil(const DeviceState &state) {
            (state.renderState(D3DRS_ZENABLE) != D3DZB_FALSE || state.renderState(D3DRS_STENCILENABLE) != 0);
 }
 
+// Puts a logged state change into `state`.
+void applyPatch(DeviceState *state, const uint8_t *payload) {
+    PatchHead head;
+    std::memcpy(&head, payload, sizeof head);
+    std::memcpy(reinterpret_cast<uint8_t *>(state) + head.offset, payload + sizeof head, head.bytes);
+}
+
+// The draw a logged draw's payload holds; its vertices stay in the log.
+DrawCall loggedDraw(const uint8_t *payload, size_t align) {
+    DrawHead head;
+    std::memcpy(&head, payload, sizeof head);
+    DrawCall call;
+    call.type = D3DPRIMITIVETYPE(head.type);
+    call.primitiveCount = head.primitiveCount;
+    call.vertexCount = head.vertexCount;
+    call.stride = head.stride;
+    call.fvf = head.fvf;
+    call.vertices = payload + padded(sizeof(DrawHead) + head.stamps * sizeof(uint64_t), align);
+    return call;
+}
+
 } // namespace
 
 void *FrameRepeat::append(Kind kind, size_t bytes) {
@@ -165,12 +186,9 @@ void FrameRepeat::replay(const Bands *only) {
         std::memcpy(&entry, &log[at], sizeof entry);
         const uint8_t *payload = &log[at + sizeof(Entry)];
         switch (entry.kind) {
-        case Kind::Patch: {
-            PatchHead head;
-            std::memcpy(&head, payload, sizeof head);
-            std::memcpy(reinterpret_cast<uint8_t *>(&state) + head.offset, payload + sizeof head, head.bytes);
+        case Kind::Patch:
+            applyPatch(&state, payload);
             break;
-        }
         case Kind::Clear: {
             ClearHead head;
             std::memcpy(&head, payload, sizeof head);
@@ -183,15 +201,7 @@ void FrameRepeat::replay(const Bands *only) {
             break;
         }
         case Kind::Draw: {
-            DrawHead head;
-            std::memcpy(&head, payload, sizeof head);
-            DrawCall call;
-            call.type = D3DPRIMITIVETYPE(head.type);
-            call.primitiveCount = head.primitiveCount;
-            call.vertexCount = head.vertexCount;
-            call.stride = head.stride;
-            call.fvf = head.fvf;
-            call.vertices = payload + padded(sizeof(DrawHead) + head.stamps * sizeof(uint64_t), kAlign);
+            const DrawCall call = loggedDraw(payload, kAlign);
             within([&](const std::pair<int32_t, int32_t> *limit) { device.drawNow(state, call, limit); });
             break;
         }
@@ -358,12 +368,9 @@ bool FrameRepeat::reckonRows(Surface *backBuffer) {
         std::memcpy(&entry, &log[at], sizeof entry);
         const uint8_t *payload = &log[at + sizeof(Entry)];
         switch (entry.kind) {
-        case Kind::Patch: {
-            PatchHead head;
-            std::memcpy(&head, payload, sizeof head);
-            std::memcpy(reinterpret_cast<uint8_t *>(&state) + head.offset, payload + sizeof head, head.bytes);
+        case Kind::Patch:
+            applyPatch(&state, payload);
             break;
-        }
         case Kind::Clear: {
             ClearHead head;
             std::memcpy(&head, payload, sizeof head);
@@ -386,15 +393,7 @@ bool FrameRepeat::reckonRows(Surface *backBuffer) {
         }
         case Kind::Draw: {
             if (readsDepthOrStencil(state)) return false;
-            DrawHead head;
-            std::memcpy(&head, payload, sizeof head);
-            DrawCall call;
-            call.type = D3DPRIMITIVETYPE(head.type);
-            call.primitiveCount = head.primitiveCount;
-            call.vertexCount = head.vertexCount;
-            call.stride = head.stride;
-            call.fvf = head.fvf;
-            call.vertices = payload + padded(sizeof(DrawHead) + head.stamps * sizeof(uint64_t), kAlign);
+            const DrawCall call = loggedDraw(payload, kAlign);
             // Every primitive lies within its vertices' rows (a vertex that
             // leaves the guard band or lies behind the eye: the viewport's).
             std::pair<int32_t, int32_t> reach = viewRows();
@@ -507,11 +506,6 @@ bool FrameRepeat::findRedrawn() {
         std::memcpy(entry, logs[side]->data() + at[side], sizeof *entry);
         return logs[side]->data() + at[side] + sizeof(Entry);
     };
-    auto apply = [&](int side, const uint8_t *payload) {
-        PatchHead head;
-        std::memcpy(&head, payload, sizeof head);
-        std::memcpy(reinterpret_cast<uint8_t *>(states[side]) + head.offset, payload + sizeof head, head.bytes);
-    };
     // The rows of side's next clear or draw are redrawn.
     auto take = [&](int side) {
         const std::pair<int32_t, int32_t> band = (*bandsOf[side])[drawing[side]++];
@@ -536,8 +530,8 @@ bool FrameRepeat::findRedrawn() {
         const bool sameBytes = entries[0].bytes == entries[1].bytes &&
                                std::memcmp(payloads[0], payloads[1], entries[0].bytes) == 0;
         if (entries[0].kind == Kind::Patch) {
-            apply(0, payloads[0]);
-            apply(1, payloads[1]);
+            applyPatch(states[0], payloads[0]);
+            applyPatch(states[1], payloads[1]);
             if (!sameBytes) sameState = false;
         } else {
             // States that went apart may have come together again.
