@@ -85,9 +85,8 @@ void BankManager::advanceDay() {
     for (const std::string &id : ids) {
         Character *character = Character::Find(id);
         if (!character) continue;
-        const float earned = character->GetMoney("inbank") * interest / 100.0f;
-        // An empty or overdrawn account earns nothing.
-        if (!(earned > 0.0f)) continue;
+        const float earned = nightsInterest(*character);
+        if (earned == 0.0f) continue;
         character->AdjustMoney("inbank", earned, false);
         EventHandler::TriggerEvents(new EEventFloat("EVENT_EARNED_SOME_INTEREST", earned));
     }
@@ -109,6 +108,12 @@ void BankManager::advanceDay() {
     const int64_t after = g_player ? g_player->GetPortfolioValue() : 0;
     EventHandler::TriggerEvents(
         new EEventInt("EVENT_TODAYS_STOCK_CHANGE", TessalyExtensions::ClampToInt32(after - before)));
+}
+
+float BankManager::nightsInterest(Character &character) const {
+    const float earned = character.GetMoney("inbank") * interest / 100.0f;
+    // An empty or overdrawn account earns nothing.
+    return earned > 0.0f ? earned : 0.0f;
 }
 
 // [SECTION] Companies

@@ -14,6 +14,7 @@
 
 #include "game/sim/city/ICityManager.h"
 
+class Character;
 class EEvent;
 class XMLData;
 
@@ -81,6 +82,10 @@ public:
     // cost; "EVENT_INVEST_ADJUST_BY_AMOUNT": the building id upper-cased and
     // the amount. Either moves the company that the key names, if any.
     void onInvestAdjust(EEvent *event);
+
+    // What the night pays the character in interest on its bank balance;
+    // 0 for an empty or overdrawn account.
+    float nightsInterest(Character &character) const;
 
     // Daily interest in percent of a bank balance.
     float interest = 2.5f;

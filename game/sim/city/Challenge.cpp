@@ -2,6 +2,7 @@
 
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/Player.h"
+#include "game/sim/city/BankManager.h"
 #include "game/sim/city/ChallengeDetail.h"
 #include "game/sim/city/ICityManager.h"
 #include "game/sim/city/OrvantaManager.h"
@@ -103,11 +104,19 @@ int32_t Challenge::getKind() const {
 }
 
 float Challenge::getProgress() {
+    return progressWith(0.0f);
+}
+
+float Challenge::getProgressAfterNight() {
+    return progressWith(g_bankManager && g_player ? g_bankManager->nightsInterest(*g_player) : 0.0f);
+}
+
+float Challenge::progressWith(float nightsInterest) {
     float weight = 0.0f;
     float progress = 0.0f;
     for (const auto &detail : details) {
         weight += detail->weightPoints;
-        progress += detail->getProgress() * detail->weightPoints;
+        progress += detail->getProgressAfterInterest(nightsInterest) * detail->weightPoints;
     }
     if (details.empty() || weight == 0.0f) return 1.0f;
     return progress / weight;

@@ -49,6 +49,9 @@ public:
     // The details' progress weighted by their weightPoints; 1.0 without
     // details or weight.
     float getProgress();
+    // The same as it will stand after the coming night's interest to the
+    // player, which completes some goals when the day begins.
+    float getProgressAfterNight();
     // The number of details the opponent has reached by today (or by
     // tomorrow with plusOne).
     int32_t getOpponentDetailIndex(bool plusOne) const;
@@ -121,6 +124,8 @@ public:
     std::vector<std::string> completedDetails;
 
 private:
+    // The details' progress, weighted, with that much interest paid.
+    float progressWith(float nightsInterest);
     // A "ChallengeDetail" child per detail (id, amountHave, complete), then
     // the completed details' ids as the element's list.
     void saveDetails(XMLData *element) const;

@@ -513,6 +513,25 @@ float ChallengeDetail::getProgress() {
     }
 }
 
+float ChallengeDetail::getProgressAfterInterest(float nightsInterest) {
+    Player *player = g_player;
+    if (complete || !player || !(nightsInterest > 0.0f)) return getProgress();
+    // Summed as the bank adds it, so that a share read as whole here is
+    // one the night completes.
+    const float bank = player->GetMoney("inbank") + nightsInterest;
+    switch (type) {
+    case 1:
+        return fractionOf(static_cast<float>(
+            Truncated(static_cast<float>(static_cast<double>(bank) + player->GetMoney("onhand")))));
+    case 11:
+        return fractionOf(static_cast<float>(Truncated(bank)));
+    case 23:
+        return Truncated(nightsInterest) >= amountNeeded ? 1.0f : getProgress();
+    default:
+        return getProgress();
+    }
+}
+
 std::vector<std::string> ChallengeDetail::getDescriptionValues() {
     if (details.empty()) return {FormatWithThousandsSeparator(amountNeeded)};
     // Only the types that name a record look it up: a trait's name is no

@@ -35,6 +35,10 @@ public:
     std::string getID() const { return id; }
     // The fraction done; 1.0 once complete; never clamped.
     float getProgress();
+    // The fraction done once the night has paid the player that much
+    // interest: the goals of the bank balance, of all money and of the
+    // interest earned count it; the others read as getProgress.
+    float getProgressAfterInterest(float nightsInterest);
     // Completes the detail when the player's state already meets it (for
     // the types that have such a test).
     void checkCurrentState();

@@ -25,6 +25,16 @@ void PlacePart(GuiItem *item, XMLData *placement, float shiftX, float shiftY) {
     item->setScaleXY(FloatProperty(placement, "scaleX", 1.0f), FloatProperty(placement, "scaleY", 1.0f));
 }
 
+// The data's first avatar, whose placements a head shown without a body
+// takes; null without one.
+XMLData *FirstAvatar() {
+    XMLData *avatars = g_gameData ? g_gameData->GetChild("avatars") : nullptr;
+    XMLData *avatar = avatars ? avatars->FirstChild() : nullptr;
+    while (avatar && avatar->GetName() != "avatar")
+        avatar = avatars->NextChild();
+    return avatar;
+}
+
 } // namespace
 
 const char *GuiAvatar::PartName(int32_t part) {
@@ -279,10 +289,7 @@ void GuiAvatar::initOffsets() {
 }
 
 void GuiAvatar::PlaceHeadAlone() {
-    XMLData *avatars = g_gameData ? g_gameData->GetChild("avatars") : nullptr;
-    XMLData *avatar = avatars ? avatars->FirstChild() : nullptr;
-    while (avatar && avatar->GetName() != "avatar")
-        avatar = avatars->NextChild();
+    XMLData *avatar = FirstAvatar();
     XMLData *head = avatar ? avatar->GetChildWithProperty("item", "name", PartName(HEAD)) : nullptr;
     if (!head) return;
     const float headX = FloatProperty(head, "offsetX", 0.0f), headY = FloatProperty(head, "offsetY", 0.0f);
@@ -291,6 +298,33 @@ void GuiAvatar::PlaceHeadAlone() {
         if (!placement) continue;
         PlacePart(GetPart(part), placement, headX, headY);
     }
+}
+
+void GuiAvatar::PlaceEyesOnHead() {
+    XMLData *avatar = FirstAvatar();
+    XMLData *headPlace = avatar ? avatar->GetChildWithProperty("item", "name", PartName(HEAD)) : nullptr;
+    XMLData *eyesPlace = avatar ? avatar->GetChildWithProperty("item", "name", PartName(EYES)) : nullptr;
+    if (!headPlace || !eyesPlace) return;
+    const float bodyHeadScaleX = FloatProperty(headPlace, "scaleX", 1.0f);
+    const float bodyHeadScaleY = FloatProperty(headPlace, "scaleY", 1.0f);
+    if (!(bodyHeadScaleX > 0.0f) || !(bodyHeadScaleY > 0.0f)) return;
+    GuiItem *head = GetPart(HEAD);
+    GuiItem *eyes = GetPart(EYES);
+    // A part stands at its position and scales about its centre. The eyes'
+    // spot on the body, taken into the body's head and out through this
+    // head: its centre, then the eyes' offset from the head as on the body,
+    // rescaled from the body's head to this one.
+    const float headCentreX = head->getWidth() * 0.5f, headCentreY = head->getHeight() * 0.5f;
+    const float eyesCentreX = eyes->getWidth() * 0.5f, eyesCentreY = eyes->getHeight() * 0.5f;
+    const float ratioX = head->scaleX / bodyHeadScaleX, ratioY = head->scaleY / bodyHeadScaleY;
+    const float offsetX = FloatProperty(eyesPlace, "offsetX", 0.0f) + eyesCentreX -
+                          FloatProperty(headPlace, "offsetX", 0.0f) - headCentreX;
+    const float offsetY = FloatProperty(eyesPlace, "offsetY", 0.0f) + eyesCentreY -
+                          FloatProperty(headPlace, "offsetY", 0.0f) - headCentreY;
+    eyes->setScaleXY(FloatProperty(eyesPlace, "scaleX", 1.0f) * ratioX,
+                     FloatProperty(eyesPlace, "scaleY", 1.0f) * ratioY);
+    eyes->setPosition(head->getX() + headCentreX - eyesCentreX + offsetX * ratioX,
+                      head->getY() + headCentreY - eyesCentreY + offsetY * ratioY);
 }
 
 void GuiAvatar::update() {

@@ -112,6 +112,10 @@ public:
     // head and its eyes placed and scaled as on the first body of the data,
     // the head's corner at the avatar's origin.
     void PlaceHeadAlone();
+    // For a head shown without a body at its own place and size (a
+    // marker's): the eyes moved and scaled to stand on the head as the
+    // first body of the data has them on its head; the head stays.
+    void PlaceEyesOnHead();
     GuiItem *GetPart(int32_t part) const;
     int32_t GetBlinkCountdown() const { return blinkCountdown; }
 

@@ -64,6 +64,8 @@ void GuiMarker::SetIcon() {
     }
     head = new GuiAvatar(base, nullptr);
     if (character) head->SetHeadFromCharacter(*character);
+    // The eyes on the face; the head keeps its size and place.
+    head->PlaceEyesOnHead();
     head->scaleToFit(kHeadSize);
     // The head scales about its centre, which lands 5 px up and left of the
     // base's centre.

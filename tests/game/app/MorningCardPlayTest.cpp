@@ -2,7 +2,8 @@
 // challenge taken by a player who already stands part way to its goal shows
 // that share as soon as it is taken, in the words ("You: 50% done") and in
 // the place of the player's marker along the lane, on the card the menu bar
-// opens and on the next morning's.
+// opens and on the next morning's; and the card that opens a day shows the
+// share that day begins with, the night's interest paid.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,8 @@
 
 #include "engine/ui/KUIElement.h"
 #include "game/sim/characters/Player.h"
+#include "game/sim/city/Challenge.h"
+#include "game/sim/city/OrvantaManager.h"
 #include "game/ui/hud/GuiMarker.h"
 #include "game/ui/screens/milestones/ViewMorning.h"
 #include "tests/game/app/SmokeQuestActs.h"
@@ -39,6 +42,17 @@ protected:
         EXPECT_NEAR(middle, laneX0 + (laneX1 - laneX0) * static_cast<float>(percent) / 100.0f, 1.0f)
             << "the marker's middle on a lane from " << laneX0 << " to " << laneX1;
     }
+
+    // To bed at home, through the night's tally, on to the morning.
+    void SleepToTheMorning() {
+        ViewBuilding *home = Inside(g_player->GetHome());
+        ASSERT_NE(home, nullptr);
+        ASSERT_TRUE(ClickShown("BTN_SLEEP"));
+        // The night's tally, read and continued.
+        ASSERT_TRUE(StepUntilTop("ViewSleep", kScreenFrames)) << Describe();
+        Step(60);
+        ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
+    }
 };
 
 TEST_P(MorningCardPlayTest, TheShareAlreadyEarnedShowsOnTheCard) {
@@ -57,15 +71,41 @@ TEST_P(MorningCardPlayTest, TheShareAlreadyEarnedShowsOnTheCard) {
     }
     {
         SCOPED_TRACE("the next morning");
-        ViewBuilding *home = Inside(g_player->GetHome());
-        ASSERT_NE(home, nullptr);
-        ASSERT_TRUE(ClickShown("BTN_SLEEP"));
-        // The night's tally, read and continued.
-        ASSERT_TRUE(StepUntilTop("ViewSleep", kScreenFrames)) << Describe();
-        Step(60);
-        ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
+        ASSERT_NO_FATAL_FAILURE(SleepToTheMorning());
         CheckTheRace(static_cast<int>(std::trunc(g_player->GetMoney("total"))));
     }
+}
+
+// Money in the bank earns its interest in the night: the card that opens
+// the next day shows the interest goal done, and the goal completes as the
+// day begins, once the card is continued.
+TEST_P(MorningCardPlayTest, TheNightsInterestShowsOnTheMorningsCard) {
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    // Test hook: the money quest's first challenge done, as $200 saved
+    // would have it, which unlocks the interest one.
+    Challenge *saving = g_orvantaManager->getChallenge("CHALLENGE_FINANCE_0");
+    Challenge *interest = g_orvantaManager->getChallenge("CHALLENGE_FINANCE_1");
+    ASSERT_NE(saving, nullptr);
+    ASSERT_NE(interest, nullptr);
+    saving->result = Challenge::kFinishedFirst;
+    saving->finishedAnimationDone = true;
+    interest->locked = false;
+    interest->unlockAnimationDone = true;
+    // Test hook: savings to put in the bank.
+    GiveCash(300.0f);
+    ViewBuilding *bank = Inside("bldg_bank");
+    ASSERT_NE(bank, nullptr);
+    ASSERT_TRUE(Deposit(bank, 300));
+    ASSERT_TRUE(Out());
+    ASSERT_TRUE(TakeChallenge("BTN_12_2", "CHALLENGE_FINANCE_1"));
+
+    ASSERT_NO_FATAL_FAILURE(SleepToTheMorning());
+    CheckTheRace(100);
+    EXPECT_FALSE(ChallengeDone("CHALLENGE_FINANCE_1")) << "the night is paid as the card closes";
+    ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
+    ASSERT_TRUE(ToTheMap());
+    EXPECT_TRUE(ChallengeDone("CHALLENGE_FINANCE_1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MorningCardPlayTest, ::testing::Values(false, true), smoke::LayoutName);

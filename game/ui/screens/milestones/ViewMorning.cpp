@@ -58,7 +58,9 @@ void ViewMorning::ShowChallenge(Challenge *challenge) {
         SetText("TXT_PLAYER", "MORNING_PLAYER_WAITING", {});
     } else if (challenge) {
         SetText("TXT_CHALLENGE", "MORNING_CHALLENGE", {FontSystem::GetString(challenge->getName())});
-        playerShare = Share(challenge->getProgress());
+        // A morning that begins the day shows the share as the day opens,
+        // with the night's interest paid when it closes.
+        playerShare = Share(advance ? challenge->getProgressAfterNight() : challenge->getProgress());
         SetText("TXT_PLAYER", "MORNING_PLAYER_PROGRESS",
                 {std::to_string(TessalyExtensions::TruncateToInt32(playerShare * 100.0f))});
     } else {

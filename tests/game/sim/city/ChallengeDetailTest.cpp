@@ -207,6 +207,35 @@ TEST_F(ChallengeDetailTest, AmountsThePlayerAlreadyHasShowAsProgressAtOnce) {
     }
 }
 
+// What the coming night's interest will add: the money goals count it, the
+// interest goal is met by a payment of at least its amount, and nothing
+// paid reads as the progress of now.
+TEST_F(ChallengeDetailTest, ProgressAfterTheNightsInterest) {
+    BuildCity();
+    g_player->SetMoney("onhand", 30.0f);
+    g_player->SetMoney("inbank", 195.5f);
+    const struct {
+        const char *type;
+        int amount;
+        float interest;
+        float progress;
+    } cases[] = {
+        {"CHALLENGE_TYPE_BANK", 200, 4.5f, 1.0f},
+        {"CHALLENGE_TYPE_BANK", 200, 0.0f, 0.975f},
+        {"CHALLENGE_TYPE_TOTAL_MONEY", 250, 4.5f, 0.92f},
+        {"CHALLENGE_TYPE_MONEY_INTEREST", 1, 1.0f, 1.0f},
+        {"CHALLENGE_TYPE_MONEY_INTEREST", 5, 4.9f, 0.0f},
+        {"CHALLENGE_TYPE_MONEY_INTEREST", 1, 0.0f, 0.0f},
+    };
+    for (const auto &c : cases) {
+        ChallengeDetail &detail = Make(c.type, "", c.amount);
+        detail.start();
+        EXPECT_FLOAT_EQ(detail.getProgressAfterInterest(c.interest), c.progress)
+            << c.type << " of " << c.amount << " after " << c.interest;
+        EXPECT_FALSE(detail.complete) << c.type << ": nothing is paid yet";
+    }
+}
+
 TEST_F(ChallengeDetailTest, GotoYourJobNeedsAJobAtTheBuilding) {
     BuildCity(nullptr, kJobNone + Job("JOB_COOK", 20, "BLDG_DINER") + BuildingChallengeDetail("BLDG_DINER", -4));
     ChallengeDetail &job = Make("CHALLENGE_TYPE_GOTO", "YOUR_JOB");

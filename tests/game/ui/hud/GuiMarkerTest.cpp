@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/Player.h"
 #include "game/framework/EEvents.h"
+#include "game/framework/GameData.h"
+#include "game/framework/XMLData.h"
 #include "game/ui/widgets/BasicAnimation.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
@@ -47,7 +51,12 @@ protected:
     void SetUp() override {
         ItemTest::SetUp();
         writeImage("images/ui/markerBase.png", 80, 80, itemtest::Rgba(0, 0, 255, 255));
+        // A head and its eyes the size of the game's pictures.
+        writeImage("images/face.png", 112, 128, itemtest::Rgba(255, 200, 160, 255));
+        writeImage("images/faceEyes.png", 72, 24, itemtest::Rgba(0, 0, 0, 255));
         LoadAssets(Asset("HEAD_A", Layer("spritecolor", "base")) + Asset("HEAD_A_EYES", "") +
+                   Asset("HEAD_C", Layer("spritecolor", "base", 0, 0, "images/face.png")) +
+                   Asset("HEAD_C_EYES", Layer("sprite", "detail", 0, 0, "images/faceEyes.png")) +
                    Asset("HEAD_B", Layer("spritecolor", "base")) + Asset("HEAD_B_EYES", "") +
                    Asset("CAR_A", Layer("spritecolor", "base")));
         g_heardMarker.clear();
@@ -126,6 +135,56 @@ TEST_F(GuiMarkerTest, ThePlayersVehicleReplacesTheHeadWhileOwnedAndAllowed) {
     marker->SetIcon();
     EXPECT_NE(marker->GetHead(), nullptr);
     EXPECT_EQ(marker->GetItemPicture(), nullptr);
+}
+
+// Where an element is drawn in the window: left, top, right, bottom.
+struct Drawn {
+    float left, top, right, bottom;
+    float Width() const { return right - left; }
+    float Height() const { return bottom - top; }
+};
+
+Drawn DrawnBox(KUIElement *element) {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    element->localToWindow(0.0f, 0.0f, &x0, &y0);
+    element->localToWindow(element->getWidth(), element->getHeight(), &x1, &y1);
+    return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+}
+
+// A marker shows a head without a body: the eyes stand on the face as the
+// data's first body has them on its head, in proportion to the head, while
+// the head keeps the size and place it has with the eyes at its corner.
+TEST_F(GuiMarkerTest, TheEyesStandOnTheFaceOfAHeadThatKeepsItsSizeAndPlace) {
+    person.head = "HEAD_C";
+    // The body's head at half size with its eyes 2 px right and 48 px down
+    // of the head's spot: drawn, the head spans (-28, -212)-(28, -148) and
+    // the eyes (-36, -190)-(0, -178).
+    const char *const avatars = R"(<data><avatars><avatar bodyID="BODY">)"
+                                R"(<item name="HEAD" offsetX="-56" offsetY="-244" scaleX="0.5" scaleY="0.5"/>)"
+                                R"(<item name="EYES" offsetX="-54" offsetY="-196" scaleX="0.5" scaleY="0.5"/>)"
+                                R"(</avatar></avatars></data>)";
+    XMLData gameData;
+    ASSERT_TRUE(gameData.LoadFromMemory(avatars, std::strlen(avatars), false, "avatars.dat"));
+    auto *plain = new GuiMarker(KUIElement::s_root, &person, false, false, false);
+    g_gameData = &gameData;
+    auto *marker = new GuiMarker(KUIElement::s_root, &person, false, false, false);
+    g_gameData = nullptr;
+    ASSERT_NE(plain->GetHead(), nullptr);
+    ASSERT_NE(marker->GetHead(), nullptr);
+
+    const Drawn before = DrawnBox(plain->GetHead()->GetPart(GuiAvatar::HEAD));
+    const Drawn head = DrawnBox(marker->GetHead()->GetPart(GuiAvatar::HEAD));
+    EXPECT_FLOAT_EQ(head.left, before.left);
+    EXPECT_FLOAT_EQ(head.top, before.top);
+    EXPECT_FLOAT_EQ(head.right, before.right);
+    EXPECT_FLOAT_EQ(head.bottom, before.bottom);
+    EXPECT_FLOAT_EQ(std::max(head.Width(), head.Height()), static_cast<float>(GuiMarker::kHeadSize));
+
+    const Drawn eyes = DrawnBox(marker->GetHead()->GetPart(GuiAvatar::EYES));
+    EXPECT_NEAR((eyes.left - head.left) / head.Width(), -8.0f / 56.0f, 1e-4f);
+    EXPECT_NEAR((eyes.top - head.top) / head.Height(), 22.0f / 64.0f, 1e-4f);
+    EXPECT_NEAR(eyes.Width() / head.Width(), 36.0f / 56.0f, 1e-4f);
+    EXPECT_NEAR(eyes.Height() / head.Height(), 12.0f / 64.0f, 1e-4f);
 }
 
 TEST_F(GuiMarkerTest, APersonsMarkerShowsTheHeadWhateverAnybodyOwns) {
