@@ -126,6 +126,16 @@ TEST_P(SmokeQuestsTest, TheVictoryScreenMovesOnToTheChallengeTakenThere) {
         return std::string(text && text->getText() ? text->getText() : "");
     };
     EXPECT_NE(words("TXT_BODY").find("Visit the hospital"), std::string::npos) << words("TXT_BODY");
+    // Its Continue stands inside its own panel, off the panel's border.
+    KUIElement *continueButton = FindShown("BTN_CONTINUE", victory);
+    KUIElement *background = Find("BACKGROUND", victory);
+    ASSERT_NE(continueButton, nullptr);
+    ASSERT_NE(background, nullptr);
+    drawcheck::Box inner = drawcheck::ElementBox(background);
+    constexpr float kPanelFrame = 12.0f;
+    inner = {inner.x0 + kPanelFrame, inner.y0 + kPanelFrame, inner.x1 - kPanelFrame, inner.y1 - kPanelFrame};
+    EXPECT_TRUE(drawcheck::Inside(drawcheck::ElementBox(continueButton), inner))
+        << drawcheck::ElementBox(continueButton).Text() << " in " << inner.Text();
 
     ASSERT_TRUE(ClickShown("BTN_ACCEPT_CHALLENGE"));
     AcceptPopups();
