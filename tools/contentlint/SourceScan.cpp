@@ -28,6 +28,7 @@ const Call kCalls[] = {
     {"ApplyDatumByID", "record"},
     {"FontSystem::GetString", "string"},
     {"GuiNotification::Notify", "string"},
+    {"RaiseStandardPopup", "string"},
     {"View::TriggerTutorial", "tip"},
     {"isShown", "tip"},
     {"GetPaletteColor", "palette"},

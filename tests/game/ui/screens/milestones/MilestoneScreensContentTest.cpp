@@ -82,6 +82,24 @@ TEST_P(MilestoneScreensContentTest, EachScreenShowsItsLayoutAndClosesOnItsButton
     EXPECT_EQ(NameRegistry::FailedLookups(), std::vector<std::string>{});
 }
 
+// The selected friend's standing is written under the gold rule that ends
+// the name's header band of the panel picture (rows 62-64 of its 580), and
+// above the relationship meter.
+TEST_P(MilestoneScreensContentTest, FriendsStatusStandsBetweenTheHeaderRuleAndTheMeter) {
+    constexpr float kRuleEnd = 65.0f, kPanelHeight = 580.0f;
+    auto *screen = new ViewFriends();
+    View::PushView(screen, false);
+    auto *panel = Named<KUIElement>(screen, "SPR_FRIEND_PANEL");
+    auto *status = Named<GuiText>(screen, "TXT_FRIEND_STATUS");
+    auto *meter = Named<KUIElement>(screen, "MTR_RELATIONSHIP");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(meter, nullptr);
+    ASSERT_GT(panel->getHeight(), 1.0f);
+    EXPECT_GE(status->getY(), panel->getY() + panel->getHeight() * kRuleEnd / kPanelHeight);
+    EXPECT_LE(status->getY() + status->getHeight(), meter->getY());
+}
+
 // A trophy's name and progress stand on the plaque's inner panel, never on
 // its frame: the plaque is 140 x 126 with a frame 13 pixels wide.
 TEST_P(MilestoneScreensContentTest, TrophyTextsStandInsideThePlaquesFrame) {
