@@ -154,8 +154,11 @@ void GuiTipWithRequirements::DropRequirements(int32_t descriptor) {
 
 KUIElement *GuiTipWithRequirements::MakeRequirements(float top) {
     if (!GetContent()) return nullptr;
+    // The rows start at the heading's column, so their marks stand inside
+    // the frame like the texts above them.
+    KUIElement *heading = GetElement("TXT_REQS");
     requirements = new KUIElement(GetContent());
-    requirements->setPosition(0.0f, top);
+    requirements->setPosition(heading ? heading->getX() : 0.0f, top);
     requirements->setSize(1.0f, 1.0f);
     requirementsBuild = GetContentBuilds();
     return requirements;

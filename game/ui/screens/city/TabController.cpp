@@ -55,6 +55,7 @@ void TabController::BuildRow(bool leaveOnly) {
     LoadingIndicator::SetEnabled(false);
     tabBar->Clear();
     AddTab(kTabLeave, LabelOf(kTabLeave));
+    if (leaveOnly && mallTabKept && buildingId == kMall) AddTab(kTabMall, LabelOf(kTabMall));
     if (!leaveOnly) {
         if (buildingId == kMall) AddTab(kTabMall, LabelOf(kTabMall));
         if (HasJobHere()) AddTab(kTabWork, LabelOf(kTabWork));
@@ -74,12 +75,20 @@ void TabController::RefreshTabs() {
 
 void TabController::ShowLeaveTabOnly() {
     leaveTabOnly = true;
+    mallTabKept = false;
+    BuildRow(true);
+}
+
+void TabController::ShowWaysOutOnly() {
+    leaveTabOnly = true;
+    mallTabKept = true;
     BuildRow(true);
 }
 
 void TabController::ShowAllTabs() {
     if (!leaveTabOnly) return;
     leaveTabOnly = false;
+    mallTabKept = false;
     BuildRow(false);
 }
 
@@ -114,6 +123,12 @@ void TabController::ChangeTab(int32_t tabId) {
         View *top = View::GetTopView();
         if (top && g_viewMap) top->ShutdownToView(g_viewMap);
         return;
+    }
+    // Going back to the mall's store list leaves the question that held
+    // the row.
+    if (tabId == kTabMall && mallTabKept) {
+        leaveTabOnly = false;
+        mallTabKept = false;
     }
     RefreshTabs();
     if (tabBar) {

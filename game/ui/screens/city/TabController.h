@@ -44,6 +44,10 @@ public:
     // rebuild (a new friend, a panel of the building) keeps the leave tab
     // alone until ShowAllTabs.
     void ShowLeaveTabOnly();
+    // Holds the row, as ShowLeaveTabOnly does, to its ways out: the leave
+    // tab and, in the mall, the tab back to its store list. Choosing that
+    // tab ends the hold.
+    void ShowWaysOutOnly();
     // Ends the hold of ShowLeaveTabOnly and rebuilds the whole row; nothing
     // when the row is not held.
     void ShowAllTabs();
@@ -81,6 +85,8 @@ public:
     // The row holds only its leave tab (a companion's visit, a question
     // that stands for the other tabs).
     bool leaveTabOnly = false;
+    // The hold keeps the mall's tab beside the leave tab.
+    bool mallTabKept = false;
 
 private:
     template <class T> void AddListener(const std::string &eventName, void (T::*method)(EEvent *));

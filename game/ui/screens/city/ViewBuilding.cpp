@@ -389,11 +389,12 @@ void ViewBuilding::AddWorkShopChoice(const std::string &jobBuildingId) {
         // The choice's own two buttons stand for the work and main tabs, in
         // the places those tabs take in the row once the player has chosen,
         // so that they stand where the tabs stand on any other visit; the
-        // row offers only the way out until then, whatever rebuilds it
-        // meanwhile (a chat that makes a friend).
+        // row offers only the ways out until then (the map, and in the mall
+        // its store list), whatever rebuilds it meanwhile (a chat that makes
+        // a friend).
         tabRow->RefreshTabs();
         PlaceChoiceOnTabs();
-        tabRow->ShowLeaveTabOnly();
+        tabRow->ShowWaysOutOnly();
         tabRow->selectedTab = -1;
         choiceOffered = true;
         return;

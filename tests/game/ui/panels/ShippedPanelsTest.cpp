@@ -17,6 +17,7 @@
 #include "game/sim/city/TravelManager.h"
 #include "game/framework/ScreenGeometry.h"
 #include "game/ui/widgets/BasicAnimation.h"
+#include "game/ui/widgets/GuiCheckLabel.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiPalette.h"
@@ -520,6 +521,53 @@ TEST_P(ShippedPanelsTest, TooltipsNameTheRecordTheyDescribe) {
         if (!title) title = c.tip->GetElement("TXT_TITLE");
         EXPECT_EQ(shown(title), c.shown);
         EXPECT_GT(c.tip->getHeight(), 0.0f);
+        delete c.tip;
+    }
+}
+
+// The x of an element within the tooltip that holds it.
+float XInTip(KUIElement *element, KUIElement *tip) {
+    float x = 0.0f;
+    for (KUIElement *e = element; e && e != tip; e = e->getParent()) x += e->getX();
+    return x;
+}
+
+// Each requirement row of the job and course tooltips keeps its mark inside
+// the frame, at the texts' column, and its text clear of the mark and
+// inside the frame too.
+TEST_P(ShippedPanelsTest, RequirementRowsStandInsideTheTooltip) {
+    struct Case {
+        const char *tipName;
+        GuiTipWithRequirements *tip;
+        const char *record;
+    } cases[] = {
+        {"TIP_JOB", new GuiTipJob(nullptr), "JOB_OFFICER"},
+        {"TIP_COURSE", new GuiTipCourse(nullptr), "GYM_ACROBATICS"},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.tipName);
+        c.tip->SetText(NotificationText(c.tipName, c.record));
+        KUIElement *heading = c.tip->GetElement("TXT_REQS");
+        KUIElement *list = c.tip->GetRequirements();
+        ASSERT_NE(heading, nullptr);
+        ASSERT_NE(list, nullptr);
+        const float column = XInTip(heading, c.tip);
+        int rows = 0;
+        for (KUIElement *child = list->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+            auto *row = dynamic_cast<GuiCheckLabel *>(child);
+            if (!row) continue;
+            ++rows;
+            ASSERT_NE(row->GetLabel(), nullptr);
+            const float labelX = XInTip(row->GetLabel(), c.tip);
+            for (KUIElement *mark : {static_cast<KUIElement *>(row->GetCheck()),
+                                     static_cast<KUIElement *>(row->GetCross())}) {
+                ASSERT_NE(mark, nullptr);
+                EXPECT_GE(XInTip(mark, c.tip), column);
+                EXPECT_LE(XInTip(mark, c.tip) + mark->getWidth(), labelX);
+            }
+            EXPECT_LE(labelX + row->GetLabel()->getWidth(), c.tip->getWidth() - column);
+        }
+        EXPECT_GT(rows, 0);
         delete c.tip;
     }
 }

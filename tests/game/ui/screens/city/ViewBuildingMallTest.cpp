@@ -38,7 +38,7 @@ protected:
         std::string records;
         for (const char *store : kStores)
             records += BuildingRecord(store);
-        World(records);
+        World(records + buildingtest::JobRecord("JOB_CLERK", "bldg_general"));
         for (const char *name : {"EVENT_COLOR_INTERFACE_CLOSED", "EVENT_INTERFACE_CHANGE", "EVENT_PROPRIETOR_READY"})
             EventHandler::appendMemberCallback(name, this, &MallScreenTest::Log);
     }
@@ -256,6 +256,28 @@ TEST_F(MallScreenTest, ACompanionsActivityOpensItsStoreWithOnlyTheLeaveTab) {
         EXPECT_EQ(TabIds(screen), std::vector<int32_t>{TabController::kTabLeave});
         CloseTop();
     }
+}
+
+// A clerk entering the store he works in is asked whether he came to work
+// or to shop; meanwhile the row keeps the way back to the mall's store list
+// beside the map's, and going back that way ends the question: the next
+// store shows its whole row.
+TEST_F(MallScreenTest, TheWorkOrShopQuestionKeepsTheWayBackToTheMall) {
+    g_player->SetJob(g_database->GetDatum("JOB_CLERK"));
+    ViewBuildingMall *screen = Open();
+    Store("bldg_general");
+    ASSERT_NE(screen->choicePanel, nullptr);
+    EXPECT_EQ(screen->currentPanel, static_cast<Interface *>(screen->choicePanel));
+    EXPECT_EQ(TabIds(screen), (std::vector<int32_t>{TabController::kTabLeave, TabController::kTabMall}));
+
+    EventHandler::TriggerEvents(new EEventInt("EVENT_TAB_SELECTED", TabController::kTabMall));
+    EXPECT_EQ(screen->currentPanel, static_cast<Interface *>(screen->mallPanel));
+    EXPECT_EQ(screen->currentStoreId, "bldg_mall");
+    EXPECT_EQ(TabIds(screen), (std::vector<int32_t>{TabController::kTabLeave, TabController::kTabMall}));
+
+    Store("bldg_clothes");
+    EXPECT_EQ(TabIds(screen), (std::vector<int32_t>{TabController::kTabLeave, TabController::kTabMall,
+                                                    TabController::kTabMain}));
 }
 
 TEST_F(MallScreenTest, ArrivingPanelsSetTheMainTab) {
