@@ -143,6 +143,9 @@ int32_t Player::GetExpectedRelaxBonus() {
 }
 
 bool Player::Eat(Datum *food) {
-    if (food) lastThingEaten = food->GetName();
-    return Character::Eat(food);
+    // Only a meal really eaten counts: a dish refused (not hungry any more,
+    // or too dear) leaves the last meal as it was.
+    if (!Character::Eat(food)) return false;
+    lastThingEaten = food->GetName();
+    return true;
 }

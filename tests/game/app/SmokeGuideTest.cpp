@@ -109,6 +109,15 @@ protected:
 TEST_P(SmokeGuideTest, TheGuideOpensAChallengesPageFromItsPieAndOpensOnItAgain) {
     ASSERT_TRUE(ToTheMap());
     ASSERT_NE(g_orvantaManager, nullptr);
+    // Not yet bought, the bulb says where the guide is sold: the general
+    // store lists every item not owned, the guide among them.
+    ASSERT_FALSE(g_player->HasItem("ITEM_STRATEGY_GUIDE"));
+    ASSERT_TRUE(ClickShown("BTN_HELP"));
+    ASSERT_TRUE(StepUntilTop("ViewPopup", kScreenFrames)) << Describe();
+    EXPECT_NE(FindByText("sold at the general store"), nullptr) << Describe();
+    ASSERT_TRUE(AcceptPopup()) << Describe();
+    ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+
     g_player->AddItemCopy("ITEM_STRATEGY_GUIDE", true, RGB4());
     ASSERT_TRUE(ClickShown("BTN_HELP"));
     ASSERT_TRUE(StepUntilTop("ViewGuide", kScreenFrames)) << Describe();

@@ -242,6 +242,12 @@ TEST_F(PlayerDailyTest, EatingRemembersTheFoodsName) {
     EXPECT_FLOAT_EQ(g_player->GetMoney("onhand"), 38.0f);
     EXPECT_FALSE(g_player->Eat(nullptr));
     EXPECT_EQ(g_player->lastThingEaten, "FOOD_BURGER name");
+
+    // A dish refused (here: not hungry any more) is not the last meal.
+    g_player->lastThingEaten = "Pie";
+    EXPECT_FALSE(g_player->Eat(g_database->GetDatum("FOOD_BURGER")));
+    EXPECT_EQ(g_player->lastThingEaten, "Pie");
+    EXPECT_FLOAT_EQ(g_player->GetMoney("onhand"), 38.0f);
 }
 
 } // namespace
