@@ -129,9 +129,15 @@ void SetSizeToChildrenExtent(KUIElement *element) {
     element->setSize(static_cast<float>(right), static_cast<float>(bottom));
 }
 
-bool GuiTicker::RunThroughWindow(GuiSprite *window, float shownWidth) {
+bool GuiTicker::RunThroughWindow(GuiSprite *window) {
     KGraphic *mask = window ? window->GetFrameGraphic(0) : nullptr;
     if (!mask) return false;
+    // The building screens' panels start this far left of the screen's
+    // right edge in both layouts; the window ends this much short of them.
+    constexpr int32_t kPanelsFromEdge = 780;
+    constexpr int32_t kGapToPanels = 10;
+    const float shownWidth =
+        std::max(0.0f, float(ScreenGeometry::LogicalWidth() - kPanelsFromEdge - kGapToPanels) - window->getX());
     const float shownHeight = window->getHeight();
     window->setFrame(0, mask, 0.0f, 0.0f, shownWidth, shownHeight);
     window->setSize(shownWidth, shownHeight);

@@ -52,9 +52,10 @@ public:
     // One scroll step.
     void onDoneAnimating() override;
     // Runs the strip through a window in the room: the window's picture,
-    // cut to `shownWidth`, is the mask it is seen through, and the strip becomes
-    // its child. False, changing nothing, for a window without a picture.
-    bool RunThroughWindow(GuiSprite *window, float shownWidth);
+    // cut to end short of the building screen's panels, is the mask it is
+    // seen through (its width in `windowWidth`), and the strip becomes its
+    // child. False, changing nothing, for a window without a picture.
+    bool RunThroughWindow(GuiSprite *window);
 
     int32_t msPerPixel = 10;
     // The width of the window the strip is seen through, where a screen

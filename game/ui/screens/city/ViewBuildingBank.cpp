@@ -38,11 +38,6 @@ int32_t AffordableShares(float money, float price) {
     return int32_t(std::clamp(quotient, low, high));
 }
 
-// The bank's panels start this far left of the screen's right edge, in
-// both layouts; the ticker's window ends this much short of them.
-constexpr int32_t kPanelLeftFromEdge = 780;
-constexpr int32_t kTickerGapToPanel = 10;
-
 void SetLabel(KUIElement *element, const std::string &text) {
     if (auto *label = dynamic_cast<KUIText *>(element)) label->setText(text.c_str());
 }
@@ -119,11 +114,8 @@ void ViewBuildingBank::BuildTicker() {
     // is the mask it is seen through, cut to end short of the panel.
     auto window = namedElements.find("TICKER_WINDOW");
     auto *frame = window != namedElements.end() ? dynamic_cast<GuiSprite *>(window->second) : nullptr;
-    const float windowWidth =
-        frame ? std::max(0.0f, float(ScreenGeometry::LogicalWidth() - kPanelLeftFromEdge - kTickerGapToPanel) -
-                                   frame->getX())
-              : 0.0f;
-    if (ticker->RunThroughWindow(frame, windowWidth)) {
+    if (ticker->RunThroughWindow(frame)) {
+        const float windowWidth = ticker->windowWidth;
         // A row only a little longer than the window would come round with
         // a gap at its end, so the shares are listed again until the row
         // outruns the window by its widest symbol.

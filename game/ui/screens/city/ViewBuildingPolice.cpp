@@ -1,11 +1,8 @@
 #include "game/ui/screens/city/ViewBuildingPolice.h"
 
-#include <algorithm>
-
 #include "game/sim/characters/NPC.h"
 #include "game/sim/city/PrisonManager.h"
 #include "game/framework/Debug.h"
-#include "game/framework/ScreenGeometry.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiTicker.h"
@@ -17,10 +14,6 @@
 namespace {
 
 constexpr const char *kFigureName = "AVATAR_POLICE";
-// The panels start this far left of the screen's right edge, in both
-// layouts; the news ticker's window ends this much short of them.
-constexpr int32_t kPoliceNewsPanelFromEdge = 780;
-constexpr int32_t kPoliceNewsGapToPanel = 10;
 
 } // namespace
 
@@ -81,11 +74,7 @@ void ViewBuildingPolice::BuildTicker() {
     // ending short of the panel, not across the sidebar's top.
     auto window = namedElements.find("TICKER_WINDOW");
     auto *frame = window != namedElements.end() ? dynamic_cast<GuiSprite *>(window->second) : nullptr;
-    if (frame) {
-        const float windowWidth =
-            float(ScreenGeometry::LogicalWidth() - kPoliceNewsPanelFromEdge - kPoliceNewsGapToPanel) - frame->getX();
-        ticker->RunThroughWindow(frame, std::max(0.0f, windowWidth));
-    }
+    ticker->RunThroughWindow(frame);
     ticker->onDoneAnimating();
 }
 
