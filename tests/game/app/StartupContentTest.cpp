@@ -113,6 +113,30 @@ TEST_P(StartupContentTest, TheChainRunsToTheMainMenuAndAsksForAFirstName) {
     EXPECT_EQ(FontSystem::GetStringNode("TEXT_SKIP_MOVIE"), nullptr) << "no string outlives its data";
 }
 
+TEST_P(StartupContentTest, TheSplashesStandInTheMiddleOfTheLayoutsScreen) {
+    // Each splash's picture is drawn for the wide screen: the narrow one
+    // shows its middle, the emblem and the name whole.
+    const float screenWidth = GetParam() ? 1600.0f : 1200.0f;
+    Prepare();
+    std::vector<std::string> seen;
+    for (int32_t i = 0; i < 1500 && TopName() != "ViewIntro"; ++i) {
+        PlayMoviesAndSound();
+        RunFrames(1);
+        View *top = View::GetTopView();
+        if (!top) continue;
+        for (const char *logo : {"PELLORINSPLASH_LOGO", "STUDIOSPLASH_LOGO"}) {
+            auto found = top->namedElements.find(logo);
+            if (found == top->namedElements.end()) continue;
+            if (std::find(seen.begin(), seen.end(), logo) != seen.end()) continue;
+            seen.push_back(logo);
+            float left = 0, y = 0;
+            found->second->localToWindow(0.0f, 0.0f, &left, &y);
+            EXPECT_FLOAT_EQ(left + found->second->getWidth() / 2.0f, screenWidth / 2.0f) << logo;
+        }
+    }
+    EXPECT_EQ(seen.size(), 2u) << "both splashes shown";
+}
+
 TEST_P(StartupContentTest, ConfirmingAnnRenamesTheDefaultProfileAndTitlesTheMenu) {
     ASSERT_EQ(RunToNaming().back(), "ViewNewProfile");
     auto *naming = dynamic_cast<ViewNewProfile *>(View::GetTopView());
