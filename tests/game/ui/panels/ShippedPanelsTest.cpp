@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -225,6 +226,14 @@ const std::vector<PanelNames> &Panels() {
 
 std::string StagedShippedPanels(const std::string &name) {
     return std::string(ORVANTA_STAGED_DATA) + "/" + name;
+}
+
+// The height a PNG file's header gives; 0 when it cannot be read.
+float PictureHeight(const std::string &path) {
+    unsigned char header[24] = {};
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(reinterpret_cast<char *>(header), sizeof header)) return 0.0f;
+    return static_cast<float>((header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23]);
 }
 
 class ShippedPanelsTest : public shoptest::ShopTest, public ::testing::WithParamInterface<bool> {
@@ -541,7 +550,7 @@ TEST_P(ShippedPanelsTest, RequirementRowsStandInsideTheTooltip) {
         GuiTipWithRequirements *tip;
         const char *record;
     } cases[] = {
-        {"TIP_JOB", new GuiTipJob(nullptr), "JOB_OFFICER"},
+        {"TIP_JOB", new GuiTipJob(nullptr), "JOB_NURSE"}, // three rows
         {"TIP_COURSE", new GuiTipCourse(nullptr), "GYM_ACROBATICS"},
     };
     for (Case &c : cases) {
@@ -553,10 +562,12 @@ TEST_P(ShippedPanelsTest, RequirementRowsStandInsideTheTooltip) {
         ASSERT_NE(list, nullptr);
         const float column = XInTip(heading, c.tip);
         int rows = 0;
+        std::vector<float> rowTops;
         for (KUIElement *child = list->children.head; child; child = KList<KUIElement>::nextOf(child)) {
             auto *row = dynamic_cast<GuiCheckLabel *>(child);
             if (!row) continue;
             ++rows;
+            rowTops.push_back(row->getY());
             ASSERT_NE(row->GetLabel(), nullptr);
             const float labelX = XInTip(row->GetLabel(), c.tip);
             for (KUIElement *mark : {static_cast<KUIElement *>(row->GetCheck()),
@@ -568,6 +579,19 @@ TEST_P(ShippedPanelsTest, RequirementRowsStandInsideTheTooltip) {
             EXPECT_LE(labelX + row->GetLabel()->getWidth(), c.tip->getWidth() - column);
         }
         EXPECT_GT(rows, 0);
+        // The marks' pictures are no taller than a row, so that the rows'
+        // marks stand one under another, not on each other.
+        for (size_t i = 0; i + 1 < rowTops.size(); ++i) {
+            XMLData *rowNode = c.tip->GetTemplate("TEMPLATE_REQ_ITEM");
+            ASSERT_NE(rowNode, nullptr);
+            for (const char *mark : {"check", "ex"}) {
+                XMLData *sprite = rowNode->GetChildWithProperty("sprite", "name", mark);
+                XMLData *file = sprite ? sprite->GetChild("file") : nullptr;
+                ASSERT_NE(file, nullptr) << mark;
+                EXPECT_LE(PictureHeight(StagedShippedPanels(file->GetValue())), rowTops[i + 1] - rowTops[i])
+                    << mark << " " << file->GetValue();
+            }
+        }
         delete c.tip;
     }
 }
