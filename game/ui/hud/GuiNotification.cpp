@@ -399,8 +399,12 @@ void GuiNotification::OnNotificationEvent(EEvent *event) {
     if (Shown()) GoAtOnce();
     phase = kWaiting;
     countdown = 0;
-    if (event->GetName() == "EVENT_SET_ONLY_NOTIFICATION") queue.clear();
+    if (event->GetName() == "EVENT_SET_ONLY_NOTIFICATION") {
+        queue.clear();
+        postedOn.clear();
+    }
     queue.insert(queue.begin(), std::move(record));
+    postedOn.insert(postedOn.begin(), ScreenStack::TopView());
 }
 
 bool GuiNotification::KeepClear() {
@@ -457,6 +461,7 @@ void GuiNotification::update() {
     case kFadingOut:
         if (label->isAnimating()) break;
         queue.erase(queue.begin());
+        postedOn.erase(postedOn.begin());
         phase = kWaiting;
         countdown = kGapFrames;
         break;
@@ -474,6 +479,8 @@ void GuiNotification::draw(float, const KMatrix4x4 *) {
     lastTop = top;
     // One that follows the player onto the map takes the map's place, clear
     // of its sign, before it is kept clear of the map's texts.
+    // It is not about the screen come on top: it stays out of its panels.
+    if (newTop && Shown()) elsewhere = true;
     if (phase != kWaiting && newTop && shownFrames < kReadFrames && top && top->hasClassTag("ViewMap")) {
         const float shift = kMapLabelY - label->getY();
         label->setPosition(label->getX(), kMapLabelY);
@@ -524,6 +531,10 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
         for (const NoticeArea &text : texts)
             if (place.Meets(text)) return false;
         if (CrossesFrame(place, frames)) return false;
+        // A record of another screen inside a panel reads as the panel's.
+        if (elsewhere)
+            for (const NoticeArea &frame : frames)
+                if (place.Meets(frame)) return false;
         // The label's own words stay off a sign's, as far down as its pop
         // swells them; its picture and stars may pass over it.
         const NoticeArea words{wordsX0, at - marginY, wordsX0 + labelWidth + 2.0f * wordsMargin,
@@ -553,6 +564,7 @@ bool GuiNotification::Withhold() {
 
 bool GuiNotification::ShowFront() {
     const NotificationEntry &record = queue.front();
+    elsewhere = postedOn.front() != ScreenStack::TopView();
     const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
 
     const std::string text = FontSystem::GetString(record.bodyId, record.values);

@@ -115,6 +115,11 @@ private:
     // The screen on top when the notice was last drawn.
     KUIElement *lastTop = nullptr;
     std::vector<NotificationEntry> queue;
+    // The screen on top as each record of the queue was posted.
+    std::vector<const KUIElement *> postedOn;
+    // The record shown was posted on another screen than the one on top
+    // (or that screen has gone): it stands outside the panels.
+    bool elsewhere = false;
     GuiText *label = nullptr;
     GuiItem *icon = nullptr;
     // The icon's scale at rest (below 1 for a picture made larger).

@@ -510,6 +510,51 @@ TEST_F(GuiNotificationWidgetTest, ANoticeStandsClearOfMarksAndOffTheEdgesOfAPane
     }
 }
 
+// A record posted on one screen and shown on another (the night's screen
+// come over the map) is not about that screen: it stands outside its panels
+// rather than read as part of one.
+TEST_F(GuiNotificationWidgetTest, ARecordOfAnotherScreenStandsOutsideThePanelsOfTheOneOnTop) {
+    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/panel.png"), 8, 8, 0xff402010u));
+    const float width = static_cast<float>(Orvanta2::LogicalWidth());
+    const float middle = width * 0.5f;
+    const float panelY0 = 150.0f, panelY1 = 600.0f;
+    for (const bool whileUp : {false, true}) {
+        SCOPED_TRACE(whileUp ? "the screen comes while it is up" : "the screen comes before it is shown");
+        InstalledPickedTop stack;
+        KUIElement map(layer);
+        map.setSize(width, 900.0f);
+        stack.top = &map;
+        GuiNotification::Notify("ONE");
+        if (whileUp) {
+            ASSERT_GT(FramesUntil(GuiNotification::kPoppingIn), 0);
+        }
+        widget->draw(1.0f, nullptr);
+        auto *night = new KUIElement(layer);
+        night->setSize(width, 900.0f);
+        auto *panel = new GuiSprite(night, 0, false);
+        panel->AddFrame("images/panel.png", 1, false, 0);
+        panel->setCenter(0.0f, 0.0f);
+        panel->setSize(600.0f, panelY1 - panelY0);
+        panel->setPosition(middle - 300.0f, panelY0);
+        auto *title = new GuiText(night);
+        title->SetStringID("NOTIFY_TEMPLATE");
+        title->setSize(120.0f, 30.0f);
+        title->setPosition(middle - 60.0f, panelY0 + 10.0f);
+        stack.top = night;
+        KUIElement::updateAll();
+        widget->draw(1.0f, nullptr);
+        ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
+        widget->draw(1.0f, nullptr);
+        EXPECT_EQ(widget->GetPhase(), GuiNotification::kHolding);
+        GuiText *label = widget->GetLabel();
+        const float y0 = label->getY(), y1 = y0 + label->getTextHeight();
+        EXPECT_TRUE(y1 <= panelY0 || y0 >= panelY1) << "the notice at " << y0 << "-" << y1 << " in the panel";
+        for (int frame = 0; frame < 200 && !widget->GetQueue().empty(); ++frame)
+            Frame();
+        delete night;
+    }
+}
+
 // What the game layer shows over the screens (the sidebar's time meter and
 // its labels, come in with a course's reward) is read as the screen's own
 // texts are: a notice stands clear of it too.
