@@ -103,6 +103,8 @@ void GuiFlyaway::Create(FlyawayType kind, int32_t amount) {
     auto *flyaway = new GuiFlyaway(ScreenStack::GameLayer(), kind);
     flyaway->setName("GuiFlyaway");
     flyaway->setPosition(static_cast<float>(mouseX - 150), static_cast<float>(mouseY - 20));
+    flyaway->pointerX = static_cast<float>(mouseX);
+    flyaway->pointerY = static_cast<float>(mouseY);
     flyaway->setVisible(false, false);
     if (flyaway->text) flyaway->text->SetStringValues(FormatAmount(amount), "", "");
     pendingFlyaways.push_back(flyaway);
@@ -158,7 +160,9 @@ bool GuiFlyaway::PlaceClear(float &rise) {
     KUIElement *holder = getParent();
     if (!holder) return true;
     std::vector<ScreenTextArea> frames;
-    std::vector<ScreenTextArea> texts = ScreenTextAreas(holder, &frames);
+    // The button just clicked, under the pointer, stays readable too.
+    const ScreenPoint pointer{pointerX, pointerY};
+    std::vector<ScreenTextArea> texts = ScreenTextAreas(holder, &frames, &pointer);
     // The flyaways still rising, each over the way it has left: one does
     // not cross another.
     for (const GuiFlyaway *other : activeFlyaways)

@@ -5,8 +5,10 @@
 //    ones) at the pointer; UpdateAll, once a frame, starts the oldest queued
 //    one on every 400 ms tick: it rises 150 units over 1500 ms and fades out
 //    over the second half, clear of the texts the screen on top shows, its
-//    panels' title bars and the flyaways still rising, wholly inside or
-//    outside each panel's frame: from
+//    panels' title bars, the buttons on its panels and the one clicked
+//    under the pointer, its tabs, meters, challenge chart and tutorial
+//    ring, and the flyaways still rising, wholly inside or outside each
+//    panel's frame: from
 //    its place, or the nearest place with room, for as much of the 150 as
 //    is clear; with no room near the pointer it is not shown. Faded
 //    flyaways are deleted one per frame.
@@ -76,4 +78,6 @@ private:
     // What it draws, from its own corner, and the height it rises to.
     float drawnLeft = 0.0f, drawnTop = 0.0f, drawnRight = 0.0f, drawnBottom = 0.0f;
     float restY = 0.0f;
+    // The pointer as it was made, in its holder's space.
+    float pointerX = 0.0f, pointerY = 0.0f;
 };

@@ -23,6 +23,7 @@
 #include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiStars.h"
 #include "game/ui/widgets/GuiItem.h"
+#include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GameUtilities.h"
 
 namespace {
@@ -143,19 +144,80 @@ bool ShowsPicture(const KUIImage *image) {
     return f >= 0 && f < image->frameCount && image->frames[size_t(f)].graphic;
 }
 
-// The pictures shown under `element`, outside buttons, and the buttons.
+// The part of `area` within `clip`; empty (x0 >= x1) where they do not meet.
+NoticeArea ClipArea(const NoticeArea &area, const NoticeArea &clip) {
+    return {std::max(area.x0, clip.x0), std::max(area.y0, clip.y0), std::min(area.x1, clip.x1),
+            std::min(area.y1, clip.y1)};
+}
+
+bool Empty(const NoticeArea &area) {
+    return area.x0 >= area.x1 || area.y0 >= area.y1;
+}
+
+// The box, in the space of `into`, of all that `element` and what is shown
+// under it draw: a chart made of its pieces has no size of its own.
+void DrawnArea(KUIElement *element, KUIElement *into, NoticeArea &box) {
+    if (!element->visible || element->effectiveAlpha < kReadAlpha) return;
+    if (element->getWidth() > 1.0f && element->getHeight() > 1.0f) {
+        const NoticeArea own = AreaInto(element, into);
+        box = {std::min(box.x0, own.x0), std::min(box.y0, own.y0), std::max(box.x1, own.x1),
+               std::max(box.y1, own.y1)};
+    }
+    for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
+        DrawnArea(child, into, box);
+}
+
+// What the player reads without words: a tab of the row over a panel, a
+// meter, the challenge chart, the tutorial's ring (as large as its pulse
+// swells it). Effects keep clear of them as of texts.
+bool IsMark(const KUIElement *element) {
+    return element->hasClassTag("GuiTab") || element->hasClassTag("GuiMeter") ||
+           element->hasClassTag("GuiChallengePie") || element->hasClassTag("TutorialArrow");
+}
+
+NoticeArea MarkArea(KUIElement *element, KUIElement *into) {
+    if (element->hasClassTag("TutorialArrow")) {
+        // It pulses about its middle: the box it fills at its largest.
+        const float pulse = static_cast<GuiSprite *>(element)->pulseScale;
+        if (pulse > 0.0f) {
+            float x = 0, y = 0;
+            element->localToWindow(element->getWidth() * 0.5f, element->getHeight() * 0.5f, &x, &y);
+            into->windowToLocal(x, y, &x, &y);
+            const float reach = std::max(element->getWidth(), element->getHeight()) * pulse * 0.5f;
+            return {x - reach, y - reach, x + reach, y + reach};
+        }
+    }
+    NoticeArea box{1e30f, 1e30f, -1e30f, -1e30f};
+    DrawnArea(element, into, box);
+    return box;
+}
+
+// The pictures shown under `element`, outside buttons, the buttons and the
+// marks, each cut to the part a clipping element above it lets be seen. A
+// clipping element is a stencil, not a picture.
 void CollectPicturesAndButtons(KUIElement *element, KUIElement *into, std::vector<NoticeArea> &pictures,
-                               std::vector<NoticeArea> &buttons, bool animated = false) {
+                               std::vector<NoticeArea> &buttons, std::vector<NoticeArea> &marks,
+                               bool animated = false, NoticeArea clip = {-1e30f, -1e30f, 1e30f, 1e30f}) {
     animated = animated || element->isAnimating();
     if (!element->visible || (element->effectiveAlpha < kReadAlpha && !animated)) return;
-    if (element->hasClassTag("KUIButton")) {
-        buttons.push_back(AreaInto(element, into));
+    if (IsMark(element)) {
+        if (const NoticeArea mark = ClipArea(MarkArea(element, into), clip); !Empty(mark)) marks.push_back(mark);
         return;
     }
-    if (element->hasClassTag("KUIImage") && ShowsPicture(static_cast<KUIImage *>(element)))
-        pictures.push_back(AreaInto(element, into));
+    if (element->hasClassTag("KUIButton")) {
+        if (const NoticeArea button = ClipArea(AreaInto(element, into), clip); !Empty(button))
+            buttons.push_back(button);
+        return;
+    }
+    if (element->clipping) {
+        clip = ClipArea(AreaInto(element, into), clip);
+        if (Empty(clip)) return;
+    } else if (element->hasClassTag("KUIImage") && ShowsPicture(static_cast<KUIImage *>(element))) {
+        if (const NoticeArea picture = ClipArea(AreaInto(element, into), clip); !Empty(picture))
+            pictures.push_back(picture);
+    }
     for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
-        CollectPicturesAndButtons(child, into, pictures, buttons, animated);
+        CollectPicturesAndButtons(child, into, pictures, buttons, marks, animated, clip);
 }
 
 bool Holds(const NoticeArea &outer, float x, float y) {
@@ -166,23 +228,30 @@ bool Within(const NoticeArea &inner, const NoticeArea &outer) {
     return inner.x0 >= outer.x0 && inner.x1 <= outer.x1 && inner.y0 >= outer.y0 && inner.y1 <= outer.y1;
 }
 
+// How near a picture without words comes to a panel's frame to be a piece
+// of it (a cap under the panel's body).
+constexpr float kPieceReach = 2.0f;
+
 // What a notice or a flyaway keeps clear of on the screen on top, in the
 // space of `into`:
 //  - blocks: its texts; the title bar of each panel (the band across the
-//    panel's top down to its top text); the buttons on its panels;
+//    panel's top down to its top text); the buttons on its panels (with
+//    `pointer`, only those and the one under the pointer); its marks (tabs,
+//    meters, the challenge chart, the tutorial's ring);
 //  - frames: its panels' frames, the pictures smaller than the screen that
-//    hold a text of it. An effect stands wholly inside a frame or wholly
-//    outside: over the edge it hides the frame's border and reads as part
-//    of the panel.
+//    hold a text of it, each with the pieces without words drawn against
+//    it. An effect stands wholly inside a frame or wholly outside: over the
+//    edge it hides the frame's border and reads as part of the panel.
 void CollectKeepClear(KUIElement *screen, KUIElement *into, std::vector<NoticeArea> &blocks,
-                      std::vector<NoticeArea> &frames, bool withButtons = true) {
+                      std::vector<NoticeArea> &frames, const ScreenPoint *pointer = nullptr) {
     CollectNoticeTexts(screen, into, blocks);
     const size_t textCount = blocks.size();
-    std::vector<NoticeArea> pictures, buttons;
-    CollectPicturesAndButtons(screen, into, pictures, buttons);
+    std::vector<NoticeArea> pictures, buttons, marks;
+    CollectPicturesAndButtons(screen, into, pictures, buttons, marks);
     // A picture nearly as large as the screen is the screen's backdrop.
     const float screenArea =
         static_cast<float>(ScreenGeometry::LogicalWidth()) * static_cast<float>(ScreenGeometry::kLogicalHeight);
+    std::vector<NoticeArea> pieces;
     for (const NoticeArea &picture : pictures) {
         if ((picture.x1 - picture.x0) * (picture.y1 - picture.y0) > kBackdropShare * screenArea) continue;
         const NoticeArea *topText = nullptr;
@@ -191,7 +260,10 @@ void CollectKeepClear(KUIElement *screen, KUIElement *into, std::vector<NoticeAr
             if (!Holds(picture, (text.x0 + text.x1) * 0.5f, (text.y0 + text.y1) * 0.5f)) continue;
             if (!topText || text.y0 < topText->y0) topText = &blocks[i];
         }
-        if (!topText) continue;
+        if (!topText) {
+            pieces.push_back(picture);
+            continue;
+        }
         frames.push_back(picture);
         // Its top text near the top is the panel's title, in a bar as tall
         // again under it as over it.
@@ -201,13 +273,24 @@ void CollectKeepClear(KUIElement *screen, KUIElement *into, std::vector<NoticeAr
             blocks.push_back(bar);
         }
     }
-    if (!withButtons) return;
-    for (const NoticeArea &button : buttons)
+    // A panel drawn in pieces, a cap under or over its body no wider than
+    // it, is one frame: an effect on the cap's edge hides the panel's
+    // border all the same.
+    for (NoticeArea &frame : frames)
+        for (const NoticeArea &piece : pieces) {
+            if (piece.x0 < frame.x0 - kPieceReach || piece.x1 > frame.x1 + kPieceReach) continue;
+            if (piece.y0 > frame.y1 + kPieceReach || piece.y1 < frame.y0 - kPieceReach) continue;
+            frame = {std::min(frame.x0, piece.x0), std::min(frame.y0, piece.y0), std::max(frame.x1, piece.x1),
+                     std::max(frame.y1, piece.y1)};
+        }
+    blocks.insert(blocks.end(), marks.begin(), marks.end());
+    for (const NoticeArea &button : buttons) {
+        const float midX = (button.x0 + button.x1) * 0.5f, midY = (button.y0 + button.y1) * 0.5f;
+        bool onPanel = pointer && Holds(button, pointer->x, pointer->y);
         for (const NoticeArea &frame : frames)
-            if (Holds(frame, (button.x0 + button.x1) * 0.5f, (button.y0 + button.y1) * 0.5f)) {
-                blocks.push_back(button);
-                break;
-            }
+            onPanel = onPanel || Holds(frame, midX, midY);
+        if (onPanel) blocks.push_back(button);
+    }
 }
 
 // Whether the area crosses a frame's edge.
@@ -253,14 +336,13 @@ bool ScreenTextsMeet(KUIElement *into, float x0, float y0, float x1, float y1) {
     return false;
 }
 
-std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into, std::vector<ScreenTextArea> *frames) {
+std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into, std::vector<ScreenTextArea> *frames,
+                                            const ScreenPoint *pointer) {
     std::vector<ScreenTextArea> areas;
     KUIElement *screen = ScreenStack::TopView();
     if (!screen || !into) return areas;
     std::vector<NoticeArea> blocks, frameAreas;
-    // With the frames asked for, the effect rises from the pointer, which
-    // rests on a button: it may pass over the buttons.
-    CollectKeepClear(screen, into, blocks, frameAreas, frames == nullptr);
+    CollectKeepClear(screen, into, blocks, frameAreas, pointer);
     areas.reserve(blocks.size());
     for (const NoticeArea &block : blocks)
         areas.push_back({block.x0, block.y0, block.x1, block.y1});
@@ -317,8 +399,12 @@ void GuiNotification::OnNotificationEvent(EEvent *event) {
     if (Shown()) GoAtOnce();
     phase = kWaiting;
     countdown = 0;
-    if (event->GetName() == "EVENT_SET_ONLY_NOTIFICATION") queue.clear();
+    if (event->GetName() == "EVENT_SET_ONLY_NOTIFICATION") {
+        queue.clear();
+        postedOn.clear();
+    }
     queue.insert(queue.begin(), std::move(record));
+    postedOn.insert(postedOn.begin(), ScreenStack::TopView());
 }
 
 bool GuiNotification::KeepClear() {
@@ -375,6 +461,7 @@ void GuiNotification::update() {
     case kFadingOut:
         if (label->isAnimating()) break;
         queue.erase(queue.begin());
+        postedOn.erase(postedOn.begin());
         phase = kWaiting;
         countdown = kGapFrames;
         break;
@@ -392,6 +479,8 @@ void GuiNotification::draw(float, const KMatrix4x4 *) {
     lastTop = top;
     // One that follows the player onto the map takes the map's place, clear
     // of its sign, before it is kept clear of the map's texts.
+    // It is not about the screen come on top: it stays out of its panels.
+    if (newTop && Shown()) elsewhere = true;
     if (phase != kWaiting && newTop && shownFrames < kReadFrames && top && top->hasClassTag("ViewMap")) {
         const float shift = kMapLabelY - label->getY();
         label->setPosition(label->getX(), kMapLabelY);
@@ -442,6 +531,10 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
         for (const NoticeArea &text : texts)
             if (place.Meets(text)) return false;
         if (CrossesFrame(place, frames)) return false;
+        // A record of another screen inside a panel reads as the panel's.
+        if (elsewhere)
+            for (const NoticeArea &frame : frames)
+                if (place.Meets(frame)) return false;
         // The label's own words stay off a sign's, as far down as its pop
         // swells them; its picture and stars may pass over it.
         const NoticeArea words{wordsX0, at - marginY, wordsX0 + labelWidth + 2.0f * wordsMargin,
@@ -471,6 +564,7 @@ bool GuiNotification::Withhold() {
 
 bool GuiNotification::ShowFront() {
     const NotificationEntry &record = queue.front();
+    elsewhere = postedOn.front() != ScreenStack::TopView();
     const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
 
     const std::string text = FontSystem::GetString(record.bodyId, record.values);

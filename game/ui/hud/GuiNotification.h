@@ -35,14 +35,19 @@ bool ScreenTextsMeet(KUIElement *into, float x0, float y0, float x1, float y1);
 
 // The boxes, in the space of `into`, of what an effect keeps clear of on
 // the screen on top, for an effect that checks many places in a frame: the
-// texts it shows (faint ones too), its panels' title bars and the buttons
-// on its panels; with `frames`, for an effect that rises from the pointer
-// (which rests on a button), the panels' frames, which it stands wholly
-// inside or wholly outside, and not the buttons.
+// texts it shows (faint ones too), its panels' title bars, the buttons on
+// its panels and with `pointer` (in the space of `into`) the button under
+// it, and its marks (tabs, meters, the challenge chart, the tutorial's
+// ring); with `frames`, the panels' frames, which an effect stands wholly
+// inside or wholly outside.
 struct ScreenTextArea {
     float x0, y0, x1, y1;
 };
-std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into, std::vector<ScreenTextArea> *frames = nullptr);
+struct ScreenPoint {
+    float x, y;
+};
+std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into, std::vector<ScreenTextArea> *frames = nullptr,
+                                            const ScreenPoint *pointer = nullptr);
 
 class GuiNotification : public KUIElement, public Notification {
 public:
@@ -110,6 +115,11 @@ private:
     // The screen on top when the notice was last drawn.
     KUIElement *lastTop = nullptr;
     std::vector<NotificationEntry> queue;
+    // The screen on top as each record of the queue was posted.
+    std::vector<const KUIElement *> postedOn;
+    // The record shown was posted on another screen than the one on top
+    // (or that screen has gone): it stands outside the panels.
+    bool elsewhere = false;
     GuiText *label = nullptr;
     GuiItem *icon = nullptr;
     // The icon's scale at rest (below 1 for a picture made larger).

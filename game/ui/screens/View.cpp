@@ -266,6 +266,7 @@ void View::ShowTutorialArrow(const std::string &circleID, int32_t dx, int32_t dy
     tutorialArrow->setRotation(circle.rotation);
     arrowLargeScale = circle.scale * kArrowLargeFactor;
     arrowSmallScale = circle.scale * kArrowSmallFactor;
+    tutorialArrow->pulseScale = arrowLargeScale;
     LoopTutorialArrow(nullptr);
     if (tutorialPopup) tutorialArrow->moveInFrontOf(tutorialPopup);
 }
@@ -292,6 +293,7 @@ void View::ResizeTutorialArrow(float scale) {
     tutorialArrow->setScale(0.0f);
     arrowLargeScale = scale * kArrowLargeFactor;
     arrowSmallScale = scale * kArrowSmallFactor;
+    tutorialArrow->pulseScale = arrowLargeScale;
     LoopTutorialArrow(nullptr);
 }
 

@@ -33,6 +33,11 @@ public:
     // constructor does.
     void Init(int32_t newCyclesPerFrame, bool newLoop);
 
+    // The largest scale a pulse takes it to, for the effects that keep
+    // clear of it wherever the pulse stands; 0 for a sprite that does not
+    // pulse.
+    float pulseScale = 0.0f;
+
     // [SECTION] Virtual operations
     // Counts updates, steps the current slot and shows it.
     void update() override;

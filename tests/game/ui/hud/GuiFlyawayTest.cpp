@@ -1,7 +1,7 @@
 // GuiFlyaway: creation at the pointer, the amount's text, the 400 ms release
 // of queued flyaways, the rise and fade, the deletion one per frame, and the
-// preloaded pictures, and the rise kept clear of the texts of the screen on
-// top.
+// preloaded pictures, and the rise kept clear of the texts, the button
+// clicked and the marks of the screen on top.
 #include "game/ui/hud/GuiFlyaway.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "game/ui/widgets/Draw.h"
+#include "game/ui/hud/GuiChallengePie.h"
+#include "game/ui/widgets/GuiButton.h"
+#include "game/ui/widgets/GuiMeter.h"
 #include "game/ui/widgets/GuiSprite.h"
+#include "game/ui/widgets/GuiTabBar.h"
 #include "game/ui/widgets/GuiText.h"
 #include "tests/game/ui/widgets/ImageFiles.h"
 #include "game/ui/widgets/ScreenStack.h"
@@ -299,6 +303,84 @@ TEST_F(GuiFlyawayTest, AFlyawayStaysOffAPanelsEdgeAndOffAnotherFlyaway) {
     EXPECT_EQ(seen, 2) << "both rise, at once";
     EXPECT_TRUE(GuiFlyaway::Active().empty());
     delete screen;
+}
+
+// The button just clicked stays readable under the amount, on a panel or
+// not, and so do the marks the player reads without words along its rise:
+// a meter, the challenge chart made of its wedges, a tab of the row.
+TEST_F(GuiFlyawayTest, AFlyawayKeepsClearOfTheButtonClickedAndOfTheMarksOnItsWay) {
+    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/panel.png"), 8, 8, 0xff402010u));
+    enum Kind { kButton, kMeter, kChart, kTab };
+    struct Case {
+        const char *what;
+        Kind kind;
+        Words box; // on the window; the pointer rests at (600, 450)
+        bool onPanel;
+    };
+    const Case cases[] = {
+        {"the button clicked, on a panel", kButton, {470.0f, 425.0f, 730.0f, 475.0f}, true},
+        {"the button clicked, off the panels", kButton, {470.0f, 425.0f, 730.0f, 475.0f}, false},
+        {"a meter over the pointer", kMeter, {300.0f, 360.0f, 900.0f, 380.0f}, true},
+        {"the challenge chart over the pointer", kChart, {380.0f, 300.0f, 700.0f, 400.0f}, false},
+        {"a tab over the pointer", kTab, {400.0f, 330.0f, 560.0f, 400.0f}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        InstalledPickedTop stack;
+        stack.layer = layer;
+        auto *screen = new KUIElement(layer);
+        screen->setSize(1200.0f, 900.0f);
+        if (c.onPanel) {
+            auto *panelFrame = new GuiSprite(screen, 0, false);
+            panelFrame->AddFrame("images/panel.png", 1, false, 0);
+            panelFrame->setCenter(0.0f, 0.0f);
+            panelFrame->setSize(1000.0f, 800.0f);
+            panelFrame->setPosition(100.0f, 50.0f);
+            auto *title = new GuiText(screen);
+            title->SetStringID("AMOUNT");
+            title->setText("Diner");
+            title->setSize(100.0f, 20.0f);
+            title->setPosition(550.0f, 60.0f);
+        }
+        const auto picture = [&](KUIElement *parent) {
+            auto *sprite = new GuiSprite(parent, 0, false);
+            sprite->AddFrame("images/panel.png", 1, false, 0);
+            sprite->setCenter(0.0f, 0.0f);
+            return sprite;
+        };
+        KUIElement *mark = nullptr;
+        if (c.kind == kButton) mark = new GuiButton(screen);
+        if (c.kind == kMeter) mark = new GuiMeter(screen, nullptr);
+        if (c.kind == kTab) mark = new GuiTab(screen, 1, "", nullptr);
+        if (c.kind == kChart) {
+            // The chart has no size of its own: its wedges make it.
+            mark = new GuiChallengePie(screen, nullptr);
+            KUIElement *wedge = picture(mark);
+            wedge->setSize(c.box.x1 - c.box.x0, c.box.y1 - c.box.y0);
+            mark->setPosition(c.box.x0, c.box.y0);
+        } else {
+            mark->setSize(c.box.x1 - c.box.x0, c.box.y1 - c.box.y0);
+            mark->setPosition(c.box.x0, c.box.y0);
+        }
+        stack.top = screen;
+        KUIElement::updateAll();
+
+        GuiFlyaway::Create(12, 15);
+        GuiFlyaway *flyaway = GuiFlyaway::Pending().back();
+        flyaway->GetText()->setSize(120.0f, 28.0f);
+        bool seen = false;
+        for (int frame = 0; frame < 80 && (!GuiFlyaway::Pending().empty() || !GuiFlyaway::Active().empty());
+             frame++) {
+            Step();
+            if (GuiFlyaway::Active().empty() || !flyaway->visible || flyaway->alpha == 0.0f) continue;
+            seen = true;
+            const Words w = WordsOf(flyaway);
+            EXPECT_FALSE(w.x0 < c.box.x1 && c.box.x0 < w.x1 && w.y0 < c.box.y1 && c.box.y0 < w.y1)
+                << "frame " << frame << ": the amount at " << w.x0 << "," << w.y0;
+        }
+        EXPECT_TRUE(seen) << "there is room beside it";
+        delete screen;
+    }
 }
 
 TEST_F(GuiFlyawayTest, TheElevenPicturesAreHeldFromPreloadToRelease) {

@@ -19,7 +19,9 @@
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/hud/GuiStars.h"
 #include "engine/ui/KUIButton.h"
+#include "game/ui/widgets/GuiMeter.h"
 #include "game/ui/widgets/GuiSprite.h"
+#include "game/ui/widgets/GuiTabBar.h"
 #include "game/ui/widgets/GuiItem.h"
 #include "tests/game/ui/hud/NotifyFixture.h"
 #include "tests/game/ui/widgets/ImageFiles.h"
@@ -402,6 +404,154 @@ TEST_F(GuiNotificationWidgetTest, ANoticeStandsClearOfAPanelsEdgeTitleBarAndButt
             EXPECT_TRUE(y1 <= c.buttonY || y0 >= c.buttonY + 60.0f) << "the notice at " << y0 << " over the button";
         }
         delete screen;
+    }
+}
+
+// What the player reads without words and the panels drawn in pieces: a
+// notice stands clear of a tab raised over the panel's top, of a meter and
+// of the tutorial's ring as large as its pulse swells it, and off the edges
+// of a panel's cap and of a panel seen through a window.
+TEST_F(GuiNotificationWidgetTest, ANoticeStandsClearOfMarksAndOffTheEdgesOfAPanelInPieces) {
+    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/panel.png"), 8, 8, 0xff402010u));
+    const float width = static_cast<float>(Orvanta2::LogicalWidth());
+    const float middle = width * 0.5f;
+    enum Kind { kTab, kMeter, kRing, kCap, kWindow };
+    struct Case {
+        const char *what;
+        Kind kind;
+        float y0, y1; // across the middle, 300 wide: the mark, the cap, the window
+    };
+    const Case cases[] = {
+        {"a tab raised over the panel's top", kTab, 220.0f, 280.0f},
+        {"a meter on the panel", kMeter, 262.0f, 282.0f},
+        {"the tutorial's ring, small as its pulse starts", kRing, 240.0f, 300.0f},
+        {"a cap without words under the panel's body", kCap, 240.0f, 262.0f},
+        {"a panel seen through a window shorter than it", kWindow, 256.0f, 800.0f},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        InstalledPickedTop stack;
+        auto *screen = new KUIElement(layer);
+        screen->setSize(width, 900.0f);
+        const auto picture = [&](KUIElement *parent, float x0, float y0, float x1, float y1) {
+            auto *sprite = new GuiSprite(parent, 0, false);
+            sprite->AddFrame("images/panel.png", 1, false, 0);
+            sprite->setCenter(0.0f, 0.0f);
+            sprite->setSize(x1 - x0, y1 - y0);
+            sprite->setPosition(x0, y0);
+            return sprite;
+        };
+        const auto text = [&](KUIElement *parent, float x, float y) {
+            auto *words = new GuiText(parent);
+            words->SetStringID("NOTIFY_TEMPLATE");
+            words->setSize(120.0f, 30.0f);
+            words->setPosition(x, y);
+        };
+        // The panel with a text on it, under the place the notice starts
+        // from but for the cap's and the window's.
+        KUIElement *panelHolder = screen;
+        float panelY0 = c.kind == kTab ? 270.0f : 240.0f, panelY1 = 800.0f, textY = 620.0f;
+        if (c.kind == kCap) {
+            textY = 200.0f;
+            panelY0 = 100.0f;
+            panelY1 = c.y0;
+            picture(screen, middle - 150.0f, c.y0, middle + 150.0f, c.y1);
+        }
+        if (c.kind == kWindow) {
+            panelHolder = new KUIElement(screen);
+            panelHolder->setSize(300.0f, c.y1 - c.y0);
+            panelHolder->setPosition(middle - 150.0f, c.y0);
+            panelHolder->setClipping(true, 0.1f, false);
+        }
+        // The window's own space starts at its corner.
+        const float holderX = panelHolder != screen ? 150.0f - middle : 0.0f;
+        const float holderY = panelHolder != screen ? -c.y0 : 0.0f;
+        const float panelX0 = c.kind == kTab ? 40.0f : middle - 150.0f, panelX1 = middle + 150.0f;
+        picture(panelHolder, panelX0 + holderX, (c.kind == kWindow ? 0.0f : panelY0) + holderY, panelX1 + holderX,
+                panelY1 + holderY);
+        text(panelHolder, panelX1 - 130.0f + holderX, textY + holderY);
+        KUIElement *mark = nullptr;
+        if (c.kind == kTab) mark = new GuiTab(screen, 1, "", nullptr);
+        if (c.kind == kMeter) mark = new GuiMeter(screen, nullptr);
+        if (c.kind == kRing) {
+            auto *ring = picture(screen, 0.0f, 0.0f, 60.0f, 60.0f);
+            ring->addClassTag("TutorialArrow");
+            ring->setCenterRelative(0.5f, 0.5f);
+            ring->setScale(0.2f);
+            ring->pulseScale = 1.2f;
+            mark = ring;
+        }
+        if (mark && c.kind != kRing) mark->setSize(300.0f, c.y1 - c.y0);
+        if (mark) mark->setPosition(c.kind == kRing ? middle - 30.0f : middle - 150.0f, c.y0);
+        stack.top = screen;
+        KUIElement::updateAll();
+        GuiNotification::Notify("ONE");
+        ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
+        widget->draw(1.0f, nullptr);
+        EXPECT_EQ(widget->GetPhase(), GuiNotification::kHolding);
+        GuiText *label = widget->GetLabel();
+        const float y0 = label->getY(), y1 = y0 + label->getTextHeight();
+        // The ring at its largest: 72 across about its middle.
+        const float clearY0 = c.kind == kRing ? c.y0 - 6.0f : c.y0, clearY1 = c.kind == kRing ? c.y1 + 6.0f : c.y1;
+        switch (c.kind) {
+        case kTab:
+        case kMeter:
+        case kRing:
+            EXPECT_TRUE(y1 <= clearY0 || y0 >= clearY1) << "the notice at " << y0 << "-" << y1;
+            break;
+        case kCap:
+            EXPECT_FALSE(y0 < c.y1 && y1 > c.y1) << "the notice at " << y0 << "-" << y1 << " on the cap's foot";
+            break;
+        case kWindow:
+            EXPECT_FALSE(y0 < c.y0 && y1 > c.y0) << "the notice at " << y0 << "-" << y1 << " on the window's top";
+            break;
+        }
+        delete screen;
+    }
+}
+
+// A record posted on one screen and shown on another (the night's screen
+// come over the map) is not about that screen: it stands outside its panels
+// rather than read as part of one.
+TEST_F(GuiNotificationWidgetTest, ARecordOfAnotherScreenStandsOutsideThePanelsOfTheOneOnTop) {
+    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/panel.png"), 8, 8, 0xff402010u));
+    const float width = static_cast<float>(Orvanta2::LogicalWidth());
+    const float middle = width * 0.5f;
+    const float panelY0 = 150.0f, panelY1 = 600.0f;
+    for (const bool whileUp : {false, true}) {
+        SCOPED_TRACE(whileUp ? "the screen comes while it is up" : "the screen comes before it is shown");
+        InstalledPickedTop stack;
+        KUIElement map(layer);
+        map.setSize(width, 900.0f);
+        stack.top = &map;
+        GuiNotification::Notify("ONE");
+        if (whileUp) {
+            ASSERT_GT(FramesUntil(GuiNotification::kPoppingIn), 0);
+        }
+        widget->draw(1.0f, nullptr);
+        auto *night = new KUIElement(layer);
+        night->setSize(width, 900.0f);
+        auto *panel = new GuiSprite(night, 0, false);
+        panel->AddFrame("images/panel.png", 1, false, 0);
+        panel->setCenter(0.0f, 0.0f);
+        panel->setSize(600.0f, panelY1 - panelY0);
+        panel->setPosition(middle - 300.0f, panelY0);
+        auto *title = new GuiText(night);
+        title->SetStringID("NOTIFY_TEMPLATE");
+        title->setSize(120.0f, 30.0f);
+        title->setPosition(middle - 60.0f, panelY0 + 10.0f);
+        stack.top = night;
+        KUIElement::updateAll();
+        widget->draw(1.0f, nullptr);
+        ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
+        widget->draw(1.0f, nullptr);
+        EXPECT_EQ(widget->GetPhase(), GuiNotification::kHolding);
+        GuiText *label = widget->GetLabel();
+        const float y0 = label->getY(), y1 = y0 + label->getTextHeight();
+        EXPECT_TRUE(y1 <= panelY0 || y0 >= panelY1) << "the notice at " << y0 << "-" << y1 << " in the panel";
+        for (int frame = 0; frame < 200 && !widget->GetQueue().empty(); ++frame)
+            Frame();
+        delete night;
     }
 }
 
