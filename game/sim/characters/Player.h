@@ -247,9 +247,9 @@ public:
     std::string lastPersonTalkedTo = "No One";
     int32_t happinessChangeYesterday = 0;
     int32_t happinessAtStartOfDay = 0;
-    // The score when the city's day advance began (or the game was
-    // loaded), set by the city before its managers' daily steps: the sleep
-    // screen's points of the day. Not saved.
+    // The total points the last night showed (or the score when the game
+    // was loaded), set as the sleep screen ends: the next night's points of
+    // the day count from it. Not saved.
     int32_t scoreAtStartOfDay = 0;
     int32_t moneyEarnedYesterday = 0;
     int32_t moneyEarnedToday = 0;

@@ -213,11 +213,6 @@ void AdvanceDay() {
     ++g_currentDay;
     // Numbered as the screens number it: the first day is day 1.
     KMiscTools::logLine("Day: day %d begins", DayNumber(g_currentDay));
-    // The new day's points count from here: what the managers' daily steps
-    // award (a challenge the interest completes, a prize) belongs to the day
-    // that begins, so that the next night's points of the day and its total
-    // rise together.
-    if (g_player) g_player->scoreAtStartOfDay = g_player->score;
     // By index, so that a daily step that adds or removes a manager cannot
     // leave the walk on a moved vector.
     for (size_t i = 0; i < g_cityManagers.size(); ++i)

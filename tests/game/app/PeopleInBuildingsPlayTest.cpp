@@ -374,6 +374,18 @@ TEST_P(PeopleInBuildingsPlayTest, AChatStillNamesThePersonOnceTheyHaveAnswered) 
     for (const std::string &text : ShownTexts(TopView()))
         named = named || text.find(person->GetName()) != std::string::npos;
     EXPECT_TRUE(named) << "after the answer the chat no longer names " << person->GetName();
+    // The chat button is gone for the day, and a line says so, above the
+    // answer.
+    KUIElement *chatButton = ChatElement("BTN_CHAT");
+    ASSERT_NE(chatButton, nullptr);
+    EXPECT_FALSE(chatButton->visible);
+    auto *said = dynamic_cast<GuiText *>(ChatElement("EXPLAIN_BODY"));
+    KUIElement *answer = ChatElement("CHAT_RESPONSE");
+    ASSERT_TRUE(said && answer);
+    ASSERT_TRUE(said->visible) << "the chat button went away without a word";
+    const std::string words = said->getText() ? said->getText() : "";
+    EXPECT_NE(words.find("tomorrow"), std::string::npos) << words;
+    EXPECT_LE(OnScreen(said).y0 + said->getTextHeight(), Top(answer)) << "the line runs into the answer";
 }
 
 TEST_P(PeopleInBuildingsPlayTest, ANewFriendsLineStandsClearOfTheBoxsBorder) {

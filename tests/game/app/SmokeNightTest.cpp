@@ -22,6 +22,7 @@
 #include "game/framework/EventHandler.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
+#include "game/sim/city/BankManager.h"
 #include "game/sim/city/BuildingManager.h"
 #include "game/sim/city/Challenge.h"
 #include "game/sim/city/CityWorld.h"
@@ -95,6 +96,10 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
     g_player->hasEaten = false;
     g_player->score = 40;
     g_player->scoreAtStartOfDay = 25;
+    // Savings: a test hook for weeks of deposits.
+    g_player->SetMoney("inbank", 12000.0f);
+    ASSERT_NE(g_bankManager, nullptr);
+    g_bankManager->interest = 2.5f;
     const float happinessBefore = g_player->GetTrait("happiness");
     ASSERT_TRUE(ClickShown("BTN_SLEEP")) << Describe();
     ASSERT_TRUE(StepUntilTop("ViewSleep", kScreenFrames)) << Describe();
@@ -145,6 +150,8 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
         EXPECT_EQ(hungerAmount->getTextHeight(), sleepAmount->getTextHeight());
         EXPECT_LE(hungerAmount->measureTextWidth(hungerAmount->getText()), hungerAmount->getWidth());
     }
+    // The interest that the night adds to the savings: 2.5 % of 12,000.
+    EXPECT_EQ(LineText("INFO_INTEREST"), "Interest on savings | +$300");
     EXPECT_EQ(LineText("INFO_TOTAL_HAPPINESS"), "Change in happiness | -100 happiness");
     EXPECT_EQ(LineText("INFO_TOTAL_ENERGY"), "Energy tomorrow | " + std::to_string(tomorrow) + " energy");
     EXPECT_EQ(LineText("INFO_POINTS_DAY"), "Points today | 15");
@@ -188,6 +195,10 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
     ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
     ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
     EXPECT_EQ(g_currentDay, day + 1);
+    EXPECT_EQ(g_player->GetMoney("inbank"), 12300.0f) << "the savings grew by the interest shown";
+    // Whatever the night and the advance scored after the total shown
+    // counts for tomorrow's row: the rows add up to the total.
+    EXPECT_EQ(g_player->scoreAtStartOfDay, 40);
 
     for (const char *screen : {"ViewSleep", "ViewMorning"})
         EXPECT_EQ(Walked().screens.count(screen), 1u) << screen;

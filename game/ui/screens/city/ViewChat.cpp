@@ -135,7 +135,7 @@ void ViewChat::UpdateRelationship() {
     if (!npc) return;
     KUIElement *meter = Element("MTR_HOW_WELL_FRIENDS");
     if (meter && meter->hasClassTag("GuiMeter")) {
-        const float value = std::min(static_cast<float>(npc->relationship) / kRelationshipMax, 1.0f);
+        const float value = npc->GetProgressToNextLevel();
         static_cast<GuiMeter *>(meter)->SetValue(value, true, false);
     }
     if (GuiText *status = AsText(Element("RELATIONSHIP_STATUS")))
@@ -159,8 +159,10 @@ void ViewChat::OnChat(EEvent *) {
     if (explain && (npc->mood == kBecomesFriendLiked || npc->mood == kBecomesFriend)) {
         explain->SetStringID("CHAT_FRIEND_UNLOCKED", npc->GetName(), "", "");
         explain->setPosition(explain->getX(), explain->getY() - kFriendTextRise);
-    } else {
-        Hide(explain);
+    } else if (explain) {
+        // The chat button is gone for today: the player is told so.
+        explain->SetStringID("CHAT_DONE_FOR_TODAY", npc->GetName(), "", "");
+        explain->setVisible(true, false);
     }
     if (g_player) g_player->lastPersonTalkedTo = npc->GetName();
     // The next chat's outlook; with the day's chat done it shows nothing

@@ -7,6 +7,7 @@
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/UtilsFormat.h"
 #include "game/sim/characters/Player.h"
+#include "game/sim/city/BankManager.h"
 #include "game/sim/city/CityWorld.h"
 #include "game/ui/hud/GuiSidebar.h"
 #include "game/ui/hud/GuiSleepInfo.h"
@@ -68,6 +69,10 @@ void ViewSleep::TallyTheNight() {
     happinessTotal = tally.happinessTotal;
     energyTotal = tally.energyTotal;
     if (player) {
+        // The city's advance pays it after the night: the same sum, from
+        // the same savings, since nothing else touches them overnight.
+        if (g_bankManager)
+            interest = TessalyExtensions::TruncateToInt32(g_bankManager->nightsInterest(*player));
         pointsTotal = player->score;
         pointsToday = player->score - player->scoreAtStartOfDay;
     }
@@ -88,6 +93,9 @@ void ViewSleep::TallyTheNight() {
         {"INFO_HUNGER", "SLEEP_LINE_HUNGRY", "SLEEP_AMOUNT_HUNGER", hungerChange, energyMeter(hungerChange)},
     };
     changes.back().secondAmount = hungerHappiness;
+    // The dollar sign stands between the plus and the number.
+    changes.push_back({"INFO_INTEREST", "SLEEP_LINE_INTEREST", "SLEEP_AMOUNT_MONEY", interest, Meter::kNone, false,
+                       false});
     // A change that is nothing tonight (no pets, no family, a day with a
     // meal) is left out, and the lines below it move up into its place.
     std::vector<std::string> slots;
@@ -188,6 +196,12 @@ void ViewSleep::EndNight() {
     // not: the happiness of the evening, then the day's energy for
     // tomorrow, which the city's own advance does not give the player.
     if (g_player) {
+        // The next night's points of the day count from the total shown
+        // tonight: whatever comes after it (a challenge that the night's
+        // happiness, the morning or the city's daily steps complete, the
+        // interest) shows in tomorrow's row, and the rows add up to the
+        // total.
+        g_player->scoreAtStartOfDay = pointsTotal;
         if (happinessTotal != 0) g_player->AdjustTrait("happiness", static_cast<float>(happinessTotal), false);
         // Energy never reads above its maximum: the tally makes sure of it.
         g_player->SetTrait("energy", static_cast<float>(energyTotal));

@@ -3,7 +3,8 @@
 // player as bedtime left it: the happiness of pets and family, the energy of
 // tomorrow (a night's sleep, the newcomer's and the early sleeper's bonus,
 // less the unhappiness penalty and, after a day without food, the hunger
-// cut) and the points of the day. One line of the tally appears every
+// cut), the interest the bank pays on the savings overnight and the points
+// of the day. One line of the tally appears every
 // kLineFrames frames, each a "sleep_info" panel of the layout, and sends its
 // amount to the sidebar's meters as an attention puller. Its continue
 // button, Escape, or kNightFrames frames end the night once: the happiness
@@ -48,7 +49,7 @@ public:
 
     static constexpr int32_t kLineFrames = 20;
     // Every line shown, then ten seconds to read them.
-    static constexpr int32_t kLineCount = 11;
+    static constexpr int32_t kLineCount = 12;
     static constexpr int32_t kNightFrames = kLineFrames * (kLineCount + 1) + 600;
 
     ViewSleep();
@@ -75,6 +76,8 @@ public:
     int32_t unhappinessPenalty = 0;
     int32_t hungerChange = 0;
     int32_t hungerHappiness = 0;
+    // Dollars the bank adds to the savings overnight, whole.
+    int32_t interest = 0;
     // Happiness gained tonight and tomorrow's energy (never below 0).
     int32_t happinessTotal = 0;
     int32_t energyTotal = 0;

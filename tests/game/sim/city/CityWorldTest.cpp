@@ -219,19 +219,19 @@ public:
     void advanceDay() override { g_player->score += 7; }
 };
 
-// The points of the managers' daily steps belong to the day that begins:
-// the night before showed its total without them, and the next night's
-// points of the day hold them, so that the two nights' totals differ by
-// exactly the day's points.
-TEST_F(CityWorldTest, PointsOfTheDailyStepsCountForTheDayThatBegins) {
+// Points won after the night showed its total of 40 (3 of them before the
+// advance, say a challenge that the night's happiness completed, and the
+// managers' daily steps) all belong to the next night's points of the day:
+// the advance leaves the count where that night put it.
+TEST_F(CityWorldTest, PointsAfterTheNightsTotalCountForTheDayThatBegins) {
     BuildCity();
     ASSERT_NE(g_player, nullptr);
     ScoringManager scoring;
-    g_player->score = 40;
-    g_player->scoreAtStartOfDay = 25;
+    g_player->scoreAtStartOfDay = 40;
+    g_player->score = 43;
     AdvanceDay();
-    EXPECT_EQ(g_player->score, 47);
-    EXPECT_EQ(g_player->score - g_player->scoreAtStartOfDay, 7);
+    EXPECT_EQ(g_player->score, 50);
+    EXPECT_EQ(g_player->score - g_player->scoreAtStartOfDay, 10);
 }
 
 // Each day's start is a line of the log at the normal level, numbered as

@@ -144,16 +144,20 @@ TEST_F(ViewChatTest, TheAvatarStepsOutOfTheSceneFigureOrStaysInPlace) {
     delete figure;
 }
 
-TEST_F(ViewChatTest, TheMeterIsFullAtTwoThousandAndNeverBeyond) {
+// The meter fills towards the friendship ("canPhone" 100 here), then
+// towards dating (200).
+TEST_F(ViewChatTest, TheMeterMeasuresTowardsTheNextStep) {
     const struct {
         int32_t relationship;
         float value;
-    } cases[] = {{0, 0.0f}, {1000, 0.5f}, {2000, 1.0f}, {2600, 1.0f}};
+    } cases[] = {{0, 0.0f}, {55, 0.55f}, {100, 0.0f}, {150, 0.5f}, {2600, 1.0f}};
+    person->parameters["canDate"] = 200;
+    person->parameters["canMarry"] = 400;
     for (const auto &c : cases) {
         person->relationship = c.relationship;
         ViewChat *chat = Open();
         auto *meter = static_cast<GuiMeter *>(chat->namedElements.at("MTR_HOW_WELL_FRIENDS"));
-        EXPECT_EQ(meter->GetValue(true), c.value) << c.relationship;
+        EXPECT_FLOAT_EQ(meter->GetValue(true), c.value) << c.relationship;
         EXPECT_FALSE(Text(chat, "RELATIONSHIP_STATUS")->GetStringID().empty());
         View::ClearViewStack();
     }
@@ -184,7 +188,7 @@ TEST_F(ViewChatTest, TheButtonsFollowTodaysMeetingAndThePhoneThreshold) {
     }
 }
 
-TEST_F(ViewChatTest, AChatThatMakesAFriendRaisesTheUnlockText) {
+TEST_F(ViewChatTest, AChatSaysItMadeAFriendOrThatTheNextIsTomorrow) {
     for (int32_t mood : {3, 0}) {
         person->chattedToday = false;
         person->mood = mood;
@@ -203,7 +207,9 @@ TEST_F(ViewChatTest, AChatThatMakesAFriendRaisesTheUnlockText) {
             EXPECT_FLOAT_EQ(explain->getY(), explainY - 20.0f);
             EXPECT_TRUE(explain->visible);
         } else {
-            EXPECT_FALSE(explain->visible);
+            // The chat button went away: the text says why.
+            EXPECT_EQ(explain->GetStringID(), "CHAT_DONE_FOR_TODAY");
+            EXPECT_TRUE(explain->visible);
         }
         View::ClearViewStack();
     }
