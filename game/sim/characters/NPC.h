@@ -116,12 +116,6 @@ public:
     // The threshold of the next child: "canParent" and kidCount + 1.
     bool CanParent(int32_t kidCount);
     bool AcceptsRing(int32_t ringValue);
-    // How far the relationship has come from the last threshold reached
-    // ("canPhone", "canDate", "canMarry", in rising order; 0 below the
-    // first) towards the next, 0 to 1; 1 once past the highest. A meter
-    // drawn from it fills up as the player becomes a friend, then starts
-    // again towards the next step.
-    float GetProgressToNextLevel();
     // The localised status of the NPC as the player sees it.
     std::string GetRelationshipStatus();
     // Places everybody, then walks to the building of the activity.

@@ -4,8 +4,6 @@
 //  [SECTION] Relationship and thresholds
 //  [SECTION] Status
 //  [SECTION] Activities
-#include <algorithm>
-#include <iterator>
 #include <vector>
 
 #include "game/sim/characters/NPC.h"
@@ -64,22 +62,6 @@ bool NPC::CanParent(int32_t kidCount) {
 
 bool NPC::AcceptsRing(int32_t ringValue) {
     return ringValue >= GetParameter("marriageRingThreshhold");
-}
-
-float NPC::GetProgressToNextLevel() {
-    int32_t levels[] = {GetParameter("canPhone"), GetParameter("canDate"), GetParameter("canMarry")};
-    std::sort(std::begin(levels), std::end(levels));
-    int32_t from = 0;
-    for (int32_t level : levels) {
-        if (relationship < level) {
-            if (level <= from) continue;
-            const float done = static_cast<float>(static_cast<int64_t>(relationship) - from) /
-                               static_cast<float>(static_cast<int64_t>(level) - from);
-            return done < 0.0f ? 0.0f : done;
-        }
-        from = level;
-    }
-    return 1.0f;
 }
 
 // [SECTION] Status

@@ -135,7 +135,7 @@ void ViewChat::UpdateRelationship() {
     if (!npc) return;
     KUIElement *meter = Element("MTR_HOW_WELL_FRIENDS");
     if (meter && meter->hasClassTag("GuiMeter")) {
-        const float value = npc->GetProgressToNextLevel();
+        const float value = std::min(static_cast<float>(npc->relationship) / kRelationshipMax, 1.0f);
         static_cast<GuiMeter *>(meter)->SetValue(value, true, false);
     }
     if (GuiText *status = AsText(Element("RELATIONSHIP_STATUS")))

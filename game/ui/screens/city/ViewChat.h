@@ -27,6 +27,7 @@ public:
     static constexpr double kStepOutMs = 500.0;
     static constexpr double kListSlideMs = 500.0;
     static constexpr float kFriendTextRise = 20.0f;
+    static constexpr float kRelationshipMax = 2000.0f;
 
     ViewChat();
     ~ViewChat() override;

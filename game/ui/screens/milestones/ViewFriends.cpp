@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr float kRelationshipMax = 2000.0f;
+
 void Popup(const char *title, const char *body) {
     EventHandler::TriggerEvents(new EEventPopup("EVENT_POPUP", "STANDARD", title, body, ""));
 }
@@ -82,7 +84,7 @@ void ViewFriends::ShowSelected() {
     SetText("TXT_FRIEND_NAME", "FRIENDS_SELECTED_NAME", {person ? person->GetName() : std::string()});
     SetText("TXT_FRIEND_STATUS", "FRIENDS_STATUS", {person ? person->GetRelationshipStatus() : std::string()});
     if (auto *meter = ElementAs<GuiMeter>("MTR_RELATIONSHIP", "GuiMeter"))
-        meter->SetValue(person ? person->GetProgressToNextLevel() : 0.0f,
+        meter->SetValue(person ? std::min(static_cast<float>(person->relationship) / kRelationshipMax, 1.0f) : 0.0f,
                         true, false);
     SetShown("TXT_FRIEND_NAME", person != nullptr);
     SetShown("TXT_FRIEND_STATUS", person != nullptr);

@@ -8,6 +8,12 @@
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/hud/GuiAvatar.h"
 
+namespace {
+
+constexpr float kBestRelationship = 2000.0f;
+
+} // namespace
+
 ViewPopupCharacter::ViewPopupCharacter(std::string popupStyle, std::string title, std::string body,
                                        std::string soundName, Character *shown,
                                        std::vector<std::string> popupValues)
@@ -30,7 +36,7 @@ void ViewPopupCharacter::BuildPopup() {
     if (!person) return;
     KUIElement *meter = Named("MTR_HOW_WELL_FRIENDS");
     if (meter && meter->hasClassTag("GuiMeter")) {
-        const float level = person->GetProgressToNextLevel();
+        const float level = std::min(static_cast<float>(person->relationship) / kBestRelationship, 1.0f);
         static_cast<GuiMeter *>(meter)->SetValue(level, true, false);
     }
     KUIElement *status = Named("RELATIONSHIP_STATUS");

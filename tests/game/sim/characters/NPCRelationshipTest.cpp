@@ -74,34 +74,6 @@ TEST_F(NPCRelationshipTest, ThresholdsCompareAtOrAbove) {
     EXPECT_FALSE(b->CanParent(5));
 }
 
-// Defaults: a friend at 100, dated from 200, married from 400. The meter
-// fills up to the friendship, then starts again towards the next step.
-TEST_F(NPCRelationshipTest, ProgressRunsFromTheLastThresholdToTheNext) {
-    Build(Template("npc_a", "Ann") +
-          Template("npc_b", "Bea", R"(<parameters><parameter type="canPhone" value="250"/></parameters>)"));
-    struct Case {
-        const char *id;
-        int32_t relationship;
-        float progress;
-    };
-    for (const Case &c : std::vector<Case>{{"npc_a", 0, 0.0f},
-                                           {"npc_a", 55, 0.55f},
-                                           {"npc_a", 100, 0.0f},
-                                           {"npc_a", 150, 0.5f},
-                                           {"npc_a", 300, 0.5f},
-                                           {"npc_a", 400, 1.0f},
-                                           {"npc_a", 2000, 1.0f},
-                                           {"npc_a", -30, 0.0f},
-                                           // Out of order: dated from 200, a friend at 250.
-                                           {"npc_b", 100, 0.5f},
-                                           {"npc_b", 225, 0.5f},
-                                           {"npc_b", 325, 0.5f}}) {
-        NPC *npc = Get(c.id);
-        npc->relationship = c.relationship;
-        EXPECT_FLOAT_EQ(npc->GetProgressToNextLevel(), c.progress) << c.id << " at " << c.relationship;
-    }
-}
-
 TEST_F(NPCRelationshipTest, StatusFollowsPartnerMarriageFriendshipAndThresholds) {
     Build(Template("npc_a", "Ann"));
     NPC *npc = Get("npc_a");

@@ -144,15 +144,11 @@ TEST_F(ViewChatTest, TheAvatarStepsOutOfTheSceneFigureOrStaysInPlace) {
     delete figure;
 }
 
-// The meter fills towards the friendship ("canPhone" 100 here), then
-// towards dating (200).
-TEST_F(ViewChatTest, TheMeterMeasuresTowardsTheNextStep) {
+TEST_F(ViewChatTest, TheMeterIsFullAtTwoThousandAndNeverBeyond) {
     const struct {
         int32_t relationship;
         float value;
-    } cases[] = {{0, 0.0f}, {55, 0.55f}, {100, 0.0f}, {150, 0.5f}, {2600, 1.0f}};
-    person->parameters["canDate"] = 200;
-    person->parameters["canMarry"] = 400;
+    } cases[] = {{0, 0.0f}, {1000, 0.5f}, {2000, 1.0f}, {2600, 1.0f}};
     for (const auto &c : cases) {
         person->relationship = c.relationship;
         ViewChat *chat = Open();

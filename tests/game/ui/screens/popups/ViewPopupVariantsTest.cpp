@@ -151,17 +151,15 @@ protected:
 };
 
 TEST_F(CharacterPopupTest, APersonShowsHeadMeterAndStatus) {
-    // Towards the friendship at 100, then dating at 200 and marriage at 400.
-    const std::pair<int32_t, float> levels[] = {{0, 0.0f}, {50, 0.5f}, {300, 0.5f}, {2600, 1.0f}};
+    const std::pair<int32_t, float> levels[] = {{0, 0.0f}, {1000, 0.5f}, {2000, 1.0f}, {2600, 1.0f}};
     for (const auto &[relationship, level] : levels) {
         NPC person(nullptr, nullptr);
         person.head = "FHEAD2";
-        person.parameters = {{"canPhone", 100}, {"canDate", 200}, {"canMarry", 400}};
         person.relationship = relationship;
         auto *popup = new ViewPopupCharacter("ALERT_PHONE", "", "", "", &person, {});
         ASSERT_NE(Avatar(popup), nullptr);
         EXPECT_EQ(Avatar(popup)->GetHeadID(), "FHEAD2");
-        EXPECT_FLOAT_EQ(Meter(popup)->GetValue(true), level) << relationship;
+        EXPECT_EQ(Meter(popup)->GetValue(true), level) << relationship;
         EXPECT_EQ(Meter(popup)->GetValue(false), 0.0f) << "the meter moves at its own pace";
         EXPECT_EQ(Shown(popup->namedElements["RELATIONSHIP_STATUS"]), "is strangers");
         delete popup;
@@ -186,10 +184,9 @@ TEST_F(CharacterPopupTest, ThePlayerGetsAHeadOnlyAndNoPersonTheTemplateOnly) {
     Popups(
         R"(<popup name="ALERT_PHONE" width="600" height="400"><meter name="MTR_HOW_WELL_FRIENDS"/></popup>)");
     NPC person(nullptr, nullptr);
-    person.parameters = {{"canPhone", 100}, {"canDate", 200}, {"canMarry", 400}};
-    person.relationship = 300;
+    person.relationship = 500;
     auto *noAvatar = new ViewPopupCharacter("ALERT_PHONE", "", "", "", &person, {});
-    EXPECT_FLOAT_EQ(Meter(noAvatar)->GetValue(true), 0.5f);
+    EXPECT_EQ(Meter(noAvatar)->GetValue(true), 0.25f);
     delete noAvatar;
 }
 
