@@ -20,6 +20,7 @@
 #include "game/framework/StringTable.h"
 #include "game/framework/XMLData.h"
 #include "game/sim/characters/Player.h"
+#include "game/ui/hud/GuiPieButton.h"
 #include "game/ui/hud/GuiStars.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/panels/Interface.h"
@@ -594,6 +595,11 @@ void Checker::CheckDrawn() {
     for (size_t i = 0; i < items.size(); ++i) {
         const Item &under = items[i];
         if ((!under.text && !under.button) || under.mark.Empty()) continue;
+        // A finished goal's buttons on the challenge wheel lie under its
+        // slice by design: the slice shows the goal done in their place.
+        if (under.button && under.element->hasClassTag("GuiPieButton") &&
+            static_cast<const GuiPieButton *>(under.element)->IsCovered())
+            continue;
         const auto coversHere = [&](size_t j) {
             const Item &over = items[j];
             if (over.screen != under.screen || Related(under.element, over.element)) return false;

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/KImage.h"
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/rendering/KInputDevice.h"
 #include "engine/platform/sound/KSound.h"
@@ -421,6 +423,64 @@ TEST_P(MapContentTest, EveryHudEffectFindsItsTemplate) {
     }
     delete pie;
     EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+// A finished goal's slice hides its own three buttons whole under opaque
+// pixels, and leaves every other goal's buttons clear: each of the twelve
+// turned copies, at each button's centre and at points round it, 15 px out
+// (the disc is 17 px across its radius; the outermost pixels blend).
+TEST_P(MapContentTest, EachFinishedGoalsSliceHidesItsOwnButtonsAndNoOther) {
+    ViewMap *map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    auto *pie = new GuiChallengePie(View::gameLayer, nullptr);
+    // Every slice shown, as for goals all finished: a hidden element's
+    // place is not worked out.
+    for (int32_t category = 1; category <= 12; ++category)
+        if (KUIElement *overlay = pie->GetElement("cWedge_" + std::to_string(category))) overlay->setVisible(true, false);
+    KUIElement::updateAll();
+    XMLData *shape = GuiFactory::GetTemplate("CHALLENGE_PIE");
+    ASSERT_NE(shape, nullptr);
+    for (int32_t category = 1; category <= 12; ++category) {
+        SCOPED_TRACE(category);
+        const std::string overlayName = "cWedge_" + std::to_string(category);
+        KUIElement *overlay = pie->GetElement(overlayName);
+        ASSERT_NE(overlay, nullptr);
+        std::string path;
+        for (int i = 0; i < shape->GetChildCount(); ++i)
+            if (XMLData *child = shape->ChildAt(i); child && child->PropertyEquals("name", overlayName.c_str()))
+                if (XMLData *file = child->GetChild("file")) path = std::string(ORVANTA_STAGED_DATA) + "/" + file->GetValue();
+        const std::string bytes = testsupport::readFile(path);
+        KImage picture;
+        ASSERT_TRUE(picture.decodeImage(KImage::detectFormat(path.c_str()),
+                                        reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size()))
+            << path;
+        auto alphaAt = [&picture, overlay](float windowX, float windowY) {
+            float x = 0, y = 0;
+            overlay->windowToLocal(windowX, windowY, &x, &y);
+            const int32_t px = static_cast<int32_t>(std::floor(x)), py = static_cast<int32_t>(std::floor(y));
+            if (px < 0 || py < 0 || px >= picture.getWidth() || py >= picture.getHeight()) return 0;
+            const uint32_t pixel = picture.getPixels()[static_cast<size_t>(py) * picture.getWidth() + px];
+            return static_cast<int>(reinterpret_cast<const uint8_t *>(&pixel)[3]);
+        };
+        for (int32_t other = 1; other <= 12; ++other) {
+            for (int32_t step = 1; step <= 3; ++step) {
+                KUIElement *button = pie->GetElement("BTN_" + std::to_string(other) + "_" + std::to_string(step));
+                ASSERT_NE(button, nullptr);
+                std::vector<std::pair<float, float>> points{{18.0f, 18.0f}};
+                for (int32_t turn = 0; turn < 12; ++turn)
+                    points.emplace_back(18.0f + 15.0f * std::cos(turn * 0.5236f), 18.0f + 15.0f * std::sin(turn * 0.5236f));
+                for (const auto &[localX, localY] : points) {
+                    float windowX = 0, windowY = 0;
+                    button->localToWindow(localX, localY, &windowX, &windowY);
+                    if (other == category)
+                        EXPECT_EQ(alphaAt(windowX, windowY), 255) << "own button " << step << " at " << localX << "," << localY;
+                    else
+                        EXPECT_EQ(alphaAt(windowX, windowY), 0) << "goal " << other << " button " << step << " at " << localX << "," << localY;
+                }
+            }
+        }
+    }
+    delete pie;
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MapContentTest, ::testing::Values(false, true),

@@ -219,7 +219,8 @@ public:
     bool lowFpsAnswered = false;
     bool completionTrophyShown = false;
     std::vector<ChallengeDetail *> completedDetails;
-    std::map<std::string, std::vector<Challenge *>> completedChallenges;
+    // In the order they finished: their victories come in that order.
+    std::vector<Challenge *> completedChallenges;
     bool drumRollPlaying = false;
     KSound *drumRollSample = nullptr;
     bool debugPanelShown = false;

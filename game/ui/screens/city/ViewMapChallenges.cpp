@@ -54,8 +54,7 @@ void ViewMap::OnChallengeDetailComplete(EEvent *event) {
 
 void ViewMap::OnChallengeComplete(EEvent *event) {
     auto *completed = dynamic_cast<EEventChallenge *>(event);
-    if (completed && completed->challenge)
-        completedChallenges[completed->challenge->getQuestID()].push_back(completed->challenge);
+    if (completed && completed->challenge) completedChallenges.push_back(completed->challenge);
 }
 
 // [SECTION] Victory sequence
@@ -108,9 +107,7 @@ std::optional<std::vector<ChallengeDetail *>> ViewMap::FindActiveChallengeDetail
     const Challenge *running = g_orvantaManager ? g_orvantaManager->activeChallenge : nullptr;
     if (!running) return std::nullopt;
     const std::string id = running->getID();
-    auto goal = completedChallenges.find(running->getQuestID());
-    if (goal == completedChallenges.end()) return std::nullopt;
-    const bool recorded = std::any_of(goal->second.begin(), goal->second.end(),
+    const bool recorded = std::any_of(completedChallenges.begin(), completedChallenges.end(),
                                       [&id](const Challenge *done) { return done && done->getID() == id; });
     if (!recorded) return std::nullopt;
     std::vector<ChallengeDetail *> found;
@@ -131,18 +128,17 @@ void ViewMap::ProcessChallengeResults() {
     if (completedChallenges.empty()) return;
     // Taken first: a victory raised here can complete further challenges,
     // whose events append to a fresh collection for the next update.
-    std::map<std::string, std::vector<Challenge *>> taken;
+    // The victories in the order the challenges finished.
+    std::vector<Challenge *> taken;
     taken.swap(completedChallenges);
-    for (const auto &entry : taken) {
-        for (Challenge *challenge : entry.second) {
-            if (!challenge) continue;
-            Quest *goal = g_orvantaManager ? g_orvantaManager->getQuest(challenge->getQuestID()) : nullptr;
-            const bool goalDone = goal && goal->isComplete();
-            if (goalDone && !challenge->isOrvanta) {
-                challenge->finishedAnimationDone = true;
-                continue;
-            }
-            EventHandler::TriggerEvents(new EEventChallenge("EVENT_SHOW_CHALLENGE_VICTORY", challenge));
+    for (Challenge *challenge : taken) {
+        if (!challenge) continue;
+        Quest *goal = g_orvantaManager ? g_orvantaManager->getQuest(challenge->getQuestID()) : nullptr;
+        const bool goalDone = goal && goal->isComplete();
+        if (goalDone && !challenge->isOrvanta) {
+            challenge->finishedAnimationDone = true;
+            continue;
         }
+        EventHandler::TriggerEvents(new EEventChallenge("EVENT_SHOW_CHALLENGE_VICTORY", challenge));
     }
 }

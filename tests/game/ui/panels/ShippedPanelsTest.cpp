@@ -888,6 +888,39 @@ TEST_P(ShippedPanelsTest, PanelTextsAndButtonsKeepOffTheHeadingLineAndInsideTheF
     EXPECT_GT(framed, 20);
 }
 
+// The challenge-finished screen: its title stands inside the title band of
+// its panel picture (rows 9 to 61, the gold rule under it at 62-64), the
+// self-help panel that slides in beside it keeps its check mark off its own
+// rule, and the two panels stand apart, with a gap between their frames.
+TEST_P(ShippedPanelsTest, TheChallengeFinishedScreenKeepsItsTitleInItsBandAndItsPanelsApart) {
+    constexpr float kBandTop = 9.0f, kLineTop = 62.0f, kLineBottom = 65.0f, kGap = 8.0f;
+    XMLData views;
+    ASSERT_TRUE(views.Load(StagedShippedPanels(GetParam() ? "views.dat" : "views_nonWide.dat").c_str(), false));
+    XMLData *victory = NamedNode(&views, "CHALLENGE_VICTORY");
+    ASSERT_NE(victory, nullptr);
+    XMLData *back = NamedNode(victory, "BACKGROUND");
+    XMLData *title = NamedNode(victory, "TXT_TITLE");
+    ASSERT_TRUE(back && title);
+    const float backTop = Offset(back, "offsetY");
+    const float backScale = back->HasProperty("scaleX") ? Offset(back, "scaleX") : 1.0f;
+    const float backRight = Offset(back, "offsetX") + float(SizeOfPicture(back).width) * backScale;
+    EXPECT_GE(Offset(title, "offsetY"), backTop + kBandTop);
+    EXPECT_LE(Offset(title, "offsetY") + Offset(title, "height"), backTop + kLineTop);
+
+    XMLData *selfHelp = NamedNode(&data, "self_help");
+    XMLData *frame = NamedNode(selfHelp, "SPR_PANEL");
+    ASSERT_TRUE(selfHelp && frame);
+    const float frameTop = Offset(frame, "offsetY");
+    EXPECT_GE(Offset(frame, "offsetX"), backRight + kGap) << "the panels touch";
+    for (const char *mark : {"RING", "ICON"}) {
+        SCOPED_TRACE(mark);
+        XMLData *sprite = NamedNode(selfHelp, mark);
+        ASSERT_NE(sprite, nullptr);
+        const float y = Offset(sprite, "offsetY"), lower = y + float(SizeOfPicture(sprite).height);
+        EXPECT_TRUE(lower <= frameTop + kLineTop || y >= frameTop + kLineBottom) << y << ".." << lower;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, ShippedPanelsTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool> &layout) {
                              return std::string(layout.param ? "Wide" : "Narrow");

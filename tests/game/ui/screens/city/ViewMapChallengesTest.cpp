@@ -202,7 +202,7 @@ TEST_F(ViewMapChallengesTest, ResultsWaitUnderTheMainMenuAndAnnounceOnlyTheActiv
     EXPECT_TRUE(log.events.empty());
 
     running.result = Challenge::kFinishedFirst;
-    map->completedChallenges["QUEST_PLAIN"].push_back(&running);
+    map->completedChallenges.push_back(&running);
     View::PushView(new View("ViewMain"), false);
     map->TimedUpdate();
     EXPECT_EQ(map->completedChallenges.size(), 1u);
@@ -230,6 +230,33 @@ TEST_F(ViewMapChallengesTest, TheLastChallengeOfAGoalThatIsNoMainGoalGetsOnlyIts
     EXPECT_EQ(log.Count("EVENT_SHOW_CHALLENGE_VICTORY"), 0u);
     EXPECT_TRUE(challenge->finishedAnimationDone);
     EXPECT_FALSE(map->drumRollPlaying);
+}
+
+// The challenges that finish between two updates get their victories in the
+// order they finished, whatever their goals are called, each once.
+struct VictoryOrder {
+    VictoryOrder() { EventHandler::appendMemberCallback("EVENT_SHOW_CHALLENGE_VICTORY", this, &VictoryOrder::Keep); }
+    ~VictoryOrder() { EventHandler::RemoveEventsRelatedTo(this); }
+    VictoryOrder(const VictoryOrder &) = delete;
+    VictoryOrder &operator=(const VictoryOrder &) = delete;
+    void Keep(EEvent *event) {
+        if (auto *won = dynamic_cast<EEventChallenge *>(event)) shown.push_back(won->challenge);
+    }
+    std::vector<const Challenge *> shown;
+};
+
+TEST_F(ViewMapChallengesTest, ChallengesFinishedTogetherGetTheirVictoriesInTheOrderTheyFinished) {
+    Challenge wellness(nullptr, "QUEST_WELLNESS_OF_THIS_TEST");
+    Challenge finance(nullptr, "QUEST_FINANCE_OF_THIS_TEST");
+    Challenge academics(nullptr, "QUEST_ACADEMICS_OF_THIS_TEST");
+    VictoryOrder order;
+    for (Challenge *done : {&wellness, &finance, &academics}) {
+        done->isOrvanta = true;
+        Raise(new EEventChallenge("EVENT_CHALLENGE_COMPLETE", done));
+    }
+    map->TimedUpdate();
+    map->TimedUpdate();
+    EXPECT_EQ(order.shown, (std::vector<const Challenge *>{&wellness, &finance, &academics}));
 }
 
 } // namespace
