@@ -125,7 +125,10 @@ void InterfaceGeneralStore::OnCheckout(EEvent *) {
         GuiNotification::Notify("NOTIFY_TIME_TO_SLEEP", false);
         return;
     }
-    if (cartGrid->GetItems().empty()) return;
+    if (cartGrid->GetItems().empty()) {
+        GuiNotification::Notify("NOTIFY_CART_EMPTY", false);
+        return;
+    }
     // Food sold here (an item that gives energy) is eaten at once, so it is
     // the player's meal of the day as a diner's would be.
     bool food = false;

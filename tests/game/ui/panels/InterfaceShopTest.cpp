@@ -213,7 +213,8 @@ TEST_F(InterfaceShopTest, CheckoutNeedsCardsAndEnergy) {
     auto *store = new InterfaceGeneralStore(Owner());
     log.clear();
     EventHandler::TriggerEvents(new EEvent("EVENT_GENERAL_CHECKOUT"));
-    EXPECT_TRUE(log.empty()) << "an empty cart does nothing";
+    EXPECT_EQ(log, std::vector<std::string>{"EVENT_SET_ONLY_NOTIFICATION NOTIFY_CART_EMPTY"})
+        << "an empty cart buys nothing and says why";
 
     click(cardOf(store->storeGrid, "ITEM_A"));
     g_player->SetTrait("energy", 0.5f);
