@@ -60,3 +60,7 @@ void Notification::Notify(std::string id, std::string first, std::string second,
 void Notification::PostNotification(NotificationEntry record) {
     EventHandler::TriggerEvents(new EEventNotification("EVENT_SET_ONLY_NOTIFICATION", std::move(record)));
 }
+
+void Notification::Withdraw(const std::string &id) {
+    EventHandler::TriggerEvents(new EEventString("EVENT_WITHDRAW_NOTIFICATION", id));
+}

@@ -36,4 +36,8 @@ public:
     // Raises the record as "EVENT_SET_ONLY_NOTIFICATION"; delivery is
     // synchronous, so the widget has it when this returns.
     static void PostNotification(NotificationEntry record);
+    // Takes back the records of this text key that wait unseen (one already
+    // up stays), raising "EVENT_WITHDRAW_NOTIFICATION": news that a tip on
+    // screen tells at once would come late, after the tip is closed.
+    static void Withdraw(const std::string &id);
 };

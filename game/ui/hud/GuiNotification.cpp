@@ -382,6 +382,7 @@ void GuiNotification::Init() {
 
     AddListener("EVENT_SET_NOTIFICATION", &GuiNotification::OnNotificationEvent);
     AddListener("EVENT_SET_ONLY_NOTIFICATION", &GuiNotification::OnNotificationEvent);
+    AddListener("EVENT_WITHDRAW_NOTIFICATION", &GuiNotification::OnWithdrawEvent);
 }
 
 bool GuiNotification::onHit(float, float) {
@@ -405,6 +406,15 @@ void GuiNotification::OnNotificationEvent(EEvent *event) {
     }
     queue.insert(queue.begin(), std::move(record));
     postedOn.insert(postedOn.begin(), ScreenStack::TopView());
+}
+
+void GuiNotification::OnWithdrawEvent(EEvent *event) {
+    auto *withdrawn = dynamic_cast<EEventString *>(event);
+    if (!withdrawn) return;
+    // The front record, once it is on its way in, is seen: it stays.
+    const size_t first = phase == kWaiting ? 0 : 1;
+    for (size_t i = queue.size(); i-- > first;)
+        if (queue[i].bodyId == withdrawn->GetString()) queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 bool GuiNotification::KeepClear() {

@@ -64,6 +64,8 @@ public:
 
     // [SECTION] Widget
     void OnNotificationEvent(EEvent *event);
+    // "EVENT_WITHDRAW_NOTIFICATION": the waiting records of that text key go.
+    void OnWithdrawEvent(EEvent *event);
     void AddListener(const std::string &eventName, void (GuiNotification::*handler)(EEvent *));
     // The notice takes no click: what lies under it does.
     bool onHit(float localX, float localY) override;

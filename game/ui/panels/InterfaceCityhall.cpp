@@ -365,8 +365,12 @@ void InterfaceCityhall::ShowJobDetails(DatumJob *job) {
     }
     std::vector<KUIElement *> clothingLabels;
     for (const std::string &id : job->clothingBuildings) {
-        auto *label = new GuiCheckLabel(detailsBox, false, templateNode("TEMPLATE_CLOTHING"));
-        if (GuiSprite *check = label->GetCheck()) check->setVisible(false, false);
+        // Clothes the player has on already (the starting ones come from the
+        // clothing store too) are ticked: the wage bonus is earned, and the
+        // line must not read as something still to buy.
+        const bool worn = player && id != "NONE" && player->CountWornItemsForBuilding(id) == 3;
+        auto *label = new GuiCheckLabel(detailsBox, worn, templateNode("TEMPLATE_CLOTHING"));
+        if (GuiSprite *check = label->GetCheck()) check->setVisible(worn, false);
         if (GuiSprite *cross = label->GetCross()) cross->setVisible(false, false);
         label->SetStringID(id == "NONE" ? "JOB_RECOMMENDED_CLOTHING_NONE" : "JOB_RECOMMENDED_CLOTHING_DATA",
                            std::vector<std::string>{RecordName(database, id),

@@ -567,7 +567,8 @@ void InterfaceCourses::OnLearn(EEvent *) {
         return;
     }
     const float price = static_cast<float>(SaleManager::getSalePrice(course));
-    if (!player->HasStartedCourse(id)) {
+    const bool enrolling = !player->HasStartedCourse(id);
+    if (enrolling) {
         if (!player->CanAffordWithCash(price)) {
             // The bank covers what cash lacks: the player can fetch it.
             const char *body = player->CanAfford(price) ? "COST_TOO_HIGH_BUT_IN_BANK_BODY" : "COST_TOO_HIGH_BODY";
@@ -575,10 +576,15 @@ void InterfaceCourses::OnLearn(EEvent *) {
             return;
         }
         player->AdjustMoney("onhand", price, true);
-        ScreenStack::TriggerTutorial("COURSE_ENROLLED");
     }
 
     player->Learn(id);
+    if (enrolling) {
+        ScreenStack::TriggerTutorial("COURSE_ENROLLED");
+        // A tip on screen says that the player enrolled; the notice of it
+        // would wait behind the tip and show lessons later, when it closes.
+        if (ScreenStack::IsTutorialPopupShown()) GuiNotification::Withdraw("NOTIFY_CLASS_ENROLLED");
+    }
 
     auto meter = metersById.find(id);
     if (meter != metersById.end() && meter->second)

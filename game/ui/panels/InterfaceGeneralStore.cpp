@@ -15,10 +15,15 @@
 #include "game/ui/widgets/GuiScrollbox.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiTip.h"
+#include "game/ui/widgets/PendingGarbage.h"
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/panels/ItemButtonMove.h"
 #include "game/ui/panels/ShopCards.h"
+
+namespace {
+constexpr int32_t kEmptyCellDescriptor = 215;
+} // namespace
 
 InterfaceGeneralStore::InterfaceGeneralStore(KUIElement *parentElement)
     : Interface(parentElement, "bldg_general", "general_store") {
@@ -94,9 +99,33 @@ void InterfaceGeneralStore::OnItemClicked(EEvent *event) {
 void InterfaceGeneralStore::MoveCard(GuiItemButton *card, GuiGridArea *from, GuiGridArea *to, GuiScrollbox *toBox) {
     auto found = templates.find(kItemCardTemplate);
     XMLData *cardTemplate = found != templates.end() ? found->second : nullptr;
-    g_itemButtonMoves.push_back(
-        MoveItemButtonBetweenGrids(to, new ItemButtonMove(), this, cardTemplate, card, from, toBox));
+    KUIElement *leftBehind = nullptr;
+    KUIElement *cell = nullptr;
+    if (from == storeGrid) {
+        // An empty cell of the card's size, drawn and hit by nothing.
+        leftBehind = new KUIElement(storeGrid);
+        leftBehind->setSize(card->getWidth(), card->getHeight());
+        leftBehind->setVisible(false, false);
+        emptyCells[card] = leftBehind;
+    } else if (to == storeGrid) {
+        auto kept = emptyCells.find(card);
+        if (kept != emptyCells.end()) {
+            cell = kept->second;
+            emptyCells.erase(kept);
+        }
+    }
+    g_itemButtonMoves.push_back(MoveItemButtonBetweenGrids(to, new ItemButtonMove(), this, cardTemplate, card, from,
+                                                           toBox, leftBehind, cell));
+    if (cell) PendingGarbage::Add(kEmptyCellDescriptor, cell);
     showItemCost(cartTotal, costText, cartGrid);
+}
+
+void InterfaceGeneralStore::closeEmptyCells() {
+    for (const auto &entry : emptyCells) {
+        if (storeGrid) storeGrid->RemoveItem(entry.second);
+        PendingGarbage::Add(kEmptyCellDescriptor, entry.second);
+    }
+    emptyCells.clear();
 }
 
 void InterfaceGeneralStore::OnClearCart(EEvent *) {
@@ -115,6 +144,7 @@ void InterfaceGeneralStore::ClearCart(bool returnItems) {
     // Cards still in the cart are deleted; the moves must not outlive them.
     if (!returnItems) ClearItemButtonMoves();
     cartGrid->Clear(!returnItems);
+    closeEmptyCells();
     showItemCost(cartTotal, costText, cartGrid);
     if (storeGrid) SortGridByCost(storeGrid);
 }
@@ -125,7 +155,10 @@ void InterfaceGeneralStore::OnCheckout(EEvent *) {
         GuiNotification::Notify("NOTIFY_TIME_TO_SLEEP", false);
         return;
     }
-    if (cartGrid->GetItems().empty()) return;
+    if (cartGrid->GetItems().empty()) {
+        GuiNotification::Notify("NOTIFY_CART_EMPTY", false);
+        return;
+    }
     // Food sold here (an item that gives energy) is eaten at once, so it is
     // the player's meal of the day as a diner's would be.
     bool food = false;
@@ -144,6 +177,7 @@ void InterfaceGeneralStore::OnCheckout(EEvent *) {
     // The bought cards are deleted: no move may still point at one.
     ClearItemButtonMoves();
     cartGrid->Clear(true);
+    closeEmptyCells();
     showItemCost(cartTotal, costText, cartGrid);
     if (storeGrid) SortGridByCost(storeGrid);
     showItemCost(cartTotal, costText, cartGrid);

@@ -2,11 +2,15 @@
 // layout "general_store"). The store box lists a card for every "item"
 // record the player does not own, cheapest first; clicking a card flies it
 // into the cart or back, and the buy button checks the cart out through the
-// shared purchase check. Each frame the panel steps the running card moves.
-// Main thread only.
+// shared purchase check. A card that leaves the store leaves its cell empty,
+// so that the card after it does not slide under the pointer; it takes that
+// cell again when it comes back, and the store closes its empty cells when
+// the cart is cleared or checked out. Each frame the panel steps the
+// running card moves. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "game/ui/panels/Interface.h"
 
@@ -45,4 +49,9 @@ public:
 
 private:
     void showNoItems(bool shown);
+    // Takes the empty cells out of the store, whose cards close up.
+    void closeEmptyCells();
+
+    // The empty store cell each card in the cart left behind.
+    std::map<GuiItemButton *, KUIElement *> emptyCells;
 };

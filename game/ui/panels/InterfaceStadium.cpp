@@ -64,6 +64,9 @@ void InterfaceStadium::Refresh() {
 }
 
 void InterfaceStadium::ShowSkip() {
+    // The skip button, hidden until the first game, stands in the panel's
+    // bottom corner, below the result board, while a game plays.
+    if (KUIElement *skip = container("skip")) skip->setVisible(true, false);
     animateContainer("watch", "ANIM_WATCH_HIDE");
     animateContainer("skip", "ANIM_SKIP_SHOW");
 }

@@ -52,7 +52,8 @@ void LogicalScreenPosition(KUIElement *element, int32_t &x, int32_t &y) {
 
 ItemButtonMove *MoveItemButtonBetweenGrids(GuiGridArea *destination, ItemButtonMove *move,
                                            KUIElement *copyParent, XMLData *cardTemplate, GuiItemButton *card,
-                                           GuiGridArea *source, GuiScrollbox *destinationBox) {
+                                           GuiGridArea *source, GuiScrollbox *destinationBox,
+                                           KUIElement *leftBehind, KUIElement *cell) {
     if (!move || !card || !destination) return move;
     auto *copy = new GuiItemButton(copyParent, cardTemplate);
     LoadingIndicator::StartTimer();
@@ -66,8 +67,14 @@ ItemButtonMove *MoveItemButtonBetweenGrids(GuiGridArea *destination, ItemButtonM
     LogicalScreenPosition(card, x, y);
     copy->setPosition(static_cast<float>(x), static_cast<float>(y));
 
-    if (source) source->RemoveItem(card);
-    destination->AddItem(card);
+    if (source && leftBehind && source->Contains(card))
+        source->ReplaceItem(card, leftBehind);
+    else if (source)
+        source->RemoveItem(card);
+    if (cell && destination->Contains(cell))
+        destination->ReplaceItem(cell, card);
+    else
+        destination->AddItem(card);
     destination->UpdateLayout();
     SettleDestination(destination);
 

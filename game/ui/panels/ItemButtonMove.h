@@ -40,9 +40,15 @@ extern std::vector<ItemButtonMove *> g_itemButtonMoves;
 // starts its copy (made from the template under copyParent) flying to the
 // new cell; fills and returns the record, which the caller appends to
 // g_itemButtonMoves. The box, when given, scrolls to the card's row.
+// With `leftBehind`, that element takes the card's cell in the source, so
+// the cards after it stay where they are; with `cell` (an element listed in
+// the destination), the card takes that element's cell there in place of
+// the end, and the element is handed back as a direct child of the
+// destination grid for the caller to dispose of.
 ItemButtonMove *MoveItemButtonBetweenGrids(GuiGridArea *destination, ItemButtonMove *move,
                                            KUIElement *copyParent, XMLData *cardTemplate, GuiItemButton *card,
-                                           GuiGridArea *source, GuiScrollbox *destinationBox);
+                                           GuiGridArea *source, GuiScrollbox *destinationBox,
+                                           KUIElement *leftBehind = nullptr, KUIElement *cell = nullptr);
 // One step of the move; true when it has ended.
 bool StepItemButtonMove(ItemButtonMove *move);
 // Steps every running move and removes the ended ones, showing their cards.

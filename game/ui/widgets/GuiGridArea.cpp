@@ -161,6 +161,21 @@ void GuiGridArea::RemoveItem(KUIElement *item) {
     layoutDirty = true;
 }
 
+void GuiGridArea::ReplaceItem(KUIElement *item, KUIElement *replacement) {
+    auto found = std::find(items.begin(), items.end(), item);
+    if (!replacement || found == items.end() || Contains(replacement)) return;
+    *found = replacement;
+    item->setParent(this);
+    replacement->setParent(innerLayout);
+    if (fixedCellSize) replacement->setSize(float(columnWidth), float(rowHeight));
+    // The layout places its children in their order: the items take theirs
+    // again in the list's order.
+    for (KUIElement *entry : items)
+        entry->bringToFront();
+    RecomputeCellSize();
+    layoutDirty = true;
+}
+
 void GuiGridArea::Clear(bool deleteItems) {
     for (KUIElement *item : items) {
         if (deleteItems)

@@ -42,6 +42,11 @@ public:
     void AddItem(KUIElement *item);
     // Unlists the item; the element stays where it is.
     void RemoveItem(KUIElement *item);
+    // Puts the replacement in the item's place, in the list and in the
+    // layout's order, so that no other item moves; the item is unlisted and
+    // handed back as a direct child of the grid. An unlisted item changes
+    // nothing.
+    void ReplaceItem(KUIElement *item, KUIElement *replacement);
     // Empties the list: deleting the items at the end of the frame, or
     // handing them back as direct children of the grid.
     void Clear(bool deleteItems);

@@ -1,7 +1,7 @@
 // The tab already selected in a building's row, clicked, played on the
 // staged data in both layouts: in the hospital the "Waiting room" tab is the
 // panel on screen; the panel is headed so, and a click on the tab says that
-// the player is there.
+// the player is there, naming the building and the tab.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,9 +43,13 @@ TEST_P(SelectedTabPlayTest, TheHospitalsWaitingRoomIsThePanelShownAndSaysSo) {
     EXPECT_NE(FindByText("Waiting room", hospital->currentPanel), nullptr) << "the panel's heading names its tab";
 
     ASSERT_TRUE(ClickSelectedTab(hospital));
-    EXPECT_TRUE(StepUntil([] { return FindByText("You are here: Waiting room", KUIElement::s_root) != nullptr; },
-                          kScreenFrames))
-        << "the click said nothing";
+    EXPECT_TRUE(StepUntil(
+        [] {
+            return FindByText("You are already at the Hospital, on its Waiting room tab.", KUIElement::s_root) !=
+                   nullptr;
+        },
+        kScreenFrames))
+        << "the click said nothing, or named no place";
     EXPECT_EQ(smoke::PanelClass(hospital->currentPanel), "InterfaceHospital");
     EXPECT_EQ(Top(), "ViewBuildingHospital");
 }

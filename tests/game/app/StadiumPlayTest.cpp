@@ -1,6 +1,7 @@
 // The stadium played on the staged data in both layouts: the result board
 // waits above the window, comes down for a watched game where it covers no
-// title, no bar and no text or button of the panel, and goes up again once
+// title, no bar and no text or button of the panel (the skip button stands
+// on the panel meanwhile), and goes up again once
 // the game is over, before the result's notice, the watch button and the
 // tab row come back.
 #include <gtest/gtest.h>
@@ -95,6 +96,14 @@ TEST_P(StadiumPlayTest, TheResultBoardComesDownClearOfTheTitlesAndGoesUpAfterThe
     for (const auto &[what, box] : KeptClear(screen))
         EXPECT_FALSE(down.Meets(box))
             << "the board at " << down.Text() << " covers " << what << " at " << box.Text();
+    // The skip button stands on the panel, not over its frame's corner.
+    KUIElement *frame = FindShown("SPR_PANEL", screen->stadiumPanel);
+    KUIElement *skip = FindShown("BTN_SKIP", screen->stadiumPanel);
+    ASSERT_TRUE(frame && skip);
+    const Box panel = drawcheck::ElementBox(frame);
+    const Box button = drawcheck::ElementBox(skip);
+    EXPECT_TRUE(drawcheck::Inside(button, panel))
+        << "the skip button at " << button.Text() << " leaves the panel at " << panel.Text();
 
     // Once the game is over the board goes up, and only then do the tab row
     // and the result's notice come back.

@@ -536,7 +536,12 @@ void ViewBuilding::OnChooseShop(EEvent *) {
 }
 
 void ViewBuilding::OnTabSelectedAgain(int32_t tabId) {
-    Notification::Notify("NOTIFY_TAB_SHOWN", std::vector<std::string>{FontSystem::GetString(tabRow->LabelOf(tabId))});
+    // The tab's label alone ("Visit") names no place: the building's name
+    // goes with it.
+    Datum *record = g_database ? g_database->GetDatum(buildingId) : nullptr;
+    Notification::Notify("NOTIFY_TAB_SHOWN",
+                         std::vector<std::string>{FontSystem::GetString(tabRow->LabelOf(tabId)),
+                                                  record ? record->GetName() : std::string()});
 }
 
 void ViewBuilding::OnJobWorked(EEvent *) {

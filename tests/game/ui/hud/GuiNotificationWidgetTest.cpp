@@ -235,6 +235,30 @@ TEST_F(GuiNotificationWidgetTest, ARecordWaitsWhileATipIsReadAndComesWithItsStar
     EXPECT_EQ(Shown(), "1|2|3");
 }
 
+// News a tip tells at once is taken back from behind the tip; a record of
+// another text, and one already up, stay.
+TEST_F(GuiNotificationWidgetTest, AWithdrawnRecordWaitingBehindATipNeverShows) {
+    InstalledPickedTop stack;
+    stack.tipShown = true;
+    GuiNotification::Notify("ONE");
+    Frame();
+    GuiNotification::Withdraw("TWO");
+    EXPECT_EQ(widget->GetQueue().size(), 1u) << "another text stays";
+    GuiNotification::Withdraw("ONE");
+    EXPECT_TRUE(widget->GetQueue().empty());
+    stack.tipShown = false;
+    for (int frame = 0; frame < 10; frame++)
+        Frame();
+    EXPECT_EQ(widget->GetPhase(), GuiNotification::kWaiting);
+    EXPECT_EQ(Shown(), "Template");
+
+    GuiNotification::Notify("ONE");
+    ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
+    GuiNotification::Withdraw("ONE");
+    EXPECT_EQ(widget->GetQueue().size(), 1u) << "a record up is seen already";
+    EXPECT_EQ(widget->GetPhase(), GuiNotification::kHolding);
+}
+
 // A screen that comes to the top under a notice (a view popped in the
 // frame's last step) moves the notice clear of its texts as it is drawn,
 // not one frame later; one with no clear place left ends it at once, and

@@ -405,6 +405,48 @@ TEST_F(JobDetailsTest, SelectingBuildsTheBoxAndAWageOfFifteenIsNoted) {
     delete board;
 }
 
+// The recommended clothes are ticked while the player wears a full set of
+// them (the clothes every player starts in come from the clothing store), so
+// the line does not ask for what already earns the bonus.
+TEST_F(JobDetailsTest, RecommendedClothesAlreadyWornAreTicked) {
+    const std::string garment = "\tx\t1\tPiece\t\t0\t1\t0\t0\t0\t0\t0\t";
+    auto clothes = [&](const char *suffix, const std::string &building) {
+        std::string rows;
+        for (const char *type : {"mshirt", "mpants", "mshoes"}) {
+            std::string row = std::string(type) + garment + building + "\n";
+            row.replace(row.find("\tx\t"), 3, std::string("\t") + type + suffix + "\t");
+            rows += row;
+        }
+        return rows;
+    };
+    World(kTable + "building\tbldg_clothes\t1\tClothing Store\t\t0\t0\t0\t0\t0\t0\t0\n" +
+          FullJob("JOB_CLERK", "Clerk", 7, 0, 0, 0, "", "bldg_clothes|NONE", "0.25") + clothes("_SHOP", "bldg_clothes") +
+          clothes("_BANK", "bldg_bank"));
+    struct Case {
+        const char *suffix;
+        std::vector<bool> ticks;
+    } cases[] = {{"_SHOP", {true, false}}, {"_BANK", {false, false}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.suffix);
+        g_player->SetShirt(Item(std::string("mshirt") + c.suffix, RGB4()));
+        g_player->SetPants(Item(std::string("mpants") + c.suffix, RGB4()));
+        g_player->SetShoes(Item(std::string("mshoes") + c.suffix, RGB4()));
+        auto *board = new InterfaceCityhall(KUIElement::s_root);
+        Select(board, "JOB_CLERK");
+        ASSERT_NE(board->detailsBox, nullptr);
+        ASSERT_NE(board->detailsBox->clothingPanel, nullptr);
+        std::vector<bool> ticks;
+        for (KUIElement *line = board->detailsBox->clothingPanel->children.head; line;
+             line = static_cast<KUIElement *>(line->next))
+            if (auto *label = dynamic_cast<GuiCheckLabel *>(line)) {
+                ticks.push_back(label->GetCheck()->visible);
+                EXPECT_FALSE(label->GetCross()->visible) << "a recommendation is never crossed";
+            }
+        EXPECT_EQ(ticks, c.ticks);
+        delete board;
+    }
+}
+
 TEST_F(JobDetailsTest, TheCurrentJobHidesApplyWhileQualifiedAndApplyingSaysSo) {
     struct Case {
         const char *name;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/sim/characters/NPC.h"
@@ -45,16 +46,19 @@ protected:
         grid->UpdateLayout();
         return grid;
     }
+    // The cards of the grid in its order ("" for a cell a card left empty).
     static std::vector<std::string> idsOf(GuiGridArea *grid) {
         std::vector<std::string> ids;
-        for (KUIElement *entry : grid->GetItems())
-            ids.push_back(static_cast<GuiItemButton *>(entry)->GetItemRecord().id);
+        for (KUIElement *entry : grid->GetItems()) {
+            auto *card = dynamic_cast<GuiItemButton *>(entry);
+            ids.push_back(card ? card->GetItemRecord().id : "");
+        }
         return ids;
     }
     static GuiItemButton *cardOf(GuiGridArea *grid, const std::string &id) {
         for (KUIElement *entry : grid->GetItems())
-            if (static_cast<GuiItemButton *>(entry)->GetItemRecord().id == id)
-                return static_cast<GuiItemButton *>(entry);
+            if (auto *card = dynamic_cast<GuiItemButton *>(entry); card && card->GetItemRecord().id == id)
+                return card;
         return nullptr;
     }
     static void click(GuiItemButton *card) {
@@ -213,7 +217,8 @@ TEST_F(InterfaceShopTest, CheckoutNeedsCardsAndEnergy) {
     auto *store = new InterfaceGeneralStore(Owner());
     log.clear();
     EventHandler::TriggerEvents(new EEvent("EVENT_GENERAL_CHECKOUT"));
-    EXPECT_TRUE(log.empty()) << "an empty cart does nothing";
+    EXPECT_EQ(log, std::vector<std::string>{"EVENT_SET_ONLY_NOTIFICATION NOTIFY_CART_EMPTY"})
+        << "an empty cart buys nothing and says why";
 
     click(cardOf(store->storeGrid, "ITEM_A"));
     g_player->SetTrait("energy", 0.5f);
@@ -290,6 +295,55 @@ TEST_F(InterfaceShopTest, ClearCartFliesEveryCardBack) {
     EXPECT_EQ(idsOf(store->storeGrid), (std::vector<std::string>{"ITEM_A", "ITEM_B"}));
     EXPECT_EQ(store->cartTotal, 0);
     EXPECT_EQ(log.back(), "EVENT_CART_EMPTY");
+    delete store;
+}
+
+// A card taken to the cart leaves its cell empty, so a second click where
+// the first one was finds no other card slid under the pointer; the card
+// takes its cell again when it comes back, and clearing or buying closes
+// the empty cells up.
+TEST_F(InterfaceShopTest, TheStoreKeepsItsCardsStillUnderThePointer) {
+    World(ItemRecord("ITEM_A", -10) + ItemRecord("ITEM_B", -20) + ItemRecord("ITEM_C", -30) +
+          ItemRecord("ITEM_D", -40));
+    auto *store = new InterfaceGeneralStore(Owner());
+    GuiGridArea *grid = store->storeGrid;
+    grid->update();
+    const std::vector<KUIElement *> cells = grid->GetItems();
+    ASSERT_EQ(cells.size(), 4u);
+    std::vector<std::pair<float, float>> places;
+    for (KUIElement *cell : cells) places.emplace_back(cell->getX(), cell->getY());
+    auto expectStill = [&](const char *when) {
+        grid->update();
+        for (size_t i = 1; i < cells.size(); ++i) {
+            EXPECT_EQ(cells[i]->getX(), places[i].first) << when << ", card " << i;
+            EXPECT_EQ(cells[i]->getY(), places[i].second) << when << ", card " << i;
+        }
+    };
+
+    auto *a = static_cast<GuiItemButton *>(cells[0]);
+    click(a);
+    expectStill("with the first card in the cart");
+    EXPECT_EQ(idsOf(grid), (std::vector<std::string>{"", "ITEM_B", "ITEM_C", "ITEM_D"}));
+    KUIElement *empty = grid->GetItems()[0];
+    EXPECT_FALSE(empty->visible);
+    EXPECT_EQ(empty->getX(), places[0].first);
+
+    click(a);
+    expectStill("with the card back");
+    EXPECT_EQ(grid->GetItems(), cells);
+    EXPECT_EQ(a->getX(), places[0].first);
+    EXPECT_EQ(a->getY(), places[0].second);
+
+    click(cardOf(grid, "ITEM_B"));
+    EventHandler::TriggerEvents(new EEvent("EVENT_STORE_CLEAR_CART_NOW"));
+    EXPECT_EQ(idsOf(grid), (std::vector<std::string>{"ITEM_A", "ITEM_B", "ITEM_C", "ITEM_D"}));
+
+    click(cardOf(grid, "ITEM_C"));
+    EventHandler::TriggerEvents(new EEvent("EVENT_GENERAL_CHECKOUT"));
+    EXPECT_EQ(idsOf(grid), (std::vector<std::string>{"ITEM_A", "ITEM_B", "ITEM_D"}))
+        << "buying closes the bought card's cell";
+    PendingGarbage::Flush();
+    step(16.0);
     delete store;
 }
 
