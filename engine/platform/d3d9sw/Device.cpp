@@ -55,6 +55,7 @@ Device::Device(Direct3D9 *owner, KWindowHandle focusWindow, uint32_t behaviorFla
     core->videoMemory = config.videoMemory;
     core->held = &repeat;
     repeat.setEnabled(config.repeatFrames);
+    repeat.setBanded(config.bandedFrames);
     current.setDefaults(false);
 }
 
@@ -663,8 +664,9 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8
     return D3D_OK;
 }
 
-void Device::drawNow(const DeviceState &state, const DrawCall &call, const std::pair<int32_t, int32_t> *limit) {
-    const std::pair<int32_t, int32_t> rows = rasterizer.draw(state, call, counters, limit);
+void Device::drawNow(const DeviceState &state, const DrawCall &call, const std::pair<int32_t, int32_t> *limit,
+                     DrawKinds *kinds) {
+    const std::pair<int32_t, int32_t> rows = rasterizer.draw(state, call, counters, limit, kinds);
     repeat.drawn(rows.first, rows.second);
 }
 

@@ -172,9 +172,10 @@ private:
     HRESULT draw(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8_t *vertices, uint64_t available,
                  uint32_t stride);
     // A checked draw or clear done in `state`, now (within the target's rows
-    // `limit`, [first, second), alone when given).
+    // `limit`, [first, second), alone when given; its kinds marked in
+    // `kinds` when given, else counted, Rasterizer::draw).
     void drawNow(const DeviceState &state, const DrawCall &call,
-                 const std::pair<int32_t, int32_t> *limit = nullptr);
+                 const std::pair<int32_t, int32_t> *limit = nullptr, DrawKinds *kinds = nullptr);
     void clearNow(const DeviceState &state, uint32_t count, const D3DRECT *rects, uint32_t flags,
                   uint32_t colour, float z, uint32_t stencil, const std::pair<int32_t, int32_t> *limit = nullptr);
     // `field` of the current state was set.

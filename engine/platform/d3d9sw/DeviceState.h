@@ -90,6 +90,7 @@ struct DeviceStats {
     uint64_t stripDraws = 0;
     uint64_t repeatedFrames = 0; // frames not drawn: the back buffer held them already
     uint64_t rowsOnlyFrames = 0; // presented frames the device drew in their changed rows alone
+    uint64_t bandedFrames = 0;   // presented frames the device drew band of rows by band
     uint64_t presentNanos = 0;   // processor time spent handing frames to the window
 };
 

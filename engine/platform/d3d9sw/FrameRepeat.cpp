@@ -156,29 +156,32 @@ void FrameRepeat::breakFrame() {
 void FrameRepeat::finish() {
     if (!held || replaying) return;
     held = false;
+    if (heldForBands) bandWait = kBandWait;
     replay();
     // Drawn whole: the rows the frame changes are not known (unless the
     // picture before it is kept whole).
     changesKnown = false;
 }
 
-void FrameRepeat::replay(const Bands *only) {
+void FrameRepeat::replay(const Bands *only, std::vector<DrawKinds> *kinds) {
     replaying = true;
     DeviceState state;
     std::memcpy(static_cast<void *>(&state), start.data(), sizeof state);
     size_t drawing = 0; // the clear or draw's place in `rows`
     // Calls `work` with each band of `only` that meets the rows of the next
     // clear or draw (once, unlimited, when `only` is null).
+    // `work` is given the draw's kinds to mark where `kinds` is given.
     auto within = [&](auto &&work) {
         if (!only) {
-            work(nullptr);
+            work(nullptr, nullptr);
             return;
         }
+        DrawKinds *marked = kinds ? &(*kinds)[drawing] : nullptr;
         const std::pair<int32_t, int32_t> reach = rows[drawing++];
         for (const std::pair<int32_t, int32_t> &band : *only) {
             const std::pair<int32_t, int32_t> part{std::max(band.first, reach.first),
                                                    std::min(band.second, reach.second)};
-            if (part.first < part.second) work(&part);
+            if (part.first < part.second) work(&part, marked);
         }
     };
     for (size_t at = 0; at < log.size();) {
@@ -194,7 +197,7 @@ void FrameRepeat::replay(const Bands *only) {
             std::memcpy(&head, payload, sizeof head);
             std::vector<D3DRECT> rects(head.count);
             if (head.count) std::memcpy(rects.data(), payload + sizeof head, head.count * sizeof(D3DRECT));
-            within([&](const std::pair<int32_t, int32_t> *limit) {
+            within([&](const std::pair<int32_t, int32_t> *limit, DrawKinds *) {
                 device.clearNow(state, head.count, rects.data(), head.flags, head.colour, head.z, head.stencil,
                                 limit);
             });
@@ -202,7 +205,9 @@ void FrameRepeat::replay(const Bands *only) {
         }
         case Kind::Draw: {
             const DrawCall call = loggedDraw(payload, kAlign);
-            within([&](const std::pair<int32_t, int32_t> *limit) { device.drawNow(state, call, limit); });
+            within([&](const std::pair<int32_t, int32_t> *limit, DrawKinds *marked) {
+                device.drawNow(state, call, limit, marked);
+            });
             break;
         }
         }
@@ -248,7 +253,7 @@ bool FrameRepeat::samePicture(Surface *backBuffer, Surface *depth) const {
 }
 
 bool FrameRepeat::endFrame(const DeviceState &state, Surface *backBuffer) {
-    const bool same = logging && lastLogged && log == lastLog && start == lastStart;
+    const bool same = enabled && logging && lastLogged && log == lastLog && start == lastStart;
     const bool repeated = held && heldForRepeat && same;
     bool rowsOnly = false;
     redrawn.clear();
@@ -257,7 +262,7 @@ bool FrameRepeat::endFrame(const DeviceState &state, Surface *backBuffer) {
         held = false;
         if (!repeated) {
             rowsOnly = drawChangedRows(backBuffer);
-            if (!rowsOnly) replay();
+            if (!rowsOnly) replayWhole(backBuffer);
         }
     }
     drewOnly = rowsOnly;
@@ -267,7 +272,7 @@ bool FrameRepeat::endFrame(const DeviceState &state, Surface *backBuffer) {
         rows = lastRows;
         redrawnKnown = true;
     } else if (!rowsOnly) {
-        redrawnKnown = logging && lastLogged && findRedrawn();
+        redrawnKnown = enabled && logging && lastLogged && findRedrawn();
     }
     // The rows this frame changed.
     if (repeated) {
@@ -292,6 +297,8 @@ bool FrameRepeat::endFrame(const DeviceState &state, Surface *backBuffer) {
         stage = Stage::Watching;
         std::vector<uint8_t>().swap(kept);
         unchanging = true;
+    } else if (!enabled) {
+        stage = Stage::Watching;
     } else if (stage == Stage::Watching && unchanging) {
         keepPicture(backBuffer, state.depthStencil);
         stage = Stage::Checking;
@@ -302,6 +309,7 @@ bool FrameRepeat::endFrame(const DeviceState &state, Surface *backBuffer) {
         stage = unchanging ? Stage::Repeating : Stage::Watching;
         std::vector<uint8_t>().swap(kept);
     }
+    presented = true;
     log.swap(lastLog);
     start.swap(lastStart);
     rows.swap(lastRows);
@@ -312,6 +320,8 @@ bool FrameRepeat::endFrame(const DeviceState &state, Surface *backBuffer) {
 
 void FrameRepeat::drop(const DeviceState &state, Surface *backBuffer) {
     held = false;
+    presented = false;
+    bandWait = 0;
     redrawnKnown = false;
     lastLogged = false;
     stage = Stage::Watching;
@@ -328,17 +338,19 @@ void FrameRepeat::beginFrame(const DeviceState &state, Surface *backBuffer) {
     rows.clear();
     const auto *bytes = reinterpret_cast<const uint8_t *>(&state);
     start.assign(bytes, bytes + sizeof state);
-    logging = enabled && backBuffer && state.renderTarget == backBuffer;
-    heldForRepeat = logging && stage == Stage::Repeating;
-    wantedRows = logging && changesKnown;
-    held = heldForRepeat || wantedRows;
+    logging = backBuffer && state.renderTarget == backBuffer;
+    heldForRepeat = enabled && logging && stage == Stage::Repeating;
+    wantedRows = enabled && logging && changesKnown;
+    heldForBands = banded && logging && presented && bandWait == 0;
+    if (bandWait > 0) --bandWait;
+    held = heldForRepeat || wantedRows || heldForBands;
     if (!logging) changesKnown = false;
     if (wholeWait > 0) --wholeWait;
     // Frames that redrew less than half of the picture are worth drawing in
     // their changed rows: the picture before the next one is kept whole to
     // find the rows it changes.
     comparingWhole = false;
-    if (logging && !changesKnown && wholeWait == 0 && lastLogged && redrawnKnown) {
+    if (enabled && logging && !changesKnown && wholeWait == 0 && lastLogged && redrawnKnown) {
         int64_t redrawnRows = 0;
         for (const std::pair<int32_t, int32_t> &band : redrawn)
             redrawnRows += band.second - band.first;
@@ -418,6 +430,33 @@ bool FrameRepeat::reckonRows(Surface *backBuffer) {
         at += sizeof(Entry) + entry.bytes;
     }
     return true;
+}
+
+void FrameRepeat::replayWhole(Surface *backBuffer) {
+    // Depth and stencil keep to the whole frame: a stencil marked in bands
+    // leaves no clip shape the fast paths can draw through.
+    if (!banded || !backBuffer || !reckonRows(backBuffer)) {
+        // Frames that cannot be banded are drawn as they come for a while:
+        // held back, they would only be drawn later.
+        if (heldForBands) bandWait = kBandWait;
+        rows.clear();
+        replay();
+        return;
+    }
+    const int32_t height = int32_t(backBuffer->height());
+    const int32_t bandRows =
+        std::max(kLeastBandRows, int32_t(kBandBytes / std::max<size_t>(1, backBuffer->pitch())));
+    // Each draw counts once, as what it was in any band.
+    bandKinds.assign(rows.size(), DrawKinds{});
+    drawingRows = true;
+    for (int32_t top = 0; top < height; top += bandRows) {
+        const Bands band{{top, std::min(height, top + bandRows)}};
+        replay(&band, &bandKinds);
+    }
+    drawingRows = false;
+    for (const DrawKinds &kinds : bandKinds)
+        kinds.countIn(device.counters);
+    ++device.counters.bandedFrames;
 }
 
 bool FrameRepeat::drawChangedRows(Surface *backBuffer) {

@@ -36,6 +36,17 @@
 // the comparison need not draw it. A frame that uses depth or stencil, or
 // whose held work is drawn early, is drawn whole, and the rows it changed
 // are not known until a later frame is compared whole again.
+// Banded frames (whether frames repeat or not): once a frame was presented,
+// each frame is held back, and a frame drawn whole at Present is drawn band
+// of rows by band, every clear and draw that reaches a band drawn within
+// it, in order. A pixel gets the same operations in the same order, so the
+// same bytes; a band of the back buffer stays in the processor's cache
+// while the frame's layers (a background, a dim over it, a panel) are
+// drawn over it, instead of each layer going through the whole picture in
+// memory. A frame that uses depth or stencil (a stencil marked in bands
+// leaves no clip shape the fast paths can draw through), or whose held
+// work is drawn early, is drawn whole, and the frames after it are drawn
+// as they come for a while.
 #pragma once
 
 #include <cstddef>
@@ -45,6 +56,7 @@
 
 #include "engine/platform/d3d9sw/D3D9Types.h"
 #include "engine/platform/d3d9sw/DeviceState.h"
+#include "engine/platform/d3d9sw/Rasterizer.h"
 #include "engine/platform/d3d9sw/Resource.h"
 
 namespace d3d9sw {
@@ -57,12 +69,17 @@ public:
     static constexpr size_t kMaxLogBytes = size_t(32) << 20;
     // A frame left out keeps at most this much of its log's memory.
     static constexpr size_t kKeptLogBytes = size_t(4) << 20;
+    // A banded frame's bands: as many rows as fit in this many bytes of the
+    // back buffer (a share of a core's cache), at least kLeastBandRows.
+    static constexpr size_t kBandBytes = size_t(192) << 10;
+    static constexpr int32_t kLeastBandRows = 16;
 
     explicit FrameRepeat(Device &owner) : device(owner) {}
     FrameRepeat(const FrameRepeat &) = delete;
     FrameRepeat &operator=(const FrameRepeat &) = delete;
 
     void setEnabled(bool on) { enabled = on; }
+    void setBanded(bool on) { banded = on; }
 
     // What the frame does, as it is done: `field` (of `state`, `bytes` long)
     // was just set; a clear; a draw.
@@ -117,8 +134,9 @@ private:
     void beginFrame(const DeviceState &state, Surface *backBuffer);
     // Draws the log from the state the frame began in: whole, or (`only`
     // given) each clear and draw within those of the bands that meet its
-    // rows in `rows`.
-    void replay(const Bands *only = nullptr);
+    // rows in `rows`, the kinds of the draws marked in `kinds` (one per
+    // clear or draw) where given.
+    void replay(const Bands *only = nullptr, std::vector<DrawKinds> *kinds = nullptr);
     // Fills `rows` for the held log from its clears and vertices; false when
     // a clear or draw of it uses depth or stencil.
     bool reckonRows(Surface *backBuffer);
@@ -126,6 +144,9 @@ private:
     // before and those the frame before changed, and finds the rows it
     // changed; false (nothing drawn) when it cannot.
     bool drawChangedRows(Surface *backBuffer);
+    // Draws the held frame whole: band by band where it is banded and uses
+    // neither depth nor stencil, else in one pass.
+    void replayWhole(Surface *backBuffer);
     // The picture's changed rows, found by comparing rows kept before with
     // the back buffer: `pictureBefore` holds the rows of `bands`, one after another.
     void findChanges(Surface *backBuffer, const Bands &bands);
@@ -169,6 +190,16 @@ private:
     uint32_t wholeWait = 0, nextWait = kFirstWait;
     static constexpr uint32_t kFirstWait = 8, kLongestWait = 256;
     bool drawingRows = false; // a replay limited to some rows is drawing
+    bool banded = true;
+    // A frame was presented since the device was set up: from the next on,
+    // banded frames are held.
+    bool presented = false;
+    // This frame is held to be drawn in bands; frames to go before one is
+    // held so again, after one that could not be banded or drawn at the end.
+    bool heldForBands = false;
+    uint32_t bandWait = 0;
+    static constexpr uint32_t kBandWait = 32;
+    std::vector<DrawKinds> bandKinds;
     bool drewOnly = false;
     Bands drawnOnly;
 };

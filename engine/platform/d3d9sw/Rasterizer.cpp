@@ -26,7 +26,7 @@ Rasterizer::Rasterizer(const SoftDeviceConfig &config)
 Rasterizer::~Rasterizer() = default;
 
 std::pair<int32_t, int32_t> Rasterizer::draw(const DeviceState &state, const DrawCall &call, DeviceStats &stats,
-                                             const std::pair<int32_t, int32_t> *limit) {
+                                             const std::pair<int32_t, int32_t> *limit, DrawKinds *kinds) {
     PixelPipeline pixels(state);
     if (!pixels.ready() || pixels.bounds().empty()) return {0, 0};
     VertexProcessor vertices(state, call);
@@ -70,6 +70,7 @@ std::pair<int32_t, int32_t> Rasterizer::draw(const DeviceState &state, const Dra
     };
 
     uint64_t spanPixels = 0;
+    DrawKinds drawn;
     // The rows the draw may write: the rectangles' and those of the pixels
     // the reference pipeline shaded, within the clip.
     int32_t writtenTop = 0, writtenBottom = 0;
@@ -111,13 +112,22 @@ std::pair<int32_t, int32_t> Rasterizer::draw(const DeviceState &state, const Dra
         spanPixels = spans.pixels();
         writtenTop = spans.firstRow();
         writtenBottom = spans.endRow();
-        if (spans.kept()) ++stats.keptDraws;
-        if (!spans.allFast()) ++(spans.onlyStrips() ? stats.stripDraws : stats.genericDraws);
-        if (!spans.onlyStrips() && spans.leftOnlyTurned()) ++stats.turnedDraws;
+        drawn.kept = spans.kept();
+        drawn.strip = !spans.allFast() && spans.onlyStrips();
+        drawn.generic = !spans.allFast() && !spans.onlyStrips();
+        drawn.turned = !spans.onlyStrips() && spans.leftOnlyTurned();
     } else {
         for (uint32_t i = 0; i < call.primitiveCount; ++i)
             primitive(i);
-        ++stats.genericDraws;
+        drawn.generic = true;
+    }
+    if (kinds) {
+        kinds->kept |= drawn.kept;
+        kinds->generic |= drawn.generic;
+        kinds->turned |= drawn.turned;
+        kinds->strip |= drawn.strip;
+    } else {
+        drawn.countIn(stats);
     }
     stats.pixels += pixels.written() + spanPixels;
     stats.spanPixels += spanPixels;

@@ -22,6 +22,17 @@
 
 namespace d3d9sw {
 
+// Which of the stats' kinds of draw a draw was, in any of its bands of rows.
+struct DrawKinds {
+    bool kept = false, generic = false, turned = false, strip = false;
+    void countIn(DeviceStats &stats) const {
+        stats.keptDraws += kept;
+        stats.genericDraws += generic;
+        stats.turnedDraws += turned;
+        stats.stripDraws += strip;
+    }
+};
+
 class Rasterizer {
 public:
     explicit Rasterizer(const SoftDeviceConfig &config);
@@ -32,9 +43,12 @@ public:
     // Draws one checked draw call with `state`, within the target's rows
     // `limit` ([first, second)) alone when given; the rows [first, second)
     // it may have written (empty when it wrote nothing). Every pixel of the
-    // rows drawn gets the bytes the whole draw gives it.
+    // rows drawn gets the bytes the whole draw gives it. With `kinds`, what
+    // kind of draw it was is marked there instead of counted in the stats
+    // (a draw done in bands of rows counts once, when its last band is done).
     std::pair<int32_t, int32_t> draw(const DeviceState &state, const DrawCall &call, DeviceStats &stats,
-                                     const std::pair<int32_t, int32_t> *limit = nullptr);
+                                     const std::pair<int32_t, int32_t> *limit = nullptr,
+                                     DrawKinds *kinds = nullptr);
 
     // Threads the pipeline may use (at least 1).
     uint32_t threadCount() const { return threads; }

@@ -42,6 +42,12 @@ struct SoftDeviceConfig {
     // A frame that repeats the one before, and leaves the picture as it
     // found it, is not drawn again (FrameRepeat.h).
     bool repeatFrames = true;
+    // Once a frame was presented, the frames after it are held back and
+    // drawn at Present band of rows by band of rows, every clear and draw
+    // that reaches a band drawn in it, so that a band stays in the
+    // processor's cache while the frame's layers are drawn over it
+    // (FrameRepeat.h).
+    bool bandedFrames = true;
 
     // The process's configuration (the defaults above until replaced).
     static const SoftDeviceConfig &current();

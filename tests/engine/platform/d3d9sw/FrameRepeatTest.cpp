@@ -67,12 +67,15 @@ protected:
         }
     }
 
-    Run run(bool repeat, int frames, const Frame &frame) {
+    // On the window's 64 x 48 back buffer unless a size is given.
+    Run run(bool repeat, int frames, const Frame &frame, bool banded = true, uint32_t width = 0,
+            uint32_t height = 0) {
         SoftDeviceConfig config;
         config.repeatFrames = repeat;
+        config.bandedFrames = banded;
         SoftDeviceConfig::setCurrent(config);
         Run out;
-        EXPECT_EQ(open(), D3D_OK);
+        EXPECT_EQ(open(true, width, height), D3D_OK);
         if (!device) return out;
         device->keepFrontBuffer(true);
         texture = makeTexture(0x00000000);
@@ -465,6 +468,74 @@ TEST_F(FrameRepeatTest, AShaderMadeAtAFreedShadersAddressIsANewFrame) {
     // Frames 4 and 5 repeat; 6 binds the new shader and is drawn, 7 and 8
     // are watched, 9 repeats.
     EXPECT_EQ(run.stats.repeatedFrames, 3u);
+}
+
+// Frames drawn band of rows by band at Present show what frames drawn as
+// they come show, on a back buffer of several bands: a scaled background,
+// a dim over all of it, quads that cross the bands' edges and a turned
+// triangle the reference pipeline draws. Each draw counts once whatever
+// the bands it met. Frame 5 either writes a texture mid-frame (the held
+// draws are drawn at once) or draws through a stencil clip (not banded):
+// both frames are drawn whole, and the frames after them as they come.
+TEST_F(FrameRepeatTest, FramesDrawnInBandsShowWhatFramesDrawnAsTheyComeShow) {
+    constexpr uint32_t kWidth = 640, kHeight = 400; // bands of 76 rows
+    auto stretched = [this](Texture *from, float left, float top, float width, float height, uint32_t colour) {
+        device->SetTexture(0, from);
+        TLVertex corners[4] = {{left, top, 0, 1, colour, 0, 0},
+                               {left + width, top, 0, 1, colour, 1, 0},
+                               {left, top + height, 0, 1, colour, 0, 1},
+                               {left + width, top + height, 0, 1, colour, 1, 1}};
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, corners, sizeof(TLVertex)), D3D_OK);
+    };
+    for (const bool stencil : {false, true}) {
+        SCOPED_TRACE(stencil ? "a stencil clip in frame 5" : "a texture written in frame 5");
+        const Frame script = [&](int frame) {
+            begin();
+            device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+            device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+            device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+            stretched(texture.get(), 0, 0, kWidth, kHeight, 0xFFFFFFFF);
+            device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+            device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+            quad(spare.get(), float(3 + 9 * frame), 70);
+            quad(texture.get(), 300, float(140 + 5 * frame), 0x80FFFFFF);
+            if (frame == 5 && !stencil) paint(spare.get(), 0x0000FF00);
+            stretched(spare.get(), 0, 0, kWidth, kHeight, 0x66000000);
+            const TLVertex turned[3] = {{100, 60 + float(frame), 0, 1, 0xC0FF8040, 0, 0},
+                                        {260, 120, 0, 1, 0xC0FF8040, 1, 0},
+                                        {140, 330, 0, 1, 0xC0FF8040, 0, 1}};
+            device->SetTexture(0, texture.get());
+            ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, turned, sizeof(TLVertex)), D3D_OK);
+            if (frame == 5 && stencil) {
+                device->SetRenderState(D3DRS_STENCILENABLE, 1);
+                device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+                device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE);
+                device->SetRenderState(D3DRS_STENCILREF, 1);
+                device->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+                stretched(texture.get(), 200, 50, 100, 200, 0xFFFFFFFF);
+                device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+                device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+                device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+                stretched(spare.get(), 150, 0, 200, 400, 0xFFFFFFFF);
+                device->SetRenderState(D3DRS_STENCILENABLE, 0);
+            }
+            end();
+        };
+        constexpr int kFrames = 8;
+        const Run asTheyCome = run(false, kFrames, script, false, kWidth, kHeight);
+        const Run inBands = run(false, kFrames, script, true, kWidth, kHeight);
+        EXPECT_EQ(asTheyCome.stats.bandedFrames, 0u);
+        // The first frame is drawn as it comes; 1 to 4 in bands.
+        EXPECT_EQ(inBands.stats.bandedFrames, 4u);
+        ASSERT_EQ(inBands.shown.size(), asTheyCome.shown.size());
+        for (size_t i = 0; i < asTheyCome.shown.size(); ++i)
+            EXPECT_TRUE(inBands.shown[i] == asTheyCome.shown[i]) << "frame " << i;
+        EXPECT_EQ(inBands.stats.drawCalls, asTheyCome.stats.drawCalls);
+        EXPECT_EQ(inBands.stats.genericDraws, asTheyCome.stats.genericDraws);
+        EXPECT_EQ(inBands.stats.turnedDraws, asTheyCome.stats.turnedDraws);
+        EXPECT_EQ(inBands.stats.pixels, asTheyCome.stats.pixels);
+        EXPECT_EQ(inBands.stats.spanPixels, asTheyCome.stats.spanPixels);
+    }
 }
 
 } // namespace
