@@ -112,7 +112,7 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
     EXPECT_EQ(LineText(first), " | ") << "nothing shows before the night has begun";
     ASSERT_TRUE(StepUntil([night] { return night->linesShown == 1; }, ViewSleep::kLineFrames * 2)) << Describe();
     EXPECT_EQ(LineText(first), newcomer > 0 ? "New in town | +" + std::to_string(newcomer) + " energy"
-                                            : std::string("A night's sleep | +600 energy"));
+                                            : std::string("A night's sleep | +400 energy"));
     for (const char *left : {"INFO_PET", "INFO_FAMILY"}) {
         ASSERT_NE(Find(left), nullptr) << left;
         EXPECT_FALSE(Find(left)->visible) << left;
@@ -126,7 +126,9 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
     // back: tomorrow starts below the maximum.
     const int32_t tomorrow = 600 - 150;
     EXPECT_EQ(night->energyTotal, tomorrow);
-    EXPECT_EQ(LineText("INFO_SLEEP_TIME"), "A night's sleep | +600 energy");
+    // Sleep adds what fills the meter from the 200 left at bedtime: the
+    // lines added to the meter give tomorrow's energy.
+    EXPECT_EQ(LineText("INFO_SLEEP_TIME"), "A night's sleep | +400 energy");
     EXPECT_EQ(LineText("INFO_EARLY"), "Early to bed | +" + std::to_string(120 - newcomer) + " energy");
     // The line says what unhappiness cost tonight, sleep and so energy: a
     // bare "Unhappiness" beside an energy amount reads as a change of
