@@ -337,9 +337,10 @@ public:
     // adds what fills the energy from bedtime up to its maximum;
     // unhappiness takes from it, and the new-in-town and early-to-bed
     // bonuses make good only what unhappiness took (their amounts are the
-    // part that counts), so the energy never passes its maximum. A day
-    // without food then costs its share of the rested energy and a tenth
-    // of the happiness scale: nothing gives that back overnight.
+    // part that counts), so the energy never passes its maximum. A penalty
+    // the new-in-town bonus forgives whole is left out with the bonus. A
+    // day without food then costs its share of the rested energy and a
+    // tenth of the happiness scale: nothing gives that back overnight.
     // Bedtime energy plus the energy lines gives energyTotal.
     struct SleepTally {
         int32_t pet = 0, family = 0, newInTown = 0, sleep = 0, early = 0, unhappy = 0;

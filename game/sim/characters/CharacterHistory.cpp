@@ -113,6 +113,9 @@ Character::SleepTally Character::TallySleep(Character *character) {
     int32_t taken = -tally.unhappy;
     tally.newInTown = std::min(GetSleepNewInTownBonus(character), taken);
     taken -= tally.newInTown;
+    // A penalty the newcomer's nights forgive whole takes nothing: neither
+    // line is worth a row of its own.
+    if (taken == 0 && tally.newInTown > 0) tally.unhappy = tally.newInTown = 0;
     tally.early = std::min(GetSleepEarlyBonus(character), taken);
     if (!character->hasEaten) {
         tally.hungerEnergy = GetSleepEnergyMaxChange(character);

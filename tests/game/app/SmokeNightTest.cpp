@@ -130,10 +130,10 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
     // lines added to the meter give tomorrow's energy.
     EXPECT_EQ(LineText("INFO_SLEEP_TIME"), "A night's sleep | +400 energy");
     EXPECT_EQ(LineText("INFO_EARLY"), "Early to bed | +" + std::to_string(120 - newcomer) + " energy");
-    // The line says what unhappiness cost tonight, sleep and so energy: a
-    // bare "Unhappiness" beside an energy amount reads as a change of
-    // happiness, which the happiness total below does not show.
-    EXPECT_EQ(LineText("INFO_UNHAPPY"), "Slept poorly (unhappy) | -120 energy");
+    // The line names what unhappiness cost tonight in energy, and from
+    // where on it costs: a bare "Unhappiness" beside an energy amount
+    // reads as a change of happiness.
+    EXPECT_EQ(LineText("INFO_UNHAPPY"), "Happiness under 750 | -120 energy");
     EXPECT_EQ(LineText("INFO_HUNGER"), "Went to bed hungry | -150 energy, -100 happiness");
     // The hunger line's amount, the longest, is set in the same type as the
     // amounts round it.

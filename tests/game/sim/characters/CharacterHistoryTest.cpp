@@ -83,6 +83,10 @@ TEST_F(CharacterHistoryTest, TheNightsEnergyLinesAddUpToTomorrow) {
         {10, 0.6f, 800, true, 550, 0, 0, 0, 550},
         // Early to bed: sleep adds only what is missing.
         {10, 200, 800, true, 350, 0, 0, 0, 550},
+        // A small penalty the newcomer's nights forgive whole: no lines.
+        {1, 0, 741, true, 550, 0, 0, 0, 550},
+        // The same penalty later on stands alone.
+        {10, 0, 741, true, 550, -3, 0, 0, 547},
         // A penalty past the newcomer's bonus: the bonus, then early to
         // bed, make good part of it.
         {1, 200, 450, true, 350, -110, 50, 60, 550},
