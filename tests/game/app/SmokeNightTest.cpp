@@ -179,11 +179,14 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
     EXPECT_FALSE(morning->playerMarker->interactive);
     KUIElement *lane = Find("SPR_LANE_OPPONENT");
     ASSERT_NE(lane, nullptr);
-    EXPECT_FLOAT_EQ(morning->opponentShare, 1.0f / static_cast<float>(race->opponentDays));
+    // The card opens the day: the opponent's count has the ending night in
+    // it, as the player's share has the night's interest.
+    EXPECT_FLOAT_EQ(morning->opponentShare, 2.0f / static_cast<float>(race->opponentDays));
+    EXPECT_EQ(Shown(Find("TXT_OPPONENT")),
+              race->opponent->GetName() + ": 2 of " + std::to_string(race->opponentDays) + " days done");
     const float middle = morning->opponentMarker->getX() + morning->opponentMarker->getWidth() * 0.5f;
     EXPECT_NEAR(middle, lane->getX() + morning->opponentShare * lane->getWidth(), 1.0f);
     EXPECT_EQ(morning->opponentMarker->anchorX, morning->opponentMarker->getX());
-    EXPECT_NE(Shown(Find("TXT_OPPONENT")).find(race->opponent->GetName()), std::string::npos);
     Step(2);
     SaveFrame("morning");
     const int32_t day = g_currentDay;

@@ -68,11 +68,14 @@ void ViewMorning::ShowChallenge(Challenge *challenge) {
         SetText("TXT_PLAYER", "MORNING_PLAYER_NONE", {});
     }
     if (opponent && challenge && challenge->opponentDays > 0) {
-        opponentShare = Share(static_cast<float>(challenge->daysSinceStarted) /
-                              static_cast<float>(challenge->opponentDays));
+        // The days the opponent has put in: a morning that begins the day
+        // counts the night that ends, as the player's share does, since the
+        // day's advance runs only when the card closes.
+        const int64_t done = std::min<int64_t>(
+            static_cast<int64_t>(challenge->daysSinceStarted) + (advance ? 1 : 0), challenge->opponentDays);
+        opponentShare = Share(static_cast<float>(done) / static_cast<float>(challenge->opponentDays));
         SetText("TXT_OPPONENT", "MORNING_OPPONENT_PROGRESS",
-                {opponent->GetName(), std::to_string(challenge->daysSinceStarted),
-                 std::to_string(challenge->opponentDays)});
+                {opponent->GetName(), std::to_string(done), std::to_string(challenge->opponentDays)});
     } else {
         opponent = nullptr;
         SetShown("TXT_OPPONENT", false);
