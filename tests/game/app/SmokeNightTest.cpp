@@ -194,6 +194,17 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
     ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
     EXPECT_EQ(g_currentDay, day + 1);
 
+    // In the course of the day the menu bar's card shows the same count and
+    // greets no morning.
+    ASSERT_TRUE(ClickShown("BTN_PROGRESS")) << Describe();
+    ASSERT_TRUE(StepUntilTop("ViewMorning", kScreenFrames)) << Describe();
+    EXPECT_EQ(Shown(Find("TXT_TITLE")), "Your progress");
+    EXPECT_EQ(Shown(Find("TXT_OPPONENT")),
+              race->opponent->GetName() + ": 2 of " + std::to_string(race->opponentDays) + " days done");
+    ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
+    ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+    EXPECT_EQ(g_currentDay, day + 1) << "the day's card advances nothing";
+
     for (const char *screen : {"ViewSleep", "ViewMorning"})
         EXPECT_EQ(Walked().screens.count(screen), 1u) << screen;
     EXPECT_EQ(Failed(), std::vector<std::string>{});
