@@ -60,6 +60,10 @@ public:
     void OnGoToBuilding(EEvent *event);
     void OnPayRent(EEvent *event);
     void OnForceSetEdicts(EEvent *event);
+    // A walk the energy left will not cover, which would end the day on
+    // the way, is not begun: a popup names the walk's cost and the energy
+    // left. True when refused; the walk home is never refused.
+    bool RefuseAWalkTooLong(const std::string &buildingID);
 
     // [SECTION] The map: walking, arrival and the night (PlayerMap.cpp)
     // Every frame of the map screen: arrival (with the activity
@@ -145,7 +149,8 @@ public:
     // flags, the starving artist, the morning tutorial steps, the daily
     // statistics, then the daily step of every character.
     void AdvanceDay() override;
-    // Energy below 1: the player can do nothing more today.
+    // Energy below kOutOfEnergyBelow: the player can do nothing more today.
+    static constexpr float kOutOfEnergyBelow = 1.0f;
     bool IsOutOfEnergy();
     // Energy below 140: the low-energy warning is due.
     bool IsLowOnEnergy();

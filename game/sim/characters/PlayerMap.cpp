@@ -116,7 +116,24 @@ void Player::OnGoToBuilding(EEvent *event) {
         return;
     }
     auto *clicked = dynamic_cast<EEventGuiBuilding *>(event);
-    if (clicked && clicked->building) Goto(ScreenListener::GetBuildingID(clicked->building));
+    if (!clicked || !clicked->building) return;
+    const std::string buildingID = ScreenListener::GetBuildingID(clicked->building);
+    if (RefuseAWalkTooLong(buildingID)) return;
+    Goto(buildingID);
+}
+
+bool Player::RefuseAWalkTooLong(const std::string &buildingID) {
+    // The way home is always open: the day ends there anyway.
+    if (IsOutOfEnergy() || TessalyExtensions::ToLower(buildingID) == TessalyExtensions::ToLower(home)) return false;
+    const int32_t cost = GetTravelEnergy(buildingID);
+    const float energy = GetTrait("energy");
+    if (energy - static_cast<float>(cost) >= kOutOfEnergyBelow) return false;
+    Datum *record = database ? database->GetDatum(buildingID) : nullptr;
+    const std::string placeName = record ? record->GetName() : buildingID;
+    EventHandler::TriggerEvents(new EEventPopup(
+        "EVENT_POPUP", "STANDARD", "WALK_TOO_LONG_TITLE", "WALK_TOO_LONG_BODY",
+        {placeName, std::to_string(cost), std::to_string(TessalyExtensions::TruncateToInt32(energy))}, ""));
+    return true;
 }
 
 void Player::OnForceSetEdicts(EEvent *) {

@@ -27,6 +27,7 @@
 #include "game/sim/city/CityWorld.h"
 #include "game/sim/city/OrvantaManager.h"
 #include "game/sim/city/Tutorial.h"
+#include "game/ui/hud/GuiBuilding.h"
 #include "game/ui/hud/GuiMarker.h"
 #include "game/ui/hud/GuiSleepInfo.h"
 #include "game/ui/screens/View.h"
@@ -209,6 +210,36 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
         EXPECT_EQ(Walked().screens.count(screen), 1u) << screen;
     EXPECT_EQ(Failed(), std::vector<std::string>{});
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});
+}
+
+// A walk the energy left will not cover is refused with a word, its cost
+// and the energy left; the way home stays open, and the night follows.
+TEST_P(SmokeNightTest, AWalkTooLongForTheEnergyLeftIsRefusedWithItsCost) {
+    ASSERT_TRUE(ToTheMap());
+    GuiBuilding *far = MapBuilding("bldg_hospital");
+    ASSERT_NE(far, nullptr);
+    // Test hook: a day's routine spent but for the last few steps.
+    g_player->SetTrait("energy", 4.0f);
+    const int32_t cost = g_player->GetTravelEnergy("bldg_hospital");
+    ASSERT_GT(cost, 4);
+    ASSERT_TRUE(ClickDoor(far));
+    const std::string words = "takes " + std::to_string(cost) + " energy, and you have 4 left";
+    ASSERT_TRUE(StepUntil([&words] { return FindByText(words) != nullptr; }, kScreenFrames)) << Describe();
+    Step(30);
+    SaveFrame("walk_too_long");
+    ASSERT_TRUE(AcceptPopup()) << Describe();
+    ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+    Step(30);
+    EXPECT_TRUE(g_player->GetDestinationBuildingID().empty() ||
+                g_player->GetDestinationBuildingID() == g_player->GetHome())
+        << "the walk was not begun: " << g_player->GetDestinationBuildingID();
+    EXPECT_FLOAT_EQ(g_player->GetTrait("energy"), 4.0f);
+    // The way home is open: the energy runs out on it, and the night
+    // follows at home.
+    ASSERT_GT(g_player->GetTravelEnergy(g_player->GetHome()), 4) << "the walk starts away from home";
+    ASSERT_TRUE(ClickDoor(MapBuilding(g_player->GetHome())));
+    ASSERT_TRUE(StepUntilTop("ViewSleep", 1200)) << Describe();
+    EXPECT_EQ(Failed(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SmokeNightTest, ::testing::Values(false, true), smoke::LayoutName);

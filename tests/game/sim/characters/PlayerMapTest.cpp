@@ -163,6 +163,45 @@ TEST_F(PlayerMapTest, AClickDuringAnActivityIsRefused) {
     EXPECT_EQ(player->GetDestinationBuildingID(), "bldg_gym");
 }
 
+// The walk to the gym costs ceil((100 / 5 + 2) x 0.45) = 10. A walk that
+// would leave less than 1, and so end the day on the way, is refused with
+// its cost and the energy left; the walk home never is.
+TEST_F(PlayerMapTest, AWalkTheEnergyLeftWillNotCoverIsRefusedWithItsCost) {
+    ASSERT_EQ(player->GetTravelEnergy("bldg_gym"), 10);
+    struct Case {
+        const char *what;
+        float energy;
+        const char *target;
+        bool refused;
+    } cases[] = {
+        {"short by a little", 10.9f, "bldg_gym", true},
+        {"one to spare", 11.0f, "bldg_gym", false},
+        {"spent but for a little", 3.0f, "bldg_gym", true},
+        {"home", 3.0f, "bldg_apartment", false},
+    };
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.what);
+        player->PlaceAt("BLDG_APARTMENT");
+        player->SetTrait("energy", t.energy);
+        EventLog log({"EVENT_POPUP"});
+        Click(t.target);
+        ASSERT_EQ(log.Count("EVENT_POPUP"), t.refused ? 1u : 0u);
+        if (!t.refused) {
+            EXPECT_EQ(player->GetDestinationBuildingID(), t.target);
+            continue;
+        }
+        EXPECT_EQ(player->GetDestinationBuildingID(), "bldg_apartment") << "no walk begun";
+        auto *popup = log.Last<EEventPopup>("EVENT_POPUP");
+        EXPECT_EQ(popup->GetTitle(), "WALK_TOO_LONG_TITLE");
+        EXPECT_EQ(popup->GetBody(), "WALK_TOO_LONG_BODY");
+        const std::vector<std::string> values = popup->GetValues();
+        ASSERT_EQ(values.size(), 3u);
+        EXPECT_FALSE(values[0].empty());
+        EXPECT_EQ(values[1], "10");
+        EXPECT_EQ(values[2], std::to_string(static_cast<int>(t.energy)));
+    }
+}
+
 TEST_F(PlayerMapTest, WalkingCountsTheDistanceInHundreds) {
     Click("bldg_gym");
     player->distanceTravelledToday = 0.0f;
