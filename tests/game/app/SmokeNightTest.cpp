@@ -4,7 +4,9 @@
 // the unhappiness penalty to tomorrow's energy; the morning that follows
 // shows the active challenge's race with the player's and the opponent's
 // markers. The setup alone is direct: a new player straight on the map, the
-// bedtime state (energy, happiness, hunger) and an active challenge.
+// bedtime state (energy, happiness, hunger) and an active challenge. Beside
+// them, the end of a day's energy: a walk it will not cover is refused with
+// a word; and the first day's rent icon says what the rent is.
 // Each screen's last frame is saved under the staged data's e2e/night/.
 #include <gtest/gtest.h>
 
@@ -28,13 +30,16 @@
 #include "game/sim/city/OrvantaManager.h"
 #include "game/sim/city/Tutorial.h"
 #include "game/ui/hud/GuiBuilding.h"
+#include "game/ui/hud/GuiSidebar.h"
 #include "game/ui/hud/GuiMarker.h"
 #include "game/ui/hud/GuiSleepInfo.h"
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/screens/milestones/ViewMorning.h"
 #include "game/ui/screens/milestones/ViewSleep.h"
+#include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiText.h"
+#include "game/ui/widgets/GuiTip.h"
 #include "tests/game/app/SmokeWalk.h"
 #include "tests/support/TestSupport.h"
 
@@ -239,6 +244,31 @@ TEST_P(SmokeNightTest, AWalkTooLongForTheEnergyLeftIsRefusedWithItsCost) {
     ASSERT_GT(g_player->GetTravelEnergy(g_player->GetHome()), 4) << "the walk starts away from home";
     ASSERT_TRUE(ClickDoor(MapBuilding(g_player->GetHome())));
     ASSERT_TRUE(StepUntilTop("ViewSleep", 1200)) << Describe();
+    EXPECT_EQ(Failed(), std::vector<std::string>{});
+}
+
+// The rent icon of the first day, under the pointer, says in both layouts
+// what happened: the week came with moving in and nothing was paid.
+TEST_P(SmokeNightTest, TheFirstDaysRentTipSaysNothingIsOwedYet) {
+    ASSERT_TRUE(ToTheMap());
+    ASSERT_NE(g_sidebar, nullptr);
+    KUIElement *rent = g_sidebar->rentButton;
+    ASSERT_NE(rent, nullptr);
+    ASSERT_TRUE(rent->visible) << "the tutorial is off: the icon shows from the first day";
+    const drawcheck::Box box = drawcheck::ElementBox(rent);
+    MoveTo(int32_t((box.x0 + box.x1) / 2), int32_t((box.y0 + box.y1) / 2));
+    ASSERT_TRUE(StepUntil([] { return GuiTip::s_shownTip && GuiTip::s_shownTip->effectiveAlpha >= 0.99f; },
+                          kScreenFrames))
+        << Describe();
+    const drawcheck::Box tip = drawcheck::ElementBox(GuiTip::s_shownTip);
+    EXPECT_GT(tip.x1 - tip.x0, 100.0f) << "the tip is drawn";
+    EXPECT_GT(tip.y1 - tip.y0, 50.0f) << "the tip is drawn";
+    EXPECT_NE(FindByText("Rent", KUIElement::s_root), nullptr);
+    EXPECT_NE(FindByText("Nothing is owed yet: you moved in this week. Your first rent, $", KUIElement::s_root),
+              nullptr);
+    EXPECT_NE(FindByText("falls due on day 6, in 5 days", KUIElement::s_root), nullptr);
+    Step(2);
+    SaveFrame("rent_tip");
     EXPECT_EQ(Failed(), std::vector<std::string>{});
 }
 
