@@ -60,10 +60,6 @@ public:
     void OnGoToBuilding(EEvent *event);
     void OnPayRent(EEvent *event);
     void OnForceSetEdicts(EEvent *event);
-    // A walk the energy left will not cover, which would end the day on
-    // the way, is not begun: a popup names the walk's cost and the energy
-    // left. True when refused; the walk home is never refused.
-    bool RefuseAWalkTooLong(const std::string &buildingID);
 
     // [SECTION] The map: walking, arrival and the night (PlayerMap.cpp)
     // Every frame of the map screen: arrival (with the activity

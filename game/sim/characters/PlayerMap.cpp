@@ -65,9 +65,20 @@ void Player::Update() {
             activityPartner->Update();
         if (LowOnEnergy(*this)) CheckHungerAndTime();
     } else if (!isEndDay) {
+        // A walk the energy ran out on: the player is told where it was
+        // going, since the walk home replaces it.
+        const std::string cutShort =
+            !IsAtDestination() && TessalyExtensions::ToLower(destinationBuildingID) != TessalyExtensions::ToLower(home)
+                ? destinationBuildingID
+                : std::string();
         nightPending = true;
         ScreenListener::SetAllButtonsActive(false);
         CheckNight();
+        if (!cutShort.empty()) {
+            Datum *record = database ? database->GetDatum(cutShort) : nullptr;
+            const std::string placeName = record ? record->GetName() : cutShort;
+            Notification::Notify("NOTIFY_WALK_CUT_SHORT", std::vector<std::string>{placeName});
+        }
         ClearActivity();
         isEndDay = true;
         ScreenListener::SelectMapBuilding(home);
@@ -117,23 +128,7 @@ void Player::OnGoToBuilding(EEvent *event) {
     }
     auto *clicked = dynamic_cast<EEventGuiBuilding *>(event);
     if (!clicked || !clicked->building) return;
-    const std::string buildingID = ScreenListener::GetBuildingID(clicked->building);
-    if (RefuseAWalkTooLong(buildingID)) return;
-    Goto(buildingID);
-}
-
-bool Player::RefuseAWalkTooLong(const std::string &buildingID) {
-    // The way home is always open: the day ends there anyway.
-    if (IsOutOfEnergy() || TessalyExtensions::ToLower(buildingID) == TessalyExtensions::ToLower(home)) return false;
-    const int32_t cost = GetTravelEnergy(buildingID);
-    const float energy = GetTrait("energy");
-    if (energy - static_cast<float>(cost) >= kOutOfEnergyBelow) return false;
-    Datum *record = database ? database->GetDatum(buildingID) : nullptr;
-    const std::string placeName = record ? record->GetName() : buildingID;
-    EventHandler::TriggerEvents(new EEventPopup(
-        "EVENT_POPUP", "STANDARD", "WALK_TOO_LONG_TITLE", "WALK_TOO_LONG_BODY",
-        {placeName, std::to_string(cost), std::to_string(TessalyExtensions::TruncateToInt32(energy))}, ""));
-    return true;
+    Goto(ScreenListener::GetBuildingID(clicked->building));
 }
 
 void Player::OnForceSetEdicts(EEvent *) {

@@ -5,8 +5,8 @@
 // shows the active challenge's race with the player's and the opponent's
 // markers. The setup alone is direct: a new player straight on the map, the
 // bedtime state (energy, happiness, hunger) and an active challenge. Beside
-// them, the end of a day's energy: a walk it will not cover is refused with
-// a word; and the first day's rent icon says what the rent is.
+// them, the end of a day's energy on a walk, which the player is told of;
+// and the first day's rent icon says what the rent is.
 // Each screen's last frame is saved under the staged data's e2e/night/.
 #include <gtest/gtest.h>
 
@@ -217,32 +217,21 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});
 }
 
-// A walk the energy left will not cover is refused with a word, its cost
-// and the energy left; the way home stays open, and the night follows.
-TEST_P(SmokeNightTest, AWalkTooLongForTheEnergyLeftIsRefusedWithItsCost) {
+// A walk the energy runs out on: the player sets off, the walk turns home
+// and the notice says where it was going; the night follows at home.
+TEST_P(SmokeNightTest, AWalkTheEnergyRunsOutOnIsNamedAndTheNightFollows) {
     ASSERT_TRUE(ToTheMap());
     GuiBuilding *far = MapBuilding("bldg_hospital");
     ASSERT_NE(far, nullptr);
     // Test hook: a day's routine spent but for the last few steps.
     g_player->SetTrait("energy", 4.0f);
-    const int32_t cost = g_player->GetTravelEnergy("bldg_hospital");
-    ASSERT_GT(cost, 4);
+    ASSERT_GT(g_player->GetTravelEnergy("bldg_hospital"), 4);
     ASSERT_TRUE(ClickDoor(far));
-    const std::string words = "takes " + std::to_string(cost) + " energy, and you have 4 left";
-    ASSERT_TRUE(StepUntil([&words] { return FindByText(words) != nullptr; }, kScreenFrames)) << Describe();
-    Step(30);
-    SaveFrame("walk_too_long");
-    ASSERT_TRUE(AcceptPopup()) << Describe();
-    ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
-    Step(30);
-    EXPECT_TRUE(g_player->GetDestinationBuildingID().empty() ||
-                g_player->GetDestinationBuildingID() == g_player->GetHome())
-        << "the walk was not begun: " << g_player->GetDestinationBuildingID();
-    EXPECT_FLOAT_EQ(g_player->GetTrait("energy"), 4.0f);
-    // The way home is open: the energy runs out on it, and the night
-    // follows at home.
-    ASSERT_GT(g_player->GetTravelEnergy(g_player->GetHome()), 4) << "the walk starts away from home";
-    ASSERT_TRUE(ClickDoor(MapBuilding(g_player->GetHome())));
+    const std::string words = "Out of energy before reaching Hospital: you head home to sleep.";
+    ASSERT_TRUE(StepUntil([&words] { return FindByText(words, KUIElement::s_root) != nullptr; }, kScreenFrames))
+        << Describe();
+    Step(10);
+    SaveFrame("walk_cut_short");
     ASSERT_TRUE(StepUntilTop("ViewSleep", 1200)) << Describe();
     EXPECT_EQ(Failed(), std::vector<std::string>{});
 }

@@ -163,42 +163,43 @@ TEST_F(PlayerMapTest, AClickDuringAnActivityIsRefused) {
     EXPECT_EQ(player->GetDestinationBuildingID(), "bldg_gym");
 }
 
-// The walk to the gym costs ceil((100 / 5 + 2) x 0.45) = 10. A walk that
-// would leave less than 1, and so end the day on the way, is refused with
-// its cost and the energy left; the walk home never is.
-TEST_F(PlayerMapTest, AWalkTheEnergyLeftWillNotCoverIsRefusedWithItsCost) {
-    ASSERT_EQ(player->GetTravelEnergy("bldg_gym"), 10);
+// A walk the energy runs out on turns home, and the player is told where it
+// was going; the walk home, or a day ending at a standstill, needs no word.
+TEST_F(PlayerMapTest, AWalkTheEnergyRunsOutOnIsNamedAsItTurnsHome) {
     struct Case {
         const char *what;
-        float energy;
+        const char *from;
         const char *target;
-        bool refused;
+        float energy;
+        bool named;
     } cases[] = {
-        {"short by a little", 10.9f, "bldg_gym", true},
-        {"one to spare", 11.0f, "bldg_gym", false},
-        {"spent but for a little", 3.0f, "bldg_gym", true},
-        {"home", 3.0f, "bldg_apartment", false},
+        {"to the gym", "BLDG_APARTMENT", "bldg_gym", 3.0f, true},
+        {"home", "BLDG_GYM", "bldg_apartment", 3.0f, false},
+        {"standing still", "BLDG_GYM", nullptr, 0.5f, false},
     };
     for (const Case &t : cases) {
         SCOPED_TRACE(t.what);
-        player->PlaceAt("BLDG_APARTMENT");
+        player->PlaceAt(t.from);
+        player->isEndDay = false;
+        player->nightPending = false;
+        player->nightWarned = false;
         player->SetTrait("energy", t.energy);
-        EventLog log({"EVENT_POPUP"});
-        Click(t.target);
-        ASSERT_EQ(log.Count("EVENT_POPUP"), t.refused ? 1u : 0u);
-        if (!t.refused) {
-            EXPECT_EQ(player->GetDestinationBuildingID(), t.target);
+        EventLog log({"EVENT_SET_ONLY_NOTIFICATION"});
+        if (t.target) {
+            Click(t.target);
+            EXPECT_EQ(player->GetDestinationBuildingID(), t.target) << "the walk starts";
+        }
+        RunUntil([this] { return player->isEndDay; }, 100);
+        ASSERT_TRUE(player->isEndDay);
+        EXPECT_EQ(player->GetDestinationBuildingID(), "bldg_apartment") << "the walk home";
+        const NotificationEntry last = log.Last<EEventNotification>("EVENT_SET_ONLY_NOTIFICATION")->GetText();
+        if (!t.named) {
+            EXPECT_EQ(last.bodyId, "NOTIFY_TIME_NIGHT");
             continue;
         }
-        EXPECT_EQ(player->GetDestinationBuildingID(), "bldg_apartment") << "no walk begun";
-        auto *popup = log.Last<EEventPopup>("EVENT_POPUP");
-        EXPECT_EQ(popup->GetTitle(), "WALK_TOO_LONG_TITLE");
-        EXPECT_EQ(popup->GetBody(), "WALK_TOO_LONG_BODY");
-        const std::vector<std::string> values = popup->GetValues();
-        ASSERT_EQ(values.size(), 3u);
-        EXPECT_FALSE(values[0].empty());
-        EXPECT_EQ(values[1], "10");
-        EXPECT_EQ(values[2], std::to_string(static_cast<int>(t.energy)));
+        EXPECT_EQ(last.bodyId, "NOTIFY_WALK_CUT_SHORT") << "the last word, over the night's";
+        ASSERT_EQ(last.values.size(), 1u);
+        EXPECT_FALSE(last.values[0].empty());
     }
 }
 
