@@ -334,12 +334,14 @@ public:
     // energymax, both truncated toward zero.
     static int32_t GetSleepEarlyBonus(Character *character);
     // The night's tally as the sleep screen shows and applies it. Sleep
-    // gives the energy maximum back; unhappiness takes from it, and the
-    // new-in-town and early-to-bed bonuses make good only what unhappiness
-    // took (their amounts are the part that counts), so the energy never
-    // passes its maximum. A day without food then costs its share of the
-    // rested energy and a tenth of the happiness scale: nothing gives that
-    // back overnight.
+    // adds what fills the energy from bedtime up to its maximum;
+    // unhappiness takes from it, and the new-in-town and early-to-bed
+    // bonuses make good only what unhappiness took (their amounts are the
+    // part that counts), so the energy never passes its maximum. A penalty
+    // the new-in-town bonus forgives whole is left out with the bonus. A
+    // day without food then costs its share of the rested energy and a
+    // tenth of the happiness scale: nothing gives that back overnight.
+    // Bedtime energy plus the energy lines gives energyTotal.
     struct SleepTally {
         int32_t pet = 0, family = 0, newInTown = 0, sleep = 0, early = 0, unhappy = 0;
         int32_t hungerEnergy = 0, hungerHappiness = 0;

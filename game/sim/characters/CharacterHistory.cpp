@@ -102,11 +102,20 @@ Character::SleepTally Character::TallySleep(Character *character) {
     if (!character) return tally;
     tally.pet = GetSleepPetBonus(character);
     tally.family = GetSleepFamilyBonus(character);
-    tally.sleep = GetEnergyMax(character);
+    // The night fills the meter up from what bedtime left to the maximum:
+    // the line says what sleep adds, so that the lines added to the meter
+    // give tomorrow's energy.
+    const int32_t most = GetEnergyMax(character);
+    const int32_t atBedtime =
+        std::clamp(TessalyExtensions::TruncateToInt32(character->GetTrait("energy")), 0, std::max(0, most));
+    tally.sleep = std::max(0, most) - atBedtime;
     tally.unhappy = character->GetSleepUnhappinessPenalty();
     int32_t taken = -tally.unhappy;
     tally.newInTown = std::min(GetSleepNewInTownBonus(character), taken);
     taken -= tally.newInTown;
+    // A penalty the newcomer's nights forgive whole takes nothing: neither
+    // line is worth a row of its own.
+    if (taken == 0 && tally.newInTown > 0) tally.unhappy = tally.newInTown = 0;
     tally.early = std::min(GetSleepEarlyBonus(character), taken);
     if (!character->hasEaten) {
         tally.hungerEnergy = GetSleepEnergyMaxChange(character);
@@ -114,7 +123,7 @@ Character::SleepTally Character::TallySleep(Character *character) {
             -TessalyExtensions::TruncateToInt32(static_cast<float>(kTraitMax) * kHungerHappinessShare);
     }
     tally.happinessTotal = tally.pet + tally.family + tally.hungerHappiness;
-    tally.energyTotal =
-        std::max(0, tally.sleep + tally.unhappy + tally.newInTown + tally.early + tally.hungerEnergy);
+    tally.energyTotal = std::max(
+        0, atBedtime + tally.sleep + tally.unhappy + tally.newInTown + tally.early + tally.hungerEnergy);
     return tally;
 }

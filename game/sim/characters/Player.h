@@ -145,7 +145,8 @@ public:
     // flags, the starving artist, the morning tutorial steps, the daily
     // statistics, then the daily step of every character.
     void AdvanceDay() override;
-    // Energy below 1: the player can do nothing more today.
+    // Energy below kOutOfEnergyBelow: the player can do nothing more today.
+    static constexpr float kOutOfEnergyBelow = 1.0f;
     bool IsOutOfEnergy();
     // Energy below 140: the low-energy warning is due.
     bool IsLowOnEnergy();

@@ -30,7 +30,6 @@ namespace {
 constexpr int32_t kForgottenBabyCost = -50;
 constexpr float kUnhappyBelow = 250.0f;
 constexpr int32_t kSleepInMorning = 3;
-constexpr float kOutOfEnergyBelow = 1.0f;
 constexpr float kLowEnergyBelow = 140.0f;
 constexpr float kTiredShare = 0.33f;
 

@@ -65,9 +65,20 @@ void Player::Update() {
             activityPartner->Update();
         if (LowOnEnergy(*this)) CheckHungerAndTime();
     } else if (!isEndDay) {
+        // A walk the energy ran out on: the player is told where it was
+        // going, since the walk home replaces it.
+        const std::string cutShort =
+            !IsAtDestination() && TessalyExtensions::ToLower(destinationBuildingID) != TessalyExtensions::ToLower(home)
+                ? destinationBuildingID
+                : std::string();
         nightPending = true;
         ScreenListener::SetAllButtonsActive(false);
         CheckNight();
+        if (!cutShort.empty()) {
+            Datum *record = database ? database->GetDatum(cutShort) : nullptr;
+            const std::string placeName = record ? record->GetName() : cutShort;
+            Notification::Notify("NOTIFY_WALK_CUT_SHORT", std::vector<std::string>{placeName});
+        }
         ClearActivity();
         isEndDay = true;
         ScreenListener::SelectMapBuilding(home);
@@ -116,7 +127,8 @@ void Player::OnGoToBuilding(EEvent *event) {
         return;
     }
     auto *clicked = dynamic_cast<EEventGuiBuilding *>(event);
-    if (clicked && clicked->building) Goto(ScreenListener::GetBuildingID(clicked->building));
+    if (!clicked || !clicked->building) return;
+    Goto(ScreenListener::GetBuildingID(clicked->building));
 }
 
 void Player::OnForceSetEdicts(EEvent *) {

@@ -767,21 +767,34 @@ void GuiSidebar::OnTooltipEvent(EEvent *event) {
         // days to the next (the week counts rentDay down to below 0).
         const int32_t owed = RentOwed();
         const int32_t daysToNext = player->rentDay + 1;
-        if (!player->renting) {
-            record.titleId = "TIP_OWN";
-        } else if (player->overdueRentAmount > 0) {
-            record.titleId = "TIP_RENT_OVERDUE";
-            TessalyExtensions::AddValueInt(owed, record.values);
+        std::string rentState;
+        std::vector<std::string> values;
+        if (player->overdueRentAmount > 0) {
+            rentState = "TIP_RENT_OVERDUE";
+            TessalyExtensions::AddValueInt(owed, values);
         } else if (!player->rentPaidThisMonth) {
-            record.titleId = "TIP_RENT_DUE";
-            TessalyExtensions::AddValueInt(owed, record.values);
+            rentState = "TIP_RENT_DUE";
+            TessalyExtensions::AddValueInt(owed, values);
         } else {
             // The next week's amount and the day it falls due, by the
-            // number the screens give the days.
-            record.titleId = daysToNext == 1 ? "TIP_RENT_TOMORROW" : "TIP_RENT";
-            TessalyExtensions::AddValueInt(daysToNext, record.values);
-            TessalyExtensions::AddValueInt(owed, record.values);
-            TessalyExtensions::AddValueInt(DayNumber(g_currentDay + daysToNext), record.values);
+            // number the screens give the days. Before the first rent the
+            // week came with moving in: nothing was settled, and the first
+            // rent the player pays is let go.
+            if (!player->hasHadFreeRent)
+                rentState = "TIP_RENT_FIRST";
+            else
+                rentState = daysToNext == 1 ? "TIP_RENT_TOMORROW" : "TIP_RENT_PAID";
+            TessalyExtensions::AddValueInt(daysToNext, values);
+            TessalyExtensions::AddValueInt(owed, values);
+            TessalyExtensions::AddValueInt(DayNumber(g_currentDay + daysToNext), values);
+        }
+        if (!player->renting) {
+            record.titleId = "TIP_OWN";
+        } else {
+            // The layout has one rent tooltip: the rentState's title and text
+            // fill it.
+            record.titleId = "TIP_RENT";
+            record.values = {FontSystem::GetString(rentState + "_TITLE"), FontSystem::GetString(rentState + "_BODY", values)};
         }
     } else if (eventName == "EVENT_TOOLTIP_HUNGER") {
         tipName = "TIP_EAT";

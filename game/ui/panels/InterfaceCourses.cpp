@@ -67,6 +67,12 @@ int32_t PriceOf(Datum *record) {
     return static_cast<int32_t>(std::min<int64_t>(price, std::numeric_limits<int32_t>::max()));
 }
 
+// The price before the running sale, as PriceOf gives the sale price.
+int32_t FullPriceOf(const Datum *record) {
+    const int64_t price = -static_cast<int64_t>(CostOf(record));
+    return static_cast<int32_t>(std::min<int64_t>(price, std::numeric_limits<int32_t>::max()));
+}
+
 // Sort C's key: the first trait the course raises, cheaper courses of a
 // trait first (costs are negative changes).
 int32_t TraitKey(const Datum *record) {
@@ -222,6 +228,16 @@ void InterfaceCourses::UpdateCourseButton(const std::string &courseId, GuiItemBu
     const bool wasLocked = remembered != knownLocked.end() && remembered->second;
 
     button->SetItemTexts(Item(courseId, RGB4()));
+    // During a sale the row names the price it had before, as the course's
+    // info box and tooltip do; after it, the plain price again.
+    if (Datum *record = g_database ? g_database->GetDatum(courseId) : nullptr) {
+        const std::string price = FormatWithThousandsSeparator(PriceOf(record));
+        if (PriceOf(record) != FullPriceOf(record))
+            button->SetStringID("TXT_COST", "COURSE_ROW_COST_SALE",
+                                {price, FormatWithThousandsSeparator(FullPriceOf(record))});
+        else
+            button->SetStringID("TXT_COST", "COURSE_ROW_COST", {price});
+    }
 
     bool open = false;
     if (!qualifies) {
@@ -524,8 +540,12 @@ void InterfaceCourses::UpdateCostText() {
     if (player && player->HasCompletedCourse(id))
         text = FontSystem::GetString("COURSE_COMPLETE");
     else if (!player || !player->HasStartedCourse(id))
-        text = FontSystem::GetString("COURSE_COST_CURRENCY",
-                                     {FormatWithThousandsSeparator(PriceOf(selectedCourse))});
+        text = PriceOf(selectedCourse) != FullPriceOf(selectedCourse)
+                   ? FontSystem::GetString("COURSE_COST_SALE",
+                                           {FormatWithThousandsSeparator(PriceOf(selectedCourse)),
+                                            FormatWithThousandsSeparator(FullPriceOf(selectedCourse))})
+                   : FontSystem::GetString("COURSE_COST_CURRENCY",
+                                           {FormatWithThousandsSeparator(PriceOf(selectedCourse))});
     else
         text = FontSystem::GetString("COURSE_ENROLLED");
     infoBox->SetCost(text);

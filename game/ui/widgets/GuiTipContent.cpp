@@ -171,7 +171,13 @@ void GuiTipCourse::SetText(NotificationText newText) {
     if (course) {
         std::vector<std::string> values;
         TessalyExtensions::AddValueString(course->GetName(), values);
-        TessalyExtensions::AddValueString(ShownPrice(SaleManager::getSalePrice(course)), values);
+        // During a sale the price says what it was before.
+        const int32_t salePrice = SaleManager::getSalePrice(course);
+        TessalyExtensions::AddValueString(
+            salePrice == course->money
+                ? ShownPrice(salePrice)
+                : FontSystem::GetString("PRICE_WAS", {ShownPrice(salePrice), ShownPrice(course->money)}),
+            values);
         TessalyExtensions::AddValueInt(g_player ? g_player->GetCourseSessionsRemaining(course->id) : 0,
                                        values);
         newText.values = std::move(values);

@@ -4,7 +4,9 @@
 // the unhappiness penalty to tomorrow's energy; the morning that follows
 // shows the active challenge's race with the player's and the opponent's
 // markers. The setup alone is direct: a new player straight on the map, the
-// bedtime state (energy, happiness, hunger) and an active challenge.
+// bedtime state (energy, happiness, hunger) and an active challenge. Beside
+// them, the end of a day's energy on a walk, which the player is told of;
+// and the first day's rent icon says what the rent is.
 // Each screen's last frame is saved under the staged data's e2e/night/.
 #include <gtest/gtest.h>
 
@@ -28,13 +30,17 @@
 #include "game/sim/city/CityWorld.h"
 #include "game/sim/city/OrvantaManager.h"
 #include "game/sim/city/Tutorial.h"
+#include "game/ui/hud/GuiBuilding.h"
+#include "game/ui/hud/GuiSidebar.h"
 #include "game/ui/hud/GuiMarker.h"
 #include "game/ui/hud/GuiSleepInfo.h"
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/screens/milestones/ViewMorning.h"
 #include "game/ui/screens/milestones/ViewSleep.h"
+#include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiText.h"
+#include "game/ui/widgets/GuiTip.h"
 #include "tests/game/app/SmokeWalk.h"
 #include "tests/support/TestSupport.h"
 
@@ -117,7 +123,7 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
     EXPECT_EQ(LineText(first), " | ") << "nothing shows before the night has begun";
     ASSERT_TRUE(StepUntil([night] { return night->linesShown == 1; }, ViewSleep::kLineFrames * 2)) << Describe();
     EXPECT_EQ(LineText(first), newcomer > 0 ? "New in town | +" + std::to_string(newcomer) + " energy"
-                                            : std::string("A night's sleep | +600 energy"));
+                                            : std::string("A night's sleep | +400 energy"));
     for (const char *left : {"INFO_PET", "INFO_FAMILY"}) {
         ASSERT_NE(Find(left), nullptr) << left;
         EXPECT_FALSE(Find(left)->visible) << left;
@@ -131,12 +137,14 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
     // back: tomorrow starts below the maximum.
     const int32_t tomorrow = 600 - 150;
     EXPECT_EQ(night->energyTotal, tomorrow);
-    EXPECT_EQ(LineText("INFO_SLEEP_TIME"), "A night's sleep | +600 energy");
+    // Sleep adds what fills the meter from the 200 left at bedtime: the
+    // lines added to the meter give tomorrow's energy.
+    EXPECT_EQ(LineText("INFO_SLEEP_TIME"), "A night's sleep | +400 energy");
     EXPECT_EQ(LineText("INFO_EARLY"), "Early to bed | +" + std::to_string(120 - newcomer) + " energy");
-    // The line says what unhappiness cost tonight, sleep and so energy: a
-    // bare "Unhappiness" beside an energy amount reads as a change of
-    // happiness, which the happiness total below does not show.
-    EXPECT_EQ(LineText("INFO_UNHAPPY"), "Slept poorly (unhappy) | -120 energy");
+    // The line names what unhappiness cost tonight in energy, and from
+    // where on it costs: a bare "Unhappiness" beside an energy amount
+    // reads as a change of happiness.
+    EXPECT_EQ(LineText("INFO_UNHAPPY"), "Happiness under 750 | -120 energy");
     EXPECT_EQ(LineText("INFO_HUNGER"), "Went to bed hungry | -150 energy, -100 happiness");
     // The hunger line's amount, the longest, is set in the same type as the
     // amounts round it.
@@ -184,11 +192,14 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
     EXPECT_FALSE(morning->playerMarker->interactive);
     KUIElement *lane = Find("SPR_LANE_OPPONENT");
     ASSERT_NE(lane, nullptr);
-    EXPECT_FLOAT_EQ(morning->opponentShare, 1.0f / static_cast<float>(race->opponentDays));
+    // The card opens the day: the opponent's count has the ending night in
+    // it, as the player's share has the night's interest.
+    EXPECT_FLOAT_EQ(morning->opponentShare, 2.0f / static_cast<float>(race->opponentDays));
+    EXPECT_EQ(Shown(Find("TXT_OPPONENT")),
+              race->opponent->GetName() + ": 2 of " + std::to_string(race->opponentDays) + " days done");
     const float middle = morning->opponentMarker->getX() + morning->opponentMarker->getWidth() * 0.5f;
     EXPECT_NEAR(middle, lane->getX() + morning->opponentShare * lane->getWidth(), 1.0f);
     EXPECT_EQ(morning->opponentMarker->anchorX, morning->opponentMarker->getX());
-    EXPECT_NE(Shown(Find("TXT_OPPONENT")).find(race->opponent->GetName()), std::string::npos);
     Step(2);
     SaveFrame("morning");
     const int32_t day = g_currentDay;
@@ -200,10 +211,65 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
     // counts for tomorrow's row: the rows add up to the total.
     EXPECT_EQ(g_player->scoreAtStartOfDay, 40);
 
+    // In the course of the day the menu bar's card shows the same count and
+    // greets no morning.
+    ASSERT_TRUE(ClickShown("BTN_PROGRESS")) << Describe();
+    ASSERT_TRUE(StepUntilTop("ViewMorning", kScreenFrames)) << Describe();
+    EXPECT_EQ(Shown(Find("TXT_TITLE")), "Your progress");
+    EXPECT_EQ(Shown(Find("TXT_OPPONENT")),
+              race->opponent->GetName() + ": 2 of " + std::to_string(race->opponentDays) + " days done");
+    ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
+    ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+    EXPECT_EQ(g_currentDay, day + 1) << "the day's card advances nothing";
+
     for (const char *screen : {"ViewSleep", "ViewMorning"})
         EXPECT_EQ(Walked().screens.count(screen), 1u) << screen;
     EXPECT_EQ(Failed(), std::vector<std::string>{});
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});
+}
+
+// A walk the energy runs out on: the player sets off, the walk turns home
+// and the notice says where it was going; the night follows at home.
+TEST_P(SmokeNightTest, AWalkTheEnergyRunsOutOnIsNamedAndTheNightFollows) {
+    ASSERT_TRUE(ToTheMap());
+    GuiBuilding *far = MapBuilding("bldg_hospital");
+    ASSERT_NE(far, nullptr);
+    // Test hook: a day's routine spent but for the last few steps.
+    g_player->SetTrait("energy", 4.0f);
+    ASSERT_GT(g_player->GetTravelEnergy("bldg_hospital"), 4);
+    ASSERT_TRUE(ClickDoor(far));
+    const std::string words = "Out of energy before reaching Hospital: you head home to sleep.";
+    ASSERT_TRUE(StepUntil([&words] { return FindByText(words, KUIElement::s_root) != nullptr; }, kScreenFrames))
+        << Describe();
+    Step(10);
+    SaveFrame("walk_cut_short");
+    ASSERT_TRUE(StepUntilTop("ViewSleep", 1200)) << Describe();
+    EXPECT_EQ(Failed(), std::vector<std::string>{});
+}
+
+// The rent icon of the first day, under the pointer, says in both layouts
+// what happened: the week came with moving in and nothing was paid.
+TEST_P(SmokeNightTest, TheFirstDaysRentTipSaysNothingIsOwedYet) {
+    ASSERT_TRUE(ToTheMap());
+    ASSERT_NE(g_sidebar, nullptr);
+    KUIElement *rent = g_sidebar->rentButton;
+    ASSERT_NE(rent, nullptr);
+    ASSERT_TRUE(rent->visible) << "the tutorial is off: the icon shows from the first day";
+    const drawcheck::Box box = drawcheck::ElementBox(rent);
+    MoveTo(int32_t((box.x0 + box.x1) / 2), int32_t((box.y0 + box.y1) / 2));
+    ASSERT_TRUE(StepUntil([] { return GuiTip::s_shownTip && GuiTip::s_shownTip->effectiveAlpha >= 0.99f; },
+                          kScreenFrames))
+        << Describe();
+    const drawcheck::Box tip = drawcheck::ElementBox(GuiTip::s_shownTip);
+    EXPECT_GT(tip.x1 - tip.x0, 100.0f) << "the tip is drawn";
+    EXPECT_GT(tip.y1 - tip.y0, 50.0f) << "the tip is drawn";
+    EXPECT_NE(FindByText("Rent", KUIElement::s_root), nullptr);
+    EXPECT_NE(FindByText("Nothing is owed yet: you moved in this week. Your first rent, $", KUIElement::s_root),
+              nullptr);
+    EXPECT_NE(FindByText("falls due on day 6, in 5 days", KUIElement::s_root), nullptr);
+    Step(2);
+    SaveFrame("rent_tip");
+    EXPECT_EQ(Failed(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SmokeNightTest, ::testing::Values(false, true), smoke::LayoutName);

@@ -31,11 +31,17 @@ ViewMorning::ViewMorning(bool advanceDay)
     : MilestoneScreen("ViewMorning", "MORNING", "EVENT_MORNING_CONTINUE"), advance(advanceDay) {
     AddListener("EVENT_MORNING_CONTINUE", static_cast<MilestoneScreen *>(this), &MilestoneScreen::OnContinue);
     // A morning that advances shows the day it is about to begin; after
-    // the last day none begins, the game ends.
-    if (advance && g_currentDay + 1 >= kGameDays)
+    // the last day none begins, the game ends. The card the menu bar opens
+    // in the course of a day greets no morning: it shows the progress on
+    // the day under way.
+    if (!advance) {
+        SetText("TXT_TITLE", "PROGRESS_TITLE", {});
+        SetText("TXT_BODY", "PROGRESS_BODY_DAY", {std::to_string(DayNumber(g_currentDay))});
+    } else if (g_currentDay + 1 >= kGameDays) {
         SetText("TXT_BODY", "MORNING_BODY_GAME_OVER", {});
-    else
-        SetText("TXT_BODY", "MORNING_BODY_DAY", {std::to_string(DayNumber(g_currentDay + (advance ? 1 : 0)))});
+    } else {
+        SetText("TXT_BODY", "MORNING_BODY_DAY", {std::to_string(DayNumber(g_currentDay + 1))});
+    }
     ShowChallenge(g_orvantaManager ? g_orvantaManager->getChallengeToShow() : nullptr);
     EventHandler::TriggerEvents(new EEventBool("EVENT_TOGGLE_ALERTS_MENU_STATS", false));
 }
@@ -68,11 +74,14 @@ void ViewMorning::ShowChallenge(Challenge *challenge) {
         SetText("TXT_PLAYER", "MORNING_PLAYER_NONE", {});
     }
     if (opponent && challenge && challenge->opponentDays > 0) {
-        opponentShare = Share(static_cast<float>(challenge->daysSinceStarted) /
-                              static_cast<float>(challenge->opponentDays));
+        // The days the opponent has put in: a morning that begins the day
+        // counts the night that ends, as the player's share does, since the
+        // day's advance runs only when the card closes.
+        const int64_t done = std::min<int64_t>(
+            static_cast<int64_t>(challenge->daysSinceStarted) + (advance ? 1 : 0), challenge->opponentDays);
+        opponentShare = Share(static_cast<float>(done) / static_cast<float>(challenge->opponentDays));
         SetText("TXT_OPPONENT", "MORNING_OPPONENT_PROGRESS",
-                {opponent->GetName(), std::to_string(challenge->daysSinceStarted),
-                 std::to_string(challenge->opponentDays)});
+                {opponent->GetName(), std::to_string(done), std::to_string(challenge->opponentDays)});
     } else {
         opponent = nullptr;
         SetShown("TXT_OPPONENT", false);

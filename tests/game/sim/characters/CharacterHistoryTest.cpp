@@ -69,5 +69,50 @@ TEST_F(CharacterHistoryTest, FamilyBonusIsThePlayers) {
     EXPECT_EQ(Character::GetSleepFamilyBonus(nullptr), 0);
 }
 
+// The lines of the night, added to the energy left at bedtime, give
+// tomorrow's energy, which never passes the maximum.
+TEST_F(CharacterHistoryTest, TheNightsEnergyLinesAddUpToTomorrow) {
+    auto player = std::make_unique<Player>();
+    struct Case {
+        int32_t day;
+        float energy, happiness;
+        bool eaten;
+        int32_t sleep, unhappy, newInTown, early, total;
+    } cases[] = {
+        // Spent, happy: sleep fills the meter.
+        {10, 0.6f, 800, true, 550, 0, 0, 0, 550},
+        // Early to bed: sleep adds only what is missing.
+        {10, 200, 800, true, 350, 0, 0, 0, 550},
+        // A small penalty the newcomer's nights forgive whole: no lines.
+        {1, 0, 741, true, 550, 0, 0, 0, 550},
+        // The same penalty later on stands alone.
+        {10, 0, 741, true, 550, -3, 0, 0, 547},
+        // A penalty past the newcomer's bonus: the bonus, then early to
+        // bed, make good part of it.
+        {1, 200, 450, true, 350, -110, 50, 60, 550},
+        // Hungry: a quarter of the maximum is lost.
+        {10, 0, 800, false, 550, 0, 0, 0, 413},
+    };
+    for (const Case &t : cases) {
+        g_currentDay = t.day;
+        player->traits["energymax"] = 550;
+        player->traits["energy"] = t.energy;
+        player->traits["happiness"] = t.happiness;
+        player->hasEaten = t.eaten;
+        const Character::SleepTally tally = Character::TallySleep(player.get());
+        const std::string label = "day " + std::to_string(t.day) + ", energy " + std::to_string(t.energy) +
+                                  ", happiness " + std::to_string(t.happiness);
+        EXPECT_EQ(tally.sleep, t.sleep) << label;
+        EXPECT_EQ(tally.unhappy, t.unhappy) << label;
+        EXPECT_EQ(tally.newInTown, t.newInTown) << label;
+        EXPECT_EQ(tally.early, t.early) << label;
+        EXPECT_EQ(tally.energyTotal, t.total) << label;
+        const int32_t bedtime = static_cast<int32_t>(t.energy);
+        EXPECT_EQ(bedtime + tally.sleep + tally.unhappy + tally.newInTown + tally.early + tally.hungerEnergy,
+                  tally.energyTotal)
+            << label;
+    }
+}
+
 } // namespace
 } // namespace chartest

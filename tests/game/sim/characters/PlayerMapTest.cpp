@@ -163,6 +163,46 @@ TEST_F(PlayerMapTest, AClickDuringAnActivityIsRefused) {
     EXPECT_EQ(player->GetDestinationBuildingID(), "bldg_gym");
 }
 
+// A walk the energy runs out on turns home, and the player is told where it
+// was going; the walk home, or a day ending at a standstill, needs no word.
+TEST_F(PlayerMapTest, AWalkTheEnergyRunsOutOnIsNamedAsItTurnsHome) {
+    struct Case {
+        const char *what;
+        const char *from;
+        const char *target;
+        float energy;
+        bool named;
+    } cases[] = {
+        {"to the gym", "BLDG_APARTMENT", "bldg_gym", 3.0f, true},
+        {"home", "BLDG_GYM", "bldg_apartment", 3.0f, false},
+        {"standing still", "BLDG_GYM", nullptr, 0.5f, false},
+    };
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.what);
+        player->PlaceAt(t.from);
+        player->isEndDay = false;
+        player->nightPending = false;
+        player->nightWarned = false;
+        player->SetTrait("energy", t.energy);
+        EventLog log({"EVENT_SET_ONLY_NOTIFICATION"});
+        if (t.target) {
+            Click(t.target);
+            EXPECT_EQ(player->GetDestinationBuildingID(), t.target) << "the walk starts";
+        }
+        RunUntil([this] { return player->isEndDay; }, 100);
+        ASSERT_TRUE(player->isEndDay);
+        EXPECT_EQ(player->GetDestinationBuildingID(), "bldg_apartment") << "the walk home";
+        const NotificationEntry last = log.Last<EEventNotification>("EVENT_SET_ONLY_NOTIFICATION")->GetText();
+        if (!t.named) {
+            EXPECT_EQ(last.bodyId, "NOTIFY_TIME_NIGHT");
+            continue;
+        }
+        EXPECT_EQ(last.bodyId, "NOTIFY_WALK_CUT_SHORT") << "the last word, over the night's";
+        ASSERT_EQ(last.values.size(), 1u);
+        EXPECT_FALSE(last.values[0].empty());
+    }
+}
+
 TEST_F(PlayerMapTest, WalkingCountsTheDistanceInHundreds) {
     Click("bldg_gym");
     player->distanceTravelledToday = 0.0f;

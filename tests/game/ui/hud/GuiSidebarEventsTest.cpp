@@ -11,6 +11,8 @@
 #include "game/sim/city/Tutorial.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/StringTable.h"
+#include "game/framework/XMLData.h"
 #include "game/ui/widgets/GuiCounter.h"
 #include "game/ui/widgets/PendingGarbage.h"
 #include "game/ui/hud/GuiFlyingAnimation.h"
@@ -225,41 +227,6 @@ TEST_F(GuiSidebarEventsTest, TooltipsCarryTheirIdsAndValues) {
     const Case cases[] = {
         {"EVENT_TOOLTIP_HAPPINESS", [](Player &) {}, "TIP_HAPPINESS", "TIP_HAPPINESS", {"500"}},
         {"EVENT_TOOLTIP_TIME", [](Player &) {}, "TIP_TIME", "TIP_TIME", {"775", "1000"}},
-        // The rent's tip says what the icon shows: paid, with the days to
-        // the next, its amount and the day (numbered as on screen) it falls
-        // due; due today or overdue with the amount.
-        {"EVENT_TOOLTIP_RENT",
-         [](Player &p) {
-             p.renting = true;
-             p.rentDay = 3;
-             p.rentPaidThisMonth = true;
-             p.overdueRentAmount = 0;
-         },
-         "TIP_RENT",
-         "TIP_RENT",
-         {"4", "300", "5"}},
-        {"EVENT_TOOLTIP_RENT",
-         [](Player &p) { p.rentDay = 0; },
-         "TIP_RENT",
-         "TIP_RENT_TOMORROW",
-         {"1", "300", "2"}},
-        {"EVENT_TOOLTIP_RENT",
-         [](Player &p) {
-             p.home = "bldg_condo";
-             p.rentDay = 7;
-             p.rentPaidThisMonth = false;
-         },
-         "TIP_RENT",
-         "TIP_RENT_DUE",
-         {"300"}},
-        {"EVENT_TOOLTIP_RENT",
-         [](Player &p) {
-             p.rentDay = 3;
-             p.overdueRentAmount = 600;
-         },
-         "TIP_RENT",
-         "TIP_RENT_OVERDUE",
-         {"600"}},
         {"EVENT_TOOLTIP_RENT",
          [](Player &p) {
              p.renting = false;
@@ -306,6 +273,67 @@ TEST_F(GuiSidebarEventsTest, TooltipsCarryTheirIdsAndValues) {
         EXPECT_EQ(shown[0]->text.bodyId, "") << row.event;
         EXPECT_EQ(shown[0]->text.values, row.values) << row.tipID;
     }
+}
+
+// The rent's tip says what the icon shows, in the layout's one rent
+// tooltip: paid, with the days to the next, its amount and the day
+// (numbered as on screen) it falls due; due today or overdue with the
+// amount. The week of moving in, before any rent, was settled by nobody:
+// the first rent is let go.
+TEST_F(GuiSidebarEventsTest, TheRentTipFillsTheOneRentTooltipWithTheState) {
+    XMLData rentStrings;
+    std::string text = "<strings>";
+    for (const char *state : {"FIRST", "PAID", "TOMORROW", "DUE", "OVERDUE"})
+        text += std::string("<string name=\"TIP_RENT_") + state + "_TITLE\">" + state +
+                "</string><string name=\"TIP_RENT_" + state + "_BODY\">" + state +
+                (std::string(state).find("DUE") == std::string::npos ? " {0} {1} {2}" : " {0}") + "</string>";
+    text += "</strings>";
+    ASSERT_TRUE(rentStrings.LoadFromMemory(text.data(), text.size(), false, "strings.xml"));
+    FontSystem::Init(&rentStrings);
+    struct Case {
+        void (*prepare)(Player &);
+        const char *title;
+        const char *body;
+    };
+    const Case cases[] = {
+        {[](Player &p) {
+             p.renting = true;
+             p.rentDay = 4;
+             p.rentPaidThisMonth = true;
+             p.overdueRentAmount = 0;
+             p.hasHadFreeRent = false;
+         },
+         "FIRST", "FIRST 5 300 6"},
+        {[](Player &p) {
+             p.rentDay = 3;
+             p.hasHadFreeRent = true;
+         },
+         "PAID", "PAID 4 300 5"},
+        {[](Player &p) { p.rentDay = 0; }, "TOMORROW", "TOMORROW 1 300 2"},
+        {[](Player &p) {
+             p.home = "bldg_condo";
+             p.rentDay = 7;
+             p.rentPaidThisMonth = false;
+         },
+         "DUE", "DUE 300"},
+        {[](Player &p) {
+             p.rentDay = 3;
+             p.overdueRentAmount = 600;
+         },
+         "OVERDUE", "OVERDUE 600"},
+    };
+    GuiSidebar *bar = Make();
+    for (const Case &row : cases) {
+        recorder->Clear();
+        row.prepare(*g_player);
+        EventHandler::TriggerEvents(new EEvent("EVENT_TOOLTIP_RENT"));
+        const std::vector<EEventTip *> shown = recorder->Of<EEventTip>("EVENT_TOOLTIP_SHOW");
+        ASSERT_EQ(shown.size(), 1u) << row.title;
+        EXPECT_EQ(shown[0]->target, bar->elements["TIP_RENT"]) << row.title;
+        EXPECT_EQ(shown[0]->text.titleId, "TIP_RENT") << row.title;
+        EXPECT_EQ(shown[0]->text.values, (std::vector<std::string>{row.title, row.body})) << row.title;
+    }
+    FontSystem::Init(nullptr);
 }
 
 TEST_F(GuiSidebarEventsTest, AMissingTooltipShowsNothing) {

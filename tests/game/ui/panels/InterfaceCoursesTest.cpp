@@ -3,6 +3,8 @@
 // column and the learn action with its refusals and completion.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,7 +71,9 @@ const std::string kCoursesTable =
     Course("college", "COL_D", "Debate", -50, 3, 4) +
     Course("college", "COL_E", "Etiquette", -300, 0, 2, "COL_C&NO_SUCH_COURSE") +
     Course("college", "COL_F", "Fine Arts", -100, 0, 0) + Course("univ", "UNI_LAW", "Law", -12500, 1500, 0) +
-    Course("gym", "GYM_LIFT", "Lifting", -10, 0, 0);
+    Course("gym", "GYM_LIFT", "Lifting", -10, 0, 0) +
+    // The college's courses are sold by the college, which may hold a sale.
+    chartest::Record("category", "CAT_COLLEGE", {}, "college\tbldg_college");
 
 class InterfaceCoursesTest : public shoptest::ShopTest {
 protected:
@@ -81,6 +85,8 @@ protected:
             R"(<string name="COURSE_COST_CURRENCY">${0}</string><string name="COURSE_COMPLETE">Done</string>)"
             R"(<string name="COURSE_ENROLLED">Enrolled</string><string name="UNQUALIFIED">Locked</string>)"
             R"(<string name="ENROLL">Enroll</string><string name="LEARN">Learn</string>)"
+            R"(<string name="COURSE_ROW_COST">{0}</string><string name="COURSE_ROW_COST_SALE">{0} (was {1})</string>)"
+            R"(<string name="COURSE_COST_SALE">${0} on sale, was ${1}</string>)"
             R"(<string name="FORMATTING_DELIMINATOR">,</string></strings>)";
         ASSERT_TRUE(courseStrings.LoadFromMemory(text.data(), text.size(), false, "strings.xml"));
         FontSystem::Init(&courseStrings);
@@ -209,6 +215,23 @@ TEST_F(InterfaceCoursesTest, CardsShowPriceStatusAndLook) {
     EXPECT_EQ(g_player->lockedItems[DATUM_TYPE_COLLEGE], std::vector<std::string>{"COL_E"});
     EXPECT_TRUE(panel->courseInProgress);
     delete panel;
+}
+
+// During the school's sale the row and the info box name the old price
+// beside the sale price; another school's sale changes nothing.
+TEST_F(InterfaceCoursesTest, ASaleShowsTheOldPriceBesideTheNew) {
+    for (const auto &[building, row, box] :
+         {std::tuple{"bldg_college", "90 (was 100)", "$90 on sale, was $100"},
+          std::tuple{"bldg_gym", "100", "$100"}}) {
+        SCOPED_TRACE(building);
+        startSale(building, 10.0f);
+        auto *panel = new InterfaceCourses(KUIElement::s_root, "bldg_college");
+        EXPECT_EQ(shown(panel->GetCourseButton("COL_A")->GetElement("TXT_COST")), row);
+        select(panel, "COL_A");
+        ASSERT_NE(panel->infoBox, nullptr);
+        EXPECT_EQ(shown(panel->infoBox->GetNamedChild("TXT_COST")), box);
+        delete panel;
+    }
 }
 
 TEST_F(InterfaceCoursesTest, SortOrdersAndTheirButtons) {

@@ -1,6 +1,7 @@
 // The day's number on the night, the morning and the statistics screens, on
 // the shipped layouts and strings: the first day is Day 1, the game's last
-// night ends Day 100 and no Day 101 begins.
+// night ends Day 100 and no Day 101 begins; only the card that opens a day
+// greets the morning.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,9 +70,12 @@ TEST_P(DayNumbersContentTest, TheScreensCountTheDaysFromOneToAHundred) {
         g_currentDay = test.dayIndex;
         EXPECT_EQ(Shown(new ViewSleep(), "TXT_BODY"), test.night) << test.dayIndex;
         EXPECT_EQ(Shown(new ViewMorning(true), "TXT_BODY"), test.nextMorning) << test.dayIndex;
-        EXPECT_EQ(Shown(new ViewMorning(false), "TXT_BODY"),
-                  "Day " + std::to_string(test.dayIndex + 1) + " begins.")
+        // The menu bar's progress card, in the course of a day, greets no
+        // morning and begins no day.
+        EXPECT_EQ(Shown(new ViewMorning(false), "TXT_BODY"), "Day " + std::to_string(test.dayIndex + 1) + ".")
             << "the day's progress " << test.dayIndex;
+        EXPECT_EQ(Shown(new ViewMorning(false), "TXT_TITLE"), "Your progress") << test.dayIndex;
+        EXPECT_EQ(Shown(new ViewMorning(true), "TXT_TITLE"), "Good morning") << test.dayIndex;
         EXPECT_EQ(Shown(new ViewStats(g_player, nullptr), "TXT_DAY"), test.today) << test.dayIndex;
     }
     // The game ended: its statistics still show its last day.
