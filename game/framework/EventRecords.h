@@ -49,7 +49,8 @@ struct AlertRecord {
 //    contents describe (may be empty); the flag is unused.
 //  - notifications: titleId is the datum id whose picture goes with the
 //    message (empty for none), bodyId the string-table key of the text, and
-//    the flag asks for a star burst.
+//    the flag asks for a star burst; aboutTip marks a message about the tip
+//    on screen, which shows while the tip is read (others wait for it).
 // values fill the text's numbered placeholders in order. Fields are set
 // freely after construction.
 struct NotificationText {
@@ -57,6 +58,7 @@ struct NotificationText {
     std::string bodyId;
     std::vector<std::string> values;
     bool flag = false;
+    bool aboutTip = false;
 
     NotificationText(std::string theTitleId, std::string theBodyId)
         : titleId(std::move(theTitleId)), bodyId(std::move(theBodyId)) {}

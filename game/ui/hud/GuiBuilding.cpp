@@ -228,6 +228,11 @@ void GuiBuilding::setState(int32_t newState) {
         // tip shows again.
         if (state == 2 && s_rolloverElement != this && !TellPointer(true)) return;
         GuiButton::setState(2);
+    } else if (!IsActive() && newState == 2 && state == 3) {
+        // A click on a building held back (by a tutorial tip) is told to
+        // the map, which says why nothing opens.
+        GuiButton::setState(2);
+        EventHandler::TriggerEvents(new EEventGuiBuilding("EVENT_HELD_BUILDING_CLICKED", this));
     } else {
         if (newState == 1 && IsSelected()) {
             // The selected building keeps its look, but the pointer's

@@ -442,9 +442,10 @@ void GuiNotification::update() {
             break;
         }
         // A tip being read keeps the next record, and its stars, from
-        // covering its text. The main menu keeps every record for the game:
+        // covering its text; one about the tip itself shows, clear of the
+        // tip's text like any record is of the screen's. The main menu keeps every record for the game:
         // news of the city over Play and Settings is out of place.
-        if (ScreenStack::IsTutorialPopupShown()) break;
+        if (ScreenStack::IsTutorialPopupShown() && !queue.front().aboutTip) break;
         if (KUIElement *top = ScreenStack::TopView(); top && top->hasClassTag("ViewMain")) break;
         // A screen with no room for it clear of its texts keeps it too.
         if (!ShowFront()) break;

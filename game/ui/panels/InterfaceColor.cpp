@@ -154,7 +154,7 @@ void InterfaceColor::SetMode(int32_t mode) {
                     current->setState(kNormal);
                     current->setInteractive(false);
                 }
-        if (buildingId.empty()) setLabel(FontSystem::GetString("AVATAR_SETUP"));
+        if (buildingId.empty()) setLabel(FontSystem::GetString("AVATAR_COLOURS"));
         return;
     }
     for (int32_t page = 1; page <= kMaxPage; ++page)
@@ -299,7 +299,7 @@ void InterfaceColor::onInterfaceClosed(EEvent *) {
 void InterfaceColor::SetupForAvatarPart() {
     buildingId.clear();
     currentIndex = 0;
-    setLabel(FontSystem::GetString("AVATAR_SETUP"));
+    setLabel(FontSystem::GetString("AVATAR_COLOURS"));
     SelectPickButton("BTN_PICK0");
     RGB4 set;
     for (int32_t pick = 0; pick < kPickCount; ++pick) {

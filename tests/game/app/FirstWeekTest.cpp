@@ -44,6 +44,7 @@
 #include "game/ui/hud/GuiBuilding.h"
 #include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiNPC.h"
+#include "game/ui/hud/GuiNotification.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/panels/Interface.h"
 #include "game/ui/panels/GuiItemButton.h"
@@ -1080,6 +1081,35 @@ TEST_P(SmokeFirstWeekTest, TheTutorialLeadsANewPlayerToAPaidShift) {
     ASSERT_TRUE(FollowTheTutorial()) << "tips: " << testing::PrintToString(tipsFollowed)
                                      << " arrows: " << testing::PrintToString(arrowTargets);
     EXPECT_EQ(twoInstructions, std::vector<std::string>{});
+}
+
+// While the first tip leads to the self-help centre, a click on another
+// building opens nothing and says where the tip leads.
+TEST_P(SmokeFirstWeekTest, ABuildingTheTipHoldsBackSaysWhereTheTipLeads) {
+    ASSERT_TRUE(StartAsNewPlayer("Robin", kStartFrames)) << Describe();
+    ASSERT_TRUE(MakeAnAvatar());
+    ASSERT_TRUE(WaitForTip("WELCOME_1", kScreenFrames));
+    GuiBuilding *centre = MapBuilding("bldg_selfhelp");
+    GuiBuilding *hall = MapBuilding("bldg_cityhall");
+    ASSERT_TRUE(centre && hall);
+    const Datum *led = g_database ? g_database->GetDatum(centre->GetBuildingID()) : nullptr;
+    ASSERT_NE(led, nullptr);
+    ASSERT_TRUE(ClickDoor(hall));
+    std::string said;
+    const bool told = StepUntil(
+        [&said] {
+            std::vector<GuiNotification *> notes;
+            smoke::AllShown<GuiNotification>(KUIElement::s_root, notes);
+            for (GuiNotification *note : notes)
+                if (note->GetPhase() == GuiNotification::kHolding && note->GetLabel() && note->GetLabel()->getText())
+                    said = note->GetLabel()->getText();
+            return !said.empty();
+        },
+        kLookFrames * 10);
+    ASSERT_TRUE(told) << "the click was not answered";
+    EXPECT_NE(said.find(led->GetName()), std::string::npos) << said;
+    EXPECT_TRUE(g_viewMap && TopView() == g_viewMap) << Describe();
+    EXPECT_EQ(TopView()->GetTutorialPopupID(), "WELCOME_1");
 }
 
 // The tutorial to the first paid shift, then the week: the general store's

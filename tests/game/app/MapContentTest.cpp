@@ -401,9 +401,11 @@ TEST_P(MapContentTest, EveryHudEffectFindsItsTemplate) {
 
     // The pie: 36 buttons, each with its challenge and the tip, and twelve
     // wedges with their quests, each lit box centred under its label, which
-    // grows about its middle when lit.
+    // grows about its middle when lit and, grown, stays on the pie's back.
     auto *pie = new GuiChallengePie(View::gameLayer, nullptr);
     ASSERT_NE(pie->GetElement("TIP_CHALLENGE"), nullptr);
+    const KUIElement *back = pie->GetElement("SPR_PIE_BACK");
+    ASSERT_NE(back, nullptr);
     for (int32_t category = 1; category <= 12; ++category) {
         SCOPED_TRACE(category);
         EXPECT_NE(pie->GetElement("cWedge_" + std::to_string(category)), nullptr);
@@ -415,6 +417,12 @@ TEST_P(MapContentTest, EveryHudEffectFindsItsTemplate) {
         ASSERT_TRUE(label && lit);
         EXPECT_NEAR(label->getX() + label->getWidth() * 0.5f, lit->getX() + lit->getWidth() * 0.5f, 1.0f);
         EXPECT_NEAR(label->getY() + label->getHeight() * 0.5f, lit->getY() + lit->getHeight() * 0.5f, 1.0f);
+        // The grown label's box, in the pie's own coordinates.
+        const float left = wedge->getX() + label->getX(), top = wedge->getY() + label->getY();
+        EXPECT_GE(left, back->getX());
+        EXPECT_GE(top, back->getY());
+        EXPECT_LE(left + label->getWidth(), back->getX() + back->getWidth());
+        EXPECT_LE(top + label->getHeight(), back->getY() + back->getHeight());
         for (int32_t step = 1; step <= 3; ++step) {
             KUIElement *button = pie->GetElement("BTN_" + std::to_string(category) + "_" + std::to_string(step));
             ASSERT_TRUE(button && button->hasClassTag("GuiPieButton")) << step;

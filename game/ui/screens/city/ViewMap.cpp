@@ -256,6 +256,7 @@ void ViewMap::RegisterHandlers() {
     AddListener("EVENT_START_UNLOCK_ANIMATION", &ViewMap::OnStartUnlockAnimation);
     AddListener("EVENT_SET_MAP_ENABLED", &ViewMap::OnSetMapEnabled);
     AddListener("EVENT_PAUSE_THEN_END_GAME", &ViewMap::OnPauseThenEndGame);
+    AddListener("EVENT_HELD_BUILDING_CLICKED", &ViewMap::OnHeldBuildingClicked);
 }
 
 EventCallback *ViewMap::AddListener(const std::string &eventName, void (ViewMap::*handler)(EEvent *)) {

@@ -162,6 +162,10 @@ public:
     // subscribes them into tutorialYesListener and tutorialNoListener.
     void OnTutorialYes(EEvent *event);
     void OnTutorialNo(EEvent *event);
+    // A click on a map building that a tutorial tip holds back: a notice
+    // names the building the tip leads to, or asks for the tip's answer
+    // when it leads to none (ViewMapTutorial.cpp).
+    void OnHeldBuildingClicked(EEvent *event);
     // Marks shown the steps that declining the tutorial skips, quietly.
     static void MarkTutorialStepsDone();
     // With the tutorial switched off, opens the buildings its steps would

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "game/sim/characters/Player.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
 #include "game/framework/GameData.h"
+#include "game/framework/Notification.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/GuiButton.h"
@@ -258,7 +260,32 @@ void CopyHud(ViewMap &map, const std::string &id) {
     }
 }
 
+// The map building under the element that a tip leaves open while the
+// others are held, or null.
+GuiBuilding *OpenBuilding(KUIElement *under) {
+    for (KUIElement *child = under ? under->children.head : nullptr; child; child = KList<KUIElement>::nextOf(child)) {
+        if (child->hasClassTag("GuiBuilding")) {
+            if (static_cast<GuiBuilding *>(child)->IsActive()) return static_cast<GuiBuilding *>(child);
+        } else if (GuiBuilding *found = OpenBuilding(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
+
+void ViewMap::OnHeldBuildingClicked(EEvent *) {
+    // Only a tip holds the buildings for a reason the player can act on.
+    if (GetTopView() != this || !IsTutorialPopupShown()) return;
+    NotificationEntry notice("NOTIFY_TUTORIAL_ANSWER_TIP", {}, "", false);
+    if (GuiBuilding *open = OpenBuilding(container)) {
+        const Datum *record = g_database ? g_database->GetDatum(open->GetBuildingID()) : nullptr;
+        if (record) notice = NotificationEntry("NOTIFY_TUTORIAL_GO_TO_BUILDING", {record->GetName()}, "", false);
+    }
+    notice.aboutTip = true;
+    Notification::PostNotification(std::move(notice));
+}
 
 void ViewMap::ShowTutorialPopup(const std::string &id, const std::string &text, int32_t popupX, int32_t popupY,
                                 int32_t popupWidth, int32_t popupHeight, int32_t guidePicture) {

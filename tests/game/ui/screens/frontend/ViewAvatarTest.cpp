@@ -17,6 +17,7 @@
 #include "game/framework/SaveRequest.h"
 #include "game/framework/Settings.h"
 #include "game/ui/widgets/GuiButton.h"
+#include "game/ui/widgets/GuiText.h"
 #include "game/ui/hud/GuiAvatar.h"
 #include "game/ui/hud/GuiAvatarBox.h"
 #include "game/ui/panels/InterfaceColor.h"
@@ -40,7 +41,7 @@ std::string DataAvatar() {
     std::string entry = std::string(kMarks) + R"(<avatar name="AVATAR"/>)";
     std::string current;
     for (int page = 3; page <= 4; ++page) {
-        current += "<container name=\"COMMON_" + std::to_string(page) + "\">";
+        current += "<container name=\"COMMON_" + std::to_string(page) + "\"><text name=\"LBL_ITEM\"/>";
         for (int slot = 0; slot < page; ++slot)
             current += "<button name=\"BTN_CURRENT" + std::to_string(slot) + "_" + std::to_string(page) + "\"/>";
         current += "</container><container name=\"BASIC_" + std::to_string(page) + "\"/>";
@@ -245,6 +246,15 @@ TEST_F(ViewAvatarTest, TheColourPanelShowsFourRowsForFemaleAndThreeForMale) {
     Raise("EVENT_AVATARCREATOR_FEMALE");
     EXPECT_TRUE(view->colorPanel->container("COMMON_4")->visible);
     EXPECT_FALSE(view->colorPanel->container("COMMON_3")->visible);
+}
+
+TEST_F(ViewAvatarTest, TheColourPanelCarriesItsOwnTitleNotTheCreators) {
+    ViewAvatar *view = Open();
+    Raise("EVENT_AVATARCREATOR_COLOR");
+    auto *title = dynamic_cast<GuiText *>(view->colorPanel->element("COMMON_4", "LBL_ITEM"));
+    ASSERT_NE(title, nullptr);
+    // The strings are not loaded here: the text is the string's id.
+    EXPECT_EQ(std::string(title->getText()), "AVATAR_COLOURS");
 }
 
 TEST_F(ViewAvatarTest, ALockedNpcHeadIsNotOfferedAnUnlockedOneIs) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/KImage.h"
+#include "engine/platform/text/KTrueText.h"
 #include "engine/ui/KUIEditField.h"
 #include "game/framework/HighScoreTable.h"
 #include "game/framework/Profile.h"
@@ -36,6 +38,7 @@
 #include "game/ui/screens/city/ViewMap.h"
 #include "tests/engine/platform/sound/SoundTestSupport.h"
 #include "tests/game/app/RunFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -670,6 +673,52 @@ TEST_F(ViewMainTest, TheGuideOpensInTheSelfHelpCentreElseItsPopupIsOffered) {
     EXPECT_TRUE(View::GetTopView()->hasClassTag("ViewGuide"));
     EXPECT_FALSE(selfHelp->visible);
     EXPECT_EQ(popups.size(), popupsBefore);
+}
+
+// The column of the menu's buttons, as shipped: every label written in one
+// type size. The width of a label's ink against the title font's width of
+// the same words at a fixed size gives the size it was written at; a label
+// shrunk to fit its button on its own stands out.
+TEST(MainMenuButtonsContentTest, EveryLabelIsWrittenInTheSameSize) {
+    KImage::registerHandlers();
+    const std::string folder = std::string(ORVANTA_STAGED_DATA) + "/";
+    KTrueText title((folder + "font_title.ttf").c_str());
+    title.setHeightPix(100);
+    const struct {
+        const char *file;
+        const char *label;
+    } buttons[] = {{"btnPlay", "Play"},         {"btnSettings", "Settings"}, {"btnStats", "Statistics"},
+                   {"btnTrophies", "Trophies"}, {"btnScoreboard", "Scoreboard"}, {"btnProfiles", "Profiles"},
+                   {"btnCredits", "Credits"},   {"btnGuide", "Guide"},       {"btnQuit", "Quit"},
+                   {"btnAvatar", "Avatar"}};
+    // Right of the sign's disc, inside the plate's edge.
+    constexpr int32_t kLabelLeft = 46;
+    std::vector<float> sizes;
+    for (const auto &button : buttons) {
+        SCOPED_TRACE(button.file);
+        const std::string path = folder + "images/mainmenu/" + button.file + ".png";
+        const std::string bytes = testsupport::readFile(path);
+        KImage picture;
+        ASSERT_TRUE(!bytes.empty() && picture.decodeImage(KImage::detectFormat(path.c_str()),
+                                                          reinterpret_cast<const unsigned char *>(bytes.data()),
+                                                          bytes.size()));
+        // The label is white: the first and last columns holding white ink.
+        int32_t first = -1, last = -1;
+        for (int32_t x = kLabelLeft; x < picture.getWidth(); ++x)
+            for (int32_t y = 0; y < picture.getHeight(); ++y) {
+                const auto *p = reinterpret_cast<const unsigned char *>(picture.getPixels() +
+                                                                        size_t(y) * size_t(picture.getWidth()) + size_t(x));
+                if (p[0] < 200 || p[1] < 200 || p[2] < 200 || p[3] < 200) continue;
+                if (first < 0) first = x;
+                last = x;
+            }
+        ASSERT_GE(first, 0) << "no label";
+        const float wide = title.getStringWidth(button.label, 0.0f, 1.0f);
+        ASSERT_GT(wide, 0.0f);
+        sizes.push_back(100.0f * float(last - first + 1) / wide);
+    }
+    const auto [smallest, largest] = std::minmax_element(sizes.begin(), sizes.end());
+    EXPECT_LT(*largest / *smallest, 1.1f) << testing::PrintToString(sizes);
 }
 
 } // namespace
