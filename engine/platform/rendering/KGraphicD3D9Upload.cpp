@@ -505,13 +505,30 @@ bool KGraphicD3D9::upload(const uint32_t *pixels, int32_t w, int32_t h, bool wan
         // clear). A texture used again is written whole.
         int32_t usedWidth = w, usedHeight = h;
         paintedPart(pixels, mask, w, h, &usedWidth, &usedHeight);
-        if (!texture[0]->storeOnly(uint32_t(usedWidth), uint32_t(usedHeight))) usedWidth = w, usedHeight = h;
+        // A picture painted to an edge the padding lies beyond has that
+        // edge's texels copied once more just past it (below).
+        const int32_t pastX = usedWidth == w && w < texWidth ? 1 : 0;
+        const int32_t pastY = usedHeight == h && h < texHeight ? 1 : 0;
+        if (!texture[0]->storeOnly(uint32_t(usedWidth + pastX), uint32_t(usedHeight + pastY)))
+            usedWidth = w, usedHeight = h;
+        const bool edgeX = usedWidth == w && w < texWidth, edgeY = usedHeight == h && h < texHeight;
         textureWidth[0] = float(texWidth);
         textureHeight[0] = float(texHeight);
-        if (mask)
-            preparePixelsWithMask(texture[0], 0, pixels, mask, w, h, 0, 0, usedWidth, usedHeight, 0, 0);
-        else
-            preparePixels(texture[0], 0, pixels, w, h, 0, 0, usedWidth, usedHeight, 0, 0);
+        auto prepare = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t tx, int32_t ty) {
+            if (mask)
+                preparePixelsWithMask(texture[0], 0, pixels, mask, w, h, x1, y1, x2, y2, tx, ty);
+            else
+                preparePixels(texture[0], 0, pixels, w, h, x1, y1, x2, y2, tx, ty);
+        };
+        prepare(0, 0, usedWidth, usedHeight, 0, 0);
+        // Filtering at the picture's edge reads the texel beyond it: there
+        // the edge again, as a texture of the picture's own size clamps to
+        // its edge, not the padding's zero. Pictures drawn edge to edge at a
+        // scale other than one (a panel's sides, corners and middle) would
+        // otherwise show a thin dark line along each seam.
+        if (edgeX) prepare(w - 1, 0, w, usedHeight, w, 0);
+        if (edgeY) prepare(0, h - 1, usedWidth, h, 0, h);
+        if (edgeX && edgeY) prepare(w - 1, h - 1, w, h, w, h);
         return true;
     }
 
@@ -651,9 +668,12 @@ bool KGraphicD3D9::loadRows(const char *name, const unsigned char *data, size_t 
                 stage = Stage::kNoTexture;
                 return false;
             }
-            // Every pixel of a picture without alpha is painted.
+            // Every pixel of a picture without alpha is painted; its last
+            // column and row go once more just past it, as the whole way's.
             Texture *made = graphic->texture[0];
-            made->storeOnly(uint32_t(w), uint32_t(h));
+            pastX = w < texWidth ? 1 : 0;
+            pastY = h < texHeight ? 1 : 0;
+            made->storeOnly(uint32_t(w + pastX), uint32_t(h + pastY));
             graphic->textureWidth[0] = float(texWidth);
             graphic->textureHeight[0] = float(texHeight);
             // A format whose transparent texels look at their neighbours, or
@@ -665,9 +685,10 @@ bool KGraphicD3D9::loadRows(const char *name, const unsigned char *data, size_t 
             if (format == D3DFMT_A8R8G8B8 || format == D3DFMT_A1R5G5B5 || format == D3DFMT_A4R4G4B4) return false;
             width = w;
             part = clipConversion(Source{nullptr, nullptr, w, h, false, 0}, desc, 0, 0, w, h, 0, 0);
-            const RECT area = part.empty() ? RECT{0, 0, 1, 1}
-                                           : RECT{part.left, part.top, part.left + (part.sxEnd - part.sxBegin),
-                                                  part.top + (part.syEnd - part.syBegin)};
+            const RECT area = part.empty()
+                                  ? RECT{0, 0, 1, 1}
+                                  : RECT{part.left, part.top, part.left + (part.sxEnd - part.sxBegin) + pastX,
+                                         part.top + (part.syEnd - part.syBegin) + pastY};
             D3DLOCKED_RECT locked;
             if (FAILED(made->LockRect(0, &locked, &area, D3DLOCK_DISCARD))) return false;
             origin = static_cast<uint8_t *>(locked.pBits);
@@ -680,8 +701,16 @@ bool KGraphicD3D9::loadRows(const char *name, const unsigned char *data, size_t 
             Conversion one = part;
             one.syBegin = 0;
             one.syEnd = 1;
-            convert(Source{pixels, nullptr, width, 1, false, 0}, format, one,
-                    origin + size_t(y - part.syBegin) * size_t(pitch), pitch);
+            Conversion edge = one;
+            edge.sxBegin = width - 1;
+            edge.sxEnd = width;
+            const Source source{pixels, nullptr, width, 1, false, 0};
+            const int32_t copies = pastY != 0 && y == part.syEnd - 1 ? 2 : 1;
+            for (int32_t copy = 0; copy < copies; ++copy) {
+                uint8_t *at = origin + size_t(y - part.syBegin + copy) * size_t(pitch);
+                convert(source, format, one, at, pitch);
+                if (pastX != 0) convert(source, format, edge, at + size_t(width) * bytesPerPixel(format), pitch);
+            }
         }
         void unlock() {
             if (origin) graphic->texture[0]->UnlockRect(0);
@@ -693,6 +722,7 @@ bool KGraphicD3D9::loadRows(const char *name, const unsigned char *data, size_t 
         Stage stage = Stage::kNotStarted;
         D3DFORMAT format = D3DFMT_UNKNOWN;
         int32_t width = 0;
+        int32_t pastX = 0, pastY = 0;
         Conversion part;
         uint8_t *origin = nullptr;
         int32_t pitch = 0;

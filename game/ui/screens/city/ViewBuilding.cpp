@@ -467,8 +467,11 @@ void ViewBuilding::Update() {
 
 void ViewBuilding::OnViewClosed(View *closed) {
     if (!closed || !closed->hasClassTag("ViewPopup") || !g_alertBar) return;
-    g_alertBar->setParent(this);
+    // Back with the rest of the heads-up display, under the dimmer: a popup
+    // opened later dims the alert icons with the screen they stand on.
+    g_alertBar->setParent(container);
     g_alertBar->setPosition(0.0f, 0.0f);
+    if (dimmer) g_alertBar->moveBehind(dimmer);
 }
 
 void ViewBuilding::OnTabChanged(EEvent *event) {

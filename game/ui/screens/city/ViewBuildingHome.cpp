@@ -227,9 +227,11 @@ void ViewBuildingHome::Relocate(bool byRenting) {
         interfaceHome->Refresh();
         ShowInterface(interfaceHome, true);
         if (Settings::current && Settings::current->effects) {
-            auto *fanfare = new GuiFanfare(this, kBalloons, kConfetti, 0, 0);
+            // In the container, under the dimmer that a popup opened over
+            // the screen brings to its front.
+            auto *fanfare = new GuiFanfare(container, kBalloons, kConfetti, 0, 0);
             fanfare->Start();
-            new GuiFireworks(this, FireworksSize::Large, kBursts, 300, 200, g_widescreen ? 1300 : 900, 400,
+            new GuiFireworks(container, FireworksSize::Large, kBursts, 300, 200, g_widescreen ? 1300 : 900, 400,
                              kBurstInterval, FireworksStart::AfterInterval);
         }
     } else {

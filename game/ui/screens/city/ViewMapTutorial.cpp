@@ -147,13 +147,23 @@ struct Target {
     float y;
 };
 
-// Where the shown element's top left corner stands, in the popup's
-// coordinates: a copy laid there covers it wherever its panel stands.
+// Where the shown element's place in its parent stands, in the popup's
+// coordinates: a copy laid there, with the element's own scale, covers it
+// wherever its panel stands. The place goes through the window and back into
+// the popup, since window pixels are logical ones times the screen's scale
+// (4/3 for the narrow layout on a 4:3 display); it is the element's
+// position, not its scaled corner, as the copy's scale is applied again.
 Target PlaceOf(KUIElement *source, KUIElement *popup) {
-    float x = 0, y = 0, popupX = 0, popupY = 0;
+    float x = 0, y = 0, localX = 0, localY = 0;
+    // The element's own world first: brought up to date along its whole
+    // chain (a parent brought up to date alone leaves its children's
+    // worlds stale).
     source->localToWindow(0, 0, &x, &y);
-    popup->localToWindow(0, 0, &popupX, &popupY);
-    return {x - popupX, y - popupY};
+    if (KUIElement *parent = source->getParent()) parent->localToWindow(source->getX(), source->getY(), &x, &y);
+    // Brings the popup's world up to date before it is inverted.
+    popup->localToWindow(0, 0, nullptr, nullptr);
+    popup->windowToLocal(x, y, &localX, &localY);
+    return {localX, localY};
 }
 
 // A copy of the sidebar's button laid over that button; null without it.

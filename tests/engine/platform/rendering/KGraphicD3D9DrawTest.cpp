@@ -142,6 +142,38 @@ TEST_F(DrawTest, APictureDrawnThroughAScaledViewCoversItsScaledRectangleExactly)
     window->setWorldMatrix(identity.m);
 }
 
+// A panel's pieces drawn edge to edge through a view scaled by 4/3 (a 4:3
+// screen showing the narrow layout), filtered: every pixel they cover is the
+// pictures' own colour, with no darker line where the edges meet and none
+// along the outer edges, whether the pictures carry alpha or not.
+TEST_F(DrawTest, PicturesDrawnEdgeToEdgeThroughAFourThirdsViewLeaveNoLineAtTheSeam) {
+    open();
+    const uint32_t colour = KImage::packPixel(230, 220, 200, 255);
+    const std::vector<uint32_t> side(3 * 5, colour), middle(5 * 5, colour);
+    for (bool alpha : {true, false}) {
+        SCOPED_TRACE(alpha);
+        clear();
+        KGraphicD3D9 left, right;
+        ASSERT_TRUE(left.makeFromPixels(side.data(), 3, 5, true, alpha));
+        ASSERT_TRUE(right.makeFromPixels(middle.data(), 5, 5, true, alpha));
+        left.setSmoothFilter(true);
+        right.setSmoothFilter(true);
+        KMatrix4x4 scale;
+        KMatrix4x4::makeScale(&scale, 4.0f / 3.0f, 4.0f / 3.0f, 1.0f);
+        window->setWorldMatrix(scale.m);
+        left.blitAlphaF(0, 0, 3, 5, 1, 1);
+        right.blitAlphaF(0, 0, 5, 5, 4, 1);
+        KMatrix4x4 identity;
+        window->setWorldMatrix(identity.m);
+        int32_t w = 0;
+        std::vector<uint32_t> screen = readBack(&w);
+        // Logical 1..9 x 1..6: pixel centres 2..11 x 2..7.
+        for (int32_t y = 2; y <= 7; ++y)
+            for (int32_t x = 2; x <= 11; ++x)
+                ASSERT_EQ(screen[size_t(y) * size_t(w) + size_t(x)], onScreen(colour)) << x << "," << y;
+    }
+}
+
 TEST_F(DrawTest, FillRectIgnoresTheGraphicsFactorsAndNothingIsDrawnWhileTheDeviceIsBusy) {
     open();
     KGraphicD3D9 graphic;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -181,9 +182,13 @@ TEST_F(GraphicTest, PixelsAreConvertedIntoTheTextureFormat) {
 
 // The texture is larger than the picture; what the upload leaves is zero in
 // every format, also when a texture of another size was there before.
-TEST_F(GraphicTest, ThePaddingOfANewTextureIsZeroInEveryFormat) {
+// The column and the row just past the picture repeat its edge, so that
+// filtering at the edge reads the edge; the rest of the padding is zero.
+TEST_F(GraphicTest, TheTexelsPastAPicturesEdgeRepeatItAndTheRestOfThePaddingIsZeroInEveryFormat) {
     open();
-    const std::vector<uint32_t> white(9, rgba(255, 255, 255, 255));
+    std::vector<uint32_t> picture;
+    for (int32_t i = 0; i < 15; ++i)
+        picture.push_back(rgba(uint8_t(40 + i * 10), uint8_t(200 - i * 10), uint8_t(16 * i), 255));
     const std::vector<uint32_t> larger(25, rgba(200, 100, 50, 255));
     const struct {
         bool trueColor, alpha;
@@ -196,14 +201,18 @@ TEST_F(GraphicTest, ThePaddingOfANewTextureIsZeroInEveryFormat) {
         SCOPED_TRACE(int32_t(c.format));
         KGraphicD3D9 graphic;
         ASSERT_TRUE(graphic.makeFromPixels(larger.data(), 5, 5, c.trueColor, c.alpha));
-        ASSERT_TRUE(graphic.makeFromPixels(white.data(), 3, 3, c.trueColor, c.alpha));
+        ASSERT_TRUE(graphic.makeFromPixels(picture.data(), 5, 3, c.trueColor, c.alpha));
         ASSERT_EQ(graphic.textureFormat[0], int32_t(c.format));
-        ASSERT_EQ(graphic.textureWidth[0], 4.0f);
-        EXPECT_NE(texel(graphic.texture[0], 0, 2, 2), 0u);
-        for (int32_t i = 0; i < 4; ++i) {
-            EXPECT_EQ(texel(graphic.texture[0], 0, 3, i), 0u) << "column 3, row " << i;
-            EXPECT_EQ(texel(graphic.texture[0], 0, i, 3), 0u) << "row 3, column " << i;
+        ASSERT_EQ(graphic.textureWidth[0], 8.0f);
+        ASSERT_EQ(graphic.textureHeight[0], 4.0f);
+        Texture *made = graphic.texture[0];
+        for (int32_t y = 0; y < 4; ++y) {
+            for (int32_t x = 0; x < 8; ++x) {
+                const uint32_t expected = x <= 5 && y <= 3 ? texel(made, 0, std::min(x, 4), std::min(y, 2)) : 0u;
+                EXPECT_EQ(texel(made, 0, x, y), expected) << "texel " << x << "," << y;
+            }
         }
+        EXPECT_NE(texel(made, 0, 4, 2), 0u);
     }
 }
 
@@ -385,10 +394,10 @@ TEST_F(GraphicTest, OnlyThePaintedPartOfAPictureIsStoredAndEveryTexelIsKept) {
     };
     const Case cases[] = {
         {"a blob at the corner", {{0, 0}, {4, 0}, {2, 1}, {1, 2}}, false, false, 7, 5},
-        {"the last column and row", {{22, 3}, {5, 8}}, false, false, 24, 10},
+        {"the last column and row", {{22, 3}, {5, 8}}, false, false, 25, 11},
         {"nothing painted", {}, false, false, 2, 2},
         {"painted by the mask alone", {{10, 4}}, true, false, 13, 7},
-        {"a texture used again", {{3, 2}}, false, true, 24, 10},
+        {"a texture used again", {{3, 2}}, false, true, 25, 11},
     };
     for (const Case &c : cases) {
         for (bool wantAlpha : {true, false}) {
@@ -427,11 +436,18 @@ TEST_F(GraphicTest, OnlyThePaintedPartOfAPictureIsStoredAndEveryTexelIsKept) {
             Ref<Texture> whole;
             ASSERT_EQ(window->device->CreateTexture(32, 16, 1, 0, made->format(), D3DPOOL_MANAGED, whole.out()),
                       D3D_OK);
+            // The picture, then its last column and row once more past it.
             KGraphicD3D9 reference;
-            if (c.masked)
-                reference.preparePixelsWithMask(whole.get(), 0, pixels.data(), mask.data(), w, h, 0, 0, w, h, 0, 0);
-            else
-                reference.preparePixels(whole.get(), 0, pixels.data(), w, h, 0, 0, w, h, 0, 0);
+            const struct {
+                int32_t x1, y1, x2, y2, tx, ty;
+            } parts[] = {{0, 0, w, h, 0, 0}, {w - 1, 0, w, h, w, 0}, {0, h - 1, w, h, 0, h}, {w - 1, h - 1, w, h, w, h}};
+            for (const auto &p : parts) {
+                if (c.masked)
+                    reference.preparePixelsWithMask(whole.get(), 0, pixels.data(), mask.data(), w, h, p.x1, p.y1,
+                                                    p.x2, p.y2, p.tx, p.ty);
+                else
+                    reference.preparePixels(whole.get(), 0, pixels.data(), w, h, p.x1, p.y1, p.x2, p.y2, p.tx, p.ty);
+            }
             for (int32_t y = 0; y < 16; ++y)
                 for (int32_t x = 0; x < 32; ++x)
                     ASSERT_EQ(texel(made, 0, x, y), texel(whole.get(), 0, x, y)) << "texel " << x << "," << y;

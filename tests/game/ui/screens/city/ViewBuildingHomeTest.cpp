@@ -159,7 +159,9 @@ protected:
     static bool Celebrates(ViewBuildingHome *screen) {
         bool fanfare = false;
         bool fireworks = false;
-        for (KUIElement *child = screen->children.head; child; child = static_cast<KUIElement *>(child->next)) {
+        // In the screen's container, where a popup's dimmer covers them.
+        for (KUIElement *child = screen->container->children.head; child;
+             child = static_cast<KUIElement *>(child->next)) {
             fanfare = fanfare || dynamic_cast<GuiFanfare *>(child) != nullptr;
             fireworks = fireworks || dynamic_cast<GuiFireworks *>(child) != nullptr;
         }

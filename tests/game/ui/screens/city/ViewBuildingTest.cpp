@@ -277,19 +277,34 @@ TEST_F(ViewBuildingTest, AShownTipGatesTheTabs) {
     g_tutorial = nullptr;
 }
 
-TEST_F(ViewBuildingTest, APopupClosingAboveHandsTheAlertBarBack) {
+// The bar comes back under the screen's dimmer, so that the next popup's
+// dim covers its icons as it covers the rest of the screen.
+TEST_F(ViewBuildingTest, APopupClosingAboveHandsTheAlertBarBackUnderTheDimmer) {
     World();
     TestScreen *screen = Open("bldg_bank");
     ASSERT_NE(g_alertBar, nullptr);
     EXPECT_EQ(g_alertBar->getParent(), screen->container);
-    auto *popup = new View("ViewPopup");
-    View::PushView(popup, false);
-    g_alertBar->setParent(popup->container);
-    g_alertBar->setPosition(50.0f, 60.0f);
-    CloseTop();
-    EXPECT_EQ(g_alertBar->getParent(), screen);
-    EXPECT_EQ(g_alertBar->getX(), 0.0f);
-    EXPECT_EQ(g_alertBar->getY(), 0.0f);
+    auto behindDimmer = [&] {
+        for (KUIElement *child = screen->container->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+            if (child == g_alertBar) return true;
+            if (child == screen->dimmer) return false;
+        }
+        return false;
+    };
+    for (int round = 0; round < 2; ++round) {
+        screen->AnimateDimmer(View::kDimmerAlpha, View::kDimmerMs);
+        auto *popup = new View("ViewPopup");
+        View::PushView(popup, false);
+        g_alertBar->setParent(popup->container);
+        g_alertBar->setPosition(50.0f, 60.0f);
+        CloseTop();
+        EXPECT_EQ(g_alertBar->getParent(), screen->container) << round;
+        EXPECT_TRUE(behindDimmer()) << round;
+        EXPECT_EQ(g_alertBar->getX(), 0.0f);
+        EXPECT_EQ(g_alertBar->getY(), 0.0f);
+    }
+    screen->AnimateDimmer(View::kDimmerAlpha, View::kDimmerMs);
+    EXPECT_TRUE(behindDimmer());
 
     // Another view closing leaves the bar where it is.
     auto *other = new View("ViewOther");

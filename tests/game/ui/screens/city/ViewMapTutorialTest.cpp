@@ -250,6 +250,47 @@ TEST_F(ViewMapTutorialTest, TheTraitButtonCopiesShowTheTruncatedTraits) {
     }
 }
 
+// The screen drawn larger (the narrow layout on a 4:3 display, 4/3) or
+// moved (the wide one letterboxed): window pixels are no longer logical
+// ones, and the copies still lie on what they copy.
+TEST_F(ViewMapTutorialTest, CopiesLieOnWhatTheyCopyOnAScreenDrawnScaledOrMoved) {
+    MapWorld();
+    KUIElement *root = g_sidebar;
+    while (root->getParent())
+        root = root->getParent();
+    const float rootX = root->getX(), rootY = root->getY(), rootScale = root->scaleX;
+    const char *names[] = {"BTN_ICP_I", "BTN_ICP_C", "BTN_ICP_P"};
+    for (int i = 0; i < 3; ++i) {
+        auto *source = new GuiButton(g_sidebar);
+        source->setPosition(14.0f + 52.0f * static_cast<float>(i), 300.0f);
+        g_sidebar->elements[names[i]] = source;
+    }
+    g_sidebar->setPosition(1000.0f, 60.0f);
+    const struct {
+        float scale, x, y;
+    } screens[] = {{4.0f / 3.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 150.0f}, {0.75f, 40.0f, 0.0f}};
+    for (const auto &screen : screens) {
+        root->setScale(screen.scale);
+        root->setPosition(screen.x, screen.y);
+        // A frame goes by: the tree's worlds are brought up to date.
+        KUIElement::updateAll();
+        NewTutorial({});
+        Show("COLLEGE_COMPLETE");
+        KUIElement::updateAll();
+        for (const char *name : names) {
+            KUIElement *copy = Copy(name);
+            ASSERT_NE(copy, nullptr) << name;
+            float x = 0, y = 0, sourceX = 0, sourceY = 0;
+            copy->localToWindow(0, 0, &x, &y);
+            g_sidebar->elements.at(name)->localToWindow(0, 0, &sourceX, &sourceY);
+            EXPECT_NEAR(x, sourceX, 0.01f) << name << " at scale " << screen.scale;
+            EXPECT_NEAR(y, sourceY, 0.01f) << name << " at scale " << screen.scale;
+        }
+    }
+    root->setScale(rootScale);
+    root->setPosition(rootX, rootY);
+}
+
 TEST_F(ViewMapTutorialTest, TheOverdueRentStepLaysTheRentButtonOnItsOwnPlace) {
     MapWorld();
     auto *rent = new GuiButton(g_sidebar);
