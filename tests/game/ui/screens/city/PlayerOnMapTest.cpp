@@ -122,9 +122,11 @@ TEST_F(PlayerOnMapTest, OutOfEnergyMidWalkTheActivityEndsAndNightFallsAfterTheTi
     EXPECT_TRUE(g_tutorial->isShown("TIME_UP_1"));
     EXPECT_EQ(View::GetPendingTutorials(), std::deque<std::string>{"TIME_UP_2"})
         << "it waits for the answer to the first";
-    auto *note = log.Last<EEventNotification>("EVENT_SET_ONLY_NOTIFICATION");
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->GetText().bodyId, "NOTIFY_TIME_NIGHT");
+    // Night falls, and the player is told the walk was cut short.
+    const std::vector<std::string> notes = log.NotificationIDs();
+    ASSERT_GE(notes.size(), 2u);
+    EXPECT_EQ(notes[notes.size() - 2], "NOTIFY_TIME_NIGHT");
+    EXPECT_EQ(notes.back(), "NOTIFY_WALK_CUT_SHORT");
 
     // The player closes each step; the next step, shown while the player is
     // still out of energy, holds the walk again, so night falls where the
