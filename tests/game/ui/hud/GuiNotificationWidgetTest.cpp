@@ -75,6 +75,15 @@ protected:
         }
         return -1;
     }
+    // Posts "ONE", lets it come to rest and draws it once (the pass that
+    // moves it clear of what it must not cover); its label, or null when it
+    // never came to rest.
+    GuiText *ShowOneDrawn() {
+        GuiNotification::Notify("ONE");
+        if (FramesUntil(GuiNotification::kHolding) <= 0) return nullptr;
+        widget->draw(1.0f, nullptr);
+        return widget->GetPhase() == GuiNotification::kHolding ? widget->GetLabel() : nullptr;
+    }
     static void Raise(const char *name, const char *textID) {
         EventHandler::TriggerEvents(new EEventNotification(name, NotificationEntry(textID, {}, "", false)));
     }
@@ -411,11 +420,8 @@ TEST_F(GuiNotificationWidgetTest, ANoticeStandsClearOfAPanelsEdgeTitleBarAndButt
         }
         stack.top = screen;
         KUIElement::updateAll();
-        GuiNotification::Notify("ONE");
-        ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
-        widget->draw(1.0f, nullptr);
-        EXPECT_EQ(widget->GetPhase(), GuiNotification::kHolding);
-        GuiText *label = widget->GetLabel();
+        GuiText *label = ShowOneDrawn();
+        ASSERT_NE(label, nullptr);
         const float x0 = label->getX(), y0 = label->getY();
         const float x1 = x0 + label->getWidth(), y1 = y0 + label->getTextHeight();
         const bool meets = x0 < c.frameX1 && c.frameX0 < x1 && y0 < c.frameY1 && c.frameY0 < y1;
@@ -509,11 +515,8 @@ TEST_F(GuiNotificationWidgetTest, ANoticeStandsClearOfMarksAndOffTheEdgesOfAPane
         if (mark) mark->setPosition(c.kind == kRing ? middle - 30.0f : middle - 150.0f, c.y0);
         stack.top = screen;
         KUIElement::updateAll();
-        GuiNotification::Notify("ONE");
-        ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
-        widget->draw(1.0f, nullptr);
-        EXPECT_EQ(widget->GetPhase(), GuiNotification::kHolding);
-        GuiText *label = widget->GetLabel();
+        GuiText *label = ShowOneDrawn();
+        ASSERT_NE(label, nullptr);
         const float y0 = label->getY(), y1 = y0 + label->getTextHeight();
         // The ring at its largest: 72 across about its middle.
         const float clearY0 = c.kind == kRing ? c.y0 - 6.0f : c.y0, clearY1 = c.kind == kRing ? c.y1 + 6.0f : c.y1;
