@@ -773,7 +773,8 @@ void GuiSidebar::OnTooltipEvent(EEvent *event) {
             rentState = "TIP_RENT_OVERDUE";
             TessalyExtensions::AddValueInt(owed, values);
         } else if (!player->rentPaidThisMonth) {
-            rentState = "TIP_RENT_DUE";
+            // The first rent day's click lets the rent go.
+            rentState = player->hasHadFreeRent ? "TIP_RENT_DUE" : "TIP_RENT_FREE_DUE";
             TessalyExtensions::AddValueInt(owed, values);
         } else {
             // The next week's amount and the day it falls due, by the

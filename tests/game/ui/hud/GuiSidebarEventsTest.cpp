@@ -283,7 +283,7 @@ TEST_F(GuiSidebarEventsTest, TooltipsCarryTheirIdsAndValues) {
 TEST_F(GuiSidebarEventsTest, TheRentTipFillsTheOneRentTooltipWithTheState) {
     XMLData rentStrings;
     std::string text = "<strings>";
-    for (const char *state : {"FIRST", "PAID", "TOMORROW", "DUE", "OVERDUE"})
+    for (const char *state : {"FIRST", "PAID", "TOMORROW", "FREE_DUE", "DUE", "OVERDUE"})
         text += std::string("<string name=\"TIP_RENT_") + state + "_TITLE\">" + state +
                 "</string><string name=\"TIP_RENT_" + state + "_BODY\">" + state +
                 (std::string(state).find("DUE") == std::string::npos ? " {0} {1} {2}" : " {0}") + "</string>";
@@ -310,10 +310,19 @@ TEST_F(GuiSidebarEventsTest, TheRentTipFillsTheOneRentTooltipWithTheState) {
          },
          "PAID", "PAID 4 300 5"},
         {[](Player &p) { p.rentDay = 0; }, "TOMORROW", "TOMORROW 1 300 2"},
+        // The first rent day: the click lets the rent go, and the tip says
+        // so rather than asking for the money.
+        {[](Player &p) {
+             p.rentDay = 7;
+             p.rentPaidThisMonth = false;
+             p.hasHadFreeRent = false;
+         },
+         "FREE_DUE", "FREE_DUE 300"},
         {[](Player &p) {
              p.home = "bldg_condo";
              p.rentDay = 7;
              p.rentPaidThisMonth = false;
+             p.hasHadFreeRent = true;
          },
          "DUE", "DUE 300"},
         {[](Player &p) {
