@@ -544,6 +544,42 @@ float XInTip(KUIElement *element, KUIElement *tip) {
 // Each requirement row of the job and course tooltips keeps its mark inside
 // the frame, at the texts' column, and its text clear of the mark and
 // inside the frame too.
+// Scroll boxes stacked in one panel (the wardrobe's tops, bottoms and
+// shoes) each show their rows through a window that ends above the next
+// box: a taller window lets a second row spill over the next kind's.
+TEST_P(ShippedPanelsTest, StackedScrollBoxesShowTheirRowsAboveTheNext) {
+    struct Box {
+        std::string name, mask;
+        std::string x;
+        int y = 0;
+    };
+    int checked = 0;
+    std::function<void(XMLData *)> walk = [&](XMLData *node) {
+        std::vector<Box> boxes;
+        for (int i = 0; i < node->GetChildCount(); ++i) {
+            XMLData *child = node->ChildAt(i);
+            if (!child) continue;
+            walk(child);
+            if (child->GetName() != "scrollbox") continue;
+            XMLData *mask = child->GetChild("mask");
+            XMLData *file = mask ? mask->GetChild("file") : nullptr;
+            if (!file || !child->HasProperty("offsetY")) continue;
+            boxes.push_back({child->GetProperty("name"), file->GetValue(), child->GetProperty("offsetX"),
+                             std::stoi(child->GetProperty("offsetY"))});
+        }
+        for (const Box &box : boxes)
+            for (const Box &next : boxes) {
+                // One above the other, in the same column.
+                if (next.y <= box.y || next.x != box.x) continue;
+                ++checked;
+                EXPECT_LE(box.y + PictureHeight(StagedShippedPanels(box.mask)), next.y)
+                    << box.name << " (" << box.mask << ") reaches over " << next.name;
+            }
+    };
+    walk(&data);
+    EXPECT_GT(checked, 0);
+}
+
 TEST_P(ShippedPanelsTest, RequirementRowsStandInsideTheTooltip) {
     struct Case {
         const char *tipName;
