@@ -37,6 +37,7 @@
 #include "game/ui/screens/city/Scene.h"
 #include "game/ui/screens/city/TabController.h"
 #include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/widgets/GuiItem.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiTabBar.h"
