@@ -96,11 +96,14 @@ bool GuiPieWedge::onHit(float localX, float localY) {
 void GuiPieWedge::OnQuestWedgeRollover(EEvent *event) {
     if (!IsOwnQuest(event)) {
         // Another wedge is lit (the pointer on it, or its challenge chosen):
-        // this label, large or growing, goes back to rest at once, so that
-        // no two labels stand large over each other.
-        if (label && dynamic_cast<EEventQuest *>(event) &&
-            (label->scaleX > kRestScale || label->tracks[KUIElement::kTrackScaleX].to > kRestScale))
+        // this one, lit or lighting, goes back to rest at once, label and
+        // highlight both, so that one goal alone reads as pointed at and no
+        // two labels stand large over each other.
+        if (!dynamic_cast<EEventQuest *>(event)) return;
+        if (label && (label->scaleX > kRestScale || label->tracks[KUIElement::kTrackScaleX].to > kRestScale))
             label->animateScaleTo(kRestScale, 0.0, kFadeMs, 0);
+        if (wedge && (wedge->alpha > kRestAlpha || wedge->tracks[KUIElement::kTrackAlpha].to > kRestAlpha))
+            wedge->animateAlphaTo(kRestAlpha, 0.0, kFadeMs, 0);
         return;
     }
     // Starting the tracks again drops a rollout's tweens that still wait.

@@ -96,17 +96,26 @@ TEST_F(GuiPieWedgeTest, ARolloverWithinTheRolloutsDelayKeepsTheHighlight) {
     EXPECT_FLOAT_EQ(wedge->GetLabel()->scaleX, 0.6f);
 }
 
-// Two wedges lit in one frame (the pointer on one, the challenge chosen in
-// the other) leave one label large: the one lit last.
-TEST_F(GuiPieWedgeTest, LightingAnotherWedgeSendsThisLabelBackToRest) {
+// Two wedges lit (the challenge chosen in one, the pointer then on the
+// other, at once or once the first is lit) leave one lit, label and
+// highlight: the one lit last.
+TEST_F(GuiPieWedgeTest, LightingAnotherWedgeSendsThisOneBackToRest) {
     MakeAvailable(Get(1, 0));
     MakeAvailable(Get(2, 0));
     MakePie();
-    Hover(Wedge(1), true);
-    Hover(Wedge(2), true);
-    Frames(20);
-    EXPECT_FLOAT_EQ(Wedge(1)->GetLabel()->scaleX, 0.6f);
-    EXPECT_FLOAT_EQ(Wedge(2)->GetLabel()->scaleX, 1.0f);
+    for (int32_t settle : {0, 20}) {
+        SCOPED_TRACE(settle);
+        Hover(Wedge(1), true);
+        Frames(settle);
+        Hover(Wedge(2), true);
+        Frames(20);
+        EXPECT_FLOAT_EQ(Wedge(1)->GetLabel()->scaleX, 0.6f);
+        EXPECT_FLOAT_EQ(Wedge(1)->GetWedge()->alpha, 0.01f);
+        EXPECT_FLOAT_EQ(Wedge(2)->GetLabel()->scaleX, 1.0f);
+        EXPECT_FLOAT_EQ(Wedge(2)->GetWedge()->alpha, 1.0f);
+        Hover(Wedge(2), false);
+        Frames(20);
+    }
 }
 
 TEST_F(GuiPieWedgeTest, AClickGoesToTheFirstChallengeNeitherLockedNorComplete) {
