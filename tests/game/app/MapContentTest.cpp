@@ -429,6 +429,31 @@ TEST_P(MapContentTest, EveryHudEffectFindsItsTemplate) {
             EXPECT_NE(static_cast<GuiPieButton *>(button)->GetChallenge(), nullptr) << step;
         }
     }
+    // One label grown under the pointer keeps clear of every other label at
+    // rest (each scaled about its middle), so that a grown name never
+    // stands over its neighbour's.
+    struct LabelBox {
+        float x0, y0, x1, y1;
+    };
+    auto labelBox = [pie](int32_t category, float scale) {
+        auto *wedge = static_cast<GuiPieWedge *>(pie->GetElement("Wedge_" + std::to_string(category)));
+        const GuiText *label = wedge->GetLabel();
+        const float middleX = wedge->getX() + label->getX() + label->getWidth() * 0.5f;
+        const float middleY = wedge->getY() + label->getY() + label->getHeight() * 0.5f;
+        const float halfW = label->getWidth() * scale * 0.5f, halfH = label->getHeight() * scale * 0.5f;
+        return LabelBox{middleX - halfW, middleY - halfH, middleX + halfW, middleY + halfH};
+    };
+    for (int32_t grown = 1; grown <= 12; ++grown) {
+        const LabelBox big = labelBox(grown, 1.0f);
+        for (int32_t other = 1; other <= 12; ++other) {
+            if (other == grown) continue;
+            const LabelBox rest = labelBox(other, GuiPieWedge::kRestScale);
+            const bool apart = big.x1 <= rest.x0 || rest.x1 <= big.x0 || big.y1 <= rest.y0 || rest.y1 <= big.y0;
+            EXPECT_TRUE(apart) << "wedge " << grown << "'s label grown (" << big.x0 << "," << big.y0 << ")-("
+                               << big.x1 << "," << big.y1 << ") covers wedge " << other << "'s at rest (" << rest.x0
+                               << "," << rest.y0 << ")-(" << rest.x1 << "," << rest.y1 << ")";
+        }
+    }
     delete pie;
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
