@@ -516,6 +516,49 @@ TEST_P(MapContentTest, EachFinishedGoalsSliceHidesItsOwnButtonsAndNoOther) {
     delete pie;
 }
 
+// A finished goal's slice reads as done but calm: its pixels, on average,
+// darker and greyer than an available challenge's button, so that the
+// slice does not outshine the dots of the goals still open.
+TEST_P(MapContentTest, AFinishedGoalsSliceIsDarkerAndGreyerThanAButton) {
+    struct Look {
+        double luminance = 0, saturation = 0;
+    };
+    auto lookOf = [](const std::string &file) -> Look {
+        const std::string path = std::string(ORVANTA_STAGED_DATA) + "/" + file;
+        const std::string bytes = testsupport::readFile(path);
+        KImage picture;
+        EXPECT_TRUE(picture.decodeImage(KImage::detectFormat(path.c_str()),
+                                        reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size()))
+            << path;
+        Look look;
+        int64_t count = 0;
+        for (int64_t i = 0; i < int64_t(picture.getWidth()) * picture.getHeight(); ++i) {
+            const uint32_t pixel = picture.getPixels()[i];
+            const auto *rgba = reinterpret_cast<const uint8_t *>(&pixel);
+            if (rgba[3] < 255) continue;
+            const double r = rgba[0], g = rgba[1], b = rgba[2];
+            const double high = std::max({r, g, b}), low = std::min({r, g, b});
+            look.luminance += 0.2126 * r + 0.7152 * g + 0.0722 * b;
+            look.saturation += high > 0 ? (high - low) / high : 0;
+            ++count;
+        }
+        EXPECT_GT(count, 0) << path;
+        if (count > 0) {
+            look.luminance /= double(count);
+            look.saturation /= double(count);
+        }
+        return look;
+    };
+    const Look button = lookOf("images/pie/button_background.png");
+    for (int32_t shape = 1; shape <= 6; ++shape) {
+        const std::string file = "images/pie/sliceDone" + std::to_string(shape) + ".png";
+        SCOPED_TRACE(file);
+        const Look slice = lookOf(file);
+        EXPECT_LT(slice.luminance, button.luminance);
+        EXPECT_LT(slice.saturation, button.saturation);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, MapContentTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &layout) {
                              return layout.param ? std::string("Wide") : std::string("Narrow");
