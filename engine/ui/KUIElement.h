@@ -289,6 +289,19 @@ public:
     static bool s_skipHidden;
     void drawRecursive(int32_t drawnLayer, bool parentChanged, float parentAlpha,
                        const KMatrix4x4 *parentWorld);
+    // Drawn, with its subtree, after everything else of its nearest
+    // ancestor that is an on-top scope (of the layer when none is), over
+    // it, with its place, scale and alpha from the tree but outside the
+    // clips of the ancestors below that scope. Off by default: a tooltip
+    // sets it, so that nothing the screen draws after the panel holding it
+    // covers it, and a screen is a scope, so that a screen opened over it
+    // still does.
+    void setDrawnOnTop(bool on) { drawnOnTop = on; }
+    bool isDrawnOnTop() const { return drawnOnTop; }
+    void setOnTopScope(bool on) { onTopScope = on; }
+    // Draws the elements put off to be drawn on top since the queue held
+    // `start` of them, and forgets them.
+    static void drawOnTopFrom(size_t start, int32_t drawnLayer);
     // The last element the layer draws whole that drawsOpaqueOver the
     // window, visible at full alpha through its ancestors, none of which
     // clips; null when none.
@@ -337,6 +350,8 @@ public:
     bool clipping = false;
     bool colorOn = false;
     bool hitWhileAnimating = false;
+    bool drawnOnTop = false;
+    bool onTopScope = false;
     float ownBox[4] = {};
     float subtreeBox[4] = {};
     KUIBounds *bounds = nullptr;

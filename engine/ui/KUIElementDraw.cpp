@@ -97,6 +97,19 @@ namespace {
 // is still to come, whose pixels replace what the elements before it draw.
 KUIElement *s_coverAhead = nullptr;
 
+// An element drawn on top, met in the tree and put off to the end of the
+// layer with what its parent would have handed it.
+struct OnTop {
+    KUIElement *element;
+    KUIElement *parent;
+    bool parentChanged;
+    float parentAlpha;
+};
+std::vector<OnTop> &onTopQueue() {
+    static std::vector<OnTop> queue;
+    return queue;
+}
+
 } // namespace
 
 KUIElement *KUIElement::lastOpaqueCover(int32_t drawnLayer, float windowWidth, float windowHeight) {
@@ -125,17 +138,37 @@ void KUIElement::drawLayer(int32_t drawnLayer) {
     if (s_skipHidden && !isDead(root) && root->visible && root->alpha >= 1.0f && !root->clipping &&
         !root->needsPrepare && !root->worldStale)
         s_coverAhead = root->lastOpaqueCover(drawnLayer, root->width, root->height);
+    std::vector<OnTop> &onTop = onTopQueue();
+    onTop.clear();
     if (!isDead(root)) root->drawRecursive(drawnLayer, false, 1.0f, &identity);
     s_coverAhead = nullptr;
-    if (s_drawProbe) s_drawProbe(nullptr);
     // A clipping element deleted while its children were drawn leaves its
     // clip open.
-    if (s_clipDepth > 0) {
-        s_clipDepth = 0;
-        s_window->endStencilClip();
-    }
-    s_clipBound = ClipBound{};
+    auto closeClips = [] {
+        if (s_clipDepth > 0) {
+            s_clipDepth = 0;
+            s_window->endStencilClip();
+        }
+        s_clipBound = ClipBound{};
+    };
+    closeClips();
+    drawOnTopFrom(0, drawnLayer);
+    closeClips();
+    if (s_drawProbe) s_drawProbe(nullptr);
     s_window->setWorldMatrix(identity.m);
+}
+
+void KUIElement::drawOnTopFrom(size_t start, int32_t drawnLayer) {
+    // In the order they were met; one met while these are drawn comes after
+    // them.
+    std::vector<OnTop> &onTop = onTopQueue();
+    for (size_t i = start; i < onTop.size(); ++i) {
+        const OnTop entry = onTop[i];
+        if (isDead(entry.element) || isDead(entry.parent) || entry.element->destroying) continue;
+        entry.element->drawRecursive(drawnLayer, entry.parentChanged, entry.parentAlpha,
+                                     &entry.parent->worldMatrix);
+    }
+    if (onTop.size() > start) onTop.resize(start);
 }
 
 void KUIElement::drawRecursive(int32_t drawnLayer, bool parentChanged, float parentAlpha,
@@ -151,6 +184,7 @@ void KUIElement::drawRecursive(int32_t drawnLayer, bool parentChanged, float par
     }
 
     StackMark mark;
+    const size_t onTopStart = onTopQueue().size();
     // Following the child list waits on memory for each child in turn. The
     // last prepare pass's snapshot names the children in their order, so
     // they are all asked for first; a snapshot the tree has since moved
@@ -170,6 +204,10 @@ void KUIElement::drawRecursive(int32_t drawnLayer, bool parentChanged, float par
         for (size_t i = mark.start; i < end; i++) {
             KUIElement *child = drawStack()[i];
             if (isDead(child) || child->destroying || child->layer != drawnLayer) continue;
+            if (child->drawnOnTop) {
+                onTopQueue().push_back(OnTop{child, this, changed, effectiveAlpha});
+                continue;
+            }
             child->drawRecursive(drawnLayer, changed, effectiveAlpha, &worldMatrix);
             if (isDead(this)) return false;
         }
@@ -184,7 +222,7 @@ void KUIElement::drawRecursive(int32_t drawnLayer, bool parentChanged, float par
     // A clipping element is drawn wherever it lies: its marks open the
     // mask for what follows.
     if (!root || !boxesOverlap(ownBox, root->ownBox) || (s_clipDepth > 0 && !clipping && clippedAway(ownBox))) {
-        drawChildren();
+        if (drawChildren() && onTopScope) drawOnTopFrom(onTopStart, drawnLayer);
         return;
     }
     if (clipping) {
@@ -209,4 +247,5 @@ void KUIElement::drawRecursive(int32_t drawnLayer, bool parentChanged, float par
     }
     // The outline of the bounds (custom, else default), in the element's space.
     if (colorOn) (bounds ? bounds : &defaultBounds)->draw(colorR, colorG, colorB, colorA);
+    if (onTopScope) drawOnTopFrom(onTopStart, drawnLayer);
 }

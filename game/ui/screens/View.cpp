@@ -99,6 +99,9 @@ bool AltHeld(int32_t virtualKey) {
 View::View(std::string viewClass) : KUIElement(viewParent), className(std::move(viewClass)) {
     addClassTag("View");
     addClassTag(className.c_str());
+    // Its tooltips stand over the rest of it but under a screen opened
+    // over it.
+    setOnTopScope(true);
     setName(className.c_str());
     const float lw = static_cast<float>(ScreenGeometry::LogicalWidth());
     const float lh = static_cast<float>(ScreenGeometry::kLogicalHeight);

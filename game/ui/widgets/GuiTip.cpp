@@ -50,6 +50,9 @@ void ParentOrigin(KUIElement *parentElement, int32_t &originX, int32_t &originY)
 
 GuiTip::GuiTip(KUIElement *parentElement, XMLData *node) : KUIElement(parentElement) {
     addClassTag("GuiTip");
+    // Over everything of its screen, whatever the screen draws after the
+    // panel that holds it (the sidebar beside a panel's list).
+    setDrawnOnTop(true);
     frame = new KUIElement(this);
     frame->setSize(1.0f, 1.0f);
     background = FramePiece(frame, "images/popup/ttBackground.png");

@@ -134,6 +134,44 @@ TEST_F(ElementDrawTest, ClippingDrawsChildrenThroughTheMaskWhichIsNeverSeen) {
     }
 }
 
+// A screen (an on-top scope) holds a clipped panel with a tip drawn on top,
+// then a sidebar over the tip's place; a second screen comes after. The tip
+// is drawn after the sidebar, where the panel's clip would have cut it, at
+// its place and alpha from the tree, and before the second screen; without
+// a scope it waits for the end of the layer.
+TEST_F(ElementDrawTest, AnElementDrawnOnTopComesLastInItsScopeOutsideTheClipsBelowIt) {
+    for (bool scoped : {true, false}) {
+        SCOPED_TRACE(scoped);
+        calls.clear();
+        clearBackBuffer(kBlack);
+        Box screen(KUIElement::s_root, "screen", 0, 0, 400, 200, 0, 0, 0, 0);
+        screen.setOnTopScope(scoped);
+        Box panel(&screen, "panel", 100, 0, 100, 100, 0, 0, 1);
+        panel.setClipping(true, 0, false);
+        panel.setAlpha(0.5f);
+        Box tip(&panel, "tip", -90, 10, 50, 50, 0, 1, 0);
+        tip.setDrawnOnTop(true);
+        Box tipText(&tip, "tipText", 10, 10, 10, 10, 1, 0, 0);
+        Box sidebar(&screen, "sidebar", 0, 0, 60, 200, 0, 0, 1);
+        Box later(KUIElement::s_root, "later", 200, 0, 50, 50, 1, 1, 1);
+        KUIElement::drawLayer(0);
+        const std::vector<std::string> inScope = {"draw screen", "draw panel",   "draw sidebar",
+                                                  "draw tip",    "draw tipText", "draw later"};
+        const std::vector<std::string> atTheEnd = {"draw screen", "draw panel",   "draw sidebar",
+                                                   "draw later",  "draw tip",     "draw tipText"};
+        EXPECT_EQ(drawn(), scoped ? inScope : atTheEnd);
+        // Green at half the panel's alpha over the blue sidebar, outside the
+        // panel's clip; its child in red.
+        EXPECT_EQ(pixelAt(15, 15), pixelAt(15, 15) & 0x00FFFF);
+        EXPECT_NE(pixelAt(15, 15) & 0x00FF00, 0u);
+        EXPECT_NE(pixelAt(15, 15) & 0x0000FF, 0u);
+        EXPECT_NE(pixelAt(25, 25) & 0xFF0000, 0u);
+        EXPECT_EQ(KUIElement::s_clipDepth, 0);
+        screen.setVisible(false, false);
+        later.setVisible(false, false);
+    }
+}
+
 TEST_F(ElementDrawTest, NestedClipsDrawInTheUnionOfTheirMasksAndTheWindowIsLeftClean) {
     window->calls = &calls;
     Box outer(KUIElement::s_root, "outer", 0, 0, 100, 50, 1, 0, 0);
