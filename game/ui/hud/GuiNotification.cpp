@@ -15,6 +15,7 @@
 #include "game/framework/ScreenGeometry.h"
 #include "game/framework/Settings.h"
 #include "game/framework/XMLData.h"
+#include "game/sim/characters/CityServices.h"
 #include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/GuiText.h"
@@ -402,10 +403,10 @@ void GuiNotification::OnNotificationEvent(EEvent *event) {
     countdown = 0;
     if (event->GetName() == "EVENT_SET_ONLY_NOTIFICATION") {
         queue.clear();
-        postedOn.clear();
+        posted.clear();
     }
     queue.insert(queue.begin(), std::move(record));
-    postedOn.insert(postedOn.begin(), ScreenStack::TopView());
+    posted.insert(posted.begin(), Posting{ScreenStack::TopViewKey(), g_currentDay, 0});
 }
 
 void GuiNotification::OnWithdrawEvent(EEvent *event) {
@@ -414,7 +415,21 @@ void GuiNotification::OnWithdrawEvent(EEvent *event) {
     // The front record, once it is on its way in, is seen: it stays.
     const size_t first = phase == kWaiting ? 0 : 1;
     for (size_t i = queue.size(); i-- > first;)
-        if (queue[i].bodyId == withdrawn->GetString()) queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(i));
+        if (queue[i].bodyId == withdrawn->GetString()) {
+            queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(i));
+            posted.erase(posted.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+}
+
+void GuiNotification::DropStale() {
+    // The record up plays to its end; the ones behind it of a day gone by
+    // tell of what the night has left behind.
+    const size_t first = phase == kWaiting ? 0 : 1;
+    for (size_t i = queue.size(); i-- > first;)
+        if (posted[i].day != g_currentDay || (i == 0 && posted[i].heldFrames > kHeldFrames)) {
+            queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(i));
+            posted.erase(posted.begin() + static_cast<std::ptrdiff_t>(i));
+        }
 }
 
 bool GuiNotification::KeepClear() {
@@ -428,7 +443,9 @@ bool GuiNotification::KeepClear() {
 }
 
 void GuiNotification::update() {
-    if (queue.empty() || !label) return;
+    if (!label) return;
+    DropStale();
+    if (queue.empty()) return;
     if (Shown()) {
         ++shownFrames;
         // Stars and fireworks made after the widget would be drawn over its
@@ -445,10 +462,17 @@ void GuiNotification::update() {
         // covering its text; one about the tip itself shows, clear of the
         // tip's text like any record is of the screen's. The main menu keeps every record for the game:
         // news of the city over Play and Settings is out of place.
-        if (ScreenStack::IsTutorialPopupShown() && !queue.front().aboutTip) break;
         if (KUIElement *top = ScreenStack::TopView(); top && top->hasClassTag("ViewMain")) break;
+        // Kept back in the game, it waits only so long.
+        if (ScreenStack::IsTutorialPopupShown() && !queue.front().aboutTip) {
+            ++posted.front().heldFrames;
+            break;
+        }
         // A screen with no room for it clear of its texts keeps it too.
-        if (!ShowFront()) break;
+        if (!ShowFront()) {
+            ++posted.front().heldFrames;
+            break;
+        }
         shownFrames = 0;
         phase = kPoppingIn;
         onDoneAnimating();
@@ -472,7 +496,7 @@ void GuiNotification::update() {
     case kFadingOut:
         if (label->isAnimating()) break;
         queue.erase(queue.begin());
-        postedOn.erase(postedOn.begin());
+        posted.erase(posted.begin());
         phase = kWaiting;
         countdown = kGapFrames;
         break;
@@ -486,8 +510,9 @@ void GuiNotification::draw(float, const KMatrix4x4 *) {
     // A record up long enough to be read stays with the screen it was read
     // on: another screen that comes on top ends it.
     KUIElement *top = ScreenStack::TopView();
-    const bool newTop = top != lastTop;
-    lastTop = top;
+    const uint64_t topKey = ScreenStack::TopViewKey();
+    const bool newTop = topKey != lastTop;
+    lastTop = topKey;
     // One that follows the player onto the map takes the map's place, clear
     // of its sign, before it is kept clear of the map's texts.
     // It is not about the screen come on top: it stays out of its panels.
@@ -575,7 +600,7 @@ bool GuiNotification::Withhold() {
 
 bool GuiNotification::ShowFront() {
     const NotificationEntry &record = queue.front();
-    elsewhere = postedOn.front() != ScreenStack::TopView();
+    elsewhere = posted.front().screen != ScreenStack::TopViewKey();
     const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
 
     const std::string text = FontSystem::GetString(record.bodyId, record.values);
