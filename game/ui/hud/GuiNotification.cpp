@@ -57,6 +57,13 @@ constexpr float kPlaceMargin = 8.0f;
 constexpr float kNoticeSwell = 0.1f;
 // Room under a label's last line for the outline.
 constexpr float kLabelPad = 4.0f;
+// The dark band behind a label: as far past its box on each side, and as
+// opaque at the label's full alpha. Over the map's buildings or a room's
+// people the words read on it as the heads-up display's own, not as a
+// sign of what lies under them.
+constexpr float kBackingPadX = 4.0f;
+constexpr float kBackingPadY = 2.0f;
+constexpr float kBackingAlpha = 0.6f;
 // Texts this faint are not read yet, though a fade brings them in.
 constexpr float kReadAlpha = 0.05f;
 // A picture larger than this share of the screen is its backdrop, not a
@@ -356,6 +363,7 @@ std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into, std::vector<Screen
 // [SECTION] Widget
 
 GuiNotification::~GuiNotification() {
+    delete backing;
     delete label;
     delete icon;
     EventHandler::RemoveEventsRelatedTo(this);
@@ -369,6 +377,12 @@ void GuiNotification::Init() {
     bobDirection = kBobUp;
     phase = kWaiting;
     countdown = 0;
+
+    // Made before the label, so that it is drawn under it.
+    backing = new GuiSprite(this, 0, false);
+    backing->AddFrame("images/black.jpg", 1, false, 0);
+    backing->setCenterRelative(0.5f, 0.0f);
+    backing->setAlpha(0.0f);
 
     label = new GuiText(this);
     label->setSize(0.0f, 500.0f);
@@ -439,6 +453,7 @@ bool GuiNotification::KeepClear() {
     if (clearY == labelY) return true;
     label->setPosition(label->getX(), clearY);
     if (icon) icon->setPosition(icon->getX(), icon->getY() + clearY - labelY);
+    FitBacking();
     return true;
 }
 
@@ -503,6 +518,29 @@ void GuiNotification::update() {
     default:
         break;
     }
+    FitBacking();
+}
+
+void GuiNotification::FitBacking() {
+    if (!backing) return;
+    KGraphic *black = backing->GetFrameGraphic(0);
+    const bool up = phase != kWaiting && black;
+    if (!up) {
+        backing->setAlpha(0.0f);
+        return;
+    }
+    const float bandWidth = label->getWidth() + 2.0f * kBackingPadX;
+    const float bandHeight = label->getHeight() + 2.0f * kBackingPadY;
+    if (backing->getWidth() != bandWidth || backing->getHeight() != bandHeight) {
+        backing->setFrame(0, black, 0.0f, 0.0f, bandWidth, bandHeight);
+        backing->setSize(bandWidth, bandHeight);
+    }
+    backing->setPosition(label->getX() - kBackingPadX, label->getY() - kBackingPadY);
+    // It comes in with the label but does not swell past its rest size with
+    // the pop, which would take it over what the label keeps clear of.
+    const float scale = std::min(label->scaleX, 1.0f);
+    backing->setScale(scale);
+    backing->setAlpha(label->alpha * kBackingAlpha);
 }
 
 void GuiNotification::draw(float, const KMatrix4x4 *) {
@@ -523,6 +561,7 @@ void GuiNotification::draw(float, const KMatrix4x4 *) {
         if (icon) icon->setPosition(icon->getX(), icon->getY() + shift);
     }
     if (Shown() && ((newTop && shownFrames >= kReadFrames) || !KeepClear())) GoAtOnce();
+    FitBacking();
 }
 
 bool GuiNotification::Shown() const {
@@ -534,6 +573,7 @@ void GuiNotification::GoAtOnce() {
     // No room left: it goes at once rather than fade over the texts.
     label->animateAlphaTo(0.0f, 0.0, 0.0, 0);
     label->setAlpha(0.0f);
+    if (backing) backing->setAlpha(0.0f);
     if (icon) {
         icon->animateAlphaTo(0.0f, 0.0, 0.0, 0);
         icon->setAlpha(0.0f);
@@ -591,6 +631,7 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
 
 bool GuiNotification::Withhold() {
     label->setAlpha(0.0f);
+    if (backing) backing->setAlpha(0.0f);
     if (icon) {
         PendingGarbage::Add(kIconGarbageTag, icon);
         icon = nullptr;
@@ -653,6 +694,7 @@ bool GuiNotification::ShowFront() {
     label->setAlpha(1.0f);
     label->setScale(0.0f);
     label->animateScale(0.0f, 1.2f, 0.0, 300.0, kEaseOut);
+    FitBacking();
 
     if (stars) {
         GuiStars::Burst(kStarBurstType, starSprite,

@@ -12,6 +12,9 @@
 //  - A record kept back (behind a tip, or while the screen on top has no
 //    room for it) waits at most kHeldFrames, and none outlives the day it
 //    was posted on: later it tells of what the player has left behind.
+//  - The label stands on a dark band of its own (over the map's buildings
+//    or a room's people it reads as the heads-up display's, not as part of
+//    the picture under it).
 //  - The label and the icon are children placed in logical-screen
 //    coordinates; the widget itself is a column one pixel wide and as tall
 //    as the screen at the game layer's origin, and takes no click.
@@ -28,6 +31,7 @@
 
 class EEvent;
 class GuiItem;
+class GuiSprite;
 class GuiText;
 class XMLData;
 
@@ -91,6 +95,7 @@ public:
     int32_t GetCountdown() const { return countdown; }
     const std::vector<NotificationEntry> &GetQueue() const { return queue; }
     GuiText *GetLabel() const { return label; }
+    GuiSprite *GetBacking() const { return backing; }
     GuiItem *GetIcon() const { return icon; }
 
 private:
@@ -115,6 +120,9 @@ private:
     void GoAtOnce();
     // Whether a record is up and seen.
     bool Shown() const;
+    // Fits the band behind the label to its place, size, pop and fade;
+    // none while no record is up.
+    void FitBacking();
     // Drops the records kept back past what they tell of: the front one
     // once it has waited its bound, every one of a day gone by.
     void DropStale();
@@ -141,6 +149,8 @@ private:
     // (or that screen has gone): it stands outside the panels.
     bool elsewhere = false;
     GuiText *label = nullptr;
+    // The dark band behind the label, fitted to it by FitBacking.
+    GuiSprite *backing = nullptr;
     GuiItem *icon = nullptr;
     // The icon's scale at rest (below 1 for a picture made larger).
     float iconBase = 1.0f;
