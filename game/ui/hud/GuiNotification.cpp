@@ -691,6 +691,10 @@ bool GuiNotification::ShowFront() {
     labelRoom = {iconRoom, 0.0f, 0.0f};
     label->setPosition((screenWidth - labelWidth) * 0.5f, labelY);
 
+    // A record that gave way at once left its fade to nothing pending on the
+    // label: the new one's own (at once, to full) takes its place, or it
+    // would be held unseen.
+    label->animateAlpha(1.0f, 1.0f, 0.0, 0.0, 0);
     label->setAlpha(1.0f);
     label->setScale(0.0f);
     label->animateScale(0.0f, 1.2f, 0.0, 300.0, kEaseOut);

@@ -136,6 +136,25 @@ TEST_F(GuiNotificationWidgetTest, TwoNotifiesInOneFrameShowOnlyTheSecond) {
     EXPECT_EQ(widget->GetQueue().size(), 1u);
 }
 
+// A record that replaces the one up ("Now open:" for each building that
+// opens at once) is seen through its whole hold: the one it replaced gives
+// way at once, and its going leaves nothing on the new one's words.
+TEST_F(GuiNotificationWidgetTest, ARecordThatReplacesTheOneUpIsSeenThroughItsHold) {
+    for (const int32_t replacedIn : {GuiNotification::kPoppingIn, GuiNotification::kHolding}) {
+        SCOPED_TRACE(replacedIn == GuiNotification::kHolding ? "replaced while held" : "replaced popping in");
+        GuiNotification::Notify("ONE");
+        ASSERT_GT(FramesUntil(replacedIn), 0);
+        GuiNotification::Notify("TWO");
+        ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
+        EXPECT_EQ(Shown(), "Two");
+        for (int frame = 0; frame < 30; ++frame) {
+            Frame();
+            ASSERT_EQ(widget->GetLabel()->alpha, 1.0f) << "frame " << frame << " of the hold";
+        }
+        ASSERT_GT(FramesUntil(GuiNotification::kWaiting), 0);
+    }
+}
+
 TEST_F(GuiNotificationWidgetTest, ASetRecordStartsAtOnceAndTheInterruptedOneComesAgain) {
     GuiNotification::Notify("ONE");
     ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
