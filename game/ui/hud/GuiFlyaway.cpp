@@ -12,6 +12,7 @@
 #include "game/ui/widgets/Draw.h"
 #include "game/ui/widgets/GameUtilities.h"
 #include "game/ui/widgets/GuiFactory.h"
+#include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/hud/GuiNotification.h"
 
@@ -47,6 +48,12 @@ constexpr float kFlyawayPlaceReach = 160.0f;
 // From the pointer's left, where it starts, to its right: the side it
 // takes when there is no room on the left.
 constexpr float kOtherSide = 170.0f;
+
+// The dark band under an amount's words: as far past them on each side, and
+// as opaque. Light words over the bright map or a light panel read on it.
+constexpr float kFlyawayBandPadX = 3.0f;
+constexpr float kFlyawayBandPadY = 1.0f;
+constexpr float kFlyawayBandAlpha = 0.6f;
 
 std::deque<GuiFlyaway *> pendingFlyaways;
 std::vector<GuiFlyaway *> activeFlyaways;
@@ -107,6 +114,7 @@ void GuiFlyaway::Create(FlyawayType kind, int32_t amount) {
     flyaway->pointerY = static_cast<float>(mouseY);
     flyaway->setVisible(false, false);
     if (flyaway->text) flyaway->text->SetStringValues(FormatAmount(amount), "", "");
+    flyaway->LayBand();
     pendingFlyaways.push_back(flyaway);
 }
 
@@ -136,6 +144,34 @@ void GuiFlyaway::UpdateAll() {
     }
 
     if (!activeFlyaways.empty() && activeFlyaways.front()->alpha == 0.0f) delete activeFlyaways.front();
+}
+
+void GuiFlyaway::LayBand() {
+    if (!text || !text->getText() || !*text->getText()) return;
+    KUIElement *first = children.head;
+    band = new GuiSprite(this, 0, false);
+    band->AddFrame("images/black.jpg", 1, false, 0);
+    KGraphic *black = band->GetFrameGraphic(0);
+    if (!black) {
+        delete band;
+        band = nullptr;
+        return;
+    }
+    // Round the words as they stand in the amount's box.
+    const float wordsWidth = std::min(text->getWidth(), text->measureTextWidth(text->getText()) + 2.0f);
+    const float wordsHeight = std::min(text->getHeight(), text->getTextHeight() + 2.0f);
+    float left = 0.0f;
+    if (text->layoutAlignment == 1) left = text->getWidth() - wordsWidth;
+    if (text->layoutAlignment == 2) left = (text->getWidth() - wordsWidth) * 0.5f;
+    const float bandWidth = wordsWidth + 2.0f * kFlyawayBandPadX;
+    const float bandHeight = wordsHeight + 2.0f * kFlyawayBandPadY;
+    band->setFrame(0, black, 0.0f, 0.0f, bandWidth, bandHeight);
+    band->setCenter(0.0f, 0.0f);
+    band->setSize(bandWidth, bandHeight);
+    band->setPosition(text->getX() + left - kFlyawayBandPadX, text->getY() - kFlyawayBandPadY);
+    band->setAlpha(kFlyawayBandAlpha);
+    // Drawn first, under the picture and the words.
+    if (first) band->moveBehind(first);
 }
 
 void GuiFlyaway::MeasureDrawn() {

@@ -1,5 +1,7 @@
 // GuiFlyaway: the rising stat-change text with its icon that appears at the
-// mouse pointer when a value of the player changes (+25, -1,200, ...).
+// mouse pointer when a value of the player changes (+25, -1,200, ...). The
+// amount stands on a dark band, so that its light words read over the
+// bright map and the light panels alike.
 //  - Create queues a hidden flyaway of one of 14 kinds (template
 //    "FLYAWAY_POSITIVE_..." for even kinds, "FLYAWAY_NEGATIVE_..." for odd
 //    ones) at the pointer; UpdateAll, once a frame, starts the oldest queued
@@ -24,6 +26,7 @@
 
 #include "engine/ui/KUIElement.h"
 
+class GuiSprite;
 class GuiText;
 class XMLData;
 
@@ -43,6 +46,8 @@ public:
     // one named "TXT_TEXT" (any case) as the text; then to the front.
     void InitWithXML(XMLData *node);
     GuiText *GetText() const { return text; }
+    // The dark band under the amount's words; null without its picture.
+    GuiSprite *GetBand() const { return band; }
 
     // Queues one flyaway of the kind for the amount; nothing with the
     // "effects" setting off or an amount of 0.
@@ -73,8 +78,11 @@ private:
     bool PlaceClear(float &rise);
     // Measures what it draws, from its own corner, into drawn*.
     void MeasureDrawn();
+    // Lays the dark band under the amount's words, once they are set.
+    void LayBand();
 
     GuiText *text = nullptr;
+    GuiSprite *band = nullptr;
     // What it draws, from its own corner, and the height it rises to.
     float drawnLeft = 0.0f, drawnTop = 0.0f, drawnRight = 0.0f, drawnBottom = 0.0f;
     float restY = 0.0f;

@@ -15,6 +15,7 @@
 #include "game/framework/ScreenGeometry.h"
 #include "game/framework/Settings.h"
 #include "game/framework/XMLData.h"
+#include "game/sim/characters/CityServices.h"
 #include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/GuiText.h"
@@ -56,6 +57,13 @@ constexpr float kPlaceMargin = 8.0f;
 constexpr float kNoticeSwell = 0.1f;
 // Room under a label's last line for the outline.
 constexpr float kLabelPad = 4.0f;
+// The dark band behind a label: as far past its box on each side, and as
+// opaque at the label's full alpha. Over the map's buildings or a room's
+// people the words read on it as the heads-up display's own, not as a
+// sign of what lies under them.
+constexpr float kBackingPadX = 4.0f;
+constexpr float kBackingPadY = 2.0f;
+constexpr float kBackingAlpha = 0.6f;
 // Texts this faint are not read yet, though a fade brings them in.
 constexpr float kReadAlpha = 0.05f;
 // A picture larger than this share of the screen is its backdrop, not a
@@ -355,6 +363,7 @@ std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into, std::vector<Screen
 // [SECTION] Widget
 
 GuiNotification::~GuiNotification() {
+    delete backing;
     delete label;
     delete icon;
     EventHandler::RemoveEventsRelatedTo(this);
@@ -368,6 +377,12 @@ void GuiNotification::Init() {
     bobDirection = kBobUp;
     phase = kWaiting;
     countdown = 0;
+
+    // Made before the label, so that it is drawn under it.
+    backing = new GuiSprite(this, 0, false);
+    backing->AddFrame("images/black.jpg", 1, false, 0);
+    backing->setCenterRelative(0.5f, 0.0f);
+    backing->setAlpha(0.0f);
 
     label = new GuiText(this);
     label->setSize(0.0f, 500.0f);
@@ -402,10 +417,10 @@ void GuiNotification::OnNotificationEvent(EEvent *event) {
     countdown = 0;
     if (event->GetName() == "EVENT_SET_ONLY_NOTIFICATION") {
         queue.clear();
-        postedOn.clear();
+        posted.clear();
     }
     queue.insert(queue.begin(), std::move(record));
-    postedOn.insert(postedOn.begin(), ScreenStack::TopView());
+    posted.insert(posted.begin(), Posting{ScreenStack::TopViewKey(), g_currentDay, 0});
 }
 
 void GuiNotification::OnWithdrawEvent(EEvent *event) {
@@ -414,7 +429,21 @@ void GuiNotification::OnWithdrawEvent(EEvent *event) {
     // The front record, once it is on its way in, is seen: it stays.
     const size_t first = phase == kWaiting ? 0 : 1;
     for (size_t i = queue.size(); i-- > first;)
-        if (queue[i].bodyId == withdrawn->GetString()) queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(i));
+        if (queue[i].bodyId == withdrawn->GetString()) {
+            queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(i));
+            posted.erase(posted.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+}
+
+void GuiNotification::DropStale() {
+    // The record up plays to its end; the ones behind it of a day gone by
+    // tell of what the night has left behind.
+    const size_t first = phase == kWaiting ? 0 : 1;
+    for (size_t i = queue.size(); i-- > first;)
+        if (posted[i].day != g_currentDay || (i == 0 && posted[i].heldFrames > kHeldFrames)) {
+            queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(i));
+            posted.erase(posted.begin() + static_cast<std::ptrdiff_t>(i));
+        }
 }
 
 bool GuiNotification::KeepClear() {
@@ -424,11 +453,14 @@ bool GuiNotification::KeepClear() {
     if (clearY == labelY) return true;
     label->setPosition(label->getX(), clearY);
     if (icon) icon->setPosition(icon->getX(), icon->getY() + clearY - labelY);
+    FitBacking();
     return true;
 }
 
 void GuiNotification::update() {
-    if (queue.empty() || !label) return;
+    if (!label) return;
+    DropStale();
+    if (queue.empty()) return;
     if (Shown()) {
         ++shownFrames;
         // Stars and fireworks made after the widget would be drawn over its
@@ -445,10 +477,17 @@ void GuiNotification::update() {
         // covering its text; one about the tip itself shows, clear of the
         // tip's text like any record is of the screen's. The main menu keeps every record for the game:
         // news of the city over Play and Settings is out of place.
-        if (ScreenStack::IsTutorialPopupShown() && !queue.front().aboutTip) break;
         if (KUIElement *top = ScreenStack::TopView(); top && top->hasClassTag("ViewMain")) break;
+        // Kept back in the game, it waits only so long.
+        if (ScreenStack::IsTutorialPopupShown() && !queue.front().aboutTip) {
+            ++posted.front().heldFrames;
+            break;
+        }
         // A screen with no room for it clear of its texts keeps it too.
-        if (!ShowFront()) break;
+        if (!ShowFront()) {
+            ++posted.front().heldFrames;
+            break;
+        }
         shownFrames = 0;
         phase = kPoppingIn;
         onDoneAnimating();
@@ -472,13 +511,36 @@ void GuiNotification::update() {
     case kFadingOut:
         if (label->isAnimating()) break;
         queue.erase(queue.begin());
-        postedOn.erase(postedOn.begin());
+        posted.erase(posted.begin());
         phase = kWaiting;
         countdown = kGapFrames;
         break;
     default:
         break;
     }
+    FitBacking();
+}
+
+void GuiNotification::FitBacking() {
+    if (!backing) return;
+    KGraphic *black = backing->GetFrameGraphic(0);
+    const bool up = phase != kWaiting && black;
+    if (!up) {
+        backing->setAlpha(0.0f);
+        return;
+    }
+    const float bandWidth = label->getWidth() + 2.0f * kBackingPadX;
+    const float bandHeight = label->getHeight() + 2.0f * kBackingPadY;
+    if (backing->getWidth() != bandWidth || backing->getHeight() != bandHeight) {
+        backing->setFrame(0, black, 0.0f, 0.0f, bandWidth, bandHeight);
+        backing->setSize(bandWidth, bandHeight);
+    }
+    backing->setPosition(label->getX() - kBackingPadX, label->getY() - kBackingPadY);
+    // It comes in with the label but does not swell past its rest size with
+    // the pop, which would take it over what the label keeps clear of.
+    const float scale = std::min(label->scaleX, 1.0f);
+    backing->setScale(scale);
+    backing->setAlpha(label->alpha * kBackingAlpha);
 }
 
 void GuiNotification::draw(float, const KMatrix4x4 *) {
@@ -486,8 +548,9 @@ void GuiNotification::draw(float, const KMatrix4x4 *) {
     // A record up long enough to be read stays with the screen it was read
     // on: another screen that comes on top ends it.
     KUIElement *top = ScreenStack::TopView();
-    const bool newTop = top != lastTop;
-    lastTop = top;
+    const uint64_t topKey = ScreenStack::TopViewKey();
+    const bool newTop = topKey != lastTop;
+    lastTop = topKey;
     // One that follows the player onto the map takes the map's place, clear
     // of its sign, before it is kept clear of the map's texts.
     // It is not about the screen come on top: it stays out of its panels.
@@ -498,6 +561,7 @@ void GuiNotification::draw(float, const KMatrix4x4 *) {
         if (icon) icon->setPosition(icon->getX(), icon->getY() + shift);
     }
     if (Shown() && ((newTop && shownFrames >= kReadFrames) || !KeepClear())) GoAtOnce();
+    FitBacking();
 }
 
 bool GuiNotification::Shown() const {
@@ -509,6 +573,7 @@ void GuiNotification::GoAtOnce() {
     // No room left: it goes at once rather than fade over the texts.
     label->animateAlphaTo(0.0f, 0.0, 0.0, 0);
     label->setAlpha(0.0f);
+    if (backing) backing->setAlpha(0.0f);
     if (icon) {
         icon->animateAlphaTo(0.0f, 0.0, 0.0, 0);
         icon->setAlpha(0.0f);
@@ -566,6 +631,7 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
 
 bool GuiNotification::Withhold() {
     label->setAlpha(0.0f);
+    if (backing) backing->setAlpha(0.0f);
     if (icon) {
         PendingGarbage::Add(kIconGarbageTag, icon);
         icon = nullptr;
@@ -575,7 +641,7 @@ bool GuiNotification::Withhold() {
 
 bool GuiNotification::ShowFront() {
     const NotificationEntry &record = queue.front();
-    elsewhere = postedOn.front() != ScreenStack::TopView();
+    elsewhere = posted.front().screen != ScreenStack::TopViewKey();
     const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
 
     const std::string text = FontSystem::GetString(record.bodyId, record.values);
@@ -625,9 +691,14 @@ bool GuiNotification::ShowFront() {
     labelRoom = {iconRoom, 0.0f, 0.0f};
     label->setPosition((screenWidth - labelWidth) * 0.5f, labelY);
 
+    // A record that gave way at once left its fade to nothing pending on the
+    // label: the new one's own (at once, to full) takes its place, or it
+    // would be held unseen.
+    label->animateAlpha(1.0f, 1.0f, 0.0, 0.0, 0);
     label->setAlpha(1.0f);
     label->setScale(0.0f);
     label->animateScale(0.0f, 1.2f, 0.0, 300.0, kEaseOut);
+    FitBacking();
 
     if (stars) {
         GuiStars::Burst(kStarBurstType, starSprite,

@@ -9,6 +9,12 @@
 //  - One record at a time: it pops in, holds about 70 frames, fades, and the
 //    next waits 15 frames. A datum's picture may stand above the text and a
 //    star burst may go off with it; the widget bobs while a record is up.
+//  - A record kept back (behind a tip, or while the screen on top has no
+//    room for it) waits at most kHeldFrames, and none outlives the day it
+//    was posted on: later it tells of what the player has left behind.
+//  - The label stands on a dark band of its own (over the map's buildings
+//    or a room's people it reads as the heads-up display's, not as part of
+//    the picture under it).
 //  - The label and the icon are children placed in logical-screen
 //    coordinates; the widget itself is a column one pixel wide and as tall
 //    as the screen at the game layer's origin, and takes no click.
@@ -25,6 +31,7 @@
 
 class EEvent;
 class GuiItem;
+class GuiSprite;
 class GuiText;
 class XMLData;
 
@@ -54,6 +61,10 @@ public:
     enum Phase : int32_t { kWaiting = 0, kPoppingIn = 1, kHolding = 2, kFadingOut = 3 };
     static constexpr int32_t kBobUp = 4;
     static constexpr int32_t kBobDown = 5;
+    // The most a record is kept back (behind a tip or a popup, or while the
+    // screen on top has no room for it) before it is dropped: about ten
+    // seconds. Later it would tell of what the player has left behind.
+    static constexpr int32_t kHeldFrames = 300;
 
     // Made once by the data loading, under the game layer.
     explicit GuiNotification(KUIElement *parentElement) : KUIElement(parentElement) { addClassTag("GuiNotification"); }
@@ -84,6 +95,7 @@ public:
     int32_t GetCountdown() const { return countdown; }
     const std::vector<NotificationEntry> &GetQueue() const { return queue; }
     GuiText *GetLabel() const { return label; }
+    GuiSprite *GetBacking() const { return backing; }
     GuiItem *GetIcon() const { return icon; }
 
 private:
@@ -108,21 +120,37 @@ private:
     void GoAtOnce();
     // Whether a record is up and seen.
     bool Shown() const;
+    // Fits the band behind the label to its place, size, pop and fade;
+    // none while no record is up.
+    void FitBacking();
+    // Drops the records kept back past what they tell of: the front one
+    // once it has waited its bound, every one of a day gone by.
+    void DropStale();
 
     int32_t countdown = 0;
     int32_t phase = kWaiting;
     int32_t bobDirection = kBobUp;
     // The frames the record in front has been up.
     int32_t shownFrames = 0;
-    // The screen on top when the notice was last drawn.
-    KUIElement *lastTop = nullptr;
+    // The key of the screen on top when the notice was last drawn: another
+    // screen made at the address of one freed is another screen.
+    uint64_t lastTop = 0;
     std::vector<NotificationEntry> queue;
-    // The screen on top as each record of the queue was posted.
-    std::vector<const KUIElement *> postedOn;
+    // Where and when each record of the queue was posted, and how long it
+    // has waited, kept back, to be shown.
+    struct Posting {
+        // The key of the screen on top (ScreenStack::TopViewKey).
+        uint64_t screen = 0;
+        int32_t day = 0;
+        int32_t heldFrames = 0;
+    };
+    std::vector<Posting> posted;
     // The record shown was posted on another screen than the one on top
     // (or that screen has gone): it stands outside the panels.
     bool elsewhere = false;
     GuiText *label = nullptr;
+    // The dark band behind the label, fitted to it by FitBacking.
+    GuiSprite *backing = nullptr;
     GuiItem *icon = nullptr;
     // The icon's scale at rest (below 1 for a picture made larger).
     float iconBase = 1.0f;

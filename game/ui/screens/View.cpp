@@ -92,11 +92,15 @@ bool AltHeld(int32_t virtualKey) {
     return KWindowSystem::get()->asyncKeyDown(virtualKey);
 }
 
+// The serial of the last view made.
+uint64_t s_lastViewSerial = 0;
+
 } // namespace
 
 // [SECTION] The view
 
-View::View(std::string viewClass) : KUIElement(viewParent), className(std::move(viewClass)) {
+View::View(std::string viewClass)
+    : KUIElement(viewParent), serial(++s_lastViewSerial), className(std::move(viewClass)) {
     addClassTag("View");
     addClassTag(className.c_str());
     // Its tooltips stand over the rest of it but under a screen opened

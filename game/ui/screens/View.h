@@ -210,6 +210,9 @@ public:
     // Read by other screens; false after construction.
     bool isPopup = false;
     bool isChallengeVictory = false;
+    // Counts up from 1 with each view made: what remembers a view past its
+    // life keeps this, which a later view made at its address does not take.
+    const uint64_t serial;
 
 protected:
     // Called each time the view becomes the active top view.

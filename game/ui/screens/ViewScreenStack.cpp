@@ -10,6 +10,11 @@ KUIElement *ViewScreenStack::OnGetTopView() {
     return View::GetTopView();
 }
 
+uint64_t ViewScreenStack::OnGetTopViewKey() {
+    const View *top = View::GetTopView();
+    return top ? top->serial : 0;
+}
+
 bool ViewScreenStack::OnTriggerTutorial(const std::string &id) {
     return View::TriggerTutorial(id);
 }

@@ -15,6 +15,8 @@ public:
     void OnShowTutorialArrow(const std::string &circleID, int32_t dx, int32_t dy) override;
     void OnHideTutorialArrow() override;
     void OnCloseTopView() override;
+    // The top view's serial.
+    uint64_t OnGetTopViewKey() override;
 
     // Installs the run's one instance; calling it again changes nothing.
     static void InstallForRun();

@@ -20,6 +20,14 @@ KUIElement *ScreenStack::TopView() {
     return installedStack ? installedStack->OnGetTopView() : nullptr;
 }
 
+uint64_t ScreenStack::OnGetTopViewKey() {
+    return reinterpret_cast<uintptr_t>(OnGetTopView());
+}
+
+uint64_t ScreenStack::TopViewKey() {
+    return installedStack ? installedStack->OnGetTopViewKey() : 0;
+}
+
 bool ScreenStack::TriggerTutorial(const std::string &id) {
     return installedStack && installedStack->OnTriggerTutorial(id);
 }

@@ -31,10 +31,15 @@ public:
     // Asks the top view to close itself and takes it out of play at once;
     // the per-frame step of the stack pops it.
     virtual void OnCloseTopView() = 0;
+    // A number naming the top view that no later view takes, even one made
+    // at the address of a view freed before it; 0 with no view. By default
+    // the top view's address.
+    virtual uint64_t OnGetTopViewKey();
 
     // [SECTION] What the HUD and the panels call
     static KUIElement *GameLayer();
     static KUIElement *TopView();
+    static uint64_t TopViewKey();
     static bool TriggerTutorial(const std::string &id);
     static bool IsTutorialPopupShown();
     static void ShowTutorialArrow(const std::string &circleID, int32_t dx, int32_t dy);

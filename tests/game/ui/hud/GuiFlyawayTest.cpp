@@ -79,6 +79,30 @@ TEST_F(GuiFlyawayTest, CreateQueuesAHiddenFlyawayAtThePointer) {
     EXPECT_STREQ(flyaway->GetText()->getText(), "+5");
 }
 
+// The amount's light words stand on a dark band of their own, drawn first,
+// round the words, rising and fading with the flyaway.
+TEST_F(GuiFlyawayTest, TheAmountStandsOnADarkBandRoundItsWords) {
+    GuiFlyaway::Create(12, 5);
+    ASSERT_EQ(GuiFlyaway::Pending().size(), 1u);
+    EXPECT_EQ(GuiFlyaway::Pending().front()->GetBand(), nullptr) << "no band without its picture";
+
+    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/black.jpg"), 8, 8, std::vector<uint32_t>(64, 0xff000000u)));
+    GuiFlyaway::Create(12, 1500);
+    GuiFlyaway *flyaway = GuiFlyaway::Pending().back();
+    GuiSprite *band = flyaway->GetBand();
+    GuiText *text = flyaway->GetText();
+    ASSERT_NE(band, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(flyaway->children.head, band) << "drawn under the words";
+    const float words = text->measureTextWidth(text->getText());
+    EXPECT_LT(band->getX(), text->getX());
+    EXPECT_GT(band->getX() + band->getWidth(), text->getX() + words);
+    EXPECT_LE(band->getY(), text->getY());
+    EXPECT_GE(band->getY() + band->getHeight(), text->getY() + text->getTextHeight());
+    EXPECT_GT(band->alpha, 0.4f);
+    EXPECT_LT(band->alpha, 1.0f);
+}
+
 TEST_F(GuiFlyawayTest, KindsWithoutATemplateOrWithoutATextStillFly) {
     GuiFlyaway::Create(14, 5);
     GuiFlyaway::Create(-1, 5);

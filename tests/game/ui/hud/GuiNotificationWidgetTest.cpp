@@ -11,6 +11,7 @@
 #include "game/framework/EventHandler.h"
 #include "game/framework/ScreenGeometry.h"
 #include "game/framework/XMLData.h"
+#include "game/sim/characters/CityServices.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/PendingGarbage.h"
 #include "game/ui/widgets/ScreenStack.h"
@@ -135,6 +136,25 @@ TEST_F(GuiNotificationWidgetTest, TwoNotifiesInOneFrameShowOnlyTheSecond) {
     EXPECT_EQ(widget->GetQueue().size(), 1u);
 }
 
+// A record that replaces the one up ("Now open:" for each building that
+// opens at once) is seen through its whole hold: the one it replaced gives
+// way at once, and its going leaves nothing on the new one's words.
+TEST_F(GuiNotificationWidgetTest, ARecordThatReplacesTheOneUpIsSeenThroughItsHold) {
+    for (const int32_t replacedIn : {GuiNotification::kPoppingIn, GuiNotification::kHolding}) {
+        SCOPED_TRACE(replacedIn == GuiNotification::kHolding ? "replaced while held" : "replaced popping in");
+        GuiNotification::Notify("ONE");
+        ASSERT_GT(FramesUntil(replacedIn), 0);
+        GuiNotification::Notify("TWO");
+        ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
+        EXPECT_EQ(Shown(), "Two");
+        for (int frame = 0; frame < 30; ++frame) {
+            Frame();
+            ASSERT_EQ(widget->GetLabel()->alpha, 1.0f) << "frame " << frame << " of the hold";
+        }
+        ASSERT_GT(FramesUntil(GuiNotification::kWaiting), 0);
+    }
+}
+
 TEST_F(GuiNotificationWidgetTest, ASetRecordStartsAtOnceAndTheInterruptedOneComesAgain) {
     GuiNotification::Notify("ONE");
     ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
@@ -242,6 +262,42 @@ TEST_F(GuiNotificationWidgetTest, ARecordWaitsWhileATipIsReadAndComesWithItsStar
     Frame();
     EXPECT_EQ(widget->GetPhase(), GuiNotification::kPoppingIn);
     EXPECT_EQ(Shown(), "1|2|3");
+}
+
+// A record kept back behind a tip waits only so long, and not past the day
+// it was posted on: shown later it would tell of what the player has left
+// behind. One posted after it shows as usual.
+TEST_F(GuiNotificationWidgetTest, ARecordKeptBackTooLongOrPastItsDayIsDropped) {
+    struct Case {
+        const char *name;
+        int frames;
+        int days;
+        bool shows;
+    };
+    const int32_t today = g_currentDay;
+    for (const Case &c : {Case{"read a while", 60, 0, true},
+                          Case{"read past the bound", GuiNotification::kHeldFrames + 2, 0, false},
+                          Case{"the night passes", 2, 1, false}}) {
+        SCOPED_TRACE(c.name);
+        InstalledPickedTop stack;
+        stack.tipShown = true;
+        GuiNotification::Notify("VALUES", 5, 0, 0);
+        for (int frame = 0; frame < c.frames; frame++)
+            Frame();
+        g_currentDay = today + c.days;
+        stack.tipShown = false;
+        Frame();
+        EXPECT_EQ(widget->GetPhase() == GuiNotification::kPoppingIn, c.shows);
+        EXPECT_EQ(Shown() == "5|0|0", c.shows) << Shown();
+        EXPECT_EQ(widget->GetQueue().empty(), !c.shows);
+        GuiNotification::Notify("TWO");
+        Frame();
+        EXPECT_EQ(Shown(), "Two");
+        for (int frame = 0; frame < 200 && !widget->GetQueue().empty(); ++frame)
+            Frame();
+        g_currentDay = today;
+        widget->GetLabel()->setText("Template");
+    }
 }
 
 // News a tip tells at once is taken back from behind the tip; a record of
@@ -579,6 +635,78 @@ TEST_F(GuiNotificationWidgetTest, ARecordOfAnotherScreenStandsOutsideThePanelsOf
         for (int frame = 0; frame < 200 && !widget->GetQueue().empty(); ++frame)
             Frame();
         delete night;
+    }
+}
+
+// Over the map's buildings or a room's people a notice stands on a dark
+// band of its own, drawn under its words and round them, that pops and
+// fades with it and goes with it.
+TEST_F(GuiNotificationWidgetTest, ANoticeStandsOnADarkBandThatComesAndGoesWithIt) {
+    // The band's picture.
+    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/black.jpg"), 8, 8, std::vector<uint32_t>(64, 0xff000000u)));
+    delete widget;
+    widget = new GuiNotification(layer);
+    widget->Init();
+    GuiSprite *band = widget->GetBacking();
+    ASSERT_NE(band, nullptr);
+    ASSERT_NE(band->GetFrameGraphic(0), nullptr);
+    EXPECT_EQ(band->alpha, 0.0f) << "no record, no band";
+    bool before = false;
+    for (KUIElement *child = widget->children.head; child && child != widget->GetLabel();
+         child = KList<KUIElement>::nextOf(child))
+        before = before || child == band;
+    EXPECT_TRUE(before) << "drawn under the words";
+
+    GuiText *label = ShowOneDrawn();
+    ASSERT_NE(label, nullptr);
+    Frame();
+    EXPECT_LT(band->getX(), label->getX());
+    EXPECT_GT(band->getX() + band->getWidth(), label->getX() + label->getWidth());
+    EXPECT_LT(band->getY(), label->getY());
+    EXPECT_GT(band->getY() + band->getHeight(), label->getY() + label->getHeight());
+    EXPECT_EQ(band->scaleX, 1.0f);
+    EXPECT_GT(band->alpha, 0.4f);
+    EXPECT_LT(band->alpha, label->alpha);
+
+    ASSERT_GT(FramesUntil(GuiNotification::kWaiting), 0);
+    EXPECT_EQ(band->alpha, 0.0f) << "faded with the words";
+}
+
+// A screen freed and another made where it was is not the screen a record
+// was posted on: the record stands outside the new one's panels.
+TEST_F(GuiNotificationWidgetTest, AScreenMadeWhereTheFreedOneWasIsAnotherScreen) {
+    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/panel.png"), 8, 8, 0xff402010u));
+    const float width = static_cast<float>(Orvanta2::LogicalWidth());
+    const float middle = width * 0.5f;
+    const float panelY0 = 150.0f, panelY1 = 600.0f;
+    InstalledPickedTop stack;
+    KUIElement screen(layer);
+    screen.setSize(width, 900.0f);
+    auto *panel = new GuiSprite(&screen, 0, false);
+    panel->AddFrame("images/panel.png", 1, false, 0);
+    panel->setCenter(0.0f, 0.0f);
+    panel->setSize(600.0f, panelY1 - panelY0);
+    panel->setPosition(middle - 300.0f, panelY0);
+    auto *title = new GuiText(&screen);
+    title->SetStringID("NOTIFY_TEMPLATE");
+    title->setSize(120.0f, 30.0f);
+    title->setPosition(middle - 60.0f, panelY0 + 10.0f);
+    KUIElement::updateAll();
+    for (const bool another : {false, true}) {
+        SCOPED_TRACE(another ? "another screen at its address" : "the same screen");
+        stack.top = &screen;
+        stack.topKey = 7;
+        GuiNotification::Notify("ONE");
+        widget->draw(1.0f, nullptr);
+        stack.topKey = another ? 8 : 7;
+        ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
+        widget->draw(1.0f, nullptr);
+        ASSERT_EQ(widget->GetPhase(), GuiNotification::kHolding);
+        GuiText *label = widget->GetLabel();
+        const float y0 = label->getY(), y1 = y0 + label->getTextHeight();
+        EXPECT_EQ(y1 <= panelY0 || y0 >= panelY1, another) << "the notice at " << y0 << "-" << y1;
+        for (int frame = 0; frame < 200 && !widget->GetQueue().empty(); ++frame)
+            Frame();
     }
 }
 

@@ -16,8 +16,12 @@ public:
     KUIElement *layer = nullptr;
     KUIElement *top = nullptr;
     bool tipShown = false;
+    // The top view's key when not 0 (a screen made where a freed one was
+    // keeps the address but not the key); else the base's.
+    uint64_t topKey = 0;
     KUIElement *OnGetGameLayer() override { return layer; }
     KUIElement *OnGetTopView() override { return top; }
+    uint64_t OnGetTopViewKey() override { return topKey ? topKey : ScreenStack::OnGetTopViewKey(); }
     bool OnTriggerTutorial(const std::string &) override { return false; }
     bool OnIsTutorialPopupShown() override { return tipShown; }
     void OnShowTutorialArrow(const std::string &, int32_t, int32_t) override {}

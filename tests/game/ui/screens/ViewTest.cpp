@@ -1,4 +1,5 @@
 #include "game/ui/screens/View.h"
+#include "game/ui/screens/ViewScreenStack.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,26 @@ TEST_F(ViewTest, AViewBuiltOnAnEmptyStackPushesItselfAndOthersWaitForTheirCreato
     View::PushView(second, true);
     EXPECT_EQ(Depth(), 2u) << "the top pushed again stays where it is";
     EXPECT_TRUE(second->active);
+}
+
+// What remembers the top view past its life keeps its key: each view made
+// takes a new one, also one made after the first is freed, which may stand
+// at its address.
+TEST_F(ViewTest, TheTopViewsKeyNamesItAndNoViewMadeLater) {
+    ViewScreenStack stack;
+    EXPECT_EQ(stack.OnGetTopViewKey(), 0u) << "no view";
+    std::vector<TraceView *> views = Stack(2);
+    const uint64_t second = stack.OnGetTopViewKey();
+    EXPECT_EQ(second, views[1]->serial);
+    EXPECT_NE(views[0]->serial, second);
+    EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE"));
+    View::UpdateViewStack();
+    EXPECT_EQ(stack.OnGetTopViewKey(), views[0]->serial);
+    PendingGarbage::Flush();
+    auto *next = new TraceView("next");
+    View::PushView(next, false);
+    EXPECT_EQ(View::GetTopView(), next);
+    EXPECT_GT(stack.OnGetTopViewKey(), second);
 }
 
 TEST_F(ViewTest, CloseTwiceInOneFrameClosesTheTopOnce) {
