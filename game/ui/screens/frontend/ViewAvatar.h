@@ -5,9 +5,12 @@
 //    (the strips of both sexes are built at once, the other sex's hidden).
 //  - The colour chooser slides in over the dimmed screen; the preview is
 //    lifted out of the view's container so it stays bright above the dimmer.
+//  - A new avatar starts from the default look; a player who has one edits
+//    it, starting from their own look.
 //  - Finishing asks once for confirmation unless the player both changed the
 //    shape and opened the colours; it writes the look into the player,
-//    dresses it, lays the default floor and saves while saves are enabled.
+//    gives a new player the default wardrobe and floor, and saves while
+//    saves are enabled.
 // Sex 0 is female, 1 male. Main thread only.
 #pragma once
 
