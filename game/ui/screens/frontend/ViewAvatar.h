@@ -33,9 +33,10 @@ public:
     static constexpr int32_t kEntrySpacing = 175;
     static constexpr int32_t kPoseInterval = 100;
     // The colour panel keeps the place its data gives it at the screen's
-    // right, over the dimmed choice strips, raised a little.
+    // right, over the dimmed choice strips. Its root spans the screen, so
+    // raising it would put the root's top off the screen.
     static constexpr float kPanelX = 0.0f;
-    static constexpr float kPanelY = -25.0f;
+    static constexpr float kPanelY = 0.0f;
 
     ViewAvatar();
     ~ViewAvatar() override;

@@ -147,7 +147,7 @@ TEST_F(ViewAvatarTest, BuildingTakesThePaletteColoursAndCopiesThemIntoThePlayer)
     EXPECT_EQ(view->pose[0], 100);
     // The panel keeps its data's place at the screen's right.
     EXPECT_EQ(view->colorPanel->getX(), 0.0f);
-    EXPECT_EQ(view->colorPanel->getY(), -25.0f);
+    EXPECT_EQ(view->colorPanel->getY(), 0.0f);
     EXPECT_TRUE(view->headStrips[0]->visible);
     EXPECT_FALSE(view->headStrips[1]->visible);
 }
