@@ -117,10 +117,10 @@ void ViewAvatar::init() {
 
     RebuildChoiceStrips();
     RefreshAvatar();
-    if (editing) {
-        if (headStrips[sex]) headStrips[sex]->ScrollToHead(headIds[sex]);
-        if (bodyStrips[sex]) bodyStrips[sex]->ScrollToBody(bodyIds[sex]);
-    }
+    // The player's own head glides into view. The bodies are left at rest:
+    // a strip of four, as wide as its window, shows them all there, while a
+    // glide leaves one of its places empty.
+    if (editing && headStrips[sex]) headStrips[sex]->ScrollToHead(headIds[sex]);
 
     EventHandler::appendMemberCallback("EVENT_AVATARCREATOR_CLOSE", this, &ViewAvatar::OnClose);
     EventHandler::appendMemberCallback("EVENT_POPUP_AVATARCREATOR_ACCEPT", this, &ViewAvatar::OnPopupAccept);

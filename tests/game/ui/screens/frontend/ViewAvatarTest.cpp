@@ -229,6 +229,8 @@ TEST_F(ViewAvatarTest, EditingStartsFromThePlayersLookAndKeepsItWithoutAChange) 
     EXPECT_EQ(edit->avatar->GetHeadID(), "MHEAD2");
     EXPECT_TRUE(edit->headStrips[1]->visible);
     EXPECT_EQ(edit->colorPanel->numColors, 3);
+    // A glide would leave a place of the short body strip empty.
+    EXPECT_EQ(edit->bodyStrips[1]->GetTarget(), edit->bodyStrips[0]->GetTarget()) << "the bodies stay at rest";
     Raise("EVENT_AVATARCREATOR_CLOSE");
     ASSERT_EQ(edit->closeCount, 1);
     EXPECT_TRUE(player->male);
