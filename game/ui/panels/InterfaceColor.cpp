@@ -64,6 +64,9 @@ void InterfaceColor::init() {
             current->setInteractive(false);
             if (slot == 0) firstCurrentButton = current;
         }
+        // An item's colours have no part names.
+        for (int32_t slot = 0; slot < page; ++slot)
+            SetShown(currentLabel(page, slot), false);
     }
     ShowColorPage();
     // The chooser opens on its ready-made sets: the gradient of advanced
@@ -92,6 +95,10 @@ GuiButton *InterfaceColor::pickButton(int32_t pick) {
 
 GuiButton *InterfaceColor::currentButton(int32_t page, int32_t slot) {
     return button(CurrentPage(page), Formatted("BTN_CURRENT%i_%i", slot, page));
+}
+
+KUIElement *InterfaceColor::currentLabel(int32_t page, int32_t slot) {
+    return element(CurrentPage(page), Formatted("LBL_CURRENT%i_%i", slot, page));
 }
 
 void InterfaceColor::setLabel(const std::string &text) {
@@ -317,5 +324,6 @@ void InterfaceColor::SetupForAvatarPart() {
         if (current) tip->AddTooltip(current, text);
         tip->setSize(80.0f, 40.0f);
         if (current) tip->setPosition(current->getX() + 50.0f, current->getY() - 40.0f);
+        SetShown(currentLabel(numColors, slot), true);
     }
 }

@@ -35,7 +35,8 @@ public:
     void ShowColorPage();
     // Avatar-creator mode: picks combine the first colours of the picks of
     // the four spa palettes; each current swatch gets a tooltip naming its
-    // avatar part (the tooltips live until the panel is destroyed).
+    // avatar part (the tooltips live until the panel is destroyed), and the
+    // label under it that names the part is shown.
     void SetupForAvatarPart();
     // 4 selects basic mode, any other value advanced mode, which clicks
     // current button 0 as the player would.
@@ -73,6 +74,9 @@ private:
     GuiButton *button(const std::string &containerName, const std::string &widgetName);
     GuiButton *pickButton(int32_t pick);
     GuiButton *currentButton(int32_t page, int32_t slot);
+    // The label under current swatch slot of a page, naming the avatar part
+    // it colours; only the avatar creator shows them.
+    KUIElement *currentLabel(int32_t page, int32_t slot);
     // Shows the text on "LBL_ITEM" of current page numColors.
     void setLabel(const std::string &text);
     void raiseChange(RGB4 colours);

@@ -1061,10 +1061,6 @@ const std::vector<OpenFinding> &GameOpenFindings() {
     // meets it where one always does: remove an entry once its fault is
     // mended (its walk then says so).
     static const std::vector<OpenFinding> list = {
-        // The avatar screen lays the colour chooser 25 pixels up; the strip
-        // of its box above the window holds nothing it draws.
-        {"offscreen", "ViewAvatar", "ViewAvatar/color", "SmokeFirstWeekTest.AWeekFollowingTheTutorial",
-         "kept: the chooser's box starts above the window, but all it draws lies inside"},
         // A person walks behind the buildings in front of them and goes in
         // at a door the front hides: the name goes with the figure.
         {"covered", "ViewMap", "ViewMap/View Container - ViewMap/<GuiMarker>/<GuiText>", "",

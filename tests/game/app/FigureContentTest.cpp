@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/os/KWindowSystem.h"
@@ -29,6 +30,7 @@
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/frontend/ViewAvatar.h"
 #include "game/ui/screens/frontend/ViewNewProfile.h"
+#include "game/ui/screens/frontend/ViewProfile.h"
 #include "game/framework/Database.h"
 #include "tests/game/app/GoldenPicture.h"
 #include "tests/game/app/SmokeWalk.h"
@@ -274,6 +276,69 @@ TEST_P(FigureContentTest, TheCreatorShowsWholeHeadsAndBodies) {
             const bool apart = button.x1 <= shown.x0 || button.x0 >= shown.x1 || button.y1 <= shown.y0 ||
                                button.y0 >= shown.y1;
             EXPECT_TRUE(apart) << arrow << " stands over a strip's window";
+        }
+    }
+}
+
+// The profiles screen, opened from the menu for a player with an avatar:
+// the face in the player's row has its eyes where a figure has them and
+// stands inside its row, and the full figure stands inside the panel, clear
+// of the name and the job title.
+TEST_P(FigureContentTest, TheProfilesScreenShowsTheFaceAndTheFigureInTheirPlaces) {
+    ASSERT_TRUE(OpenMenu()) << TopName();
+    // The look the creator leaves (the creator itself is walked elsewhere).
+    g_player->head = "FHEAD0";
+    g_player->body = "FBODY0";
+    g_player->skin = kSkin;
+    g_player->initializedAvatar = true;
+    g_player->DressDefault();
+    ASSERT_TRUE(Click(View::GetTopView(), "BTN_PROFILES"));
+    for (int32_t i = 0; i < 60 && TopName() != "ViewProfile"; ++i)
+        RunFrames(1);
+    auto *screen = dynamic_cast<ViewProfile *>(View::GetTopView());
+    ASSERT_NE(screen, nullptr) << TopName();
+    RunFrames(30);
+    const auto &frames = testsupport::headless().frames;
+    ASSERT_FALSE(frames.empty());
+    Keep(frames.back(), "profiles");
+
+    auto named = [screen](const char *name) -> KUIElement * {
+        auto found = screen->namedElements.find(name);
+        return found == screen->namedElements.end() ? nullptr : found->second;
+    };
+    auto *figure = dynamic_cast<GuiAvatar *>(named("AVATAR"));
+    KUIElement *panel = named("PROFILE_PANEL");
+    ASSERT_TRUE(figure && panel);
+    ASSERT_EQ(screen->profileButtons.count("Ann"), 1u);
+    GuiButton *row = screen->profileButtons["Ann"];
+    auto *face = dynamic_cast<GuiAvatar *>(row->GetElement("AVATAR"));
+    ASSERT_TRUE(face && row->GetElement("background"));
+
+    // Where the eyes' middle stands from the head's, in head heights.
+    auto eyesOnHead = [](GuiAvatar *avatar) {
+        const Box head = OnScreen(avatar->GetPart(GuiAvatar::HEAD));
+        const Box eyes = OnScreen(avatar->GetPart(GuiAvatar::EYES));
+        const float height = head.y1 - head.y0;
+        return std::pair<float, float>{((eyes.x0 + eyes.x1) - (head.x0 + head.x1)) * 0.5f / height,
+                                       ((eyes.y0 + eyes.y1) - (head.y0 + head.y1)) * 0.5f / height};
+    };
+    const auto onFigure = eyesOnHead(figure), onFace = eyesOnHead(face);
+    EXPECT_NEAR(onFace.first, onFigure.first, 0.05f) << "the face's eyes stand aside";
+    EXPECT_NEAR(onFace.second, onFigure.second, 0.05f) << "the face's eyes stand above or below";
+    const Box head = OnScreen(face->GetPart(GuiAvatar::HEAD));
+    EXPECT_TRUE(Inside(head, OnScreen(row->GetElement("background"))))
+        << "the face " << head.Text() << " leaves its row";
+
+    const Box inPanel = OnScreen(panel);
+    for (GuiAvatar::AvatarPart part : {GuiAvatar::HEAD, GuiAvatar::EYES, GuiAvatar::BODY, GuiAvatar::SHIRT,
+                                       GuiAvatar::PANTS, GuiAvatar::SHOELEFT, GuiAvatar::SHOERIGHT,
+                                       GuiAvatar::SHADOW}) {
+        const Box drawn = OnScreen(figure->GetPart(part));
+        EXPECT_TRUE(Inside(drawn, inPanel)) << GuiAvatar::PartName(part) << " " << drawn.Text() << " leaves the panel "
+                                            << inPanel.Text();
+        for (const char *text : {"TXT_NAME", "TXT_JOB_TITLE"}) {
+            ASSERT_NE(named(text), nullptr) << text;
+            EXPECT_FALSE(drawn.Meets(OnScreen(named(text)))) << GuiAvatar::PartName(part) << " over " << text;
         }
     }
 }

@@ -73,7 +73,17 @@ void ViewAvatar::init() {
     LoadTemplate("AVATARCREATOR");
     RandomizeColors(colours);
 
+    // A player who has made an avatar comes to edit it: the creator starts
+    // from that look, so that Done without a change keeps it. A new avatar
+    // starts from the defaults.
+    const bool editing = g_player && g_player->initializedAvatar;
+    if (editing) sex = g_player->male ? kMale : kFemale;
+
     colorPanel = new InterfaceColor(this, "");
+    if (sex == kMale) {
+        colorPanel->numColors = 3;
+        colorPanel->ShowColorPage();
+    }
     colorPanel->SetupForAvatarPart();
     colorPanel->setPosition(kPanelX, kPanelY);
 
@@ -82,7 +92,11 @@ void ViewAvatar::init() {
     EventHandler::appendMemberCallback("EVENT_COLOR_CHANGE", this, &ViewAvatar::OnColorChange);
     EventHandler::appendMemberCallback("EVENT_CANCEL_COLOR_FOR_ITEM", this, &ViewAvatar::OnCancelColors);
 
-    if (g_player) {
+    if (editing) {
+        headIds[sex] = g_player->head;
+        bodyIds[sex] = g_player->body;
+        colours = g_player->GetSkin();
+    } else if (g_player) {
         for (int32_t i = 0; i < 4; ++i)
             colours.rgb[i] = g_database ? g_database->GetPaletteColor(kSpaPalettes[i], 0).rgb[0] : RGB();
         g_player->skin = colours;
@@ -103,6 +117,10 @@ void ViewAvatar::init() {
 
     RebuildChoiceStrips();
     RefreshAvatar();
+    // The player's own head glides into view. The bodies are left at rest:
+    // a strip of four, as wide as its window, shows them all there, while a
+    // glide leaves one of its places empty.
+    if (editing && headStrips[sex]) headStrips[sex]->ScrollToHead(headIds[sex]);
 
     EventHandler::appendMemberCallback("EVENT_AVATARCREATOR_CLOSE", this, &ViewAvatar::OnClose);
     EventHandler::appendMemberCallback("EVENT_POPUP_AVATARCREATOR_ACCEPT", this, &ViewAvatar::OnPopupAccept);
@@ -417,12 +435,17 @@ void ViewAvatar::OnPopupCancel(EEvent *) {
 
 void ViewAvatar::ApplyToPlayer(Player *target) {
     if (!target) return;
+    // The default wardrobe and floor are a new player's: an edited look
+    // keeps what the player owns, unless the sex changed, since clothes are
+    // cut for one sex.
+    const bool newAvatar = !target->initializedAvatar;
+    const bool sexChanged = target->male != (sex == kMale);
     target->male = sex == kMale;
     target->head = headIds[sex];
     target->body = bodyIds[sex];
     target->arms = pose[sex];
     target->skin = colours;
     target->initializedAvatar = true;
-    target->DressDefault();
-    target->AddDefaultFloor();
+    if (newAvatar || sexChanged) target->DressDefault();
+    if (newAvatar) target->AddDefaultFloor();
 }

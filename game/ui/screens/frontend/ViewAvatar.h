@@ -5,9 +5,12 @@
 //    (the strips of both sexes are built at once, the other sex's hidden).
 //  - The colour chooser slides in over the dimmed screen; the preview is
 //    lifted out of the view's container so it stays bright above the dimmer.
+//  - A new avatar starts from the default look; a player who has one edits
+//    it, starting from their own look.
 //  - Finishing asks once for confirmation unless the player both changed the
 //    shape and opened the colours; it writes the look into the player,
-//    dresses it, lays the default floor and saves while saves are enabled.
+//    gives a new player the default wardrobe and floor, and saves while
+//    saves are enabled.
 // Sex 0 is female, 1 male. Main thread only.
 #pragma once
 
@@ -30,9 +33,10 @@ public:
     static constexpr int32_t kEntrySpacing = 175;
     static constexpr int32_t kPoseInterval = 100;
     // The colour panel keeps the place its data gives it at the screen's
-    // right, over the dimmed choice strips, raised a little.
+    // right, over the dimmed choice strips. Its root spans the screen, so
+    // raising it would put the root's top off the screen.
     static constexpr float kPanelX = 0.0f;
-    static constexpr float kPanelY = -25.0f;
+    static constexpr float kPanelY = 0.0f;
 
     ViewAvatar();
     ~ViewAvatar() override;

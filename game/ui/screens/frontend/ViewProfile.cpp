@@ -105,6 +105,7 @@ std::string ViewProfile::ShowStoredPlayer(GuiButton *button, XMLData *player) {
         XMLData *body = appearance->GetChild("body");
         if (body && body->HasProperty("head")) avatar->SetHead(body->GetProperty("head"));
         if (XMLData *skin = appearance->GetChild("skin")) avatar->SetColors(RGB4::ReadFromXML(skin));
+        avatar->PlaceHeadAlone();
     }
     return jobTitle;
 }
@@ -144,7 +145,12 @@ void ViewProfile::RebuildProfileList() {
             if (g_player) {
                 jobTitle = g_player->GetJobName();
                 auto *avatar = dynamic_cast<GuiAvatar *>(button->GetElement("AVATAR"));
-                if (avatar && g_player->initializedAvatar) avatar->SetHeadFromCharacter(*g_player);
+                if (avatar && g_player->initializedAvatar) {
+                    avatar->SetHeadFromCharacter(*g_player);
+                    // Without a body the eyes have no place: the head and
+                    // its eyes stand as on a figure.
+                    avatar->PlaceHeadAlone();
+                }
             }
         } else {
             MarkSelected(button, false);

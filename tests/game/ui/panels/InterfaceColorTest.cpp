@@ -34,6 +34,9 @@ std::string Pages() {
         text += "</container><container name=\"COMMON_" + std::to_string(page) + "\">";
         for (int slot = 0; slot < page; ++slot)
             text += "<button name=\"BTN_CURRENT" + std::to_string(slot) + "_" + std::to_string(page) + "\"/>";
+        // The pages the avatar creator uses name each colour's part.
+        for (int slot = 0; page >= 3 && slot < page; ++slot)
+            text += "<text name=\"LBL_CURRENT" + std::to_string(slot) + "_" + std::to_string(page) + "\"/>";
         text += "</container>";
     }
     text += R"(<container name="ADVANCED"><button name="BTN_MODE"/>)"
@@ -225,9 +228,20 @@ TEST_F(InterfaceColorTest, CancellingShowsTheStartButReportsTheLastChoice) {
 
 TEST_F(InterfaceColorTest, TheAvatarCreatorsPicksCombineTheFourSpaPalettes) {
     auto *panel = new InterfaceColor(Owner(), "x");
+    auto partLabel = [panel](int slot, int page) {
+        return panel->element("COMMON_" + std::to_string(page),
+                              "LBL_CURRENT" + std::to_string(slot) + "_" + std::to_string(page));
+    };
+    for (int page : {3, 4})
+        for (int slot = 0; slot < page; ++slot) {
+            ASSERT_NE(partLabel(slot, page), nullptr);
+            EXPECT_FALSE(partLabel(slot, page)->visible) << "an item's colours have no part names";
+        }
     panel->numColors = 3;
     panel->ShowColorPage();
     panel->SetupForAvatarPart();
+    for (int slot = 0; slot < 3; ++slot)
+        EXPECT_TRUE(partLabel(slot, 3)->visible) << "the part under swatch " << slot;
     EXPECT_TRUE(panel->buildingId.empty());
     EXPECT_FALSE(Visible(panel, "ADVANCED")) << "the sets come first, the gradient not over them";
     EXPECT_FALSE(Visible(panel, "ADVANCED_BG"));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,20 @@ std::string RecordAvatar(const std::string &keyword, const std::string &id) {
 std::string PaletteAvatar(const std::string &name, const std::string &rgb0) {
     return "<asset name=\"" + name + "\"><palette numColors=\"1\"><color name=\"pick0\" rgb0=\"" + rgb0 +
            "\"/></palette></asset>";
+}
+
+// The default clothes of both sexes and the default floor, which a new
+// avatar receives.
+std::string Wardrobe() {
+    std::string records = RecordAvatar("floor", "FLOOR_CARPET");
+    for (const char *sex : {"F", "M"})
+        for (const char *piece : {"SHIRT", "PANTS", "SHOES"}) {
+            std::string keyword = std::string(sex) + piece;
+            for (char &c : keyword)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            records += RecordAvatar(keyword, std::string(sex) + piece + "_SUBCASUAL");
+        }
+    return records;
 }
 
 const char *kMarks = R"(<sprite name="background"/><sprite name="selected"/>)";
@@ -72,7 +87,7 @@ protected:
         g_gameData = &data;
         LoadRecords(RecordAvatar("fhead", "FHEAD0") + RecordAvatar("fhead", "FHEAD_NPC1") + RecordAvatar("mhead", "MHEAD1") +
                     RecordAvatar("mhead", "MHEAD2") + RecordAvatar("fbody", "FBODY0") + RecordAvatar("fbody", "FBODY1") +
-                    RecordAvatar("mbody", "MBODY1") + RecordAvatar("mbody", "MBODY2"));
+                    RecordAvatar("mbody", "MBODY1") + RecordAvatar("mbody", "MBODY2") + Wardrobe());
         LoadAssets(PaletteAvatar("SPASKIN", "#010203") + PaletteAvatar("SPAHAIR", "#040506") + PaletteAvatar("SPAEYES", "#070809") +
                    PaletteAvatar("SPALIPS", "#0a0b0c"));
         tutorial = std::make_unique<Tutorial>();
@@ -132,7 +147,7 @@ TEST_F(ViewAvatarTest, BuildingTakesThePaletteColoursAndCopiesThemIntoThePlayer)
     EXPECT_EQ(view->pose[0], 100);
     // The panel keeps its data's place at the screen's right.
     EXPECT_EQ(view->colorPanel->getX(), 0.0f);
-    EXPECT_EQ(view->colorPanel->getY(), -25.0f);
+    EXPECT_EQ(view->colorPanel->getY(), 0.0f);
     EXPECT_TRUE(view->headStrips[0]->visible);
     EXPECT_FALSE(view->headStrips[1]->visible);
 }
@@ -182,6 +197,55 @@ TEST_F(ViewAvatarTest, AChosenHeadAndAcceptedColoursFinishAtOnceAndWriteTheLook)
     EXPECT_EQ(player->arms, view->pose[1]);
     EXPECT_EQ(player->skin, chosen);
     EXPECT_TRUE(player->initializedAvatar);
+}
+
+// A player who has an avatar comes back to edit it: the creator starts from
+// their look, and Done without a change keeps the look and what they own (a
+// second default wardrobe would bring the clothes to 18, past the 14 that
+// win the clothes trophy). A change of sex gives the new sex's wardrobe,
+// since the old clothes are cut for the other one.
+TEST_F(ViewAvatarTest, EditingStartsFromThePlayersLookAndKeepsItWithoutAChange) {
+    ViewAvatar *made = Open();
+    Raise("EVENT_AVATARCREATOR_MALE");
+    Raise(new EEventString("EVENT_AVATARCREATOR_HEAD", "MHEAD2"));
+    Raise(new EEventString("EVENT_AVATARCREATOR_BODY", "MBODY2"));
+    Raise("EVENT_AVATARCREATOR_COLOR");
+    const RGB4 chosen(RGB(50, 0, 0), RGB(0, 60, 0), RGB(0, 0, 70), RGB());
+    Raise(new EEventStringRGB4("EVENT_COLOR_CHANGE", "", chosen));
+    Raise(new EEventStringItem("EVENT_ACCEPT_COLOR_FOR_ITEM", "", Item("", chosen)));
+    Raise("EVENT_AVATARCREATOR_CLOSE");
+    ASSERT_EQ(made->closeCount, 1);
+    ASSERT_TRUE(player->initializedAvatar);
+    const int32_t owned = player->keycount;
+    EXPECT_EQ(owned, 10) << "nine clothes and the floor";
+    View::ClearViewStack();
+
+    ViewAvatar *edit = Open();
+    EXPECT_EQ(edit->sex, 1);
+    EXPECT_EQ(edit->headIds[1], "MHEAD2");
+    EXPECT_EQ(edit->bodyIds[1], "MBODY2");
+    EXPECT_EQ(edit->colours, chosen);
+    EXPECT_EQ(player->GetSkin(), chosen) << "opening changes nothing";
+    EXPECT_EQ(edit->avatar->GetHeadID(), "MHEAD2");
+    EXPECT_TRUE(edit->headStrips[1]->visible);
+    EXPECT_EQ(edit->colorPanel->numColors, 3);
+    // A glide would leave a place of the short body strip empty.
+    EXPECT_EQ(edit->bodyStrips[1]->GetTarget(), edit->bodyStrips[0]->GetTarget()) << "the bodies stay at rest";
+    Raise("EVENT_AVATARCREATOR_CLOSE");
+    ASSERT_EQ(edit->closeCount, 1);
+    EXPECT_TRUE(player->male);
+    EXPECT_EQ(player->head, "MHEAD2");
+    EXPECT_EQ(player->body, "MBODY2");
+    EXPECT_EQ(player->GetSkin(), chosen);
+    EXPECT_EQ(player->keycount, owned) << "nothing acquired";
+    View::ClearViewStack();
+
+    Open();
+    Raise("EVENT_AVATARCREATOR_FEMALE");
+    Raise("EVENT_AVATARCREATOR_CLOSE");
+    EXPECT_FALSE(player->male);
+    EXPECT_EQ(player->keycount, owned + 9) << "the new sex's wardrobe, no second floor";
+    EXPECT_EQ(player->GetShirt().id, "FSHIRT_SUBCASUAL");
 }
 
 TEST_F(ViewAvatarTest, FinishingSavesOnlyWhileSavesAreEnabled) {
