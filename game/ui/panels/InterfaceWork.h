@@ -23,6 +23,8 @@ public:
     static constexpr float kFlashAlpha = 0.5f;
     // The recommendation box is this much taller than the label.
     static constexpr int32_t kRecommendExtraHeight = 12;
+    // The highest percentage shown short of expert.
+    static constexpr int32_t kLastPercentBeforeExpert = 99;
 
     InterfaceWork(KUIElement *parentElement, const std::string &theBuildingId);
     ~InterfaceWork() override;
@@ -36,6 +38,9 @@ public:
     void UpdateClothingBonus();
     // The meter jumps only to a complete progress without animate.
     void UpdateExpertMeter(bool animate);
+    // The share of the way to expert that the meter and its percentage
+    // show: the shifts done of all the shifts it takes, 1 for an expert.
+    float ShownExpertShare();
     void UpdateStepsLeft();
     // The first job in database order that lists the current job among its
     // prerequisites, else the localised "NONE".

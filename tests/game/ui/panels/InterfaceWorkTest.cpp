@@ -77,7 +77,9 @@ const std::string kTable =
     Job("JOB_THREE", "Three", 100, "", "bldg_tailor|bldg_suits|bldg_shoes", "0.25") +
     Job("JOB_PLAIN", "Plain", 100) + Job("JOB_LONG", "Long", 100, "", "", "0", "1000") +
     Job("JOB_SOUS", "Sous", 110, "job_cook") + Job("JOB_CHEF", "Chef", 150, "BLDG_X&JOB_COOK") +
-    Job("JOB_HEAD", "Head", 200, "JOB_COOK");
+    Job("JOB_HEAD", "Head", 200, "JOB_COOK") +
+    // 35 energy a shift; 131 experience, 14 shifts at intelligence 10.
+    "job\tJOB_TIRING\t1\tTiring\t\t100\t0\t-35\t0\t0\t0\t0\tbldg_diner\t\t\t0\t131\n";
 
 class InterfaceWorkTest : public shoptest::ShopTest {
 protected:
@@ -238,6 +240,25 @@ TEST_F(InterfaceWorkTest, ExpertMeterJumpsOnlyToACompleteProgressAtRest) {
     EXPECT_EQ(panel->expertMeter->GetValue(true), 1.0f);
     EXPECT_LT(panel->expertMeter->GetValue(false), 1.0f);
     EXPECT_EQ(idOf("TXT_EXPERTPERCENT"), "WORK_EXPERT");
+}
+
+// Where the threshold is no whole number of shifts the experience runs ahead
+// of the shifts: 50 of 131 is 38 %, but 5 of the 14 shifts is 36 %. The meter
+// and its percentage count the shifts, as the line under them does.
+TEST_F(InterfaceWorkTest, ExpertShareCountsShiftsLikeTheShiftsLeftLine) {
+    Hire("JOB_TIRING", "", 50);
+    EXPECT_EQ(text("TXT_EXPERT_STEPS_LEFT"), "9");
+    EXPECT_EQ(text("TXT_EXPERTPERCENT"), "36");
+    EXPECT_FLOAT_EQ(panel->expertMeter->GetValue(true), 5.0f / 14.0f);
+    // The last shift short of expert: 13 of 14 rounds to 93, and 130 of 131
+    // experience never reads as 100 before the shift that completes it.
+    g_player->jobs["JOB_TIRING"].current = 130;
+    panel->Refresh(false);
+    EXPECT_EQ(text("TXT_EXPERT_STEPS_LEFT"), "1");
+    EXPECT_EQ(text("TXT_EXPERTPERCENT"), "93");
+    work();
+    EXPECT_EQ(idOf("TXT_EXPERTPERCENT"), "WORK_EXPERT");
+    EXPECT_FLOAT_EQ(panel->expertMeter->GetValue(true), 1.0f);
 }
 
 TEST_F(InterfaceWorkTest, NextJobIsTheFirstInTableOrderWithAnExactPrerequisite) {
