@@ -55,6 +55,7 @@ InterfaceWork::InterfaceWork(KUIElement *parentElement, const std::string &theBu
     AddListener("EVENT_JOB_WORKED", &InterfaceWork::OnJobWorked);
     AddListener("EVENT_OUTFIT_CHANGED", &InterfaceWork::OnOutfitChanged);
     AddListener("EVENT_JOB_HIRED", &InterfaceWork::OnJobHired);
+    AddListener("EVENT_CHARACTER_TRAIT_CHANGED", &InterfaceWork::OnTraitChanged);
 }
 
 InterfaceWork::~InterfaceWork() {
@@ -94,6 +95,7 @@ void InterfaceWork::Refresh(bool animate) {
     UpdateClothingBonus();
     UpdateExpertMeter(animate);
     UpdateStepsLeft();
+    UpdateEnergyNote();
 }
 
 void InterfaceWork::UpdateClothingBonus() {
@@ -186,6 +188,18 @@ void InterfaceWork::UpdateStepsLeft() {
     if (left > 0) steps->SetStringValues(left, 0, 0);
 }
 
+void InterfaceWork::UpdateEnergyNote() {
+    auto *note = dynamic_cast<GuiText *>(mainElement("TXT_ENERGY_NOTE"));
+    if (!note || !player) return;
+    const int32_t cost = player->currentJob ? -player->currentJob->energy : 0;
+    const float energy = player->GetTrait("energy");
+    // Out of energy the button refuses with its own word; short of a
+    // shift's cost it works the shift down to no energy at all.
+    const bool shortOfEnergy = player->HasJob() && !player->IsOutOfEnergy() && energy < static_cast<float>(cost);
+    note->setVisible(shortOfEnergy, false);
+    if (shortOfEnergy) note->SetStringValues(cost, Truncated(energy), 0);
+}
+
 void InterfaceWork::UpdateNextJob() {
     auto *text = dynamic_cast<KUIText *>(mainElement("TXT_NEXT_JOB"));
     if (!text || !player) return;
@@ -237,6 +251,10 @@ void InterfaceWork::OnOutfitChanged(EEvent *) {
 
 void InterfaceWork::OnJobHired(EEvent *) {
     UpdateNextJob();
+}
+
+void InterfaceWork::OnTraitChanged(EEvent *) {
+    UpdateEnergyNote();
 }
 
 void InterfaceWork::PlayWorkEffects() {

@@ -30,7 +30,7 @@ const char *const kLayouts =
     R"(<text name="TXT_CLOTHING_BONUS" stringID="VALUE" offsetX="170" offsetY="300" width="60" height="20"/>)"
     R"(<text name="TXT_CLOTHING_BONUS_EFFECT" stringID="VALUE" offsetX="170" offsetY="300" width="60" height="20"/>)"
     R"(<text name="TXT_EXPERTPERCENT" stringID="VALUE"/><text name="TXT_EXPERT_STEPS_LEFT" stringID="VALUE"/>)"
-    R"(<text name="TXT_NEXT_JOB"/>)"
+    R"(<text name="TXT_NEXT_JOB"/><text name="TXT_ENERGY_NOTE" stringID="ENERGY_NOTE"/>)"
     R"(</container><container name="meters"><meter name="MTR_EXPERT"/></container></interface>)"
     R"(<interface name="workshopchoice"><container name="main">)"
     R"(<button name="BTN_CHOOSE_SHOP"><text name="TXT_CHOOSE_SHOP" stringID="VALUE"/></button>)"
@@ -48,6 +48,7 @@ const char *const kStrings = R"(<strings><string name="VALUE">{0}</string>)"
                              R"(<string name="WORK_CLOTHING_BONUS_RECOMMENDED_2">Wear {0} or {1}</string>)"
                              R"(<string name="WORK_EXPERT">Expert</string>)"
                              R"(<string name="TAB_SHOP">Shop</string>)"
+                             R"(<string name="ENERGY_NOTE">costs {0}, left {1}</string>)"
                              R"(<string name="FORMATTING_DELIMINATOR">,</string></strings>)";
 
 std::string Building(const std::string &id, const std::string &name) {
@@ -259,6 +260,29 @@ TEST_F(InterfaceWorkTest, ExpertShareCountsShiftsLikeTheShiftsLeftLine) {
     work();
     EXPECT_EQ(idOf("TXT_EXPERTPERCENT"), "WORK_EXPERT");
     EXPECT_FLOAT_EQ(panel->expertMeter->GetValue(true), 1.0f);
+}
+
+// A shift costs 35: with less left it is still worked, down to no energy,
+// and the panel says so before the click; with none left the note goes
+// (the click is refused with its own word).
+TEST_F(InterfaceWorkTest, TheEnergyNoteWarnsOfAShiftThatEndsTheDay) {
+    Hire("JOB_TIRING");
+    g_player->SetTrait("energy", 100.0f);
+    panel->Refresh(false);
+    EXPECT_FALSE(main("TXT_ENERGY_NOTE")->visible) << "enough energy";
+    g_player->SetTrait("energy", 62.0f);
+    work();
+    EXPECT_TRUE(main("TXT_ENERGY_NOTE")->visible);
+    EXPECT_EQ(text("TXT_ENERGY_NOTE"), "costs 35, left 27");
+    const float before = g_player->GetMoney("onhand");
+    work();
+    EXPECT_GT(g_player->GetMoney("onhand"), before) << "the short shift is worked and paid";
+    EXPECT_EQ(g_player->GetTrait("energy"), 0.0f);
+    EXPECT_FALSE(main("TXT_ENERGY_NOTE")->visible);
+    // Energy that comes back while the panel is up (a meal) is followed.
+    g_player->SetTrait("energy", 20.0f);
+    EXPECT_TRUE(main("TXT_ENERGY_NOTE")->visible);
+    EXPECT_EQ(text("TXT_ENERGY_NOTE"), "costs 35, left 20");
 }
 
 TEST_F(InterfaceWorkTest, NextJobIsTheFirstInTableOrderWithAnExactPrerequisite) {
