@@ -198,12 +198,19 @@ public:
     std::string GetJobName() const;
     std::string GetJobBuildingID() const;
     int32_t GetWage();
+    // The wage of one shift of the job at the level reached in it (level 0
+    // for a job never held).
+    int32_t GetWageInJob(const std::string &jobID);
     // pay + ceil(level x 0.1 x pay) in single precision; 0 for an id that
     // names no record.
     int32_t GetWageAtLevel(const std::string &jobID, int32_t level);
     // Shifts still needed to master the job (empty id: the current job); 0
     // for a job never held, one without thresholds, or intelligence below 1.
     int32_t GetJobSessionsRemaining(const std::string &jobID);
+    // Shifts the whole way to expert takes at the present intelligence,
+    // ceil(first threshold / intelligence); 0 where the count above is 0
+    // for want of a record, thresholds or intelligence.
+    int32_t GetJobSessionsTotal(const std::string &jobID);
 
     // [SECTION] Owned items
     // A copy of the item filed under the key; an empty Item for an unknown key.

@@ -135,9 +135,12 @@ std::string Character::GetJobBuildingID() const {
 }
 
 int32_t Character::GetWage() {
-    if (!currentJob) return 0;
-    auto found = jobs.find(currentJob->id);
-    return GetWageAtLevel(currentJob->id, found == jobs.end() ? 0 : found->second.level);
+    return currentJob ? GetWageInJob(currentJob->id) : 0;
+}
+
+int32_t Character::GetWageInJob(const std::string &jobID) {
+    auto found = jobs.find(jobID);
+    return GetWageAtLevel(jobID, found == jobs.end() ? 0 : found->second.level);
 }
 
 int32_t Character::GetWageAtLevel(const std::string &jobID, int32_t level) {
@@ -150,7 +153,7 @@ int32_t Character::GetWageAtLevel(const std::string &jobID, int32_t level) {
     return TessalyExtensions::TruncateToInt32(pay + raise);
 }
 
-int32_t Character::GetJobSessionsRemaining(const std::string &requestedID) {
+int32_t Character::GetJobSessionsTotal(const std::string &requestedID) {
     std::string jobID = requestedID;
     if (jobID.empty()) {
         if (!currentJob) return 0;
@@ -161,9 +164,18 @@ int32_t Character::GetJobSessionsRemaining(const std::string &requestedID) {
     const float intelligence = GetTrait("intelligence");
     if (!(intelligence >= 1.0f)) return 0;
     const float threshold = static_cast<float>(found->second.thresholds.front());
-    const int32_t total = TessalyExtensions::TruncateToInt32(std::ceil(threshold / intelligence));
-    const int32_t done =
-        TessalyExtensions::TruncateToInt32(static_cast<float>(total) * found->second.GetFraction());
+    return TessalyExtensions::TruncateToInt32(std::ceil(threshold / intelligence));
+}
+
+int32_t Character::GetJobSessionsRemaining(const std::string &requestedID) {
+    std::string jobID = requestedID;
+    if (jobID.empty()) {
+        if (!currentJob) return 0;
+        jobID = currentJob->id;
+    }
+    const int32_t total = GetJobSessionsTotal(jobID);
+    if (total <= 0) return 0;
+    const int32_t done = TessalyExtensions::TruncateToInt32(static_cast<float>(total) * jobs[jobID].GetFraction());
     return total - done;
 }
 

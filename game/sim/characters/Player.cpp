@@ -79,8 +79,10 @@ const char *TraitFlyaway(const std::string &trait) {
 
 Player::Player(XMLData *element, bool scoreboardCopy) : isScoreboardCopy(scoreboardCopy) {
     SetDefaults();
-    if (element) InitWithProfileXML(element);
-    scoreAtStartOfDay = score;
+    if (element)
+        InitWithProfileXML(element);
+    else
+        scoreAtStartOfDay = score;
 }
 
 Player::~Player() = default;
@@ -236,6 +238,7 @@ template <class Io, class Self> void Player::PlayerFields(Io &io, Self &self) {
         stats.Value("moneySpentTotal", self.moneySpentTotal);
         stats.Value("portfolioChangeYesterday", self.portfolioChangeYesterday);
         stats.Value("portfolioValueAtStartOfDay", self.portfolioValueAtStartOfDay);
+        stats.Value("scoreAtStartOfDay", self.scoreAtStartOfDay);
         stats.Value("negativeUnlockLevel", self.negativeUnlockLevel);
         stats.Value("gameEnded", self.gameEnded);
     });
@@ -284,6 +287,9 @@ void Player::InitWithProfileXML(XMLData *element) {
     // Always the profile's name, so renaming a profile renames its player;
     // a scoreboard copy keeps the name it was stored under.
     if (!isScoreboardCopy) name = ProfileManager::GetRecentPlayerName();
+    // A save from before the score at the start of the day was kept counts
+    // the day from the score it was saved with.
+    scoreAtStartOfDay = score;
     SavedFieldReader reader(element);
     PlayerFields(reader, *this);
 }

@@ -248,9 +248,10 @@ public:
     std::string lastPersonTalkedTo = "No One";
     int32_t happinessChangeYesterday = 0;
     int32_t happinessAtStartOfDay = 0;
-    // The total points the last night showed (or the score when the game
-    // was loaded), set as the sleep screen ends: the next night's points of
-    // the day count from it. Not saved.
+    // The total points the last night showed, set as the sleep screen ends:
+    // the next night's points of the day count from it. Saved with the game,
+    // so points made before a reload stay in that night's row; a save
+    // without it counts from the score it was saved with.
     int32_t scoreAtStartOfDay = 0;
     int32_t moneyEarnedYesterday = 0;
     int32_t moneyEarnedToday = 0;

@@ -246,6 +246,8 @@ void Challenge::saveDetails(XMLData *element) const {
         XMLData *child = element->AddChild("ChallengeDetail");
         child->SetPropertyString("id", detail->id);
         child->SetPropertyInt("amountHave", detail->amountHave);
+        if (detail->type == ChallengeDetail::kTypeMoneyInterest)
+            child->SetPropertyFloat("interestHave", detail->interestHave);
         child->SetPropertyBool("complete", detail->complete);
     }
     XMLData::AddStringVector(element, completedDetails);
@@ -256,6 +258,9 @@ void Challenge::loadDetails(XMLData *element) {
         XMLData *saved = element->GetChildWithProperty("ChallengeDetail", "id", detail->id.c_str());
         if (!saved) continue;
         ReadSavedProperty(saved, "amountHave", detail->amountHave);
+        // A save from before the interest was summed has its whole part.
+        detail->interestHave = static_cast<float>(detail->amountHave);
+        ReadSavedProperty(saved, "interestHave", detail->interestHave);
         bool savedComplete = false;
         ReadSavedProperty(saved, "complete", savedComplete);
         if (savedComplete) detail->markCompleteSilently();

@@ -108,6 +108,7 @@ ChallengeDetail::~ChallengeDetail() {
 
 void ChallengeDetail::initFresh(XMLData *element) {
     amountHave = 0;
+    interestHave = 0.0f;
     complete = false;
     listening = false;
     // The optional attributes fall back to these when absent.
@@ -316,7 +317,8 @@ void ChallengeDetail::onEvent(EEvent *event) {
         break;
     case 23:
         if (auto *number = dynamic_cast<EEventFloat *>(event)) {
-            amountHave = Truncated(number->GetFloat());
+            interestHave += number->GetFloat();
+            amountHave = Truncated(interestHave);
             done = amountHave >= amountNeeded;
         }
         break;
@@ -526,7 +528,7 @@ float ChallengeDetail::getProgressAfterInterest(float nightsInterest) {
     case 11:
         return fractionOf(static_cast<float>(Truncated(bank)));
     case 23:
-        return Truncated(nightsInterest) >= amountNeeded ? 1.0f : getProgress();
+        return fractionOf(static_cast<float>(Truncated(interestHave + nightsInterest)));
     default:
         return getProgress();
     }

@@ -21,6 +21,9 @@ class XMLData;
 
 class ChallengeDetail {
 public:
+    // "CHALLENGE_TYPE_MONEY_INTEREST": interest earned, summed over nights.
+    static constexpr int32_t kTypeMoneyInterest = 23;
+
     // Every text empty, initFresh, then the owners' ids.
     ChallengeDetail(XMLData *element, const std::string &theChallengeID, const std::string &theQuestID);
     // Removes every listener of the detail.
@@ -82,6 +85,10 @@ public:
 
     // [SECTION] State
     int32_t amountHave = 0;
+    // The interest paid to the player since the detail was taken, in full
+    // (type 23): nights of less than a dollar add up. amountHave is its
+    // whole part.
+    float interestHave = 0.0f;
     bool complete = false;
     bool listening = false;
 

@@ -67,7 +67,8 @@ GuiText *GuiInfoBoxJobs::Text(const std::string &childName) const {
     return text;
 }
 
-std::string GuiInfoBoxJobs::ExpertBonusText(const std::vector<std::string> *bonusIds, int32_t expertRaise) {
+std::string GuiInfoBoxJobs::ExpertBonusText(const std::vector<std::string> *bonusIds, int32_t expertRaise,
+                                            bool expertReached) {
     std::string text;
     if (bonusIds) {
         for (const std::string &id : *bonusIds) {
@@ -79,7 +80,8 @@ std::string GuiInfoBoxJobs::ExpertBonusText(const std::vector<std::string> *bonu
             text += record->GetName() + "\n";
         }
     }
-    text += FontSystem::GetString("JOB_EXPERT_BONUS_WAGE", {std::to_string(expertRaise)});
+    text += FontSystem::GetString(expertReached ? "JOB_EXPERT_BONUS_WAGE_EARNED" : "JOB_EXPERT_BONUS_WAGE",
+                                  {std::to_string(expertRaise)});
     return text;
 }
 
@@ -100,7 +102,7 @@ void GuiInfoBoxJobs::Fill(const JobInfo &info) {
     clothingPanel = new KUIElement(this);
 
     if (GuiText *text = Text("TXT_EXPERTBONUS"))
-        text->SetStringValues(ExpertBonusText(info.bonusIds, info.expertRaise), "", "");
+        text->SetStringValues(ExpertBonusText(info.bonusIds, info.expertRaise, info.expertReached), "", "");
 
     KUIElement *prereqLabel = GetNamedChild("TXT_PREREQS");
     KUIElement *clothingLabel = GetNamedChild("TXT_RECOMMENDED_CLOTHING");

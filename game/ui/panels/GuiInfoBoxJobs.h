@@ -27,9 +27,13 @@ struct JobInfo {
     std::string jobName;
     // The display name of the job's building.
     std::string location;
+    // The wage of one shift as the reader would earn it now: with the raise
+    // of a job he is an expert of.
     int32_t basePay = 0;
     // The wage at level 1 minus the wage at level 0.
     int32_t expertRaise = 0;
+    // The reader is an expert of the job: the raise is in the wage already.
+    bool expertReached = false;
     int32_t happinessDrain = 0;
     // Not shown by the box.
     std::string description;
@@ -56,7 +60,8 @@ public:
     // The record names of the bonus ids, one a line (an id that names no
     // record is left out), then the localised "JOB_EXPERT_BONUS_WAGE" with
     // the raise as a plain decimal.
-    static std::string ExpertBonusText(const std::vector<std::string> *bonusIds, int32_t expertRaise);
+    static std::string ExpertBonusText(const std::vector<std::string> *bonusIds, int32_t expertRaise,
+                                       bool expertReached = false);
 
     KUIElement *GetNamedChild(const std::string &childName) const;
 

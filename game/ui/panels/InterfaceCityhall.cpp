@@ -154,7 +154,7 @@ void InterfaceCityhall::BuildJobButtons() {
         // The id is data: it is joined to the name, never used as a format.
         button->setName(("btn_cityhall_" + id).c_str());
         button->SetStringID("TXT_NAME", "JOB_NAME", job->name, "", "");
-        button->SetStringID("TXT_WAGE", "JOB_WAGE", job->money, 0, 0);
+        button->SetStringID("TXT_WAGE", "JOB_WAGE", WageFor(job), 0, 0);
         ShowChild(button, "selected", false);
         button->SetClickEvent(new EEventElementString("EVENT_JOB_SELECTED", button, id));
         jobButtons[id] = button;
@@ -245,14 +245,19 @@ bool InterfaceCityhall::SortByQualified(const JobEntry &a, const JobEntry &b) {
     const bool aOpen = player && a.job && player->QualifiesFor(a.job->id);
     const bool bOpen = player && b.job && player->QualifiesFor(b.job->id);
     if (aOpen != bOpen) return aOpen;
-    return (a.job ? a.job->money : 0) < (b.job ? b.job->money : 0);
+    return WageFor(a.job) < WageFor(b.job);
 }
 
 bool InterfaceCityhall::SortByWage(const JobEntry &a, const JobEntry &b) {
-    const int32_t aWage = a.job ? a.job->money : 0;
-    const int32_t bWage = b.job ? b.job->money : 0;
+    const int32_t aWage = WageFor(a.job);
+    const int32_t bWage = WageFor(b.job);
     if (aWage != bWage) return aWage < bWage;
     return (a.job ? a.job->name : std::string()) < (b.job ? b.job->name : std::string());
+}
+
+int32_t InterfaceCityhall::WageFor(const DatumJob *job) const {
+    if (!job) return 0;
+    return player ? player->GetWageInJob(job->id) : job->money;
 }
 
 int32_t InterfaceCityhall::DistanceFromHome(const JobEntry &entry) const {
@@ -264,7 +269,7 @@ bool InterfaceCityhall::SortByDistance(const JobEntry &a, const JobEntry &b) {
     const int32_t aDistance = DistanceFromHome(a);
     const int32_t bDistance = DistanceFromHome(b);
     if (aDistance != bDistance) return aDistance < bDistance;
-    return (a.job ? a.job->money : 0) < (b.job ? b.job->money : 0);
+    return WageFor(a.job) < WageFor(b.job);
 }
 
 // [SECTION] Details
@@ -381,8 +386,11 @@ void InterfaceCityhall::ShowJobDetails(DatumJob *job) {
     JobInfo info;
     info.jobName = job->name;
     info.location = RecordName(database, job->GetBuildingID());
-    info.basePay = job->money;
-    if (player) info.expertRaise = player->GetWageAtLevel(job->id, 1) - player->GetWageAtLevel(job->id, 0);
+    info.basePay = WageFor(job);
+    if (player) {
+        info.expertRaise = player->GetWageAtLevel(job->id, 1) - player->GetWageAtLevel(job->id, 0);
+        info.expertReached = player->HasMasteredJob(job->id);
+    }
     info.happinessDrain = -job->happiness;
     info.description = job->description;
     info.prereqLines = &prereqLabels;

@@ -123,12 +123,15 @@ public:
     void ActivateTutorialButtons();
 
     // Row orders: whether a goes before b.
-    // Qualified jobs first, then lower base wage.
+    // Qualified jobs first, then lower wage (WageFor).
     bool SortByQualified(const JobEntry &a, const JobEntry &b);
-    // Lower base wage, then the names' bytes.
+    // The wage of one shift the player would earn in the job now, with the
+    // raise of a job he is an expert of; the base wage without a player.
+    int32_t WageFor(const DatumJob *job) const;
+    // Lower wage (WageFor), then the names' bytes.
     bool SortByWage(const JobEntry &a, const JobEntry &b);
     // Shorter route from the player's home to the job's building, then lower
-    // base wage.
+    // wage.
     bool SortByDistance(const JobEntry &a, const JobEntry &b);
 
     GuiItemButton *GetJobButton(const std::string &id) const;

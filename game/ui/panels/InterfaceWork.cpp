@@ -1,5 +1,7 @@
 #include "game/ui/panels/InterfaceWork.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "game/ui/widgets/ScreenStack.h"
@@ -53,6 +55,7 @@ InterfaceWork::InterfaceWork(KUIElement *parentElement, const std::string &theBu
     AddListener("EVENT_JOB_WORKED", &InterfaceWork::OnJobWorked);
     AddListener("EVENT_OUTFIT_CHANGED", &InterfaceWork::OnOutfitChanged);
     AddListener("EVENT_JOB_HIRED", &InterfaceWork::OnJobHired);
+    AddListener("EVENT_CHARACTER_TRAIT_CHANGED", &InterfaceWork::OnTraitChanged);
 }
 
 InterfaceWork::~InterfaceWork() {
@@ -92,6 +95,7 @@ void InterfaceWork::Refresh(bool animate) {
     UpdateClothingBonus();
     UpdateExpertMeter(animate);
     UpdateStepsLeft();
+    UpdateEnergyNote();
 }
 
 void InterfaceWork::UpdateClothingBonus() {
@@ -145,15 +149,33 @@ void InterfaceWork::UpdateClothingBonus() {
 
 void InterfaceWork::UpdateExpertMeter(bool animate) {
     if (!player) return;
-    const float fraction = player->GetJobProgress("");
+    const float fraction = ShownExpertShare();
     const bool complete = fraction >= 1.0f;
     if (expertMeter) expertMeter->SetValue(fraction, true, complete && !animate);
     auto *percent = dynamic_cast<GuiText *>(mainElement("TXT_EXPERTPERCENT"));
     if (!percent) return;
-    if (complete)
+    if (complete) {
         percent->SetStringID("WORK_EXPERT");
-    else
-        percent->SetStringValues(Truncated(fraction * 100.0f), 0, 0);
+        return;
+    }
+    // Rounded, as a player works out a share of shifts, but never to 100
+    // before the last shift.
+    const int32_t shown = std::min(kLastPercentBeforeExpert,
+                                   static_cast<int32_t>(std::lround(static_cast<double>(fraction) * 100.0)));
+    percent->SetStringValues(shown, 0, 0);
+}
+
+float InterfaceWork::ShownExpertShare() {
+    if (!player) return 0.0f;
+    const float experience = player->GetJobProgress("");
+    if (experience >= 1.0f) return 1.0f;
+    // The meter and its percentage count shifts, as the line under them
+    // does: done / (done + still needed). The experience itself runs ahead
+    // of that count wherever the threshold is no whole number of shifts.
+    const int32_t total = player->GetJobSessionsTotal("");
+    if (total <= 0) return experience;
+    const int32_t left = player->GetJobSessionsRemaining("");
+    return static_cast<float>(total - left) / static_cast<float>(total);
 }
 
 void InterfaceWork::UpdateStepsLeft() {
@@ -164,6 +186,18 @@ void InterfaceWork::UpdateStepsLeft() {
     const int32_t left = player->GetJobSessionsRemaining("");
     steps->setVisible(left > 0, false);
     if (left > 0) steps->SetStringValues(left, 0, 0);
+}
+
+void InterfaceWork::UpdateEnergyNote() {
+    auto *note = dynamic_cast<GuiText *>(mainElement("TXT_ENERGY_NOTE"));
+    if (!note || !player) return;
+    const int32_t cost = player->currentJob ? -player->currentJob->energy : 0;
+    const float energy = player->GetTrait("energy");
+    // Out of energy the button refuses with its own word; short of a
+    // shift's cost it works the shift down to no energy at all.
+    const bool shortOfEnergy = player->HasJob() && !player->IsOutOfEnergy() && energy < static_cast<float>(cost);
+    note->setVisible(shortOfEnergy, false);
+    if (shortOfEnergy) note->SetStringValues(cost, Truncated(energy), 0);
 }
 
 void InterfaceWork::UpdateNextJob() {
@@ -217,6 +251,10 @@ void InterfaceWork::OnOutfitChanged(EEvent *) {
 
 void InterfaceWork::OnJobHired(EEvent *) {
     UpdateNextJob();
+}
+
+void InterfaceWork::OnTraitChanged(EEvent *) {
+    UpdateEnergyNote();
 }
 
 void InterfaceWork::PlayWorkEffects() {

@@ -1,8 +1,8 @@
 // The morning card's race played on the staged data in both layouts: a
 // challenge taken by a player who already stands part way to its goal shows
-// that share as soon as it is taken, in the words ("You: 50% done") and in
-// the place of the player's marker along the lane, on the card the menu bar
-// opens and on the next morning's; and the card that opens a day shows the
+// that share as soon as it is taken, in the same words on both cards ("You:
+// 50% of the challenge done") and in the place of the player's marker along
+// the lane, on the card the menu bar opens and on the next morning's; and the card that opens a day shows the
 // share that day begins with, the night's interest paid.
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ protected:
         ASSERT_TRUE(StepUntilTop("ViewMorning", kScreenFrames)) << Describe();
         Step(30);
         auto *card = static_cast<ViewMorning *>(TopView());
-        const std::string words = "You: " + std::to_string(percent) + "% done";
+        const std::string words = "You: " + std::to_string(percent) + "% of the challenge done";
         EXPECT_NE(FindByText(words, card), nullptr) << "the card does not say \"" << words << "\"";
 
         KUIElement *lane = FindShown("SPR_LANE_PLAYER", card);

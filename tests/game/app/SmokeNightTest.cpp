@@ -215,7 +215,7 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
     // greets no morning.
     ASSERT_TRUE(ClickShown("BTN_PROGRESS")) << Describe();
     ASSERT_TRUE(StepUntilTop("ViewMorning", kScreenFrames)) << Describe();
-    EXPECT_EQ(Shown(Find("TXT_TITLE")), "Your progress");
+    EXPECT_EQ(Shown(Find("TXT_TITLE")), "Challenge progress");
     EXPECT_EQ(Shown(Find("TXT_OPPONENT")),
               race->opponent->GetName() + ": 2 of " + std::to_string(race->opponentDays) + " days done");
     ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));

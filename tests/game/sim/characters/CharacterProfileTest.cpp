@@ -539,6 +539,7 @@ std::vector<std::string> SavedFieldsOf(const Player &p) {
     f.Add("moneySpentTotal", p.moneySpentTotal);
     f.Add("portfolioChangeYesterday", p.portfolioChangeYesterday);
     f.Add("portfolioValueAtStartOfDay", p.portfolioValueAtStartOfDay);
+    f.Add("scoreAtStartOfDay", p.scoreAtStartOfDay);
     f.Add("negativeUnlockLevel", p.negativeUnlockLevel);
     f.Add("gameEnded", p.gameEnded);
     f.Add("currentDay", g_currentDay);
@@ -589,6 +590,7 @@ TEST_F(CharacterProfileTest, EverySavedFieldOfAFilledPlayerReadsBackIntoAFreshOn
     original.moneySpentTotal = 15;
     original.portfolioChangeYesterday = -16;
     original.portfolioValueAtStartOfDay = 17;
+    original.scoreAtStartOfDay = 18;
     original.negativeUnlockLevel = -2;
     original.gameEnded = true;
     original.rideExperiences = {"RIDE_A"};

@@ -220,6 +220,30 @@ TEST_F(PlayerTest, PlayerElementRoundTrip) {
     EXPECT_EQ(SavedText(loaded, again), text);
 }
 
+// Saved in the middle of a day that began at 40 points and has made 10 more:
+// the reloaded game still counts those 10 as the day's. A save without the
+// day's start counts the day from the score it holds.
+TEST_F(PlayerTest, TheScoreAtTheStartOfTheDayOutlivesAReload) {
+    auto *player = new Player();
+    player->score = 50;
+    player->scoreAtStartOfDay = 40;
+    XMLData root;
+    player->save(&root);
+    delete player;
+    XMLData *element = root.GetChild("player");
+    ASSERT_NE(element, nullptr);
+    {
+        Player loaded(element, false);
+        EXPECT_EQ(loaded.score - loaded.scoreAtStartOfDay, 10);
+    }
+    XMLData *stats = element->GetChild("stats");
+    ASSERT_NE(stats, nullptr);
+    ASSERT_TRUE(stats->HasProperty("scoreAtStartOfDay"));
+    stats->RemoveProperty("scoreAtStartOfDay");
+    Player older(element, false);
+    EXPECT_EQ(older.scoreAtStartOfDay, 50);
+}
+
 TEST_F(PlayerTest, FriendsReadThePartnerFlagIgnoringCaseAndSkipUnknownIds) {
     const char *text = R"(<player id="PLAYER" name="Zed"><friends married="FALSE">
         <friend id="npc_a" isPartner="True"/><friend id="npc_gone" isPartner="TRUE"/><friend id="npc_b"/>

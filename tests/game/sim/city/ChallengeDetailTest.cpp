@@ -208,8 +208,8 @@ TEST_F(ChallengeDetailTest, AmountsThePlayerAlreadyHasShowAsProgressAtOnce) {
 }
 
 // What the coming night's interest will add: the money goals count it, the
-// interest goal is met by a payment of at least its amount, and nothing
-// paid reads as the progress of now.
+// interest goal counts its whole dollars with those before, and nothing paid
+// reads as the progress of now.
 TEST_F(ChallengeDetailTest, ProgressAfterTheNightsInterest) {
     BuildCity();
     g_player->SetMoney("onhand", 30.0f);
@@ -224,7 +224,7 @@ TEST_F(ChallengeDetailTest, ProgressAfterTheNightsInterest) {
         {"CHALLENGE_TYPE_BANK", 200, 0.0f, 0.975f},
         {"CHALLENGE_TYPE_TOTAL_MONEY", 250, 4.5f, 0.92f},
         {"CHALLENGE_TYPE_MONEY_INTEREST", 1, 1.0f, 1.0f},
-        {"CHALLENGE_TYPE_MONEY_INTEREST", 5, 4.9f, 0.0f},
+        {"CHALLENGE_TYPE_MONEY_INTEREST", 5, 4.9f, 0.8f},
         {"CHALLENGE_TYPE_MONEY_INTEREST", 1, 0.0f, 0.0f},
     };
     for (const auto &c : cases) {
@@ -586,20 +586,40 @@ TEST_F(ChallengeDetailTest, StartTestsOfThePlayersState) {
     EXPECT_FALSE(smarter.complete) << "another trait";
 }
 
-TEST_F(ChallengeDetailTest, InterestAndStockChangeReadTheEventsNumber) {
+// Savings of $30 earn 75 cents a night at 2.5 %: "earn $1 of interest" is
+// done on the second night, the first whose interest makes a dollar with the
+// nights before; the morning card's share after that night says so.
+TEST_F(ChallengeDetailTest, InterestUnderADollarANightCompletesOnTheNightItAddsUpToOne) {
+    BuildCity();
+    g_player->SetMoney("inbank", 30.0f);
+    ChallengeDetail &interest = Make("CHALLENGE_TYPE_MONEY_INTEREST", "", 1);
+    interest.start();
+    EXPECT_EQ(interest.getProgressAfterInterest(g_bankManager->nightsInterest(*g_player)), 0.0f);
+    g_bankManager->advanceDay();
+    EXPECT_FALSE(interest.complete);
+    EXPECT_EQ(interest.getProgressAfterInterest(g_bankManager->nightsInterest(*g_player)), 1.0f);
+    g_bankManager->advanceDay();
+    EXPECT_TRUE(interest.complete);
+    EXPECT_EQ(Completions(), 1u);
+}
+
+TEST_F(ChallengeDetailTest, InterestAddsUpAndStockChangeReadsTheEventsNumber) {
     BuildCity();
     ChallengeDetail &interest = Make("CHALLENGE_TYPE_MONEY_INTEREST", "", 10);
     ChallengeDetail &stocks = Make("CHALLENGE_TYPE_STOCKS_CHANGE_ONE_DAY", "", 10);
     interest.start();
     stocks.start();
-    EventHandler::TriggerEvents(new EEventFloat("EVENT_EARNED_SOME_INTEREST", 9.9f));
+    EventHandler::TriggerEvents(new EEventFloat("EVENT_EARNED_SOME_INTEREST", 9.5f));
     EventHandler::TriggerEvents(new EEventInt("EVENT_TODAYS_STOCK_CHANGE", 9));
     EXPECT_EQ(interest.amountHave, 9);
     EXPECT_EQ(stocks.amountHave, 9);
     EXPECT_FALSE(interest.complete);
-    EventHandler::TriggerEvents(new EEventFloat("EVENT_EARNED_SOME_INTEREST", 10.0f));
-    EventHandler::TriggerEvents(new EEventInt("EVENT_TODAYS_STOCK_CHANGE", 12));
+    // Another night's half dollar makes the ten; a stock change is a day's.
+    EventHandler::TriggerEvents(new EEventFloat("EVENT_EARNED_SOME_INTEREST", 0.5f));
+    EventHandler::TriggerEvents(new EEventInt("EVENT_TODAYS_STOCK_CHANGE", 5));
     EXPECT_TRUE(interest.complete);
+    EXPECT_FALSE(stocks.complete);
+    EventHandler::TriggerEvents(new EEventInt("EVENT_TODAYS_STOCK_CHANGE", 12));
     EXPECT_TRUE(stocks.complete);
 }
 

@@ -30,6 +30,12 @@ std::string MoneyDetail(const std::string &id, int amount, bool alwaysActive) {
            std::to_string(amount) + R"(" alwaysActive=")" + (alwaysActive ? "true" : "false") + R"("/>)";
 }
 
+// A detail done once the interest paid to the player adds up to the amount.
+std::string InterestDetail(const std::string &id, int amount) {
+    return R"(<challenge_detail id=")" + id + R"(" type="CHALLENGE_TYPE_MONEY_INTEREST" amountNeeded=")" +
+           std::to_string(amount) + R"("/>)";
+}
+
 std::string ChallengeXML(const std::string &id, const std::string &attributes,
                          const std::string &details = "") {
     return R"(<challenge id=")" + id + R"(" )" + attributes + ">" + details + "</challenge>";
@@ -251,7 +257,8 @@ TEST_F(ChallengeTest, ABuildingUnlocksItsChallengeOnce) {
 TEST_F(ChallengeTest, SavedStateComesBackAndAnActiveChallengeRestartsItsDetails) {
     const std::string challenges =
         ChallengeXML("CH_A", "",
-                     JobDetail("A1", "JOB_A") + MoneyDetail("A2", 100, false) + JobDetail("A3", "JOB_C")) +
+                     JobDetail("A1", "JOB_A") + MoneyDetail("A2", 100, false) + JobDetail("A3", "JOB_C") +
+                         InterestDetail("A4", 5)) +
         ChallengeXML("CH_DONE", "");
     Build(challenges);
     g_player->money["onhand"] = 0.0f;
@@ -262,6 +269,8 @@ TEST_F(ChallengeTest, SavedStateComesBackAndAnActiveChallengeRestartsItsDetails)
     g_orvantaManager->advanceDay();
     Hire("JOB_A");
     a.details[2]->amountHave = 7;
+    // Nights of interest under a dollar: the cents count on after a reload.
+    EventHandler::TriggerEvents(new EEventFloat("EVENT_EARNED_SOME_INTEREST", 2.75f));
     Get("CH_DONE").complete();
     // Money that no event announced: only the test on loading can see it.
     g_player->money["onhand"] = 500.0f;
@@ -288,6 +297,8 @@ TEST_F(ChallengeTest, SavedStateComesBackAndAnActiveChallengeRestartsItsDetails)
     EXPECT_EQ(loaded.completedDetails, (std::vector<std::string>{"A1", "A2"}));
     EXPECT_TRUE(loaded.details[2]->listening) << "restarted";
     EXPECT_EQ(loaded.details[2]->amountHave, 7);
+    EXPECT_EQ(loaded.details[3]->amountHave, 2);
+    EXPECT_EQ(loaded.details[3]->interestHave, 2.75f);
     EXPECT_FALSE(loaded.isComplete());
     EXPECT_EQ(Get("CH_DONE").result, Challenge::kFinishedFirst);
     EXPECT_FALSE(Get("CH_DONE").locked);

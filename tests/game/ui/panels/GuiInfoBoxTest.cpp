@@ -51,6 +51,7 @@ protected:
         ShopTest::SetUp();
         const std::string text = R"(<strings><string name="VALUE">{0}</string>)"
                                  R"(<string name="JOB_EXPERT_BONUS_WAGE">Expert raise: {0}</string>)"
+                                 R"(<string name="JOB_EXPERT_BONUS_WAGE_EARNED">Earned raise: {0}</string>)"
                                  R"(</strings>)";
         ASSERT_TRUE(boxStrings.LoadFromMemory(text.data(), text.size(), false, "strings.xml"));
         FontSystem::Init(&boxStrings);
@@ -89,10 +90,13 @@ TEST_F(GuiInfoBoxTest, ExpertTextListsBonusNamesThenTheRaiseUngrouped) {
         const std::vector<std::string> *ids;
         int32_t raise;
         const char *expected;
+        // The reader is an expert already: the raise is in the wage.
+        bool reached = false;
     } cases[] = {
         {nullptr, 1500, "Expert raise: 1500"},
         {&two, 12, "Suit\nTie\nExpert raise: 12"},
         {&withUnknown, 0, "Suit\nExpert raise: 0"},
+        {&two, 3, "Suit\nTie\nEarned raise: 3", true},
     };
     for (const Case &c : cases) {
         auto *box = new GuiInfoBoxJobs(KUIElement::s_root, node(kJobBox));
@@ -101,6 +105,7 @@ TEST_F(GuiInfoBoxTest, ExpertTextListsBonusNamesThenTheRaiseUngrouped) {
         info.location = "Bank";
         info.basePay = 25;
         info.expertRaise = c.raise;
+        info.expertReached = c.reached;
         info.happinessDrain = 3;
         info.bonusIds = c.ids;
         box->Fill(info);

@@ -34,6 +34,8 @@ const char *const kLayout =
     R"(<text name="TXT_WAGE" stringID="VALUE"/><sprite name="selected"/><sprite name="icon_current"/>)"
     R"(</template>)"
     R"(<template name="INFOBOX" width="400"><text name="TXT_JOB" stringID="VALUE" width="300" height="20"/>)"
+    R"(<text name="TXT_WAGE" stringID="VALUE" width="100" height="20"/>)"
+    R"(<text name="TXT_EXPERTBONUS" stringID="VALUE" width="200" height="20"/>)"
     R"(<text name="TXT_PREREQS" stringID="VALUE" width="200" height="24"/>)"
     R"(<text name="TXT_RECOMMENDED_CLOTHING" stringID="VALUE" width="200" height="24"/></template>)"
     R"(<template name="TEMPLATE_NONE"><sprite name="check"/><sprite name="ex"/>)"
@@ -180,6 +182,24 @@ TEST_F(InterfaceCityhallTest, ExpertMarkFromFullProgressOnly) {
     delete board;
 }
 
+// An expert earns the raise: the board lists and sorts a job by the wage the
+// player would earn in it now (30 + ceil(0.1 x 30) for the chef he mastered
+// before), not by its base wage.
+TEST_F(InterfaceCityhallTest, AnExpertsJobListsTheWageWithTheRaise) {
+    Progress mastered(1000);
+    mastered.Add(1000);
+    g_player->jobs["JOB_CHEF"] = mastered;
+    progress("JOB_BOSS", 999);
+    auto *board = new InterfaceCityhall(KUIElement::s_root);
+    EXPECT_EQ(shown(child(board, "JOB_CHEF", "TXT_WAGE")), "$33");
+    EXPECT_EQ(shown(child(board, "JOB_BOSS", "TXT_WAGE")), "$90") << "short of expert: the base wage";
+    EXPECT_EQ(shown(child(board, "JOB_COOK", "TXT_WAGE")), "$30");
+    // By wage the chef now comes after the cook, whose base wage it shares.
+    EventHandler::TriggerEvents(new EEvent("EVENT_SORTB"));
+    EXPECT_EQ(rowOrder(board), (std::vector<std::string>{"JOB_COOK", "JOB_CHEF", "JOB_BOSS"}));
+    delete board;
+}
+
 TEST_F(InterfaceCityhallTest, SortOrdersAndTheirButtons) {
     auto *board = new InterfaceCityhall(KUIElement::s_root);
     // Order A from construction: open jobs by wage, then the locked chef
@@ -286,6 +306,8 @@ protected:
             R"(<string name="JOB_RECOMMENDED_CLOTHING_NONE">none {1}%</string>)"
             R"(<string name="JOB_APPLICATION_FAILURE_AMOUNT_PRACTICALITY">[P {0}/{1}]</string>)"
             R"(<string name="JOB_APPLICATION_FAILURE_ITEM">[need {0}]</string>)"
+            R"(<string name="JOB_EXPERT_BONUS_WAGE">+{0}</string>)"
+            R"(<string name="JOB_EXPERT_BONUS_WAGE_EARNED">+{0} earned</string>)"
             R"(</strings>)";
         ASSERT_TRUE(detailStrings.LoadFromMemory(text.data(), text.size(), false, "strings.xml"));
         FontSystem::Init(&detailStrings);
@@ -445,6 +467,28 @@ TEST_F(JobDetailsTest, RecommendedClothesAlreadyWornAreTicked) {
         EXPECT_EQ(ticks, c.ticks);
         delete board;
     }
+}
+
+// The details of a job the player is an expert of give the wage he earns in
+// it, the raise counted in; another job's its base wage and the raise to come.
+TEST_F(JobDetailsTest, AnExpertsDetailsGiveTheWageWithTheRaiseEarned) {
+    Progress mastered(1000);
+    mastered.Add(1000);
+    g_player->jobs["JOB_COOK"] = mastered;
+    auto *board = new InterfaceCityhall(KUIElement::s_root);
+    struct Case {
+        const char *job;
+        const char *wage;
+        const char *raise;
+    } cases[] = {{"JOB_COOK", "33", "+3 earned"}, {"JOB_CLERK", "15", "+2"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.job);
+        Select(board, c.job);
+        ASSERT_NE(board->detailsBox, nullptr);
+        EXPECT_EQ(shown(board->detailsBox->GetNamedChild("TXT_WAGE")), c.wage);
+        EXPECT_EQ(shown(board->detailsBox->GetNamedChild("TXT_EXPERTBONUS")), c.raise);
+    }
+    delete board;
 }
 
 TEST_F(JobDetailsTest, TheCurrentJobHidesApplyWhileQualifiedAndApplyingSaysSo) {

@@ -30,7 +30,7 @@ const char *const kLayouts =
     R"(<text name="TXT_CLOTHING_BONUS" stringID="VALUE" offsetX="170" offsetY="300" width="60" height="20"/>)"
     R"(<text name="TXT_CLOTHING_BONUS_EFFECT" stringID="VALUE" offsetX="170" offsetY="300" width="60" height="20"/>)"
     R"(<text name="TXT_EXPERTPERCENT" stringID="VALUE"/><text name="TXT_EXPERT_STEPS_LEFT" stringID="VALUE"/>)"
-    R"(<text name="TXT_NEXT_JOB"/>)"
+    R"(<text name="TXT_NEXT_JOB"/><text name="TXT_ENERGY_NOTE" stringID="ENERGY_NOTE"/>)"
     R"(</container><container name="meters"><meter name="MTR_EXPERT"/></container></interface>)"
     R"(<interface name="workshopchoice"><container name="main">)"
     R"(<button name="BTN_CHOOSE_SHOP"><text name="TXT_CHOOSE_SHOP" stringID="VALUE"/></button>)"
@@ -48,6 +48,7 @@ const char *const kStrings = R"(<strings><string name="VALUE">{0}</string>)"
                              R"(<string name="WORK_CLOTHING_BONUS_RECOMMENDED_2">Wear {0} or {1}</string>)"
                              R"(<string name="WORK_EXPERT">Expert</string>)"
                              R"(<string name="TAB_SHOP">Shop</string>)"
+                             R"(<string name="ENERGY_NOTE">costs {0}, left {1}</string>)"
                              R"(<string name="FORMATTING_DELIMINATOR">,</string></strings>)";
 
 std::string Building(const std::string &id, const std::string &name) {
@@ -77,7 +78,9 @@ const std::string kTable =
     Job("JOB_THREE", "Three", 100, "", "bldg_tailor|bldg_suits|bldg_shoes", "0.25") +
     Job("JOB_PLAIN", "Plain", 100) + Job("JOB_LONG", "Long", 100, "", "", "0", "1000") +
     Job("JOB_SOUS", "Sous", 110, "job_cook") + Job("JOB_CHEF", "Chef", 150, "BLDG_X&JOB_COOK") +
-    Job("JOB_HEAD", "Head", 200, "JOB_COOK");
+    Job("JOB_HEAD", "Head", 200, "JOB_COOK") +
+    // 35 energy a shift; 131 experience, 14 shifts at intelligence 10.
+    "job\tJOB_TIRING\t1\tTiring\t\t100\t0\t-35\t0\t0\t0\t0\tbldg_diner\t\t\t0\t131\n";
 
 class InterfaceWorkTest : public shoptest::ShopTest {
 protected:
@@ -238,6 +241,48 @@ TEST_F(InterfaceWorkTest, ExpertMeterJumpsOnlyToACompleteProgressAtRest) {
     EXPECT_EQ(panel->expertMeter->GetValue(true), 1.0f);
     EXPECT_LT(panel->expertMeter->GetValue(false), 1.0f);
     EXPECT_EQ(idOf("TXT_EXPERTPERCENT"), "WORK_EXPERT");
+}
+
+// Where the threshold is no whole number of shifts the experience runs ahead
+// of the shifts: 50 of 131 is 38 %, but 5 of the 14 shifts is 36 %. The meter
+// and its percentage count the shifts, as the line under them does.
+TEST_F(InterfaceWorkTest, ExpertShareCountsShiftsLikeTheShiftsLeftLine) {
+    Hire("JOB_TIRING", "", 50);
+    EXPECT_EQ(text("TXT_EXPERT_STEPS_LEFT"), "9");
+    EXPECT_EQ(text("TXT_EXPERTPERCENT"), "36");
+    EXPECT_FLOAT_EQ(panel->expertMeter->GetValue(true), 5.0f / 14.0f);
+    // The last shift short of expert: 13 of 14 rounds to 93, and 130 of 131
+    // experience never reads as 100 before the shift that completes it.
+    g_player->jobs["JOB_TIRING"].current = 130;
+    panel->Refresh(false);
+    EXPECT_EQ(text("TXT_EXPERT_STEPS_LEFT"), "1");
+    EXPECT_EQ(text("TXT_EXPERTPERCENT"), "93");
+    work();
+    EXPECT_EQ(idOf("TXT_EXPERTPERCENT"), "WORK_EXPERT");
+    EXPECT_FLOAT_EQ(panel->expertMeter->GetValue(true), 1.0f);
+}
+
+// A shift costs 35: with less left it is still worked, down to no energy,
+// and the panel says so before the click; with none left the note goes
+// (the click is refused with its own word).
+TEST_F(InterfaceWorkTest, TheEnergyNoteWarnsOfAShiftThatEndsTheDay) {
+    Hire("JOB_TIRING");
+    g_player->SetTrait("energy", 100.0f);
+    panel->Refresh(false);
+    EXPECT_FALSE(main("TXT_ENERGY_NOTE")->visible) << "enough energy";
+    g_player->SetTrait("energy", 62.0f);
+    work();
+    EXPECT_TRUE(main("TXT_ENERGY_NOTE")->visible);
+    EXPECT_EQ(text("TXT_ENERGY_NOTE"), "costs 35, left 27");
+    const float before = g_player->GetMoney("onhand");
+    work();
+    EXPECT_GT(g_player->GetMoney("onhand"), before) << "the short shift is worked and paid";
+    EXPECT_EQ(g_player->GetTrait("energy"), 0.0f);
+    EXPECT_FALSE(main("TXT_ENERGY_NOTE")->visible);
+    // Energy that comes back while the panel is up (a meal) is followed.
+    g_player->SetTrait("energy", 20.0f);
+    EXPECT_TRUE(main("TXT_ENERGY_NOTE")->visible);
+    EXPECT_EQ(text("TXT_ENERGY_NOTE"), "costs 35, left 20");
 }
 
 TEST_F(InterfaceWorkTest, NextJobIsTheFirstInTableOrderWithAnExactPrerequisite) {

@@ -97,7 +97,7 @@ const std::vector<PanelNames> &Panels() {
          {{"main",
            {"BTN_WORK", "TXT_JOB", "TXT_WAGES", "TXT_WAGES_EFFECT", "clothesBonusIcon", "TXT_CLOTHING_BONUS_LABEL",
             "TXT_CLOTHING_BONUS", "TXT_CLOTHING_BONUS_EFFECT", "TXT_EXPERTPERCENT", "TXT_EXPERT_STEPS_LEFT",
-            "TXT_NEXT_JOB"},
+            "TXT_NEXT_JOB", "TXT_ENERGY_NOTE"},
            {}},
           {"meters", {"MTR_EXPERT"}, {}}},
          {}},

@@ -74,7 +74,7 @@ TEST_P(DayNumbersContentTest, TheScreensCountTheDaysFromOneToAHundred) {
         // morning and begins no day.
         EXPECT_EQ(Shown(new ViewMorning(false), "TXT_BODY"), "Day " + std::to_string(test.dayIndex + 1) + ".")
             << "the day's progress " << test.dayIndex;
-        EXPECT_EQ(Shown(new ViewMorning(false), "TXT_TITLE"), "Your progress") << test.dayIndex;
+        EXPECT_EQ(Shown(new ViewMorning(false), "TXT_TITLE"), "Challenge progress") << test.dayIndex;
         EXPECT_EQ(Shown(new ViewMorning(true), "TXT_TITLE"), "Good morning") << test.dayIndex;
         EXPECT_EQ(Shown(new ViewStats(g_player, nullptr), "TXT_DAY"), test.today) << test.dayIndex;
     }
