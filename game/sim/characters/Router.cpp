@@ -7,7 +7,9 @@
 //  [SECTION] Lookups    cached distances and stops, occupancy, free waypoints
 #include "game/sim/characters/Router.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
@@ -256,11 +258,35 @@ void Router::setWaypointOccupied(const std::string &name, bool occupied) {
 
 int32_t Router::getWaypointOccupancy(const std::string &name) { return occupancy[name]; }
 
-std::string Router::getRandomFreeWaypoint() {
+std::string Router::getRandomFreeWaypoint() { return getRandomFreeWaypointApart(0.0f, std::string()); }
+
+float Router::clearanceAcross(const std::string &name, const std::string &own) {
+    float nearest = std::numeric_limits<float>::max();
+    const auto here = waypoints.find(name);
+    if (here == waypoints.end()) return nearest;
+    for (const auto &[other, walkers] : occupancy) {
+        if (walkers <= 0 || other == own || other == name) continue;
+        const auto there = waypoints.find(other);
+        if (there != waypoints.end()) nearest = std::min(nearest, std::fabs(there->second.x - here->second.x));
+    }
+    return nearest;
+}
+
+float Router::bestFreeClearance(const std::string &own) {
+    float best = 0.0f;
+    for (const std::string &name : waypointNames)
+        if (getWaypointOccupancy(name) <= 0) best = std::max(best, clearanceAcross(name, own));
+    return best;
+}
+
+std::string Router::getRandomFreeWaypointApart(float gap, const std::string &own) {
+    const auto crowded = [this, gap, &own](const std::string &name) {
+        return getWaypointOccupancy(name) > 0 || (gap > 0.0f && clearanceAcross(name, own) < gap);
+    };
     std::vector<std::string> candidates = waypointNames;
     while (!candidates.empty()) {
         const size_t index = static_cast<size_t>(TessalyExtensions::Rand()) % candidates.size();
-        if (getWaypointOccupancy(candidates[index]) > 0) {
+        if (crowded(candidates[index])) {
             candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(index));
             continue;
         }

@@ -84,6 +84,17 @@ public:
     // A waypoint nobody stands at, drawn on the game's generator; "" when
     // there is none.
     std::string getRandomFreeWaypoint();
+    // How far across the waypoint stands from the nearest waypoint someone
+    // stands at or walks to, the waypoint itself and `own` (the asker's)
+    // aside; the largest float when nobody else holds one.
+    float clearanceAcross(const std::string &name, const std::string &own);
+    // A free waypoint, drawn on the game's generator, with at least `gap`
+    // of clearance across, so that people at rest do not stand over one
+    // another; "" when there is none.
+    std::string getRandomFreeWaypointApart(float gap, const std::string &own);
+    // The largest clearance across of any free waypoint; 0 when none is
+    // free.
+    float bestFreeClearance(const std::string &own);
 
     // Positions by name. Walkers read it with operator[], so a name that is
     // not in it reads as (0, 0) and is added.

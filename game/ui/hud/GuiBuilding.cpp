@@ -270,16 +270,15 @@ void GuiBuilding::Click() {
             style = "LOCKED_" + record->GetID();
             values = {record->GetName(), record->GetDescription()};
             auto *building = dynamic_cast<DatumBuilding *>(record);
-            const int32_t unlockNumber = building ? building->unlockNumber : 0;
-            if (unlockNumber == -1) {
+            int32_t challengesLeft = 0;
+            const LockReason reason = building ? OpenedBy(*building, challengesLeft) : LockReason::kChallenges;
+            if (reason == LockReason::kFirstChallengeStart) {
                 body = "LOCKED_BUILDING_BODY_FIRST_CHALLENGE_START";
-            } else if (unlockNumber == -2) {
+            } else if (reason == LockReason::kFirstJob) {
                 body = "LOCKED_BUILDING_BODY_FIRST_JOB";
             } else {
                 body = "LOCKED_BUILDING_BODY";
-                const int32_t completed =
-                    g_orvantaManager ? g_orvantaManager->getNumCompletedChallenges() : 0;
-                TessalyExtensions::AddValueInt(unlockNumber - completed, values);
+                TessalyExtensions::AddValueInt(challengesLeft, values);
             }
         } else {
             // Without its record the reason is unknown: the popup names the
@@ -314,6 +313,15 @@ void GuiBuilding::SetSelected(bool selected) {
 }
 
 // [SECTION] Lock
+
+GuiBuilding::LockReason GuiBuilding::OpenedBy(const DatumBuilding &record, int32_t &challengesLeft) {
+    challengesLeft = 0;
+    if (record.unlockNumber == -1) return LockReason::kFirstChallengeStart;
+    if (record.unlockNumber == -2) return LockReason::kFirstJob;
+    const int32_t completed = g_orvantaManager ? g_orvantaManager->getNumCompletedChallenges() : 0;
+    challengesLeft = record.unlockNumber - completed;
+    return LockReason::kChallenges;
+}
 
 void GuiBuilding::SetLocked(bool isLocked) {
     locked = isLocked;

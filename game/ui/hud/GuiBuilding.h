@@ -29,6 +29,7 @@
 
 #include "game/ui/widgets/GuiButton.h"
 
+class DatumBuilding;
 class EEvent;
 class GuiSprite;
 class XMLData;
@@ -79,6 +80,15 @@ public:
     // Shows the locked or the open picture.
     void SetLocked(bool isLocked);
     void UpdateLock(bool withStars);
+    // What opens a locked building, as its record tells it.
+    enum class LockReason : int32_t {
+        kFirstChallengeStart, // the start of the first challenge
+        kFirstJob,            // the player's first job
+        kChallenges,          // more completed challenges
+    };
+    // The reason for the building record, with the challenges still to
+    // complete for kChallenges (0 for the others).
+    static LockReason OpenedBy(const DatumBuilding &record, int32_t &challengesLeft);
 
     // [SECTION] Overlays: the listeners, also run once at construction.
     void OnUpdateLocks(EEvent *event);

@@ -36,7 +36,7 @@ GuiNPC::GuiNPC(KUIElement *parentElement, Router *sceneRouter, NPC *shownPerson)
     highlight->setVisible(false, false);
     FrameParts();
 
-    const std::string start = router->getRandomFreeWaypoint();
+    const std::string start = FreeWaypoint();
     if (!start.empty()) {
         MoveToWaypoint(start, true);
         router->setWaypointOccupied(start, true);
@@ -93,18 +93,35 @@ void GuiNPC::update() {
 
 // [SECTION] Walking
 
+float GuiNPC::Breadth() const { return width * std::fabs(maxScale); }
+
+std::string GuiNPC::FreeWaypoint() const {
+    // A figure's width from the others where the room allows, else as far
+    // from them as it does.
+    const float wanted = std::min(Breadth(), router->bestFreeClearance(std::string()));
+    return router->getRandomFreeWaypointApart(wanted, std::string());
+}
+
 void GuiNPC::PickDestination() {
     if (currentWaypoint.empty()) {
         // Built while every waypoint was taken: stand on the first that frees
         // up rather than route from nowhere.
-        const std::string start = router->getRandomFreeWaypoint();
+        const std::string start = FreeWaypoint();
         if (start.empty()) return;
         MoveToWaypoint(start, true);
         router->setWaypointOccupied(start, true);
         return;
     }
-    const std::string destination = router->getRandomFreeWaypoint();
-    if (destination.empty()) return;
+    // A walk ends a figure's width across from where anybody else stands
+    // or is going, or, in a room too narrow for that, no nearer to them
+    // than the figure stands now: with no such spot free it rests where it
+    // is a while longer.
+    const float wanted = std::min(Breadth(), router->clearanceAcross(currentWaypoint, currentWaypoint));
+    const std::string destination = router->getRandomFreeWaypointApart(wanted, currentWaypoint);
+    if (destination.empty()) {
+        idleCountdown = kIdleMin;
+        return;
+    }
     path = router->FindRoute(currentWaypoint, destination, false);
     router->setWaypointOccupied(currentWaypoint, false);
     router->setWaypointOccupied(destination, true);

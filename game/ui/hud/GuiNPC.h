@@ -42,6 +42,11 @@ public:
     void onUp() override;
 
     // [SECTION] Walking
+    // Rested, it walks to a free waypoint at least its own front-row width
+    // across from every waypoint another figure stands at or walks to (in a
+    // room too narrow for that, one no nearer to them than where it
+    // stands); with none it rests on. A new figure takes such a waypoint
+    // where there is one, else the free one farthest from the others.
     void PickDestination();
     void FollowPath();
     void MoveToWaypoint(const std::string &waypoint, bool atOnce);
@@ -79,6 +84,13 @@ private:
     // A whole-number waypoint position; an unknown name reads as (0, 0)
     // without being added to the router.
     void WaypointPosition(const std::string &waypoint, int32_t &wx, int32_t &wy) const;
+    // The figure's width in the front row: the least gap across between
+    // two people who stand apart.
+    float Breadth() const;
+    // Where a figure without a waypoint stands: apart from the others if
+    // the room allows, else as far from them as it allows; "" when none is
+    // free.
+    std::string FreeWaypoint() const;
 
     NPC *person;
     Router *router;

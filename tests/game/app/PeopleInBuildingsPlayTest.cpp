@@ -36,6 +36,7 @@
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/city/Scene.h"
 #include "game/ui/screens/city/TabController.h"
+#include "game/ui/screens/city/ViewChat.h"
 #include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/widgets/GuiItem.h"
@@ -235,6 +236,75 @@ TEST_P(PeopleInBuildingsPlayTest, PointingAtAPersonStopsAndNamesThemAndAClickOpe
         EXPECT_TRUE(drawcheck::Inside(OnScreen(button), box)) << name << " at " << OnScreen(button).Text()
                                                    << " stands outside the chat's box " << box.Text();
     }
+}
+
+// A person caught while walking in the gym (position and size still on
+// their way) answers the pointer as a standing one does: pointed at, they stop and are
+// named; clicked, the chat opens with them.
+TEST_P(PeopleInBuildingsPlayTest, APersonClickedWhileWalkingOpensTheChat) {
+    // One person at the place, who has the room to walk about in both
+    // layouts.
+    ASSERT_TRUE(ToTheMapWithPeopleAtThePlace([] {
+        bool first = true;
+        for (auto &[key, person] : g_npcs)
+            if (person && person->home == "bldg_gym") {
+                if (!first) person->home = "bldg_bank";
+                first = false;
+            }
+    }, "bldg_gym"));
+    ASSERT_TRUE(Visit("bldg_gym"));
+    auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+    ASSERT_NE(screen, nullptr) << Describe();
+    ASSERT_NE(screen->scene, nullptr);
+    Step(60);
+    if (TopView() && TopView()->IsTutorialPopupShown()) AcceptPopups();
+    Scene *scene = screen->scene;
+    ASSERT_FALSE(scene->npcFigures.empty());
+
+    // Someone in the middle of a walk whose chest nothing covers: no other
+    // person, no panel and not the sidebar.
+    KUIElement *frame = FindShown("SPR_PANEL", screen->interfacesContainer);
+    ASSERT_NE(frame, nullptr);
+    GuiNPC *walker = nullptr;
+    int32_t x = 0, y = 0;
+    const auto inside = [](const Box &box, int32_t px, int32_t py) {
+        return box.x0 <= float(px) && float(px) < box.x1 && box.y0 <= float(py) && float(py) < box.y1;
+    };
+    const auto inTheOpen = [&](GuiNPC *figure, int32_t px, int32_t py) {
+        if (!inside(OnScreen(figure), px, py)) return false;
+        for (KUIElement *over : {frame, static_cast<KUIElement *>(g_sidebar), static_cast<KUIElement *>(g_menuBar)})
+            if (inside(OnScreen(over), px, py)) return false;
+        for (GuiNPC *other : scene->npcFigures)
+            if (other != figure && inside(OnScreen(other), px, py)) return false;
+        return true;
+    };
+    StepUntil(
+        [&] {
+            for (GuiNPC *figure : scene->npcFigures) {
+                const int32_t walking = KUIElement::kAnimPosition | KUIElement::kAnimScale;
+                if ((figure->animationFlags & walking) != walking) continue;
+                // Ahead of the chest, where the walk takes it next.
+                WindowPoint(figure, figure->getWidth() / 2.0f, figure->getHeight(), x, y);
+                y -= kAboveFeet;
+                if (inTheOpen(figure, x, y)) {
+                    walker = figure;
+                    return true;
+                }
+            }
+            return false;
+        },
+        3000);
+    ASSERT_NE(walker, nullptr) << "nobody walked in the open";
+    NPC *person = walker->GetPerson();
+
+    MoveTo(x, y);
+    EXPECT_TRUE(walker->IsHovered()) << "the pointer on a walking person does not stop them";
+    EXPECT_TRUE(scene->nameLabel->visible);
+    ClickWindow(x, y);
+    ASSERT_TRUE(StepUntilTop("ViewChat", kScreenFrames)) << Describe();
+    auto *chat = dynamic_cast<ViewChat *>(TopView());
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->npc, person);
 }
 
 // A marker's face as drawn: its base with the head on it.

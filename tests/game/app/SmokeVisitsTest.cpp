@@ -121,6 +121,37 @@ TEST_P(SmokeVisitsTest, EveryBuildingEveryTabEveryPanel) {
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});
 }
 
+// The pointer resting on a locked building of a new game shows the locked
+// tip, which says what opens the building.
+TEST_P(SmokeVisitsTest, ALockedBuildingsTipSaysItIsLocked) {
+    ASSERT_TRUE(ToTheMap());
+    ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, 600)) << Describe();
+    // Test hook, in place of the days before the stadium opens: the
+    // walk's start has every building open, so one is locked again.
+    g_buildingManager->setLockedOne("bldg_stadium", true);
+    EventHandler::TriggerEvents(new EEvent("EVENT_BUILDING_UPDATE_LOCKS"));
+    Step(5);
+    GuiBuilding *locked = g_viewMap->GetBuilding("bldg_stadium");
+    ASSERT_NE(locked, nullptr);
+    ASSERT_TRUE(locked->IsLocked());
+    KUIElement *picture = locked->GetElement("DISABLED");
+    if (!picture) picture = locked;
+    KUIElement::updateAll();
+    float x = 0, y = 0;
+    picture->localToWindow(picture->getWidth() / 2.0f, picture->getHeight() / 2.0f, &x, &y);
+    Hover(1, 1);
+    StepUntil([] { return GuiTip::s_shownTip == nullptr; }, kTipFrames);
+    Hover(int32_t(x), int32_t(y));
+    ASSERT_TRUE(StepUntil([] { return GuiTip::GetShownText().titleId == "TIP_BUILDING_LOCKED"; }, kTipFrames))
+        << locked->GetBuildingID() << " shows " << GuiTip::GetShownText().titleId;
+    EXPECT_TRUE(StepUntil(TipShownWhole, kTipFrames));
+    Step(10);
+    const std::vector<std::string> &values = GuiTip::GetShownText().values;
+    ASSERT_EQ(values.size(), 4u);
+    EXPECT_EQ(values[3].rfind("Locked", 0), 0u) << values[3];
+    EXPECT_EQ(Failed(), std::vector<std::string>{});
+}
+
 // Back on the map after a visit, the player's own figure stands at the
 // door of the building, which stays selected: the pointer resting there
 // shows the building's tip (with no walk to it: the player is there), which

@@ -7,7 +7,6 @@
 #include "game/sim/city/Tutorial.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/ui/widgets/GuiButton.h"
-#include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiTabBar.h"
 #include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiSidebar.h"
@@ -51,10 +50,6 @@ constexpr float kMealMoney = 3.0f;
 constexpr int32_t kMallWorkTabShift = 141;
 // The phone button stands right of the menu bar's politics button.
 constexpr int32_t kPhoneButtonShift = 80;
-// The hunger button's place in the sidebar; its row does not follow the
-// sidebar.
-constexpr float kHungerButtonX = 285.0f;
-constexpr float kHungerButtonY = 130.0f;
 
 } // namespace
 
@@ -137,17 +132,8 @@ void ViewBuilding::ShowTutorialPopup(const std::string &id, const std::string &t
     View::ShowTutorialPopup(id, text, popupX, popupY, popupWidth, popupHeight, guidePicture);
     if (!tutorialPopup) return;
 
-    if (id == "EAT_ICON" && g_sidebar) {
-        const float copyX = g_sidebar->getX() + kHungerButtonX - tutorialPopup->getX();
-        const float copyY = kHungerButtonY - tutorialPopup->getY();
-        if (GuiButton *hunger = maptutorial::CopyMapButton(tutorialPopup, "sidebar", "BTN_HUNGER", copyX, copyY)) {
-            KUIElement *alert = hunger->GetElement("alert");
-            if (alert && alert->hasClassTag("GuiSprite")) {
-                auto *sprite = static_cast<GuiSprite *>(alert);
-                sprite->SetLoop(true);
-                sprite->Play();
-            }
-        }
+    if (id == "EAT_ICON") {
+        maptutorial::CopyHungerButton(tutorialPopup);
     } else if (id == "MAYOR_LANDSCAPE" && g_menuBar) {
         float copyX = g_menuBar->getX() - tutorialPopup->getX();
         float copyY = g_menuBar->getY() - tutorialPopup->getY();

@@ -1,14 +1,19 @@
 // The map buildings' tooltips: a building raises "EVENT_MOUSEOVER_BUILDING"
 // with its record id when the pointer rests on it, and the map answers with
 // the tip at the building's "TIP_" anchor: the name, the description and the
-// energy the walk there costs.
+// energy the walk there costs, or for a locked building what opens it.
+#include <string>
+
 #include "game/sim/characters/Player.h"
+#include "game/sim/city/BuildingManager.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/StringTable.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/ui/widgets/GuiTip.h"
+#include "game/ui/hud/GuiBuilding.h"
 #include "game/ui/screens/city/ViewMap.h"
 
 namespace {
@@ -35,6 +40,31 @@ void ViewMap::OnMouseOverBuilding(EEvent *event) {
     auto *record = dynamic_cast<DatumBuilding *>(g_database->GetDatum(buildingID));
     // Buildings reached through another building's waypoint show no tip.
     if (!record || record->GetWaypointName() != buildingID) return;
+
+    // A locked building's tip says so, and what opens it, in place of the
+    // walk's cost.
+    // Shown locked and locked in the city: a building the city has opened
+    // opens at the click even before the map shows it.
+    KUIElement *shown = GetElement(TessalyExtensions::ToLower(buildingID));
+    const bool lockedOnMap = shown && shown->hasClassTag("GuiBuilding") && static_cast<GuiBuilding *>(shown)->IsLocked();
+    if (lockedOnMap && g_buildingManager && g_buildingManager->isLocked(buildingID)) {
+        int32_t challengesLeft = 0;
+        const char *reason = "TIP_LOCKED_LATER";
+        switch (GuiBuilding::OpenedBy(*record, challengesLeft)) {
+        case GuiBuilding::LockReason::kFirstChallengeStart: reason = "TIP_LOCKED_FIRST_CHALLENGE_START"; break;
+        case GuiBuilding::LockReason::kFirstJob: reason = "TIP_LOCKED_FIRST_JOB"; break;
+        case GuiBuilding::LockReason::kChallenges:
+            // A building its challenges opened that is still locked (the
+            // mall waits for its first shop) has no count to tell.
+            if (challengesLeft >= 1) reason = "TIP_LOCKED_CHALLENGES";
+            break;
+        }
+        NotificationText text("TIP_BUILDING_LOCKED", buildingID);
+        text.values = {record->GetName(), "", record->GetDescription(),
+                       FontSystem::GetString(reason, {std::to_string(challengesLeft)})};
+        EventHandler::TriggerEvents(new EEventTip("EVENT_TOOLTIP_SHOW", AsTip(GetElement("TIP_" + buildingID)), text));
+        return;
+    }
 
     const int32_t energy = player ? player->GetTravelEnergy(buildingID) : 0;
     NotificationText text(energy >= 1 ? "TIP_BUILDING" : "TIP_BUILDING_NO_DISTANCE", buildingID);

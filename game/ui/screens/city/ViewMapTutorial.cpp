@@ -50,8 +50,50 @@ GuiButton *CopyMapButton(KUIElement *parent, const char *group, const std::strin
 
 namespace {
 
+using maptutorial::CopyHungerButton;
 using maptutorial::CopyMapButton;
 using maptutorial::MapHudNode;
+
+KUIElement *SidebarChild(const char *name) {
+    if (!g_sidebar) return nullptr;
+    auto found = g_sidebar->elements.find(name);
+    return found == g_sidebar->elements.end() ? nullptr : found->second;
+}
+
+// A place in the popup's coordinates.
+struct Target {
+    float x;
+    float y;
+};
+
+// Where the shown element's place in its parent stands, in the popup's
+// coordinates: a copy laid there, with the element's own scale, covers it
+// wherever its panel stands. The place goes through the window and back into
+// the popup, since window pixels are logical ones times the screen's scale
+// (4/3 for the narrow layout on a 4:3 display); it is the element's
+// position, not its scaled corner, as the copy's scale is applied again.
+Target PlaceOf(KUIElement *source, KUIElement *popup) {
+    float x = 0, y = 0, localX = 0, localY = 0;
+    // The element's own world first: brought up to date along its whole
+    // chain (a parent brought up to date alone leaves its children's
+    // worlds stale).
+    source->localToWindow(0, 0, &x, &y);
+    if (KUIElement *parent = source->getParent()) parent->localToWindow(source->getX(), source->getY(), &x, &y);
+    // Brings the popup's world up to date before it is inverted.
+    popup->localToWindow(0, 0, nullptr, nullptr);
+    popup->windowToLocal(x, y, &localX, &localY);
+    return {localX, localY};
+}
+
+// A copy of the sidebar's button laid over that button; null without it.
+GuiButton *CopySidebarButton(KUIElement *popup, const char *name) {
+    KUIElement *source = SidebarChild(name);
+    if (!source) return nullptr;
+    const Target at = PlaceOf(source, popup);
+    GuiButton *copy = CopyMapButton(popup, "sidebar", name, at.x, at.y);
+    if (copy) copy->setScaleXY(source->scaleX, source->scaleY);
+    return copy;
+}
 
 // The phone button's circle, seen from the trophies button.
 constexpr int32_t kTrophyArrowShift = -80;
@@ -81,12 +123,6 @@ constexpr StepCircle kArrowOnly[] = {
     {"TIME_UNITS", "TIME_UNITS"},
     {"NEXT_TASK", "NEXT_TASK"},
 };
-
-KUIElement *SidebarChild(const char *name) {
-    if (!g_sidebar) return nullptr;
-    auto found = g_sidebar->elements.find(name);
-    return found == g_sidebar->elements.end() ? nullptr : found->second;
-}
 
 // Only the element (and the sidebar's controls) can be clicked.
 void Focus(KUIElement *element) {
@@ -140,41 +176,6 @@ void FocusAndPoint(ViewMap &map, const std::string &id) {
 }
 
 // [SECTION] Copies
-
-// A place in the popup's coordinates.
-struct Target {
-    float x;
-    float y;
-};
-
-// Where the shown element's place in its parent stands, in the popup's
-// coordinates: a copy laid there, with the element's own scale, covers it
-// wherever its panel stands. The place goes through the window and back into
-// the popup, since window pixels are logical ones times the screen's scale
-// (4/3 for the narrow layout on a 4:3 display); it is the element's
-// position, not its scaled corner, as the copy's scale is applied again.
-Target PlaceOf(KUIElement *source, KUIElement *popup) {
-    float x = 0, y = 0, localX = 0, localY = 0;
-    // The element's own world first: brought up to date along its whole
-    // chain (a parent brought up to date alone leaves its children's
-    // worlds stale).
-    source->localToWindow(0, 0, &x, &y);
-    if (KUIElement *parent = source->getParent()) parent->localToWindow(source->getX(), source->getY(), &x, &y);
-    // Brings the popup's world up to date before it is inverted.
-    popup->localToWindow(0, 0, nullptr, nullptr);
-    popup->windowToLocal(x, y, &localX, &localY);
-    return {localX, localY};
-}
-
-// A copy of the sidebar's button laid over that button; null without it.
-GuiButton *CopySidebarButton(KUIElement *popup, const char *name) {
-    KUIElement *source = SidebarChild(name);
-    if (!source) return nullptr;
-    const Target at = PlaceOf(source, popup);
-    GuiButton *copy = CopyMapButton(popup, "sidebar", name, at.x, at.y);
-    if (copy) copy->setScaleXY(source->scaleX, source->scaleY);
-    return copy;
-}
 
 // The copy of the sidebar's face over the happiness meter: the one shown.
 void CopyFace(KUIElement *popup) {
@@ -240,12 +241,7 @@ void CopyTraitButtons(KUIElement *popup, Player *player) {
 void CopyHud(ViewMap &map, const std::string &id) {
     KUIElement *popup = map.tutorialPopup;
     if (id == "EAT_ICON") {
-        GuiButton *hunger = CopySidebarButton(popup, "BTN_HUNGER");
-        KUIElement *alert = hunger ? hunger->GetElement("alert") : nullptr;
-        if (alert && alert->hasClassTag("GuiSprite")) {
-            static_cast<GuiSprite *>(alert)->SetLoop(true);
-            static_cast<GuiSprite *>(alert)->Play();
-        }
+        CopyHungerButton(popup);
     } else if (id == "TIME_UP_1") {
         CopyTimeMeter(popup, map.player);
     } else if (id == "TIME_UP_2") {
@@ -284,6 +280,20 @@ GuiBuilding *OpenBuilding(KUIElement *under) {
 }
 
 } // namespace
+
+namespace maptutorial {
+
+GuiButton *CopyHungerButton(KUIElement *popup) {
+    GuiButton *hunger = CopySidebarButton(popup, "BTN_HUNGER");
+    KUIElement *alert = hunger ? hunger->GetElement("alert") : nullptr;
+    if (alert && alert->hasClassTag("GuiSprite")) {
+        static_cast<GuiSprite *>(alert)->SetLoop(true);
+        static_cast<GuiSprite *>(alert)->Play();
+    }
+    return hunger;
+}
+
+} // namespace maptutorial
 
 void ViewMap::OnHeldBuildingClicked(EEvent *) {
     // Only a tip holds the buildings for a reason the player can act on.

@@ -22,4 +22,9 @@ XMLData *MapHudNode(const char *group, const char *tag, const std::string &name)
 // (x, y); null when the node is missing.
 GuiButton *CopyMapButton(KUIElement *parent, const char *group, const std::string &name, float x, float y);
 
+// A copy of the sidebar's hunger button laid over that button wherever the
+// sidebar stands and at its scale, its alert playing in a loop; null without
+// the sidebar's button or the template's node.
+GuiButton *CopyHungerButton(KUIElement *popup);
+
 } // namespace maptutorial

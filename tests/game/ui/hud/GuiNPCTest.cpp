@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,13 +62,19 @@ protected:
         ItemTest::TearDown();
     }
     // A figure standing at `at`: the other waypoints are taken while it is
-    // built, then the ones in `freed` are given back.
+    // built, then the ones in `freed` are given back and the rest are no
+    // longer offered (nobody stands there, so none keeps others away).
     GuiNPC *MakeAt(const std::string &at, const std::vector<std::string> &freed) {
         for (const char *name : {"a", "b", "c"})
             if (name != at) router->setWaypointOccupied(name, true);
         auto *figure = new GuiNPC(KUIElement::s_root, router.get(), person);
-        for (const std::string &name : freed)
+        for (const char *name : {"a", "b", "c"}) {
+            if (name == at) continue;
             router->setWaypointOccupied(name, false);
+            std::vector<std::string> &names = router->waypointNames;
+            if (std::find(freed.begin(), freed.end(), name) == freed.end())
+                names.erase(std::remove(names.begin(), names.end(), name), names.end());
+        }
         return figure;
     }
     // One frame of the UI (1000 ms by default): animations, then updates.
@@ -203,6 +211,42 @@ TEST_F(GuiNPCTest, EveryFigureHoldsExactlyOneWaypoint) {
         if (!first->GetPath().empty() || !second->GetPath().empty()) ++walkingFrames;
     }
     EXPECT_GT(walkingFrames, 20);
+}
+
+// Three columns of two spots, front and back 4 px apart across: less than
+// a figure's 8 px, so two people in one column stand over one another. Each
+// takes a column of their own, and whatever spots they walk to, no two
+// spots held at once share a column.
+TEST_F(GuiNPCTest, PeopleHoldSpotsAFigureWidthApartAcross) {
+    const char *columns = R"(<router minY="400" maxY="800" minScale="0.5" maxScale="1.0">
+  <waypoint name="f0" offsetX="100" offsetY="600"/><waypoint name="b0" offsetX="104" offsetY="400"/>
+  <waypoint name="f1" offsetX="300" offsetY="600"/><waypoint name="b1" offsetX="304" offsetY="400"/>
+  <waypoint name="f2" offsetX="500" offsetY="600"/><waypoint name="b2" offsetX="504" offsetY="400"/>
+  <path start="f0" end="b0" weight="1"/><path start="f1" end="b1" weight="1"/>
+  <path start="f2" end="b2" weight="1"/><path start="f0" end="f1" weight="1"/>
+  <path start="f1" end="f2" weight="1"/>
+</router>)";
+    XMLData node;
+    parse(node, columns);
+    Router grid(&node);
+    std::vector<GuiNPC *> people;
+    for (int i = 0; i < 3; ++i)
+        people.push_back(new GuiNPC(KUIElement::s_root, &grid, person));
+    ASSERT_FLOAT_EQ(people[0]->getWidth(), 8.0f);
+    int32_t walkingFrames = 0;
+    for (int frame = 0; frame < 3000; ++frame) {
+        Frames(1);
+        std::vector<float> held;
+        for (const auto &[name, walkers] : grid.occupancy)
+            if (walkers > 0) held.push_back(grid.waypoints.at(name).x);
+        ASSERT_EQ(held.size(), 3u) << frame;
+        for (size_t i = 0; i < held.size(); ++i)
+            for (size_t j = i + 1; j < held.size(); ++j)
+                ASSERT_GE(std::fabs(held[i] - held[j]), 8.0f) << frame;
+        for (GuiNPC *figure : people)
+            if (!figure->GetPath().empty()) ++walkingFrames;
+    }
+    EXPECT_GT(walkingFrames, 20) << "nobody walked";
 }
 
 TEST_F(GuiNPCTest, AFigureBuiltWithNoFreeWaypointIsPlacedOnceOneFreesUp) {

@@ -513,6 +513,7 @@ TEST_P(ShippedPanelsTest, TooltipsNameTheRecordTheyDescribe) {
         {"TIP_ITEM_CLOTHING", new GuiTipItem(nullptr), "", {"Shirt", "30", "Clothes"}, "Shirt"},
         {"TIP_PAWNSHOP", new GuiTipItem(nullptr), "", {"Lamp", "5", "40"}, "Lamp"},
         {"TIP_BUILDING_IN_MALL", new GuiTip(nullptr), "", {"Pets", "", "Pets and more"}, "Pets"},
+        {"TIP_BUILDING_LOCKED", new GuiTip(nullptr), "", {"Gym", "", "Get fit", "Locked for now."}, "Gym"},
         {"TIP_HOME", new GuiTip(nullptr), "", {"Sleep", "Rest now"}, "Sleep"},
         {"TIP_RIDE", new GuiTipItem(nullptr), "RIDE_COASTER", {"Roller Coaster", "10", "A roller coaster."},
          "Roller Coaster"},

@@ -255,16 +255,22 @@ TEST_F(ViewBuildingTutorialTest, TheHungerAndLandscapeStepsCopyTheMapsButtonOnto
     politics->setPosition(40.0f, 2.0f);
     menuBar->elements["BTN_POLITICS"] = politics;
     g_menuBar = menuBar;
+    // The sidebar's hunger button, low in the sidebar.
+    auto *source = new GuiButton(g_sidebar);
+    source->setPosition(16.0f, 420.0f);
+    g_sidebar->elements["BTN_HUNGER"] = source;
     TutorialScreen *screen = Open("bldg_bank");
 
     Show("EAT_ICON");
     ASSERT_NE(screen->tutorialPopup, nullptr);
-    const float popupX = screen->tutorialPopup->getX();
-    const float popupY = screen->tutorialPopup->getY();
     auto *hunger = static_cast<GuiButton *>(ChildNamed(screen->tutorialPopup, "BTN_HUNGER"));
     ASSERT_NE(hunger, nullptr);
-    EXPECT_EQ(hunger->getX(), 900.0f + 285.0f - popupX);
-    EXPECT_EQ(hunger->getY(), 130.0f - popupY);
+    // The copy covers the button: same corner on the window, same scale.
+    float x = 0, y = 0, sourceX = 0, sourceY = 0;
+    hunger->localToWindow(0, 0, &x, &y);
+    source->localToWindow(0, 0, &sourceX, &sourceY);
+    EXPECT_FLOAT_EQ(x, sourceX);
+    EXPECT_FLOAT_EQ(y, sourceY);
     auto *alert = static_cast<GuiSprite *>(hunger->GetElement("alert"));
     ASSERT_NE(alert, nullptr);
     EXPECT_TRUE(alert->GetLoop());

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+#include "game/framework/StringTable.h"
+#include "game/ui/hud/GuiBuilding.h"
 #include "tests/game/ui/screens/city/MapFixture.h"
 
 namespace {
@@ -418,6 +420,8 @@ TEST_F(ViewMapCityTest, TheOfferIsMadeOnceAndADeclinedOfferNeverReturns) {
 // [SECTION] Building tips
 
 TEST_F(ViewMapCityTest, HoveringABuildingShowsItsTipWithTheWalksEnergy) {
+    for (const char *open : {"BLDG_GYM", "BLDG_UNIVERSITY"})
+        g_buildingManager->locks[open] = false;
     ShowMap();
     EventLog log({"EVENT_TOOLTIP_SHOW", "EVENT_TOOLTIP_HIDE"});
     struct Case {
@@ -447,6 +451,52 @@ TEST_F(ViewMapCityTest, HoveringABuildingShowsItsTipWithTheWalksEnergy) {
         EXPECT_EQ(log.Count("EVENT_TOOLTIP_HIDE"), 1u);
     }
     EXPECT_GE(player->GetTravelEnergy("BLDG_GYM"), 1);
+}
+
+// A locked building's tip says it is locked and what opens it, from its
+// record's unlock number and the challenges completed so far.
+TEST_F(ViewMapCityTest, ALockedBuildingsTipSaysWhatOpensIt) {
+    auto *gym = dynamic_cast<DatumBuilding *>(g_database->GetDatum("BLDG_GYM"));
+    ASSERT_NE(gym, nullptr);
+    const int32_t done = g_orvantaManager->getNumCompletedChallenges();
+    ShowMap();
+    EventLog log({"EVENT_TOOLTIP_SHOW"});
+    struct Case {
+        int32_t unlockNumber;
+        bool locked;
+        const char *tip;
+        const char *reason;
+        const char *count;
+    };
+    const Case cases[] = {
+        {done + 3, true, "TIP_BUILDING_LOCKED", "TIP_LOCKED_CHALLENGES", "3"},
+        {-1, true, "TIP_BUILDING_LOCKED", "TIP_LOCKED_FIRST_CHALLENGE_START", "0"},
+        {-2, true, "TIP_BUILDING_LOCKED", "TIP_LOCKED_FIRST_JOB", "0"},
+        // Its challenges are done, yet it is held locked: no count to give.
+        {done, true, "TIP_BUILDING_LOCKED", "TIP_LOCKED_LATER", "0"},
+        // Open in the city: the walk's tip, though the map still shows it
+        // locked.
+        {done + 3, false, "TIP_BUILDING", nullptr, nullptr},
+    };
+    auto *shown = static_cast<GuiBuilding *>(Named("bldg_gym"));
+    shown->SetLocked(true);
+    for (const Case &test : cases) {
+        gym->unlockNumber = test.unlockNumber;
+        g_buildingManager->locks["BLDG_GYM"] = test.locked;
+        log.Clear();
+        Hover(Named("bldg_gym"), true);
+        auto *tip = log.Last<EEventTip>("EVENT_TOOLTIP_SHOW");
+        ASSERT_NE(tip, nullptr) << test.tip;
+        EXPECT_EQ(tip->text.titleId, test.tip);
+        EXPECT_EQ(tip->target, Named("TIP_BLDG_GYM"));
+        if (test.reason) {
+            // The reason's text as the table words it, the count filled.
+            const std::vector<std::string> values = {"BLDG_GYM name", "", "",
+                                                     FontSystem::GetString(test.reason, {test.count})};
+            EXPECT_EQ(tip->text.values, values) << test.reason;
+        }
+        Hover(Named("bldg_gym"), false);
+    }
 }
 
 TEST_F(ViewMapCityTest, ABuildingReachedThroughAnotherWaypointShowsNoTipButStillHidesIt) {
