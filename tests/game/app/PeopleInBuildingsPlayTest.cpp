@@ -130,6 +130,16 @@ protected:
         auto at = chat->namedElements.find(name);
         return at == chat->namedElements.end() ? nullptr : at->second;
     }
+    // Walked into the place, its first tip answered once it comes: the
+    // building screen, or null when the walk did not end there.
+    ViewBuilding *WalkInAndAnswerTheTip(const char *place) {
+        if (!Visit(place)) return nullptr;
+        auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+        if (!screen) return nullptr;
+        Step(60);
+        if (TopView() && TopView()->IsTutorialPopupShown()) AcceptPopups();
+        return screen;
+    }
     // In the place's building screen, at rest: the person clicked and the
     // chat's button pressed; the person talked with, or null.
     NPC *ChatWithSomeone() {
@@ -252,12 +262,9 @@ TEST_P(PeopleInBuildingsPlayTest, APersonClickedWhileWalkingOpensTheChat) {
                 first = false;
             }
     }, "bldg_gym"));
-    ASSERT_TRUE(Visit("bldg_gym"));
-    auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+    auto *screen = WalkInAndAnswerTheTip("bldg_gym");
     ASSERT_NE(screen, nullptr) << Describe();
     ASSERT_NE(screen->scene, nullptr);
-    Step(60);
-    if (TopView() && TopView()->IsTutorialPopupShown()) AcceptPopups();
     Scene *scene = screen->scene;
     ASSERT_FALSE(scene->npcFigures.empty());
 
@@ -390,11 +397,8 @@ TEST_P(PeopleInBuildingsPlayTest, AFriendMadeWhileTheWorkOrEatQuestionStandsLeav
             if (person && person->home == kPlace) person->relationship = person->GetParameter("canPhone") - 1;
     }));
     ASSERT_EQ(g_player->GetJobBuildingID(), kPlace);
-    ASSERT_TRUE(Visit(kPlace));
-    auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+    auto *screen = WalkInAndAnswerTheTip(kPlace);
     ASSERT_NE(screen, nullptr) << Describe();
-    Step(60);
-    if (TopView() && TopView()->IsTutorialPopupShown()) AcceptPopups();
     Step(60);
     ASSERT_NE(screen->choicePanel, nullptr);
     ASSERT_EQ(screen->currentPanel, static_cast<Interface *>(screen->choicePanel));
@@ -432,9 +436,7 @@ TEST_P(PeopleInBuildingsPlayTest, AFriendMadeWhileTheWorkOrEatQuestionStandsLeav
 TEST_P(PeopleInBuildingsPlayTest, AChatStillNamesThePersonOnceTheyHaveAnswered) {
     ASSERT_TRUE(WindowIsTheLogicalScreen());
     ASSERT_TRUE(ToTheMapWithPeopleAtThePlace());
-    ASSERT_TRUE(Visit(kPlace));
-    Step(60);
-    if (TopView() && TopView()->IsTutorialPopupShown()) AcceptPopups();
+    ASSERT_NE(WalkInAndAnswerTheTip(kPlace), nullptr) << Describe();
     Step(60);
     // A first chat, which makes no friend: the greeting that named the
     // person is gone, and the chat still says who answers.
@@ -466,9 +468,7 @@ TEST_P(PeopleInBuildingsPlayTest, ANewFriendsLineStandsClearOfTheBoxsBorder) {
     ASSERT_TRUE(ToTheMapWithPeopleAtThePlace());
     for (auto &[key, person] : g_npcs)
         if (person && person->home == kPlace) person->relationship = person->GetParameter("canPhone") - 1;
-    ASSERT_TRUE(Visit(kPlace));
-    Step(60);
-    if (TopView() && TopView()->IsTutorialPopupShown()) AcceptPopups();
+    ASSERT_NE(WalkInAndAnswerTheTip(kPlace), nullptr) << Describe();
     Step(60);
     NPC *friendMade = ChatWithSomeone();
     ASSERT_NE(friendMade, nullptr) << Describe();
@@ -528,12 +528,9 @@ TEST_P(PeopleInBuildingsPlayTest, TheFriendsButtonBeforeAFriendSaysWhy) {
 
 TEST_P(PeopleInBuildingsPlayTest, InTheSqueezedBankNoSpotStandsBehindAnother) {
     ASSERT_TRUE(ToTheMapWithPeopleAtThePlace({}, "bldg_bank"));
-    ASSERT_TRUE(Visit("bldg_bank"));
-    auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+    auto *screen = WalkInAndAnswerTheTip("bldg_bank");
     ASSERT_NE(screen, nullptr) << Describe();
     ASSERT_NE(screen->scene, nullptr);
-    Step(60);
-    if (TopView() && TopView()->IsTutorialPopupShown()) AcceptPopups();
     Step(60);
     // The bank's spots form a grid of two rows, which the panel squeezes
     // into the strip beside it in both layouts: still, the spots where the
@@ -555,12 +552,9 @@ TEST_P(PeopleInBuildingsPlayTest, InTheSqueezedBankNoSpotStandsBehindAnother) {
 // clicks to chat, lies under it.
 TEST_P(PeopleInBuildingsPlayTest, TheGymsTipLeavesThePeopleOnTheFloorInView) {
     ASSERT_TRUE(ToTheMapWithPeopleAtThePlace({}, "bldg_gym"));
-    ASSERT_TRUE(Visit("bldg_gym"));
-    auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+    auto *screen = WalkInAndAnswerTheTip("bldg_gym");
     ASSERT_NE(screen, nullptr) << Describe();
     ASSERT_NE(screen->scene, nullptr);
-    Step(60);
-    if (TopView() && TopView()->IsTutorialPopupShown()) AcceptPopups();
     Scene *scene = screen->scene;
     ASSERT_FALSE(scene->npcFigures.empty());
     ASSERT_NE(g_tutorial, nullptr);
