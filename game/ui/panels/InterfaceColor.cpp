@@ -24,6 +24,9 @@ namespace {
 constexpr int32_t kNormal = 1;
 constexpr int32_t kSelected = 4;
 constexpr int32_t kMaxPage = 4;
+// The pages of three and four colours, the avatar creator's, name the part
+// each present colour is of under its swatch.
+constexpr int32_t kFirstPartNamedPage = 3;
 constexpr const char *kAvatarPalettes[4] = {"SPASKIN", "SPAHAIR", "SPAEYES", "SPALIPS"};
 
 std::string Formatted(const char *format, int32_t a) {
@@ -64,9 +67,11 @@ void InterfaceColor::init() {
             current->setInteractive(false);
             if (slot == 0) firstCurrentButton = current;
         }
-        // An item's colours have no part names.
-        for (int32_t slot = 0; slot < page; ++slot)
-            SetShown(currentLabel(page, slot), false);
+        // An item's colours have no part names; only the avatar creator's
+        // pages carry them.
+        if (page >= kFirstPartNamedPage)
+            for (int32_t slot = 0; slot < page; ++slot)
+                SetShown(currentLabel(page, slot), false);
     }
     ShowColorPage();
     // The chooser opens on its ready-made sets: the gradient of advanced
