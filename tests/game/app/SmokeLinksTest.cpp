@@ -27,9 +27,11 @@
 #include "game/ui/screens/city/TabController.h"
 #include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/screens/city/ViewMap.h"
+#include "game/ui/screens/frontend/ViewCredits.h"
 #include "game/ui/screens/popups/ViewPopup.h"
 #include "game/ui/widgets/GuiTabBar.h"
 #include "game/ui/widgets/GuiText.h"
+#include "tests/game/app/DrawCheck.h"
 #include "tests/game/app/SmokeWalk.h"
 
 namespace {
@@ -179,6 +181,38 @@ TEST_P(SmokeLinksTest, YesToTheSlowDrawingOfferTurnsTheEffectsOff) {
     EXPECT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
     EXPECT_FALSE(Settings::current->effects);
     EXPECT_FALSE(g_viewMap->lowFpsDetected);
+}
+
+// Every page of the credits keeps its names, and the buttons at its foot,
+// on the panel they stand on: the narrow screen shows the panel 200 pixels
+// in from each side, where rows of wide columns and buttons anchored to the
+// screen's edges ran over its frame.
+TEST_P(SmokeLinksTest, TheCreditsStandOnTheirPanelOnEveryPage) {
+    ASSERT_TRUE(StartAsNewPlayer("Ann", 2000));
+    ASSERT_TRUE(ClickNamed("BTN_CREDITS"));
+    ASSERT_TRUE(StepUntilTop("ViewCredits", kScreenFrames)) << Describe();
+    Step(20);
+    auto *credits = dynamic_cast<ViewCredits *>(TopView());
+    ASSERT_NE(credits, nullptr);
+    const drawcheck::Box panel = drawcheck::ElementBox(FindShown("CREDITS_PANEL", credits));
+    for (const char *button : {"BTN_BETA_DONE", "BTN_CLOSE", "BTN_PAGE_LAST", "BTN_PAGE_NEXT"}) {
+        KUIElement *shown = FindShown(button, credits);
+        ASSERT_NE(shown, nullptr) << button;
+        const drawcheck::Box box = drawcheck::ElementBox(shown);
+        EXPECT_TRUE(drawcheck::Inside(box, panel)) << button << " at " << box.Text() << " off " << panel.Text();
+    }
+    for (int32_t page = 0; page < ViewCredits::kPageCount; ++page) {
+        ASSERT_NE(credits->pageContainer, nullptr);
+        for (KUIElement *line = credits->pageContainer->children.head; line; line = KList<KUIElement>::nextOf(line)) {
+            auto *text = dynamic_cast<GuiText *>(line);
+            if (!text || !text->visible || !text->getText() || !*text->getText()) continue;
+            const drawcheck::Box box = drawcheck::ElementBox(text);
+            EXPECT_TRUE(drawcheck::Inside(box, panel))
+                << "page " << page + 1 << ": \"" << text->getText() << "\" at " << box.Text() << " off " << panel.Text();
+        }
+        ASSERT_TRUE(ClickNamed("BTN_PAGE_NEXT"));
+        Step(5);
+    }
 }
 
 TEST_P(SmokeLinksTest, TheThankYouPageOpensFromTheCreditsAndEndsTheRun) {
