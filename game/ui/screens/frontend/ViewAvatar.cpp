@@ -76,7 +76,7 @@ void ViewAvatar::init() {
     // A player who has made an avatar comes to edit it: the creator starts
     // from that look, so that Done without a change keeps it. A new avatar
     // starts from the defaults.
-    const bool editing = g_player && g_player->initializedAvatar;
+    editing = g_player && g_player->initializedAvatar;
     if (editing) sex = g_player->male ? kMale : kFemale;
 
     colorPanel = new InterfaceColor(this, "");
@@ -265,7 +265,7 @@ void ViewAvatar::Update() {
     } else if (poseCountdown > 0) {
         --poseCountdown;
     }
-    TriggerTutorial("AVATAR_CREATOR");
+    if (!editing) TriggerTutorial("AVATAR_CREATOR");
 }
 
 void ViewAvatar::StepPose() {
@@ -400,8 +400,9 @@ void ViewAvatar::OnClose(EEvent *event) { Close(event); }
 void ViewAvatar::Close(EEvent *) {
     if (!active) return;
     // Without tips Done needs no second word: the tip's question is what
-    // asks whether the player is happy with the look.
-    if ((shapeChanged && colorsOpened) || !Tutorial::isEnabled()) {
+    // asks whether the player is happy with the look. A player editing
+    // their avatar from the main menu gets no first-avatar tips.
+    if ((shapeChanged && colorsOpened) || !Tutorial::isEnabled() || editing) {
         Finish();
         return;
     }

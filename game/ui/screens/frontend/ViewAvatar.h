@@ -7,8 +7,9 @@
 //    lifted out of the view's container so it stays bright above the dimmer.
 //  - A new avatar starts from the default look; a player who has one edits
 //    it, starting from their own look.
-//  - Finishing asks once for confirmation unless the player both changed the
-//    shape and opened the colours; it writes the look into the player,
+//  - The creator's tips are for a first avatar: editing shows none.
+//  - Finishing asks once for confirmation (on a first avatar) unless the
+//    player both changed the shape and opened the colours; it writes the look into the player,
 //    gives a new player the default wardrobe and floor, and saves while
 //    saves are enabled.
 // Sex 0 is female, 1 male. Main thread only.
@@ -81,6 +82,8 @@ public:
     int32_t poseCountdown = 0;
     bool shapeChanged = false;
     bool colorsOpened = false;
+    // Opened on a player who has an avatar: editing it, without the tips.
+    bool editing = false;
     // The player's tutorial setting while the creator shows its own tips.
     bool tutorialWasEnabled = true;
     KUIElement *background = nullptr;

@@ -167,6 +167,25 @@ TEST_F(ViewAvatarTest, TheFirstFinishingPressAsksAndTheSecondFinishes) {
     EXPECT_TRUE(player->initializedAvatar);
 }
 
+// The tips are for a first avatar: a player who opens the creator from the
+// main menu to edit theirs sees neither, and Done finishes at once.
+TEST_F(ViewAvatarTest, EditingAMadeAvatarShowsNoTipsAndTheFirstPressFinishes) {
+    tutorial->enabled = true;
+    player->initializedAvatar = true;
+    player->head = "FHEAD0";
+    player->body = "FBODY1";
+    ViewAvatar *view = Open();
+    view->Update();
+    EXPECT_FALSE(view->IsTutorialPopupShown());
+    Raise("EVENT_AVATARCREATOR_CLOSE");
+    EXPECT_FALSE(view->IsTutorialPopupShown());
+    EXPECT_EQ(view->closeCount, 1);
+    EXPECT_EQ(player->body, "FBODY1");
+    EXPECT_FALSE(tutorial->isShown("AVATAR_CREATOR"));
+    EXPECT_FALSE(tutorial->isShown("AVATAR_CREATOR_2"));
+    EXPECT_TRUE(View::GetPendingTutorials().empty());
+}
+
 TEST_F(ViewAvatarTest, WithTipsOffTheFirstFinishingPressFinishes) {
     ViewAvatar *view = Open();
     Raise("EVENT_AVATARCREATOR_CLOSE");
