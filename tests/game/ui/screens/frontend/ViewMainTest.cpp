@@ -721,4 +721,52 @@ TEST(MainMenuButtonsContentTest, EveryLabelIsWrittenInTheSameSize) {
     EXPECT_LT(*largest / *smallest, 1.1f) << testing::PrintToString(sizes);
 }
 
+// The buttons drawn as a plate with a sign on a light disc at its left end,
+// as shipped: every sign shows on its disc. A sign is drawn in the ink or in
+// colours darker than the disc; one drawn in white alone leaves the disc
+// blank.
+TEST(FrontEndButtonsContentTest, EverySignShowsOnItsDisc) {
+    KImage::registerHandlers();
+    const std::string folder = std::string(ORVANTA_STAGED_DATA) + "/images/";
+    const struct {
+        const char *screen;
+        std::vector<const char *> buttons;
+    } screens[] = {
+        {"newprofile", {"btnConfirm", "btnCancel"}},
+        {"profile", {"btnNew", "btnRename", "btnDelete", "btnBack"}},
+        {"mainmenu",
+         {"btnPlay", "btnSettings", "btnStats", "btnTrophies", "btnScoreboard", "btnProfiles", "btnCredits", "btnGuide",
+          "btnQuit", "btnAvatar"}},
+        {"settings", {"btnMainMenu", "btnClose"}},
+        {"scoreboard", {"btnReset"}},
+        {"popup", {"btnOk", "btnYes", "btnNo", "btnPay"}},
+        {"avatarcreator", {"btnMale", "btnFemale", "btnColor", "btnRandom", "btnDone"}},
+    };
+    // The disc's centre and the circle its sign is drawn in, on a 50-pixel
+    // high button.
+    constexpr int32_t kCentreX = 26, kCentreY = 25, kSignRadius = 13;
+    for (const auto &screen : screens)
+        for (const char *button : screen.buttons) {
+            const std::string path = folder + screen.screen + "/" + button + ".png";
+            SCOPED_TRACE(path);
+            const std::string bytes = testsupport::readFile(path);
+            KImage picture;
+            ASSERT_TRUE(!bytes.empty() && picture.decodeImage(KImage::detectFormat(path.c_str()),
+                                                              reinterpret_cast<const unsigned char *>(bytes.data()),
+                                                              bytes.size()));
+            ASSERT_EQ(picture.getHeight(), 50);
+            int32_t marked = 0;
+            for (int32_t y = kCentreY - kSignRadius; y <= kCentreY + kSignRadius; ++y)
+                for (int32_t x = kCentreX - kSignRadius; x <= kCentreX + kSignRadius; ++x) {
+                    if ((x - kCentreX) * (x - kCentreX) + (y - kCentreY) * (y - kCentreY) > kSignRadius * kSignRadius)
+                        continue;
+                    const auto *p = reinterpret_cast<const unsigned char *>(
+                        picture.getPixels() + size_t(y) * size_t(picture.getWidth()) + size_t(x));
+                    // The disc's cream is about 233 bright.
+                    if (p[0] * 299 + p[1] * 587 + p[2] * 114 < 170 * 1000) ++marked;
+                }
+            EXPECT_GE(marked, 40) << "the disc is blank";
+        }
+}
+
 } // namespace
