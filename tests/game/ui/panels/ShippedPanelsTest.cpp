@@ -39,6 +39,7 @@
 #include "game/ui/panels/InterfaceFood.h"
 #include "game/ui/panels/InterfaceDecorate.h"
 #include "game/ui/panels/InterfaceGeneralStore.h"
+#include "game/ui/panels/InterfaceHome.h"
 #include "game/ui/panels/InterfacePetTypes.h"
 #include "game/ui/panels/InterfaceSpa.h"
 #include "game/ui/panels/InterfaceTravel.h"
@@ -401,6 +402,35 @@ TEST_P(ShippedPanelsTest, HomeAndPetButtonsRaiseTheirEvents) {
         EventHandler::RemoveEventsRelatedTo(&heard);
         delete panel;
     }
+}
+
+struct ShippedPanelsTips {
+    void On(EEvent *event) {
+        if (auto *tip = dynamic_cast<EEventTip *>(event)) asked.push_back(tip->GetText());
+    }
+    std::vector<NotificationText> asked;
+};
+
+// Relaxing at home costs energy: the home panel's relax tooltip names the
+// cost as a plain positive amount, and relaxing takes exactly that amount.
+TEST_P(ShippedPanelsTest, TheRelaxTooltipNamesTheEnergyRelaxingCosts) {
+    g_player->home = "bldg_apartment";
+    auto *panel = new InterfaceHome(KUIElement::s_root, "bldg_apartment");
+    auto *relax = dynamic_cast<GuiButton *>(panel->element("main", "BTN_RELAX"));
+    ASSERT_NE(relax, nullptr);
+    ShippedPanelsTips tips;
+    EventHandler::appendMemberCallback("EVENT_TOOLTIP_SHOW", &tips, &ShippedPanelsTips::On);
+    KUIElement::sendMessageCode(relax, KUIMessage::kel(1), 0, 0, 0, 0, 0, 0);
+    EventHandler::RemoveEventsRelatedTo(&tips);
+    ASSERT_EQ(tips.asked.size(), 1u);
+    ASSERT_EQ(tips.asked[0].values.size(), 2u);
+    const std::string bonus = std::to_string(g_player->GetExpectedRelaxBonus());
+    EXPECT_EQ(tips.asked[0].values[1], "Costs 10 energy and gives " + bonus + " happiness.");
+
+    const float before = g_player->GetTrait("energy");
+    g_player->Relax();
+    EXPECT_FLOAT_EQ(g_player->GetTrait("energy"), before - 10.0f);
+    delete panel;
 }
 
 // The pet kinds, the spa, the decoration and the upgrades fill their cards
