@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "game/app/Orvanta2.h"
 #include "game/sim/characters/Player.h"
@@ -50,6 +51,18 @@ std::string Pages() {
 std::string Palette(const std::string &name, int numColors, const std::string &picks) {
     return "<asset name=\"" + name + "\"><palette numColors=\"" + std::to_string(numColors) + "\">" + picks +
            "</palette></asset>";
+}
+
+// The width and height a staged PNG file declares; zeros when it is missing.
+std::pair<int32_t, int32_t> StagedPngSize(const std::string &name) {
+    const std::string bytes = testsupport::readFile(std::string(ORVANTA_STAGED_DATA) + "/" + name);
+    if (bytes.size() < 24) return {0, 0};
+    auto word = [&bytes](size_t at) {
+        int32_t value = 0;
+        for (size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    return {word(16), word(20)};
 }
 
 class InterfaceColorTest : public itemtest::ItemTest {
@@ -256,6 +269,34 @@ TEST_F(InterfaceColorTest, TheAvatarCreatorsPicksCombineTheFourSpaPalettes) {
     EventHandler::TriggerEvents(new EEvent("EVENT_ACCEPT_COLOR"));
     ASSERT_EQ(log.events.size(), 1u);
     EXPECT_EQ(log.Last<EEventStringItem>("EVENT_ACCEPT_COLOR_FOR_ITEM")->GetString(), "");
+}
+
+// The picked colour fills the gradient's marker, both drawn with their lower
+// left on the point picked: a fill larger than the marker's outline covers
+// the gradient around the pick (a fill the gradient's height hid a quarter
+// of it, the red end when the colour was dark). Both layouts.
+TEST_F(InterfaceColorTest, ThePickedColourFitsInsideTheGradientsMarker) {
+    for (const char *file : {"interfaces.dat", "interfaces_nonWide.dat"}) {
+        XMLData shipped;
+        ASSERT_TRUE(shipped.Load((std::string(ORVANTA_STAGED_DATA) + "/" + file).c_str(), false)) << file;
+        XMLData *interfaces = shipped.GetChild("interfaces");
+        XMLData *color = interfaces ? interfaces->GetChildWithProperty("interface", "name", "color") : nullptr;
+        XMLData *advanced = color ? color->GetChildWithProperty("container", "name", "ADVANCED") : nullptr;
+        XMLData *hue = advanced ? advanced->GetChildWithProperty("palette", "name", "HUE") : nullptr;
+        ASSERT_NE(hue, nullptr) << file;
+        auto picture = [hue](const char *tag, const char *name) {
+            XMLData *sprite = hue->GetChildWithProperty(tag, "name", name);
+            XMLData *picked = sprite ? sprite->GetChild("file") : nullptr;
+            return StagedPngSize(picked ? picked->GetValue() : std::string());
+        };
+        const auto gradient = picture("sprite", "colors");
+        const auto outline = picture("sprite", "colorChoiceFrame");
+        const auto fill = picture("spritecolor", "frameColor");
+        ASSERT_GT(fill.first, 0) << file;
+        EXPECT_LE(fill.first, outline.first) << file;
+        EXPECT_LE(fill.second, outline.second) << file;
+        EXPECT_LT(outline.second * 4, gradient.second) << file << ": the marker is small beside the gradient";
+    }
 }
 
 } // namespace
