@@ -20,6 +20,7 @@
 #include "game/ui/panels/InterfaceSpa.h"
 #include "game/ui/panels/InterfaceStore.h"
 #include "game/ui/panels/InterfaceStoreCategories.h"
+#include "game/ui/panels/InterfaceWorkShopChoice.h"
 #include "game/ui/screens/city/Scene.h"
 #include "tests/game/sim/characters/CharacterTestSupport.h"
 #include "tests/game/ui/screens/city/BuildingFixture.h"
