@@ -122,6 +122,10 @@ public:
     bool active = false;
     int32_t daysSinceStarted = 0;
     std::vector<std::string> completedDetails;
+    // Done by the state it found as the player took it (its goals already
+    // met), which its finish screen says; not saved, as that screen comes
+    // in the same session.
+    bool metWhenTaken = false;
 
 private:
     // The details' progress, weighted, with that much interest paid.

@@ -385,6 +385,8 @@ void InterfaceSelfImprovement::StartChallenge(bool withOpponent, bool close) {
     challenge->usingOpponent = withOpponent;
     if (!withOpponent) challenge->saidNoChallenger = true;
     g_orvantaManager->setActiveChallenge(challenge);
+    // Only one not done yet can be taken: done now, it was met already.
+    challenge->metWhenTaken = challenge->isComplete();
     acceptedHere = challenge;
     // Taken, it is the game's to follow: met at once, the next one shows.
     pickedByPlayer = false;

@@ -144,7 +144,9 @@ TEST_P(SmokeQuestsTest, TheVictoryScreenMovesOnToTheChallengeTakenThere) {
     ASSERT_TRUE(gym->isComplete()) << "the gym is open on this map";
     const std::string body = words("TXT_BODY");
     EXPECT_EQ(body.find("hospital"), std::string::npos) << body;
-    EXPECT_EQ(body.rfind("Open the gym: done!", 0), 0u) << body;
+    // Met as it was taken: said so here, and celebrated on its own screen
+    // after this one, not twice.
+    EXPECT_EQ(body, "Open the gym: met before you took it on, so done! Continue to see it.");
     const Challenge *next = g_orvantaManager->getChallengeToShow();
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next, gym);

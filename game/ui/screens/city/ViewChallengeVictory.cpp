@@ -39,25 +39,31 @@ GuiText *VictoryText(const std::map<std::string, KUIElement *> &named, const cha
     return found != named.end() ? dynamic_cast<GuiText *>(found->second) : nullptr;
 }
 
-// "<done>: done! Next, ...: <next>", or only the first part when nothing
-// else is left to take.
-void SayDoneAndNext(GuiText *body, const Challenge *done) {
-    Challenge *upNext = g_orvantaManager ? g_orvantaManager->getChallengeToShow() : nullptr;
-    const std::string name = FontSystem::GetString(done->getName());
-    if (upNext && upNext != done)
-        body->SetStringID("CHALLENGE_VICTORY_NEXT",
-                          std::vector<std::string>{name, FontSystem::GetString(upNext->getName())});
-    else
-        body->SetStringID("CHALLENGE_VICTORY_DONE", std::vector<std::string>{name});
+// The string of a finish's words: met as it was taken or done by play,
+// then the challenge under way, the next one to take, or nothing left.
+const char *DoneAndNextID(bool met, const Challenge *upNext, bool underWay) {
+    if (!upNext) return met ? "CHALLENGE_VICTORY_MET_DONE" : "CHALLENGE_VICTORY_DONE";
+    if (underWay) return met ? "CHALLENGE_VICTORY_MET_UNDER_WAY" : "CHALLENGE_VICTORY_UNDER_WAY";
+    return met ? "CHALLENGE_VICTORY_MET_NEXT" : "CHALLENGE_VICTORY_NEXT";
 }
 
 } // namespace
 
 void ViewChallengeVictory::ShowWhatIsNext() {
-    // A challenge won says so by name and points to the next one to take.
+    // A challenge won says so by name and points to what comes next as it
+    // stands now: the challenge under way, else the next one to take.
     GuiText *body = VictoryText(namedElements, "TXT_BODY");
     if (!body || !challenge || !challenge->isComplete()) return;
-    SayDoneAndNext(body, challenge);
+    Challenge *upNext = g_orvantaManager ? g_orvantaManager->getChallengeToShow() : nullptr;
+    if (upNext == challenge) upNext = nullptr;
+    const bool underWay = upNext && upNext == g_orvantaManager->activeChallenge;
+    if (wordsSaid && upNext == wordsNext && underWay == wordsNextUnderWay) return;
+    wordsSaid = true;
+    wordsNext = upNext;
+    wordsNextUnderWay = underWay;
+    std::vector<std::string> values{FontSystem::GetString(challenge->getName())};
+    if (upNext) values.push_back(FontSystem::GetString(upNext->getName()));
+    body->SetStringID(DoneAndNextID(challenge->metWhenTaken, upNext, underWay), values);
 }
 
 void ViewChallengeVictory::ShowTaken(const Challenge *taken) {
@@ -65,14 +71,12 @@ void ViewChallengeVictory::ShowTaken(const Challenge *taken) {
     wordsSayTakenDone = taken->isComplete();
     GuiText *title = VictoryText(namedElements, "TXT_TITLE");
     GuiText *body = VictoryText(namedElements, "TXT_BODY");
-    // Met as it was taken, it is finished too; else it is under way.
+    // Met as it was taken, it is finished too, and its own screen follows
+    // this one; else it is under way.
     if (title) title->SetStringID(wordsSayTakenDone ? "CHALLENGE_VICTORY_TITLE" : "CHALLENGE_TAKEN_TITLE");
     if (!body) return;
-    if (wordsSayTakenDone)
-        SayDoneAndNext(body, taken);
-    else
-        body->SetStringID("CHALLENGE_TAKEN_BODY",
-                          std::vector<std::string>{FontSystem::GetString(taken->getName())});
+    body->SetStringID(wordsSayTakenDone ? "CHALLENGE_TAKEN_MET_BODY" : "CHALLENGE_TAKEN_BODY",
+                      std::vector<std::string>{FontSystem::GetString(taken->getName())});
 }
 
 ViewChallengeVictory::~ViewChallengeVictory() {
@@ -99,6 +103,8 @@ void ViewChallengeVictory::Update() {
     if (const Challenge *taken = panel ? panel->acceptedHere : nullptr;
         taken && (taken != wordsOfTaken || taken->isComplete() != wordsSayTakenDone))
         ShowTaken(taken);
+    // Until then they follow what comes next as it changes.
+    if (!wordsOfTaken) ShowWhatIsNext();
     View::Update();
 }
 

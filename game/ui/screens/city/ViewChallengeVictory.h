@@ -6,7 +6,8 @@
 // available, then offers the next pick: the pie takes no clicks until the
 // panel says the pick is open ("EVENT_ENABLE_PIE_CLICKS"). The continue
 // button or Escape closes the screen. Once the player accepts the next
-// challenge on the panel, the title and words speak of that one instead. A won challenge raises the tutorial's
+// challenge on the panel, the title and words speak of that one instead.
+// Each finished challenge has its own screen, in the order they finished. A won challenge raises the tutorial's
 // step for the first or the second challenge completed. Going, it ends the
 // victory sequence, so the other challenge panels react again. The
 // milestone screens build the rest of its look.
@@ -48,12 +49,19 @@ public:
     // they say it is done already; null while they speak of the finished one.
     const Challenge *wordsOfTaken = nullptr;
     bool wordsSayTakenDone = false;
+    // What the words of the finished challenge name as coming next, and
+    // whether it is under way; set once they are said.
+    bool wordsSaid = false;
+    const Challenge *wordsNext = nullptr;
+    bool wordsNextUnderWay = false;
 
 private:
-    // The body names the challenge won and the next one to take.
+    // The body names the challenge won, says when it was met as it was
+    // taken, and names the challenge under way or else the next one to
+    // take; said again only when that changes.
     void ShowWhatIsNext();
     // The title and words for the challenge the player took on the panel:
-    // under way, or done as it was taken with the next one named.
+    // under way, or met as it was taken, with its own screen to follow.
     void ShowTaken(const Challenge *taken);
     void SetPieClicks(bool on);
 };

@@ -1,0 +1,102 @@
+// The "Challenge finished" screens played by input on the staged data, in
+// both layouts: a challenge whose goal is met as it is taken finishes at
+// once and its screen says so; several finished challenges each get one
+// screen, in order; and the words name what really comes next when the
+// screen shows (the challenge under way, else the one to take).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/sim/city/Challenge.h"
+#include "game/sim/city/OrvantaManager.h"
+#include "game/ui/screens/city/ViewChallengeVictory.h"
+#include "game/ui/widgets/GuiText.h"
+#include "tests/game/app/SmokeQuestActs.h"
+
+namespace {
+
+class ChallengeVictoryPlayTest : public smoke::SmokeQuestActs {
+protected:
+    static std::string Body() {
+        auto *text = dynamic_cast<GuiText *>(Find("TXT_BODY"));
+        return text && text->getText() ? text->getText() : "";
+    }
+    // The next victory screen on top, its reveal and announcements over
+    // and its wheel open to picks; null when none came.
+    ViewChallengeVictory *NextVictory() {
+        if (!StepUntilTop("ViewChallengeVictory", kWalkFrames)) return nullptr;
+        auto *screen = dynamic_cast<ViewChallengeVictory *>(TopView());
+        if (screen) StepUntil([screen] { return screen->PieClicksEnabled(); }, kWalkFrames);
+        shown.push_back(screen && screen->challenge ? screen->challenge->getID() : "?");
+        return screen;
+    }
+    // The challenge of the wheel's button taken on the screen on top.
+    ::testing::AssertionResult Take(const char *button) {
+        if (auto clicked = ClickShown(button); !clicked) return clicked;
+        Step(10);
+        if (auto clicked = ClickShown("BTN_ACCEPT_CHALLENGE"); !clicked) return clicked;
+        Step(30);
+        return ::testing::AssertionSuccess();
+    }
+    static bool Has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+    std::vector<std::string> shown;
+};
+
+TEST_P(ChallengeVictoryPlayTest, EachFinishIsShownOnceWithWhatReallyComesNext) {
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    // Test hook: the cash days of work would bring, so that the first
+    // steps' $100 is met as the challenge is taken.
+    GiveCash(300.0f);
+    ASSERT_TRUE(GoInto("bldg_selfhelp", visits));
+    AcceptPopups();
+    Step(200);
+    ASSERT_TRUE(Take("BTN_7_1"));
+
+    // Met as it was taken: finished at once, and the screen says why.
+    ViewChallengeVictory *first = NextVictory();
+    ASSERT_NE(first, nullptr) << Top();
+    EXPECT_EQ(first->challenge->getID(), "CHALLENGE_STARTING_0");
+    EXPECT_TRUE(Has(Body(), "Have your first $100: met before you took it on, so done!")) << Body();
+    EXPECT_TRUE(Has(Body(), "Next: Visit the hospital.")) << Body();
+
+    // On it the gym's challenge is taken (every building is open, so it is
+    // met too), then the hospital's, which stays under way.
+    ASSERT_TRUE(Take("BTN_2_1"));
+    ASSERT_TRUE(g_orvantaManager->getChallenge("CHALLENGE_WELLNESS_0")->isComplete());
+    EXPECT_TRUE(Has(Body(), "Open the gym: met before you took it on, so done!")) << Body();
+    EXPECT_TRUE(Has(Body(), "Continue to see it.")) << Body();
+    ASSERT_TRUE(Take("BTN_1_1"));
+    ASSERT_EQ(g_orvantaManager->activeChallenge, g_orvantaManager->getChallenge("CHALLENGE_MEDICINE_0"));
+
+    // Continue: the gym's own screen, once, which tells of the hospital as
+    // under way, not as one still to take.
+    ASSERT_TRUE(ClickShown("BTN_CONTINUE"));
+    ViewChallengeVictory *second = NextVictory();
+    ASSERT_NE(second, nullptr) << Top();
+    EXPECT_EQ(second->challenge->getID(), "CHALLENGE_WELLNESS_0");
+    EXPECT_TRUE(Has(Body(), "Under way: Visit the hospital.")) << Body();
+    EXPECT_FALSE(Has(Body(), "Next")) << Body();
+    ASSERT_TRUE(ClickShown("BTN_CONTINUE"));
+    Step(120);
+    EXPECT_NE(Top(), "ViewChallengeVictory");
+
+    // Done by play: the hospital visited; its screen makes no claim of a
+    // goal met beforehand and names the next one to take.
+    ASSERT_TRUE(ToTheMap());
+    ASSERT_TRUE(GoInto("bldg_hospital", visits));
+    ViewChallengeVictory *third = NextVictory();
+    ASSERT_NE(third, nullptr) << Top();
+    EXPECT_EQ(third->challenge->getID(), "CHALLENGE_MEDICINE_0");
+    EXPECT_TRUE(Has(Body(), "Visit the hospital: done! Next, at the self-help centre: ")) << Body();
+    EXPECT_FALSE(Has(Body(), "before you took it on")) << Body();
+    ASSERT_TRUE(ClickShown("BTN_CONTINUE"));
+    ASSERT_TRUE(ToTheMap());
+    EXPECT_EQ(shown, (std::vector<std::string>{"CHALLENGE_STARTING_0", "CHALLENGE_WELLNESS_0",
+                                                "CHALLENGE_MEDICINE_0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ChallengeVictoryPlayTest, ::testing::Values(false, true), smoke::LayoutName);
+
+} // namespace
