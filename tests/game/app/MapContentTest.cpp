@@ -400,8 +400,9 @@ TEST_P(MapContentTest, EveryHudEffectFindsItsTemplate) {
     }
 
     // The pie: 36 buttons, each with its challenge and the tip, and twelve
-    // wedges with their quests, each lit box centred under its label, which
-    // grows about its middle when lit and, grown, stays on the pie's back.
+    // wedges with their quests, each lit box centred under its label and
+    // wide enough to back its name at full size, which grows about its
+    // middle when lit and, grown, stays on the pie's back.
     auto *pie = new GuiChallengePie(View::gameLayer, nullptr);
     ASSERT_NE(pie->GetElement("TIP_CHALLENGE"), nullptr);
     const KUIElement *back = pie->GetElement("SPR_PIE_BACK");
@@ -412,11 +413,25 @@ TEST_P(MapContentTest, EveryHudEffectFindsItsTemplate) {
         KUIElement *wedge = pie->GetElement("Wedge_" + std::to_string(category));
         ASSERT_TRUE(wedge && wedge->hasClassTag("GuiPieWedge"));
         EXPECT_NE(static_cast<GuiPieWedge *>(wedge)->GetQuest(), nullptr);
-        const GuiText *label = static_cast<GuiPieWedge *>(wedge)->GetLabel();
+        GuiText *label = static_cast<GuiPieWedge *>(wedge)->GetLabel();
         const GuiSprite *lit = static_cast<GuiPieWedge *>(wedge)->GetWedge();
         ASSERT_TRUE(label && lit);
-        EXPECT_NEAR(label->getX() + label->getWidth() * 0.5f, lit->getX() + lit->getWidth() * 0.5f, 1.0f);
-        EXPECT_NEAR(label->getY() + label->getHeight() * 0.5f, lit->getY() + lit->getHeight() * 0.5f, 1.0f);
+        const float litWidth = lit->getWidth() * lit->scaleX, litHeight = lit->getHeight() * lit->scaleY;
+        EXPECT_NEAR(label->getX() + label->getWidth() * 0.5f, lit->getX() + litWidth * 0.5f, 1.0f);
+        EXPECT_NEAR(label->getY() + label->getHeight() * 0.5f, lit->getY() + litHeight * 0.5f, 1.0f);
+        // Lit, the box backs the whole grown name: no letter stands past
+        // its ends or above or below it, and it keeps inside the label's
+        // box, which the layout keeps clear of the buttons.
+        const char *name = label->getText();
+        ASSERT_TRUE(name && *name);
+        const float nameWidth = label->measureTextWidth(name);
+        const float middle = label->getX() + label->getWidth() * 0.5f;
+        EXPECT_LE(lit->getX(), middle - nameWidth * 0.5f) << name;
+        EXPECT_GE(lit->getX() + litWidth, middle + nameWidth * 0.5f) << name;
+        EXPECT_LE(lit->getY(), label->getY() + 0.5f) << name;
+        EXPECT_GE(lit->getY() + litHeight, label->getY() + label->getHeight() - 0.5f) << name;
+        EXPECT_GE(lit->getX(), label->getX() - 0.5f) << name;
+        EXPECT_LE(lit->getX() + litWidth, label->getX() + label->getWidth() + 0.5f) << name;
         // The grown label's box, in the pie's own coordinates.
         const float left = wedge->getX() + label->getX(), top = wedge->getY() + label->getY();
         EXPECT_GE(left, back->getX());
