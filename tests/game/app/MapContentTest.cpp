@@ -531,46 +531,55 @@ TEST_P(MapContentTest, EachFinishedGoalsSliceHidesItsOwnButtonsAndNoOther) {
     delete pie;
 }
 
-// A finished goal's slice reads as done but calm: its pixels, on average,
-// darker and greyer than an available challenge's button, so that the
-// slice does not outshine the dots of the goals still open.
-TEST_P(MapContentTest, AFinishedGoalsSliceIsDarkerAndGreyerThanAButton) {
-    struct Look {
-        double luminance = 0, saturation = 0;
+// A finished goal's slice reads as finished: its opaque pixels, on average,
+// in the colour of a finished challenge's button, nearer to it than to a
+// locked button's grey or to the pie's back, so that it does not read as a
+// stray grey shape.
+TEST_P(MapContentTest, AFinishedGoalsSliceIsInTheFinishedColour) {
+    struct Colour {
+        double r = 0, g = 0, b = 0;
     };
-    auto lookOf = [](const std::string &file) -> Look {
+    auto meanOf = [](const std::string &file) -> Colour {
         const std::string path = std::string(ORVANTA_STAGED_DATA) + "/" + file;
         const std::string bytes = testsupport::readFile(path);
         KImage picture;
         EXPECT_TRUE(picture.decodeImage(KImage::detectFormat(path.c_str()),
                                         reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size()))
             << path;
-        Look look;
+        Colour mean;
         int64_t count = 0;
         for (int64_t i = 0; i < int64_t(picture.getWidth()) * picture.getHeight(); ++i) {
             const uint32_t pixel = picture.getPixels()[i];
             const auto *rgba = reinterpret_cast<const uint8_t *>(&pixel);
             if (rgba[3] < 255) continue;
-            const double r = rgba[0], g = rgba[1], b = rgba[2];
-            const double high = std::max({r, g, b}), low = std::min({r, g, b});
-            look.luminance += 0.2126 * r + 0.7152 * g + 0.0722 * b;
-            look.saturation += high > 0 ? (high - low) / high : 0;
+            mean.r += rgba[0];
+            mean.g += rgba[1];
+            mean.b += rgba[2];
             ++count;
         }
         EXPECT_GT(count, 0) << path;
         if (count > 0) {
-            look.luminance /= double(count);
-            look.saturation /= double(count);
+            mean.r /= double(count);
+            mean.g /= double(count);
+            mean.b /= double(count);
         }
-        return look;
+        return mean;
     };
-    const Look button = lookOf("images/pie/button_background.png");
+    auto distance = [](const Colour &a, const Colour &b) {
+        return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+    };
+    const Colour finished = meanOf("images/pie/button_complete.png");
+    const Colour locked = meanOf("images/pie/button_locked.png");
+    const Colour back = meanOf("images/pie/pieBack.png");
     for (int32_t shape = 1; shape <= 6; ++shape) {
         const std::string file = "images/pie/sliceDone" + std::to_string(shape) + ".png";
         SCOPED_TRACE(file);
-        const Look slice = lookOf(file);
-        EXPECT_LT(slice.luminance, button.luminance);
-        EXPECT_LT(slice.saturation, button.saturation);
+        const Colour slice = meanOf(file);
+        EXPECT_LT(distance(slice, finished), distance(slice, locked));
+        EXPECT_LT(distance(slice, finished), distance(slice, back));
+        // Green leads, as in the finished button.
+        EXPECT_GT(slice.g, slice.r);
+        EXPECT_GT(slice.g, slice.b);
     }
 }
 
