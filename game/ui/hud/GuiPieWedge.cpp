@@ -1,5 +1,7 @@
 #include "game/ui/hud/GuiPieWedge.h"
 
+#include <algorithm>
+
 #include "engine/core/KMiscTools.h"
 #include "game/sim/city/Challenge.h"
 #include "game/sim/city/OrvantaManager.h"
@@ -38,6 +40,7 @@ GuiPieWedge::GuiPieWedge(KUIElement *parentElement, XMLData *node) : GuiButton(p
         // The box stops at the highlight: the label reaches beyond it over
         // the pie's buttons, which keep those clicks.
         setSize(wedge->getX() + wedge->getWidth(), wedge->getY() + wedge->getHeight());
+        FitHighlightToLabel();
         wedge->setVisible(true, false);
         wedge->setAlpha(kRestAlpha);
         // Scaled about its corner, the highlight is moved back so that it
@@ -64,6 +67,21 @@ KUIElement *GuiPieWedge::Construct(KUIElement *parent, XMLData *node) {
 
 void GuiPieWedge::RegisterFactoryRow() {
     GuiFactory::Register("piewedge", Construct);
+}
+
+void GuiPieWedge::FitHighlightToLabel() {
+    if (!label || !wedge || wedge->getWidth() <= 0.0f || wedge->getHeight() <= 0.0f) return;
+    // The lit highlight is the grown name's back: it reaches past the name's
+    // ends by a margin on each side and spans the label's height, so that no
+    // letter of the grown name stands beyond it. It never passes the label's
+    // own box, which the pie's layout keeps clear of the buttons.
+    const char *shown = label->getText();
+    const float textWidth = shown && *shown ? label->measureTextWidth(shown) : 0.0f;
+    if (textWidth <= 0.0f) return;
+    const float wantedWidth = std::min(textWidth + 2.0f * kHighlightMargin, label->getWidth());
+    const float wantedHeight = label->getHeight();
+    wedge->setScaleXY(std::max(wedge->scaleX, wantedWidth / wedge->getWidth()),
+                      std::max(wedge->scaleY, wantedHeight / wedge->getHeight()));
 }
 
 void GuiPieWedge::AddListener(const std::string &eventName, void (GuiPieWedge::*handler)(EEvent *)) {

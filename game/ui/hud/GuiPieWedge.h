@@ -1,7 +1,8 @@
 // GuiPieWedge: one quest on the challenge pie, a button built by the GUI
 // factory for "piewedge" from a "label" text (the quest's name) and a
 // "wedge" image (the highlight, almost transparent at rest, and the only
-// part that can be hit).
+// part that can be hit). The highlight is stretched about its middle to
+// back the whole name at full size, within the label's box.
 //  - Hovering the wedge or any pie button of the quest fades the highlight
 //    in and grows the label, when the quest has an unlocked challenge; the
 //    quest's pie buttons hear "..._FOR_PIEBUTTONS" in every case.
@@ -30,6 +31,8 @@ public:
     static constexpr float kRestAlpha = 0.01f;
     static constexpr double kFadeMs = 150.0;
     static constexpr double kRolloutDelayMs = 125.0;
+    // How far the lit highlight reaches past each end of the grown name.
+    static constexpr float kHighlightMargin = 6.0f;
 
     GuiPieWedge(KUIElement *parentElement, XMLData *node);
     ~GuiPieWedge() override;
@@ -58,6 +61,9 @@ public:
 
 private:
     void AddListener(const std::string &eventName, void (GuiPieWedge::*handler)(EEvent *));
+    // Stretches the highlight (about its middle, with the template's
+    // scale as the least) to hold the label's name at full size.
+    void FitHighlightToLabel();
     bool HasUnlockedChallenge() const;
     bool IsOwnQuest(EEvent *event) const;
 

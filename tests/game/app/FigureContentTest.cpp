@@ -27,6 +27,8 @@
 #include "game/ui/hud/GuiAvatarBox.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiItem.h"
+#include "game/ui/widgets/GuiText.h"
+#include "game/ui/widgets/FontSystem.h"
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/frontend/ViewAvatar.h"
 #include "game/ui/screens/frontend/ViewNewProfile.h"
@@ -341,6 +343,21 @@ TEST_P(FigureContentTest, TheProfilesScreenShowsTheFaceAndTheFigureInTheirPlaces
             EXPECT_FALSE(drawn.Meets(OnScreen(named(text)))) << GuiAvatar::PartName(part) << " over " << text;
         }
     }
+
+    // The screen is titled from the strings, across the panel's top, clear
+    // of the list, the player's name and the figure.
+    auto *title = dynamic_cast<GuiText *>(named("TXT_TITLE"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->visible);
+    EXPECT_EQ(std::string(title->getText() ? title->getText() : ""), FontSystem::GetString("PROFILE_TITLE"));
+    EXPECT_NE(FontSystem::GetString("PROFILE_TITLE"), "");
+    const Box titleBox = OnScreen(title);
+    EXPECT_TRUE(Inside(titleBox, inPanel)) << titleBox.Text() << " leaves the panel " << inPanel.Text();
+    for (const char *other : {"profile_scrollbox", "TXT_NAME"}) {
+        ASSERT_NE(named(other), nullptr) << other;
+        EXPECT_FALSE(titleBox.Meets(OnScreen(named(other)))) << "the title over " << other;
+    }
+    EXPECT_FALSE(titleBox.Meets(OnScreen(figure->GetPart(GuiAvatar::HEAD)))) << "the title over the figure";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FigureContentTest, ::testing::Values(false, true), smoke::LayoutName);

@@ -400,8 +400,9 @@ TEST_P(MapContentTest, EveryHudEffectFindsItsTemplate) {
     }
 
     // The pie: 36 buttons, each with its challenge and the tip, and twelve
-    // wedges with their quests, each lit box centred under its label, which
-    // grows about its middle when lit and, grown, stays on the pie's back.
+    // wedges with their quests, each lit box centred under its label and
+    // wide enough to back its name at full size, which grows about its
+    // middle when lit and, grown, stays on the pie's back.
     auto *pie = new GuiChallengePie(View::gameLayer, nullptr);
     ASSERT_NE(pie->GetElement("TIP_CHALLENGE"), nullptr);
     const KUIElement *back = pie->GetElement("SPR_PIE_BACK");
@@ -412,11 +413,25 @@ TEST_P(MapContentTest, EveryHudEffectFindsItsTemplate) {
         KUIElement *wedge = pie->GetElement("Wedge_" + std::to_string(category));
         ASSERT_TRUE(wedge && wedge->hasClassTag("GuiPieWedge"));
         EXPECT_NE(static_cast<GuiPieWedge *>(wedge)->GetQuest(), nullptr);
-        const GuiText *label = static_cast<GuiPieWedge *>(wedge)->GetLabel();
+        GuiText *label = static_cast<GuiPieWedge *>(wedge)->GetLabel();
         const GuiSprite *lit = static_cast<GuiPieWedge *>(wedge)->GetWedge();
         ASSERT_TRUE(label && lit);
-        EXPECT_NEAR(label->getX() + label->getWidth() * 0.5f, lit->getX() + lit->getWidth() * 0.5f, 1.0f);
-        EXPECT_NEAR(label->getY() + label->getHeight() * 0.5f, lit->getY() + lit->getHeight() * 0.5f, 1.0f);
+        const float litWidth = lit->getWidth() * lit->scaleX, litHeight = lit->getHeight() * lit->scaleY;
+        EXPECT_NEAR(label->getX() + label->getWidth() * 0.5f, lit->getX() + litWidth * 0.5f, 1.0f);
+        EXPECT_NEAR(label->getY() + label->getHeight() * 0.5f, lit->getY() + litHeight * 0.5f, 1.0f);
+        // Lit, the box backs the whole grown name: no letter stands past
+        // its ends or above or below it, and it keeps inside the label's
+        // box, which the layout keeps clear of the buttons.
+        const char *name = label->getText();
+        ASSERT_TRUE(name && *name);
+        const float nameWidth = label->measureTextWidth(name);
+        const float middle = label->getX() + label->getWidth() * 0.5f;
+        EXPECT_LE(lit->getX(), middle - nameWidth * 0.5f) << name;
+        EXPECT_GE(lit->getX() + litWidth, middle + nameWidth * 0.5f) << name;
+        EXPECT_LE(lit->getY(), label->getY() + 0.5f) << name;
+        EXPECT_GE(lit->getY() + litHeight, label->getY() + label->getHeight() - 0.5f) << name;
+        EXPECT_GE(lit->getX(), label->getX() - 0.5f) << name;
+        EXPECT_LE(lit->getX() + litWidth, label->getX() + label->getWidth() + 0.5f) << name;
         // The grown label's box, in the pie's own coordinates.
         const float left = wedge->getX() + label->getX(), top = wedge->getY() + label->getY();
         EXPECT_GE(left, back->getX());
@@ -516,46 +531,55 @@ TEST_P(MapContentTest, EachFinishedGoalsSliceHidesItsOwnButtonsAndNoOther) {
     delete pie;
 }
 
-// A finished goal's slice reads as done but calm: its pixels, on average,
-// darker and greyer than an available challenge's button, so that the
-// slice does not outshine the dots of the goals still open.
-TEST_P(MapContentTest, AFinishedGoalsSliceIsDarkerAndGreyerThanAButton) {
-    struct Look {
-        double luminance = 0, saturation = 0;
+// A finished goal's slice reads as finished: its opaque pixels, on average,
+// in the colour of a finished challenge's button, nearer to it than to a
+// locked button's grey or to the pie's back, so that it does not read as a
+// stray grey shape.
+TEST_P(MapContentTest, AFinishedGoalsSliceIsInTheFinishedColour) {
+    struct Colour {
+        double r = 0, g = 0, b = 0;
     };
-    auto lookOf = [](const std::string &file) -> Look {
+    auto meanOf = [](const std::string &file) -> Colour {
         const std::string path = std::string(ORVANTA_STAGED_DATA) + "/" + file;
         const std::string bytes = testsupport::readFile(path);
         KImage picture;
         EXPECT_TRUE(picture.decodeImage(KImage::detectFormat(path.c_str()),
                                         reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size()))
             << path;
-        Look look;
+        Colour mean;
         int64_t count = 0;
         for (int64_t i = 0; i < int64_t(picture.getWidth()) * picture.getHeight(); ++i) {
             const uint32_t pixel = picture.getPixels()[i];
             const auto *rgba = reinterpret_cast<const uint8_t *>(&pixel);
             if (rgba[3] < 255) continue;
-            const double r = rgba[0], g = rgba[1], b = rgba[2];
-            const double high = std::max({r, g, b}), low = std::min({r, g, b});
-            look.luminance += 0.2126 * r + 0.7152 * g + 0.0722 * b;
-            look.saturation += high > 0 ? (high - low) / high : 0;
+            mean.r += rgba[0];
+            mean.g += rgba[1];
+            mean.b += rgba[2];
             ++count;
         }
         EXPECT_GT(count, 0) << path;
         if (count > 0) {
-            look.luminance /= double(count);
-            look.saturation /= double(count);
+            mean.r /= double(count);
+            mean.g /= double(count);
+            mean.b /= double(count);
         }
-        return look;
+        return mean;
     };
-    const Look button = lookOf("images/pie/button_background.png");
+    auto distance = [](const Colour &a, const Colour &b) {
+        return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+    };
+    const Colour finished = meanOf("images/pie/button_complete.png");
+    const Colour locked = meanOf("images/pie/button_locked.png");
+    const Colour back = meanOf("images/pie/pieBack.png");
     for (int32_t shape = 1; shape <= 6; ++shape) {
         const std::string file = "images/pie/sliceDone" + std::to_string(shape) + ".png";
         SCOPED_TRACE(file);
-        const Look slice = lookOf(file);
-        EXPECT_LT(slice.luminance, button.luminance);
-        EXPECT_LT(slice.saturation, button.saturation);
+        const Colour slice = meanOf(file);
+        EXPECT_LT(distance(slice, finished), distance(slice, locked));
+        EXPECT_LT(distance(slice, finished), distance(slice, back));
+        // Green leads, as in the finished button.
+        EXPECT_GT(slice.g, slice.r);
+        EXPECT_GT(slice.g, slice.b);
     }
 }
 

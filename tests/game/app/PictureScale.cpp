@@ -20,6 +20,7 @@ const std::pair<const char *, const char *> kAllowed[] = {
     {"images/ui/npc_bar_1.png", "a plain colour: the bar behind the people's row, stretched to the row"},
     {"images/building/tickerBar.png", "a plain colour: the ticker's band, stretched to the screen's width"},
     {"images/ui/markerBase.png", "a soft shadow without outline, stretched under figures of any width"},
+    {"images/pie/wedge.png", "a plain colour: the goals wheel's lit highlight, stretched to back the grown name"},
 };
 
 // Findings still open: faults of the content waiting for their fix (each

@@ -223,6 +223,17 @@ TEST_P(SmokeLinksTest, TheThankYouPageOpensFromTheCreditsAndEndsTheRun) {
     ASSERT_TRUE(ClickNamed("BTN_BETA_DONE"));
     ASSERT_TRUE(StepUntilTop("ViewBeta", kScreenFrames)) << Describe();
     Step(20);
+    // Its words and its button stand on its panel, not on the town's roofs.
+    View *thanks = TopView();
+    KUIElement *panelShown = FindShown("BETA_PANEL", thanks);
+    ASSERT_NE(panelShown, nullptr);
+    const drawcheck::Box panel = drawcheck::ElementBox(panelShown);
+    for (const char *shownName : {"TXT_BETA_TITLE", "TXT_BETA_BODY", "BTN_SURVEY"}) {
+        KUIElement *shown = FindShown(shownName, thanks);
+        ASSERT_NE(shown, nullptr) << shownName;
+        const drawcheck::Box box = drawcheck::ElementBox(shown);
+        EXPECT_TRUE(drawcheck::Inside(box, panel)) << shownName << " at " << box.Text() << " off " << panel.Text();
+    }
     ASSERT_TRUE(ClickNamed("BTN_SURVEY"));
     // The page closes every view, and an empty stack ends the program.
     EXPECT_FALSE(Step(kScreenFrames)) << Describe();
