@@ -2,7 +2,9 @@
 // the staged data straight to the map (Ann, her avatar made, the tutorial
 // off, every building open), then every building visited by input. What the
 // walk saw is checked against the tables: the screen class of every
-// building of the factory, every tab each visit offered, every panel.
+// building of the factory, every tab each visit offered, every panel. A
+// click on a building while the map announces newly opened ones walks there
+// once they end.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -193,6 +195,36 @@ TEST_P(SmokeVisitsTest, TheBuildingUnderThePlayersOwnFigureTakesThePointer) {
     bool entered = false;
     ASSERT_TRUE(Enter("bldg_travel", report, entered));
     EXPECT_TRUE(entered) << Describe();
+    EXPECT_EQ(Failed(), std::vector<std::string>{});
+}
+
+// Back on the map from a visit during which buildings opened, the map
+// announces them one by one and takes no input meanwhile: a click on a
+// building then is held, and walks there once the announcements end.
+TEST_P(SmokeVisitsTest, AClickDuringTheUnlockAnnouncementsWalksOnceTheyEnd) {
+    ASSERT_TRUE(ToTheMap());
+    ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, 600)) << Describe();
+    // Test hook, in place of the days before the bank and the gym open:
+    // the walk's start has every building open, so two are locked again.
+    g_buildingManager->setLockedOne("bldg_bank", true);
+    g_buildingManager->setLockedOne("bldg_gym", true);
+    EventHandler::TriggerEvents(new EEvent("EVENT_BUILDING_UPDATE_LOCKS"));
+    Step(5);
+    smoke::VisitsReport report;
+    ASSERT_TRUE(GoInto("bldg_travel", report));
+    // Test hook, in place of the challenge whose completion opens them.
+    g_buildingManager->unlock("bldg_bank");
+    g_buildingManager->unlock("bldg_gym");
+    ASSERT_TRUE(LeaveToMap(report));
+    ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap && g_viewMap->unlockPending; }, 600)) << Describe();
+
+    ASSERT_TRUE(ClickDoor(MapBuilding("bldg_diner")));
+    ASSERT_TRUE(g_viewMap->unlockPending) << "the announcements ended before the click";
+    EXPECT_TRUE(StepUntil([] { return !g_viewMap->unlockPending; }, 600));
+    EXPECT_FALSE(MapBuilding("bldg_gym")->IsLocked());
+    ASSERT_TRUE(StepUntil([] { return TopView() && TopView()->hasClassTag("ViewBuilding"); }, 900))
+        << "the click was lost: " << Describe();
+    EXPECT_EQ(g_player->GetCurrentBuildingID(), "bldg_diner");
     EXPECT_EQ(Failed(), std::vector<std::string>{});
 }
 

@@ -80,6 +80,9 @@ public:
     void OnViewClosed(View *closed) override;
     // Escape, on release, opens the pause screen, whose exit leaves the map.
     void OnKey(int32_t keyCode, bool released) override;
+    // A click on a building while the unlock announcements keep the map
+    // from input is held and carried out once they end (ViewMapUnlocks.cpp).
+    void OnMouseButton(int32_t button, bool released) override;
 
     // [SECTION] Construction
     void init();
@@ -203,6 +206,8 @@ public:
     int32_t unlockCountdown = 0;
     uint32_t unlockClock = 0;
     bool unlockPending = false;
+    // The building last clicked while the announcements ran; empty when none.
+    std::string heldBuildingClick;
     bool unlockAfterTutorial = false;
     bool goHomeAfterTutorial = false;
     // Ambience: frame counters and the balloon's row.
