@@ -126,6 +126,9 @@ public:
     // case; the building is named in lower case).
     void AttachBuildingTip(const std::string &buildingID);
     void OnMouseOverBuilding(EEvent *event);
+    // A click that sends the player walking hides the building's tip, which
+    // stands beside the building over the road the walk takes.
+    void OnBuildingClicked(EEvent *event);
     void OnKnobelPrize(EEvent *event);
 
     // [SECTION] Handlers, in their order of registration
