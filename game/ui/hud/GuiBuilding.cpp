@@ -212,6 +212,20 @@ bool GuiBuilding::onHit(float localX, float localY) {
     return hitMask->onHit(maskX, maskY);
 }
 
+bool GuiBuilding::IsUnder(float windowX, float windowY) {
+    if (!visible) return false;
+    float localX = 0.0f, localY = 0.0f;
+    windowToLocal(windowX, windowY, &localX, &localY);
+    return onHit(localX, localY);
+}
+
+void GuiBuilding::ClickHeld() {
+    if (IsActive())
+        Click();
+    else
+        EventHandler::TriggerEvents(new EEventGuiBuilding("EVENT_HELD_BUILDING_CLICKED", this));
+}
+
 void GuiBuilding::setState(int32_t newState) {
     if (IsActive() && newState == 2 && state == 3) {
         Click();

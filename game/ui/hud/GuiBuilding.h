@@ -66,6 +66,12 @@ public:
     void setState(int32_t newState) override;
     // True only on the opaque pixels of "CLICK", wherever it is drawn.
     bool onHit(float localX, float localY) override;
+    // Whether the window point lies on the building's "CLICK".
+    bool IsUnder(float windowX, float windowY);
+    // A click the map held while it took no input, carried out now as a
+    // click on the building is: a building held back by a tutorial tip is
+    // told to the map instead.
+    void ClickHeld();
 
     // [SECTION] Selection
     // true: makes this the selected building (the previous one is

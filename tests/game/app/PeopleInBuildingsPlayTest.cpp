@@ -9,6 +9,8 @@
 // never greets someone already met as a stranger, and the line of a new
 // friend stands clear of the box's top border. Before the first friend the
 // menu bar's friends button answers a click with why it has nothing to show.
+// A friend asked out sees the places offered clear of the relationship's
+// line and meter, and goes to the one chosen with the friend.
 // A room squeezed beside the panel keeps its spots apart across, so that
 // nobody stands exactly behind another.
 #include <gtest/gtest.h>
@@ -39,7 +41,10 @@
 #include "game/ui/screens/city/ViewChat.h"
 #include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/screens/city/ViewMap.h"
+#include "game/ui/widgets/GuiButton.h"
+#include "game/ui/widgets/GuiGridArea.h"
 #include "game/ui/widgets/GuiItem.h"
+#include "game/ui/widgets/GuiScrollbox.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiTabBar.h"
 #include "game/ui/widgets/GuiText.h"
@@ -567,6 +572,63 @@ TEST_P(PeopleInBuildingsPlayTest, TheGymsTipLeavesThePeopleOnTheFloorInView) {
         const Box person = OnScreen(figure);
         EXPECT_FALSE(person.Meets(tipBox)) << "a person at " << person.Text() << " under the tip at " << tipBox.Text();
     }
+}
+
+// A friend asked out: the list of places takes the greeting's place under
+// its heading, and the relationship's line and meter move below it, clear
+// of every place offered; the one chosen is walked to together and opens
+// with the friend along.
+TEST_P(PeopleInBuildingsPlayTest, AFriendAskedOutSeesThePlacesClearOfTheRelationshipAndGoesThere) {
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    ASSERT_TRUE(ToTheMapWithPeopleAtThePlace([] {
+        // Test hook skipping the days of chats before a friendship.
+        for (auto &[key, person] : g_npcs)
+            if (person && person->home == kPlace) person->relationship = person->GetParameter("canPhone");
+        g_player->UpdateFriends();
+    }));
+    auto *screen = WalkInAndAnswerTheTip(kPlace);
+    ASSERT_NE(screen, nullptr) << Describe();
+    Step(60);
+    int32_t x = 0, y = 0;
+    GuiNPC *figure = PointAtSomeoneInTheOpen(screen->scene, x, y);
+    ASSERT_NE(figure, nullptr) << "every person stands under something";
+    NPC *person = figure->GetPerson();
+    ClickWindow(x, y);
+    ASSERT_TRUE(StepUntilTop("ViewChat", kScreenFrames)) << Describe();
+    Step(kScreenFrames);
+    ASSERT_TRUE(ClickShown("BTN_ACTIVITY"));
+    auto *chat = dynamic_cast<ViewChat *>(TopView());
+    ASSERT_NE(chat, nullptr);
+    ASSERT_NE(chat->activityScroll, nullptr);
+    ASSERT_TRUE(StepUntil([chat] { return !chat->activityScroll->isAnimating(); }, kScreenFrames));
+    Step(10);
+
+    EXPECT_FALSE(smokedays::ShownInTree(ChatElement("EXPLAIN_BODY"))) << "the greeting stays under the heading";
+    EXPECT_TRUE(smokedays::ShownInTree(ChatElement("TXT_ACTIVITIES")));
+    std::vector<GuiButton *> places;
+    AllShown<GuiButton>(chat->activityGrid, places);
+    ASSERT_EQ(places.size(), 3u) << "every building is open: sports, relaxing and politics";
+    const Box panel = OnScreen(ChatElement("SPR_PANEL"));
+    for (const char *name : {"RELATIONSHIP_STATUS", "MTR_HOW_WELL_FRIENDS"}) {
+        KUIElement *element = ChatElement(name);
+        ASSERT_NE(element, nullptr) << name;
+        EXPECT_TRUE(smokedays::ShownInTree(element)) << name;
+        const Box box = OnScreen(element);
+        EXPECT_TRUE(drawcheck::Inside(box, panel)) << name << " at " << box.Text() << " outside " << panel.Text();
+        for (GuiButton *place : places) {
+            const Box row = OnScreen(place);
+            EXPECT_FALSE(box.x0 < row.x1 && row.x0 < box.x1 && box.y0 < row.y1 && row.y0 < box.y1)
+                << name << " at " << box.Text() << " under a place at " << row.Text();
+        }
+        const Box close = OnScreen(ChatElement("BTN_CLOSE"));
+        EXPECT_FALSE(box.x0 < close.x1 && close.x0 < box.x1 && box.y0 < close.y1 && close.y0 < box.y1)
+            << name << " at " << box.Text() << " under the leave button at " << close.Text();
+    }
+
+    ASSERT_TRUE(ClickText("Sports", chat->activityGrid));
+    ASSERT_TRUE(StepUntilTop("ViewBuildingStadium", 900)) << Describe();
+    EXPECT_EQ(g_player->GetCurrentActivity(), "ACTIVITY_SPORTS");
+    EXPECT_EQ(g_player->activityPartner, person);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PeopleInBuildingsPlayTest, ::testing::Values(false, true), smoke::LayoutName);

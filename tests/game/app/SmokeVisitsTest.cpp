@@ -2,7 +2,10 @@
 // the staged data straight to the map (Ann, her avatar made, the tutorial
 // off, every building open), then every building visited by input. What the
 // walk saw is checked against the tables: the screen class of every
-// building of the factory, every tab each visit offered, every panel.
+// building of the factory, every tab each visit offered, every panel. A
+// building's tip makes way for the walk a click on it starts. A
+// click on a building while the map announces newly opened ones walks there
+// once they end.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -193,6 +196,77 @@ TEST_P(SmokeVisitsTest, TheBuildingUnderThePlayersOwnFigureTakesThePointer) {
     bool entered = false;
     ASSERT_TRUE(Enter("bldg_travel", report, entered));
     EXPECT_TRUE(entered) << Describe();
+    EXPECT_EQ(Failed(), std::vector<std::string>{});
+}
+
+// The pointer resting on a building shows its tip beside it, over the road
+// the walk there takes: a click on the building hides the tip, so that the
+// player's figure walks in view, never under it.
+TEST_P(SmokeVisitsTest, AClickedBuildingsTipMakesWayForThePlayersWalk) {
+    ASSERT_TRUE(ToTheMap());
+    ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, 600)) << Describe();
+    GuiBuilding *mall = g_viewMap->GetBuilding("bldg_mall");
+    ASSERT_NE(mall, nullptr);
+    KUIElement *picture = mall->GetElement("BUILDING");
+    ASSERT_NE(picture, nullptr);
+    KUIElement::updateAll();
+    float doorX = 0, doorY = 0;
+    picture->localToWindow(picture->getWidth() / 2, picture->getHeight() - 6, &doorX, &doorY);
+    Hover(int32_t(doorX), int32_t(doorY));
+    ASSERT_TRUE(StepUntil([] { return GuiTip::GetShownText().titleId == "TIP_BUILDING"; }, kTipFrames))
+        << "shown: " << GuiTip::GetShownText().titleId;
+    ASSERT_TRUE(StepUntil(TipShownWhole, kTipFrames));
+
+    ASSERT_TRUE(ClickDoor(mall));
+    EXPECT_TRUE(StepUntil([] { return GuiTip::s_shownTip == nullptr; }, kTipFrames)) << "the tip stays";
+    KUIElement *figure = g_viewMap->playerMarker;
+    ASSERT_NE(figure, nullptr);
+    std::string covered;
+    const bool arrived = StepUntil(
+        [&covered, figure] {
+            if (TopView() && TopView()->hasClassTag("ViewBuilding")) return true;
+            GuiTip *tip = GuiTip::s_shownTip;
+            if (tip && covered.empty() && tip->visible && tip->effectiveAlpha > 0.0f) {
+                KUIElement::updateAll();
+                const drawcheck::Box head = drawcheck::ElementBox(figure), over = drawcheck::ElementBox(tip);
+                if (head.x0 < over.x1 && over.x0 < head.x1 && head.y0 < over.y1 && over.y0 < head.y1)
+                    covered = head.Text() + " under the tip at " + over.Text();
+            }
+            return false;
+        },
+        900);
+    EXPECT_TRUE(arrived) << Describe();
+    EXPECT_EQ(covered, "") << "the walking figure passed under a tip";
+    EXPECT_EQ(Failed(), std::vector<std::string>{});
+}
+
+// Back on the map from a visit during which buildings opened, the map
+// announces them one by one and takes no input meanwhile: a click on a
+// building then is held, and walks there once the announcements end.
+TEST_P(SmokeVisitsTest, AClickDuringTheUnlockAnnouncementsWalksOnceTheyEnd) {
+    ASSERT_TRUE(ToTheMap());
+    ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, 600)) << Describe();
+    // Test hook, in place of the days before the bank and the gym open:
+    // the walk's start has every building open, so two are locked again.
+    g_buildingManager->setLockedOne("bldg_bank", true);
+    g_buildingManager->setLockedOne("bldg_gym", true);
+    EventHandler::TriggerEvents(new EEvent("EVENT_BUILDING_UPDATE_LOCKS"));
+    Step(5);
+    smoke::VisitsReport report;
+    ASSERT_TRUE(GoInto("bldg_travel", report));
+    // Test hook, in place of the challenge whose completion opens them.
+    g_buildingManager->unlock("bldg_bank");
+    g_buildingManager->unlock("bldg_gym");
+    ASSERT_TRUE(LeaveToMap(report));
+    ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap && g_viewMap->unlockPending; }, 600)) << Describe();
+
+    ASSERT_TRUE(ClickDoor(MapBuilding("bldg_diner")));
+    ASSERT_TRUE(g_viewMap->unlockPending) << "the announcements ended before the click";
+    EXPECT_TRUE(StepUntil([] { return !g_viewMap->unlockPending; }, 600));
+    EXPECT_FALSE(MapBuilding("bldg_gym")->IsLocked());
+    ASSERT_TRUE(StepUntil([] { return TopView() && TopView()->hasClassTag("ViewBuilding"); }, 900))
+        << "the click was lost: " << Describe();
+    EXPECT_EQ(g_player->GetCurrentBuildingID(), "bldg_diner");
     EXPECT_EQ(Failed(), std::vector<std::string>{});
 }
 

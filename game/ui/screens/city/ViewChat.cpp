@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/KUIImage.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/BuildingManager.h"
@@ -30,6 +31,8 @@ namespace {
 // Chats that make the person a friend.
 constexpr int32_t kBecomesFriendLiked = 2;
 constexpr int32_t kBecomesFriend = 3;
+// Between the activity list's window and the relationship's line below it.
+constexpr float kBelowListGap = 10.0f;
 
 GuiText *AsText(KUIElement *element) {
     return element && element->hasClassTag("GuiText") ? static_cast<GuiText *>(element) : nullptr;
@@ -175,7 +178,10 @@ void ViewChat::OnChat(EEvent *) {
 void ViewChat::OnShowActivities(EEvent *) {
     Hide(Element("BTN_CHAT"));
     Hide(Element("BTN_ACTIVITY"));
+    // The greeting's line stands where the list's heading comes.
+    Hide(Element("EXPLAIN_BODY"));
     Show(Element("TXT_ACTIVITIES"));
+    ClearTheListsWay();
     XMLData *buttonNode = ActivityButtonTemplate(localTemplates);
     if (activityGrid) activityGrid->Clear(true);
     if (activityGrid && g_database) {
@@ -193,6 +199,20 @@ void ViewChat::OnShowActivities(EEvent *) {
                                         static_cast<float>(scrollHomeX), activityScroll->getY(), 0.0,
                                         kListSlideMs, kEaseIn);
     UpdateRelationship();
+}
+
+void ViewChat::ClearTheListsWay() {
+    // The relationship's line and meter stand where the list's lower rows
+    // come: they move down below the list, into the place of the buttons
+    // the list replaces.
+    KUIElement *status = Element("RELATIONSHIP_STATUS");
+    KUIElement *meter = Element("MTR_HOW_WELL_FRIENDS");
+    KUIImage *window = activityScroll ? activityScroll->GetMask() : nullptr;
+    if (!status || !meter || !window) return;
+    const float drop = activityScroll->getY() + window->getY() + window->getHeight() + kBelowListGap - status->getY();
+    if (drop <= 0.0f) return;
+    status->setPosition(status->getX(), status->getY() + drop);
+    meter->setPosition(meter->getX(), meter->getY() + drop);
 }
 
 void ViewChat::Refuse(const char *title, const char *body) {

@@ -2,7 +2,8 @@
 // building screen from the "CHATTING_WITH_NPCS" template.
 //  - Shows the person's avatar (stepping out of the scene figure), the
 //    relationship meter and status, and offers a chat (once a day) and,
-//    for a friend who can be phoned, a list of shared activities.
+//    for a friend who can be phoned, a list of shared activities, above
+//    which the relationship moves down out of its way.
 //  - The political activity happens at once with its remark in a popup;
 //    any other sends the player off with the person and closes the chat and
 //    the building screen together (close count 2).
@@ -57,4 +58,6 @@ private:
     // The template element of the name, or null.
     KUIElement *Element(const char *elementKey) const;
     void Refuse(const char *title, const char *body);
+    // With the list shown: the relationship's line and meter moved below it.
+    void ClearTheListsWay();
 };

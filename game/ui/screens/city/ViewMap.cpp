@@ -242,6 +242,7 @@ void ViewMap::RegisterHandlers() {
     AddListener("EVENT_POPUP_CANCEL_FPS", &ViewMap::OnPopupCancelFps);
     AddListener("EVENT_TOGGLE_ALERTS_MENU_STATS", &ViewMap::OnToggleAlertsMenuStats);
     AddListener("EVENT_MOUSEOVER_BUILDING", &ViewMap::OnMouseOverBuilding);
+    AddListener("EVENT_GO_TO_BUILDING", &ViewMap::OnBuildingClicked);
     AddListener("EVENT_SHOW_CHALLENGE_STATUS", &ViewMap::OnShowChallengeStatus);
     AddListener("EVENT_SHOW_CHALLENGE_VICTORY", &ViewMap::OnShowChallengeVictory);
     AddListener("EVENT_CHALLENGE_DETAIL_COMPLETE", &ViewMap::OnChallengeDetailComplete);

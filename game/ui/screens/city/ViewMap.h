@@ -80,6 +80,9 @@ public:
     void OnViewClosed(View *closed) override;
     // Escape, on release, opens the pause screen, whose exit leaves the map.
     void OnKey(int32_t keyCode, bool released) override;
+    // A click on a building while the unlock announcements keep the map
+    // from input is held and carried out once they end (ViewMapUnlocks.cpp).
+    void OnMouseButton(int32_t button, bool released) override;
 
     // [SECTION] Construction
     void init();
@@ -123,6 +126,9 @@ public:
     // case; the building is named in lower case).
     void AttachBuildingTip(const std::string &buildingID);
     void OnMouseOverBuilding(EEvent *event);
+    // A click that sends the player walking hides the building's tip, which
+    // stands beside the building over the road the walk takes.
+    void OnBuildingClicked(EEvent *event);
     void OnKnobelPrize(EEvent *event);
 
     // [SECTION] Handlers, in their order of registration
@@ -203,6 +209,8 @@ public:
     int32_t unlockCountdown = 0;
     uint32_t unlockClock = 0;
     bool unlockPending = false;
+    // The building last clicked while the announcements ran; empty when none.
+    std::string heldBuildingClick;
     bool unlockAfterTutorial = false;
     bool goHomeAfterTutorial = false;
     // Ambience: frame counters and the balloon's row.

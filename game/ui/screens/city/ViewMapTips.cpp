@@ -1,7 +1,8 @@
 // The map buildings' tooltips: a building raises "EVENT_MOUSEOVER_BUILDING"
 // with its record id when the pointer rests on it, and the map answers with
 // the tip at the building's "TIP_" anchor: the name, the description and the
-// energy the walk there costs, or for a locked building what opens it.
+// energy the walk there costs, or for a locked building what opens it. A
+// click that sends the player there hides the tip.
 #include <string>
 
 #include "game/sim/characters/Player.h"
@@ -76,6 +77,14 @@ void ViewMap::OnMouseOverBuilding(EEvent *event) {
         TessalyExtensions::AddValueInt(TessalyExtensions::TruncateToInt32(player->GetTrait("energy")), text.values);
     }
     EventHandler::TriggerEvents(new EEventTip("EVENT_TOOLTIP_SHOW", AsTip(GetElement("TIP_" + buildingID)), text));
+}
+
+void ViewMap::OnBuildingClicked(EEvent *event) {
+    auto *clicked = dynamic_cast<EEventGuiBuilding *>(event);
+    if (!clicked || !clicked->building) return;
+    GuiTip *tip = AsTip(GetElement("TIP_" + TessalyExtensions::ToUpper(clicked->building->GetBuildingID())));
+    if (tip && GuiTip::s_shownTip == tip)
+        EventHandler::TriggerEvents(new EEventTip("EVENT_TOOLTIP_HIDE", tip, NotificationText("", "")));
 }
 
 void ViewMap::OnKnobelPrize(EEvent *event) {

@@ -1,6 +1,7 @@
 // ViewMap, the unlock announcements: the buildings opened since the last
 // announcement are announced one by one, 2 s apart, newest key first, while
-// the map takes no input; the mall once, with its new shops. Also the two
+// the map takes no input (a click on a building meanwhile is held and
+// carried out when they end); the mall once, with its new shops. Also the two
 // answers to the tutorial's offer, the "no" of which opens the first
 // buildings.
 #include "game/ui/screens/city/ViewMap.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/platform/rendering/KInputDevice.h"
 #include "engine/platform/sound/KSound.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/BuildingManager.h"
@@ -31,6 +33,8 @@ namespace {
 constexpr int32_t kAnnounceEveryMs = 2000;
 constexpr int32_t kEffectShownMs = 3000;
 constexpr int32_t kAlertBuildingUnlocked = 950;
+// The window events' number of the left mouse button.
+constexpr int32_t kLeftButton = 1;
 const char *const kMall = "bldg_mall";
 
 // Steps the tutorial's "no" marks as shown, quietly.
@@ -113,6 +117,23 @@ void ViewMap::FinishUnlocks() {
     unlockPending = false;
     if (g_buildingManager) g_buildingManager->unlockAnimationPending = false;
     setEnabled(true);
+    // The click the announcements held acts now, on the map as it now
+    // stands (a building just opened walks).
+    const std::string clicked = std::move(heldBuildingClick);
+    heldBuildingClick.clear();
+    if (GuiBuilding *building = clicked.empty() ? nullptr : GetBuilding(clicked)) building->ClickHeld();
+}
+
+void ViewMap::OnMouseButton(int32_t button, bool released) {
+    // The map is disabled while the announcements run, so a click there
+    // reaches no building: the building under the pointer is found here.
+    if (!unlockPending || !released || button != kLeftButton || GetTopView() != this) return;
+    const auto pointerX = static_cast<float>(KInputDevice::getMouseX());
+    const auto pointerY = static_cast<float>(KInputDevice::getMouseY());
+    for (const auto &[key, element] : namedElements)
+        if (element && element->hasClassTag("GuiBuilding") &&
+            static_cast<GuiBuilding *>(element)->IsUnder(pointerX, pointerY))
+            heldBuildingClick = static_cast<GuiBuilding *>(element)->GetBuildingID();
 }
 
 void ViewMap::OnPlayBuildingUnlockAnimation(EEvent *event) {
