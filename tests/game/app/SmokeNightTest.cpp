@@ -5,8 +5,9 @@
 // shows the active challenge's race with the player's and the opponent's
 // markers. The setup alone is direct: a new player straight on the map, the
 // bedtime state (energy, happiness, hunger) and an active challenge. Beside
-// them, the end of a day's energy on a walk, which the player is told of;
-// and the first day's rent icon says what the rent is.
+// them, the end of a day's energy on a walk, which the player is told of
+// before and on the way; and the first day's rent icon says what the rent
+// is.
 // Each screen's last frame is saved under the staged data's e2e/night/.
 #include <gtest/gtest.h>
 
@@ -237,6 +238,22 @@ TEST_P(SmokeNightTest, AWalkTheEnergyRunsOutOnIsNamedAndTheNightFollows) {
     // Test hook: a day's routine spent but for the last few steps.
     g_player->SetTrait("energy", 4.0f);
     ASSERT_GT(g_player->GetTravelEnergy("bldg_hospital"), 4);
+    // Before the click, the building's tip under the pointer says the walk
+    // would end the day.
+    KUIElement *picture = far->GetElement("BUILDING");
+    ASSERT_NE(picture, nullptr);
+    const drawcheck::Box door = drawcheck::ElementBox(picture);
+    MoveTo(int32_t((door.x0 + door.x1) / 2), int32_t(door.y1) - 6);
+    ASSERT_TRUE(StepUntil([] { return GuiTip::s_shownTip && GuiTip::s_shownTip->effectiveAlpha >= 0.99f; },
+                          kScreenFrames))
+        << Describe();
+    EXPECT_NE(FindByText("you have 4 left. Your energy would run out on the way: the day would end, and you would "
+                         "head home to sleep.",
+                         KUIElement::s_root),
+              nullptr)
+        << Describe();
+    Step(2);
+    SaveFrame("walk_too_far_tip");
     ASSERT_TRUE(ClickDoor(far));
     const std::string words = "Out of energy before reaching Hospital: you head home to sleep.";
     ASSERT_TRUE(StepUntil([&words] { return FindByText(words, KUIElement::s_root) != nullptr; }, kScreenFrames))
