@@ -98,6 +98,9 @@ public:
     static void TakeJob(Datum *job, Player *player);
     // Energy that the walk (or drive) from the current building costs.
     int32_t GetTravelEnergy(const std::string &buildingID);
+    // The energy left runs out before the walk to the building ends (or is
+    // out already): the day would end on the way and the player turn home.
+    bool WalkEndsTheDay(const std::string &buildingID);
     // The stadium game, counted, and the investments' reaction.
     void WatchGame(bool won, bool championship) override;
 

@@ -103,6 +103,10 @@ int32_t Player::GetTravelEnergy(const std::string &buildingID) {
         std::ceil(static_cast<float>(distance / velocity + stops) * factor));
 }
 
+bool Player::WalkEndsTheDay(const std::string &buildingID) {
+    return GetTrait("energy") - static_cast<float>(GetTravelEnergy(buildingID)) < kOutOfEnergyBelow;
+}
+
 // [SECTION] Stadium games
 
 void Player::WatchGame(bool won, bool championship) {

@@ -673,6 +673,11 @@ void GuiSidebar::OnHungerButton(EEvent *) {
     if (!player) return;
     if (player->hasEaten)
         GuiNotification::Notify("NOTIFY_FOOD_NOTHUNGRY", false);
+    // Out of energy no meal can be had: the walk to one would end the day
+    // at its first step, and the food counters serve nobody so tired. The
+    // player is told instead of being sent off into the night.
+    else if (player->GetTrait("energy") < Player::kOutOfEnergyBelow)
+        GuiNotification::Notify("NOTIFY_TOO_TIRED_TO_EAT", false);
     else
         EventHandler::TriggerEvents(new EEvent("EVENT_POPUP_RESOLVE_HUNGER"));
 }

@@ -5,8 +5,9 @@
 // shows the active challenge's race with the player's and the opponent's
 // markers. The setup alone is direct: a new player straight on the map, the
 // bedtime state (energy, happiness, hunger) and an active challenge. Beside
-// them, the end of a day's energy on a walk, which the player is told of;
-// and the first day's rent icon says what the rent is.
+// them, the end of a day's energy on a walk, which the player is told of
+// before and on the way; a meal too far for the energy left, told before
+// the walk; and the first day's rent icon says what the rent is.
 // Each screen's last frame is saved under the staged data's e2e/night/.
 #include <gtest/gtest.h>
 
@@ -237,6 +238,22 @@ TEST_P(SmokeNightTest, AWalkTheEnergyRunsOutOnIsNamedAndTheNightFollows) {
     // Test hook: a day's routine spent but for the last few steps.
     g_player->SetTrait("energy", 4.0f);
     ASSERT_GT(g_player->GetTravelEnergy("bldg_hospital"), 4);
+    // Before the click, the building's tip under the pointer says the walk
+    // would end the day.
+    KUIElement *picture = far->GetElement("BUILDING");
+    ASSERT_NE(picture, nullptr);
+    const drawcheck::Box door = drawcheck::ElementBox(picture);
+    MoveTo(int32_t((door.x0 + door.x1) / 2), int32_t(door.y1) - 6);
+    ASSERT_TRUE(StepUntil([] { return GuiTip::s_shownTip && GuiTip::s_shownTip->effectiveAlpha >= 0.99f; },
+                          kScreenFrames))
+        << Describe();
+    EXPECT_NE(FindByText("you have 4 left. Your energy would run out on the way: the day would end, and you would "
+                         "head home to sleep.",
+                         KUIElement::s_root),
+              nullptr)
+        << Describe();
+    Step(2);
+    SaveFrame("walk_too_far_tip");
     ASSERT_TRUE(ClickDoor(far));
     const std::string words = "Out of energy before reaching Hospital: you head home to sleep.";
     ASSERT_TRUE(StepUntil([&words] { return FindByText(words, KUIElement::s_root) != nullptr; }, kScreenFrames))
@@ -244,6 +261,45 @@ TEST_P(SmokeNightTest, AWalkTheEnergyRunsOutOnIsNamedAndTheNightFollows) {
     Step(10);
     SaveFrame("walk_cut_short");
     ASSERT_TRUE(StepUntilTop("ViewSleep", 1200)) << Describe();
+    EXPECT_EQ(Failed(), std::vector<std::string>{});
+}
+
+// Hungry late in the day inside a building: each place of the hunger
+// button's choice that the energy left will not reach says so; with no
+// energy left at all the button says why no meal can be had, and offers no
+// walk into the night.
+TEST_P(SmokeNightTest, AMealTooFarForTheEnergyLeftIsToldBeforeTheWalk) {
+    ASSERT_TRUE(ToTheMap());
+    ASSERT_TRUE(Visit(g_player->GetHome())) << Describe();
+    ASSERT_FALSE(g_player->hasEaten);
+    // Test hook: a day's routine spent but for the last few steps.
+    g_player->SetTrait("energy", 4.0f);
+    ASSERT_GT(g_player->GetTravelEnergy("bldg_diner"), 4);
+    Step(20);
+    ASSERT_TRUE(ClickShown("BTN_HUNGER")) << Describe();
+    ASSERT_TRUE(StepUntilTop("ViewResolveFood", kScreenFrames)) << Describe();
+    Step(30);
+    for (const char *place : {"BTN_FANCY", "BTN_FAST"}) {
+        KUIElement *button = FindShown(place);
+        ASSERT_NE(button, nullptr) << place;
+        EXPECT_NE(FindByText("You have 4 left: the day ends before you get there.", button), nullptr) << place;
+    }
+    SaveFrame("meal_too_far");
+    ASSERT_TRUE(ClickShown("BTN_CLOSE")) << Describe();
+    ASSERT_TRUE(StepUntil([] { return TopView() && TopView()->hasClassTag("ViewBuilding"); }, kScreenFrames))
+        << Describe();
+
+    // Test hook: the last of the energy spent.
+    g_player->SetTrait("energy", 0.5f);
+    Step(20);
+    ASSERT_TRUE(ClickShown("BTN_HUNGER")) << Describe();
+    const std::string words = "No energy left to go and eat today: time to sleep.";
+    ASSERT_TRUE(StepUntil([&words] { return FindByText(words, KUIElement::s_root) != nullptr; }, kScreenFrames))
+        << Describe();
+    Step(10);
+    SaveFrame("too_tired_to_eat");
+    EXPECT_TRUE(TopView() && TopView()->hasClassTag("ViewBuilding")) << "no choice, no walk: " << Describe();
+    EXPECT_EQ(g_player->GetDestinationBuildingID(), "");
     EXPECT_EQ(Failed(), std::vector<std::string>{});
 }
 

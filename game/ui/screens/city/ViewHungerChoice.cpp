@@ -6,6 +6,7 @@
 #include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
+#include "game/framework/TessalyExtensions.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/widgets/GameUtilities.h"
@@ -57,6 +58,11 @@ void ViewHungerChoice::SetUpChoice(const std::string &buttonName, const std::str
     const int32_t energy = g_player && place ? g_player->GetTravelEnergy(place->id) : 0;
     button->SetStringValues("ENERGY_COST", energy, 0, 0);
     SetShown(button->GetElement("ENERGY_COST"), energy > 0);
+    // The energy left will not reach the place: the day would end on the
+    // way, before the meal, and the button says so under the cost.
+    const bool tooFar = g_player && place && g_player->WalkEndsTheDay(place->id);
+    SetShown(button->GetElement("TOO_FAR"), tooFar);
+    if (tooFar) button->SetStringValues("TOO_FAR", TessalyExtensions::TruncateToInt32(g_player->GetTrait("energy")), 0, 0);
 }
 
 void ViewHungerChoice::OnFancy(EEvent *) {

@@ -2,7 +2,9 @@
 // template "RESOLVE_FOOD_CHOICE"): the fancy choice, the restaurant, or the
 // fast one, the diner, each with its name and the energy the way there
 // costs (shown only when there is any). A locked restaurant shows "QUESTION"
-// and "LOCK" in place of its button. The map takes no input while the
+// and "LOCK" in place of its button. A place the energy left will not
+// reach shows "TOO_FAR" under its cost: the day would end on the way,
+// before the meal. The map takes no input while the
 // choice is open; a choice drops the clothes being tried on, sends the
 // player on the way and closes `mode` views, so that with 2 the building
 // screen below goes too.
@@ -32,7 +34,8 @@ public:
 
 private:
     KUIElement *Named(const std::string &widgetName) const;
-    // The button's label and energy cost for the building.
+    // The button's label and energy cost for the building, and whether the
+    // energy left reaches it.
     void SetUpChoice(const std::string &buttonName, const std::string &buildingId);
     void Choose(const std::string &buildingId);
 };

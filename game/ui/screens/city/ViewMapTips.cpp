@@ -68,7 +68,15 @@ void ViewMap::OnMouseOverBuilding(EEvent *event) {
     }
 
     const int32_t energy = player ? player->GetTravelEnergy(buildingID) : 0;
-    NotificationText text(energy >= 1 ? "TIP_BUILDING" : "TIP_BUILDING_NO_DISTANCE", buildingID);
+    // A walk the energy left will not cover ends the day on the way; the
+    // tip says so before the click. The way home needs no word: the day
+    // ends there anyway.
+    const bool endsTheDay = energy >= 1 && player->WalkEndsTheDay(buildingID) &&
+                            TessalyExtensions::ToLower(buildingID) != TessalyExtensions::ToLower(player->GetHome());
+    NotificationText text(energy < 1       ? "TIP_BUILDING_NO_DISTANCE"
+                          : endsTheDay ? "TIP_BUILDING_TOO_FAR"
+                                       : "TIP_BUILDING",
+                          buildingID);
     text.values = {record->GetName(), "", record->GetDescription()};
     // The way's cost beside the energy the player has left, in the meter's
     // own units.

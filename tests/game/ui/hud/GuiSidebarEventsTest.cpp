@@ -170,9 +170,18 @@ TEST_F(GuiSidebarEventsTest, TheHungerButtonAndItsAlert) {
 
     recorder->Clear();
     g_player->hasEaten = false;
+    g_player->SetTrait("energy", 1.0f);
     EventHandler::TriggerEvents(new EEvent("EVENT_HUNGER_BUTTON_SIDEBAR"));
     EXPECT_TRUE(recorder->Notifications().empty());
     EXPECT_EQ(recorder->Of<EEvent>("EVENT_POPUP_RESOLVE_HUNGER").size(), 1u);
+
+    // Out of energy no walk to a meal is offered: the day would end at its
+    // first step. The player is told why instead.
+    recorder->Clear();
+    g_player->SetTrait("energy", 0.9f);
+    EventHandler::TriggerEvents(new EEvent("EVENT_HUNGER_BUTTON_SIDEBAR"));
+    EXPECT_EQ(recorder->Notifications(), std::vector<std::string>{"NOTIFY_TOO_TIRED_TO_EAT"});
+    EXPECT_TRUE(recorder->Of<EEvent>("EVENT_POPUP_RESOLVE_HUNGER").empty());
 
     // Another character's food icon changes nothing.
     Player cityPerson;

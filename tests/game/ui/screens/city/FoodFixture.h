@@ -67,9 +67,9 @@ inline const std::string kLayouts =
                                                std::string("<data><views></views></data>").size()) +
     R"(<view name="RESOLVE_FOOD_CHOICE">)"
     R"(<button name="BTN_FANCY" event="EVENT_RESOLVE_FOOD_FANCY"><text name="label" stringID="VALUE"/>)"
-    R"(<text name="ENERGY_COST" stringID="VALUE"/></button>)"
+    R"(<text name="ENERGY_COST" stringID="VALUE"/><text name="TOO_FAR" stringID="VALUE"/></button>)"
     R"(<button name="BTN_FAST" event="EVENT_RESOLVE_FOOD_FAST"><text name="label" stringID="VALUE"/>)"
-    R"(<text name="ENERGY_COST" stringID="VALUE"/></button>)"
+    R"(<text name="ENERGY_COST" stringID="VALUE"/><text name="TOO_FAR" stringID="VALUE"/></button>)"
     R"(<element name="QUESTION" width="10" height="10"/><element name="LOCK" width="10" height="10"/>)"
     R"(<button name="BTN_CLOSE" event="EVENT_CLOSE"/></view></views>)"
     R"(<scenes><scene name="bldg_diner"/><scene name="bldg_restaurant"/><scene name="bldg_fairgrounds"/></scenes>)"

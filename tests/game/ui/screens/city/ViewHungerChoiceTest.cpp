@@ -1,10 +1,11 @@
 // The food choice: each place's name and the energy of the way there, a
-// locked restaurant, a choice that closes the choice and then the building
+// place the energy left will not reach, a locked restaurant, a choice that closes the choice and then the building
 // screen with the player on the way, and every way out giving the map its
 // input back.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/sim/characters/Router.h"
@@ -67,6 +68,52 @@ TEST_F(ViewHungerChoiceTest, EachChoiceShowsItsPlaceAndTheWaysEnergyAndALockedRe
         EXPECT_EQ(Visible(choice, "QUESTION"), c.locked);
         EXPECT_EQ(Visible(choice, "LOCK"), c.locked);
         EXPECT_TRUE(Visible(choice, "BTN_FAST"));
+        View::ClearViewStack();
+        PendingGarbage::Flush();
+        g_player->router = nullptr;
+    }
+}
+
+// The way to the restaurant costs ceil((100 / 5 + 2) x 0.45) = 10, the
+// diner's nothing or the same. A place the energy left will not reach, so
+// that the day would end on the way before the meal, says so on its button
+// with the energy left.
+TEST_F(ViewHungerChoiceTest, APlaceTheEnergyLeftWillNotReachSaysSo) {
+    struct Case {
+        const char *what;
+        float energy;
+        bool dinerAway;
+        bool restaurantTooFar, dinerTooFar;
+    } cases[] = {
+        {"energy to spare", 500.0f, true, false, false},
+        {"one to spare", 11.0f, false, false, false},
+        {"short of the restaurant", 10.9f, false, true, false},
+        {"short of both", 10.9f, true, true, true},
+        {"out of energy, at the diner's door", 0.5f, false, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Food(100, 0, c.energy);
+        for (const char *place : {"bldg_restaurant", "bldg_diner"}) {
+            const bool away = std::string(place) == "bldg_restaurant" || c.dinerAway;
+            router.cachedDistances["bldg_bank"][place] = away ? 100 : 0;
+            router.cachedStops["bldg_bank"][place] = away ? 2 : 0;
+        }
+        g_player->router = &router;
+        g_player->currentBuildingID = "bldg_bank";
+        ASSERT_EQ(g_player->GetTravelEnergy("bldg_restaurant"), 10);
+
+        ViewHungerChoice *choice = OpenOverBank();
+        ASSERT_NE(choice, nullptr);
+        const std::pair<const char *, bool> buttons[] = {{"BTN_FANCY", c.restaurantTooFar},
+                                                         {"BTN_FAST", c.dinerTooFar}};
+        for (const auto &[name, tooFar] : buttons) {
+            KUIElement *line = Button(choice, name)->GetElement("TOO_FAR");
+            EXPECT_EQ(line->visible, tooFar) << name;
+            if (tooFar) {
+                EXPECT_EQ(Shown(line), std::to_string(int32_t(c.energy))) << name;
+            }
+        }
         View::ClearViewStack();
         PendingGarbage::Flush();
         g_player->router = nullptr;

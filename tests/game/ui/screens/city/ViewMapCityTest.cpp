@@ -453,6 +453,41 @@ TEST_F(ViewMapCityTest, HoveringABuildingShowsItsTipWithTheWalksEnergy) {
     EXPECT_GE(player->GetTravelEnergy("BLDG_GYM"), 1);
 }
 
+// A way the energy left will not cover ends the day on the way: the tip
+// says so before the click, with the same values. The way home needs no
+// such word, as the day ends there anyway.
+TEST_F(ViewMapCityTest, ABuildingsTipSaysWhenTheWalkThereWouldEndTheDay) {
+    g_buildingManager->locks["BLDG_GYM"] = false;
+    ShowMap();
+    EventLog log({"EVENT_TOOLTIP_SHOW"});
+    const int32_t cost = player->GetTravelEnergy("BLDG_GYM");
+    ASSERT_GE(cost, 1);
+    struct Case {
+        const char *what;
+        float energy;
+        const char *home;
+        const char *tip;
+    } cases[] = {
+        {"one to spare", float(cost) + 1.0f, "bldg_apartment", "TIP_BUILDING"},
+        {"short by a little", float(cost) + 0.9f, "bldg_apartment", "TIP_BUILDING_TOO_FAR"},
+        {"the way home", 0.5f, "bldg_gym", "TIP_BUILDING"},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.what);
+        player->home = test.home;
+        player->SetTrait("energy", test.energy);
+        log.Clear();
+        Hover(Named("bldg_gym"), true);
+        auto *shown = log.Last<EEventTip>("EVENT_TOOLTIP_SHOW");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text.titleId, test.tip);
+        EXPECT_EQ(shown->text.values, (std::vector<std::string>{"BLDG_GYM name", "", "", std::to_string(cost),
+                                                                std::to_string(int32_t(test.energy))}));
+        Hover(Named("bldg_gym"), false);
+    }
+    player->home = "bldg_apartment";
+}
+
 // A locked building's tip says it is locked and what opens it, from its
 // record's unlock number and the challenges completed so far.
 TEST_F(ViewMapCityTest, ALockedBuildingsTipSaysWhatOpensIt) {
