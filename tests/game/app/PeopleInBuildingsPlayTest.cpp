@@ -358,6 +358,9 @@ TEST_P(PeopleInBuildingsPlayTest, TheBarOfPeopleHangsBelowTheMenuBarAndItsFacesA
         EXPECT_GE(Top(piece), menuBottom);
     for (GuiText *caption : scene->barTexts)
         EXPECT_GE(Top(caption), menuBottom);
+    // The band behind the caption too.
+    ASSERT_NE(scene->captionBacking, nullptr);
+    EXPECT_GE(Top(scene->captionBacking), menuBottom);
     KUIElement::updateAll();
     const std::vector<Box> frames = PanelFramesOnScreenUnder(screen->interfacesContainer);
     ASSERT_FALSE(frames.empty()) << "no panel on the screen";
