@@ -58,6 +58,8 @@ constexpr int32_t kRentFrameDue = 8;
 constexpr int32_t kHungryFrame = 10;
 // The highest the maximum-energy line goes, as a share of the meter.
 constexpr float kTopLine = 0.98f;
+// The happiness line's height, as a share of the meter.
+constexpr float kHappyLine = 0.75f;
 // The height of a mark's text (the room between it and its line is the
 // class's kMarkGap).
 constexpr float kMarkTextHeight = 20.0f;
@@ -98,7 +100,7 @@ GuiText *MakeMeterText(KUIElement *parent, const GuiMeter *meter, const char *st
     auto *text = new GuiText(parent);
     text->SetStringID(stringID);
     text->setAlignment(kAlignRight);
-    text->setSize(std::max(0.0f, GuiSidebar::MarkRoomWidth(*meter)), kMarkTextHeight);
+    text->setSize(std::max(0.0f, GuiSidebar::MarkRoomWidth(*meter) + GuiSidebar::kMarkTextLead), kMarkTextHeight);
     text->setRotation(-meter->rotation);
     return text;
 }
@@ -401,16 +403,19 @@ void GuiSidebar::DressHappyMeter(KUIElement *owner, GuiMeter *meter) {
     GuiSprite *happyLine = MakeLine(owner, "images/sidebar/happy_meter_line.png");
     GuiText *sadText = MakeMeterText(owner, meter, "SIDEBAR_SAD_TEXT");
     GuiText *happyText = MakeMeterText(owner, meter, "SIDEBAR_HAPPY_TEXT");
-    meter->SetIndicator(0.75f, happyLine);
-    meter->AddMarker(sadText, 0.0f, 0.02f);
-    meter->AddMarker(happyText, 0.0f, 0.85f);
+    meter->SetIndicator(kHappyLine, happyLine);
+    meter->AddMarker(sadText, -kMarkTextLead, 0.02f);
+    // The word above its line, never on it, as the maximum's is.
+    const float tube = meter->GetMeterHeight();
+    const float above = tube > 0.0f ? (kMarkTextHeight * 0.5f + kMarkGap) / tube : 0.1f;
+    meter->AddMarker(happyText, -kMarkTextLead, std::min(kHappyLine + above, 1.0f));
 }
 
 void GuiSidebar::DressTimeMeter(KUIElement *owner, GuiMeter *meter) {
     GuiSprite *timeLine = MakeLine(owner, "images/sidebar/time_meter_line.png");
     GuiText *maxText = MakeMeterText(owner, meter, "SIDEBAR_MAX_TEXT");
     meter->SetIndicator(0.0f, timeLine);
-    meter->AddMarker(maxText, 0.0f, 0.0f);
+    meter->AddMarker(maxText, -kMarkTextLead, 0.0f);
 }
 
 void GuiSidebar::PlaceMaxEnergyLine(GuiMeter *meter, Character &character) {
@@ -420,7 +425,7 @@ void GuiSidebar::PlaceMaxEnergyLine(GuiMeter *meter, Character &character) {
     // The text beside the line, never on it.
     const float tube = meter->GetMeterHeight();
     const float gap = tube > 0.0f ? (kMarkTextHeight * 0.5f + kMarkGap) / tube : 0.0f;
-    meter->SetMarkerPosition(0.0f, line <= 0.85f ? line + gap : line - gap);
+    meter->SetMarkerPosition(-kMarkTextLead, line <= 0.85f ? line + gap : line - gap);
 }
 
 void GuiSidebar::Update() {

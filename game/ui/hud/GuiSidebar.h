@@ -55,6 +55,10 @@ public:
     static constexpr float kMarkGap = 2.0f;
     // The width left of the meter's bar for a mark's text.
     static float MarkRoomWidth(const KUIElement &meter) { return meter.getWidth() - kMeterBarWidth - kMarkGap; }
+    // How far a mark's text may reach out left of its meter: the texts are
+    // set large enough to read at the layout's scale, wider than the room
+    // the meter's picture leaves.
+    static constexpr float kMarkTextLead = 8.0f;
 
     // The marks of the happiness meter (its line, the sad and the happy
     // text) and of the time meter (the maximum's line and text), made as

@@ -122,6 +122,7 @@ void InterfaceMall::onUpdateLocks(EEvent *) {
         button->setState(open ? kStateNormal : kStateDisabled);
         ShowChild(button, "BOARDED", !open);
     }
+    onShowWork(nullptr);
 }
 
 void InterfaceMall::onShowSale(EEvent *) {
@@ -135,7 +136,12 @@ void InterfaceMall::onShowWork(EEvent *) {
     const std::string workShop = player ? player->GetJobBuildingID() : std::string();
     for (const Store &store : kStores)
         showOverlay(store.shopId, "WORK", false);
-    if (FindStore(workShop)) showOverlay(workShop, "WORK", true);
+    // The tag goes on the shop's open front: on the boards it would stand
+    // over their "Closed" and say both at once. A shop the player was just
+    // hired at waits boarded for its opening, and shows it then.
+    GuiButton *button = FindStore(workShop) ? getButtonForBuilding(workShop) : nullptr;
+    KUIElement *boards = button ? button->GetElement("BOARDED") : nullptr;
+    if (button && !(boards && boards->visible)) showOverlay(workShop, "WORK", true);
 }
 
 // [SECTION] Unlock animations
@@ -165,6 +171,7 @@ void InterfaceMall::playUnlockAnimation(const std::string &shopId) {
     if (!button) return;
     button->setState(kStateNormal);
     ShowChild(button, "BOARDED", false);
+    onShowWork(nullptr);
     if (!EffectsOnUnlessTurnedOff()) return;
 
     if (auto *sprite = dynamic_cast<GuiSprite *>(button->GetElement("UNLOCK_ANIMATION"))) {

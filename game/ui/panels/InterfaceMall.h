@@ -3,7 +3,7 @@
 // the shop's building id. Each button carries three overlays the panel
 // switches: "BOARDED" while the shop is locked or waits for its unlock
 // animation, "SALE" while the city's sale runs there, "WORK" when the
-// player's job is there.
+// player's job is there and the shop is open (never on the boards).
 //  - Shops unlocked since the last mall panel (the building manager's
 //    recentMallUnlocksForMall) stay boarded until their animation: the
 //    per-frame update opens one a second from the end of that list, also

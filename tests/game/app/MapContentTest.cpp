@@ -36,6 +36,7 @@
 #include "game/sim/characters/Player.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiFactory.h"
+#include "game/ui/widgets/GuiMeter.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiText.h"
@@ -238,6 +239,56 @@ TEST_P(MapContentTest, TheMapOpensWithItsWholeHudBuildingsInsideTheScreenAndNoFa
     RunFrames(3);
     EXPECT_EQ(TopName(), "ViewSettings") << "Escape pauses the game";
     EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+// The words on the sidebar's meters (happy, sad, max) are as large as the
+// figures below them, so that they read at the layout's scale, and each
+// stands whole in its box, on the sidebar's plate and clear of the other
+// meter.
+TEST_P(MapContentTest, TheMetersWordsReadAsLargeAsTheFiguresAndStandClear) {
+    ViewMap *map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(g_sidebar, nullptr);
+    GuiMeter *happy = g_sidebar->happyMeter;
+    GuiMeter *time = g_sidebar->timeMeter;
+    ASSERT_TRUE(happy && time);
+    auto *figureButton = dynamic_cast<GuiButton *>(g_sidebar->elements["BTN_ICP_I"]);
+    ASSERT_NE(figureButton, nullptr);
+    auto *figure = dynamic_cast<GuiText *>(figureButton->GetElement("label"));
+    ASSERT_NE(figure, nullptr);
+    float sidebarLeft = 0, sidebarTop = 0;
+    g_sidebar->localToWindow(0, 0, &sidebarLeft, &sidebarTop);
+    // The plate inside the sidebar picture's golden frame.
+    const float plateLeft = sidebarLeft + 8.0f;
+    auto windowX = [](KUIElement *element, float x) {
+        float wx = 0, wy = 0;
+        element->localToWindow(x, 0, &wx, &wy);
+        return wx;
+    };
+    int32_t marks = 0;
+    for (GuiMeter *meter : {happy, time}) {
+        GuiMeter *other = meter == happy ? time : happy;
+        const float otherLeft = windowX(other, 0.0f);
+        const float otherRight = windowX(other, other->getWidth());
+        const float barLeft = windowX(meter, meter->getWidth() - GuiSidebar::kMeterBarWidth);
+        for (KUIElement *child = meter->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+            if (!child->hasClassTag("GuiText")) continue;
+            auto *mark = static_cast<GuiText *>(child);
+            const std::string words = mark->getText() ? mark->getText() : "";
+            SCOPED_TRACE(words);
+            ++marks;
+            EXPECT_GE(mark->getTextHeight(), figure->getTextHeight()) << "smaller than the figures";
+            const float wordsWidth = mark->measureTextWidth(words.c_str());
+            EXPECT_LE(wordsWidth, mark->getWidth()) << "wider than its box";
+            // Set against the box's right side.
+            const float right = windowX(mark, mark->getWidth());
+            const float left = right - wordsWidth;
+            EXPECT_GE(left, plateLeft) << "off the sidebar's plate";
+            EXPECT_LE(right, barLeft) << "over its meter's bar";
+            EXPECT_TRUE(right <= otherLeft || left >= otherRight) << "over the other meter";
+        }
+    }
+    EXPECT_EQ(marks, 3);
 }
 
 TEST_P(MapContentTest, AClickAtADoorWalksThereOrExplainsTheLockAndBareGroundDoesNothing) {

@@ -363,6 +363,9 @@ TEST_P(PeopleInBuildingsPlayTest, TheBarOfPeopleHangsBelowTheMenuBarAndItsFacesA
         EXPECT_GE(Top(piece), menuBottom);
     for (GuiText *caption : scene->barTexts)
         EXPECT_GE(Top(caption), menuBottom);
+    // The band behind the caption too.
+    ASSERT_NE(scene->captionBacking, nullptr);
+    EXPECT_GE(Top(scene->captionBacking), menuBottom);
     KUIElement::updateAll();
     const std::vector<Box> frames = PanelFramesOnScreenUnder(screen->interfacesContainer);
     ASSERT_FALSE(frames.empty()) << "no panel on the screen";
@@ -452,18 +455,19 @@ TEST_P(PeopleInBuildingsPlayTest, AChatStillNamesThePersonOnceTheyHaveAnswered) 
     for (const std::string &text : ShownTexts(TopView()))
         named = named || text.find(person->GetName()) != std::string::npos;
     EXPECT_TRUE(named) << "after the answer the chat no longer names " << person->GetName();
-    // The chat button is gone for the day, and a line says so, above the
-    // answer.
+    // The chat button is gone for the day, and a line says so, below the
+    // answer: the lines read in the order they were said.
     KUIElement *chatButton = ChatElement("BTN_CHAT");
     ASSERT_NE(chatButton, nullptr);
     EXPECT_FALSE(chatButton->visible);
     auto *said = dynamic_cast<GuiText *>(ChatElement("EXPLAIN_BODY"));
-    KUIElement *answer = ChatElement("CHAT_RESPONSE");
+    auto *answer = dynamic_cast<GuiText *>(ChatElement("CHAT_RESPONSE"));
     ASSERT_TRUE(said && answer);
     ASSERT_TRUE(said->visible) << "the chat button went away without a word";
     const std::string words = said->getText() ? said->getText() : "";
     EXPECT_NE(words.find("tomorrow"), std::string::npos) << words;
-    EXPECT_LE(OnScreen(said).y0 + said->getTextHeight(), Top(answer)) << "the line runs into the answer";
+    EXPECT_GE(OnScreen(said).y0, Top(answer) + answer->getTextHeight())
+        << "the parting line stands above the answer or runs into it";
 }
 
 TEST_P(PeopleInBuildingsPlayTest, ANewFriendsLineStandsClearOfTheBoxsBorder) {
@@ -480,21 +484,24 @@ TEST_P(PeopleInBuildingsPlayTest, ANewFriendsLineStandsClearOfTheBoxsBorder) {
     ASSERT_TRUE(g_player->IsFriend(friendMade));
     auto *said = dynamic_cast<GuiText *>(ChatElement("EXPLAIN_BODY"));
     KUIElement *panel = ChatElement("SPR_PANEL");
-    KUIElement *answer = ChatElement("CHAT_RESPONSE");
+    auto *answer = dynamic_cast<GuiText *>(ChatElement("CHAT_RESPONSE"));
     ASSERT_NE(said, nullptr);
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(answer, nullptr);
     ASSERT_TRUE(said->visible) << "a chat that makes a friend says so";
     const char *words = said->getText();
     EXPECT_NE(std::string(words ? words : "").find(friendMade->GetName()), std::string::npos);
-    // The box's border is some pixels thick: the line keeps a margin below
-    // it, and ends above the answer.
+    // The box's border is some pixels thick: the answer keeps a margin
+    // below it, and the new friend's line follows the answer.
     constexpr float kBelowTheBorder = 16.0f;
     const Box box = OnScreen(panel);
     const Box line = OnScreen(said);
-    EXPECT_GE(line.y0, box.y0 + kBelowTheBorder) << "the new friend's line at " << line.Text()
-                                                 << " touches the top of the chat's box " << box.Text();
-    EXPECT_LE(line.y0 + said->getTextHeight(), Top(answer)) << "the new friend's line runs into the answer";
+    EXPECT_GE(Top(answer), box.y0 + kBelowTheBorder) << "the answer touches the top of the chat's box " << box.Text();
+    EXPECT_GE(line.y0, Top(answer) + answer->getTextHeight())
+        << "the new friend's line at " << line.Text() << " stands above the answer or runs into it";
+    KUIElement *status = ChatElement("RELATIONSHIP_STATUS");
+    ASSERT_NE(status, nullptr);
+    EXPECT_LE(line.y0 + said->getTextHeight(), Top(status)) << "the new friend's line runs into the status";
 }
 
 // Every person answers each chat before the friendship, the first meeting

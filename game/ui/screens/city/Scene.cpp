@@ -57,6 +57,12 @@ int32_t LogicalWidth() {
     return g_widescreen ? 1600 : 1200;
 }
 
+// The caption and the hovered name stand over the wall picture: a dark
+// band behind their words keeps them readable on any wall.
+constexpr float kBackingPadX = 4.0f;
+constexpr float kBackingPadY = 2.0f;
+constexpr float kBackingAlpha = 0.6f;
+
 GuiSprite *BarPiece(KUIElement *parentElement, const char *file) {
     auto *piece = new GuiSprite(parentElement, 1, false);
     piece->AddFrame(file, 1, false, 0);
@@ -195,6 +201,7 @@ Scene::~Scene() {
     npcFigures.clear();
     barPieces.clear();
     barTexts.clear();
+    captionBacking = nullptr;
     delete content;
     content = nullptr;
     npcLayer = nullptr;
@@ -301,6 +308,11 @@ void Scene::LayoutNpcBar(bool relayout) {
     right->setPosition(middle->getX() + middle->getWidth() * middle->scaleX - 1.0f, barTop);
     barPieces.push_back(right);
 
+    // Made before the caption, so that it is drawn behind it.
+    captionBacking = BarPiece(content, "images/black.jpg");
+    captionBacking->setCenter(0.0f, 0.0f);
+    captionBacking->setAlpha(kBackingAlpha);
+
     auto *caption = new GuiText(content);
     caption->SetStringID("TXT_CLICK_TO_CHAT");
     // As wide as its words, so that its right end is where they end.
@@ -309,6 +321,7 @@ void Scene::LayoutNpcBar(bool relayout) {
     caption->setSize(captionWidth, kCaptionHeight);
     caption->setPosition(static_cast<float>(x0) - kCaptionGap - captionWidth, barTop + kCaptionY);
     barTexts.push_back(caption);
+    FitCaptionBacking(caption->getX(), captionWidth, caption->getTextHeight());
 
     if (relayout) {
         for (size_t i = 0; i < markers.size(); ++i) {
@@ -397,12 +410,28 @@ void Scene::PlaceName() {
     if (!caption) return;
     nameLabel->setPosition(caption->getX() + caption->getWidth() - nameLabel->getWidth(), caption->getY());
     caption->setVisible(false, false);
+    // The name is right-aligned: its words end where the label ends.
+    const char *shown = nameLabel->getText();
+    const float nameWidth = std::ceil(nameLabel->measureTextWidth(shown ? shown : "")) + 4.0f;
+    FitCaptionBacking(nameLabel->getX() + nameLabel->getWidth() - nameWidth, nameWidth, nameLabel->getTextHeight());
+}
+
+void Scene::FitCaptionBacking(float left, float wordsWidth, float wordsHeight) {
+    if (!captionBacking) return;
+    KGraphic *black = captionBacking->GetFrameGraphic(0);
+    const float bandWidth = wordsWidth + 2.0f * kBackingPadX;
+    const float bandHeight = wordsHeight + 2.0f * kBackingPadY;
+    if (black) captionBacking->setFrame(0, black, 0.0f, 0.0f, bandWidth, bandHeight);
+    captionBacking->setSize(bandWidth, bandHeight);
+    captionBacking->setPosition(left - kBackingPadX, static_cast<float>(kBarTop) + kCaptionY - kBackingPadY);
 }
 
 void Scene::OnNPCMouseOut(EEvent *event) {
     nameLabel->setVisible(false, false);
-    for (GuiText *text : barTexts)
+    for (GuiText *text : barTexts) {
         text->setVisible(true, false);
+        FitCaptionBacking(text->getX(), text->getWidth(), text->getTextHeight());
+    }
     NPC *person = PersonOf(event);
     if (!person) return;
     for (GuiNPC *figure : npcFigures)
@@ -447,8 +476,13 @@ void Scene::OnUpdateNPCMarkers(EEvent *) {
         text->setVisible(false, false);
         PendingGarbage::Add(kGarbageBarPiece, text);
     }
+    if (captionBacking) {
+        captionBacking->setVisible(false, false);
+        PendingGarbage::Add(kGarbageBarPiece, captionBacking);
+    }
     barPieces.clear();
     barTexts.clear();
+    captionBacking = nullptr;
     nameLabel->setVisible(false, false);
     LayoutNpcBar(true);
 }

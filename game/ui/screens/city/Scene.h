@@ -97,12 +97,17 @@ public:
     GuiText *nameLabel = nullptr;
     std::vector<GuiText *> barTexts;
     std::vector<GuiSprite *> barPieces;
+    // The dark band behind the caption, or behind the name that replaces it.
+    GuiSprite *captionBacking = nullptr;
 
 private:
     void BuildPeople();
     // Puts the hovered person's name in the caption's place, right-aligned
     // as the caption's words are, and hides the caption while it is up.
     void PlaceName();
+    // Fits the band to words standing at left, wordsWidth wide and
+    // wordsHeight tall.
+    void FitCaptionBacking(float left, float wordsWidth, float wordsHeight);
     // Every figure this scene made, faded ones included, for the persons'
     // figure pointers.
     std::vector<GuiNPC *> madeFigures;

@@ -1,6 +1,7 @@
 #include "game/ui/screens/city/ViewChat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -154,19 +155,26 @@ void ViewChat::OnChat(EEvent *) {
     const std::string line = npc->Chat();
     // The answer goes with the person's name: the greeting that named them
     // is gone once they have spoken.
-    if (GuiText *response = AsText(Element("CHAT_RESPONSE"))) {
+    GuiText *response = AsText(Element("CHAT_RESPONSE"));
+    GuiText *explain = AsText(Element("EXPLAIN_BODY"));
+    if (response) {
         response->SetStringValues({line, npc->GetName(), ""});
         response->setVisible(true, false);
     }
-    GuiText *explain = AsText(Element("EXPLAIN_BODY"));
     if (explain && (npc->mood == kBecomesFriendLiked || npc->mood == kBecomesFriend)) {
         explain->SetStringID("CHAT_FRIEND_UNLOCKED", npc->GetName(), "", "");
-        explain->setPosition(explain->getX(), explain->getY() - kFriendTextRise);
     } else if (explain) {
         // The chat button is gone for today: the player is told so.
         explain->SetStringID("CHAT_DONE_FOR_TODAY", npc->GetName(), "", "");
-        explain->setVisible(true, false);
     }
+    // The lines read in the order they were said: the person's answer takes
+    // the greeting's place, and what follows from it stands below.
+    if (explain && response) {
+        const float top = explain->getY();
+        response->setPosition(response->getX(), top);
+        explain->setPosition(explain->getX(), top + std::ceil(response->getTextHeight()) + kLineGap);
+    }
+    if (explain) explain->setVisible(true, false);
     if (g_player) g_player->lastPersonTalkedTo = npc->GetName();
     // The next chat's outlook; with the day's chat done it shows nothing
     // unless the person dislikes the place.

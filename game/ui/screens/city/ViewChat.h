@@ -27,7 +27,8 @@ class ViewChat : public View {
 public:
     static constexpr double kStepOutMs = 500.0;
     static constexpr double kListSlideMs = 500.0;
-    static constexpr float kFriendTextRise = 20.0f;
+    // Between the person's answer and the line below it.
+    static constexpr float kLineGap = 8.0f;
     static constexpr float kRelationshipMax = 2000.0f;
 
     ViewChat();

@@ -16,6 +16,7 @@
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiSprite.h"
+#include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiSpriteColor.h"
 #include "game/ui/hud/GuiAvatar.h"
 #include "game/ui/hud/GuiAvatarBox.h"
@@ -73,6 +74,10 @@ void ViewAvatar::init() {
     LoadTemplate("AVATARCREATOR");
     RandomizeColors(colours);
 
+    auto named = [this](const char *key) -> KUIElement * {
+        auto found = namedElements.find(key);
+        return found != namedElements.end() ? found->second : nullptr;
+    };
     // A player who has made an avatar comes to edit it: the creator starts
     // from that look, so that Done without a change keeps it. A new avatar
     // starts from the defaults.
@@ -93,6 +98,8 @@ void ViewAvatar::init() {
     EventHandler::appendMemberCallback("EVENT_CANCEL_COLOR_FOR_ITEM", this, &ViewAvatar::OnCancelColors);
 
     if (editing) {
+        // The title says the avatar is being changed, not made anew.
+        if (auto *title = dynamic_cast<GuiText *>(named("TXT_AVATAR_TITLE"))) title->SetStringID("AVATAR_EDIT");
         headIds[sex] = g_player->head;
         bodyIds[sex] = g_player->body;
         colours = g_player->GetSkin();
@@ -106,10 +113,6 @@ void ViewAvatar::init() {
         headDatums[s] = RecordsOfType(kDatumTypes[s][0]);
         bodyDatums[s] = RecordsOfType(kDatumTypes[s][1]);
     }
-    auto named = [this](const char *key) -> KUIElement * {
-        auto found = namedElements.find(key);
-        return found != namedElements.end() ? found->second : nullptr;
-    };
     avatar = dynamic_cast<GuiAvatar *>(named("AVATAR"));
     background = named("SPR_BACKGROUND");
     spotlight = named("SPR_SPOTLIGHT");

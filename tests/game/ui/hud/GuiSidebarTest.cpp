@@ -89,7 +89,8 @@ TEST_F(GuiSidebarTest, TheNodeBuildsThePlayersStateAndStopsTheTrails) {
     EXPECT_TRUE(bar->hungerButton->GetElement("alert")->visible);
     EXPECT_FALSE(bar->rentButton->GetElement("alert")->visible);
 
-    // The marks on the happy meter: the line at 0.75, sad at 0.02, happy at 0.85.
+    // The marks on the happy meter: the line at 0.75, sad at 0.02, happy
+    // with its box's lower edge the mark gap above the line.
     GuiSprite *happyLine = Indicator(bar->happyMeter);
     ASSERT_NE(happyLine, nullptr);
     EXPECT_FLOAT_EQ(happyLine->getY(), 25.0f - 4.0f + 1.0f);
@@ -98,18 +99,19 @@ TEST_F(GuiSidebarTest, TheNodeBuildsThePlayersStateAndStopsTheTrails) {
         if (child->hasClassTag("GuiText")) marks.push_back(child);
     ASSERT_EQ(marks.size(), 2u);
     // Each mark's text is set against the right side of the room left of
-    // the bar.
+    // the bar, which reaches out left of the meter.
     for (KUIElement *mark : marks) {
-        EXPECT_EQ(mark->getX(), 0.0f);
+        EXPECT_EQ(mark->getX(), -GuiSidebar::kMarkTextLead);
         EXPECT_EQ(static_cast<GuiText *>(mark)->alignment, 1);
     }
     EXPECT_NEAR(MarkerShare(marks[0]), 0.02f, 1e-5);
-    EXPECT_NEAR(MarkerShare(marks[1]), 0.85f, 1e-5);
+    EXPECT_NEAR(MarkerShare(marks[1]), 0.75f + (20.0f / 2.0f + GuiSidebar::kMarkGap) / 100.0f, 1e-5);
     // The max text stands upright on the turned time meter.
     GuiText *maxText = MarkerText(bar->timeMeter);
     ASSERT_NE(maxText, nullptr);
     EXPECT_EQ(maxText->rotation, -90.0f);
-    EXPECT_EQ(maxText->getWidth(), bar->timeMeter->getWidth() - GuiSidebar::kMeterBarWidth - GuiSidebar::kMarkGap);
+    EXPECT_EQ(maxText->getWidth(), bar->timeMeter->getWidth() - GuiSidebar::kMeterBarWidth - GuiSidebar::kMarkGap +
+                                       GuiSidebar::kMarkTextLead);
     EXPECT_EQ(maxText->getHeight(), 20.0f);
 
     // Three stopped trails at their places.
@@ -203,7 +205,7 @@ TEST_F(GuiSidebarTest, TheEnergyMeterFillsToTheMaximumEnergyAtItsTop) {
         EXPECT_FLOAT_EQ(bar->timeMeter->GetValue(true), row.fill) << row.energy << " of " << row.energyMax;
         // The line's lower edge one pixel under the share's height.
         EXPECT_NEAR(line->getY(), (1.0f - row.line) * 100.0f - 4.0f + 1.0f, 1e-3) << row.energyMax;
-        EXPECT_EQ(text->getX(), 0.0f) << row.energyMax;
+        EXPECT_EQ(text->getX(), -GuiSidebar::kMarkTextLead) << row.energyMax;
         EXPECT_NEAR(MarkerShare(text), row.textShare, 1e-5) << row.energyMax;
     }
 }

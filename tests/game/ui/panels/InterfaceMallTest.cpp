@@ -193,6 +193,8 @@ TEST_F(InterfaceMallTest, TheSpriteFadesAfterASecondAndDestroyingThePanelStopsTh
 }
 
 TEST_F(InterfaceMallTest, SaleAndWorkOverlaysMarkOnlyTheirShop) {
+    // The pet shop open: the work tag stands on open shops only.
+    g_buildingManager->locks["BLDG_PETS"] = false;
     struct Case {
         const char *sale;
         const char *job;
@@ -220,6 +222,29 @@ TEST_F(InterfaceMallTest, SaleAndWorkOverlaysMarkOnlyTheirShop) {
     g_player->currentJob = g_database->GetDatum("JOB_VET");
     EventHandler::TriggerEvents(new EEvent("EVENT_BUILDING_SHOW_WORK"));
     EXPECT_EQ(WithOverlay(mall, "WORK"), std::vector<int>{4});
+}
+
+// The work tag never stands on the boards over their "Closed": a shop the
+// player was just hired at waits boarded without it and takes it as it
+// opens; a locked one never shows it.
+TEST_F(InterfaceMallTest, TheWorkTagComesWithTheOpenShopNeverOnTheBoards) {
+    g_player->currentJob = g_database->GetDatum("JOB_VET");
+    Queue({"bldg_pets"});
+    auto *mall = new InterfaceMall(KUIElement::s_root);
+    EXPECT_TRUE(Shown(mall, 4, "BOARDED"));
+    EXPECT_EQ(WithOverlay(mall, "WORK"), std::vector<int>{});
+    EventHandler::TriggerEvents(new EEvent("EVENT_BUILDING_SHOW_WORK"));
+    EXPECT_EQ(WithOverlay(mall, "WORK"), std::vector<int>{});
+    FrameAt(mall, 6000);
+    EXPECT_FALSE(Shown(mall, 4, "BOARDED"));
+    EXPECT_EQ(WithOverlay(mall, "WORK"), std::vector<int>{4});
+    delete mall;
+
+    g_buildingManager->locks["BLDG_PETS"] = true;
+    mall = new InterfaceMall(KUIElement::s_root);
+    EXPECT_TRUE(Shown(mall, 4, "BOARDED"));
+    EXPECT_EQ(WithOverlay(mall, "WORK"), std::vector<int>{});
+    delete mall;
 }
 
 TEST_F(InterfaceMallTest, ButtonsCarryTheShopsNameTooltipAndExactLookup) {

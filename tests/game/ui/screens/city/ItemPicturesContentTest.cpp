@@ -435,6 +435,23 @@ TEST_P(ItemPicturesContentTest, TheAvatarPalettesHaveEightColours) {
     EXPECT_EQ(Failures(), std::vector<std::string>{});
 }
 
+// The clothes a new avatar starts in are met by name in the wardrobe and the
+// pawn shop: plain words for what they are, never their record's style
+// name.
+TEST_P(ItemPicturesContentTest, TheDefaultClothesCarryPlainNames) {
+    const struct {
+        const char *id;
+        const char *name;
+    } defaults[] = {{"FSHIRT_SUBCASUAL", "Basic shirt"}, {"FPANTS_SUBCASUAL", "Basic pants"},
+                    {"FSHOES_SUBCASUAL", "Basic shoes"}, {"MSHIRT_SUBCASUAL", "Basic shirt"},
+                    {"MPANTS_SUBCASUAL", "Basic pants"}, {"MSHOES_SUBCASUAL", "Basic shoes"}};
+    for (const auto &piece : defaults) {
+        Datum *record = g_database->GetDatum(piece.id);
+        ASSERT_NE(record, nullptr) << piece.id;
+        EXPECT_EQ(record->GetName(), piece.name) << piece.id;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, ItemPicturesContentTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool> &layout) {
                              return layout.param ? "Wide" : "Narrow";

@@ -208,6 +208,42 @@ TEST_F(SceneTest, HoverEnlargesTheMarkerInPlaceAndLeavingRestoresIt) {
     EXPECT_FLOAT_EQ(scene->markers[0]->getY(), barY);
 }
 
+// The caption stands over the wall picture: a dark band behind it holds its
+// words whatever the wall, and holds the hovered name that takes its place.
+TEST_F(SceneTest, TheCaptionAndTheHoveredNameStandOnADarkBand) {
+    std::vector<NPC *> people = People(6);
+    Scene *scene = Make();
+    ASSERT_EQ(scene->barTexts.size(), 1u);
+    GuiText *caption = scene->barTexts.front();
+    GuiSprite *band = scene->captionBacking;
+    ASSERT_NE(band, nullptr);
+    EXPECT_TRUE(band->visible);
+    EXPECT_GT(band->alpha, 0.0f);
+    EXPECT_LT(band->alpha, 1.0f);
+    // Drawn behind the caption: an earlier child of the same parent.
+    ASSERT_EQ(band->getParent(), caption->getParent());
+    bool bandFirst = false;
+    for (KUIElement *child = caption->getParent()->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+        if (child == band) bandFirst = true;
+        if (child == caption) break;
+    }
+    EXPECT_TRUE(bandFirst);
+    auto holds = [band](float left, float right, float top, float bottom) {
+        return band->getX() <= left && band->getX() + band->getWidth() >= right && band->getY() <= top &&
+               band->getY() + band->getHeight() >= bottom;
+    };
+    EXPECT_TRUE(holds(caption->getX(), caption->getX() + caption->getWidth(), caption->getY(),
+                      caption->getY() + caption->getTextHeight()));
+
+    EventHandler::TriggerEvents(new EEventCharacter("EVENT_NPC_MOUSEOVER", people[1]));
+    GuiText *name = scene->nameLabel;
+    const char *shown = name->getText();
+    const float right = name->getX() + name->getWidth();
+    EXPECT_TRUE(holds(right - name->measureTextWidth(shown ? shown : ""), right, name->getY(),
+                      name->getY() + name->getTextHeight()));
+    delete scene;
+}
+
 TEST_F(SceneTest, AChattedPersonFadesOutAndTheBarLosesOneMarkerASecondLater) {
     std::vector<NPC *> people = People(6);
     Scene *scene = Make();

@@ -198,15 +198,15 @@ TEST_F(ViewChatTest, AChatSaysItMadeAFriendOrThatTheNextIsTomorrow) {
         EXPECT_TRUE(Shown(chat, "CHAT_RESPONSE"));
         EXPECT_EQ(g_player->lastPersonTalkedTo, person->GetName());
         GuiText *explain = Text(chat, "EXPLAIN_BODY");
-        if (mood == 3) {
-            EXPECT_EQ(explain->GetStringID(), "CHAT_FRIEND_UNLOCKED");
-            EXPECT_FLOAT_EQ(explain->getY(), explainY - 20.0f);
-            EXPECT_TRUE(explain->visible);
-        } else {
-            // The chat button went away: the text says why.
-            EXPECT_EQ(explain->GetStringID(), "CHAT_DONE_FOR_TODAY");
-            EXPECT_TRUE(explain->visible);
-        }
+        EXPECT_TRUE(explain->visible);
+        // The answer comes first, where the greeting stood; what follows
+        // from it stands below its words.
+        GuiText *response = Text(chat, "CHAT_RESPONSE");
+        EXPECT_FLOAT_EQ(response->getY(), explainY);
+        EXPECT_GT(explain->getY(), response->getY());
+        EXPECT_GE(explain->getY(), response->getY() + response->getTextHeight());
+        // The chat button went away: the text says why.
+        EXPECT_EQ(explain->GetStringID(), mood == 3 ? "CHAT_FRIEND_UNLOCKED" : "CHAT_DONE_FOR_TODAY");
         View::ClearViewStack();
     }
 }

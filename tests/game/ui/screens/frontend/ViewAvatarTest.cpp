@@ -63,6 +63,7 @@ std::string DataAvatar() {
     }
     return std::string("<data><views><view name=\"AVATARCREATOR\">") +
            R"(<sprite name="SPR_BACKGROUND"/><sprite name="SPR_SPOTLIGHT"/><sprite name="SPR_CIRCLE"/>)" +
+           R"(<text name="TXT_AVATAR_TITLE" stringID="AVATAR_SETUP"/>)" +
            R"(<avatar name="AVATAR"/>)" + "<button name=\"BTN_MALE\">" + kMarks + "</button>" +
            "<button name=\"BTN_FEMALE\">" + kMarks + "</button>" +
            R"(<template name="TEMPLATE_BOX_HEADS"/><template name="TEMPLATE_BOX_BODIES"/>)" +
@@ -184,6 +185,21 @@ TEST_F(ViewAvatarTest, EditingAMadeAvatarShowsNoTipsAndTheFirstPressFinishes) {
     EXPECT_FALSE(tutorial->isShown("AVATAR_CREATOR"));
     EXPECT_FALSE(tutorial->isShown("AVATAR_CREATOR_2"));
     EXPECT_TRUE(View::GetPendingTutorials().empty());
+}
+
+TEST_F(ViewAvatarTest, TheTitleSaysCreateForANewAvatarAndEditForAMadeOne) {
+    auto title = [](ViewAvatar *view) {
+        auto *text = dynamic_cast<GuiText *>(view->namedElements["TXT_AVATAR_TITLE"]);
+        return text ? text->GetStringID() : std::string("(no title)");
+    };
+    ViewAvatar *fresh = Open();
+    EXPECT_EQ(title(fresh), "AVATAR_SETUP");
+    View::ClearViewStack();
+
+    player->initializedAvatar = true;
+    player->head = "FHEAD0";
+    player->body = "FBODY1";
+    EXPECT_EQ(title(Open()), "AVATAR_EDIT");
 }
 
 TEST_F(ViewAvatarTest, WithTipsOffTheFirstFinishingPressFinishes) {
