@@ -32,11 +32,18 @@ struct Item {
     // Sets the Item properties on the node; nothing for a null node.
     void WriteXML(XMLData *node) const;
 
+    // The colours a saved copy of the record reads with: an all-black set is
+    // what a copy that was never coloured has always been saved with, so it
+    // takes the first set of the record's palette (the colours the record is
+    // shown in before any choice); any other set, and black for a record
+    // without a palette, stands as saved.
+    static RGB4 StoredColours(const std::string &recordID, RGB4 saved);
+
     // The saved fields, which both of the above walk (SavedFields.h).
     template <class Io, class Self> static void Fields(Io &io, Self &self) {
         io.Value("id", self.id);
         io.Custom([&](auto *node) { RGB4::WriteToXML(self.colors, node); },
-                  [&](auto *node) { self.colors = RGB4::ReadFromXML(node); });
+                  [&](auto *node) { self.colors = StoredColours(self.id, RGB4::ReadFromXML(node)); });
         io.Value("adjustedCost", self.adjustedCost);
     }
 };

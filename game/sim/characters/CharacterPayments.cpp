@@ -58,10 +58,13 @@ int32_t Character::AddItem(bool skipAcquire, const Item &item) {
     const int32_t type = record->type;
     DebugPrint(kChannelCharacter, "AddItem()  Character %s adding item %s (type=%i) with key %i\n",
                name.c_str(), record->id.c_str(), type, key);
-    itemsByType[type][key] = item;
+    // A copy given without colours is never-coloured, as a saved one reads.
+    Item stored = item;
+    stored.colors = Item::StoredColours(item.id, item.colors);
+    itemsByType[type][key] = stored;
     itemTypeByKey[key] = type;
     ++keycount;
-    itemsByID[record->id].push_back(item);
+    itemsByID[record->id].push_back(stored);
 
     if (!skipAcquire) OnItemAcquired(record->id, record);
     return key;

@@ -162,6 +162,8 @@ void InterfaceCars::ShowCurrentCar() {
 void InterfaceCars::ShowCarInfo(const std::string &carName, int32_t value, float speedRatio, float funRatio,
                                 const std::string &costKey, const std::string &description) {
     SetValueText(element("info", "TXT_NAME"), carName);
+    costLineKey = costKey;
+    costLineValue = value;
     if (auto *costLine = dynamic_cast<GuiText *>(element("info", "TXT_COST_LABEL")))
         costLine->SetStringID(costKey, std::vector<std::string>{FormatWithThousandsSeparator(value)});
     if (auto *speed = dynamic_cast<GuiMeter *>(element("info", "MTR_SPEED")))

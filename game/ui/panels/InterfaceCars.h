@@ -68,6 +68,10 @@ public:
     GuiButton *nextButton = nullptr;
     // Creation order; the grid owns the cards.
     std::vector<GuiItemButton *> carCards;
+    // The cost line the information box shows last: its text key and amount
+    // (the colour chooser repeats it where the purchase is made).
+    std::string costLineKey = "CAR_NONE";
+    int32_t costLineValue = 0;
 
 private:
     Character *Buyer() const;

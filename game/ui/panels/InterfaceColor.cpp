@@ -1,6 +1,7 @@
 #include "game/ui/panels/InterfaceColor.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "game/ui/widgets/ApplicationListener.h"
 #include "game/ui/widgets/LoadingIndicator.h"
@@ -10,6 +11,7 @@
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/EventRecords.h"
+#include "game/framework/UtilsFormat.h"
 #include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiPalette.h"
@@ -73,6 +75,9 @@ void InterfaceColor::init() {
             for (int32_t slot = 0; slot < page; ++slot)
                 SetShown(currentLabel(page, slot), false);
     }
+    // Only the car dealer's chooser is a purchase (ShowPurchase).
+    SetShown(element("FRAME", "TXT_COST"), false);
+    SetShown(element("FRAME", "BTN_BUY"), false);
     ShowColorPage();
     // The chooser opens on its ready-made sets: the gradient of advanced
     // mode, shown with them, lay over their second row.
@@ -119,6 +124,18 @@ void InterfaceColor::SetColors(RGB4 colours) {
     for (int32_t slot = 0; slot < numColors && slot < 4; ++slot)
         SetCurrentSwatch(slot, colours.rgb[slot]);
     SelectPickButton("");
+}
+
+void InterfaceColor::ShowPurchase(const std::string &costKey, int32_t cost, const std::string &buttonKey) {
+    if (auto *costLine = dynamic_cast<GuiText *>(element("FRAME", "TXT_COST"))) {
+        costLine->SetStringID(costKey, std::vector<std::string>{FormatWithThousandsSeparator(cost)});
+        SetShown(costLine, true);
+    }
+    GuiButton *buy = button("FRAME", "BTN_BUY");
+    if (!buy) return;
+    if (auto *label = dynamic_cast<GuiText *>(buy->GetElement("label"))) label->SetStringID(buttonKey);
+    SetShown(buy, true);
+    SetShown(element("FRAME", "BTN_ACCEPT"), false);
 }
 
 void InterfaceColor::ShowColorPage() {

@@ -45,6 +45,12 @@ public:
     // that store's id.
     void SetBuildingId(const std::string &theBuildingId) { buildingId = theBuildingId; }
     void SetCurrentIndex(int32_t index) { currentIndex = index; }
+    // At the car dealer accepting the colours is the purchase: the frame
+    // shows what it costs (the cost line's text key with the amount) and the
+    // accept button reads the purchase's key ("Buy", "Repaint") in place of
+    // "OK". A chooser never given a purchase (the mall's, the avatar
+    // creator's) keeps "OK" and shows no cost.
+    void ShowPurchase(const std::string &costKey, int32_t cost, const std::string &buttonKey);
 
     void SetPickSwatch(int32_t pick, RGB4 colours);
     void SetCurrentSwatch(int32_t slot, RGB colour);

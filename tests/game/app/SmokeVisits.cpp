@@ -209,6 +209,13 @@ bool SmokeVisits::AnswerOne(VisitsReport &report) {
     return clicked;
 }
 
+::testing::AssertionResult SmokeVisits::OpenAndCancelPaint(ViewBuilding *screen) {
+    if (auto clicked = ClickPanelButton(screen, "BTN_NEXT"); !clicked) return clicked;
+    if (auto shown = WaitForPanel(screen, "InterfaceColor"); !shown) return shown;
+    if (auto cancelled = ClickPanelButton(screen, "BTN_CANCEL"); !cancelled) return cancelled;
+    return WaitForPanel(screen, "InterfaceCars");
+}
+
 ::testing::AssertionResult SmokeVisits::Back(ViewBuilding *screen) {
     return ClickPanelButton(screen, "BTN_BACK");
 }
@@ -350,6 +357,11 @@ bool SmokeVisits::AnswerOne(VisitsReport &report) {
             if (auto picked = ClickFirstCard(screen); !picked) return picked;
             Step(20);
             if (dynamic_cast<ViewPopup *>(TopView())) AcceptPopup();
+            // On to its paint, where the price stands by the buy button, and
+            // back without buying.
+            if (g_player && !g_player->IsOutOfEnergy() && TopView() == screen) {
+                if (auto done = OpenAndCancelPaint(screen); !done) return done;
+            }
         } else if (panel == "InterfaceMall") {
             if (auto done = Mall(screen, report); !done) return done;
         }

@@ -102,6 +102,9 @@ protected:
 
 private:
     ::testing::AssertionResult SelectTab(ViewBuilding *screen, int32_t tabId);
+    // At the car dealer with a car in view: its paint (the colour chooser)
+    // opened and cancelled.
+    ::testing::AssertionResult OpenAndCancelPaint(ViewBuilding *screen);
     // Clicks the button of the current panel and expects the panel of that
     // class to slide in; then back.
     ::testing::AssertionResult OpenAndBack(ViewBuilding *screen, const std::string &button,

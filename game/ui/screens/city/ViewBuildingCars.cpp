@@ -121,6 +121,19 @@ void ViewBuildingCars::OnCarColorize(EEvent *) {
     if (!colorPanel) return;
     colorPanel->SetBuildingId(buildingId);
     colorPanel->SetCurrentIndex(0);
+    // Accepting the colours buys the vehicle in view, or repaints the
+    // buyer's own: the chooser shows what that costs and says which it is.
+    if (carsPanel) {
+        const std::string &line = carsPanel->costLineKey;
+        const bool repaint = line == "CAR_PAINT_JOB_COST";
+        // The same words as the information box's, in the chooser's light ink.
+        const char *costKey = repaint                         ? "CARS_PURCHASE_PAINT_JOB_COST"
+                              : line == "CAR_TRADE_IN_COST" ? "CARS_PURCHASE_TRADE_IN_COST"
+                              : line == "CAR_CASH_BACK"     ? "CARS_PURCHASE_CASH_BACK"
+                                                            : "CARS_PURCHASE_NEW_COST";
+        colorPanel->ShowPurchase(costKey, carsPanel->costLineValue,
+                                 repaint ? "CARS_REPAINT_BUTTON" : "CARS_BUY_BUTTON");
+    }
     ShowInterface(colorPanel, false);
 }
 

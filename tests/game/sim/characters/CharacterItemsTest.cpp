@@ -61,6 +61,21 @@ TEST_F(CharacterItemsTest, KeysComeFromKeycountAndAreNeverReused) {
     EXPECT_EQ(c.itemsByID.count("NO_SUCH_ITEM"), 0u);
 }
 
+// A copy given without colours takes its palette's first set, as a saved
+// never-coloured copy reads back, so a save and a load keep it the same.
+TEST_F(CharacterItemsTest, ACopyGivenWithoutColoursTakesTheFirstSetOfItsPalette) {
+    LoadPalettes({"LAMP_A"});
+    TestCharacter c;
+    const RGB4 red(RGB(255, 0, 0), RGB(), RGB(), RGB());
+    const int32_t plain = c.AddItemCopy("LAMP_A", true, RGB4());
+    const int32_t coloured = c.AddItemCopy("LAMP_A", true, red);
+    const int32_t noPalette = c.AddItemCopy("CAT_A", true, RGB4());
+    EXPECT_EQ(c.GetItemWithKey(plain).colors, PickColors(0));
+    EXPECT_EQ(c.itemsByID["LAMP_A"].front().colors, PickColors(0));
+    EXPECT_EQ(c.GetItemWithKey(coloured).colors, red);
+    EXPECT_EQ(c.GetItemWithKey(noPalette).colors, RGB4());
+}
+
 TEST_F(CharacterItemsTest, RemovingOneOfTwoIdenticalCopiesRemovesExactlyOne) {
     TestCharacter c;
     const RGB4 blue(RGB(0, 0, 255), RGB(), RGB(), RGB());

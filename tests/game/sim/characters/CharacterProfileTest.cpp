@@ -315,6 +315,36 @@ TEST_F(CharacterProfileTest, AssetsSkipAnEmptyIdAndKeepTheSavedKeyCount) {
     EXPECT_EQ(c.itemsByID["ITEM_LAMP"].size(), 1u);
 }
 
+// Saves written before pets, furniture and the small vehicles had palettes
+// hold black for every copy never coloured. Such a set reads as the first of
+// the record's palette, wherever a copy is saved (owned things, the vehicle,
+// worn and kept clothes); black stays for a record without a palette, and a
+// set with any colour stays as saved.
+TEST_F(CharacterProfileTest, AnAllBlackSavedSetReadsAsTheFirstOfThePalette) {
+    LoadPalettes({"CAR_RED", "ITEM_LAMP", "SHIRT_A"});
+    TestCharacter c;
+    Read(c, R"(<npc>
+        <clothing>
+            <current><shirt id="SHIRT_A" rgb0="#000000" rgb1="#000000" rgb2="#000000" rgb3="#000000"/></current>
+            <outfit><shirt id="SHIRT_A"/></outfit>
+        </clothing>
+        <vehicles id="CAR_RED" rgb0="#000000" rgb1="#000000" rgb2="#000000" rgb3="#000000"/>
+        <assets keycount="4">
+            <asset key="1" id="ITEM_LAMP" rgb0="#000000" rgb1="#000000" rgb2="#000000" rgb3="#000000"/>
+            <asset key="2" id="ITEM_LAMP" rgb0="#000000" rgb1="#000000" rgb2="#000000" rgb3="#010000"/>
+            <asset key="3" id="WALL_BLUE" rgb0="#000000" rgb1="#000000" rgb2="#000000" rgb3="#000000"/>
+        </assets>
+    </npc>)");
+    EXPECT_EQ(c.shirt.colors, PickColors(0));
+    ASSERT_FALSE(c.outfits.empty());
+    EXPECT_EQ(c.outfits[0].shirt.colors, PickColors(0)) << "no colours saved at all";
+    EXPECT_EQ(c.vehicle.colors, PickColors(0));
+    EXPECT_EQ(c.itemsByType[DATUM_TYPE_ITEM][1].colors, PickColors(0));
+    EXPECT_EQ(c.itemsByID["ITEM_LAMP"].front().colors, PickColors(0));
+    EXPECT_EQ(c.itemsByType[DATUM_TYPE_ITEM][2].colors, RGB4(RGB(), RGB(), RGB(), RGB(1, 0, 0)));
+    EXPECT_EQ(c.itemsByType[DATUM_TYPE_WALL][3].colors, RGB4()) << "no palette to take colours from";
+}
+
 TEST_F(CharacterProfileTest, HorizontalPositionsFollowTheMapLayout) {
     struct Case {
         bool savedWide;

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "game/app/Orvanta2.h"
 #include "game/sim/characters/Player.h"
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/GameData.h"
 #include "game/ui/widgets/GuiButton.h"
@@ -21,6 +24,7 @@
 #include "tests/game/ui/widgets/ImageFiles.h"
 #include "tests/game/sim/characters/CharacterTestSupport.h"
 #include "tests/game/ui/panels/ItemFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -297,6 +301,52 @@ TEST_F(InterfaceColorTest, ThePickedColourFitsInsideTheGradientsMarker) {
         EXPECT_LE(fill.second, outline.second) << file;
         EXPECT_LT(outline.second * 4, gradient.second) << file << ": the marker is small beside the gradient";
     }
+}
+
+// Every shipped pet and piece of furniture, as its store hands it to the
+// chooser: it offers eight sets of the record's own (not the black of a
+// missing palette), starts on the first, a set clicked becomes the chosen
+// colours, and the record's picture is a colour mask that shows them.
+TEST_F(InterfaceColorTest, EveryShippedPetAndFurnitureOffersItsOwnSetsAndTakesThePick) {
+    const std::string staged = std::string(ORVANTA_STAGED_DATA) + "/";
+    LoadRecords(testsupport::readFile(staged + "database.txt"));
+    assetData = std::make_unique<XMLData>();
+    ASSERT_TRUE(assetData->Load((staged + "assets.dat").c_str(), false));
+    XMLData *assets = assetData->GetChild("assets");
+    ASSERT_NE(assets, nullptr);
+    g_database->LoadAssets(assets);
+    auto *panel = new InterfaceColor(Owner(), "bldg_mall");
+    int32_t checked = 0;
+    for (const auto &[type, records] : g_database->recordsByType) {
+        const bool colourable = (type >= DATUM_TYPE_COUCH && type <= DATUM_TYPE_WALLUNIT) ||
+                                type == DATUM_TYPE_DOG || type == DATUM_TYPE_CAT || type == DATUM_TYPE_FISH;
+        if (!colourable) continue;
+        for (Datum *record : records) {
+            const std::string id = record->id;
+            ++checked;
+            EventHandler::TriggerEvents(new EEventString("EVENT_ITEM_CHANGE", id));
+            EXPECT_GE(g_database->GetNumColors(id), 1) << id << " has a palette";
+            EXPECT_NE(panel->startColors, RGB4()) << id;
+            EXPECT_EQ(panel->currentColors.rgb[0], panel->pickColors[0].rgb[0]) << id << " starts on its first set";
+            for (int32_t pick = 0; pick < InterfaceColor::kPickCount; ++pick) {
+                EXPECT_NE(panel->pickColors[pick], RGB4()) << id << " set " << pick;
+                if (pick > 0) {
+                    EXPECT_NE(panel->pickColors[pick].rgb[0], panel->pickColors[0].rgb[0]) << id << " set " << pick;
+                }
+            }
+            auto *third = dynamic_cast<GuiButton *>(
+                panel->element("BASIC_" + std::to_string(panel->numColors), "BTN_PICK3"));
+            ASSERT_NE(third, nullptr) << id;
+            third->click();
+            EXPECT_EQ(panel->currentColors.rgb[0], panel->pickColors[3].rgb[0]) << id << ": the set clicked is chosen";
+
+            XMLData *asset = g_database->GetPalette(id);
+            XMLData *sprites = asset ? asset->GetChild("sprites") : nullptr;
+            EXPECT_NE(sprites ? sprites->GetChildWithProperty("spritecolor", "name", "base") : nullptr, nullptr)
+                << id << "'s picture takes the colours";
+        }
+    }
+    EXPECT_EQ(checked, 15) << "the three pets and twelve pieces of furniture";
 }
 
 } // namespace

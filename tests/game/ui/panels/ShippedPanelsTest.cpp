@@ -362,6 +362,19 @@ TEST_P(ShippedPanelsTest, ListPanelsFillFromTheShippedRecords) {
     ASSERT_NE(store->storeGrid, nullptr);
     EXPECT_FALSE(store->storeGrid->GetItems().empty());
     EXPECT_FALSE(store->element("main", "TXT_NOITEMS")->visible);
+    // Each card names its thing under its picture and price, inside its row
+    // of the grid, where a player tells the bags and the homes apart.
+    for (KUIElement *element : store->storeGrid->GetItems()) {
+        auto *card = dynamic_cast<GuiItemButton *>(element);
+        ASSERT_NE(card, nullptr);
+        const std::string id = card->GetItemRecord().id;
+        auto *name = dynamic_cast<KUIText *>(card->GetElement("TXT_NAME"));
+        ASSERT_NE(name, nullptr) << id;
+        EXPECT_TRUE(name->visible) << id;
+        ASSERT_NE(g_database->GetDatum(id), nullptr) << id;
+        EXPECT_EQ(std::string(name->getText() ? name->getText() : ""), g_database->GetDatum(id)->GetName()) << id;
+        EXPECT_LE(name->getY() + name->getHeight(), float(store->storeGrid->rowHeight)) << id;
+    }
     delete store;
 }
 

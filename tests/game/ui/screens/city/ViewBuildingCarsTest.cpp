@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiGridArea.h"
+#include "game/ui/widgets/FontSystem.h"
+#include "game/ui/widgets/GuiText.h"
 #include "game/ui/widgets/GuiItem.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/panels/InterfaceCars.h"
@@ -27,6 +30,9 @@ const char *const kLayouts =
     R"( columnWidth="100" rowHeight="100"/></gridarea>)"
     R"(<template name="TEMPLATE_BTN_ITEM"><text name="TXT_COST" stringID="VALUE"/></template>)"
     R"(</container><container name="info"><button name="BTN_NEXT"/></container></interface>)"
+    R"(<interface name="color"><container name="FRAME"><button name="BTN_ACCEPT"/>)"
+    R"(<button name="BTN_BUY"><text name="label" stringID="VALUE"/></button><text name="TXT_COST" stringID="VALUE"/>)"
+    R"(</container></interface>)"
     R"(<interface name="hospital"><container name="main"><button name="BTN_FLUSHOT"/></container></interface>)"
     R"(</interfaces></data>)";
 
@@ -88,6 +94,7 @@ protected:
     }
 
     XMLData assetData;
+    XMLData purchaseStrings;
 };
 
 TEST_F(CarsScreenTest, TheBuyersCarDrivesInInItsOwnColours) {
@@ -201,6 +208,58 @@ TEST_F(CarsScreenTest, ThePaintButtonNeedsEnergyAndRecoloursTheCarLive) {
     EventHandler::TriggerEvents(new EEventStringRGB4("EVENT_COLOR_CHANGE", "bldg_cars", kPickZero));
     EXPECT_EQ(screen->carPicture->GetColors(), kPickZero);
     EXPECT_EQ(screen->shownCar.colors, kPickZero);
+}
+
+// Accepting the colours at the dealer is the purchase: the chooser shows its
+// cost as the information box does (here against the own car's trade-in of
+// 15,000) and its buy button says what is bought; without a purchase (the
+// mall's chooser) it keeps OK and shows no cost.
+TEST_F(CarsScreenTest, TheChooserShowsThePurchasesCostAndWordsItsButton) {
+    struct Case {
+        const char *car;
+        const char *costKey;
+        const char *cost;
+        const char *buttonKey;
+    };
+    const Case cases[] = {{"VB", "CARS_PURCHASE_TRADE_IN_COST", "3,000", "CARS_BUY_BUTTON"},
+                          {"VC", "CARS_PURCHASE_CASH_BACK", "3,000", "CARS_BUY_BUTTON"},
+                          {"VA", "CARS_PURCHASE_PAINT_JOB_COST", "2,000", "CARS_REPAINT_BUTTON"}};
+    const std::string text = R"(<strings><string name="VALUE">{0}</string>)"
+                             R"(<string name="CARS_PURCHASE_TRADE_IN_COST">With your trade-in: ${0}</string>)"
+                             R"(<string name="CARS_PURCHASE_CASH_BACK">You get back: ${0}</string>)"
+                             R"(<string name="CARS_PURCHASE_PAINT_JOB_COST">New paint: ${0}</string>)"
+                             R"(<string name="CARS_BUY_BUTTON">Buy</string>)"
+                             R"(<string name="CARS_REPAINT_BUTTON">Repaint</string>)"
+                             R"(<string name="FORMATTING_DELIMINATOR">,</string></strings>)";
+    ASSERT_TRUE(purchaseStrings.LoadFromMemory(text.data(), text.size(), false, "strings.xml"));
+    FontSystem::Init(&purchaseStrings);
+    g_player->home = "bldg_house";
+    ViewBuildingCars *screen = Open();
+    InterfaceColor *chooser = screen->colorPanel;
+    auto *cost = dynamic_cast<GuiText *>(chooser->element("FRAME", "TXT_COST"));
+    auto *buy = dynamic_cast<GuiButton *>(chooser->element("FRAME", "BTN_BUY"));
+    KUIElement *ok = chooser->element("FRAME", "BTN_ACCEPT");
+    ASSERT_TRUE(cost && buy && ok);
+    EXPECT_FALSE(cost->visible);
+    EXPECT_FALSE(buy->visible);
+    EXPECT_TRUE(ok->visible);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.car);
+        Click(screen, c.car);
+        screen->carsPanel->nextButton->click();
+        Run(100.0);
+        ASSERT_EQ(screen->currentPanel, static_cast<Interface *>(chooser));
+        EXPECT_TRUE(cost->visible);
+        EXPECT_EQ(cost->GetStringID(), c.costKey);
+        const std::string shown = cost->getText() ? cost->getText() : "";
+        EXPECT_NE(shown.find(c.cost), std::string::npos) << shown;
+        EXPECT_TRUE(buy->visible);
+        EXPECT_FALSE(ok->visible);
+        auto *label = dynamic_cast<GuiText *>(buy->GetElement("label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetStringID(), c.buttonKey);
+        EventHandler::TriggerEvents(new EEvent("EVENT_COLOR_CANCEL"));
+    }
 }
 
 TEST_F(CarsScreenTest, ACompanionsCarIsTheOneOnShow) {
