@@ -71,6 +71,9 @@ struct StackState {
     GuiText *pauseOverlay = nullptr;
     // Tip ids, first in first out.
     std::deque<std::string> pendingTips;
+    // Tips raised while a popup was on top, already marked shown, shown
+    // in turn once no popup is on top; first in first out.
+    std::deque<std::string> heldTips;
 };
 
 StackState &State() {
@@ -191,6 +194,18 @@ void View::ShowTutorialPopup(const std::string &id, const TutorialTip &tip) {
 
 void View::Update() {
     StackState &stackState = State();
+    std::deque<std::string> &held = stackState.heldTips;
+    const bool tipWaits = IsTutorialPopupShown() && tutorialPopup->firstButton;
+    if (!held.empty() && g_tutorial && GetTopView() == this && !hasClassTag("ViewPopup") && !tipWaits &&
+        stackState.popupQueue.empty() && !finalScreenFlag) {
+        const TutorialTip tip = g_tutorial->getTip(held.front());
+        if (!tip.mapOnly || hasClassTag("ViewMap")) {
+            const std::string id = std::move(held.front());
+            held.pop_front();
+            ShowTutorialPopup(id, tip);
+            return;
+        }
+    }
     std::deque<std::string> &pending = stackState.pendingTips;
     if (!stackState.popupQueue.empty() || pending.empty() || finalScreenFlag) return;
     // Without a city nothing holds the tips back.
@@ -339,6 +354,16 @@ bool View::TriggerTutorial(const std::string &id) {
     const bool waitsForMap = top && tip.mapOnly && !top->hasClassTag("ViewMap");
     if (!top || waitsForAnswer || waitsForMap || finalScreenFlag) {
         State().pendingTips.push_back(id);
+        return true;
+    }
+    // A popup is read alone: a tip raised with it (the alert bar's, with
+    // the sale's popup) stands on the screen under it once it closes. It
+    // counts as shown at once, so that nothing waiting on it is held up
+    // meanwhile: the alert manager takes every alert again. The rent's
+    // second tip explains the rent popup it stands on.
+    if (top->hasClassTag("ViewPopup") && id != "RENT_DUE_2" && (g_tutorial->enabled || tip.always)) {
+        State().heldTips.push_back(id);
+        if (!tip.repeatable) g_tutorial->setShown(id, true, false);
         return true;
     }
     if (g_tutorial->enabled || tip.always) {
@@ -507,6 +532,7 @@ void View::ClearViewStack() {
     stackState.shutdownTarget = nullptr;
     stackState.newView = false;
     stackState.pendingTips.clear();
+    stackState.heldTips.clear();
     finalScreenFlag = false;
 }
 

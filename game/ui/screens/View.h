@@ -70,7 +70,8 @@ public:
     // Closes the view when it is the top view ("EVENT_CLOSE").
     virtual void Close(EEvent *event);
     // The per-frame update of the top view. The base shows at most one
-    // pending tip, while no popup event is queued and neither the
+    // tip: a held one first, on a top view that is no popup (a map-only tip
+    // on the map), and then a pending one, while no popup event is queued and neither the
     // challenge victory nor a final screen holds the tips back; screens that
     // override it call it where they want pending tips to show.
     virtual void Update();
@@ -129,9 +130,12 @@ public:
 
     // False when the tip was shown before (or there is no tutorial). Else
     // the tip is queued (no view yet, the top view's tip waits for an
-    // answer, a map-only tip and no map on top, a final screen up) or shown
-    // in the top view when tutorials are on or the tip is shown always, and
-    // then marked shown unless it is repeatable; true.
+    // answer, a map-only tip and no map on top, a final screen up), held
+    // while a popup is on top (marked shown unless it is repeatable, and
+    // shown on the screen under the popup once no popup is on top; the
+    // rent popup's own tip stands on it) or shown in the top view when
+    // tutorials are on or the tip is shown always, and then marked shown
+    // unless it is repeatable; true.
     static bool TriggerTutorial(const std::string &id);
     // Tips waiting to be shown, first in first out.
     static const std::deque<std::string> &GetPendingTutorials();

@@ -12,7 +12,8 @@
 // A friend asked out sees the places offered clear of the relationship's
 // line and meter, and goes to the one chosen with the friend.
 // A room squeezed beside the panel keeps its spots apart across, so that
-// nobody stands exactly behind another.
+// nobody stands exactly behind another. The tips of the first visits
+// stand clear of the people, their bar, the ring and the panel's frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "game/framework/Database.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/characters/Router.h"
@@ -33,6 +35,7 @@
 #include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiNPC.h"
 #include "game/ui/hud/GuiSidebar.h"
+#include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/panels/InterfaceWorkShopChoice.h"
 #include "game/ui/screens/popups/ViewPopup.h"
 #include "game/ui/screens/View.h"
@@ -144,6 +147,48 @@ protected:
         Step(60);
         if (TopView() && TopView()->IsTutorialPopupShown()) AcceptPopups();
         return screen;
+    }
+    // The building screen's tip once it has popped open and the people
+    // have stopped walking: as drawn (its frame and the guide standing out
+    // of it) it stands whole on the screen below the menu bar, clear of
+    // the people, the bar of their faces, the sidebar and the ring, and
+    // wholly inside the panel's frame or wholly beside it.
+    void ExpectTheTipClear(ViewBuilding *screen, const std::string &id) {
+        ASSERT_TRUE(WaitForTip(id)) << Describe();
+        GuiTutorialPopup *tip = screen->GetTutorialPopup();
+        ASSERT_NE(tip, nullptr);
+        if (screen->scene)
+            for (GuiNPC *figure : screen->scene->npcFigures)
+                StepUntil([figure] { return !figure->isAnimating(); }, 900);
+        Step(30);
+        Box drawn = OnScreen(tip->frameContainer);
+        const Box guide = OnScreen(tip->guide);
+        drawn = {std::min(drawn.x0, guide.x0), std::min(drawn.y0, guide.y0), std::max(drawn.x1, guide.x1),
+                 std::max(drawn.y1, guide.y1)};
+        const Box screenBox{0.0f, OnScreen(g_menuBar).y1, float(ScreenGeometry::LogicalWidth()),
+                            float(ScreenGeometry::kLogicalHeight)};
+        EXPECT_TRUE(drawcheck::Inside(drawn, screenBox))
+            << id << " at " << drawn.Text() << " leaves the screen below the menu bar " << screenBox.Text();
+        std::vector<std::pair<std::string, KUIElement *>> keepClear{{"the sidebar", g_sidebar}};
+        if (screen->tutorialArrow) keepClear.emplace_back("the ring", screen->tutorialArrow);
+        if (screen->scene) {
+            for (GuiNPC *figure : screen->scene->npcFigures)
+                keepClear.emplace_back(figure->GetPerson()->GetName(), figure);
+            for (GuiSprite *piece : screen->scene->barPieces)
+                keepClear.emplace_back("the bar of faces", piece);
+            for (GuiMarker *marker : screen->scene->markers)
+                keepClear.emplace_back("a face in the bar", marker);
+        }
+        for (const auto &[what, element] : keepClear) {
+            if (!element->visible) continue;
+            EXPECT_FALSE(drawn.Meets(OnScreen(element)))
+                << id << " at " << drawn.Text() << " covers " << what << " at " << OnScreen(element).Text();
+        }
+        KUIElement *frame = FindShown("SPR_PANEL", screen->interfacesContainer);
+        ASSERT_NE(frame, nullptr);
+        const Box panel = OnScreen(frame);
+        EXPECT_TRUE(!drawn.Meets(panel) || drawcheck::Inside(drawn, panel))
+            << id << " at " << drawn.Text() << " stands across the panel's frame " << panel.Text();
     }
     // In the place's building screen, at rest: the person clicked and the
     // chat's button pressed; the person talked with, or null.
@@ -636,6 +681,55 @@ TEST_P(PeopleInBuildingsPlayTest, AFriendAskedOutSeesThePlacesClearOfTheRelation
     ASSERT_TRUE(StepUntilTop("ViewBuildingStadium", 900)) << Describe();
     EXPECT_EQ(g_player->GetCurrentActivity(), "ACTIVITY_SPORTS");
     EXPECT_EQ(g_player->activityPartner, person);
+}
+
+// The tips of a first week's visits, with people in each room: the first
+// chat's at the diner, then the bank's. The mall's tip is shown before
+// its people walk in, and the narrow mall leaves it no room clear of the
+// shops, the people and the sidebar: there it keeps its own place.
+TEST_P(PeopleInBuildingsPlayTest, TheFirstVisitsTipsStandClearOfThePeopleTheRingAndThePanelsFrame) {
+    ASSERT_TRUE(ToTheMapWithPeopleAtThePlace([] {
+        // One person at each of the places.
+        const char *homes[] = {"bldg_diner", "bldg_bank", "bldg_mall"};
+        int32_t placed = 0;
+        for (auto &[key, person] : g_npcs)
+            if (person && person->home == kPlace && placed < 3) person->home = homes[placed++];
+        g_tutorial->enabled = true;
+        for (auto &[id, tip] : g_tutorial->tips)
+            if (id != "FIRST_CHAT" && id != "BANK" && id != "MALL") g_tutorial->setShown(id, true, true);
+    }));
+    for (const auto &[place, id] :
+         {std::pair{"bldg_diner", "FIRST_CHAT"}, {"bldg_bank", "BANK"}, {"bldg_mall", "MALL"}}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(Visit(place));
+        auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+        ASSERT_NE(screen, nullptr) << Describe();
+        if (std::string(id) != "MALL") ExpectTheTipClear(screen, id);
+        ASSERT_TRUE(WaitForTip(id));
+        ASSERT_TRUE(AnswerTip(id));
+        ASSERT_TRUE(ClickTab(TabController::kTabLeave));
+        ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+    }
+}
+
+// The work step's tip at the workplace stands clear of its ring round the
+// work button, and of the people in the room.
+TEST_P(PeopleInBuildingsPlayTest, TheWorkStepsTipStandsClearOfItsRingAndThePeople) {
+    ASSERT_TRUE(ToTheMapWithPeopleAtThePlace([] {
+        g_player->SetJob(g_database->GetDatum("JOB_DISHWASHER"));
+        g_tutorial->enabled = true;
+        for (auto &[id, tip] : g_tutorial->tips)
+            if (id != "WORK_JOB_1" && id != "WORK_JOB_2") g_tutorial->setShown(id, true, true);
+    }));
+    ASSERT_TRUE(Visit(kPlace));
+    auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+    ASSERT_NE(screen, nullptr) << Describe();
+    ASSERT_TRUE(WaitForTip("WORK_JOB_1"));
+    ASSERT_TRUE(ClickTab(TabController::kTabWork));
+    ExpectTheTipClear(screen, "WORK_JOB_2");
+    ASSERT_TRUE(ClickShown("BTN_WORK"));
+    Step(10);
+    EXPECT_FALSE(screen->IsTutorialPopupShown());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PeopleInBuildingsPlayTest, ::testing::Values(false, true), smoke::LayoutName);

@@ -3,21 +3,26 @@
 // shows. A proposal too early, without a ring or to a partner not close
 // enough; the new-jobs notice, which names where the jobs are applied for;
 // an application for a job the player does not qualify for; a click on
-// the map while the sale morning's tip points at the alert; a click on a
+// the map while the sale morning's tip points at the alert; the sale's
+// popup, whose alert bar tip waits until it is closed; a click on a
 // locked menu-bar button, which says what opens it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/ui/KUIElement.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/framework/RGB.h"
+#include "game/framework/ScreenGeometry.h"
 #include "game/framework/SharedConstants.h"
 #include "game/sim/characters/NPC.h"
 #include "game/sim/characters/Player.h"
+#include "game/sim/city/AlertManager.h"
 #include "game/sim/city/Tutorial.h"
 #include "game/ui/hud/GuiAlertBar.h"
+#include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/panels/Interface.h"
 #include "game/ui/screens/View.h"
 #include "game/ui/screens/city/ViewBuilding.h"
@@ -156,6 +161,50 @@ TEST_P(RefusalsPlayTest, TheSaleMorningsTipLeavesTheMapOpen) {
     // A player who goes elsewhere first is not held by the tip.
     ASSERT_TRUE(Visit("bldg_bank"));
     EXPECT_EQ(Top(), "ViewBuildingBank");
+}
+
+// The sale's popup and the alert bar's tip show one at a time: the tip
+// waits on the map until the popup is closed, and meanwhile the alert bar
+// takes other alerts as ever (the flu shot's running out, here). The tip
+// stands whole on the screen.
+TEST_P(RefusalsPlayTest, TheSalesPopupAndTheAlertBarsTipShowOneAtATime) {
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    // Test hook: the tutorial's first days behind the player, as above.
+    g_tutorial->enabled = true;
+    for (auto &[id, tip] : g_tutorial->tips)
+        if (id != "SALE" && id != "ALERT_BAR") tip.shown = true;
+    EventHandler::TriggerEvents(
+        new EEventAlert("EVENT_ALERT_ADDED", AlertRecord(kAlertSale, "25", "Bank", "")));
+    ASSERT_TRUE(WaitForTip("SALE"));
+    ASSERT_NE(g_alertBar, nullptr);
+    ASSERT_FALSE(g_alertBar->GetIcons().empty());
+    Step(60);
+    ASSERT_TRUE(Click(g_alertBar->GetIcons().front()));
+    ASSERT_TRUE(StepUntilTop("ViewPopup", kScreenFrames)) << Describe();
+    Step(30);
+    for (View *view : View::GetViewStack())
+        EXPECT_FALSE(view->IsTutorialPopupShown())
+            << view->GetClassName() << " shows " << view->GetTutorialPopupID() << " with the sale's popup";
+
+    // An alert raised while the popup is read stays on the bar.
+    const size_t before = g_alertManager->alerts.size();
+    EventHandler::TriggerEvents(new EEventAlert("EVENT_ALERT_ADDED", AlertRecord(303, "", "", "")));
+    EXPECT_EQ(g_alertManager->alerts.size(), before + 1) << "the alert was dropped";
+
+    ASSERT_TRUE(AcceptPopup());
+    ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+    ASSERT_TRUE(WaitForTip("ALERT_BAR"));
+    Step(30);
+    GuiTutorialPopup *tip = g_viewMap->GetTutorialPopup();
+    ASSERT_NE(tip, nullptr);
+    drawcheck::Box drawn = drawcheck::ElementBox(tip->frameContainer);
+    const drawcheck::Box guide = drawcheck::ElementBox(tip->guide);
+    drawn = {std::min(drawn.x0, guide.x0), std::min(drawn.y0, guide.y0), std::max(drawn.x1, guide.x1),
+             std::max(drawn.y1, guide.y1)};
+    const drawcheck::Box screen{0.0f, 0.0f, float(ScreenGeometry::LogicalWidth()),
+                                float(ScreenGeometry::kLogicalHeight)};
+    EXPECT_TRUE(drawcheck::Inside(drawn, screen)) << "the tip at " << drawn.Text() << " leaves the screen";
 }
 
 TEST_P(RefusalsPlayTest, ALockedMenuBarButtonSaysWhatOpensIt) {

@@ -173,6 +173,41 @@ TEST_F(TutorialHooksTest, AMapOnlyTipWaitsForTheMap) {
     EXPECT_EQ(View::GetTopView()->GetClassName(), "ViewMap");
 }
 
+// A popup is read alone: a tip raised over it shows on the screen under it
+// once it closes, and counts as shown at once (the alert bar's tip no
+// longer holds alerts back meanwhile); a map-only one waits for the map.
+// The rent popup's own tip stands on it.
+TEST_F(TutorialHooksTest, ATipRaisedOverAPopupShowsOnceItClosesCountedAsShown) {
+    tutorial->enabled = true;
+    AddTip("ALERT_BAR");
+    AddTip("RENT_DUE_2");
+    Push("ViewMap");
+    Push("ViewBuilding");
+    View *popup = Push("ViewPopup");
+    EXPECT_TRUE(View::TriggerTutorial("MAP_TIP"));
+    EXPECT_TRUE(View::TriggerTutorial("ALERT_BAR"));
+    Frame();
+    EXPECT_EQ(popup->tutorialPopup, nullptr);
+    EXPECT_TRUE(Shown("ALERT_BAR"));
+    EXPECT_FALSE(Tutorial::isAlertBarTipPending());
+    popup->closeCount = 1;
+    Frame();
+    Frame();
+    EXPECT_EQ(View::GetTopView()->GetClassName(), "ViewBuilding");
+    EXPECT_EQ(ShownID(), "ALERT_BAR");
+    Close();
+    View::GetTopView()->closeCount = 1;
+    Frame();
+    Frame();
+    EXPECT_EQ(View::GetTopView()->GetClassName(), "ViewMap");
+    EXPECT_EQ(ShownID(), "MAP_TIP");
+    Close();
+
+    View *rent = Push("ViewPopup");
+    EXPECT_TRUE(View::TriggerTutorial("RENT_DUE_2"));
+    EXPECT_EQ(rent->GetTutorialPopupID(), "RENT_DUE_2");
+}
+
 TEST_F(TutorialHooksTest, RentAndSaleGiveWayOnlyToOtherTips) {
     struct Case {
         const char *name;

@@ -3,17 +3,26 @@
 // step locks, points at or copies.
 #include "game/ui/screens/city/ViewBuilding.h"
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "engine/ui/KUIText.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/Tutorial.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiTabBar.h"
+#include "game/ui/hud/GuiAlertBar.h"
 #include "game/ui/hud/GuiMenuBar.h"
+#include "game/ui/hud/GuiNPC.h"
 #include "game/ui/hud/GuiSidebar.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/panels/InterfaceMayor.h"
 #include "game/ui/panels/InterfaceWork.h"
 #include "game/ui/panels/InterfaceWorkShopChoice.h"
+#include "game/ui/screens/city/Scene.h"
 #include "game/ui/screens/city/TabController.h"
 #include "game/ui/screens/city/ViewMapTutorial.h"
 
@@ -50,6 +59,48 @@ constexpr float kMealMoney = 3.0f;
 constexpr int32_t kMallWorkTabShift = 141;
 // The phone button stands right of the menu bar's politics button.
 constexpr int32_t kPhoneButtonShift = 80;
+
+// A moved tip's room from the panel's frame, the screen's edges, the menu
+// bar and what it keeps clear of, and the step of the places tried.
+constexpr float kTipGap = 8.0f;
+constexpr float kTipStep = 10.0f;
+
+struct TipBox {
+    float x0, y0, x1, y1;
+    bool Meets(const TipBox &other) const {
+        return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
+    }
+    bool Inside(const TipBox &other) const {
+        return other.x0 <= x0 && x1 <= other.x1 && other.y0 <= y0 && y1 <= other.y1;
+    }
+    TipBox Grown(float by) const { return {x0 - by, y0 - by, x1 + by, y1 + by}; }
+    TipBox Joined(const TipBox &other) const {
+        return {std::min(x0, other.x0), std::min(y0, other.y0), std::max(x1, other.x1),
+                std::max(y1, other.y1)};
+    }
+};
+
+// The element's box as drawn, in the view's coordinates.
+TipBox DrawnBox(KUIElement *element, KUIElement *view) {
+    float xs[4], ys[4];
+    const float w = element->getWidth(), h = element->getHeight();
+    const float corners[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+    for (int i = 0; i < 4; ++i) {
+        float wx = 0, wy = 0;
+        element->localToWindow(corners[i][0], corners[i][1], &wx, &wy);
+        view->windowToLocal(wx, wy, &xs[i], &ys[i]);
+    }
+    return {*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4),
+            *std::max_element(ys, ys + 4)};
+}
+
+bool Shows(const KUIElement *element, const KUIElement *view) {
+    for (const KUIElement *up = element; up; up = up->getParent()) {
+        if (!up->visible) return false;
+        if (up == view) return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -143,4 +194,200 @@ void ViewBuilding::ShowTutorialPopup(const std::string &id, const std::string &t
         }
         maptutorial::CopyMapButton(tutorialPopup, "menubar", "BTN_POLITICS", copyX, copyY);
     }
+    KeepTipClear();
+}
+
+void ViewBuilding::KeepTipClear() {
+    KUIElement *frame = tutorialPopup ? tutorialPopup->frameContainer : nullptr;
+    if (!frame || !interfacesContainer) return;
+    KUIElement::updateAll();
+    // The shown panel's frame where the panel comes to rest (it may still
+    // be sliding in): its containers rest at the panel's origin.
+    bool found = false;
+    TipBox panel{};
+    KUIElement *panelFrame = nullptr;
+    std::function<void(KUIElement *, float, float)> frames = [&](KUIElement *element, float atX, float atY) {
+        for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+            const char *called = child->getName();
+            if (called && std::strcmp(called, "SPR_PANEL") == 0 && child->visible) {
+                const TipBox box{atX + child->getX(), atY + child->getY(),
+                                 atX + child->getX() + child->getWidth(),
+                                 atY + child->getY() + child->getHeight()};
+                panel = found ? panel.Joined(box) : box;
+                if (!found) panelFrame = child;
+                found = true;
+            } else if (!found) {
+                frames(child, atX + child->getX(), atY + child->getY());
+            }
+        }
+    };
+    if (currentPanel)
+        for (KUIElement *part = currentPanel->children.head; part; part = KList<KUIElement>::nextOf(part))
+            frames(part, interfacesContainer->getX(), interfacesContainer->getY());
+    // What the panel shows, its words and buttons, where they come to rest.
+    std::vector<TipBox> shown, buttons;
+    if (panelFrame) {
+        const TipBox now = DrawnBox(panelFrame, this);
+        const float byX = panel.x0 - now.x0, byY = panel.y0 - now.y0;
+        std::function<void(KUIElement *)> contents = [&](KUIElement *element) {
+            for (KUIElement *child = element->children.head; child;
+                 child = KList<KUIElement>::nextOf(child)) {
+                if (!child->visible) continue;
+                auto *words = dynamic_cast<KUIText *>(child);
+                const char *text = words ? words->getText() : nullptr;
+                const bool button = dynamic_cast<GuiButton *>(child) != nullptr;
+                if ((text && *text) || button) {
+                    TipBox box = DrawnBox(child, this);
+                    // Words stand from the top of their box down.
+                    if (text && *text) box.y1 = std::min(box.y1, box.y0 + words->getTextHeight());
+                    const TipBox atRest{box.x0 + byX, box.y0 + byY, box.x1 + byX, box.y1 + byY};
+                    (text && *text ? shown : buttons).push_back(atRest);
+                }
+                // A button's label is words too.
+                if (!text || !*text) contents(child);
+            }
+        };
+        contents(currentPanel);
+    }
+
+    // What the tip must leave in view: what the player reads or clicks
+    // beside the panel, and what the ring points at.
+    std::vector<TipBox> keepClear;
+    const auto keep = [&](KUIElement *element) {
+        if (element && Shows(element, this)) keepClear.push_back(DrawnBox(element, this));
+    };
+    keep(g_sidebar);
+    if (g_alertBar && Shows(g_alertBar, this))
+        for (KUIElement *icon = g_alertBar->children.head; icon; icon = KList<KUIElement>::nextOf(icon))
+            keep(icon);
+    if (tabRow && tabRow->tabBar)
+        for (GuiTab *tab : tabRow->tabBar->tabs)
+            keep(tab);
+    if (tutorialArrow) {
+        // Measured at its largest pulse, which the animation sets again on
+        // the next frame.
+        const float sx = tutorialArrow->scaleX, sy = tutorialArrow->scaleY;
+        tutorialArrow->setScale(arrowLargeScale);
+        KUIElement::updateAll();
+        keep(tutorialArrow);
+        tutorialArrow->setScaleXY(sx, sy);
+        KUIElement::updateAll();
+    }
+    if (scene) {
+        // The people stroll between the sidebar and the panel: the whole
+        // strip they use, at the heights they stand, stays in view; so does
+        // the bar of their faces with its caption.
+        bool anyone = false;
+        TipBox people{};
+        float tallest = 0.0f;
+        for (GuiNPC *figure : scene->npcFigures) {
+            if (!Shows(figure, this)) continue;
+            const TipBox box = DrawnBox(figure, this);
+            tallest = std::max(tallest, box.y1 - box.y0);
+            people = anyone ? people.Joined(box) : box;
+            anyone = true;
+        }
+        if (anyone) {
+            // They walk between spots a little higher or lower than where
+            // they stand now: a quarter of a person's height more room above.
+            people.y0 -= (people.y1 - people.y0) > 0.0f ? tallest * 0.25f : 0.0f;
+            if (g_sidebar && Shows(g_sidebar, this))
+                people.x0 = std::min(people.x0, DrawnBox(g_sidebar, this).x1);
+            if (found) people.x1 = std::max(people.x1, panel.x0);
+            keepClear.push_back(people);
+        }
+        bool bar = false;
+        TipBox faces{};
+        const auto addToBar = [&](KUIElement *element) {
+            if (!Shows(element, this)) return;
+            const TipBox box = DrawnBox(element, this);
+            faces = bar ? faces.Joined(box) : box;
+            bar = true;
+        };
+        for (GuiSprite *piece : scene->barPieces)
+            addToBar(piece);
+        for (GuiText *caption : scene->barTexts)
+            addToBar(caption);
+        if (bar) {
+            faces.y0 = std::min(faces.y0, static_cast<float>(Scene::kBarTop));
+            faces.y1 = std::max(faces.y1, static_cast<float>(Scene::kBarTop + Scene::kBarHeight));
+            keepClear.push_back(faces);
+        }
+    }
+
+    float top = kTipGap;
+    if (g_menuBar && Shows(g_menuBar, this)) top = std::max(top, DrawnBox(g_menuBar, this).y1 + kTipGap);
+    const float screenW = getWidth(), screenH = getHeight();
+    // The tip as drawn: its frame and the guide standing out of it.
+    TipBox drawn{0.0f, 0.0f, frame->getWidth(), frame->getHeight()};
+    if (tutorialPopup->guide) {
+        GuiSprite *guide = tutorialPopup->guide;
+        drawn = drawn.Joined({guide->getX(), guide->getY(), guide->getX() + guide->getWidth(),
+                              guide->getY() + guide->getHeight()});
+    }
+    const auto boxAt = [&](float atX, float atY) {
+        return TipBox{atX + drawn.x0, atY + drawn.y0, atX + drawn.x1, atY + drawn.y1};
+    };
+    const auto clear = [&](float atX, float atY) {
+        const TipBox tip = boxAt(atX, atY);
+        if (tip.x0 < 0.0f || tip.x1 > screenW || tip.y0 < top || tip.y1 > screenH) return false;
+        if (found && tip.Meets(panel) && !tip.Grown(kTipGap).Inside(panel)) return false;
+        return std::none_of(keepClear.begin(), keepClear.end(),
+                            [&tip](const TipBox &box) { return tip.Meets(box.Grown(kTipGap)); });
+    };
+    // How much a clear place hides: nothing; the shopkeeper, who only
+    // repeats a line when clicked, or the panel's empty ground; or the
+    // panel's buttons or words, which no tip is moved onto.
+    const bool keeperShows = proprietor && Shows(proprietor, this);
+    const TipBox keeper = keeperShows ? DrawnBox(proprietor, this) : TipBox{};
+    const auto hides = [&](float atX, float atY) {
+        const TipBox tip = boxAt(atX, atY);
+        const auto meetsAny = [&tip](const std::vector<TipBox> &boxes) {
+            return std::any_of(boxes.begin(), boxes.end(),
+                               [&tip](const TipBox &box) { return tip.Meets(box); });
+        };
+        if (found && tip.Meets(panel)) return meetsAny(shown) ? 3 : meetsAny(buttons) ? 2 : 1;
+        return keeperShows && tip.Meets(keeper) ? 1 : 0;
+    };
+    const float fromX = frame->getX(), fromY = frame->getY();
+    if (clear(fromX, fromY) && hides(fromX, fromY) < 2) return;
+    // The nearest clear place that hides the least. The places tried: a
+    // grid over the screen, and every place where the tip just meets an
+    // edge of what it keeps clear of, so that a tight room is found too.
+    std::vector<float> xs, ys;
+    for (float atY = top - drawn.y0; boxAt(0.0f, atY).y1 <= screenH; atY += kTipStep)
+        ys.push_back(atY);
+    for (float atX = -drawn.x0; boxAt(atX, 0.0f).x1 <= screenW; atX += kTipStep)
+        xs.push_back(atX);
+    const auto edgesOf = [&](const TipBox &box, float gap) {
+        xs.push_back(box.x1 + gap - drawn.x0);
+        xs.push_back(box.x0 - gap - drawn.x1);
+        ys.push_back(box.y1 + gap - drawn.y0);
+        ys.push_back(box.y0 - gap - drawn.y1);
+    };
+    for (const TipBox &box : keepClear)
+        edgesOf(box, kTipGap);
+    for (const std::vector<TipBox> *boxes : {&shown, &buttons})
+        for (const TipBox &box : *boxes)
+            edgesOf(box, 0.0f);
+    if (found) edgesOf(panel.Grown(-kTipGap), 0.0f);
+    bool moved = false;
+    int leastHidden = 0;
+    float bestX = fromX, bestY = fromY, bestDistance = 0.0f;
+    for (const float atY : ys) {
+        for (const float atX : xs) {
+            if (!clear(atX, atY)) continue;
+            const int hidden = hides(atX, atY);
+            if (hidden > 1) continue;
+            const float distance = (atX - fromX) * (atX - fromX) + (atY - fromY) * (atY - fromY);
+            if (moved && (hidden > leastHidden || (hidden == leastHidden && distance >= bestDistance)))
+                continue;
+            moved = true;
+            leastHidden = hidden;
+            bestX = atX;
+            bestY = atY;
+            bestDistance = distance;
+        }
+    }
+    if (moved) frame->setPosition(bestX, bestY);
 }
