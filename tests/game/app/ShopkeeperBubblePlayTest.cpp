@@ -2,8 +2,9 @@
 // when the shopkeeper is clicked and says a line, the bubble lies
 // wholly on the screen, clear of the sidebar, of the building's panel and,
 // in the mall's furnishing stores, of the thought of the player's room that
-// a filled cart shows; its words fit inside it. (The walk's draw check also
-// fails on any of its words covered, or on anything it covers.)
+// a filled cart shows, and at the car dealer of the car on show; its words
+// fit inside it. (The walk's draw check also fails on any of its words
+// covered, or on anything it covers.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,8 @@
 #include "engine/ui/KUIText.h"
 #include "game/ui/hud/GuiProprietor.h"
 #include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/screens/city/ViewBuildingCars.h"
+#include "game/ui/widgets/GuiItem.h"
 #include "tests/game/app/DrawCheck.h"
 #include "tests/game/app/SmokeQuestActs.h"
 
@@ -118,6 +121,41 @@ TEST_P(ShopkeeperBubblePlayTest, TheBubbleStandsClearOfTheSidebarThePanelAndTheR
 
     SCOPED_TRACE("the electronics store");
     CheckBubble(ClickTheShopkeeper("bldg_electronics"));
+}
+
+// A car chosen at the dealer drives in beside the shopkeeper; the line said
+// after it stays readable, clear of the car's picture (a popup the choice
+// brings is answered first).
+TEST_P(ShopkeeperBubblePlayTest, TheCarOnShowLeavesTheDealersBubbleClear) {
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+
+    auto *dealer = dynamic_cast<ViewBuildingCars *>(Inside("bldg_cars"));
+    ASSERT_NE(dealer, nullptr) << Describe();
+    ASSERT_TRUE(PanelIn(dealer, "InterfaceCars"));
+    ASSERT_TRUE(ClickCard(dealer, "CAR_SEDAN"));
+    ASSERT_TRUE(StepUntil(
+        [dealer] {
+            return dealer->carPicture && dealer->carPicture->GetItemID() == "CAR_SEDAN" &&
+                   !dealer->carPicture->isAnimating();
+        },
+        600))
+        << "the sedan did not drive in";
+    AcceptPopups();
+
+    KUIElement *bubble = ClickTheShopkeeper("bldg_cars");
+    CheckBubble(bubble);
+    ASSERT_NE(bubble, nullptr);
+    // Clear of the bubble, and of the shopkeeper, the sidebar and the panel.
+    const Box car = drawcheck::ElementBox(dealer->carPicture);
+    SCOPED_TRACE("the car at " + car.Text());
+    EXPECT_FALSE(car.Meets(drawcheck::ElementBox(bubble))) << "the bubble at " << drawcheck::ElementBox(bubble).Text();
+    for (const char *name : {"AVATAR", "SIDEBAR", "SPR_PANEL"}) {
+        if (KUIElement *other = FindShown(name, KUIElement::s_root)) {
+            EXPECT_FALSE(car.Meets(drawcheck::ElementBox(other))) << name << " at " << drawcheck::ElementBox(other).Text();
+        }
+    }
+    // Frames with both at rest, for the draw check to judge.
+    Step(30);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ShopkeeperBubblePlayTest, ::testing::Values(false, true), smoke::LayoutName);

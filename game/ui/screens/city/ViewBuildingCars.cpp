@@ -62,8 +62,9 @@ void ViewBuildingCars::ShowCar(const Item &car) {
         carPicture->bringToFront();
         const float fromX = g_widescreen ? kArriveFromXWide : kArriveFromX;
         const float toX = g_widescreen ? kShowXWide : kShowX;
-        carPicture->setPosition(fromX, kCarY);
-        carPicture->animatePosition(fromX, kCarY, toX, kCarY, 0.0, kDriveMs, kEaseIn);
+        const float showY = g_widescreen ? kCarYWide : kCarY;
+        carPicture->setPosition(fromX, showY);
+        carPicture->animatePosition(fromX, showY, toX, showY, 0.0, kDriveMs, kEaseIn);
         return;
     }
     // While a car is queued or the car drives off, the click only names the

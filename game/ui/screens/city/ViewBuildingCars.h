@@ -29,9 +29,14 @@ class ViewBuildingCars : public ViewBuilding {
 public:
     static constexpr float kArriveFromX = 1200.0f;
     static constexpr float kArriveFromXWide = 1600.0f;
-    static constexpr float kShowX = 400.0f;
-    static constexpr float kShowXWide = 500.0f;
-    static constexpr float kCarY = 150.0f;
+    // Where the car stands on show, clear of the sidebar, the panel, the
+    // shopkeeper and his speech bubble: above the shopkeeper in the narrow
+    // layout (the bubble shows below him), beside him in the wide one (the
+    // bubble shows above him).
+    static constexpr float kShowX = 220.0f;
+    static constexpr float kShowXWide = 620.0f;
+    static constexpr float kCarY = 190.0f;
+    static constexpr float kCarYWide = 300.0f;
     static constexpr float kDepartToX = -1024.0f;
     static constexpr double kDriveMs = 500.0;
     // The deferred deletion's descriptor of a departed car picture.

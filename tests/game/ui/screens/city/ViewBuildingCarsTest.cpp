@@ -106,8 +106,8 @@ TEST_F(CarsScreenTest, TheBuyersCarDrivesInInItsOwnColours) {
         EXPECT_EQ(screen->carPicture->GetColors(), kOwnPaint);
         EXPECT_FLOAT_EQ(screen->carPicture->getX(), wide ? 1600.0f : 1200.0f);
         Run(600.0);
-        EXPECT_FLOAT_EQ(screen->carPicture->getX(), wide ? 500.0f : 400.0f);
-        EXPECT_FLOAT_EQ(screen->carPicture->getY(), 150.0f);
+        EXPECT_FLOAT_EQ(screen->carPicture->getX(), wide ? ViewBuildingCars::kShowXWide : ViewBuildingCars::kShowX);
+        EXPECT_FLOAT_EQ(screen->carPicture->getY(), wide ? ViewBuildingCars::kCarYWide : ViewBuildingCars::kCarY);
         EXPECT_EQ(screen->currentPanel, static_cast<Interface *>(screen->carsPanel));
         CloseTop();
     }
@@ -124,7 +124,7 @@ TEST_F(CarsScreenTest, AChosenCarArrivesInItsFirstPickOnceTheOldOneIsGone) {
     Click(screen, "VB");
     EXPECT_EQ(Shown(screen), "VA");
     Run(250.0);
-    EXPECT_LT(first->getX(), 400.0f);
+    EXPECT_LT(first->getX(), ViewBuildingCars::kShowX);
     Run(350.0);
     ASSERT_EQ(Shown(screen), "VB");
     EXPECT_EQ(screen->carPicture->GetColors(), kPickZero);
@@ -156,7 +156,7 @@ TEST_F(CarsScreenTest, ClicksDuringADepartureQueueOnlyTheLastCar) {
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"VA", "VC"}));
     EXPECT_EQ(screen->driveOffListener, nullptr);
-    EXPECT_FLOAT_EQ(screen->carPicture->getX(), 400.0f);
+    EXPECT_FLOAT_EQ(screen->carPicture->getX(), ViewBuildingCars::kShowX);
 }
 
 TEST_F(CarsScreenTest, AcceptingAPaintLeavesTheDealerWithoutACarAndAsksForOne) {
