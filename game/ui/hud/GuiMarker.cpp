@@ -1,5 +1,7 @@
 #include "game/ui/hud/GuiMarker.h"
 
+#include <algorithm>
+
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/Player.h"
 #include "game/framework/EEvents.h"
@@ -21,7 +23,6 @@ GuiMarker::GuiMarker(KUIElement *parentElement, Character *markedCharacter, bool
         nameText->setSize(300.0f, 30.0f);
         nameText->setAlignment(2);
         nameText->updateLayout();
-        nameText->setPosition(-120.0f, -20.0f);
         // The style's font and colours come with the id; the text is the name.
         nameText->SetStringID("MAP_MARKER_INFO");
         nameText->SetText(character ? character->GetName() : std::string());
@@ -60,6 +61,7 @@ void GuiMarker::SetIcon() {
         itemPicture->setPosition(
             base->getX() + (kVehicleSize - itemPicture->getWidth() * itemPicture->scaleX) * 0.5f,
             base->getY() + (kVehicleSize - itemPicture->getHeight() * itemPicture->scaleY) * 0.5f);
+        PlaceName();
         return;
     }
     head = new GuiAvatar(base, nullptr);
@@ -71,6 +73,29 @@ void GuiMarker::SetIcon() {
     // base's centre.
     head->setPosition((base->getWidth() - head->getWidth()) * 0.5f - 5.0f,
                       (base->getHeight() - head->getHeight()) * 0.5f - 5.0f);
+    PlaceName();
+}
+
+void GuiMarker::PlaceName() {
+    if (!nameText) return;
+    // The head, fitted to kHeadSize about a spot near the base's middle,
+    // rises well above the low base: the name stands over the picture's
+    // drawn top, not over the base's, or it is written across the head.
+    KUIElement *picture = itemPicture;
+    if (head) {
+        picture = head->GetPart(GuiAvatar::HEAD);
+        if (!picture) picture = head;
+    }
+    float top = 0.0f;
+    if (picture) {
+        for (const float cornerY : {0.0f, picture->getHeight()}) {
+            float wx = 0, wy = 0, lx = 0, ly = 0;
+            picture->localToWindow(0.0f, cornerY, &wx, &wy);
+            windowToLocal(wx, wy, &lx, &ly);
+            top = std::min(top, ly);
+        }
+    }
+    nameText->setPosition(kNameX, top - kNameGap - nameText->getTextHeight());
 }
 
 void GuiMarker::SetMarkerFlag(bool shown) {

@@ -26,6 +26,10 @@ public:
     static constexpr int32_t kVehicleSize = 70;
     static constexpr int32_t kHeadSize = 65;
     static constexpr int32_t kFadeMs = 1000;
+    // The name's box: its left (centred on the base) and the room between
+    // its lines and the top of the head or vehicle under it.
+    static constexpr float kNameX = -120.0f;
+    static constexpr float kNameGap = 2.0f;
 
     GuiMarker(KUIElement *parentElement, Character *markedCharacter, bool withName, bool isInteractive,
               bool opensChat);
@@ -63,6 +67,8 @@ public:
 
 private:
     void AddListener();
+    // Sets the name over the picture's drawn top.
+    void PlaceName();
 
     Character *character;
     GuiSprite *base = nullptr;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "game/framework/GameData.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/BasicAnimation.h"
+#include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/hud/GuiAvatar.h"
@@ -198,9 +200,51 @@ TEST_F(GuiMarkerTest, APersonsMarkerShowsTheHeadWhateverAnybodyOwns) {
     EXPECT_STREQ(label->getText(), "Ann");
     EXPECT_EQ(label->GetStringID(), "MAP_MARKER_INFO");
     EXPECT_FLOAT_EQ(label->getX(), -120.0f);
-    EXPECT_FLOAT_EQ(label->getY(), -20.0f);
     EXPECT_FLOAT_EQ(label->getWidth(), 300.0f);
     EXPECT_EQ(label->alignment, 2);
+}
+
+// The game's base is low (48 x 16) and the head, fitted to 65 about a spot
+// near its middle, rises far above it: the name's lines stand over the
+// drawn head or vehicle, near it, never across it (as drawn, once laid out).
+TEST_F(GuiMarkerTest, TheNameStandsClearAboveTheHeadOrTheVehicle) {
+    writeImage("images/ui/markerBase.png", 48, 16, itemtest::Rgba(0, 0, 255, 255));
+    std::error_code failed;
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dataFile("font.ttf"), failed);
+    ASSERT_FALSE(failed) << failed.message();
+    const std::string strings = R"(<strings><string name="MAP_MARKER_INFO" font="font.ttf" size="14">{0})"
+                                R"(</string></strings>)";
+    XMLData stringData;
+    ASSERT_TRUE(stringData.LoadFromMemory(strings.data(), strings.size(), false, "strings.xml"));
+    FontSystem::Init(&stringData);
+    struct FontsGo {
+        ~FontsGo() {
+            FontSystem::Release();
+            FontSystem::Init(nullptr);
+        }
+    } fontsGo;
+    Player &player = MakePlayer("CAR_A");
+    player.name = "Ann";
+    auto *personMarker = new GuiMarker(KUIElement::s_root, &person, true, false, false);
+    auto *playerMarker = new GuiMarker(KUIElement::s_root, &player, true, false, false);
+    KUIElement::updateAll();
+    ASSERT_NE(personMarker->GetHead(), nullptr);
+    ASSERT_NE(playerMarker->GetItemPicture(), nullptr);
+    const std::pair<GuiMarker *, KUIElement *> cases[] = {
+        {personMarker, personMarker->GetHead()->GetPart(GuiAvatar::HEAD)
+                           ? static_cast<KUIElement *>(personMarker->GetHead()->GetPart(GuiAvatar::HEAD))
+                           : personMarker->GetHead()},
+        {playerMarker, playerMarker->GetItemPicture()}};
+    for (const auto &[marker, picture] : cases) {
+        GuiText *label = marker->GetNameText();
+        ASSERT_NE(label, nullptr);
+        ASSERT_GT(label->getTextHeight(), 0.0f);
+        const Drawn name = DrawnBox(label);
+        const Drawn shown = DrawnBox(picture);
+        const float linesBottom = name.top + label->getTextHeight();
+        EXPECT_LE(linesBottom, shown.top) << label->getText();
+        EXPECT_GE(linesBottom, shown.top - 12.0f) << label->getText();
+    }
 }
 
 TEST_F(GuiMarkerTest, FollowsItsCharacterUnlessAnchoredAndFlagsVisibleMoves) {
