@@ -57,13 +57,6 @@ constexpr float kPlaceMargin = 8.0f;
 constexpr float kNoticeSwell = 0.1f;
 // Room under a label's last line for the outline.
 constexpr float kLabelPad = 4.0f;
-// The dark band behind a label: as far past its box on each side, and as
-// opaque at the label's full alpha. Over the map's buildings or a room's
-// people the words read on it as the heads-up display's own, not as a
-// sign of what lies under them.
-constexpr float kBackingPadX = 4.0f;
-constexpr float kBackingPadY = 2.0f;
-constexpr float kBackingAlpha = 0.6f;
 // Texts this faint are not read yet, though a fade brings them in.
 constexpr float kReadAlpha = 0.05f;
 // A picture larger than this share of the screen is its backdrop, not a

@@ -65,6 +65,13 @@ public:
     // screen on top has no room for it) before it is dropped: about ten
     // seconds. Later it would tell of what the player has left behind.
     static constexpr int32_t kHeldFrames = 300;
+    // The dark band behind a label: as far past its box on each side, and as
+    // opaque at the label's full alpha. Over the map's buildings or a room's
+    // people the words read on it as the heads-up display's own, not as a
+    // sign of what lies under them. A room's caption wears the same band.
+    static constexpr float kBackingPadX = 4.0f;
+    static constexpr float kBackingPadY = 2.0f;
+    static constexpr float kBackingAlpha = 0.6f;
 
     // Made once by the data loading, under the game layer.
     explicit GuiNotification(KUIElement *parentElement) : KUIElement(parentElement) { addClassTag("GuiNotification"); }

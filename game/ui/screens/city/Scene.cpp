@@ -20,6 +20,7 @@
 #include "game/ui/widgets/PendingGarbage.h"
 #include "game/ui/hud/GuiMarker.h"
 #include "game/ui/hud/GuiNPC.h"
+#include "game/ui/hud/GuiNotification.h"
 #include "game/ui/hud/GuiProprietor.h"
 #include "game/ui/screens/city/SceneRoom.h"
 
@@ -57,11 +58,11 @@ int32_t LogicalWidth() {
     return g_widescreen ? 1600 : 1200;
 }
 
-// The caption and the hovered name stand over the wall picture: a dark
-// band behind their words keeps them readable on any wall.
-constexpr float kBackingPadX = 4.0f;
-constexpr float kBackingPadY = 2.0f;
-constexpr float kBackingAlpha = 0.6f;
+// The caption and the hovered name stand over the wall picture: the
+// notices' dark band behind their words keeps them readable on any wall.
+constexpr float kBackingPadX = GuiNotification::kBackingPadX;
+constexpr float kBackingPadY = GuiNotification::kBackingPadY;
+constexpr float kBackingAlpha = GuiNotification::kBackingAlpha;
 
 GuiSprite *BarPiece(KUIElement *parentElement, const char *file) {
     auto *piece = new GuiSprite(parentElement, 1, false);
