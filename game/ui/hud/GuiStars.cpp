@@ -1,15 +1,18 @@
 #include "game/ui/hud/GuiStars.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
 #include "engine/platform/sound/KSound.h"
 #include "game/ui/widgets/ScreenStack.h"
 #include "game/ui/hud/GuiNotification.h"
+#include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/PendingGarbage.h"
@@ -21,6 +24,33 @@ std::array<std::vector<GuiStars *>, GuiStars::kTypeCount> starPool;
 // Keyed by burst type; -1 holds the generic bang that other effects share.
 std::map<int32_t, KSound *> starSounds;
 XMLData *burstTemplate = nullptr;
+
+// The box of the element, in the space of `into`, from its corners as they
+// stand on the window.
+ScreenTextArea BoxInto(KUIElement *element, KUIElement *into) {
+    ScreenTextArea box{1e30f, 1e30f, -1e30f, -1e30f};
+    const float w = element->getWidth(), h = element->getHeight();
+    for (const auto &[cx, cy] : {std::pair{0.0f, 0.0f}, {w, 0.0f}, {0.0f, h}, {w, h}}) {
+        float x = 0.0f, y = 0.0f;
+        element->localToWindow(cx, cy, &x, &y);
+        into->windowToLocal(x, y, &x, &y);
+        box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
+    }
+    return box;
+}
+
+// The tutorial tips the screen on top shows, whole: their frame and the
+// guide standing out of it, in the space of `into`.
+void AddTutorialTips(KUIElement *into, std::vector<ScreenTextArea> &areas) {
+    KUIElement *screen = ScreenStack::TopView();
+    if (!screen || !into) return;
+    for (KUIElement *child = screen->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+        auto *tip = dynamic_cast<GuiTutorialPopup *>(child);
+        if (!tip || !tip->visible) continue;
+        for (KUIElement *part : {static_cast<KUIElement *>(tip->frameContainer), static_cast<KUIElement *>(tip->guide)})
+            if (part && part->visible) areas.push_back(BoxInto(part, into));
+    }
+}
 
 struct SoundEntry {
     int32_t key;
@@ -211,10 +241,12 @@ void GuiStars::Start(int32_t delayFrames, bool withSound) {
 }
 
 void GuiStars::OutOverTexts() {
-    // A star that reaches a text of the screen on top goes out there: the
-    // bursts fly over the scene, never over what the player reads.
+    // A star that reaches a text of the screen on top, or a tutorial tip
+    // there, goes out: the bursts fly over the scene, never over what the
+    // player reads.
     if (stars.empty()) return;
-    const std::vector<ScreenTextArea> texts = ScreenTextAreas(getParent());
+    std::vector<ScreenTextArea> texts = ScreenTextAreas(getParent());
+    AddTutorialTips(getParent(), texts);
     for (Star &star : stars) {
         GuiSprite *sprite = star.sprite;
         if (!sprite || sprite->alpha == 0.0f) continue;

@@ -2,7 +2,9 @@
 // queue, pop-in, hold, fade, gap, icon, stars and bobbing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/app/Orvanta2.h"
@@ -19,6 +21,7 @@
 #include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/hud/GuiStars.h"
+#include "game/ui/hud/GuiTutorialPopup.h"
 #include "engine/ui/KUIButton.h"
 #include "game/ui/widgets/GuiMeter.h"
 #include "game/ui/widgets/GuiSprite.h"
@@ -413,6 +416,49 @@ TEST_F(GuiNotificationWidgetTest, AStarOverATextOfAScreenComeOnTopGoesOutAsItIsD
     burst->draw(1.0f, nullptr);
     for (const GuiStars::Star &star : burst->GetStars())
         EXPECT_EQ(star.sprite->alpha, 0.0f) << "a star at " << star.x << "," << star.y << " over the text";
+}
+
+// A tutorial tip is read whole: a burst under the tip's frame, away from
+// its words, goes out there too, and so over the guide standing out of it.
+TEST_F(GuiNotificationWidgetTest, AStarOverATutorialTipsFrameGoesOut) {
+    for (const char *piece : {"t_popupFrameCorner0", "t_popupFrameCorner1", "t_popupFrameCorner2",
+                              "t_popupFrameCorner3", "t_popupFrameSide0", "t_popupFrameSide1", "t_popupFrameSide2",
+                              "t_popupFrameSide3", "t_popupBackground"})
+        ASSERT_TRUE(guitest::WritePng(sound.dataFile(std::string("images/tutorial/") + piece + ".png"), 20, 20,
+                                      0xffffffffu));
+    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/popup/SHGuy_OpenArms.png"), 100, 60, 0xffffffffu));
+    InstalledPickedTop stack;
+    auto *screen = new KUIElement(layer);
+    screen->setSize(static_cast<float>(Orvanta2::LogicalWidth()), 900.0f);
+    stack.top = screen;
+    auto *tip = new GuiTutorialPopup(screen, "ALERT_BAR", "TWO", 0, 0, 500, 300, 0);
+    Frame();
+    KUIElement::updateAll();
+    const auto boxOf = [](KUIElement *element) {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        element->localToWindow(0, 0, &x0, &y0);
+        element->localToWindow(element->getWidth(), element->getHeight(), &x1, &y1);
+        return std::array<float, 4>{x0, y0, x1, y1};
+    };
+    const auto frame = boxOf(tip->frameContainer);
+    ASSERT_GT(frame[2] - frame[0], 100.0f);
+    for (const auto &[x, y] : {std::pair{frame[2] - 40.0f, frame[3] - 40.0f}, {frame[0] + 40.0f, frame[3] - 40.0f}}) {
+        GuiStars::Burst(11, &starTemplate, static_cast<int32_t>(x), static_cast<int32_t>(y), 0, false);
+        for (int frames = 0; frames < 5; frames++) {
+            Frame();
+            for (GuiStars *burst : GuiStars::GetPool(11))
+                burst->draw(1.0f, nullptr);
+            int over = 0;
+            for (GuiStars *burst : GuiStars::GetPool(11))
+                for (const GuiStars::Star &star : burst->GetStars())
+                    for (KUIElement *part : {tip->frameContainer, static_cast<KUIElement *>(tip->guide)}) {
+                        const auto box = boxOf(part);
+                        over += star.sprite->alpha > 0.0f && star.x < box[2] && box[0] < star.x &&
+                                star.y < box[3] && box[1] < star.y;
+                    }
+            EXPECT_EQ(over, 0) << "stars lit over the tip, frame " << frames << " of the burst at " << x << "," << y;
+        }
+    }
 }
 
 // A notice stands clear of the menu bar, as of a text: over the bar's edge
