@@ -123,39 +123,42 @@ TEST_P(ShopkeeperBubblePlayTest, TheBubbleStandsClearOfTheSidebarThePanelAndTheR
     CheckBubble(ClickTheShopkeeper("bldg_electronics"));
 }
 
-// A car chosen at the dealer drives in beside the shopkeeper; the line said
-// after it stays readable, clear of the car's picture (a popup the choice
-// brings is answered first).
+// A vehicle chosen at the dealer drives in beside the shopkeeper, a car or a
+// light vehicle alike; the line said after it stays readable, clear of the
+// vehicle's picture (a popup the choice brings is answered first).
 TEST_P(ShopkeeperBubblePlayTest, TheCarOnShowLeavesTheDealersBubbleClear) {
     ASSERT_TRUE(StartOnTheMap("Ann"));
 
     auto *dealer = dynamic_cast<ViewBuildingCars *>(Inside("bldg_cars"));
     ASSERT_NE(dealer, nullptr) << Describe();
     ASSERT_TRUE(PanelIn(dealer, "InterfaceCars"));
-    ASSERT_TRUE(ClickCard(dealer, "CAR_SEDAN"));
-    ASSERT_TRUE(StepUntil(
-        [dealer] {
-            return dealer->carPicture && dealer->carPicture->GetItemID() == "CAR_SEDAN" &&
-                   !dealer->carPicture->isAnimating();
-        },
-        600))
-        << "the sedan did not drive in";
-    AcceptPopups();
+    for (const std::string vehicle : {"CAR_SEDAN", "VEHICLE_STREETBOARD"}) {
+        SCOPED_TRACE(vehicle);
+        ASSERT_TRUE(ClickCard(dealer, vehicle));
+        ASSERT_TRUE(StepUntil(
+            [dealer, vehicle] {
+                return dealer->carPicture && dealer->carPicture->GetItemID() == vehicle &&
+                       !dealer->carPicture->isAnimating();
+            },
+            600))
+            << "the vehicle did not drive in";
+        AcceptPopups();
 
-    KUIElement *bubble = ClickTheShopkeeper("bldg_cars");
-    CheckBubble(bubble);
-    ASSERT_NE(bubble, nullptr);
-    // Clear of the bubble, and of the shopkeeper, the sidebar and the panel.
-    const Box car = drawcheck::ElementBox(dealer->carPicture);
-    SCOPED_TRACE("the car at " + car.Text());
-    EXPECT_FALSE(car.Meets(drawcheck::ElementBox(bubble))) << "the bubble at " << drawcheck::ElementBox(bubble).Text();
-    for (const char *name : {"AVATAR", "SIDEBAR", "SPR_PANEL"}) {
-        if (KUIElement *other = FindShown(name, KUIElement::s_root)) {
-            EXPECT_FALSE(car.Meets(drawcheck::ElementBox(other))) << name << " at " << drawcheck::ElementBox(other).Text();
+        KUIElement *bubble = ClickTheShopkeeper("bldg_cars");
+        CheckBubble(bubble);
+        ASSERT_NE(bubble, nullptr);
+        // Clear of the bubble, and of the shopkeeper, the sidebar and the panel.
+        const Box car = drawcheck::ElementBox(dealer->carPicture);
+        SCOPED_TRACE("the vehicle at " + car.Text());
+        EXPECT_FALSE(car.Meets(drawcheck::ElementBox(bubble))) << "the bubble at " << drawcheck::ElementBox(bubble).Text();
+        for (const char *name : {"AVATAR", "SIDEBAR", "SPR_PANEL"}) {
+            if (KUIElement *other = FindShown(name, KUIElement::s_root)) {
+                EXPECT_FALSE(car.Meets(drawcheck::ElementBox(other))) << name << " at " << drawcheck::ElementBox(other).Text();
+            }
         }
+        // Frames with both at rest, for the draw check to judge.
+        Step(30);
     }
-    // Frames with both at rest, for the draw check to judge.
-    Step(30);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ShopkeeperBubblePlayTest, ::testing::Values(false, true), smoke::LayoutName);

@@ -140,6 +140,22 @@ TEST_P(ItemPicturesContentTest, EveryRecordShowsOnItsCard) {
     EXPECT_EQ(Failures(), std::vector<std::string>{});
 }
 
+// Every vehicle goes through the colour chooser when bought: each one, the
+// light ones an apartment has room for included, has colours to pick and a
+// colour mask that takes the picked colours on its card, in the dealer's
+// scene and on the map.
+TEST_P(ItemPicturesContentTest, EveryVehicleTakesTheColoursChosenForIt) {
+    const std::vector<std::string> vehicles = IdsOf({DATUM_TYPE_VEHICLE});
+    ASSERT_GE(vehicles.size(), 7u);
+    auto *picture = new GuiItem(KUIElement::s_root, nullptr);
+    for (const std::string &id : vehicles) {
+        EXPECT_GT(g_database->GetNumColors(id), 0) << id;
+        picture->SetItemSprite(id);
+        EXPECT_NE(picture->GetBase(), nullptr) << id;
+    }
+    delete picture;
+}
+
 TEST_P(ItemPicturesContentTest, EveryPieceOfClothingDressesEveryBody) {
     const std::vector<std::string> bodies = IdsOf({DATUM_TYPE_MBODY, DATUM_TYPE_FBODY});
     ASSERT_EQ(bodies.size(), 8u);
