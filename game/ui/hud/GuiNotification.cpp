@@ -616,19 +616,25 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
     };
     // The notice stays whole on the screen: its picture and its dark band,
     // wherever the bob carries them.
-    const float highest = std::max(room.above, GuiNotification::kBackingPadY) + kBobRise;
-    const float lowest = screenHeight - (std::ceil(labelHeight) + kLabelPad + GuiNotification::kBackingPadY);
-    if (lowest < highest) return false;
     // Nearest the height asked for first, a step up, then a step down; a
     // step past an edge tries the place at that edge, which a strip there
     // narrower than a step may have room for.
-    for (float step = 0; step < screenHeight; step += kPlaceStep)
-        for (float at : {from - step, from + step})
-            if (at = std::clamp(at, highest, lowest); clear(at)) {
-                top = at;
-                return true;
-            }
-    return false;
+    const auto nearest = [&](float highest, float lowest) {
+        if (lowest < highest) return false;
+        for (float step = 0; step < screenHeight; step += kPlaceStep)
+            for (float at : {from - step, from + step})
+                if (at = std::clamp(at, highest, lowest); clear(at)) {
+                    top = at;
+                    return true;
+                }
+        return false;
+    };
+    if (nearest(std::max(room.above, GuiNotification::kBackingPadY) + kBobRise,
+                screenHeight - (std::ceil(labelHeight) + kLabelPad + GuiNotification::kBackingPadY)))
+        return true;
+    // Where no such place is clear, the words alone stay on the screen,
+    // rather than the news not be told at all.
+    return nearest(room.above, screenHeight - labelHeight);
 }
 
 bool GuiNotification::Withhold() {
