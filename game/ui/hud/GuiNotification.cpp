@@ -57,6 +57,8 @@ constexpr float kPlaceMargin = 8.0f;
 constexpr float kNoticeSwell = 0.1f;
 // Room under a label's last line for the outline.
 constexpr float kLabelPad = 4.0f;
+// How far the bob lifts the notice from its place; it never sinks below it.
+constexpr float kBobRise = 6.0f;
 // Texts this faint are not read yet, though a fade brings them in.
 constexpr float kReadAlpha = 0.05f;
 // A picture larger than this share of the screen is its backdrop, not a
@@ -612,14 +614,27 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
             if (words.Meets(sign)) return false;
         return true;
     };
-    // Nearest the height asked for first, a step up, then a step down.
-    for (float step = 0; step < screenHeight; step += kPlaceStep)
-        for (float at : {from - step, from + step})
-            if (at - room.above >= 0 && at + labelHeight <= screenHeight && clear(at)) {
-                top = at;
-                return true;
-            }
-    return false;
+    // The notice stays whole on the screen: its picture and its dark band,
+    // wherever the bob carries them.
+    // Nearest the height asked for first, a step up, then a step down; a
+    // step past an edge tries the place at that edge, which a strip there
+    // narrower than a step may have room for.
+    const auto nearest = [&](float highest, float lowest) {
+        if (lowest < highest) return false;
+        for (float step = 0; step < screenHeight; step += kPlaceStep)
+            for (float at : {from - step, from + step})
+                if (at = std::clamp(at, highest, lowest); clear(at)) {
+                    top = at;
+                    return true;
+                }
+        return false;
+    };
+    if (nearest(std::max(room.above, GuiNotification::kBackingPadY) + kBobRise,
+                screenHeight - (std::ceil(labelHeight) + kLabelPad + GuiNotification::kBackingPadY)))
+        return true;
+    // Where no such place is clear, the words alone stay on the screen,
+    // rather than the news not be told at all.
+    return nearest(room.above, screenHeight - labelHeight);
 }
 
 bool GuiNotification::Withhold() {
@@ -711,10 +726,10 @@ bool GuiNotification::ShowFront() {
 void GuiNotification::onDoneAnimating() {
     if (phase == kWaiting) return;
     if (bobDirection == kBobUp) {
-        animatePositionTo(0.0f, -3.0f, 0.0, 700.0, kEaseInOut);
+        animatePositionTo(0.0f, -kBobRise, 0.0, 700.0, kEaseInOut);
         bobDirection = kBobDown;
     } else {
-        animatePositionTo(0.0f, 3.0f, 0.0, 700.0, kEaseInOut);
+        animatePositionTo(0.0f, 0.0f, 0.0, 700.0, kEaseInOut);
         bobDirection = kBobUp;
     }
 }

@@ -89,6 +89,9 @@ bool LoadingIndicator::IsShown() {
 
 void LoadingIndicator::FrameReset() {
     indicatorShown = false;
+    // A frame's own loads (a panel's pictures, an effect's sprites) are no
+    // wait: the indicator comes only once one frame has run kStartDelayMs.
+    referenceTime = KMiscTools::readClockMs();
     if (hourglass) hourglass->setVisible(false, false);
 }
 

@@ -35,7 +35,8 @@ void Step();
 // True from the first due step until the next FrameReset; buttons stay
 // silent meanwhile.
 bool IsShown();
-// Once a frame: the shown flag cleared and the hourglass hidden again.
+// Once a frame, at its start: the shown flag cleared, the hourglass hidden
+// again, and no step draws within kStartDelayMs, as after StartTimer.
 void FrameReset();
 // Deletes both sprites and puts the indicator back to its start.
 void Release();

@@ -2,6 +2,7 @@
 // queue, pop-in, hold, fade, gap, icon, stars and bobbing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -117,8 +118,8 @@ TEST_F(GuiNotificationWidgetTest, ARecordPopsInCentredHoldsFadesAndLeavesAGap) {
     EXPECT_FLOAT_EQ(label->getX(), (static_cast<float>(Orvanta2::LogicalWidth()) - width) * 0.5f);
     EXPECT_EQ(label->getY(), 250.0f);
     EXPECT_EQ(label->tracks[KUIElement::kTrackScaleX].to, 1.2f);
-    // The widget bobs up first.
-    EXPECT_EQ(widget->tracks[KUIElement::kTrackY].to, -3.0f);
+    // The widget bobs up first, and only ever above its place.
+    EXPECT_EQ(widget->tracks[KUIElement::kTrackY].to, -6.0f);
 
     // 300 ms of pop-in at 33.3 ms a frame, then 70 frames of hold.
     EXPECT_LE(FramesUntil(GuiNotification::kHolding), 11);
@@ -716,6 +717,58 @@ TEST_F(GuiNotificationWidgetTest, ANoticeStandsOnADarkBandThatComesAndGoesWithIt
 
     ASSERT_GT(FramesUntil(GuiNotification::kWaiting), 0);
     EXPECT_EQ(band->alpha, 0.0f) << "faded with the words";
+}
+
+// Texts that fill the screen down to near its foot leave the notice only the
+// bottom strip, narrower than a placing step at times: where the strip has
+// room for it, it shows there with its band whole on the screen at either
+// end of the bob.
+TEST_F(GuiNotificationWidgetTest, ANoticePushedToTheFootKeepsItsBandOnTheScreen) {
+    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/black.jpg"), 8, 8, std::vector<uint32_t>(64, 0xff000000u)));
+    delete widget;
+    widget = new GuiNotification(layer);
+    widget->Init();
+    InstalledPickedTop stack;
+    const float width = static_cast<float>(Orvanta2::LogicalWidth());
+    const float height = static_cast<float>(ScreenGeometry::kLogicalHeight);
+    auto *screens = new KUIElement(layer);
+    auto *screen = new KUIElement(screens);
+    screen->setSize(width, height);
+    auto *block = new GuiText(screen);
+    block->SetStringID("NOTIFY_TEMPLATE");
+    block->setAlignment(2);
+    std::string lines = "Template";
+    for (int row = 0; row < 60; row++)
+        lines += "\nTemplate";
+    block->setText(lines.c_str());
+    stack.top = screen;
+    int shown = 0;
+    for (float foot = height - 80.0f; foot < height; foot += 2.0f) {
+        block->setSize(width, foot);
+        GuiNotification::Notify("ONE");
+        if (FramesUntil(GuiNotification::kHolding, 40) <= 0) continue;
+        widget->draw(1.0f, nullptr);
+        Frame();
+        GuiSprite *band = widget->GetBacking();
+        // Room for the whole band under the texts, past the margin kept
+        // from them and their outline (a thinner strip shows the words
+        // alone).
+        const bool room = foot + 20.0f + band->getHeight() <= height;
+        if (band->alpha > 0.0f && room) {
+            ++shown;
+            EXPECT_GE(band->getY() - 6.0f, 0.0f) << foot;
+            EXPECT_LE(band->getY() + band->getHeight(), height) << "texts down to " << foot;
+        }
+        // The bob lifts it and brings it back, never lower.
+        float lowestBob = widget->getY();
+        for (int frame = 0; frame < 60 && widget->GetPhase() != GuiNotification::kWaiting; frame++) {
+            Frame();
+            lowestBob = std::max(lowestBob, widget->getY());
+        }
+        EXPECT_LE(lowestBob, 0.0f) << foot;
+        ASSERT_GT(FramesUntil(GuiNotification::kWaiting), 0);
+    }
+    EXPECT_GT(shown, 0) << "some strip at the foot has room for it";
 }
 
 // A screen freed and another made where it was is not the screen a record

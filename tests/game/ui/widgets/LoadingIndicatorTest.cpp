@@ -70,10 +70,33 @@ TEST_F(LoadingIndicatorTest, TheFirstDueStepPresentsFourTimesThenOnceAtMostEvery
     EXPECT_EQ(StepAt(10110), 1u);
     EXPECT_EQ(Orvanta2::loadingSprite->GetFrame(), 3);
 
+    clockNow = 10200;
     LoadingIndicator::FrameReset();
     EXPECT_FALSE(LoadingIndicator::IsShown());
     EXPECT_FALSE(hourglass->visible);
-    EXPECT_EQ(StepAt(10200), 4u) << "the first step of the next frame shows the picture again";
+    EXPECT_EQ(StepAt(10300), 4u) << "the first due step of the next frame shows the picture again";
+}
+
+// The loads of a frame that runs in good time (a panel's pictures, the
+// sprites of an effect made every frame) show neither the animation nor
+// the hourglass; only a frame that has run kStartDelayMs does.
+TEST_F(LoadingIndicatorTest, AFramesOwnLoadsInGoodTimeShowNothing) {
+    KUIElement *hourglass = RootChildNamed("Hourglass");
+    ASSERT_NE(hourglass, nullptr);
+    for (int32_t frameStart = 20000; frameStart < 21000; frameStart += 16) {
+        clockNow = frameStart;
+        LoadingIndicator::FrameReset();
+        EXPECT_EQ(StepAt(frameStart + 10), 0u) << frameStart;
+        EXPECT_FALSE(hourglass->visible) << frameStart;
+    }
+    clockNow = 30000;
+    LoadingIndicator::FrameReset();
+    EXPECT_EQ(StepAt(30099), 0u);
+    EXPECT_EQ(StepAt(30100), 4u) << "a frame held up by a long load";
+    EXPECT_TRUE(hourglass->visible);
+    clockNow = 30200;
+    LoadingIndicator::FrameReset();
+    EXPECT_FALSE(hourglass->visible) << "its wait over, the next frame draws no hourglass";
 }
 
 TEST_F(LoadingIndicatorTest, NothingDrawsWithinAHundredMsOfStartTimer) {
