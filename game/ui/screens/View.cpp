@@ -296,16 +296,28 @@ void View::ShowTutorialArrow(const std::string &circleID, int32_t dx, int32_t dy
 void View::RingTutorialArrow(const std::string &circleID, KUIElement *element, KUIElement *panel, float alongX) {
     ShowTutorialArrow(circleID, 0, 0);
     if (!tutorialArrow || !element || !g_tutorial) return;
+    KUIElement *frame = tutorialArrow->getParent();
+    if (!frame) return;
+    // Both places are taken into the arrow's parent, where the arrow is
+    // placed: window pixels are logical ones times the screen's scale when
+    // the game is drawn larger than its logical screen.
+    auto inFrame = [frame](KUIElement *from, float fromX, float fromY, float *localX, float *localY) {
+        float windowX = 0, windowY = 0;
+        from->localToWindow(fromX, fromY, &windowX, &windowY);
+        // Brings the parent's world up to date before it is inverted.
+        frame->localToWindow(0, 0, nullptr, nullptr);
+        frame->windowToLocal(windowX, windowY, localX, localY);
+    };
     float targetX = 0, targetY = 0;
     KUIElement::updateAll();
-    element->localToWindow(element->getWidth() * alongX, element->getHeight() / 2.0f, &targetX, &targetY);
+    inFrame(element, element->getWidth() * alongX, element->getHeight() / 2.0f, &targetX, &targetY);
     for (KUIElement *up = element; panel && up && up->getParent(); up = up->getParent())
         if (up->getParent() == panel) targetX -= up->getX();
     // The ring's middle, measured at its resting size.
     tutorialArrow->setScale(g_tutorial->getCircle(circleID).scale);
     KUIElement::updateAll();
     float ringX = 0, ringY = 0;
-    tutorialArrow->localToWindow(tutorialArrow->getWidth() / 2.0f, tutorialArrow->getHeight() / 2.0f, &ringX, &ringY);
+    inFrame(tutorialArrow, tutorialArrow->getWidth() / 2.0f, tutorialArrow->getHeight() / 2.0f, &ringX, &ringY);
     ShowTutorialArrow(circleID, static_cast<int32_t>(targetX - ringX), static_cast<int32_t>(targetY - ringY));
 }
 

@@ -293,6 +293,47 @@ TEST_P(TutorialCirclesContentTest, EveryArrowPointsAtItsElement) {
     }
 }
 
+// A ring goes round the element it is given in both layouts, also on a
+// screen drawn larger than its logical size (the narrow layout in a
+// 1600 x 1200 window), where window pixels are not logical ones.
+TEST_P(TutorialCirclesContentTest, ARingGoesRoundItsElementAtAnyScale) {
+    KUIElement *root = map;
+    while (root->getParent())
+        root = root->getParent();
+    const float rootScale = root->scaleX;
+    const struct {
+        const char *circle, *building;
+    } rings[] = {
+        {"SELF_HELP", "bldg_selfhelp"},
+        {"CITY_HALL", "bldg_cityhall"},
+        {"DINER", "bldg_diner"},
+    };
+    g_tutorial->enabled = true;
+    for (const float scale : {1.0f, 4.0f / 3.0f}) {
+        root->setScale(scale);
+        KUIElement::updateAll();
+        for (const auto &ring : rings) {
+            SCOPED_TRACE(std::string(ring.circle) + " at scale " + std::to_string(scale));
+            GuiBuilding *building = map->GetBuilding(ring.building);
+            ASSERT_NE(building, nullptr);
+            map->RingTutorialArrow(ring.circle, building->GetElement("BUILDING"), nullptr);
+            GuiSprite *arrow = map->tutorialArrow;
+            ASSERT_NE(arrow, nullptr);
+            BasicAnimation::StopAnimationsOfElement(arrow);
+            arrow->setScale(g_tutorial->getCircle(ring.circle).scale);
+            KUIElement::updateAll();
+            float x = 0.0f, y = 0.0f;
+            arrow->localToWindow(arrow->getWidth() / 2.0f, arrow->getHeight() / 2.0f, &x, &y);
+            const Rect picture = Building(ring.building);
+            EXPECT_NEAR(x, (picture.left + picture.right) / 2.0f, 2.0f) << picture;
+            EXPECT_NEAR(y, (picture.top + picture.bottom) / 2.0f, 2.0f) << picture;
+            map->HideTutorialArrow();
+        }
+    }
+    g_tutorial->enabled = false;
+    root->setScale(rootScale);
+}
+
 // A step's pop-up leaves the place its arrow points at in the open.
 TEST_P(TutorialCirclesContentTest, EveryPopupLeavesItsArrowFree) {
     struct StepArrow {
