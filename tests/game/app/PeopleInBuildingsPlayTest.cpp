@@ -190,9 +190,9 @@ protected:
         EXPECT_TRUE(!drawn.Meets(panel) || drawcheck::Inside(drawn, panel))
             << id << " at " << drawn.Text() << " stands across the panel's frame " << panel.Text();
     }
-    // In the place's building screen, at rest: the person clicked and the
-    // chat's button pressed; the person talked with, or null.
-    NPC *ChatWithSomeone() {
+    // In the place's building screen, at rest: the person clicked and their
+    // chat open and settled; the person, or null.
+    NPC *OpenAChatWithSomeone() {
         auto *screen = dynamic_cast<ViewBuilding *>(TopView());
         if (!screen || !screen->scene) return nullptr;
         int32_t x = 0, y = 0;
@@ -201,9 +201,15 @@ protected:
         ClickWindow(x, y);
         if (!StepUntilTop("ViewChat", kScreenFrames)) return nullptr;
         Step(kScreenFrames);
-        if (!ClickNamed("BTN_CHAT")) return nullptr;
-        Step(30);
         return figure->GetPerson();
+    }
+    // As above, and the chat's button pressed; the person talked with, or
+    // null.
+    NPC *ChatWithSomeone() {
+        NPC *person = OpenAChatWithSomeone();
+        if (!person || !ClickNamed("BTN_CHAT")) return nullptr;
+        Step(30);
+        return person;
     }
 };
 
@@ -641,13 +647,8 @@ TEST_P(PeopleInBuildingsPlayTest, AFriendAskedOutSeesThePlacesClearOfTheRelation
     auto *screen = WalkInAndAnswerTheTip(kPlace);
     ASSERT_NE(screen, nullptr) << Describe();
     Step(60);
-    int32_t x = 0, y = 0;
-    GuiNPC *figure = PointAtSomeoneInTheOpen(screen->scene, x, y);
-    ASSERT_NE(figure, nullptr) << "every person stands under something";
-    NPC *person = figure->GetPerson();
-    ClickWindow(x, y);
-    ASSERT_TRUE(StepUntilTop("ViewChat", kScreenFrames)) << Describe();
-    Step(kScreenFrames);
+    NPC *person = OpenAChatWithSomeone();
+    ASSERT_NE(person, nullptr) << "someone stands in the open and their chat opens: " << Describe();
     ASSERT_TRUE(ClickShown("BTN_ACTIVITY"));
     auto *chat = dynamic_cast<ViewChat *>(TopView());
     ASSERT_NE(chat, nullptr);
