@@ -110,6 +110,66 @@ std::string KWindowSystemSDL::dialogText(const char *text) {
     return toUtf8(encoding, text);
 }
 
+std::string KWindowSystemSDL::dialogLines(const std::string &text, size_t columns) {
+    if (columns == 0) return text;
+    constexpr size_t none = std::string::npos;
+    std::string out;
+    out.reserve(text.size() + text.size() / columns + 1);
+    size_t count = 0; // characters on the line under way
+    // The line's last space and last slash in `out`, with the characters
+    // before each on the line.
+    size_t space = none, slash = none;
+    size_t beforeSpace = 0, beforeSlash = 0;
+    for (const char c : text) {
+        if (c == '\n') {
+            out += c;
+            count = 0;
+            space = slash = none;
+            continue;
+        }
+        // A UTF-8 continuation byte belongs to the character before it.
+        const bool startsCharacter = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (c == ' ' && count == columns) {
+            // A space just past the full line is the break.
+            out += '\n';
+            count = 0;
+            space = slash = none;
+            continue;
+        }
+        if (startsCharacter && count == columns) {
+            if (space != none) {
+                // The space becomes the break; what follows it goes on.
+                out[space] = '\n';
+                count -= beforeSpace + 1;
+                if (slash != none && slash > space)
+                    beforeSlash -= beforeSpace + 1;
+                else
+                    slash = none;
+                space = none;
+            } else if (slash != none) {
+                out.insert(slash + 1, 1, '\n');
+                count -= beforeSlash + 1;
+                slash = none;
+            } else {
+                out += '\n';
+                count = 0;
+            }
+        }
+        if (startsCharacter) {
+            if (c == ' ') {
+                space = out.size();
+                beforeSpace = count;
+            } else if (c == '/') {
+                slash = out.size();
+                beforeSlash = count;
+            }
+            ++count;
+        }
+        out += c;
+    }
+    return out;
+}
+
 int KWindowSystemSDL::messageBox(const char *caption, const char *text) {
     std::string title = dialogText(caption);
     std::string message = dialogText(text);
@@ -120,9 +180,10 @@ int KWindowSystemSDL::messageBox(const char *caption, const char *text) {
     const KProcessStop::ModalSection waiting;
     // A box that cannot be shown (an X server without the fonts SDL's boxes
     // need) leaves its words in the log rather than nowhere.
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), message.c_str(), nullptr) != 0)
-        KMiscTools::logLine("System: message box '%s' could not be shown (%s): %s", title.c_str(), SDL_GetError(),
-                            message.c_str());
+    const std::string lines = dialogLines(message);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), lines.c_str(), nullptr) != 0)
+        KMiscTools::logLine("System: message box '%s' could not be shown (%s): %s", title.c_str(),
+                            SDL_GetError(), message.c_str());
     return 1;
 }
 
@@ -146,7 +207,8 @@ int KWindowSystemSDL::reportDialog(const char *message, const char *firstButton,
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_WARNING;
     data.title = title.c_str();
-    data.message = body.c_str();
+    const std::string lines = dialogLines(body);
+    data.message = lines.c_str();
     data.numbuttons = count;
     data.buttons = buttons;
     int pressed = 0;

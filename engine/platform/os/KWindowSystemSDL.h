@@ -98,6 +98,13 @@ public:
 
     // A text of the process text encoding as UTF-8 (empty for null).
     static std::string dialogText(const char *text);
+    // A dialog's UTF-8 words broken into lines of at most `columns`
+    // characters: at the last space that fits, else after the last slash
+    // (a long path), else at the limit. SDL's boxes break only at the
+    // line breaks given, and a box as wide as its longest line can reach
+    // past the screen.
+    static std::string dialogLines(const std::string &text, size_t columns = kDialogColumns);
+    static constexpr size_t kDialogColumns = 60;
     // The SDL window id of a window (0 for none), for feeding it events.
     uint32_t sdlWindowId(KWindowHandle window);
 

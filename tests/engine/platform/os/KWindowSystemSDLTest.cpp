@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -380,6 +381,43 @@ TEST(SDLDialogText, TextsOfTheProcessEncodingBecomeUTF8) {
     }
     KTrueText::resetCharacters();
     EXPECT_EQ(KWindowSystemSDL::dialogText(nullptr), "");
+}
+
+// SDL's boxes are as wide as their longest line: a long message, or a path
+// with no space in it, is broken into lines that fit a small screen.
+TEST(SDLDialogText, LongLinesAreBrokenAtSpacesThenSlashesThenAtTheLimit) {
+    struct Case {
+        std::string text;
+        size_t columns;
+        std::string lines;
+    } cases[] = {
+        {"short words", 11, "short words"},
+        {"one two three", 8, "one two\nthree"},
+        {"one two three four", 8, "one two\nthree\nfour"},
+        {"kept\nbreaks stay", 6, "kept\nbreaks\nstay"},
+        {"/tmp/aaaa/bbbb/cccc", 10, "/tmp/aaaa/\nbbbb/cccc"},
+        {"at /tmp/aaaa/bbbb/cccc", 10, "at\n/tmp/aaaa/\nbbbb/cccc"},
+        {"abcdefghij", 4, "abcd\nefgh\nij"},
+        // A character of several bytes counts once and is never split.
+        {"\xC3\xA9\xC3\xA9\xC3\xA9", 2, "\xC3\xA9\xC3\xA9\n\xC3\xA9"},
+        {"anything", 0, "anything"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(KWindowSystemSDL::dialogLines(c.text, c.columns), c.lines) << c.text;
+
+    // The state folder's refusal: no line past the box's columns.
+    const std::string path =
+        "/home/" + std::string(120, 'd') + "/" + std::string(120, 'e') + "/Pellorin/Orvanta2";
+    const std::string lines = KWindowSystemSDL::dialogLines(
+        "The folder for the player's state is too long: " + path + " has 272 characters.");
+    size_t longest = 0;
+    for (size_t start = 0; start <= lines.size();) {
+        size_t end = lines.find('\n', start);
+        if (end == std::string::npos) end = lines.size();
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    EXPECT_LE(longest, KWindowSystemSDL::kDialogColumns);
 }
 
 // The child that asks SDL's renderer: its answer is taken once its line is
