@@ -3,20 +3,26 @@
 // wholly on the screen, clear of the sidebar, of the building's panel and,
 // in the mall's furnishing stores, of the thought of the player's room that
 // a filled cart shows, and at the car dealer of the car on show; its words
-// fit inside it. (The walk's draw check also fails on any of its words
+// fit inside it. The thought of the room stands in the room's free ground,
+// clear of the title, the sidebar, the menu bar, the panel and the
+// shopkeeper. (The walk's draw check also fails on any of its words
 // covered, or on anything it covers.)
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
 #include "engine/ui/KUIElement.h"
 #include "engine/ui/KUIText.h"
+#include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiProprietor.h"
 #include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/screens/city/ViewBuildingCars.h"
 #include "game/ui/widgets/GuiItem.h"
 #include "tests/game/app/DrawCheck.h"
+#include "tests/game/app/GoldenPicture.h"
 #include "tests/game/app/SmokeQuestActs.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -84,6 +90,42 @@ protected:
         // Not shrunk with a narrowed bubble: drawn at the size of its font.
         EXPECT_NEAR(lines.x1 - lines.x0, words->getWidth(), 0.5f);
     }
+
+    void CheckThought(ViewBuilding *mall) {
+        std::vector<std::pair<std::string, Box>> kept;
+        for (const char *name : {"SIDEBAR", "SPR_PANEL", "SPR_TITLE_BAR", "TXT_TITLE"})
+            if (KUIElement *other = FindShown(name, mall))
+                kept.push_back({name, drawcheck::ElementBox(other)});
+        if (g_menuBar) kept.push_back({"the menu bar", drawcheck::ElementBox(g_menuBar)});
+        if (GuiProprietor *shopkeeper = ShownShopkeeper(mall); shopkeeper && shopkeeper->GetAvatar())
+            kept.push_back({"the shopkeeper", drawcheck::ElementBox(shopkeeper->GetAvatar())});
+        ASSERT_GE(kept.size(), 4u) << Describe();
+        for (const char *name : {"room_mask", "SPR_THOUGHTBUBBLE"}) {
+            KUIElement *part = FindShown(name, mall);
+            ASSERT_NE(part, nullptr) << name;
+            const Box box = drawcheck::ElementBox(part);
+            SCOPED_TRACE(std::string(name) + " at " + box.Text());
+            EXPECT_GE(box.x0, 0.0f);
+            EXPECT_GE(box.y0, 0.0f);
+            EXPECT_LE(box.x1, float(LogicalWidth()));
+            EXPECT_LE(box.y1, 900.0f);
+            for (const auto &[what, other] : kept)
+                EXPECT_FALSE(box.Meets(other)) << what << " at " << other.Text();
+        }
+    }
+
+    // The last frame under test-output/mall/, for a person to look at.
+    void WritePicture(const std::string &name) const {
+        const auto &frames = testsupport::headless().frames;
+        if (frames.empty()) return;
+        const std::string folder = std::string(testsupport::programFolder()) + "/test-output";
+        mkdir(folder.c_str(), 0755);
+        mkdir((folder + "/mall").c_str(), 0755);
+        const auto &frame = frames.back();
+        goldenpicture::WriteRgbPng(folder + "/mall/" + std::string(GetParam() ? "wide" : "narrow") + "_" +
+                                       name + ".png",
+                                   frame.width, frame.height, frame.pixels);
+    }
 };
 
 TEST_P(ShopkeeperBubblePlayTest, TheBubbleStandsClearOfTheSidebarThePanelAndTheRoomsThought) {
@@ -118,6 +160,17 @@ TEST_P(ShopkeeperBubblePlayTest, TheBubbleStandsClearOfTheSidebarThePanelAndTheR
     ASSERT_TRUE(PanelIn(mall, "InterfaceStoreCategories"));
     ASSERT_TRUE(StepUntil([] { return FindShown("room_mask", KUIElement::s_root) != nullptr; }, 120))
         << "no thought of the room with a filled cart";
+
+    // The thought stands on the screen in the room's free ground: clear of
+    // the screen's title, the sidebar, the menu bar, the panel and the
+    // shopkeeper.
+    {
+        SCOPED_TRACE("the thought of the room");
+        for (int32_t i = 0; i < 30; ++i)
+            Step();
+        CheckThought(mall);
+        WritePicture("mall_thought");
+    }
 
     SCOPED_TRACE("the electronics store");
     CheckBubble(ClickTheShopkeeper("bldg_electronics"));

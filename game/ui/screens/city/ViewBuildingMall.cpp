@@ -376,6 +376,15 @@ void ViewBuildingMall::BuildRoomPreview() {
     previewContainer->setVisible(false, false);
     // Every panel is drawn over the preview.
     previewContainer->moveBehind(interfacesContainer);
+    // The thought stands where the layout puts it, clear of the title, the
+    // sidebar and the shopkeeper, at the layout's scale.
+    if (layout) {
+        previewContainer->setPosition(static_cast<float>(IntOf(layout, "offsetX")),
+                                      static_cast<float>(IntOf(layout, "offsetY")));
+        previewContainer->setCenter(0.0f, 0.0f);
+        if (layout->HasProperty("scale"))
+            previewContainer->setScale(TessalyExtensions::ParseFloat(layout->GetProperty("scale")));
+    }
 
     XMLData *maskNode = layout ? layout->GetChild("mask") : nullptr;
     XMLData *sceneNode = layout ? layout->GetChild("scene") : nullptr;
