@@ -481,9 +481,11 @@ TEST_P(LayoutCheckTest, TheSidebarsMarksStandBesideTheirMetersBarsInsideThePanel
 }
 
 // A panel's heading stands over the middle of the panel: its box, whose
-// words are centred in it, has the panel's centre line.
+// words are centred in it, has the panel's centre line, and its middle
+// stands 28 below the panel's top, as on every panel's title band.
 TEST_P(LayoutCheckTest, EveryPanelsHeadingIsCentredOnThePanel) {
     ASSERT_TRUE(Load());
+    static constexpr float kHeadingMiddle = 28.0f;
     int32_t headings = 0;
     screenwalk::ForEachScreen(GetParam(), [&headings](const std::string &name, KUIElement *root, bool) {
         if (name.rfind("panel ", 0) != 0) return;
@@ -492,12 +494,15 @@ TEST_P(LayoutCheckTest, EveryPanelsHeadingIsCentredOnThePanel) {
         if (!panel || !heading || !heading->hasClassTag("GuiText")) return;
         if (static_cast<GuiText *>(heading)->alignment != 2) return;
         ++headings;
-        float panelX = 0, headingX = 0, y = 0;
-        panel->localToWindow(0, 0, &panelX, &y);
-        heading->localToWindow(0, 0, &headingX, &y);
+        float panelX = 0, headingX = 0, panelY = 0, headingY = 0;
+        panel->localToWindow(0, 0, &panelX, &panelY);
+        heading->localToWindow(0, 0, &headingX, &headingY);
         const float panelMiddle = panelX + panel->getWidth() / 2.0f;
         const float headingMiddle = headingX + heading->getWidth() / 2.0f;
         EXPECT_NEAR(headingMiddle, panelMiddle, 2.0f) << name << ": the heading is off the panel's centre";
+        // Down the panel's title band, every heading stands at one height.
+        EXPECT_NEAR(headingY + heading->getHeight() / 2.0f - panelY, kHeadingMiddle, 2.0f)
+            << name << ": the heading stands off its band's middle";
     });
     EXPECT_GT(headings, 20);
 }
