@@ -294,8 +294,9 @@ TEST_P(TutorialCirclesContentTest, EveryArrowPointsAtItsElement) {
 }
 
 // A ring goes round the element it is given in both layouts, also on a
-// screen drawn larger than its logical size (the narrow layout in a
-// 1600 x 1200 window), where window pixels are not logical ones.
+// screen drawn larger or smaller than its logical size (the narrow layout
+// in a 1600 x 1200 window, the wide one in a 1280 x 720 window), where
+// window pixels are not logical ones.
 TEST_P(TutorialCirclesContentTest, ARingGoesRoundItsElementAtAnyScale) {
     KUIElement *root = map;
     while (root->getParent())
@@ -309,7 +310,7 @@ TEST_P(TutorialCirclesContentTest, ARingGoesRoundItsElementAtAnyScale) {
         {"DINER", "bldg_diner"},
     };
     g_tutorial->enabled = true;
-    for (const float scale : {1.0f, 4.0f / 3.0f}) {
+    for (const float scale : {1.0f, 4.0f / 3.0f, 0.8f}) {
         root->setScale(scale);
         KUIElement::updateAll();
         for (const auto &ring : rings) {
