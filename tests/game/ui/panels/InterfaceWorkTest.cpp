@@ -260,6 +260,8 @@ TEST_F(InterfaceWorkTest, ExpertShareCountsShiftsLikeTheShiftsLeftLine) {
     work();
     EXPECT_EQ(idOf("TXT_EXPERTPERCENT"), "WORK_EXPERT");
     EXPECT_FLOAT_EQ(panel->expertMeter->GetValue(true), 1.0f);
+    // An expert has no shifts left to count: no "0 shifts" beside "Expert".
+    EXPECT_FALSE(main("TXT_EXPERT_STEPS_LEFT")->visible);
 }
 
 // A shift costs 35: with less left it is still worked, down to no energy,
