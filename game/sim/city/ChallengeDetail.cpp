@@ -528,6 +528,9 @@ float ChallengeDetail::getProgressAfterInterest(float nightsInterest) {
     case 11:
         return fractionOf(static_cast<float>(Truncated(bank)));
     case 23:
+        // Interest counts only once the detail listens for it: tonight's
+        // is no share of a challenge not taken yet.
+        if (!listening) return getProgress();
         return fractionOf(static_cast<float>(Truncated(interestHave + nightsInterest)));
     default:
         return getProgress();

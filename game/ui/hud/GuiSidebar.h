@@ -57,8 +57,9 @@ public:
     static float MarkRoomWidth(const KUIElement &meter) { return meter.getWidth() - kMeterBarWidth - kMarkGap; }
     // How far a mark's text may reach out left of its meter: the texts are
     // set large enough to read at the layout's scale, wider than the room
-    // the meter's picture leaves.
-    static constexpr float kMarkTextLead = 8.0f;
+    // the meter's picture leaves; the longest, the energy meter's word,
+    // takes most of it.
+    static constexpr float kMarkTextLead = 16.0f;
 
     // The marks of the happiness meter (its line, the sad and the happy
     // text) and of the time meter (the maximum's line and text), made as

@@ -388,8 +388,13 @@ void InterfaceCityhall::ShowJobDetails(DatumJob *job) {
     info.location = RecordName(database, job->GetBuildingID());
     info.basePay = WageFor(job);
     if (player) {
-        info.expertRaise = player->GetWageAtLevel(job->id, 1) - player->GetWageAtLevel(job->id, 0);
         info.expertReached = player->HasMasteredJob(job->id);
+        // An expert is told the whole raise in the wage shown, as each shift's
+        // notice tells it: past the first level the wage keeps rising. Anyone
+        // else is told the raise that becoming an expert brings.
+        const int32_t base = player->GetWageAtLevel(job->id, 0);
+        info.expertRaise = info.expertReached ? player->GetWageInJob(job->id) - base
+                                              : player->GetWageAtLevel(job->id, 1) - base;
     }
     info.happinessDrain = -job->happiness;
     info.description = job->description;

@@ -86,6 +86,41 @@ TEST_P(BankSliderPlayTest, TheKnobGoesWhereThePointerTakesIt) {
     EXPECT_TRUE(Click(selector->cancelButton));
 }
 
+// The deposit's "+" held down: a click adds a dollar, a hold repeats and
+// soon counts in tens, so that $100 is a second's hold rather than a
+// hundred clicks; letting go adds nothing more.
+TEST_P(BankSliderPlayTest, AHeldPlusCountsUpInGrowingSteps) {
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    // Test hook: a few days' wages in hand.
+    GiveCash(500.0f - g_player->GetMoney("onhand"));
+    ViewBuilding *bank = Inside("bldg_bank");
+    ASSERT_NE(bank, nullptr);
+    ASSERT_TRUE(ClickInPanel(bank, "BTN_DEPOSIT"));
+    ASSERT_TRUE(StepUntilTop("ViewAmountSelect", kScreenFrames)) << Describe();
+    GuiQuantitySelector *selector = static_cast<ViewAmountSelect *>(TopView())->selector;
+    ASSERT_NE(selector->moreButton, nullptr);
+    Step(10);
+    float x = 0, y = 0;
+    selector->moreButton->localToWindow(selector->moreButton->getWidth() / 2.0f,
+                                        selector->moreButton->getHeight() / 2.0f, &x, &y);
+    const std::pair<int32_t, int32_t> plus = {static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y))};
+
+    DragWindow({plus}, true);
+    Step(2);
+    EXPECT_EQ(selector->GetAmount(), 1.0f) << "a click is one dollar";
+
+    // Held for a second of frames.
+    DragWindow(std::vector<std::pair<int32_t, int32_t>>(60, plus), false);
+    const float held = selector->GetAmount();
+    EXPECT_GE(held, 100.0f) << "a second's hold";
+    EXPECT_LE(held, 500.0f);
+    EXPECT_EQ(std::fmod(held - 1.0f, 10.0f), 0.0f) << held << ": ten ones, then tens";
+    Step(5);
+    EXPECT_EQ(selector->GetAmount(), held) << "letting go adds nothing";
+    EXPECT_TRUE(Click(selector->cancelButton));
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, BankSliderPlayTest, ::testing::Values(false, true), smoke::LayoutName);
 
 } // namespace

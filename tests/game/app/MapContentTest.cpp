@@ -192,6 +192,15 @@ TEST_P(MapContentTest, TheMapOpensWithItsWholeHudBuildingsInsideTheScreenAndNoFa
                              "COUNTER_MONEY", "BTN_HUNGER", "BTN_RENT", "TIP_HAPPINESS", "TIP_TIME", "TIP_RENT",
                              "TIP_EAT", "TIP_ICP", "interface_Meters_icon_Time", "happyFace", "sickFace"})
         EXPECT_EQ(sideNames.count(name), 1u) << name;
+    // The energy meter's word says what the meter shows, the word its
+    // tooltip is titled with, and not what its line marks: a lone "max"
+    // beside a clock reads as the meter's name.
+    {
+        std::string title = FontSystem::GetString("TIP_TIME_TITLE");
+        for (char &c : title)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(FontSystem::GetString("SIDEBAR_MAX_TEXT"), title);
+    }
     // The portrait stands inside its frame: nothing of it above the
     // frame's window, 10 below the sidebar's top edge.
     float sidebarTop = 0, sidebarLeft = 0;

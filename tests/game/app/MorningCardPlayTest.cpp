@@ -6,11 +6,13 @@
 // share that day begins with, the night's interest paid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/ui/KUIElement.h"
 #include "game/sim/characters/Player.h"
+#include "game/sim/city/BankManager.h"
 #include "game/sim/city/Challenge.h"
 #include "game/sim/city/OrvantaManager.h"
 #include "game/ui/hud/GuiMarker.h"
@@ -23,11 +25,13 @@ class MorningCardPlayTest : public smoke::SmokeQuestActs {
 protected:
     // The card on top says the share in words and stands the player's
     // marker at that share of the lane.
-    void CheckTheRace(int percent) {
+    // The share's words are in whole percent; the marker stands at the
+    // share itself where one is given.
+    void CheckTheRace(int percent, const std::string &after = "% of the challenge done", float share = -1.0f) {
         ASSERT_TRUE(StepUntilTop("ViewMorning", kScreenFrames)) << Describe();
         Step(30);
         auto *card = static_cast<ViewMorning *>(TopView());
-        const std::string words = "You: " + std::to_string(percent) + "% of the challenge done";
+        const std::string words = "You: " + std::to_string(percent) + after;
         EXPECT_NE(FindByText(words, card), nullptr) << "the card does not say \"" << words << "\"";
 
         KUIElement *lane = FindShown("SPR_LANE_PLAYER", card);
@@ -39,7 +43,8 @@ protected:
         card->playerMarker->localToWindow(0.0f, 0.0f, &markerX0, &y);
         card->playerMarker->localToWindow(card->playerMarker->getWidth(), 0.0f, &markerX1, &y);
         const float middle = (markerX0 + markerX1) / 2.0f;
-        EXPECT_NEAR(middle, laneX0 + (laneX1 - laneX0) * static_cast<float>(percent) / 100.0f, 1.0f)
+        const float at = share >= 0.0f ? share : static_cast<float>(percent) / 100.0f;
+        EXPECT_NEAR(middle, laneX0 + (laneX1 - laneX0) * at, 1.0f)
             << "the marker's middle on a lane from " << laneX0 << " to " << laneX1;
     }
 
@@ -106,6 +111,45 @@ TEST_P(MorningCardPlayTest, TheNightsInterestShowsOnTheMorningsCard) {
     ASSERT_TRUE(ClickNamed("BTN_CONTINUE"));
     ASSERT_TRUE(ToTheMap());
     EXPECT_TRUE(ChallengeDone("CHALLENGE_FINANCE_1"));
+}
+
+// A first week's challenges done and none taken: the morning names the
+// next one, and a player with savings toward it sees the share already
+// there, in words and on the lane, before taking it.
+TEST_P(MorningCardPlayTest, TheNextChallengeShowsTheShareTheSavingsAlreadyMake) {
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    // Test hook: the challenges the game names before the first savings
+    // one, done as a first week would have them.
+    for (const char *id : {"CHALLENGE_MEDICINE_0", "CHALLENGE_WELLNESS_0", "CHALLENGE_STARTING_0",
+                           "CHALLENGE_STARTING_1", "CHALLENGE_STARTING_2"}) {
+        Challenge *done = g_orvantaManager->getChallenge(id);
+        ASSERT_NE(done, nullptr) << id;
+        done->locked = false;
+        done->unlockAnimationDone = true;
+        done->result = Challenge::kFinishedFirst;
+        done->finishedAnimationDone = true;
+    }
+    Challenge *saving = g_orvantaManager->getChallenge("CHALLENGE_FINANCE_0");
+    ASSERT_NE(saving, nullptr);
+    // Test hook: savings to put in the bank.
+    GiveCash(100.0f);
+    ViewBuilding *bank = Inside("bldg_bank");
+    ASSERT_NE(bank, nullptr);
+    ASSERT_TRUE(Deposit(bank, 100));
+    ASSERT_TRUE(Out());
+    ASSERT_EQ(g_orvantaManager->getChallengeToShow(), saving);
+    ASSERT_EQ(g_orvantaManager->activeChallenge, nullptr);
+
+    ASSERT_NE(Inside(g_player->GetHome()), nullptr);
+    ASSERT_NO_FATAL_FAILURE(SleepToTheMorning());
+    ASSERT_TRUE(StepUntilTop("ViewMorning", kScreenFrames)) << Describe();
+    // $100 of $200, and the night's interest, paid as the card closes.
+    const float savings = g_player->GetMoney("inbank") + g_bankManager->nightsInterest(*g_player);
+    const float share = std::min(savings / 200.0f, 1.0f);
+    const int percent = static_cast<int>(std::trunc(share * 100.0f));
+    EXPECT_GE(percent, 50);
+    CheckTheRace(percent, "% there already. Take it on at the self-help centre.", share);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MorningCardPlayTest, ::testing::Values(false, true), smoke::LayoutName);

@@ -100,6 +100,8 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
     g_player->SetTrait("energymax", 600.0f);
     g_player->SetTrait("energy", 200.0f);
     g_player->SetTrait("happiness", 450.0f);
+    // The morning began at 500: the day's doings cost 50.
+    g_player->happinessAtStartOfDay = 500;
     g_player->hasEaten = false;
     g_player->score = 40;
     g_player->scoreAtStartOfDay = 25;
@@ -161,7 +163,8 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
     }
     // The interest that the night adds to the savings: 2.5 % of 12,000.
     EXPECT_EQ(LineText("INFO_INTEREST"), "Interest on savings | +$300");
-    EXPECT_EQ(LineText("INFO_TOTAL_HAPPINESS"), "Change in happiness | -100 happiness");
+    // The day's 50 and the hungry night's 100.
+    EXPECT_EQ(LineText("INFO_TOTAL_HAPPINESS"), "Change in happiness | -150 happiness");
     EXPECT_EQ(LineText("INFO_TOTAL_ENERGY"), "Energy tomorrow | " + std::to_string(tomorrow) + " energy");
     EXPECT_EQ(LineText("INFO_POINTS_DAY"), "Points today | 15");
     EXPECT_EQ(LineText("INFO_POINTS_TOTAL"), "Total points | 40");

@@ -59,16 +59,22 @@ void ViewMorning::ShowChallenge(Challenge *challenge) {
     // such, with where to take it, and no race.
     const bool underWay = challenge && g_orvantaManager && challenge == g_orvantaManager->activeChallenge;
     Character *opponent = underWay && challenge->usingOpponent ? challenge->opponent : nullptr;
+    // A morning that begins the day shows the share as the day opens, with
+    // the night's interest paid when it closes. The next challenge shows
+    // the share the player already stands at (savings, friends, a trait),
+    // which counts as soon as it is taken; what is counted only from then
+    // on stands at none.
+    if (challenge) playerShare = Share(advance ? challenge->getProgressAfterNight() : challenge->getProgress());
+    const int32_t percent = TessalyExtensions::TruncateToInt32(playerShare * 100.0f);
     if (challenge && !underWay) {
         SetText("TXT_CHALLENGE", "MORNING_NEXT_CHALLENGE", {FontSystem::GetString(challenge->getName())});
-        SetText("TXT_PLAYER", "MORNING_PLAYER_WAITING", {});
+        if (percent > 0)
+            SetText("TXT_PLAYER", "MORNING_PLAYER_WAITING_PART", {std::to_string(percent)});
+        else
+            SetText("TXT_PLAYER", "MORNING_PLAYER_WAITING", {});
     } else if (challenge) {
         SetText("TXT_CHALLENGE", "MORNING_CHALLENGE", {FontSystem::GetString(challenge->getName())});
-        // A morning that begins the day shows the share as the day opens,
-        // with the night's interest paid when it closes.
-        playerShare = Share(advance ? challenge->getProgressAfterNight() : challenge->getProgress());
-        SetText("TXT_PLAYER", "MORNING_PLAYER_PROGRESS",
-                {std::to_string(TessalyExtensions::TruncateToInt32(playerShare * 100.0f))});
+        SetText("TXT_PLAYER", "MORNING_PLAYER_PROGRESS", {std::to_string(percent)});
     } else {
         SetText("TXT_CHALLENGE", "MORNING_NO_CHALLENGE", {});
         SetText("TXT_PLAYER", "MORNING_PLAYER_NONE", {});

@@ -75,6 +75,13 @@ void ViewSleep::TallyTheNight() {
             interest = TessalyExtensions::TruncateToInt32(g_bankManager->nightsInterest(*player));
         pointsTotal = player->score;
         pointsToday = player->score - player->scoreAtStartOfDay;
+        // The day's change of happiness since the morning, the night's
+        // own change included, held within the scale as the trait is: the
+        // shifts, meals and visits of the day count as much as the night.
+        const float most = static_cast<float>(Character::GetTraitMax("happiness"));
+        const float after =
+            std::clamp(player->GetTrait("happiness") + static_cast<float>(happinessTotal), 0.0f, most);
+        happinessToday = TessalyExtensions::TruncateToInt32(after) - player->happinessAtStartOfDay;
     }
 
     const auto energyMeter = [](int32_t amount) {
@@ -111,10 +118,10 @@ void ViewSleep::TallyTheNight() {
         lines.push_back(line);
     }
     const std::vector<Line> totals = {
-        // The night's change of happiness, signed, and "no change" for none:
+        // The day's change of happiness, signed, and "no change" for none:
         // a bare 0 reads as a player's happiness gone.
         {"INFO_TOTAL_HAPPINESS", "SLEEP_LINE_TOTAL_HAPPINESS",
-         happinessTotal != 0 ? "SLEEP_AMOUNT_HAPPINESS" : "SLEEP_AMOUNT_NO_CHANGE", happinessTotal, Meter::kNone,
+         happinessToday != 0 ? "SLEEP_AMOUNT_HAPPINESS" : "SLEEP_AMOUNT_NO_CHANGE", happinessToday, Meter::kNone,
          true},
         {"INFO_TOTAL_ENERGY", "SLEEP_LINE_TOTAL_ENERGY", "SLEEP_AMOUNT_ENERGY", energyTotal, Meter::kNone, false,
          false},

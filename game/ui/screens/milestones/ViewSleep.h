@@ -81,6 +81,9 @@ public:
     // Happiness gained tonight and tomorrow's energy (never below 0).
     int32_t happinessTotal = 0;
     int32_t energyTotal = 0;
+    // Happiness since the morning, tonight's change included: the total
+    // line shows it.
+    int32_t happinessToday = 0;
     int32_t pointsToday = 0;
     int32_t pointsTotal = 0;
 

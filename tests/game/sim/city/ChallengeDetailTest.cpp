@@ -209,7 +209,9 @@ TEST_F(ChallengeDetailTest, AmountsThePlayerAlreadyHasShowAsProgressAtOnce) {
 
 // What the coming night's interest will add: the money goals count it, the
 // interest goal counts its whole dollars with those before, and nothing paid
-// reads as the progress of now.
+// reads as the progress of now. An interest goal not started yet (its
+// challenge not taken) counts none of tonight's; the savings goals count
+// the savings as they stand, started or not.
 TEST_F(ChallengeDetailTest, ProgressAfterTheNightsInterest) {
     BuildCity();
     g_player->SetMoney("onhand", 30.0f);
@@ -219,17 +221,20 @@ TEST_F(ChallengeDetailTest, ProgressAfterTheNightsInterest) {
         int amount;
         float interest;
         float progress;
+        bool started = true;
     } cases[] = {
         {"CHALLENGE_TYPE_BANK", 200, 4.5f, 1.0f},
         {"CHALLENGE_TYPE_BANK", 200, 0.0f, 0.975f},
+        {"CHALLENGE_TYPE_BANK", 200, 4.5f, 1.0f, false},
         {"CHALLENGE_TYPE_TOTAL_MONEY", 250, 4.5f, 0.92f},
         {"CHALLENGE_TYPE_MONEY_INTEREST", 1, 1.0f, 1.0f},
         {"CHALLENGE_TYPE_MONEY_INTEREST", 5, 4.9f, 0.8f},
         {"CHALLENGE_TYPE_MONEY_INTEREST", 1, 0.0f, 0.0f},
+        {"CHALLENGE_TYPE_MONEY_INTEREST", 1, 1.0f, 0.0f, false},
     };
     for (const auto &c : cases) {
         ChallengeDetail &detail = Make(c.type, "", c.amount);
-        detail.start();
+        if (c.started) detail.start();
         EXPECT_FLOAT_EQ(detail.getProgressAfterInterest(c.interest), c.progress)
             << c.type << " of " << c.amount << " after " << c.interest;
         EXPECT_FALSE(detail.complete) << c.type << ": nothing is paid yet";

@@ -470,17 +470,23 @@ TEST_F(JobDetailsTest, RecommendedClothesAlreadyWornAreTicked) {
 }
 
 // The details of a job the player is an expert of give the wage he earns in
-// it, the raise counted in; another job's its base wage and the raise to come.
+// it, the raise counted in (the whole of it, a level past expert too: the
+// wage and the raise add up to the base wage); another job's its base wage
+// and the raise to come.
 TEST_F(JobDetailsTest, AnExpertsDetailsGiveTheWageWithTheRaiseEarned) {
     Progress mastered(1000);
     mastered.Add(1000);
     g_player->jobs["JOB_COOK"] = mastered;
+    Progress pastExpert;
+    pastExpert.thresholds = {1000, 2000, 3000};
+    pastExpert.Add(2000);
+    g_player->jobs["JOB_BOSS"] = pastExpert;
     auto *board = new InterfaceCityhall(KUIElement::s_root);
     struct Case {
         const char *job;
         const char *wage;
         const char *raise;
-    } cases[] = {{"JOB_COOK", "33", "+3 earned"}, {"JOB_CLERK", "15", "+2"}};
+    } cases[] = {{"JOB_COOK", "33", "+3 earned"}, {"JOB_BOSS", "108", "+18 earned"}, {"JOB_CLERK", "15", "+2"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.job);
         Select(board, c.job);

@@ -107,6 +107,41 @@ TEST_F(MilestoneScreensTest, TheNightRefillsThePlayersEnergyToItsMaximumAndHunge
     g_currentDay = day;
 }
 
+// The tally's change of happiness is the day's, from the morning to after
+// the night: shifts that cost happiness show, a night that gives some back
+// adds to them, and only a day that changed nothing says so.
+TEST_F(MilestoneScreensTest, TheNightsTallyShowsTheDaysChangeOfHappiness) {
+    const struct {
+        float morning, bedtime;
+        bool fed;
+        int32_t shown;
+        const char *amountID;
+    } cases[] = {{800, 790, true, -10, "SLEEP_AMOUNT_HAPPINESS"},
+                 {800, 800, true, 0, "SLEEP_AMOUNT_NO_CHANGE"},
+                 {700, 690, false, -110, "SLEEP_AMOUNT_HAPPINESS"},
+                 {50, 40, false, -50, "SLEEP_AMOUNT_HAPPINESS"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.morning);
+        g_player = new Player();
+        g_player->SetTrait("happiness", c.morning);
+        g_player->happinessAtStartOfDay = static_cast<int32_t>(c.morning);
+        g_player->SetTrait("happiness", c.bedtime);
+        g_player->hasEaten = c.fed;
+        auto *sleep = new ViewSleep();
+        View::PushView(sleep, false);
+        const ViewSleep::Line *total = sleep->FindLine("INFO_TOTAL_HAPPINESS");
+        ASSERT_NE(total, nullptr);
+        EXPECT_EQ(total->amount, c.shown);
+        EXPECT_EQ(total->amountID, c.amountID);
+        Raise("EVENT_SLEEP_CONTINUE");
+        EXPECT_EQ(g_player->GetTrait("happiness") - c.morning, static_cast<float>(c.shown))
+            << "the line is what the day and the night did";
+        View::ClearViewStack();
+        delete g_player;
+        g_player = nullptr;
+    }
+}
+
 TEST_F(MilestoneScreensTest, AMorningThatDoesNotAdvanceOnlyTurnsTheMapToDay) {
     auto *below = new View("ViewBelow");
     auto *morning = new ViewMorning(false);
