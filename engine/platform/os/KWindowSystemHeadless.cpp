@@ -239,21 +239,42 @@ bool KWindowSystemHeadless::Target::present(const void *xrgb, int32_t width, int
     }
     Place *at = owner->place(window);
     if (!at) return false;
-    if (at->minimized) return true;
+    if (at->minimized) {
+        held = false;
+        return true;
+    }
     Frame frame{window, width, height, vsync, {}, changedTop, changedBottom, redrawn != nullptr, {}};
     if (redrawn) frame.redrawn = *redrawn;
+    std::vector<Frame> &frames = owner->frames;
+    // Kept to one frame, the window's last frame is the one taken over, and
+    // it holds this window's frame before when nothing else was presented
+    // since: only the rows the presenter says may differ are looked at, as
+    // a window on the screen does.
+    const bool overLast = held && owner->keptFrames == 1 && frames.size() == 1 &&
+                          frames.front().window == window && frames.front().width == width &&
+                          frames.front().height == height;
     // The frame about to be dropped lends its pixels: a long run presents
     // into the same few buffers instead of fresh memory every frame.
-    if (!owner->frames.empty() && owner->frames.size() >= owner->keptFrames) {
-        frame.pixels = std::move(owner->frames.front().pixels);
-        owner->frames.erase(owner->frames.begin());
+    if (!frames.empty() && frames.size() >= owner->keptFrames) {
+        frame.pixels = std::move(frames.front().pixels);
+        frames.erase(frames.begin());
     }
-    frame.pixels.resize(size_t(width) * size_t(height));
     const auto *rows = static_cast<const unsigned char *>(xrgb);
-    for (int32_t y = 0; y < height; ++y) {
-        std::memcpy(&frame.pixels[size_t(y) * size_t(width)], rows + size_t(y) * size_t(pitch),
-                    size_t(width) * 4);
+    const int64_t rowBytes = int64_t(width) * 4;
+    if (overLast && frame.pixels.size() == size_t(width) * size_t(height)) {
+        const int32_t top = std::clamp(changedTop, 0, height);
+        const int32_t bottom = std::clamp(changedBottom, top, height);
+        kCopyRedrawnRows(rows, pitch, reinterpret_cast<uint8_t *>(frame.pixels.data()), rowBytes, rowBytes, top,
+                         bottom, redrawn, shown, changedRows);
+    } else {
+        frame.pixels.resize(size_t(width) * size_t(height));
+        for (int32_t y = 0; y < height; ++y) {
+            std::memcpy(&frame.pixels[size_t(y) * size_t(width)], rows + size_t(y) * size_t(pitch),
+                        size_t(rowBytes));
+        }
+        shown = KShownRows{};
     }
+    held = true;
     owner->frames.push_back(std::move(frame));
     ++owner->framesPresented;
     while (owner->frames.size() > owner->keptFrames && !owner->frames.empty()) {

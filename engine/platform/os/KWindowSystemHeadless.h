@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/os/KFrameCopy.h"
 #include "engine/platform/os/KWindowSystem.h"
 
 class KWindowSystemHeadless : public KWindowSystem {
@@ -128,6 +129,12 @@ private:
     private:
         KWindowSystemHeadless *owner;
         KWindowHandle window;
+        // What the last frame kept of this window holds, when the window
+        // keeps one frame: its rows are written over as a window's are,
+        // only where the new frame may differ.
+        KShownRows shown;
+        bool held = false; // the last frame kept is this window's last one shown
+        std::vector<KRowBand> changedRows;
     };
 
     int nextAnswer(int fallback);

@@ -2,6 +2,7 @@
 // processing, accelerators) and the headless backend's scripted desktop.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -222,6 +223,50 @@ TEST_F(HeadlessWindows, FramesAreKeptExceptWhileMinimised) {
     EXPECT_TRUE(ws.isMinimized(window));
     EXPECT_TRUE(target.present(pixels, 2, 2, 8, false));
     EXPECT_EQ(ws.frames.size(), 1u);
+}
+
+// Kept to one frame, a window's frame is written over as a screen's is: the
+// rows the presenter says are as before keep what was shown. Anything else
+// between two frames (a minimised window, another window's frame, another
+// size, more frames kept) makes the next one copied whole.
+TEST_F(HeadlessWindows, OneKeptFrameTakesOnlyTheRowsThatMayDiffer) {
+    const KWindowHandle other = ws.createWindow("game", u"Other", WS_CAPTION, 100, 100);
+    ASSERT_NE(other, 0u);
+    KPresentTarget &target = ws.presentTarget(window);
+    const uint32_t first[4] = {1, 2, 3, 4};
+    // Row 0 differs too, but only row 1 is said to.
+    const uint32_t second[4] = {9, 9, 7, 8};
+    const std::vector<uint32_t> whole{9, 9, 7, 8}, rowOne{1, 2, 7, 8};
+    struct Case {
+        const char *between;
+        size_t kept;
+        std::function<void()> step;
+        std::vector<uint32_t> shown;
+    };
+    const Case cases[] = {
+        {"nothing", 1, [] {}, rowOne},
+        {"eight frames kept", 8, [] {}, whole},
+        {"a minimised frame", 1,
+         [&] {
+             ws.show(window, SW_MINIMIZE);
+             EXPECT_TRUE(target.present(first, 2, 2, 8, false));
+             ws.show(window, SW_RESTORE);
+         },
+         whole},
+        {"another window's frame", 1, [&] { EXPECT_TRUE(ws.presentTarget(other).present(first, 2, 2, 8, false)); },
+         whole},
+        {"a frame of another size", 1, [&] { EXPECT_TRUE(target.present(first, 1, 2, 8, false)); }, whole},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.between);
+        ws.frames.clear();
+        ws.keptFrames = c.kept;
+        ASSERT_TRUE(target.present(first, 2, 2, 8, false));
+        c.step();
+        ASSERT_TRUE(target.present(second, 2, 2, 8, false, 1, 2));
+        EXPECT_EQ(ws.frames.back().pixels, c.shown);
+        EXPECT_EQ(ws.frames.back().changedTop, 1);
+    }
 }
 
 TEST_F(HeadlessWindows, FocusPointerAndKeysAreTheScript) {
