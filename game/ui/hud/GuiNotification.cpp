@@ -445,6 +445,7 @@ bool GuiNotification::KeepClear() {
     const float labelY = label->getY();
     float clearY = labelY;
     if (!ClearLabelY(label->getWidth(), label->getTextHeight(), labelRoom, labelY, clearY)) return false;
+    Settle();
     if (clearY == labelY) return true;
     label->setPosition(label->getX(), clearY);
     if (icon) icon->setPosition(icon->getX(), icon->getY() + clearY - labelY);
@@ -588,6 +589,16 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
         CollectLayerTexts(getParent(), this, texts);
     }
     CollectMenuBar(this, texts);
+    // The boxes stand in the widget's space, which the bob lifts: a place
+    // is found for the notice at rest, where the margin kept above it
+    // leaves room for the bob. Measured from a lifted widget, every box
+    // would stand lower by the lift and the room under the lowest row of
+    // tabs would look too thin for the band.
+    for (std::vector<NoticeArea> *areas : {&texts, &frames, &signs})
+        for (NoticeArea &area : *areas) {
+            area.y0 += getY();
+            area.y1 += getY();
+        }
 
     const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
     const float screenHeight = static_cast<float>(ScreenGeometry::kLogicalHeight);
@@ -597,8 +608,13 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
     const float x0 = (screenWidth - labelWidth) * 0.5f - marginX, x1 = x0 + labelWidth + 2.0f * marginX;
     const float wordsMargin = std::max(kPlaceMargin, labelWidth * kNoticeSwell);
     const float wordsX0 = (screenWidth - labelWidth) * 0.5f - wordsMargin;
+    // Kept over the label: the margin, or in a strip too thin for it, as
+    // much as the band stands past the label, and then the notice does not
+    // bob.
+    float marginAbove = marginY;
     const auto clear = [&](float at) {
-        const NoticeArea place{x0, at - room.above - marginY, x1, at + labelHeight + std::max(marginY, room.below)};
+        const NoticeArea place{x0, at - room.above - marginAbove, x1,
+                               at + labelHeight + std::max(marginY, room.below)};
         for (const NoticeArea &text : texts)
             if (place.Meets(text)) return false;
         if (CrossesFrame(place, frames)) return false;
@@ -629,11 +645,19 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
                 }
         return false;
     };
-    if (nearest(std::max(room.above, GuiNotification::kBackingPadY) + kBobRise,
-                screenHeight - (std::ceil(labelHeight) + kLabelPad + GuiNotification::kBackingPadY)))
-        return true;
+    const float bandFoot = screenHeight - (std::ceil(labelHeight) + kLabelPad + GuiNotification::kBackingPadY);
+    bobs = true;
+    if (nearest(std::max(room.above, GuiNotification::kBackingPadY) + kBobRise, bandFoot)) return true;
+    // A strip (under a row of tabs, at the screen's foot) that holds the
+    // band but not the margin the bob lifts it into: the notice stands
+    // still there, its whole band clear of what is over it.
+    marginAbove = GuiNotification::kBackingPadY;
+    bobs = false;
+    if (nearest(std::max(room.above, GuiNotification::kBackingPadY), bandFoot)) return true;
     // Where no such place is clear, the words alone stay on the screen,
     // rather than the news not be told at all.
+    marginAbove = marginY;
+    bobs = true;
     return nearest(room.above, screenHeight - labelHeight);
 }
 
@@ -695,6 +719,7 @@ bool GuiNotification::ShowFront() {
     } else if (!stars && !ClearLabelY(labelWidth, textHeight, labelRoom, startY, labelY)) {
         return Withhold();
     }
+    Settle();
     // Once up, it only has to keep its label and picture clear.
     labelRoom = {iconRoom, 0.0f, 0.0f};
     label->setPosition((screenWidth - labelWidth) * 0.5f, labelY);
@@ -723,10 +748,15 @@ bool GuiNotification::ShowFront() {
     return true;
 }
 
+void GuiNotification::Settle() {
+    // Lifted by the bob, a notice that stands still comes down at once.
+    if (!bobs && getY() != 0.0f) animatePositionTo(0.0f, 0.0f, 0.0, 1.0, kEaseInOut);
+}
+
 void GuiNotification::onDoneAnimating() {
     if (phase == kWaiting) return;
     if (bobDirection == kBobUp) {
-        animatePositionTo(0.0f, -kBobRise, 0.0, 700.0, kEaseInOut);
+        animatePositionTo(0.0f, bobs ? -kBobRise : 0.0f, 0.0, 700.0, kEaseInOut);
         bobDirection = kBobDown;
     } else {
         animatePositionTo(0.0f, 0.0f, 0.0, 700.0, kEaseInOut);

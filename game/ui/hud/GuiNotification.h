@@ -123,6 +123,9 @@ private:
     // Moves the record shown clear of texts come in since it was placed.
     // False when there is no such place.
     bool KeepClear();
+    // Brings a notice that stands still (bobs false) down from the bob's
+    // lift.
+    void Settle();
     // Ends the record shown at once, where no place is clear of texts.
     void GoAtOnce();
     // Whether a record is up and seen.
@@ -137,6 +140,8 @@ private:
     int32_t countdown = 0;
     int32_t phase = kWaiting;
     int32_t bobDirection = kBobUp;
+    // False while the record shown stands in a strip too thin for the bob.
+    bool bobs = true;
     // The frames the record in front has been up.
     int32_t shownFrames = 0;
     // The key of the screen on top when the notice was last drawn: another

@@ -771,6 +771,51 @@ TEST_F(GuiNotificationWidgetTest, ANoticePushedToTheFootKeepsItsBandOnTheScreen)
     EXPECT_GT(shown, 0) << "some strip at the foot has room for it";
 }
 
+// The bob may leave the widget lifted between records: the next one finds
+// its place as at rest, and the strip under the lowest texts that holds the
+// band with its margin at rest holds it whatever the lift.
+TEST_F(GuiNotificationWidgetTest, ARecordPlacedWhileTheWidgetIsLiftedKeepsItsWholeBandInAStripAtTheFoot) {
+    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/black.jpg"), 8, 8, std::vector<uint32_t>(64, 0xff000000u)));
+    delete widget;
+    widget = new GuiNotification(layer);
+    widget->Init();
+    InstalledPickedTop stack;
+    const float width = static_cast<float>(Orvanta2::LogicalWidth());
+    const float height = static_cast<float>(ScreenGeometry::kLogicalHeight);
+    auto *screens = new KUIElement(layer);
+    auto *screen = new KUIElement(screens);
+    screen->setSize(width, height);
+    stack.top = screen;
+    GuiText *label = ShowOneDrawn();
+    ASSERT_NE(label, nullptr);
+    const float lineHeight = std::ceil(label->getTextHeight());
+    ASSERT_GT(FramesUntil(GuiNotification::kWaiting), 0);
+    // Texts down to the top of a strip as tall as the band, the margin kept
+    // above it and a pixel to spare.
+    const float strip = 8.0f + lineHeight + 4.0f + 2.0f * GuiNotification::kBackingPadY + 1.0f;
+    auto *block = new GuiText(screen);
+    block->SetStringID("NOTIFY_TEMPLATE");
+    block->setAlignment(2);
+    std::string lines = "Template";
+    for (int row = 0; row < 60; row++)
+        lines += "\nTemplate";
+    block->setText(lines.c_str());
+    block->setSize(width, height - strip);
+    // At rest, halfway up and at the top of the bob (6 pixels).
+    for (const float lift : {0.0f, -3.0f, -6.0f}) {
+        SCOPED_TRACE(lift);
+        ASSERT_GT(FramesUntil(GuiNotification::kWaiting), 0);
+        widget->setPosition(0.0f, lift);
+        label = ShowOneDrawn();
+        ASSERT_NE(label, nullptr);
+        const GuiSprite *band = widget->GetBacking();
+        EXPECT_GT(band->alpha, 0.0f);
+        EXPECT_GE(band->getY(), height - strip) << "the band over the texts";
+        EXPECT_LE(band->getY() + band->getHeight(), height) << "the band past the screen's foot";
+        ASSERT_GT(FramesUntil(GuiNotification::kWaiting), 0);
+    }
+}
+
 // A screen freed and another made where it was is not the screen a record
 // was posted on: the record stands outside the new one's panels.
 TEST_F(GuiNotificationWidgetTest, AScreenMadeWhereTheFreedOneWasIsAnotherScreen) {
