@@ -326,6 +326,41 @@ void CollectLayerTexts(KUIElement *layer, KUIElement *into, std::vector<NoticeAr
             CollectNoticeTexts(child, into, boxes);
 }
 
+// Whether `screen` hides what lies under it: it shows an opaque picture
+// nearly as large as the screen (its backdrop). A popup's dimmer lets the
+// screen under it be seen.
+bool HidesScreensUnder(KUIElement *element, float screenArea) {
+    if (!element->visible || element->effectiveAlpha < kReadAlpha) return false;
+    if (element->hasClassTag("KUIImage") && element->effectiveAlpha >= 1.0f &&
+        ShowsPicture(static_cast<KUIImage *>(element))) {
+        const NoticeArea box{0.0f, 0.0f, element->getWidth() * std::fabs(element->scaleX),
+                             element->getHeight() * std::fabs(element->scaleY)};
+        if ((box.x1 - box.x0) * (box.y1 - box.y0) > kBackdropShare * screenArea) return true;
+    }
+    for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
+        if (HidesScreensUnder(child, screenArea)) return true;
+    return false;
+}
+
+// What a notice keeps clear of on the screens still seen under the one on
+// top (a building under the chat opened over it): their words, marks and
+// panels' edges, dimmed as they are. A notice across a panel there reads as
+// part of it all the same.
+void CollectScreensUnder(KUIElement *top, KUIElement *into, std::vector<NoticeArea> &blocks,
+                         std::vector<NoticeArea> &frames) {
+    // Screens stand in a layer of their own; what else the notice's layer
+    // holds (the notice, the effects) is not a screen.
+    if (top->getParent() == into->getParent()) return;
+    const float screenArea =
+        static_cast<float>(ScreenGeometry::LogicalWidth()) * static_cast<float>(ScreenGeometry::kLogicalHeight);
+    for (KUIElement *above = top; !HidesScreensUnder(above, screenArea);) {
+        auto *under = static_cast<KUIElement *>(above->prev);
+        if (!under) return;
+        if (under->visible && under->effectiveAlpha >= kReadAlpha) CollectKeepClear(under, into, blocks, frames);
+        above = under;
+    }
+}
+
 } // namespace
 
 bool ScreenTextsMeet(KUIElement *into, float x0, float y0, float x1, float y1) {
@@ -584,6 +619,8 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
     if (!screen) return true;
     std::vector<NoticeArea> texts, frames, signs;
     CollectKeepClear(screen, this, texts, frames);
+    std::vector<NoticeArea> framesUnder;
+    CollectScreensUnder(screen, this, texts, framesUnder);
     if (getParent()) {
         CollectSigns(getParent(), this, signs);
         CollectLayerTexts(getParent(), this, texts);
@@ -594,7 +631,7 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
     // leaves room for the bob. Measured from a lifted widget, every box
     // would stand lower by the lift and the room under the lowest row of
     // tabs would look too thin for the band.
-    for (std::vector<NoticeArea> *areas : {&texts, &frames, &signs})
+    for (std::vector<NoticeArea> *areas : {&texts, &frames, &framesUnder, &signs})
         for (NoticeArea &area : *areas) {
             area.y0 += getY();
             area.y1 += getY();
@@ -617,7 +654,7 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
                                at + labelHeight + std::max(marginY, room.below)};
         for (const NoticeArea &text : texts)
             if (place.Meets(text)) return false;
-        if (CrossesFrame(place, frames)) return false;
+        if (CrossesFrame(place, frames) || CrossesFrame(place, framesUnder)) return false;
         // A record of another screen inside a panel reads as the panel's.
         if (elsewhere)
             for (const NoticeArea &frame : frames)
