@@ -390,6 +390,26 @@ std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into, std::vector<Screen
     return areas;
 }
 
+bool ShownNoticeAreas(KUIElement *layer, KUIElement *into, ScreenTextArea &words, ScreenTextArea &band) {
+    if (!layer || !into) return false;
+    for (KUIElement *child = layer->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+        if (!child->hasClassTag("GuiNotification") || !child->visible) continue;
+        auto *notice = static_cast<GuiNotification *>(child);
+        GuiText *label = notice->GetLabel();
+        if (notice->GetPhase() == GuiNotification::kWaiting || !label || label->alpha <= 0.0f) continue;
+        const NoticeArea shown = AreaInto(label, into);
+        words = {shown.x0, shown.y0, shown.x1, shown.y1};
+        band = words;
+        if (GuiSprite *backing = notice->GetBacking(); backing && backing->alpha > 0.0f) {
+            const NoticeArea behind = AreaInto(backing, into);
+            band = {std::min(band.x0, behind.x0), std::min(band.y0, behind.y0), std::max(band.x1, behind.x1),
+                    std::max(band.y1, behind.y1)};
+        }
+        return true;
+    }
+    return false;
+}
+
 // [SECTION] Widget
 
 GuiNotification::~GuiNotification() {

@@ -56,6 +56,11 @@ struct ScreenPoint {
 std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into, std::vector<ScreenTextArea> *frames = nullptr,
                                             const ScreenPoint *pointer = nullptr);
 
+// The words of the record a notice of `layer` shows and the dark band round
+// them, in the space of `into`: an effect keeps off them. False while no
+// record is up.
+bool ShownNoticeAreas(KUIElement *layer, KUIElement *into, ScreenTextArea &words, ScreenTextArea &band);
+
 class GuiNotification : public KUIElement, public Notification {
 public:
     enum Phase : int32_t { kWaiting = 0, kPoppingIn = 1, kHolding = 2, kFadingOut = 3 };

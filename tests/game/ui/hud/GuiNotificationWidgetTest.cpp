@@ -979,6 +979,32 @@ TEST_F(GuiNotificationWidgetTest, ARecordReadBeforeAScreenComesOnTopIsNotShownAg
     EXPECT_TRUE(widget->GetQueue().empty());
 }
 
+// Another burst going off just over a notice up (a building unlocked over
+// it) sprays its stars down over the notice: a star over its words goes out,
+// and the words stay readable.
+TEST_F(GuiNotificationWidgetTest, AStarOfAnotherBurstGoesOutOverTheWordsOfANoticeUp) {
+    GuiText *label = ShowOneDrawn();
+    ASSERT_NE(label, nullptr);
+    ScreenTextArea words{}, band{};
+    ASSERT_TRUE(ShownNoticeAreas(layer, layer, words, band));
+    GuiStars::Burst(11, &starTemplate, static_cast<int32_t>((words.x0 + words.x1) * 0.5f),
+                    static_cast<int32_t>(band.y0) - 10, 0, false);
+    GuiStars *burst = GuiStars::GetPool(11)[0];
+    int lit = 0;
+    for (int frame = 0; frame < 30 && !burst->IsDone(); ++frame) {
+        Frame();
+        ASSERT_TRUE(ShownNoticeAreas(layer, layer, words, band));
+        burst->draw(1.0f, nullptr);
+        for (const GuiStars::Star &star : burst->GetStars()) {
+            if (!star.sprite->visible || star.sprite->alpha <= 0.0f) continue;
+            ++lit;
+            EXPECT_FALSE(star.x >= words.x0 && star.x < words.x1 && star.y >= words.y0 && star.y < words.y1)
+                << "frame " << frame << ": a star at " << star.x << "," << star.y << " over the notice's words";
+        }
+    }
+    EXPECT_GT(lit, 0) << "the burst shines beside the notice";
+}
+
 // Stars or fireworks made after the widget (a building's unlock burst)
 // would be drawn over the text of the record up: it stays drawn last.
 TEST_F(GuiNotificationWidgetTest, ARecordUpIsDrawnOverEffectsMadeAfterIt) {
