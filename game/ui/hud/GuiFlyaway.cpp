@@ -199,6 +199,9 @@ bool GuiFlyaway::PlaceClear(float &rise) {
     // The button just clicked, under the pointer, stays readable too.
     const ScreenPoint pointer{pointerX, pointerY};
     std::vector<ScreenTextArea> texts = ScreenTextAreas(holder, &frames, &pointer);
+    // A notice up: the amount and its band rise clear of its words and band.
+    ScreenTextArea noticeWords{}, noticeBand{};
+    if (ShownNoticeAreas(holder, holder, noticeWords, noticeBand)) texts.push_back(noticeBand);
     // The flyaways still rising, each over the way it has left: one does
     // not cross another.
     for (const GuiFlyaway *other : activeFlyaways)

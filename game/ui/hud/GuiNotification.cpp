@@ -326,6 +326,41 @@ void CollectLayerTexts(KUIElement *layer, KUIElement *into, std::vector<NoticeAr
             CollectNoticeTexts(child, into, boxes);
 }
 
+// Whether `screen` hides what lies under it: it shows an opaque picture
+// nearly as large as the screen (its backdrop). A popup's dimmer lets the
+// screen under it be seen.
+bool HidesScreensUnder(KUIElement *element, float screenArea) {
+    if (!element->visible || element->effectiveAlpha < kReadAlpha) return false;
+    if (element->hasClassTag("KUIImage") && element->effectiveAlpha >= 1.0f &&
+        ShowsPicture(static_cast<KUIImage *>(element))) {
+        const NoticeArea box{0.0f, 0.0f, element->getWidth() * std::fabs(element->scaleX),
+                             element->getHeight() * std::fabs(element->scaleY)};
+        if ((box.x1 - box.x0) * (box.y1 - box.y0) > kBackdropShare * screenArea) return true;
+    }
+    for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
+        if (HidesScreensUnder(child, screenArea)) return true;
+    return false;
+}
+
+// What a notice keeps clear of on the screens still seen under the one on
+// top (a building under the chat opened over it): their words, marks and
+// panels' edges, dimmed as they are. A notice across a panel there reads as
+// part of it all the same.
+void CollectScreensUnder(KUIElement *top, KUIElement *into, std::vector<NoticeArea> &blocks,
+                         std::vector<NoticeArea> &frames) {
+    // Screens stand in a layer of their own; what else the notice's layer
+    // holds (the notice, the effects) is not a screen.
+    if (top->getParent() == into->getParent()) return;
+    const float screenArea =
+        static_cast<float>(ScreenGeometry::LogicalWidth()) * static_cast<float>(ScreenGeometry::kLogicalHeight);
+    for (KUIElement *above = top; !HidesScreensUnder(above, screenArea);) {
+        auto *under = static_cast<KUIElement *>(above->prev);
+        if (!under) return;
+        if (under->visible && under->effectiveAlpha >= kReadAlpha) CollectKeepClear(under, into, blocks, frames);
+        above = under;
+    }
+}
+
 } // namespace
 
 bool ScreenTextsMeet(KUIElement *into, float x0, float y0, float x1, float y1) {
@@ -353,6 +388,26 @@ std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into, std::vector<Screen
         for (const NoticeArea &frame : frameAreas)
             frames->push_back({frame.x0, frame.y0, frame.x1, frame.y1});
     return areas;
+}
+
+bool ShownNoticeAreas(KUIElement *layer, KUIElement *into, ScreenTextArea &words, ScreenTextArea &band) {
+    if (!layer || !into) return false;
+    for (KUIElement *child = layer->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+        if (!child->hasClassTag("GuiNotification") || !child->visible) continue;
+        auto *notice = static_cast<GuiNotification *>(child);
+        GuiText *label = notice->GetLabel();
+        if (notice->GetPhase() == GuiNotification::kWaiting || !label || label->alpha <= 0.0f) continue;
+        const NoticeArea shown = AreaInto(label, into);
+        words = {shown.x0, shown.y0, shown.x1, shown.y1};
+        band = words;
+        if (GuiSprite *backing = notice->GetBacking(); backing && backing->alpha > 0.0f) {
+            const NoticeArea behind = AreaInto(backing, into);
+            band = {std::min(band.x0, behind.x0), std::min(band.y0, behind.y0), std::max(band.x1, behind.x1),
+                    std::max(band.y1, behind.y1)};
+        }
+        return true;
+    }
+    return false;
 }
 
 // [SECTION] Widget
@@ -445,6 +500,7 @@ bool GuiNotification::KeepClear() {
     const float labelY = label->getY();
     float clearY = labelY;
     if (!ClearLabelY(label->getWidth(), label->getTextHeight(), labelRoom, labelY, clearY)) return false;
+    Settle();
     if (clearY == labelY) return true;
     label->setPosition(label->getX(), clearY);
     if (icon) icon->setPosition(icon->getX(), icon->getY() + clearY - labelY);
@@ -583,11 +639,23 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
     if (!screen) return true;
     std::vector<NoticeArea> texts, frames, signs;
     CollectKeepClear(screen, this, texts, frames);
+    std::vector<NoticeArea> framesUnder;
+    CollectScreensUnder(screen, this, texts, framesUnder);
     if (getParent()) {
         CollectSigns(getParent(), this, signs);
         CollectLayerTexts(getParent(), this, texts);
     }
     CollectMenuBar(this, texts);
+    // The boxes stand in the widget's space, which the bob lifts: a place
+    // is found for the notice at rest, where the margin kept above it
+    // leaves room for the bob. Measured from a lifted widget, every box
+    // would stand lower by the lift and the room under the lowest row of
+    // tabs would look too thin for the band.
+    for (std::vector<NoticeArea> *areas : {&texts, &frames, &framesUnder, &signs})
+        for (NoticeArea &area : *areas) {
+            area.y0 += getY();
+            area.y1 += getY();
+        }
 
     const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
     const float screenHeight = static_cast<float>(ScreenGeometry::kLogicalHeight);
@@ -597,11 +665,16 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
     const float x0 = (screenWidth - labelWidth) * 0.5f - marginX, x1 = x0 + labelWidth + 2.0f * marginX;
     const float wordsMargin = std::max(kPlaceMargin, labelWidth * kNoticeSwell);
     const float wordsX0 = (screenWidth - labelWidth) * 0.5f - wordsMargin;
+    // Kept over the label: the margin, or in a strip too thin for it, as
+    // much as the band stands past the label, and then the notice does not
+    // bob.
+    float marginAbove = marginY;
     const auto clear = [&](float at) {
-        const NoticeArea place{x0, at - room.above - marginY, x1, at + labelHeight + std::max(marginY, room.below)};
+        const NoticeArea place{x0, at - room.above - marginAbove, x1,
+                               at + labelHeight + std::max(marginY, room.below)};
         for (const NoticeArea &text : texts)
             if (place.Meets(text)) return false;
-        if (CrossesFrame(place, frames)) return false;
+        if (CrossesFrame(place, frames) || CrossesFrame(place, framesUnder)) return false;
         // A record of another screen inside a panel reads as the panel's.
         if (elsewhere)
             for (const NoticeArea &frame : frames)
@@ -629,11 +702,19 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
                 }
         return false;
     };
-    if (nearest(std::max(room.above, GuiNotification::kBackingPadY) + kBobRise,
-                screenHeight - (std::ceil(labelHeight) + kLabelPad + GuiNotification::kBackingPadY)))
-        return true;
+    const float bandFoot = screenHeight - (std::ceil(labelHeight) + kLabelPad + GuiNotification::kBackingPadY);
+    bobs = true;
+    if (nearest(std::max(room.above, GuiNotification::kBackingPadY) + kBobRise, bandFoot)) return true;
+    // A strip (under a row of tabs, at the screen's foot) that holds the
+    // band but not the margin the bob lifts it into: the notice stands
+    // still there, its whole band clear of what is over it.
+    marginAbove = GuiNotification::kBackingPadY;
+    bobs = false;
+    if (nearest(std::max(room.above, GuiNotification::kBackingPadY), bandFoot)) return true;
     // Where no such place is clear, the words alone stay on the screen,
     // rather than the news not be told at all.
+    marginAbove = marginY;
+    bobs = true;
     return nearest(room.above, screenHeight - labelHeight);
 }
 
@@ -695,6 +776,7 @@ bool GuiNotification::ShowFront() {
     } else if (!stars && !ClearLabelY(labelWidth, textHeight, labelRoom, startY, labelY)) {
         return Withhold();
     }
+    Settle();
     // Once up, it only has to keep its label and picture clear.
     labelRoom = {iconRoom, 0.0f, 0.0f};
     label->setPosition((screenWidth - labelWidth) * 0.5f, labelY);
@@ -723,10 +805,15 @@ bool GuiNotification::ShowFront() {
     return true;
 }
 
+void GuiNotification::Settle() {
+    // Lifted by the bob, a notice that stands still comes down at once.
+    if (!bobs && getY() != 0.0f) animatePositionTo(0.0f, 0.0f, 0.0, 1.0, kEaseInOut);
+}
+
 void GuiNotification::onDoneAnimating() {
     if (phase == kWaiting) return;
     if (bobDirection == kBobUp) {
-        animatePositionTo(0.0f, -kBobRise, 0.0, 700.0, kEaseInOut);
+        animatePositionTo(0.0f, bobs ? -kBobRise : 0.0f, 0.0, 700.0, kEaseInOut);
         bobDirection = kBobDown;
     } else {
         animatePositionTo(0.0f, 0.0f, 0.0, 700.0, kEaseInOut);

@@ -56,6 +56,11 @@ struct ScreenPoint {
 std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into, std::vector<ScreenTextArea> *frames = nullptr,
                                             const ScreenPoint *pointer = nullptr);
 
+// The words of the record a notice of `layer` shows and the dark band round
+// them, in the space of `into`: an effect keeps off them. False while no
+// record is up.
+bool ShownNoticeAreas(KUIElement *layer, KUIElement *into, ScreenTextArea &words, ScreenTextArea &band);
+
 class GuiNotification : public KUIElement, public Notification {
 public:
     enum Phase : int32_t { kWaiting = 0, kPoppingIn = 1, kHolding = 2, kFadingOut = 3 };
@@ -123,6 +128,9 @@ private:
     // Moves the record shown clear of texts come in since it was placed.
     // False when there is no such place.
     bool KeepClear();
+    // Brings a notice that stands still (bobs false) down from the bob's
+    // lift.
+    void Settle();
     // Ends the record shown at once, where no place is clear of texts.
     void GoAtOnce();
     // Whether a record is up and seen.
@@ -137,6 +145,8 @@ private:
     int32_t countdown = 0;
     int32_t phase = kWaiting;
     int32_t bobDirection = kBobUp;
+    // False while the record shown stands in a strip too thin for the bob.
+    bool bobs = true;
     // The frames the record in front has been up.
     int32_t shownFrames = 0;
     // The key of the screen on top when the notice was last drawn: another

@@ -247,6 +247,14 @@ void GuiStars::OutOverTexts() {
     if (stars.empty()) return;
     std::vector<ScreenTextArea> texts = ScreenTextAreas(getParent());
     AddTutorialTips(getParent(), texts);
+    // The words of a notice up stay readable: a burst keeps off them, but
+    // for the one the notice sets off at its own words, which falls past
+    // them under the band.
+    ScreenTextArea words{}, band{};
+    if (ShownNoticeAreas(getParent(), getParent(), words, band)) {
+        const bool own = getX() >= band.x0 && getX() <= band.x1 && getY() >= band.y0 && getY() <= band.y1;
+        if (!own) texts.push_back(words);
+    }
     for (Star &star : stars) {
         GuiSprite *sprite = star.sprite;
         if (!sprite || sprite->alpha == 0.0f) continue;

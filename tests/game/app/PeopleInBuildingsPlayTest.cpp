@@ -30,10 +30,12 @@
 #include "game/sim/characters/Player.h"
 #include "game/sim/characters/Router.h"
 #include "game/sim/city/Tutorial.h"
+#include "game/app/Orvanta2.h"
 #include "game/ui/hud/GuiAvatar.h"
 #include "game/ui/hud/GuiMarker.h"
 #include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiNPC.h"
+#include "game/ui/hud/GuiNotification.h"
 #include "game/ui/hud/GuiSidebar.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/panels/InterfaceWorkShopChoice.h"
@@ -731,6 +733,52 @@ TEST_P(PeopleInBuildingsPlayTest, TheWorkStepsTipStandsClearOfItsRingAndThePeopl
     ASSERT_TRUE(ClickShown("BTN_WORK"));
     Step(10);
     EXPECT_FALSE(screen->IsTutorialPopupShown());
+}
+
+// The chat stands over the bank, which stays seen under it: the notice of
+// the face the chat unlocks stands off the bank's panel and its ticker
+// while the chat is up, and after it.
+TEST_P(PeopleInBuildingsPlayTest, ANoticeRaisedInAChatStandsOffTheBuildingSeenUnderIt) {
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    ASSERT_TRUE(ToTheMapWithPeopleAtThePlace({}, "bldg_bank"));
+    // Test hook skipping the chats before a person's face is unlocked.
+    for (auto &[key, person] : g_npcs)
+        if (person && person->home == "bldg_bank") person->relationship = person->GetParameter("headUnlock") - 1;
+    auto *bank = WalkInAndAnswerTheTip("bldg_bank");
+    ASSERT_NE(bank, nullptr) << Describe();
+    Step(60);
+    KUIElement *frame = FindShown("SPR_PANEL", bank->interfacesContainer);
+    KUIElement *ticker = FindShown("TICKER_STOCKS", bank);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(ticker, nullptr);
+    const Box panel = OnScreen(frame);
+    const Box strip = OnScreen(ticker->getParent());
+    ASSERT_NE(ChatWithSomeone(), nullptr) << Describe();
+    GuiNotification *notice = Orvanta2::notification;
+    ASSERT_NE(notice, nullptr);
+    bool raised = false, shown = false;
+    for (int frameNo = 0; frameNo < 600; ++frameNo) {
+        if (frameNo == 200) {
+            ASSERT_TRUE(ClickNamed("BTN_CLOSE")) << Describe();
+        }
+        Step(1);
+        raised = raised || !notice->GetQueue().empty();
+        GuiSprite *band = notice->GetBacking();
+        if (!band || band->alpha <= 0.0f) continue;
+        shown = true;
+        const Box drawn = OnScreen(band);
+        EXPECT_TRUE(!drawn.Meets(panel) || drawcheck::Inside(drawn, panel))
+            << "frame " << frameNo << ": the notice at " << drawn.Text() << " across the bank's panel "
+            << panel.Text();
+        EXPECT_FALSE(drawn.Meets(strip))
+            << "frame " << frameNo << ": the notice at " << drawn.Text() << " over the ticker " << strip.Text();
+        EXPECT_TRUE(drawcheck::Inside(drawn, Box{0.0f, 0.0f, float(ScreenGeometry::LogicalWidth()),
+                                                 float(ScreenGeometry::kLogicalHeight)}))
+            << "frame " << frameNo << ": the notice at " << drawn.Text() << " leaves the screen";
+        if (HasFailure()) break;
+    }
+    EXPECT_TRUE(raised) << "the chat unlocked no face";
+    EXPECT_TRUE(shown) << "the notice never showed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PeopleInBuildingsPlayTest, ::testing::Values(false, true), smoke::LayoutName);

@@ -3,6 +3,7 @@
 // preloaded pictures, and the rise kept clear of the texts, the button
 // clicked and the marks of the screen on top.
 #include "game/ui/hud/GuiFlyaway.h"
+#include "game/ui/hud/GuiNotification.h"
 
 #include <gtest/gtest.h>
 
@@ -405,6 +406,34 @@ TEST_F(GuiFlyawayTest, AFlyawayKeepsClearOfTheButtonClickedAndOfTheMarksOnItsWay
         EXPECT_TRUE(seen) << "there is room beside it";
         delete screen;
     }
+}
+
+// An amount raised just under a notice up would rise across its words: it
+// rises clear of them and of their band.
+TEST_F(GuiFlyawayTest, AnAmountRaisedUnderANoticeUpRisesClearOfItsWordsAndBand) {
+    auto *notice = new GuiNotification(layer);
+    notice->Init();
+    GuiNotification::Notify("ONE");
+    for (int frame = 0; frame < 60 && notice->GetPhase() != GuiNotification::kHolding; ++frame)
+        Step();
+    ASSERT_EQ(notice->GetPhase(), GuiNotification::kHolding);
+    ScreenTextArea words{}, band{};
+    ASSERT_TRUE(ShownNoticeAreas(layer, layer, words, band));
+    // A flyaway stands 150 to the left of the pointer: it starts under the
+    // left of the band.
+    setMouse(static_cast<int32_t>(band.x0) + 160, static_cast<int32_t>(band.y1) + 10);
+    GuiFlyaway::Create(12, 5);
+    for (int frame = 0; frame < 20 && GuiFlyaway::Active().empty(); ++frame)
+        Step();
+    ASSERT_EQ(GuiFlyaway::Active().size(), 1u);
+    const GuiFlyaway *flyaway = GuiFlyaway::Active().front();
+    ASSERT_GT(flyaway->getWidth(), 0.0f);
+    const float x0 = flyaway->getX(), x1 = x0 + flyaway->getWidth();
+    const float top = flyaway->tracks[KUIElement::kTrackY].to, bottom = flyaway->getY() + flyaway->getHeight();
+    EXPECT_FALSE(x0 < band.x1 && band.x0 < x1 && top < band.y1 && band.y0 < bottom)
+        << "the amount rises over " << x0 << "-" << x1 << ", " << top << "-" << bottom << " across the notice at "
+        << band.x0 << "-" << band.x1 << ", " << band.y0 << "-" << band.y1;
+    delete notice;
 }
 
 TEST_F(GuiFlyawayTest, TheElevenPicturesAreHeldFromPreloadToRelease) {

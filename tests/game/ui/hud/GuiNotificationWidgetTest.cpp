@@ -685,6 +685,86 @@ TEST_F(GuiNotificationWidgetTest, ARecordOfAnotherScreenStandsOutsideThePanelsOf
     }
 }
 
+// A popup opened over a building (a chat) leaves the building seen under
+// it: a notice stands off its panel's edges and its words (the bank's
+// ticker) too, or waits. A screen on top with a backdrop of its own hides
+// the one under it.
+TEST_F(GuiNotificationWidgetTest, ANoticeStandsOffWhatTheScreenSeenUnderThePopupOnTopShows) {
+    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/panel.png"), 8, 8, 0xff402010u));
+    const float width = static_cast<float>(Orvanta2::LogicalWidth());
+    const float height = static_cast<float>(ScreenGeometry::kLogicalHeight);
+    const float middle = width * 0.5f;
+    const auto picture = [](KUIElement *on, float x0, float y0, float x1, float y1) {
+        auto *sprite = new GuiSprite(on, 0, false);
+        sprite->AddFrame("images/panel.png", 1, false, 0);
+        sprite->setCenter(0.0f, 0.0f);
+        sprite->setSize(x1 - x0, y1 - y0);
+        sprite->setPosition(x0, y0);
+    };
+    const auto words = [](KUIElement *on, float x, float y, float w) {
+        auto *text = new GuiText(on);
+        text->SetStringID("NOTIFY_TEMPLATE");
+        text->setSize(w, 30.0f);
+        text->setPosition(x, y);
+        return text;
+    };
+    enum Under { kPanelEdge, kWords, kHiddenByBackdrop };
+    for (const Under under : {kPanelEdge, kWords, kHiddenByBackdrop}) {
+        SCOPED_TRACE(under == kPanelEdge ? "a panel's edge" : under == kWords ? "words" : "a backdrop on top");
+        InstalledPickedTop stack;
+        auto *screens = new KUIElement(layer);
+        auto *building = new KUIElement(screens);
+        building->setSize(width, height);
+        // A panel whose left edge runs from the top to the foot just right
+        // of the middle, or a line of words across the whole screen.
+        const float panelX0 = middle + 10.0f;
+        if (under != kWords) {
+            picture(building, panelX0, 0.0f, width, height);
+            words(building, width - 140.0f, 10.0f, 120.0f);
+        }
+        if (under == kWords) {
+            std::string lines = "Template";
+            for (int row = 0; row < 60; row++)
+                lines += "\nTemplate";
+            GuiText *block = words(building, 0.0f, 0.0f, width);
+            block->setAlignment(2);
+            block->setText(lines.c_str());
+            block->setSize(width, height);
+        }
+        auto *chat = new KUIElement(screens);
+        chat->setSize(width, height);
+        if (under == kHiddenByBackdrop) picture(chat, 0.0f, 0.0f, width, height);
+        picture(chat, 100.0f, 100.0f, 500.0f, 400.0f);
+        words(chat, 120.0f, 110.0f, 120.0f);
+        stack.top = chat;
+        KUIElement::updateAll();
+        GuiNotification::Notify("ONE");
+        for (int frame = 0; frame < 40 && widget->GetPhase() == GuiNotification::kWaiting; ++frame)
+            Frame();
+        widget->draw(1.0f, nullptr);
+        const GuiText *label = widget->GetLabel();
+        const bool up = widget->GetPhase() != GuiNotification::kWaiting && label->alpha > 0.0f;
+        const float x0 = label->getX(), x1 = x0 + label->getWidth();
+        switch (under) {
+        case kPanelEdge:
+            EXPECT_FALSE(up && x0 < panelX0 && panelX0 < x1)
+                << "the notice at " << x0 << "-" << x1 << " across the panel's edge at " << panelX0;
+            break;
+        case kWords:
+            // The words fill the screen: there is no room for the notice.
+            EXPECT_FALSE(up) << "the notice at " << label->getY() << " over the words under the popup";
+            break;
+        case kHiddenByBackdrop:
+            EXPECT_TRUE(up) << "the building is hidden: the notice shows";
+            break;
+        }
+        delete screens;
+        PendingGarbage::Flush();
+        for (int frame = 0; frame < 400 && !widget->GetQueue().empty(); ++frame)
+            Frame();
+    }
+}
+
 // Over the map's buildings or a room's people a notice stands on a dark
 // band of its own, drawn under its words and round them, that pops and
 // fades with it and goes with it.
@@ -771,6 +851,51 @@ TEST_F(GuiNotificationWidgetTest, ANoticePushedToTheFootKeepsItsBandOnTheScreen)
     EXPECT_GT(shown, 0) << "some strip at the foot has room for it";
 }
 
+// The bob may leave the widget lifted between records: the next one finds
+// its place as at rest, and the strip under the lowest texts that holds the
+// band with its margin at rest holds it whatever the lift.
+TEST_F(GuiNotificationWidgetTest, ARecordPlacedWhileTheWidgetIsLiftedKeepsItsWholeBandInAStripAtTheFoot) {
+    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/black.jpg"), 8, 8, std::vector<uint32_t>(64, 0xff000000u)));
+    delete widget;
+    widget = new GuiNotification(layer);
+    widget->Init();
+    InstalledPickedTop stack;
+    const float width = static_cast<float>(Orvanta2::LogicalWidth());
+    const float height = static_cast<float>(ScreenGeometry::kLogicalHeight);
+    auto *screens = new KUIElement(layer);
+    auto *screen = new KUIElement(screens);
+    screen->setSize(width, height);
+    stack.top = screen;
+    GuiText *label = ShowOneDrawn();
+    ASSERT_NE(label, nullptr);
+    const float lineHeight = std::ceil(label->getTextHeight());
+    ASSERT_GT(FramesUntil(GuiNotification::kWaiting), 0);
+    // Texts down to the top of a strip as tall as the band, the margin kept
+    // above it and a pixel to spare.
+    const float strip = 8.0f + lineHeight + 4.0f + 2.0f * GuiNotification::kBackingPadY + 1.0f;
+    auto *block = new GuiText(screen);
+    block->SetStringID("NOTIFY_TEMPLATE");
+    block->setAlignment(2);
+    std::string lines = "Template";
+    for (int row = 0; row < 60; row++)
+        lines += "\nTemplate";
+    block->setText(lines.c_str());
+    block->setSize(width, height - strip);
+    // At rest, halfway up and at the top of the bob (6 pixels).
+    for (const float lift : {0.0f, -3.0f, -6.0f}) {
+        SCOPED_TRACE(lift);
+        ASSERT_GT(FramesUntil(GuiNotification::kWaiting), 0);
+        widget->setPosition(0.0f, lift);
+        label = ShowOneDrawn();
+        ASSERT_NE(label, nullptr);
+        const GuiSprite *band = widget->GetBacking();
+        EXPECT_GT(band->alpha, 0.0f);
+        EXPECT_GE(band->getY(), height - strip) << "the band over the texts";
+        EXPECT_LE(band->getY() + band->getHeight(), height) << "the band past the screen's foot";
+        ASSERT_GT(FramesUntil(GuiNotification::kWaiting), 0);
+    }
+}
+
 // A screen freed and another made where it was is not the screen a record
 // was posted on: the record stands outside the new one's panels.
 TEST_F(GuiNotificationWidgetTest, AScreenMadeWhereTheFreedOneWasIsAnotherScreen) {
@@ -852,6 +977,32 @@ TEST_F(GuiNotificationWidgetTest, ARecordReadBeforeAScreenComesOnTopIsNotShownAg
     EXPECT_EQ(widget->GetLabel()->alpha, 0.0f);
     EXPECT_EQ(FramesUntil(GuiNotification::kPoppingIn, 60), -1);
     EXPECT_TRUE(widget->GetQueue().empty());
+}
+
+// Another burst going off just over a notice up (a building unlocked over
+// it) sprays its stars down over the notice: a star over its words goes out,
+// and the words stay readable.
+TEST_F(GuiNotificationWidgetTest, AStarOfAnotherBurstGoesOutOverTheWordsOfANoticeUp) {
+    GuiText *label = ShowOneDrawn();
+    ASSERT_NE(label, nullptr);
+    ScreenTextArea words{}, band{};
+    ASSERT_TRUE(ShownNoticeAreas(layer, layer, words, band));
+    GuiStars::Burst(11, &starTemplate, static_cast<int32_t>((words.x0 + words.x1) * 0.5f),
+                    static_cast<int32_t>(band.y0) - 10, 0, false);
+    GuiStars *burst = GuiStars::GetPool(11)[0];
+    int lit = 0;
+    for (int frame = 0; frame < 30 && !burst->IsDone(); ++frame) {
+        Frame();
+        ASSERT_TRUE(ShownNoticeAreas(layer, layer, words, band));
+        burst->draw(1.0f, nullptr);
+        for (const GuiStars::Star &star : burst->GetStars()) {
+            if (!star.sprite->visible || star.sprite->alpha <= 0.0f) continue;
+            ++lit;
+            EXPECT_FALSE(star.x >= words.x0 && star.x < words.x1 && star.y >= words.y0 && star.y < words.y1)
+                << "frame " << frame << ": a star at " << star.x << "," << star.y << " over the notice's words";
+        }
+    }
+    EXPECT_GT(lit, 0) << "the burst shines beside the notice";
 }
 
 // Stars or fireworks made after the widget (a building's unlock burst)
