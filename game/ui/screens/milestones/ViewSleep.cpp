@@ -182,7 +182,7 @@ void ViewSleep::Update() {
 }
 
 void ViewSleep::OnKey(int32_t keyCode, bool released) {
-    if (LeastScreen::IsCloseKey(keyCode, released)) EndNight();
+    if (LeastScreen::IsDismissKey(keyCode, released)) EndNight();
 }
 
 void ViewSleep::OnContinue(EEvent *) {
