@@ -106,6 +106,7 @@ void Player::SetDefaults() {
     lowEnergyWarned = false;
     nightWarned = false;
     nightPending = false;
+    energyRanOutOnTheWayTo.clear();
     negativeUnlockLevel = -4;
     gameEnded = false;
     guidePage = 0;

@@ -231,6 +231,10 @@ public:
     bool nightWarned = false;
     // Out of energy and on the way home.
     bool nightPending = false;
+    // The name of the place a walk or ride was heading for when the energy
+    // ran out on the way today, for the night screen to say why the day
+    // ended; empty when it ended otherwise. Not saved.
+    std::string energyRanOutOnTheWayTo;
     // While negative, the building unlock level.
     int32_t negativeUnlockLevel = -4;
     bool gameEnded = false;

@@ -63,6 +63,7 @@ void Player::AdvanceDay() {
     Grow(daysSinceLastBirth);
     lowEnergyWarned = false;
     nightWarned = false;
+    energyRanOutOnTheWayTo.clear();
 
     if (!hasEaten && currentJob && currentJob->id == "JOB_TRAPEZE_ARTIST")
         Grow(daysArtist);

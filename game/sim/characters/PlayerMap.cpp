@@ -77,6 +77,7 @@ void Player::Update() {
         if (!cutShort.empty()) {
             Datum *record = database ? database->GetDatum(cutShort) : nullptr;
             const std::string placeName = record ? record->GetName() : cutShort;
+            energyRanOutOnTheWayTo = placeName;
             Notification::Notify("NOTIFY_WALK_CUT_SHORT", std::vector<std::string>{placeName});
         }
         ClearActivity();

@@ -241,6 +241,26 @@ void View::OnChildClosed(View *closed) {
 
 void View::OnKey(int32_t, bool) {}
 
+bool View::ClickSoleButtonForKey(int32_t keyCode, bool released) {
+    if (!released || (keyCode != kKeyReturn && keyCode != kKeyEscape)) return false;
+    GuiButton *sole = nullptr;
+    for (const auto &entry : namedElements) {
+        KUIElement *element = entry.second;
+        if (!element || !element->hasClassTag("GuiButton")) continue;
+        bool shown = true;
+        for (KUIElement *at = element; at && at != this; at = at->getParent())
+            if (!at->visible) shown = false;
+        if (!shown || element == sole) continue;
+        if (sole) return false;
+        sole = static_cast<GuiButton *>(element);
+    }
+    if (!sole) return false;
+    // The button's own click: its sound and event, or nothing while it is
+    // inactive (a tip that waits for its own answer).
+    sole->click();
+    return true;
+}
+
 void View::OnMouseButton(int32_t, bool) {}
 
 void View::OnElementHover(KUIMessage *, bool) {}

@@ -81,6 +81,15 @@ public:
     // Hands the closed view to deferred deletion.
     virtual void OnChildClosed(View *closed);
     virtual void OnKey(int32_t keyCode, bool released);
+    // The engine key codes of Return and Escape.
+    static constexpr int32_t kKeyReturn = 7;
+    static constexpr int32_t kKeyEscape = 24;
+    // A screen whose one way on is a single button answers the release of
+    // Return or Escape as a click on that button: its one named button
+    // that is shown (with every element above it up to the view) is
+    // clicked, and true comes back. Any other key, a press, or a screen
+    // showing no or several named buttons: nothing, and false.
+    bool ClickSoleButtonForKey(int32_t keyCode, bool released);
     virtual void OnMouseButton(int32_t button, bool released);
     virtual void OnElementHover(KUIMessage *message, bool over);
     virtual void OnViewClosed(View *closed);

@@ -304,6 +304,15 @@ TEST_P(PeopleInBuildingsPlayTest, PointingAtAPersonStopsAndNamesThemAndAClickOpe
         EXPECT_TRUE(drawcheck::Inside(OnScreen(button), box)) << name << " at " << OnScreen(button).Text()
                                                    << " stands outside the chat's box " << box.Text();
     }
+    // The buttons stand in line whichever of them show: Chat and Leave on
+    // one row, the outings above Chat in its column.
+    const Box chatButton = OnScreen(found("BTN_CHAT"));
+    const Box outings = OnScreen(found("BTN_ACTIVITY"));
+    const Box leave = OnScreen(found("BTN_CLOSE"));
+    EXPECT_EQ(chatButton.y0, leave.y0) << "Chat at " << chatButton.Text() << ", Leave at " << leave.Text();
+    EXPECT_LE(chatButton.x1, leave.x0) << "Chat at " << chatButton.Text() << ", Leave at " << leave.Text();
+    EXPECT_EQ(outings.x0, chatButton.x0) << "Go out at " << outings.Text() << ", Chat at " << chatButton.Text();
+    EXPECT_LE(outings.y1, chatButton.y0) << "Go out at " << outings.Text() << ", Chat at " << chatButton.Text();
 }
 
 // A person caught while walking in the gym (position and size still on

@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <set>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "game/ui/screens/milestones/ViewCompletedOrvanta.h"
 #include "game/ui/screens/milestones/ViewGuide.h"
 #include "game/ui/screens/milestones/ViewOutro.h"
+#include "game/ui/screens/popups/ViewPopup.h"
 #include "game/ui/widgets/GuiText.h"
 #include "tests/game/app/SmokeWalk.h"
 #include "tests/support/TestSupport.h"
@@ -176,6 +178,51 @@ TEST_P(SmokeGuideTest, TheGuideOpensAChallengesPageFromItsPieAndOpensOnItAgain) 
     EXPECT_EQ(Walked().screens.count("ViewGuide"), 1u);
     EXPECT_EQ(Failed(), std::vector<std::string>{});
     EXPECT_EQ(FileFaults(), std::vector<std::string>{});
+}
+
+// Return and Escape close what has one way on: the refused name's popup
+// over the naming screen, the guide's "sold at the general store" popup and
+// the guide itself, each from the main menu by keys alone.
+TEST_P(SmokeGuideTest, ReturnAndEscapeCloseTheOneButtonPopupsAndTheGuide) {
+    Start();
+    ASSERT_TRUE(StepUntilTop("ViewNewProfile", 2000)) << Describe();
+    Step(15);
+    View *naming = TopView();
+    for (const uint32_t key : {VK_RETURN, VK_ESCAPE}) {
+        SCOPED_TRACE(key);
+        Type("Ann!");
+        PressKey(VK_RETURN);
+        ASSERT_TRUE(StepUntilTop("ViewPopup", kScreenFrames)) << Describe();
+        auto *refusal = static_cast<ViewPopup *>(TopView());
+        EXPECT_EQ(refusal->GetTitleID(), "INVALID_NAME_TITLE");
+        ASSERT_TRUE(StepUntil([refusal] { return refusal->IsOpeningOver(); }, kScreenFrames));
+        PressKey(key);
+        EXPECT_TRUE(StepUntil([naming] { return TopView() == naming; }, kScreenFrames)) << Describe();
+    }
+    Type("Ann");
+    ASSERT_TRUE(ClickNamed("BTN_CONFIRM"));
+    ASSERT_TRUE(StepUntilTop("ViewMain", kScreenFrames)) << Describe();
+    View *menu = TopView();
+
+    for (const uint32_t key : {VK_RETURN, VK_ESCAPE}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(ClickNamed("BTN_GUIDE"));
+        ASSERT_TRUE(StepUntilTop("ViewPopup", kScreenFrames)) << Describe();
+        auto *locked = static_cast<ViewPopup *>(TopView());
+        EXPECT_EQ(locked->GetStyle(), "GUIDE");
+        ASSERT_TRUE(StepUntil([locked] { return locked->IsOpeningOver(); }, kScreenFrames));
+        PressKey(key);
+        EXPECT_TRUE(StepUntil([menu] { return TopView() == menu; }, kScreenFrames)) << Describe();
+    }
+
+    // Test hook: the guide bought.
+    g_player->AddItemCopy("ITEM_STRATEGY_GUIDE", true, RGB4());
+    ASSERT_TRUE(ClickNamed("BTN_GUIDE"));
+    ASSERT_TRUE(StepUntilTop("ViewGuide", kScreenFrames)) << Describe();
+    Step(30);
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(StepUntil([menu] { return TopView() == menu; }, kScreenFrames)) << Describe();
+    EXPECT_EQ(Failed(), std::vector<std::string>{});
 }
 
 TEST_P(SmokeGuideTest, CompletingEveryQuestShowsTheGoalScreenAndEndsTheGameOnce) {

@@ -109,7 +109,7 @@ void ViewChallengeVictory::Update() {
 }
 
 void ViewChallengeVictory::OnKey(int32_t keyCode, bool released) {
-    if (LeastScreen::IsCloseKey(keyCode, released)) OnContinue(nullptr);
+    if (LeastScreen::IsDismissKey(keyCode, released)) OnContinue(nullptr);
 }
 
 void ViewChallengeVictory::OnAnimationContinue(EEvent *) {

@@ -15,6 +15,12 @@ constexpr int32_t kKeyEscape = 24;
 inline bool IsCloseKey(int32_t keyCode, bool released) {
     return keyCode == kKeyEscape && released;
 }
+// The engine key code of Return.
+constexpr int32_t kKeyReturn = 7;
+// A screen with nothing to do but go on takes Return as well as Escape.
+inline bool IsDismissKey(int32_t keyCode, bool released) {
+    return released && (keyCode == kKeyEscape || keyCode == kKeyReturn);
+}
 // Closes the view when it is active.
 void Close(View *view);
 // Gives the view's "BTN_CONTINUE" the click event, so that the layout cannot

@@ -12,7 +12,10 @@ MilestoneScreen::MilestoneScreen(std::string viewClass, const std::string &layou
 }
 
 void MilestoneScreen::OnKey(int32_t keyCode, bool released) {
-    if (LeastScreen::IsCloseKey(keyCode, released)) LeastScreen::Close(this);
+    if (LeastScreen::IsCloseKey(keyCode, released))
+        LeastScreen::Close(this);
+    else
+        ClickSoleButtonForKey(keyCode, released);
 }
 
 void MilestoneScreen::OnContinue(EEvent *) {

@@ -1,6 +1,7 @@
 // MilestoneScreen: the base of the milestone screens that build content from
 // their layout. It loads the layout, arms its continue button with the
-// screen's own close event, closes on that event or on Escape, and finds,
+// screen's own close event, closes on that event or on Escape (Return
+// clicks its button when it shows only one), and finds,
 // fills and shows the layout's named widgets; a widget the layout lacks is
 // skipped, so a thinner layout still leaves the player a way out.
 // Main thread only.

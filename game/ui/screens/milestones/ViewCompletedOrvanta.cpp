@@ -43,7 +43,7 @@ ViewCompletedOrvanta::ViewCompletedOrvanta()
 }
 
 void ViewCompletedOrvanta::OnKey(int32_t keyCode, bool released) {
-    if (LeastScreen::IsCloseKey(keyCode, released)) OnContinue(nullptr);
+    if (LeastScreen::IsDismissKey(keyCode, released)) OnContinue(nullptr);
 }
 
 void ViewCompletedOrvanta::OnContinue(EEvent *) {

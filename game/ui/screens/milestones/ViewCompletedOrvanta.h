@@ -1,7 +1,7 @@
 // ViewCompletedOrvanta: the goal-completion screen, shown when the player has
 // completed every challenge of the pie. It sets the final-screen flag, which
 // also holds every tutorial tip back, raises "EVENT_DO_PIE_UNLOCKS" (true)
-// for the challenge pie as it opens, and its continue button (or Escape)
+// for the challenge pie as it opens, and its continue button (or Escape or Return)
 // closes it and raises "EVENT_PAUSE_THEN_END_GAME" once: the map ends the
 // game there.
 //  - OnQuestComplete, subscribed to "EVENT_QUEST_COMPLETE" once the data is

@@ -11,7 +11,7 @@
 //    the guide). The player's `guidePage` remembers the last page read, and
 //    the guide opens on it again.
 //  - A challenge without a page leaves the page shown as it is.
-// The continue button or Escape closes it. Main thread only.
+// The continue button, Escape or Return closes it. Main thread only.
 #pragma once
 
 #include <cstdint>

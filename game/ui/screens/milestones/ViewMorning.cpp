@@ -117,7 +117,7 @@ GuiMarker *ViewMorning::PlaceMarker(Character *character, const char *lane, floa
 }
 
 void ViewMorning::OnKey(int32_t keyCode, bool released) {
-    if (LeastScreen::IsCloseKey(keyCode, released)) OnContinue(nullptr);
+    if (LeastScreen::IsDismissKey(keyCode, released)) OnContinue(nullptr);
 }
 
 void ViewMorning::OnContinue(EEvent *) {

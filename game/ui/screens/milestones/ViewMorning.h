@@ -4,7 +4,7 @@
 // challenge done, the opponent's (when the challenge has one) on the lane
 // under it at the share of its days gone. Both markers are portraits that
 // take no input, at fixed spots worked out once. Its continue button or
-// Escape closes it ("EVENT_CLOSE"); a morning that advances the day then
+// Escape or Return closes it ("EVENT_CLOSE"); a morning that advances the day then
 // advances it and asks for the rent check; both then turn the map to day.
 // Deleted, an advancing morning that was continued raises
 // "EVENT_CLOSE_MORNING" (the map's end-of-game check and save), and the

@@ -41,7 +41,7 @@ void ViewNewspaper::SetHeadline(const std::string &key, bool prize, const std::v
 }
 
 void ViewNewspaper::OnKey(int32_t keyCode, bool released) {
-    if (LeastScreen::IsCloseKey(keyCode, released)) LeastScreen::Close(this);
+    if (LeastScreen::IsDismissKey(keyCode, released)) LeastScreen::Close(this);
 }
 
 void ViewNewspaper::OnMouseButton(int32_t, bool released) {

@@ -2,7 +2,7 @@
 // template and shows the headline it is given in "TXT_HEADLINE": the text
 // of the key with its values, or for a prize page (research that may win
 // the Knobel Prize) the prize headline around that text, with the prize
-// line "TXT_PRIZE" over it. Escape, a click or its continue button close
+// line "TXT_PRIZE" over it. Escape, Return, a click or its continue button close
 // it, returning to the screen under it.
 #pragma once
 

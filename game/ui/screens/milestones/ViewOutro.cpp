@@ -122,7 +122,7 @@ void ViewOutro::Update() {
 }
 
 void ViewOutro::OnKey(int32_t keyCode, bool released) {
-    if (LeastScreen::IsCloseKey(keyCode, released)) OnContinue(nullptr);
+    if (LeastScreen::IsDismissKey(keyCode, released)) OnContinue(nullptr);
 }
 
 void ViewOutro::OnContinue(EEvent *) {

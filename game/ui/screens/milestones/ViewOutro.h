@@ -5,7 +5,7 @@
 // ("TXT_CAPTION") shows that ending's caption. When an outro reports
 // "EVENT_OUTRO_DONE" the next ending follows; after the last the view stack
 // shuts down to the main menu (or the outro closes when there is none). The
-// continue button or Escape goes there at once. Under the endings,
+// continue button, Escape or Return goes there at once. Under the endings,
 // "TXT_DEEDS" tells what the player did (the marriage, the children, the
 // mayor's office) and "TXT_SCORE" shows the final score.
 // Main thread only.

@@ -38,7 +38,13 @@ void ScreenPosition(KUIElement *element, int32_t &x, int32_t &y) {
 
 ViewSleep::ViewSleep() : MilestoneScreen("ViewSleep", "SLEEP", "EVENT_SLEEP_CONTINUE") {
     AddListener("EVENT_SLEEP_CONTINUE", static_cast<MilestoneScreen *>(this), &MilestoneScreen::OnContinue);
-    SetText("TXT_BODY", "SLEEP_BODY_DAY", {std::to_string(DayNumber(g_currentDay))});
+    // A day the energy ended on the way somewhere says so: the notice of it
+    // on the map may have gone by during a quick ride home.
+    const std::string day = std::to_string(DayNumber(g_currentDay));
+    if (g_player && !g_player->energyRanOutOnTheWayTo.empty())
+        SetText("TXT_BODY", "SLEEP_BODY_DAY_OUT_OF_ENERGY", {day, g_player->energyRanOutOnTheWayTo});
+    else
+        SetText("TXT_BODY", "SLEEP_BODY_DAY", {day});
     TallyTheNight();
     // Every line starts hidden; the night reveals them one by one. The
     // panels of the changes left out stay hidden whole.
@@ -189,7 +195,7 @@ void ViewSleep::Update() {
 }
 
 void ViewSleep::OnKey(int32_t keyCode, bool released) {
-    if (LeastScreen::IsCloseKey(keyCode, released)) EndNight();
+    if (LeastScreen::IsDismissKey(keyCode, released)) EndNight();
 }
 
 void ViewSleep::OnContinue(EEvent *) {

@@ -7,7 +7,7 @@
 // of the day. One line of the tally appears every
 // kLineFrames frames, each a "sleep_info" panel of the layout, and sends its
 // amount to the sidebar's meters as an attention puller. Its continue
-// button, Escape, or kNightFrames frames end the night once: the happiness
+// button, Escape or Return, or kNightFrames frames end the night once: the happiness
 // and tomorrow's energy are applied, "EVENT_SHOW_MORNING_SCREEN" (true) is
 // raised and the screen closes. The map sets its popup-deferral flag, so the
 // map hears the morning when the night screen has gone.

@@ -286,6 +286,10 @@ void ViewPopup::Update() {
     openingPhase = 0;
 }
 
+void ViewPopup::OnKey(int32_t keyCode, bool released) {
+    if (IsOpeningOver()) ClickSoleButtonForKey(keyCode, released);
+}
+
 void ViewPopup::Close(EEvent *) {
     if (openingPhase != 0) return;
     const bool toMap = style == "JUST_ELECTED" || style == "GAME_ENDING";

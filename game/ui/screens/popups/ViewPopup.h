@@ -8,7 +8,9 @@
 //                      the alert styles so its icons stay clickable
 //  [SECTION] Closing   the closing events close the popup once it has grown
 //                      (a close during the first growth is dropped); the
-//                      election and game-ending styles shut down to the map
+//                      election and game-ending styles shut down to the map;
+//                      Return or Escape clicks the button of a popup that
+//                      has one
 // Whoever raised the popup pushes it; a raiser that needs the answer listens
 // to the same events that close it. Main thread only.
 #pragma once
@@ -48,6 +50,9 @@ public:
     void Close(EEvent *event) override;
     // Settles the panel from its overshoot back to scale 1.
     void Update() override;
+    // Once the panel has grown, Return or Escape answers a popup of one
+    // button as a click on it does.
+    void OnKey(int32_t keyCode, bool released) override;
     // Builds the panel from the style's template; the constructor runs it.
     virtual void BuildPopup();
 

@@ -183,6 +183,7 @@ TEST_F(PlayerMapTest, AWalkTheEnergyRunsOutOnIsNamedAsItTurnsHome) {
         player->isEndDay = false;
         player->nightPending = false;
         player->nightWarned = false;
+        player->energyRanOutOnTheWayTo.clear();
         player->SetTrait("energy", t.energy);
         EventLog log({"EVENT_SET_ONLY_NOTIFICATION"});
         if (t.target) {
@@ -195,11 +196,13 @@ TEST_F(PlayerMapTest, AWalkTheEnergyRunsOutOnIsNamedAsItTurnsHome) {
         const NotificationEntry last = log.Last<EEventNotification>("EVENT_SET_ONLY_NOTIFICATION")->GetText();
         if (!t.named) {
             EXPECT_EQ(last.bodyId, "NOTIFY_TIME_NIGHT");
+            EXPECT_EQ(player->energyRanOutOnTheWayTo, "") << "the night has nothing to explain";
             continue;
         }
         EXPECT_EQ(last.bodyId, "NOTIFY_WALK_CUT_SHORT") << "the last word, over the night's";
         ASSERT_EQ(last.values.size(), 1u);
         EXPECT_FALSE(last.values[0].empty());
+        EXPECT_EQ(player->energyRanOutOnTheWayTo, last.values[0]) << "kept for the night screen";
     }
 }
 

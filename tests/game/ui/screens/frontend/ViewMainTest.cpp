@@ -676,10 +676,11 @@ TEST_F(ViewMainTest, TheGuideOpensInTheSelfHelpCentreElseItsPopupIsOffered) {
 }
 
 // The column of the menu's buttons, as shipped: every label written in one
-// type size. The width of a label's ink against the title font's width of
-// the same words at a fixed size gives the size it was written at; a label
-// shrunk to fit its button on its own stands out.
-TEST(MainMenuButtonsContentTest, EveryLabelIsWrittenInTheSameSize) {
+// type size, and clear of the plate's right rim by the same margin. The
+// width of a label's ink against the title font's width of the same words
+// at a fixed size gives the size it was written at; a label shrunk to fit
+// its button on its own stands out, and so does one run up to the rim.
+TEST(MainMenuButtonsContentTest, EveryLabelIsWrittenInTheSameSizeClearOfTheRim) {
     KImage::registerHandlers();
     const std::string folder = std::string(ORVANTA_STAGED_DATA) + "/";
     KTrueText title((folder + "font_title.ttf").c_str());
@@ -693,6 +694,9 @@ TEST(MainMenuButtonsContentTest, EveryLabelIsWrittenInTheSameSize) {
                    {"btnAvatar", "Avatar"}};
     // Right of the sign's disc, inside the plate's edge.
     constexpr int32_t kLabelLeft = 46;
+    // The columns a label leaves free before the picture's right end: the
+    // rim and the room the other buttons keep inside it.
+    constexpr int32_t kRimMargin = 12;
     std::vector<float> sizes;
     for (const auto &button : buttons) {
         SCOPED_TRACE(button.file);
@@ -713,6 +717,7 @@ TEST(MainMenuButtonsContentTest, EveryLabelIsWrittenInTheSameSize) {
                 last = x;
             }
         ASSERT_GE(first, 0) << "no label";
+        EXPECT_GE(picture.getWidth() - 1 - last, kRimMargin) << "the label ends at x " << last;
         const float wide = title.getStringWidth(button.label, 0.0f, 1.0f);
         ASSERT_GT(wide, 0.0f);
         sizes.push_back(100.0f * float(last - first + 1) / wide);

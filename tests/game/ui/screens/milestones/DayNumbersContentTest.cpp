@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "game/framework/XMLData.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/CityWorld.h"
 #include "game/ui/screens/View.h"
@@ -81,6 +82,28 @@ TEST_P(DayNumbersContentTest, TheScreensCountTheDaysFromOneToAHundred) {
     // The game ended: its statistics still show its last day.
     g_currentDay = kGameDays;
     EXPECT_EQ(Shown(new ViewStats(g_player, nullptr), "TXT_DAY"), "Day 100, score 0");
+}
+
+// A day the energy ran out on the way somewhere: the night says where the
+// player was going, whole, above the first line of the tally, even for the
+// longest of the places' names.
+TEST_P(DayNumbersContentTest, ANightAfterTheEnergyRanOutOnTheWaySaysWhereItWasGoing) {
+    g_currentDay = 98;
+    g_player->energyRanOutOnTheWayTo = "Community College";
+    auto *night = new ViewSleep();
+    View::PushView(night, false);
+    auto *body = dynamic_cast<GuiText *>(night->namedElements["TXT_BODY"]);
+    ASSERT_NE(body, nullptr);
+    EXPECT_STREQ(body->getText(), "Day 99 is over: your energy ran out on the way to Community College. Your night:");
+    EXPECT_LE(body->getTextHeight(), body->getHeight()) << "the words run past their box";
+    XMLData *views = data.GetChild("views");
+    XMLData *layout = views ? views->GetChildWithProperty("view", "name", "SLEEP") : nullptr;
+    XMLData *firstLine = layout ? layout->GetChildWithProperty("sleep_info", "name", "INFO_PET") : nullptr;
+    ASSERT_NE(firstLine, nullptr);
+    EXPECT_LE(body->getY() + body->getHeight(), std::stof(firstLine->GetProperty("offsetY")))
+        << "the words reach the tally";
+    View::PopView(night);
+    PendingGarbage::Flush();
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DayNumbersContentTest, ::testing::Values(true, false),

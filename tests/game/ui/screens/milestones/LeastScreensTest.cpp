@@ -36,7 +36,7 @@ TEST_F(LeastScreensTest, EachScreenClosesOnEscapeOrAClickButNotOnOtherKeysOrPres
         View::PushView(screen, false);
         ASSERT_TRUE(screen->active) << tags[i];
         screen->OnKey(LeastScreen::kKeyEscape, false);
-        screen->OnKey(7, true);
+        screen->OnKey(41, true);
         screen->OnMouseButton(1, false);
         EXPECT_EQ(screen->closeCount, 0) << tags[i];
         screen->OnKey(LeastScreen::kKeyEscape, true);
@@ -48,6 +48,11 @@ TEST_F(LeastScreensTest, EachScreenClosesOnEscapeOrAClickButNotOnOtherKeysOrPres
         screen->OnMouseButton(1, true);
         EXPECT_EQ(screen->closeCount, 1) << tags[i];
     }
+    // The newspaper, with nothing to do but go on, takes Return as Escape.
+    paper->closeCount = 0;
+    paper->active = true;
+    paper->OnKey(7, true);
+    EXPECT_EQ(paper->closeCount, 1);
 }
 
 TEST_F(LeastScreensTest, TheStatsScreenOwnsItsStoredPlayerAndTheNewspaperKeepsItsHeadline) {

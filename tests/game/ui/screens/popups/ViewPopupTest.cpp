@@ -1,6 +1,7 @@
 // ViewPopup: the frame laid out for the panel, the dropped early close, the
 // values in every text, the template fallback, the celebration, the alert
-// bar taken in and given back, and the closing events.
+// bar taken in and given back, the closing events, and Return and Escape
+// over a popup of one button.
 #include "game/ui/screens/popups/ViewPopup.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/rendering/KWindowEvent.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
@@ -290,6 +292,62 @@ TEST_F(ViewPopupTest, TheRentStepHidesThePayButton) {
     EXPECT_TRUE(pay->visible);
     popup->ShowTutorialPopup("RENT_DUE_2", "", 0, 0, 100, 100, 0);
     EXPECT_FALSE(pay->visible);
+}
+
+// Return or Escape, on release, answers a popup of one shown button as a
+// click on it does (its event, which closes it); a popup with a choice, a
+// press, another key or a popup still growing is left as it is.
+TEST_F(ViewPopupTest, ReturnAndEscapeClickThePopupsOnlyButton) {
+    Popups(R"(<popup name="STANDARD" width="600" height="400">)"
+           R"(<button name="BTN_OK" event="EVENT_POPUP_ACCEPT"/></popup>)"
+           R"(<popup name="CHOICE_YESNO" width="600" height="400">)"
+           R"(<button name="BTN_YES" event="EVENT_POPUP_ACCEPT"/>)"
+           R"(<button name="BTN_NO" event="EVENT_POPUP_CANCEL"/></popup>)"
+           R"(<popup name="ALERT_RENT_DUE_HOUSE" width="600" height="400">)"
+           R"(<button name="BTN_PAY_RENT" event="EVENT_PAY_RENT"/>)"
+           R"(<button name="BTN_OK" event="EVENT_POPUP_ACCEPT"/></popup>)");
+    constexpr int32_t kReturn = 7, kEscape = 24, kQ = 41;
+    struct Case {
+        const char *what;
+        const char *style;
+        bool grown;
+        int32_t key;
+        int32_t type;
+        bool answered;
+    } cases[] = {
+        {"Return over OK", "STANDARD", true, kReturn, KWindowEvent::kKeyUp, true},
+        {"Escape over OK", "STANDARD", true, kEscape, KWindowEvent::kKeyUp, true},
+        {"Return held down", "STANDARD", true, kReturn, KWindowEvent::kKeyDown, false},
+        {"another key", "STANDARD", true, kQ, KWindowEvent::kKeyUp, false},
+        {"still growing", "STANDARD", false, kReturn, KWindowEvent::kKeyUp, false},
+        {"yes or no", "CHOICE_YESNO", true, kReturn, KWindowEvent::kKeyUp, false},
+        {"pay or OK", "ALERT_RENT_DUE_HOUSE", true, kEscape, KWindowEvent::kKeyUp, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewPopup *popup = Push(c.style);
+        if (c.grown) Open(popup);
+        int accepted = 0;
+        struct Counter {
+            int *count;
+            void Count(EEvent *) { ++*count; }
+        } counter{&accepted};
+        EventHandler::appendMemberCallback("EVENT_POPUP_ACCEPT", &counter, &Counter::Count);
+        KWindowEvent key;
+        key.type = c.type;
+        key.keyCode = c.key;
+        View::HandleWindowEvent(&key);
+        EventHandler::RemoveEventsRelatedTo(&counter);
+        EXPECT_EQ(accepted, c.answered ? 1 : 0);
+        EXPECT_EQ(popup->closeCount, c.answered ? 1 : 0);
+        if (!c.answered) {
+            Open(popup);
+            Raise("EVENT_POPUP_CANCEL");
+        }
+        Frame();
+        PendingGarbage::Flush();
+        EXPECT_NE(View::GetTopView(), popup);
+    }
 }
 
 } // namespace
