@@ -303,11 +303,11 @@ TEST_F(InterfaceColorTest, ThePickedColourFitsInsideTheGradientsMarker) {
     }
 }
 
-// Every shipped pet and piece of furniture, as its store hands it to the
-// chooser: it offers eight sets of the record's own (not the black of a
+// Every shipped pet, piece of furniture and electronic of the room (cable
+// box, movie player, robot vacuum), as its store hands it to the chooser: it offers eight sets of the record's own (not the black of a
 // missing palette), starts on the first, a set clicked becomes the chosen
 // colours, and the record's picture is a colour mask that shows them.
-TEST_F(InterfaceColorTest, EveryShippedPetAndFurnitureOffersItsOwnSetsAndTakesThePick) {
+TEST_F(InterfaceColorTest, EveryShippedPetFurnitureAndRoomElectronicOffersItsOwnSetsAndTakesThePick) {
     const std::string staged = std::string(ORVANTA_STAGED_DATA) + "/";
     LoadRecords(testsupport::readFile(staged + "database.txt"));
     assetData = std::make_unique<XMLData>();
@@ -319,7 +319,9 @@ TEST_F(InterfaceColorTest, EveryShippedPetAndFurnitureOffersItsOwnSetsAndTakesTh
     int32_t checked = 0;
     for (const auto &[type, records] : g_database->recordsByType) {
         const bool colourable = (type >= DATUM_TYPE_COUCH && type <= DATUM_TYPE_WALLUNIT) ||
-                                type == DATUM_TYPE_DOG || type == DATUM_TYPE_CAT || type == DATUM_TYPE_FISH;
+                                type == DATUM_TYPE_CABLEBOX || type == DATUM_TYPE_MOVIEBOX ||
+                                type == DATUM_TYPE_ROOMBA || type == DATUM_TYPE_DOG || type == DATUM_TYPE_CAT ||
+                                type == DATUM_TYPE_FISH;
         if (!colourable) continue;
         for (Datum *record : records) {
             const std::string id = record->id;
@@ -346,7 +348,7 @@ TEST_F(InterfaceColorTest, EveryShippedPetAndFurnitureOffersItsOwnSetsAndTakesTh
                 << id << "'s picture takes the colours";
         }
     }
-    EXPECT_EQ(checked, 15) << "the three pets and twelve pieces of furniture";
+    EXPECT_EQ(checked, 18) << "the three pets, twelve pieces of furniture and three electronics";
 }
 
 } // namespace
