@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -46,6 +47,7 @@
 #include "game/sim/city/Quest.h"
 #include "game/ui/widgets/GuiTextbox.h"
 #include "game/ui/widgets/SoundSystem.h"
+#include "game/ui/hud/GuiAntic.h"
 #include "game/ui/hud/GuiAttentionPuller.h"
 #include "game/ui/hud/GuiBuilding.h"
 #include "game/ui/hud/GuiChallengePie.h"
@@ -248,6 +250,45 @@ TEST_P(MapContentTest, TheMapOpensWithItsWholeHudBuildingsInsideTheScreenAndNoFa
     RunFrames(3);
     EXPECT_EQ(TopName(), "ViewSettings") << "Escape pauses the game";
     EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+// The vehicles that drive on the map (the bus, the cars and the garbage
+// truck) keep to the streets: at no frame of their fixed tracks does one
+// stand on a building's picture, in either layout.
+TEST_P(MapContentTest, NoVehicleDrivesOverABuilding) {
+    ViewMap *map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    const std::vector<GuiBuilding *> buildings = Buildings(map);
+    ASSERT_FALSE(buildings.empty());
+    const auto box = [](KUIElement *element) {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        element->localToWindow(0, 0, &x0, &y0);
+        element->localToWindow(element->getWidth(), element->getHeight(), &x1, &y1);
+        return std::array<float, 4>{x0, y0, x1, y1};
+    };
+    for (const char *name : {"A_TOOBUS", "A_CAR_HIGHWAY", "A_VAN_HIGHWAY", "A_GARBAGETRUCK"}) {
+        SCOPED_TRACE(name);
+        auto found = map->anticElements.find(name);
+        ASSERT_NE(found, map->anticElements.end());
+        auto *antic = dynamic_cast<GuiAntic *>(found->second);
+        ASSERT_NE(antic, nullptr);
+        ASSERT_EQ(antic->sprites.count("anything"), 1u);
+        GuiSprite *vehicle = antic->sprites["anything"];
+        ASSERT_GT(vehicle->GetFrameCount(), 1);
+        for (int32_t frame = 0; frame < vehicle->GetFrameCount(); ++frame) {
+            vehicle->GotoFrame(frame);
+            antic->UpdatePath();
+            KUIElement::updateAll();
+            const auto [x0, y0, x1, y1] = box(vehicle);
+            if (x1 <= 0 || y1 <= 0 || x0 >= static_cast<float>(ScreenWidth()) || y0 >= 900.0f) continue;
+            for (GuiBuilding *building : buildings) {
+                const auto [bx0, by0, bx1, by1] = box(building->GetElement("BUILDING"));
+                EXPECT_FALSE(x0 < bx1 && bx0 < x1 && y0 < by1 && by0 < y1)
+                    << "at its frame " << vehicle->GetNextFrame() << " (" << x0 << "," << y0 << ")-(" << x1 << ","
+                    << y1 << ") over " << building->GetBuildingID();
+            }
+        }
+    }
 }
 
 // The words on the sidebar's meters (happy, sad, max) are as large as the

@@ -696,9 +696,9 @@ TEST_P(PeopleInBuildingsPlayTest, AFriendAskedOutSeesThePlacesClearOfTheRelation
 }
 
 // The tips of a first week's visits, with people in each room: the first
-// chat's at the diner, then the bank's. The mall's tip is shown before
-// its people walk in, and the narrow mall leaves it no room clear of the
-// shops, the people and the sidebar: there it keeps its own place.
+// chat's at the diner, then the bank's, then the mall's, which stands on
+// the panel's ground below the shop fronts, clear of the people who walk
+// in after it is shown.
 TEST_P(PeopleInBuildingsPlayTest, TheFirstVisitsTipsStandClearOfThePeopleTheRingAndThePanelsFrame) {
     ASSERT_TRUE(ToTheMapWithPeopleAtThePlace([] {
         // One person at each of the places.
@@ -716,7 +716,7 @@ TEST_P(PeopleInBuildingsPlayTest, TheFirstVisitsTipsStandClearOfThePeopleTheRing
         ASSERT_TRUE(Visit(place));
         auto *screen = dynamic_cast<ViewBuilding *>(TopView());
         ASSERT_NE(screen, nullptr) << Describe();
-        if (std::string(id) != "MALL") ExpectTheTipClear(screen, id);
+        ExpectTheTipClear(screen, id);
         ASSERT_TRUE(WaitForTip(id));
         ASSERT_TRUE(AnswerTip(id));
         ASSERT_TRUE(ClickTab(TabController::kTabLeave));

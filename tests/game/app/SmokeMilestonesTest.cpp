@@ -147,6 +147,18 @@ TEST_P(SmokeMilestonesTest, AFriendDatedMarriedAndABaby) {
             ++silhouettes;
             ASSERT_NE(locked->icon, nullptr) << id;
             EXPECT_FALSE(won) << id;
+            // The silhouette stays on its own plaque, off its neighbours.
+            KUIElement *plaque = locked->GetElement("plaque");
+            ASSERT_NE(plaque, nullptr) << id;
+            KUIElement::updateAll();
+            float ix0 = 0, iy0 = 0, ix1 = 0, iy1 = 0, px0 = 0, py0 = 0, px1 = 0, py1 = 0;
+            locked->icon->localToWindow(0, 0, &ix0, &iy0);
+            locked->icon->localToWindow(locked->icon->getWidth(), locked->icon->getHeight(), &ix1, &iy1);
+            plaque->localToWindow(0, 0, &px0, &py0);
+            plaque->localToWindow(plaque->getWidth(), plaque->getHeight(), &px1, &py1);
+            EXPECT_TRUE(ix0 >= px0 && iy0 >= py0 && ix1 <= px1 && iy1 <= py1)
+                << id << ": silhouette " << ix0 << "," << iy0 << "-" << ix1 << "," << iy1 << " on plaque " << px0
+                << "," << py0 << "-" << px1 << "," << py1;
         } else {
             ++cards;
         }
