@@ -11,6 +11,7 @@
 #include "game/sim/city/Challenge.h"
 #include "game/sim/city/OrvantaManager.h"
 #include "game/sim/city/Tutorial.h"
+#include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/screens/city/ViewChallengeVictory.h"
 #include "game/ui/widgets/GuiText.h"
 #include "tests/game/app/SmokeQuestActs.h"
@@ -100,8 +101,9 @@ TEST_P(ChallengeVictoryPlayTest, EachFinishIsShownOnceWithWhatReallyComesNext) {
 
 // The guide's tip on a finish counts the challenges done ("First", "A
 // second"): a challenge taken on that screen and met at once makes one more,
-// and the tip that counted one fewer does not stay.
-TEST_P(ChallengeVictoryPlayTest, TheGuidesCountOfChallengesDoneNeverLags) {
+// and the tip that counted one fewer does not stay. Nor does the tip name a
+// button the screen does not show.
+TEST_P(ChallengeVictoryPlayTest, TheGuidesWordsOnAFinishMatchWhatIsDoneAndShown) {
     ASSERT_TRUE(StartOnTheMap("Ann", [] {
         // Every tip but the two that count finishes has been shown.
         g_tutorial->enabled = true;
@@ -120,10 +122,24 @@ TEST_P(ChallengeVictoryPlayTest, TheGuidesCountOfChallengesDoneNeverLags) {
         View *top = TopView();
         return top && top->IsTutorialPopupShown() && top->GetTutorialPopupID() == id;
     };
-    // One done: the first count is right until the gym's challenge, met as
-    // it is taken here, makes two.
-    ASSERT_NE(NextVictory(), nullptr) << Top();
+    // One done. From its first frame to the pie opening to picks, the tip
+    // names the Accept button only while that button is in view.
+    ASSERT_TRUE(StepUntilTop("ViewChallengeVictory", kWalkFrames)) << Top();
+    auto *first = dynamic_cast<ViewChallengeVictory *>(TopView());
+    ASSERT_NE(first, nullptr);
     ASSERT_TRUE(StepUntil([&] { return tipShown("CHALLENGE_COMPLETE_1"); }, kWalkFrames)) << Describe();
+    int32_t framesNamingAHiddenAccept = 0;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (FindByText("Accept", first->GetTutorialPopup()) && !FindShown("BTN_ACCEPT_CHALLENGE"))
+                ++framesNamingAHiddenAccept;
+            return first->PieClicksEnabled();
+        },
+        kWalkFrames));
+    EXPECT_EQ(framesNamingAHiddenAccept, 0);
+    // The count is right until the gym's challenge, met as it is taken
+    // here, makes two.
+    ASSERT_TRUE(tipShown("CHALLENGE_COMPLETE_1")) << Describe();
     ASSERT_TRUE(Take("BTN_2_1"));
     ASSERT_TRUE(g_orvantaManager->getChallenge("CHALLENGE_WELLNESS_0")->isComplete());
     EXPECT_FALSE(tipShown("CHALLENGE_COMPLETE_1")) << Describe();
