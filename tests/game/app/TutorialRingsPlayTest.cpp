@@ -2,15 +2,19 @@
 // desktop larger than the logical screen (window pixels are not logical
 // ones there): each step's ring stands round what its tip names, the map's
 // buildings and the self-help centre's Accept button, and leaves the tip's
-// words uncovered.
+// words uncovered; and the first challenge offered is the one the ring on
+// the pie points at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "game/framework/Database.h"
 #include "game/sim/characters/Player.h"
+#include "game/sim/city/Challenge.h"
+#include "game/sim/city/OrvantaManager.h"
 #include "game/sim/city/Tutorial.h"
 #include "game/ui/hud/GuiBuilding.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
@@ -119,6 +123,29 @@ TEST_P(TutorialRingsPlayTest, TheAcceptStepRingsTheAcceptButton) {
     // The tutorial's first challenge, picked on the pie.
     ASSERT_TRUE(ClickShown("BTN_7_1"));
     ExpectRingRound("WELCOME_3", FindShown("BTN_ACCEPT_CHALLENGE"));
+}
+
+// The first challenge the self-help centre offers while the tutorial runs
+// is the one the guide's ring points at on the pie; taken at once with
+// Accept, the tips that follow (a job at the city hall) are the ones it asks
+// for.
+TEST_P(TutorialRingsPlayTest, TheFirstChallengeOfferedIsTheTutorialsOwn) {
+    ASSERT_TRUE(StartOnTheMap("Ann", [] {
+        g_tutorial->enabled = true;
+        const std::set<std::string> due{"WELCOME_2", "WELCOME_3", "WELCOME_4", "WELCOME_5", "GET_JOB_1"};
+        for (auto &[id, tip] : g_tutorial->tips)
+            if (!due.count(id)) g_tutorial->setShown(id, true, true);
+    }));
+    ASSERT_TRUE(Visit("bldg_selfhelp"));
+    ASSERT_TRUE(WaitForTip("WELCOME_2"));
+    ASSERT_TRUE(StepUntil([] { return FindShown("BTN_ACCEPT_CHALLENGE") != nullptr; }, kScreenFrames)) << Describe();
+    ASSERT_TRUE(ClickShown("BTN_ACCEPT_CHALLENGE"));
+    Step(30);
+    ASSERT_NE(g_orvantaManager->activeChallenge, nullptr);
+    EXPECT_EQ(g_orvantaManager->activeChallenge->getID(), "CHALLENGE_STARTING_0");
+    ASSERT_TRUE(WaitForScreen("ViewMap"));
+    ASSERT_TRUE(AnswerTip("WELCOME_5", true));
+    ExpectRingRound("GET_JOB_1", BuildingPicture("bldg_cityhall"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TutorialRingsPlayTest, ::testing::Values(false, true), smoke::LayoutName);
