@@ -10,6 +10,7 @@
 #include "game/sim/city/ChallengeDetail.h"
 #include "game/sim/city/OrvantaManager.h"
 #include "game/sim/city/Quest.h"
+#include "game/sim/city/Tutorial.h"
 #include "game/framework/EEvents.h"
 #include "game/ui/widgets/BasicAnimation.h"
 #include "game/ui/widgets/GuiCheckLabel.h"
@@ -23,6 +24,19 @@ namespace {
 
 const char *const kPopInSound = "sounds/sfx/sfxPopIn.ogg";
 const char *const kCounterSound = "sounds/sfx/sfxCounter.ogg";
+
+// The challenge the panel offers when the player has picked none: the one
+// under way, else the next suggested. While the tutorial's first pick is
+// still to come, its own first challenge: the guide's ring points at it on
+// the pie, and the tips after it lead to a job at the city hall.
+Challenge *SelfHelpChallengeToOffer() {
+    if (!g_orvantaManager) return nullptr;
+    if (Tutorial::isEnabled() && g_tutorial && !g_tutorial->isShown("WELCOME_4") && !g_orvantaManager->activeChallenge)
+        if (Challenge *first = g_orvantaManager->getChallenge("CHALLENGE_STARTING_0");
+            first && !first->locked && !first->isComplete())
+            return first;
+    return g_orvantaManager->getChallengeToShow();
+}
 
 // Everything Refresh decides about; it starts by hiding them all.
 const char *const kStateWidgets[] = {"challenge_done",
@@ -78,7 +92,7 @@ void InterfaceSelfImprovement::init() {
     revealCountdown = -1;
     // The challenge under way, or between challenges the next one to take,
     // shown ready to accept.
-    challenge = g_orvantaManager ? g_orvantaManager->getChallengeToShow() : nullptr;
+    challenge = SelfHelpChallengeToOffer();
     Refresh();
     popInSound = SoundSystem::LoadSample(kPopInSound, 100, false, 1);
     counterSound = SoundSystem::LoadSample(kCounterSound, 100, false, 1);
@@ -221,7 +235,7 @@ void InterfaceSelfImprovement::Update() {
 void InterfaceSelfImprovement::ShowChallengeToTake() {
     if (Guarded()) return;
     pickedByPlayer = false;
-    challenge = g_orvantaManager ? g_orvantaManager->getChallengeToShow() : nullptr;
+    challenge = SelfHelpChallengeToOffer();
     Refresh();
 }
 
@@ -295,7 +309,7 @@ void InterfaceSelfImprovement::onDoPieUnlocks(EEvent *event) {
 void InterfaceSelfImprovement::onShowOptionalChallenge(EEvent *) {
     if (Guarded()) return;
     pickedByPlayer = false;
-    challenge = g_orvantaManager ? g_orvantaManager->getChallengeToShow() : nullptr;
+    challenge = SelfHelpChallengeToOffer();
     if (showSelectionAfterUnlocks) Refresh();
     Raise(new EEvent("EVENT_ENABLE_PIE_CLICKS"));
 }

@@ -10,6 +10,8 @@
 
 #include "game/sim/city/Challenge.h"
 #include "game/sim/city/OrvantaManager.h"
+#include "game/sim/city/Tutorial.h"
+#include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/screens/city/ViewChallengeVictory.h"
 #include "game/ui/widgets/GuiText.h"
 #include "tests/game/app/SmokeQuestActs.h"
@@ -95,6 +97,57 @@ TEST_P(ChallengeVictoryPlayTest, EachFinishIsShownOnceWithWhatReallyComesNext) {
     ASSERT_TRUE(ToTheMap());
     EXPECT_EQ(shown, (std::vector<std::string>{"CHALLENGE_STARTING_0", "CHALLENGE_WELLNESS_0",
                                                 "CHALLENGE_MEDICINE_0"}));
+}
+
+// The guide's tip on a finish counts the challenges done ("First", "A
+// second"): a challenge taken on that screen and met at once makes one more,
+// and the tip that counted one fewer does not stay. Nor does the tip name a
+// button the screen does not show.
+TEST_P(ChallengeVictoryPlayTest, TheGuidesWordsOnAFinishMatchWhatIsDoneAndShown) {
+    ASSERT_TRUE(StartOnTheMap("Ann", [] {
+        // Every tip but the two that count finishes has been shown.
+        g_tutorial->enabled = true;
+        for (auto &[id, tip] : g_tutorial->tips)
+            if (id != "CHALLENGE_COMPLETE_1" && id != "CHALLENGE_COMPLETE_2") g_tutorial->setShown(id, true, true);
+    }));
+    // Test hook: the cash days of work would bring, so that the $100 is met
+    // as its challenge is taken.
+    GiveCash(300.0f);
+    ASSERT_TRUE(GoInto("bldg_selfhelp", visits));
+    AcceptPopups();
+    Step(200);
+    ASSERT_TRUE(Take("BTN_7_1"));
+
+    auto tipShown = [](const char *id) {
+        View *top = TopView();
+        return top && top->IsTutorialPopupShown() && top->GetTutorialPopupID() == id;
+    };
+    // One done. From its first frame to the pie opening to picks, the tip
+    // names the Accept button only while that button is in view.
+    ASSERT_TRUE(StepUntilTop("ViewChallengeVictory", kWalkFrames)) << Top();
+    auto *first = dynamic_cast<ViewChallengeVictory *>(TopView());
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return tipShown("CHALLENGE_COMPLETE_1"); }, kWalkFrames)) << Describe();
+    int32_t framesNamingAHiddenAccept = 0;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (FindByText("Accept", first->GetTutorialPopup()) && !FindShown("BTN_ACCEPT_CHALLENGE"))
+                ++framesNamingAHiddenAccept;
+            return first->PieClicksEnabled();
+        },
+        kWalkFrames));
+    EXPECT_EQ(framesNamingAHiddenAccept, 0);
+    // The count is right until the gym's challenge, met as it is taken
+    // here, makes two.
+    ASSERT_TRUE(tipShown("CHALLENGE_COMPLETE_1")) << Describe();
+    ASSERT_TRUE(Take("BTN_2_1"));
+    ASSERT_TRUE(g_orvantaManager->getChallenge("CHALLENGE_WELLNESS_0")->isComplete());
+    EXPECT_FALSE(tipShown("CHALLENGE_COMPLETE_1")) << Describe();
+
+    // The gym's own screen says the count anew.
+    ASSERT_TRUE(ClickShown("BTN_CONTINUE"));
+    ASSERT_NE(NextVictory(), nullptr) << Top();
+    ASSERT_TRUE(StepUntil([&] { return tipShown("CHALLENGE_COMPLETE_2"); }, kWalkFrames)) << Describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ChallengeVictoryPlayTest, ::testing::Values(false, true), smoke::LayoutName);

@@ -40,7 +40,8 @@ void ViewBuildingSelfhelp::ShowTutorialPopup(const std::string &id, const std::s
         KUIElement *accept =
             interfaceSelfImprovement ? interfaceSelfImprovement->element("BTN_ACCEPT_CHALLENGE") : nullptr;
         if (accept && accept->hasClassTag("GuiButton")) static_cast<GuiButton *>(accept)->SetActive(true);
-        ShowTutorialArrow("ACCEPT_CHALLENGE", 0, 0);
+        // The ring goes round the button's end, clear of its word.
+        RingTutorialArrow("ACCEPT_CHALLENGE", accept, interfaceSelfImprovement, kRingAtTabEnd);
     } else if (id == "WELCOME_4") {
         tabRow->SetEnabled(true);
     }

@@ -139,23 +139,34 @@ std::string JobMapBuilding(Player *player) {
     return building ? TessalyExtensions::ToLower(building->GetWaypointName()) : std::string();
 }
 
+// The circle's ring round the map building's picture, wherever the
+// layout puts it; the circle's own place without the building.
+void PointAtBuilding(ViewMap &map, const std::string &buildingId, const char *circle) {
+    GuiBuilding *building = map.GetBuilding(buildingId);
+    KUIElement *picture = building ? building->GetElement("BUILDING") : nullptr;
+    if (picture)
+        map.RingTutorialArrow(circle, picture, nullptr);
+    else
+        map.ShowTutorialArrow(circle, 0, 0);
+}
+
 void FocusAndPoint(ViewMap &map, const std::string &id) {
     if (id == "WELCOME_1") {
         Focus(map.GetBuilding("bldg_selfhelp"));
-        map.ShowTutorialArrow("SELF_HELP", 0, 0);
+        PointAtBuilding(map, "bldg_selfhelp", "SELF_HELP");
     } else if (id == "GET_JOB_1") {
         Focus(map.GetBuilding("bldg_cityhall"));
-        map.ShowTutorialArrow("CITY_HALL", 0, 0);
+        PointAtBuilding(map, "bldg_cityhall", "CITY_HALL");
     } else if (id == "GET_JOB_3") {
         const std::string building = JobMapBuilding(map.player);
         Focus(building.empty() ? nullptr : map.GetBuilding(building));
         for (const BuildingCircle &row : kJobCircles)
-            if (building == row.building) map.ShowTutorialArrow(row.circle, 0, 0);
+            if (building == row.building) PointAtBuilding(map, building, row.circle);
     } else if (id == "EAT_ICON") {
         map.ShowTutorialArrow("FOOD_ICON", 0, 0);
         if (map.player) map.player->ArriveAtDestination();
     } else if (id == "EAT_BELL") {
-        map.ShowTutorialArrow("DINER", 0, 0);
+        PointAtBuilding(map, "bldg_diner", "DINER");
         Focus(map.GetBuilding("bldg_diner"));
     } else if (id == "SALE") {
         // The tip points at the alert and leaves the map open: a player

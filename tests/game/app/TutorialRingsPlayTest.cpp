@@ -1,0 +1,153 @@
+// The tutorial's rings played on the staged data in both layouts, on a
+// desktop larger than the logical screen (window pixels are not logical
+// ones there): each step's ring stands round what its tip names, the map's
+// buildings and the self-help centre's Accept button, and leaves the tip's
+// words uncovered; and the first challenge offered is the one the ring on
+// the pie points at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "game/framework/Database.h"
+#include "game/sim/characters/Player.h"
+#include "game/sim/city/Challenge.h"
+#include "game/sim/city/OrvantaManager.h"
+#include "game/sim/city/Tutorial.h"
+#include "game/ui/hud/GuiBuilding.h"
+#include "game/ui/hud/GuiTutorialPopup.h"
+#include "game/ui/widgets/GuiSprite.h"
+#include "game/ui/widgets/GuiText.h"
+#include "tests/game/app/CityScreensPlay.h"
+
+namespace {
+
+struct RingBox {
+    float left, top, right, bottom;
+};
+
+RingBox RingWindowBox(KUIElement *element) {
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    element->localToWindow(0.0f, 0.0f, &x1, &y1);
+    element->localToWindow(element->getWidth(), element->getHeight(), &x2, &y2);
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+// How far a ring's middle, which drifts with its pulse, may stand outside
+// its element's box.
+constexpr float kRingDrift = 12.0f;
+
+class TutorialRingsPlayTest : public cityplay::CityScreensPlay {
+protected:
+    // A desktop larger than the layout's logical screen: 4/3 of it for the
+    // narrow layout, 6/5 for the wide one.
+    void SetUp() override {
+        cityplay::CityScreensPlay::SetUp();
+        ASSERT_TRUE(GetParam() ? FullScreenAt(1920, 1080) : FullScreenAt(1600, 1200));
+        CheckFullScreen();
+    }
+
+    // On the map with the tutorial on and every tip shown but the step's.
+    ::testing::AssertionResult MapWithTipDue(const char *step, const std::function<void()> &more = {}) {
+        return StartOnTheMap("Ann", [step, more] {
+            g_tutorial->enabled = true;
+            for (auto &[id, tip] : g_tutorial->tips)
+                if (id != step) g_tutorial->setShown(id, true, true);
+            if (more) more();
+        });
+    }
+
+    // The step's tip is up with its ring, whose middle lies on the element
+    // and whose largest pulse keeps off the tip's words.
+    void ExpectRingRound(const char *step, KUIElement *element) {
+        ASSERT_TRUE(WaitForTip(step));
+        ASSERT_NE(element, nullptr);
+        // The ring is placed once the tip's frame has settled.
+        Step(30);
+        View *top = TopView();
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(ArrowPoint(x, y)) << Describe();
+        const RingBox target = RingWindowBox(element);
+        EXPECT_TRUE(x >= target.left - kRingDrift && x <= target.right + kRingDrift && y >= target.top - kRingDrift &&
+                    y <= target.bottom + kRingDrift)
+            << step << ": ring at (" << x << ", " << y << "), element (" << target.left << ", " << target.top
+            << ")-(" << target.right << ", " << target.bottom << ")";
+
+        GuiSprite *ring = top->tutorialArrow;
+        float unitX0 = 0, unitY0 = 0, unitX1 = 0, unitY1 = 0;
+        top->localToWindow(0.0f, 0.0f, &unitX0, &unitY0);
+        top->localToWindow(1.0f, 0.0f, &unitX1, &unitY1);
+        const float half = ring->getWidth() * ring->pulseScale * (unitX1 - unitX0) / 2.0f;
+        GuiText *words = top->GetTutorialPopup() ? top->GetTutorialPopup()->bodyText : nullptr;
+        ASSERT_NE(words, nullptr);
+        const RingBox text = RingWindowBox(words);
+        EXPECT_FALSE(float(x) + half > text.left && float(x) - half < text.right && float(y) + half > text.top &&
+                     float(y) - half < text.bottom)
+            << step << ": ring at (" << x << ", " << y << ") of radius " << half << " over the words ("
+            << text.left << ", " << text.top << ")-(" << text.right << ", " << text.bottom << ")";
+    }
+
+    static KUIElement *BuildingPicture(const char *id) {
+        GuiBuilding *building = MapBuilding(id);
+        return building ? building->GetElement("BUILDING") : nullptr;
+    }
+};
+
+TEST_P(TutorialRingsPlayTest, TheFirstMapStepRingsTheSelfHelpCentre) {
+    ASSERT_TRUE(MapWithTipDue("WELCOME_1"));
+    ExpectRingRound("WELCOME_1", BuildingPicture("bldg_selfhelp"));
+}
+
+TEST_P(TutorialRingsPlayTest, TheJobStepsRingCityHallThenTheWorkplace) {
+    ASSERT_TRUE(MapWithTipDue("GET_JOB_1"));
+    ExpectRingRound("GET_JOB_1", BuildingPicture("bldg_cityhall"));
+    g_player->SetJob(g_database->GetDatum("JOB_DISHWASHER"));
+    g_tutorial->setShown("GET_JOB_3", false, true);
+    ExpectRingRound("GET_JOB_3", BuildingPicture("bldg_diner"));
+}
+
+TEST_P(TutorialRingsPlayTest, TheBellRingsTheDiner) {
+    ASSERT_TRUE(MapWithTipDue("EAT_BELL", [] {
+        // Test hook: the cash for a meal, which the bell asks for.
+        g_player->AdjustMoney("onhand", 20.0f, false);
+    }));
+    ExpectRingRound("EAT_BELL", BuildingPicture("bldg_diner"));
+}
+
+TEST_P(TutorialRingsPlayTest, TheAcceptStepRingsTheAcceptButton) {
+    ASSERT_TRUE(MapWithTipDue("WELCOME_3"));
+    ASSERT_TRUE(Visit("bldg_selfhelp"));
+    Step(200);
+    // The tutorial's first challenge, picked on the pie.
+    ASSERT_TRUE(ClickShown("BTN_7_1"));
+    ExpectRingRound("WELCOME_3", FindShown("BTN_ACCEPT_CHALLENGE"));
+}
+
+// The first challenge the self-help centre offers while the tutorial runs
+// is the one the guide's ring points at on the pie; taken at once with
+// Accept, the tips that follow (a job at the city hall) are the ones it asks
+// for.
+TEST_P(TutorialRingsPlayTest, TheFirstChallengeOfferedIsTheTutorialsOwn) {
+    ASSERT_TRUE(StartOnTheMap("Ann", [] {
+        g_tutorial->enabled = true;
+        const std::set<std::string> due{"WELCOME_2", "WELCOME_3", "WELCOME_4", "WELCOME_5", "GET_JOB_1"};
+        for (auto &[id, tip] : g_tutorial->tips)
+            if (!due.count(id)) g_tutorial->setShown(id, true, true);
+    }));
+    ASSERT_TRUE(Visit("bldg_selfhelp"));
+    ASSERT_TRUE(WaitForTip("WELCOME_2"));
+    ASSERT_TRUE(StepUntil([] { return FindShown("BTN_ACCEPT_CHALLENGE") != nullptr; }, kScreenFrames)) << Describe();
+    ASSERT_TRUE(ClickShown("BTN_ACCEPT_CHALLENGE"));
+    Step(30);
+    ASSERT_NE(g_orvantaManager->activeChallenge, nullptr);
+    EXPECT_EQ(g_orvantaManager->activeChallenge->getID(), "CHALLENGE_STARTING_0");
+    ASSERT_TRUE(WaitForScreen("ViewMap"));
+    ASSERT_TRUE(AnswerTip("WELCOME_5", true));
+    ExpectRingRound("GET_JOB_1", BuildingPicture("bldg_cityhall"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TutorialRingsPlayTest, ::testing::Values(false, true), smoke::LayoutName);
+
+} // namespace
