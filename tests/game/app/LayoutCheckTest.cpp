@@ -31,6 +31,7 @@
 #include "game/framework/GameData.h"
 #include "game/framework/StringTable.h"
 #include "game/framework/XMLData.h"
+#include "game/ui/hud/GuiAnimatedInfoBackground.h"
 #include "game/ui/hud/GuiSidebar.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/screens/View.h"
@@ -505,6 +506,63 @@ TEST_P(LayoutCheckTest, EveryPanelsHeadingIsCentredOnThePanel) {
             << name << ": the heading stands off its band's middle";
     });
     EXPECT_GT(headings, 20);
+}
+
+// Below a building panel's title band runs its gold rule, 62 to 65 pixels
+// down the panel's picture (the wide and the narrow panel alike): no text of
+// the panel's containers, a row's label included, stands on it.
+TEST_P(LayoutCheckTest, NoPanelTextStandsOnTheHeadingRule) {
+    ASSERT_TRUE(Load());
+    constexpr float kRuleTop = 62.0f, kRuleFoot = 65.0f;
+    struct Band {
+        std::string what;
+        float x, y, w, h;
+    };
+    std::map<std::string, Band> rules;               // the rule's band, by interface
+    std::map<std::string, std::vector<Band>> texts;  // the texts, by interface
+    screenwalk::ForEachScreen(GetParam(), [&](const std::string &name, KUIElement *root, bool) {
+        if (name.rfind("panel ", 0) != 0) return;
+        const std::string panelName = name.substr(6, name.find('/') - 6);
+        KUIElement *panel = FirstNamedUnder(root, "SPR_PANEL");
+        if (panel && panel->getHeight() == 700.0f && (panel->getWidth() == 740.0f || panel->getWidth() == 580.0f)) {
+            float x = 0, y = 0;
+            panel->localToWindow(0, 0, &x, &y);
+            rules[panelName] = {name, x, y + kRuleTop, panel->getWidth(), kRuleFoot - kRuleTop};
+        }
+        // A container with an info card of its own (the details beside a
+        // list) stands on that card while the panel slides aside.
+        std::function<bool(KUIElement *)> hasInfoCard = [&](KUIElement *element) {
+            for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
+                if (dynamic_cast<GuiAnimatedInfoBackground *>(child) || hasInfoCard(child)) return true;
+            return false;
+        };
+        if (hasInfoCard(root)) return;
+        std::function<void(KUIElement *)> collect = [&](KUIElement *element) {
+            for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+                if (!child->visible) continue;
+                const std::string childName = child->getName() ? child->getName() : "";
+                if (child->hasClassTag("GuiText") && childName != "TXT_HEADING") {
+                    float x = 0, y = 0;
+                    child->localToWindow(0, 0, &x, &y);
+                    texts[panelName].push_back({name + " " + childName, x, y, child->getWidth(), child->getHeight()});
+                }
+                collect(child);
+            }
+        };
+        collect(root);
+    });
+    int32_t checked = 0;
+    for (const auto &[panelName, rule] : rules) {
+        for (const Band &text : texts[panelName]) {
+            if (text.x + text.w <= rule.x || text.x >= rule.x + rule.w) continue;
+            ++checked;
+            EXPECT_FALSE(text.y < rule.y + rule.h && text.y + text.h > rule.y)
+                << text.what << " (" << text.y << " to " << text.y + text.h << ") stands on the heading rule ("
+                << rule.y << " to " << rule.y + rule.h << ")";
+        }
+    }
+    EXPECT_GT(rules.size(), 10u);
+    EXPECT_GT(checked, 100);
 }
 
 // The statistics' figures begin a clear gap below the figures panel's

@@ -451,6 +451,25 @@ TEST_P(ItemPicturesContentTest, TheAvatarPalettesHaveEightColours) {
     EXPECT_EQ(Failures(), std::vector<std::string>{});
 }
 
+// A floor's picture is a pattern of its four parts (the boards' seam, the
+// skirting's shadow, the edge; the card's checks): each colour set a floor
+// can take, the random one of a new home included, has four shades of its
+// own, or the floor comes out as one flat colour.
+TEST_P(ItemPicturesContentTest, EveryFloorColourSetShowsTheFloorsPattern) {
+    size_t checked = 0;
+    for (Datum *record : g_database->recordsByType[DATUM_TYPE_FLOOR]) {
+        if (g_database->GetNumColors(record->id) == 0) continue;
+        for (int pick = 0; pick < 8; ++pick) {
+            const RGB4 set = g_database->GetPaletteColor(record->id, pick);
+            std::set<std::string> shades;
+            for (int part = 0; part < 4; ++part) shades.insert(RGB4::ToHexString(set, part));
+            EXPECT_EQ(shades.size(), 4u) << record->id << " pick" << pick;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0u);
+}
+
 // The clothes a new avatar starts in are met by name in the wardrobe and the
 // pawn shop: plain words for what they are, never their record's style
 // name.

@@ -144,6 +144,36 @@ TEST_P(MilestoneScreensContentTest, TheEndOfTheGamePlaysItsPicturesBesideTheCapt
     EXPECT_EQ(NameRegistry::FailedLookups(), std::vector<std::string>{});
 }
 
+// Every ending's pictures play inside a frame laid over them: as large as
+// the pictures, on their corner, above the pictures and the flashes, so that
+// no picture's hard edge stands bare on the evening backdrop.
+TEST_P(MilestoneScreensContentTest, EveryEndingsPicturesPlayInsideAFrame) {
+    auto *screen = new ViewOutro();
+    View::PushView(screen, false);
+    ASSERT_EQ(screen->endings.size(), 3u);
+    for (XMLData *node : screen->endings) {
+        auto *holder = new KUIElement(KUIElement::s_root);
+        auto *ending = new GuiOutro(holder, node);
+        SCOPED_TRACE(ending->GetCurrentName());
+        auto found = ending->namedElements.find("SPR_FRAME");
+        ASSERT_NE(found, ending->namedElements.end());
+        KUIElement *frame = found->second;
+        EXPECT_EQ(frame->getX(), 0.0f);
+        EXPECT_EQ(frame->getY(), 0.0f);
+        EXPECT_EQ(frame->getWidth(), ending->getWidth());
+        EXPECT_EQ(frame->getHeight(), ending->getHeight());
+        bool flashesPassed = false;
+        for (KUIElement *child = ending->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+            if (child == ending->flashes) flashesPassed = true;
+            if (child == frame) {
+                EXPECT_TRUE(flashesPassed) << "the frame is drawn under the pictures";
+            }
+        }
+        PendingGarbage::Add(0, holder);
+    }
+    EXPECT_EQ(NameRegistry::FailedLookups(), std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, MilestoneScreensContentTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool> &layout) {
                              return layout.param ? "Wide" : "Narrow";
