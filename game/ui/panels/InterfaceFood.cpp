@@ -22,6 +22,9 @@
 namespace {
 
 constexpr const char *kInfo = "food_info";
+// Where the tutorial's ring stands along the eat button: round its end,
+// its middle on the button whatever its pulse.
+constexpr float kEatRingAlong = 0.85f;
 
 void SetFirstValue(KUIElement *element, const std::string &value) {
     if (auto *text = dynamic_cast<GuiText *>(element)) text->SetStringValues(value, "", "");
@@ -114,7 +117,10 @@ void InterfaceFood::SelectFood(Datum *record) {
     SetFirstValue(element(kInfo, "TXT_COST"), SalePriceText(record));
     if (auto *icon = dynamic_cast<GuiItem *>(element(kInfo, "ITEM_ICON"))) icon->SetItemSprite(record->id);
 
-    if (ScreenStack::IsTutorialPopupShown()) ScreenStack::ShowTutorialArrow("EAT_BUTTON", 0, 0);
+    // The ring goes round the eat button's end, clear of its word and of
+    // the tip below it, where the sliding info comes to rest.
+    if (ScreenStack::IsTutorialPopupShown())
+        ScreenStack::RingTutorialArrow("EAT_BUTTON", element(kInfo, "BTN_EAT"), this, kEatRingAlong);
 }
 
 void InterfaceFood::OnEat(EEvent *) {

@@ -28,6 +28,11 @@ void ViewScreenStack::OnShowTutorialArrow(const std::string &circleID, int32_t d
     if (View *top = View::GetTopView()) top->ShowTutorialArrow(circleID, dx, dy);
 }
 
+void ViewScreenStack::OnRingTutorialArrow(const std::string &circleID, KUIElement *element, KUIElement *panel,
+                                          float alongX) {
+    if (View *top = View::GetTopView()) top->RingTutorialArrow(circleID, element, panel, alongX);
+}
+
 void ViewScreenStack::OnHideTutorialArrow() {
     if (View *top = View::GetTopView()) top->HideTutorialArrow();
 }

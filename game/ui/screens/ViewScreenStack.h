@@ -13,6 +13,8 @@ public:
     bool OnTriggerTutorial(const std::string &id) override;
     bool OnIsTutorialPopupShown() override;
     void OnShowTutorialArrow(const std::string &circleID, int32_t dx, int32_t dy) override;
+    void OnRingTutorialArrow(const std::string &circleID, KUIElement *element, KUIElement *panel,
+                             float alongX) override;
     void OnHideTutorialArrow() override;
     void OnCloseTopView() override;
     // The top view's serial.

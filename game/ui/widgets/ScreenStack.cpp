@@ -40,6 +40,15 @@ void ScreenStack::ShowTutorialArrow(const std::string &circleID, int32_t dx, int
     if (installedStack) installedStack->OnShowTutorialArrow(circleID, dx, dy);
 }
 
+void ScreenStack::OnRingTutorialArrow(const std::string &circleID, KUIElement *, KUIElement *, float) {
+    OnShowTutorialArrow(circleID, 0, 0);
+}
+
+void ScreenStack::RingTutorialArrow(const std::string &circleID, KUIElement *element, KUIElement *panel,
+                                    float alongX) {
+    if (installedStack) installedStack->OnRingTutorialArrow(circleID, element, panel, alongX);
+}
+
 void ScreenStack::HideTutorialArrow() {
     if (installedStack) installedStack->OnHideTutorialArrow();
 }

@@ -26,6 +26,10 @@ public:
     virtual bool OnIsTutorialPopupShown() = 0;
     // The top view's View::ShowTutorialArrow, when there is a top view.
     virtual void OnShowTutorialArrow(const std::string &circleID, int32_t dx, int32_t dy) = 0;
+    // The top view's View::RingTutorialArrow, when there is a top view; by
+    // default the arrow at its circle's own place.
+    virtual void OnRingTutorialArrow(const std::string &circleID, KUIElement *element, KUIElement *panel,
+                                     float alongX);
     // The top view's View::HideTutorialArrow, when there is a top view.
     virtual void OnHideTutorialArrow() = 0;
     // Asks the top view to close itself and takes it out of play at once;
@@ -43,6 +47,8 @@ public:
     static bool TriggerTutorial(const std::string &id);
     static bool IsTutorialPopupShown();
     static void ShowTutorialArrow(const std::string &circleID, int32_t dx, int32_t dy);
+    static void RingTutorialArrow(const std::string &circleID, KUIElement *element, KUIElement *panel,
+                                  float alongX);
     static void HideTutorialArrow();
     static void CloseTopView();
 

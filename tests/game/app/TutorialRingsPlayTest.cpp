@@ -1,7 +1,8 @@
 // The tutorial's rings played on the staged data in both layouts, on a
 // desktop larger than the logical screen (window pixels are not logical
 // ones there): each step's ring stands round what its tip names, the map's
-// buildings and the self-help centre's Accept button, and leaves the tip's
+// buildings, the self-help centre's Accept button and the diner's Eat
+// button, and leaves the tip's
 // words uncovered; and the first challenge offered is the one the ring on
 // the pie points at.
 #include <gtest/gtest.h>
@@ -123,6 +124,19 @@ TEST_P(TutorialRingsPlayTest, TheAcceptStepRingsTheAcceptButton) {
     // The tutorial's first challenge, picked on the pie.
     ASSERT_TRUE(ClickShown("BTN_7_1"));
     ExpectRingRound("WELCOME_3", FindShown("BTN_ACCEPT_CHALLENGE"));
+}
+
+TEST_P(TutorialRingsPlayTest, TheMenuStepRingsTheEatButton) {
+    ASSERT_TRUE(MapWithTipDue("DINER", [] {
+        // Test hook: the cash for a meal, which the step asks for.
+        g_player->AdjustMoney("onhand", 20.0f, false);
+    }));
+    ASSERT_TRUE(Visit("bldg_diner"));
+    ASSERT_TRUE(WaitForTip("DINER"));
+    Step(30);
+    // A dish picked where the ring points: the eat button comes in.
+    ASSERT_TRUE(ClickArrow());
+    ExpectRingRound("DINER", FindShown("BTN_EAT"));
 }
 
 // The first challenge the self-help centre offers while the tutorial runs
