@@ -19,12 +19,14 @@
 #include <vector>
 
 #include "engine/ui/KUIElement.h"
+#include "engine/ui/KUIText.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/AlertManager.h"
+#include "game/sim/city/SaleManager.h"
 #include "game/ui/hud/GuiAlertBar.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/panels/Interface.h"
@@ -211,12 +213,22 @@ TEST_P(SmokeErrandsTest, AroundTheCityByTheSidebarTheShopsAndTheBoards) {
     GiveCash(1500.0f);
     ViewBuilding *mall = Inside("bldg_mall");
     ASSERT_NE(mall, nullptr);
+    // Test hook: a sale at the general store, as the sale manager starts
+    // one on some morning; its banner on the store's panel tells the
+    // discount.
+    g_saleManager->currentSale = Sale{"bldg_general", 25.0f, 1};
     ASSERT_TRUE(OpenStore(mall, "BTN_STORE3", "InterfaceGeneralStore"));
+    {
+        auto *amount = dynamic_cast<KUIText *>(smokedays::FindShown(mall->currentPanel, "saleAmount"));
+        ASSERT_NE(amount, nullptr) << "no sale banner on the general store";
+        EXPECT_STREQ(amount->getText(), "25% off");
+    }
     ASSERT_TRUE(ClickCard(mall, "ITEM_RIDEGUIDE"));
     ASSERT_TRUE(ClickInPanel(mall, "BTN_BUY"));
     Step(30);
     AcceptPopups();
     EXPECT_TRUE(g_player->HasItem("ITEM_RIDEGUIDE"));
+    g_saleManager->currentSale = Sale{};
     ASSERT_TRUE(BackToTheMall(mall));
 
     ASSERT_TRUE(OpenStore(mall, "BTN_STORE0", "InterfaceClothes"));
