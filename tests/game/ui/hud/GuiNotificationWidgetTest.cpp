@@ -92,6 +92,24 @@ protected:
     static void Raise(const char *name, const char *textID) {
         EventHandler::TriggerEvents(new EEventNotification(name, NotificationEntry(textID, {}, "", false)));
     }
+    // A widget made anew once its band's picture exists.
+    bool WidgetWithBand() {
+        if (!guitest::WritePng(sound.dataFile("images/black.jpg"), 8, 8, std::vector<uint32_t>(64, 0xff000000u)))
+            return false;
+        delete widget;
+        widget = new GuiNotification(layer);
+        widget->Init();
+        return true;
+    }
+    // A screen the size of the logical screen in a layer of screens of the
+    // widget's layer.
+    KUIElement *FullScreen() {
+        auto *screens = new KUIElement(layer);
+        auto *screen = new KUIElement(screens);
+        screen->setSize(static_cast<float>(Orvanta2::LogicalWidth()),
+                        static_cast<float>(ScreenGeometry::kLogicalHeight));
+        return screen;
+    }
 
     GuiNotification *widget = nullptr;
 };
@@ -769,11 +787,7 @@ TEST_F(GuiNotificationWidgetTest, ANoticeStandsOffWhatTheScreenSeenUnderThePopup
 // band of its own, drawn under its words and round them, that pops and
 // fades with it and goes with it.
 TEST_F(GuiNotificationWidgetTest, ANoticeStandsOnADarkBandThatComesAndGoesWithIt) {
-    // The band's picture.
-    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/black.jpg"), 8, 8, std::vector<uint32_t>(64, 0xff000000u)));
-    delete widget;
-    widget = new GuiNotification(layer);
-    widget->Init();
+    ASSERT_TRUE(WidgetWithBand());
     GuiSprite *band = widget->GetBacking();
     ASSERT_NE(band, nullptr);
     ASSERT_NE(band->GetFrameGraphic(0), nullptr);
@@ -804,16 +818,11 @@ TEST_F(GuiNotificationWidgetTest, ANoticeStandsOnADarkBandThatComesAndGoesWithIt
 // room for it, it shows there with its band whole on the screen at either
 // end of the bob.
 TEST_F(GuiNotificationWidgetTest, ANoticePushedToTheFootKeepsItsBandOnTheScreen) {
-    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/black.jpg"), 8, 8, std::vector<uint32_t>(64, 0xff000000u)));
-    delete widget;
-    widget = new GuiNotification(layer);
-    widget->Init();
+    ASSERT_TRUE(WidgetWithBand());
     InstalledPickedTop stack;
     const float width = static_cast<float>(Orvanta2::LogicalWidth());
     const float height = static_cast<float>(ScreenGeometry::kLogicalHeight);
-    auto *screens = new KUIElement(layer);
-    auto *screen = new KUIElement(screens);
-    screen->setSize(width, height);
+    KUIElement *screen = FullScreen();
     auto *block = new GuiText(screen);
     block->SetStringID("NOTIFY_TEMPLATE");
     block->setAlignment(2);
@@ -855,16 +864,11 @@ TEST_F(GuiNotificationWidgetTest, ANoticePushedToTheFootKeepsItsBandOnTheScreen)
 // its place as at rest, and the strip under the lowest texts that holds the
 // band with its margin at rest holds it whatever the lift.
 TEST_F(GuiNotificationWidgetTest, ARecordPlacedWhileTheWidgetIsLiftedKeepsItsWholeBandInAStripAtTheFoot) {
-    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/black.jpg"), 8, 8, std::vector<uint32_t>(64, 0xff000000u)));
-    delete widget;
-    widget = new GuiNotification(layer);
-    widget->Init();
+    ASSERT_TRUE(WidgetWithBand());
     InstalledPickedTop stack;
     const float width = static_cast<float>(Orvanta2::LogicalWidth());
     const float height = static_cast<float>(ScreenGeometry::kLogicalHeight);
-    auto *screens = new KUIElement(layer);
-    auto *screen = new KUIElement(screens);
-    screen->setSize(width, height);
+    KUIElement *screen = FullScreen();
     stack.top = screen;
     GuiText *label = ShowOneDrawn();
     ASSERT_NE(label, nullptr);
