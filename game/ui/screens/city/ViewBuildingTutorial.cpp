@@ -202,7 +202,9 @@ void ViewBuilding::KeepTipClear() {
     if (!frame || !interfacesContainer) return;
     KUIElement::updateAll();
     // The shown panel's frame where the panel comes to rest (it may still
-    // be sliding in): its containers rest at the panel's origin.
+    // be sliding in): its sliding containers rest at the panel's origin;
+    // one standing still rests where it is (the list moved aside for a
+    // chosen item's details).
     bool found = false;
     TipBox panel{};
     KUIElement *panelFrame = nullptr;
@@ -223,36 +225,50 @@ void ViewBuilding::KeepTipClear() {
     };
     if (currentPanel)
         for (KUIElement *part = currentPanel->children.head; part; part = KList<KUIElement>::nextOf(part))
-            frames(part, interfacesContainer->getX(), interfacesContainer->getY());
+            frames(part, interfacesContainer->getX() + (part->isAnimating() ? 0.0f : part->getX()),
+                   interfacesContainer->getY() + (part->isAnimating() ? 0.0f : part->getY()));
     // What the panel shows, its words and buttons, where they come to rest.
-    std::vector<TipBox> shown, buttons;
+    // Those a part of the panel shows beside its frame (the details column
+    // of a chosen item) are kept clear of as one block per part.
+    std::vector<TipBox> shown, buttons, beside;
     if (panelFrame) {
         const TipBox now = DrawnBox(panelFrame, this);
         const float byX = panel.x0 - now.x0, byY = panel.y0 - now.y0;
-        std::function<void(KUIElement *)> contents = [&](KUIElement *element) {
-            for (KUIElement *child = element->children.head; child;
-                 child = KList<KUIElement>::nextOf(child)) {
-                if (!child->visible) continue;
-                auto *words = dynamic_cast<KUIText *>(child);
-                const char *text = words ? words->getText() : nullptr;
-                const bool button = dynamic_cast<GuiButton *>(child) != nullptr;
-                if ((text && *text) || button) {
-                    TipBox box = DrawnBox(child, this);
-                    // Words stand from the top of their box down.
-                    if (text && *text) box.y1 = std::min(box.y1, box.y0 + words->getTextHeight());
-                    const TipBox atRest{box.x0 + byX, box.y0 + byY, box.x1 + byX, box.y1 + byY};
+        bool besidePart = false;
+        std::function<void(KUIElement *)> consider = [&](KUIElement *element) {
+            if (!element->visible) return;
+            auto *words = dynamic_cast<KUIText *>(element);
+            const char *text = words ? words->getText() : nullptr;
+            const bool button = dynamic_cast<GuiButton *>(element) != nullptr;
+            if ((text && *text) || button) {
+                TipBox box = DrawnBox(element, this);
+                // Words stand from the top of their box down.
+                if (text && *text) box.y1 = std::min(box.y1, box.y0 + words->getTextHeight());
+                const TipBox atRest{box.x0 + byX, box.y0 + byY, box.x1 + byX, box.y1 + byY};
+                if (atRest.Meets(panel)) {
                     (text && *text ? shown : buttons).push_back(atRest);
+                } else {
+                    if (besidePart)
+                        beside.back() = beside.back().Joined(atRest);
+                    else
+                        beside.push_back(atRest);
+                    besidePart = true;
                 }
-                // A button's label is words too.
-                if (!text || !*text) contents(child);
             }
+            // A button's label is words too.
+            if (!text || !*text)
+                for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
+                    consider(child);
         };
-        contents(currentPanel);
+        for (KUIElement *part = currentPanel->children.head; part; part = KList<KUIElement>::nextOf(part)) {
+            besidePart = false;
+            consider(part);
+        }
     }
 
     // What the tip must leave in view: what the player reads or clicks
     // beside the panel, and what the ring points at.
-    std::vector<TipBox> keepClear;
+    std::vector<TipBox> keepClear = beside;
     const auto keep = [&](KUIElement *element) {
         if (element && Shows(element, this)) keepClear.push_back(DrawnBox(element, this));
     };
@@ -293,7 +309,9 @@ void ViewBuilding::KeepTipClear() {
             people.y0 -= (people.y1 - people.y0) > 0.0f ? tallest * 0.25f : 0.0f;
             if (g_sidebar && Shows(g_sidebar, this))
                 people.x0 = std::min(people.x0, DrawnBox(g_sidebar, this).x1);
-            if (found) people.x1 = std::max(people.x1, panel.x0);
+            // The panel stands over whoever walks behind it: the strip
+            // ends at its frame.
+            if (found && people.x0 < panel.x0) people.x1 = panel.x0;
             keepClear.push_back(people);
         }
         bool bar = false;
