@@ -32,6 +32,7 @@
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiTip.h"
 #include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/screens/city/TabController.h"
 #include "engine/platform/os/KWindowSystem.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "tests/game/app/SmokeVisits.h"
@@ -238,6 +239,34 @@ TEST_P(SmokeVisitsTest, AClickedBuildingsTipMakesWayForThePlayersWalk) {
     EXPECT_TRUE(arrived) << Describe();
     EXPECT_EQ(covered, "") << "the walking figure passed under a tip";
     EXPECT_EQ(Failed(), std::vector<std::string>{});
+}
+
+// Back on the map after a visit the player stands at the building's door,
+// in front of it: the building's picture does not hide the figure. One
+// building of each row of the map.
+TEST_P(SmokeVisitsTest, BackOnTheMapTheFigureStandsInFrontOfTheBuildingItLeft) {
+    ASSERT_TRUE(ToTheMap());
+    for (const char *id : {"bldg_cityhall", "bldg_mall", "bldg_fairgrounds", "bldg_house"}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(Visit(id));
+        ASSERT_TRUE(ClickTab(TabController::kTabLeave));
+        ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+        Step(2);
+        GuiMarker *figure = g_viewMap->playerMarker;
+        GuiBuilding *building = MapBuilding(id);
+        ASSERT_TRUE(figure && building);
+        ASSERT_EQ(figure->getParent(), building->getParent());
+        KUIElement::updateAll();
+        ASSERT_TRUE(drawcheck::ElementBox(figure->GetHead()).Meets(drawcheck::ElementBox(building->GetElement("BUILDING"))))
+            << "the figure is not at the door";
+        // Drawn later, so in front: the building comes first among the map's
+        // children.
+        bool inFront = false;
+        for (KUIElement *child = figure->getParent()->children.head; child && child != figure;
+             child = KList<KUIElement>::nextOf(child))
+            inFront = inFront || child == building;
+        EXPECT_TRUE(inFront) << "the figure is drawn behind " << id;
+    }
 }
 
 // Back on the map from a visit during which buildings opened, the map
