@@ -242,8 +242,8 @@ TEST_P(SmokeVisitsTest, AClickedBuildingsTipMakesWayForThePlayersWalk) {
 }
 
 // Back on the map after a visit the player stands at the building's door,
-// in front of it: the building's picture does not hide the figure. One
-// building of each row of the map.
+// in front of it: neither the building's picture nor the protesters before
+// city hall hide the figure. One building of each row of the map.
 TEST_P(SmokeVisitsTest, BackOnTheMapTheFigureStandsInFrontOfTheBuildingItLeft) {
     ASSERT_TRUE(ToTheMap());
     for (const char *id : {"bldg_cityhall", "bldg_mall", "bldg_fairgrounds", "bldg_house"}) {
@@ -266,6 +266,13 @@ TEST_P(SmokeVisitsTest, BackOnTheMapTheFigureStandsInFrontOfTheBuildingItLeft) {
              child = KList<KUIElement>::nextOf(child))
             inFront = inFront || child == building;
         EXPECT_TRUE(inFront) << "the figure is drawn behind " << id;
+        // Nor do the protesters before city hall, on the days they come,
+        // stand over the figure at its door.
+        KUIElement *protesters = g_viewMap->GetElement("A_PROTESTS");
+        ASSERT_NE(protesters, nullptr);
+        EXPECT_FALSE(drawcheck::ElementBox(protesters).Meets(drawcheck::ElementBox(figure->GetHead())))
+            << "the protesters at " << drawcheck::ElementBox(protesters).Text() << " over the figure at "
+            << drawcheck::ElementBox(figure->GetHead()).Text();
     }
 }
 
