@@ -276,6 +276,34 @@ TEST_P(SmokeVisitsTest, BackOnTheMapTheFigureStandsInFrontOfTheBuildingItLeft) {
     }
 }
 
+// The steps before the diner and the curb before the hospital lie across
+// the figure standing at the door: it is drawn after them, whole.
+TEST_P(SmokeVisitsTest, BackOnTheMapTheFigureStandsInFrontOfTheStripBeforeTheDoor) {
+    ASSERT_TRUE(ToTheMap());
+    const std::pair<const char *, const char *> strips[] = {{"bldg_diner", "fore_diner"},
+                                                            {"bldg_hospital", "hospital_curb"}};
+    for (const auto &[id, stripName] : strips) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(Visit(id));
+        ASSERT_TRUE(ClickTab(TabController::kTabLeave));
+        ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+        Step(2);
+        GuiMarker *figure = g_viewMap->playerMarker;
+        KUIElement *strip = g_viewMap->GetElement(stripName);
+        ASSERT_TRUE(figure && strip);
+        ASSERT_EQ(figure->getParent(), strip->getParent());
+        KUIElement::updateAll();
+        ASSERT_TRUE(drawcheck::ElementBox(figure).Meets(drawcheck::ElementBox(strip)))
+            << "the figure at " << drawcheck::ElementBox(figure).Text() << " is off the strip at "
+            << drawcheck::ElementBox(strip).Text();
+        bool stripFirst = false;
+        for (KUIElement *child = figure->getParent()->children.head; child && child != figure;
+             child = KList<KUIElement>::nextOf(child))
+            stripFirst = stripFirst || child == strip;
+        EXPECT_TRUE(stripFirst) << stripName << " is drawn over the figure";
+    }
+}
+
 // Back on the map from a visit during which buildings opened, the map
 // announces them one by one and takes no input meanwhile: a click on a
 // building then is held, and walks there once the announcements end.
