@@ -20,6 +20,7 @@
 #include "game/framework/StringTable.h"
 #include "game/framework/XMLData.h"
 #include "game/sim/characters/Player.h"
+#include "game/ui/hud/GuiMarker.h"
 #include "game/ui/hud/GuiPieButton.h"
 #include "game/ui/hud/GuiStars.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
@@ -592,6 +593,23 @@ void Checker::CheckDrawn() {
     // an item on. The cheap tests (the boxes meet) come before the walks up
     // the tree.
     std::vector<size_t> meeting;
+    // The player's figure, back on the map from a visit, stands at the
+    // building's door in front of it, where the player looks for it. It
+    // takes no click, so the building still answers through it: before a
+    // map building it covers nothing. Anyone or anything else there (another
+    // person, a vehicle, an effect) still does, and the figure still does
+    // over anything but a map building.
+    const KUIElement *figure = nullptr;
+    if (figureOf)
+        figure = figureOf();
+    else if (g_viewMap)
+        figure = g_viewMap->playerMarker;
+    const auto ownFigureBeforeBuilding = [figure](const KUIElement *under, const KUIElement *over) {
+        if (!figure || !under->hasClassTag("GuiBuilding")) return false;
+        for (const KUIElement *up = over; up; up = up->getParent())
+            if (up == figure) return true;
+        return false;
+    };
     for (size_t i = 0; i < items.size(); ++i) {
         const Item &under = items[i];
         if ((!under.text && !under.button) || under.mark.Empty()) continue;
@@ -603,6 +621,7 @@ void Checker::CheckDrawn() {
         const auto coversHere = [&](size_t j) {
             const Item &over = items[j];
             if (over.screen != under.screen || Related(under.element, over.element)) return false;
+            if (under.button && ownFigureBeforeBuilding(under.element, over.element)) return false;
             // Under a tip that waits for its answer the screen is dimmed
             // and takes no click: what lies under the tip is not hidden
             // from a player who could use it now.

@@ -10,7 +10,8 @@
 //               window;
 //  - covered    a text or button covered by an opaque picture drawn later
 //               in the same screen that is neither its child nor its
-//               ancestor;
+//               ancestor (but for the player's own figure before a map
+//               building);
 //  - overtext   a text whose lines lie over those of another text drawn
 //               in the same frame, with no opaque picture between them,
 //               that is neither its shadow or outline (the same text a few
@@ -130,6 +131,10 @@ public:
     // What the meters stand for (the game's when not set).
     void SetStatedValue(StatedOf stated) { statedOf = std::move(stated); }
 
+    // The player's own figure, which may stand in front of a map building
+    // (the map's when not set).
+    void SetOwnFigure(std::function<const KUIElement *()> figure) { figureOf = std::move(figure); }
+
     // The name of the screen drawn, asked at the end of each frame that
     // found something: a finding is filed under the screen it was drawn on
     // even when the frame brings another screen on top.
@@ -213,6 +218,7 @@ private:
     std::function<KUIElement *()> scopeOf;
     std::function<std::string()> nameOf;
     StatedOf statedOf;
+    std::function<const KUIElement *()> figureOf;
     float screenW = 0, screenH = 0, screenX = 0, screenY = 0;
     std::vector<KUIElement *> drawn;
     std::unordered_map<const KUIElement *, Facts> facts;

@@ -242,6 +242,38 @@ TEST_F(DrawCheckTest, AButtonIsJudgedByWhatItDrawsAndATooltipCoversNothing) {
     EXPECT_EQ(Draw(), (Found{"offscreen PAST_EDGE", "covered UNDER"}));
 }
 
+TEST_F(DrawCheckTest, OnlyThePlayersOwnFigureMayStandBeforeAMapBuilding) {
+    const uint8_t solid[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                               0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                               0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const auto building = [&](const char *name, float x) {
+        KUIButton *button = Button(name, x, 100);
+        button->addClassTag("GuiBuilding");
+        return button;
+    };
+    // A figure, drawn after what it stands before, hiding half of it.
+    const auto figure = [&](const char *name, float x) {
+        auto *marker = new KUIElement(KUIElement::s_root);
+        marker->setName(name);
+        marker->addClassTag("GuiMarker");
+        marker->setSize(800, 600);
+        Picture(marker, "head", x, 100, 40, 40, solid);
+        return marker;
+    };
+    building("AT_THE_DOOR", 100);
+    building("BEHIND_A_STRANGER", 300);
+    Button("PLAIN_BUTTON", 500, 100);
+    Label(KUIElement::s_root, "SIGN", "Open", 700, 100, 60, 30);
+    KUIElement *own = figure("PLAYER", 100);
+    figure("STRANGER", 300);
+    // The player's own figure reaching over a button that is no building,
+    // and over a text, still covers them.
+    Picture(own, "hand", 500, 100, 40, 40, solid);
+    Picture(own, "hand", 700, 95, 40, 40, solid);
+    checker->SetOwnFigure([own] { return own; });
+    EXPECT_EQ(Draw(), (Found{"covered BEHIND_A_STRANGER", "covered PLAIN_BUTTON", "covered SIGN"}));
+}
+
 TEST_F(DrawCheckTest, UnderATipWaitingForItsAnswerOnlyWhatTakesClicksCanBeCovered) {
     const uint8_t solid[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,

@@ -32,6 +32,7 @@
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiTip.h"
 #include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/screens/city/TabController.h"
 #include "engine/platform/os/KWindowSystem.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "tests/game/app/SmokeVisits.h"
@@ -238,6 +239,69 @@ TEST_P(SmokeVisitsTest, AClickedBuildingsTipMakesWayForThePlayersWalk) {
     EXPECT_TRUE(arrived) << Describe();
     EXPECT_EQ(covered, "") << "the walking figure passed under a tip";
     EXPECT_EQ(Failed(), std::vector<std::string>{});
+}
+
+// Back on the map after a visit the player stands at the building's door,
+// in front of it: neither the building's picture nor the protesters before
+// city hall hide the figure. One building of each row of the map.
+TEST_P(SmokeVisitsTest, BackOnTheMapTheFigureStandsInFrontOfTheBuildingItLeft) {
+    ASSERT_TRUE(ToTheMap());
+    for (const char *id : {"bldg_cityhall", "bldg_mall", "bldg_fairgrounds", "bldg_house"}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(Visit(id));
+        ASSERT_TRUE(ClickTab(TabController::kTabLeave));
+        ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+        Step(2);
+        GuiMarker *figure = g_viewMap->playerMarker;
+        GuiBuilding *building = MapBuilding(id);
+        ASSERT_TRUE(figure && building);
+        ASSERT_EQ(figure->getParent(), building->getParent());
+        KUIElement::updateAll();
+        ASSERT_TRUE(drawcheck::ElementBox(figure->GetHead()).Meets(drawcheck::ElementBox(building->GetElement("BUILDING"))))
+            << "the figure is not at the door";
+        // Drawn later, so in front: the building comes first among the map's
+        // children.
+        bool inFront = false;
+        for (KUIElement *child = figure->getParent()->children.head; child && child != figure;
+             child = KList<KUIElement>::nextOf(child))
+            inFront = inFront || child == building;
+        EXPECT_TRUE(inFront) << "the figure is drawn behind " << id;
+        // Nor do the protesters before city hall, on the days they come,
+        // stand over the figure at its door.
+        KUIElement *protesters = g_viewMap->GetElement("A_PROTESTS");
+        ASSERT_NE(protesters, nullptr);
+        EXPECT_FALSE(drawcheck::ElementBox(protesters).Meets(drawcheck::ElementBox(figure->GetHead())))
+            << "the protesters at " << drawcheck::ElementBox(protesters).Text() << " over the figure at "
+            << drawcheck::ElementBox(figure->GetHead()).Text();
+    }
+}
+
+// The steps before the diner and the curb before the hospital lie across
+// the figure standing at the door: it is drawn after them, whole.
+TEST_P(SmokeVisitsTest, BackOnTheMapTheFigureStandsInFrontOfTheStripBeforeTheDoor) {
+    ASSERT_TRUE(ToTheMap());
+    const std::pair<const char *, const char *> strips[] = {{"bldg_diner", "fore_diner"},
+                                                            {"bldg_hospital", "hospital_curb"}};
+    for (const auto &[id, stripName] : strips) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(Visit(id));
+        ASSERT_TRUE(ClickTab(TabController::kTabLeave));
+        ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+        Step(2);
+        GuiMarker *figure = g_viewMap->playerMarker;
+        KUIElement *strip = g_viewMap->GetElement(stripName);
+        ASSERT_TRUE(figure && strip);
+        ASSERT_EQ(figure->getParent(), strip->getParent());
+        KUIElement::updateAll();
+        ASSERT_TRUE(drawcheck::ElementBox(figure).Meets(drawcheck::ElementBox(strip)))
+            << "the figure at " << drawcheck::ElementBox(figure).Text() << " is off the strip at "
+            << drawcheck::ElementBox(strip).Text();
+        bool stripFirst = false;
+        for (KUIElement *child = figure->getParent()->children.head; child && child != figure;
+             child = KList<KUIElement>::nextOf(child))
+            stripFirst = stripFirst || child == strip;
+        EXPECT_TRUE(stripFirst) << stripName << " is drawn over the figure";
+    }
 }
 
 // Back on the map from a visit during which buildings opened, the map

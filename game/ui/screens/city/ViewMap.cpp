@@ -49,6 +49,10 @@ constexpr float kEatBellMoney = 3.0f;
 constexpr int32_t kUnhappyPartnerBelow = 100;
 constexpr int32_t kNextTaskSlackDays = 2;
 constexpr float kFriendsDimmer = 0.7f;
+// The strips of steps and curb drawn before a building's foot, each with
+// its building.
+constexpr std::pair<const char *, const char *> kForegrounds[] = {{"fore_diner", "bldg_diner"},
+                                                                  {"hospital_curb", "bldg_hospital"}};
 
 // The named element of the view when it carries the class tag; else null
 // with a debug line.
@@ -363,9 +367,7 @@ void ViewMap::Update() {
     // The menu bar's hint; the foreground layers in front of the diner and
     // the hospital show the same frame as their building's picture.
     if (g_menuBar) g_menuBar->UpdateHint();
-    const std::pair<const char *, const char *> foregrounds[] = {{"fore_diner", "bldg_diner"},
-                                                                 {"hospital_curb", "bldg_hospital"}};
-    for (const auto &[layerName, buildingName] : foregrounds) {
+    for (const auto &[layerName, buildingName] : kForegrounds) {
         GuiSprite *foreground = Sprite(layerName);
         GuiBuilding *building = GetBuilding(buildingName);
         KUIElement *picture = building ? building->GetElement("BUILDING") : nullptr;
@@ -416,13 +418,15 @@ void ViewMap::SortMarker(GuiMarker *marker) {
         else
             marker->sendToBack();
         const auto foot = static_cast<int32_t>(marker->getY() + marker->getHeight() / 2.0f);
+        const auto lineOf = [](GuiBuilding *building) {
+            const bool locked = g_buildingManager && g_buildingManager->isLocked(building->GetBuildingID());
+            return locked ? 0 : building->zVal;
+        };
         KUIElement *child = marker->getParent() ? marker->getParent()->children.head : nullptr;
         while (child) {
             if (child->hasClassTag("GuiBuilding")) {
                 auto *building = static_cast<GuiBuilding *>(child);
-                const bool locked = g_buildingManager && g_buildingManager->isLocked(building->GetBuildingID());
-                const int32_t line = locked ? 0 : building->zVal;
-                if (foot <= line) break;
+                if (foot <= lineOf(building)) break;
                 marker->moveInFrontOf(building);
                 child = marker;
             }
@@ -435,6 +439,16 @@ void ViewMap::SortMarker(GuiMarker *marker) {
             KUIElement *after = KList<KUIElement>::nextOf(ahead);
             if (ahead->hasClassTag("Words") && MarkerMeets(marker, ahead)) ahead->moveBehind(marker);
             ahead = after;
+        }
+        // So do the steps or the curb before a building the figure stands in
+        // front of: drawn over it, the strip would cross its face. Behind the
+        // building, the figure stays behind the strip too.
+        for (const auto &[layerName, buildingName] : kForegrounds) {
+            KUIElement *strip = GetElement(layerName);
+            GuiBuilding *building = GetBuilding(buildingName);
+            if (strip && building && strip->getParent() == marker->getParent() && foot > lineOf(building) &&
+                MarkerMeets(marker, strip))
+                strip->moveBehind(marker);
         }
     }
     marker->depthSortFlag = false;
