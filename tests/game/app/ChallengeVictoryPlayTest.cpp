@@ -5,14 +5,20 @@
 // screen shows (the challenge under way, else the one to take).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/ui/KUIElement.h"
+#include "engine/ui/KUIText.h"
 #include "game/sim/city/Challenge.h"
 #include "game/sim/city/OrvantaManager.h"
 #include "game/sim/city/Tutorial.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
+#include "game/ui/panels/InterfaceSelfImprovement.h"
 #include "game/ui/screens/city/ViewChallengeVictory.h"
+#include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiText.h"
 #include "tests/game/app/SmokeQuestActs.h"
 
@@ -42,6 +48,62 @@ protected:
         return ::testing::AssertionSuccess();
     }
     static bool Has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+    struct WindowBox {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Meets(const WindowBox &other) const {
+            return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
+        }
+        bool Inside(const WindowBox &other) const {
+            return other.x0 <= x0 && x1 <= other.x1 && other.y0 <= y0 && y1 <= other.y1;
+        }
+    };
+    static WindowBox BoxOf(KUIElement *element) {
+        WindowBox box;
+        element->localToWindow(0, 0, &box.x0, &box.y0);
+        element->localToWindow(element->getWidth(), element->getHeight(), &box.x1, &box.y1);
+        return box;
+    }
+    // The guide's tip, with the guide standing out of it, stands wholly on
+    // the challenge panel's ground or wholly off its frame, and over none
+    // of the screen's words and buttons.
+    static void ExpectTipClearOfThePanel(ViewChallengeVictory *screen) {
+        GuiTutorialPopup *tip = screen->GetTutorialPopup();
+        ASSERT_TRUE(tip && tip->frameContainer && screen->panel);
+        KUIElement::updateAll();
+        WindowBox drawn = BoxOf(tip->frameContainer);
+        if (tip->guide && tip->guide->visible) {
+            const WindowBox guide = BoxOf(tip->guide);
+            drawn = {std::min(drawn.x0, guide.x0), std::min(drawn.y0, guide.y0), std::max(drawn.x1, guide.x1),
+                     std::max(drawn.y1, guide.y1)};
+        }
+        KUIElement *frame = FindShown("SPR_PANEL", screen->panel);
+        ASSERT_NE(frame, nullptr);
+        const WindowBox ground = BoxOf(frame);
+        EXPECT_TRUE(!drawn.Meets(ground) || drawn.Inside(ground))
+            << "the tip (" << drawn.x0 << "," << drawn.y0 << ")-(" << drawn.x1 << "," << drawn.y1
+            << ") stands across the panel's frame (" << ground.x0 << "," << ground.y0 << ")-(" << ground.x1
+            << "," << ground.y1 << ")";
+        int32_t checked = 0;
+        std::function<void(KUIElement *)> check = [&](KUIElement *element) {
+            for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+                if (!child->visible || child == tip) continue;
+                auto *words = dynamic_cast<KUIText *>(child);
+                const char *text = words ? words->getText() : nullptr;
+                const bool button = dynamic_cast<GuiButton *>(child) != nullptr;
+                if ((text && *text) || button) {
+                    WindowBox box = BoxOf(child);
+                    if (text && *text) box.y1 = std::min(box.y1, box.y0 + words->getTextHeight());
+                    ++checked;
+                    EXPECT_FALSE(drawn.Meets(box)) << "the tip covers " << (text && *text ? text : "a button")
+                                                   << " at (" << box.x0 << "," << box.y0 << ")";
+                }
+                if (!text || !*text) check(child);
+            }
+        };
+        check(screen);
+        EXPECT_GT(checked, 5);
+    }
 
     std::vector<std::string> shown;
 };
@@ -137,6 +199,7 @@ TEST_P(ChallengeVictoryPlayTest, TheGuidesWordsOnAFinishMatchWhatIsDoneAndShown)
         },
         kWalkFrames));
     EXPECT_EQ(framesNamingAHiddenAccept, 0);
+    ExpectTipClearOfThePanel(first);
     // The count is right until the gym's challenge, met as it is taken
     // here, makes two.
     ASSERT_TRUE(tipShown("CHALLENGE_COMPLETE_1")) << Describe();
@@ -146,8 +209,10 @@ TEST_P(ChallengeVictoryPlayTest, TheGuidesWordsOnAFinishMatchWhatIsDoneAndShown)
 
     // The gym's own screen says the count anew.
     ASSERT_TRUE(ClickShown("BTN_CONTINUE"));
-    ASSERT_NE(NextVictory(), nullptr) << Top();
+    ViewChallengeVictory *second = NextVictory();
+    ASSERT_NE(second, nullptr) << Top();
     ASSERT_TRUE(StepUntil([&] { return tipShown("CHALLENGE_COMPLETE_2"); }, kWalkFrames)) << Describe();
+    ExpectTipClearOfThePanel(second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ChallengeVictoryPlayTest, ::testing::Values(false, true), smoke::LayoutName);

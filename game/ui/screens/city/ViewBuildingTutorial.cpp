@@ -4,6 +4,7 @@
 #include "game/ui/screens/city/ViewBuilding.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "game/ui/hud/GuiNPC.h"
 #include "game/ui/hud/GuiSidebar.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
+#include "game/ui/panels/GuiInfoBoxJobs.h"
+#include "game/ui/panels/InterfaceCityhall.h"
 #include "game/ui/panels/InterfaceMayor.h"
 #include "game/ui/panels/InterfaceWork.h"
 #include "game/ui/panels/InterfaceWorkShopChoice.h"
@@ -202,9 +205,9 @@ void ViewBuilding::KeepTipClear() {
     if (!frame || !interfacesContainer) return;
     KUIElement::updateAll();
     // The shown panel's frame where the panel comes to rest (it may still
-    // be sliding in): its sliding containers rest at the panel's origin;
-    // one standing still rests where it is (the list moved aside for a
-    // chosen item's details).
+    // be sliding in, or moving aside for a chosen item's details): a moving
+    // container rests where its move ends; one standing still rests where
+    // it is.
     bool found = false;
     TipBox panel{};
     KUIElement *panelFrame = nullptr;
@@ -224,19 +227,26 @@ void ViewBuilding::KeepTipClear() {
         }
     };
     if (currentPanel)
-        for (KUIElement *part = currentPanel->children.head; part; part = KList<KUIElement>::nextOf(part))
-            frames(part, interfacesContainer->getX() + (part->isAnimating() ? 0.0f : part->getX()),
-                   interfacesContainer->getY() + (part->isAnimating() ? 0.0f : part->getY()));
-    // What the panel shows, its words and buttons, where they come to rest.
+        for (KUIElement *part = currentPanel->children.head; part; part = KList<KUIElement>::nextOf(part)) {
+            const bool moving = (part->animationFlags & KUIElement::kAnimPosition) != 0;
+            frames(part,
+                   interfacesContainer->getX() + (moving ? part->tracks[KUIElement::kTrackX].to : part->getX()),
+                   interfacesContainer->getY() + (moving ? part->tracks[KUIElement::kTrackY].to : part->getY()));
+        }
+    // What the panel shows, its words and buttons, where they come to rest:
+    // each moved as far as what moves it (itself or a container holding it)
+    // has still to go.
     // Those a part of the panel shows beside its frame (the details column
     // of a chosen item) are kept clear of as one block per part.
     std::vector<TipBox> shown, buttons, beside;
     if (panelFrame) {
-        const TipBox now = DrawnBox(panelFrame, this);
-        const float byX = panel.x0 - now.x0, byY = panel.y0 - now.y0;
         bool besidePart = false;
-        std::function<void(KUIElement *)> consider = [&](KUIElement *element) {
+        std::function<void(KUIElement *, float, float)> consider = [&](KUIElement *element, float byX, float byY) {
             if (!element->visible) return;
+            if (element->animationFlags & KUIElement::kAnimPosition) {
+                byX += element->tracks[KUIElement::kTrackX].to - element->getX();
+                byY += element->tracks[KUIElement::kTrackY].to - element->getY();
+            }
             auto *words = dynamic_cast<KUIText *>(element);
             const char *text = words ? words->getText() : nullptr;
             const bool button = dynamic_cast<GuiButton *>(element) != nullptr;
@@ -258,17 +268,24 @@ void ViewBuilding::KeepTipClear() {
             // A button's label is words too.
             if (!text || !*text)
                 for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
-                    consider(child);
+                    consider(child, byX, byY);
         };
         for (KUIElement *part = currentPanel->children.head; part; part = KList<KUIElement>::nextOf(part)) {
             besidePart = false;
-            consider(part);
+            consider(part, 0.0f, 0.0f);
         }
     }
+
+    // A job's details column on the city hall's board shows once its ground
+    // has slid in: kept clear of where it stands then.
+    if (auto *board = dynamic_cast<InterfaceCityhall *>(currentPanel))
+        if (board->detailsBox && !board->detailsBox->visible) beside.push_back(DrawnBox(board->detailsBox, this));
 
     // What the tip must leave in view: what the player reads or clicks
     // beside the panel, and what the ring points at.
     std::vector<TipBox> keepClear = beside;
+    // Where the strip of people stands in keepClear (none: past its end).
+    size_t peopleAt = SIZE_MAX;
     const auto keep = [&](KUIElement *element) {
         if (element && Shows(element, this)) keepClear.push_back(DrawnBox(element, this));
     };
@@ -312,6 +329,7 @@ void ViewBuilding::KeepTipClear() {
             // The panel stands over whoever walks behind it: the strip
             // ends at its frame.
             if (found && people.x0 < panel.x0) people.x1 = panel.x0;
+            peopleAt = keepClear.size();
             keepClear.push_back(people);
         }
         bool bar = false;
@@ -346,12 +364,15 @@ void ViewBuilding::KeepTipClear() {
     const auto boxAt = [&](float atX, float atY) {
         return TipBox{atX + drawn.x0, atY + drawn.y0, atX + drawn.x1, atY + drawn.y1};
     };
-    const auto clear = [&](float atX, float atY) {
+    // Over the people too, when asked: they are the room's background,
+    // which the player need not read.
+    const auto clear = [&](float atX, float atY, bool overPeople = false) {
         const TipBox tip = boxAt(atX, atY);
         if (tip.x0 < 0.0f || tip.x1 > screenW || tip.y0 < top || tip.y1 > screenH) return false;
         if (found && tip.Meets(panel) && !tip.Grown(kTipGap).Inside(panel)) return false;
-        return std::none_of(keepClear.begin(), keepClear.end(),
-                            [&tip](const TipBox &box) { return tip.Meets(box.Grown(kTipGap)); });
+        for (size_t at = 0; at < keepClear.size(); ++at)
+            if (!(overPeople && at == peopleAt) && tip.Meets(keepClear[at].Grown(kTipGap))) return false;
+        return true;
     };
     // How much a clear place hides: nothing; the shopkeeper, who only
     // repeats a line when clicked, or the panel's empty ground; or the
@@ -392,19 +413,24 @@ void ViewBuilding::KeepTipClear() {
     bool moved = false;
     int leastHidden = 0;
     float bestX = fromX, bestY = fromY, bestDistance = 0.0f;
-    for (const float atY : ys) {
-        for (const float atX : xs) {
-            if (!clear(atX, atY)) continue;
-            const int hidden = hides(atX, atY);
-            if (hidden > 1) continue;
-            const float distance = (atX - fromX) * (atX - fromX) + (atY - fromY) * (atY - fromY);
-            if (moved && (hidden > leastHidden || (hidden == leastHidden && distance >= bestDistance)))
-                continue;
-            moved = true;
-            leastHidden = hidden;
-            bestX = atX;
-            bestY = atY;
-            bestDistance = distance;
+    // With no place clear of everything, one over the people: never one
+    // across the panel's frame, words or buttons.
+    for (const bool overPeople : {false, true}) {
+        if (moved || (overPeople && peopleAt == SIZE_MAX)) break;
+        for (const float atY : ys) {
+            for (const float atX : xs) {
+                if (!clear(atX, atY, overPeople)) continue;
+                const int hidden = hides(atX, atY);
+                if (hidden > 1) continue;
+                const float distance = (atX - fromX) * (atX - fromX) + (atY - fromY) * (atY - fromY);
+                if (moved && (hidden > leastHidden || (hidden == leastHidden && distance >= bestDistance)))
+                    continue;
+                moved = true;
+                leastHidden = hidden;
+                bestX = atX;
+                bestY = atY;
+                bestDistance = distance;
+            }
         }
     }
     if (moved) frame->setPosition(bestX, bestY);

@@ -1,0 +1,133 @@
+// The guide's word on applying, played at the city hall in both layouts
+// with people in the room: a job clicked on the board brings "A good
+// choice. Click Apply", which stands clear of the board's frame, its rows
+// and the chosen job's details column where that column comes to rest.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "engine/ui/KUIElement.h"
+#include "engine/ui/KUIText.h"
+#include "game/sim/characters/NPC.h"
+#include "game/sim/characters/Player.h"
+#include "game/sim/city/Tutorial.h"
+#include "game/ui/hud/GuiTutorialPopup.h"
+#include "game/ui/panels/GuiInfoBoxJobs.h"
+#include "game/ui/panels/GuiItemButton.h"
+#include "game/ui/panels/InterfaceCityhall.h"
+#include "game/ui/screens/View.h"
+#include "game/ui/screens/city/ViewBuilding.h"
+#include "game/ui/widgets/GuiScrollbox.h"
+#include "tests/game/app/SmokeLessons.h"
+
+namespace {
+
+struct WindowBox {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Meets(const WindowBox &other) const {
+        return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
+    }
+    bool Inside(const WindowBox &other) const {
+        return other.x0 <= x0 && x1 <= other.x1 && other.y0 <= y0 && y1 <= other.y1;
+    }
+};
+
+WindowBox BoxOf(KUIElement *element) {
+    WindowBox box;
+    element->localToWindow(0, 0, &box.x0, &box.y0);
+    element->localToWindow(element->getWidth(), element->getHeight(), &box.x1, &box.y1);
+    return box;
+}
+
+std::ostream &operator<<(std::ostream &out, const WindowBox &box) {
+    return out << "(" << box.x0 << "," << box.y0 << ")-(" << box.x1 << "," << box.y1 << ")";
+}
+
+using JobBoardTipPlayTest = smoke::SmokeLessons;
+
+TEST_P(JobBoardTipPlayTest, TheApplyTipLeavesTheBoardAndTheJobsDetailsInView) {
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    ASSERT_TRUE(StartOnTheMap("Ann", [] {
+        // Skips the guide's earlier steps; people in the rooms (they show
+        // from the fourth place seen on), some of them at the city hall.
+        for (const char *place : {"bldg_bank", "bldg_police", "bldg_hospital", "bldg_diner"})
+            g_player->AddLocation(place);
+        int32_t placed = 0;
+        for (auto &[key, person] : g_npcs)
+            if (person && placed < 3) {
+                person->home = "bldg_cityhall";
+                ++placed;
+            }
+        g_tutorial->enabled = true;
+        for (auto &[id, tip] : g_tutorial->tips)
+            if (id != "GET_JOB_2_AND_A_HALF" && id != "GET_JOB_3") g_tutorial->setShown(id, true, true);
+    }));
+    ASSERT_TRUE(OpenPanel("bldg_cityhall", "InterfaceCityhall"));
+    auto *board = dynamic_cast<InterfaceCityhall *>(Panel());
+    ASSERT_NE(board, nullptr);
+    GuiItemButton *row = board->GetJobButton("JOB_DISHWASHER");
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(Click(row));
+    ASSERT_TRUE(WaitForTip("GET_JOB_2_AND_A_HALF"));
+    GuiTutorialPopup *tip = TopView()->GetTutorialPopup();
+    ASSERT_TRUE(tip && tip->frameContainer);
+    // Where the tip stands once the board and its details are at rest.
+    ASSERT_TRUE(StepUntil([board] { return !board->isAnimating() && board->detailsBox && board->detailsBox->visible; },
+                          kScreenFrames * 2));
+    Step(60);
+    KUIElement::updateAll();
+    WindowBox drawn = BoxOf(tip->frameContainer);
+    if (tip->guide && tip->guide->visible) {
+        const WindowBox guide = BoxOf(tip->guide);
+        drawn = {std::min(drawn.x0, guide.x0), std::min(drawn.y0, guide.y0), std::max(drawn.x1, guide.x1),
+                 std::max(drawn.y1, guide.y1)};
+    }
+    auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+    ASSERT_NE(screen, nullptr);
+    KUIElement *frame = FindShown("SPR_PANEL", screen->interfacesContainer);
+    ASSERT_NE(frame, nullptr);
+    const WindowBox ground = BoxOf(frame);
+    EXPECT_TRUE(!drawn.Meets(ground) || drawn.Inside(ground))
+        << "the tip " << drawn << " stands across the board's frame " << ground;
+    int32_t rows = 0;
+    for (const auto &[id, button] : board->jobButtons) {
+        if (!button || !button->visible) continue;
+        // The part of the row the list shows.
+        WindowBox box = BoxOf(button);
+        if (board->scrollBox) {
+            const WindowBox list = BoxOf(board->scrollBox);
+            box = {std::max(box.x0, list.x0), std::max(box.y0, list.y0), std::min(box.x1, list.x1),
+                   std::min(box.y1, list.y1)};
+        }
+        if (box.x0 >= box.x1 || box.y0 >= box.y1 || !box.Meets(ground)) continue;
+        ++rows;
+        EXPECT_FALSE(drawn.Meets(box)) << "the tip " << drawn << " covers the row of " << id << " at " << box;
+    }
+    EXPECT_GT(rows, 3);
+    int32_t words = 0;
+    std::function<void(KUIElement *)> check = [&](KUIElement *element) {
+        for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+            if (!child->visible) continue;
+            auto *text = dynamic_cast<KUIText *>(child);
+            if (text && text->getText() && *text->getText()) {
+                WindowBox box = BoxOf(child);
+                box.y1 = std::min(box.y1, box.y0 + text->getTextHeight());
+                ++words;
+                EXPECT_FALSE(drawn.Meets(box))
+                    << "the tip " << drawn << " covers \"" << text->getText() << "\" at " << box;
+            }
+            check(child);
+        }
+    };
+    check(board->detailsBox);
+    EXPECT_GT(words, 3);
+    KUIElement *apply = FindShown("BTN_APPLY");
+    ASSERT_NE(apply, nullptr);
+    EXPECT_FALSE(drawn.Meets(BoxOf(apply))) << "the tip covers the apply button";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, JobBoardTipPlayTest, ::testing::Values(false, true), smoke::LayoutName);
+
+} // namespace
