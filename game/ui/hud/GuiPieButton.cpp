@@ -146,7 +146,9 @@ bool GuiPieButton::IsAvailable() const {
 }
 
 void GuiPieButton::ShowCovered() {
-    ShowOnly(kLocked);
+    // Its goal is finished: the button keeps the finished look under the
+    // goal's mark and no longer answers a click.
+    ShowOnly(kComplete);
     covered = true;
 }
 

@@ -50,7 +50,7 @@ public:
     bool onHit(float localX, float localY) override;
 
     // [SECTION] Calls of the pie
-    // Only "locked" shown; releases are ignored until ShowComplete.
+    // Only "complete" shown (its goal is finished); releases are ignored until ShowComplete.
     void ShowCovered();
     // Only "complete" shown; no longer covered.
     void ShowComplete();

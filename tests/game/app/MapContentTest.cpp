@@ -574,19 +574,45 @@ TEST_P(MapContentTest, EveryHudEffectFindsItsTemplate) {
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
-// A finished goal's slice hides its own three buttons whole under opaque
-// pixels, and leaves every other goal's buttons clear: each of the twelve
-// turned copies, at each button's centre and at points round it, 15 px out
-// (the disc is 17 px across its radius; the outermost pixels blend).
-TEST_P(MapContentTest, EachFinishedGoalsSliceHidesItsOwnButtonsAndNoOther) {
+// A finished goal's mark (its slice overlay, turned into place) stays on
+// the goal's own buttons: every pixel it draws, in each of the twelve turned
+// copies, lies within the pie's back and within one of the goal's own
+// buttons, and outside every other goal's button and every quest label
+// (at rest and grown to full size). The buttons themselves show the
+// finished look (see GuiPieButtonTest).
+TEST_P(MapContentTest, EachFinishedGoalsMarkStaysOnItsOwnButtons) {
     ViewMap *map = OpenMap();
     ASSERT_NE(map, nullptr);
     auto *pie = new GuiChallengePie(View::gameLayer, nullptr);
-    // Every slice shown, as for goals all finished: a hidden element's
+    // Every mark shown, as for goals all finished: a hidden element's
     // place is not worked out.
     for (int32_t category = 1; category <= 12; ++category)
         if (KUIElement *overlay = pie->GetElement("cWedge_" + std::to_string(category))) overlay->setVisible(true, false);
     KUIElement::updateAll();
+    struct PlaceBox {
+        float left, top, right, bottom;
+        bool Holds(float x, float y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+    };
+    auto boxOf = [](KUIElement *frame, float x, float y, float w, float h) {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        frame->localToWindow(x, y, &x0, &y0);
+        frame->localToWindow(x + w, y + h, &x1, &y1);
+        return PlaceBox{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+    };
+    KUIElement *back = pie->GetElement("SPR_PIE_BACK");
+    ASSERT_NE(back, nullptr);
+    const PlaceBox board = boxOf(back, 0, 0, back->getWidth(), back->getHeight());
+    std::vector<std::pair<std::string, PlaceBox>> labels;
+    for (int32_t category = 1; category <= 12; ++category) {
+        KUIElement *wedge = pie->GetElement("Wedge_" + std::to_string(category));
+        ASSERT_TRUE(wedge && wedge->hasClassTag("GuiPieWedge"));
+        GuiText *label = static_cast<GuiPieWedge *>(wedge)->GetLabel();
+        ASSERT_NE(label, nullptr);
+        labels.emplace_back("label " + std::to_string(category) + " at rest",
+                            boxOf(label, 0, 0, label->getWidth(), label->getHeight()));
+        labels.emplace_back("label " + std::to_string(category) + " grown",
+                            boxOf(wedge, label->getX(), label->getY(), label->getWidth(), label->getHeight()));
+    }
     XMLData *shape = GuiFactory::GetTemplate("CHALLENGE_PIE");
     ASSERT_NE(shape, nullptr);
     for (int32_t category = 1; category <= 12; ++category) {
@@ -603,31 +629,39 @@ TEST_P(MapContentTest, EachFinishedGoalsSliceHidesItsOwnButtonsAndNoOther) {
         ASSERT_TRUE(picture.decodeImage(KImage::detectFormat(path.c_str()),
                                         reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size()))
             << path;
-        auto alphaAt = [&picture, overlay](float windowX, float windowY) {
-            float x = 0, y = 0;
-            overlay->windowToLocal(windowX, windowY, &x, &y);
-            const int32_t px = static_cast<int32_t>(std::floor(x)), py = static_cast<int32_t>(std::floor(y));
-            if (px < 0 || py < 0 || px >= picture.getWidth() || py >= picture.getHeight()) return 0;
-            const uint32_t pixel = picture.getPixels()[static_cast<size_t>(py) * picture.getWidth() + px];
-            return static_cast<int>(reinterpret_cast<const uint8_t *>(&pixel)[3]);
-        };
-        for (int32_t other = 1; other <= 12; ++other) {
+        std::vector<PlaceBox> own;
+        std::vector<std::pair<std::string, PlaceBox>> others;
+        for (int32_t goal = 1; goal <= 12; ++goal)
             for (int32_t step = 1; step <= 3; ++step) {
-                KUIElement *button = pie->GetElement("BTN_" + std::to_string(other) + "_" + std::to_string(step));
+                KUIElement *button = pie->GetElement("BTN_" + std::to_string(goal) + "_" + std::to_string(step));
                 ASSERT_NE(button, nullptr);
-                std::vector<std::pair<float, float>> points{{18.0f, 18.0f}};
-                for (int32_t turn = 0; turn < 12; ++turn)
-                    points.emplace_back(18.0f + 15.0f * std::cos(turn * 0.5236f), 18.0f + 15.0f * std::sin(turn * 0.5236f));
-                for (const auto &[localX, localY] : points) {
-                    float windowX = 0, windowY = 0;
-                    button->localToWindow(localX, localY, &windowX, &windowY);
-                    if (other == category)
-                        EXPECT_EQ(alphaAt(windowX, windowY), 255) << "own button " << step << " at " << localX << "," << localY;
-                    else
-                        EXPECT_EQ(alphaAt(windowX, windowY), 0) << "goal " << other << " button " << step << " at " << localX << "," << localY;
-                }
+                const PlaceBox box = boxOf(button, 0, 0, 36, 36);
+                if (goal == category)
+                    own.push_back(box);
+                else
+                    others.emplace_back("goal " + std::to_string(goal) + " button " + std::to_string(step), box);
             }
-        }
+        int32_t drawn = 0, faults = 0;
+        for (int32_t py = 0; py < picture.getHeight(); ++py)
+            for (int32_t px = 0; px < picture.getWidth(); ++px) {
+                const uint32_t pixel = picture.getPixels()[static_cast<size_t>(py) * picture.getWidth() + px];
+                if (reinterpret_cast<const uint8_t *>(&pixel)[3] == 0) continue;
+                ++drawn;
+                float x = 0, y = 0;
+                overlay->localToWindow(px + 0.5f, py + 0.5f, &x, &y);
+                std::vector<std::string> wrong;
+                if (!board.Holds(x, y)) wrong.emplace_back("off the pie's back");
+                if (std::none_of(own.begin(), own.end(), [&](const PlaceBox &box) { return box.Holds(x, y); }))
+                    wrong.emplace_back("off its own buttons");
+                for (const auto &[name, box] : others)
+                    if (box.Holds(x, y)) wrong.push_back("over " + name);
+                for (const auto &[name, box] : labels)
+                    if (box.Holds(x, y)) wrong.push_back("over " + name);
+                for (const std::string &fault : wrong)
+                    if (++faults <= 5) ADD_FAILURE() << "pixel " << px << "," << py << " " << fault;
+            }
+        EXPECT_GT(drawn, 0) << path;
+        EXPECT_EQ(faults, 0);
     }
     delete pie;
 }

@@ -258,7 +258,7 @@ TEST_P(SmokeNightTest, AWalkTheEnergyRunsOutOnIsNamedAndTheNightFollows) {
     Step(2);
     SaveFrame("walk_too_far_tip");
     ASSERT_TRUE(ClickDoor(far));
-    const std::string words = "Out of energy before reaching Hospital: you head home to sleep.";
+    const std::string words = "Out of energy before reaching your destination (Hospital): you head home to sleep.";
     ASSERT_TRUE(StepUntil([&words] { return FindByText(words, KUIElement::s_root) != nullptr; }, kScreenFrames))
         << Describe();
     Step(10);

@@ -102,7 +102,7 @@ TEST_F(GuiChallengePieTest, OverlaysCoverTheCategoriesWhoseThreeChallengesAreCom
         EXPECT_EQ(Covered(), c.overlays);
         for (int32_t category : c.overlays)
             for (int32_t step = 1; step <= 3; ++step)
-                EXPECT_EQ(Look(Button(category, step)), "locked");
+                EXPECT_EQ(Look(Button(category, step)), "complete");
         delete pie;
     }
 }
@@ -115,12 +115,12 @@ TEST_F(GuiChallengePieTest, HidingTheOverlaysLeavesTheButtonsCovered) {
     }
     MakePie();
     EXPECT_EQ(Overlays(), (std::vector<int32_t>{2, 12}));
-    EXPECT_EQ(Look(Button(12, 1)), "locked");
+    EXPECT_EQ(Look(Button(12, 1)), "complete");
     pie->SetupWedges(true);
     EXPECT_TRUE(Overlays().empty());
     EXPECT_EQ(Covered(), (std::vector<int32_t>{2, 12}));
     Button(12, 1)->onUp();
-    EXPECT_EQ(Look(Button(12, 1)), "locked");
+    EXPECT_EQ(Look(Button(12, 1)), "complete");
     // Running it again does not uncover anything either.
     pie->SetupWedges(false);
     EXPECT_EQ(Overlays(), (std::vector<int32_t>{2, 12}));

@@ -75,7 +75,8 @@ TEST_F(GuiPieButtonTest, AnimationsPlayOnlyForTheirOwnButtonInTheRightState) {
     };
     const Case cases[] = {
         {"EVENT_DO_UNLOCKED_ANIMATION_PIE_BUTTON", true, Challenge::kRunning, "locked", nullptr},
-        {"EVENT_DO_UNLOCKED_ANIMATION_PIE_BUTTON", false, Challenge::kFinishedFirst, "locked", nullptr},
+        // All three finished: the goal's buttons stand covered, in the finished look.
+        {"EVENT_DO_UNLOCKED_ANIMATION_PIE_BUTTON", false, Challenge::kFinishedFirst, "complete", nullptr},
         {"EVENT_DO_UNLOCKED_ANIMATION_PIE_BUTTON", false, Challenge::kRunning, "background", "unlock"},
         {"EVENT_DO_FINISHED_ANIMATION_PIE_BUTTON", false, Challenge::kRunning, "locked", nullptr},
         {"EVENT_DO_FINISHED_ANIMATION_PIE_BUTTON", false, Challenge::kOpponentWon, "locked", nullptr},
@@ -96,8 +97,9 @@ TEST_F(GuiPieButtonTest, AnimationsPlayOnlyForTheirOwnButtonInTheRightState) {
             sound.played.take();
             Raise(c.event, Get(2, 1));
             EXPECT_EQ(Look(Button(2, 2)), c.look);
-            EXPECT_EQ(Look(Button(2, 1)), "locked");
-            EXPECT_EQ(Look(Button(2, 3)), "locked");
+            const char *others = Get(2, 0).isComplete() ? "complete" : "locked";
+            EXPECT_EQ(Look(Button(2, 1)), others);
+            EXPECT_EQ(Look(Button(2, 3)), others);
             const std::vector<std::string> played = sound.played.take();
             const bool unlocked = c.sound && std::string(c.sound) == "unlock";
             const bool finished = c.sound && std::string(c.sound) == "finish";
@@ -196,7 +198,7 @@ TEST_F(GuiPieButtonTest, ReleaseRestartsTheSelectedAnimationAndIsIgnoredWhileCov
     other->ShowCovered();
     EXPECT_TRUE(other->IsCovered());
     other->onUp();
-    EXPECT_EQ(Look(other), "locked");
+    EXPECT_EQ(Look(other), "complete");
 
     // An animation drops the selection.
     MakeComplete(Get(3, 0));

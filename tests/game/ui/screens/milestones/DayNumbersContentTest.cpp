@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/core/KMiscTools.h"
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
+#include "game/framework/StringTable.h"
 #include "game/framework/XMLData.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/CityWorld.h"
@@ -85,25 +90,38 @@ TEST_P(DayNumbersContentTest, TheScreensCountTheDaysFromOneToAHundred) {
 }
 
 // A day the energy ran out on the way somewhere: the night says where the
-// player was going, whole, above the first line of the tally, even for the
-// longest of the places' names.
+// player was going, whole, above the first line of the tally, for every
+// building's name (and the university's after the prize gives it the
+// winner's name); the name stands on its own in the words, so that none
+// needs an article ("to Bank" read wrong).
 TEST_P(DayNumbersContentTest, ANightAfterTheEnergyRanOutOnTheWaySaysWhereItWasGoing) {
-    g_currentDay = 98;
-    g_player->energyRanOutOnTheWayTo = "Community College";
-    auto *night = new ViewSleep();
-    View::PushView(night, false);
-    auto *body = dynamic_cast<GuiText *>(night->namedElements["TXT_BODY"]);
-    ASSERT_NE(body, nullptr);
-    EXPECT_STREQ(body->getText(), "Day 99 is over: your energy ran out on the way to Community College. Your night:");
-    EXPECT_LE(body->getTextHeight(), body->getHeight()) << "the words run past their box";
+    KMiscTools::setDataPath(ORVANTA_STAGED_DATA);
+    Database records;
+    records.Load();
+    std::vector<std::string> names;
+    for (Datum *record : records.recordsByType[DATUM_TYPE_BUILDING]) names.push_back(record->GetName());
+    ASSERT_GT(names.size(), 20u);
+    names.push_back(FontSystem::GetString("UNIVERSITY_NAME_CHANGE", {"Maximiliana Oakenshield"}));
     XMLData *views = data.GetChild("views");
     XMLData *layout = views ? views->GetChildWithProperty("view", "name", "SLEEP") : nullptr;
     XMLData *firstLine = layout ? layout->GetChildWithProperty("sleep_info", "name", "INFO_PET") : nullptr;
     ASSERT_NE(firstLine, nullptr);
-    EXPECT_LE(body->getY() + body->getHeight(), std::stof(firstLine->GetProperty("offsetY")))
-        << "the words reach the tally";
-    View::PopView(night);
-    PendingGarbage::Flush();
+    g_currentDay = 98;
+    for (const std::string &name : names) {
+        SCOPED_TRACE(name);
+        g_player->energyRanOutOnTheWayTo = name;
+        auto *night = new ViewSleep();
+        View::PushView(night, false);
+        auto *body = dynamic_cast<GuiText *>(night->namedElements["TXT_BODY"]);
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(std::string(body->getText()),
+                  "Day 99 is over: your energy ran out on the way to your destination (" + name + "). Your night:");
+        EXPECT_LE(body->getTextHeight(), body->getHeight()) << "the words run past their box";
+        EXPECT_LE(body->getY() + body->getHeight(), std::stof(firstLine->GetProperty("offsetY")))
+            << "the words reach the tally";
+        View::PopView(night);
+        PendingGarbage::Flush();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DayNumbersContentTest, ::testing::Values(true, false),
