@@ -2,8 +2,8 @@
 // desktop larger than the logical screen (window pixels are not logical
 // ones there): each step's ring stands round what its tip names, the map's
 // buildings, the self-help centre's Accept button, the diner's Eat button,
-// the sidebar's and the menu bar's buttons and the energy meter; and
-// leaves the tip's
+// the sidebar's and the menu bar's buttons and the energy meter, and the
+// mall's workplace beside its picture; and leaves the tip's
 // words uncovered; and the first challenge offered is the one the ring on
 // the pie points at.
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "game/ui/hud/GuiBuilding.h"
 #include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiSidebar.h"
+#include "game/ui/widgets/GuiButton.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
@@ -176,6 +177,37 @@ TEST_P(TutorialRingsPlayTest, TheHudStepsRingTheirElement) {
         ASSERT_TRUE(AnswerTip(hud.step));
         Step(30);
     }
+}
+
+// The ring on the mall's workplace stands on the shop's front and leaves
+// the shop's picture in its middle seen.
+TEST_P(TutorialRingsPlayTest, TheMallStepRingsTheShopFrontBesideItsPicture) {
+    ASSERT_TRUE(MapWithTipDue("GET_JOB_4", [] {
+        // Test hook: the job board's application skipped.
+        g_player->SetJob(g_database->GetDatum("JOB_CLERK"));
+    }));
+    ASSERT_TRUE(Visit("bldg_mall"));
+    // Test hook: the tutorial's last challenge still to come, which the
+    // map would raise at once.
+    g_tutorial->setShown("CHALLENGE_COMPLETE_4", false, true);
+    ASSERT_TRUE(WaitForTip("GET_JOB_4")) << Describe();
+    auto *front = dynamic_cast<GuiButton *>(FindShown("BTN_STORE3"));
+    ASSERT_NE(front, nullptr);
+    ExpectRingRound("GET_JOB_4", front);
+    KUIElement *picture = front->GetElement("ITEM_ICON");
+    ASSERT_NE(picture, nullptr);
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(ArrowPoint(x, y));
+    View *top = TopView();
+    GuiSprite *ring = top->tutorialArrow;
+    float unitX0 = 0, unitY0 = 0, unitX1 = 0, unitY1 = 0;
+    top->localToWindow(0.0f, 0.0f, &unitX0, &unitY0);
+    top->localToWindow(1.0f, 0.0f, &unitX1, &unitY1);
+    const float half = ring->getWidth() * ring->pulseScale * (unitX1 - unitX0) / 2.0f;
+    const RingBox icon = RingWindowBox(picture);
+    EXPECT_GE(float(x) - half, icon.right) << "ring at (" << x << ", " << y << ") of radius " << half
+                                           << " over the picture (" << icon.left << ", " << icon.top << ")-("
+                                           << icon.right << ", " << icon.bottom << ")";
 }
 
 // The first challenge the self-help centre offers while the tutorial runs
