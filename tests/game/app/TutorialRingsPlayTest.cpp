@@ -1,8 +1,9 @@
 // The tutorial's rings played on the staged data in both layouts, on a
 // desktop larger than the logical screen (window pixels are not logical
 // ones there): each step's ring stands round what its tip names, the map's
-// buildings, the self-help centre's Accept button and the diner's Eat
-// button, and leaves the tip's
+// buildings, the self-help centre's Accept button, the diner's Eat button,
+// the sidebar's and the menu bar's buttons and the energy meter, and the
+// mall's workplace beside its picture; and leaves the tip's
 // words uncovered; and the first challenge offered is the one the ring on
 // the pie points at.
 #include <gtest/gtest.h>
@@ -18,6 +19,9 @@
 #include "game/sim/city/OrvantaManager.h"
 #include "game/sim/city/Tutorial.h"
 #include "game/ui/hud/GuiBuilding.h"
+#include "game/ui/hud/GuiMenuBar.h"
+#include "game/ui/hud/GuiSidebar.h"
+#include "game/ui/widgets/GuiButton.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/GuiText.h"
@@ -137,6 +141,73 @@ TEST_P(TutorialRingsPlayTest, TheMenuStepRingsTheEatButton) {
     // A dish picked where the ring points: the eat button comes in.
     ASSERT_TRUE(ClickArrow());
     ExpectRingRound("DINER", FindShown("BTN_EAT"));
+}
+
+KUIElement *SidebarElement(const char *name) {
+    if (!g_sidebar || !g_sidebar->elements.count(name)) return nullptr;
+    return g_sidebar->elements.at(name);
+}
+
+// The tips over the map that point at the sidebar or the menu bar ring the
+// element itself, wherever the layout puts it.
+TEST_P(TutorialRingsPlayTest, TheHudStepsRingTheirElement) {
+    struct HudStep {
+        const char *step;
+        std::function<KUIElement *()> element;
+    };
+    const HudStep steps[] = {
+        {"TIME_UP_1", [] { return SidebarElement("METER_TIME"); }},
+        {"EAT_ICON", [] { return SidebarElement("BTN_HUNGER"); }},
+        {"RENT_OVERDUE", [] { return SidebarElement("BTN_RENT"); }},
+        {"FIRST_FRIEND", [] { return g_menuBar ? g_menuBar->GetFriendsButton() : nullptr; }},
+        {"TROPHY_WIN", [] { return g_menuBar ? g_menuBar->GetTrophiesButton() : nullptr; }},
+        {"TIME_UP_2", [] { return BuildingPicture("bldg_apartment"); }},
+        // Last: its tip is answered on the rent button it points at.
+        {"RENT_DUE_1", [] { return SidebarElement("BTN_RENT"); }},
+    };
+    ASSERT_TRUE(MapWithTipDue(""));
+    for (const HudStep &hud : steps) {
+        SCOPED_TRACE(hud.step);
+        // Test hook: the city's moment for the tip brought to this one.
+        g_tutorial->setShown(hud.step, false, true);
+        Step(60);
+        View::TriggerTutorial(hud.step);
+        ExpectRingRound(hud.step, hud.element());
+        if (std::string(hud.step) == "RENT_DUE_1") break;
+        ASSERT_TRUE(AnswerTip(hud.step));
+        Step(30);
+    }
+}
+
+// The ring on the mall's workplace stands on the shop's front and leaves
+// the shop's picture in its middle seen.
+TEST_P(TutorialRingsPlayTest, TheMallStepRingsTheShopFrontBesideItsPicture) {
+    ASSERT_TRUE(MapWithTipDue("GET_JOB_4", [] {
+        // Test hook: the job board's application skipped.
+        g_player->SetJob(g_database->GetDatum("JOB_CLERK"));
+    }));
+    ASSERT_TRUE(Visit("bldg_mall"));
+    // Test hook: the tutorial's last challenge still to come, which the
+    // map would raise at once.
+    g_tutorial->setShown("CHALLENGE_COMPLETE_4", false, true);
+    ASSERT_TRUE(WaitForTip("GET_JOB_4")) << Describe();
+    auto *front = dynamic_cast<GuiButton *>(FindShown("BTN_STORE3"));
+    ASSERT_NE(front, nullptr);
+    ExpectRingRound("GET_JOB_4", front);
+    KUIElement *picture = front->GetElement("ITEM_ICON");
+    ASSERT_NE(picture, nullptr);
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(ArrowPoint(x, y));
+    View *top = TopView();
+    GuiSprite *ring = top->tutorialArrow;
+    float unitX0 = 0, unitY0 = 0, unitX1 = 0, unitY1 = 0;
+    top->localToWindow(0.0f, 0.0f, &unitX0, &unitY0);
+    top->localToWindow(1.0f, 0.0f, &unitX1, &unitY1);
+    const float half = ring->getWidth() * ring->pulseScale * (unitX1 - unitX0) / 2.0f;
+    const RingBox icon = RingWindowBox(picture);
+    EXPECT_GE(float(x) - half, icon.right) << "ring at (" << x << ", " << y << ") of radius " << half
+                                           << " over the picture (" << icon.left << ", " << icon.top << ")-("
+                                           << icon.right << ", " << icon.bottom << ")";
 }
 
 // The first challenge the self-help centre offers while the tutorial runs

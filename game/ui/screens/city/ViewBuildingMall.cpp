@@ -56,6 +56,11 @@ struct Store {
     const char *button;
 };
 
+// The tutorial's ring on a shop front: its middle along the front's width
+// and its scale, which keep it clear of the shop's picture in the middle.
+constexpr float kRingBesideShopPicture = 0.86f;
+constexpr float kShopRingScale = 0.45f;
+
 // In the order the tutorial tests them.
 constexpr Store kStores[] = {
     {"bldg_pets", "PETS", "BTN_STORE4"},
@@ -343,8 +348,10 @@ void ViewBuildingMall::ShowTutorialPopup(const std::string &id, const std::strin
             if (workplace) workplace->SetActive(true);
         }
         tabRow->SetEnabled(false);
-        // The ring goes round the workplace's shop, whichever it is.
-        RingTutorialArrow("MALL_BUTTON", workplace, mallPanel);
+        // The ring stands on the workplace's shop front, whichever it is,
+        // right of its picture and small enough to leave the picture seen.
+        RingTutorialArrow("MALL_BUTTON", workplace, mallPanel, kRingBesideShopPicture);
+        ResizeTutorialArrow(kShopRingScale);
     }
     ViewBuilding::ShowTutorialPopup(id, text, popupX, popupY, popupWidth, popupHeight, guidePicture);
 }

@@ -178,9 +178,19 @@ void ViewBuilding::ShowTutorialPopup(const std::string &id, const std::string &t
             if (auto *work = dynamic_cast<GuiButton *>(workPanel->element("main", "BTN_WORK"))) work->SetActive(true);
         ShowTutorialArrow("WORK_BUTTON", 0, 0);
     } else if (id == "EAT_ICON") {
-        ShowTutorialArrow("FOOD_ICON", 0, 0);
+        // The ring goes round the sidebar's hunger button, wherever the
+        // layout puts it.
+        KUIElement *hunger = nullptr;
+        if (g_sidebar && g_sidebar->elements.count("BTN_HUNGER")) hunger = g_sidebar->elements.at("BTN_HUNGER");
+        if (hunger)
+            RingTutorialArrow("FOOD_ICON", hunger, nullptr);
+        else
+            ShowTutorialArrow("FOOD_ICON", 0, 0);
     } else if (id == "MAYOR_LANDSCAPE") {
-        ShowTutorialArrow("PHONE_BUTTON", kPhoneButtonShift, 0);
+        if (KUIElement *politics = g_menuBar ? g_menuBar->GetPoliticsButton() : nullptr)
+            RingTutorialArrow("PHONE_BUTTON", politics, nullptr);
+        else
+            ShowTutorialArrow("PHONE_BUTTON", kPhoneButtonShift, 0);
     }
 
     View::ShowTutorialPopup(id, text, popupX, popupY, popupWidth, popupHeight, guidePicture);

@@ -95,9 +95,6 @@ GuiButton *CopySidebarButton(KUIElement *popup, const char *name) {
     return copy;
 }
 
-// The phone button's circle, seen from the trophies button.
-constexpr int32_t kTrophyArrowShift = -80;
-
 // The map building of each arrow's circle, for the job's building.
 struct BuildingCircle {
     const char *building;
@@ -108,21 +105,42 @@ constexpr BuildingCircle kJobCircles[] = {
     {"bldg_college", "COLLEGE"}, {"bldg_selfhelp", "SELF_HELP"},
 };
 
-// Steps that only point at something.
+// The scale of the ring round the sidebar's energy meter.
+constexpr float kMeterRingScale = 0.4f;
+
+// Steps that only point at something. Those at an element of the sidebar
+// or the menu bar ring the element itself, wherever the layout puts it;
+// the others (no element) stand at their circle's place.
 struct StepCircle {
     const char *step;
     const char *circle;
+    KUIElement *(*element)();
+    // The ring's own scale, 0 for the circle's, and its middle's height on
+    // the element as a share of it: the energy meter's ring is small and
+    // low enough to leave the meter's word beside its top uncovered.
+    float scale = 0.0f;
+    float alongY = 0.5f;
 };
-constexpr StepCircle kArrowOnly[] = {
-    {"FIRST_FRIEND", "PHONE_BUTTON"},
-    {"TIME_UP_2", "HOME_ICON"},
-    {"TIME_UP_1", "ENERGY_METER"},
-    {"WAKE_UP", "HAPPY_METER"},
-    {"RENT_OVERDUE", "SIDEBAR_HOUSE_ICON"},
-    {"COLLEGE_COMPLETE", "ICP"},
-    {"TIME_UNITS", "TIME_UNITS"},
-    {"NEXT_TASK", "NEXT_TASK"},
+const StepCircle kArrowOnly[] = {
+    {"FIRST_FRIEND", "PHONE_BUTTON", [] { return g_menuBar ? g_menuBar->GetFriendsButton() : nullptr; }},
+    {"TROPHY_WIN", "PHONE_BUTTON", [] { return g_menuBar ? g_menuBar->GetTrophiesButton() : nullptr; }},
+    {"TIME_UP_1", "ENERGY_METER", [] { return SidebarChild("METER_TIME"); }, kMeterRingScale, 1.0f},
+    {"TIME_UNITS", "TIME_UNITS", [] { return SidebarChild("METER_TIME"); }, kMeterRingScale, 1.0f},
+    // The happiness meter's words stand at both its ends, too near for a
+    // ring round it: its circle keeps its own place.
+    {"WAKE_UP", "HAPPY_METER", nullptr},
+    {"RENT_OVERDUE", "SIDEBAR_HOUSE_ICON", [] { return SidebarChild("BTN_RENT"); }},
+    {"COLLEGE_COMPLETE", "ICP", nullptr},
+    {"NEXT_TASK", "NEXT_TASK", nullptr},
 };
+
+// The circle's ring round the element; the circle's own place without it.
+void RingElement(ViewMap &map, const char *circle, KUIElement *element) {
+    if (element)
+        map.RingTutorialArrow(circle, element, nullptr);
+    else
+        map.ShowTutorialArrow(circle, 0, 0);
+}
 
 // Only the element (and the sidebar's controls) can be clicked.
 void Focus(KUIElement *element) {
@@ -150,6 +168,22 @@ void PointAtBuilding(ViewMap &map, const std::string &buildingId, const char *ci
         map.ShowTutorialArrow(circle, 0, 0);
 }
 
+// The ring round the element's middle moved down to the share of its
+// height.
+void MoveRingAlong(ViewMap &map, KUIElement *element, float alongY) {
+    KUIElement *ring = map.tutorialArrow;
+    KUIElement *frame = ring ? ring->getParent() : nullptr;
+    if (!frame) return;
+    float middleX = 0, middleY = 0, footX = 0, footY = 0;
+    element->localToWindow(0.0f, element->getHeight() / 2.0f, &middleX, &middleY);
+    element->localToWindow(0.0f, element->getHeight() * alongY, &footX, &footY);
+    frame->localToWindow(0, 0, nullptr, nullptr);
+    float localMiddleX = 0, localMiddleY = 0, localFootX = 0, localFootY = 0;
+    frame->windowToLocal(middleX, middleY, &localMiddleX, &localMiddleY);
+    frame->windowToLocal(footX, footY, &localFootX, &localFootY);
+    ring->setPosition(ring->getX(), ring->getY() + (localFootY - localMiddleY));
+}
+
 void FocusAndPoint(ViewMap &map, const std::string &id) {
     if (id == "WELCOME_1") {
         Focus(map.GetBuilding("bldg_selfhelp"));
@@ -163,7 +197,7 @@ void FocusAndPoint(ViewMap &map, const std::string &id) {
         for (const BuildingCircle &row : kJobCircles)
             if (building == row.building) PointAtBuilding(map, building, row.circle);
     } else if (id == "EAT_ICON") {
-        map.ShowTutorialArrow("FOOD_ICON", 0, 0);
+        RingElement(map, "FOOD_ICON", SidebarChild("BTN_HUNGER"));
         if (map.player) map.player->ArriveAtDestination();
     } else if (id == "EAT_BELL") {
         PointAtBuilding(map, "bldg_diner", "DINER");
@@ -175,14 +209,21 @@ void FocusAndPoint(ViewMap &map, const std::string &id) {
         map.ShowTutorialArrow("ALERT_ICON", 0, 0);
     } else if (id == "RENT_DUE_1") {
         Focus(SidebarChild("BTN_RENT"));
-        map.ShowTutorialArrow("SIDEBAR_HOUSE_ICON", 0, 0);
+        RingElement(map, "SIDEBAR_HOUSE_ICON", SidebarChild("BTN_RENT"));
     } else if (id == "CHALLENGE_COMPLETE_4") {
         map.unlockAfterTutorial = true;
-    } else if (id == "TROPHY_WIN") {
-        map.ShowTutorialArrow("PHONE_BUTTON", kTrophyArrowShift, 0);
+    } else if (id == "TIME_UP_2") {
+        PointAtBuilding(map, "bldg_apartment", "HOME_ICON");
     } else {
-        for (const StepCircle &row : kArrowOnly)
-            if (id == row.step) map.ShowTutorialArrow(row.circle, 0, 0);
+        for (const StepCircle &row : kArrowOnly) {
+            if (id != row.step) continue;
+            KUIElement *element = row.element ? row.element() : nullptr;
+            RingElement(map, row.circle, element);
+            if (row.scale > 0.0f && element) {
+                map.ResizeTutorialArrow(row.scale);
+                MoveRingAlong(map, element, row.alongY);
+            }
+        }
     }
 }
 
