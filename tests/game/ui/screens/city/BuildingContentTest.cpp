@@ -206,6 +206,36 @@ TEST_P(BuildingContentTest, TheOpeningNoticesReadRightForEveryBuildingsName) {
     EXPECT_EQ(checked, 26u);
 }
 
+// A building's description follows its name on a line of the new-jobs
+// popup: every one fits that line, which holds one row of words.
+TEST_P(BuildingContentTest, EveryBuildingsDescriptionFitsTheNewJobsLine) {
+    XMLData popups;
+    ASSERT_TRUE(popups.Load((std::string(ORVANTA_STAGED_DATA) + "/popups.dat").c_str(), false));
+    XMLData *root = popups.GetChild("popups") ? popups.GetChild("popups") : &popups;
+    XMLData *popup = root->GetChildWithProperty("popup", "name", "ALERT_NEWJOB");
+    XMLData *row = popup ? popup->GetChildWithProperty("template", "name", "TEMPLATE_NEW_JOB") : nullptr;
+    XMLData *node = row ? row->GetChildWithProperty("text", "name", "TXT_JOB_DESCRIPTION") : nullptr;
+    ASSERT_NE(node, nullptr);
+    KUIElement holder;
+    auto *line = dynamic_cast<GuiText *>(GuiFactory::Create(node, &holder, nullptr));
+    ASSERT_NE(line, nullptr);
+    size_t checked = 0;
+    for (const char *id : {"bldg_selfhelp", "bldg_cityhall", "bldg_apartment", "bldg_general", "bldg_diner",
+                           "bldg_bank", "bldg_college", "bldg_hospital", "bldg_mall", "bldg_police", "bldg_gym",
+                           "bldg_clothes", "bldg_electronics", "bldg_pawnshop", "bldg_furniture", "bldg_restaurant",
+                           "bldg_condo", "bldg_pets", "bldg_spa", "bldg_cars", "bldg_fairgrounds", "bldg_stadium",
+                           "bldg_daycare", "bldg_university", "bldg_travel", "bldg_house"}) {
+        Datum *building = g_database->GetDatum(id);
+        ASSERT_NE(building, nullptr) << id;
+        EXPECT_EQ(building->GetDescription().find("of the city"), std::string::npos) << id;
+        line->SetStringValues(building->GetName(), building->GetDescription(), "");
+        EXPECT_LE(line->getLayoutWidth(), line->getWidth() + 1.0f) << id << ": " << line->getText();
+        EXPECT_LE(line->getTextHeight(), line->getHeight() + 1.0f) << id << ": " << line->getText();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 26u);
+}
+
 TEST_P(BuildingContentTest, TheScreensLayoutsHoldWhatTheirScreensLookUp) {
     const struct {
         const char *view;
