@@ -177,6 +177,18 @@ std::string countWithoutPlural(const std::string &text) {
     return {};
 }
 
+std::string otherTraitName(const std::string &text) {
+    static const char *const others[] = {"charm"};
+    for (const std::string &word : words(text)) {
+        std::string lower = word;
+        for (char &c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char *other : others)
+            if (lower == other) return word;
+    }
+    return {};
+}
+
 std::string drawnText(const std::string &text) {
     std::string out;
     for (size_t at = 0; at < text.size();) {
@@ -252,6 +264,9 @@ void checkText(FontSet &fonts, const std::string &fontFile, const std::string &f
         report.error(file, line,
                      what + " writes '" + count + "', which reads wrong for a count of 1: give the noun both forms, as in "
                             "'{0} {0|day|days}'");
+    const std::string trait = otherTraitName(text);
+    if (!trait.empty())
+        report.error(file, line, what + " calls a trait '" + trait + "': the sidebar and the courses say 'charisma'");
     const FontCoverage *font = fonts.get(fontFile);
     if (!font) return; // a missing font file is reported with the files
     std::vector<char32_t> missing = missingCharacters(*font, drawnText(text));

@@ -42,6 +42,10 @@ bool pluralForm(const std::string &text, size_t at);
 // challenges"), or empty: with a value of 1 it would read "1 days".
 std::string countWithoutPlural(const std::string &text);
 
+// The first word of the text that names a trait otherwise than the sidebar
+// and the courses do ("charm" for charisma), or empty: one trait, one name.
+std::string otherTraitName(const std::string &text);
+
 // The text as drawn: the mark-up ([image]...[/image], [color:...],
 // [/color]) and the value slots ("{0}") left out, a plural form as its
 // longer word, "\n" as a line break.

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/ui/KUIText.h"
 #include "game/ui/widgets/ScreenStack.h"
 #include "game/framework/ScreenGeometry.h"
 #include "game/framework/Settings.h"
@@ -55,10 +56,37 @@ constexpr float kFlyawayBandPadX = 3.0f;
 constexpr float kFlyawayBandPadY = 1.0f;
 constexpr float kFlyawayBandAlpha = 0.6f;
 
+// The most ticks a queued flyaway waits for the screen's texts to come to
+// rest: a text that keeps moving does not keep it back for long.
+constexpr int32_t kMostWaitTicks = 5;
+
 std::deque<GuiFlyaway *> pendingFlyaways;
 std::vector<GuiFlyaway *> activeFlyaways;
 int32_t lastReading = 0;
 int32_t tickAccumulator = 0;
+int32_t waitedTicks = 0;
+bool held = false;
+
+bool ShowsWords(const KUIElement *element) {
+    if (!element->visible) return false;
+    if (element->hasClassTag("KUIText")) {
+        const char *words = static_cast<const KUIText *>(element)->getText();
+        if (words && *words) return true;
+    }
+    for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
+        if (ShowsWords(child)) return true;
+    return false;
+}
+
+// Whether a text under `element` is still sliding into place: where it
+// stands now is not where the player will read it.
+bool WordsMoving(const KUIElement *element) {
+    if (!element->visible) return false;
+    if ((element->animationFlags & KUIElement::kAnimPosition) && ShowsWords(element)) return true;
+    for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child))
+        if (WordsMoving(child)) return true;
+    return false;
+}
 
 } // namespace
 
@@ -125,7 +153,10 @@ void GuiFlyaway::UpdateAll() {
 
     if (tickAccumulator >= kTickMs) {
         tickAccumulator = 0;
-        if (!pendingFlyaways.empty()) {
+        const KUIElement *top = ScreenStack::TopView();
+        const bool wait = !pendingFlyaways.empty() && !held && top && waitedTicks < kMostWaitTicks && WordsMoving(top);
+        waitedTicks = wait ? waitedTicks + 1 : 0;
+        if (!pendingFlyaways.empty() && !held && !wait) {
             GuiFlyaway *flyaway = pendingFlyaways.front();
             pendingFlyaways.pop_front();
             float rise = kRise;
@@ -261,6 +292,14 @@ void GuiFlyaway::ReleaseImages() {
         Draw::ReleaseImage(image);
 }
 
+void GuiFlyaway::Hold(bool on) {
+    held = on;
+}
+
+bool GuiFlyaway::Held() {
+    return held;
+}
+
 const std::deque<GuiFlyaway *> &GuiFlyaway::Pending() {
     return pendingFlyaways;
 }
@@ -274,4 +313,6 @@ void GuiFlyaway::ResetState() {
     activeFlyaways.clear();
     lastReading = 0;
     tickAccumulator = 0;
+    waitedTicks = 0;
+    held = false;
 }

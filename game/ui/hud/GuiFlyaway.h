@@ -13,7 +13,10 @@
 //    panel's frame: from
 //    its place, or the nearest place with room, for as much of the 150 as
 //    is clear; with no room near the pointer it is not shown. Faded
-//    flyaways are deleted one per frame.
+//    flyaways are deleted one per frame. A queued flyaway waits while a
+//    text of the screen on top still slides into place (a few ticks at
+//    most) and while a screen holds the queue for words it is about to
+//    show.
 //  - PreloadImages / ReleaseImages hold the icon and star pictures from
 //    start-up to shut-down, so a flyaway finds them in the image cache.
 // Main thread only: the queue, the active list and the tick counters are
@@ -58,6 +61,11 @@ public:
     static void ReleaseImages();
     // The per-frame step: the 400 ms tick, starting and deleting flyaways.
     static void UpdateAll();
+    // While held, queued flyaways wait: a screen that is about to show
+    // words where they would rise (a result told once a show ends) holds
+    // them until those words are up, so they rise clear of them.
+    static void Hold(bool on);
+    static bool Held();
 
     // The amount as a flyaway shows it: "+1000" for exactly 1000, else the
     // grouped number, with "+" when positive.

@@ -297,9 +297,11 @@ void InterfaceColor::onColorCurrent(EEvent *event) {
     }
     KUIElement *hue = element("ADVANCED", "HUE");
     if (hue && hue->hasClassTag("GuiPalette")) {
+        // The marker goes to the gradient's nearest colour; the slot keeps
+        // its own until the player clicks the gradient.
         const GradientPosition at =
             ApplicationListener::FindNearestGradientColor(currentColors.rgb[currentIndex]);
-        static_cast<GuiPalette *>(hue)->PickColor(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+        static_cast<GuiPalette *>(hue)->MarkColor(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
     }
     if (buildingId.empty()) setLabel(FontSystem::GetString(Formatted("AVATAR_CREATOR_PART%i", currentIndex)));
 }

@@ -72,17 +72,23 @@ void GuiPalette::onCurrentlyDown() {
 }
 
 void GuiPalette::PickColor(int32_t atX, int32_t atY) {
+    if (!MarkColor(atX, atY)) return;
+    // Last: a listener may delete the palette.
+    EventHandler::TriggerEvents(new EEventRGB("EVENT_PALETTE_PICK", pickedColor));
+}
+
+bool GuiPalette::MarkColor(int32_t atX, int32_t atY) {
     KGraphic *graphic = colors ? colors->GetFrameGraphic(0) : nullptr;
     Draw::ImageData *data = graphic ? Draw::FindDataByImage(graphic) : nullptr;
     const KImage *raw = data ? data->rawImage : nullptr;
     if (!raw || !raw->pixels || raw->width <= 0 || raw->height <= 0 || !colorChoiceFrame || !frameColor) {
         DebugPrint(kChannelError, "No image data found for palette!\n");
-        return;
+        return false;
     }
     // A point outside the picture reads nothing rather than past the pixels.
     const double index = std::trunc(static_cast<double>(graphic->getWidth()) * atY + atX);
     const double count = static_cast<double>(raw->width) * static_cast<double>(raw->height);
-    if (atX < 0 || atY < 0 || !(index >= 0.0 && index < count)) return;
+    if (atX < 0 || atY < 0 || !(index >= 0.0 && index < count)) return false;
 
     colorChoiceFrame->setVisible(true, false);
     colorChoiceFrame->setPosition(static_cast<float>(atX),
@@ -94,6 +100,5 @@ void GuiPalette::PickColor(int32_t atX, int32_t atY) {
     pickedColor = RGB(static_cast<int32_t>(pixel & 0xff), static_cast<int32_t>((pixel >> 8) & 0xff),
                       static_cast<int32_t>((pixel >> 16) & 0xff));
     frameColor->SetColor(pickedColor.r, pickedColor.g, pickedColor.b, 0);
-    // Last: a listener may delete the palette.
-    EventHandler::TriggerEvents(new EEventRGB("EVENT_PALETTE_PICK", pickedColor));
+    return true;
 }

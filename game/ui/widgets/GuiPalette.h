@@ -25,8 +25,13 @@ public:
     ~GuiPalette() override = default;
 
     void InitWithXML(XMLData *node);
-    // Picks the colour at a point of the picture.
+    // Picks the colour at a point of the picture: marks it and tells
+    // EVENT_PALETTE_PICK.
     void PickColor(int32_t atX, int32_t atY);
+    // Only marks the point, as a chooser opening on a colour chosen
+    // before does: nothing is picked until the player clicks. False for a
+    // point outside the picture or without its pixels.
+    bool MarkColor(int32_t atX, int32_t atY);
     RGB GetPickedColor() const { return pickedColor; }
 
     GuiSprite *GetColors() const { return colors; }

@@ -684,11 +684,12 @@ protected:
     }
 
     // Between challenges the menu bar names the next one to take ("Next at
-    // the self-help centre: <name>"); empty when it names none.
+    // the self-help centre: <name>."); empty when it names none.
     static std::string NamedNextChallenge() {
-        const std::string words = MenuBarWords();
+        std::string words = MenuBarWords();
         const std::string lead = "Next at the self-help centre: ";
-        if (words.rfind(lead, 0) != 0 || words.size() <= lead.size()) return "";
+        if (words.rfind(lead, 0) != 0 || words.size() <= lead.size() + 1 || words.back() != '.') return "";
+        words.pop_back();
         return words.substr(lead.size());
     }
 

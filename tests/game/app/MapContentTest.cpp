@@ -419,7 +419,8 @@ TEST_P(MapContentTest, StatisticsOpenOverTheMapAndEscapeLeadsBackToItThenToTheMe
 }
 
 // The menu bar shows the open challenge detail's words and, in turn, its
-// hint: every detail's of the data, with its values, fits the bar's box.
+// hint, or between challenges the next one's name: every one of the data,
+// with its values, fits the bar's box and ends as a sentence does.
 TEST_P(MapContentTest, EveryQuestLineFitsTheMenuBar) {
     ASSERT_NE(OpenMap(), nullptr);
     ASSERT_TRUE(g_menuBar && g_orvantaManager);
@@ -433,10 +434,13 @@ TEST_P(MapContentTest, EveryQuestLineFitsTheMenuBar) {
     };
     GuiText *info = find(g_menuBar);
     ASSERT_NE(info, nullptr);
-    std::string cut;
+    std::string cut, unstopped;
     size_t lines = 0;
     const auto fits = [&](const std::string &what) {
         ++lines;
+        const std::string words = info->getText() ? info->getText() : "";
+        if (!words.empty() && words.back() != '.' && words.back() != '!')
+            unstopped += what + ": \"" + words + "\"\n";
         // The measures hold the outline on both sides, which may reach past
         // the box as a shadow does.
         const float slack = 1.0f + 2.0f * info->outlineThickness;
@@ -456,6 +460,12 @@ TEST_P(MapContentTest, EveryQuestLineFitsTheMenuBar) {
                     fits(words);
                 }
             }
+    for (const auto &quest : g_orvantaManager->quests)
+        for (const auto &challenge : quest->challenges) {
+            info->SetStringID("MAP_MENUBAR_NEXT",
+                              std::vector<std::string>{FontSystem::GetString(challenge->getName())});
+            fits(challenge->getName());
+        }
     // The bar's own lines: the hunger warning and the lack of a challenge.
     for (const char *id : {"MAP_MENUBAR_HUNGRY", "MAP_MENUBAR_NONE"}) {
         info->SetStringID(id);
@@ -463,6 +473,7 @@ TEST_P(MapContentTest, EveryQuestLineFitsTheMenuBar) {
     }
     EXPECT_GT(lines, 0u);
     EXPECT_EQ(cut, "");
+    EXPECT_EQ(unstopped, "") << "lines without a full stop beside the bar's others";
 }
 
 TEST_P(MapContentTest, EveryHudEffectFindsItsTemplate) {

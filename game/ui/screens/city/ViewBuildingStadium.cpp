@@ -12,6 +12,7 @@
 #include "game/framework/EventHandler.h"
 #include "game/framework/EventRecords.h"
 #include "game/ui/widgets/GuiTabBar.h"
+#include "game/ui/hud/GuiFlyaway.h"
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/hud/GuiScreenShow.h"
 #include "game/ui/panels/InterfaceStadium.h"
@@ -30,6 +31,7 @@ ViewBuildingStadium::ViewBuildingStadium(Character *companion, const std::string
 }
 
 ViewBuildingStadium::~ViewBuildingStadium() {
+    if (outcomePending) GuiFlyaway::Hold(false);
     stadiumPanel = nullptr;
 }
 
@@ -127,6 +129,9 @@ void ViewBuildingStadium::OnJumbotronResultComplete(EEvent *) {
     if (won) EventHandler::TriggerEvents(new EEventCharacterDetails("EVENT_SAW_GAME_WIN", player, "", 1));
 
     const bool championship = seasonOver && championshipWon && superfan;
+    // The changes' flyaways wait for the outcome's words, which come in
+    // once the screen is down, so they rise clear of them.
+    GuiFlyaway::Hold(true);
     if (buyer && buyer != player) buyer->WatchGame(won, championship);
     player->WatchGame(won, championship);
     player->lastGameWon = false;
@@ -142,6 +147,7 @@ void ViewBuildingStadium::ShowOutcomeOnceUp() {
     if (screen && (screen->slidIn || screen->isAnimating())) return;
     outcomePending = false;
     ShowGameOutcome();
+    GuiFlyaway::Hold(false);
     SetTabRowShown(true);
 }
 

@@ -1,7 +1,8 @@
 // GuiFlyaway: creation at the pointer, the amount's text, the 400 ms release
 // of queued flyaways, the rise and fade, the deletion one per frame, and the
 // preloaded pictures, and the rise kept clear of the texts, the button
-// clicked and the marks of the screen on top.
+// clicked and the marks of the screen on top, and the wait for words still
+// coming in.
 #include "game/ui/hud/GuiFlyaway.h"
 #include "game/ui/hud/GuiNotification.h"
 
@@ -434,6 +435,59 @@ TEST_F(GuiFlyawayTest, AnAmountRaisedUnderANoticeUpRisesClearOfItsWordsAndBand) 
         << "the amount rises over " << x0 << "-" << x1 << ", " << top << "-" << bottom << " across the notice at "
         << band.x0 << "-" << band.x1 << ", " << band.y0 << "-" << band.y1;
     delete notice;
+}
+
+// Words that come in after the amount was raised: a line sliding into
+// place, or one a screen shows only later and holds the flyaways for. The
+// amount rises clear of where the line comes to rest.
+TEST_F(GuiFlyawayTest, AnAmountWaitsForWordsStillComingInAndRisesClearOfThem) {
+    for (const bool heldUntilShown : {false, true}) {
+        SCOPED_TRACE(heldUntilShown ? "held until the line is shown" : "the line sliding in");
+        ScreenStack *before = ScreenStack::Installed();
+        PickedTopStack stack;
+        stack.layer = layer;
+        auto *screen = new KUIElement(layer);
+        screen->setSize(1200.0f, 900.0f);
+        auto *holder = new KUIElement(screen);
+        holder->setSize(1200.0f, 900.0f);
+        holder->setPosition(-1600.0f, 0.0f);
+        auto *line = new GuiText(holder);
+        line->SetStringID("AMOUNT");
+        line->setText("Today's game has been played.");
+        line->setSize(400.0f, 20.0f);
+        line->setPosition(200.0f, 380.0f);
+        stack.top = screen;
+        ScreenStack::Install(&stack);
+
+        setMouse(300, 440);
+        if (heldUntilShown) GuiFlyaway::Hold(true);
+        GuiFlyaway::Create(12, 2);
+        GuiFlyaway *flyaway = GuiFlyaway::Pending().front();
+        flyaway->GetText()->setSize(120.0f, 28.0f);
+        if (heldUntilShown) {
+            for (int frame = 0; frame < 40; frame++)
+                Step();
+            EXPECT_EQ(GuiFlyaway::Pending().size(), 1u) << "started while held";
+            GuiFlyaway::Hold(false);
+        }
+        holder->animatePositionTo(0.0f, 0.0f, 0.0, 1000.0, 0);
+        bool seen = false;
+        for (int frame = 0; frame < 150 && (!GuiFlyaway::Pending().empty() || !GuiFlyaway::Active().empty());
+             frame++) {
+            Step();
+            if (holder->isAnimating() || GuiFlyaway::Active().empty() || !flyaway->visible) continue;
+            seen = true;
+            const Words amount = WordsOf(flyaway);
+            float lineX0 = 0, lineY0 = 0, lineX1 = 0, lineY1 = 0;
+            line->localToWindow(0.0f, 0.0f, &lineX0, &lineY0);
+            line->localToWindow(line->measureTextWidth(line->getText()), line->getTextHeight(), &lineX1, &lineY1);
+            EXPECT_FALSE(amount.x0 < lineX1 && lineX0 < amount.x1 && amount.y0 < lineY1 && lineY0 < amount.y1)
+                << "frame " << frame << ": the amount at " << amount.x0 << "," << amount.y0 << " crosses the line";
+        }
+        EXPECT_TRUE(seen);
+        ScreenStack::Install(before);
+        delete screen;
+    }
 }
 
 TEST_F(GuiFlyawayTest, TheElevenPicturesAreHeldFromPreloadToRelease) {

@@ -133,7 +133,9 @@ TEST_F(InterfaceColorTest, AnItemOfTwoColoursShowsPageTwoAndAPickChangesOnlyItsS
     EXPECT_EQ(static_cast<GuiButton *>(panel->element("BASIC_2", "BTN_PICK0"))->getState(), 1);
 }
 
-TEST_F(InterfaceColorTest, AdvancedModeSelectsSlotZeroAndTakesTheNearestGradientColour) {
+// Opening the gradient marks the chosen colour's nearest point on it and
+// changes nothing: the colour changes only when the player clicks it.
+TEST_F(InterfaceColorTest, AdvancedModeSelectsSlotZeroAndMarksTheNearestGradientColourWithoutTakingIt) {
     auto *panel = new InterfaceColor(Owner(), "bldg_clothes");
     EventHandler::TriggerEvents(new EEventString("EVENT_ITEM_CHANGE", "SHIRT_A"));
     panel->currentIndex = 1;
@@ -143,14 +145,16 @@ TEST_F(InterfaceColorTest, AdvancedModeSelectsSlotZeroAndTakesTheNearestGradient
     EventLog log({"EVENT_COLOR_CHANGE", "EVENT_COLOR_CURRENT"});
     EventHandler::TriggerEvents(new EEventInt("EVENT_COLOR_MODE", 0));
     EXPECT_EQ(log.Count("EVENT_COLOR_CURRENT"), 1u) << "the current button is clicked";
-    ASSERT_EQ(log.Count("EVENT_COLOR_CHANGE"), 1u);
+    EXPECT_EQ(log.Count("EVENT_COLOR_CHANGE"), 0u) << "opening the gradient changed the colour";
     EXPECT_EQ(panel->currentIndex, 0);
-    const RGB4 sent = log.Last<EEventStringRGB4>("EVENT_COLOR_CHANGE")->GetColors();
-    EXPECT_EQ(sent.rgb[0], RGB(5, 3, 0));
-    EXPECT_EQ(sent.rgb[1], RGB(2, 0, 0));
+    EXPECT_EQ(panel->currentColors.rgb[0], RGB(1, 0, 0));
+    EXPECT_EQ(panel->currentColors.rgb[1], RGB(2, 0, 0));
+    auto *hue = static_cast<GuiPalette *>(panel->element("ADVANCED", "HUE"));
+    EXPECT_EQ(hue->GetChoiceFrame()->getX(), 5.0f) << "the marker stands on the nearest colour";
+    EXPECT_EQ(hue->GetPickedColor(), RGB(5, 3, 0));
     EXPECT_EQ(State(panel, "COMMON_2", "BTN_CURRENT0_2"), 4);
     EXPECT_EQ(State(panel, "COMMON_2", "BTN_CURRENT1_2"), 1);
-    EXPECT_EQ(State(panel, "BASIC_2", "BTN_PICK0"), 1) << "a gradient colour is no pick";
+    EXPECT_EQ(State(panel, "BASIC_2", "BTN_PICK0"), 4) << "the chosen set stays chosen";
     EXPECT_FALSE(Visible(panel, "BASIC_2"));
     EXPECT_TRUE(Visible(panel, "COMMON_2"));
     EXPECT_TRUE(Visible(panel, "ADVANCED_BG"));

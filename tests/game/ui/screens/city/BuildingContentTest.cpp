@@ -17,6 +17,7 @@
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/NameRegistry.h"
+#include "game/framework/XMLData.h"
 #include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/GuiGridArea.h"
@@ -176,15 +177,63 @@ TEST_P(BuildingContentTest, EveryHomeHasAPlaceForEveryKindOfFurnishing) {
 
 // The notices of a building that opens put its name first; names are
 // singular ("Bank") and plural ("Condominiums") alike, so no verb that
-// agrees with one of them follows the name.
+// agrees with one of them follows the name. The popup's title names the
+// building; its body tells what the place offers, without the title again.
 TEST_P(BuildingContentTest, TheOpeningNoticesReadRightForEveryBuildingsName) {
-    for (const char *id :
-         {"NOTIFY_BUILDING_UNLOCK", "BUILDING_FRESHLY_UNLOCKED_TITLE", "BUILDING_FRESHLY_UNLOCKED_BODY"}) {
+    for (const char *id : {"NOTIFY_BUILDING_UNLOCK", "BUILDING_FRESHLY_UNLOCKED_TITLE"}) {
         const std::string text = FontSystem::GetString(id);
         ASSERT_NE(text.find("{0}"), std::string::npos) << id << ": " << text;
         for (const char *verb : {"{0} is ", "{0} are ", "{0} has ", "{0} have "})
             EXPECT_EQ(text.find(verb), std::string::npos) << id << ": " << text;
     }
+    XMLData popups;
+    ASSERT_TRUE(popups.Load((std::string(ORVANTA_STAGED_DATA) + "/popups.dat").c_str(), false));
+    XMLData *root = popups.GetChild("popups") ? popups.GetChild("popups") : &popups;
+    size_t checked = 0;
+    for (int i = 0; i < root->GetChildCount(); ++i) {
+        XMLData *popup = root->ChildAt(i);
+        const std::string name = popup->GetProperty("name");
+        if (name.rfind("UNLOCK_BLDG_", 0) != 0) continue;
+        XMLData *message = popup->GetChildWithProperty("text", "name", "TXT_MESSAGE");
+        ASSERT_NE(message, nullptr) << name;
+        const std::vector<std::string> values{"Travel Agency"};
+        const std::string title = FontSystem::GetString(popup->GetProperty("titleID"), values);
+        const std::string body = FontSystem::GetString(message->GetProperty("stringID"), values);
+        EXPECT_FALSE(body.empty()) << name;
+        EXPECT_EQ(body.find(title), std::string::npos) << name << ": the body repeats the title: " << body;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 26u);
+}
+
+// A building's description follows its name on a line of the new-jobs
+// popup: every one fits that line, which holds one row of words.
+TEST_P(BuildingContentTest, EveryBuildingsDescriptionFitsTheNewJobsLine) {
+    XMLData popups;
+    ASSERT_TRUE(popups.Load((std::string(ORVANTA_STAGED_DATA) + "/popups.dat").c_str(), false));
+    XMLData *root = popups.GetChild("popups") ? popups.GetChild("popups") : &popups;
+    XMLData *popup = root->GetChildWithProperty("popup", "name", "ALERT_NEWJOB");
+    XMLData *row = popup ? popup->GetChildWithProperty("template", "name", "TEMPLATE_NEW_JOB") : nullptr;
+    XMLData *node = row ? row->GetChildWithProperty("text", "name", "TXT_JOB_DESCRIPTION") : nullptr;
+    ASSERT_NE(node, nullptr);
+    KUIElement holder;
+    auto *line = dynamic_cast<GuiText *>(GuiFactory::Create(node, &holder, nullptr));
+    ASSERT_NE(line, nullptr);
+    size_t checked = 0;
+    for (const char *id : {"bldg_selfhelp", "bldg_cityhall", "bldg_apartment", "bldg_general", "bldg_diner",
+                           "bldg_bank", "bldg_college", "bldg_hospital", "bldg_mall", "bldg_police", "bldg_gym",
+                           "bldg_clothes", "bldg_electronics", "bldg_pawnshop", "bldg_furniture", "bldg_restaurant",
+                           "bldg_condo", "bldg_pets", "bldg_spa", "bldg_cars", "bldg_fairgrounds", "bldg_stadium",
+                           "bldg_daycare", "bldg_university", "bldg_travel", "bldg_house"}) {
+        Datum *building = g_database->GetDatum(id);
+        ASSERT_NE(building, nullptr) << id;
+        EXPECT_EQ(building->GetDescription().find("of the city"), std::string::npos) << id;
+        line->SetStringValues(building->GetName(), building->GetDescription(), "");
+        EXPECT_LE(line->getLayoutWidth(), line->getWidth() + 1.0f) << id << ": " << line->getText();
+        EXPECT_LE(line->getTextHeight(), line->getHeight() + 1.0f) << id << ": " << line->getText();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 26u);
 }
 
 TEST_P(BuildingContentTest, TheScreensLayoutsHoldWhatTheirScreensLookUp) {
