@@ -526,9 +526,10 @@ void GuiNotification::update() {
         }
         // A tip being read keeps the next record, and its stars, from
         // covering its text; one about the tip itself shows, clear of the
-        // tip's text like any record is of the screen's. The main menu keeps every record for the game:
-        // news of the city over Play and Settings is out of place.
-        if (KUIElement *top = ScreenStack::TopView(); top && top->hasClassTag("ViewMain")) break;
+        // tip's text like any record is of the screen's. The main menu, and
+        // every screen opened from it, keeps every record for the game: news
+        // of the city over Play, Settings or the high scores is out of place.
+        if (ScreenStack::IsOutOfPlay()) break;
         // Kept back in the game, it waits only so long.
         if (ScreenStack::IsTutorialPopupShown() && !queue.front().aboutTip) {
             ++posted.front().heldFrames;
