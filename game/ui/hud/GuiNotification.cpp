@@ -732,6 +732,10 @@ bool GuiNotification::Withhold() {
 bool GuiNotification::ShowFront() {
     const NotificationEntry &record = queue.front();
     elsewhere = posted.front().screen != ScreenStack::TopViewKey();
+    // The screen it is placed on is the one it is drawn on next: the screen
+    // last seen by a notice long gone (the map, before the player walked
+    // in) is no screen come on top of this one.
+    lastTop = ScreenStack::TopViewKey();
     const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
 
     const std::string text = FontSystem::GetString(record.bodyId, record.values);
