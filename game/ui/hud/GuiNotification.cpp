@@ -526,9 +526,10 @@ void GuiNotification::update() {
         }
         // A tip being read keeps the next record, and its stars, from
         // covering its text; one about the tip itself shows, clear of the
-        // tip's text like any record is of the screen's. The main menu keeps every record for the game:
-        // news of the city over Play and Settings is out of place.
-        if (KUIElement *top = ScreenStack::TopView(); top && top->hasClassTag("ViewMain")) break;
+        // tip's text like any record is of the screen's. The main menu, and
+        // every screen opened from it, keeps every record for the game: news
+        // of the city over Play, Settings or the high scores is out of place.
+        if (ScreenStack::IsOutOfPlay()) break;
         // Kept back in the game, it waits only so long.
         if (ScreenStack::IsTutorialPopupShown() && !queue.front().aboutTip) {
             ++posted.front().heldFrames;
@@ -731,6 +732,10 @@ bool GuiNotification::Withhold() {
 bool GuiNotification::ShowFront() {
     const NotificationEntry &record = queue.front();
     elsewhere = posted.front().screen != ScreenStack::TopViewKey();
+    // The screen it is placed on is the one it is drawn on next: the screen
+    // last seen by a notice long gone (the map, before the player walked
+    // in) is no screen come on top of this one.
+    lastTop = ScreenStack::TopViewKey();
     const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
 
     const std::string text = FontSystem::GetString(record.bodyId, record.values);

@@ -23,7 +23,11 @@ constexpr float kTextX = 170.0f;
 constexpr float kTextY = 40.0f;
 constexpr float kTextMarginWidth = 210.0f;
 constexpr float kTextMarginHeight = 80.0f;
-constexpr float kGuideX = -30.0f;
+// The guide stands in the column left of the text, its picture centred on
+// this line and kept this far inside the frame's top and bottom edges
+// (clear of the frame's line): a box lower than the picture shrinks it.
+constexpr float kGuideCentreX = 80.0f;
+constexpr float kGuideInset = 5.0f;
 // Half the gap between the two buttons of a pair.
 constexpr float kPairHalfGap = 40.0f;
 // From the buttons' lower edge up from the frame's, and from the text's
@@ -164,15 +168,15 @@ GuiTutorialPopup::GuiTutorialPopup(KUIElement *parentElement, const std::string 
         panelY = kDefaultCentreY;
     }
     // The place is given in the coordinates of the screen that shows the
-    // tip, which a popup centres on the screen: the frame, the guide
-    // sticking out of its left edge included, is kept wholly on the screen.
+    // tip, which a popup centres on the screen: the frame, with the guide
+    // standing inside it, is kept wholly on the screen.
     float originX = 0.0f, originY = 0.0f;
     ScreenOrigin(originX, originY);
     const float frameX = static_cast<float>(panelX - popupWidth / 2);
     const float frameY = static_cast<float>(panelY - popupHeight / 2);
     const float screenW = static_cast<float>(ScreenGeometry::LogicalWidth());
     const float screenH = static_cast<float>(ScreenGeometry::kLogicalHeight);
-    const float left = originX + frameX + std::min(0.0f, kGuideX);
+    const float left = originX + frameX;
     const float right = originX + frameX + w, frameTop = originY + frameY, bottom = frameTop + h;
     const float shiftX = left < 0.0f ? -left : std::min(0.0f, screenW - right);
     float shiftY = frameTop < 0.0f ? -frameTop : std::min(0.0f, screenH - bottom);
@@ -197,7 +201,11 @@ GuiTutorialPopup::GuiTutorialPopup(KUIElement *parentElement, const std::string 
 
     guide = new GuiSprite(frameContainer, 0, false);
     guide->AddFrame(GuidePicture(guidePicture), 1, false, 0);
-    guide->setPosition(kGuideX, static_cast<float>(popupHeight / 2) - guide->getHeight() * 0.5f);
+    // Scaled about its middle, which stands at the middle of the box's height.
+    const float guideHeight = guide->getHeight();
+    if (guideHeight > 0.0f && guideHeight > h - 2.0f * kGuideInset)
+        guide->setScale(std::max(0.0f, h - 2.0f * kGuideInset) / guideHeight);
+    guide->setPosition(kGuideCentreX - guide->getWidth() * 0.5f, h * 0.5f - guideHeight * 0.5f);
 
     for (const StepPicture &row : kStepPictures) {
         if (tutorialID != row.id) continue;

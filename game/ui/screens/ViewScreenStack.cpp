@@ -15,6 +15,15 @@ uint64_t ViewScreenStack::OnGetTopViewKey() {
     return top ? top->serial : 0;
 }
 
+bool ViewScreenStack::OnIsOutOfPlay() {
+    bool menu = false;
+    for (const View *view : View::GetViewStack()) {
+        if (view->hasClassTag("ViewMain")) menu = true;
+        else if (menu && view->hasClassTag("ViewMap")) return false;
+    }
+    return menu;
+}
+
 bool ViewScreenStack::OnTriggerTutorial(const std::string &id) {
     return View::TriggerTutorial(id);
 }

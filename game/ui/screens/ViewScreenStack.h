@@ -19,6 +19,7 @@ public:
     void OnCloseTopView() override;
     // The top view's serial.
     uint64_t OnGetTopViewKey() override;
+    bool OnIsOutOfPlay() override;
 
     // Installs the run's one instance; calling it again changes nothing.
     static void InstallForRun();

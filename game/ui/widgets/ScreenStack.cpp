@@ -28,6 +28,14 @@ uint64_t ScreenStack::TopViewKey() {
     return installedStack ? installedStack->OnGetTopViewKey() : 0;
 }
 
+bool ScreenStack::OnIsOutOfPlay() {
+    return false;
+}
+
+bool ScreenStack::IsOutOfPlay() {
+    return installedStack && installedStack->OnIsOutOfPlay();
+}
+
 bool ScreenStack::TriggerTutorial(const std::string &id) {
     return installedStack && installedStack->OnTriggerTutorial(id);
 }

@@ -39,11 +39,16 @@ public:
     // at the address of a view freed before it; 0 with no view. By default
     // the top view's address.
     virtual uint64_t OnGetTopViewKey();
+    // Whether the player is out of the city: the main menu is in the stack
+    // with no city map over it (the menu and the screens opened from it).
+    // By default false.
+    virtual bool OnIsOutOfPlay();
 
     // [SECTION] What the HUD and the panels call
     static KUIElement *GameLayer();
     static KUIElement *TopView();
     static uint64_t TopViewKey();
+    static bool IsOutOfPlay();
     static bool TriggerTutorial(const std::string &id);
     static bool IsTutorialPopupShown();
     static void ShowTutorialArrow(const std::string &circleID, int32_t dx, int32_t dy);

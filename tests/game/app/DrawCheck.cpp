@@ -1084,11 +1084,8 @@ const std::vector<OpenFinding> &GameOpenFindings() {
         // at a door the front hides: the name goes with the figure.
         {"covered", "ViewMap", "ViewMap/View Container - ViewMap/<GuiMarker>/<GuiText>", "",
          "kept: a person walking behind a building, or going in at its door, is hidden by it, name and all"},
-        // A tutorial tip's frame and arrow stand next to the building they
-        // point at and over a corner of its neighbours while it is read.
-        {"covered", "ViewMap", "ViewMap/View Container - ViewMap/bldg_restaurant",
-         "SmokeFirstWeekTest.TheTutorialLeadsANewPlayerToAPaidShift",
-         "kept: the tip's arrow points at the restaurant and touches its edge while the tip is read"},
+        // A tutorial tip's frame stands next to the building it points at
+        // and over a corner of its neighbours while it is read.
         {"covered", "ViewMap", "ViewMap/View Container - ViewMap/bldg_cars",
          "SmokeFirstWeekTest.TheTutorialLeadsANewPlayerToAPaidShift",
          "kept: a tip's frame lies over a corner of the car dealer, still locked, while the tip is read"},

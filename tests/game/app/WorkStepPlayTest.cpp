@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "game/framework/Database.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/characters/Progress.h"
 #include "game/sim/city/Tutorial.h"
+#include "game/ui/hud/GuiNotification.h"
+#include "game/ui/widgets/GuiText.h"
 #include "game/ui/panels/InterfaceWork.h"
 #include "game/ui/screens/city/TabController.h"
 #include "game/ui/screens/city/ViewBuilding.h"
@@ -89,6 +92,45 @@ TEST_P(WorkStepPlayTest, EscapePausesTheGameInABuilding) {
     Step(30);
     PressKey(VK_ESCAPE);
     EXPECT_TRUE(StepUntilTop("ViewSettings", kScreenFrames)) << Describe();
+}
+
+// An expert's shift tells the expert bonus in its notice, which shows over
+// the work panel (the first notice in the building: the map was the screen
+// the last one was drawn on) and reads the raise in the wage shown.
+TEST_P(WorkStepPlayTest, AnExpertsShiftTellsTheExpertBonusOverTheWorkPanel) {
+    // The wide layout's work panel stands right of the screen's middle, on
+    // which a notice is centred: no height there keeps it clear of the
+    // panel's edge, so it does not show yet.
+    if (GetParam()) GTEST_SKIP() << "the wide layout leaves the centred notice no room beside the work panel";
+    ASSERT_TRUE(StartOnTheMap("Ann", [] {
+        g_player->SetJob(g_database->GetDatum("JOB_DISHWASHER"));
+        // Test hook skipping the shifts of the first days: an expert.
+        Progress &progress = g_player->jobs["JOB_DISHWASHER"];
+        ASSERT_FALSE(progress.thresholds.empty());
+        progress.current = progress.thresholds.front();
+        progress.level = 1;
+    }));
+    ASSERT_TRUE(Visit(kWorkplace));
+    ASSERT_NE(dynamic_cast<ViewBuilding *>(TopView()), nullptr) << Describe();
+    ASSERT_TRUE(ClickTab(TabController::kTabWork));
+    ASSERT_TRUE(StepUntil([] { return FindShown("BTN_WORK") != nullptr; }, kScreenFrames)) << Describe();
+    const int32_t bonus = g_player->GetWage() - g_player->GetWageAtLevel("JOB_DISHWASHER", 0);
+    ASSERT_GT(bonus, 0);
+    ASSERT_TRUE(ClickShown("BTN_WORK"));
+    std::string said;
+    ASSERT_TRUE(StepUntil(
+        [&said] {
+            std::vector<GuiNotification *> notes;
+            AllShown<GuiNotification>(KUIElement::s_root, notes);
+            for (GuiNotification *note : notes)
+                if (note->GetPhase() == GuiNotification::kHolding && note->GetLabel() && note->GetLabel()->getText())
+                    said = note->GetLabel()->getText();
+            return !said.empty();
+        },
+        kScreenFrames))
+        << "no notice came up over the work panel";
+    EXPECT_NE(said.find("Expert bonus"), std::string::npos) << said;
+    EXPECT_NE(said.find("+$" + std::to_string(bonus)), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, WorkStepPlayTest, ::testing::Values(false, true), smoke::LayoutName);

@@ -364,12 +364,15 @@ void ViewBuilding::KeepTipClear() {
     float top = kTipGap;
     if (g_menuBar && Shows(g_menuBar, this)) top = std::max(top, DrawnBox(g_menuBar, this).y1 + kTipGap);
     const float screenW = getWidth(), screenH = getHeight();
-    // The tip as drawn: its frame and the guide standing out of it.
+    // The tip as drawn: its frame and the guide, scaled about its middle,
+    // should it stand out of it.
     TipBox drawn{0.0f, 0.0f, frame->getWidth(), frame->getHeight()};
     if (tutorialPopup->guide) {
         GuiSprite *guide = tutorialPopup->guide;
-        drawn = drawn.Joined({guide->getX(), guide->getY(), guide->getX() + guide->getWidth(),
-                              guide->getY() + guide->getHeight()});
+        const float halfW = guide->getWidth() * 0.5f, halfH = guide->getHeight() * 0.5f;
+        const float midX = guide->getX() + halfW, midY = guide->getY() + halfH;
+        drawn = drawn.Joined({midX - halfW * guide->scaleX, midY - halfH * guide->scaleY,
+                              midX + halfW * guide->scaleX, midY + halfH * guide->scaleY});
     }
     const auto boxAt = [&](float atX, float atY) {
         return TipBox{atX + drawn.x0, atY + drawn.y0, atX + drawn.x1, atY + drawn.y1};

@@ -1020,16 +1020,19 @@ TEST_F(GuiNotificationWidgetTest, ARecordUpIsDrawnOverEffectsMadeAfterIt) {
     EXPECT_EQ(layer->children.tail, widget);
 }
 
-TEST_F(GuiNotificationWidgetTest, TheMainMenuKeepsEveryRecordForTheGame) {
+// Out of the city (the main menu, the high scores opened from it) a record
+// waits for the player to come back to play.
+TEST_F(GuiNotificationWidgetTest, OutOfPlayEveryRecordIsKeptForTheGame) {
     InstalledPickedTop stack;
-    KUIElement menu(layer);
-    menu.addClassTag("ViewMain");
-    stack.top = &menu;
+    KUIElement scores(layer);
+    stack.top = &scores;
+    stack.outOfPlay = true;
     GuiNotification::Notify("VALUES", 5, 0, 0);
     EXPECT_EQ(FramesUntil(GuiNotification::kPoppingIn, 60), -1);
     EXPECT_EQ(widget->GetQueue().size(), 1u) << "kept, not dropped";
     KUIElement map(layer);
     stack.top = &map;
+    stack.outOfPlay = false;
     EXPECT_GT(FramesUntil(GuiNotification::kPoppingIn), 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,18 +152,45 @@ TEST_F(GuiTutorialPopupTest, TheFrameIsANineSliceWhosePiecesOverlapByOnePixelInA
     delete popup;
 }
 
-TEST_F(GuiTutorialPopupTest, ThePanelPopsOpenAndTheGuideSticksOutOfItsLeftEdge) {
+TEST_F(GuiTutorialPopupTest, ThePanelPopsOpenWithTheGuideLeftOfTheText) {
     auto *popup = new GuiTutorialPopup(KUIElement::s_root, "WELCOME_1", "TEXT", 0, 0, 500, 300, 1);
     EXPECT_FLOAT_EQ(popup->frameContainer->scaleX, 0.1f);
     Frames(7);
     EXPECT_FLOAT_EQ(popup->frameContainer->scaleX, 1.0f) << "200 ms";
     ASSERT_NE(popup->guide, nullptr);
-    EXPECT_FLOAT_EQ(popup->guide->getX(), -30.0f);
+    EXPECT_FLOAT_EQ(popup->guide->getX(), 30.0f);
     EXPECT_FLOAT_EQ(popup->guide->getY(), 120.0f);
+    EXPECT_FLOAT_EQ(popup->guide->scaleX, 1.0f) << "room enough";
     EXPECT_FLOAT_EQ(popup->bodyText->getX(), 170.0f);
     EXPECT_FLOAT_EQ(popup->bodyText->getWidth(), 290.0f);
     EXPECT_FLOAT_EQ(popup->bodyText->getHeight(), 220.0f);
     delete popup;
+}
+
+// The guide's picture, as tall as the shipped ones, stands wholly inside the
+// frame and left of the text in a box of every height the tips take: lower
+// than the picture, it is drawn smaller.
+TEST_F(GuiTutorialPopupTest, TheGuideStandsInsideItsBoxOfAnyHeight) {
+    writeImage("images/popup/SHGuy_Neutral.png", 120, 180);
+    for (int32_t height : {140, 170, 184, 200, 300}) {
+        SCOPED_TRACE(height);
+        auto *popup = new GuiTutorialPopup(KUIElement::s_root, "WELCOME_1", "TEXT", 0, 0, 420, height, 0);
+        Frames(7);
+        KUIElement::updateAll();
+        float frameX0 = 0, frameY0 = 0, frameX1 = 0, frameY1 = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        popup->frameContainer->localToWindow(0, 0, &frameX0, &frameY0);
+        popup->frameContainer->localToWindow(420, static_cast<float>(height), &frameX1, &frameY1);
+        popup->guide->localToWindow(0, 0, &x0, &y0);
+        popup->guide->localToWindow(popup->guide->getWidth(), popup->guide->getHeight(), &x1, &y1);
+        EXPECT_GT(x0, frameX0);
+        EXPECT_GT(y0, frameY0) << "the head under the frame's top";
+        EXPECT_LT(y1, frameY1) << "the feet over the frame's bottom";
+        float textX = 0, textY = 0;
+        popup->bodyText->localToWindow(0, 0, &textX, &textY);
+        EXPECT_LE(x1, textX);
+        EXPECT_GT(y1 - y0, std::min(170.0f, height - 20.0f)) << "no smaller than it needs";
+        delete popup;
+    }
 }
 
 // The buttons sit inside the frame, under the text and clear of the guide;

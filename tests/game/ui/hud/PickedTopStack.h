@@ -1,5 +1,6 @@
 // A screen stack for the effect tests: the test picks the top view, the game
-// layer and whether a tutorial tip is up; it raises no tip and closes
+// layer, whether a tutorial tip is up and whether the player is out of the
+// city; it raises no tip and closes
 // nothing.
 #pragma once
 
@@ -16,6 +17,7 @@ public:
     KUIElement *layer = nullptr;
     KUIElement *top = nullptr;
     bool tipShown = false;
+    bool outOfPlay = false;
     // The top view's key when not 0 (a screen made where a freed one was
     // keeps the address but not the key); else the base's.
     uint64_t topKey = 0;
@@ -24,6 +26,7 @@ public:
     uint64_t OnGetTopViewKey() override { return topKey ? topKey : ScreenStack::OnGetTopViewKey(); }
     bool OnTriggerTutorial(const std::string &) override { return false; }
     bool OnIsTutorialPopupShown() override { return tipShown; }
+    bool OnIsOutOfPlay() override { return outOfPlay; }
     void OnShowTutorialArrow(const std::string &, int32_t, int32_t) override {}
     void OnHideTutorialArrow() override {}
     void OnCloseTopView() override {}

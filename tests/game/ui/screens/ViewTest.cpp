@@ -178,6 +178,25 @@ TEST_F(ViewTest, TheTopViewsKeyNamesItAndNoViewMadeLater) {
     EXPECT_GT(stack.OnGetTopViewKey(), second);
 }
 
+// The player is out of the city while the main menu lies in the stack with
+// no map over it: the menu itself and every screen opened from it.
+TEST_F(ViewTest, OutOfPlayWhileTheMenuHasNoMapOverIt) {
+    ViewScreenStack stack;
+    std::vector<TraceView *> views = Stack(1);
+    EXPECT_FALSE(stack.OnIsOutOfPlay()) << "no menu: a screen tried alone";
+    views[0]->addClassTag("ViewMain");
+    EXPECT_TRUE(stack.OnIsOutOfPlay()) << "the menu";
+    View::PushView(new TraceView("scores"), true);
+    View::UpdateViewStack();
+    EXPECT_TRUE(stack.OnIsOutOfPlay()) << "the high scores opened from the menu";
+    auto *map = new TraceView("map");
+    map->addClassTag("ViewMap");
+    View::PushView(map, true);
+    View::PushView(new TraceView("settings"), true);
+    View::UpdateViewStack();
+    EXPECT_FALSE(stack.OnIsOutOfPlay()) << "a screen over the city's map";
+}
+
 TEST_F(ViewTest, CloseTwiceInOneFrameClosesTheTopOnce) {
     std::vector<TraceView *> views = Stack(3);
     EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE"));
