@@ -195,19 +195,6 @@ void Orvanta2::InitSettings() {
     delete Settings::current;
     Settings::current = nullptr;
     Settings::current = new Settings(found ? saved.GetChild("settings") : nullptr);
-    if (firstRun) {
-        KWindowSystem *screen = KWindowSystem::get();
-        Settings::current->widescreen = WideLayoutFits(screen->screenWidth(), screen->screenHeight());
-    }
-}
-
-bool Orvanta2::WideLayoutFits(int32_t w, int32_t h) {
-    if (w <= 0 || h <= 0) return true;
-    // With r = w / h between the two shapes, the wide picture fills r / (16/9)
-    // of the display and the narrow one (4/3) / r: the wide fills more when
-    // r * r > 64 / 27.
-    const int64_t width = w, height = h;
-    return 27 * width * width > 64 * height * height;
 }
 
 KWindowD3D9 *Orvanta2::startUp() {

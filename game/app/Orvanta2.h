@@ -57,9 +57,7 @@ public:
 
     static void InitDebugChannels();
     // Reads the current player's settings into a new settings record; the
-    // first-run flag tells whether the saved game held none. Without saved
-    // settings the layout is the one that fits the desktop's shape; a saved
-    // choice is kept.
+    // first-run flag tells whether the saved game held none.
     static void InitSettings();
 
     // Switches between full screen and a window; a window that would not fit
@@ -76,11 +74,6 @@ public:
     static bool AddDisplayMode(KDisplayMode *mode);
     // The placement of the logical screen in a w x h display.
     static ScreenPlacement ComputePlacement(int32_t w, int32_t h);
-    // Whether the wide layout (1600 x 900) fills more of a w x h display than
-    // the narrow one (1200 x 900): the display is wider than about 1.54 to 1,
-    // the middle of the two shapes. A 4:3 or 5:4 display takes the narrow
-    // layout, a 16:10 or 16:9 one the wide; a display of no size the wide.
-    static bool WideLayoutFits(int32_t w, int32_t h);
 
     // [SECTION] The run, in parts so that a test can drive frames
     // Builds the layers, the bars, the loading sprites and the root view.

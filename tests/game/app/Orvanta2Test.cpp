@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "engine/platform/rendering/KDisplay.h"
@@ -113,45 +112,6 @@ TEST_F(Orvanta2Test, FirstRunStartsWithDefaultsInFullScreen) {
     EXPECT_TRUE(KDisplay::cursorHidden);
     EXPECT_TRUE(window->hasSoftwareCursor());
     game.closeWindow(window);
-}
-
-// A first start takes the layout that fills more of the desktop: the narrow
-// one on a 4:3 or 5:4 screen, the wide one on a 16:10 or 16:9 screen; a
-// saved choice stays whatever the screen.
-TEST_F(Orvanta2Test, AFirstStartTakesTheLayoutOfTheDesktopsShapeAndASavedOneStays) {
-    struct Case {
-        int32_t width, height;
-        const char *saved; // the saved "widescreen", or none
-        bool wide;
-    };
-    // The cases without a saved game come first: a saved one stays.
-    const Case cases[] = {
-        {1600, 1200, nullptr, false}, {1280, 1024, nullptr, false}, {1440, 960, nullptr, false},
-        {1680, 1050, nullptr, true},  {1920, 1080, nullptr, true},  {1600, 1200, "TRUE", true},
-        {1920, 1080, "FALSE", false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.saved ? " saved " : "") +
-                     (c.saved ? c.saved : ""));
-        if (c.saved) {
-            ProfileManager::Init(prefix);
-            XMLData game;
-            game.SetName("GAME");
-            game.AddChild("settings")->AddChild("settingsData")->SetProperty("widescreen", c.saved);
-            game.Save(ProfileManager::GetCurrentProfile()->GetSubFilePath("GAME").c_str(), true);
-        }
-        Orvanta2::ResetState();
-        windows->desktopWidth = c.width;
-        windows->desktopHeight = c.height;
-        windows->modes = {{c.width, c.height, 32, 60}};
-        Orvanta2 game;
-        KWindowD3D9 *window = startUp(game);
-        ASSERT_NE(window, nullptr);
-        EXPECT_EQ(Orvanta2::firstRun, c.saved == nullptr);
-        EXPECT_EQ(Settings::current->widescreen, c.wide);
-        EXPECT_EQ(g_widescreen, c.wide);
-        game.closeWindow(window);
-    }
 }
 
 TEST_F(Orvanta2Test, WindowThatDoesNotFitStaysFullScreen) {
