@@ -245,19 +245,19 @@ bool KWindowSystemHeadless::Target::present(const void *xrgb, int32_t width, int
     }
     Frame frame{window, width, height, vsync, {}, changedTop, changedBottom, redrawn != nullptr, {}};
     if (redrawn) frame.redrawn = *redrawn;
-    std::vector<Frame> &frames = owner->frames;
+    std::vector<Frame> &kept = owner->frames;
     // Kept to one frame, the window's last frame is the one taken over, and
     // it holds this window's frame before when nothing else was presented
     // since: only the rows the presenter says may differ are looked at, as
     // a window on the screen does.
-    const bool overLast = held && owner->keptFrames == 1 && frames.size() == 1 &&
-                          frames.front().window == window && frames.front().width == width &&
-                          frames.front().height == height;
+    const bool overLast = held && owner->keptFrames == 1 && kept.size() == 1 &&
+                          kept.front().window == window && kept.front().width == width &&
+                          kept.front().height == height;
     // The frame about to be dropped lends its pixels: a long run presents
     // into the same few buffers instead of fresh memory every frame.
-    if (!frames.empty() && frames.size() >= owner->keptFrames) {
-        frame.pixels = std::move(frames.front().pixels);
-        frames.erase(frames.begin());
+    if (!kept.empty() && kept.size() >= owner->keptFrames) {
+        frame.pixels = std::move(kept.front().pixels);
+        kept.erase(kept.begin());
     }
     const auto *rows = static_cast<const unsigned char *>(xrgb);
     const int64_t rowBytes = int64_t(width) * 4;
