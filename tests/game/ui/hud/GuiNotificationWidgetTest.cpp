@@ -776,6 +776,9 @@ TEST_F(GuiNotificationWidgetTest, ANoticeStandsOffWhatTheScreenSeenUnderThePopup
             EXPECT_TRUE(up) << "the building is hidden: the notice shows";
             break;
         }
+        // The popup goes before its screens: nothing is on top of a screen
+        // deleted.
+        stack.top = nullptr;
         delete screens;
         PendingGarbage::Flush();
         for (int frame = 0; frame < 400 && !widget->GetQueue().empty(); ++frame)
