@@ -296,10 +296,6 @@ void GuiFlyaway::Hold(bool on) {
     held = on;
 }
 
-bool GuiFlyaway::Held() {
-    return held;
-}
-
 const std::deque<GuiFlyaway *> &GuiFlyaway::Pending() {
     return pendingFlyaways;
 }

@@ -65,7 +65,6 @@ public:
     // words where they would rise (a result told once a show ends) holds
     // them until those words are up, so they rise clear of them.
     static void Hold(bool on);
-    static bool Held();
 
     // The amount as a flyaway shows it: "+1000" for exactly 1000, else the
     // grouped number, with "+" when positive.

@@ -129,6 +129,15 @@ NoticeArea AreaInto(KUIElement *element, KUIElement *into) {
     return box;
 }
 
+} // namespace
+
+ScreenTextArea ElementAreaInto(KUIElement *element, KUIElement *into) {
+    const NoticeArea area = AreaInto(element, into);
+    return {area.x0, area.y0, area.x1, area.y1};
+}
+
+namespace {
+
 // The boxes, in the space of `into`, of the pictures with words drawn into
 // them (signs) shown under `element`: those of a screen still seen under
 // the one on top too.

@@ -55,6 +55,9 @@ struct ScreenPoint {
 };
 std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into, std::vector<ScreenTextArea> *frames = nullptr,
                                             const ScreenPoint *pointer = nullptr);
+// The element's whole box, in the space of `into`, from its four corners as
+// they stand on the window.
+ScreenTextArea ElementAreaInto(KUIElement *element, KUIElement *into);
 
 // The words of the record a notice of `layer` shows and the dark band round
 // them, in the space of `into`: an effect keeps off them. False while no

@@ -1,11 +1,9 @@
 #include "game/ui/hud/GuiStars.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <map>
-#include <utility>
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
@@ -25,20 +23,6 @@ std::array<std::vector<GuiStars *>, GuiStars::kTypeCount> starPool;
 std::map<int32_t, KSound *> starSounds;
 XMLData *burstTemplate = nullptr;
 
-// The box of the element, in the space of `into`, from its corners as they
-// stand on the window.
-ScreenTextArea BoxInto(KUIElement *element, KUIElement *into) {
-    ScreenTextArea box{1e30f, 1e30f, -1e30f, -1e30f};
-    const float w = element->getWidth(), h = element->getHeight();
-    for (const auto &[cx, cy] : {std::pair{0.0f, 0.0f}, {w, 0.0f}, {0.0f, h}, {w, h}}) {
-        float x = 0.0f, y = 0.0f;
-        element->localToWindow(cx, cy, &x, &y);
-        into->windowToLocal(x, y, &x, &y);
-        box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
-    }
-    return box;
-}
-
 // The tutorial tips the screen on top shows, whole: their frame and the
 // guide standing out of it, in the space of `into`.
 void AddTutorialTips(KUIElement *into, std::vector<ScreenTextArea> &areas) {
@@ -48,7 +32,7 @@ void AddTutorialTips(KUIElement *into, std::vector<ScreenTextArea> &areas) {
         auto *tip = dynamic_cast<GuiTutorialPopup *>(child);
         if (!tip || !tip->visible) continue;
         for (KUIElement *part : {static_cast<KUIElement *>(tip->frameContainer), static_cast<KUIElement *>(tip->guide)})
-            if (part && part->visible) areas.push_back(BoxInto(part, into));
+            if (part && part->visible) areas.push_back(ElementAreaInto(part, into));
     }
 }
 

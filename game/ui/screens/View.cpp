@@ -313,7 +313,8 @@ void View::ShowTutorialArrow(const std::string &circleID, int32_t dx, int32_t dy
     if (tutorialPopup) tutorialArrow->moveInFrontOf(tutorialPopup);
 }
 
-void View::RingTutorialArrow(const std::string &circleID, KUIElement *element, KUIElement *panel, float alongX) {
+void View::RingTutorialArrow(const std::string &circleID, KUIElement *element, KUIElement *panel, float alongX,
+                             float alongY) {
     ShowTutorialArrow(circleID, 0, 0);
     if (!tutorialArrow || !element || !g_tutorial) return;
     KUIElement *frame = tutorialArrow->getParent();
@@ -330,7 +331,7 @@ void View::RingTutorialArrow(const std::string &circleID, KUIElement *element, K
     };
     float targetX = 0, targetY = 0;
     KUIElement::updateAll();
-    inFrame(element, element->getWidth() * alongX, element->getHeight() / 2.0f, &targetX, &targetY);
+    inFrame(element, element->getWidth() * alongX, element->getHeight() * alongY, &targetX, &targetY);
     for (KUIElement *up = element; panel && up && up->getParent(); up = up->getParent())
         if (up->getParent() == panel) targetX -= up->getX();
     // The ring's middle, measured at its resting size.

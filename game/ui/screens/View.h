@@ -119,9 +119,11 @@ public:
     // where the element comes to rest: a panel's containers that are still
     // sliding in (from off the screen to x 0 under `panel`) count at rest.
     // `alongX` moves the ring along the element, as a share of its width:
-    // a tab's ring goes round its end, clear of the word in its middle.
+    // a tab's ring goes round its end, clear of the word in its middle;
+    // `alongY` likewise down the element, as a share of its height. Without
+    // the element the arrow stands at its circle's own place.
     void RingTutorialArrow(const std::string &circleID, KUIElement *element, KUIElement *panel,
-                           float alongX = 0.5f);
+                           float alongX = 0.5f, float alongY = 0.5f);
     // The arrow shown pulses about `scale` instead of its circle's: a
     // smaller ring that fits between the texts round what it points at.
     void ResizeTutorialArrow(float scale);

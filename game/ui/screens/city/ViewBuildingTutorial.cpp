@@ -182,10 +182,7 @@ void ViewBuilding::ShowTutorialPopup(const std::string &id, const std::string &t
         // layout puts it.
         KUIElement *hunger = nullptr;
         if (g_sidebar && g_sidebar->elements.count("BTN_HUNGER")) hunger = g_sidebar->elements.at("BTN_HUNGER");
-        if (hunger)
-            RingTutorialArrow("FOOD_ICON", hunger, nullptr);
-        else
-            ShowTutorialArrow("FOOD_ICON", 0, 0);
+        RingTutorialArrow("FOOD_ICON", hunger, nullptr);
     } else if (id == "MAYOR_LANDSCAPE") {
         if (KUIElement *politics = g_menuBar ? g_menuBar->GetPoliticsButton() : nullptr)
             RingTutorialArrow("PHONE_BUTTON", politics, nullptr);

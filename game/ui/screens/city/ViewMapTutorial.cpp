@@ -134,14 +134,6 @@ const StepCircle kArrowOnly[] = {
     {"NEXT_TASK", "NEXT_TASK", nullptr},
 };
 
-// The circle's ring round the element; the circle's own place without it.
-void RingElement(ViewMap &map, const char *circle, KUIElement *element) {
-    if (element)
-        map.RingTutorialArrow(circle, element, nullptr);
-    else
-        map.ShowTutorialArrow(circle, 0, 0);
-}
-
 // Only the element (and the sidebar's controls) can be clicked.
 void Focus(KUIElement *element) {
     GuiButton::SetAllActive(false);
@@ -161,27 +153,7 @@ std::string JobMapBuilding(Player *player) {
 // layout puts it; the circle's own place without the building.
 void PointAtBuilding(ViewMap &map, const std::string &buildingId, const char *circle) {
     GuiBuilding *building = map.GetBuilding(buildingId);
-    KUIElement *picture = building ? building->GetElement("BUILDING") : nullptr;
-    if (picture)
-        map.RingTutorialArrow(circle, picture, nullptr);
-    else
-        map.ShowTutorialArrow(circle, 0, 0);
-}
-
-// The ring round the element's middle moved down to the share of its
-// height.
-void MoveRingAlong(ViewMap &map, KUIElement *element, float alongY) {
-    KUIElement *ring = map.tutorialArrow;
-    KUIElement *frame = ring ? ring->getParent() : nullptr;
-    if (!frame) return;
-    float middleX = 0, middleY = 0, footX = 0, footY = 0;
-    element->localToWindow(0.0f, element->getHeight() / 2.0f, &middleX, &middleY);
-    element->localToWindow(0.0f, element->getHeight() * alongY, &footX, &footY);
-    frame->localToWindow(0, 0, nullptr, nullptr);
-    float localMiddleX = 0, localMiddleY = 0, localFootX = 0, localFootY = 0;
-    frame->windowToLocal(middleX, middleY, &localMiddleX, &localMiddleY);
-    frame->windowToLocal(footX, footY, &localFootX, &localFootY);
-    ring->setPosition(ring->getX(), ring->getY() + (localFootY - localMiddleY));
+    map.RingTutorialArrow(circle, building ? building->GetElement("BUILDING") : nullptr, nullptr);
 }
 
 void FocusAndPoint(ViewMap &map, const std::string &id) {
@@ -197,7 +169,7 @@ void FocusAndPoint(ViewMap &map, const std::string &id) {
         for (const BuildingCircle &row : kJobCircles)
             if (building == row.building) PointAtBuilding(map, building, row.circle);
     } else if (id == "EAT_ICON") {
-        RingElement(map, "FOOD_ICON", SidebarChild("BTN_HUNGER"));
+        map.RingTutorialArrow("FOOD_ICON", SidebarChild("BTN_HUNGER"), nullptr);
         if (map.player) map.player->ArriveAtDestination();
     } else if (id == "EAT_BELL") {
         PointAtBuilding(map, "bldg_diner", "DINER");
@@ -209,7 +181,7 @@ void FocusAndPoint(ViewMap &map, const std::string &id) {
         map.ShowTutorialArrow("ALERT_ICON", 0, 0);
     } else if (id == "RENT_DUE_1") {
         Focus(SidebarChild("BTN_RENT"));
-        RingElement(map, "SIDEBAR_HOUSE_ICON", SidebarChild("BTN_RENT"));
+        map.RingTutorialArrow("SIDEBAR_HOUSE_ICON", SidebarChild("BTN_RENT"), nullptr);
     } else if (id == "CHALLENGE_COMPLETE_4") {
         map.unlockAfterTutorial = true;
     } else if (id == "TIME_UP_2") {
@@ -218,11 +190,8 @@ void FocusAndPoint(ViewMap &map, const std::string &id) {
         for (const StepCircle &row : kArrowOnly) {
             if (id != row.step) continue;
             KUIElement *element = row.element ? row.element() : nullptr;
-            RingElement(map, row.circle, element);
-            if (row.scale > 0.0f && element) {
-                map.ResizeTutorialArrow(row.scale);
-                MoveRingAlong(map, element, row.alongY);
-            }
+            map.RingTutorialArrow(row.circle, element, nullptr, 0.5f, row.alongY);
+            if (row.scale > 0.0f && element) map.ResizeTutorialArrow(row.scale);
         }
     }
 }
