@@ -4,19 +4,19 @@
 
 #include <cstdint>
 
+#include "game/ui/screens/View.h"
+
 class EEvent;
-class View;
 
 namespace LeastScreen {
 
-// The engine key code of Escape.
-constexpr int32_t kKeyEscape = 24;
+// The engine key codes of Escape and Return.
+constexpr int32_t kKeyEscape = View::kKeyEscape;
+constexpr int32_t kKeyReturn = View::kKeyReturn;
 
 inline bool IsCloseKey(int32_t keyCode, bool released) {
     return keyCode == kKeyEscape && released;
 }
-// The engine key code of Return.
-constexpr int32_t kKeyReturn = 7;
 // A screen with nothing to do but go on takes Return as well as Escape.
 inline bool IsDismissKey(int32_t keyCode, bool released) {
     return released && (keyCode == kKeyEscape || keyCode == kKeyReturn);
