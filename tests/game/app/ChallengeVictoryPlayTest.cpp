@@ -21,6 +21,7 @@
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiText.h"
 #include "tests/game/app/SmokeQuestActs.h"
+#include "tests/game/app/TipBoxes.h"
 
 namespace {
 
@@ -49,21 +50,8 @@ protected:
     }
     static bool Has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
-    struct WindowBox {
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        bool Meets(const WindowBox &other) const {
-            return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
-        }
-        bool Inside(const WindowBox &other) const {
-            return other.x0 <= x0 && x1 <= other.x1 && other.y0 <= y0 && y1 <= other.y1;
-        }
-    };
-    static WindowBox BoxOf(KUIElement *element) {
-        WindowBox box;
-        element->localToWindow(0, 0, &box.x0, &box.y0);
-        element->localToWindow(element->getWidth(), element->getHeight(), &box.x1, &box.y1);
-        return box;
-    }
+    using WindowBox = tipboxes::WindowBox;
+    static WindowBox BoxOf(KUIElement *element) { return tipboxes::BoxOf(element); }
     // The guide's tip, with the guide standing out of it, stands wholly on
     // the challenge panel's ground or wholly off its frame, and over none
     // of the screen's words and buttons.
@@ -71,12 +59,7 @@ protected:
         GuiTutorialPopup *tip = screen->GetTutorialPopup();
         ASSERT_TRUE(tip && tip->frameContainer && screen->panel);
         KUIElement::updateAll();
-        WindowBox drawn = BoxOf(tip->frameContainer);
-        if (tip->guide && tip->guide->visible) {
-            const WindowBox guide = BoxOf(tip->guide);
-            drawn = {std::min(drawn.x0, guide.x0), std::min(drawn.y0, guide.y0), std::max(drawn.x1, guide.x1),
-                     std::max(drawn.y1, guide.y1)};
-        }
+        const WindowBox drawn = tipboxes::TipDrawnBox(tip);
         KUIElement *frame = FindShown("SPR_PANEL", screen->panel);
         ASSERT_NE(frame, nullptr);
         const WindowBox ground = BoxOf(frame);

@@ -25,20 +25,14 @@
 #include "game/ui/panels/InterfaceCourses.h"
 #include "game/ui/widgets/GuiTip.h"
 #include "tests/game/app/SmokeLessons.h"
+#include "tests/game/app/TipBoxes.h"
 
 namespace {
 
 class CourseTipPlayTest : public smoke::SmokeLessons {
 protected:
-    struct WindowBox {
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    };
-    static WindowBox BoxOf(KUIElement *element) {
-        WindowBox box;
-        element->localToWindow(0, 0, &box.x0, &box.y0);
-        element->localToWindow(element->getWidth(), element->getHeight(), &box.x1, &box.y1);
-        return box;
-    }
+    using WindowBox = tipboxes::WindowBox;
+    static WindowBox BoxOf(KUIElement *element) { return tipboxes::BoxOf(element); }
 };
 
 TEST_P(CourseTipPlayTest, TheTooltipStandsOverEverythingInsideTheScreenWithItsPriceOnOneLine) {
@@ -132,12 +126,7 @@ TEST_P(CourseTipPlayTest, TheEnrolledTipLeavesTheCoursesDetailsInView) {
         ASSERT_TRUE(tip && tip->frameContainer);
         Step(60);
         KUIElement::updateAll();
-        WindowBox drawn = BoxOf(tip->frameContainer);
-        if (tip->guide && tip->guide->visible) {
-            const WindowBox guide = BoxOf(tip->guide);
-            drawn = {std::min(drawn.x0, guide.x0), std::min(drawn.y0, guide.y0), std::max(drawn.x1, guide.x1),
-                     std::max(drawn.y1, guide.y1)};
-        }
+        const WindowBox drawn = tipboxes::TipDrawnBox(tip);
         const auto expectClear = [&drawn](const WindowBox &box, const std::string &what) {
             EXPECT_FALSE(drawn.x0 < box.x1 && box.x0 < drawn.x1 && drawn.y0 < box.y1 && box.y0 < drawn.y1)
                 << "the tip (" << drawn.x0 << "," << drawn.y0 << ")-(" << drawn.x1 << "," << drawn.y1

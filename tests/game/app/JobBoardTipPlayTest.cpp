@@ -21,29 +21,12 @@
 #include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/widgets/GuiScrollbox.h"
 #include "tests/game/app/SmokeLessons.h"
+#include "tests/game/app/TipBoxes.h"
 
 namespace {
 
-struct WindowBox {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool Meets(const WindowBox &other) const {
-        return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
-    }
-    bool Inside(const WindowBox &other) const {
-        return other.x0 <= x0 && x1 <= other.x1 && other.y0 <= y0 && y1 <= other.y1;
-    }
-};
-
-WindowBox BoxOf(KUIElement *element) {
-    WindowBox box;
-    element->localToWindow(0, 0, &box.x0, &box.y0);
-    element->localToWindow(element->getWidth(), element->getHeight(), &box.x1, &box.y1);
-    return box;
-}
-
-std::ostream &operator<<(std::ostream &out, const WindowBox &box) {
-    return out << "(" << box.x0 << "," << box.y0 << ")-(" << box.x1 << "," << box.y1 << ")";
-}
+using tipboxes::BoxOf;
+using tipboxes::WindowBox;
 
 using JobBoardTipPlayTest = smoke::SmokeLessons;
 
@@ -78,12 +61,7 @@ TEST_P(JobBoardTipPlayTest, TheApplyTipLeavesTheBoardAndTheJobsDetailsInView) {
                           kScreenFrames * 2));
     Step(60);
     KUIElement::updateAll();
-    WindowBox drawn = BoxOf(tip->frameContainer);
-    if (tip->guide && tip->guide->visible) {
-        const WindowBox guide = BoxOf(tip->guide);
-        drawn = {std::min(drawn.x0, guide.x0), std::min(drawn.y0, guide.y0), std::max(drawn.x1, guide.x1),
-                 std::max(drawn.y1, guide.y1)};
-    }
+    const WindowBox drawn = tipboxes::TipDrawnBox(tip);
     auto *screen = dynamic_cast<ViewBuilding *>(TopView());
     ASSERT_NE(screen, nullptr);
     KUIElement *frame = FindShown("SPR_PANEL", screen->interfacesContainer);
