@@ -43,6 +43,24 @@ class SmokeVisitsTest : public smoke::SmokeVisits {
 protected:
     // The first start straight to the map, as the map's own tests open it.
     ::testing::AssertionResult ToTheMap() { return StartOnTheMap("Ann"); }
+    // Into the building and out by its Leave tab, back on the map a couple
+    // of frames.
+    ::testing::AssertionResult VisitAndLeave(const char *id) {
+        if (auto in = Visit(id); !in) return in;
+        if (auto out = ClickTab(TabController::kTabLeave); !out) return out;
+        if (!StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames))
+            return ::testing::AssertionFailure() << "not back on the map: " << Describe();
+        Step(2);
+        return ::testing::AssertionSuccess();
+    }
+    // Whether `earlier` comes before `figure` among its parent's children,
+    // so that the figure is drawn over it.
+    static bool DrawnBefore(KUIElement *earlier, KUIElement *figure) {
+        for (KUIElement *child = figure->getParent()->children.head; child && child != figure;
+             child = KList<KUIElement>::nextOf(child))
+            if (child == earlier) return true;
+        return false;
+    }
     // The pointer moved to a window point, as a player's hand moves it.
     void Hover(int32_t x, int32_t y) {
         setMouse(x, y);
@@ -248,10 +266,7 @@ TEST_P(SmokeVisitsTest, BackOnTheMapTheFigureStandsInFrontOfTheBuildingItLeft) {
     ASSERT_TRUE(ToTheMap());
     for (const char *id : {"bldg_cityhall", "bldg_mall", "bldg_fairgrounds", "bldg_house"}) {
         SCOPED_TRACE(id);
-        ASSERT_TRUE(Visit(id));
-        ASSERT_TRUE(ClickTab(TabController::kTabLeave));
-        ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
-        Step(2);
+        ASSERT_TRUE(VisitAndLeave(id));
         GuiMarker *figure = g_viewMap->playerMarker;
         GuiBuilding *building = MapBuilding(id);
         ASSERT_TRUE(figure && building);
@@ -261,11 +276,7 @@ TEST_P(SmokeVisitsTest, BackOnTheMapTheFigureStandsInFrontOfTheBuildingItLeft) {
             << "the figure is not at the door";
         // Drawn later, so in front: the building comes first among the map's
         // children.
-        bool inFront = false;
-        for (KUIElement *child = figure->getParent()->children.head; child && child != figure;
-             child = KList<KUIElement>::nextOf(child))
-            inFront = inFront || child == building;
-        EXPECT_TRUE(inFront) << "the figure is drawn behind " << id;
+        EXPECT_TRUE(DrawnBefore(building, figure)) << "the figure is drawn behind " << id;
         // Nor do the protesters before city hall, on the days they come,
         // stand over the figure at its door.
         KUIElement *protesters = g_viewMap->GetElement("A_PROTESTS");
@@ -284,10 +295,7 @@ TEST_P(SmokeVisitsTest, BackOnTheMapTheFigureStandsInFrontOfTheStripBeforeTheDoo
                                                             {"bldg_hospital", "hospital_curb"}};
     for (const auto &[id, stripName] : strips) {
         SCOPED_TRACE(id);
-        ASSERT_TRUE(Visit(id));
-        ASSERT_TRUE(ClickTab(TabController::kTabLeave));
-        ASSERT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
-        Step(2);
+        ASSERT_TRUE(VisitAndLeave(id));
         GuiMarker *figure = g_viewMap->playerMarker;
         KUIElement *strip = g_viewMap->GetElement(stripName);
         ASSERT_TRUE(figure && strip);
@@ -296,11 +304,7 @@ TEST_P(SmokeVisitsTest, BackOnTheMapTheFigureStandsInFrontOfTheStripBeforeTheDoo
         ASSERT_TRUE(drawcheck::ElementBox(figure).Meets(drawcheck::ElementBox(strip)))
             << "the figure at " << drawcheck::ElementBox(figure).Text() << " is off the strip at "
             << drawcheck::ElementBox(strip).Text();
-        bool stripFirst = false;
-        for (KUIElement *child = figure->getParent()->children.head; child && child != figure;
-             child = KList<KUIElement>::nextOf(child))
-            stripFirst = stripFirst || child == strip;
-        EXPECT_TRUE(stripFirst) << stripName << " is drawn over the figure";
+        EXPECT_TRUE(DrawnBefore(strip, figure)) << stripName << " is drawn over the figure";
     }
 }
 
