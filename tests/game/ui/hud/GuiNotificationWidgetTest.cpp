@@ -101,6 +101,18 @@ protected:
         widget->Init();
         return true;
     }
+    // Sixty lines of words on `on`, from its top down: sized, a block of
+    // texts reaching as far down as its height.
+    static GuiText *LinesBlock(KUIElement *on) {
+        auto *block = new GuiText(on);
+        block->SetStringID("NOTIFY_TEMPLATE");
+        block->setAlignment(2);
+        std::string lines = "Template";
+        for (int row = 0; row < 60; row++)
+            lines += "\nTemplate";
+        block->setText(lines.c_str());
+        return block;
+    }
     // A screen the size of the logical screen in a layer of screens of the
     // widget's layer.
     KUIElement *FullScreen() {
@@ -826,13 +838,7 @@ TEST_F(GuiNotificationWidgetTest, ANoticePushedToTheFootKeepsItsBandOnTheScreen)
     const float width = static_cast<float>(Orvanta2::LogicalWidth());
     const float height = static_cast<float>(ScreenGeometry::kLogicalHeight);
     KUIElement *screen = FullScreen();
-    auto *block = new GuiText(screen);
-    block->SetStringID("NOTIFY_TEMPLATE");
-    block->setAlignment(2);
-    std::string lines = "Template";
-    for (int row = 0; row < 60; row++)
-        lines += "\nTemplate";
-    block->setText(lines.c_str());
+    GuiText *block = LinesBlock(screen);
     stack.top = screen;
     int shown = 0;
     for (float foot = height - 80.0f; foot < height; foot += 2.0f) {
@@ -880,13 +886,7 @@ TEST_F(GuiNotificationWidgetTest, ARecordPlacedWhileTheWidgetIsLiftedKeepsItsWho
     // Texts down to the top of a strip as tall as the band, the margin kept
     // above it and a pixel to spare.
     const float strip = 8.0f + lineHeight + 4.0f + 2.0f * GuiNotification::kBackingPadY + 1.0f;
-    auto *block = new GuiText(screen);
-    block->SetStringID("NOTIFY_TEMPLATE");
-    block->setAlignment(2);
-    std::string lines = "Template";
-    for (int row = 0; row < 60; row++)
-        lines += "\nTemplate";
-    block->setText(lines.c_str());
+    GuiText *block = LinesBlock(screen);
     block->setSize(width, height - strip);
     // At rest, halfway up and at the top of the bob (6 pixels).
     for (const float lift : {0.0f, -3.0f, -6.0f}) {
