@@ -583,6 +583,25 @@ std::string ItemArt::build(const std::vector<Record> &records, const std::string
         return found == sources.end() ? std::string() : found->second.palette;
     };
 
+    // A record named as the companion of another of its type (a floor's
+    // card picture has a record of its own for its price and texts) is
+    // drawn with that record, in its colours.
+    std::set<std::string> ids;
+    for (const Record &record : records)
+        ids.insert(upper(record.id));
+    auto isCompanion = [&](const Record &record) {
+        auto extra = companions_.find(record.type);
+        if (extra == companions_.end()) return false;
+        for (const Companion &companion : extra->second) {
+            const std::string &suffix = companion.suffix;
+            if (record.id.size() > suffix.size() &&
+                record.id.compare(record.id.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+                ids.count(record.id.substr(0, record.id.size() - suffix.size())))
+                return true;
+        }
+        return false;
+    };
+
     std::vector<std::string> bodies;
     for (const Record &record : records)
         if (std::find(bodyTypes_.begin(), bodyTypes_.end(), record.type) != bodyTypes_.end())
@@ -595,6 +614,7 @@ std::string ItemArt::build(const std::vector<Record> &records, const std::string
         const Record record{written.type, upper(written.id)};
         auto source = sources.find(record.id);
         if (source != sources.end() && source->second.sprites) continue;
+        if (isCompanion(record)) continue;
         const Look *look = nullptr;
         if (auto one = byRecord_.find(record.id); one != byRecord_.end())
             look = &one->second;

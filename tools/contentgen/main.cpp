@@ -275,6 +275,50 @@ struct Generator {
                 fail(where, error);
             else
                 svgJobs.push_back(std::move(job));
+        } else if (kind == "svgmask") { // svgmask PATH W H SOURCE PART=PARAM... [NAME=VALUE ...]
+            // A colour mask of the template's regions in the colours the
+            // named parameters give: PART is r, g or b (the set's colours 0 to
+            // 2). Each pixel weighs how much of the parameter's colour shows
+            // there, found by drawing the picture with that colour black and
+            // white: what lies over it (a window, a stain) keeps it out.
+            if (!size(w, 2, width, height) || w.size() < 6) return false;
+            std::map<std::string, std::string> params;
+            std::vector<std::pair<int, std::string>> parts;
+            for (size_t i = 5; i < w.size(); ++i) {
+                size_t eq = w[i].find('=');
+                if (eq == std::string::npos || eq == 0) return false;
+                const std::string key = w[i].substr(0, eq), value = w[i].substr(eq + 1);
+                if (key == "r" || key == "g" || key == "b")
+                    parts.emplace_back(key == "r" ? 0 : key == "g" ? 1 : 2, value);
+                else
+                    params[key] = value;
+            }
+            if (parts.empty()) return false;
+            params["W"] = std::to_string(width);
+            params["H"] = std::to_string(height);
+            Canvas mask(width, height, {0, 0, 0, 255});
+            for (const auto &[channel, param] : parts) {
+                Canvas drawn[2] = {Canvas(width, height), Canvas(width, height)};
+                for (int shade = 0; shade < 2; ++shade) {
+                    std::map<std::string, std::string> filled = params;
+                    filled[param] = shade ? "#ffffff" : "#000000";
+                    std::string source, error;
+                    if (!fillTemplate((fs::path(content) / "art" / "svg").string(), w[4], filled, source, error) ||
+                        !renderSvg(source, drawn[shade], error)) {
+                        fail(where, error);
+                        return true;
+                    }
+                }
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        const Colour dark = drawn[0].get(x, y), light = drawn[1].get(x, y);
+                        const int weight = std::clamp(std::max({light.r - dark.r, light.g - dark.g, light.b - dark.b}), 0, 255);
+                        Colour p = mask.get(x, y);
+                        (channel == 0 ? p.r : channel == 1 ? p.g : p.b) = static_cast<uint8_t>(weight);
+                        mask.set(x, y, p);
+                    }
+            }
+            picture(w[1], mask);
         } else if (kind == "piece") { // piece PATH W H EDGES [#fill] [#edge]
             if (!size(w, 2, width, height) || w.size() < 5 || !colourAt(5, colour) || !colourAt(6, second))
                 return false;

@@ -14,6 +14,7 @@ namespace contentlint {
 namespace {
 
 const char kMaskFolder[] = "images/masks/";
+const char kRoomWallFolder[] = "images/masks/rooms/";
 const char kCacheName[] = "contentlint#mask";
 
 int byteOf(uint32_t pixel, int i) {
@@ -120,7 +121,10 @@ void checkMasks(const std::filesystem::path &folder, const std::set<std::string>
                 faithful = false;
                 break;
             }
-        for (int k = 0; k < 4 && faithful; ++k)
+        // A home's walls are painted in two colours: the wall and the band
+        // below it.
+        const int colours = name.rfind(kRoomWallFolder, 0) == 0 ? 2 : 4;
+        for (int k = 0; k < colours && faithful; ++k)
             if (!seen[k])
                 report.error(name, 1,
                              "the mask never shows colour " + std::to_string(k) +

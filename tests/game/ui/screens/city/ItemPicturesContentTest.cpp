@@ -121,10 +121,13 @@ TEST_P(ItemPicturesContentTest, EveryRecordShowsOnItsCard) {
     ASSERT_GT(g_database->recordsById.size(), 100u);
     auto *card = new GuiItem(KUIElement::s_root, nullptr);
     for (const auto &[key, record] : g_database->recordsById) {
-        // A floor's card shows its tile; the floor itself shows in the room.
+        // A floor's card shows its tile (a record of its own, for the
+        // card's price and texts); the floor itself shows in the room.
+        const bool tile = record->id.ends_with("_FLOORICON");
         const std::vector<std::string> names =
-            record->type == DATUM_TYPE_FLOOR ? std::vector<std::string>{record->id, record->id + "_FLOORICON"}
-                                             : std::vector<std::string>{record->id};
+            record->type == DATUM_TYPE_FLOOR && !tile
+                ? std::vector<std::string>{record->id, record->id + "_FLOORICON"}
+                : std::vector<std::string>{record->id};
         for (const std::string &name : names) {
             card->SetItemSprite(name);
             card->SetColors(g_database->GetPaletteColor(name, 0));
