@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -295,6 +296,40 @@ TEST_P(MapContentTest, NoVehicleDrivesOverABuilding) {
 // figures below them, so that they read at the layout's scale, and each
 // stands whole in its box, on the sidebar's plate and clear of the other
 // meter.
+// Every vehicle moves farther a step than a walker does, so that owning one
+// makes every trip from home cheaper in energy, the more so the dearer the
+// vehicle. (Vehicles slower than walking once made a bought board cost a
+// trip's energy three times over.)
+TEST_P(MapContentTest, EveryVehicleMakesEveryTripCheaperThanWalking) {
+    ViewMap *map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(g_player->vehicle.id.empty());
+    std::vector<std::string> buildings;
+    for (Datum *record : g_database->recordsByType[DATUM_TYPE_BUILDING])
+        if (record->id != g_player->currentBuildingID) buildings.push_back(record->id);
+    std::map<std::string, int32_t> walking;
+    for (const std::string &id : buildings)
+        walking[id] = g_player->GetTravelEnergy(id);
+    const std::string farthest =
+        std::max_element(walking.begin(), walking.end(), [](auto &a, auto &b) { return a.second < b.second; })->first;
+    ASSERT_GT(walking[farthest], 0);
+
+    std::vector<Datum *> vehicles = g_database->recordsByType[DATUM_TYPE_VEHICLE];
+    ASSERT_FALSE(vehicles.empty());
+    std::sort(vehicles.begin(), vehicles.end(), [](Datum *a, Datum *b) { return a->money < b->money; });
+    int32_t dearer = 0;
+    for (Datum *vehicle : vehicles) {
+        SCOPED_TRACE(vehicle->id);
+        g_player->BuyVehicle(false, Item(vehicle->id, RGB4()));
+        for (const std::string &id : buildings)
+            EXPECT_LE(g_player->GetTravelEnergy(id), walking[id]) << "to " << id;
+        const int32_t far = g_player->GetTravelEnergy(farthest);
+        EXPECT_LT(far, walking[farthest]);
+        EXPECT_GE(far, dearer) << "a cheaper vehicle travels cheaper than a dearer one";
+        dearer = far;
+    }
+}
+
 TEST_P(MapContentTest, TheMetersWordsReadAsLargeAsTheFiguresAndStandClear) {
     ViewMap *map = OpenMap();
     ASSERT_NE(map, nullptr);
