@@ -292,6 +292,50 @@ TEST_P(MapContentTest, NoVehicleDrivesOverABuilding) {
     }
 }
 
+// Between its drives a vehicle waits where its track starts or ends (its
+// first frame until its first drive, its last one after each): there it is
+// out of sight, off the screen or wholly under the town's sign, unless it
+// is shown only while it drives, so that no vehicle stands still in a lane
+// of the highway while the others drive.
+TEST_P(MapContentTest, AVehicleWaitsForItsNextDriveOutOfSight) {
+    ViewMap *map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    const auto box = [](KUIElement *element) {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        element->localToWindow(0, 0, &x0, &y0);
+        element->localToWindow(element->getWidth(), element->getHeight(), &x1, &y1);
+        return std::array<float, 4>{x0, y0, x1, y1};
+    };
+    auto sign = map->namedElements.find("SPR_TITLE");
+    ASSERT_NE(sign, map->namedElements.end());
+    KUIElement::updateAll();
+    const auto [sx0, sy0, sx1, sy1] = box(sign->second);
+    for (const char *name : {"A_TOOBUS", "A_CAR_HIGHWAY", "A_VAN_HIGHWAY", "A_GARBAGETRUCK"}) {
+        SCOPED_TRACE(name);
+        auto found = map->anticElements.find(name);
+        ASSERT_NE(found, map->anticElements.end());
+        auto *antic = dynamic_cast<GuiAntic *>(found->second);
+        ASSERT_NE(antic, nullptr);
+        GuiSprite *vehicle = antic->sprites["anything"];
+        ASSERT_NE(vehicle, nullptr);
+        if (antic->mode == GuiAntic::kModePlayHide) {
+            EXPECT_FALSE(vehicle->visible) << "shown before its first drive";
+            continue;
+        }
+        for (const int32_t frame : {0, vehicle->GetFrameCount() - 1}) {
+            vehicle->GotoFrame(frame);
+            antic->UpdatePath();
+            KUIElement::updateAll();
+            const auto [x0, y0, x1, y1] = box(vehicle);
+            const bool offScreen = x1 <= 0 || y1 <= 0 || x0 >= static_cast<float>(ScreenWidth()) || y0 >= 900.0f;
+            const bool underTheSign = x0 >= sx0 && x1 <= sx1 && y0 >= sy0 && y1 <= sy1;
+            EXPECT_TRUE(offScreen || underTheSign)
+                << "waiting at its frame " << frame << " at (" << x0 << "," << y0 << ")-(" << x1 << "," << y1
+                << "); the sign covers (" << sx0 << "," << sy0 << ")-(" << sx1 << "," << sy1 << ")";
+        }
+    }
+}
+
 // The words on the sidebar's meters (happy, sad, max) are as large as the
 // figures below them, so that they read at the layout's scale, and each
 // stands whole in its box, on the sidebar's plate and clear of the other

@@ -12,7 +12,8 @@
 // A friend asked out sees the places offered clear of the relationship's
 // line and meter, and goes to the one chosen with the friend.
 // A room squeezed beside the panel keeps its spots apart across, so that
-// nobody stands exactly behind another. The tips of the first visits
+// nobody stands exactly behind another, and wider apart along a row, so
+// that nobody stands in another. The tips of the first visits
 // stand clear of the people, their bar, the ring and the panel's frame.
 #include <gtest/gtest.h>
 
@@ -608,17 +609,24 @@ TEST_P(PeopleInBuildingsPlayTest, InTheSqueezedBankNoSpotStandsBehindAnother) {
     Step(60);
     // The bank's spots form a grid of two rows, which the panel squeezes
     // into the strip beside it in both layouts: still, the spots where the
-    // people stop stand apart across, by at least a quarter of a person.
+    // people stop stand apart across, by at least a quarter of a person,
+    // and two spots of one row, where people stand side by side, by at
+    // least half a person, so that nobody stands in another.
     Scene *scene = screen->scene;
     ASSERT_FALSE(scene->npcFigures.empty());
     float narrowest = 0.0f;
     for (GuiNPC *figure : scene->npcFigures)
         narrowest = narrowest > 0.0f ? std::min(narrowest, figure->getWidth()) : figure->getWidth();
+    constexpr float kOneRow = 60.0f;
     const auto &spots = scene->router->waypoints;
     for (auto one = spots.begin(); one != spots.end(); ++one)
-        for (auto other = std::next(one); other != spots.end(); ++other)
-            EXPECT_GE(std::fabs(one->second.x - other->second.x), narrowest / 4.0f)
-                << one->first << " at " << one->second.x << ", " << other->first << " at " << other->second.x;
+        for (auto other = std::next(one); other != spots.end(); ++other) {
+            const float across = std::fabs(one->second.x - other->second.x);
+            const bool sideBySide = std::fabs(one->second.y - other->second.y) < kOneRow;
+            EXPECT_GE(across, narrowest / (sideBySide ? 2.0f : 4.0f))
+                << one->first << " at " << one->second.x << "," << one->second.y << ", " << other->first << " at "
+                << other->second.x << "," << other->second.y;
+        }
 }
 
 // The gym's tip, where the tutorial puts it on a first visit, stands over

@@ -252,32 +252,59 @@ void Scene::KeepPeopleBetween(float left, float right) {
         last = std::max(last, at);
     }
     const bool fits = first >= low && last <= high;
-    // Squeezed, the room's columns would close up until the spots of one
-    // column stand one behind another: instead the spots take even steps
-    // across the strip in their order from left to right, each a place of
-    // its own.
-    std::vector<std::pair<float, std::string>> order;
-    for (const auto &[waypoint, at] : dataX)
-        order.emplace_back(at, waypoint);
-    std::sort(order.begin(), order.end());
-    std::map<std::string, size_t> rank;
-    for (size_t i = 0; i < order.size(); ++i)
-        rank[order[i].second] = i;
-    const float step = order.size() > 1 ? (high - low) / static_cast<float>(order.size() - 1) : 0.0f;
-    for (auto &[waypoint, point] : router->waypoints) {
-        auto found = dataX.find(waypoint);
-        if (found == dataX.end()) continue;
-        if (fits)
-            point.x = found->second;
-        else if (order.size() > 1)
-            point.x = std::round(low + step * static_cast<float>(rank[waypoint]));
-        else
-            point.x = std::round((low + high) * 0.5f);
+    if (fits) {
+        for (auto &[waypoint, point] : router->waypoints) {
+            auto found = dataX.find(waypoint);
+            if (found != dataX.end()) point.x = found->second;
+        }
+    } else {
+        SpreadSpotsByRows(low, high);
     }
     const float across = fits || last <= first ? 1.0f : (high - low) / (last - first);
     for (GuiNPC *figure : npcFigures) {
         figure->SetAcrossScale(across);
         figure->StandOnWaypoint();
+    }
+}
+
+void Scene::SpreadSpotsByRows(float low, float high) {
+    // The spots lie in rows across the floor, one behind another. Squeezed,
+    // each row's spots take even steps across the strip in their order from
+    // left to right, a step being as wide as the strip allows for the
+    // longest row, and each row further back starts a part of a step
+    // further along: two people of one row stand a step apart, never in one
+    // another, and nobody stands exactly behind someone of the next row.
+    std::vector<std::pair<float, std::string>> byDepth;
+    for (const auto &[waypoint, at] : dataX) {
+        auto point = router->waypoints.find(waypoint);
+        if (point != router->waypoints.end()) byDepth.emplace_back(point->second.y, waypoint);
+    }
+    std::sort(byDepth.begin(), byDepth.end());
+    std::vector<std::vector<std::pair<float, std::string>>> rows;
+    float rowStart = 0.0f;
+    for (const auto &[depth, waypoint] : byDepth) {
+        if (rows.empty() || depth - rowStart > kRowDepth) {
+            rows.emplace_back();
+            rowStart = depth;
+        }
+        rows.back().emplace_back(dataX[waypoint], waypoint);
+    }
+    size_t longest = 0;
+    for (auto &row : rows) {
+        std::sort(row.begin(), row.end());
+        longest = std::max(longest, row.size());
+    }
+    const auto rowCount = static_cast<float>(rows.size());
+    const float steps = static_cast<float>(longest) - 1.0f + (rowCount - 1.0f) / rowCount;
+    const float step = steps > 0.0f ? (high - low) / steps : 0.0f;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        // The front row (the lowest on the screen, the last) starts at the
+        // strip's left end.
+        const float shift = static_cast<float>(rows.size() - 1 - r) / rowCount;
+        for (size_t i = 0; i < rows[r].size(); ++i) {
+            const float at = steps > 0.0f ? low + step * (static_cast<float>(i) + shift) : (low + high) * 0.5f;
+            router->waypoints[rows[r][i].second].x = std::round(at);
+        }
     }
 }
 

@@ -117,4 +117,9 @@ private:
     GuiProprietor *wordsKeeper = nullptr;
     // The waypoints' places as the data gives them, before any band.
     std::map<std::string, float> dataX;
+    // Spots whose feet lie within this depth of a row's first make one row.
+    static constexpr float kRowDepth = 60.0f;
+    // Lays the spots out across the strip from low to high, row by row
+    // (KeepPeopleBetween, when the data's places do not fit).
+    void SpreadSpotsByRows(float low, float high);
 };
