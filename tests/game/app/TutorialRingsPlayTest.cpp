@@ -4,14 +4,17 @@
 // buildings, the self-help centre's Accept button, the diner's Eat button,
 // the sidebar's and the menu bar's buttons and the energy meter, and the
 // mall's workplace beside its picture; and leaves the tip's
-// words uncovered; and the first challenge offered is the one the ring on
-// the pie points at.
+// words uncovered; the hunger tip shows the hunger button only over the
+// button; and the first challenge offered is the one the ring on the pie
+// points at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/framework/Database.h"
 #include "game/sim/characters/Player.h"
@@ -177,6 +180,45 @@ TEST_P(TutorialRingsPlayTest, TheHudStepsRingTheirElement) {
         ASSERT_TRUE(AnswerTip(hud.step));
         Step(30);
     }
+}
+
+// The hunger tip shows the hunger button only over the button itself: no
+// picture of it stands inside or beside the tip, apart from the one it
+// explains.
+TEST_P(TutorialRingsPlayTest, TheHungerTipShowsTheHungerButtonOnlyOverIt) {
+    ASSERT_TRUE(MapWithTipDue(""));
+    g_tutorial->setShown("EAT_ICON", false, true);
+    Step(60);
+    View::TriggerTutorial("EAT_ICON");
+    ASSERT_TRUE(WaitForTip("EAT_ICON"));
+    Step(30);
+    GuiTutorialPopup *tip = TopView()->GetTutorialPopup();
+    KUIElement *hunger = SidebarElement("BTN_HUNGER");
+    ASSERT_TRUE(tip && hunger);
+    KUIElement::updateAll();
+    const RingBox frame = RingWindowBox(tip->frameContainer);
+    const RingBox button = RingWindowBox(hunger);
+    std::vector<GuiSprite *> pictures;
+    AllShown<GuiSprite>(tip, pictures);
+    int32_t copies = 0;
+    for (GuiSprite *picture : pictures) {
+        if (picture == tip || picture == tip->dimmer || picture == tip->guide || picture->getWidth() <= 1.0f) continue;
+        const RingBox box = RingWindowBox(picture);
+        const bool inFrame = box.left >= frame.left - 1 && box.right <= frame.right + 1 && box.top >= frame.top - 1 &&
+                             box.bottom <= frame.bottom + 1;
+        const bool onButton = box.left >= button.left - 1 && box.right <= button.right + 1 &&
+                              box.top >= button.top - 1 && box.bottom <= button.bottom + 1;
+        if (onButton) ++copies;
+        EXPECT_TRUE(inFrame || onButton)
+            << "a picture at (" << box.left << ", " << box.top << ")-(" << box.right << ", " << box.bottom
+            << ") stands neither in the tip (" << frame.left << ", " << frame.top << ")-(" << frame.right << ", "
+            << frame.bottom << ") nor on the hunger button (" << button.left << ", " << button.top << ")";
+        // A picture as large as the button's, in the tip, is a second copy.
+        EXPECT_FALSE(inFrame && !onButton && std::abs((box.right - box.left) - (button.right - button.left)) < 2 &&
+                     std::abs((box.bottom - box.top) - (button.bottom - button.top)) < 2)
+            << "a second hunger button at (" << box.left << ", " << box.top << ") in the tip";
+    }
+    EXPECT_GT(copies, 0) << "no copy of the hunger button over it";
 }
 
 // The ring on the mall's workplace stands on the shop's front and leaves
