@@ -370,6 +370,27 @@ void CollectScreensUnder(KUIElement *top, KUIElement *into, std::vector<NoticeAr
     }
 }
 
+// The middles of the panels of the screen on top wide enough for a label
+// `labelWidth` wide with its margin, in the space of `into`: where a
+// notice centred on the screen finds no place (a panel standing across the
+// screen's middle), it may stand on a panel's free part.
+std::vector<float> PanelMiddles(KUIElement *into, float labelWidth, float margin) {
+    std::vector<float> middles;
+    KUIElement *screen = ScreenStack::TopView();
+    if (!screen || !into) return middles;
+    std::vector<NoticeArea> blocks, frames;
+    CollectKeepClear(screen, into, blocks, frames);
+    // Only panels on the screen: one waiting off it to slide in is not seen.
+    const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
+    const float half = labelWidth * 0.5f + margin;
+    for (const NoticeArea &frame : frames) {
+        const float middle = (frame.x0 + frame.x1) * 0.5f;
+        if (frame.x1 - frame.x0 >= 2.0f * half && middle - half >= 0.0f && middle + half <= screenWidth)
+            middles.push_back(middle);
+    }
+    return middles;
+}
+
 } // namespace
 
 bool ScreenTextsMeet(KUIElement *into, float x0, float y0, float x1, float y1) {
@@ -667,14 +688,13 @@ bool GuiNotification::ClearLabelY(float labelWidth, float labelHeight, const Not
             area.y1 += getY();
         }
 
-    const float screenWidth = static_cast<float>(ScreenGeometry::LogicalWidth());
     const float screenHeight = static_cast<float>(ScreenGeometry::kLogicalHeight);
     // The pop swells the label about its middle.
     const float marginX = std::max({kPlaceMargin, labelWidth * kNoticeSwell, room.aside});
     const float marginY = std::max(kPlaceMargin, labelHeight * kNoticeSwell);
-    const float x0 = (screenWidth - labelWidth) * 0.5f - marginX, x1 = x0 + labelWidth + 2.0f * marginX;
+    const float x0 = labelCentreX - labelWidth * 0.5f - marginX, x1 = x0 + labelWidth + 2.0f * marginX;
     const float wordsMargin = std::max(kPlaceMargin, labelWidth * kNoticeSwell);
-    const float wordsX0 = (screenWidth - labelWidth) * 0.5f - wordsMargin;
+    const float wordsX0 = labelCentreX - labelWidth * 0.5f - wordsMargin;
     // Kept over the label: the margin, or in a strip too thin for it, as
     // much as the band stands past the label, and then the notice does not
     // bob.
@@ -782,18 +802,32 @@ bool GuiNotification::ShowFront() {
     const float startY = top && top->hasClassTag("ViewMap") ? kMapLabelY : kLabelY;
     float labelY = startY;
     const float textHeight = label->getTextHeight();
-    labelRoom = {std::max(iconRoom, stars ? kStarRoom : 0.0f), stars ? kStarFall : 0.0f, stars ? kStarAside : 0.0f};
-    if (stars && !ClearLabelY(labelWidth, textHeight, labelRoom, startY, labelY)) {
-        stars = false;
-        labelRoom = {iconRoom, 0.0f, 0.0f};
-        if (!ClearLabelY(labelWidth, textHeight, labelRoom, startY, labelY)) return Withhold();
-    } else if (!stars && !ClearLabelY(labelWidth, textHeight, labelRoom, startY, labelY)) {
+    const NoticeRoom withStars{std::max(iconRoom, kStarRoom), kStarFall, kStarAside};
+    const NoticeRoom plain{iconRoom, 0.0f, 0.0f};
+    // Centred on the screen, or else over the free part of a panel that
+    // stands across the screen's middle; with its stars where they have
+    // room, else without them.
+    std::vector<float> centres{screenWidth * 0.5f};
+    for (float middle : PanelMiddles(this, labelWidth, std::max(kPlaceMargin, labelWidth * kNoticeSwell)))
+        centres.push_back(middle);
+    bool placed = false;
+    for (size_t i = 0; i < centres.size() && !placed; ++i) {
+        labelCentreX = centres[i];
+        labelRoom = withStars;
+        placed = stars && ClearLabelY(labelWidth, textHeight, labelRoom, startY, labelY);
+        if (placed) break;
+        labelRoom = plain;
+        placed = ClearLabelY(labelWidth, textHeight, labelRoom, startY, labelY);
+        if (placed) stars = false;
+    }
+    if (!placed) {
+        labelCentreX = screenWidth * 0.5f;
         return Withhold();
     }
     Settle();
     // Once up, it only has to keep its label and picture clear.
-    labelRoom = {iconRoom, 0.0f, 0.0f};
-    label->setPosition((screenWidth - labelWidth) * 0.5f, labelY);
+    labelRoom = plain;
+    label->setPosition(labelCentreX - labelWidth * 0.5f, labelY);
 
     // A record that gave way at once left its fade to nothing pending on the
     // label: the new one's own (at once, to full) takes its place, or it
@@ -812,7 +846,7 @@ bool GuiNotification::ShowFront() {
 
     if (icon) {
         icon->setCenterRelative(0.5f, 1.0f);
-        icon->setPosition((screenWidth - icon->getWidth()) * 0.5f, labelY - kIconGap - icon->getHeight());
+        icon->setPosition(labelCentreX - icon->getWidth() * 0.5f, labelY - kIconGap - icon->getHeight());
         icon->setScale(0.0f);
         icon->animateScale(0.0f, 1.5f * iconBase, 0.0, 300.0, kEaseOut);
     }

@@ -120,8 +120,9 @@ private:
     // Hides what ShowFront began; false.
     bool Withhold();
     // The height, nearest `from`, at which a label `labelWidth` wide and
-    // `labelHeight` high, with the room around it for its picture and
-    // stars, lies clear of every text the screen on top shows.
+    // `labelHeight` high, centred on labelCentreX, with the room around it
+    // for its picture and stars, lies clear of every text the screen on top
+    // shows.
     // Room kept clear around the label: over it, under it and beside it.
     struct NoticeRoom {
         float above = 0.0f, below = 0.0f, aside = 0.0f;
@@ -176,5 +177,8 @@ private:
     float iconBase = 1.0f;
     // The room kept round the label shown.
     NoticeRoom labelRoom;
+    // The middle of the label shown across the screen: the screen's, or a
+    // panel's where the screen's middle has no place for it.
+    float labelCentreX = 0.0f;
     XMLData *starSprite = nullptr;
 };

@@ -60,10 +60,11 @@ struct StepPicture {
     float scale;
 };
 
-// The first row of the tip's id wins.
+// The first row of the tip's id wins. The hunger tip has none: the map lays
+// a copy of the hunger button over the button itself, and a second picture
+// of it inside the tip would stand apart from the one it explains.
 constexpr StepPicture kStepPictures[] = {
     {"GET_JOB_3", "images/map/icon_work.png", 410.0f, 85.0f, 0.0f, 1.0f},
-    {"EAT_ICON", "images/sidebar/interface_Metersicon_Food_0.png", 435.0f, 90.0f, 0.0f, 1.0f},
     {"TIME_UP_2", "images/map/icon_home.png", 410.0f, 45.0f, 0.0f, 1.0f},
     // Below the three lines of its text, right of the guide: higher up it
     // covered the text's line ends and stood out over the frame's top.

@@ -1,6 +1,7 @@
 #include "game/ui/screens/View.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <utility>
 
@@ -313,33 +314,67 @@ void View::ShowTutorialArrow(const std::string &circleID, int32_t dx, int32_t dy
     if (tutorialPopup) tutorialArrow->moveInFrontOf(tutorialPopup);
 }
 
+namespace {
+
+// The place of `from`'s local point in the arrow's parent, where the arrow
+// is placed: window pixels are logical ones times the screen's scale when
+// the game is drawn larger than its logical screen.
+void ArrowFramePoint(KUIElement *frame, KUIElement *from, float fromX, float fromY, float *localX, float *localY) {
+    float windowX = 0, windowY = 0;
+    from->localToWindow(fromX, fromY, &windowX, &windowY);
+    // Brings the parent's world up to date before it is inverted.
+    frame->localToWindow(0, 0, nullptr, nullptr);
+    frame->windowToLocal(windowX, windowY, localX, localY);
+}
+
+} // namespace
+
 void View::RingTutorialArrow(const std::string &circleID, KUIElement *element, KUIElement *panel, float alongX,
                              float alongY) {
     ShowTutorialArrow(circleID, 0, 0);
     if (!tutorialArrow || !element || !g_tutorial) return;
     KUIElement *frame = tutorialArrow->getParent();
     if (!frame) return;
-    // Both places are taken into the arrow's parent, where the arrow is
-    // placed: window pixels are logical ones times the screen's scale when
-    // the game is drawn larger than its logical screen.
-    auto inFrame = [frame](KUIElement *from, float fromX, float fromY, float *localX, float *localY) {
-        float windowX = 0, windowY = 0;
-        from->localToWindow(fromX, fromY, &windowX, &windowY);
-        // Brings the parent's world up to date before it is inverted.
-        frame->localToWindow(0, 0, nullptr, nullptr);
-        frame->windowToLocal(windowX, windowY, localX, localY);
-    };
     float targetX = 0, targetY = 0;
     KUIElement::updateAll();
-    inFrame(element, element->getWidth() * alongX, element->getHeight() * alongY, &targetX, &targetY);
+    ArrowFramePoint(frame, element, element->getWidth() * alongX, element->getHeight() * alongY, &targetX, &targetY);
     for (KUIElement *up = element; panel && up && up->getParent(); up = up->getParent())
         if (up->getParent() == panel) targetX -= up->getX();
     // The ring's middle, measured at its resting size.
     tutorialArrow->setScale(g_tutorial->getCircle(circleID).scale);
     KUIElement::updateAll();
     float ringX = 0, ringY = 0;
-    inFrame(tutorialArrow, tutorialArrow->getWidth() / 2.0f, tutorialArrow->getHeight() / 2.0f, &ringX, &ringY);
+    ArrowFramePoint(frame, tutorialArrow, tutorialArrow->getWidth() / 2.0f, tutorialArrow->getHeight() / 2.0f, &ringX,
+                    &ringY);
     ShowTutorialArrow(circleID, static_cast<int32_t>(targetX - ringX), static_cast<int32_t>(targetY - ringY));
+}
+
+void View::KeepTutorialArrowClearOf(const std::vector<KUIElement *> &words) {
+    if (!tutorialArrow) return;
+    KUIElement *frame = tutorialArrow->getParent();
+    const float size = std::max(tutorialArrow->getWidth(), tutorialArrow->getHeight());
+    if (!frame || size <= 0.0f || arrowLargeScale <= 0.0f) return;
+    float middleX = 0, middleY = 0;
+    ArrowFramePoint(frame, tutorialArrow, tutorialArrow->getWidth() / 2.0f, tutorialArrow->getHeight() / 2.0f,
+                    &middleX, &middleY);
+    // The farthest the largest pulse may reach from the middle: to the
+    // screen's edges and to the nearest point of each word's box.
+    float reach = std::min({middleX, middleY, static_cast<float>(ScreenGeometry::LogicalWidth()) - middleX,
+                            static_cast<float>(ScreenGeometry::kLogicalHeight) - middleY});
+    for (KUIElement *word : words) {
+        if (!word) continue;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ArrowFramePoint(frame, word, 0.0f, 0.0f, &x0, &y0);
+        ArrowFramePoint(frame, word, word->getWidth(), word->getHeight(), &x1, &y1);
+        const float dx = std::max({std::min(x0, x1) - middleX, 0.0f, middleX - std::max(x0, x1)});
+        const float dy = std::max({std::min(y0, y1) - middleY, 0.0f, middleY - std::max(y0, y1)});
+        if (dx == 0.0f && dy == 0.0f) continue;
+        reach = std::min(reach, std::sqrt(dx * dx + dy * dy));
+    }
+    // A pixel to spare: the arrow stands on whole pixels.
+    const float scale = arrowLargeScale / kArrowLargeFactor;
+    const float fitted = std::max(0.0f, reach - 1.0f) / (size / 2.0f * kArrowLargeFactor);
+    if (fitted < scale) ResizeTutorialArrow(fitted);
 }
 
 void View::ResizeTutorialArrow(float scale) {

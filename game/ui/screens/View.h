@@ -127,6 +127,10 @@ public:
     // The arrow shown pulses about `scale` instead of its circle's: a
     // smaller ring that fits between the texts round what it points at.
     void ResizeTutorialArrow(float scale);
+    // Makes the arrow shown smaller, where it must, so that its largest
+    // pulse stays on the screen and off the words' boxes; it keeps its
+    // middle and never grows. Words under its middle are left out.
+    void KeepTutorialArrowClearOf(const std::vector<KUIElement *> &words);
     // Stops and deletes the arrow, if any.
     void HideTutorialArrow();
     // The view has a tip popup and it is visible.

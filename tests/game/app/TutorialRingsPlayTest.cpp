@@ -2,22 +2,30 @@
 // desktop larger than the logical screen (window pixels are not logical
 // ones there): each step's ring stands round what its tip names, the map's
 // buildings, the self-help centre's Accept button, the diner's Eat button,
-// the sidebar's and the menu bar's buttons and the energy meter, and the
-// mall's workplace beside its picture; and leaves the tip's
-// words uncovered; and the first challenge offered is the one the ring on
-// the pie points at.
+// the sidebar's and the menu bar's buttons, the happiness face, a trait's
+// picture and the energy meter, the alert bar's sale icon where it comes
+// to rest, and the mall's workplace beside its picture; and leaves the
+// tip's words and the sidebar's uncovered, whole on the screen; the hunger
+// tip shows the hunger button only over the button; and the first
+// challenge offered is the one the ring on the pie points at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/framework/Database.h"
+#include "game/framework/EEvents.h"
+#include "game/framework/EventHandler.h"
+#include "game/framework/SharedConstants.h"
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/Challenge.h"
 #include "game/sim/city/OrvantaManager.h"
 #include "game/sim/city/Tutorial.h"
+#include "game/ui/hud/GuiAlertBar.h"
 #include "game/ui/hud/GuiBuilding.h"
 #include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiSidebar.h"
@@ -92,6 +100,25 @@ protected:
                      float(y) - half < text.bottom)
             << step << ": ring at (" << x << ", " << y << ") of radius " << half << " over the words ("
             << text.left << ", " << text.top << ")-(" << text.right << ", " << text.bottom << ")";
+        // Nor does it cover the sidebar's words (the happiness meter's, the
+        // traits' values), nor reach past the screen's edges.
+        std::vector<GuiText *> hud;
+        if (g_sidebar) AllShown<GuiText>(g_sidebar, hud);
+        for (GuiText *shown : hud) {
+            if (!shown->getText() || !*shown->getText()) continue;
+            // The ring is round: its reach to the nearest point of the box.
+            const RingBox box = RingWindowBox(shown);
+            const float dx = std::max({box.left - float(x), 0.0f, float(x) - box.right});
+            const float dy = std::max({box.top - float(y), 0.0f, float(y) - box.bottom});
+            EXPECT_GE(std::sqrt(dx * dx + dy * dy), half)
+                << step << ": ring at (" << x << ", " << y << ") of radius " << half << " over \""
+                << shown->getText() << "\" (" << box.left << ", " << box.top << ")-(" << box.right << ", "
+                << box.bottom << ")";
+        }
+        const RingBox screen = RingWindowBox(top);
+        EXPECT_TRUE(float(x) - half >= screen.left - 1 && float(x) + half <= screen.right + 1 &&
+                    float(y) - half >= screen.top - 1 && float(y) + half <= screen.bottom + 1)
+            << step << ": ring at (" << x << ", " << y << ") of radius " << half << " past the screen";
     }
 
     static KUIElement *BuildingPicture(const char *id) {
@@ -162,6 +189,9 @@ TEST_P(TutorialRingsPlayTest, TheHudStepsRingTheirElement) {
         {"FIRST_FRIEND", [] { return g_menuBar ? g_menuBar->GetFriendsButton() : nullptr; }},
         {"TROPHY_WIN", [] { return g_menuBar ? g_menuBar->GetTrophiesButton() : nullptr; }},
         {"TIME_UP_2", [] { return BuildingPicture("bldg_apartment"); }},
+        {"WAKE_UP", [] { return SidebarElement("happyFace"); }},
+        {"COLLEGE_COMPLETE", [] { return SidebarElement("BTN_ICP_C"); }},
+        {"NEXT_TASK", [] { return g_menuBar ? g_menuBar->GetProgressButton() : nullptr; }},
         // Last: its tip is answered on the rent button it points at.
         {"RENT_DUE_1", [] { return SidebarElement("BTN_RENT"); }},
     };
@@ -177,6 +207,58 @@ TEST_P(TutorialRingsPlayTest, TheHudStepsRingTheirElement) {
         ASSERT_TRUE(AnswerTip(hud.step));
         Step(30);
     }
+}
+
+// The sale's tip rings the sale's icon where it comes to rest in the alert
+// bar, which it slides into after the tip is up.
+TEST_P(TutorialRingsPlayTest, TheSaleStepRingsTheSaleIconAtRest) {
+    ASSERT_TRUE(MapWithTipDue("SALE"));
+    Step(30);
+    EventHandler::TriggerEvents(new EEventAlert("EVENT_ALERT_ADDED", AlertRecord(kAlertSale, "25", "Bank", "")));
+    ASSERT_TRUE(WaitForTip("SALE"));
+    ASSERT_TRUE(g_alertBar && !g_alertBar->GetIcons().empty());
+    GuiButton *icon = g_alertBar->GetIcons().front();
+    ASSERT_TRUE(StepUntil([icon] { return !icon->isAnimating(); }, kScreenFrames));
+    ExpectRingRound("SALE", icon);
+}
+
+// The hunger tip shows the hunger button only over the button itself: no
+// picture of it stands inside or beside the tip, apart from the one it
+// explains.
+TEST_P(TutorialRingsPlayTest, TheHungerTipShowsTheHungerButtonOnlyOverIt) {
+    ASSERT_TRUE(MapWithTipDue(""));
+    g_tutorial->setShown("EAT_ICON", false, true);
+    Step(60);
+    View::TriggerTutorial("EAT_ICON");
+    ASSERT_TRUE(WaitForTip("EAT_ICON"));
+    Step(30);
+    GuiTutorialPopup *tip = TopView()->GetTutorialPopup();
+    KUIElement *hunger = SidebarElement("BTN_HUNGER");
+    ASSERT_TRUE(tip && hunger);
+    KUIElement::updateAll();
+    const RingBox frame = RingWindowBox(tip->frameContainer);
+    const RingBox button = RingWindowBox(hunger);
+    std::vector<GuiSprite *> pictures;
+    AllShown<GuiSprite>(tip, pictures);
+    int32_t copies = 0;
+    for (GuiSprite *picture : pictures) {
+        if (picture == tip || picture == tip->dimmer || picture == tip->guide || picture->getWidth() <= 1.0f) continue;
+        const RingBox box = RingWindowBox(picture);
+        const bool inFrame = box.left >= frame.left - 1 && box.right <= frame.right + 1 && box.top >= frame.top - 1 &&
+                             box.bottom <= frame.bottom + 1;
+        const bool onButton = box.left >= button.left - 1 && box.right <= button.right + 1 &&
+                              box.top >= button.top - 1 && box.bottom <= button.bottom + 1;
+        if (onButton) ++copies;
+        EXPECT_TRUE(inFrame || onButton)
+            << "a picture at (" << box.left << ", " << box.top << ")-(" << box.right << ", " << box.bottom
+            << ") stands neither in the tip (" << frame.left << ", " << frame.top << ")-(" << frame.right << ", "
+            << frame.bottom << ") nor on the hunger button (" << button.left << ", " << button.top << ")";
+        // A picture as large as the button's, in the tip, is a second copy.
+        EXPECT_FALSE(inFrame && !onButton && std::abs((box.right - box.left) - (button.right - button.left)) < 2 &&
+                     std::abs((box.bottom - box.top) - (button.bottom - button.top)) < 2)
+            << "a second hunger button at (" << box.left << ", " << box.top << ") in the tip";
+    }
+    EXPECT_GT(copies, 0) << "no copy of the hunger button over it";
 }
 
 // The ring on the mall's workplace stands on the shop's front and leaves

@@ -96,12 +96,11 @@ TEST_P(WorkStepPlayTest, EscapePausesTheGameInABuilding) {
 
 // An expert's shift tells the expert bonus in its notice, which shows over
 // the work panel (the first notice in the building: the map was the screen
-// the last one was drawn on) and reads the raise in the wage shown.
+// the last one was drawn on) and reads the raise in the wage shown. The
+// wide layout's panel stands across the screen's middle, where a centred
+// notice would cross its edge at any height: the notice stands on the
+// panel's free part there.
 TEST_P(WorkStepPlayTest, AnExpertsShiftTellsTheExpertBonusOverTheWorkPanel) {
-    // The wide layout's work panel stands right of the screen's middle, on
-    // which a notice is centred: no height there keeps it clear of the
-    // panel's edge, so it does not show yet.
-    if (GetParam()) GTEST_SKIP() << "the wide layout leaves the centred notice no room beside the work panel";
     ASSERT_TRUE(StartOnTheMap("Ann", [] {
         g_player->SetJob(g_database->GetDatum("JOB_DISHWASHER"));
         // Test hook skipping the shifts of the first days: an expert.
@@ -118,19 +117,35 @@ TEST_P(WorkStepPlayTest, AnExpertsShiftTellsTheExpertBonusOverTheWorkPanel) {
     ASSERT_GT(bonus, 0);
     ASSERT_TRUE(ClickShown("BTN_WORK"));
     std::string said;
+    GuiText *label = nullptr;
     ASSERT_TRUE(StepUntil(
-        [&said] {
+        [&said, &label] {
             std::vector<GuiNotification *> notes;
             AllShown<GuiNotification>(KUIElement::s_root, notes);
             for (GuiNotification *note : notes)
-                if (note->GetPhase() == GuiNotification::kHolding && note->GetLabel() && note->GetLabel()->getText())
-                    said = note->GetLabel()->getText();
+                if (note->GetPhase() == GuiNotification::kHolding && note->GetLabel() && note->GetLabel()->getText()) {
+                    label = note->GetLabel();
+                    said = label->getText();
+                }
             return !said.empty();
         },
         kScreenFrames))
         << "no notice came up over the work panel";
     EXPECT_NE(said.find("Expert bonus"), std::string::npos) << said;
     EXPECT_NE(said.find("+$" + std::to_string(bonus)), std::string::npos) << said;
+    // Whole on the screen, and still up a moment later (not ended at once
+    // for want of a place).
+    Step(10);
+    ASSERT_NE(label, nullptr);
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    WindowPoint(label, 0.0f, 0.0f, x0, y0);
+    WindowPoint(label, label->getWidth(), label->getTextHeight(), x1, y1);
+    int32_t screenX = 0, screenY = 0, screenRight = 0, screenBottom = 0;
+    WindowPoint(TopView(), 0.0f, 0.0f, screenX, screenY);
+    WindowPoint(TopView(), TopView()->getWidth(), TopView()->getHeight(), screenRight, screenBottom);
+    EXPECT_TRUE(x0 >= screenX && x1 <= screenRight && y0 >= screenY && y1 <= screenBottom)
+        << "the notice at (" << x0 << ", " << y0 << ")-(" << x1 << ", " << y1 << ") is not on the screen";
+    EXPECT_GT(label->alpha, 0.5f) << "the notice went at once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, WorkStepPlayTest, ::testing::Values(false, true), smoke::LayoutName);

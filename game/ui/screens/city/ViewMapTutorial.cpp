@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/sim/characters/Player.h"
 #include "game/framework/Database.h"
@@ -108,6 +109,33 @@ constexpr BuildingCircle kJobCircles[] = {
 // The scale of the ring round the sidebar's energy meter.
 constexpr float kMeterRingScale = 0.4f;
 
+// The face over the happiness meter: the one shown.
+KUIElement *HappinessFace() {
+    KUIElement *sick = SidebarChild("sickFace");
+    return sick && sick->visible ? sick : SidebarChild("happyFace");
+}
+
+// The picture of the middle trait button, without its value under it.
+KUIElement *MiddleTraitFace() {
+    KUIElement *button = SidebarChild("BTN_ICP_C");
+    KUIElement *face = button && button->hasClassTag("GuiButton") ? static_cast<GuiButton *>(button)->GetElement("face")
+                                                                   : nullptr;
+    return face ? face : button;
+}
+
+// The words the sidebar shows: a ring round one of its elements keeps off
+// them.
+void CollectSidebarWords(KUIElement *under, std::vector<KUIElement *> &words) {
+    for (KUIElement *child = under ? under->children.head : nullptr; child; child = KList<KUIElement>::nextOf(child)) {
+        if (!child->visible) continue;
+        if (child->hasClassTag("GuiText")) {
+            const char *text = static_cast<GuiText *>(child)->getText();
+            if (text && *text) words.push_back(child);
+        }
+        CollectSidebarWords(child, words);
+    }
+}
+
 // Steps that only point at something. Those at an element of the sidebar
 // or the menu bar ring the element itself, wherever the layout puts it;
 // the others (no element) stand at their circle's place.
@@ -120,19 +148,30 @@ struct StepCircle {
     // low enough to leave the meter's word beside its top uncovered.
     float scale = 0.0f;
     float alongY = 0.5f;
+    // The ring is made as small as it must be to leave the sidebar's words
+    // uncovered: the happiness meter's words beside its face, the traits'
+    // values under their pictures.
+    bool clearOfWords = false;
 };
 const StepCircle kArrowOnly[] = {
     {"FIRST_FRIEND", "PHONE_BUTTON", [] { return g_menuBar ? g_menuBar->GetFriendsButton() : nullptr; }},
     {"TROPHY_WIN", "PHONE_BUTTON", [] { return g_menuBar ? g_menuBar->GetTrophiesButton() : nullptr; }},
     {"TIME_UP_1", "ENERGY_METER", [] { return SidebarChild("METER_TIME"); }, kMeterRingScale, 1.0f},
     {"TIME_UNITS", "TIME_UNITS", [] { return SidebarChild("METER_TIME"); }, kMeterRingScale, 1.0f},
-    // The happiness meter's words stand at both its ends, too near for a
-    // ring round it: its circle keeps its own place.
-    {"WAKE_UP", "HAPPY_METER", nullptr},
+    {"WAKE_UP", "HAPPY_METER", HappinessFace, 0.0f, 0.5f, true},
     {"RENT_OVERDUE", "SIDEBAR_HOUSE_ICON", [] { return SidebarChild("BTN_RENT"); }},
-    {"COLLEGE_COMPLETE", "ICP", nullptr},
-    {"NEXT_TASK", "NEXT_TASK", nullptr},
+    {"COLLEGE_COMPLETE", "ICP", MiddleTraitFace, 0.0f, 0.5f, true},
+    // The menu bar's progress button, which opens the challenge's page.
+    {"NEXT_TASK", "NEXT_TASK", [] { return g_menuBar ? g_menuBar->GetProgressButton() : nullptr; }},
 };
+
+// The ring round the head of the alert bar, where the sale's icon, the
+// newest alert, comes to rest: the tip is up before the icon slides in.
+void PointAtSale(ViewMap &map) {
+    map.RingTutorialArrow("ALERT_ICON", g_alertBar ? g_alertBar->GetBase() : nullptr, nullptr);
+    // At the screen's left edge: no larger than the screen leaves room for.
+    if (g_alertBar) map.KeepTutorialArrowClearOf({});
+}
 
 // Only the element (and the sidebar's controls) can be clicked.
 void Focus(KUIElement *element) {
@@ -178,7 +217,7 @@ void FocusAndPoint(ViewMap &map, const std::string &id) {
         // The tip points at the alert and leaves the map open: a player
         // who goes elsewhere first is not held by it.
         GuiAlertBar::ActivateAlerts();
-        map.ShowTutorialArrow("ALERT_ICON", 0, 0);
+        PointAtSale(map);
     } else if (id == "RENT_DUE_1") {
         Focus(SidebarChild("BTN_RENT"));
         map.RingTutorialArrow("SIDEBAR_HOUSE_ICON", SidebarChild("BTN_RENT"), nullptr);
@@ -192,6 +231,11 @@ void FocusAndPoint(ViewMap &map, const std::string &id) {
             KUIElement *element = row.element ? row.element() : nullptr;
             map.RingTutorialArrow(row.circle, element, nullptr, 0.5f, row.alongY);
             if (row.scale > 0.0f && element) map.ResizeTutorialArrow(row.scale);
+            // Whole on the screen (the menu bar's rings at its top edge)
+            // and, where asked, off the sidebar's words.
+            std::vector<KUIElement *> words;
+            if (row.clearOfWords) CollectSidebarWords(g_sidebar, words);
+            if (element) map.KeepTutorialArrowClearOf(words);
         }
     }
 }

@@ -753,9 +753,13 @@ TEST_F(GuiNotificationWidgetTest, ANoticeStandsOffWhatTheScreenSeenUnderThePopup
             words(building, width - 140.0f, 10.0f, 120.0f);
         }
         if (under == kWords) {
-            std::string lines = "Template";
-            for (int row = 0; row < 60; row++)
-                lines += "\nTemplate";
+            // Lines as wide as the screen, from its top to its foot.
+            std::string row = "Template";
+            for (int word = 0; word < 40; word++)
+                row += " Template";
+            std::string lines = row;
+            for (int line = 0; line < 60; line++)
+                lines += "\n" + row;
             GuiText *block = words(building, 0.0f, 0.0f, width);
             block->setAlignment(2);
             block->setText(lines.c_str());
@@ -796,6 +800,46 @@ TEST_F(GuiNotificationWidgetTest, ANoticeStandsOffWhatTheScreenSeenUnderThePopup
         for (int frame = 0; frame < 400 && !widget->GetQueue().empty(); ++frame)
             Frame();
     }
+}
+
+// A panel standing across the middle of the screen on top, from its top to
+// its foot, leaves a centred notice no place clear of its edge: the notice
+// stands on the panel's free part instead, wholly inside it and off its
+// words.
+TEST_F(GuiNotificationWidgetTest, ANoticeStandsOnThePanelAcrossTheScreensMiddle) {
+    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/panel.png"), 8, 8, 0xff402010u));
+    const float width = static_cast<float>(Orvanta2::LogicalWidth());
+    const float height = static_cast<float>(ScreenGeometry::kLogicalHeight);
+    InstalledPickedTop stack;
+    auto *screen = new KUIElement(layer);
+    screen->setSize(width, height);
+    const float panelX0 = width * 0.5f + 10.0f;
+    auto *panel = new GuiSprite(screen, 0, false);
+    panel->AddFrame("images/panel.png", 1, false, 0);
+    panel->setCenter(0.0f, 0.0f);
+    panel->setSize(width - panelX0, height);
+    panel->setPosition(panelX0, 0.0f);
+    auto *title = new GuiText(screen);
+    title->SetStringID("NOTIFY_TEMPLATE");
+    title->setSize(120.0f, 30.0f);
+    title->setPosition(width - 140.0f, 10.0f);
+    stack.top = screen;
+    KUIElement::updateAll();
+    GuiNotification::Notify("ONE");
+    ASSERT_GT(FramesUntil(GuiNotification::kHolding), 0);
+    widget->draw(1.0f, nullptr);
+    EXPECT_EQ(widget->GetPhase(), GuiNotification::kHolding);
+    GuiText *label = widget->GetLabel();
+    EXPECT_GT(label->alpha, 0.0f);
+    EXPECT_GE(label->getX(), panelX0) << "the notice across the panel's edge";
+    EXPECT_LE(label->getX() + label->getWidth(), width);
+    const float y0 = label->getY(), y1 = y0 + label->getTextHeight();
+    EXPECT_TRUE(y0 >= 40.0f || y1 <= 10.0f) << "the notice over the panel's title at " << y0;
+    stack.top = nullptr;
+    delete screen;
+    PendingGarbage::Flush();
+    for (int frame = 0; frame < 400 && !widget->GetQueue().empty(); ++frame)
+        Frame();
 }
 
 // Over the map's buildings or a room's people a notice stands on a dark
