@@ -53,6 +53,11 @@ void GuiPalette::InitWithXML(XMLData *node) {
     setInteractive(true);
 }
 
+void GuiPalette::onDown() {
+    KUIElement::onDown();
+    onCurrentlyDown();
+}
+
 void GuiPalette::onCurrentlyDown() {
     if (!colors) return;
     float originX = 0.0f;

@@ -38,6 +38,9 @@ public:
     GuiSprite *GetChoiceFrame() const { return colorChoiceFrame; }
     GuiSpriteColor *GetFrameColor() const { return frameColor; }
 
+    // A press picks at once: a quick click is down and up again before
+    // the frame in which a held button is read.
+    void onDown() override;
     void onCurrentlyDown() override;
 
     static KUIElement *Construct(KUIElement *parent, XMLData *node);

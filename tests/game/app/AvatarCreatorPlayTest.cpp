@@ -3,7 +3,8 @@
 // colours (all different, none the name of a strip of heads or bodies),
 // inside the panel and clear of the swatches; the page of more colours is
 // titled with the part it edits, which follows the swatch clicked, and the
-// swatch of the picked colour stays clear of the labels.
+// swatch of the picked colour stays clear of the labels; a quick click on
+// the gradient, down and up in one frame, picks its colour.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -98,6 +99,31 @@ TEST_P(AvatarCreatorPlayTest, TheColourPanelNamesWhatEachColourIsFor) {
         EXPECT_FALSE(ElementBox(gradient->GetFrameColor()).Meets(ElementBox(label))) << "the picked colour over "
                                                                                      << TextOf(label);
     EXPECT_EQ(Failed(), std::vector<std::string>{});
+}
+
+TEST_P(AvatarCreatorPlayTest, AQuickClickOnTheGradientPicksItsColour) {
+    ASSERT_TRUE(OpenTheColours());
+    auto *creator = dynamic_cast<ViewAvatar *>(TopView());
+    ASSERT_NE(creator, nullptr) << Describe();
+    InterfaceColor *panel = creator->colorPanel;
+    const std::string basic = "BASIC_" + std::to_string(panel->numColors);
+    ASSERT_TRUE(Click(panel->element(basic, "BTN_MODE")));
+    Step(10);
+    auto *gradient = dynamic_cast<GuiPalette *>(panel->element("ADVANCED", "HUE"));
+    ASSERT_TRUE(gradient && Shown(gradient));
+    // Two points of the gradient far apart: a click on each moves the mark
+    // there and changes the colour picked.
+    RGB last = gradient->GetPickedColor();
+    for (const float along : {0.2f, 0.8f}) {
+        SCOPED_TRACE(along);
+        float x = 0, y = 0;
+        gradient->localToWindow(gradient->getWidth() * along, gradient->getHeight() / 2.0f, &x, &y);
+        QuickClickWindow(int32_t(x), int32_t(y));
+        Step(2);
+        const RGB picked = gradient->GetPickedColor();
+        EXPECT_FALSE(picked.r == last.r && picked.g == last.g && picked.b == last.b) << "no new colour picked";
+        last = picked;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, AvatarCreatorPlayTest, ::testing::Values(false, true), smoke::LayoutName);

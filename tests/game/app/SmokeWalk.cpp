@@ -351,6 +351,17 @@ void SmokeWalk::ClickWindow(int32_t x, int32_t y) {
     Step();
 }
 
+void SmokeWalk::QuickClickWindow(int32_t x, int32_t y) {
+    setMouse(x, y);
+    const int64_t point = kPackPoint(x, y);
+    Post(WM_MOUSEMOVE, 0, point);
+    Step();
+    draws->BeforeClick();
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, point);
+    Post(WM_LBUTTONUP, 0, point);
+    Step();
+}
+
 void SmokeWalk::DragWindow(const std::vector<std::pair<int32_t, int32_t>> &points, bool oneFrame) {
     if (points.empty()) return;
     const auto [startX, startY] = points.front();

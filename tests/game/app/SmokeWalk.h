@@ -135,6 +135,9 @@ protected:
     ::testing::AssertionResult ClickAt(KUIElement *element, float localX, float localY);
     // A click at a point of the logical screen's window.
     void ClickWindow(int32_t x, int32_t y);
+    // The same with the press and the release in one frame, as a quick
+    // click of a real mouse often arrives.
+    void QuickClickWindow(int32_t x, int32_t y);
     // The pointer moved to a window point, then one frame.
     void MoveTo(int32_t x, int32_t y);
     // A press at the first window point, the pointer moved with the button
