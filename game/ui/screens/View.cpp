@@ -262,6 +262,15 @@ bool View::ClickSoleButtonForKey(int32_t keyCode, bool released) {
     return true;
 }
 
+bool View::AnswerTipForKey(int32_t keyCode, bool released) {
+    if (keyCode != kKeyReturn && keyCode != kKeyEscape) return false;
+    if (!IsTutorialPopupShown() || !tutorialPopup->firstButton || !tutorialPopup->firstButton->visible) return false;
+    const bool choice = tutorialPopup->secondButton && tutorialPopup->secondButton->visible;
+    // The press is kept too, so that the screen sees neither half.
+    if (released && !choice) tutorialPopup->firstButton->click();
+    return true;
+}
+
 void View::OnMouseButton(int32_t, bool) {}
 
 void View::OnElementHover(KUIMessage *, bool) {}

@@ -90,6 +90,11 @@ public:
     // clicked, and true comes back. Any other key, a press, or a screen
     // showing no or several named buttons: nothing, and false.
     bool ClickSoleButtonForKey(int32_t keyCode, bool released);
+    // Return or Escape while a tip that waits for its answer is shown: a
+    // tip with one button takes the key as a click on it; one with two
+    // keeps it (it waits for a choice). True when a tip took the key, so
+    // that the screen does not act on it too.
+    bool AnswerTipForKey(int32_t keyCode, bool released);
     virtual void OnMouseButton(int32_t button, bool released);
     virtual void OnElementHover(KUIMessage *message, bool over);
     virtual void OnViewClosed(View *closed);

@@ -4,7 +4,8 @@
 // enough; the new-jobs notice, which names where the jobs are applied for;
 // an application for a job the player does not qualify for; a click on
 // the map while the sale morning's tip points at the alert; the sale's
-// popup, whose alert bar tip waits until it is closed; a click on a
+// popup, whose alert bar tip waits until it is closed and answers to
+// Escape without pausing the game; a click on a
 // locked menu-bar button, which says what opens it.
 #include <gtest/gtest.h>
 
@@ -205,6 +206,13 @@ TEST_P(RefusalsPlayTest, TheSalesPopupAndTheAlertBarsTipShowOneAtATime) {
     const drawcheck::Box screen{0.0f, 0.0f, float(ScreenGeometry::LogicalWidth()),
                                 float(ScreenGeometry::kLogicalHeight)};
     EXPECT_TRUE(drawcheck::Inside(drawn, screen)) << "the tip at " << drawn.Text() << " leaves the screen";
+
+    // Escape answers the tip's one button and goes no further: the map
+    // stays on top, not paused.
+    PressKey(VK_ESCAPE);
+    Step(10);
+    EXPECT_FALSE(g_viewMap->IsTutorialPopupShown());
+    EXPECT_EQ(TopView(), g_viewMap) << Describe();
 }
 
 TEST_P(RefusalsPlayTest, ALockedMenuBarButtonSaysWhatOpensIt) {

@@ -556,6 +556,7 @@ void ViewBuilding::OnJobWorked(EEvent *) {
 }
 
 void ViewBuilding::OnKey(int32_t keyCode, bool released) {
+    if (AnswerTipForKey(keyCode, released)) return;
     // Escape pauses the game here as it does on the map.
     if (released && active && keyCode == KInputDevice::getKeyCode(VK_ESCAPE))
         EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_PAUSE"));

@@ -462,6 +462,7 @@ void ViewMap::TimedUpdate() {
 }
 
 void ViewMap::OnKey(int32_t keyCode, bool released) {
+    if (AnswerTipForKey(keyCode, released)) return;
     if (released && keyCode == KInputDevice::getKeyCode(VK_ESCAPE))
         EventHandler::TriggerEvents(new EEvent("EVENT_SHOW_PAUSE"));
 }
