@@ -984,6 +984,38 @@ void Checker::JudgeClick() {
     File({"deadclick", "", clickedPath, "", "changed nothing"}, clickedScreen);
 }
 
+void Checker::FramePresented(const uint32_t *pixels, int32_t width, int32_t height) {
+    if (!pixels || width <= 0 || height <= 0 || screenW <= 0 || screenH <= 0) return;
+    const auto clampTo = [](float at, int32_t limit) {
+        return std::clamp(static_cast<int32_t>(std::lround(at)), 0, limit);
+    };
+    const int32_t left = clampTo(screenX, width), right = clampTo(screenX + screenW, width);
+    const int32_t top = clampTo(screenY, height), bottom = clampTo(screenY + screenH, height);
+    int32_t x0 = width, y0 = height, x1 = -1, y1 = -1;
+    const auto look = [&](int32_t y, int32_t from, int32_t to) {
+        const uint32_t *row = pixels + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int32_t x = from; x < to; ++x) {
+            if ((row[x] & 0xFFFFFFu) == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    };
+    for (int32_t y = 0; y < height; ++y) {
+        if (y < top || y >= bottom) {
+            look(y, 0, width);
+        } else {
+            look(y, 0, left);
+            look(y, right, width);
+        }
+    }
+    if (x1 < 0) return;
+    const Box painted{float(x0), float(y0), float(x1 + 1), float(y1 + 1)};
+    const Box screen{float(left), float(top), float(right), float(bottom)};
+    Note({"outside", nameOf ? nameOf() : "", "window", "", painted.Text() + " outside " + screen.Text()});
+}
+
 std::string Checker::Report(const std::string &walk) const {
     std::string report;
     for (const Finding &finding : found) report += finding.Line() + "\n";

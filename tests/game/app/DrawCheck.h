@@ -31,6 +31,10 @@
 //               element shown, hidden, moved, enabled or recoloured, no
 //               state, no text, no picture) and the window was not asked
 //               to close.
+//  - outside    a presented frame that is not plain black outside the
+//               screen's box: the bars beside or above and below the
+//               logical screen of a full-screen game on a display of
+//               another shape hold nothing of the game.
 // Only elements at rest are measured for all but the slot, the bound and
 // the effects laid over texts (a panel that
 // slides in lies outside the screen on its way): none that the engine
@@ -153,6 +157,11 @@ public:
     void FramePassed();
     // Judges a click still waiting.
     void Settle();
+
+    // A frame presented on the window (0x00RRGGBB words, `width` a row):
+    // its pixels outside the screen's box must all be black. What lies
+    // there is noted once per screen, with the box it covers.
+    void FramePresented(const uint32_t *pixels, int32_t width, int32_t height);
 
     // The findings not on the allow-list, one line each, and the open
     // entries that the walk named `walk` (its full test name) bound to

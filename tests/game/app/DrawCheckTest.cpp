@@ -167,6 +167,42 @@ TEST_F(DrawCheckTest, AFullScreenGameKeepsItsButtonsInsideItsPlacedScreen) {
     EXPECT_EQ(checker->Findings()[0].rects, "(300,100)-(380,140) outside (200,150)-(600,450)");
 }
 
+TEST_F(DrawCheckTest, AFrameThatDrawsOnTheBarsBesideOrBelowTheScreenIsFoundOncePerScreen) {
+    // The screen's box on an 800 x 600 display: 400 x 600 between side bars,
+    // then 800 x 400 between bars above and below.
+    struct Case {
+        float w, h, x, y;
+        int32_t paintX, paintY;
+        const char *rects;
+    };
+    const Case cases[] = {{400, 600, 200, 0, 650, 40, "(650,40)-(652,42) outside (200,0)-(600,600)"},
+                          {800, 400, 0, 100, 10, 560, "(10,560)-(12,562) outside (0,100)-(800,500)"}};
+    std::string screen;
+    checker->SetNamer([&screen] { return screen; });
+    for (const Case &c : cases) {
+        screen = c.rects;
+        checker->SetScreen(c.w, c.h, c.x, c.y);
+        std::vector<uint32_t> frame(800 * 600, 0);
+        for (int32_t y = int32_t(c.y); y < int32_t(c.y + c.h); ++y)
+            for (int32_t x = int32_t(c.x); x < int32_t(c.x + c.w); ++x)
+                frame[size_t(y) * 800 + size_t(x)] = 0x336699;
+        checker->FramePresented(frame.data(), 800, 600);
+        checker->Attribute(screen);
+        EXPECT_EQ(checker->Findings().size(), 0u) << "plain bars";
+        // A scene drawn a few pixels past the screen's edge, twice.
+        frame[size_t(c.paintY) * 800 + size_t(c.paintX)] = 0x010000;
+        frame[size_t(c.paintY + 1) * 800 + size_t(c.paintX + 1)] = 0x000100;
+        checker->FramePresented(frame.data(), 800, 600);
+        checker->FramePresented(frame.data(), 800, 600);
+        checker->Attribute(screen);
+        ASSERT_EQ(Lines(), Found{"outside window"});
+        EXPECT_EQ(checker->Findings()[0].rects, c.rects);
+        EXPECT_EQ(checker->Findings()[0].screen, screen);
+        checker = std::make_unique<drawcheck::Checker>(&open);
+        checker->SetNamer([&screen] { return screen; });
+    }
+}
+
 TEST_F(DrawCheckTest, APanelMovedByHandIsJudgedOnceItStops) {
     // Slid in from the right a step each frame, as a screen's own update
     // moves it, then left at rest half outside.

@@ -5,7 +5,8 @@
 // building of the factory, every tab each visit offered, every panel. A
 // building's tip makes way for the walk a click on it starts. A
 // click on a building while the map announces newly opened ones walks there
-// once they end.
+// once they end. The walks play full screen on a display of the other
+// layout's shape, the logical screen between bars.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -42,6 +43,14 @@ namespace {
 
 class SmokeVisitsTest : public smoke::SmokeVisits {
 protected:
+    void SetUp() override {
+        smoke::SmokeVisits::SetUp();
+        // Full screen on a display of the other layout's shape: the logical
+        // screen whole, at its own size, between two black bars, which the
+        // draw check holds plain while every building's scene is drawn.
+        ASSERT_TRUE(GetParam() ? FullScreenAt(1600, 1200) : FullScreenAt(1600, 900));
+        CheckFullScreen();
+    }
     // The first start straight to the map, as the map's own tests open it.
     ::testing::AssertionResult ToTheMap() { return StartOnTheMap("Ann"); }
     // Into the building and out by its Leave tab, back on the map a couple

@@ -235,7 +235,11 @@ void SmokeWalk::DressForTheWedding() {
 bool SmokeWalk::Step(int32_t frames) {
     for (int32_t i = 0; i < frames; ++i) {
         stagedrun::PlayMoviesAndSound();
+        const size_t presented = FramesPresented();
         const bool running = RunFrames(1) == 1 && !window->isQuitRequested();
+        const auto &kept = testsupport::headless().frames;
+        if (FramesPresented() != presented && !kept.empty())
+            draws->FramePresented(kept.back().pixels.data(), kept.back().width, kept.back().height);
         scales->Attribute(ScreenName());
         draws->Attribute(ScreenName());
         draws->FramePassed();
