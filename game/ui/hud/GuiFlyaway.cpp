@@ -162,6 +162,7 @@ void GuiFlyaway::UpdateAll() {
             float rise = kRise;
             if (flyaway->PlaceClear(rise)) {
                 flyaway->setVisible(true, false);
+                flyaway->screenKey = ScreenStack::TopViewKey();
                 flyaway->bringToFront();
                 flyaway->animatePositionTo(flyaway->getX(), flyaway->getY() - rise, 0.0, kRiseMs, 0);
                 flyaway->animateAlpha(1.0f, 0.0f, kFadeDelayMs, kFadeMs, kEaseIn);
@@ -174,6 +175,10 @@ void GuiFlyaway::UpdateAll() {
         }
     }
 
+    // A screen opened over the one a flyaway tells of covers it, as it
+    // covers everything of that screen.
+    for (GuiFlyaway *flyaway : activeFlyaways)
+        if (flyaway->visible && ScreenStack::IsViewCovered(flyaway->screenKey)) flyaway->setVisible(false, false);
     if (!activeFlyaways.empty() && activeFlyaways.front()->alpha == 0.0f) delete activeFlyaways.front();
 }
 

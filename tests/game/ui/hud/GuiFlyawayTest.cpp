@@ -191,6 +191,40 @@ TEST_F(GuiFlyawayTest, FadedFlyawaysGoOnePerFrameOldestFirst) {
 
 using hudtest::PickedTopStack;
 
+// A screen opened over the one a flyaway started on (a popup that dims it)
+// covers the flyaway: it goes on out of sight and goes when it has faded.
+// One started on the screen on top stays in sight.
+TEST_F(GuiFlyawayTest, AScreenOpenedOverTheFlyawaysScreenCoversIt) {
+    hudtest::InstalledPickedTop stack;
+    stack.layer = layer;
+    stack.topKey = 11;
+    GuiFlyaway::Create(12, 7);
+    GuiFlyaway *flyaway = GuiFlyaway::Pending().front();
+    for (int frame = 0; frame < 20 && GuiFlyaway::Active().empty(); frame++)
+        Step();
+    ASSERT_EQ(GuiFlyaway::Active().size(), 1u);
+    Step();
+    EXPECT_TRUE(flyaway->visible);
+    // The popup comes on top of the screen it started on.
+    stack.topKey = 12;
+    stack.coveredKeys = {11};
+    Step();
+    EXPECT_FALSE(flyaway->visible);
+    for (int frame = 0; frame < 60 && !GuiFlyaway::Active().empty(); frame++)
+        Step();
+    EXPECT_TRUE(GuiFlyaway::Active().empty()) << "the covered flyaway is never deleted";
+
+    // Made while the popup is on top, a flyaway tells of the popup's own
+    // change and shows over it.
+    GuiFlyaway::Create(12, 7);
+    GuiFlyaway *own = GuiFlyaway::Pending().front();
+    for (int frame = 0; frame < 20 && GuiFlyaway::Active().empty(); frame++)
+        Step();
+    ASSERT_EQ(GuiFlyaway::Active().size(), 1u);
+    Step();
+    EXPECT_TRUE(own->visible);
+}
+
 // The amount rises from the pointer clear of what the screen shows: a price
 // line just above the pointer (a shop's panel), a label where it starts, or
 // lines from top to bottom, where it is not shown at all.
