@@ -9,8 +9,8 @@
 //    over the second half, clear of the texts the screen on top shows, its
 //    panels' title bars, the buttons on its panels and the one clicked
 //    under the pointer, its tabs, meters, challenge chart and tutorial
-//    ring, and the flyaways still rising, wholly inside or outside each
-//    panel's frame: from
+//    ring, and the flyaways still rising, wholly inside each panel's frame
+//    the pointer is in and outside the others: from
 //    its place, or the nearest place with room, for as much of the 150 as
 //    is clear; with no room near the pointer it is not shown. Faded
 //    flyaways are deleted one per frame. A queued flyaway waits while a
