@@ -117,8 +117,8 @@ EEventNotification::EEventNotification(std::string theName, NotificationEntry th
     : EEvent(std::move(theName)), entry(std::move(theEntry)) {}
 EEventNotification *EEventNotification::Clone() const { return new EEventNotification(*this); }
 
-EEventTip::EEventTip(std::string theName, GuiTip *theTarget, NotificationText theText)
-    : EEvent(std::move(theName)), target(theTarget), text(std::move(theText)) {}
+EEventTip::EEventTip(std::string theName, GuiTip *theTarget, NotificationText theText, KUIElement *theSource)
+    : EEvent(std::move(theName)), target(theTarget), text(std::move(theText)), source(theSource) {}
 EEventTip *EEventTip::Clone() const { return new EEventTip(*this); }
 
 EEventStringAndVariables::EEventStringAndVariables(std::string theName, std::string theTextId,

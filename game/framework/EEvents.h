@@ -284,15 +284,18 @@ public:
 };
 
 // target: the tooltip the event is meant for; a tooltip reacts only to
-// events whose target is itself.
+// events whose target is itself. source: the element the tooltip explains,
+// when one raises it, so that a floating tooltip stands beside it; read
+// only while the event is delivered, as the element raises it.
 class EEventTip : public EEvent {
 public:
-    EEventTip(std::string name, GuiTip *target, NotificationText text);
+    EEventTip(std::string name, GuiTip *target, NotificationText text, KUIElement *source = nullptr);
     EEventTip *Clone() const override;
     NotificationText GetText() const { return text; }
 
     GuiTip *target;
     NotificationText text;
+    KUIElement *source;
 };
 
 class EEventStringAndVariables : public EEvent {

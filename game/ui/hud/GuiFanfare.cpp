@@ -5,6 +5,7 @@
 #include "game/framework/ScreenGeometry.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/ui/widgets/GuiSprite.h"
+#include "game/ui/hud/GuiSidebar.h"
 
 namespace {
 
@@ -71,6 +72,23 @@ GuiFanfare::GuiFanfare(KUIElement *parentElement, int32_t balloonsWanted, int32_
         confettiSpeeds[i] = Rand() % 4 + 5;
         confetti[i]->setVisible(true, false);
         confetti[i]->setPosition(confettiPositions[i].first, confettiPositions[i].second);
+    }
+    // The pieces rise and fall in their columns: one whose column crosses
+    // the player's portrait takes the column just past it, so that the
+    // celebration keeps off the face.
+    float faceX0 = 0.0f, faceY0 = 0.0f, faceX1 = 0.0f, faceY1 = 0.0f;
+    if (GuiSidebar::PortraitArea(parentElement, faceX0, faceY0, faceX1, faceY1)) {
+        const float left = faceX0 - static_cast<float>(atX), right = faceX1 - static_cast<float>(atX);
+        const auto keepOff = [left, right](std::vector<GuiSprite *> &pieces,
+                                           std::vector<std::pair<float, float>> &places) {
+            for (size_t i = 0; i < pieces.size(); i++) {
+                float &column = places[i].first;
+                if (column < right && left < column + pieces[i]->getWidth()) column = right;
+                pieces[i]->setPosition(column, places[i].second);
+            }
+        };
+        keepOff(balloons, balloonPositions);
+        keepOff(confetti, confettiPositions);
     }
     done = balloonCount == 0 && confettiCount == 0;
     setPosition(static_cast<float>(atX), static_cast<float>(atY));

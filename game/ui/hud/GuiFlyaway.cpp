@@ -162,6 +162,7 @@ void GuiFlyaway::UpdateAll() {
             float rise = kRise;
             if (flyaway->PlaceClear(rise)) {
                 flyaway->setVisible(true, false);
+                flyaway->screenKey = ScreenStack::TopViewKey();
                 flyaway->bringToFront();
                 flyaway->animatePositionTo(flyaway->getX(), flyaway->getY() - rise, 0.0, kRiseMs, 0);
                 flyaway->animateAlpha(1.0f, 0.0f, kFadeDelayMs, kFadeMs, kEaseIn);
@@ -174,6 +175,10 @@ void GuiFlyaway::UpdateAll() {
         }
     }
 
+    // A screen opened over the one a flyaway tells of covers it, as it
+    // covers everything of that screen.
+    for (GuiFlyaway *flyaway : activeFlyaways)
+        if (flyaway->visible && ScreenStack::IsViewCovered(flyaway->screenKey)) flyaway->setVisible(false, false);
     if (!activeFlyaways.empty() && activeFlyaways.front()->alpha == 0.0f) delete activeFlyaways.front();
 }
 
@@ -253,11 +258,18 @@ bool GuiFlyaway::PlaceClear(float &rise) {
             if (area.y0 < y1 && area.y1 > y0) return -1.0f;
             if (area.y1 <= y0) room = std::min(room, y0 - area.y1);
         }
-        // Inside a panel it rises up to the panel's top; outside, up to
-        // its foot.
+        // It starts on the panel the change was made on: inside each panel
+        // the pointer is in, where it rises up to the panel's top, and
+        // outside the others, up to their foot.
         for (const ScreenTextArea &frame : frames) {
-            if (frame.x1 <= x0 || frame.x0 >= x1) continue;
+            const bool pointerIn = pointerX >= frame.x0 && pointerX <= frame.x1 && pointerY >= frame.y0 &&
+                                   pointerY <= frame.y1;
             const bool inside = x0 >= frame.x0 && x1 <= frame.x1 && y0 >= frame.y0 && y1 <= frame.y1;
+            if (inside != pointerIn) {
+                if (pointerIn) return -1.0f;
+                if (frame.x1 > x0 && frame.x0 < x1 && frame.y0 < y1 && frame.y1 > y0) return -1.0f;
+            }
+            if (frame.x1 <= x0 || frame.x0 >= x1) continue;
             if (inside) {
                 room = std::min(room, y0 - frame.y0);
                 continue;

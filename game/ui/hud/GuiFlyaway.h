@@ -9,14 +9,15 @@
 //    over the second half, clear of the texts the screen on top shows, its
 //    panels' title bars, the buttons on its panels and the one clicked
 //    under the pointer, its tabs, meters, challenge chart and tutorial
-//    ring, and the flyaways still rising, wholly inside or outside each
-//    panel's frame: from
+//    ring, and the flyaways still rising, wholly inside each panel's frame
+//    the pointer is in and outside the others: from
 //    its place, or the nearest place with room, for as much of the 150 as
 //    is clear; with no room near the pointer it is not shown. Faded
 //    flyaways are deleted one per frame. A queued flyaway waits while a
 //    text of the screen on top still slides into place (a few ticks at
 //    most) and while a screen holds the queue for words it is about to
-//    show.
+//    show. A screen opened over the one a flyaway started on covers it:
+//    it goes on out of sight.
 //  - PreloadImages / ReleaseImages hold the icon and star pictures from
 //    start-up to shut-down, so a flyaway finds them in the image cache.
 // Main thread only: the queue, the active list and the tick counters are
@@ -95,4 +96,6 @@ private:
     float restY = 0.0f;
     // The pointer as it was made, in its holder's space.
     float pointerX = 0.0f, pointerY = 0.0f;
+    // The screen on top when it started, whose change it tells.
+    uint64_t screenKey = 0;
 };

@@ -290,7 +290,7 @@ void GuiPieButton::OnRollover(EEvent *event) {
     NotificationText tipText("TIP_CHALLENGE", challenge->getID());
     tipText.values = {FontSystem::GetString(challenge->getName()), "",
                       FontSystem::GetString(challenge->getDescription())};
-    if (IsAvailable()) EventHandler::TriggerEvents(new EEventTip("EVENT_TOOLTIP_SHOW", AsTip(tip), tipText));
+    if (IsAvailable()) EventHandler::TriggerEvents(new EEventTip("EVENT_TOOLTIP_SHOW", AsTip(tip), tipText, this));
     RaiseQuestEvent("EVENT_QUEST_WEDGE_ROLLOVER", GetQuest());
     GuiPieButton *selected = selectedPieButton;
     if (selected && selected != this && selected->challenge &&

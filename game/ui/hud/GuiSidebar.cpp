@@ -384,6 +384,24 @@ GuiAvatar *GuiSidebar::GetPortrait() {
     return static_cast<GuiAvatar *>(found->second);
 }
 
+bool GuiSidebar::PortraitArea(KUIElement *into, float &x0, float &y0, float &x1, float &y1) {
+    GuiAvatar *portrait = GetPortrait();
+    KUIElement *top = ScreenStack::TopView();
+    if (!portrait || !into || !top) return false;
+    bool onTop = false;
+    for (KUIElement *up = g_sidebar; up; up = up->getParent()) {
+        if (!up->visible) return false;
+        onTop = onTop || up == top;
+    }
+    if (!onTop) return false;
+    float windowX0 = 0.0f, windowY0 = 0.0f, windowX1 = 0.0f, windowY1 = 0.0f;
+    g_sidebar->localToWindow(0.0f, 0.0f, &windowX0, &windowY0);
+    g_sidebar->localToWindow(g_sidebar->getWidth(), portrait->getY(), &windowX1, &windowY1);
+    into->windowToLocal(windowX0, windowY0, &x0, &y0);
+    into->windowToLocal(windowX1, windowY1, &x1, &y1);
+    return x1 > x0 && y1 > y0;
+}
+
 void GuiSidebar::SetRandomAvatarFrame() {
     if (!g_sidebar || !g_sidebar->avatar) return;
     GuiAvatar *shown = g_sidebar->avatar;

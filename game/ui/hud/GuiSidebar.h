@@ -97,6 +97,11 @@ public:
     // g_sidebar's element "AVATAR" when it is an avatar (the portrait of the
     // player), else null; null without a sidebar.
     static GuiAvatar *GetPortrait();
+    // The window the portrait stands in at the top of g_sidebar, from the
+    // sidebar's top down to the figure's floor and across the sidebar, in
+    // the space of `into`: the celebrations keep off the player's face.
+    // False without a portrait shown on the screen on top.
+    static bool PortraitArea(KUIElement *into, float &x0, float &y0, float &x1, float &y1);
     // A flyaway of the kind with the amount, and for kind 0 (happiness) or 4
     // (energy) a puller from the start to its meter; the sleep screen sends
     // its tallies this way.

@@ -10,6 +10,7 @@
 #include "engine/platform/sound/KSound.h"
 #include "game/ui/widgets/ScreenStack.h"
 #include "game/ui/hud/GuiNotification.h"
+#include "game/ui/hud/GuiSidebar.h"
 #include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/ui/widgets/GuiSprite.h"
@@ -178,6 +179,7 @@ void GuiStars::StartInstance(XMLData *starTemplate, int32_t index, int32_t burst
 
 void GuiStars::Start(int32_t delayFrames, bool withSound) {
     playSound = withSound;
+    screenKey = ScreenStack::TopViewKey();
     std::vector<Star> kept;
     kept.swap(stars);
     const float originX = getX();
@@ -229,8 +231,16 @@ void GuiStars::OutOverTexts() {
     // there, goes out: the bursts fly over the scene, never over what the
     // player reads.
     if (stars.empty()) return;
-    std::vector<ScreenTextArea> texts = ScreenTextAreas(getParent());
-    AddTutorialTips(getParent(), texts);
+    // A screen opened over the one the burst celebrates covers it, as it
+    // covers everything of that screen.
+    const bool covered = ScreenStack::IsViewCovered(screenKey);
+    std::vector<ScreenTextArea> texts;
+    if (!covered) {
+        texts = ScreenTextAreas(getParent());
+        AddTutorialTips(getParent(), texts);
+        ScreenTextArea face{};
+        if (GuiSidebar::PortraitArea(getParent(), face.x0, face.y0, face.x1, face.y1)) texts.push_back(face);
+    }
     // The words of a notice up stay readable: a burst keeps off them, but
     // for the one the notice sets off at its own words, which falls past
     // them under the band.
@@ -242,6 +252,11 @@ void GuiStars::OutOverTexts() {
     for (Star &star : stars) {
         GuiSprite *sprite = star.sprite;
         if (!sprite || sprite->alpha == 0.0f) continue;
+        if (covered) {
+            sprite->animateAlphaTo(0.0f, 0.0, 0.0, 0);
+            sprite->setAlpha(0.0f);
+            continue;
+        }
         const float reachX = sprite->getWidth(), reachY = sprite->getHeight();
         for (const ScreenTextArea &text : texts)
             if (star.x - reachX < text.x1 && text.x0 < star.x + reachX && star.y - reachY < text.y1 &&

@@ -58,7 +58,9 @@ public:
     // The per-frame step: delay, then motion and sound; idle once every
     // star has faded.
     void update() override;
-    // Puts out every star that lies over a text of the screen on top.
+    // Puts out every star that lies over a text of the screen on top or
+    // over the player's portrait, and all of them while a screen opened
+    // over the one they celebrate covers it.
     void OutOverTexts();
     // Puts them out again as the frame is drawn, for the texts of a screen
     // that came on top, or in, after the step.
@@ -93,4 +95,6 @@ public:
 
 private:
     std::vector<Star> stars;
+    // The screen on top when the burst started: the one it celebrates.
+    uint64_t screenKey = 0;
 };

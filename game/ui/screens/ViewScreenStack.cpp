@@ -24,6 +24,14 @@ bool ViewScreenStack::OnIsOutOfPlay() {
     return menu;
 }
 
+bool ViewScreenStack::OnIsViewCovered(uint64_t viewKey) {
+    const View *top = View::GetTopView();
+    if (!top || top->serial == viewKey) return false;
+    for (const View *view : View::GetViewStack())
+        if (view->serial == viewKey) return true;
+    return false;
+}
+
 bool ViewScreenStack::OnTriggerTutorial(const std::string &id) {
     return View::TriggerTutorial(id);
 }

@@ -20,6 +20,7 @@ public:
     // The top view's serial.
     uint64_t OnGetTopViewKey() override;
     bool OnIsOutOfPlay() override;
+    bool OnIsViewCovered(uint64_t viewKey) override;
 
     // Installs the run's one instance; calling it again changes nothing.
     static void InstallForRun();

@@ -35,8 +35,10 @@ GuiSprite *FramePiece(KUIElement *frame, const std::string &file) {
     return sprite;
 }
 
-// How far a floating tip stands from the pointer, across and down.
+// How far a floating tip stands from the pointer, across and down, and
+// from the side of the element it explains.
 constexpr float kPointerGap = 30.0f;
+constexpr float kAnchorGap = 8.0f;
 
 // The parent's origin in logical screen coordinates.
 void ParentOrigin(KUIElement *parentElement, int32_t &originX, int32_t &originY) {
@@ -192,6 +194,7 @@ XMLData *GuiTip::GetTemplate(const std::string &templateName) const {
 void GuiTip::Show(EEventTip *event) {
     if (!event || event->target != this) return;
     SetText(event->GetText());
+    SetAnchor(event->source);
     Show();
 }
 
@@ -210,7 +213,7 @@ void GuiTip::SetText(NotificationText newText) {
 
 void GuiTip::AddTooltip(GuiButton *button, NotificationText newText) {
     if (!button) return;
-    button->SetRolloverEvent(new EEventTip("EVENT_TOOLTIP_SHOW", this, newText));
+    button->SetRolloverEvent(new EEventTip("EVENT_TOOLTIP_SHOW", this, newText, button));
     button->SetRolloutEvent(new EEventTip("EVENT_TOOLTIP_HIDE", this, newText));
     if (s_shownTip && s_shownTip->text.bodyId == newText.bodyId) SetText(std::move(newText));
 }
@@ -276,44 +279,80 @@ void GuiTip::update() {
                   ScreenGeometry::LogicalWidth() - originX, ScreenGeometry::kLogicalHeight - originY);
 }
 
+void GuiTip::SetAnchor(KUIElement *item) {
+    anchored = false;
+    if (!item) return;
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    item->localToWindow(0.0f, 0.0f, &x0, &y0);
+    item->localToWindow(item->getWidth(), item->getHeight(), &x1, &y1);
+    int32_t originX = 0, originY = 0;
+    ParentOrigin(getParent(), originX, originY);
+    const auto gameX = [originX](float windowX) {
+        return static_cast<float>(ScreenGeometry::ScreenToGameX(static_cast<int32_t>(windowX)) - originX);
+    };
+    const auto gameY = [originY](float windowY) {
+        return static_cast<float>(ScreenGeometry::ScreenToGameY(static_cast<int32_t>(windowY)) - originY);
+    };
+    anchorLeft = gameX(std::min(x0, x1));
+    anchorRight = gameX(std::max(x0, x1));
+    anchorTop = gameY(std::min(y0, y1));
+    anchorBottom = gameY(std::max(y0, y1));
+    anchored = true;
+}
+
 void GuiTip::FollowPointer(int32_t mx, int32_t my, int32_t screenRight, int32_t screenBottom) {
     if (fixed) return;
     const float fx = static_cast<float>(mx);
     const float fy = static_cast<float>(my);
     const float w = getWidth();
     const float h = getHeight();
+    // What the tip keeps clear of on its side: the explained element's box,
+    // else the pointer itself, by a smaller gap beside a box.
+    const float gap = anchored ? kAnchorGap : kPointerGap;
+    const float clearLeft = anchored ? anchorLeft : fx;
+    const float clearRight = anchored ? anchorRight : fx;
+    const float clearTop = anchored ? anchorTop : fy;
+    const float clearBottom = anchored ? anchorBottom : fy;
     float tipX = 0.0f, tipY = 0.0f;
     switch (floatMode) {
     case kFloatRight:
-        tipX = fx + kPointerGap;
+        tipX = clearRight + gap;
         tipY = fy + kPointerGap;
         break;
     case kFloatLeft:
-        tipX = fx - w - kPointerGap;
+        tipX = clearLeft - w - gap;
         tipY = fy + kPointerGap;
         break;
     case kFloatBelow:
         tipX = fx - w / 2.0f;
-        tipY = fy + kPointerGap;
+        tipY = clearBottom + gap;
         break;
     case kFloatAbove:
         tipX = fx - w / 2.0f;
-        tipY = fy - h - kPointerGap;
+        tipY = clearTop - h - gap;
         break;
     default:
         return;
     }
     // A tip cut by the screen's edge cannot be read: it goes to the other
-    // side of the pointer, and is pushed inside when that side is short too.
+    // side, and is pushed inside when that side is short too.
     if (screenRight > 0 && screenBottom > 0) {
         const float right = static_cast<float>(screenRight);
         const float bottom = static_cast<float>(screenBottom);
         const float left = right - static_cast<float>(ScreenGeometry::LogicalWidth());
         const float top = bottom - static_cast<float>(ScreenGeometry::kLogicalHeight);
-        if (tipX + w > right && floatMode == kFloatRight) tipX = fx - w - kPointerGap;
-        if (tipX < left && floatMode == kFloatLeft) tipX = fx + kPointerGap;
-        if (tipY + h > bottom && floatMode != kFloatAbove) tipY = fy - h - kPointerGap;
-        if (tipY < top && floatMode == kFloatAbove) tipY = fy + kPointerGap;
+        const bool beside = floatMode == kFloatRight || floatMode == kFloatLeft;
+        if (floatMode == kFloatRight && tipX + w > right) tipX = clearLeft - w - gap;
+        if (floatMode == kFloatLeft && tipX < left) tipX = clearRight + gap;
+        if (beside && tipY + h > bottom) tipY = fy - h - kPointerGap;
+        if (floatMode == kFloatBelow && tipY + h > bottom) tipY = clearTop - h - gap;
+        if (floatMode == kFloatAbove && tipY < top) tipY = clearBottom + gap;
+        // No room on either side of a wide element: under it, or over it.
+        if (beside && anchored && (tipX < left || tipX + w > right)) {
+            tipX = fx - w / 2.0f;
+            tipY = clearBottom + gap;
+            if (tipY + h > bottom) tipY = clearTop - h - gap;
+        }
         tipX = std::max(left, std::min(tipX, right - w));
         tipY = std::max(top, std::min(tipY, bottom - h));
     }

@@ -94,10 +94,18 @@ public:
     // Follows the pointer when floating, not fixed and visible.
     void update() override;
     // The position a floating tooltip takes for the pointer at (mx, my) in
-    // the parent's space. With the screen's size in that space (its right
-    // and bottom edges), a tip that would cross an edge moves to the other
-    // side of the pointer, and is last pushed inside.
+    // the parent's space. Beside an anchor it stands clear of the anchor's
+    // box on its side (left, right, above, below), else that far from the
+    // pointer. With the screen's size in that space (its right and bottom
+    // edges), a tip that would cross an edge moves to the other side, of
+    // the anchor or the pointer, then above or below an anchor it finds no
+    // room beside, and is last pushed inside.
     void FollowPointer(int32_t mx, int32_t my, int32_t screenRight = 0, int32_t screenBottom = 0);
+    // The element the tooltip explains, whose box it keeps clear of while
+    // shown; its box is taken now, in the parent's space. Null: none, the
+    // tooltip keeps its distance from the pointer alone.
+    void SetAnchor(KUIElement *item);
+    bool HasAnchor() const { return anchored; }
 
     int32_t GetFloatMode() const { return floatMode; }
     bool IsFixed() const { return fixed; }
@@ -128,4 +136,7 @@ private:
     bool autoHeight = false;
     int32_t autoHeightExtra = 0;
     int32_t contentBuilds = 0;
+    // The explained element's box in the parent's space, when anchored.
+    bool anchored = false;
+    float anchorLeft = 0.0f, anchorTop = 0.0f, anchorRight = 0.0f, anchorBottom = 0.0f;
 };

@@ -36,6 +36,14 @@ bool ScreenStack::IsOutOfPlay() {
     return installedStack && installedStack->OnIsOutOfPlay();
 }
 
+bool ScreenStack::OnIsViewCovered(uint64_t) {
+    return false;
+}
+
+bool ScreenStack::IsViewCovered(uint64_t viewKey) {
+    return installedStack && viewKey != 0 && installedStack->OnIsViewCovered(viewKey);
+}
+
 bool ScreenStack::TriggerTutorial(const std::string &id) {
     return installedStack && installedStack->OnTriggerTutorial(id);
 }

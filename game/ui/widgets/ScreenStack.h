@@ -43,12 +43,16 @@ public:
     // with no city map over it (the menu and the screens opened from it).
     // By default false.
     virtual bool OnIsOutOfPlay();
+    // Whether the view of that key (OnGetTopViewKey) is still in the stack
+    // with another screen opened over it, which covers it. By default false.
+    virtual bool OnIsViewCovered(uint64_t viewKey);
 
     // [SECTION] What the HUD and the panels call
     static KUIElement *GameLayer();
     static KUIElement *TopView();
     static uint64_t TopViewKey();
     static bool IsOutOfPlay();
+    static bool IsViewCovered(uint64_t viewKey);
     static bool TriggerTutorial(const std::string &id);
     static bool IsTutorialPopupShown();
     static void ShowTutorialArrow(const std::string &circleID, int32_t dx, int32_t dy);

@@ -191,6 +191,40 @@ TEST_F(GuiFlyawayTest, FadedFlyawaysGoOnePerFrameOldestFirst) {
 
 using hudtest::PickedTopStack;
 
+// A screen opened over the one a flyaway started on (a popup that dims it)
+// covers the flyaway: it goes on out of sight and goes when it has faded.
+// One started on the screen on top stays in sight.
+TEST_F(GuiFlyawayTest, AScreenOpenedOverTheFlyawaysScreenCoversIt) {
+    hudtest::InstalledPickedTop stack;
+    stack.layer = layer;
+    stack.topKey = 11;
+    GuiFlyaway::Create(12, 7);
+    GuiFlyaway *flyaway = GuiFlyaway::Pending().front();
+    for (int frame = 0; frame < 20 && GuiFlyaway::Active().empty(); frame++)
+        Step();
+    ASSERT_EQ(GuiFlyaway::Active().size(), 1u);
+    Step();
+    EXPECT_TRUE(flyaway->visible);
+    // The popup comes on top of the screen it started on.
+    stack.topKey = 12;
+    stack.coveredKeys = {11};
+    Step();
+    EXPECT_FALSE(flyaway->visible);
+    for (int frame = 0; frame < 60 && !GuiFlyaway::Active().empty(); frame++)
+        Step();
+    EXPECT_TRUE(GuiFlyaway::Active().empty()) << "the covered flyaway is never deleted";
+
+    // Made while the popup is on top, a flyaway tells of the popup's own
+    // change and shows over it.
+    GuiFlyaway::Create(12, 7);
+    GuiFlyaway *own = GuiFlyaway::Pending().front();
+    for (int frame = 0; frame < 20 && GuiFlyaway::Active().empty(); frame++)
+        Step();
+    ASSERT_EQ(GuiFlyaway::Active().size(), 1u);
+    Step();
+    EXPECT_TRUE(own->visible);
+}
+
 // The amount rises from the pointer clear of what the screen shows: a price
 // line just above the pointer (a shop's panel), a label where it starts, or
 // lines from top to bottom, where it is not shown at all.
@@ -275,6 +309,47 @@ Words WordsOf(GuiFlyaway *flyaway) {
 // A flyaway started beside a panel's edge (the pointer on a button near it)
 // rises wholly inside the panel's frame or wholly outside, and one started
 // while another still rises at the same place never crosses it.
+// A change made on a panel tells itself on that panel: with the panel full
+// of lines above the pointer at its foot, the amount is not moved out
+// under the panel, where it would tell of nothing there.
+TEST_F(GuiFlyawayTest, AFlyawayStartsOnThePanelThePointerIsOn) {
+    ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/panel.png"), 8, 8, 0xff402010u));
+    InstalledPickedTop stack;
+    stack.layer = layer;
+    auto *screen = new KUIElement(layer);
+    screen->setSize(1200.0f, 900.0f);
+    const Words panel{465.0f, 100.0f, 1150.0f, 700.0f};
+    auto *panelFrame = new GuiSprite(screen, 0, false);
+    panelFrame->AddFrame("images/panel.png", 1, false, 0);
+    panelFrame->setCenter(0.0f, 0.0f);
+    panelFrame->setSize(panel.x1 - panel.x0, panel.y1 - panel.y0);
+    panelFrame->setPosition(panel.x0, panel.y0);
+    auto *lines = new GuiText(screen);
+    lines->SetStringID("AMOUNT");
+    std::string text = "Bank";
+    for (int row = 0; row < 40; row++)
+        text += "\nBank Bank Bank Bank Bank Bank Bank Bank Bank Bank Bank Bank Bank Bank";
+    lines->setText(text.c_str());
+    lines->setSize(panel.x1 - panel.x0, 560.0f);
+    lines->setPosition(panel.x0, panel.y0);
+    stack.top = screen;
+    KUIElement::updateAll();
+
+    setMouse(800, 680);
+    GuiFlyaway::Create(12, 10);
+    for (int frame = 0; frame < 80 && (!GuiFlyaway::Pending().empty() || !GuiFlyaway::Active().empty());
+         frame++) {
+        Step();
+        for (GuiFlyaway *flyaway : GuiFlyaway::Active()) {
+            if (!flyaway->visible || flyaway->alpha <= 0.0f) continue;
+            const Words w = WordsOf(flyaway);
+            EXPECT_TRUE(w.x0 >= panel.x0 && w.x1 <= panel.x1 && w.y0 >= panel.y0 && w.y1 <= panel.y1)
+                << "frame " << frame << ": the amount at " << w.x0 << "," << w.y0 << " off the panel";
+        }
+    }
+    delete screen;
+}
+
 TEST_F(GuiFlyawayTest, AFlyawayStaysOffAPanelsEdgeAndOffAnotherFlyaway) {
     ASSERT_TRUE(guitest::WritePng(sound.dataFile("images/panel.png"), 8, 8, 0xff402010u));
     InstalledPickedTop stack;

@@ -449,6 +449,39 @@ TEST_F(GuiNotificationWidgetTest, AStarOverATextOfAScreenComeOnTopGoesOutAsItIsD
         EXPECT_EQ(star.sprite->alpha, 0.0f) << "a star at " << star.x << "," << star.y << " over the text";
 }
 
+// A screen opened over the one a burst celebrates (a popup that dims it)
+// covers the burst as it covers the rest of that screen: every star goes
+// out. A burst started on the screen on top shines.
+TEST_F(GuiNotificationWidgetTest, AScreenOpenedOverABurstsScreenCoversItsStars) {
+    InstalledPickedTop stack;
+    auto *bare = new KUIElement(layer);
+    bare->setSize(10.0f, 10.0f);
+    stack.top = bare;
+    stack.topKey = 21;
+    GuiStars::Burst(11, &starTemplate, 400, 300, 0, false);
+    Frame();
+    // The stars shining in the type's pool.
+    const auto lit = [] {
+        size_t shining = 0;
+        for (const GuiStars *burst : GuiStars::GetPool(11))
+            for (const GuiStars::Star &star : burst->GetStars())
+                shining += star.sprite->alpha > 0.0f;
+        return shining;
+    };
+    ASSERT_GT(lit(), 0u);
+    auto *popup = new KUIElement(layer);
+    popup->setSize(10.0f, 10.0f);
+    stack.top = popup;
+    stack.topKey = 22;
+    stack.coveredKeys = {21};
+    Frame();
+    EXPECT_EQ(lit(), 0u) << "stars of the screen below shine over the popup";
+
+    GuiStars::Burst(11, &starTemplate, 400, 300, 0, false);
+    Frame();
+    EXPECT_GT(lit(), 0u) << "the popup's own burst";
+}
+
 // A tutorial tip is read whole: a burst under the tip's frame, away from
 // its words, goes out there too, and so over the guide standing out of it.
 TEST_F(GuiNotificationWidgetTest, AStarOverATutorialTipsFrameGoesOut) {

@@ -23,10 +23,12 @@
 #include "game/ui/widgets/PendingGarbage.h"
 #include "game/ui/hud/GuiAttentionPuller.h"
 #include "game/ui/hud/GuiAvatar.h"
+#include "game/ui/hud/GuiFanfare.h"
 #include "game/ui/hud/GuiTimeAnimation.h"
 #include "game/ui/hud/GuiTrail.h"
 #include "game/ui/hud/GuiTrophyAnimation.h"
 #include "game/ui/widgets/GuiItem.h"
+#include "tests/game/ui/hud/PickedTopStack.h"
 #include "tests/game/ui/hud/SidebarFixture.h"
 
 namespace {
@@ -179,6 +181,42 @@ TEST_F(GuiSidebarTest, ButtonsAndMetersRaiseTheirEventsAndHideTheirTooltips) {
     EXPECT_FALSE(bar->charmButton->visible);
     bar->SetICPButtonsState(true);
     EXPECT_TRUE(bar->charmButton->visible);
+}
+
+// The portrait's window runs from the sidebar's top down to the figure's
+// floor, across the sidebar, while the sidebar is shown on the screen on
+// top; the columns of a fanfare's balloons and confetti keep off it.
+TEST_F(GuiSidebarTest, TheCelebrationsKeepOffThePortrait) {
+    hudtest::InstalledPickedTop stack;
+    std::string node = hudtest::SidebarNode();
+    const std::string avatar = R"(<avatar name="AVATAR"/>)";
+    node.replace(node.find(avatar), avatar.size(), R"(<avatar name="AVATAR" offsetX="90" offsetY="180"/>)");
+    GuiSidebar *bar = Make(node);
+    bar->setSize(180.0f, 700.0f);
+    g_sidebar = bar;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    EXPECT_FALSE(GuiSidebar::PortraitArea(KUIElement::s_root, x0, y0, x1, y1)) << "no screen on top";
+    stack.top = KUIElement::s_root;
+    ASSERT_TRUE(GuiSidebar::PortraitArea(KUIElement::s_root, x0, y0, x1, y1));
+    EXPECT_EQ(x0, 0.0f);
+    EXPECT_EQ(y0, 100.0f);
+    EXPECT_EQ(x1, 180.0f);
+    EXPECT_EQ(y1, 280.0f);
+
+    auto *layer = new KUIElement(KUIElement::s_root);
+    layer->setSize(1600.0f, 900.0f);
+    auto *fanfare = new GuiFanfare(layer, 40, 40, 0, 0);
+    size_t pieces = 0;
+    for (const auto *places : {&fanfare->balloonPositions, &fanfare->confettiPositions})
+        for (const auto &[column, row] : *places) {
+            ++pieces;
+            EXPECT_GE(column, 180.0f) << "a piece rises or falls over the portrait";
+        }
+    EXPECT_EQ(pieces, 80u);
+    delete layer;
+
+    bar->setVisible(false, false);
+    EXPECT_FALSE(GuiSidebar::PortraitArea(KUIElement::s_root, x0, y0, x1, y1)) << "the sidebar hidden";
 }
 
 TEST_F(GuiSidebarTest, TheEnergyMeterFillsToTheMaximumEnergyAtItsTop) {

@@ -4,8 +4,10 @@
 // nothing.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/ui/KUIElement.h"
 #include "game/ui/widgets/ScreenStack.h"
@@ -21,12 +23,17 @@ public:
     // The top view's key when not 0 (a screen made where a freed one was
     // keeps the address but not the key); else the base's.
     uint64_t topKey = 0;
+    // The keys of the views under the top one, covered by it.
+    std::vector<uint64_t> coveredKeys;
     KUIElement *OnGetGameLayer() override { return layer; }
     KUIElement *OnGetTopView() override { return top; }
     uint64_t OnGetTopViewKey() override { return topKey ? topKey : ScreenStack::OnGetTopViewKey(); }
     bool OnTriggerTutorial(const std::string &) override { return false; }
     bool OnIsTutorialPopupShown() override { return tipShown; }
     bool OnIsOutOfPlay() override { return outOfPlay; }
+    bool OnIsViewCovered(uint64_t viewKey) override {
+        return std::find(coveredKeys.begin(), coveredKeys.end(), viewKey) != coveredKeys.end();
+    }
     void OnShowTutorialArrow(const std::string &, int32_t, int32_t) override {}
     void OnHideTutorialArrow() override {}
     void OnCloseTopView() override {}

@@ -128,6 +128,44 @@ TEST_F(GuiTipTest, FloatingTooltipFollowsThePointerInsideTheScreenAndAFixedOneNe
     EXPECT_EQ(fixedTip->getY(), 6.0f);
 }
 
+TEST_F(GuiTipTest, ATooltipRaisedByAnElementStandsBesideItsBoxOnTheScreen) {
+    const bool layout = g_widescreen;
+    g_widescreen = true;
+    struct Case {
+        const char *mode;
+        float itemX, itemWidth;
+        int32_t mx;
+        float x, y;
+    };
+    // The element is 80 high at y 200, the pointer at its middle height
+    // (240); the tip is 200 x 80 on a 1600 x 900 screen.
+    for (const Case &c : {Case{"right", 400, 200, 500, 608, 270}, Case{"left", 400, 200, 500, 192, 270},
+                          Case{"below", 400, 200, 500, 400, 288}, Case{"above", 400, 200, 500, 400, 112},
+                          // No room on its side: the element's other side.
+                          Case{"right", 1300, 200, 1400, 1092, 270}, Case{"left", 100, 200, 150, 308, 270},
+                          // No room on either side: under it.
+                          Case{"left", 100, 1400, 800, 700, 288}}) {
+        XMLData node;
+        parse(node, std::string(R"(<tooltip floatmode=")") + c.mode + R"("/>)");
+        auto *tip = new GuiTip(nullptr, &node);
+        tip->setSize(200.0f, 80.0f);
+        auto *item = new KUIElement(nullptr);
+        item->setPosition(c.itemX, 200.0f);
+        item->setSize(c.itemWidth, 80.0f);
+        EventHandler::TriggerEvents(new EEventTip("EVENT_TOOLTIP_SHOW", tip, NotificationText("TIP_A", ""), item));
+        EXPECT_TRUE(tip->HasAnchor());
+        tip->FollowPointer(c.mx, 240, 1600, 900);
+        EXPECT_EQ(tip->getX(), c.x) << c.mode << " beside " << c.itemX << "+" << c.itemWidth;
+        EXPECT_EQ(tip->getY(), c.y) << c.mode << " beside " << c.itemX << "+" << c.itemWidth;
+        // Raised with no element, it keeps its distance from the pointer.
+        Raise("EVENT_TOOLTIP_SHOW", tip);
+        EXPECT_FALSE(tip->HasAnchor());
+        delete item;
+        delete tip;
+    }
+    g_widescreen = layout;
+}
+
 TEST_F(GuiTipTest, ShowingASecondTooltipHidesTheFirstAndFadesIn) {
     auto *first = new GuiTip(nullptr);
     auto *second = new GuiTip(nullptr);
