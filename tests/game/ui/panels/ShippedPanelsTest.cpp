@@ -490,9 +490,20 @@ TEST_P(ShippedPanelsTest, MallAndHomePanelsFillTheirCards) {
     }
     delete spa;
 
+    // A player who owns nothing to place reads why the lists are empty and
+    // where things to place are sold; once a couch is owned the note goes.
     auto *decorate = new InterfaceDecorate(KUIElement::s_root, "bldg_apartment");
     EXPECT_NE(decorate->listGrid, nullptr);
     EXPECT_NE(decorate->roomGrid, nullptr);
+    KUIElement *note = decorate->element("main", "TXT_NOITEMS");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->visible);
+    EXPECT_NE(shown(note).find("mall"), std::string::npos) << shown(note);
+    delete decorate;
+    g_player->AddItemCopy("COUCH_BASIC", true, RGB4());
+    decorate = new InterfaceDecorate(KUIElement::s_root, "bldg_apartment");
+    EXPECT_EQ(decorate->cards.size(), 1u);
+    EXPECT_FALSE(decorate->element("main", "TXT_NOITEMS")->visible);
     delete decorate;
 
     auto *upgrades = new InterfaceUpgrades(KUIElement::s_root);
