@@ -815,6 +815,53 @@ float Offset(XMLData *node, const char *axis) {
     return node && node->HasProperty(axis) ? std::stof(node->GetProperty(axis)) : 0.0f;
 }
 
+// Each heading of the investments' sort row stands over its own column of
+// the rows below: its word starts where the column's values start, its
+// button spans the column and meets no other column's values.
+TEST_P(ShippedPanelsTest, TheInvestmentHeadingsStandOverTheirColumns) {
+    XMLData *panel = NamedNode(&data, "invest");
+    XMLData *main = NamedNode(panel, "main");
+    XMLData *sortRow = main ? main->GetChild("sortgroup") : nullptr;
+    XMLData *list = NamedNode(panel, "INVEST");
+    XMLData *row = NamedNode(panel, "TEMPLATE_STOCK_INFO");
+    ASSERT_TRUE(sortRow && list && row);
+    const struct {
+        const char *heading, *column;
+    } columns[] = {{"SORT_NAME", "STOCK_INFOSTOCK_NAME"},
+                   {"SORT_COST", "TEMPLATE_TXT_STOCKPRICE"},
+                   {"SORT_AMOUNT", "TEMPLATE_TXT_STOCKINFO"}};
+    // Both as x ranges on the panel.
+    struct Span {
+        float x0, x1;
+    };
+    std::vector<Span> values;
+    for (const auto &c : columns) {
+        XMLData *text = NamedNode(row, c.column);
+        ASSERT_NE(text, nullptr) << c.column;
+        const float x = Offset(list, "offsetX") + Offset(text, "offsetX");
+        values.push_back({x, x + Offset(text, "width")});
+    }
+    for (size_t i = 0; i < std::size(columns); ++i) {
+        SCOPED_TRACE(columns[i].heading);
+        XMLData *button = NamedNode(sortRow, columns[i].heading);
+        ASSERT_NE(button, nullptr);
+        XMLData *label = NamedNode(button, "label");
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->HasProperty("align") && label->GetProperty("align") != "left")
+            << "the word starts at its column's edge";
+        const float x = Offset(sortRow, "offsetX") + Offset(button, "offsetX");
+        const Span heading{x, x + static_cast<float>(SizeOfPicture(NamedNode(button, "background")).width)};
+        EXPECT_FLOAT_EQ(x + Offset(label, "offsetX"), values[i].x0) << "the word over the values";
+        EXPECT_LE(heading.x0, values[i].x0);
+        EXPECT_GE(heading.x1, values[i].x1);
+        for (size_t other = 0; other < values.size(); ++other)
+            if (other != i) {
+                EXPECT_FALSE(heading.x0 < values[other].x1 && values[other].x0 < heading.x1)
+                    << "over the values of " << columns[other].column;
+            }
+    }
+}
+
 // A chosen ride's or trip's card comes in beside the list once the list has
 // moved left for it: the card clear of the list's panel, of the sidebar and
 // of the screen's edge, and every text of the card standing on its paper,
