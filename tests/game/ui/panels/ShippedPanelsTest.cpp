@@ -815,6 +815,38 @@ float Offset(XMLData *node, const char *axis) {
     return node && node->HasProperty(axis) ? std::stof(node->GetProperty(axis)) : 0.0f;
 }
 
+// A shop card's picture is fitted into the square of the card's item size
+// at its "ITEM_ICON" place; nothing else on the card (a bonus badge, its
+// number, the price) is drawn inside that square.
+TEST_P(ShippedPanelsTest, NothingOnAShopCardCoversItsPicture) {
+    const float size = static_cast<float>(GuiItemButton::kIconSize);
+    for (const char *name : {"general_store", "mall_store_furniture", "mall_store_electronics", "mall_store_pet",
+                             "store_category_furniture", "store_category_electronics"}) {
+        SCOPED_TRACE(name);
+        XMLData *card = NamedNode(NamedNode(&data, name), "TEMPLATE_BTN_ITEM");
+        ASSERT_NE(card, nullptr);
+        XMLData *icon = NamedNode(card, "ITEM_ICON");
+        ASSERT_NE(icon, nullptr);
+        const float x0 = Offset(icon, "offsetX"), y0 = Offset(icon, "offsetY");
+        for (int i = 0; i < card->GetChildCount(); ++i) {
+            XMLData *part = card->ChildAt(i);
+            const std::string called = part->HasProperty("name") ? part->GetProperty("name") : "";
+            if (part == icon || called == "background") continue;
+            SCOPED_TRACE(called);
+            float width = Offset(part, "width"), height = Offset(part, "height");
+            if (part->HasName("sprite")) {
+                const PictureSize picture = SizeOfPicture(part);
+                width = static_cast<float>(picture.width);
+                height = static_cast<float>(picture.height);
+                ASSERT_GT(width, 0.0f);
+            }
+            const float px = Offset(part, "offsetX"), py = Offset(part, "offsetY");
+            EXPECT_FALSE(px < x0 + size && x0 < px + width && py < y0 + size && y0 < py + height)
+                << "drawn over the picture's square at (" << x0 << ", " << y0 << ")";
+        }
+    }
+}
+
 // Each heading of the investments' sort row stands over its own column of
 // the rows below: its word starts where the column's values start, its
 // button spans the column and meets no other column's values.
