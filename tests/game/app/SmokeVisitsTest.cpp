@@ -26,6 +26,7 @@
 #include "game/framework/EventHandler.h"
 #include "game/ui/widgets/GuiTextbox.h"
 #include "game/ui/screens/city/ViewMap.h"
+#include "game/ui/hud/GuiAvatar.h"
 #include "game/ui/hud/GuiBuilding.h"
 #include "game/ui/hud/GuiMarker.h"
 #include "game/framework/EEvents.h"
