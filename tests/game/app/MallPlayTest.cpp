@@ -1,7 +1,8 @@
 // The mall played by input, in both layouts: its welcome tip leaves the
 // shop fronts it speaks of as bright as they are without it, while the rest
-// of the screen dims (the picture is kept as test-output/mall/<layout>_tip.png
-// beside the test program).
+// of the screen dims; and on a sale day a shop's cards show what each price
+// was beside the sale price (the pictures are kept as
+// test-output/mall/<layout>_tip.png and _sale.png beside the test program).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -12,7 +13,14 @@
 #include <vector>
 
 #include "engine/ui/KUIElement.h"
+#include "game/framework/Database.h"
+#include "game/framework/Datum.h"
+#include "game/framework/UtilsFormat.h"
+#include "game/sim/city/SaleManager.h"
 #include "game/sim/city/Tutorial.h"
+#include "game/ui/panels/GuiItemButton.h"
+#include "game/ui/widgets/GuiGridArea.h"
+#include "game/ui/widgets/GuiText.h"
 #include "tests/game/app/CityScreensPlay.h"
 #include "tests/game/app/GoldenPicture.h"
 #include "tests/support/TestSupport.h"
@@ -93,6 +101,49 @@ TEST_P(MallPlayTest, TheWelcomeTipLeavesTheOpenShopFrontsUndimmed) {
             << Pixel(fronts[i].first, fronts[i].second);
     EXPECT_FALSE(Alike(sceneUnderTip, Pixel(sceneX, sceneY), 8))
         << "the scene is dimmed under the tip: " << std::hex << sceneUnderTip;
+}
+
+// On a sale day in the electronics shop, each card of its department shows
+// the sale price and, above it, the list price it was; the draw check of
+// the walk finds no text cut or over another.
+TEST_P(MallPlayTest, ASaleDayCardShowsWhatItsPriceWas) {
+    ASSERT_TRUE(StartOnTheMap("Ann", [] {
+        // Test hook: today's sale in the electronics shop, in place of the
+        // days of waiting for the city's draw to fall on it.
+        g_saleManager->currentSale = Sale{"bldg_electronics", 25.0f, 1};
+    }));
+    ASSERT_TRUE(EnterTheMall());
+    // The shop's departments first; its one department's card opens its
+    // list of cards.
+    ASSERT_TRUE(ClickShown("BTN_STORE1"));
+    ASSERT_TRUE(StepUntil([] {
+        auto *departments = dynamic_cast<GuiGridArea *>(FindShown("GRID_BOXTYPE"));
+        return departments && !departments->GetItems().empty();
+    }, 600)) << Describe();
+    Step(kRestFrames);
+    ASSERT_TRUE(Click(static_cast<GuiGridArea *>(FindShown("GRID_BOXTYPE"))->GetItems().front()));
+    KUIElement *root = KUIElement::s_root;
+    ASSERT_TRUE(StepUntil([] { return FindShown("boxstore_gridarea") != nullptr; }, 600)) << Describe();
+    Step(kRestFrames);
+    MoveTo(10, 890);
+    Step(5);
+    KeepPicture("sale");
+    auto *grid = dynamic_cast<GuiGridArea *>(FindShown("boxstore_gridarea", root));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_FALSE(grid->GetItems().empty());
+    for (KUIElement *item : grid->GetItems()) {
+        auto *card = dynamic_cast<GuiItemButton *>(item);
+        ASSERT_NE(card, nullptr);
+        Datum *record = g_database->GetDatum(card->GetItemRecord().id);
+        ASSERT_NE(record, nullptr);
+        SCOPED_TRACE(record->id);
+        auto *was = dynamic_cast<GuiText *>(card->GetElement("TXT_WAS"));
+        auto *cost = dynamic_cast<GuiText *>(card->GetElement("TXT_COST"));
+        ASSERT_TRUE(was && cost);
+        EXPECT_TRUE(was->visible);
+        EXPECT_EQ(std::string(was->getText()), "was $" + FormatWithThousandsSeparator(-record->money));
+        EXPECT_EQ(std::string(cost->getText()), "$" + FormatWithThousandsSeparator(-SaleManager::getSalePrice(record)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MallPlayTest, ::testing::Values(false, true), smoke::LayoutName);
