@@ -189,6 +189,22 @@ std::string otherTraitName(const std::string &text) {
     return {};
 }
 
+std::string otherNameCasing(const std::string &text, const std::vector<std::string> &names) {
+    const std::string lowered = lowerText(text);
+    for (const std::string &name : names) {
+        if (name.empty()) continue;
+        const std::string lowerName = lowerText(name);
+        for (size_t at = lowered.find(lowerName); at != std::string::npos; at = lowered.find(lowerName, at + 1)) {
+            const size_t end = at + name.size();
+            // Whole words only: "Banker" holds no "Bank".
+            if ((at > 0 && isWordChar(text[at - 1])) || (end < text.size() && isWordChar(text[end]))) continue;
+            const std::string written = text.substr(at, name.size());
+            if (written != name && written != lowerName) return written;
+        }
+    }
+    return {};
+}
+
 std::string drawnText(const std::string &text) {
     std::string out;
     for (size_t at = 0; at < text.size();) {

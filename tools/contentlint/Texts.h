@@ -46,6 +46,12 @@ std::string countWithoutPlural(const std::string &text);
 // and the courses do ("charm" for charisma), or empty: one trait, one name.
 std::string otherTraitName(const std::string &text);
 
+// The first mention in the text of one of the names (a building's, as its
+// record gives it) in another casing than the name's own, or empty: a
+// name is written as the record writes it, or all in lower case in running
+// text ("the pet shop"), never half of each ("Pet shop" for "Pet Shop").
+std::string otherNameCasing(const std::string &text, const std::vector<std::string> &names);
+
 // The text as drawn: the mark-up ([image]...[/image], [color:...],
 // [/color]) and the value slots ("{0}") left out, a plural form as its
 // longer word, "\n" as a line break.

@@ -109,6 +109,16 @@ struct Lint {
     // The members of the registry's family sets, from the record table.
     std::map<std::string, std::vector<std::string>> familySets;
     std::vector<Reference> fileRefs, stringRefs, tooltipRefs, recordRefs, eventRefs;
+    // What a player reads (the strings, the records' names and
+    // descriptions): where, which text and its words.
+    struct ReadText {
+        std::string file;
+        int line;
+        std::string what, text;
+    };
+    std::vector<ReadText> readTexts;
+    // The buildings' names as their records give them.
+    std::vector<std::string> buildingNames;
     // The registry's names by kind (patterns expanded).
     std::map<std::string, std::set<std::string>> registered;
 
@@ -214,6 +224,7 @@ struct Lint {
                 const ScanAttribute *font = child->attribute("font");
                 checkText(*fonts, font ? font->value : "font_title.ttf", name, child->line,
                           "string '" + id->value + "'", id->value, child->text, report);
+                readTexts.push_back({name, child->line, "string '" + id->value + "'", child->text});
             } else if (id && base == "views" && child->tag == "view") {
                 views.insert(id->value);
                 viewWidgets(id->value, *child);
@@ -453,12 +464,15 @@ struct Lint {
                     report.error("database.txt", line, "column " + std::to_string(c) + " must be an integer");
             records.insert(id);
             // The record's name and description are shown in the panels' body font.
-            for (size_t c = 3; c <= 4 && c < fields.size(); ++c)
-                checkText(*fonts, "font_body.ttf", "database.txt", line,
-                          std::string(c == 3 ? "the name" : "the description") + " of record '" + id + "'", {},
-                          fields[c], report);
+            for (size_t c = 3; c <= 4 && c < fields.size(); ++c) {
+                const std::string what =
+                    std::string(c == 3 ? "the name" : "the description") + " of record '" + id + "'";
+                checkText(*fonts, "font_body.ttf", "database.txt", line, what, {}, fields[c], report);
+                readTexts.push_back({"database.txt", line, what, fields[c]});
+            }
             // A garment names the building it counts for (column 12).
             int32_t type = Database::TypeFromKeyword(fields[0]);
+            if (type == DATUM_TYPE_BUILDING && fields.size() > 3) buildingNames.push_back(fields[3]);
             if (type >= DATUM_TYPE_FSHIRT && type <= DATUM_TYPE_MSHOES && fields.size() > 12 && !fields[12].empty())
                 recordRefs.push_back({"database.txt", line, fields[12]});
         }
@@ -479,6 +493,19 @@ struct Lint {
         if (database.recordsById.size() != ids.size())
             report.error("database.txt", 1, "the game's reader finds " + std::to_string(database.recordsById.size()) +
                                                 " records, the scan " + std::to_string(ids.size()));
+        buildingNameCasings();
+    }
+
+    // Each building is called by one name: the one its record gives, or
+    // that name in lower case inside a sentence.
+    void buildingNameCasings() {
+        for (const ReadText &read : readTexts) {
+            const std::string written = otherNameCasing(read.text, buildingNames);
+            if (!written.empty())
+                report.error(read.file, read.line,
+                             read.what + " writes a building's name as '" + written +
+                                 "': write it as the building's record does, or all in lower case in a sentence");
+        }
     }
 
     // [SECTION] Tutorial table

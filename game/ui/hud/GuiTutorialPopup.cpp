@@ -38,8 +38,6 @@ constexpr float kButtonRim = 5.0f;
 constexpr float kTextButtonGap = 4.0f;
 constexpr float kPopFromScale = 0.1f;
 constexpr double kPopMs = 200.0;
-constexpr float kDimmedAlpha = 0.4f;
-constexpr double kDimMs = 250.0;
 // The gap between the menu bar and a tip that would reach under it.
 constexpr float kBelowMenuBar = 4.0f;
 

@@ -48,6 +48,9 @@ public:
                      void (GuiTutorialPopup::*method)(EEvent *));
 
     static constexpr int32_t kFramePieces = 9;
+    // How far, and over how many ms, a tip with buttons dims the screen.
+    static constexpr float kDimmedAlpha = 0.4f;
+    static constexpr double kDimMs = 250.0;
 
     std::string tutorialID;
     // Row by row: top-left corner, top side, top-right corner, left side,

@@ -20,6 +20,8 @@ GuiItemButton::GuiItemButton(KUIElement *parentElement, XMLData *templateNode)
         iconX = picture->getX();
         iconY = picture->getY();
     }
+    // The list price shows only beside a sale price, once there is one.
+    if (KUIElement *listPrice = GetElement("TXT_WAS")) listPrice->setVisible(false, false);
 }
 
 GuiItemButton::~GuiItemButton() = default;
@@ -48,6 +50,13 @@ void GuiItemButton::SetItemTexts(const Item &record) {
     const int64_t price =
         std::min<int64_t>(-static_cast<int64_t>(SaleManager::getSalePrice(datum)), INT32_MAX);
     SetStringValues("TXT_COST", FormatWithThousandsSeparator(static_cast<int32_t>(price)), "", "");
+    // While a sale lowers the price, the card also shows what it was.
+    if (KUIElement *listPrice = GetElement("TXT_WAS")) {
+        const int64_t full = std::min<int64_t>(-static_cast<int64_t>(datum->money), INT32_MAX);
+        const bool onSale = full != price;
+        if (onSale) SetStringValues("TXT_WAS", FormatWithThousandsSeparator(static_cast<int32_t>(full)), "", "");
+        listPrice->setVisible(onSale, false);
+    }
 }
 
 void GuiItemButton::SetIcon(const std::string &id, RGB4 colours) {

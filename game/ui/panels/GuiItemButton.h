@@ -2,8 +2,9 @@
 // cart, the wardrobe and the pawn shop. It is a game button built from a
 // layout template and fills the template's optional children: "ITEM_ICON"
 // (an item picture, fitted and centred in a 70-pixel box at the place the
-// template gives it), "TXT_NAME", "TXT_DESCRIPTION" and "TXT_COST" (the
-// price with the running sale, grouped by thousands). A text child keeps
+// template gives it), "TXT_NAME", "TXT_DESCRIPTION", "TXT_COST" (the
+// price with the running sale, grouped by thousands) and "TXT_WAS" (the
+// list price, shown only while a sale lowers the price). A text child keeps
 // its template's string id; the card sets only its values.
 // It carries the Item it shows and the key of the owned item it stands for
 // (-1 until a panel sets it). The factory builds it from "item_button".

@@ -69,6 +69,9 @@ void InterfaceDecorate::init() {
             }
         }
     }
+    // With nothing to place, the empty grids say why and where to get some.
+    // Nothing is bought here, so the note stays as the panel is made.
+    if (KUIElement *note = element("main", "TXT_NOITEMS")) note->setVisible(cards.empty(), false);
     EventHandler::appendMemberCallback("EVENT_DECORATE_ITEM_SELECTED", this, &InterfaceDecorate::OnItemSelected);
     EventHandler::appendMemberCallback("EVENT_ITEMS_DELETED_FROM_ROOM", this,
                                        &InterfaceDecorate::OnItemsDeletedFromRoom);

@@ -5,7 +5,8 @@
 // "EVENT_DECORATE_REMOVE_ITEM"; the home screen changes the room. Nothing
 // is bought or paid here.
 //  - The cards are built once, from the player's owned items in key order;
-//    an item whose record is gone gets no card.
+//    an item whose record is gone gets no card. Without any card the note
+//    "TXT_NOITEMS" shows over the empty list.
 //  - Each frame the panel steps the running card moves; every move ends
 //    before the panel and its cards go.
 // Main thread only.

@@ -436,6 +436,7 @@ bool ViewBuilding::IsTabRowVisible() const {
 // [SECTION] Update
 
 void ViewBuilding::Update() {
+    if (panelsLifted && !IsTutorialPopupShown()) LowerPanels();
     TriggerTutorialSteps();
     if (viewBelow && active && scenesContainer && !scenesContainer->isAnimating()) viewBelow->setVisible(false, false);
     if (TutorialSendsBackToMap()) GoBackForHungerStep();

@@ -211,6 +211,11 @@ public:
     GuiAvatar *buildingAvatar = nullptr;
     KUIElement *scenesContainer = nullptr;
     KUIElement *interfacesContainer = nullptr;
+    // While a tip that speaks of the panel shows: the element the panels'
+    // container stood in front of before it was lifted above the screen's
+    // dimmer (null: it stood first), and whether it is lifted.
+    KUIElement *panelsStoodAfter = nullptr;
+    bool panelsLifted = false;
     View *viewBelow = nullptr;
     Player *player = nullptr;
     std::string buildingId;
@@ -257,6 +262,12 @@ private:
     // over the shopkeeper or the panel's empty ground. A tip with no such
     // place keeps its own.
     void KeepTipClear();
+    // For a tip with a button that speaks of the panel shown: the screen is
+    // dimmed under the panels instead of over them, so that the panel the
+    // tip speaks of shows as it is; LowerPanels puts them back once the tip
+    // has closed.
+    void LiftPanelsOverDimmer();
+    void LowerPanels();
     // The soundscape's start: no sounds, the first queue gap drawn.
     void ResetAmbience();
 };

@@ -204,7 +204,35 @@ void ViewBuilding::ShowTutorialPopup(const std::string &id, const std::string &t
         }
         maptutorial::CopyMapButton(tutorialPopup, "menubar", "BTN_POLITICS", copyX, copyY);
     }
+    // The mall's welcome speaks of its shops: their fronts stay as they are.
+    if (id == "MALL") LiftPanelsOverDimmer();
     KeepTipClear();
+}
+
+void ViewBuilding::LiftPanelsOverDimmer() {
+    if (!tutorialPopup || !tutorialPopup->dimmer || !dimmer || !interfacesContainer || panelsLifted) return;
+    KUIElement *holder = interfacesContainer->getParent();
+    if (!holder || dimmer->getParent() != holder) return;
+    panelsStoodAfter = nullptr;
+    for (KUIElement *child = holder->children.head; child && child != interfacesContainer;
+         child = KList<KUIElement>::nextOf(child))
+        panelsStoodAfter = child;
+    // The screen's own dimmer dims the rest as the tip's would have.
+    tutorialPopup->dimmer->setVisible(false, false);
+    AnimateDimmer(GuiTutorialPopup::kDimmedAlpha, GuiTutorialPopup::kDimMs);
+    interfacesContainer->bringToFront();
+    panelsLifted = true;
+}
+
+void ViewBuilding::LowerPanels() {
+    if (!panelsLifted) return;
+    panelsLifted = false;
+    AnimateDimmer(0.0f, GuiTutorialPopup::kDimMs);
+    if (panelsStoodAfter)
+        interfacesContainer->moveInFrontOf(panelsStoodAfter);
+    else
+        interfacesContainer->sendToBack();
+    panelsStoodAfter = nullptr;
 }
 
 void ViewBuilding::KeepTipClear() {

@@ -49,6 +49,9 @@ void ViewScoreboard::BuildGrid(const std::vector<HighScoreEntry> &entries) {
     headings->setInteractive(false);
     grid->AddItem(headings);
     grid->UpdateLayout();
+    // An empty board says how a score gets onto it.
+    if (auto note = namedElements.find("TXT_EMPTY"); note != namedElements.end() && note->second)
+        note->second->setVisible(entries.empty(), false);
     int32_t rows = 0;
     for (size_t i = 0; rows < grid->GetNumVisibleRows() && i < entries.size(); ++i) {
         auto *row = new GuiButton(this, rowNode);

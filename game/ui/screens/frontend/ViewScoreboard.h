@@ -1,5 +1,6 @@
 // ViewScoreboard: the high-score table ("SCOREBOARD"): a grid of a row of
-// column headings and one row per stored entry, best first. A row opens the statistics
+// column headings and one row per stored entry, best first; while there is
+// none, the note "TXT_EMPTY" shows under the headings. A row opens the statistics
 // screen of the player stored in that entry; "EVENT_RESET_HIGH_SCORES"
 // empties the table without asking.
 #pragma once

@@ -157,6 +157,31 @@ TEST_F(GuiItemButtonTest, ColoursKeepThePriceTextsRefreshIt) {
     EXPECT_EQ(textOf(card, "TXT_COST"), "625");
 }
 
+// While a sale lowers the price, a card with a list-price line shows the
+// price it was beside the sale price; without a sale, or once the sale is
+// over, the line is hidden.
+TEST_F(GuiItemButtonTest, ASalePriceShowsWhatThePriceWas) {
+    GuiItemButton *card = makeCard(R"(<button><text name="TXT_COST" stringID="VALUE"/>)"
+                                   R"(<text name="TXT_WAS" stringID="VALUE"/></button>)");
+    KUIElement *was = card->GetElement("TXT_WAS");
+    ASSERT_NE(was, nullptr);
+    EXPECT_FALSE(was->visible) << "hidden before the card shows a record";
+    card->SetItem("COUCH_A");
+    EXPECT_EQ(textOf(card, "TXT_COST"), "1,250");
+    EXPECT_FALSE(was->visible);
+
+    startSale("bldg_furniture", 25.0f);
+    card->SetItem("COUCH_A");
+    EXPECT_EQ(textOf(card, "TXT_COST"), "938");
+    EXPECT_TRUE(was->visible);
+    EXPECT_EQ(textOf(card, "TXT_WAS"), "1,250");
+
+    startSale("bldg_electronics", 25.0f);
+    card->SetItem("COUCH_A");
+    EXPECT_EQ(textOf(card, "TXT_COST"), "1,250") << "a sale in another shop";
+    EXPECT_FALSE(was->visible);
+}
+
 TEST_F(GuiItemButtonTest, FinishedMoveRaisesAnimationDoneWithTheCard) {
     EventHandler::appendStaticCallback("EVENT_ANIMATION_DONE", RecordDone);
     GuiItemButton *card = makeCard(kCardTemplate);

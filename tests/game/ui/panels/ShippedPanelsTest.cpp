@@ -490,9 +490,20 @@ TEST_P(ShippedPanelsTest, MallAndHomePanelsFillTheirCards) {
     }
     delete spa;
 
+    // A player who owns nothing to place reads why the lists are empty and
+    // where things to place are sold; once a couch is owned the note goes.
     auto *decorate = new InterfaceDecorate(KUIElement::s_root, "bldg_apartment");
     EXPECT_NE(decorate->listGrid, nullptr);
     EXPECT_NE(decorate->roomGrid, nullptr);
+    KUIElement *note = decorate->element("main", "TXT_NOITEMS");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->visible);
+    EXPECT_NE(shown(note).find("mall"), std::string::npos) << shown(note);
+    delete decorate;
+    g_player->AddItemCopy("COUCH_BASIC", true, RGB4());
+    decorate = new InterfaceDecorate(KUIElement::s_root, "bldg_apartment");
+    EXPECT_EQ(decorate->cards.size(), 1u);
+    EXPECT_FALSE(decorate->element("main", "TXT_NOITEMS")->visible);
     delete decorate;
 
     auto *upgrades = new InterfaceUpgrades(KUIElement::s_root);
@@ -802,6 +813,85 @@ TEST_P(ShippedPanelsTest, EachSaleAmountStandsOnItsBanner) {
 
 float Offset(XMLData *node, const char *axis) {
     return node && node->HasProperty(axis) ? std::stof(node->GetProperty(axis)) : 0.0f;
+}
+
+// A shop card's picture is fitted into the square of the card's item size
+// at its "ITEM_ICON" place; nothing else on the card (a bonus badge, its
+// number, the price) is drawn inside that square.
+TEST_P(ShippedPanelsTest, NothingOnAShopCardCoversItsPicture) {
+    const float size = static_cast<float>(GuiItemButton::kIconSize);
+    for (const char *name : {"general_store", "mall_store_furniture", "mall_store_electronics", "mall_store_pet",
+                             "store_category_furniture", "store_category_electronics"}) {
+        SCOPED_TRACE(name);
+        XMLData *card = NamedNode(NamedNode(&data, name), "TEMPLATE_BTN_ITEM");
+        ASSERT_NE(card, nullptr);
+        XMLData *icon = NamedNode(card, "ITEM_ICON");
+        ASSERT_NE(icon, nullptr);
+        const float x0 = Offset(icon, "offsetX"), y0 = Offset(icon, "offsetY");
+        for (int i = 0; i < card->GetChildCount(); ++i) {
+            XMLData *part = card->ChildAt(i);
+            const std::string called = part->HasProperty("name") ? part->GetProperty("name") : "";
+            if (part == icon || called == "background") continue;
+            SCOPED_TRACE(called);
+            float width = Offset(part, "width"), height = Offset(part, "height");
+            if (part->HasName("sprite")) {
+                const PictureSize picture = SizeOfPicture(part);
+                width = static_cast<float>(picture.width);
+                height = static_cast<float>(picture.height);
+                ASSERT_GT(width, 0.0f);
+            }
+            const float px = Offset(part, "offsetX"), py = Offset(part, "offsetY");
+            EXPECT_FALSE(px < x0 + size && x0 < px + width && py < y0 + size && y0 < py + height)
+                << "drawn over the picture's square at (" << x0 << ", " << y0 << ")";
+        }
+    }
+}
+
+// Each heading of the investments' sort row stands over its own column of
+// the rows below: its word starts where the column's values start, its
+// button spans the column and meets no other column's values.
+TEST_P(ShippedPanelsTest, TheInvestmentHeadingsStandOverTheirColumns) {
+    XMLData *panel = NamedNode(&data, "invest");
+    XMLData *main = NamedNode(panel, "main");
+    XMLData *sortRow = main ? main->GetChild("sortgroup") : nullptr;
+    XMLData *list = NamedNode(panel, "INVEST");
+    XMLData *row = NamedNode(panel, "TEMPLATE_STOCK_INFO");
+    ASSERT_TRUE(sortRow && list && row);
+    const struct {
+        const char *heading, *column;
+    } columns[] = {{"SORT_NAME", "STOCK_INFOSTOCK_NAME"},
+                   {"SORT_COST", "TEMPLATE_TXT_STOCKPRICE"},
+                   {"SORT_AMOUNT", "TEMPLATE_TXT_STOCKINFO"}};
+    // Both as x ranges on the panel.
+    struct Span {
+        float x0, x1;
+    };
+    std::vector<Span> values;
+    for (const auto &c : columns) {
+        XMLData *text = NamedNode(row, c.column);
+        ASSERT_NE(text, nullptr) << c.column;
+        const float x = Offset(list, "offsetX") + Offset(text, "offsetX");
+        values.push_back({x, x + Offset(text, "width")});
+    }
+    for (size_t i = 0; i < std::size(columns); ++i) {
+        SCOPED_TRACE(columns[i].heading);
+        XMLData *button = NamedNode(sortRow, columns[i].heading);
+        ASSERT_NE(button, nullptr);
+        XMLData *label = NamedNode(button, "label");
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->HasProperty("align") && label->GetProperty("align") != "left")
+            << "the word starts at its column's edge";
+        const float x = Offset(sortRow, "offsetX") + Offset(button, "offsetX");
+        const Span heading{x, x + static_cast<float>(SizeOfPicture(NamedNode(button, "background")).width)};
+        EXPECT_FLOAT_EQ(x + Offset(label, "offsetX"), values[i].x0) << "the word over the values";
+        EXPECT_LE(heading.x0, values[i].x0);
+        EXPECT_GE(heading.x1, values[i].x1);
+        for (size_t other = 0; other < values.size(); ++other)
+            if (other != i) {
+                EXPECT_FALSE(heading.x0 < values[other].x1 && values[other].x0 < heading.x1)
+                    << "over the values of " << columns[other].column;
+            }
+    }
 }
 
 // A chosen ride's or trip's card comes in beside the list once the list has

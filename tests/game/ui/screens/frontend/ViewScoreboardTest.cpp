@@ -42,6 +42,7 @@ protected:
                "<string name=\"SCOREBOARD_HEADER_SCORE\" font=\"font_title.ttf\" size=\"20\">Score</string>"
                "<string name=\"SCOREBOARD_NAME\" font=\"font_title.ttf\" size=\"20\">{0}</string>"
                "<string name=\"SCOREBOARD_SCORE\" font=\"font_title.ttf\" size=\"20\">{0}</string>"
+               "<string name=\"SCOREBOARD_EMPTY\" font=\"font_title.ttf\" size=\"20\">No scores yet.</string>"
                "</strings></data>";
         std::ofstream(dataFile("views_nonWide.dat"))
             << "<data><views><view name=\"VIEWROOT\"/><view name=\"LOADING\"/>"
@@ -51,6 +52,7 @@ protected:
                "<template name=\"TEMPLATE_SCOREBOARD_ROW\">"
                "<text name=\"TXT_NAME\" width=\"200\" height=\"30\"/>"
                "<text name=\"TXT_SCORE\" width=\"200\" height=\"30\"/></template>"
+               "<text name=\"TXT_EMPTY\" width=\"400\" height=\"30\" stringID=\"SCOREBOARD_EMPTY\"/>"
                "<button name=\"BTN_RESET\" event=\"EVENT_RESET_HIGH_SCORES\"/>"
                "</view></views></data>";
         Prepare();
@@ -105,12 +107,18 @@ protected:
         }
         return cells;
     }
+    // Whether the empty board's note shows.
+    static bool NoteShows(ViewScoreboard *screen) {
+        KUIElement *note = screen->namedElements["TXT_EMPTY"];
+        return note && note->visible;
+    }
 };
 
 TEST_F(ViewScoreboardTest, TheGridShowsTheHeadersAndTheVisibleRowsBestFirst) {
     writeTable({1234567, 900, 700, 700, 500});
     ViewScoreboard *screen = Open();
     EXPECT_EQ(Cells(screen), (std::vector<std::string>{"Name Score", "p1 1,234,567", "p2 900", "p3 700"}));
+    EXPECT_FALSE(NoteShows(screen)) << "a board with scores needs no note";
     auto *headings = dynamic_cast<GuiButton *>(Grid(screen)->GetItems().front());
     ASSERT_NE(headings, nullptr);
     EXPECT_FALSE(headings->interactive) << "the headings are no row to click";
@@ -118,16 +126,18 @@ TEST_F(ViewScoreboardTest, TheGridShowsTheHeadersAndTheVisibleRowsBestFirst) {
     EXPECT_FALSE(Grid(screen)->clipping);
 }
 
-TEST_F(ViewScoreboardTest, AnEmptyOrMissingTableShowsTheHeadersOnly) {
+TEST_F(ViewScoreboardTest, AnEmptyOrMissingTableShowsTheHeadersAndSaysWhy) {
     writeTable({});
     ViewScoreboard *screen = Open();
     EXPECT_EQ(Cells(screen), (std::vector<std::string>{"Name Score"}));
+    EXPECT_TRUE(NoteShows(screen));
     View::PopView(screen);
     PendingGarbage::Flush();
 
     std::filesystem::remove(tableFile());
     screen = Open();
     EXPECT_EQ(Cells(screen), (std::vector<std::string>{"Name Score"}));
+    EXPECT_TRUE(NoteShows(screen));
     EXPECT_TRUE(std::filesystem::exists(tableFile())) << "an empty table is written";
 }
 
@@ -135,8 +145,10 @@ TEST_F(ViewScoreboardTest, ResetEmptiesTheFileAndTheGridAtOnce) {
     writeTable({900, 700});
     ViewScoreboard *screen = Open();
     ASSERT_EQ(Cells(screen).size(), 3u);
+    ASSERT_FALSE(NoteShows(screen));
     EventHandler::TriggerEvents(new EEvent("EVENT_RESET_HIGH_SCORES"));
     EXPECT_EQ(Cells(screen), (std::vector<std::string>{"Name Score"}));
+    EXPECT_TRUE(NoteShows(screen));
     XMLData stored;
     ASSERT_TRUE(stored.Load(tableFile().c_str(), false));
     ASSERT_NE(stored.GetChild("profiles"), nullptr);
