@@ -153,6 +153,9 @@ void InterfaceStoreCategories::ClearCart() {
     // The wall card, if any, went with the others.
     wallCard = nullptr;
     refreshTotal();
+    // An emptied cart goes with its buy button: a "$0" button would be
+    // there to click and buy nothing.
+    showCartControls();
 }
 
 // [SECTION] Listeners

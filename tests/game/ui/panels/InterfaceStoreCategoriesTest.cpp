@@ -211,7 +211,7 @@ TEST_F(InterfaceStoreCategoriesTest, ClearingRestoresTheWallsAndEmptiesThePrevie
     EXPECT_EQ(panel->cart->GetNumItems(), 0);
     EXPECT_EQ(panel->wallCard, nullptr);
     EXPECT_EQ(panel->total, 0);
-    EXPECT_TRUE(cartControlsShown()) << "the controls keep their visibility";
+    EXPECT_FALSE(cartControlsShown()) << "an emptied cart keeps no buy button";
 }
 
 // [SECTION] Checkout
@@ -233,6 +233,7 @@ TEST_F(InterfaceStoreCategoriesTest, CheckoutAppliesTheStoresEffectsPerItem) {
         (std::vector<std::string>{"EVENT_CART_ITEM_ADDED_TO_PLAYER 10", "EVENT_CART_ITEM_ADDED_TO_PLAYER 11",
                                   "EVENT_CART_ITEM_ADDED_TO_PLAYER 12"}));
     EXPECT_EQ(panel->cart->GetNumItems(), 0);
+    EXPECT_FALSE(cartControlsShown()) << "a bought cart keeps no buy button";
     EXPECT_EQ(heard("EVENT_MALL_REGENERATE_PLAYER_ROOM_CONTENTS").size(), 1u);
     EXPECT_EQ(logged("EVENT_SET_ONLY_NOTIFICATION"),
               std::vector<std::string>{"EVENT_SET_ONLY_NOTIFICATION NOTIFY_ITEM_BUY"});
