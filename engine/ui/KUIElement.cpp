@@ -31,6 +31,9 @@ KUIElement *KUIElement::s_focusElement = nullptr;
 bool KUIElement::s_inPass = false;
 bool KUIElement::s_anyHandler = false;
 bool KUIElement::s_refreshPointer = false;
+uint64_t KUIElement::s_treeChanges = 0;
+uint64_t KUIElement::s_preparedChanges = 0;
+KUIElement *KUIElement::s_preparedRoot = nullptr;
 bool KUIElement::s_filteredPressActive = false;
 int32_t KUIElement::s_clipDepth = 0;
 int32_t KUIElement::s_elementCount = 0;
@@ -116,6 +119,7 @@ KUIElement::KUIElement(KUIElement *theParent) {
         if (s_debugGraphic) s_debugGraphic->setSmoothFilter(true);
     }
     s_elementCount++;
+    noteTreeChange();
 
     if (!theParent) theParent = s_defaultContainer;
     if (theParent) {
@@ -131,6 +135,7 @@ KUIElement::KUIElement(KUIElement *theParent) {
 KUIElement::~KUIElement() {
     if (destroying) return;
     destroying = true;
+    noteTreeChange();
     if (s_destroyWatcher) s_destroyWatcher(this);
 
     while (KUIElementScriptNode *node = scripts.head) {
@@ -206,6 +211,7 @@ void KUIElement::resetToolkit() {
     s_root = s_defaultContainer = nullptr;
     s_rolloverElement = s_pressedElement = s_focusElement = nullptr;
     s_anyHandler = s_refreshPointer = s_filteredPressActive = false;
+    s_preparedRoot = nullptr;
     s_clipDepth = 0;
     s_nameTable = KHashTable();
     for (GridCell &cell : s_collisionGrid)
@@ -221,6 +227,7 @@ void KUIElement::setParent(KUIElement *newParent) {
     for (const KUIElement *above = newParent; above; above = above->parent)
         if (!K_ASSERT(above != this)) return;
     KUIElement *oldParent = parent;
+    noteTreeChange();
     oldParent->children.remove(this);
     oldParent->onChildrenChanged();
     parent = newParent;
@@ -231,30 +238,35 @@ void KUIElement::setParent(KUIElement *newParent) {
 
 void KUIElement::bringToFront() {
     if (!parent) return;
+    noteTreeChange();
     parent->children.remove(this);
     parent->children.append(this);
 }
 
 void KUIElement::sendToBack() {
     if (!parent) return;
+    noteTreeChange();
     parent->children.remove(this);
     parent->children.prepend(this);
 }
 
 void KUIElement::moveBehind(KUIElement *sibling) {
     if (!parent || !sibling || sibling == this || sibling->parent != parent) return;
+    noteTreeChange();
     parent->children.remove(this);
     parent->children.insertBefore(this, sibling);
 }
 
 void KUIElement::moveInFrontOf(KUIElement *sibling) {
     if (!parent || !sibling || sibling == this || sibling->parent != parent) return;
+    noteTreeChange();
     parent->children.remove(this);
     parent->children.insertAfter(this, sibling);
 }
 
 void KUIElement::moveToIndex(int32_t position) {
     if (!parent || parent->children.count < 1) return;
+    noteTreeChange();
     position = std::clamp(position, 0, parent->children.count - 1);
     KList<KUIElement> &list = parent->children;
     list.remove(this);
@@ -293,6 +305,7 @@ bool KUIElement::hasClassTag(const char *tag) const {
 
 void KUIElement::copyFrom(KUIElement *source) {
     if (!source || source == this) return;
+    noteTreeChange();
     centreSet = centreRelative = pivotRelative = false;
     setSize(source->width, source->height);
     if (source->pivotRelative)
@@ -345,6 +358,7 @@ void KUIElement::setEnabled(bool on) {
 void KUIElement::setBounds(KUIBounds *newBounds, bool keepPrevious) {
     if (!keepPrevious && bounds != newBounds) delete bounds;
     bounds = newBounds;
+    noteTreeChange();
 }
 
 void KUIElement::setColor(bool on, float r, float g, float b, float a) {

@@ -243,7 +243,16 @@ public:
 
     // [SECTION] Update and transforms
     static void updateAll();
+    // Walks the tree from the root: the snapshot in frame order, effective
+    // alpha, world matrices and boxes. Nothing is walked when nothing the
+    // walk reads has changed since the last one (noteTreeChange): what it
+    // would make is what it made then.
     static void prepareRoot();
+    // Something the prepare walk reads changed: the tree's order, an
+    // element made or deleted, a transform, size, visibility, alpha or
+    // bounds to be prepared again. Every setter does it; code that writes
+    // such fields itself calls it.
+    static void noteTreeChange() { ++s_treeChanges; }
     void preparePass(bool parentChanged, float parentAlpha, const KMatrix4x4 *parentWorld);
     void animatePass();
     static void stepAnimationTrack(KUIAnimationTrack *track, double dt);
@@ -403,6 +412,11 @@ public:
     static bool s_inPass;
     static bool s_anyHandler;
     static bool s_refreshPointer;
+    // Counts noteTreeChange; the count and the root the last prepare walk
+    // saw.
+    static uint64_t s_treeChanges;
+    static uint64_t s_preparedChanges;
+    static KUIElement *s_preparedRoot;
     static bool s_filteredPressActive;
     static int32_t s_clipDepth;
     static int32_t s_elementCount;

@@ -101,6 +101,9 @@ void KUIElement::animateSnapshot(const Snapshot &snapshot) {
 
 void KUIElement::prepareRoot() {
     s_inPass = true;
+    if (s_root && s_root == s_preparedRoot && s_treeChanges == s_preparedChanges) return;
+    s_preparedRoot = s_root;
+    s_preparedChanges = s_treeChanges;
     Snapshot &previous = previousSnapshot();
     previous.swap(frameSnapshot());
     frameSnapshot().clear();
@@ -328,6 +331,7 @@ namespace {
 inline void markDirty(KUIElement *element) {
     element->needsPrepare = true;
     element->worldStale = true;
+    KUIElement::noteTreeChange();
 }
 } // namespace
 
@@ -400,6 +404,7 @@ void KUIElement::setAlpha(float newAlpha) {
     if (newAlpha < 0) newAlpha = 0;
     if (newAlpha > 1) newAlpha = 1;
     if (newAlpha > 0 && alpha <= 0) markDirty(this);
+    if (newAlpha != alpha) noteTreeChange();
     alpha = newAlpha;
 }
 

@@ -323,6 +323,7 @@ void KUIImage::pointBoundsAtCurrentFrame() {
     if (shown == bounds) return;
     bounds = shown;
     needsPrepare = worldStale = true;
+    noteTreeChange();
 }
 
 // [SECTION] Animations
@@ -572,6 +573,7 @@ void KUIImage::update() {
             if (shown != bounds) {
                 bounds = shown;
                 needsPrepare = worldStale = true;
+                noteTreeChange();
             }
         }
     }

@@ -104,6 +104,7 @@ void GuiMarker::SetMarkerFlag(bool shown) {
     visible = shown;
     needsPrepare = true;
     worldStale = true;
+    noteTreeChange();
 }
 
 void GuiMarker::StartFadeAnimation() {

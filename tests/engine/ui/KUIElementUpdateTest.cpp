@@ -309,6 +309,79 @@ TEST_F(ElementUpdateTest, ThePreparePassFilesElementsInTheGrid) {
     EXPECT_EQ(KUIElement::s_collisionGrid[1040].first, nullptr);
 }
 
+Probe *madeInCase = nullptr;
+
+// A pass after which nothing changed is not walked again, so each change
+// the walk reads must still reach the pass after it: the pointer, refreshed
+// at the end of every pass, hovers what is on top where it rests, whether
+// the change came between passes or from a hook during the pass.
+TEST_F(ElementUpdateTest, EveryChangeToTheTreeReachesThePointerRefreshAfterIt) {
+    struct Case {
+        const char *name;
+        // Made between passes, or from the top element's hook (`inHook`).
+        std::function<void(Probe *under, Probe *top, Probe *aside)> change;
+        bool inHook;
+        const char *hovered;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Probe *, Probe *, Probe *) {}, false, "top"},
+        {"moved off", [](Probe *, Probe *top, Probe *) { top->setPosition(200, 0); }, false, "under"},
+        {"moved off in its hook", [](Probe *, Probe *top, Probe *) { top->setPosition(200, 0); }, true, "under"},
+        {"hidden", [](Probe *, Probe *top, Probe *) { top->setVisible(false, false); }, false, "under"},
+        {"faded out", [](Probe *, Probe *top, Probe *) { top->setAlpha(0); }, false, "under"},
+        {"shrunk", [](Probe *, Probe *top, Probe *) { top->setSize(5, 5); }, false, "under"},
+        {"sent to the back", [](Probe *, Probe *top, Probe *) { top->sendToBack(); }, false, "under"},
+        {"brought over it", [](Probe *under, Probe *, Probe *) { under->bringToFront(); }, true, "under"},
+        {"moved under a hidden one", [](Probe *, Probe *top, Probe *aside) { top->setParent(aside); }, false,
+         "under"},
+        {"deleted", [](Probe *, Probe *top, Probe *) { delete top; }, false, "under"},
+        {"a new one on top", [](Probe *, Probe *, Probe *) {
+             auto *made = new Probe(KUIElement::s_root, "made");
+             made->setSize(100, 100);
+             madeInCase = made;
+         }, false, "made"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *under = new Probe(KUIElement::s_root, "under");
+        under->setSize(100, 100);
+        auto *top = new Probe(KUIElement::s_root, "top");
+        top->setSize(100, 100);
+        auto *aside = new Probe(KUIElement::s_root, "aside");
+        aside->setVisible(false, false);
+        setMouse(10, 20);
+        KUIElement::s_refreshPointer = true;
+        KUIElement::updateAll();
+        KUIElement::updateAll();
+        bool deleted = false, changed = false;
+        if (c.inHook) {
+            top->onUpdate = [&] {
+                if (changed) return;
+                changed = true;
+                c.change(under, top, aside);
+            };
+        } else {
+            c.change(under, top, aside);
+            deleted = std::string(c.name) == "deleted";
+        }
+        journalUpdate.clear();
+        KUIElement::updateAll();
+        std::string first;
+        for (const std::string &line : journalUpdate)
+            if (line.rfind("event ", 0) == 0) {
+                first = line.substr(6, line.find(' ', 6) - 6);
+                break;
+            }
+        EXPECT_EQ(first, c.hovered);
+        KUIElement::s_refreshPointer = false;
+        if (!deleted) delete top;
+        delete under;
+        delete aside;
+        delete madeInCase;
+        madeInCase = nullptr;
+    }
+}
+
 TEST(CollisionGrid, CellsByBox) {
     EXPECT_EQ(KUIElement::gridCellOf(100, 200, 164, 264), 97);
     EXPECT_EQ(KUIElement::gridCellOf(100, 200, 165, 264), 1040);
