@@ -78,7 +78,7 @@ TEST_P(DayNumbersContentTest, TheScreensCountTheDaysFromOneToAHundred) {
         EXPECT_EQ(Shown(new ViewMorning(true), "TXT_BODY"), test.nextMorning) << test.dayIndex;
         // The menu bar's progress card, in the course of a day, greets no
         // morning and begins no day.
-        EXPECT_EQ(Shown(new ViewMorning(false), "TXT_BODY"), "Day " + std::to_string(test.dayIndex + 1) + ".")
+        EXPECT_EQ(Shown(new ViewMorning(false), "TXT_BODY"), "Day " + std::to_string(test.dayIndex + 1))
             << "the day's progress " << test.dayIndex;
         EXPECT_EQ(Shown(new ViewMorning(false), "TXT_TITLE"), "Challenge progress") << test.dayIndex;
         EXPECT_EQ(Shown(new ViewMorning(true), "TXT_TITLE"), "Good morning") << test.dayIndex;
