@@ -39,15 +39,7 @@ protected:
 TEST_P(ChallengePiePlayTest, OnlyTheGoalUnderThePointerIsLit) {
     ASSERT_TRUE(WindowIsTheLogicalScreen());
     ASSERT_TRUE(StartOnTheMap("Ann"));
-    ASSERT_TRUE(Visit("bldg_selfhelp"));
-    KUIElement *found = nullptr;
-    ASSERT_TRUE(StepUntil(
-        [&found] {
-            found = FindShown("challenge_progress_pie");
-            return found && FindShown("BTN_ACCEPT_CHALLENGE");
-        },
-        kScreenFrames * 4));
-    auto *pie = dynamic_cast<GuiChallengePie *>(found);
+    auto *pie = dynamic_cast<GuiChallengePie *>(OpenTheWheel());
     ASSERT_NE(pie, nullptr);
     Step(30);
     // The suggested challenge, chosen as the centre opens, lights its goal.

@@ -344,24 +344,21 @@ void SmokeWalk::MoveTo(int32_t x, int32_t y) {
 bool SmokeWalk::WindowIsTheLogicalScreen() { return FullScreenAt(LogicalWidth(), 900); }
 
 void SmokeWalk::ClickWindow(int32_t x, int32_t y) {
-    setMouse(x, y);
-    const int64_t point = kPackPoint(x, y);
-    Post(WM_MOUSEMOVE, 0, point);
-    Step();
-    draws->BeforeClick();
-    Post(WM_LBUTTONDOWN, MK_LBUTTON, point);
-    Step();
-    Post(WM_LBUTTONUP, 0, point);
-    Step();
+    ClickWindowIn(x, y, false);
 }
 
 void SmokeWalk::QuickClickWindow(int32_t x, int32_t y) {
+    ClickWindowIn(x, y, true);
+}
+
+void SmokeWalk::ClickWindowIn(int32_t x, int32_t y, bool oneFrame) {
     setMouse(x, y);
     const int64_t point = kPackPoint(x, y);
     Post(WM_MOUSEMOVE, 0, point);
     Step();
     draws->BeforeClick();
     Post(WM_LBUTTONDOWN, MK_LBUTTON, point);
+    if (!oneFrame) Step();
     Post(WM_LBUTTONUP, 0, point);
     Step();
 }
@@ -583,6 +580,25 @@ GuiBuilding *SmokeWalk::MapBuilding(const std::string &id) {
     if (!StepUntil([] { return TopView() && TopView()->hasClassTag("ViewBuilding"); }, maxFrames))
         return ::testing::AssertionFailure() << "the walk to " << id << " ended at " << Describe();
     return ::testing::AssertionSuccess();
+}
+
+KUIElement *SmokeWalk::OpenTheWheel() {
+    if (auto visited = Visit("bldg_selfhelp"); !visited) {
+        ADD_FAILURE() << visited.message();
+        return nullptr;
+    }
+    KUIElement *wheel = nullptr;
+    StepUntil(
+        [&wheel] {
+            wheel = FindShown("challenge_progress_pie");
+            return wheel && FindShown("BTN_ACCEPT_CHALLENGE");
+        },
+        kScreenFrames * 4);
+    if (!wheel || !FindShown("BTN_ACCEPT_CHALLENGE")) {
+        ADD_FAILURE() << "no wheel with its accept button: " << Describe();
+        return nullptr;
+    }
+    return wheel;
 }
 
 smokedays::DaysReport SmokeWalk::SleepToTheEnd(int32_t frameBudget) {

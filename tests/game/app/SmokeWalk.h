@@ -197,6 +197,9 @@ protected:
     ::testing::AssertionResult ClickDoor(GuiBuilding *building);
     // Clicks the building on the map and follows the walk into it.
     ::testing::AssertionResult Visit(const std::string &id, int32_t maxFrames = 600);
+    // Into the self-help centre from the map until its wheel shows with the
+    // accept button; the wheel, or null when it did not come.
+    KUIElement *OpenTheWheel();
 
     // From the map: the menu bar's friends button opens the friends screen,
     // where the first friend is chosen and asked out, and its continue
@@ -231,6 +234,9 @@ protected:
     int64_t framesRun = 0;
 
 private:
+    // A click at a window point, the press and the release a frame apart
+    // or in one frame.
+    void ClickWindowIn(int32_t x, int32_t y, bool oneFrame);
     void Post(uint32_t message, uint64_t wParam, int64_t lParam);
     void NoteTop();
     // The screen on top as the scale check names it: the view, and on a

@@ -60,14 +60,8 @@ TEST_P(TooltipPlacePlayTest, ADishsTooltipStandsBesideIt) {
 TEST_P(TooltipPlacePlayTest, AChallengesTooltipStandsBesideItsButtonOnTheWheel) {
     ASSERT_TRUE(WindowIsTheLogicalScreen());
     ASSERT_TRUE(StartOnTheMap("Ann"));
-    ASSERT_TRUE(Visit("bldg_selfhelp"));
-    KUIElement *found = nullptr;
-    ASSERT_TRUE(StepUntil(
-        [&found] {
-            found = FindShown("challenge_progress_pie");
-            return found && FindShown("BTN_ACCEPT_CHALLENGE");
-        },
-        kScreenFrames * 4));
+    KUIElement *found = OpenTheWheel();
+    ASSERT_NE(found, nullptr);
     Step(30);
     std::vector<GuiPieButton *> buttons;
     AllShown(found, buttons);
