@@ -73,7 +73,11 @@ void SceneRoom::LoadRoom(const std::string &homeId) {
         }
         auto *place = new GuiRoomItem(content, child);
         const std::string keyword = child->HasProperty("type") ? child->GetProperty("type") : std::string();
-        itemsByType[Database::TypeFromKeyword(keyword)].places.push_back(place);
+        const int32_t type = Database::TypeFromKeyword(keyword);
+        // The walls show once someone's colours are given (a home seen
+        // before anyone lives in it keeps the picture's own walls).
+        if (type == DATUM_TYPE_WALL) place->setVisible(false, false);
+        itemsByType[type].places.push_back(place);
         const int32_t stacking =
             child->HasProperty("order") ? TessalyExtensions::ParseInt(child->GetProperty("order")) : 0;
         order[stacking].push_back(place);
@@ -274,6 +278,10 @@ void SceneRoom::GetShownItemKeys(std::vector<int32_t> &keys) const {
 void SceneRoom::SetWallColors(RGB4 colours) {
     wallColors = colours;
     SetTypeColors(DATUM_TYPE_WALL, colours);
+    auto found = itemsByType.find(DATUM_TYPE_WALL);
+    if (found == itemsByType.end()) return;
+    for (GuiRoomItem *place : found->second.places)
+        place->setVisible(true, false);
 }
 
 void SceneRoom::SetTypeColors(int32_t type, RGB4 colours) {

@@ -84,6 +84,11 @@ TEST_F(SceneRoomTest, HomesGetARoomWithItsPlacesStackedByOrder) {
     EXPECT_EQ(stacking, expected);
     EXPECT_EQ(room->itemsByType[DATUM_TYPE_COUCH].places.size(), 2u);
     EXPECT_EQ(Place(room, DATUM_TYPE_WALL)->getName(), std::string("wall")) << "\"paintwall\" is a wall";
+    // The walls show only in someone's colours: a room nobody dressed keeps
+    // its picture's own (not black ones).
+    EXPECT_FALSE(Place(room, DATUM_TYPE_WALL)->visible);
+    room->SetWallColors(RGB4(RGB(200, 180, 160), RGB(), RGB(), RGB()));
+    EXPECT_TRUE(Place(room, DATUM_TYPE_WALL)->visible);
     delete room;
 }
 
