@@ -106,6 +106,15 @@ void GuiAvatarBox::update() {
             placeX += ringWidth;
         while (placeX > kWrapHigh)
             placeX -= ringWidth;
+        // A ring no wider than the window's places has no entry to spare for
+        // the edges: at rest each place shows one entry, never a place past
+        // the right edge standing for the empty one on the left.
+        if (ringWidth <= kWindowPlaces * kSpacing) {
+            while (placeX < 0)
+                placeX += ringWidth;
+            while (placeX >= ringWidth)
+                placeX -= ringWidth;
+        }
         entries[i]->setPosition(static_cast<float>(placeX), entries[i]->getY());
     }
 }

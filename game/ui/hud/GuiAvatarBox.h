@@ -24,6 +24,8 @@ public:
     static constexpr int32_t kSpacing = 175;
     static constexpr int32_t kWrapLow = -175;
     static constexpr int32_t kWrapHigh = 775;
+    // The window shows four places, at x = 0, 175, 350 and 525.
+    static constexpr int32_t kWindowPlaces = 4;
     // The entries stand at the top of the mask, so that a slot as high as the
     // mask fills it and nothing of an entry shows below its slot.
     static constexpr int32_t kEntryY = 0;

@@ -1,6 +1,7 @@
 #include "game/ui/hud/GuiMarker.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "game/sim/characters/Character.h"
 #include "game/sim/characters/Player.h"
@@ -58,9 +59,26 @@ void GuiMarker::SetIcon() {
         itemPicture->SetItemSprite(vehicle.id);
         itemPicture->SetColors(vehicle.colors);
         itemPicture->AlignSprites(kVehicleSize);
-        itemPicture->setPosition(
-            base->getX() + (kVehicleSize - itemPicture->getWidth() * itemPicture->scaleX) * 0.5f,
-            base->getY() + (kVehicleSize - itemPicture->getHeight() * itemPicture->scaleY) * 0.5f);
+        const float drawnWidth = itemPicture->getWidth() * itemPicture->scaleX;
+        const float drawnHeight = itemPicture->getHeight() * itemPicture->scaleY;
+        if (!IsRiddenInTheOpen(vehicle.id)) {
+            itemPicture->setPosition(base->getX() + (kVehicleSize - drawnWidth) * 0.5f,
+                                     base->getY() + (kVehicleSize - drawnHeight) * 0.5f);
+            PlaceName();
+            return;
+        }
+        // A board, bicycle or scooter shows its rider: the vehicle stands on
+        // the base (whose picture is drawn about the base's origin), the
+        // rider's head over it.
+        itemPicture->setPosition(-drawnWidth * 0.5f, base->getHeight() * 0.25f - drawnHeight);
+        head = new GuiAvatar(base, nullptr);
+        head->SetHeadFromCharacter(*character);
+        head->PlaceEyesOnHead();
+        head->scaleToFit(kRiderHeadSize);
+        // The head scales about its centre: the centre stands over the
+        // vehicle's middle, the chin a little below the vehicle's top.
+        const float headMiddleY = itemPicture->getY() - kRiderHeadSize * 0.5f + kRiderHeadSize * kRiderOverlap;
+        head->setPosition(-head->getWidth() * 0.5f, headMiddleY - head->getHeight() * 0.5f);
         PlaceName();
         return;
     }
@@ -74,6 +92,12 @@ void GuiMarker::SetIcon() {
     head->setPosition((base->getWidth() - head->getWidth()) * 0.5f - 5.0f,
                       (base->getHeight() - head->getHeight()) * 0.5f - 5.0f);
     PlaceName();
+}
+
+bool GuiMarker::IsRiddenInTheOpen(const std::string &vehicleId) {
+    static constexpr const char *kRidden[] = {"VEHICLE_STREETBOARD", "VEHICLE_10SPEED", "VEHICLE_ELECTRICBIKE",
+                                              "VEHICLE_MAMACHARIOT"};
+    return std::find(std::begin(kRidden), std::end(kRidden), vehicleId) != std::end(kRidden);
 }
 
 void GuiMarker::PlaceName() {

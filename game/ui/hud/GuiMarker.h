@@ -1,6 +1,7 @@
 // GuiMarker: the badge of a person on the city map, in a building's scene
 // or on the morning screen: the person's head on a base picture (or, for
-// the player, the vehicle's picture), an optional name under it.
+// the player, the vehicle's picture, ridden by the head where the rider is
+// seen), an optional name over it.
 //  - Follows its character's map position unless anchored at a fixed spot;
 //    a move while visible flags it for the map's depth sort.
 //  - When interactive, hover and release become events carrying the
@@ -9,6 +10,8 @@
 //  - Rebuilds its picture on "EVENT_SPA_USED" for its own character.
 // Main thread only.
 #pragma once
+
+#include <string>
 
 #include "engine/ui/KUIElement.h"
 
@@ -25,6 +28,10 @@ public:
     // the head.
     static constexpr int32_t kVehicleSize = 70;
     static constexpr int32_t kHeadSize = 65;
+    // The rider's head over a board, bicycle or scooter, and the part of it
+    // that overlaps the vehicle's top.
+    static constexpr int32_t kRiderHeadSize = 40;
+    static constexpr float kRiderOverlap = 0.3f;
     static constexpr int32_t kFadeMs = 1000;
     // The name's box: its left (centred on the base) and the room between
     // its lines and the top of the head or vehicle under it.
@@ -35,9 +42,12 @@ public:
               bool opensChat);
     ~GuiMarker() override;
 
-    // The vehicle picture for the player when allowed and owned, else the
-    // head; the old picture goes first.
+    // The vehicle picture for the player when allowed and owned (with the
+    // player's head over a vehicle ridden in the open), else the head; the
+    // old picture goes first.
     void SetIcon();
+    // The board, the bicycles and the scooter: their rider is seen.
+    static bool IsRiddenInTheOpen(const std::string &vehicleId);
     // The depth-sort flag and the visibility, without a pointer refresh.
     void SetMarkerFlag(bool shown);
     // Takes no more hits and fades to transparent over 30 frames.

@@ -205,8 +205,12 @@ void ViewAvatar::BuildChoiceStrips(int32_t forSex) {
         button->SetClickEvent(new EEventString("EVENT_AVATARCREATOR_HEAD", id));
         if (GuiAvatar *small = AvatarOf(button)) {
             small->SetMale(male);
+            // The bust stands on the sex's first body in the clothes the
+            // figure wears, so that it matches the figure beside it.
+            if (!bodyDatums[forSex].empty()) small->SetBody(bodyDatums[forSex].front()->GetID());
             small->SetHead(id);
             small->SetColors(colours);
+            DressCasual(small, male);
         }
         headButtons.push_back(button);
     }

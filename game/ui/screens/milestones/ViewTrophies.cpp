@@ -19,6 +19,9 @@ namespace {
 
 // A locked trophy's silhouette: black at a quarter opacity.
 constexpr float kSilhouetteAlpha = 0.25f;
+// A won trophy's picture is fitted to this square of its plaque's board,
+// where a locked one's silhouette stands.
+constexpr int32_t kTrophyPictureSize = 50;
 
 void SetButtonText(KUIElement *button, const char *child, const std::string &stringID,
                    const std::vector<std::string> &values) {
@@ -46,6 +49,7 @@ ViewTrophies::ViewTrophies() : MilestoneScreen("ViewTrophies", "TROPHIES", "EVEN
         GuiButton *button = nullptr;
         if (won) {
             auto *card = new GuiItemButton(grid, wonTemplate != localTemplates.end() ? wonTemplate->second : nullptr);
+            card->iconSize = kTrophyPictureSize;
             card->SetItem(id);
             button = card;
         } else {

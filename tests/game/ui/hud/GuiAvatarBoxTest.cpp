@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,23 @@ TEST_F(GuiAvatarBoxTest, EntriesWrapAroundTheWindow) {
     RestAt(box, -175.0f);
     EXPECT_EQ(EntryX(box, 0), -175.0f);
     EXPECT_EQ(EntryX(box, 4), 525.0f);
+}
+
+TEST_F(GuiAvatarBoxTest, ARingOfFourFillsTheFourPlacesWhereverItRests) {
+    // The chosen entry glides to x = 175; the one before it must then stand
+    // at x = 0, not past the right edge at 700.
+    for (const char *body : {"B0", "B1", "B2", "B3"}) {
+        GuiAvatarBox *box = MakeBox(4);
+        box->ScrollToBody(body);
+        Glide(box);
+        box->update();
+        std::vector<float> xs;
+        for (size_t i = 0; i < 4; ++i)
+            xs.push_back(EntryX(box, i));
+        std::sort(xs.begin(), xs.end());
+        EXPECT_EQ(xs, (std::vector<float>{0.0f, 175.0f, 350.0f, 525.0f})) << body;
+        delete box;
+    }
 }
 
 TEST_F(GuiAvatarBoxTest, AnEmptyBoxIgnoresScrolls) {

@@ -56,11 +56,13 @@ protected:
         // A head and its eyes the size of the game's pictures.
         writeImage("images/face.png", 112, 128, itemtest::Rgba(255, 200, 160, 255));
         writeImage("images/faceEyes.png", 72, 24, itemtest::Rgba(0, 0, 0, 255));
+        writeImage("images/bike.png", 120, 80, itemtest::Rgba(0, 160, 0, 255));
         LoadAssets(Asset("HEAD_A", Layer("spritecolor", "base")) + Asset("HEAD_A_EYES", "") +
                    Asset("HEAD_C", Layer("spritecolor", "base", 0, 0, "images/face.png")) +
                    Asset("HEAD_C_EYES", Layer("sprite", "detail", 0, 0, "images/faceEyes.png")) +
                    Asset("HEAD_B", Layer("spritecolor", "base")) + Asset("HEAD_B_EYES", "") +
-                   Asset("CAR_A", Layer("spritecolor", "base")));
+                   Asset("CAR_A", Layer("spritecolor", "base")) +
+                   Asset("VEHICLE_10SPEED", Layer("spritecolor", "base", 0, 0, "images/bike.png")));
         g_heardMarker.clear();
         for (const char *name : {"EVENT_NPC_MOUSEOVER", "EVENT_NPC_MOUSEOUT", "EVENT_SHOW_CHAT", "EVENT_SHOW_STATS"})
             EventHandler::appendStaticCallback(name, HearMarker);
@@ -245,6 +247,38 @@ TEST_F(GuiMarkerTest, TheNameStandsClearAboveTheHeadOrTheVehicle) {
         EXPECT_LE(linesBottom, shown.top) << label->getText();
         EXPECT_GE(linesBottom, shown.top - 12.0f) << label->getText();
     }
+}
+
+// On a board, bicycle or scooter the player is seen riding: the vehicle
+// stands on the game's low base (drawn about the marker's spot) with the
+// player's head over its middle, chin on its top, never the vehicle alone;
+// a car shows no rider.
+TEST_F(GuiMarkerTest, ALightVehicleShowsItsRiderOverIt) {
+    writeImage("images/ui/markerBase.png", 48, 16, itemtest::Rgba(0, 0, 255, 255));
+    Player &player = MakePlayer("VEHICLE_10SPEED");
+    player.head = "HEAD_C";
+    auto *marker = new GuiMarker(KUIElement::s_root, &player, false, false, false);
+    KUIElement::updateAll();
+    ASSERT_NE(marker->GetItemPicture(), nullptr);
+    ASSERT_NE(marker->GetHead(), nullptr);
+    EXPECT_EQ(marker->GetHead()->GetHeadID(), "HEAD_C");
+    const Drawn base = DrawnBox(marker->GetBase());
+    const Drawn bike = DrawnBox(marker->GetItemPicture());
+    const Drawn head = DrawnBox(marker->GetHead()->GetPart(GuiAvatar::HEAD));
+    EXPECT_FLOAT_EQ(bike.Width(), 70.0f);
+    EXPECT_GT(bike.bottom, base.top) << "the wheels on the base";
+    EXPECT_LE(bike.bottom, base.bottom);
+    EXPECT_NEAR((bike.left + bike.right) * 0.5f, (base.left + base.right) * 0.5f, 0.5f);
+    EXPECT_NEAR((head.left + head.right) * 0.5f, (bike.left + bike.right) * 0.5f, 0.5f);
+    EXPECT_NEAR(head.Height(), float(GuiMarker::kRiderHeadSize), 0.5f);
+    EXPECT_LT(head.top, bike.top);
+    EXPECT_GT(head.bottom, bike.top) << "the head rests on the vehicle, not above it";
+    EXPECT_LT(head.bottom, bike.bottom);
+
+    player.vehicle = Item("CAR_A", kCarColours);
+    marker->SetIcon();
+    EXPECT_NE(marker->GetItemPicture(), nullptr);
+    EXPECT_EQ(marker->GetHead(), nullptr) << "a car's driver is not seen";
 }
 
 TEST_F(GuiMarkerTest, FollowsItsCharacterUnlessAnchoredAndFlagsVisibleMoves) {

@@ -757,9 +757,9 @@ TEST_P(ShippedPanelsTest, TheUpgradesGridShowsEveryRowThroughItsMask) {
 
 // A list above a cart shows its rows through a mask that ends where the
 // cart begins, and the cart's ends inside the cart's box, above a back
-// button: a row past the mask's end would show under the cart, over the
-// button or off the box, and a long list under too tall a mask never
-// scrolls to it.
+// button, which stays inside the box's frame: a row past the mask's end
+// would show under the cart, over the button or off the box, and a long
+// list under too tall a mask never scrolls to it.
 TEST_P(ShippedPanelsTest, ListsAndCartsEndAboveWhatLiesBelowThem) {
     const struct {
         const char *panel, *list, *cart;
@@ -783,6 +783,18 @@ TEST_P(ShippedPanelsTest, ListsAndCartsEndAboveWhatLiesBelowThem) {
         EXPECT_LE(OffsetY(cart) + MaskHeight(cart), OffsetY(box) + PictureHeight(box));
         if (XMLData *back = NamedNode(panel, "BTN_BACK")) {
             EXPECT_LE(OffsetY(cart) + MaskHeight(cart), OffsetY(back));
+            // A back button over the box stands inside its frame, off the
+            // gold border (9 pixels wide).
+            constexpr int32_t kBoxFrame = 9;
+            const PictureSize face = SizeOfPicture(back->GetChild("sprite"));
+            const PictureSize frame = SizeOfPicture(box);
+            const int32_t backX = std::stoi(back->GetProperty("offsetX"));
+            const int32_t boxX = std::stoi(box->GetProperty("offsetX"));
+            ASSERT_GT(face.width, 0);
+            if (backX < boxX + frame.width && OffsetY(back) < OffsetY(box) + frame.height) {
+                EXPECT_LE(backX + face.width, boxX + frame.width - kBoxFrame);
+                EXPECT_LE(OffsetY(back) + face.height, OffsetY(box) + frame.height - kBoxFrame);
+            }
         }
     }
 }

@@ -335,6 +335,23 @@ TEST_F(ViewAvatarTest, EachSexKeepsItsChoicesAndThePoseRestarts) {
     EXPECT_EQ(view->poseCountdown, 100);
 }
 
+TEST_F(ViewAvatarTest, TheHeadBustsWearTheFiguresClothesOnABodyOfTheirSex) {
+    ViewAvatar *view = Open();
+    struct Case {
+        int sex;
+        const char *body;
+        const char *shirt;
+    } cases[] = {{0, "FBODY0", "FSHIRT_SUBCASUAL"}, {1, "MBODY1", "MSHIRT_SUBCASUAL"}};
+    EXPECT_EQ(view->avatar->GetShirtItem().id, "FSHIRT_SUBCASUAL");
+    for (const Case &c : cases)
+        for (KUIElement *entry : view->headStrips[c.sex]->GetEntries()) {
+            auto *bust = dynamic_cast<GuiAvatar *>(static_cast<GuiButton *>(entry)->GetElement("AVATAR"));
+            ASSERT_NE(bust, nullptr);
+            EXPECT_EQ(bust->GetBodyID(), c.body);
+            EXPECT_EQ(bust->GetShirtItem().id, c.shirt);
+        }
+}
+
 TEST_F(ViewAvatarTest, TheColourPanelShowsFourRowsForFemaleAndThreeForMale) {
     ViewAvatar *view = Open();
     EXPECT_EQ(view->colorPanel->numColors, 4);
