@@ -143,6 +143,14 @@ ChallengeDetail *GuiMenuBar::HintSubject() {
     return nullptr;
 }
 
+std::string GuiMenuBar::HintKey(const ChallengeDetail &subject) {
+    // A hint that starts by sending the player to find a job has a wording
+    // for a player who already has one: the bar never asks for what is done.
+    const std::string working = subject.hint + "_WORKING";
+    if (g_player && g_player->HasJob() && FontSystem::GetStringNode(working)) return working;
+    return subject.hint;
+}
+
 void GuiMenuBar::FadeHint() {
     if (!hintText) return;
     hintText->setAlpha(0.0f);
@@ -199,7 +207,7 @@ void GuiMenuBar::UpdateHint() {
     const std::vector<std::string> values = subject->getDescriptionValues();
     if (showExtraHint)
         hintText->SetStringID("MAP_MENUBAR_HINT_EXTRA",
-                              std::vector<std::string>{FontSystem::GetString(subject->hint, values)});
+                              std::vector<std::string>{FontSystem::GetString(HintKey(*subject), values)});
     else
         hintText->SetStringID("MAP_MENUBAR_HINT",
                               std::vector<std::string>{FontSystem::GetString(subject->description, values)});

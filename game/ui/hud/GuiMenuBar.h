@@ -65,6 +65,8 @@ private:
     void FadeHint();
     // The first open detail of the active challenge, or null.
     static ChallengeDetail *HintSubject();
+    // The string key of the detail's longer hint for the player as they are.
+    static std::string HintKey(const ChallengeDetail &subject);
     // Low on energy and not eaten today.
     static bool PlayerIsHungry();
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/sim/characters/Player.h"
+#include "game/sim/city/OrvantaManager.h"
 #include "game/framework/Database.h"
 #include "game/framework/Datum.h"
 #include "game/framework/Debug.h"
@@ -389,6 +390,11 @@ void ViewMap::ShowTutorialPopup(const std::string &id, const std::string &text, 
         if (!tutorialNoListener) tutorialNoListener = AddListener("EVENT_TUTORIAL_NO", &ViewMap::OnTutorialNo);
     }
 
-    View::ShowTutorialPopup(id, text, popupX, popupY, popupWidth, popupHeight, guidePicture);
+    // The city opens after the second challenge; a player who took the
+    // next one at the self-help centre already is not sent back for it.
+    std::string shown = text;
+    if (id == "CHALLENGE_COMPLETE_4" && g_orvantaManager && g_orvantaManager->activeChallenge)
+        shown = "TUT_CHALLENGE_COMPLETE_4_TAKEN";
+    View::ShowTutorialPopup(id, shown, popupX, popupY, popupWidth, popupHeight, guidePicture);
     if (tutorialPopup) CopyHud(*this, id);
 }

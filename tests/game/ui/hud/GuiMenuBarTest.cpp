@@ -11,6 +11,7 @@
 #include "game/sim/city/Challenge.h"
 #include "game/sim/city/ChallengeDetail.h"
 #include "game/sim/city/OrvantaManager.h"
+#include "game/framework/Datum.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
 #include "game/ui/widgets/GuiButton.h"
@@ -57,6 +58,7 @@ protected:
                                  R"(<string name="MAP_MENUBAR_HINT_EXTRA">Try: {0}</string>)"
                                  R"(<string name="DESC">earn {0}</string>)"
                                  R"(<string name="HINT">work for {0}</string>)"
+                                 R"(<string name="HINT_WORKING">keep working for {0}</string>)"
                                  R"(</strings>)";
         ASSERT_TRUE(menuStrings.LoadFromMemory(text.data(), text.size(), false, "strings.xml"));
         FontSystem::Init(&menuStrings);
@@ -189,6 +191,24 @@ TEST_F(GuiMenuBarTest, HungerNoSubjectAndTheHintCycle) {
     EXPECT_EQ(bar->hintCounter, 0);
     EXPECT_FALSE(bar->showExtraHint);
     EXPECT_EQ(Hint(bar), "Goal: earn 500");
+    delete bar;
+}
+
+// A player with a job reads the hint's wording for one who has it, not
+// the one that sends them to find a job; without a job, the plain one.
+TEST_F(GuiMenuBarTest, TheLongerHintFitsAPlayerWhoHasAJob) {
+    GuiMenuBar *bar = Make();
+    MakeChallenge();
+    Datum job(0);
+    job.id = "JOB_CLERK";
+    for (const bool working : {false, true}) {
+        g_player->currentJob = working ? &job : nullptr;
+        bar->RefreshHint(nullptr);
+        for (int i = 0; i < 200; ++i)
+            bar->UpdateHint();
+        EXPECT_EQ(Hint(bar), working ? "Try: keep working for 500" : "Try: work for 500");
+    }
+    g_player->currentJob = nullptr;
     delete bar;
 }
 

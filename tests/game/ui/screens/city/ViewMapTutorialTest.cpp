@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/sim/city/Challenge.h"
+#include "game/sim/city/OrvantaManager.h"
 #include "game/ui/widgets/GuiFactory.h"
 #include "game/ui/widgets/GuiMeter.h"
 #include "game/ui/widgets/GuiText.h"
@@ -135,6 +137,24 @@ TEST_F(ViewMapTutorialTest, TheHungerStepEndsTheWalkAndTheCityStepHoldsTheUnlock
 
     Show("CHALLENGE_COMPLETE_4");
     EXPECT_TRUE(map->unlockAfterTutorial);
+}
+
+// The city step sends the player to the self-help centre for the next
+// challenge only while none is under way.
+TEST_F(ViewMapTutorialTest, TheCityStepSendsNoOneForAChallengeAlreadyTaken) {
+    MapWorld();
+    OrvantaManager manager;
+    g_orvantaManager = &manager;
+    Challenge running(nullptr, "QUEST_PLAIN");
+    for (const bool taken : {false, true}) {
+        manager.activeChallenge = taken ? &running : nullptr;
+        NewTutorial({});
+        Show("CHALLENGE_COMPLETE_4");
+        ASSERT_NE(map->tutorialPopup, nullptr);
+        EXPECT_EQ(std::string(map->tutorialPopup->bodyText->getText()) == "TUT_CHALLENGE_COMPLETE_4_TAKEN", taken);
+    }
+    manager.activeChallenge = nullptr;
+    g_orvantaManager = nullptr;
 }
 
 TEST_F(ViewMapTutorialTest, ATiredPlayerStopsAndGoesHomeOnceThePopupCloses) {
