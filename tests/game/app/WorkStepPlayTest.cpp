@@ -17,7 +17,6 @@
 #include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/panels/InterfaceWork.h"
-#include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/screens/city/TabController.h"
 #include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/screens/city/ViewMap.h"
