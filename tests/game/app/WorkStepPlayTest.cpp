@@ -14,6 +14,7 @@
 #include "game/sim/characters/Progress.h"
 #include "game/sim/city/Tutorial.h"
 #include "game/ui/hud/GuiNotification.h"
+#include "game/ui/hud/GuiTutorialPopup.h"
 #include "game/ui/widgets/GuiText.h"
 #include "game/ui/panels/InterfaceWork.h"
 #include "game/ui/screens/city/TabController.h"

@@ -20,6 +20,7 @@
 #include "game/ui/hud/GuiFanfare.h"
 #include "game/ui/panels/GuiInfoBoxCourses.h"
 #include "game/ui/panels/InterfaceCourses.h"
+#include "tests/game/sim/characters/CharacterTestSupport.h"
 #include "tests/game/ui/panels/ShopFixture.h"
 
 namespace {
