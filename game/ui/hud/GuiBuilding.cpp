@@ -209,6 +209,10 @@ bool GuiBuilding::onHit(float localX, float localY) {
     // The engine asks an element only within its rectangle; so does this.
     if (!(maskX >= 0.0f && maskX < hitMask->getWidth() && maskY >= 0.0f && maskY < hitMask->getHeight()))
         return false;
+    // A locked building answers anywhere in its ground, its lock and the
+    // gaps of its greyed picture included, so that a player who points at
+    // it learns what it is and what opens it.
+    if (locked) return true;
     return hitMask->onHit(maskX, maskY);
 }
 

@@ -64,7 +64,8 @@ public:
     // back are told (its tip hides and shows). An inactive building only
     // changes state.
     void setState(int32_t newState) override;
-    // True only on the opaque pixels of "CLICK", wherever it is drawn.
+    // True on the opaque pixels of "CLICK", wherever it is drawn; a locked
+    // building takes the whole of the mask's rectangle.
     bool onHit(float localX, float localY) override;
     // Whether the window point lies on the building's "CLICK".
     bool IsUnder(float windowX, float windowY);

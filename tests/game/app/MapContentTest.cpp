@@ -42,6 +42,7 @@
 #include "game/ui/widgets/GuiSprite.h"
 #include "game/ui/widgets/FontSystem.h"
 #include "game/ui/widgets/GuiText.h"
+#include "game/ui/widgets/GuiTip.h"
 #include "game/sim/city/Challenge.h"
 #include "game/sim/city/ChallengeDetail.h"
 #include "game/sim/city/OrvantaManager.h"
@@ -470,6 +471,63 @@ TEST_P(MapContentTest, AClickAtADoorWalksThereOrExplainsTheLockAndBareGroundDoes
     EXPECT_EQ(g_walks, std::vector<std::string>{});
     EXPECT_EQ(g_popups, std::vector<std::string>{});
     EXPECT_EQ(View::GetTopView(), map);
+}
+
+// A locked building answers wherever the pointer is on it, its lock and the
+// gaps of its greyed picture (between the wheel's spokes) included: the
+// pointer resting there brings the tip that names it and says what opens
+// it, and a click the locked notice.
+TEST_P(MapContentTest, ALockedBuildingNamesItselfAndWhatOpensItAnywhereOnIt) {
+    ViewMap *map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    Listen();
+    int32_t checked = 0;
+    for (GuiBuilding *building : Buildings(map)) {
+        const std::string id = building->GetBuildingID();
+        if (!g_buildingManager || !g_buildingManager->isLocked(id) || building->IsHomeBuilding()) continue;
+        SCOPED_TRACE(id);
+        KUIElement *lock = building->GetElement("LOCK");
+        KUIElement *mask = building->GetElement("CLICK");
+        ASSERT_TRUE(lock && mask);
+        std::vector<std::pair<float, float>> points;
+        float x = 0, y = 0;
+        lock->localToWindow(lock->getWidth() / 2, lock->getHeight() / 2, &x, &y);
+        points.emplace_back(x, y);
+        // A gap of the picture: a point of the mask's box its pixels leave
+        // clear, nearest the middle.
+        bool gap = false;
+        for (float dy = 0; dy < mask->getHeight() / 2 && !gap; dy += 4)
+            for (float dx = 0; dx < mask->getWidth() / 2 && !gap; dx += 4)
+                if (!mask->onHit(mask->getWidth() / 2 + dx, mask->getHeight() / 2 + dy)) {
+                    mask->localToWindow(mask->getWidth() / 2 + dx, mask->getHeight() / 2 + dy, &x, &y);
+                    points.emplace_back(x, y);
+                    gap = true;
+                }
+        for (const auto &[pointX, pointY] : points) {
+            SCOPED_TRACE("at " + std::to_string(int(pointX)) + "," + std::to_string(int(pointY)));
+            Send(KWindowEvent::kMouseMove, 5, 5);
+            RunFrames(5);
+            Send(KWindowEvent::kMouseMove, int32_t(pointX), int32_t(pointY));
+            RunFrames(60);
+            const NotificationText tip = GuiTip::GetShownText();
+            EXPECT_EQ(tip.titleId, "TIP_BUILDING_LOCKED");
+            ASSERT_GE(tip.values.size(), 4u);
+            EXPECT_FALSE(tip.values[0].empty()) << "the building's name";
+            EXPECT_FALSE(tip.values[3].empty()) << "what opens it";
+            g_popups.clear();
+            g_walks.clear();
+            ClickAt(int32_t(pointX), int32_t(pointY));
+            EXPECT_EQ(g_walks, std::vector<std::string>{});
+            ASSERT_EQ(g_popups.size(), 1u);
+            EXPECT_EQ(g_popups[0].rfind("LOCKED_", 0), 0u) << g_popups[0];
+            RunFrames(10);
+            EventHandler::TriggerEvents(new EEvent("EVENT_POPUP_ACCEPT"));
+            RunFrames(3);
+            ASSERT_EQ(View::GetTopView(), map);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 4);
 }
 
 TEST_P(MapContentTest, StatisticsOpenOverTheMapAndEscapeLeadsBackToItThenToTheMenu) {
