@@ -152,20 +152,20 @@ void GuiCounter::update() {
     else
         position += step;
 
-    // Each digit shows a whole cell, the number nearest the rolled
-    // position: the digits stand in one line all through a count.
-    const int64_t shown = (position + h / 2) / h;
-    int64_t rest = shown;
-    int64_t power = 1;
-    for (int32_t i = 0; i < digitCount; ++i) {
-        int64_t sourceY = (rest % 10) * h;
-        // A lone 0 shows the strip's second 0 (cell 10), a 0 as well.
-        if (i == 0 && shown == 0) sourceY = 10 * h;
+    int64_t carried = position;
+    double power = 1.0;
+    for (int32_t i = 0; i < digitCount; ++i, power *= 10.0) {
+        const int64_t q = static_cast<int64_t>(std::floor(static_cast<double>(position) / power));
+        int64_t d = (q / h) * h;
+        if (i == 0 || carried > 9 * h) d += position % h;
+        int64_t sourceY = ((d - h) % (10 * h)) + h;
+        if (i == 0 && position < h) sourceY += 10 * h;
         GuiSprite *digit = digits[static_cast<size_t>(digitCount - 1 - i)];
         digit->SetSourceY(static_cast<int32_t>(sourceY));
-        // No leading zeros: a digit shows once the number reaches into it.
-        digit->setVisible(i == 0 || shown >= power, false);
-        rest /= 10;
-        if (power <= INT64_MAX / 10) power *= 10;
+        // No leading zeros: a digit shows once the number reaches into it,
+        // from the moment the digit to its right starts rolling over from 9.
+        digit->setVisible(i == 0 || static_cast<double>(position) > (power - 1.0) * static_cast<double>(h),
+                          false);
+        carried = d % (10 * h);
     }
 }

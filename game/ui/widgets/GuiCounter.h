@@ -1,9 +1,9 @@
 // GuiCounter: an odometer. A row of digit sprites, each a one-digit window
 // onto a vertical strip of twelve cells (0-9, then 0 and 1 again), shows a
-// whole number; a new number counts towards it, a share of the remaining
-// distance per frame with a minimum speed, each digit showing a whole cell
-// so that the row stays in line. Leading zeros are hidden: 0 shows as one
-// digit, at the right of the row.
+// whole number; a new number rolls the windows towards it, a share of the
+// remaining pixel distance per frame with a minimum speed, and a digit only
+// turns while every digit to its right passes from 9 to 0. Leading zeros
+// are hidden: 0 shows as one digit, at the right of the row.
 //  - Made in code (then SetDigits gives it digits) or from a "counter" node.
 //  - Without digits or with a digit height of 0 it neither moves nor reads
 //    anything but 0.

@@ -97,25 +97,19 @@ TEST_F(GuiCounterTest, DigitsShowTheirCells) {
     EXPECT_EQ(SourceYs(counter), (std::vector<int32_t>{0, 0, 0, 0, 26, 52, 78}));
 }
 
-// All through a count every digit shows a whole cell, the number nearest
-// the rolled position: no digit stands higher than the others.
-TEST_F(GuiCounterTest, TheDigitsStayInLineWhileTheyCount) {
+TEST_F(GuiCounterTest, TheTensRollWithTheUnitsFromNineToTen) {
     GuiCounter *counter = Make();
-    counter->SetValue(34.0f, true);
+    counter->SetValue(9.0f, true);
     Settle(counter);
-    counter->SetValue(3.0f, true);
-    std::vector<int32_t> tens;
-    for (int32_t frame = 0; frame < 400 && counter->GetPosition() != 78; ++frame) {
-        counter->update();
-        for (int32_t y : SourceYs(counter)) EXPECT_EQ(y % 26, 0) << "at " << counter->GetPosition();
-        const int64_t shown = (counter->GetPosition() + 13) / 26;
-        EXPECT_EQ(SourceYs(counter)[6], (shown % 10) * 26);
-        if (shown >= 10) {
-            EXPECT_EQ(SourceYs(counter)[5], (shown / 10 % 10) * 26);
-        }
-    }
-    EXPECT_EQ(counter->GetPosition(), 78);
-    EXPECT_EQ(SourceYs(counter)[6], 78);
+    EXPECT_EQ(SourceYs(counter)[5], 0);
+    counter->SetValue(10.0f, true);
+    counter->update(); // 234 -> 236: the units two pixels past 9
+    EXPECT_EQ(counter->GetPosition(), 236);
+    EXPECT_EQ(SourceYs(counter)[6], 236);
+    EXPECT_EQ(SourceYs(counter)[5], 2); // the tens moving with them
+    Settle(counter);
+    EXPECT_EQ(SourceYs(counter)[5], 26);
+    EXPECT_EQ(SourceYs(counter)[6], 260);
 }
 
 // Which digits show, left to right ('#' shown, '.' hidden).
@@ -126,8 +120,8 @@ std::string ShownDigits(const GuiCounter *counter) {
     return out;
 }
 
-// No leading zeros: 0 is one digit, 123 three; the tens appear at 10 and go
-// again when the number falls back.
+// No leading zeros: 0 is one digit, 123 three; the tens appear as the units
+// start rolling from 9 to 10 and go again when the number falls back.
 TEST_F(GuiCounterTest, LeadingZerosAreHidden) {
     GuiCounter *counter = Make();
     counter->update();
@@ -139,7 +133,7 @@ TEST_F(GuiCounterTest, LeadingZerosAreHidden) {
     Settle(counter);
     EXPECT_EQ(ShownDigits(counter), "......#");
     counter->SetValue(10.0f, true);
-    Settle(counter);
+    counter->update();
     EXPECT_EQ(ShownDigits(counter), ".....##");
     counter->SetValue(9999999.0f, true);
     Settle(counter);
