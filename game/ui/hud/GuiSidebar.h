@@ -52,7 +52,7 @@ public:
     // pixels; the room left of it carries the marks' texts, kMarkGap short
     // of the bar.
     static constexpr float kMeterBarWidth = 18.0f;
-    static constexpr float kMarkGap = 4.0f;
+    static constexpr float kMarkGap = 2.0f;
     // The width left of the meter's bar for a mark's text.
     static float MarkRoomWidth(const KUIElement &meter) { return meter.getWidth() - kMeterBarWidth - kMarkGap; }
     // How far a mark's text may reach out left of its meter: the texts are

@@ -225,11 +225,11 @@ TEST_F(GuiSidebarTest, TheEnergyMeterFillsToTheMaximumEnergyAtItsTop) {
         float fill, line, textShare;
     };
     const Case cases[] = {
-        // The text's middle half its height and the marks' gap off the line.
-        {550.0f, 550.0f, 1.0f, 0.98f, 0.84f},
-        {275.0f, 550.0f, 0.5f, 0.98f, 0.84f},
-        {500.0f, 1000.0f, 0.5f, 0.98f, 0.84f},
-        {400.0f, 0.0f, 0.0f, 0.0f, 0.14f},
+        // The text's middle half its height and a gap of 3 off the line.
+        {550.0f, 550.0f, 1.0f, 0.98f, 0.86f},
+        {275.0f, 550.0f, 0.5f, 0.98f, 0.86f},
+        {500.0f, 1000.0f, 0.5f, 0.98f, 0.86f},
+        {400.0f, 0.0f, 0.0f, 0.0f, 0.12f},
     };
     GuiSidebar *bar = Make();
     GuiSprite *line = Indicator(bar->timeMeter);
