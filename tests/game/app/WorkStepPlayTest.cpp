@@ -132,7 +132,7 @@ TEST_P(WorkStepPlayTest, AnExpertsShiftTellsTheExpertBonusOverTheWorkPanel) {
         },
         kScreenFrames))
         << "no notice came up over the work panel";
-    EXPECT_NE(said.find("Expert bonus"), std::string::npos) << said;
+    EXPECT_NE(said.find("Experience bonus"), std::string::npos) << said;
     EXPECT_NE(said.find("+$" + std::to_string(bonus)), std::string::npos) << said;
     // Whole on the screen, and still up a moment later (not ended at once
     // for want of a place).
