@@ -77,8 +77,13 @@ void ViewSleep::TallyTheNight() {
     if (player) {
         // The city's advance pays it after the night: the same sum, from
         // the same savings, since nothing else touches them overnight.
-        if (g_bankManager)
-            interest = TessalyExtensions::TruncateToInt32(g_bankManager->nightsInterest(*player));
+        // The line is what the shown balance gains: savings keep their
+        // cents, so a night's share of them can tip the dollar over.
+        if (g_bankManager) {
+            const float saved = player->GetMoney("inbank");
+            interest = TessalyExtensions::TruncateToInt32(saved + g_bankManager->nightsInterest(*player)) -
+                       TessalyExtensions::TruncateToInt32(saved);
+        }
         pointsTotal = player->score;
         pointsToday = player->score - player->scoreAtStartOfDay;
         // The day's change of happiness since the morning, the night's

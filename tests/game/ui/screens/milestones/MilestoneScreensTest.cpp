@@ -11,6 +11,7 @@
 
 #include "game/ui/screens/View.h"
 #include "game/sim/characters/Player.h"
+#include "game/sim/city/BankManager.h"
 #include "game/sim/city/CityWorld.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"
@@ -140,6 +141,31 @@ TEST_F(MilestoneScreensTest, TheNightsTallyShowsTheDaysChangeOfHappiness) {
         delete g_player;
         g_player = nullptr;
     }
+}
+
+TEST_F(MilestoneScreensTest, TheNightsInterestLinesAddUpToTheBalanceShown) {
+    // $150 at 2.5% a night: the balance keeps its cents, and the lines
+    // shown over the nights must sum to the whole dollars it gained.
+    delete g_bankManager;
+    g_bankManager = new BankManager();
+    g_player = new Player();
+    g_player->AdjustMoney("inbank", 150.0f, false);
+    int32_t summed = 0;
+    for (int night = 0; night < 4; ++night) {
+        auto *sleep = new ViewSleep();
+        View::PushView(sleep, false);
+        const ViewSleep::Line *line = sleep->FindLine("INFO_INTEREST");
+        ASSERT_NE(line, nullptr);
+        summed += line->amount;
+        View::ClearViewStack();
+        g_bankManager->advanceDay();
+    }
+    EXPECT_EQ(150 + summed, static_cast<int32_t>(g_player->GetMoney("inbank")));
+    EXPECT_EQ(summed, 15);
+    delete g_player;
+    g_player = nullptr;
+    delete g_bankManager;
+    g_bankManager = nullptr;
 }
 
 TEST_F(MilestoneScreensTest, AMorningThatDoesNotAdvanceOnlyTurnsTheMapToDay) {
