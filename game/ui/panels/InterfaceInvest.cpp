@@ -13,6 +13,7 @@
 #include "game/framework/TessalyExtensions.h"
 #include "game/ui/widgets/GuiGridArea.h"
 #include "game/ui/widgets/GuiScrollbox.h"
+#include "game/ui/widgets/GuiSortButton.h"
 #include "game/ui/panels/GuiInvestmentStatus.h"
 
 namespace {
@@ -76,11 +77,32 @@ void InterfaceInvest::Init() {
         }
     }
     ApplySort();
+    MarkOpeningSort();
     EventHandler::appendMemberCallback("EVENT_INVEST_AMOUNT_CHOSEN_BUY_STOCK", this,
                                        &InterfaceInvest::OnBuyAmountChosen);
     EventHandler::appendMemberCallback("EVENT_INVEST_AMOUNT_CHOSEN_SELL_STOCK", this,
                                        &InterfaceInvest::OnSellAmountChosen);
     EventHandler::appendMemberCallback("EVENT_SORTGROUP", this, &InterfaceInvest::OnSortGroup);
+}
+
+void InterfaceInvest::MarkOpeningSort() {
+    // The header row tells the order the list opens in (by name, Z to A):
+    // that column lit with its descending arrow, the others plain. The
+    // buttons keep their own direction for the clicks.
+    KUIElement *row = scrollBox ? scrollBox->getParent() : nullptr;
+    if (!row) return;
+    for (auto *child = static_cast<KUIElement *>(row->children.head); child;
+         child = static_cast<KUIElement *>(child->next)) {
+        auto *group = dynamic_cast<GuiSortGroup *>(child);
+        if (!group) continue;
+        for (GuiSortButton *button : group->buttons) {
+            if (button->sortID != sortId) continue;
+            const int32_t own = button->direction;
+            button->direction = sortDirection;
+            group->ShowActiveButton(button);
+            button->direction = own;
+        }
+    }
 }
 
 void InterfaceInvest::OnBuyAmountChosen(EEvent *event) {

@@ -36,6 +36,8 @@ public:
     // Orders the lines by sortId and the direction and lays the grid out
     // again; an unknown sortId does nothing.
     void ApplySort();
+    // Lights the header of the order the list opened in.
+    void MarkOpeningSort();
 
     // "EVENT_INVEST_AMOUNT_CHOSEN_BUY_STOCK" / "_SELL_STOCK"
     // (EEventStringFloat: investment id, shares): whole shares above 0 are

@@ -10,6 +10,7 @@
 
 #include "game/sim/city/BankManager.h"
 #include "game/ui/panels/GuiInvestmentStatus.h"
+#include "game/ui/widgets/GuiSortButton.h"
 #include "tests/game/ui/panels/ShopFixture.h"
 
 namespace banktest {
@@ -26,6 +27,10 @@ inline const char *const kBankLayouts =
     R"(<gridarea name="invest_gridarea"><inner_container numVisibleCols="1" numVisibleRows="5")"
     R"( columnWidth="400" rowHeight="40"/></gridarea>)"
     R"(<scrollbox name="INVEST"/>)"
+    R"(<sortgroup><sortbutton name="SORT_NAME" sortID="SORT_ID_NAME">)"
+    R"(<text name="spr_arrow_ascending"/><text name="spr_arrow_descending"/></sortbutton>)"
+    R"(<sortbutton name="SORT_COST" sortID="SORT_ID_COST">)"
+    R"(<text name="spr_arrow_ascending"/><text name="spr_arrow_descending"/></sortbutton></sortgroup>)"
     R"(<template name="TEMPLATE_STOCK_INFO" width="400" height="40">)"
     R"(<text name="STOCK_INFOSTOCK_NAME" stringID="VALUE"/><text name="TEMPLATE_TXT_STOCKPRICE" stringID="VALUE"/>)"
     R"(<text name="TEMPLATE_TXT_STOCKINFO" stringID="VALUE"/><button name="BTN_BUY"/><button name="BTN_SELL"/>)"
@@ -52,6 +57,7 @@ protected:
         ShopTest::SetUp();
         GuiScrollbox::RegisterFactoryRow();
         GuiInvestmentStatus::RegisterFactoryRow();
+        GuiSortGroup::RegisterFactoryRows();
         const std::string text = R"(<strings><string name="VALUE">{0}</string>)"
                                  R"(<string name="RATE">{0}|{1}|{2}</string>)"
                                  R"(<string name="FORMATTING_DELIMINATOR">,</string></strings>)";
@@ -62,7 +68,7 @@ protected:
             EventHandler::appendMemberCallback(name, this, &BankPanelTest::LogMoney);
     }
     void TearDown() override {
-        for (const char *tag : {"scrollbox", "investment_status"})
+        for (const char *tag : {"scrollbox", "investment_status", "sortgroup", "sortbutton"})
             GuiFactory::Register(tag, nullptr);
         delete g_bankManager;
         g_bankManager = nullptr;

@@ -124,6 +124,27 @@ TEST_F(BankPanelTest, ListStartsZToAAndTheNameButtonTurnsItAToZ) {
     delete panel;
 }
 
+TEST_F(BankPanelTest, TheHeaderShowsTheOrderTheListOpensIn) {
+    Bank(kThree);
+    auto *panel = new InterfaceInvest(KUIElement::s_root);
+    GuiSortGroup *group = nullptr;
+    for (auto *child = static_cast<KUIElement *>(panel->scrollBox->getParent()->children.head); child && !group;
+         child = static_cast<KUIElement *>(child->next))
+        group = dynamic_cast<GuiSortGroup *>(child);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->buttons.size(), 2u);
+    GuiSortButton *name = group->buttons[0];
+    GuiSortButton *cost = group->buttons[1];
+    ASSERT_TRUE(name->ascendingArrow && name->descendingArrow && cost->ascendingArrow && cost->descendingArrow);
+    // Z to A: the name column with its descending arrow, the others none.
+    EXPECT_TRUE(name->descendingArrow->visible);
+    EXPECT_FALSE(name->ascendingArrow->visible);
+    EXPECT_FALSE(cost->ascendingArrow->visible);
+    EXPECT_FALSE(cost->descendingArrow->visible);
+    EXPECT_EQ(name->direction, 0) << "a click on the column still sorts A to Z";
+    delete panel;
+}
+
 TEST_F(BankPanelTest, PriceAndHoldingSortsBreakTiesByName) {
     struct Case {
         const char *sortId;
