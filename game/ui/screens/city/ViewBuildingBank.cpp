@@ -28,6 +28,11 @@
 
 namespace {
 
+// Ticker spacing: from a company's name to its change, and from the change
+// to the next company's arrow.
+constexpr float kTickerNameToValue = 10.0f;
+constexpr float kTickerBetweenShares = 48.0f;
+
 // How many shares the money buys: the quotient truncated toward zero, held
 // to the int32 range. The price must be above 0.
 int32_t AffordableShares(float money, float price) {
@@ -99,10 +104,23 @@ void ViewBuildingBank::BuildTicker() {
                                                             : "STOCK_UNCHANGED";
             GuiTickerSymbol *symbol = ticker->CreateTickerSymbol(symbolTemplate);
             if (!symbol) continue;
-            if (auto *nameText = dynamic_cast<GuiText *>(symbol->GetElement("TXT_NAME")))
+            auto *nameText = dynamic_cast<GuiText *>(symbol->GetElement("TXT_NAME"));
+            auto *valueText = dynamic_cast<GuiText *>(symbol->GetElement("TXT_VALUE"));
+            if (nameText) {
+                nameText->SetAutoWidth(true, 0);
                 nameText->SetStringValues(entry.name, "", "");
-            if (auto *valueText = dynamic_cast<GuiText *>(symbol->GetElement("TXT_VALUE")))
+            }
+            if (valueText) {
+                valueText->SetAutoWidth(true, 0);
                 valueText->SetStringValues(entry.change, 0, 0);
+            }
+            // The change follows its own name closely and the next share
+            // starts well clear of it, so each figure reads with its company.
+            if (nameText && valueText) {
+                const float valueX = nameText->getX() + nameText->getWidth() + kTickerNameToValue;
+                valueText->setPosition(valueX, valueText->getY());
+                symbol->setSize(valueX + valueText->getWidth() + kTickerBetweenShares, symbol->getHeight());
+            }
             rowWidth += symbol->getWidth();
             widest = std::max(widest, symbol->getWidth());
         }

@@ -36,7 +36,8 @@ const char *const kSelectorParts = R"(<text name="title" width="200" height="20"
 
 std::string Symbol(const char *name, int width) {
     return std::string(R"(<symbol name=")") + name + R"(" width=")" + std::to_string(width) +
-           R"(" height="30"><text name="TXT_NAME" stringID="VALUE"/><text name="TXT_VALUE" stringID="VALUE"/></symbol>)";
+           R"(" height="30"><text name="TXT_NAME" offsetX="28" width="150" height="24" stringID="VALUE"/>)"
+           R"(<text name="TXT_VALUE" offsetX="180" width="70" height="24" align="right" stringID="VALUE"/></symbol>)";
 }
 
 const std::string kBankView = std::string(R"(<data><views><view name="BLDG_BANK">)") +
@@ -169,15 +170,35 @@ TEST_F(BankScreenTest, TickerListsTheInvestmentsByNameBytesRightOverTheScenes) {
          child = static_cast<KUIElement *>(child->next)) {
         auto *symbol = dynamic_cast<GuiTickerSymbol *>(child);
         if (!symbol) continue;
-        const char *kind = symbol->getWidth() == 101.0f   ? "STOCK_UP"
-                           : symbol->getWidth() == 102.0f ? "STOCK_DOWN"
-                                                          : "STOCK_UNCHANGED";
+        const std::string kind = symbol->getName();
         seen.push_back(Shown(symbol->GetElement("TXT_NAME")) + " " + kind + " " +
                        Shown(symbol->GetElement("TXT_VALUE")));
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"Alpha STOCK_DOWN -3", "Zeta STOCK_UP 5",
                                               "alpha STOCK_UNCHANGED 0"}));
     EXPECT_EQ(static_cast<KUIElement *>(screen->scenesContainer->next), ticker);
+}
+
+TEST_F(BankScreenTest, EachTickerChangeSitsNearerItsOwnNameThanTheNextShare) {
+    ViewBuildingBank *screen =
+        Open({{"INV_Z", "Zeta", 10, 5}, {"INV_A", "Alpha", 10, -3}, {"INV_L", "alpha", 10, 0}}, 100.0f);
+    auto *ticker = dynamic_cast<GuiTicker *>(screen->namedElements["TICKER_STOCKS"]);
+    ASSERT_NE(ticker, nullptr);
+    int checked = 0;
+    for (auto *child = static_cast<KUIElement *>(ticker->children.head); child;
+         child = static_cast<KUIElement *>(child->next)) {
+        auto *symbol = dynamic_cast<GuiTickerSymbol *>(child);
+        if (!symbol) continue;
+        KUIElement *name = symbol->GetElement("TXT_NAME");
+        KUIElement *value = symbol->GetElement("TXT_VALUE");
+        ASSERT_TRUE(name && value);
+        const float toOwnName = value->getX() - (name->getX() + name->getWidth());
+        const float toNextShare = symbol->getWidth() - (value->getX() + value->getWidth());
+        EXPECT_GE(toOwnName, 0.0f) << symbol->getName();
+        EXPECT_LT(toOwnName, toNextShare) << symbol->getName();
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
 }
 
 TEST_F(BankScreenTest, DepositAndWithdrawOpenASelectorUpToWhatThePlayerHas) {
