@@ -190,23 +190,28 @@ long PeakResidentKb() {
     return peak;
 }
 
-// The walk's checks of what is drawn and of picture scales look at every
-// element a frame draws; the game does neither. They stay on for the walks
-// and the settling frames, and rest while frames are timed.
+// The walk's checks of what is drawn, of picture scales and of the
+// presented frame look at every element a frame draws and every pixel it
+// shows; the game does none of it. They stay on for the walks and the
+// settling frames, and rest while frames are timed.
 class ChecksPaused {
 public:
-    ChecksPaused() : drawn(KUIElement::s_drawProbe), scaled(KUIImage::s_drawScaleProbe) {
+    explicit ChecksPaused(bool &framesLookedAt)
+        : lookAtFrames(framesLookedAt), drawn(KUIElement::s_drawProbe), scaled(KUIImage::s_drawScaleProbe) {
         KUIElement::s_drawProbe = nullptr;
         KUIImage::s_drawScaleProbe = nullptr;
+        lookAtFrames = false;
     }
     ~ChecksPaused() {
         KUIElement::s_drawProbe = drawn;
         KUIImage::s_drawScaleProbe = scaled;
+        lookAtFrames = true;
     }
     ChecksPaused(const ChecksPaused &) = delete;
     ChecksPaused &operator=(const ChecksPaused &) = delete;
 
 private:
+    bool &lookAtFrames;
     KUIElement::DrawProbe drawn;
     KUIImage::DrawScaleProbe scaled;
 };
@@ -313,7 +318,7 @@ protected:
                 ProfilerSwitch("enable");
                 double gameMs = 0.0;
                 {
-                    ChecksPaused paused;
+                    ChecksPaused paused(lookAtFrames);
                     gameMs = MedianFrame(
                         frames, [this] { Step(); }, [] {});
                 }

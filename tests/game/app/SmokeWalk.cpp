@@ -238,7 +238,7 @@ bool SmokeWalk::Step(int32_t frames) {
         const size_t presented = FramesPresented();
         const bool running = RunFrames(1) == 1 && !window->isQuitRequested();
         const auto &kept = testsupport::headless().frames;
-        if (FramesPresented() != presented && !kept.empty())
+        if (lookAtFrames && FramesPresented() != presented && !kept.empty())
             draws->FramePresented(kept.back().pixels.data(), kept.back().width, kept.back().height);
         scales->Attribute(ScreenName());
         draws->Attribute(ScreenName());

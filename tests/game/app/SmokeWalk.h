@@ -232,6 +232,9 @@ protected:
     std::vector<std::string> FileFaults();
 
     int64_t framesRun = 0;
+    // While false, Step leaves the presented frames unlooked at: a
+    // benchmark times the game's frames, not the check's scan of them.
+    bool lookAtFrames = true;
 
 private:
     // A click at a window point, the press and the release a frame apart
