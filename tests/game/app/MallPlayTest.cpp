@@ -17,7 +17,10 @@
 #include "game/framework/Datum.h"
 #include "game/framework/UtilsFormat.h"
 #include "game/sim/city/SaleManager.h"
+#include "game/sim/characters/Player.h"
 #include "game/sim/city/Tutorial.h"
+#include "game/ui/screens/city/TabController.h"
+#include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/widgets/GuiGridArea.h"
 #include "game/ui/widgets/GuiText.h"
@@ -144,6 +147,28 @@ TEST_P(MallPlayTest, ASaleDayCardShowsWhatItsPriceWas) {
         EXPECT_EQ(std::string(was->getText()), "was $" + FormatWithThousandsSeparator(-record->money));
         EXPECT_EQ(std::string(cost->getText()), "$" + FormatWithThousandsSeparator(-SaleManager::getSalePrice(record)));
     }
+}
+
+// The way-to-work tip shows only to a player whose job is in one of the
+// shops: a dishwasher (the diner) is not told of a shop job, and the Map
+// tab leads out at once.
+TEST_P(MallPlayTest, TheWayToWorkTipComesOnlyForAShopJob) {
+    ASSERT_TRUE(StartOnTheMap("Ann", [] {
+        // Test hook: hired on the first day; the guide's steps before the
+        // way to work are done, the second challenge that ends them is not.
+        g_player->SetJob(g_database->GetDatum("JOB_DISHWASHER"));
+        g_tutorial->enabled = true;
+        for (auto &[id, tip] : g_tutorial->tips)
+            if (id != "GET_JOB_4" && id != "WORK_JOB_1" && id != "CHALLENGE_COMPLETE_2" &&
+                id != "CHALLENGE_COMPLETE_4")
+                g_tutorial->setShown(id, true, true);
+    }));
+    ASSERT_TRUE(EnterTheMall());
+    Step(kRestFrames);
+    ASSERT_FALSE(g_tutorial->isShown("CHALLENGE_COMPLETE_4"));
+    EXPECT_FALSE(TopView()->IsTutorialPopupShown()) << TopView()->GetTutorialPopupID();
+    ASSERT_TRUE(ClickTab(TabController::kTabLeave));
+    EXPECT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MallPlayTest, ::testing::Values(false, true), smoke::LayoutName);

@@ -327,7 +327,12 @@ void ViewBuildingMall::OpenChat(EEvent *event) {
 
 void ViewBuildingMall::Update() {
     const bool tipShown = g_tutorial && g_tutorial->isShown("CHALLENGE_COMPLETE_4");
-    if (currentStoreId == kMall && !tipShown) View::TriggerTutorial("GET_JOB_4");
+    // The way-to-work tip speaks of a job in one of the shops and leaves
+    // only that shop's button live: a player working elsewhere, or not yet
+    // hired, would be told of a job that is not here and find every button
+    // dead under it.
+    const bool worksInAShop = player && FindStore(player->GetJobBuildingID());
+    if (currentStoreId == kMall && !tipShown && worksInAShop) View::TriggerTutorial("GET_JOB_4");
     if (player && player->GetJobBuildingID() == currentStoreId) View::TriggerTutorial("WORK_JOB_1");
     if (tipShown && currentStoreId != kMall) {
         if (const Store *store = FindStore(currentStoreId)) View::TriggerTutorial(store->tutorialStep);
