@@ -20,6 +20,7 @@
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/Tutorial.h"
 #include "game/ui/screens/city/TabController.h"
+#include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/widgets/GuiGridArea.h"
@@ -150,9 +151,12 @@ TEST_P(MallPlayTest, ASaleDayCardShowsWhatItsPriceWas) {
 }
 
 // The way-to-work tip shows only to a player whose job is in one of the
-// shops: a dishwasher (the diner) is not told of a shop job, and the Map
-// tab leads out at once.
-TEST_P(MallPlayTest, TheWayToWorkTipComesOnlyForAShopJob) {
+// shops, and whatever becomes of it the Map tab leads out again: as a
+// dishwasher (the diner) no tip comes and Map answers at once; as a store
+// clerk (the general store) the tip comes and rings that shop, and once the
+// settings opened over it are closed (which drops the tip), Map answers
+// too, in the mall and in its shops.
+TEST_P(MallPlayTest, TheWayToWorkTipComesOnlyForAShopJobAndNeverLeavesMapDead) {
     ASSERT_TRUE(StartOnTheMap("Ann", [] {
         // Test hook: hired on the first day; the guide's steps before the
         // way to work are done, the second challenge that ends them is not.
@@ -163,12 +167,39 @@ TEST_P(MallPlayTest, TheWayToWorkTipComesOnlyForAShopJob) {
                 id != "CHALLENGE_COMPLETE_4")
                 g_tutorial->setShown(id, true, true);
     }));
+    const auto leaveByMap = [this] {
+        ASSERT_TRUE(ClickTab(TabController::kTabLeave));
+        EXPECT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+    };
     ASSERT_TRUE(EnterTheMall());
     Step(kRestFrames);
     ASSERT_FALSE(g_tutorial->isShown("CHALLENGE_COMPLETE_4"));
     EXPECT_FALSE(TopView()->IsTutorialPopupShown()) << TopView()->GetTutorialPopupID();
-    ASSERT_TRUE(ClickTab(TabController::kTabLeave));
-    EXPECT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+    leaveByMap();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Test hook: a new job in one of the shops, in place of a day's wait for
+    // the job board.
+    g_player->SetJob(g_database->GetDatum("JOB_CLERK"));
+    ASSERT_TRUE(EnterTheMall());
+    ASSERT_TRUE(WaitForTip("GET_JOB_4"));
+    Step(kRestFrames);
+    EXPECT_EQ(ArrowTarget(), FindShown("BTN_STORE3"));
+    // Escape opens the settings over the mall; closing them drops the tip.
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitForScreen("ViewSettings"));
+    Step(15);
+    ASSERT_TRUE(ClickNamed("BTN_CLOSE"));
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<ViewBuilding *>(TopView()) != nullptr; }, kScreenFrames))
+        << Describe();
+    Step(kRestFrames);
+    EXPECT_FALSE(TopView()->IsTutorialPopupShown());
+    // Into a shop that is not the workplace: its tabs answer as well.
+    ASSERT_TRUE(ClickShown("BTN_STORE0"));
+    ASSERT_TRUE(StepUntil([] { return FindShown("TOPS") != nullptr; }, kScreenFrames))
+        << Describe();
+    Step(kRestFrames);
+    leaveByMap();
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MallPlayTest, ::testing::Values(false, true), smoke::LayoutName);

@@ -144,6 +144,12 @@ void ViewBuilding::EnableTabs() {
     if (tabRow) tabRow->SetEnabled(true);
 }
 
+void ViewBuilding::HoldTabsForTip() {
+    if (!tabRow) return;
+    tabRow->SetEnabled(false);
+    tabsHeldByTip = true;
+}
+
 void ViewBuilding::RefreshTabs() {
     if (tabRow) tabRow->RefreshTabs();
 }
@@ -437,6 +443,10 @@ bool ViewBuilding::IsTabRowVisible() const {
 
 void ViewBuilding::Update() {
     if (panelsLifted && !IsTutorialPopupShown()) LowerPanels();
+    if (tabsHeldByTip && active && !IsTutorialPopupShown()) {
+        tabsHeldByTip = false;
+        tabRow->SetEnabled(true);
+    }
     TriggerTutorialSteps();
     if (viewBelow && active && scenesContainer && !scenesContainer->isAnimating()) viewBelow->setVisible(false, false);
     if (TutorialSendsBackToMap()) GoBackForHungerStep();

@@ -175,6 +175,8 @@ public:
                                 int32_t maximum);
     // One frame of the soundscape; runs while the screen is the top view.
     void UpdateAmbience();
+    // Locks the tab row for the tip about to show (see tabsHeldByTip).
+    void HoldTabsForTip();
     // Stops every sound and gives back every sample reference; sounds
     // registered afterwards start a new soundscape.
     void StopAmbience();
@@ -216,6 +218,10 @@ public:
     // dimmer (null: it stood first), and whether it is lifted.
     KUIElement *panelsStoodAfter = nullptr;
     bool panelsLifted = false;
+    // A tip locked the tab row to keep the player to its step: once no tip
+    // shows (answered, closed or dropped while a view covered this one),
+    // the row answers again, or Map and the other tabs would stay dead.
+    bool tabsHeldByTip = false;
     View *viewBelow = nullptr;
     Player *player = nullptr;
     std::string buildingId;

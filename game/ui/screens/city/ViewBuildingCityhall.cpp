@@ -56,7 +56,7 @@ void ViewBuildingCityhall::ShowTutorialPopup(const std::string &id, const std::s
                                              int32_t popupY, int32_t popupWidth, int32_t popupHeight,
                                              int32_t guidePicture) {
     if (id == "GET_JOB_2") {
-        tabRow->SetEnabled(false);
+        HoldTabsForTip();
         if (interfaceCityhall) interfaceCityhall->ActivateTutorialButtons();
         ShowTutorialArrow("AVAILABLE_JOBS", 0, 0);
     }

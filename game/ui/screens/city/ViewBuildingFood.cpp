@@ -87,7 +87,7 @@ void ViewBuildingFood::ShowTutorialPopup(const std::string &id, const std::strin
         else
             ShowTutorialArrow("EAT_TAB", 0, 0);
     } else if (id == "DINER") {
-        if (tabRow) tabRow->SetEnabled(false);
+        HoldTabsForTip();
         if (foodPanel) foodPanel->ActivateTutorialButtons();
         ShowTutorialArrow("AVAILABLE_JOBS", kDishArrowDx, kDishArrowDy);
         ResizeTutorialArrow(kDishArrowScale);

@@ -352,7 +352,7 @@ void ViewBuildingMall::ShowTutorialPopup(const std::string &id, const std::strin
             workplace = dynamic_cast<GuiButton *>(mallPanel->element("MAIN", job->button));
             if (workplace) workplace->SetActive(true);
         }
-        tabRow->SetEnabled(false);
+        HoldTabsForTip();
         // The ring stands on the workplace's shop front, whichever it is,
         // right of its picture and small enough to leave the picture seen.
         RingTutorialArrow("MALL_BUTTON", workplace, mallPanel, kRingBesideShopPicture);

@@ -32,10 +32,10 @@ void ViewBuildingSelfhelp::ShowTutorialPopup(const std::string &id, const std::s
                                              int32_t popupY, int32_t popupWidth, int32_t popupHeight,
                                              int32_t guidePicture) {
     if (id == "WELCOME_2") {
-        tabRow->SetEnabled(false);
+        HoldTabsForTip();
         PointAtFirstChallenge();
     } else if (id == "WELCOME_3") {
-        tabRow->SetEnabled(false);
+        HoldTabsForTip();
         GuiButton::SetAllActive(false);
         KUIElement *accept =
             interfaceSelfImprovement ? interfaceSelfImprovement->element("BTN_ACCEPT_CHALLENGE") : nullptr;

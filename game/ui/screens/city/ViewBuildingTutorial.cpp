@@ -173,7 +173,7 @@ void ViewBuilding::ShowTutorialPopup(const std::string &id, const std::string &t
     } else if (id == "WORK_JOB_2") {
         GuiButton::SetAllActive(false);
         if (g_sidebar) g_sidebar->EnableControls();
-        tabRow->SetEnabled(false);
+        HoldTabsForTip();
         if (workPanel)
             if (auto *work = dynamic_cast<GuiButton *>(workPanel->element("main", "BTN_WORK"))) work->SetActive(true);
         ShowTutorialArrow("WORK_BUTTON", 0, 0);
