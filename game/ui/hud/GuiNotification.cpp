@@ -420,17 +420,19 @@ std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into, std::vector<Screen
     return areas;
 }
 
-bool ShownNoticeAreas(KUIElement *layer, KUIElement *into, ScreenTextArea &words, ScreenTextArea &band) {
+bool ShownNoticeAreas(KUIElement *layer, KUIElement *into, ScreenTextArea &words, ScreenTextArea &band,
+                      const KUIElement **notice) {
     if (!layer || !into) return false;
     for (KUIElement *child = layer->children.head; child; child = KList<KUIElement>::nextOf(child)) {
         if (!child->hasClassTag("GuiNotification") || !child->visible) continue;
-        auto *notice = static_cast<GuiNotification *>(child);
-        GuiText *label = notice->GetLabel();
-        if (notice->GetPhase() == GuiNotification::kWaiting || !label || label->alpha <= 0.0f) continue;
-        const NoticeArea shown = AreaInto(label, into);
-        words = {shown.x0, shown.y0, shown.x1, shown.y1};
+        auto *shown = static_cast<GuiNotification *>(child);
+        GuiText *label = shown->GetLabel();
+        if (shown->GetPhase() == GuiNotification::kWaiting || !label || label->alpha <= 0.0f) continue;
+        if (notice) *notice = shown;
+        const NoticeArea read = AreaInto(label, into);
+        words = {read.x0, read.y0, read.x1, read.y1};
         band = words;
-        if (GuiSprite *backing = notice->GetBacking(); backing && backing->alpha > 0.0f) {
+        if (GuiSprite *backing = shown->GetBacking(); backing && backing->alpha > 0.0f) {
             const NoticeArea behind = AreaInto(backing, into);
             band = {std::min(band.x0, behind.x0), std::min(band.y0, behind.y0), std::max(band.x1, behind.x1),
                     std::max(band.y1, behind.y1)};
@@ -841,7 +843,7 @@ bool GuiNotification::ShowFront() {
     if (stars) {
         GuiStars::Burst(kStarBurstType, starSprite,
                         static_cast<int32_t>(std::trunc(label->getX() + label->getWidth() * 0.5f)),
-                        static_cast<int32_t>(std::trunc(label->getY())), 0, true);
+                        static_cast<int32_t>(std::trunc(label->getY())), 0, true, this);
     }
 
     if (icon) {

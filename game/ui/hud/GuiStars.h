@@ -44,13 +44,14 @@ public:
     static void Release();
     // Starts a burst of the type (0..13) at (x, y) in the game layer with
     // sprites built from the template. A type out of range or a missing
-    // template does nothing but log one line.
+    // template does nothing but log one line. `source` is what set the
+    // burst off (a notice at its own words), if anything.
     static void Burst(int32_t burstType, XMLData *starTemplate, int32_t x, int32_t y, int32_t delayFrames,
-                      bool withSound);
+                      bool withSound, const KUIElement *source = nullptr);
     // Makes the node the current star template, places instance
     // (index mod 3) of the type's pool at (x, y) and starts it.
     static void StartInstance(XMLData *starTemplate, int32_t index, int32_t burstType, int32_t x, int32_t y,
-                              int32_t delayFrames, bool withSound);
+                              int32_t delayFrames, bool withSound, const KUIElement *source = nullptr);
 
     // Starts or restarts the burst at the widget's position with the current
     // star template; the sprites of a running burst are reused.
@@ -97,4 +98,6 @@ private:
     std::vector<Star> stars;
     // The screen on top when the burst started: the one it celebrates.
     uint64_t screenKey = 0;
+    // What set the current burst off, if anything.
+    const KUIElement *source = nullptr;
 };

@@ -557,8 +557,11 @@ TEST_P(MapContentTest, StatisticsOpenOverTheMapAndEscapeLeadsBackToItThenToTheMe
 
 // The menu bar shows the open challenge detail's words and, in turn, its
 // hint, or between challenges the next one's name: every one of the data,
-// with its values, fits the bar's box and ends as a sentence does.
+// with its values, fits the bar's box inside the bar's frame, which runs
+// along the box's top and bottom edges, and ends as a sentence does.
 TEST_P(MapContentTest, EveryQuestLineFitsTheMenuBar) {
+    // How far the frame's gold line reaches into the box, above and below.
+    constexpr float kBarFrameInBox = 5.0f;
     ASSERT_NE(OpenMap(), nullptr);
     ASSERT_TRUE(g_menuBar && g_orvantaManager);
     std::function<GuiText *(KUIElement *)> find = [&](KUIElement *at) -> GuiText * {
@@ -581,7 +584,8 @@ TEST_P(MapContentTest, EveryQuestLineFitsTheMenuBar) {
         // The measures hold the outline on both sides, which may reach past
         // the box as a shadow does.
         const float slack = 1.0f + 2.0f * info->outlineThickness;
-        if (info->getLayoutWidth() > info->getWidth() + slack || info->getTextHeight() > info->getHeight() + slack)
+        if (info->getLayoutWidth() > info->getWidth() + slack ||
+            info->getTextHeight() > info->getHeight() - 2.0f * kBarFrameInBox + slack)
             cut += what + ": \"" + info->getText() + "\" needs " + std::to_string(int(info->getLayoutWidth())) +
                    "x" + std::to_string(int(info->getTextHeight())) + "\n";
     };

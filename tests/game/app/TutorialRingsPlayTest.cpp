@@ -2,8 +2,8 @@
 // desktop larger than the logical screen (window pixels are not logical
 // ones there): each step's ring stands round what its tip names, the map's
 // buildings, the self-help centre's Accept button, the diner's Eat button,
-// the sidebar's and the menu bar's buttons, the happiness face, a trait's
-// picture and the energy meter, the alert bar's sale icon where it comes
+// the sidebar's and the menu bar's buttons, a trait's picture, the
+// happiness and energy meters' columns, the alert bar's sale icon where it comes
 // to rest, and the mall's workplace beside its picture; and leaves the
 // tip's words and the sidebar's uncovered, whole on the screen; the hunger
 // tip shows the hunger button only over the button; and the first
@@ -73,8 +73,10 @@ protected:
     }
 
     // The step's tip is up with its ring, whose middle lies on the element
-    // and whose largest pulse keeps off the tip's words.
-    void ExpectRingRound(const char *step, KUIElement *element) {
+    // (on the part of its width from `fromX` to `toX`, as shares of it:
+    // where its picture draws) and whose largest pulse keeps off the tip's
+    // words. A ring round a part goes round it, wider than it.
+    void ExpectRingRound(const char *step, KUIElement *element, float fromX = 0.0f, float toX = 1.0f) {
         ASSERT_TRUE(WaitForTip(step));
         ASSERT_NE(element, nullptr);
         // The ring is placed once the tip's frame has settled.
@@ -82,7 +84,9 @@ protected:
         View *top = TopView();
         int32_t x = 0, y = 0;
         ASSERT_TRUE(ArrowPoint(x, y)) << Describe();
-        const RingBox target = RingWindowBox(element);
+        const RingBox whole = RingWindowBox(element);
+        const float width = whole.right - whole.left;
+        const RingBox target{whole.left + width * fromX, whole.top, whole.left + width * toX, whole.bottom};
         EXPECT_TRUE(x >= target.left - kRingDrift && x <= target.right + kRingDrift && y >= target.top - kRingDrift &&
                     y <= target.bottom + kRingDrift)
             << step << ": ring at (" << x << ", " << y << "), element (" << target.left << ", " << target.top
@@ -93,6 +97,11 @@ protected:
         top->localToWindow(0.0f, 0.0f, &unitX0, &unitY0);
         top->localToWindow(1.0f, 0.0f, &unitX1, &unitY1);
         const float half = ring->getWidth() * ring->pulseScale * (unitX1 - unitX0) / 2.0f;
+        if (fromX > 0.0f || toX < 1.0f) {
+            EXPECT_GT(2.0f * half, target.right - target.left)
+                << step << ": a ring of radius " << half << " round a part " << target.right - target.left
+                << " wide";
+        }
         GuiText *words = top->GetTutorialPopup() ? top->GetTutorialPopup()->bodyText : nullptr;
         ASSERT_NE(words, nullptr);
         const RingBox text = RingWindowBox(words);
@@ -181,15 +190,19 @@ TEST_P(TutorialRingsPlayTest, TheHudStepsRingTheirElement) {
     struct HudStep {
         const char *step;
         std::function<KUIElement *()> element;
+        // The share of its width where the element draws.
+        float fromX = 0.0f, toX = 1.0f;
     };
+    // A meter's picture draws its column in its last 18 of 58 columns.
+    constexpr float kColumnFrom = 40.0f / 58.0f;
     const HudStep steps[] = {
-        {"TIME_UP_1", [] { return SidebarElement("METER_TIME"); }},
+        {"TIME_UP_1", [] { return SidebarElement("METER_TIME"); }, kColumnFrom},
         {"EAT_ICON", [] { return SidebarElement("BTN_HUNGER"); }},
         {"RENT_OVERDUE", [] { return SidebarElement("BTN_RENT"); }},
         {"FIRST_FRIEND", [] { return g_menuBar ? g_menuBar->GetFriendsButton() : nullptr; }},
         {"TROPHY_WIN", [] { return g_menuBar ? g_menuBar->GetTrophiesButton() : nullptr; }},
         {"TIME_UP_2", [] { return BuildingPicture("bldg_apartment"); }},
-        {"WAKE_UP", [] { return SidebarElement("happyFace"); }},
+        {"WAKE_UP", [] { return SidebarElement("METER_HAPPY"); }, kColumnFrom},
         {"COLLEGE_COMPLETE", [] { return SidebarElement("BTN_ICP_C"); }},
         {"NEXT_TASK", [] { return g_menuBar ? g_menuBar->GetProgressButton() : nullptr; }},
         // Last: its tip is answered on the rent button it points at.
@@ -202,7 +215,7 @@ TEST_P(TutorialRingsPlayTest, TheHudStepsRingTheirElement) {
         g_tutorial->setShown(hud.step, false, true);
         Step(60);
         View::TriggerTutorial(hud.step);
-        ExpectRingRound(hud.step, hud.element());
+        ExpectRingRound(hud.step, hud.element(), hud.fromX, hud.toX);
         if (std::string(hud.step) == "RENT_DUE_1") break;
         ASSERT_TRUE(AnswerTip(hud.step));
         Step(30);

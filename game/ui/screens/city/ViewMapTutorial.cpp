@@ -107,16 +107,11 @@ constexpr BuildingCircle kJobCircles[] = {
     {"bldg_college", "COLLEGE"}, {"bldg_selfhelp", "SELF_HELP"},
 };
 
-// The scale of the ring round the sidebar's energy meter.
-constexpr float kMeterRingScale = 0.4f;
+// The sidebar's meters draw their column in the right part of their
+// picture (its last 18 of 58 columns): a ring round a meter stands on the
+// column's middle, not on the picture's empty left part.
+constexpr float kMeterColumnAlongX = 49.0f / 58.0f;
 
-// The face over the happiness meter: the one shown.
-KUIElement *HappinessFace() {
-    KUIElement *sick = SidebarChild("sickFace");
-    return sick && sick->visible ? sick : SidebarChild("happyFace");
-}
-
-// The picture of the middle trait button, without its value under it.
 KUIElement *MiddleTraitFace() {
     KUIElement *button = SidebarChild("BTN_ICP_C");
     KUIElement *face = button && button->hasClassTag("GuiButton") ? static_cast<GuiButton *>(button)->GetElement("face")
@@ -144,24 +139,25 @@ struct StepCircle {
     const char *step;
     const char *circle;
     KUIElement *(*element)();
-    // The ring's own scale, 0 for the circle's, and its middle's height on
-    // the element as a share of it: the energy meter's ring is small and
-    // low enough to leave the meter's word beside its top uncovered.
+    // The ring's own scale, 0 for the circle's, and its middle's place on
+    // the element as shares of its width and height: the energy meter's
+    // ring stands low on its column, below the meter's word beside its top.
     float scale = 0.0f;
+    float alongX = 0.5f;
     float alongY = 0.5f;
     // The ring is made as small as it must be to leave the sidebar's words
-    // uncovered: the happiness meter's words beside its face, the traits'
-    // values under their pictures.
+    // uncovered: the meters' words beside them, the traits' values under
+    // their pictures.
     bool clearOfWords = false;
 };
 const StepCircle kArrowOnly[] = {
     {"FIRST_FRIEND", "PHONE_BUTTON", [] { return g_menuBar ? g_menuBar->GetFriendsButton() : nullptr; }},
     {"TROPHY_WIN", "PHONE_BUTTON", [] { return g_menuBar ? g_menuBar->GetTrophiesButton() : nullptr; }},
-    {"TIME_UP_1", "ENERGY_METER", [] { return SidebarChild("METER_TIME"); }, kMeterRingScale, 1.0f},
-    {"TIME_UNITS", "TIME_UNITS", [] { return SidebarChild("METER_TIME"); }, kMeterRingScale, 1.0f},
-    {"WAKE_UP", "HAPPY_METER", HappinessFace, 0.0f, 0.5f, true},
+    {"TIME_UP_1", "ENERGY_METER", [] { return SidebarChild("METER_TIME"); }, 0.0f, kMeterColumnAlongX, 0.75f, true},
+    {"TIME_UNITS", "TIME_UNITS", [] { return SidebarChild("METER_TIME"); }, 0.0f, kMeterColumnAlongX, 0.75f, true},
+    {"WAKE_UP", "HAPPY_METER", [] { return SidebarChild("METER_HAPPY"); }, 0.0f, kMeterColumnAlongX, 0.5f, true},
     {"RENT_OVERDUE", "SIDEBAR_HOUSE_ICON", [] { return SidebarChild("BTN_RENT"); }},
-    {"COLLEGE_COMPLETE", "ICP", MiddleTraitFace, 0.0f, 0.5f, true},
+    {"COLLEGE_COMPLETE", "ICP", MiddleTraitFace, 0.0f, 0.5f, 0.5f, true},
     // The menu bar's progress button, which opens the challenge's page.
     {"NEXT_TASK", "NEXT_TASK", [] { return g_menuBar ? g_menuBar->GetProgressButton() : nullptr; }},
 };
@@ -230,7 +226,7 @@ void FocusAndPoint(ViewMap &map, const std::string &id) {
         for (const StepCircle &row : kArrowOnly) {
             if (id != row.step) continue;
             KUIElement *element = row.element ? row.element() : nullptr;
-            map.RingTutorialArrow(row.circle, element, nullptr, 0.5f, row.alongY);
+            map.RingTutorialArrow(row.circle, element, nullptr, row.alongX, row.alongY);
             if (row.scale > 0.0f && element) map.ResizeTutorialArrow(row.scale);
             // Whole on the screen (the menu bar's rings at its top edge)
             // and, where asked, off the sidebar's words.

@@ -1063,30 +1063,44 @@ TEST_F(GuiNotificationWidgetTest, ARecordReadBeforeAScreenComesOnTopIsNotShownAg
     EXPECT_TRUE(widget->GetQueue().empty());
 }
 
-// Another burst going off just over a notice up (a building unlocked over
-// it) sprays its stars down over the notice: a star over its words goes out,
-// and the words stay readable.
+// Another burst going off just over a notice up, or in the middle of its
+// band (a building unlocked where the notice found room), sprays its stars
+// over the notice: a star over its words goes out, and the words stay
+// readable. Only the notice's own burst falls past its words.
 TEST_F(GuiNotificationWidgetTest, AStarOfAnotherBurstGoesOutOverTheWordsOfANoticeUp) {
     GuiText *label = ShowOneDrawn();
     ASSERT_NE(label, nullptr);
     ScreenTextArea words{}, band{};
     ASSERT_TRUE(ShownNoticeAreas(layer, layer, words, band));
-    GuiStars::Burst(11, &starTemplate, static_cast<int32_t>((words.x0 + words.x1) * 0.5f),
-                    static_cast<int32_t>(band.y0) - 10, 0, false);
-    GuiStars *burst = GuiStars::GetPool(11)[0];
-    int lit = 0;
-    for (int frame = 0; frame < 30 && !burst->IsDone(); ++frame) {
-        Frame();
-        ASSERT_TRUE(ShownNoticeAreas(layer, layer, words, band));
-        burst->draw(1.0f, nullptr);
-        for (const GuiStars::Star &star : burst->GetStars()) {
-            if (!star.sprite->visible || star.sprite->alpha <= 0.0f) continue;
-            ++lit;
-            EXPECT_FALSE(star.x >= words.x0 && star.x < words.x1 && star.y >= words.y0 && star.y < words.y1)
-                << "frame " << frame << ": a star at " << star.x << "," << star.y << " over the notice's words";
+    const int32_t middleX = static_cast<int32_t>((words.x0 + words.x1) * 0.5f);
+    const struct {
+        const char *where;
+        int32_t y;
+    } origins[] = {{"just over the band", static_cast<int32_t>(band.y0) - 10},
+                   {"in the band", static_cast<int32_t>((words.y0 + words.y1) * 0.5f)}};
+    for (const auto &origin : origins) {
+        SCOPED_TRACE(origin.where);
+        GuiStars::Burst(11, &starTemplate, middleX, origin.y, 0, false);
+        GuiStars *burst = nullptr;
+        for (GuiStars *started : GuiStars::GetPool(11))
+            if (!started->IsDone() && started->getY() == static_cast<float>(origin.y)) burst = started;
+        ASSERT_NE(burst, nullptr);
+        int lit = 0;
+        for (int frame = 0; frame < 30 && !burst->IsDone(); ++frame) {
+            Frame();
+            ASSERT_TRUE(ShownNoticeAreas(layer, layer, words, band));
+            burst->draw(1.0f, nullptr);
+            for (const GuiStars::Star &star : burst->GetStars()) {
+                if (!star.sprite->visible || star.sprite->alpha <= 0.0f) continue;
+                ++lit;
+                EXPECT_FALSE(star.x >= words.x0 && star.x < words.x1 && star.y >= words.y0 && star.y < words.y1)
+                    << "frame " << frame << ": a star at " << star.x << "," << star.y << " over the notice's words";
+            }
+        }
+        if (origin.y < band.y0) {
+            EXPECT_GT(lit, 0) << "the burst shines beside the notice";
         }
     }
-    EXPECT_GT(lit, 0) << "the burst shines beside the notice";
 }
 
 // Stars or fireworks made after the widget (a building's unlock burst)
