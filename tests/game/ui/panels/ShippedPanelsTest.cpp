@@ -859,6 +859,43 @@ TEST_P(ShippedPanelsTest, NothingOnAShopCardCoversItsPicture) {
     }
 }
 
+// The shops whose cards a player picks from name each thing under its
+// picture and price: the name stands inside the card's row of every grid
+// the card goes to, and the rows shown fit their list's mask.
+TEST_P(ShippedPanelsTest, ShopCardsNameTheirThingInsideTheirRow) {
+    for (const char *name : {"general_store", "pawn_buy", "pawn_sell"}) {
+        SCOPED_TRACE(name);
+        XMLData *main = NamedNode(NamedNode(&data, name), "main");
+        ASSERT_NE(main, nullptr);
+        float rowHeight = 0.0f;
+        int32_t grids = 0;
+        XMLData *box = nullptr;
+        for (int i = 0; i < main->GetChildCount(); ++i) {
+            XMLData *child = main->ChildAt(i);
+            if (child->HasName("scrollbox")) box = child;
+            if (!child->HasName("gridarea")) continue;
+            XMLData *rows = child->GetChild("inner_container");
+            ASSERT_TRUE(rows && box) << child->GetProperty("name");
+            const float height = Offset(rows, "rowHeight");
+            EXPECT_LE(height * Offset(rows, "numVisibleRows"), float(MaskHeight(box))) << child->GetProperty("name");
+            rowHeight = grids++ == 0 ? height : std::min(rowHeight, height);
+        }
+        ASSERT_EQ(grids, 2);
+        int32_t cards = 0;
+        for (int i = 0; i < main->GetChildCount(); ++i) {
+            XMLData *card = main->ChildAt(i);
+            if (!card->HasName("template") || card->GetProperty("name").rfind("TEMPLATE_BTN_", 0) != 0) continue;
+            ++cards;
+            XMLData *label = NamedNode(card, "TXT_NAME");
+            ASSERT_NE(label, nullptr) << card->GetProperty("name");
+            XMLData *cost = NamedNode(card, "TXT_COST");
+            EXPECT_GE(Offset(label, "offsetY"), Offset(cost, "offsetY") + Offset(cost, "height"));
+            EXPECT_LE(Offset(label, "offsetY") + Offset(label, "height"), rowHeight) << card->GetProperty("name");
+        }
+        EXPECT_GE(cards, 1);
+    }
+}
+
 // Each heading of the investments' sort row stands over its own column of
 // the rows below: its word starts where the column's values start, its
 // button spans the column and meets no other column's values.
