@@ -1050,11 +1050,12 @@ PictureSize BoxOf(XMLData *node) {
 
 // On the framed panel pictures the texts and buttons over the panel stand
 // either in its heading band or below the gold line under it, never on the
-// line, and end inside the frame's bottom edge; a picture with a heading
-// band has a title in it.
+// line nor on the frame, and end inside the frame's bottom edge; a picture
+// with a heading band has a title in it.
 TEST_P(ShippedPanelsTest, PanelTextsAndButtonsKeepOffTheHeadingLineAndInsideTheFrame) {
-    // Rows of the framed panel pictures, from their top.
-    constexpr float kLineTop = 62.0f, kLineBottom = 65.0f, kBodyBottom = 691.0f;
+    // Rows of the framed panel pictures, from their top: the frame, the
+    // heading line under the title band, the end of the body.
+    constexpr float kFrame = 9.0f, kLineTop = 62.0f, kLineBottom = 65.0f, kBodyBottom = 691.0f;
     // Each container with the name of its interface.
     std::vector<std::pair<std::string, XMLData *>> containers;
     std::vector<std::pair<std::string, XMLData *>> todo{{"", &data}};
@@ -1101,6 +1102,7 @@ TEST_P(ShippedPanelsTest, PanelTextsAndButtonsKeepOffTheHeadingLineAndInsideTheF
             SCOPED_TRACE(layoutName + "." + name);
             const float lower = y + float(box.height);
             EXPECT_TRUE(lower <= top + kLineTop || y >= top + kLineBottom) << y << ".." << lower;
+            EXPECT_GE(y, top + kFrame) << "on the frame";
             EXPECT_LE(lower, top + kBodyBottom);
         }
     }
