@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1050,12 +1051,13 @@ PictureSize BoxOf(XMLData *node) {
 
 // On the framed panel pictures the texts and buttons over the panel stand
 // either in its heading band or below the gold line under it, never on the
-// line nor on the frame, and end inside the frame's bottom edge; a picture
-// with a heading band has a title in it.
+// line nor on the frame, and end inside the frame's bottom edge, the
+// buttons clear of its right edge; a picture with a heading band has a
+// title in it.
 TEST_P(ShippedPanelsTest, PanelTextsAndButtonsKeepOffTheHeadingLineAndInsideTheFrame) {
     // Rows of the framed panel pictures, from their top: the frame, the
     // heading line under the title band, the end of the body.
-    constexpr float kFrame = 9.0f, kLineTop = 62.0f, kLineBottom = 65.0f, kBodyBottom = 691.0f;
+    constexpr float kFrame = 9.0f, kGapToFrame = 4.0f, kLineTop = 62.0f, kLineBottom = 65.0f, kBodyBottom = 691.0f;
     // Each container with the name of its interface.
     std::vector<std::pair<std::string, XMLData *>> containers;
     std::vector<std::pair<std::string, XMLData *>> todo{{"", &data}};
@@ -1069,12 +1071,36 @@ TEST_P(ShippedPanelsTest, PanelTextsAndButtonsKeepOffTheHeadingLineAndInsideTheF
             else todo.emplace_back(child->GetName() == "interface" ? childName : layoutName, child);
         }
     }
-    int framed = 0;
-    for (auto &[layoutName, container] : containers) {
+    const auto panelOf = [](XMLData *container) -> XMLData * {
         XMLData *frameNode = nullptr;
         for (int i = 0; i < container->GetChildCount(); ++i)
             if (container->ChildAt(i)->HasProperty("name") && container->ChildAt(i)->GetProperty("name") == "SPR_PANEL")
                 frameNode = container->ChildAt(i);
+        return frameNode;
+    };
+    // A button beside the frame keeps a gap to it, also in the containers
+    // laid over another container's panel.
+    const auto clearOfTheRightEdge = [&](const std::string &layoutName, XMLData *container, XMLData *frameNode) {
+        const float right = Offset(frameNode, "offsetX") + float(SizeOfPicture(frameNode).width) - kFrame;
+        for (int i = 0; i < container->GetChildCount(); ++i) {
+            XMLData *child = container->ChildAt(i);
+            if (child->GetName() != "button") continue;
+            const float x = Offset(child, "offsetX");
+            if (x >= right) continue;
+            EXPECT_LE(x + float(BoxOf(child).width), right - kGapToFrame)
+                << layoutName << "." << child->GetProperty("name") << " at the frame";
+        }
+    };
+    std::map<std::string, XMLData *> panelOfLayout;
+    for (auto &[layoutName, container] : containers)
+        if (XMLData *frameNode = panelOf(container); frameNode && !panelOfLayout.count(layoutName))
+            panelOfLayout[layoutName] = frameNode;
+    int framed = 0;
+    for (auto &[layoutName, container] : containers) {
+        XMLData *frameNode = panelOf(container);
+        if (!frameNode && panelOfLayout.count(layoutName) &&
+            panelOfLayout[layoutName]->GetChild("file")->GetValue() == "images/interfaces/panels/panelBackground.png")
+            clearOfTheRightEdge(layoutName, container, panelOfLayout[layoutName]);
         const PictureSize frame = SizeOfPicture(frameNode);
         const std::string picture = frameNode ? frameNode->GetChild("file")->GetValue() : "";
         if (picture.find("images/interfaces/panels/panel") != 0) continue;
@@ -1105,6 +1131,7 @@ TEST_P(ShippedPanelsTest, PanelTextsAndButtonsKeepOffTheHeadingLineAndInsideTheF
             EXPECT_GE(y, top + kFrame) << "on the frame";
             EXPECT_LE(lower, top + kBodyBottom);
         }
+        clearOfTheRightEdge(layoutName, container, frameNode);
     }
     EXPECT_GT(framed, 20);
 }
