@@ -493,8 +493,8 @@ float KTrueText::layoutText(LayoutRequest &q) {
                 const uint32_t c = layoutBuffer[i];
                 if (c == 0x20 || breakAnywhere)
                     breakAt = i;
-                else if (c == '-')
-                    breakAt = i + 1;
+                else if (c == '-' && i > lineStart && layoutBuffer[i - 1] != 0x20)
+                    breakAt = i + 1; // a hyphen inside a word; a leading one is a minus sign
                 if (c >= 0x1000 && c <= 0xFFFF && c != 0xFEFF) breakAnywhere = true;
                 width += getCharWidth(c, q.spacing);
                 ++i;

@@ -3,9 +3,10 @@
 // with its bar's arrows, so that every piece can be reached and bought; a
 // card's hover look and its tooltip go once the pointer leaves it; a
 // hovered card's tooltip is drawn over the cards beside it; every
-// card shows its garment whole, at a size to read, and in its own cut and
-// colour (measured in the frame presented; the shop's picture is kept as
-// test-output/clothes/<layout>_shop.png beside the test program).
+// card shows its garment whole, at a size to read, in its own cut and
+// colour, with its price under it (measured in the frame presented; the
+// shop's picture is kept as test-output/clothes/<layout>_shop.png beside
+// the test program).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "engine/ui/KUIButton.h"
 #include "engine/ui/KUIElement.h"
+#include "engine/ui/KUIText.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiGridArea.h"
 #include "game/ui/widgets/GuiScrollbar.h"
@@ -284,6 +286,16 @@ TEST_P(ClothesShopPlayTest, EveryCardShowsItsOwnGarmentWholeAndLarge) {
             const float cover = std::max((drawn.x1 - drawn.x0) / (face.x1 - face.x0),
                                          (drawn.y1 - drawn.y0) / (face.y1 - face.y0));
             EXPECT_GE(cover, 0.75f) << "the garment covers " << cover << " of the card";
+            // Its price reads under the plate, inside the card's row.
+            auto *price = dynamic_cast<KUIText *>(card->GetElement("TXT_COST"));
+            ASSERT_NE(price, nullptr);
+            const std::string priceText = price->getText() ? price->getText() : "";
+            EXPECT_TRUE(price->visible);
+            EXPECT_TRUE(priceText.size() > 1 && priceText[0] == '$' && priceText.find('{') == std::string::npos)
+                << priceText;
+            const Box priceBox = drawcheck::ElementBox(price);
+            EXPECT_GE(priceBox.y0, face.y1);
+            EXPECT_LE(priceBox.y1, drawcheck::ElementBox(grid).y0 + float(grid->rowHeight));
             std::vector<uint32_t> pixels;
             for (int32_t y = int32_t(face.y0); y < int32_t(face.y1); ++y)
                 for (int32_t x = int32_t(face.x0); x < int32_t(face.x1); ++x)

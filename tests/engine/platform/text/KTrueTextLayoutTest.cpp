@@ -104,6 +104,17 @@ TEST_F(LayoutTest, AHyphenatedWordBreaksAfterItsHyphenAndAnOverlongWordOverflows
     EXPECT_EQ(face->getMultilineHeight(word, 10, narrow, 0, 0, 0.0f), lh);
     EXPECT_EQ(face->getMultilineWidth(word, 10, narrow, 0, 0, 0.0f), int32_t(width(word)));
     EXPECT_EQ(lineTopOf(word, 10, narrow, 9), 0);
+
+    // A minus sign at the start of a line or of a word is no hyphen: the
+    // number keeps its sign even in a box narrower than itself (a box sized
+    // to its text is measured at width 0).
+    for (const char *number : {"-3", "-125", "up -7"}) {
+        const int32_t minus = int32_t(std::strchr(number, '-') - number);
+        for (int32_t boxWidth : {0, int32_t(width("-"))})
+            EXPECT_EQ(lineTopOf(number, 10, 10 + boxWidth, minus), lineTopOf(number, 10, 10 + boxWidth, minus + 1))
+                << number << " in " << boxWidth;
+    }
+    EXPECT_EQ(face->getMultilineWidth("-3", 10, 10, 0, 0, 0.0f), int32_t(width("-3")));
 }
 
 TEST_F(LayoutTest, TextWithoutSpacesBreaksAnywhereAfterItsFirstWideCharacter) {

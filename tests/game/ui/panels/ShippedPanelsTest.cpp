@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -859,6 +860,43 @@ TEST_P(ShippedPanelsTest, NothingOnAShopCardCoversItsPicture) {
     }
 }
 
+// The shops whose cards a player picks from name each thing under its
+// picture and price: the name stands inside the card's row of every grid
+// the card goes to, and the rows shown fit their list's mask.
+TEST_P(ShippedPanelsTest, ShopCardsNameTheirThingInsideTheirRow) {
+    for (const char *name : {"general_store", "pawn_buy", "pawn_sell"}) {
+        SCOPED_TRACE(name);
+        XMLData *main = NamedNode(NamedNode(&data, name), "main");
+        ASSERT_NE(main, nullptr);
+        float rowHeight = 0.0f;
+        int32_t grids = 0;
+        XMLData *box = nullptr;
+        for (int i = 0; i < main->GetChildCount(); ++i) {
+            XMLData *child = main->ChildAt(i);
+            if (child->HasName("scrollbox")) box = child;
+            if (!child->HasName("gridarea")) continue;
+            XMLData *rows = child->GetChild("inner_container");
+            ASSERT_TRUE(rows && box) << child->GetProperty("name");
+            const float height = Offset(rows, "rowHeight");
+            EXPECT_LE(height * Offset(rows, "numVisibleRows"), float(MaskHeight(box))) << child->GetProperty("name");
+            rowHeight = grids++ == 0 ? height : std::min(rowHeight, height);
+        }
+        ASSERT_EQ(grids, 2);
+        int32_t cards = 0;
+        for (int i = 0; i < main->GetChildCount(); ++i) {
+            XMLData *card = main->ChildAt(i);
+            if (!card->HasName("template") || card->GetProperty("name").rfind("TEMPLATE_BTN_", 0) != 0) continue;
+            ++cards;
+            XMLData *label = NamedNode(card, "TXT_NAME");
+            ASSERT_NE(label, nullptr) << card->GetProperty("name");
+            XMLData *cost = NamedNode(card, "TXT_COST");
+            EXPECT_GE(Offset(label, "offsetY"), Offset(cost, "offsetY") + Offset(cost, "height"));
+            EXPECT_LE(Offset(label, "offsetY") + Offset(label, "height"), rowHeight) << card->GetProperty("name");
+        }
+        EXPECT_GE(cards, 1);
+    }
+}
+
 // Each heading of the investments' sort row stands over its own column of
 // the rows below: its word starts where the column's values start, its
 // button spans the column and meets no other column's values.
@@ -1013,11 +1051,13 @@ PictureSize BoxOf(XMLData *node) {
 
 // On the framed panel pictures the texts and buttons over the panel stand
 // either in its heading band or below the gold line under it, never on the
-// line, and end inside the frame's bottom edge; a picture with a heading
-// band has a title in it.
+// line nor on the frame, and end inside the frame's bottom edge, the
+// buttons clear of its right edge; a picture with a heading band has a
+// title in it.
 TEST_P(ShippedPanelsTest, PanelTextsAndButtonsKeepOffTheHeadingLineAndInsideTheFrame) {
-    // Rows of the framed panel pictures, from their top.
-    constexpr float kLineTop = 62.0f, kLineBottom = 65.0f, kBodyBottom = 691.0f;
+    // Rows of the framed panel pictures, from their top: the frame, the
+    // heading line under the title band, the end of the body.
+    constexpr float kFrame = 9.0f, kGapToFrame = 4.0f, kLineTop = 62.0f, kLineBottom = 65.0f, kBodyBottom = 691.0f;
     // Each container with the name of its interface.
     std::vector<std::pair<std::string, XMLData *>> containers;
     std::vector<std::pair<std::string, XMLData *>> todo{{"", &data}};
@@ -1031,12 +1071,36 @@ TEST_P(ShippedPanelsTest, PanelTextsAndButtonsKeepOffTheHeadingLineAndInsideTheF
             else todo.emplace_back(child->GetName() == "interface" ? childName : layoutName, child);
         }
     }
-    int framed = 0;
-    for (auto &[layoutName, container] : containers) {
+    const auto panelOf = [](XMLData *container) -> XMLData * {
         XMLData *frameNode = nullptr;
         for (int i = 0; i < container->GetChildCount(); ++i)
             if (container->ChildAt(i)->HasProperty("name") && container->ChildAt(i)->GetProperty("name") == "SPR_PANEL")
                 frameNode = container->ChildAt(i);
+        return frameNode;
+    };
+    // A button beside the frame keeps a gap to it, also in the containers
+    // laid over another container's panel.
+    const auto clearOfTheRightEdge = [&](const std::string &layoutName, XMLData *container, XMLData *frameNode) {
+        const float right = Offset(frameNode, "offsetX") + float(SizeOfPicture(frameNode).width) - kFrame;
+        for (int i = 0; i < container->GetChildCount(); ++i) {
+            XMLData *child = container->ChildAt(i);
+            if (child->GetName() != "button") continue;
+            const float x = Offset(child, "offsetX");
+            if (x >= right) continue;
+            EXPECT_LE(x + float(BoxOf(child).width), right - kGapToFrame)
+                << layoutName << "." << child->GetProperty("name") << " at the frame";
+        }
+    };
+    std::map<std::string, XMLData *> panelOfLayout;
+    for (auto &[layoutName, container] : containers)
+        if (XMLData *frameNode = panelOf(container); frameNode && !panelOfLayout.count(layoutName))
+            panelOfLayout[layoutName] = frameNode;
+    int framed = 0;
+    for (auto &[layoutName, container] : containers) {
+        XMLData *frameNode = panelOf(container);
+        if (!frameNode && panelOfLayout.count(layoutName) &&
+            panelOfLayout[layoutName]->GetChild("file")->GetValue() == "images/interfaces/panels/panelBackground.png")
+            clearOfTheRightEdge(layoutName, container, panelOfLayout[layoutName]);
         const PictureSize frame = SizeOfPicture(frameNode);
         const std::string picture = frameNode ? frameNode->GetChild("file")->GetValue() : "";
         if (picture.find("images/interfaces/panels/panel") != 0) continue;
@@ -1064,8 +1128,10 @@ TEST_P(ShippedPanelsTest, PanelTextsAndButtonsKeepOffTheHeadingLineAndInsideTheF
             SCOPED_TRACE(layoutName + "." + name);
             const float lower = y + float(box.height);
             EXPECT_TRUE(lower <= top + kLineTop || y >= top + kLineBottom) << y << ".." << lower;
+            EXPECT_GE(y, top + kFrame) << "on the frame";
             EXPECT_LE(lower, top + kBodyBottom);
         }
+        clearOfTheRightEdge(layoutName, container, frameNode);
     }
     EXPECT_GT(framed, 20);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ui/KUIButton.h"
+#include "engine/ui/KUIText.h"
 #include "game/ui/widgets/GuiGridArea.h"
 #include "game/ui/widgets/GuiQuantitySelector.h"
 #include "game/ui/widgets/GuiScrollbox.h"
@@ -196,6 +197,12 @@ TEST_F(BankScreenTest, EachTickerChangeSitsNearerItsOwnNameThanTheNextShare) {
         const float toNextShare = symbol->getWidth() - (value->getX() + value->getWidth());
         EXPECT_GE(toOwnName, 0.0f) << symbol->getName();
         EXPECT_LT(toOwnName, toNextShare) << symbol->getName();
+        // The change, a falling one with its minus sign too, reads whole on
+        // the name's one line.
+        const float line = static_cast<KUIText *>(name)->getTextHeight();
+        ASSERT_GT(line, 0.0f);
+        EXPECT_EQ(static_cast<KUIText *>(value)->getTextHeight(), line)
+            << symbol->getName() << " " << static_cast<KUIText *>(value)->getText();
         ++checked;
     }
     EXPECT_GE(checked, 3);
