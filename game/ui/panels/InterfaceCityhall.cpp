@@ -198,6 +198,9 @@ void InterfaceCityhall::MarkCurrentJob(const std::string &oldId, const std::stri
     GuiItemButton *button = GetJobButton(newId);
     KUIElement *mark = button ? button->GetElement("icon_current") : nullptr;
     if (!mark) return;
+    // The star of a newly open job sits on the same spot and is drawn above
+    // the mark: the job taken is marked current instead.
+    ShowChild(button, "icon_unlocked", false);
     const float base = LayoutScale(mark);
     mark->setScale(2.0f * base);
     mark->animateScale(2.0f * base, base, 0.0, kCurrentMarkMs, kEaseIn);
@@ -558,7 +561,9 @@ void InterfaceCityhall::StepUnlockAnimation() {
     newlyUnlocked.erase(newlyUnlocked.begin());
     if (button) {
         ShowChild(button, "background", true);
-        if (KUIElement *icon = button->GetElement("icon_unlocked")) {
+        KUIElement *icon = button->GetElement("icon_unlocked");
+        const bool current = player && player->GetJobID() == id;
+        if (icon && !current) {
             icon->setVisible(true, false);
             const float base = LayoutScale(icon);
             icon->animateScale(2.0f * base, base, 0.0, kCurrentMarkMs, kEaseIn);

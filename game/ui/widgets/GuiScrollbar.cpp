@@ -84,6 +84,13 @@ void GuiScrollbar::Init() {
     dragStartThumbY = 0;
     upArrow->setPosition(0.0f, float(1 - ArrowHeight(upArrow)));
     downArrow->setPosition(0.0f, float(trackLength - 3));
+    // The up arrow stands above the bar's top. A pointer test passes over
+    // an element whose box, grown by its children's boxes only, misses the
+    // point: the bar's own box reaches up over the arrow, so that the box
+    // holding the bar (a list's scroll box) lets a click reach it.
+    auto *reach = new KUIBounds();
+    reach->setRectangle(0.0f, upArrow->getY(), getWidth(), getHeight());
+    setBounds(reach, false);
     BuildTrack();
     BuildThumb();
     upArrow->bringToFront();

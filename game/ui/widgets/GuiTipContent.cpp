@@ -234,7 +234,9 @@ void GuiTipJob::SetText(NotificationText newText) {
     if (job) {
         std::vector<std::string> values;
         TessalyExtensions::AddValueString(job->GetName(), values);
-        TessalyExtensions::AddValueInt(job->money, values);
+        // The wage the player would earn in it now, as the job board's row
+        // and details give it: an expert's raise is in it.
+        TessalyExtensions::AddValueInt(g_player ? g_player->GetWageInJob(job->id) : job->money, values);
         TessalyExtensions::AddValueString(building ? building->GetName() : std::string(), values);
         newText.values = std::move(values);
     }

@@ -1,7 +1,8 @@
 // The mall played by input, in both layouts: its welcome tip leaves the
 // shop fronts it speaks of as bright as they are without it, while the rest
 // of the screen dims; and on a sale day a shop's cards show what each price
-// was beside the sale price (the pictures are kept as
+// was beside the sale price; the general store's list scrolls by both its
+// arrows (the pictures are kept as
 // test-output/mall/<layout>_tip.png and _sale.png beside the test program).
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@
 #include "game/ui/screens/city/ViewMap.h"
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/widgets/GuiGridArea.h"
+#include "game/ui/widgets/GuiScrollbar.h"
+#include "game/ui/widgets/GuiScrollbox.h"
 #include "game/ui/widgets/GuiText.h"
 #include "tests/game/app/CityScreensPlay.h"
 #include "tests/game/app/GoldenPicture.h"
@@ -200,6 +203,29 @@ TEST_P(MallPlayTest, TheWayToWorkTipComesOnlyForAShopJobAndNeverLeavesMapDead) {
         << Describe();
     Step(kRestFrames);
     leaveByMap();
+}
+
+// The general store's list scrolls a row at a time by its arrows, the up
+// arrow as well as the down one.
+TEST_P(MallPlayTest, TheGeneralStoresArrowsScrollItsList) {
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    ASSERT_TRUE(EnterTheMall());
+    ASSERT_TRUE(ClickShown("BTN_STORE3"));
+    GuiScrollbox *box = nullptr;
+    ASSERT_TRUE(StepUntil([&box] {
+        box = dynamic_cast<GuiScrollbox *>(FindShown("GENERAL_STORE_BOX"));
+        return box && box->GetScrollbar() && box->GetScrollbar()->visible;
+    }, 600)) << Describe();
+    Step(kRestFrames);
+    auto *grid = dynamic_cast<GuiGridArea *>(FindShown("boxstore_gridarea"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetRow(), 0);
+    ASSERT_TRUE(Click(box->GetScrollbar()->GetDownArrow()));
+    Step(kRestFrames);
+    ASSERT_EQ(grid->GetRow(), 1) << "the down arrow";
+    ASSERT_TRUE(Click(box->GetScrollbar()->GetUpArrow()));
+    Step(kRestFrames);
+    EXPECT_EQ(grid->GetRow(), 0) << "the up arrow";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MallPlayTest, ::testing::Values(false, true), smoke::LayoutName);

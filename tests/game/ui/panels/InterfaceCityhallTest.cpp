@@ -257,9 +257,12 @@ TEST_F(InterfaceCityhallTest, CurrentJobMarkGrowsInAndMoves) {
         step(50.0);
     EXPECT_EQ(mark->scaleX, 1.0f);
 
+    // A newly open job's star, drawn on the mark's spot, gives way to it.
+    child(board, "JOB_BOSS", "icon_unlocked")->setVisible(true, false);
     board->MarkCurrentJob("JOB_COOK", "JOB_BOSS");
     EXPECT_FALSE(mark->visible);
     EXPECT_TRUE(child(board, "JOB_BOSS", "icon_current")->visible);
+    EXPECT_FALSE(child(board, "JOB_BOSS", "icon_unlocked")->visible);
     // No job: nothing to mark, nothing cleared on the unknown side.
     board->MarkCurrentJob("", "JOB_NONE");
     EXPECT_TRUE(child(board, "JOB_BOSS", "icon_current")->visible);
@@ -625,6 +628,16 @@ TEST_F(UnlockTest, TwoNewlyOpenJobsPlayOneAfterTheOther) {
     Frame();
     EXPECT_EQ(board->unlockSprite, nullptr);
     EXPECT_TRUE(PendingGarbage::Marked().count(sprite));
+}
+
+TEST_F(UnlockTest, AJobTakenBeforeItsTurnKeepsTheCurrentMarkUncovered) {
+    g_player->currentJob = g_database->GetDatum("JOB_CHEF");
+    board->MarkCurrentJob("", "JOB_CHEF");
+    Frame();
+    Frame();
+    ASSERT_EQ(board->newlyUnlocked, (std::vector<std::string>{"JOB_BOSS"}));
+    EXPECT_FALSE(child(board, "JOB_CHEF", "icon_unlocked")->visible);
+    EXPECT_TRUE(child(board, "JOB_CHEF", "icon_current")->visible);
 }
 
 TEST_F(UnlockTest, NothingAdvancesWhileHiddenSlidingOrUnderATutorialPopup) {

@@ -188,6 +188,16 @@ TEST_F(GuiTipContentTest, AJobListsItsTraitsThenItsPrerequisites) {
     EXPECT_EQ(tip->getHeight(), 7.0f + 84.0f + 25.0f);
 }
 
+TEST_F(GuiTipContentTest, AJobGivesTheWageThePlayerWouldEarnInItNow) {
+    // 1500 at level 2: 1500 + ceil(2 x 0.1 x 1500), the job board's figure.
+    g_player->jobs["JOB_CLERK"].level = 2;
+    auto *tip = new GuiTipJob(nullptr);
+    tip->SetText(NotificationText("TIP_JOB", "JOB_CLERK"));
+    EXPECT_EQ(tip->GetText().values[1], "1800");
+    tip->SetText(NotificationText("TIP_JOB", "JOB_FREE"));
+    EXPECT_EQ(tip->GetText().values[1], "10");
+}
+
 TEST_F(GuiTipContentTest, AnUpgradeNeverShowsItsCost) {
     g_player->SetTrait("practicality", 10.0f);
     auto *tip = new GuiTipUpgrade(nullptr);
