@@ -57,6 +57,30 @@ TEST_P(WorkStepPlayTest, TheWorkStepHoldsThePlayerForOneShiftOnly) {
     EXPECT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
 }
 
+// The first work step keeps the player from leaving while it shows; when
+// the settings opened over it drop it, the Map tab leads out again.
+TEST_P(WorkStepPlayTest, AWorkStepDroppedUnderTheSettingsLeavesTheMapTabAnswering) {
+    ASSERT_TRUE(StartOnTheMap("Ann", [] {
+        g_player->SetJob(g_database->GetDatum("JOB_DISHWASHER"));
+        // Test hook: every tip but the two work steps has been shown.
+        g_tutorial->enabled = true;
+        for (auto &[id, tip] : g_tutorial->tips)
+            if (id != "WORK_JOB_1" && id != "WORK_JOB_2") g_tutorial->setShown(id, true, true);
+    }));
+    ASSERT_TRUE(Visit(kWorkplace));
+    ASSERT_TRUE(WaitForTip("WORK_JOB_1"));
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitForScreen("ViewSettings"));
+    Step(15);
+    ASSERT_TRUE(ClickNamed("BTN_CLOSE"));
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<ViewBuilding *>(TopView()) != nullptr; }, kScreenFrames))
+        << Describe();
+    Step(30);
+    ASSERT_FALSE(TopView()->IsTutorialPopupShown());
+    ASSERT_TRUE(ClickTab(TabController::kTabLeave));
+    EXPECT_TRUE(StepUntil([] { return TopView() == g_viewMap; }, kScreenFrames)) << Describe();
+}
+
 // A tip that waits for its OK does not swallow a press beside it: the
 // press on "Work a shift" closes the tip and works the shift.
 TEST_P(WorkStepPlayTest, APressBesideATipThatWaitsForItsOKClosesItAndActs) {

@@ -218,9 +218,10 @@ public:
     // dimmer (null: it stood first), and whether it is lifted.
     KUIElement *panelsStoodAfter = nullptr;
     bool panelsLifted = false;
-    // A tip locked the tab row to keep the player to its step: once no tip
-    // shows (answered, closed or dropped while a view covered this one),
-    // the row answers again, or Map and the other tabs would stay dead.
+    // A tip locked the tab row, or its leave tab, to keep the player to its
+    // step: once no tip shows (answered, closed or dropped while a view
+    // covered this one), the row answers again, or Map and the other tabs
+    // would stay dead.
     bool tabsHeldByTip = false;
     View *viewBelow = nullptr;
     Player *player = nullptr;

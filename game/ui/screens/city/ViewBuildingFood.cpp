@@ -70,9 +70,10 @@ void ViewBuildingFood::ShowTutorialPopup(const std::string &id, const std::strin
                                          int32_t popupY, int32_t popupWidth, int32_t popupHeight,
                                          int32_t guidePicture) {
     if (id == "EAT_1") {
-        // The player is to eat before leaving.
+        // The player is to eat before leaving, while the step shows.
         if (tabRow && tabRow->tabBar)
             if (GuiTab *leave = tabRow->tabBar->FindTab(TabController::kTabLeave)) leave->tabEnabled = false;
+        tabsHeldByTip = true;
         // The ring goes round the eat tab wherever the row lays it out; while
         // the work-or-eat question stands, round its eat answer, which stands
         // in the tab's place.

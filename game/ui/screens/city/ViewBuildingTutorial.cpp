@@ -161,9 +161,10 @@ void ViewBuilding::ShowTutorialPopup(const std::string &id, const std::string &t
             currentPanel = nullptr;
         }
         tabRow->SetEnabled(true);
-        // The player is to work, not to leave.
+        // The player is to work, not to leave, while the step shows.
         if (tabRow->tabBar)
             if (GuiTab *leave = tabRow->tabBar->FindTab(TabController::kTabLeave)) leave->tabEnabled = false;
+        tabsHeldByTip = true;
         // The ring goes round the work tab wherever the row lays it out.
         GuiTab *work = tabRow->tabBar ? tabRow->tabBar->FindTab(TabController::kTabWork) : nullptr;
         if (work)
