@@ -4,6 +4,7 @@
 #include "engine/platform/os/KWindowSystemHeadless.h"
 #include "engine/platform/os/KWindowSystemTypes.h"
 #include "game/app/Orvanta2.h"
+#include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/widgets/GuiText.h"
 #include "tests/support/TestSupport.h"
 
@@ -29,6 +30,16 @@ uint32_t CityScreensPlay::Pixel(int32_t x, int32_t y) {
     const KWindowSystemHeadless::Frame &frame = frames.back();
     if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return 0;
     return frame.pixels[size_t(y) * size_t(frame.width) + size_t(x)] & 0xFFFFFF;
+}
+
+::testing::AssertionResult CityScreensPlay::SettingsOpenedAndClosedOverTheBuilding() {
+    PressKey(VK_ESCAPE);
+    if (::testing::AssertionResult open = WaitForScreen("ViewSettings"); !open) return open;
+    Step(15);
+    if (::testing::AssertionResult closed = ClickNamed("BTN_CLOSE"); !closed) return closed;
+    if (!StepUntil([] { return dynamic_cast<ViewBuilding *>(TopView()) != nullptr; }, kScreenFrames))
+        return ::testing::AssertionFailure() << "no building screen after the settings closed; " << Describe();
+    return ::testing::AssertionSuccess();
 }
 
 std::vector<std::string> CityScreensPlay::ShownTexts(KUIElement *root) {

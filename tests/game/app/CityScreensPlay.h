@@ -24,6 +24,9 @@ protected:
     static uint32_t Pixel(int32_t x, int32_t y);
     // The window point of the element's local point.
     static void WindowPoint(KUIElement *element, float localX, float localY, int32_t &x, int32_t &y);
+    // Escape opens the settings over the building screen on top, and their
+    // Close leads back to it (which drops a tutorial tip showing there).
+    ::testing::AssertionResult SettingsOpenedAndClosedOverTheBuilding();
     // The texts shown under the root, visible ones only.
     static std::vector<std::string> ShownTexts(KUIElement *root);
     // Every visible element of that type under the root.

@@ -189,12 +189,7 @@ TEST_P(MallPlayTest, TheWayToWorkTipComesOnlyForAShopJobAndNeverLeavesMapDead) {
     Step(kRestFrames);
     EXPECT_EQ(ArrowTarget(), FindShown("BTN_STORE3"));
     // Escape opens the settings over the mall; closing them drops the tip.
-    PressKey(VK_ESCAPE);
-    ASSERT_TRUE(WaitForScreen("ViewSettings"));
-    Step(15);
-    ASSERT_TRUE(ClickNamed("BTN_CLOSE"));
-    ASSERT_TRUE(StepUntil([] { return dynamic_cast<ViewBuilding *>(TopView()) != nullptr; }, kScreenFrames))
-        << Describe();
+    ASSERT_TRUE(SettingsOpenedAndClosedOverTheBuilding());
     Step(kRestFrames);
     EXPECT_FALSE(TopView()->IsTutorialPopupShown());
     // Into a shop that is not the workplace: its tabs answer as well.

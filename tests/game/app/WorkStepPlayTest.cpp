@@ -26,17 +26,22 @@ namespace {
 
 constexpr const char *kWorkplace = "bldg_diner";
 
-class WorkStepPlayTest : public cityplay::CityScreensPlay {};
+class WorkStepPlayTest : public cityplay::CityScreensPlay {
+protected:
+    // On the map as the diner's dishwasher, every tip but the two work
+    // steps shown (test hook): they are due on entering the workplace.
+    ::testing::AssertionResult StartBeforeTheWorkSteps() {
+        return StartOnTheMap("Ann", [] {
+            g_player->SetJob(g_database->GetDatum("JOB_DISHWASHER"));
+            g_tutorial->enabled = true;
+            for (auto &[id, tip] : g_tutorial->tips)
+                if (id != "WORK_JOB_1" && id != "WORK_JOB_2") g_tutorial->setShown(id, true, true);
+        });
+    }
+};
 
 TEST_P(WorkStepPlayTest, TheWorkStepHoldsThePlayerForOneShiftOnly) {
-    ASSERT_TRUE(StartOnTheMap("Ann", [] {
-        g_player->SetJob(g_database->GetDatum("JOB_DISHWASHER"));
-        // Every tip but the two work steps has been shown: they are due on
-        // entering the workplace.
-        g_tutorial->enabled = true;
-        for (auto &[id, tip] : g_tutorial->tips)
-            if (id != "WORK_JOB_1" && id != "WORK_JOB_2") g_tutorial->setShown(id, true, true);
-    }));
+    ASSERT_TRUE(StartBeforeTheWorkSteps());
     ASSERT_TRUE(Visit(kWorkplace));
     auto *screen = dynamic_cast<ViewBuilding *>(TopView());
     ASSERT_NE(screen, nullptr) << Describe();
@@ -60,21 +65,10 @@ TEST_P(WorkStepPlayTest, TheWorkStepHoldsThePlayerForOneShiftOnly) {
 // The first work step keeps the player from leaving while it shows; when
 // the settings opened over it drop it, the Map tab leads out again.
 TEST_P(WorkStepPlayTest, AWorkStepDroppedUnderTheSettingsLeavesTheMapTabAnswering) {
-    ASSERT_TRUE(StartOnTheMap("Ann", [] {
-        g_player->SetJob(g_database->GetDatum("JOB_DISHWASHER"));
-        // Test hook: every tip but the two work steps has been shown.
-        g_tutorial->enabled = true;
-        for (auto &[id, tip] : g_tutorial->tips)
-            if (id != "WORK_JOB_1" && id != "WORK_JOB_2") g_tutorial->setShown(id, true, true);
-    }));
+    ASSERT_TRUE(StartBeforeTheWorkSteps());
     ASSERT_TRUE(Visit(kWorkplace));
     ASSERT_TRUE(WaitForTip("WORK_JOB_1"));
-    PressKey(VK_ESCAPE);
-    ASSERT_TRUE(WaitForScreen("ViewSettings"));
-    Step(15);
-    ASSERT_TRUE(ClickNamed("BTN_CLOSE"));
-    ASSERT_TRUE(StepUntil([] { return dynamic_cast<ViewBuilding *>(TopView()) != nullptr; }, kScreenFrames))
-        << Describe();
+    ASSERT_TRUE(SettingsOpenedAndClosedOverTheBuilding());
     Step(30);
     ASSERT_FALSE(TopView()->IsTutorialPopupShown());
     ASSERT_TRUE(ClickTab(TabController::kTabLeave));
