@@ -580,6 +580,10 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
                         store.nearRows) ||
             store.nearColumns.size() > kMaxNearLines || store.nearRows.size() > kMaxNearLines)
             return false;
+        // Only a blend asks, as of texOpaque.
+        if (!quad.opaque && (quad.colour >> 24) == 0xFF && mode.blending && !mipmapped && !marksOnly &&
+            readsOpaqueUsedPart(quad))
+            quad.opaque = true;
         const bool centred = across.centred && down.centred;
         const int32_t width = quad.right - quad.left;
         if (nearOne && minLinear != magLinear && !centred) return false;
@@ -611,6 +615,20 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
     }
     splitAroundNearLines(quad);
     return true;
+}
+
+bool SpanDraw::readsOpaqueUsedPart(const Quad &quad) {
+    if (!level0 || quad.right <= quad.left || quad.bottom <= quad.top || !level0->usedPartOpaque()) return false;
+    // Each axis's tables: a second texel weighed 0 adds nothing.
+    auto inside = [](const Indices &index0, const Indices &index1, const Weights &weight, size_t offset,
+                     int32_t count, uint32_t used) {
+        for (size_t i = offset; i < offset + size_t(count); ++i) {
+            if (uint32_t(index0[i]) >= used || (weight[i] != 0 && uint32_t(index1[i]) >= used)) return false;
+        }
+        return true;
+    };
+    return inside(column0, column1, columnWeight, quad.columns, quad.right - quad.left, level0->usedPartWidth()) &&
+           inside(row0, row1, rowWeight, quad.rows, quad.bottom - quad.top, level0->usedPartHeight());
 }
 
 void SpanDraw::splitAroundNearLines(const Quad &quad) {

@@ -324,6 +324,11 @@ private:
     // reference draws, in store.split (empty for a rectangle made whole).
     bool makeQuad(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3]);
     void splitAroundNearLines(const Quad &quad);
+    // Every texel the rectangle reads with a weight above zero lies in the
+    // used part of level 0, and that part is opaque: every pixel forms
+    // alpha 255 from it (a picture padded to a power of two, whose stored
+    // zero column and row alone are clear).
+    bool readsOpaqueUsedPart(const Quad &quad);
     bool clippedCorners(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3],
                         ScreenCorner corner[6]);
 
