@@ -139,7 +139,8 @@ std::pair<int32_t, int32_t> Rasterizer::draw(const DeviceState &state, const Dra
     writtenTop = std::max(writtenTop, pixels.bounds().top);
     writtenBottom = std::min(writtenBottom, pixels.bounds().bottom);
     if (writtenTop >= writtenBottom) writtenTop = writtenBottom = 0;
-    state.renderTarget->markDrawn(writtenTop, writtenBottom);
+    // Every pixel written lies within the bounds' columns.
+    state.renderTarget->markDrawn(writtenTop, writtenBottom, pixels.bounds().left, pixels.bounds().right);
     return {writtenTop, writtenBottom};
 }
 

@@ -400,7 +400,7 @@ void Surface::fillColour(const RECT &rect, uint32_t colour) {
             std::memcpy(row, texel, step);
     }
     argbStale = !argbCopy.empty();
-    changed(area.top, area.bottom);
+    changed(area.top, area.bottom, area.left, area.right);
 }
 
 void Surface::storeDepth() {
