@@ -665,8 +665,9 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8
 }
 
 void Device::drawNow(const DeviceState &state, const DrawCall &call, const std::pair<int32_t, int32_t> *limit,
-                     DrawKinds *kinds) {
-    const std::pair<int32_t, int32_t> rows = rasterizer.draw(state, call, counters, limit, kinds);
+                     DrawKinds *kinds, const PixelRect *hidden, size_t hiddenCount) {
+    const std::pair<int32_t, int32_t> rows =
+        rasterizer.draw(state, call, counters, limit, kinds, hidden, hiddenCount);
     repeat.drawn(rows.first, rows.second);
 }
 

@@ -90,6 +90,13 @@ public:
     bool usedPartOpaque();
     uint32_t usedPartWidth() const { return usedWidth; }
     uint32_t usedPartHeight() const { return usedHeight; }
+    // Texels [left, right) x [top, bottom) of the used part that all read
+    // alpha 255: the larger of the longest run of rows opaque across the
+    // used part and the longest run of columns opaque down it (a panel with
+    // rounded corners: all but its corners' rows, or all but their
+    // columns); empty where neither is. Worked out when first asked after a
+    // change.
+    const RECT &opaqueBox();
     // At least half the runs of eight texels along the stored rows are
     // wholly clear or wholly opaque as stored (worked out with the above).
     bool mostlyClearOrOpaque();
@@ -209,6 +216,7 @@ private:
         contentStamp = nextStamp();
         opacity = kOpacityUnknown;
         flatRunsKnown = false;
+        opaqueBoxKnown = false;
         pristine = false;
         if (top >= bottom) return;
         const uint32_t from = uint32_t(std::max(top, 0)), to = uint32_t(bottom);
@@ -278,6 +286,8 @@ private:
     bool clearOrOpaqueGroups = false;
     FlatRuns flat;
     bool flatRunsKnown = false;
+    RECT opaqueTexels{};
+    bool opaqueBoxKnown = false;
     static uint64_t nextStamp();
     uint64_t contentStamp = nextStamp();
     // The rows written since takeWrittenRows last ran, and the columns
