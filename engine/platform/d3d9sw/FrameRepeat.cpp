@@ -197,6 +197,25 @@ void FrameRepeat::replay(const Bands *only, std::vector<DrawKinds> *kinds, bool 
         case Kind::Clear: {
             ClearHead head;
             std::memcpy(&head, payload, sizeof head);
+            // A clear of the target's viewport alone that a later draw
+            // covers whole is left out.
+            if (hide && head.flags == D3DCLEAR_TARGET && head.count == 0 && state.renderTarget) {
+                const D3DVIEWPORT9 &view = state.viewport;
+                const PixelRect cleared{int32_t(view.X), int32_t(view.Y),
+                                        int32_t(std::min<uint64_t>(uint64_t(view.X) + view.Width, state.renderTarget->width())),
+                                        int32_t(std::min<uint64_t>(uint64_t(view.Y) + view.Height, state.renderTarget->height()))};
+                bool covered = false;
+                for (size_t i = nextCover; i < covers.size() && !covered; ++i) {
+                    const PixelRect &cover = covers[i].second;
+                    covered = covers[i].first > place && cover.left <= cleared.left && cover.top <= cleared.top &&
+                              cover.right >= cleared.right && cover.bottom >= cleared.bottom;
+                }
+                if (covered) {
+                    if (only) ++drawing;
+                    ++place;
+                    break;
+                }
+            }
             std::vector<D3DRECT> rects(head.count);
             if (head.count) std::memcpy(rects.data(), payload + sizeof head, head.count * sizeof(D3DRECT));
             within([&](const std::pair<int32_t, int32_t> *limit, DrawKinds *) {

@@ -136,7 +136,8 @@ private:
     // given) each clear and draw within those of the bands that meet its
     // rows in `rows`, the kinds of the draws marked in `kinds` (one per
     // clear or draw) where given; with `hide`, each draw leaves undrawn
-    // the pixels that `covers` says a later draw replaces.
+    // the pixels that `covers` says a later draw replaces, and a clear of
+    // the target that a later draw covers whole is left out.
     void replay(const Bands *only = nullptr, std::vector<DrawKinds> *kinds = nullptr, bool hide = false);
     // Fills `covers` for the held log: the pixels each of its larger draws
     // is sure to replace whatever they hold (Device::coverOf), as the

@@ -562,7 +562,9 @@ TEST_F(FrameRepeatTest, FramesDrawnInBandsShowWhatFramesDrawnAsTheyComeShow) {
 // opaque rows that reach past the panel, under two opaque pictures that
 // overlap, under a picture stored without a blend, and under one cut by a
 // smaller viewport; a picture with alpha below 255 over them covers
-// nothing. The background moves and changes its tint each frame: a pixel
+// nothing. The frame's clear, which the background covers, is left out;
+// a clear of a corner nothing covers is not. The background moves and
+// changes its tint each frame: a pixel
 // left undrawn where no later draw replaces it would show the frame
 // before. From frame 3 on a
 // stencil clip keeps the frames from being banded: they are drawn whole.
@@ -621,6 +623,9 @@ TEST_F(FrameRepeatTest, FramesDrawnWholeAtPresentShowWhatFramesDrawnAsTheyComeSh
         const D3DVIEWPORT9 part{200, 300, 100, 70, 0.0f, 1.0f}, whole{0, 0, kWidth, kHeight, 0.0f, 1.0f};
         device->SetViewport(&part);
         stretched(row, 180, 280, 100, 100, 0xFFFFFFFF);
+        const D3DVIEWPORT9 corner{560, 330, 80, 70, 0.0f, 1.0f};
+        device->SetViewport(&corner);
+        ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000 | uint32_t(frame) * 0x102030, 1.0f, 0), D3D_OK);
         device->SetViewport(&whole);
         stretched(row, 500, 40, 90, 90, 0xF0FFFFFF);
         if (frame >= 3) {
