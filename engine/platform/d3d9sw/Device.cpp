@@ -277,8 +277,8 @@ HRESULT Device::Present(const RECT *sourceRect, const RECT *destRect, KWindowHan
     lastFrameGeneric = counters.genericDraws - genericAtFrameStart;
     genericAtFrameStart = counters.genericDraws;
     uint32_t width = backBuffer->width(), height = backBuffer->height();
-    uint32_t changedTop = 0, changedBottom = 0;
-    backBuffer->takeWrittenRows(&changedTop, &changedBottom);
+    uint32_t changedTop = 0, changedBottom = 0, changedLeft = 0, changedRight = 0;
+    backBuffer->takeWrittenRows(&changedTop, &changedBottom, &changedLeft, &changedRight);
     const std::vector<std::pair<int32_t, int32_t>> *redrawn = nullptr;
     if (!repeat.redrawnRows(&redrawn)) redrawn = nullptr;
     // The processor time of this thread: a wait for the window system is
@@ -287,7 +287,7 @@ HRESULT Device::Present(const RECT *sourceRect, const RECT *destRect, KWindowHan
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
     const bool shownNow = windows.presentTarget(window).present(
         backBuffer->bits(), int32_t(width), int32_t(height), int32_t(backBuffer->pitch()), vsync,
-        int32_t(changedTop), int32_t(changedBottom), redrawn);
+        int32_t(changedTop), int32_t(changedBottom), redrawn, int32_t(changedLeft), int32_t(changedRight));
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
     counters.presentNanos += uint64_t((int64_t(after.tv_sec) - int64_t(before.tv_sec)) * 1000000000 +
                                       (after.tv_nsec - before.tv_nsec));
@@ -665,8 +665,9 @@ HRESULT Device::draw(D3DPRIMITIVETYPE type, uint32_t primitiveCount, const uint8
 }
 
 void Device::drawNow(const DeviceState &state, const DrawCall &call, const std::pair<int32_t, int32_t> *limit,
-                     DrawKinds *kinds) {
-    const std::pair<int32_t, int32_t> rows = rasterizer.draw(state, call, counters, limit, kinds);
+                     DrawKinds *kinds, const PixelRect *hidden, size_t hiddenCount) {
+    const std::pair<int32_t, int32_t> rows =
+        rasterizer.draw(state, call, counters, limit, kinds, hidden, hiddenCount);
     repeat.drawn(rows.first, rows.second);
 }
 

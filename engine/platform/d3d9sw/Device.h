@@ -174,8 +174,19 @@ private:
     // A checked draw or clear done in `state`, now (within the target's rows
     // `limit`, [first, second), alone when given; its kinds marked in
     // `kinds` when given, else counted, Rasterizer::draw).
+    // Pixels within `hidden` may be left undrawn (Rasterizer::draw).
     void drawNow(const DeviceState &state, const DrawCall &call,
-                 const std::pair<int32_t, int32_t> *limit = nullptr, DrawKinds *kinds = nullptr);
+                 const std::pair<int32_t, int32_t> *limit = nullptr, DrawKinds *kinds = nullptr,
+                 const PixelRect *hidden = nullptr, size_t hiddenCount = 0);
+    // The pixels a checked draw in `state` is sure to replace, and whether
+    // it marks the stencil in one whole rectangle (Rasterizer::cover and
+    // marksWhole).
+    PixelRect coverOf(const DeviceState &state, const DrawCall &call, const PixelRect *known, uint8_t value) {
+        return rasterizer.cover(state, call, known, value);
+    }
+    bool marksWhole(const DeviceState &state, const DrawCall &call, uint8_t before, PixelRect *box, uint8_t *after) {
+        return rasterizer.marksWhole(state, call, before, box, after);
+    }
     void clearNow(const DeviceState &state, uint32_t count, const D3DRECT *rects, uint32_t flags,
                   uint32_t colour, float z, uint32_t stencil, const std::pair<int32_t, int32_t> *limit = nullptr);
     // `field` of the current state was set.

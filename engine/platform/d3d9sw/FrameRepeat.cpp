@@ -163,11 +163,13 @@ void FrameRepeat::finish() {
     changesKnown = false;
 }
 
-void FrameRepeat::replay(const Bands *only, std::vector<DrawKinds> *kinds) {
+void FrameRepeat::replay(const Bands *only, std::vector<DrawKinds> *kinds, bool hide) {
     replaying = true;
     DeviceState state;
     std::memcpy(static_cast<void *>(&state), start.data(), sizeof state);
     size_t drawing = 0; // the clear or draw's place in `rows`
+    size_t place = 0;   // the same, counted whatever `only` is
+    size_t nextCover = 0;
     // Calls `work` with each band of `only` that meets the rows of the next
     // clear or draw (once, unlimited, when `only` is null).
     // `work` is given the draw's kinds to mark where `kinds` is given.
@@ -195,19 +197,45 @@ void FrameRepeat::replay(const Bands *only, std::vector<DrawKinds> *kinds) {
         case Kind::Clear: {
             ClearHead head;
             std::memcpy(&head, payload, sizeof head);
+            // A clear of the target's viewport alone that a later draw
+            // covers whole is left out.
+            if (hide && head.flags == D3DCLEAR_TARGET && head.count == 0 && state.renderTarget) {
+                const D3DVIEWPORT9 &view = state.viewport;
+                const PixelRect cleared{int32_t(view.X), int32_t(view.Y),
+                                        int32_t(std::min<uint64_t>(uint64_t(view.X) + view.Width, state.renderTarget->width())),
+                                        int32_t(std::min<uint64_t>(uint64_t(view.Y) + view.Height, state.renderTarget->height()))};
+                bool covered = false;
+                for (size_t i = nextCover; i < covers.size() && !covered; ++i) {
+                    const PixelRect &cover = covers[i].second;
+                    covered = covers[i].first > place && cover.left <= cleared.left && cover.top <= cleared.top &&
+                              cover.right >= cleared.right && cover.bottom >= cleared.bottom;
+                }
+                if (covered) {
+                    if (only) ++drawing;
+                    ++place;
+                    break;
+                }
+            }
             std::vector<D3DRECT> rects(head.count);
             if (head.count) std::memcpy(rects.data(), payload + sizeof head, head.count * sizeof(D3DRECT));
             within([&](const std::pair<int32_t, int32_t> *limit, DrawKinds *) {
                 device.clearNow(state, head.count, rects.data(), head.flags, head.colour, head.z, head.stencil,
                                 limit);
             });
+            ++place;
             break;
         }
         case Kind::Draw: {
             const DrawCall call = loggedDraw(payload, kAlign);
+            // The covers of the draws after this one.
+            while (hide && nextCover < covers.size() && covers[nextCover].first <= place)
+                ++nextCover;
+            const PixelRect *hidden = hide && nextCover < covers.size() ? &coverRects[nextCover] : nullptr;
+            const size_t hiddenCount = hidden ? covers.size() - nextCover : 0;
             within([&](const std::pair<int32_t, int32_t> *limit, DrawKinds *marked) {
-                device.drawNow(state, call, limit, marked);
+                device.drawNow(state, call, limit, marked, hidden, hiddenCount);
             });
+            ++place;
             break;
         }
         }
@@ -343,7 +371,8 @@ void FrameRepeat::beginFrame(const DeviceState &state, Surface *backBuffer) {
     wantedRows = enabled && logging && changesKnown;
     heldForBands = banded && logging && presented && bandWait == 0;
     if (bandWait > 0) --bandWait;
-    held = heldForRepeat || wantedRows || heldForBands;
+    heldWhole = banded && logging && presented;
+    held = heldForRepeat || wantedRows || heldForBands || heldWhole;
     if (!logging) changesKnown = false;
     if (wholeWait > 0) --wholeWait;
     // Frames that redrew less than half of the picture are worth drawing in
@@ -432,15 +461,101 @@ bool FrameRepeat::reckonRows(Surface *backBuffer) {
     return true;
 }
 
+void FrameRepeat::findCovers() {
+    covers.clear();
+    coverRects.clear();
+    DeviceState state;
+    std::memcpy(static_cast<void *>(&state), start.data(), sizeof state);
+    size_t place = 0;
+    // Where the stencil of `clipSurface` is known to hold `clipValue` as the
+    // log goes (`clipEverywhere`: throughout): a clip's, cleared whole, then
+    // one rectangle marked.
+    bool clipKnown = false, clipEverywhere = false;
+    PixelRect clipBox;
+    uint8_t clipValue = 0;
+    const Surface *clipSurface = nullptr;
+    for (size_t at = 0; at < log.size();) {
+        Entry entry;
+        std::memcpy(&entry, &log[at], sizeof entry);
+        const uint8_t *payload = &log[at + sizeof(Entry)];
+        if (entry.kind == Kind::Patch) {
+            applyPatch(&state, payload);
+            at += sizeof(Entry) + entry.bytes;
+            continue;
+        }
+        Surface *depth = state.depthStencil;
+        const uint32_t stencilMax = depth ? (1u << stencilBits(depth->format())) - 1 : 0;
+        if (depth != clipSurface) clipKnown = false;
+        if (entry.kind == Kind::Clear) {
+            ClearHead head;
+            std::memcpy(&head, payload, sizeof head);
+            if (head.flags & D3DCLEAR_STENCIL) {
+                const D3DVIEWPORT9 &view = state.viewport;
+                const bool whole = head.count == 0 && view.X == 0 && view.Y == 0 && view.Width >= depth->width() &&
+                                   view.Height >= depth->height();
+                clipKnown = clipEverywhere = whole;
+                clipBox = PixelRect{0, 0, int32_t(depth->width()), int32_t(depth->height())};
+                clipValue = uint8_t(head.stencil & stencilMax);
+                clipSurface = depth;
+            }
+            ++place;
+            at += sizeof(Entry) + entry.bytes;
+            continue;
+        }
+        const DrawCall call = loggedDraw(payload, kAlign);
+        const bool stencilOn = depth && stencilMax != 0 && state.renderState(D3DRS_STENCILENABLE) != 0;
+        const bool writesStencil =
+            stencilOn && (state.renderState(D3DRS_STENCILWRITEMASK) & stencilMax) != 0 &&
+            (state.renderState(D3DRS_STENCILFAIL) != D3DSTENCILOP_KEEP ||
+             state.renderState(D3DRS_STENCILPASS) != D3DSTENCILOP_KEEP ||
+             state.renderState(D3DRS_STENCILZFAIL) != D3DSTENCILOP_KEEP);
+        const bool depthOn = depth && state.renderState(D3DRS_ZENABLE) != D3DZB_FALSE;
+        if (writesStencil) {
+            // A clip marked over a stencil of one value is known where it
+            // is surely marked.
+            PixelRect box;
+            uint8_t after = 0;
+            clipKnown = clipKnown && clipEverywhere && !depthOn &&
+                        device.marksWhole(state, call, clipValue, &box, &after);
+            clipEverywhere = false;
+            clipBox = box;
+            clipValue = after;
+            clipSurface = depth;
+        } else if (!depthOn && state.renderState(D3DRS_ALPHATESTENABLE) == 0 &&
+                   (state.renderState(D3DRS_COLORWRITEENABLE) & 0xF) == 0xF && call.primitiveCount <= 2) {
+            // Pictures drawn one to a draw, writing every channel, tested
+            // by neither alpha nor depth.
+            const PixelRect cover = device.coverOf(state, call, clipKnown ? &clipBox : nullptr, clipValue);
+            if (!cover.empty() && int64_t(cover.right - cover.left) * (cover.bottom - cover.top) >= kLeastCover)
+                covers.emplace_back(place, cover);
+        }
+        ++place;
+        at += sizeof(Entry) + entry.bytes;
+    }
+    auto area = [](const std::pair<size_t, PixelRect> &c) {
+        return int64_t(c.second.right - c.second.left) * (c.second.bottom - c.second.top);
+    };
+    if (covers.size() > kMostCovers) {
+        std::nth_element(covers.begin(), covers.begin() + kMostCovers, covers.end(),
+                         [&](const auto &a, const auto &b) { return area(a) > area(b); });
+        covers.resize(kMostCovers);
+        std::sort(covers.begin(), covers.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    }
+    for (const std::pair<size_t, PixelRect> &cover : covers)
+        coverRects.push_back(cover.second);
+}
+
 void FrameRepeat::replayWhole(Surface *backBuffer) {
+    findCovers();
     // Depth and stencil keep to the whole frame: a stencil marked in bands
-    // leaves no clip shape the fast paths can draw through.
-    if (!banded || !backBuffer || !reckonRows(backBuffer)) {
-        // Frames that cannot be banded are drawn as they come for a while:
-        // held back, they would only be drawn later.
+    // leaves no clip shape the fast paths can draw through. A frame held
+    // only to be drawn whole is not banded either.
+    if (!banded || !backBuffer || !(heldForBands || heldForRepeat || wantedRows) || !reckonRows(backBuffer)) {
+        // Frames that cannot be banded are drawn whole for a while: their
+        // rows are not reckoned again each frame.
         if (heldForBands) bandWait = kBandWait;
         rows.clear();
-        replay();
+        replay(nullptr, nullptr, true);
         return;
     }
     const int32_t height = int32_t(backBuffer->height());
@@ -451,7 +566,7 @@ void FrameRepeat::replayWhole(Surface *backBuffer) {
     drawingRows = true;
     for (int32_t top = 0; top < height; top += bandRows) {
         const Bands band{{top, std::min(height, top + bandRows)}};
-        replay(&band, &bandKinds);
+        replay(&band, &bandKinds, true);
     }
     drawingRows = false;
     for (const DrawKinds &kinds : bandKinds)

@@ -135,8 +135,14 @@ private:
     // Draws the log from the state the frame began in: whole, or (`only`
     // given) each clear and draw within those of the bands that meet its
     // rows in `rows`, the kinds of the draws marked in `kinds` (one per
-    // clear or draw) where given.
-    void replay(const Bands *only = nullptr, std::vector<DrawKinds> *kinds = nullptr);
+    // clear or draw) where given; with `hide`, each draw leaves undrawn
+    // the pixels that `covers` says a later draw replaces, and a clear of
+    // the target that a later draw covers whole is left out.
+    void replay(const Bands *only = nullptr, std::vector<DrawKinds> *kinds = nullptr, bool hide = false);
+    // Fills `covers` for the held log: the pixels each of its larger draws
+    // is sure to replace whatever they hold (Device::coverOf), as the
+    // draw's place among the clears and draws and the rectangle, in order.
+    void findCovers();
     // Fills `rows` for the held log from its clears and vertices; false when
     // a clear or draw of it uses depth or stencil.
     bool reckonRows(Surface *backBuffer);
@@ -200,6 +206,15 @@ private:
     uint32_t bandWait = 0;
     static constexpr uint32_t kBandWait = 32;
     std::vector<DrawKinds> bandKinds;
+    // Frames drawn whole at Present are held too (where banded frames are):
+    // every draw leaves undrawn what a later one covers.
+    bool heldWhole = false;
+    std::vector<std::pair<size_t, PixelRect>> covers;
+    std::vector<PixelRect> coverRects; // of `covers`, in the same order
+    // Covers smaller than this many pixels are not looked for; at most
+    // kMostCovers, the largest, are kept.
+    static constexpr int64_t kLeastCover = 64 * 64;
+    static constexpr size_t kMostCovers = 32;
     bool drewOnly = false;
     Bands drawnOnly;
 };

@@ -25,8 +25,28 @@ Rasterizer::Rasterizer(const SoftDeviceConfig &config)
 
 Rasterizer::~Rasterizer() = default;
 
+PixelRect Rasterizer::cover(const DeviceState &state, const DrawCall &call, const PixelRect *known, uint8_t value) {
+    if (!fastPaths) return PixelRect{};
+    PixelPipeline pixels(state);
+    if (!pixels.ready() || pixels.bounds().empty()) return PixelRect{};
+    VertexProcessor vertices(state, call);
+    const SpanDraw spans(state, call, pixels.bounds(), vertices, baselineSpans, *spanStorage);
+    return spans.usable() ? spans.cover(known, value) : PixelRect{};
+}
+
+bool Rasterizer::marksWhole(const DeviceState &state, const DrawCall &call, uint8_t before, PixelRect *box,
+                            uint8_t *after) {
+    if (!fastPaths) return false;
+    PixelPipeline pixels(state);
+    if (!pixels.ready() || pixels.bounds().empty()) return false;
+    VertexProcessor vertices(state, call);
+    const SpanDraw spans(state, call, pixels.bounds(), vertices, baselineSpans, *spanStorage);
+    return spans.usable() && spans.marksWhole(before, box, after);
+}
+
 std::pair<int32_t, int32_t> Rasterizer::draw(const DeviceState &state, const DrawCall &call, DeviceStats &stats,
-                                             const std::pair<int32_t, int32_t> *limit, DrawKinds *kinds) {
+                                             const std::pair<int32_t, int32_t> *limit, DrawKinds *kinds,
+                                             const PixelRect *hidden, size_t hiddenCount) {
     PixelPipeline pixels(state);
     if (!pixels.ready() || pixels.bounds().empty()) return {0, 0};
     VertexProcessor vertices(state, call);
@@ -83,6 +103,7 @@ std::pair<int32_t, int32_t> Rasterizer::draw(const DeviceState &state, const Dra
     }
     if (fastPaths) fast.emplace(state, call, pixels.bounds(), vertices, baselineSpans, *spanStorage);
     if (fast && fast->usable()) {
+        fast->hide(hidden, hiddenCount);
         const SpanDraw &spans = *fast;
         const int32_t first = std::max(spans.firstRow(), pixels.bounds().top);
         const int32_t end = std::max(first, std::min(spans.endRow(), pixels.bounds().bottom));
@@ -139,7 +160,8 @@ std::pair<int32_t, int32_t> Rasterizer::draw(const DeviceState &state, const Dra
     writtenTop = std::max(writtenTop, pixels.bounds().top);
     writtenBottom = std::min(writtenBottom, pixels.bounds().bottom);
     if (writtenTop >= writtenBottom) writtenTop = writtenBottom = 0;
-    state.renderTarget->markDrawn(writtenTop, writtenBottom);
+    // Every pixel written lies within the bounds' columns.
+    state.renderTarget->markDrawn(writtenTop, writtenBottom, pixels.bounds().left, pixels.bounds().right);
     return {writtenTop, writtenBottom};
 }
 

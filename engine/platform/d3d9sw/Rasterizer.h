@@ -46,9 +46,20 @@ public:
     // rows drawn gets the bytes the whole draw gives it. With `kinds`, what
     // kind of draw it was is marked there instead of counted in the stats
     // (a draw done in bands of rows counts once, when its last band is done).
+    // Pixels within `hidden` (hiddenCount rectangles) may be left undrawn:
+    // a later draw of the frame replaces them whatever they hold.
     std::pair<int32_t, int32_t> draw(const DeviceState &state, const DrawCall &call, DeviceStats &stats,
                                      const std::pair<int32_t, int32_t> *limit = nullptr,
-                                     DrawKinds *kinds = nullptr);
+                                     DrawKinds *kinds = nullptr, const PixelRect *hidden = nullptr,
+                                     size_t hiddenCount = 0);
+    // The pixels a checked draw with `state` is sure to replace whatever they
+    // hold, the stencil taken to hold `value` within `known` (SpanDraw::cover);
+    // empty where the fast paths would not say.
+    PixelRect cover(const DeviceState &state, const DrawCall &call, const PixelRect *known, uint8_t value);
+    // Whether a checked draw with `state` marks the stencil alone, surely
+    // every pixel of `box`, over a stencil that holds `before` throughout
+    // (SpanDraw::marksWhole).
+    bool marksWhole(const DeviceState &state, const DrawCall &call, uint8_t before, PixelRect *box, uint8_t *after);
 
     // Threads the pipeline may use (at least 1).
     uint32_t threadCount() const { return threads; }

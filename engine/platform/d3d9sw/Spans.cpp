@@ -580,6 +580,10 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
                         store.nearRows) ||
             store.nearColumns.size() > kMaxNearLines || store.nearRows.size() > kMaxNearLines)
             return false;
+        // Only a blend asks, as of texOpaque.
+        if (!quad.opaque && (quad.colour >> 24) == 0xFF && mode.blending && !mipmapped && !marksOnly &&
+            readsOpaqueUsedPart(quad))
+            quad.opaque = true;
         const bool centred = across.centred && down.centred;
         const int32_t width = quad.right - quad.left;
         if (nearOne && minLinear != magLinear && !centred) return false;
@@ -611,6 +615,101 @@ bool SpanDraw::makeQuad(const VertexProcessor &vertices, const uint32_t first[3]
     }
     splitAroundNearLines(quad);
     return true;
+}
+
+bool SpanDraw::readsOpaqueUsedPart(const Quad &quad) const {
+    if (!level0 || quad.right <= quad.left || quad.bottom <= quad.top || !level0->usedPartOpaque()) return false;
+    // Each axis's tables: a second texel weighed 0 adds nothing.
+    auto inside = [](const Indices &index0, const Indices &index1, const Weights &weight, size_t offset,
+                     int32_t count, uint32_t used) {
+        for (size_t i = offset; i < offset + size_t(count); ++i) {
+            if (uint32_t(index0[i]) >= used || (weight[i] != 0 && uint32_t(index1[i]) >= used)) return false;
+        }
+        return true;
+    };
+    return inside(column0, column1, columnWeight, quad.columns, quad.right - quad.left, level0->usedPartWidth()) &&
+           inside(row0, row1, rowWeight, quad.rows, quad.bottom - quad.top, level0->usedPartHeight());
+}
+
+PixelRect SpanDraw::opaquePart(const Quad &quad) const {
+    const PixelRect whole{quad.left, quad.top, quad.right, quad.bottom};
+    if (whole.empty() || quad.opaque) return whole;
+    if (quad.kind == kSolid || !level0 || mipmapped || (quad.colour >> 24) != 0xFF || alphaSource == kDiffuse)
+        return PixelRect{};
+    const RECT &box = level0->opaqueBox();
+    if (box.left >= box.right || box.top >= box.bottom) return PixelRect{};
+    // The longest run of pixels along one axis whose texels (those weighed
+    // above zero) all lie in [low, high).
+    auto longest = [](const Indices &index0, const Indices &index1, const Weights &weight, size_t offset,
+                      int32_t first, int32_t count, int32_t low, int32_t high) {
+        std::pair<int32_t, int32_t> run{first, first}, now{first, first};
+        for (int32_t i = 0; i < count; ++i) {
+            const size_t at = offset + size_t(i);
+            const bool inside = index0[at] >= low && index0[at] < high &&
+                                (weight[at] == 0 || (index1[at] >= low && index1[at] < high));
+            if (!inside) {
+                now = {first + i + 1, first + i + 1};
+                continue;
+            }
+            now.second = first + i + 1;
+            if (now.second - now.first > run.second - run.first) run = now;
+        }
+        return run;
+    };
+    const auto across =
+        longest(column0, column1, columnWeight, quad.columns, quad.left, quad.right - quad.left, box.left, box.right);
+    const auto down = longest(row0, row1, rowWeight, quad.rows, quad.top, quad.bottom - quad.top, box.top, box.bottom);
+    return PixelRect{across.first, down.first, across.second, down.second};
+}
+
+bool SpanDraw::marksWhole(uint8_t before, PixelRect *box, uint8_t *after) const {
+    if (!ok || !marksOnly || !stencil || !everyPieceFast || quads.size() != 1 || order.size() != 1) return false;
+    const Quad &quad = quads[0];
+    PixelRect marks{quad.left, quad.top, quad.right, quad.bottom};
+    if (marks.empty() || !stencilPasses[before]) return false;
+    if (alphaTest) {
+        // The pixels that form one alpha, as drawQuad forms it, which passes.
+        uint32_t alpha = quad.colour >> 24;
+        if (quad.kind != kSolid) {
+            const uint32_t alphaOr = ((alphaSource == kDiffuse ? 0xFF000000u : 0) | texelOr) >> 24;
+            if (alphaOr != 0xFF) marks = opaquePart(quad);
+            alpha = mul255(255, quad.colour >> 24);
+        }
+        if (marks.empty() || !compare(alphaFunc, alpha, alphaRef)) return false;
+    }
+    *box = marks;
+    *after = stencilAfter[before];
+    return true;
+}
+
+PixelRect SpanDraw::cover(const PixelRect *known, uint8_t value) const {
+    PixelRect best;
+    if (!ok || marksOnly || !everyPieceFast) return best;
+    // Where the stencil test surely lets the draw through.
+    PixelRect through = area;
+    if (stencil) {
+        if (!known || !stencilPasses[value]) return best;
+        through = PixelRect{std::max(area.left, known->left), std::max(area.top, known->top),
+                            std::min(area.right, known->right), std::min(area.bottom, known->bottom)};
+    }
+    // Every channel is written; without a blend, or with one that takes the
+    // source whole and the target not at all, the source is stored.
+    const bool storesAll = !mode.blending || (!mode.sourceAlpha && mode.sourceConst == 255 && !mode.destInvAlpha &&
+                                              mode.destConst == 0 && !mode.destSourceColour);
+    const bool storesOpaque =
+        storesAll || ((mode.sourceAlpha || mode.sourceConst == 255) &&
+                      (mode.destInvAlpha || (mode.destConst == 0 && !mode.destSourceColour)));
+    if (!storesOpaque) return best;
+    auto pixelsOf = [](const PixelRect &r) {
+        return r.empty() ? 0 : int64_t(r.right - r.left) * (r.bottom - r.top);
+    };
+    for (const Quad &quad : quads) {
+        PixelRect candidate = storesAll ? PixelRect{quad.left, quad.top, quad.right, quad.bottom} : opaquePart(quad);
+        candidate = PixelRect{std::max(candidate.left, through.left), std::max(candidate.top, through.top),
+                              std::min(candidate.right, through.right), std::min(candidate.bottom, through.bottom)};
+        if (pixelsOf(candidate) > pixelsOf(best)) best = candidate;
+    }
+    return best;
 }
 
 void SpanDraw::splitAroundNearLines(const Quad &quad) {
@@ -1061,7 +1160,42 @@ void SpanDraw::drawQuad(size_t index, int32_t top, int32_t bottom) const {
                       uint32_t(quad.right - quad.left), quadMode);
     };
     if (!stencil) {
-        wholeRows(top, bottom);
+        // The rectangles a later draw covers that meet this one: their
+        // pixels are left as they are.
+        constexpr size_t kMostHidden = 16;
+        PixelRect meets[kMostHidden];
+        size_t meetCount = 0;
+        for (size_t i = 0; i < hiddenCount && meetCount < kMostHidden; ++i) {
+            const PixelRect part{std::max(hidden[i].left, quad.left), std::max(hidden[i].top, top),
+                                 std::min(hidden[i].right, quad.right), std::min(hidden[i].bottom, bottom)};
+            if (!part.empty()) meets[meetCount++] = part;
+        }
+        if (meetCount == 0) {
+            wholeRows(top, bottom);
+            return;
+        }
+        // Rows no hidden rectangle meets are drawn whole, together; the
+        // others in the runs between the hidden rectangles.
+        int32_t wholeFrom = top;
+        for (int32_t y = top; y < bottom; ++y) {
+            PixelRect *first = meets, *last = meets + meetCount;
+            std::pair<int32_t, int32_t> spans[kMostHidden];
+            size_t spanCount = 0;
+            for (PixelRect *at = first; at < last; ++at) {
+                if (y >= at->top && y < at->bottom) spans[spanCount++] = {at->left, at->right};
+            }
+            if (spanCount == 0) continue;
+            wholeRows(wholeFrom, y);
+            wholeFrom = y + 1;
+            std::sort(spans, spans + spanCount);
+            int32_t x = quad.left;
+            for (size_t i = 0; i < spanCount; ++i) {
+                if (spans[i].first > x) drawRun(quad, y, x, spans[i].first, quadMode);
+                x = std::max(x, spans[i].second);
+            }
+            if (x < quad.right) drawRun(quad, y, x, quad.right, quadMode);
+        }
+        wholeRows(wholeFrom, bottom);
         return;
     }
     // A clip's stencil of one rectangle that alone passes: the part of the
@@ -1313,26 +1447,26 @@ void SpanDraw::drawRun(const Quad &quad, int32_t y, int32_t left, int32_t right,
     if (quad.kind == kBilinear && resampled) {
         const size_t r = size_t(y - quad.top), width = size_t(quad.right - quad.left);
         uint32_t *kept = resampled + r * width;
-        if (!resampledReady[r] && left == quad.left && right == quad.right) {
+        // Made whole even for a part of it (a row a stencil or a later draw
+        // cuts): frame after frame the part is read from it.
+        if (!resampledReady[r]) {
             linearRun(quad, y, quad.left, uint32_t(width), kept, 0);
             resampledReady[r] = 1;
         }
-        if (resampledReady[r]) {
-            const uint32_t *source = kept + (left - quad.left);
-            const uint32_t count = uint32_t(right - left);
-            if (!quadMode.blending && quadMode.tint == 0xFFFFFFFF) {
-                const uint32_t orBits = quadMode.sourceOr | quadMode.storeOr;
-                if (orBits == 0) {
-                    std::memcpy(row + left, source, size_t(count) * 4);
-                } else {
-                    for (uint32_t i = 0; i < count; ++i)
-                        row[left + int32_t(i)] = source[i] | orBits;
-                }
+        const uint32_t *source = kept + (left - quad.left);
+        const uint32_t count = uint32_t(right - left);
+        if (!quadMode.blending && quadMode.tint == 0xFFFFFFFF) {
+            const uint32_t orBits = quadMode.sourceOr | quadMode.storeOr;
+            if (orBits == 0) {
+                std::memcpy(row + left, source, size_t(count) * 4);
             } else {
-                kernels->row(row + left, source, count, quadMode);
+                for (uint32_t i = 0; i < count; ++i)
+                    row[left + int32_t(i)] = source[i] | orBits;
             }
-            return;
+        } else {
+            kernels->row(row + left, source, count, quadMode);
         }
+        return;
     }
     // Stored without blend or tint, the texels are the pixels: resampled
     // straight into the target.

@@ -254,6 +254,28 @@ public:
     int32_t firstRow() const { return rowsTop; }
     int32_t endRow() const { return rowsBottom; }
 
+    // The pixels this draw is sure to replace, whatever they held: those of
+    // its largest rectangle where it stores its source unblended, or of its
+    // largest opaquePart under a blend that then weighs the target by zero.
+    // A draw through a stencil test covers only within `known`, where the
+    // stencil is taken to hold `value` when it draws (nowhere when null).
+    // Empty for a draw that marks the stencil, or that the reference
+    // pipeline draws in part.
+    PixelRect cover(const PixelRect *known, uint8_t value) const;
+    // For a draw that marks the stencil alone, over a stencil that holds
+    // `before` throughout: whether it surely marks every pixel of `box` (its
+    // one rectangle, or the part of it that forms an alpha the test
+    // passes), each of them then holding `after`.
+    bool marksWhole(uint8_t before, PixelRect *box, uint8_t *after) const;
+    // Pixels within `rects` (count of them) are left undrawn by the
+    // rectangles that draw colour, where no stencil test decides: a later
+    // draw of the frame covers them. Set before drawing; `rects` must live
+    // while it draws.
+    void hide(const PixelRect *rects, size_t count) {
+        hidden = rects;
+        hiddenCount = count;
+    }
+
     // Draws the rows [top, bottom) of rectangle `quad`.
     void drawQuad(size_t quad, int32_t top, int32_t bottom) const;
     // Draws the rows [top, bottom) of every rectangle, in order (for a draw
@@ -324,6 +346,16 @@ private:
     // reference draws, in store.split (empty for a rectangle made whole).
     bool makeQuad(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3]);
     void splitAroundNearLines(const Quad &quad);
+    // Every texel the rectangle reads with a weight above zero lies in the
+    // used part of level 0, and that part is opaque: every pixel forms
+    // alpha 255 from it (a picture padded to a power of two, whose stored
+    // zero column and row alone are clear).
+    bool readsOpaqueUsedPart(const Quad &quad) const;
+    // The pixels of the rectangle that surely form alpha 255: all of them
+    // where it is opaque, else the largest rectangle of them whose texels
+    // (those weighed above zero) lie in level 0's opaqueBox, untinted by
+    // alpha; empty where there is none.
+    PixelRect opaquePart(const Quad &quad) const;
     bool clippedCorners(const VertexProcessor &vertices, const uint32_t first[3], const uint32_t second[3],
                         ScreenCorner corner[6]);
 
@@ -399,6 +431,8 @@ private:
     uint8_t *resampledReady = nullptr;
     uint64_t covered = 0;
     int32_t rowsTop = 0, rowsBottom = 0;
+    const PixelRect *hidden = nullptr;
+    size_t hiddenCount = 0;
 };
 
 // A second thread that draws one band of rows while the calling thread

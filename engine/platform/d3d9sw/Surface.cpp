@@ -333,6 +333,54 @@ void Surface::weighAlpha(const uint32_t *texels) {
     usedOpaque = used == 0xFF000000;
 }
 
+const RECT &Surface::opaqueBox() {
+    if (opaqueBoxKnown) return opaqueTexels;
+    opaqueBoxKnown = true;
+    opaqueTexels = RECT{};
+    const uint32_t *texels = argb();
+    if (!texels) return opaqueTexels;
+    const uint32_t width = std::min(usedWidth, storeWidth), height = std::min(usedHeight, storeHeight);
+    if (argbSetBits >> 24 == 0xFF) {
+        opaqueTexels = RECT{0, 0, int32_t(width), int32_t(height)};
+        return opaqueTexels;
+    }
+    // The longest run of true flags, as [first, first + length).
+    struct Run {
+        uint32_t first = 0, length = 0, from = 0, current = 0;
+        void add(uint32_t at, bool on) {
+            if (!on) {
+                current = 0;
+                return;
+            }
+            if (current++ == 0) from = at;
+            if (current > length) {
+                length = current;
+                first = from;
+            }
+        }
+    };
+    std::vector<uint8_t> columnOpaque(width, 1);
+    Run rows, columns;
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint32_t *row = texels + size_t(y) * storeWidth;
+        uint32_t every = 0xFF000000;
+        for (uint32_t x = 0; x < width; ++x) {
+            const bool opaqueTexel = row[x] >> 24 == 0xFF;
+            every &= row[x];
+            columnOpaque[x] &= uint8_t(opaqueTexel);
+        }
+        rows.add(y, every >> 24 == 0xFF);
+    }
+    for (uint32_t x = 0; x < width; ++x)
+        columns.add(x, columnOpaque[x] != 0);
+    if (uint64_t(rows.length) * width >= uint64_t(columns.length) * height) {
+        if (rows.length) opaqueTexels = RECT{0, int32_t(rows.first), int32_t(width), int32_t(rows.first + rows.length)};
+    } else {
+        opaqueTexels = RECT{int32_t(columns.first), 0, int32_t(columns.first + columns.length), int32_t(height)};
+    }
+    return opaqueTexels;
+}
+
 const Surface::FlatRuns &Surface::flatRuns() {
     if (flatRunsKnown) return flat;
     flatRunsKnown = true;
@@ -400,7 +448,7 @@ void Surface::fillColour(const RECT &rect, uint32_t colour) {
             std::memcpy(row, texel, step);
     }
     argbStale = !argbCopy.empty();
-    changed(area.top, area.bottom);
+    changed(area.top, area.bottom, area.left, area.right);
 }
 
 void Surface::storeDepth() {

@@ -90,6 +90,13 @@ public:
     bool usedPartOpaque();
     uint32_t usedPartWidth() const { return usedWidth; }
     uint32_t usedPartHeight() const { return usedHeight; }
+    // Texels [left, right) x [top, bottom) of the used part that all read
+    // alpha 255: the larger of the longest run of rows opaque across the
+    // used part and the longest run of columns opaque down it (a panel with
+    // rounded corners: all but its corners' rows, or all but their
+    // columns); empty where neither is. Worked out when first asked after a
+    // change.
+    const RECT &opaqueBox();
     // At least half the runs of eight texels along the stored rows are
     // wholly clear or wholly opaque as stored (worked out with the above).
     bool mostlyClearOrOpaque();
@@ -106,18 +113,21 @@ public:
     // A number no other state of any surface's texels has had: taken anew
     // when the surface is made and whenever its texels change.
     uint64_t stamp() const { return contentStamp; }
-    // The pipeline wrote into rows [top, bottom) of bits(): the ARGB copy is
-    // made again when next read.
-    void markDrawn(int32_t top, int32_t bottom) {
+    // The pipeline wrote into rows [top, bottom) of bits(), within columns
+    // [left, right): the ARGB copy is made again when next read.
+    void markDrawn(int32_t top, int32_t bottom, int32_t left = 0, int32_t right = INT32_MAX) {
         argbStale = true;
-        changed(top, bottom);
+        changed(top, bottom, left, right);
     }
     // The rows written since the last call (every row of a new surface), as
-    // [*top, *bottom), empty when none was; they are forgotten.
-    void takeWrittenRows(uint32_t *top, uint32_t *bottom) {
+    // [*top, *bottom), empty when none was, and (`left` and `right` given)
+    // the columns [*left, *right) every write lay within; they are forgotten.
+    void takeWrittenRows(uint32_t *top, uint32_t *bottom, uint32_t *left = nullptr, uint32_t *right = nullptr) {
         *top = std::min(writtenTop, surfaceDesc.Height);
         *bottom = std::min(writtenBottom, surfaceDesc.Height);
-        writtenTop = writtenBottom = 0;
+        if (left) *left = std::min(writtenLeft, surfaceDesc.Width);
+        if (right) *right = std::min(writtenRight, surfaceDesc.Width);
+        writtenTop = writtenBottom = writtenLeft = writtenRight = 0;
     }
     // Makes the ARGB copy of rows [top, bottom) again now.
     void refreshArgb(uint32_t top, uint32_t bottom);
@@ -200,21 +210,27 @@ private:
     void storeStencil();
     // The clipped rectangle covers the whole surface.
     bool wholeSurface(const RECT &area) const;
-    // The texels changed (in rows [top, bottom), else anywhere): what was
-    // worked out from them is asked again.
-    void changed(int32_t top = 0, int32_t bottom = INT32_MAX) {
+    // The texels changed (in rows [top, bottom) and columns [left, right),
+    // else anywhere): what was worked out from them is asked again.
+    void changed(int32_t top = 0, int32_t bottom = INT32_MAX, int32_t left = 0, int32_t right = INT32_MAX) {
         contentStamp = nextStamp();
         opacity = kOpacityUnknown;
         flatRunsKnown = false;
+        opaqueBoxKnown = false;
         pristine = false;
         if (top >= bottom) return;
         const uint32_t from = uint32_t(std::max(top, 0)), to = uint32_t(bottom);
+        const uint32_t first = uint32_t(std::max(left, 0)), end = uint32_t(std::max(left, right));
         if (writtenTop >= writtenBottom) {
             writtenTop = from;
             writtenBottom = to;
+            writtenLeft = first;
+            writtenRight = end;
         } else {
             writtenTop = std::min(writtenTop, from);
             writtenBottom = std::max(writtenBottom, to);
+            writtenLeft = std::min(writtenLeft, first);
+            writtenRight = std::max(writtenRight, end);
         }
     }
 
@@ -270,10 +286,14 @@ private:
     bool clearOrOpaqueGroups = false;
     FlatRuns flat;
     bool flatRunsKnown = false;
+    RECT opaqueTexels{};
+    bool opaqueBoxKnown = false;
     static uint64_t nextStamp();
     uint64_t contentStamp = nextStamp();
-    // The rows written since takeWrittenRows last ran.
+    // The rows written since takeWrittenRows last ran, and the columns
+    // those writes lay within.
     uint32_t writtenTop = 0, writtenBottom = UINT32_MAX;
+    uint32_t writtenLeft = 0, writtenRight = UINT32_MAX;
     bool locked = false;
     bool lockedReadOnly = false;
     RECT lockedRect;

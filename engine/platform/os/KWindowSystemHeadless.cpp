@@ -232,7 +232,8 @@ KPresentTarget &KWindowSystemHeadless::presentTarget(KWindowHandle window) {
 
 bool KWindowSystemHeadless::Target::present(const void *xrgb, int32_t width, int32_t height, int32_t pitch,
                                             bool vsync, int32_t changedTop, int32_t changedBottom,
-                                            const std::vector<std::pair<int32_t, int32_t>> *redrawn) {
+                                            const std::vector<std::pair<int32_t, int32_t>> *redrawn,
+                                            int32_t changedLeft, int32_t changedRight) {
     if (!owner || !xrgb || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
         int64_t(pitch) < int64_t(width) * 4) {
         return false;
@@ -243,7 +244,8 @@ bool KWindowSystemHeadless::Target::present(const void *xrgb, int32_t width, int
         held = false;
         return true;
     }
-    Frame frame{window, width, height, vsync, {}, changedTop, changedBottom, redrawn != nullptr, {}};
+    Frame frame{window, width, height, vsync, {}, changedTop, changedBottom, changedLeft, changedRight,
+                redrawn != nullptr, {}};
     if (redrawn) frame.redrawn = *redrawn;
     std::vector<Frame> &kept = owner->frames;
     // Kept to one frame, the window's last frame is the one taken over, and
@@ -264,8 +266,12 @@ bool KWindowSystemHeadless::Target::present(const void *xrgb, int32_t width, int
     if (overLast && frame.pixels.size() == size_t(width) * size_t(height)) {
         const int32_t top = std::clamp(changedTop, 0, height);
         const int32_t bottom = std::clamp(changedBottom, top, height);
-        kCopyRedrawnRows(rows, pitch, reinterpret_cast<uint8_t *>(frame.pixels.data()), rowBytes, rowBytes, top,
-                         bottom, redrawn, shown, changedRows);
+        // The columns left alone hold the frame before too.
+        const int32_t left = std::clamp(changedLeft, 0, width);
+        const int32_t right = std::clamp(changedRight, left, width);
+        kCopyRedrawnRows(rows + int64_t(left) * 4, pitch,
+                         reinterpret_cast<uint8_t *>(frame.pixels.data()) + int64_t(left) * 4, rowBytes,
+                         int64_t(right - left) * 4, top, bottom, redrawn, shown, changedRows);
     } else {
         frame.pixels.resize(size_t(width) * size_t(height));
         for (int32_t y = 0; y < height; ++y) {

@@ -76,9 +76,12 @@ public:
         int32_t height = 0;
         bool vsync = false;
         std::vector<uint32_t> pixels;
-        // The rows the presenter said could differ from the frame before.
+        // The rows the presenter said could differ from the frame before,
+        // and the columns.
         int32_t changedTop = 0;
         int32_t changedBottom = 0;
+        int32_t changedLeft = 0;
+        int32_t changedRight = 0;
         // The rows it said were drawn otherwise, when it said so.
         bool redrawnKnown = false;
         std::vector<std::pair<int32_t, int32_t>> redrawn;
@@ -124,7 +127,8 @@ private:
         Target(KWindowSystemHeadless *backend, KWindowHandle handle) : owner(backend), window(handle) {}
         bool present(const void *xrgb, int32_t width, int32_t height, int32_t pitch, bool vsync,
                      int32_t changedTop, int32_t changedBottom,
-                     const std::vector<std::pair<int32_t, int32_t>> *redrawn = nullptr) override;
+                     const std::vector<std::pair<int32_t, int32_t>> *redrawn = nullptr, int32_t changedLeft = 0,
+                     int32_t changedRight = kMaxSide) override;
 
     private:
         KWindowSystemHeadless *owner;

@@ -121,7 +121,8 @@ private:
         Target(KWindowSystemSDL *backend, KWindowHandle handle) : owner(backend), window(handle) {}
         bool present(const void *xrgb, int32_t width, int32_t height, int32_t pitch, bool vsync,
                      int32_t changedTop, int32_t changedBottom,
-                     const std::vector<std::pair<int32_t, int32_t>> *redrawn = nullptr) override;
+                     const std::vector<std::pair<int32_t, int32_t>> *redrawn = nullptr, int32_t changedLeft = 0,
+                     int32_t changedRight = kMaxSide) override;
 
     private:
         KWindowSystemSDL *owner;
@@ -157,11 +158,13 @@ private:
     void choosePresentPath(Native &at);
     // A frame on the window surface, only rows [changedTop, changedBottom)
     // looked at when it holds the frame before, and of those only the rows
-    // `redrawn` names and those the frame before changed (kCopyRedrawnRows);
-    // false when the surface cannot take it.
+    // `redrawn` names and those the frame before changed (kCopyRedrawnRows),
+    // in columns [changedLeft, changedRight); false when the surface cannot
+    // take it.
     bool presentOnSurface(Native &at, const void *xrgb, int32_t width, int32_t height, int32_t pitch,
                           int32_t changedTop, int32_t changedBottom,
-                          const std::vector<std::pair<int32_t, int32_t>> *redrawn);
+                          const std::vector<std::pair<int32_t, int32_t>> *redrawn, int32_t changedLeft,
+                          int32_t changedRight);
 
     // What the child process found of SDL's renderer.
     struct RendererProbe {

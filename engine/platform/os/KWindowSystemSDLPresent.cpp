@@ -256,7 +256,8 @@ KPresentTarget &KWindowSystemSDL::presentTarget(KWindowHandle window) {
 
 bool KWindowSystemSDL::Target::present(const void *xrgb, int32_t width, int32_t height, int32_t pitch,
                                        bool vsync, int32_t changedTop, int32_t changedBottom,
-                                       const std::vector<std::pair<int32_t, int32_t>> *redrawn) {
+                                       const std::vector<std::pair<int32_t, int32_t>> *redrawn,
+                                       int32_t changedLeft, int32_t changedRight) {
     if (!owner || !xrgb || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
         int64_t(pitch) < int64_t(width) * 4) {
         return false;
@@ -268,7 +269,8 @@ bool KWindowSystemSDL::Target::present(const void *xrgb, int32_t width, int32_t 
         return true;
     }
     if (!at->renderer)
-        return owner->presentOnSurface(*at, xrgb, width, height, pitch, changedTop, changedBottom, redrawn);
+        return owner->presentOnSurface(*at, xrgb, width, height, pitch, changedTop, changedBottom, redrawn,
+                                       changedLeft, changedRight);
     if (at->vsync != int(vsync)) {
         SDL_RenderSetVSync(at->renderer, vsync ? 1 : 0);
         at->vsync = int(vsync);
@@ -297,7 +299,8 @@ bool KWindowSystemSDL::Target::present(const void *xrgb, int32_t width, int32_t 
 
 bool KWindowSystemSDL::presentOnSurface(Native &at, const void *xrgb, int32_t width, int32_t height,
                                         int32_t pitch, int32_t changedTop, int32_t changedBottom,
-                                        const std::vector<std::pair<int32_t, int32_t>> *redrawn) {
+                                        const std::vector<std::pair<int32_t, int32_t>> *redrawn,
+                                        int32_t changedLeft, int32_t changedRight) {
     SDL_Surface *surface = SDL_GetWindowSurface(at.window);
     if (!surface) {
         KMiscTools::logLine("System: no window surface (%s), ERROR", SDL_GetError());
@@ -330,13 +333,15 @@ bool KWindowSystemSDL::presentOnSurface(Native &at, const void *xrgb, int32_t wi
             at.shown = KShownRows{};
         } else {
             // Rows the frame's maker left alone, or drew as before, are not
-            // even compared.
+            // even compared; nor are the columns it left alone.
             const int32_t top = std::clamp(changedTop, 0, height);
             const int32_t bottom = std::clamp(changedBottom, top, height);
-            kCopyRedrawnRows(frame, pitch, corner, surface->pitch, int64_t(width) * 4, top, bottom, redrawn, at.shown,
-                             changedRows);
+            const int32_t left = std::clamp(changedLeft, 0, width);
+            const int32_t right = std::clamp(changedRight, left, width);
+            kCopyRedrawnRows(frame + int64_t(left) * 4, pitch, corner + int64_t(left) * 4, surface->pitch,
+                             int64_t(right - left) * 4, top, bottom, redrawn, at.shown, changedRows);
             for (const KRowBand &band : changedRows)
-                rects.push_back({box.x, box.y + band.top, box.width, band.bottom - band.top});
+                rects.push_back({box.x + left, box.y + band.top, right - left, band.bottom - band.top});
         }
     } else {
         at.shown = KShownRows{};

@@ -69,10 +69,14 @@ public:
     // the same size; a target may leave them as it showed them. `redrawn`,
     // when given, lists as sorted bands [first, second) the rows that were
     // drawn otherwise than for the frame before: a row outside them that
-    // the frame before left as it found it holds what it held then.
+    // the frame before left as it found it holds what it held then. Columns
+    // outside [changedLeft, changedRight) are those of the frame before in
+    // every row, as rows outside the changed ones are (the letterbox bars
+    // of a frame that draws the picture alone).
     virtual bool present(const void *xrgb, int32_t width, int32_t height, int32_t pitch, bool vsync,
                          int32_t changedTop = 0, int32_t changedBottom = kMaxSide,
-                         const std::vector<std::pair<int32_t, int32_t>> *redrawn = nullptr) = 0;
+                         const std::vector<std::pair<int32_t, int32_t>> *redrawn = nullptr,
+                         int32_t changedLeft = 0, int32_t changedRight = kMaxSide) = 0;
 };
 
 // lParam packs a point as x in the low and y in the high 16 bits.

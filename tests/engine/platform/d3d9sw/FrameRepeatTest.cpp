@@ -91,6 +91,7 @@ protected:
             }
         }
         out.stats = device->stats();
+        pictures.clear();
         texture.reset();
         spare.reset();
         target.reset();
@@ -159,7 +160,23 @@ protected:
         ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, corners, sizeof(TLVertex)), D3D_OK);
     }
 
+    // A width x height texture of `texels` (rows packed), kept in `pictures`
+    // until the run ends.
+    Texture *picture(uint32_t width, uint32_t height, const std::vector<uint32_t> &texels) {
+        Ref<Texture> made;
+        EXPECT_EQ(device->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, made.out()), D3D_OK);
+        if (!made) return nullptr;
+        D3DLOCKED_RECT locked;
+        EXPECT_EQ(made->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        for (uint32_t y = 0; y < height; ++y)
+            std::memcpy(static_cast<uint8_t *>(locked.pBits) + y * locked.Pitch, &texels[size_t(y) * width], width * 4);
+        EXPECT_EQ(made->UnlockRect(0), D3D_OK);
+        pictures.push_back(made);
+        return made.get();
+    }
+
     Ref<Texture> texture, spare;
+    std::vector<Ref<Texture>> pictures;
     Ref<Surface> target;
     std::vector<uint32_t> mirror;
     KShownRows mirrorRows;
@@ -536,6 +553,109 @@ TEST_F(FrameRepeatTest, FramesDrawnInBandsShowWhatFramesDrawnAsTheyComeShow) {
         EXPECT_EQ(inBands.stats.pixels, asTheyCome.stats.pixels);
         EXPECT_EQ(inBands.stats.spanPixels, asTheyCome.stats.spanPixels);
     }
+}
+
+// Frames drawn whole at Present leave undrawn the pixels a later draw of the
+// frame replaces whatever they hold, and show what frames drawn as they come
+// show: a background under a panel whose corners are clear (at its size,
+// and scaled: only the part of it that reads opaque texels covers), under
+// opaque rows that reach past the panel, under two opaque pictures that
+// overlap, under a picture stored without a blend, and under one cut by a
+// smaller viewport; a picture with alpha below 255 over them covers
+// nothing. The frame's clear, which the background covers, is left out;
+// a clear of a corner nothing covers is not. The background moves and
+// changes its tint each frame: a pixel
+// left undrawn where no later draw replaces it would show the frame
+// before. From frame 3 on a
+// stencil clip keeps the frames from being banded: they are drawn whole.
+// The clip is cleared, then one rectangle marked: whole (a picture with
+// clear corners without the alpha test in frame 4, an opaque one through
+// it in frames 5 and 6), or in frame 3 by the picture with clear corners
+// through the alpha test, known to be marked only where it reads the
+// picture's opaque rows; an opaque picture drawn through the clip across
+// its edges covers the part known to be marked.
+TEST_F(FrameRepeatTest, FramesDrawnWholeAtPresentShowWhatFramesDrawnAsTheyComeShow) {
+    constexpr uint32_t kWidth = 640, kHeight = 400;
+    auto stretched = [this](Texture *from, float left, float top, float width, float height, uint32_t colour) {
+        device->SetTexture(0, from);
+        TLVertex corners[4] = {{left, top, 0, 1, colour, 0, 0},
+                               {left + width, top, 0, 1, colour, 1, 0},
+                               {left, top + height, 0, 1, colour, 0, 1},
+                               {left + width, top + height, 0, 1, colour, 1, 1}};
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, corners, sizeof(TLVertex)), D3D_OK);
+    };
+    Texture *ground = nullptr, *panel = nullptr, *row = nullptr;
+    const Frame script = [&](int frame) {
+        if (frame == 0) {
+            std::vector<uint32_t> texels(64 * 64);
+            for (uint32_t i = 0; i < texels.size(); ++i)
+                texels[i] = 0xFF000000 | (i * 0x9E3779B1u >> 8);
+            ground = picture(64, 64, texels);
+            // 48 x 40, opaque but for clear corners and a half-clear column.
+            texels.assign(48 * 40, 0);
+            for (uint32_t y = 0; y < 40; ++y) {
+                for (uint32_t x = 0; x < 48; ++x) {
+                    const bool corner = (x < 3 || x >= 45) && (y < 3 || y >= 37);
+                    const uint32_t alpha = corner ? 0 : x == 20 && y > 30 ? 0x80 : 0xFF;
+                    texels[y * 48 + x] = alpha << 24 | (x * 0x050301 + y * 0x010507);
+                }
+            }
+            panel = picture(48, 40, texels);
+            texels.assign(32 * 8, 0xFF8040C0);
+            row = picture(32, 8, texels);
+        }
+        begin();
+        device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+        device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+        stretched(ground, -3.0f * float(frame), 0, kWidth + 40, kHeight, 0xFFFFFFFF - uint32_t(frame) * 0x0A0B0C);
+        stretched(panel, 280, 90, 48 * 2.5f, 40 * 2.5f, 0xFFFFFFFF);
+        device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        stretched(panel, 100, 60, 48, 40, 0xFFFFFFFF);
+        for (int k = 0; k < 3; ++k)
+            stretched(row, 90, 66 + 10.0f * float(k), 64, 8, 0xFFFFFFFF);
+        stretched(row, 20, 200, 100, 80, 0xFFFFFFFF);
+        stretched(row, 60, 240, 100, 80, 0xFFFFFFFF);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        stretched(texture.get(), 420, 250, 80, 64, 0xFFFFFFFF);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        const D3DVIEWPORT9 part{200, 300, 100, 70, 0.0f, 1.0f}, whole{0, 0, kWidth, kHeight, 0.0f, 1.0f};
+        device->SetViewport(&part);
+        stretched(row, 180, 280, 100, 100, 0xFFFFFFFF);
+        const D3DVIEWPORT9 corner{560, 330, 80, 70, 0.0f, 1.0f};
+        device->SetViewport(&corner);
+        ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000 | uint32_t(frame) * 0x102030, 1.0f, 0), D3D_OK);
+        device->SetViewport(&whole);
+        stretched(row, 500, 40, 90, 90, 0xF0FFFFFF);
+        if (frame >= 3) {
+            ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_STENCIL, 0xFF203040, 1.0f, 0), D3D_OK);
+            device->SetRenderState(D3DRS_STENCILENABLE, 1);
+            device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+            device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE);
+            device->SetRenderState(D3DRS_STENCILREF, 1);
+            device->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+            device->SetRenderState(D3DRS_ALPHATESTENABLE, frame == 4 ? 0 : 1);
+            device->SetRenderState(D3DRS_ALPHAREF, 0x80);
+            device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+            stretched(frame < 5 ? panel : row, 330, 20, 80, 80, 0xFFFFFFFF);
+            device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+            device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+            device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+            device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+            stretched(spare.get(), 300, 0, 120, 120, 0xFFFFFFFF);
+            stretched(row, 300, 10, 140, 100, 0xFFFFFFFF);
+            device->SetRenderState(D3DRS_STENCILENABLE, 0);
+        }
+        end();
+    };
+    constexpr int kFrames = 7;
+    const Run asTheyCome = run(false, kFrames, script, false, kWidth, kHeight);
+    const Run whole = run(false, kFrames, script, true, kWidth, kHeight);
+    ASSERT_EQ(whole.shown.size(), asTheyCome.shown.size());
+    for (size_t i = 0; i < asTheyCome.shown.size(); ++i)
+        EXPECT_TRUE(whole.shown[i] == asTheyCome.shown[i]) << "frame " << i;
+    EXPECT_EQ(whole.stats.pixels, asTheyCome.stats.pixels);
 }
 
 } // namespace

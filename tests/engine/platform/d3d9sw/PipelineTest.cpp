@@ -560,28 +560,45 @@ TEST_F(PipelineTest, DrawIntoRenderTargetReadsBackAndSamples) {
 
 // The window is told which rows a frame may have changed: those of the
 // clears and draws since the frame before (every row of the first), none
-// for a frame that drew nothing.
+// for a frame that drew nothing; and the columns they lay within: those of
+// the viewports drawn in and of the rectangles cleared (the letterbox bars
+// of a frame drawn in the shown viewport alone are left out).
 TEST_F(PipelineTest, PresentNamesTheRowsWrittenSinceTheFrameBefore) {
     open();
-    auto presented = [this](int32_t top, int32_t bottom) {
+    auto presented = [this](int32_t top, int32_t bottom, int32_t left, int32_t right) {
         ASSERT_EQ(device->EndScene(), D3D_OK);
         ASSERT_EQ(device->Present(nullptr, nullptr, 0, nullptr), D3D_OK);
         ASSERT_FALSE(windows->frames.empty());
         EXPECT_EQ(windows->frames.back().changedTop, top);
         EXPECT_EQ(windows->frames.back().changedBottom, bottom);
+        if (top < bottom) {
+            EXPECT_EQ(windows->frames.back().changedLeft, left);
+            EXPECT_EQ(windows->frames.back().changedRight, right);
+        }
         ASSERT_EQ(device->BeginScene(), D3D_OK);
     };
-    presented(0, 48);
-    presented(0, 0);
+    presented(0, 48, 0, 64);
+    presented(0, 0, 0, 0);
     drawQuad(quad(4, 10, 20, 14, 0xFFFF0000));
     drawQuad(quad(30, 20, 40, 22, 0xFF00FF00));
-    presented(10, 22);
+    presented(10, 22, 0, 64);
     D3DRECT strip{0, 40, 64, 44};
     ASSERT_EQ(device->Clear(1, &strip, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0), D3D_OK);
-    presented(40, 44);
+    presented(40, 44, 0, 64);
     // A draw that reaches past the frame: only the frame's rows.
     drawQuad(quad(0, 44, 64, 60, 0xFFFFFFFF));
-    presented(44, 48);
+    presented(44, 48, 0, 64);
+    // Drawn in a viewport with bars beside it, and a clear between them.
+    const D3DVIEWPORT9 shown{8, 0, 40, 48, 0.0f, 1.0f};
+    ASSERT_EQ(device->SetViewport(&shown), D3D_OK);
+    drawQuad(quad(0, 4, 64, 8, 0xFFFFFFFF));
+    presented(4, 8, 8, 48);
+    D3DRECT box{20, 30, 30, 34};
+    ASSERT_EQ(device->Clear(1, &box, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0), D3D_OK);
+    drawQuad(quad(12, 2, 16, 3, 0xFFFFFFFF));
+    presented(2, 34, 8, 48);
+    ASSERT_EQ(device->Clear(1, &box, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
+    presented(30, 34, 20, 30);
 }
 
 // Each frame counts the draws the reference pipeline drew, whole or in

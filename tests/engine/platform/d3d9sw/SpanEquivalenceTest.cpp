@@ -1114,5 +1114,90 @@ TEST_F(SpanEquivalenceTest, UnblendedCopiesOfOpaquePicturesGiveTheReferenceBytes
     }
 }
 
+// A picture padded to a power of two and stored in part, opaque in its
+// used part (a list's row), drawn with the usual blend over a ground: where
+// every texel read with a weight above zero lies in the used part, each
+// pixel is the texel itself; a copy one column past it, a bilinear
+// rectangle that weighs the clear column or row beyond it, or a tint with
+// alpha blend those pixels with the ground. Each is drawn by the reference
+// and on every path.
+TEST_F(SpanEquivalenceTest, BlendedPicturesStoredInPartGiveTheReferenceBytesOnEveryPath) {
+    struct Case {
+        const char *name;
+        float x1, y1, x2, y2; // corners in target pixels
+        float u2, v2;         // the texels read, from (0, 0), in 128 x 64
+        float u1 = 0, v1 = 0;
+        uint32_t colour = 0xFFFFFFFF;
+        bool linear = false;
+    };
+    constexpr uint32_t kUsedWidth = 60, kUsedHeight = 40;
+    const Case cases[] = {
+        {"copy-of-the-used-part", 9.5f, 7.5f, 69.5f, 47.5f, 60, 40},
+        {"copy-one-column-past", 9.5f, 7.5f, 70.5f, 47.5f, 61, 40},
+        {"copy-one-row-past", 9.5f, 7.5f, 69.5f, 48.5f, 60, 41},
+        {"copy-tinted", 9.5f, 7.5f, 69.5f, 47.5f, 60, 40, 0, 0, 0xF0FFFFFF},
+        {"scaled-between-texel-centres", 4.5f, 3.5f, 99.9f, 66.1f, 59.5f, 39.5f, 0.5f, 0.5f, 0xFFFFFFFF, true},
+        {"scaled-weighing-the-clear-column", 4.5f, 3.5f, 99.9f, 66.1f, 60.5f, 39.5f, 0.5f, 0.5f, 0xFFFFFFFF, true},
+        {"scaled-weighing-the-clear-row", 4.5f, 3.5f, 99.9f, 66.1f, 59.5f, 40, 0.5f, 0.5f, 0xFFFFFFFF, true},
+    };
+    auto drawPicture = [this](const Case &c, const SoftDeviceConfig &config) {
+        SoftDeviceConfig::setCurrent(config);
+        Result result;
+        open(160, 120, D3DFMT_D24S8, 0xFF203040);
+        if (HasFatalFailure()) return result;
+        Random random(11);
+        std::vector<uint32_t> ground(size_t(160) * 120);
+        for (uint32_t &texel : ground)
+            texel = 0xFF000000 | (random.next() << 9 ^ random.next());
+        textures.clear();
+        textures.push_back(texture(160, 120, {ground}, D3DFMT_X8R8G8B8));
+        Ref<Texture> padded;
+        device->CreateTexture(128, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, padded.out());
+        if (!padded) return result;
+        padded->storeOnly(kUsedWidth, kUsedHeight);
+        const RECT used{0, 0, int32_t(kUsedWidth), int32_t(kUsedHeight)};
+        D3DLOCKED_RECT locked;
+        EXPECT_EQ(padded->LockRect(0, &locked, &used, D3DLOCK_DISCARD), D3D_OK);
+        for (uint32_t y = 0; y < kUsedHeight; ++y) {
+            auto *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(locked.pBits) + size_t(y) * uint32_t(locked.Pitch));
+            for (uint32_t x = 0; x < kUsedWidth; ++x)
+                row[x] = 0xFF000000u | (random.next() << 9 ^ random.next());
+        }
+        padded->UnlockRect(0);
+        textures.push_back(padded);
+        filter(0, D3DTEXF_POINT);
+        device->SetTexture(0, textures[0].get());
+        drawQuad(quad(-0.5f, -0.5f, 159.5f, 119.5f, 0xFFFFFFFF));
+        filter(0, c.linear ? D3DTEXF_LINEAR : D3DTEXF_POINT);
+        blend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+        device->SetTexture(0, textures[1].get());
+        const uint64_t before = device->stats().spanPixels;
+        drawQuad(quad(c.x1, c.y1, c.x2, c.y2, c.colour, c.u1 / 128.0f, c.v1 / 64.0f, c.u2 / 128.0f, c.v2 / 64.0f));
+        result.spanPixels = device->stats().spanPixels - before;
+        result.backBuffer = read(backBuffer());
+        close();
+        return result;
+    };
+    for (const Case &c : cases) {
+        SoftDeviceConfig config;
+        config.fastPaths = false;
+        const Result reference = drawPicture(c, config);
+        ASSERT_FALSE(HasFatalFailure());
+        for (const PathVariant &variant : kEveryPath) {
+            config.fastPaths = true;
+            config.threads = variant.threads;
+            config.baselineSpans = variant.baseline;
+            const Result fast = drawPicture(c, config);
+            ASSERT_FALSE(HasFatalFailure());
+            const std::string name = std::string("stored-in-part-") + c.name + "-" + variant.name;
+            EXPECT_GT(fast.spanPixels, 0u) << name << ": the picture was left to the reference pipeline";
+            if (fast.backBuffer != reference.backBuffer) {
+                saveFailure(name, 160, 120, reference.backBuffer, fast.backBuffer);
+                ADD_FAILURE() << name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace pipelinetest

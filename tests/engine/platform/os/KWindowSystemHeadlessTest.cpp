@@ -267,6 +267,12 @@ TEST_F(HeadlessWindows, OneKeptFrameTakesOnlyTheRowsThatMayDiffer) {
         EXPECT_EQ(ws.frames.back().pixels, c.shown);
         EXPECT_EQ(ws.frames.back().changedTop, 1);
     }
+    // Of the rows that may differ, only the columns said to.
+    ws.frames.clear();
+    ws.keptFrames = 1;
+    ASSERT_TRUE(target.present(first, 2, 2, 8, false));
+    ASSERT_TRUE(target.present(second, 2, 2, 8, false, 0, 2, nullptr, 1, 2));
+    EXPECT_EQ(ws.frames.back().pixels, (std::vector<uint32_t>{1, 9, 3, 8}));
 }
 
 TEST_F(HeadlessWindows, FocusPointerAndKeysAreTheScript) {
