@@ -150,14 +150,17 @@ protected:
     void end() { ASSERT_EQ(device->EndScene(), D3D_OK); }
 
     // A 16 x 16 quad of `from` at (left, top), tinted by `colour`.
-    void quad(Texture *from, float left, float top, uint32_t colour = 0xFFFFFFFF) {
+    // The whole texture stretched over a rectangle of the target.
+    void stretched(Texture *from, float left, float top, float width, float height, uint32_t colour) {
         device->SetTexture(0, from);
-        const float right = left + 16, bottom = top + 16;
         TLVertex corners[4] = {{left, top, 0, 1, colour, 0, 0},
-                               {right, top, 0, 1, colour, 1, 0},
-                               {left, bottom, 0, 1, colour, 0, 1},
-                               {right, bottom, 0, 1, colour, 1, 1}};
+                               {left + width, top, 0, 1, colour, 1, 0},
+                               {left, top + height, 0, 1, colour, 0, 1},
+                               {left + width, top + height, 0, 1, colour, 1, 1}};
         ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, corners, sizeof(TLVertex)), D3D_OK);
+    }
+    void quad(Texture *from, float left, float top, uint32_t colour = 0xFFFFFFFF) {
+        stretched(from, left, top, 16, 16, colour);
     }
 
     // A width x height texture of `texels` (rows packed), kept in `pictures`
@@ -496,14 +499,6 @@ TEST_F(FrameRepeatTest, AShaderMadeAtAFreedShadersAddressIsANewFrame) {
 // both frames are drawn whole, and the frames after them as they come.
 TEST_F(FrameRepeatTest, FramesDrawnInBandsShowWhatFramesDrawnAsTheyComeShow) {
     constexpr uint32_t kWidth = 640, kHeight = 400; // bands of 76 rows
-    auto stretched = [this](Texture *from, float left, float top, float width, float height, uint32_t colour) {
-        device->SetTexture(0, from);
-        TLVertex corners[4] = {{left, top, 0, 1, colour, 0, 0},
-                               {left + width, top, 0, 1, colour, 1, 0},
-                               {left, top + height, 0, 1, colour, 0, 1},
-                               {left + width, top + height, 0, 1, colour, 1, 1}};
-        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, corners, sizeof(TLVertex)), D3D_OK);
-    };
     for (const bool stencil : {false, true}) {
         SCOPED_TRACE(stencil ? "a stencil clip in frame 5" : "a texture written in frame 5");
         const Frame script = [&](int frame) {
@@ -576,14 +571,6 @@ TEST_F(FrameRepeatTest, FramesDrawnInBandsShowWhatFramesDrawnAsTheyComeShow) {
 // its edges covers the part known to be marked.
 TEST_F(FrameRepeatTest, FramesDrawnWholeAtPresentShowWhatFramesDrawnAsTheyComeShow) {
     constexpr uint32_t kWidth = 640, kHeight = 400;
-    auto stretched = [this](Texture *from, float left, float top, float width, float height, uint32_t colour) {
-        device->SetTexture(0, from);
-        TLVertex corners[4] = {{left, top, 0, 1, colour, 0, 0},
-                               {left + width, top, 0, 1, colour, 1, 0},
-                               {left, top + height, 0, 1, colour, 0, 1},
-                               {left + width, top + height, 0, 1, colour, 1, 1}};
-        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, corners, sizeof(TLVertex)), D3D_OK);
-    };
     Texture *ground = nullptr, *panel = nullptr, *row = nullptr;
     const Frame script = [&](int frame) {
         if (frame == 0) {

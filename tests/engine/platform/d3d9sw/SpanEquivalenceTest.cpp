@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,28 @@ void saveFailure(const std::string &name, uint32_t width, uint32_t height,
     const std::string folder = testsupport::outputFolder("span-failures");
     writePng(folder + "/" + name + "-reference.png", width, height, reference);
     writePng(folder + "/" + name + "-fast.png", width, height, actual);
+}
+
+// Draws by `draw` on every fast path and compares each back buffer of
+// width x height with the reference's byte for byte; `check` looks at a fast
+// draw's counts under its name ("<prefix>-<path>").
+void expectEveryPathAsReference(const Result &reference, const std::string &prefix, uint32_t width,
+                                uint32_t height, const std::function<Result(const SoftDeviceConfig &)> &draw,
+                                const std::function<void(const Result &, const std::string &)> &check) {
+    SoftDeviceConfig config;
+    for (const PathVariant &variant : kEveryPath) {
+        config.fastPaths = true;
+        config.threads = variant.threads;
+        config.baselineSpans = variant.baseline;
+        const Result fast = draw(config);
+        if (::testing::Test::HasFatalFailure()) return;
+        const std::string name = prefix + "-" + variant.name;
+        check(fast, name);
+        if (fast.backBuffer != reference.backBuffer) {
+            saveFailure(name, width, height, reference.backBuffer, fast.backBuffer);
+            ADD_FAILURE() << name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
+        }
+    }
 }
 
 class SpanEquivalenceTest : public PipelineTest {
@@ -920,20 +943,13 @@ TEST_F(SpanEquivalenceTest, BilinearRectanglesGiveTheReferenceBytesOnEveryPath) 
         config.fastPaths = false;
         Result reference = drawBilinear(c, config);
         ASSERT_FALSE(HasFatalFailure());
-        for (const PathVariant &variant : kEveryPath) {
-            config.fastPaths = true;
-            config.threads = variant.threads;
-            config.baselineSpans = variant.baseline;
-            Result fast = drawBilinear(c, config);
-            ASSERT_FALSE(HasFatalFailure());
-            const std::string name = std::string("bilinear-") + c.name + "-" + variant.name;
-            EXPECT_GT(fast.spanPixels, 0u) << name << ": the rectangle was left to the reference pipeline";
-            EXPECT_EQ(fast.keptDraws, 4u) << name;
-            if (fast.backBuffer != reference.backBuffer) {
-                saveFailure(name, 320, 240, reference.backBuffer, fast.backBuffer);
-                ADD_FAILURE() << name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
-            }
-        }
+        expectEveryPathAsReference(
+            reference, std::string("bilinear-") + c.name, 320, 240,
+            [&](const SoftDeviceConfig &path) { return drawBilinear(c, path); },
+            [&](const Result &fast, const std::string &name) {
+                EXPECT_GT(fast.spanPixels, 0u) << name << ": the rectangle was left to the reference pipeline";
+                EXPECT_EQ(fast.keptDraws, 4u) << name;
+            });
     }
 }
 
@@ -1034,21 +1050,14 @@ TEST_F(SpanEquivalenceTest, FullFramePicturesGiveTheReferenceBytesOnEveryPath) {
         const Result reference = drawPicture(c, config);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(reference.genericDraws, 1u) << c.name << ": the reference pipeline's draw is counted as generic";
-        for (const PathVariant &variant : kEveryPath) {
-            config.fastPaths = true;
-            config.threads = variant.threads;
-            config.baselineSpans = variant.baseline;
-            const Result fast = drawPicture(c, config);
-            ASSERT_FALSE(HasFatalFailure());
-            const std::string name = std::string("frame-") + c.name + "-" + variant.name;
-            EXPECT_GT(fast.spanPixels, 0u) << name;
-            EXPECT_EQ(fast.genericDraws, 0u) << name << ": the picture was left to the reference pipeline";
-            EXPECT_EQ(fast.stripDraws, c.strips ? 1u : 0u) << name;
-            if (fast.backBuffer != reference.backBuffer) {
-                saveFailure(name, kBackWidth, kBackHeight, reference.backBuffer, fast.backBuffer);
-                ADD_FAILURE() << name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
-            }
-        }
+        expectEveryPathAsReference(
+            reference, std::string("frame-") + c.name, kBackWidth, kBackHeight,
+            [&](const SoftDeviceConfig &path) { return drawPicture(c, path); },
+            [&](const Result &fast, const std::string &name) {
+                EXPECT_GT(fast.spanPixels, 0u) << name;
+                EXPECT_EQ(fast.genericDraws, 0u) << name << ": the picture was left to the reference pipeline";
+                EXPECT_EQ(fast.stripDraws, c.strips ? 1u : 0u) << name;
+            });
     }
 }
 
@@ -1098,19 +1107,12 @@ TEST_F(SpanEquivalenceTest, UnblendedCopiesOfOpaquePicturesGiveTheReferenceBytes
         config.fastPaths = false;
         const Result reference = copy(c, config);
         ASSERT_FALSE(HasFatalFailure());
-        for (const PathVariant &variant : kEveryPath) {
-            config.fastPaths = true;
-            config.threads = variant.threads;
-            config.baselineSpans = variant.baseline;
-            const Result fast = copy(c, config);
-            ASSERT_FALSE(HasFatalFailure());
-            const std::string name = std::string("copy-") + c.name + "-" + variant.name;
-            EXPECT_EQ(fast.spanPixels, uint64_t(kPictureWidth) * kPictureHeight) << name;
-            if (fast.backBuffer != reference.backBuffer) {
-                saveFailure(name, 160, 120, reference.backBuffer, fast.backBuffer);
-                ADD_FAILURE() << name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
-            }
-        }
+        expectEveryPathAsReference(
+            reference, std::string("copy-") + c.name, 160, 120,
+            [&](const SoftDeviceConfig &path) { return copy(c, path); },
+            [&](const Result &fast, const std::string &name) {
+                EXPECT_EQ(fast.spanPixels, uint64_t(kPictureWidth) * kPictureHeight) << name;
+            });
     }
 }
 
@@ -1183,19 +1185,12 @@ TEST_F(SpanEquivalenceTest, BlendedPicturesStoredInPartGiveTheReferenceBytesOnEv
         config.fastPaths = false;
         const Result reference = drawPicture(c, config);
         ASSERT_FALSE(HasFatalFailure());
-        for (const PathVariant &variant : kEveryPath) {
-            config.fastPaths = true;
-            config.threads = variant.threads;
-            config.baselineSpans = variant.baseline;
-            const Result fast = drawPicture(c, config);
-            ASSERT_FALSE(HasFatalFailure());
-            const std::string name = std::string("stored-in-part-") + c.name + "-" + variant.name;
-            EXPECT_GT(fast.spanPixels, 0u) << name << ": the picture was left to the reference pipeline";
-            if (fast.backBuffer != reference.backBuffer) {
-                saveFailure(name, 160, 120, reference.backBuffer, fast.backBuffer);
-                ADD_FAILURE() << name << ": the back buffer differs (pictures in test-output/span-failures/ beside the test program)";
-            }
-        }
+        expectEveryPathAsReference(
+            reference, std::string("stored-in-part-") + c.name, 160, 120,
+            [&](const SoftDeviceConfig &path) { return drawPicture(c, path); },
+            [&](const Result &fast, const std::string &name) {
+                EXPECT_GT(fast.spanPixels, 0u) << name << ": the picture was left to the reference pipeline";
+            });
     }
 }
 
