@@ -14,6 +14,7 @@
 #include "game/framework/Datum.h"
 #include "game/framework/RGB.h"
 #include "game/sim/characters/Character.h"
+#include "game/sim/characters/Player.h"
 #include "game/ui/panels/GuiRoomItem.h"
 #include "game/ui/panels/InterfaceMall.h"
 #include "game/ui/panels/InterfaceStoreCategories.h"

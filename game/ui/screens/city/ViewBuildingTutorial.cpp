@@ -15,6 +15,7 @@
 #include "game/framework/TessalyExtensions.h"
 #include "game/ui/widgets/GuiButton.h"
 #include "game/ui/widgets/GuiTabBar.h"
+#include "game/ui/widgets/GuiText.h"
 #include "game/ui/hud/GuiAlertBar.h"
 #include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiNPC.h"
