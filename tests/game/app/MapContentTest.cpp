@@ -30,6 +30,7 @@
 #include "game/ui/screens/frontend/ViewNewProfile.h"
 #include "game/ui/screens/popups/ViewPopup.h"
 #include "game/sim/city/BuildingManager.h"
+#include "game/framework/Database.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EEvents.h"
 #include "game/framework/EventHandler.h"

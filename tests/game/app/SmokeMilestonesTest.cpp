@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/widgets/GuiSprite.h"
 #include "game/framework/Database.h"
 #include "game/framework/EEvent.h"
 #include "game/framework/EEvents.h"

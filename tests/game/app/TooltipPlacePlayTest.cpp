@@ -12,6 +12,7 @@
 #include "game/ui/hud/GuiChallengePie.h"
 #include "game/ui/hud/GuiPieButton.h"
 #include "game/ui/panels/GuiItemButton.h"
+#include "game/ui/panels/Interface.h"
 #include "game/ui/screens/city/ViewBuildingFood.h"
 #include "game/ui/widgets/GuiTip.h"
 #include "tests/game/app/CityScreensPlay.h"

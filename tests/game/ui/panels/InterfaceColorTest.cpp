@@ -2,6 +2,7 @@
 // count of an item, advanced mode on the gradient, the starting colours of
 // what the buyer already has and the avatar creator's combined picks.
 #include "game/ui/panels/InterfaceColor.h"
+#include "game/ui/widgets/GuiSprite.h"
 
 #include <gtest/gtest.h>
 
