@@ -74,11 +74,13 @@ void ViewChallengeVictory::ShowTaken(const Challenge *taken) {
     // Met as it was taken, it is finished too, and its own screen follows
     // this one; else it is under way.
     if (title) title->SetStringID(wordsSayTakenDone ? "CHALLENGE_VICTORY_TITLE" : "CHALLENGE_TAKEN_TITLE");
-    // The guide's words count the challenges done up to this screen's own;
-    // one more done here makes the count wrong, so the tip goes. Its own
-    // screen follows and says the count anew.
-    if (wordsSayTakenDone && IsTutorialPopupShown() &&
-        (GetTutorialPopupID() == "CHALLENGE_COMPLETE_1" || GetTutorialPopupID() == "CHALLENGE_COMPLETE_2"))
+    // The guide's tip on the first finish asks for the next challenge, here
+    // or later: taken here, its step is done and it goes. Both finish tips
+    // count the challenges done up to this screen's own; one more done here
+    // makes the count wrong, so the second goes then too. Its own screen
+    // follows and says the count anew.
+    const std::string tip = IsTutorialPopupShown() ? GetTutorialPopupID() : "";
+    if (tip == "CHALLENGE_COMPLETE_1" || (wordsSayTakenDone && tip == "CHALLENGE_COMPLETE_2"))
         EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE_TUTORIAL"));
     if (!body) return;
     body->SetStringID(wordsSayTakenDone ? "CHALLENGE_TAKEN_MET_BODY" : "CHALLENGE_TAKEN_BODY",
