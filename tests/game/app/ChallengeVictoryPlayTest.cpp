@@ -1,6 +1,7 @@
 // The "Challenge finished" screens played by input on the staged data, in
 // both layouts: a challenge whose goal is met as it is taken finishes at
-// once and its screen says so; several finished challenges each get one
+// once and its screen says so (taken on a finish screen, that screen does,
+// and one Continue leaves it); several finished challenges each get one
 // screen, in order; and the words name what really comes next when the
 // screen shows (the challenge under way, else the one to take).
 #include <gtest/gtest.h>
@@ -133,22 +134,15 @@ TEST_P(ChallengeVictoryPlayTest, EachFinishIsShownOnceWithWhatReallyComesNext) {
     EXPECT_TRUE(Has(Body(), "Next: Visit the hospital.")) << Body();
 
     // On it the gym's challenge is taken (every building is open, so it is
-    // met too), then the hospital's, which stays under way.
+    // met too): this screen tells of its finish as its own would, and names
+    // what comes next; then the hospital's, which stays under way.
     ASSERT_TRUE(Take("BTN_2_1"));
     ASSERT_TRUE(g_orvantaManager->getChallenge("CHALLENGE_WELLNESS_0")->isComplete());
-    EXPECT_TRUE(Has(Body(), "Open the gym: met before you took it on, so done!")) << Body();
-    EXPECT_TRUE(Has(Body(), "Continue to see it.")) << Body();
+    EXPECT_EQ(Body(), "Open the gym: met before you took it on, so done! Next: Visit the hospital.");
     ASSERT_TRUE(Take("BTN_1_1"));
     ASSERT_EQ(g_orvantaManager->activeChallenge, g_orvantaManager->getChallenge("CHALLENGE_MEDICINE_0"));
 
-    // Continue: the gym's own screen, once, which tells of the hospital as
-    // under way, not as one still to take.
-    ASSERT_TRUE(ClickShown("BTN_CONTINUE"));
-    ViewChallengeVictory *second = NextVictory();
-    ASSERT_NE(second, nullptr) << Top();
-    EXPECT_EQ(second->challenge->getID(), "CHALLENGE_WELLNESS_0");
-    EXPECT_TRUE(Has(Body(), "Under way: Visit the hospital.")) << Body();
-    EXPECT_FALSE(Has(Body(), "Next")) << Body();
+    // One Continue leaves: the gym has no second screen to say it again.
     ASSERT_TRUE(ClickShown("BTN_CONTINUE"));
     Step(120);
     EXPECT_NE(Top(), "ViewChallengeVictory");
@@ -164,14 +158,13 @@ TEST_P(ChallengeVictoryPlayTest, EachFinishIsShownOnceWithWhatReallyComesNext) {
     EXPECT_FALSE(Has(Body(), "before you took it on")) << Body();
     ASSERT_TRUE(ClickShown("BTN_CONTINUE"));
     ASSERT_TRUE(ToTheMap());
-    EXPECT_EQ(shown, (std::vector<std::string>{"CHALLENGE_STARTING_0", "CHALLENGE_WELLNESS_0",
-                                                "CHALLENGE_MEDICINE_0"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"CHALLENGE_STARTING_0", "CHALLENGE_MEDICINE_0"}));
 }
 
 // The guide's tip on a finish counts the challenges done ("First", "A
 // second"): a challenge taken on that screen and met at once makes one more,
-// and the tip that counted one fewer does not stay. Nor does the tip name a
-// button the screen does not show.
+// and the tip that counted one fewer gives way there to the one that counts
+// two. Nor does the tip name a button the screen does not show.
 TEST_P(ChallengeVictoryPlayTest, TheGuidesWordsOnAFinishMatchWhatIsDoneAndShown) {
     ViewChallengeVictory *first = FirstFinishWithTheGuide();
     ASSERT_NE(first, nullptr) << Describe();
@@ -194,13 +187,11 @@ TEST_P(ChallengeVictoryPlayTest, TheGuidesWordsOnAFinishMatchWhatIsDoneAndShown)
     ASSERT_TRUE(Take("BTN_2_1"));
     ASSERT_TRUE(g_orvantaManager->getChallenge("CHALLENGE_WELLNESS_0")->isComplete());
     EXPECT_FALSE(TipShown("CHALLENGE_COMPLETE_1")) << Describe();
-
-    // The gym's own screen says the count anew.
-    ASSERT_TRUE(ClickShown("BTN_CONTINUE"));
-    ViewChallengeVictory *second = NextVictory();
-    ASSERT_NE(second, nullptr) << Top();
     ASSERT_TRUE(StepUntil([] { return TipShown("CHALLENGE_COMPLETE_2"); }, kWalkFrames)) << Describe();
-    ExpectTipClearOfThePanel(second);
+    ExpectTipClearOfThePanel(first);
+    // The tip's Continue is the screen's one: it leaves the finishes.
+    ASSERT_TRUE(ClickShown("BTN_CONTINUE"));
+    EXPECT_TRUE(StepUntil([] { return Top() != "ViewChallengeVictory"; }, 120)) << Describe();
 }
 
 // The guide's tip on the first finish asks for the next challenge here or
