@@ -169,7 +169,6 @@ void Challenge::finish(bool playerFinished) {
 
 void Challenge::complete() {
     finish(true);
-    const std::vector<std::string> lockedBefore = OrvantaManager::lockedBuildings();
     // The manager pays inside this delivery; the payment may complete other
     // challenges before it returns.
     EventHandler::TriggerEvents(new EEventChallenge("EVENT_CHALLENGE_COMPLETE", this));
@@ -189,10 +188,6 @@ void Challenge::complete() {
         target->complete();
         target->finishedAnimationDone = true;
     }
-    // The buildings this completion opened meet the goals of opening them
-    // at once; counted after this completion's own delivery, so that the
-    // screens show the finishes in the order they came.
-    g_orvantaManager->completeChallengesMetByOpenings(lockedBefore);
 }
 
 void Challenge::unlockAsRecent() {

@@ -1,7 +1,5 @@
 #include "game/sim/city/OrvantaManager.h"
 
-#include <algorithm>
-
 #include "game/sim/characters/Player.h"
 #include "game/sim/city/BuildingManager.h"
 #include "game/sim/city/Challenge.h"
@@ -278,39 +276,6 @@ void OrvantaManager::addRecentlyUnlocked(Challenge *challenge) {
     for (Challenge *recent : recentlyUnlocked)
         if (recent == challenge) return;
     recentlyUnlocked.push_back(challenge);
-}
-
-std::vector<std::string> OrvantaManager::lockedBuildings() {
-    std::vector<std::string> locked;
-    if (!g_buildingManager) return locked;
-    for (const auto &[key, isLocked] : g_buildingManager->locks)
-        if (isLocked) locked.push_back(key);
-    return locked;
-}
-
-void OrvantaManager::completeChallengesMetByOpenings(const std::vector<std::string> &lockedBefore) {
-    if (!g_buildingManager) return;
-    const int32_t unlockType = getChallengeDetailType("CHALLENGE_TYPE_UNLOCK");
-    auto openedSince = [&](const std::string &buildingID) {
-        const std::string key = TessalyExtensions::ToUpper(buildingID);
-        return !g_buildingManager->isLocked(buildingID) &&
-               std::find(lockedBefore.begin(), lockedBefore.end(), key) != lockedBefore.end();
-    };
-    // By index: each completion raises events and may complete others.
-    for (size_t q = 0; q < quests.size(); ++q) {
-        Quest &quest = *quests[q];
-        for (size_t c = 0; c < quest.challenges.size(); ++c) {
-            Challenge &challenge = *quest.challenges[c];
-            if (challenge.locked || challenge.isComplete() || challenge.details.empty()) continue;
-            bool opened = false;
-            bool allMet = true;
-            for (const auto &detail : challenge.details) {
-                if (detail->type == unlockType && openedSince(detail->details)) opened = true;
-                if (!detail->complete && !detail->isMetNow(false)) allMet = false;
-            }
-            if (opened && allMet) challenge.complete();
-        }
-    }
 }
 
 // [SECTION] Queries

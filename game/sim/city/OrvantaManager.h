@@ -69,14 +69,6 @@ public:
     int32_t getNumCompletedAtIndex(int32_t index) const;
     // Appends the challenge to recentlyUnlocked unless it is there.
     void addRecentlyUnlocked(Challenge *challenge);
-    // The buildings locked now, by their lock keys.
-    static std::vector<std::string> lockedBuildings();
-    // Completes the open challenges that a building opened since
-    // `lockedBefore` was taken has made met: one with a goal of opening that
-    // building and every other goal met already. Such a challenge is never
-    // offered with its goal met, and the first completion that opens the
-    // building counts it, as it would if it had been taken.
-    void completeChallengesMetByOpenings(const std::vector<std::string> &lockedBefore);
 
     // "EVENT_SET_ACTIVE_CHALLENGE_TO": remembers the id.
     void onSetActiveChallenge(EEvent *event);

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "game/framework/EEvents.h"
-#include "game/sim/city/Challenge.h"
 #include "game/sim/city/ChallengeDetail.h"
 #include "game/sim/city/Quest.h"
 #include "tests/game/sim/city/CityTestSupport.h"
@@ -92,45 +90,6 @@ TEST_F(FirstWeekUnlockTest, ACompletedChallengeOpensTheNextLevelAndKeepsItOpen) 
     g_buildingManager->setupAfterLoad();
     EXPECT_FALSE(g_buildingManager->isLocked("bldg_bank"));
     EXPECT_TRUE(g_buildingManager->isLocked("bldg_gym"));
-}
-
-// A goal of opening a building is met by the completion that opens it: the
-// challenge is counted there and then (paid, and opening more in turn), and
-// never offered with its goal met. One with a goal still to do waits.
-TEST_F(FirstWeekUnlockTest, TheCompletionThatOpensABuildingCountsTheChallengesOfOpeningIt) {
-    auto unlockGoal = [](const std::string &id, const std::string &building) {
-        return R"(<challenge_detail id=")" + id + R"(" type="CHALLENGE_TYPE_UNLOCK" details=")" + building +
-               R"(" weightPoints="1"/>)";
-    };
-    BuildCity(nullptr,
-              kJobNone + UnlockBuilding("BLDG_SELFHELP", -4) + UnlockBuilding("BLDG_GYM", 1) +
-                  UnlockBuilding("BLDG_PAWNSHOP", 2) + UnlockBuilding("BLDG_STADIUM", 2),
-              R"(<data><challenges><orderSuggestion order="CH_FIRST,CH_GYM,CH_PAWN,CH_STADIUM"/>)"
-              R"(<orvanta id="Q_1" unlockAtStart="CH_FIRST"><challenge id="CH_FIRST" opponentID="NONE"/></orvanta>)"
-              R"(<orvanta id="Q_2" unlockAtStart="CH_GYM"><challenge id="CH_GYM" opponentID="NONE" reward="50">)" +
-                  unlockGoal("GYM", "bldg_gym") +
-                  R"(</challenge><challenge id="CH_PAWN" opponentID="NONE" reward="70" unlockWithBuilding="BLDG_PAWNSHOP">)" +
-                  unlockGoal("PAWN", "bldg_pawnshop") +
-                  R"(</challenge></orvanta><orvanta id="Q_3" unlockAtStart="CH_STADIUM"><challenge id="CH_STADIUM" opponentID="NONE">)" +
-                  unlockGoal("STADIUM", "bldg_stadium") +
-                  R"(<challenge_detail id="JOB" type="CHALLENGE_TYPE_GET_JOB" details="JOB_A" weightPoints="1"/>)"
-                  R"(</challenge></orvanta></challenges></data>)");
-    std::vector<std::string> finished;
-    EventLog completions{"EVENT_CHALLENGE_COMPLETE"};
-    const float cash = g_player->GetMoney("onhand");
-    ASSERT_EQ(g_orvantaManager->getSuggestedChallenge(), g_orvantaManager->getChallenge("CH_FIRST"));
-
-    g_orvantaManager->getChallenge("CH_FIRST")->complete();
-    for (const auto &event : completions.events)
-        if (auto *done = dynamic_cast<EEventChallenge *>(event.get()); done && done->challenge)
-            finished.push_back(done->challenge->getID());
-    // The gym opened with the first; the gym's made two, which opened the
-    // pawn shop and with it its challenge, met as it opened.
-    EXPECT_EQ(finished, (std::vector<std::string>{"CH_FIRST", "CH_GYM", "CH_PAWN"}));
-    EXPECT_FLOAT_EQ(g_player->GetMoney("onhand") - cash, 120.0f) << "both are paid";
-    const Challenge *stadium = g_orvantaManager->getChallenge("CH_STADIUM");
-    EXPECT_FALSE(stadium->isComplete()) << "its job is still to get";
-    EXPECT_EQ(g_orvantaManager->getSuggestedChallenge(), stadium);
 }
 
 } // namespace
