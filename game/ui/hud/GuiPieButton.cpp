@@ -287,10 +287,17 @@ void GuiPieButton::OnUnlockedAnimation(EEvent *event) {
 void GuiPieButton::OnRollover(EEvent *event) {
     auto *elementEvent = dynamic_cast<EEventElement *>(event);
     if (!challenge || !elementEvent || elementEvent->element != this) return;
+    // The tip names the state the button shows (done, open or locked), so
+    // that the look need not be learnt by its colours.
+    GuiSprite *completeLook = Image(kComplete);
+    GuiSprite *lockedLook = Image(kLocked);
+    const char *stateID = completeLook && completeLook->visible ? "TIP_CHALLENGE_DONE"
+                          : lockedLook && lockedLook->visible   ? "TIP_CHALLENGE_LOCKED"
+                                                                 : "TIP_CHALLENGE_OPEN";
     NotificationText tipText("TIP_CHALLENGE", challenge->getID());
-    tipText.values = {FontSystem::GetString(challenge->getName()), "",
+    tipText.values = {FontSystem::GetString(challenge->getName()), FontSystem::GetString(stateID),
                       FontSystem::GetString(challenge->getDescription())};
-    if (IsAvailable()) EventHandler::TriggerEvents(new EEventTip("EVENT_TOOLTIP_SHOW", AsTip(tip), tipText, this));
+    EventHandler::TriggerEvents(new EEventTip("EVENT_TOOLTIP_SHOW", AsTip(tip), tipText, this));
     RaiseQuestEvent("EVENT_QUEST_WEDGE_ROLLOVER", GetQuest());
     GuiPieButton *selected = selectedPieButton;
     if (selected && selected != this && selected->challenge &&

@@ -4,6 +4,7 @@
 //    "complete" and "locked" (also the look under a category's overlay).
 //  - At construction the look follows the challenge's animation flags, so a
 //    challenge unlocked in the game but not yet shown unlocked looks locked.
+//    The pie's tooltip, under the pointer, names the state the look shows.
 //  - It talks to the game through named events only: every pie button hears
 //    the same seven events and acts on those carrying its own challenge,
 //    itself or its challenge's quest. Hosts ask for the unlock and finish

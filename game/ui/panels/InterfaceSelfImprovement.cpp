@@ -401,6 +401,10 @@ void InterfaceSelfImprovement::StartChallenge(bool withOpponent, bool close) {
     g_orvantaManager->setActiveChallenge(challenge);
     // Only one not done yet can be taken: done now, it was met already.
     challenge->metWhenTaken = challenge->isComplete();
+    // Met as it is taken on a finish screen, that screen tells of its finish
+    // in its place: a screen of its own after it would only say the same
+    // again behind a second Continue.
+    if (inVictoryScreen && challenge->metWhenTaken) challenge->finishedAnimationDone = true;
     acceptedHere = challenge;
     // Taken, it is the game's to follow: met at once, the next one shows.
     pickedByPlayer = false;

@@ -1,6 +1,7 @@
 // The "Challenge finished" screens played by input on the staged data, in
 // both layouts: a challenge whose goal is met as it is taken finishes at
-// once and its screen says so; several finished challenges each get one
+// once and its screen says so (taken on a finish screen, that screen does,
+// and one Continue leaves it); several finished challenges each get one
 // screen, in order; and the words name what really comes next when the
 // screen shows (the challenge under way, else the one to take).
 #include <gtest/gtest.h>
@@ -88,6 +89,30 @@ protected:
         EXPECT_GT(checked, 5);
     }
 
+    // A new player with the guide on, every tip but the two that count
+    // finishes seen, whose first challenge ($100, given by a test hook in
+    // place of days of work) is met as it is taken: its finish screen, on
+    // top with the pie open to picks; null when it did not come.
+    ViewChallengeVictory *FirstFinishWithTheGuide() {
+        if (!StartOnTheMap("Ann", [] {
+                g_tutorial->enabled = true;
+                for (auto &[id, tip] : g_tutorial->tips)
+                    if (id != "CHALLENGE_COMPLETE_1" && id != "CHALLENGE_COMPLETE_2")
+                        g_tutorial->setShown(id, true, true);
+            }))
+            return nullptr;
+        GiveCash(300.0f);
+        if (!GoInto("bldg_selfhelp", visits)) return nullptr;
+        AcceptPopups();
+        Step(200);
+        if (!Take("BTN_7_1") || !StepUntilTop("ViewChallengeVictory", kWalkFrames)) return nullptr;
+        return dynamic_cast<ViewChallengeVictory *>(TopView());
+    }
+    static bool TipShown(const char *id) {
+        View *top = TopView();
+        return top && top->IsTutorialPopupShown() && top->GetTutorialPopupID() == id;
+    }
+
     std::vector<std::string> shown;
 };
 
@@ -109,22 +134,15 @@ TEST_P(ChallengeVictoryPlayTest, EachFinishIsShownOnceWithWhatReallyComesNext) {
     EXPECT_TRUE(Has(Body(), "Next: Visit the hospital.")) << Body();
 
     // On it the gym's challenge is taken (every building is open, so it is
-    // met too), then the hospital's, which stays under way.
+    // met too): this screen tells of its finish as its own would, and names
+    // what comes next; then the hospital's, which stays under way.
     ASSERT_TRUE(Take("BTN_2_1"));
     ASSERT_TRUE(g_orvantaManager->getChallenge("CHALLENGE_WELLNESS_0")->isComplete());
-    EXPECT_TRUE(Has(Body(), "Open the gym: met before you took it on, so done!")) << Body();
-    EXPECT_TRUE(Has(Body(), "Continue to see it.")) << Body();
+    EXPECT_EQ(Body(), "Open the gym: met before you took it on, so done! Next: Visit the hospital.");
     ASSERT_TRUE(Take("BTN_1_1"));
     ASSERT_EQ(g_orvantaManager->activeChallenge, g_orvantaManager->getChallenge("CHALLENGE_MEDICINE_0"));
 
-    // Continue: the gym's own screen, once, which tells of the hospital as
-    // under way, not as one still to take.
-    ASSERT_TRUE(ClickShown("BTN_CONTINUE"));
-    ViewChallengeVictory *second = NextVictory();
-    ASSERT_NE(second, nullptr) << Top();
-    EXPECT_EQ(second->challenge->getID(), "CHALLENGE_WELLNESS_0");
-    EXPECT_TRUE(Has(Body(), "Under way: Visit the hospital.")) << Body();
-    EXPECT_FALSE(Has(Body(), "Next")) << Body();
+    // One Continue leaves: the gym has no second screen to say it again.
     ASSERT_TRUE(ClickShown("BTN_CONTINUE"));
     Step(120);
     EXPECT_NE(Top(), "ViewChallengeVictory");
@@ -140,39 +158,19 @@ TEST_P(ChallengeVictoryPlayTest, EachFinishIsShownOnceWithWhatReallyComesNext) {
     EXPECT_FALSE(Has(Body(), "before you took it on")) << Body();
     ASSERT_TRUE(ClickShown("BTN_CONTINUE"));
     ASSERT_TRUE(ToTheMap());
-    EXPECT_EQ(shown, (std::vector<std::string>{"CHALLENGE_STARTING_0", "CHALLENGE_WELLNESS_0",
-                                                "CHALLENGE_MEDICINE_0"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"CHALLENGE_STARTING_0", "CHALLENGE_MEDICINE_0"}));
 }
 
 // The guide's tip on a finish counts the challenges done ("First", "A
 // second"): a challenge taken on that screen and met at once makes one more,
-// and the tip that counted one fewer does not stay. Nor does the tip name a
-// button the screen does not show.
+// and the tip that counted one fewer gives way there to the one that counts
+// two. Nor does the tip name a button the screen does not show.
 TEST_P(ChallengeVictoryPlayTest, TheGuidesWordsOnAFinishMatchWhatIsDoneAndShown) {
-    ASSERT_TRUE(StartOnTheMap("Ann", [] {
-        // Every tip but the two that count finishes has been shown.
-        g_tutorial->enabled = true;
-        for (auto &[id, tip] : g_tutorial->tips)
-            if (id != "CHALLENGE_COMPLETE_1" && id != "CHALLENGE_COMPLETE_2") g_tutorial->setShown(id, true, true);
-    }));
-    // Test hook: the cash days of work would bring, so that the $100 is met
-    // as its challenge is taken.
-    GiveCash(300.0f);
-    ASSERT_TRUE(GoInto("bldg_selfhelp", visits));
-    AcceptPopups();
-    Step(200);
-    ASSERT_TRUE(Take("BTN_7_1"));
-
-    auto tipShown = [](const char *id) {
-        View *top = TopView();
-        return top && top->IsTutorialPopupShown() && top->GetTutorialPopupID() == id;
-    };
+    ViewChallengeVictory *first = FirstFinishWithTheGuide();
+    ASSERT_NE(first, nullptr) << Describe();
     // One done. From its first frame to the pie opening to picks, the tip
     // names the Accept button only while that button is in view.
-    ASSERT_TRUE(StepUntilTop("ViewChallengeVictory", kWalkFrames)) << Top();
-    auto *first = dynamic_cast<ViewChallengeVictory *>(TopView());
-    ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return tipShown("CHALLENGE_COMPLETE_1"); }, kWalkFrames)) << Describe();
+    ASSERT_TRUE(StepUntil([] { return TipShown("CHALLENGE_COMPLETE_1"); }, kWalkFrames)) << Describe();
     int32_t framesNamingAHiddenAccept = 0;
     ASSERT_TRUE(StepUntil(
         [&] {
@@ -185,17 +183,29 @@ TEST_P(ChallengeVictoryPlayTest, TheGuidesWordsOnAFinishMatchWhatIsDoneAndShown)
     ExpectTipClearOfThePanel(first);
     // The count is right until the gym's challenge, met as it is taken
     // here, makes two.
-    ASSERT_TRUE(tipShown("CHALLENGE_COMPLETE_1")) << Describe();
+    ASSERT_TRUE(TipShown("CHALLENGE_COMPLETE_1")) << Describe();
     ASSERT_TRUE(Take("BTN_2_1"));
     ASSERT_TRUE(g_orvantaManager->getChallenge("CHALLENGE_WELLNESS_0")->isComplete());
-    EXPECT_FALSE(tipShown("CHALLENGE_COMPLETE_1")) << Describe();
-
-    // The gym's own screen says the count anew.
+    EXPECT_FALSE(TipShown("CHALLENGE_COMPLETE_1")) << Describe();
+    ASSERT_TRUE(StepUntil([] { return TipShown("CHALLENGE_COMPLETE_2"); }, kWalkFrames)) << Describe();
+    ExpectTipClearOfThePanel(first);
+    // The tip's Continue is the screen's one: it leaves the finishes.
     ASSERT_TRUE(ClickShown("BTN_CONTINUE"));
-    ViewChallengeVictory *second = NextVictory();
-    ASSERT_NE(second, nullptr) << Top();
-    ASSERT_TRUE(StepUntil([&] { return tipShown("CHALLENGE_COMPLETE_2"); }, kWalkFrames)) << Describe();
-    ExpectTipClearOfThePanel(second);
+    EXPECT_TRUE(StepUntil([] { return Top() != "ViewChallengeVictory"; }, 120)) << Describe();
+}
+
+// The guide's tip on the first finish asks for the next challenge here or
+// later, then Continue: a challenge taken here (one still to do) ends its
+// step, and the tip goes.
+TEST_P(ChallengeVictoryPlayTest, TakingTheNextChallengeEndsTheFirstFinishTip) {
+    ViewChallengeVictory *first = FirstFinishWithTheGuide();
+    ASSERT_NE(first, nullptr) << Describe();
+    ASSERT_TRUE(StepUntil([first] { return first->PieClicksEnabled(); }, kWalkFrames)) << Describe();
+    ASSERT_TRUE(TipShown("CHALLENGE_COMPLETE_1")) << Describe();
+    ASSERT_TRUE(Take("BTN_1_1"));
+    ASSERT_EQ(g_orvantaManager->activeChallenge, g_orvantaManager->getChallenge("CHALLENGE_MEDICINE_0"));
+    EXPECT_FALSE(first->IsTutorialPopupShown()) << Describe();
+    EXPECT_TRUE(Has(Body(), "under way")) << Body();
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ChallengeVictoryPlayTest, ::testing::Values(false, true), smoke::LayoutName);

@@ -144,9 +144,8 @@ TEST_P(SmokeQuestsTest, TheVictoryScreenMovesOnToTheChallengeTakenThere) {
     ASSERT_TRUE(gym->isComplete()) << "the gym is open on this map";
     const std::string body = words("TXT_BODY");
     EXPECT_EQ(body.find("hospital"), std::string::npos) << body;
-    // Met as it was taken: said so here, and celebrated on its own screen
-    // after this one, not twice.
-    EXPECT_EQ(body, "Open the gym: met before you took it on, so done! Continue to see it.");
+    // Met as it was taken: said so here, in place of a screen of its own.
+    EXPECT_EQ(body.find("Open the gym: met before you took it on, so done! Next: "), 0u) << body;
     const Challenge *next = g_orvantaManager->getChallengeToShow();
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next, gym);

@@ -29,7 +29,7 @@ ViewChallengeVictory::ViewChallengeVictory(Challenge *theChallenge)
     // The pie waits for the reveal and the announcements: a pick made
     // before them would be replaced by the selection prompt.
     SetPieClicks(false);
-    ShowWhatIsNext();
+    ShowWhatIsNext(challenge);
 }
 
 namespace {
@@ -49,40 +49,49 @@ const char *DoneAndNextID(bool met, const Challenge *upNext, bool underWay) {
 
 } // namespace
 
-void ViewChallengeVictory::ShowWhatIsNext() {
+void ViewChallengeVictory::ShowWhatIsNext(const Challenge *done) {
     // A challenge won says so by name and points to what comes next as it
     // stands now: the challenge under way, else the next one to take.
     GuiText *body = VictoryText(namedElements, "TXT_BODY");
-    if (!body || !challenge || !challenge->isComplete()) return;
+    if (!body || !done || !done->isComplete()) return;
     Challenge *upNext = g_orvantaManager ? g_orvantaManager->getChallengeToShow() : nullptr;
-    if (upNext == challenge) upNext = nullptr;
+    if (upNext == done) upNext = nullptr;
     const bool underWay = upNext && upNext == g_orvantaManager->activeChallenge;
     if (wordsSaid && upNext == wordsNext && underWay == wordsNextUnderWay) return;
     wordsSaid = true;
     wordsNext = upNext;
     wordsNextUnderWay = underWay;
-    std::vector<std::string> values{FontSystem::GetString(challenge->getName())};
+    std::vector<std::string> values{FontSystem::GetString(done->getName())};
     if (upNext) values.push_back(FontSystem::GetString(upNext->getName()));
-    body->SetStringID(DoneAndNextID(challenge->metWhenTaken, upNext, underWay), values);
+    body->SetStringID(DoneAndNextID(done->metWhenTaken, upNext, underWay), values);
 }
 
-void ViewChallengeVictory::ShowTaken(const Challenge *taken) {
+void ViewChallengeVictory::ShowTaken(Challenge *taken) {
     wordsOfTaken = taken;
     wordsSayTakenDone = taken->isComplete();
     GuiText *title = VictoryText(namedElements, "TXT_TITLE");
-    GuiText *body = VictoryText(namedElements, "TXT_BODY");
-    // Met as it was taken, it is finished too, and its own screen follows
-    // this one; else it is under way.
+    // Met as it was taken, it is finished too, and this screen tells of its
+    // finish as its own would (the words, the pie's mark): one Continue
+    // leaves both. Else it is under way.
     if (title) title->SetStringID(wordsSayTakenDone ? "CHALLENGE_VICTORY_TITLE" : "CHALLENGE_TAKEN_TITLE");
-    // The guide's words count the challenges done up to this screen's own;
-    // one more done here makes the count wrong, so the tip goes. Its own
-    // screen follows and says the count anew.
-    if (wordsSayTakenDone && IsTutorialPopupShown() &&
-        (GetTutorialPopupID() == "CHALLENGE_COMPLETE_1" || GetTutorialPopupID() == "CHALLENGE_COMPLETE_2"))
+    // The guide's tip on the first finish asks for the next challenge, here
+    // or later: taken here, its step is done and it goes. Both finish tips
+    // count the challenges done; one more done here makes the count one
+    // more, which the tip of the second finish then says here.
+    const std::string tip = IsTutorialPopupShown() ? GetTutorialPopupID() : "";
+    if (tip == "CHALLENGE_COMPLETE_1" || (wordsSayTakenDone && tip == "CHALLENGE_COMPLETE_2"))
         EventHandler::TriggerEvents(new EEvent("EVENT_CLOSE_TUTORIAL"));
-    if (!body) return;
-    body->SetStringID(wordsSayTakenDone ? "CHALLENGE_TAKEN_MET_BODY" : "CHALLENGE_TAKEN_BODY",
-                      std::vector<std::string>{FontSystem::GetString(taken->getName())});
+    if (!wordsSayTakenDone) {
+        if (GuiText *body = VictoryText(namedElements, "TXT_BODY"))
+            body->SetStringID("CHALLENGE_TAKEN_BODY",
+                              std::vector<std::string>{FontSystem::GetString(taken->getName())});
+        return;
+    }
+    EventHandler::TriggerEvents(new EEventChallenge("EVENT_DO_FINISHED_ANIMATION_PIE_BUTTON", taken));
+    if (tip == "CHALLENGE_COMPLETE_1" && g_tutorial && Tutorial::isEnabled())
+        View::TriggerTutorial("CHALLENGE_COMPLETE_2");
+    wordsSaid = false;
+    ShowWhatIsNext(taken);
 }
 
 ViewChallengeVictory::~ViewChallengeVictory() {
@@ -106,11 +115,14 @@ void ViewChallengeVictory::Update() {
     }
     // The words follow the challenge taken on the panel, and its finish
     // when it is met as it is taken.
-    if (const Challenge *taken = panel ? panel->acceptedHere : nullptr;
+    if (Challenge *taken = panel ? panel->acceptedHere : nullptr;
         taken && (taken != wordsOfTaken || taken->isComplete() != wordsSayTakenDone))
         ShowTaken(taken);
-    // Until then they follow what comes next as it changes.
-    if (!wordsOfTaken) ShowWhatIsNext();
+    // The words of a finish follow what comes next as it changes.
+    if (!wordsOfTaken)
+        ShowWhatIsNext(challenge);
+    else if (wordsSayTakenDone)
+        ShowWhatIsNext(wordsOfTaken);
     View::Update();
 }
 

@@ -7,7 +7,8 @@
 // panel says the pick is open ("EVENT_ENABLE_PIE_CLICKS"). The continue
 // button or Escape closes the screen. Once the player accepts the next
 // challenge on the panel, the title and words speak of that one instead.
-// Each finished challenge has its own screen, in the order they finished. A won challenge raises the tutorial's
+// Each finished challenge has its own screen, in the order they finished,
+// but for one met as it is taken on such a screen: that screen tells of it. A won challenge raises the tutorial's
 // step for the first or the second challenge completed. Going, it ends the
 // victory sequence, so the other challenge panels react again. The
 // milestone screens build the rest of its look.
@@ -47,7 +48,7 @@ public:
     bool completionStepRaised = false;
     // The challenge taken on the panel that the words speak of, and whether
     // they say it is done already; null while they speak of the finished one.
-    const Challenge *wordsOfTaken = nullptr;
+    Challenge *wordsOfTaken = nullptr;
     bool wordsSayTakenDone = false;
     // What the words of the finished challenge name as coming next, and
     // whether it is under way; set once they are said.
@@ -56,12 +57,13 @@ public:
     bool wordsNextUnderWay = false;
 
 private:
-    // The body names the challenge won, says when it was met as it was
-    // taken, and names the challenge under way or else the next one to
+    // The body names the challenge finished, says when it was met as it
+    // was taken, and names the challenge under way or else the next one to
     // take; said again only when that changes.
-    void ShowWhatIsNext();
+    void ShowWhatIsNext(const Challenge *done);
     // The title and words for the challenge the player took on the panel:
-    // under way, or met as it was taken, with its own screen to follow.
-    void ShowTaken(const Challenge *taken);
+    // under way, or met as it was taken and so finished here, in place of a
+    // screen of its own.
+    void ShowTaken(Challenge *taken);
     void SetPieClicks(bool on);
 };

@@ -206,7 +206,7 @@ TEST_F(GuiPieButtonTest, ReleaseRestartsTheSelectedAnimationAndIsIgnoredWhileCov
     EXPECT_EQ(GuiPieButton::selectedPieButton, nullptr);
 }
 
-TEST_F(GuiPieButtonTest, RolloverShowsTheTipOfAnAvailableChallengeAndRaisesTheQuestEvents) {
+TEST_F(GuiPieButtonTest, RolloverShowsTheTipNamingTheStateShownAndRaisesTheQuestEvents) {
     MakeAvailable(Get(6, 0));
     MakeAvailable(Get(7, 0));
     MakePie();
@@ -221,7 +221,8 @@ TEST_F(GuiPieButtonTest, RolloverShowsTheTipOfAnAvailableChallengeAndRaisesTheQu
     EXPECT_EQ(seen[0].text.titleId, "TIP_CHALLENGE");
     EXPECT_EQ(seen[0].text.bodyId, "CHALLENGE_PRACTICALITY_0");
     EXPECT_EQ(seen[0].text.values,
-              (std::vector<std::string>{FontSystem::GetString("CHALLENGE_PRACTICALITY_0_NAME"), "",
+              (std::vector<std::string>{FontSystem::GetString("CHALLENGE_PRACTICALITY_0_NAME"),
+                                        FontSystem::GetString("TIP_CHALLENGE_OPEN"),
                                         FontSystem::GetString("CHALLENGE_PRACTICALITY_0_DESC")}));
     EXPECT_EQ(seen[1].name, "EVENT_QUEST_WEDGE_ROLLOVER");
     EXPECT_EQ(seen[1].quest, QuestOf(6));
@@ -236,21 +237,24 @@ TEST_F(GuiPieButtonTest, RolloverShowsTheTipOfAnAvailableChallengeAndRaisesTheQu
     EXPECT_EQ(seen[1].name, "EVENT_QUEST_WEDGE_ROLLOUT");
     EXPECT_EQ(seen[1].quest, QuestOf(6));
 
-    // A locked button: no tip, but its quest still lights up; with a
+    // A locked button: its tip says so, and its quest lights up; with a
     // button of another quest selected, that quest goes out.
     Raise("EVENT_SELECT_PIE_BUTTON", Get(7, 0));
     log->Take();
     Button(6, 3)->setState(2);
     seen = log->Take();
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].name, "EVENT_QUEST_WEDGE_ROLLOVER");
-    EXPECT_EQ(seen[0].quest, QuestOf(6));
-    EXPECT_EQ(seen[1].name, "EVENT_QUEST_WEDGE_ROLLOUT");
-    EXPECT_EQ(seen[1].quest, QuestOf(7));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].name, "EVENT_TOOLTIP_SHOW");
+    ASSERT_EQ(seen[0].text.values.size(), 3u);
+    EXPECT_EQ(seen[0].text.values[1], FontSystem::GetString("TIP_CHALLENGE_LOCKED"));
+    EXPECT_EQ(seen[1].name, "EVENT_QUEST_WEDGE_ROLLOVER");
+    EXPECT_EQ(seen[1].quest, QuestOf(6));
+    EXPECT_EQ(seen[2].name, "EVENT_QUEST_WEDGE_ROLLOUT");
+    EXPECT_EQ(seen[2].quest, QuestOf(7));
 
     // A button of the selected button's own quest raises no rollout.
     Button(7, 2)->setState(2);
-    EXPECT_EQ(log->TakeNames(), std::vector<std::string>{"EVENT_QUEST_WEDGE_ROLLOVER"});
+    EXPECT_EQ(log->TakeNames(), (std::vector<std::string>{"EVENT_TOOLTIP_SHOW", "EVENT_QUEST_WEDGE_ROLLOVER"}));
 }
 
 TEST_F(GuiPieButtonTest, TheSelectedButtonAndCompleteChallengesKeepTheirRolloverSpritesStill) {
