@@ -45,11 +45,16 @@ constexpr int32_t kGapFrames = 15;
 constexpr int32_t kReadFrames = 30;
 constexpr int32_t kStarBurstType = 9;
 constexpr int32_t kIconGarbageTag = 500;
-// The room kept over a label for the star burst that goes off at its top,
-// beside it, and under it for the stars falling while they can be seen.
-constexpr float kStarRoom = 48.0f;
+// The room kept beside a label for the star burst that goes off under it,
+// and under it for the stars falling while they can be seen.
 constexpr float kStarAside = 80.0f;
 constexpr float kStarFall = 200.0f;
+// How far under the foot of the swollen words the burst goes off: its
+// stars start up to 20 above it, and a star goes out within its own size
+// (48) of the words, so all of them start lit and clear of the words.
+constexpr float kStarDrop = 68.0f;
+// The most the pop swells the label.
+constexpr float kNoticePopScale = 1.2f;
 // The steps the label is moved by, up and down, to find a clear place, and
 // the margin kept around it (the pop swells it a little past its size).
 constexpr float kPlaceStep = 16.0f;
@@ -420,15 +425,13 @@ std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into, std::vector<Screen
     return areas;
 }
 
-bool ShownNoticeAreas(KUIElement *layer, KUIElement *into, ScreenTextArea &words, ScreenTextArea &band,
-                      const KUIElement **notice) {
+bool ShownNoticeAreas(KUIElement *layer, KUIElement *into, ScreenTextArea &words, ScreenTextArea &band) {
     if (!layer || !into) return false;
     for (KUIElement *child = layer->children.head; child; child = KList<KUIElement>::nextOf(child)) {
         if (!child->hasClassTag("GuiNotification") || !child->visible) continue;
         auto *shown = static_cast<GuiNotification *>(child);
         GuiText *label = shown->GetLabel();
         if (shown->GetPhase() == GuiNotification::kWaiting || !label || label->alpha <= 0.0f) continue;
-        if (notice) *notice = shown;
         const NoticeArea read = AreaInto(label, into);
         words = {read.x0, read.y0, read.x1, read.y1};
         band = words;
@@ -796,15 +799,15 @@ bool GuiNotification::ShowFront() {
         iconRoom = icon->getHeight() * iconBase * 1.5f + kIconGap;
     }
     // Clear of what the screen on top shows: a notice over a title or a
-    // label cannot be read, nor can what it hides. Its stars spray round
-    // the label and fall under it; where they would cross a text, the
-    // notice goes up without them.
+    // label cannot be read, nor can what it hides. Its stars spray from
+    // under the label and fall away from it, off its words; where they
+    // would cross a text, the notice goes up without them.
     bool stars = record.flag && EffectsOn();
     KUIElement *top = ScreenStack::TopView();
     const float startY = top && top->hasClassTag("ViewMap") ? kMapLabelY : kLabelY;
     float labelY = startY;
     const float textHeight = label->getTextHeight();
-    const NoticeRoom withStars{std::max(iconRoom, kStarRoom), kStarFall, kStarAside};
+    const NoticeRoom withStars{iconRoom, kStarFall, kStarAside};
     const NoticeRoom plain{iconRoom, 0.0f, 0.0f};
     // Centred on the screen, or else over the free part of a panel that
     // stands across the screen's middle; with its stars where they have
@@ -837,13 +840,14 @@ bool GuiNotification::ShowFront() {
     label->animateAlpha(1.0f, 1.0f, 0.0, 0.0, 0);
     label->setAlpha(1.0f);
     label->setScale(0.0f);
-    label->animateScale(0.0f, 1.2f, 0.0, 300.0, kEaseOut);
+    label->animateScale(0.0f, kNoticePopScale, 0.0, 300.0, kEaseOut);
     FitBacking();
 
     if (stars) {
+        const float foot = label->getY() + label->getHeight() * kNoticePopScale;
         GuiStars::Burst(kStarBurstType, starSprite,
                         static_cast<int32_t>(std::trunc(label->getX() + label->getWidth() * 0.5f)),
-                        static_cast<int32_t>(std::trunc(label->getY())), 0, true, this);
+                        static_cast<int32_t>(std::trunc(foot + kStarDrop)), 0, true);
     }
 
     if (icon) {

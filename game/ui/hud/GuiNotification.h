@@ -60,10 +60,9 @@ std::vector<ScreenTextArea> ScreenTextAreas(KUIElement *into, std::vector<Screen
 ScreenTextArea ElementAreaInto(KUIElement *element, KUIElement *into);
 
 // The words of the record a notice of `layer` shows and the dark band round
-// them, in the space of `into`: an effect keeps off them. With `notice`,
-// the notice that shows them. False while no record is up.
-bool ShownNoticeAreas(KUIElement *layer, KUIElement *into, ScreenTextArea &words, ScreenTextArea &band,
-                      const KUIElement **notice = nullptr);
+// them, in the space of `into`: an effect keeps off them. False while no
+// record is up.
+bool ShownNoticeAreas(KUIElement *layer, KUIElement *into, ScreenTextArea &words, ScreenTextArea &band);
 
 class GuiNotification : public KUIElement, public Notification {
 public:

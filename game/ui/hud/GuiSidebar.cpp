@@ -858,6 +858,10 @@ void GuiSidebar::OnEnergyMaxFlyaway(EEvent *event) {
     timeAnimation = new GuiTimeAnimation(ScreenStack::GameLayer(), newMaximum - ChangeOf(event), newMaximum);
 }
 
+bool GuiSidebar::MeterInFlight() const {
+    return timeAnimation && timeAnimation->IsFlying();
+}
+
 void GuiSidebar::OnChallengeUpdateFlyaway(EEvent *) {
     delete challengeAnimation;
     challengeAnimation = new GuiChallengeUpdateAnimation(ScreenStack::GameLayer());

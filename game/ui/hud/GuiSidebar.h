@@ -106,6 +106,9 @@ public:
     // (energy) a puller from the start to its meter; the sleep screen sends
     // its tallies this way.
     void ShowAttentionPuller(int32_t kind, float amount, int32_t startX, int32_t startY);
+    // While the time meter's show of a new energy maximum flies across the
+    // screen: a screen's hint words that it would pass over step aside.
+    bool MeterInFlight() const;
 
     // The per-frame step: the maximum-energy line and its text, then the
     // trail timers and the pending rent check.

@@ -136,7 +136,7 @@ const std::vector<GuiStars *> &GuiStars::GetPool(int32_t burstType) {
 }
 
 void GuiStars::Burst(int32_t burstType, XMLData *starTemplate, int32_t x, int32_t y, int32_t delayFrames,
-                     bool withSound, const KUIElement *source) {
+                     bool withSound) {
     // Both the type and the template come from data.
     if (burstType < 0 || burstType >= kTypeCount) {
         KMiscTools::logLine("GuiStars: no burst of unknown type %d", burstType);
@@ -158,11 +158,11 @@ void GuiStars::Burst(int32_t burstType, XMLData *starTemplate, int32_t x, int32_
             break;
         }
     }
-    StartInstance(starTemplate, index, burstType, x, y, delayFrames, withSound, source);
+    StartInstance(starTemplate, index, burstType, x, y, delayFrames, withSound);
 }
 
 void GuiStars::StartInstance(XMLData *starTemplate, int32_t index, int32_t burstType, int32_t x, int32_t y,
-                             int32_t delayFrames, bool withSound, const KUIElement *source) {
+                             int32_t delayFrames, bool withSound) {
     if (burstType < 0 || burstType >= kTypeCount) return;
     const std::vector<GuiStars *> &instances = starPool[static_cast<size_t>(burstType)];
     if (instances.empty()) return;
@@ -172,7 +172,6 @@ void GuiStars::StartInstance(XMLData *starTemplate, int32_t index, int32_t burst
     if (slot >= instances.size()) return;
     GuiStars *instance = instances[slot];
     instance->setPosition(static_cast<float>(x), static_cast<float>(y));
-    instance->source = source;
     instance->Start(delayFrames, withSound);
 }
 
@@ -242,14 +241,11 @@ void GuiStars::OutOverTexts() {
         ScreenTextArea face{};
         if (GuiSidebar::PortraitArea(getParent(), face.x0, face.y0, face.x1, face.y1)) texts.push_back(face);
     }
-    // The words of a notice up stay readable: a burst keeps off them, but
-    // for the one the notice sets off at its own words, which falls past
-    // them under the band. Another one going off where the notice stands
-    // (a building unlocked under it) is not the notice's.
+    // The words of a notice up stay readable: no burst crosses them, the
+    // notice's own (which goes off under them) and one going off where the
+    // notice stands (a building unlocked under it) alike.
     ScreenTextArea words{}, band{};
-    const KUIElement *notice = nullptr;
-    if (ShownNoticeAreas(getParent(), getParent(), words, band, &notice) && source != notice)
-        texts.push_back(words);
+    if (ShownNoticeAreas(getParent(), getParent(), words, band)) texts.push_back(words);
     for (Star &star : stars) {
         GuiSprite *sprite = star.sprite;
         if (!sprite || sprite->alpha == 0.0f) continue;

@@ -44,14 +44,13 @@ public:
     static void Release();
     // Starts a burst of the type (0..13) at (x, y) in the game layer with
     // sprites built from the template. A type out of range or a missing
-    // template does nothing but log one line. `source` is what set the
-    // burst off (a notice at its own words), if anything.
+    // template does nothing but log one line.
     static void Burst(int32_t burstType, XMLData *starTemplate, int32_t x, int32_t y, int32_t delayFrames,
-                      bool withSound, const KUIElement *source = nullptr);
+                      bool withSound);
     // Makes the node the current star template, places instance
     // (index mod 3) of the type's pool at (x, y) and starts it.
     static void StartInstance(XMLData *starTemplate, int32_t index, int32_t burstType, int32_t x, int32_t y,
-                              int32_t delayFrames, bool withSound, const KUIElement *source = nullptr);
+                              int32_t delayFrames, bool withSound);
 
     // Starts or restarts the burst at the widget's position with the current
     // star template; the sprites of a running burst are reused.
@@ -59,8 +58,9 @@ public:
     // The per-frame step: delay, then motion and sound; idle once every
     // star has faded.
     void update() override;
-    // Puts out every star that lies over a text of the screen on top or
-    // over the player's portrait, and all of them while a screen opened
+    // Puts out every star that lies over a text of the screen on top, over
+    // the words of a notice up or over the player's portrait, and all of
+    // them while a screen opened
     // over the one they celebrate covers it.
     void OutOverTexts();
     // Puts them out again as the frame is drawn, for the texts of a screen
@@ -98,6 +98,4 @@ private:
     std::vector<Star> stars;
     // The screen on top when the burst started: the one it celebrates.
     uint64_t screenKey = 0;
-    // What set the current burst off, if anything.
-    const KUIElement *source = nullptr;
 };

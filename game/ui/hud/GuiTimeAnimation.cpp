@@ -149,6 +149,10 @@ float GuiTimeAnimation::LineLevel(float maximum) const {
     return (1.0f - share) * meter->getHeight();
 }
 
+bool GuiTimeAnimation::IsFlying() const {
+    return meter && meter->visible && meter->alpha > 0.0f;
+}
+
 void GuiTimeAnimation::AddListener(const char *eventName, void (GuiTimeAnimation::*handler)(EEvent *)) {
     EventHandler::appendCallback(eventName, new TCallback<GuiTimeAnimation>(this, handler));
 }

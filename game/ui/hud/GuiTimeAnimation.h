@@ -38,6 +38,8 @@ public:
     // The line's height in the meter for a maximum: (1 - share) x height,
     // the share of 1550 held at 0.98.
     float LineLevel(float maximum) const;
+    // From its start until the meter has faded out at the top right.
+    bool IsFlying() const;
 
     GuiMeter *meter = nullptr;
     KUIElement *lineHolder = nullptr;

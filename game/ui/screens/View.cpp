@@ -380,6 +380,13 @@ void View::KeepTutorialArrowClearOf(const std::vector<KUIElement *> &words) {
         if (dx == 0.0f && dy == 0.0f) continue;
         reach = std::min(reach, std::sqrt(dx * dx + dy * dy));
     }
+    LimitTutorialArrowReach(reach);
+}
+
+void View::LimitTutorialArrowReach(float reach) {
+    if (!tutorialArrow) return;
+    const float size = std::max(tutorialArrow->getWidth(), tutorialArrow->getHeight());
+    if (size <= 0.0f || arrowLargeScale <= 0.0f) return;
     // A pixel to spare: the arrow stands on whole pixels.
     const float scale = arrowLargeScale / kArrowLargeFactor;
     const float fitted = std::max(0.0f, reach - 1.0f) / (size / 2.0f * kArrowLargeFactor);

@@ -136,6 +136,9 @@ public:
     // pulse stays on the screen and off the words' boxes; it keeps its
     // middle and never grows. Words under its middle are left out.
     void KeepTutorialArrowClearOf(const std::vector<KUIElement *> &words);
+    // Makes the arrow shown smaller, where it must, so that its largest
+    // pulse reaches no farther than `reach` from its middle; it never grows.
+    void LimitTutorialArrowReach(float reach);
     // Stops and deletes the arrow, if any.
     void HideTutorialArrow();
     // The view has a tip popup and it is visible.

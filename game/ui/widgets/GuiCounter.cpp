@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/ui/KUIFrameTime.h"
 #include "game/framework/TessalyExtensions.h"
 #include "game/framework/XMLData.h"
 #include "game/ui/widgets/GuiSprite.h"
@@ -37,6 +38,8 @@ void GuiCounter::InitDefaults() {
     minSpeed = 1;
     position = -1;
     target = 0;
+    rollFrom = 0;
+    rollMs = 0.0;
 }
 
 void GuiCounter::ReleaseParts() {
@@ -113,6 +116,14 @@ void GuiCounter::SetFrame(const char *fileName, float atX, float atY) {
 }
 
 void GuiCounter::SetValue(float value, bool absolute) {
+    const int32_t before = target;
+    SetTarget(value, absolute);
+    if (target == before) return;
+    rollFrom = std::max<int64_t>(position, 0);
+    rollMs = 0.0;
+}
+
+void GuiCounter::SetTarget(float value, bool absolute) {
     if (std::isnan(value)) value = 0.0f;
     const int32_t v = static_cast<int32_t>(
         value > kMaxShown ? static_cast<float>(kMaxShown) : std::max(value, static_cast<float>(-kMaxShown)));
@@ -142,15 +153,25 @@ void GuiCounter::update() {
     const int64_t h = digitHeight;
     const int64_t goal = static_cast<int64_t>(target) * h;
     if (position == goal) return;
+    // At least a pixel a frame: a speed of 0 or less from the data would
+    // leave the roll short of its number for good.
+    const int64_t least = std::max(minSpeed, 1);
     int64_t step = (goal - position) / changeRate;
-    if (step < minSpeed && position < goal)
-        step = minSpeed;
-    else if (step > -minSpeed && position > goal)
-        step = -minSpeed;
-    if (std::llabs(position - goal) < minSpeed)
+    if (step < least && position < goal)
+        step = least;
+    else if (step > -least && position > goal)
+        step = -least;
+    if (std::llabs(position - goal) < least)
         position = goal;
     else
         position += step;
+    // The roll is done by its time, whatever the frames: never farther
+    // from the number than the share of its way that time has left.
+    rollMs += uiFrameTimeMs(s_window);
+    const double left = 1.0 - rollMs / kMostRollMs;
+    const auto most = static_cast<int64_t>(std::max(0.0, left) * static_cast<double>(std::llabs(goal - rollFrom)));
+    if (position < goal - most) position = goal - most;
+    if (position > goal + most) position = goal + most;
 
     int64_t carried = position;
     double power = 1.0;

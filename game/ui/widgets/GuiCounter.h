@@ -2,8 +2,10 @@
 // onto a vertical strip of twelve cells (0-9, then 0 and 1 again), shows a
 // whole number; a new number rolls the windows towards it, a share of the
 // remaining pixel distance per frame with a minimum speed, and a digit only
-// turns while every digit to its right passes from 9 to 0. Leading zeros
-// are hidden: 0 shows as one digit, at the right of the row.
+// turns while every digit to its right passes from 9 to 0. However far it
+// has to go and however slowly frames come, a roll shows the new number
+// once kMostRollMs of frame time have passed since it was asked for.
+// Leading zeros are hidden: 0 shows as one digit, at the right of the row.
 //  - Made in code (then SetDigits gives it digits) or from a "counter" node.
 //  - Without digits or with a digit height of 0 it neither moves nor reads
 //    anything but 0.
@@ -20,6 +22,8 @@ class XMLData;
 
 class GuiCounter : public KUIElement {
 public:
+    static constexpr double kMostRollMs = 600.0;
+
     GuiCounter(KUIElement *parentElement, XMLData *node);
     ~GuiCounter() override;
 
@@ -47,6 +51,8 @@ public:
 
 private:
     GuiSprite *MakeSingleImage(const char *fileName, float atX, float atY);
+    // The target set or moved by the value, clamped to what the digits show.
+    void SetTarget(float value, bool absolute);
 
     GuiSprite *background = nullptr;
     GuiSprite *frame = nullptr;
@@ -60,4 +66,7 @@ private:
     // so that a tall digit strip from the data cannot overflow it.
     int64_t position = -1;
     int32_t target = 0;
+    // Where the roll to the target began, and the frame time it has run.
+    int64_t rollFrom = 0;
+    double rollMs = 0.0;
 };

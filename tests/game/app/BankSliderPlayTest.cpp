@@ -2,13 +2,17 @@
 // input: a click on the track, a drag held over frames and a quick drag
 // whose events all come in one frame each put the knob under the pointer,
 // so that the amount is the share of the maximum the pointer marks, up to
-// the maximum itself.
+// the maximum itself. And the share prices running through the bank's
+// window go under the shade of a popup opened over the bank.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "engine/platform/os/KWindowSystemHeadless.h"
 #include "engine/ui/KUIButton.h"
 #include "game/sim/characters/Player.h"
 #include "game/ui/screens/city/ViewAmountSelect.h"
@@ -17,6 +21,7 @@
 #include "game/ui/widgets/GuiQuantitySelector.h"
 #include "game/ui/widgets/GuiSlider.h"
 #include "tests/game/app/SmokeQuestActs.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -119,6 +124,52 @@ TEST_P(BankSliderPlayTest, AHeldPlusCountsUpInGrowingSteps) {
     Step(5);
     EXPECT_EQ(selector->GetAmount(), held) << "letting go adds nothing";
     EXPECT_TRUE(Click(selector->cancelButton));
+}
+
+// The brightest channel of the pixels the element covers on the last frame.
+uint32_t BrightestOver(KUIElement *element) {
+    const auto &frames = testsupport::headless().frames;
+    if (frames.empty()) return 0;
+    const KWindowSystemHeadless::Frame &frame = frames.back();
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    element->localToWindow(0.0f, 0.0f, &x0, &y0);
+    element->localToWindow(element->getWidth(), element->getHeight(), &x1, &y1);
+    uint32_t most = 0;
+    for (int32_t y = std::max(0, int32_t(y0)); y < std::min(frame.height, int32_t(y1)); ++y)
+        for (int32_t x = std::max(0, int32_t(x0)); x < std::min(frame.width, int32_t(x1)); ++x) {
+            const uint32_t pixel = frame.pixels[size_t(y) * size_t(frame.width) + size_t(x)];
+            most = std::max({most, (pixel >> 16) & 0xffu, (pixel >> 8) & 0xffu, pixel & 0xffu});
+        }
+    return most;
+}
+
+// A popup opened over the bank shades the whole bank, the share prices
+// running through its window too: their words do not stay bright over the
+// shade.
+TEST_P(BankSliderPlayTest, TheTickerGoesUnderThePopupsShade) {
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    // Test hook: a few days' wages in hand.
+    GiveCash(153.0f - g_player->GetMoney("onhand"));
+    ViewBuilding *bank = Inside("bldg_bank");
+    ASSERT_NE(bank, nullptr);
+    KUIElement *tickerWindow = Find("TICKER_WINDOW", bank);
+    ASSERT_NE(tickerWindow, nullptr);
+    // Over a few frames, as the prices run by.
+    const auto brightest = [this, tickerWindow] {
+        uint32_t most = 0;
+        for (int frame = 0; frame < 8; ++frame) {
+            Step(1);
+            most = std::max(most, BrightestOver(tickerWindow));
+        }
+        return most;
+    };
+    const uint32_t open = brightest();
+    ASSERT_GT(open, 150u) << "the prices read bright in the open bank";
+    ASSERT_TRUE(ClickInPanel(bank, "BTN_DEPOSIT"));
+    ASSERT_TRUE(StepUntilTop("ViewAmountSelect", kScreenFrames)) << Describe();
+    Step(30);
+    EXPECT_LT(brightest(), open / 2) << "the prices stay bright over the popup's shade";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BankSliderPlayTest, ::testing::Values(false, true), smoke::LayoutName);

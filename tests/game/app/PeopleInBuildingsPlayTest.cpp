@@ -454,6 +454,40 @@ TEST_P(PeopleInBuildingsPlayTest, TheBarOfPeopleHangsBelowTheMenuBarAndItsFacesA
     clear(pointed, "hovered");
 }
 
+// A new energy maximum (a course's end) flies the time meter across the
+// top of the screen, over the bar's hint: the hint and its band step aside
+// while it flies, and come back once it has gone.
+TEST_P(PeopleInBuildingsPlayTest, TheBarsHintStepsAsideWhileTheEnergyMeterFlies) {
+    ASSERT_TRUE(ToTheMapWithPeopleAtThePlace());
+    ASSERT_TRUE(Visit(kPlace));
+    auto *screen = dynamic_cast<ViewBuilding *>(TopView());
+    ASSERT_NE(screen, nullptr) << Describe();
+    Scene *scene = screen->scene;
+    ASSERT_NE(scene, nullptr);
+    Step(150);
+    ASSERT_FALSE(scene->barTexts.empty());
+    GuiText *hint = scene->barTexts.back();
+    ASSERT_TRUE(hint->visible);
+    ASSERT_EQ(hint->alpha, 1.0f);
+    // Test hook: the energy maximum a finished course gives, raised as the
+    // course's end raises it.
+    g_player->AdjustTrait("energymax", 50.0f, true);
+    ASSERT_NE(g_sidebar, nullptr);
+    int32_t flying = 0;
+    for (int32_t frame = 0; frame < 300 && (frame == 0 || g_sidebar->MeterInFlight()); ++frame) {
+        Step(1);
+        if (!g_sidebar->MeterInFlight()) break;
+        ++flying;
+        EXPECT_EQ(hint->alpha, 0.0f) << "frame " << frame << ": the hint under the flying meter";
+        ASSERT_NE(scene->captionBacking, nullptr);
+        EXPECT_EQ(scene->captionBacking->alpha, 0.0f) << "frame " << frame;
+    }
+    EXPECT_GT(flying, 30) << "the meter's show";
+    EXPECT_FALSE(g_sidebar->MeterInFlight()) << "the show ends";
+    Step(2);
+    EXPECT_EQ(hint->alpha, 1.0f) << "the hint back once the meter has gone";
+}
+
 // The diner's dishwasher is asked whether to work or eat: the question's
 // two answers stand for the row's Work and Eat tabs, and the row offers
 // only the way out meanwhile. A chat then that makes a friend (which

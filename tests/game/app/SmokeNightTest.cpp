@@ -122,16 +122,19 @@ TEST_P(SmokeNightTest, AHungryNightIsTalliedAndAppliedAndTheMorningShowsTheRace)
 
     // The lines appear one by one; the changes that are nothing tonight
     // (no pets, no family) are left out and the others move up.
-    const char *first = newcomer > 0 ? "INFO_NEW_IN_TOWN" : "INFO_SLEEP_TIME";
-    EXPECT_EQ(LineText(first), " | ") << "nothing shows before the night has begun";
+    // The day's own change of happiness comes first, named.
+    EXPECT_EQ(LineText("INFO_DAY"), " | ") << "nothing shows before the night has begun";
     ASSERT_TRUE(StepUntil([night] { return night->linesShown == 1; }, ViewSleep::kLineFrames * 2)) << Describe();
-    EXPECT_EQ(LineText(first), newcomer > 0 ? "New in town | +" + std::to_string(newcomer) + " energy"
-                                            : std::string("A night's sleep | +400 energy"));
+    EXPECT_EQ(LineText("INFO_DAY"), "Your day | -50 happiness");
+    const char *next = newcomer > 0 ? "INFO_NEW_IN_TOWN" : "INFO_SLEEP_TIME";
+    ASSERT_TRUE(StepUntil([night] { return night->linesShown == 2; }, ViewSleep::kLineFrames * 2)) << Describe();
+    EXPECT_EQ(LineText(next), newcomer > 0 ? "New in town | +" + std::to_string(newcomer) + " energy"
+                                           : std::string("A night's sleep | +400 energy"));
     for (const char *left : {"INFO_PET", "INFO_FAMILY"}) {
         ASSERT_NE(Find(left), nullptr) << left;
         EXPECT_FALSE(Find(left)->visible) << left;
     }
-    EXPECT_EQ(Find(first)->getY(), Find("INFO_PET")->getY()) << "the first line kept stands at the top";
+    EXPECT_EQ(Find(next)->getY(), Find("INFO_PET")->getY()) << "the lines kept move up under the day's";
     const int32_t shownLines = static_cast<int32_t>(night->lines.size());
     ASSERT_TRUE(StepUntil([night, shownLines] { return night->linesShown == shownLines; },
                           ViewSleep::kLineFrames * (ViewSleep::kLineCount + 1)))

@@ -209,6 +209,9 @@ TEST_P(TutorialRingsPlayTest, TheHudStepsRingTheirElement) {
         {"RENT_DUE_1", [] { return SidebarElement("BTN_RENT"); }},
     };
     ASSERT_TRUE(MapWithTipDue(""));
+    // The largest pulse of the rings round the meters, in logical pixels:
+    // one size for the happiness and the energy meter.
+    std::vector<float> meterRings;
     for (const HudStep &hud : steps) {
         SCOPED_TRACE(hud.step);
         // Test hook: the city's moment for the tip brought to this one.
@@ -216,10 +219,16 @@ TEST_P(TutorialRingsPlayTest, TheHudStepsRingTheirElement) {
         Step(60);
         View::TriggerTutorial(hud.step);
         ExpectRingRound(hud.step, hud.element(), hud.fromX, hud.toX);
+        if (hud.fromX > 0.0f && TopView()->tutorialArrow)
+            meterRings.push_back(TopView()->tutorialArrow->getWidth() * TopView()->tutorialArrow->pulseScale);
         if (std::string(hud.step) == "RENT_DUE_1") break;
         ASSERT_TRUE(AnswerTip(hud.step));
         Step(30);
     }
+    ASSERT_EQ(meterRings.size(), 2u);
+    EXPECT_NEAR(meterRings[0], meterRings[1], 1.0f) << "the energy meter's ring and the happiness meter's";
+    // Round the column, 18 pixels wide, with room to see it.
+    EXPECT_GE(std::min(meterRings[0], meterRings[1]), 30.0f);
 }
 
 // The sale's tip rings the sale's icon where it comes to rest in the alert

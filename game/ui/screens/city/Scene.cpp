@@ -22,6 +22,7 @@
 #include "game/ui/hud/GuiNPC.h"
 #include "game/ui/hud/GuiNotification.h"
 #include "game/ui/hud/GuiProprietor.h"
+#include "game/ui/hud/GuiSidebar.h"
 #include "game/ui/screens/city/SceneRoom.h"
 
 namespace {
@@ -393,6 +394,7 @@ void Scene::update() {
             marker->animatePositionTo(marker->getX(), static_cast<float>(kMarkerY), 0.0, kSlideUpMs,
                                       KUIElement::kEaseIn);
     }
+    ShowBarWords(!(g_sidebar && g_sidebar->MeterInFlight()));
 
     if (!npcLayer) return;
     bool swapped = true;
@@ -442,6 +444,17 @@ void Scene::PlaceName() {
     const char *shown = nameLabel->getText();
     const float nameWidth = std::ceil(nameLabel->measureTextWidth(shown ? shown : "")) + 4.0f;
     FitCaptionBacking(nameLabel->getX() + nameLabel->getWidth() - nameWidth, nameWidth, nameLabel->getTextHeight());
+}
+
+void Scene::ShowBarWords(bool shown) {
+    // The time meter's show of a new energy maximum flies over the top of
+    // the screen, where the bar's hint (or a name) stands: the words and
+    // their band step aside while it flies, and nothing reads through it.
+    const float wordsAlpha = shown ? 1.0f : 0.0f;
+    for (GuiText *text : barTexts)
+        text->setAlpha(wordsAlpha);
+    if (nameLabel) nameLabel->setAlpha(wordsAlpha);
+    if (captionBacking) captionBacking->setAlpha(kBackingAlpha * wordsAlpha);
 }
 
 void Scene::FitCaptionBacking(float left, float wordsWidth, float wordsHeight) {

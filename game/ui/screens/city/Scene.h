@@ -108,6 +108,8 @@ private:
     // Fits the band to words standing at left, wordsWidth wide and
     // wordsHeight tall.
     void FitCaptionBacking(float left, float wordsWidth, float wordsHeight);
+    // Shows or hides the bar's words (the hint, a name) with their band.
+    void ShowBarWords(bool shown);
     // Every figure this scene made, faded ones included, for the persons'
     // figure pointers.
     std::vector<GuiNPC *> madeFigures;

@@ -4,6 +4,7 @@
 #include "game/ui/screens/city/ViewMapTutorial.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -140,27 +141,108 @@ struct StepCircle {
     const char *circle;
     KUIElement *(*element)();
     // The ring's own scale, 0 for the circle's, and its middle's place on
-    // the element as shares of its width and height: the energy meter's
-    // ring stands low on its column, below the meter's word beside its top.
+    // the element as shares of its width and height.
     float scale = 0.0f;
     float alongX = 0.5f;
     float alongY = 0.5f;
     // The ring is made as small as it must be to leave the sidebar's words
-    // uncovered: the meters' words beside them, the traits' values under
-    // their pictures.
+    // uncovered: the traits' values under their pictures.
     bool clearOfWords = false;
 };
 const StepCircle kArrowOnly[] = {
     {"FIRST_FRIEND", "PHONE_BUTTON", [] { return g_menuBar ? g_menuBar->GetFriendsButton() : nullptr; }},
     {"TROPHY_WIN", "PHONE_BUTTON", [] { return g_menuBar ? g_menuBar->GetTrophiesButton() : nullptr; }},
-    {"TIME_UP_1", "ENERGY_METER", [] { return SidebarChild("METER_TIME"); }, 0.0f, kMeterColumnAlongX, 0.75f, true},
-    {"TIME_UNITS", "TIME_UNITS", [] { return SidebarChild("METER_TIME"); }, 0.0f, kMeterColumnAlongX, 0.75f, true},
-    {"WAKE_UP", "HAPPY_METER", [] { return SidebarChild("METER_HAPPY"); }, 0.0f, kMeterColumnAlongX, 0.5f, true},
     {"RENT_OVERDUE", "SIDEBAR_HOUSE_ICON", [] { return SidebarChild("BTN_RENT"); }},
     {"COLLEGE_COMPLETE", "ICP", MiddleTraitFace, 0.0f, 0.5f, 0.5f, true},
     // The menu bar's progress button, which opens the challenge's page.
     {"NEXT_TASK", "NEXT_TASK", [] { return g_menuBar ? g_menuBar->GetProgressButton() : nullptr; }},
 };
+
+// Steps that ring one of the sidebar's meters.
+struct MeterStep {
+    const char *step;
+    const char *circle;
+    const char *meter;
+};
+constexpr MeterStep kMeterSteps[] = {
+    {"TIME_UP_1", "ENERGY_METER", "METER_TIME"},
+    {"TIME_UNITS", "TIME_UNITS", "METER_TIME"},
+    {"WAKE_UP", "HAPPY_METER", "METER_HAPPY"},
+};
+
+// Where a ring round a meter stands: its middle, as shares of the meter's
+// size, and how far it may reach from there, in the map's units.
+struct MeterRing {
+    float alongX = kMeterColumnAlongX;
+    float alongY = 0.5f;
+    float reach = 0.0f;
+};
+
+// A box of the map's units.
+struct MapBox {
+    float x0, y0, x1, y1;
+};
+
+MapBox BoxOnMap(ViewMap &map, KUIElement *element) {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    element->localToWindow(0.0f, 0.0f, &x0, &y0);
+    element->localToWindow(element->getWidth(), element->getHeight(), &x1, &y1);
+    // Brings the map's world up to date before it is inverted.
+    map.localToWindow(0, 0, nullptr, nullptr);
+    map.windowToLocal(x0, y0, &x0, &y0);
+    map.windowToLocal(x1, y1, &x1, &y1);
+    return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+}
+
+// The point on the meter's column (its last 18 of 58 columns, or a few
+// pixels beside it) farthest from the sidebar's words: the marks' words
+// stand left of the column at its foot and near its top, and a ring on the
+// column's middle would have to shrink to a dot between them.
+MeterRing ClearestOnColumn(ViewMap &map, KUIElement *meter, const std::vector<KUIElement *> &words) {
+    constexpr float kColumnFrom = 40.0f / 58.0f;
+    // How far the ring's middle may stand off the column: it still goes
+    // round the column.
+    constexpr float kOffColumn = 6.0f;
+    MeterRing best;
+    if (!meter) return best;
+    const MapBox box = BoxOnMap(map, meter);
+    const float width = box.x1 - box.x0, height = box.y1 - box.y0;
+    if (width <= 0.0f || height <= 0.0f) return best;
+    std::vector<MapBox> boxes;
+    for (KUIElement *word : words)
+        if (word) boxes.push_back(BoxOnMap(map, word));
+    best.reach = -1.0f;
+    for (float y = box.y0; y <= box.y1; y += 1.0f)
+        for (float x = box.x0 + width * kColumnFrom - kOffColumn; x <= box.x1 + kOffColumn; x += 1.0f) {
+            float reach = 1e9f;
+            for (const MapBox &word : boxes) {
+                const float dx = std::max({word.x0 - x, 0.0f, x - word.x1});
+                const float dy = std::max({word.y0 - y, 0.0f, y - word.y1});
+                reach = std::min(reach, std::sqrt(dx * dx + dy * dy));
+            }
+            if (reach > best.reach) best = {(x - box.x0) / width, (y - box.y0) / height, reach};
+        }
+    return best;
+}
+
+// The ring round a meter's column where it has most room, as large as the
+// room round every meter's column allows: the rings round the happiness
+// and the energy meter are one size.
+void RingMeter(ViewMap &map, const MeterStep &row) {
+    std::vector<KUIElement *> words;
+    CollectSidebarWords(g_sidebar, words);
+    KUIElement *meter = SidebarChild(row.meter);
+    const MeterRing place = ClearestOnColumn(map, meter, words);
+    map.RingTutorialArrow(row.circle, meter, nullptr, place.alongX, place.alongY);
+    if (!meter) return;
+    float reach = place.reach;
+    for (const MeterStep &other : kMeterSteps)
+        if (KUIElement *otherMeter = SidebarChild(other.meter))
+            reach = std::min(reach, ClearestOnColumn(map, otherMeter, words).reach);
+    map.LimitTutorialArrowReach(reach);
+    // Whole on the screen.
+    map.KeepTutorialArrowClearOf(words);
+}
 
 // The ring round the head of the alert bar, where the sale's icon, the
 // newest alert, comes to rest: the tip is up before the icon slides in.
@@ -223,6 +305,8 @@ void FocusAndPoint(ViewMap &map, const std::string &id) {
     } else if (id == "TIME_UP_2") {
         PointAtBuilding(map, "bldg_apartment", "HOME_ICON");
     } else {
+        for (const MeterStep &row : kMeterSteps)
+            if (id == row.step) RingMeter(map, row);
         for (const StepCircle &row : kArrowOnly) {
             if (id != row.step) continue;
             KUIElement *element = row.element ? row.element() : nullptr;

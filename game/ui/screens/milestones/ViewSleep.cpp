@@ -90,16 +90,20 @@ void ViewSleep::TallyTheNight() {
         // own change included, held within the scale as the trait is: the
         // shifts, meals and visits of the day count as much as the night.
         const float most = static_cast<float>(Character::GetTraitMax("happiness"));
-        const float after =
-            std::clamp(player->GetTrait("happiness") + static_cast<float>(happinessTotal), 0.0f, most);
+        const float atBedtime = player->GetTrait("happiness");
+        const float after = std::clamp(atBedtime + static_cast<float>(happinessTotal), 0.0f, most);
         happinessToday = TessalyExtensions::TruncateToInt32(after) - player->happinessAtStartOfDay;
+        happinessOfTheDay = TessalyExtensions::TruncateToInt32(atBedtime) - player->happinessAtStartOfDay;
     }
 
     const auto energyMeter = [](int32_t amount) {
         return amount > 0 ? Meter::kEnergyGain : amount < 0 ? Meter::kEnergyLoss : Meter::kNone;
     };
     const auto happyMeter = [](int32_t amount) { return amount > 0 ? Meter::kHappiness : Meter::kNone; };
+    // The causes of the change in happiness each have their line, as the
+    // energy's do: the day's, then the night's (pets, family, hunger).
     std::vector<Line> changes = {
+        {"INFO_DAY", "SLEEP_LINE_DAY", "SLEEP_AMOUNT_HAPPINESS", happinessOfTheDay, Meter::kNone},
         {"INFO_PET", "SLEEP_LINE_PET", "SLEEP_AMOUNT_HAPPINESS", petBonus, happyMeter(petBonus)},
         {"INFO_FAMILY", "SLEEP_LINE_FAMILY", "SLEEP_AMOUNT_HAPPINESS", familyBonus, happyMeter(familyBonus)},
         {"INFO_NEW_IN_TOWN", "SLEEP_LINE_NEW_IN_TOWN", "SLEEP_AMOUNT_ENERGY", newInTownBonus,

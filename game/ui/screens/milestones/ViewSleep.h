@@ -49,7 +49,7 @@ public:
 
     static constexpr int32_t kLineFrames = 20;
     // Every line shown, then ten seconds to read them.
-    static constexpr int32_t kLineCount = 12;
+    static constexpr int32_t kLineCount = 13;
     static constexpr int32_t kNightFrames = kLineFrames * (kLineCount + 1) + 600;
 
     ViewSleep();
@@ -82,8 +82,10 @@ public:
     int32_t happinessTotal = 0;
     int32_t energyTotal = 0;
     // Happiness since the morning, tonight's change included: the total
-    // line shows it.
+    // line shows it. The day's own part (the shifts, meals and visits
+    // before bed) has a line of its own beside the night's causes.
     int32_t happinessToday = 0;
+    int32_t happinessOfTheDay = 0;
     int32_t pointsToday = 0;
     int32_t pointsTotal = 0;
 

@@ -271,7 +271,35 @@ TEST_F(GuiNotificationWidgetTest, StarsBurstAtTheLabelOnlyWithEffectsOn) {
     GuiStars *burst = GuiStars::GetPool(9)[0];
     GuiText *label = widget->GetLabel();
     EXPECT_EQ(burst->getX(), static_cast<float>(static_cast<int32_t>(label->getX() + label->getWidth() * 0.5f)));
-    EXPECT_EQ(burst->getY(), 250.0f);
+    EXPECT_GT(burst->getY(), 250.0f + label->getHeight() * 1.2f) << "under the foot of the swollen words";
+}
+
+// The notice's own stars, from the pop to the fade, never cross its words,
+// and still shine under them.
+TEST_F(GuiNotificationWidgetTest, TheNoticesOwnStarsNeverCrossItsWords) {
+    SetEffects(true);
+    GuiNotification::Notify("ONE", true);
+    int lit = 0, framesUp = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        Frame();
+        ScreenTextArea words{}, band{};
+        if (!ShownNoticeAreas(layer, layer, words, band)) continue;
+        ++framesUp;
+        for (GuiStars *burst : GuiStars::GetPool(9)) {
+            burst->draw(1.0f, nullptr);
+            for (const GuiStars::Star &star : burst->GetStars()) {
+                const GuiSprite *sprite = star.sprite;
+                if (!sprite->visible || sprite->alpha <= 0.0f) continue;
+                ++lit;
+                const float x0 = sprite->getX(), y0 = sprite->getY();
+                EXPECT_FALSE(x0 < words.x1 && words.x0 < x0 + sprite->getWidth() && y0 < words.y1 &&
+                             words.y0 < y0 + sprite->getHeight())
+                    << "frame " << frame << ": a star at " << x0 << "," << y0 << " over the notice's words";
+            }
+        }
+    }
+    EXPECT_GT(framesUp, 0);
+    EXPECT_GT(lit, 0) << "the burst shines under the notice";
 }
 
 TEST_F(GuiNotificationWidgetTest, DestroyingTheWidgetRemovesItsListeners) {
@@ -1066,7 +1094,7 @@ TEST_F(GuiNotificationWidgetTest, ARecordReadBeforeAScreenComesOnTopIsNotShownAg
 // Another burst going off just over a notice up, or in the middle of its
 // band (a building unlocked where the notice found room), sprays its stars
 // over the notice: a star over its words goes out, and the words stay
-// readable. Only the notice's own burst falls past its words.
+// readable.
 TEST_F(GuiNotificationWidgetTest, AStarOfAnotherBurstGoesOutOverTheWordsOfANoticeUp) {
     GuiText *label = ShowOneDrawn();
     ASSERT_NE(label, nullptr);

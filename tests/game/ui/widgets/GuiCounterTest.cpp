@@ -87,6 +87,37 @@ TEST_F(GuiCounterTest, ThePositionEasesOutAndSnaps) {
     EXPECT_EQ(counter->GetValue(false), 1);
 }
 
+// A roll shows its number within its time of frames, however far it goes,
+// however slowly frames come, and with a minimum speed of 0 from the data
+// (which left the last pixels unrolled).
+TEST_F(GuiCounterTest, ARollEndsOnItsNumberWithinItsTime) {
+    const struct {
+        double frameMs;
+        const char *attributes;
+        int32_t from, to;
+    } cases[] = {{1000.0 / 60.0, "", 0, 9999999},
+                 {1000.0 / 60.0, "", 300, 1250},
+                 {100.0, "", 1250, 310},
+                 {250.0, "", 0, 845},
+                 {1000.0 / 60.0, R"(minSpeed="0")", 12, 20}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.frameMs) + " ms, " + std::to_string(c.from) + " to " + std::to_string(c.to));
+        setFrameTime(c.frameMs);
+        GuiCounter *counter = Make(c.attributes);
+        counter->SetValue(static_cast<float>(c.from), true);
+        Settle(counter);
+        ASSERT_EQ(counter->GetValue(false), c.from);
+        counter->SetValue(static_cast<float>(c.to), true);
+        double ms = 0.0;
+        while (counter->GetPosition() != static_cast<int64_t>(c.to) * 26 && ms < 10.0 * GuiCounter::kMostRollMs) {
+            counter->update();
+            ms += c.frameMs;
+        }
+        EXPECT_LE(ms, GuiCounter::kMostRollMs + c.frameMs);
+        EXPECT_EQ(counter->GetValue(false), c.to);
+    }
+}
+
 TEST_F(GuiCounterTest, DigitsShowTheirCells) {
     GuiCounter *counter = Make();
     counter->update();

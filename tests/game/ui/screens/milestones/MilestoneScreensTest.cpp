@@ -110,17 +110,20 @@ TEST_F(MilestoneScreensTest, TheNightRefillsThePlayersEnergyToItsMaximumAndHunge
 
 // The tally's change of happiness is the day's, from the morning to after
 // the night: shifts that cost happiness show, a night that gives some back
-// adds to them, and only a day that changed nothing says so.
+// adds to them, and only a day that changed nothing says so. The day's own
+// part has its line among the causes, as the night's hunger has.
 TEST_F(MilestoneScreensTest, TheNightsTallyShowsTheDaysChangeOfHappiness) {
     const struct {
         float morning, bedtime;
         bool fed;
         int32_t shown;
         const char *amountID;
-    } cases[] = {{800, 790, true, -10, "SLEEP_AMOUNT_HAPPINESS"},
-                 {800, 800, true, 0, "SLEEP_AMOUNT_NO_CHANGE"},
-                 {700, 690, false, -110, "SLEEP_AMOUNT_HAPPINESS"},
-                 {50, 40, false, -50, "SLEEP_AMOUNT_HAPPINESS"}};
+        int32_t dayLine;
+    } cases[] = {{800, 790, true, -10, "SLEEP_AMOUNT_HAPPINESS", -10},
+                 {800, 800, true, 0, "SLEEP_AMOUNT_NO_CHANGE", 0},
+                 {700, 690, false, -110, "SLEEP_AMOUNT_HAPPINESS", -10},
+                 {650, 700, false, -50, "SLEEP_AMOUNT_HAPPINESS", 50},
+                 {50, 40, false, -50, "SLEEP_AMOUNT_HAPPINESS", -10}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.morning);
         g_player = new Player();
@@ -134,6 +137,14 @@ TEST_F(MilestoneScreensTest, TheNightsTallyShowsTheDaysChangeOfHappiness) {
         ASSERT_NE(total, nullptr);
         EXPECT_EQ(total->amount, c.shown);
         EXPECT_EQ(total->amountID, c.amountID);
+        const ViewSleep::Line *day = sleep->FindLine("INFO_DAY");
+        if (c.dayLine == 0) {
+            EXPECT_EQ(day, nullptr) << "a day that changed nothing has no line";
+        } else {
+            ASSERT_NE(day, nullptr);
+            EXPECT_EQ(day->amount, c.dayLine);
+            EXPECT_EQ(day->amountID, "SLEEP_AMOUNT_HAPPINESS");
+        }
         Raise("EVENT_SLEEP_CONTINUE");
         EXPECT_EQ(g_player->GetTrait("happiness") - c.morning, static_cast<float>(c.shown))
             << "the line is what the day and the night did";
