@@ -39,7 +39,8 @@ GuiMarker::~GuiMarker() {
     delete itemPicture;
     delete head;
     delete base;
-    delete nameText;
+    // A name in a layer the tree has already deleted went with it.
+    if (!KUIElement::isDead(nameText)) delete nameText;
     EventHandler::RemoveEventsRelatedTo(this);
     BasicAnimation::StopAnimationsOfElement(this);
 }
@@ -119,7 +120,32 @@ void GuiMarker::PlaceName() {
             top = std::min(top, ly);
         }
     }
-    nameText->setPosition(kNameX, top - kNameGap - nameText->getTextHeight());
+    nameY = top - kNameGap - nameText->getTextHeight();
+    if (nameLayer)
+        FollowWithName();
+    else
+        nameText->setPosition(kNameX, nameY);
+}
+
+void GuiMarker::SetNameLayer(KUIElement *namesLayer) {
+    if (!nameText || !namesLayer) return;
+    nameLayer = namesLayer;
+    nameText->setParent(namesLayer);
+    FollowWithName();
+}
+
+void GuiMarker::FollowWithName() {
+    if (!nameText || !nameLayer) return;
+    float wx = 0.0f, wy = 0.0f, lx = 0.0f, ly = 0.0f;
+    localToWindow(kNameX, nameY, &wx, &wy);
+    // The layer may have moved since it was last drawn.
+    nameLayer->refreshParentMatrices();
+    nameLayer->windowToLocal(wx, wy, &lx, &ly);
+    // Changed only when it changes: a name standing still is not laid out
+    // again every frame.
+    if (nameText->getX() != lx || nameText->getY() != ly) nameText->setPosition(lx, ly);
+    if (nameText->visible != visible) nameText->setVisible(visible, false);
+    if (nameText->alpha != alpha) nameText->setAlpha(alpha);
 }
 
 void GuiMarker::SetMarkerFlag(bool shown) {
@@ -145,6 +171,8 @@ void GuiMarker::update() {
     if (x == targetX && y == targetY) return;
     setPosition(targetX, targetY);
     if (visible) depthSortFlag = true;
+    // In the same frame, so that a name in a layer never trails the walk.
+    FollowWithName();
 }
 
 void GuiMarker::onMouseOver() {
