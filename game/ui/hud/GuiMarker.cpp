@@ -69,9 +69,16 @@ void GuiMarker::SetIcon() {
             return;
         }
         // A board, bicycle or scooter shows its rider: the vehicle stands on
-        // the base (whose picture is drawn about the base's origin), the
-        // rider's head over it.
-        itemPicture->setPosition(-drawnWidth * 0.5f, base->getHeight() * 0.25f - drawnHeight);
+        // the base, centred on the spot the marker marks (the middle of its
+        // box, the size of the base's, where update puts the character), its
+        // wheels on the shadow a quarter of the base's height below that
+        // spot; the rider's head over it. The spot is taken in the base's own
+        // space, wherever the base's picture stands in the marker.
+        float spotX = 0.0f, spotY = 0.0f, windowX = 0.0f, windowY = 0.0f;
+        localToWindow(base->getWidth() * 0.5f, base->getHeight() * 0.5f, &windowX, &windowY);
+        base->refreshParentMatrices();
+        base->windowToLocal(windowX, windowY, &spotX, &spotY);
+        itemPicture->setPosition(spotX - drawnWidth * 0.5f, spotY + base->getHeight() * 0.25f - drawnHeight);
         head = new GuiAvatar(base, nullptr);
         head->SetHeadFromCharacter(*character);
         head->PlaceEyesOnHead();
@@ -79,7 +86,7 @@ void GuiMarker::SetIcon() {
         // The head scales about its centre: the centre stands over the
         // vehicle's middle, the chin a little below the vehicle's top.
         const float headMiddleY = itemPicture->getY() - kRiderHeadSize * 0.5f + kRiderHeadSize * kRiderOverlap;
-        head->setPosition(-head->getWidth() * 0.5f, headMiddleY - head->getHeight() * 0.5f);
+        head->setPosition(spotX - head->getWidth() * 0.5f, headMiddleY - head->getHeight() * 0.5f);
         PlaceName();
         return;
     }
