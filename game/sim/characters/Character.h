@@ -161,6 +161,13 @@ public:
     // Sets the destination and fetches the route once; the same destination
     // leaves a walk under way alone.
     void SetDestinationWaypoint(const std::string &waypoint);
+    // The energy change one step of a walk charges: on foot at the walking
+    // speed, or with a vehicle or at any other speed.
+    float StepEnergyCost() const;
+    // The steps (frames) the walk that Goto would start now takes to the
+    // building, at the character's own speed; 0 for an id that names no
+    // building record, and where the character stands on its spot.
+    int32_t CountWalkSteps(const std::string &buildingID);
     // Puts the character on the building's waypoint at once, without energy
     // cost; an id that names no building record changes nothing.
     void PlaceAt(const std::string &buildingID);
@@ -501,6 +508,9 @@ private:
     // The lower-cased waypoint of a building record; false when the id names
     // no building record.
     bool BuildingWaypoint(const std::string &buildingID, std::string &waypoint);
+    // The route from the current waypoint to the waypoint, destination first;
+    // a walk under way keeps heading for the waypoint it walks to.
+    std::vector<std::string> PlanRoute(const std::string &waypoint) const;
 
     // The saved fields every character shares, which both InitWithProfileXML
     // and SaveProfileXML walk (SavedFields.h).

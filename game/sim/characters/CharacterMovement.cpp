@@ -19,6 +19,35 @@
 #include "game/framework/TessalyExtensions.h"
 
 namespace {
+
+// More steps than any walk across the city takes: an estimate that reaches
+// it stops counting.
+constexpr int32_t kMostSteps = 1000000;
+
+// One step of a walk from (x, y) toward (tx, ty): `step` split over x and y
+// in proportion to |dx| and |dy|, or onto the target once it is closer
+// than a step. True when the step lands on the target.
+bool StepToward(float &x, float &y, float tx, float ty, float step) {
+    const float dx = tx - x;
+    const float dy = ty - y;
+    const float dist = TessalyExtensions::Distance(x, y, tx, ty);
+    const float spread = std::fabs(dx) + std::fabs(dy);
+    if (step <= dist && spread > 0.0f) {
+        x += step * dx / spread;
+        y += step * dy / spread;
+    } else {
+        x = tx;
+        y = ty;
+    }
+    return x == tx && y == ty;
+}
+
+// A vehicle record without a usable speed would never move the character
+// (and 0 / 0 would spoil its position): it walks instead.
+float UsableStep(float step) {
+    return step > 0.0f ? step : Character::kWalkingSpeed;
+}
+
 } // namespace
 
 void Character::WaypointPosition(const std::string &waypoint, float &x, float &y) {
@@ -53,40 +82,62 @@ void Character::UpdateMovement(bool chargeEnergy) {
     float tx = 0.0f;
     float ty = 0.0f;
     WaypointPosition(next, tx, ty);
-    const float dx = tx - currentX;
-    const float dy = ty - currentY;
-    const float dist = TessalyExtensions::Distance(currentX, currentY, tx, ty);
 
     float step = isEndDay ? kFastSpeed : speed;
     if (isPlayer) {
         const auto *player = dynamic_cast<const Player *>(this);
         if (player && player->settingEdicts) step = kFastSpeed;
     }
-    // A vehicle record without a usable speed would never move the
-    // character (and 0 / 0 would spoil its position): it walks instead.
-    if (!(step > 0.0f)) step = kWalkingSpeed;
+    const bool landed = StepToward(currentX, currentY, tx, ty, UsableStep(step));
 
-    const float spread = std::fabs(dx) + std::fabs(dy);
-    if (step <= dist && spread > 0.0f) {
-        currentX += step * dx / spread;
-        currentY += step * dy / spread;
-    } else {
-        currentX = tx;
-        currentY = ty;
-    }
+    if (chargeEnergy) AdjustTrait("energy", StepEnergyCost(), false);
 
-    if (chargeEnergy) {
-        const float cost =
-            (vehicle.id.empty() && speed == kWalkingSpeed) ? kWalkEnergyCost : kOtherEnergyCost;
-        AdjustTrait("energy", cost, false);
-    }
-
-    if (currentX == tx && currentY == ty) {
+    if (landed) {
         currentWaypoint = next;
         // The energy listeners may have ended the walk meanwhile.
         if (!route.empty()) route.pop_back();
         if (route.empty()) currentBuildingID = destinationBuildingID;
     }
+}
+
+float Character::StepEnergyCost() const {
+    return (vehicle.id.empty() && speed == kWalkingSpeed) ? kWalkEnergyCost : kOtherEnergyCost;
+}
+
+int32_t Character::CountWalkSteps(const std::string &buildingID) {
+    std::string waypoint;
+    if (!BuildingWaypoint(buildingID, waypoint)) return 0;
+    float destinationXThere = 0.0f;
+    float destinationYThere = 0.0f;
+    WaypointPosition(waypoint, destinationXThere, destinationYThere);
+    // The walk Goto would start, stepped as UpdateMovement steps it: one
+    // step a frame, the last one onto each waypoint short, and one for the
+    // waypoint the character stands on.
+    std::vector<std::string> planned = PlanRoute(waypoint);
+    const float step = UsableStep(speed);
+    float x = currentX;
+    float y = currentY;
+    int32_t steps = 0;
+    while (!(x == destinationXThere && y == destinationYThere) && !planned.empty() && steps < kMostSteps) {
+        float tx = 0.0f;
+        float ty = 0.0f;
+        WaypointPosition(planned.back(), tx, ty);
+        ++steps;
+        if (StepToward(x, y, tx, ty, step)) planned.pop_back();
+    }
+    return steps;
+}
+
+std::vector<std::string> Character::PlanRoute(const std::string &waypoint) const {
+    // Without a route graph there is no path: the destination alone, walked
+    // to in a straight line, as for an unreachable waypoint.
+    std::vector<std::string> planned =
+        router ? router->FindRoute(currentWaypoint, waypoint, true) : std::vector<std::string>{waypoint};
+    // Sent elsewhere in mid-walk: keep heading for the waypoint already
+    // being walked to instead of turning back to the one just left.
+    const std::string previous = route.empty() ? std::string() : route.back();
+    if (planned.size() > 1 && planned[planned.size() - 2] == previous) planned.pop_back();
+    return planned;
 }
 
 void Character::Goto(const std::string &buildingID) {
@@ -99,20 +150,9 @@ void Character::Goto(const std::string &buildingID) {
 
 void Character::SetDestinationWaypoint(const std::string &waypoint) {
     if (waypoint == destinationWaypoint) return;
-    const std::string previous = route.empty() ? std::string() : route.back();
-
     destinationWaypoint = waypoint;
     WaypointPosition(destinationWaypoint, destinationX, destinationY);
-    // Without a route graph there is no path: the destination alone, walked
-    // to in a straight line, as for an unreachable waypoint.
-    if (router)
-        route = router->FindRoute(currentWaypoint, destinationWaypoint, true);
-    else
-        route = {destinationWaypoint};
-
-    // Sent elsewhere in mid-walk: keep heading for the waypoint already
-    // being walked to instead of turning back to the one just left.
-    if (route.size() > 1 && route[route.size() - 2] == previous) route.pop_back();
+    route = PlanRoute(destinationWaypoint);
 }
 
 void Character::PlaceAt(const std::string &buildingID) {

@@ -96,7 +96,9 @@ public:
     // Hires the player for the job; unlocks the job's building when the
     // city's building manager exists. A null job or player does nothing.
     static void TakeJob(Datum *job, Player *player);
-    // Energy that the walk (or drive) from the current building costs.
+    // Energy that the walk (or drive) to the building from where the player
+    // stands costs: the walk's own steps at its own charge, in whole units
+    // rounded up.
     int32_t GetTravelEnergy(const std::string &buildingID);
     // The energy left runs out before the walk to the building ends (or is
     // out already): the day would end on the way and the player turn home.

@@ -24,9 +24,8 @@ namespace {
 
 // Pay above this clears the low-wage trophy condition.
 constexpr int32_t kLowWagePay = 15;
-// Energy per step of a walk: on foot, and with a vehicle.
-constexpr float kTravelFactorOnFoot = 0.45f;
-constexpr float kTravelFactorVehicle = 0.5f;
+// Below this a walk's summed charges count as a whole unit.
+constexpr double kWholeUnitTolerance = 1e-3;
 
 } // namespace
 
@@ -92,15 +91,12 @@ void Player::TakeJob(Datum *job, Player *player) {
 // [SECTION] Travel energy
 
 int32_t Player::GetTravelEnergy(const std::string &buildingID) {
-    const int32_t distance = router ? router->getRouteDistance(currentBuildingID, buildingID) : 0;
-    const int32_t stops = router ? router->getRouteStops(currentBuildingID, buildingID) : 0;
-    int32_t velocity = TessalyExtensions::TruncateToInt32(speed);
-    // A vehicle record without a speed: counted at the walking speed, as
-    // the walk itself moves, instead of dividing by zero.
-    if (velocity < 1) velocity = static_cast<int32_t>(kWalkingSpeed);
-    const float factor = vehicle.id.empty() ? kTravelFactorOnFoot : kTravelFactorVehicle;
-    return TessalyExtensions::TruncateToInt32(
-        std::ceil(static_cast<float>(distance / velocity + stops) * factor));
+    // The walk's own steps at the walk's own charge, so that the energy the
+    // map states is the energy the walk takes; whole units, rounded up, as
+    // the meter shows them. The tolerance keeps a sum of float charges that
+    // lands on a whole number from counting one more.
+    const double cost = static_cast<double>(CountWalkSteps(buildingID)) * -static_cast<double>(StepEnergyCost());
+    return TessalyExtensions::TruncateToInt32(static_cast<float>(std::ceil(cost - kWholeUnitTolerance)));
 }
 
 bool Player::WalkEndsTheDay(const std::string &buildingID) {

@@ -39,7 +39,8 @@ GuiMarker::~GuiMarker() {
     delete itemPicture;
     delete head;
     delete base;
-    delete nameText;
+    // A name in a layer the tree has already deleted went with it.
+    if (!KUIElement::isDead(nameText)) delete nameText;
     EventHandler::RemoveEventsRelatedTo(this);
     BasicAnimation::StopAnimationsOfElement(this);
 }
@@ -68,9 +69,16 @@ void GuiMarker::SetIcon() {
             return;
         }
         // A board, bicycle or scooter shows its rider: the vehicle stands on
-        // the base (whose picture is drawn about the base's origin), the
-        // rider's head over it.
-        itemPicture->setPosition(-drawnWidth * 0.5f, base->getHeight() * 0.25f - drawnHeight);
+        // the base, centred on the spot the marker marks (the middle of its
+        // box, the size of the base's, where update puts the character), its
+        // wheels on the shadow a quarter of the base's height below that
+        // spot; the rider's head over it. The spot is taken in the base's own
+        // space, wherever the base's picture stands in the marker.
+        float spotX = 0.0f, spotY = 0.0f, windowX = 0.0f, windowY = 0.0f;
+        localToWindow(base->getWidth() * 0.5f, base->getHeight() * 0.5f, &windowX, &windowY);
+        base->refreshParentMatrices();
+        base->windowToLocal(windowX, windowY, &spotX, &spotY);
+        itemPicture->setPosition(spotX - drawnWidth * 0.5f, spotY + base->getHeight() * 0.25f - drawnHeight);
         head = new GuiAvatar(base, nullptr);
         head->SetHeadFromCharacter(*character);
         head->PlaceEyesOnHead();
@@ -78,7 +86,7 @@ void GuiMarker::SetIcon() {
         // The head scales about its centre: the centre stands over the
         // vehicle's middle, the chin a little below the vehicle's top.
         const float headMiddleY = itemPicture->getY() - kRiderHeadSize * 0.5f + kRiderHeadSize * kRiderOverlap;
-        head->setPosition(-head->getWidth() * 0.5f, headMiddleY - head->getHeight() * 0.5f);
+        head->setPosition(spotX - head->getWidth() * 0.5f, headMiddleY - head->getHeight() * 0.5f);
         PlaceName();
         return;
     }
@@ -119,7 +127,32 @@ void GuiMarker::PlaceName() {
             top = std::min(top, ly);
         }
     }
-    nameText->setPosition(kNameX, top - kNameGap - nameText->getTextHeight());
+    nameY = top - kNameGap - nameText->getTextHeight();
+    if (nameLayer)
+        FollowWithName();
+    else
+        nameText->setPosition(kNameX, nameY);
+}
+
+void GuiMarker::SetNameLayer(KUIElement *namesLayer) {
+    if (!nameText || !namesLayer) return;
+    nameLayer = namesLayer;
+    nameText->setParent(namesLayer);
+    FollowWithName();
+}
+
+void GuiMarker::FollowWithName() {
+    if (!nameText || !nameLayer) return;
+    float wx = 0.0f, wy = 0.0f, lx = 0.0f, ly = 0.0f;
+    localToWindow(kNameX, nameY, &wx, &wy);
+    // The layer may have moved since it was last drawn.
+    nameLayer->refreshParentMatrices();
+    nameLayer->windowToLocal(wx, wy, &lx, &ly);
+    // Changed only when it changes: a name standing still is not laid out
+    // again every frame.
+    if (nameText->getX() != lx || nameText->getY() != ly) nameText->setPosition(lx, ly);
+    if (nameText->visible != visible) nameText->setVisible(visible, false);
+    if (nameText->alpha != alpha) nameText->setAlpha(alpha);
 }
 
 void GuiMarker::SetMarkerFlag(bool shown) {
@@ -145,6 +178,8 @@ void GuiMarker::update() {
     if (x == targetX && y == targetY) return;
     setPosition(targetX, targetY);
     if (visible) depthSortFlag = true;
+    // In the same frame, so that a name in a layer never trails the walk.
+    FollowWithName();
 }
 
 void GuiMarker::onMouseOver() {

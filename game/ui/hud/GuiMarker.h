@@ -8,6 +8,8 @@
 //    character ("EVENT_NPC_MOUSEOVER", "EVENT_NPC_MOUSEOUT", then
 //    "EVENT_SHOW_CHAT" or "EVENT_SHOW_STATS").
 //  - Rebuilds its picture on "EVENT_SPA_USED" for its own character.
+//  - The name can be drawn in a layer of its own (the map puts it over the
+//    city's buildings), following the marker.
 // Main thread only.
 #pragma once
 
@@ -48,6 +50,15 @@ public:
     void SetIcon();
     // The board, the bicycles and the scooter: their rider is seen.
     static bool IsRiddenInTheOpen(const std::string &vehicleId);
+    // Moves the name into the layer, an element drawn over whatever may
+    // stand in front of the marker (the map's buildings), where it keeps
+    // its place over the picture, the marker's visibility and its alpha
+    // through FollowWithName. The marker still owns the name. Null or a
+    // marker without a name does nothing.
+    void SetNameLayer(KUIElement *namesLayer);
+    // Puts a name drawn in a layer over the marker's picture, shown while
+    // the marker is, at its alpha; nothing for a name the marker draws.
+    void FollowWithName();
     // The depth-sort flag and the visibility, without a pointer refresh.
     void SetMarkerFlag(bool shown);
     // Takes no more hits and fades to transparent over 30 frames.
@@ -85,5 +96,9 @@ private:
     GuiText *nameText = nullptr;
     GuiAvatar *head = nullptr;
     GuiItem *itemPicture = nullptr;
+    // Where the name is drawn, when not in the marker; and the name's top in
+    // the marker's own space.
+    KUIElement *nameLayer = nullptr;
+    float nameY = 0.0f;
     bool chat;
 };

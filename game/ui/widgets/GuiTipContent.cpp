@@ -25,6 +25,8 @@
 namespace {
 
 constexpr float kRowHeight = 25.0f;
+// The room between a job's status line and the requirements heading.
+constexpr float kStatusGap = 4.0f;
 
 Datum *FindDatum(const std::string &id) {
     return g_database ? g_database->GetDatum(id) : nullptr;
@@ -228,6 +230,26 @@ void GuiTipCourse::SetText(NotificationText newText) {
 
 // [SECTION] Job
 
+void GuiTipJob::ShowStatus(const DatumJob &job) {
+    auto *status = dynamic_cast<GuiText *>(GetElement("TXT_STATUS"));
+    KUIElement *heading = GetElement("TXT_REQS");
+    if (!status || !heading) return;
+    // The same questions the board asks to mark the row.
+    const char *stringId = nullptr;
+    if (g_player && g_player->GetJobID() == job.id)
+        stringId = "TIP_JOB_CURRENT";
+    else if (!(g_player && g_player->QualifiesFor(job.id)))
+        stringId = "TIP_JOB_LOCKED";
+    const bool shown = stringId && status->SetStringID(stringId);
+    status->setVisible(shown, false);
+    // The requirements follow the line's wrapped text, or take its place;
+    // the no-requirements line keeps its distance from the heading.
+    const float headingY = shown ? status->getY() + status->getTextHeight() + kStatusGap : status->getY();
+    const float moved = headingY - heading->getY();
+    heading->setPosition(heading->getX(), headingY);
+    if (KUIElement *none = GetElement("TXT_NOREQS")) none->setPosition(none->getX(), none->getY() + moved);
+}
+
 void GuiTipJob::SetText(NotificationText newText) {
     auto *job = dynamic_cast<DatumJob *>(FindDatum(newText.bodyId));
     Datum *building = job ? FindDatum(job->GetBuildingID()) : nullptr;
@@ -247,6 +269,7 @@ void GuiTipJob::SetText(NotificationText newText) {
         return;
     }
 
+    ShowStatus(*job);
     const float reqsY = RowsTop(this);
     KUIElement *list = MakeRequirements(reqsY);
     ShowIcon(this, job->GetBuildingID(), false);

@@ -13,6 +13,8 @@
 
 #include "game/ui/widgets/GuiTip.h"
 
+class DatumJob;
+
 class GuiTipItem : public GuiTip {
 public:
     explicit GuiTipItem(KUIElement *parentElement, XMLData *node = nullptr) : GuiTip(parentElement, node) {}
@@ -72,7 +74,16 @@ public:
     using GuiTipWithRequirements::GuiTipWithRequirements;
     ~GuiTipJob() override = default;
 
-    // Values: name, pay, employer's name. Rows for the traits the job needs,
-    // then one per prerequisite.
+    // Values: name, pay, employer's name. The status line under them names
+    // the board's mark on the job's row: "your current job", or locked with
+    // what it needs. Rows for the traits the job needs, then one per
+    // prerequisite.
     void SetText(NotificationText newText) override;
+
+private:
+    // Shows "TXT_STATUS" on the player's current job and on a job he does
+    // not qualify for, hides it elsewhere, and puts the requirements heading
+    // under it or in its place. A definition without the line or the
+    // heading keeps its layout.
+    void ShowStatus(const DatumJob &job);
 };

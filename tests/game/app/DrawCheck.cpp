@@ -1112,10 +1112,11 @@ const std::vector<OpenFinding> &GameOpenFindings() {
     // meets it where one always does: remove an entry once its fault is
     // mended (its walk then says so).
     static const std::vector<OpenFinding> list = {
-        // A person walks behind the buildings in front of them and goes in
-        // at a door the front hides: the name goes with the figure.
-        {"covered", "ViewMap", "ViewMap/View Container - ViewMap/<GuiMarker>/<GuiText>", "",
-         "kept: a person walking behind a building, or going in at its door, is hidden by it, name and all"},
+        // A tutorial tip's frame stands over the map, and over a walker's
+        // name there, while it is read; the names stand over the buildings.
+        {"covered", "ViewMap", "ViewMap/View Container - ViewMap/MARKER_NAMES/<GuiText>",
+         "TutorialRingsPlayTest.TheBellRingsTheDiner",
+         "kept: a tip's frame lies over the player's name on the map while the tip is read"},
         // A tutorial tip's frame stands next to the building it points at
         // and over a corner of its neighbours while it is read.
         {"covered", "ViewMap", "ViewMap/View Container - ViewMap/bldg_cars",

@@ -2,11 +2,14 @@
 // with people in the room: a job clicked on the board brings "A good
 // choice. Click Apply", which stands clear of the board's frame, its rows
 // and the chosen job's details column where that column comes to rest.
+// And the board's marks explained where the pointer rests on a row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/ui/KUIElement.h"
 #include "engine/ui/KUIText.h"
@@ -18,8 +21,12 @@
 #include "game/ui/panels/GuiItemButton.h"
 #include "game/ui/panels/InterfaceCityhall.h"
 #include "game/ui/screens/View.h"
+#include "game/framework/Database.h"
 #include "game/ui/screens/city/ViewBuilding.h"
 #include "game/ui/widgets/GuiScrollbox.h"
+#include "game/ui/widgets/GuiText.h"
+#include "game/ui/widgets/GuiTip.h"
+#include "game/ui/widgets/GuiTipContent.h"
 #include "tests/game/app/SmokeLessons.h"
 #include "tests/game/app/TipBoxes.h"
 
@@ -104,6 +111,90 @@ TEST_P(JobBoardTipPlayTest, TheApplyTipLeavesTheBoardAndTheJobsDetailsInView) {
     KUIElement *apply = FindShown("BTN_APPLY");
     ASSERT_NE(apply, nullptr);
     EXPECT_FALSE(drawn.Meets(BoxOf(apply))) << "the tip covers the apply button";
+}
+
+// The board marks the current job and locks the jobs the player does not
+// qualify for; the pointer resting on a row shows its tooltip, whose status
+// line says what the mark means: "Your current job", or locked with what
+// the job needs (the requirements crossed under the line). An open job's
+// tooltip has no such line and its requirements take the line's place.
+// Every line of the tooltip stands whole inside it, none on another.
+TEST_P(JobBoardTipPlayTest, ARowsTooltipSaysWhatItsMarkMeans) {
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    ASSERT_TRUE(StartOnTheMap("Ann", [] {
+        // Test hook skipping the first job's routine: hired as a dishwasher.
+        Player::TakeJob(g_database->GetDatum("JOB_DISHWASHER"), g_player);
+    }));
+    ASSERT_TRUE(OpenPanel("bldg_cityhall", "InterfaceCityhall"));
+    auto *board = dynamic_cast<InterfaceCityhall *>(Panel());
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->scrollBox, nullptr);
+    // A locked row and an open one that the list shows whole.
+    const WindowBox list = BoxOf(board->scrollBox);
+    std::string locked, open;
+    for (const InterfaceCityhall::JobEntry &row : board->rows) {
+        if (!row.button || !BoxOf(row.button).Inside(list)) continue;
+        const std::string id = row.job->id;
+        if (id == "JOB_DISHWASHER") continue;
+        std::string &slot = g_player->QualifiesFor(id) ? open : locked;
+        if (slot.empty()) slot = id;
+    }
+    ASSERT_FALSE(locked.empty());
+    ASSERT_FALSE(open.empty());
+
+    const struct {
+        std::string id;
+        std::string status;
+    } cases[] = {{"JOB_DISHWASHER", "Your current job"},
+                 {locked, "Locked: needs the requirements crossed below"},
+                 {open, ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        const WindowBox row = BoxOf(board->GetJobButton(c.id));
+        MoveTo(int32_t((row.x0 + row.x1) / 2), int32_t((row.y0 + row.y1) / 2));
+        ASSERT_TRUE(StepUntil(
+            [&c] {
+                GuiTip *tip = GuiTip::s_shownTip;
+                return tip && tip->GetText().bodyId == c.id && tip->effectiveAlpha >= 1.0f;
+            },
+            kScreenFrames));
+        auto *tip = dynamic_cast<GuiTipJob *>(GuiTip::s_shownTip);
+        ASSERT_NE(tip, nullptr);
+        KUIElement::updateAll();
+        auto *status = dynamic_cast<GuiText *>(tip->GetElement("TXT_STATUS"));
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->visible, !c.status.empty());
+        if (!c.status.empty()) {
+            EXPECT_EQ(std::string(status->getText()), c.status);
+        }
+        // Each shown line's drawn words, whole in their box and the tooltip.
+        const WindowBox frame = BoxOf(tip);
+        std::vector<std::pair<std::string, WindowBox>> lines;
+        std::function<void(KUIElement *)> gather = [&](KUIElement *element) {
+            for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+                if (!child->visible) continue;
+                auto *text = dynamic_cast<KUIText *>(child);
+                if (text && text->getText() && *text->getText()) {
+                    EXPECT_LE(text->getTextHeight(), text->getHeight()) << "cut: " << text->getText();
+                    WindowBox box = BoxOf(child);
+                    box.y1 = box.y0 + text->getTextHeight();
+                    EXPECT_TRUE(box.Inside(frame)) << text->getText() << " at " << box << " out of " << frame;
+                    lines.emplace_back(text->getText(), box);
+                }
+                gather(child);
+            }
+        };
+        gather(tip);
+        EXPECT_GE(lines.size(), 4u);
+        for (size_t i = 0; i < lines.size(); ++i)
+            for (size_t j = i + 1; j < lines.size(); ++j)
+                EXPECT_FALSE(lines[i].second.Meets(lines[j].second))
+                    << "\"" << lines[i].first << "\" on \"" << lines[j].first << "\"";
+        // Away from the rows, so that the next row's tooltip comes anew.
+        MoveTo(int32_t(list.x0) - 40, int32_t(list.y0) - 40);
+        ASSERT_TRUE(StepUntil([] { return GuiTip::s_shownTip == nullptr || !GuiTip::s_shownTip->visible; },
+                              kScreenFrames));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, JobBoardTipPlayTest, ::testing::Values(false, true), smoke::LayoutName);

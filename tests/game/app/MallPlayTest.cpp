@@ -153,6 +153,52 @@ TEST_P(MallPlayTest, ASaleDayCardShowsWhatItsPriceWas) {
     }
 }
 
+// The electronics and furniture shops name each thing they sell on its
+// card, as the other shops do: the record's name under the price, on one
+// line inside the card's column, over no other text of the card.
+TEST_P(MallPlayTest, TheElectronicsAndFurnitureCardsNameTheirThings) {
+    ASSERT_TRUE(StartOnTheMap("Ann"));
+    ASSERT_TRUE(EnterTheMall());
+    for (const char *front : {"BTN_STORE1", "BTN_STORE2"}) {
+        SCOPED_TRACE(front);
+        ASSERT_TRUE(ClickShown(front));
+        ASSERT_TRUE(StepUntil([] {
+            auto *departments = dynamic_cast<GuiGridArea *>(FindShown("GRID_BOXTYPE"));
+            return departments && !departments->GetItems().empty();
+        }, 600)) << Describe();
+        Step(kRestFrames);
+        ASSERT_TRUE(Click(static_cast<GuiGridArea *>(FindShown("GRID_BOXTYPE"))->GetItems().front()));
+        ASSERT_TRUE(StepUntil([] { return FindShown("boxstore_gridarea") != nullptr; }, 600)) << Describe();
+        Step(kRestFrames);
+        KeepPicture(std::string("names_") + front);
+        auto *grid = dynamic_cast<GuiGridArea *>(FindShown("boxstore_gridarea"));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_FALSE(grid->GetItems().empty());
+        for (KUIElement *item : grid->GetItems()) {
+            auto *card = dynamic_cast<GuiItemButton *>(item);
+            ASSERT_NE(card, nullptr);
+            Datum *record = g_database->GetDatum(card->GetItemRecord().id);
+            ASSERT_NE(record, nullptr);
+            SCOPED_TRACE(record->id);
+            auto *name = dynamic_cast<GuiText *>(card->GetElement("TXT_NAME"));
+            auto *cost = dynamic_cast<GuiText *>(card->GetElement("TXT_COST"));
+            ASSERT_TRUE(name && cost);
+            EXPECT_TRUE(name->visible);
+            EXPECT_EQ(std::string(name->getText()), record->GetName());
+            EXPECT_LE(name->getTextHeight(), name->getHeight()) << "more than one line";
+            EXPECT_LE(name->getLayoutWidth(), name->getWidth());
+            EXPECT_GE(name->getY(), cost->getY() + cost->getTextHeight()) << "on the price";
+            EXPECT_LE(name->getY() + name->getHeight(), float(grid->rowHeight)) << "into the next row";
+        }
+        ASSERT_TRUE(ClickTab(TabController::kTabMall));
+        ASSERT_TRUE(StepUntil([] {
+            KUIElement *shop = FindShown("BTN_STORE2");
+            return shop && shop->getState() != 0;
+        }, 600)) << Describe();
+        Step(kRestFrames);
+    }
+}
+
 // The way-to-work tip shows only to a player whose job is in one of the
 // shops, and whatever becomes of it the Map tab leads out again: as a
 // dishwasher (the diner) no tip comes and Map answers at once; as a store

@@ -55,6 +55,7 @@
 #include "game/ui/hud/GuiBuilding.h"
 #include "game/ui/hud/GuiChallengePie.h"
 #include "game/ui/hud/GuiFlyaway.h"
+#include "game/ui/hud/GuiMarker.h"
 #include "game/ui/hud/GuiAvatar.h"
 #include "game/ui/hud/GuiMenuBar.h"
 #include "game/ui/hud/GuiPieButton.h"
@@ -869,6 +870,45 @@ TEST_P(MapContentTest, AFinishedGoalsSliceIsInTheFinishedColour) {
         EXPECT_GT(slice.g, slice.r);
         EXPECT_GT(slice.g, slice.b);
     }
+}
+
+// A board, bicycle or scooter shows its rider on the map: the marker stands
+// the bottom of the vehicle's picture on the road and seats the rider on its
+// top. So each of their pictures is drawn from near its top edge to near its
+// bottom one; rows left empty above would float the rider over the vehicle,
+// below they would lift the vehicle off the road.
+TEST_P(MapContentTest, ARiddenVehiclesPictureReachesFromItsTopToItsBottom) {
+    ViewMap *map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    int32_t checked = 0;
+    for (Datum *vehicle : g_database->recordsByType[DATUM_TYPE_VEHICLE]) {
+        if (!GuiMarker::IsRiddenInTheOpen(vehicle->id)) continue;
+        SCOPED_TRACE(vehicle->id);
+        XMLData *asset = g_database->GetPalette(vehicle->id);
+        XMLData *sprites = asset ? asset->GetChild("sprites") : nullptr;
+        XMLData *base = sprites ? sprites->GetChild("spritecolor") : nullptr;
+        XMLData *file = base ? base->GetChild("file") : nullptr;
+        ASSERT_NE(file, nullptr);
+        const std::string path = std::string(ORVANTA_STAGED_DATA) + "/" + file->GetValue();
+        const std::string bytes = testsupport::readFile(path);
+        KImage picture;
+        ASSERT_TRUE(picture.decodeImage(KImage::detectFormat(path.c_str()),
+                                        reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size()))
+            << path;
+        int32_t top = picture.getHeight(), bottom = -1;
+        for (int32_t py = 0; py < picture.getHeight(); ++py)
+            for (int32_t px = 0; px < picture.getWidth(); ++px) {
+                const uint32_t pixel = picture.getPixels()[static_cast<size_t>(py) * picture.getWidth() + px];
+                if (reinterpret_cast<const uint8_t *>(&pixel)[3] == 0) continue;
+                top = std::min(top, py);
+                bottom = std::max(bottom, py);
+            }
+        const float height = float(picture.getHeight());
+        EXPECT_LE(float(top), 0.15f * height) << "empty rows over the vehicle, of " << height;
+        EXPECT_GE(float(bottom + 1), 0.92f * height) << "empty rows under the vehicle, of " << height;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MapContentTest, ::testing::Values(false, true),

@@ -195,6 +195,16 @@ void ViewMap::init() {
         marker->depthSortFlag = false;
         markers.push_back(marker);
     }
+    // The names stand over the heads, where the building in front of a
+    // figure would cover them: they are drawn over every building, the
+    // ambient pictures and the night's layers, under the map's title, its
+    // tips and the heads-up display.
+    markerNames = new KUIElement(container);
+    markerNames->setName("MARKER_NAMES");
+    markerNames->setSize(container->getWidth(), container->getHeight());
+    if (KUIElement *night = GetElement("SPR_NIGHTFADER")) markerNames->moveInFrontOf(night);
+    for (GuiMarker *marker : markers)
+        marker->SetNameLayer(markerNames);
 
     // The day-care reminder starts hidden; the house shows the upgrades the
     // player already owns.
@@ -351,9 +361,11 @@ void ViewMap::Update() {
     // The walk; on arrival it opens the building's screen.
     if (player) player->Update();
 
-    // Markers among the buildings.
-    for (GuiMarker *marker : markers)
+    // Markers among the buildings, their names over them.
+    for (GuiMarker *marker : markers) {
         SortMarker(marker);
+        marker->FollowWithName();
+    }
 
     // The unlock sequence waits while a tutorial pop-up holds it back.
     if (unlockPending && !unlockAfterTutorial) {

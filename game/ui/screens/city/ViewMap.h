@@ -202,6 +202,9 @@ public:
     // owned.
     std::vector<GuiMarker *> markers;
     GuiMarker *playerMarker = nullptr;
+    // The layer the markers' names are drawn in, over the buildings; owned
+    // by the view's tree, the names in it by their markers.
+    KUIElement *markerNames = nullptr;
     int32_t dayNightState = 3;
     EventCallback *tutorialYesListener = nullptr;
     EventCallback *tutorialNoListener = nullptr;

@@ -147,7 +147,12 @@ void ViewMap::OnPlayBuildingUnlockAnimation(EEvent *event) {
         BasicAnimation::StopAnimationsOfElement(effect);
         effect->setPosition(building->getX() + building->GetUnlockAnimationX(),
                             building->getY() + building->GetUnlockAnimationY());
-        effect->bringToFront();
+        // Over every building and the night's layers, yet under the walkers'
+        // names, which stay readable over it.
+        if (markerNames && markerNames->getParent() == effect->getParent())
+            effect->moveBehind(markerNames);
+        else
+            effect->bringToFront();
         // A building's tip shown already stays readable over the effect.
         if (GuiTip *tip = GuiTip::s_shownTip; tip && tip->getParent() == effect->getParent()) tip->bringToFront();
         effect->setAlpha(1.0f);

@@ -265,6 +265,7 @@ TEST_F(CharacterMovementTest, AWalkAlongARouteOfTheRouterElement) {
     EXPECT_EQ(c.currentX, 10);
     EXPECT_EQ(c.currentY, 10);
 
+    const int32_t counted = c.CountWalkSteps("bldg_bank");
     c.Goto("bldg_bank");
     EXPECT_EQ(c.route, (Route{"wp_bank", "mid", "bldg_travel"}));
     Route reached;
@@ -284,10 +285,49 @@ TEST_F(CharacterMovementTest, AWalkAlongARouteOfTheRouterElement) {
     // moves 5 x 30/70 and 5 x 40/70, 3.57 along the line, so 13 steps leave
     // 3.57 and the 14th lands; the bank is 60 along x: 12 steps of 5.
     EXPECT_EQ(steps, 1 + 14 + 12);
+    EXPECT_EQ(counted, steps) << "the steps counted before the walk";
     EXPECT_NEAR(c.traits["energy"], 400 - 0.45f * steps, 1e-3);
 
     c.UpdateMovement(true);
     EXPECT_EQ(c.currentBuildingID, "wp_bank") << "standing: nothing changes";
+}
+
+// The energy the player is told a walk costs is the energy the walk
+// charges, in whole units rounded up: the diagonal toward "mid" takes more
+// steps than its length over the step, and a vehicle's steps are longer and
+// dearer. From its spot, and in mid-walk toward another building.
+TEST_F(CharacterMovementTest, TheEnergyAWalkIsSaidToCostIsTheEnergyItCharges) {
+    LoadDatabase(kJobNone + Record("building", "BLDG_BANK", {}, "0\t0\t\tWP_BANK") +
+                 Record("building", "BLDG_DETOUR", {}, "0\t0\t\tdetour"));
+    MakeRouter(kTown);
+    struct Case {
+        const char *what;
+        float speed;
+        bool vehicle;
+        int32_t stepsFirst;
+    } cases[] = {{"on foot", 5, false, 0}, {"by board", 12, true, 0}, {"sent elsewhere in mid-walk", 5, false, 6}};
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.what);
+        Player player;
+        player.SetTrait("energy", 400.0f);
+        player.speed = t.speed;
+        if (t.vehicle) player.vehicle = Item("VEHICLE_STREETBOARD", RGB4());
+        if (t.stepsFirst > 0) {
+            player.Goto("bldg_detour");
+            for (int32_t i = 0; i < t.stepsFirst; ++i)
+                player.UpdateMovement(true);
+        }
+        const float before = player.GetTrait("energy");
+        const int32_t stated = player.GetTravelEnergy("bldg_bank");
+        player.Goto("bldg_bank");
+        for (int32_t steps = 0; !player.IsAtDestination() && steps < 1000; ++steps)
+            player.UpdateMovement(true);
+        ASSERT_TRUE(player.IsAtDestination());
+        const float charged = before - player.GetTrait("energy");
+        EXPECT_GT(charged, float(stated) - 1.0f);
+        EXPECT_LE(charged, float(stated) + 1e-3f);
+        EXPECT_EQ(player.GetTravelEnergy("bldg_bank"), 0) << "standing there";
+    }
 }
 
 } // namespace

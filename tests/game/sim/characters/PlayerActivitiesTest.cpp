@@ -157,6 +157,8 @@ TEST_F(PlayerActivitiesTest, TakeJobClearsLowWageAbove15AndUnlocksTheBuilding) {
 
 // [SECTION] Travel energy
 
+// The energy of the walk from where the player stands, as the walk charges
+// it, in whole units rounded up.
 TEST_F(PlayerActivitiesTest, GetTravelEnergy) {
     struct Case {
         const char *what;
@@ -165,11 +167,16 @@ TEST_F(PlayerActivitiesTest, GetTravelEnergy) {
         const char *to;
         int32_t energy;
     } cases[] = {
-        {"on foot: ceil((100 / 5 + 2) x 0.45)", "", 5, "BLDG_GYM", 10},
-        {"with a vehicle", "CAR_SLOW", 5, "bldg_gym", 11},
-        {"faster: ceil((100 / 12 + 2) x 0.5)", "CAR_SLOW", 12.9f, "bldg_gym", 5},
-        {"a speed below 1 counts as walking", "CAR_SLOW", 0.5f, "bldg_gym", 11},
-        {"no route known", "", 5, "bldg_diner", 0},
+        // The gym is 300 along x from home: a step on the home's own spot,
+        // then 300 / 5 steps, each charged 0.45.
+        {"on foot: ceil(61 x 0.45)", "", 5, "BLDG_GYM", 28},
+        {"with a vehicle: ceil(61 x 0.5)", "CAR_SLOW", 5, "bldg_gym", 31},
+        // 23 steps of 12.9 leave 3.3, which the 24th covers.
+        {"faster: ceil((1 + 24) x 0.5)", "CAR_SLOW", 12.9f, "bldg_gym", 13},
+        {"a slow vehicle's short steps: ceil((1 + 600) x 0.5)", "CAR_SLOW", 0.5f, "bldg_gym", 301},
+        {"no speed walks: ceil(61 x 0.5)", "CAR_SLOW", 0.0f, "bldg_gym", 31},
+        {"standing there", "", 5, "bldg_apartment", 0},
+        {"no such building", "", 5, "bldg_nowhere", 0},
     };
     for (const Case &t : cases) {
         SCOPED_TRACE(t.what);

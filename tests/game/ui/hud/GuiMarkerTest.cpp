@@ -258,6 +258,9 @@ TEST_F(GuiMarkerTest, ALightVehicleShowsItsRiderOverIt) {
     Player &player = MakePlayer("VEHICLE_10SPEED");
     player.head = "HEAD_C";
     auto *marker = new GuiMarker(KUIElement::s_root, &player, false, false, false);
+    // The first frame moves the marker onto the player's spot; the second
+    // draws its pictures there.
+    KUIElement::updateAll();
     KUIElement::updateAll();
     ASSERT_NE(marker->GetItemPicture(), nullptr);
     ASSERT_NE(marker->GetHead(), nullptr);

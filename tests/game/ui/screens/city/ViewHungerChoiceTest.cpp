@@ -33,24 +33,41 @@ protected:
     }
     static bool Visible(ViewHungerChoice *choice, const char *name) { return choice->namedElements[name]->visible; }
 
+    // Straight streets from the bank, where the player stands, to the
+    // places that are away: the walk to one 100 away takes 20 steps and one
+    // on the bank's own spot, 21 x 0.45 energy, 10 in whole units. A place
+    // not away shares the bank's spot.
+    void Streets(bool restaurantAway, bool dinerAway) {
+        router.waypoints.clear();
+        router.paths.clear();
+        router.waypoints["bldg_bank"] = RouterPoint{0.0f, 0.0f};
+        // The restaurant's record names its waypoint "restaurant".
+        router.waypoints["restaurant"] = RouterPoint{restaurantAway ? 100.0f : 0.0f, 0.0f};
+        router.waypoints["bldg_diner"] = RouterPoint{0.0f, dinerAway ? 100.0f : 0.0f};
+        for (const char *place : {"restaurant", "bldg_diner"})
+            router.paths.push_back(RouterPath{"bldg_bank", place, 100});
+        g_player->router = &router;
+        g_player->currentBuildingID = "bldg_bank";
+        g_player->currentWaypoint = "bldg_bank";
+        g_player->currentX = 0.0f;
+        g_player->currentY = 0.0f;
+    }
+
     Router router{nullptr};
 };
 
 TEST_F(ViewHungerChoiceTest, EachChoiceShowsItsPlaceAndTheWaysEnergyAndALockedRestaurantOnlyItsLock) {
     struct Case {
         bool locked;
-        int32_t restaurantDistance;
+        bool restaurantAway;
         bool restaurantCostShown;
     };
-    const Case cases[] = {{false, 100, true}, {false, 0, false}, {true, 100, true}};
+    const Case cases[] = {{false, true, true}, {false, false, false}, {true, true, true}};
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::to_string(c.locked) + " " + std::to_string(c.restaurantDistance));
+        SCOPED_TRACE(std::to_string(c.locked) + " " + std::to_string(c.restaurantAway));
         Food(100);
         g_buildingManager->setLockedOne("bldg_restaurant", c.locked);
-        router.cachedDistances["bldg_bank"]["bldg_restaurant"] = c.restaurantDistance;
-        router.cachedStops["bldg_bank"]["bldg_restaurant"] = c.restaurantDistance > 0 ? 2 : 0;
-        g_player->router = &router;
-        g_player->currentBuildingID = "bldg_bank";
+        Streets(c.restaurantAway, false);
         const int32_t energy = g_player->GetTravelEnergy("bldg_restaurant");
         EXPECT_EQ(energy > 0, c.restaurantCostShown);
 
@@ -74,8 +91,8 @@ TEST_F(ViewHungerChoiceTest, EachChoiceShowsItsPlaceAndTheWaysEnergyAndALockedRe
     }
 }
 
-// The way to the restaurant costs ceil((100 / 5 + 2) x 0.45) = 10, the
-// diner's nothing or the same. A place the energy left will not reach, so
+// The way to the restaurant costs 10 (Streets), the diner's nothing or the
+// same. A place the energy left will not reach, so
 // that the day would end on the way before the meal, says so on its button
 // with the energy left.
 TEST_F(ViewHungerChoiceTest, APlaceTheEnergyLeftWillNotReachSaysSo) {
@@ -94,13 +111,7 @@ TEST_F(ViewHungerChoiceTest, APlaceTheEnergyLeftWillNotReachSaysSo) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Food(100, 0, c.energy);
-        for (const char *place : {"bldg_restaurant", "bldg_diner"}) {
-            const bool away = std::string(place) == "bldg_restaurant" || c.dinerAway;
-            router.cachedDistances["bldg_bank"][place] = away ? 100 : 0;
-            router.cachedStops["bldg_bank"][place] = away ? 2 : 0;
-        }
-        g_player->router = &router;
-        g_player->currentBuildingID = "bldg_bank";
+        Streets(true, c.dinerAway);
         ASSERT_EQ(g_player->GetTravelEnergy("bldg_restaurant"), 10);
 
         ViewHungerChoice *choice = OpenOverBank();

@@ -13,6 +13,8 @@
 
 #include "game/framework/StringTable.h"
 #include "game/ui/hud/GuiBuilding.h"
+#include "game/ui/hud/GuiMarker.h"
+#include "game/ui/widgets/GuiText.h"
 #include "tests/game/ui/screens/city/MapFixture.h"
 
 namespace {
@@ -202,6 +204,52 @@ TEST_F(ViewMapCityTest, AMarkerOnTheMallsSignIsDrawnOverIt) {
     marker->depthSortFlag = true;
     map->Update();
     EXPECT_TRUE(drawnBefore(sign, marker));
+}
+
+// A figure's name stands over its head, where a building in front of the
+// figure would cover it: the names are drawn after every building, each
+// over its marker wherever the marker is sorted, shown with it only.
+TEST_F(ViewMapCityTest, MarkerNamesAreDrawnOverTheBuildingsAndFollowTheirMarkers) {
+    for (const char *open : {"BLDG_GYM", "BLDG_UNIVERSITY", "BLDG_DINER"})
+        g_buildingManager->locks[open] = false;
+    ShowMap();
+    GuiMarker *marker = map->playerMarker;
+    ASSERT_NE(marker, nullptr);
+    GuiText *name = marker->GetNameText();
+    ASSERT_NE(name, nullptr);
+    KUIElement *layer = name->getParent();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer, static_cast<KUIElement *>(marker));
+    ASSERT_EQ(layer->getParent(), map->container);
+    const auto drawnAfterEveryBuilding = [&] {
+        bool reached = false;
+        for (KUIElement *child = map->container->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+            if (child == layer) reached = true;
+            if (reached && child->hasClassTag("GuiBuilding")) return false;
+        }
+        return reached;
+    };
+    // Behind the gym (on its line), in front of it, and at the top.
+    for (const float foot : {400.0f, 401.0f, 0.0f}) {
+        SCOPED_TRACE(foot);
+        marker->setPosition(300.0f, foot - marker->getHeight() / 2.0f);
+        marker->depthSortFlag = true;
+        map->Update();
+        EXPECT_TRUE(drawnAfterEveryBuilding());
+        // Where the marker's own box would hold the name's middle, and its top.
+        float markerX = 0, markerY = 0, nameX = 0, nameY = 0;
+        marker->localToWindow(GuiMarker::kNameX + name->getWidth() / 2.0f, 0.0f, &markerX, &markerY);
+        name->localToWindow(name->getWidth() / 2.0f, name->getTextHeight(), &nameX, &nameY);
+        EXPECT_NEAR(nameX, markerX, 0.5f) << "over the marker";
+        EXPECT_LE(nameY, markerY) << "above the marker";
+        EXPECT_TRUE(name->visible);
+    }
+    GuiMarker *annMarker = map->markers[1];
+    ASSERT_NE(annMarker->GetNameText(), nullptr);
+    EXPECT_FALSE(annMarker->GetNameText()->visible) << "hidden with its marker";
+    player->StartActivity("ACTIVITY_GYM", ann);
+    map->Update();
+    EXPECT_TRUE(annMarker->GetNameText()->visible);
 }
 
 TEST_F(ViewMapCityTest, APersonsMarkerShowsOnlyWhileThePersonWalksWithThePlayer) {
