@@ -262,8 +262,9 @@ private:
     // clicked.
     void KeepPeopleClear();
     // Moves the shown tip, where it would stand across the frame of the
-    // panel in, over the sidebar, the alert icons, the tab row, the ring,
-    // the people of the room or their bar, or over the panel's words and
+    // panel in, over the sidebar, the alert icons, the room's news or
+    // shares window, the tab row, the ring, the people of the room or their
+    // bar, or over the panel's words and
     // buttons, to the nearest place clear of them all that hides the
     // least: beside the panel and the shopkeeper where there is room, else
     // over the shopkeeper or the panel's empty ground. A tip with no such
