@@ -1,6 +1,7 @@
 #include "game/ui/hud/GuiTutorialPopup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "engine/platform/sound/KSound.h"
@@ -53,21 +54,25 @@ constexpr const char *kFrameImages[GuiTutorialPopup::kFramePieces] = {
 struct StepPicture {
     const char *id;
     const char *image;
-    float x, y;
     float rotation;
     float scale;
 };
 
-// The first row of the tip's id wins. The hunger tip has none: the map lays
-// a copy of the hunger button over the button itself, and a second picture
-// of it inside the tip would stand apart from the one it explains.
+// The first row of the tip's id wins. The picture stands in a column of its
+// own along the frame's right edge, which the text leaves free, level with
+// the middle of the text's lines.
 constexpr StepPicture kStepPictures[] = {
-    {"GET_JOB_3", "images/map/icon_work.png", 410.0f, 85.0f, 0.0f, 1.0f},
-    {"TIME_UP_2", "images/map/icon_home.png", 410.0f, 45.0f, 0.0f, 1.0f},
-    // Below the three lines of its text, right of the guide: higher up it
-    // covered the text's line ends and stood out over the frame's top.
-    {"RENT_DUE_1", "images/sidebar/meter_RentBG_8.png", 355.0f, 100.0f, 90.0f, 0.8f},
+    {"GET_JOB_3", "images/map/icon_work.png", 0.0f, 1.0f},
+    {"EAT_ICON", "images/sidebar/interface_Metersicon_Food_0.png", 0.0f, 1.0f},
+    {"TIME_UP_2", "images/map/icon_home.png", 0.0f, 1.0f},
+    {"RENT_DUE_1", "images/sidebar/meter_RentBG_8.png", 90.0f, 0.8f},
 };
+// The picture's column: this far inside the frame's right edge, the text
+// this far left of it; a picture drawn larger than the column's width is
+// made smaller, leaving the text room for its lines.
+constexpr float kPictureInset = 14.0f;
+constexpr float kPictureGap = 10.0f;
+constexpr float kPictureMaxSide = 48.0f;
 
 // Tips that show no OK button: they end when the player does what they ask,
 // or carry their own pair of buttons.
@@ -206,13 +211,23 @@ GuiTutorialPopup::GuiTutorialPopup(KUIElement *parentElement, const std::string 
         guide->setScale(std::max(0.0f, h - 2.0f * kGuideInset) / guideHeight);
     guide->setPosition(kGuideCentreX - guide->getWidth() * 0.5f, h * 0.5f - guideHeight * 0.5f);
 
+    // The picture's size as drawn, turned and scaled about its middle.
+    float pictureW = 0.0f, pictureH = 0.0f;
     for (const StepPicture &row : kStepPictures) {
         if (tutorialID != row.id) continue;
         stepPicture = new GuiSprite(frameContainer, 0, false);
         stepPicture->AddFrame(row.image, 1, false, 0);
-        stepPicture->setPosition(row.x, row.y);
         if (row.rotation != 0.0f) stepPicture->setRotation(row.rotation);
-        if (row.scale != 1.0f) stepPicture->setScale(row.scale);
+        const bool turned = std::fmod(std::fabs(row.rotation), 180.0f) == 90.0f;
+        const float ownW = turned ? stepPicture->getHeight() : stepPicture->getWidth();
+        const float ownH = turned ? stepPicture->getWidth() : stepPicture->getHeight();
+        float scale = row.scale;
+        if (std::max(ownW, ownH) * scale > kPictureMaxSide) scale = kPictureMaxSide / std::max(ownW, ownH);
+        if (scale != 1.0f) stepPicture->setScale(scale);
+        pictureW = ownW * scale;
+        pictureH = ownH * scale;
+        const float textRight = w - kPictureInset - pictureW - kPictureGap;
+        bodyText->setSize(std::max(0.0f, std::min(bodyText->getWidth(), textRight - kTextX)), bodyText->getHeight());
         break;
     }
 
@@ -240,6 +255,18 @@ GuiTutorialPopup::GuiTutorialPopup(KUIElement *parentElement, const std::string 
         const float textBottom = top - kTextButtonGap;
         if (kTextY + bodyText->getHeight() > textBottom)
             bodyText->setSize(bodyText->getWidth(), std::max(0.0f, textBottom - kTextY));
+    }
+
+    if (stepPicture) {
+        // Level with the middle of the lines, kept within the text's box,
+        // so clear of the buttons below it.
+        const float lines = std::min(bodyText->getTextHeight(), bodyText->getHeight());
+        const float lowest = kTextY + std::max(0.0f, bodyText->getHeight() - pictureH);
+        const float pictureTop = std::clamp(kTextY + (lines - pictureH) * 0.5f, kTextY, lowest);
+        const float pictureLeft = w - kPictureInset - pictureW;
+        // Placed by its own box, which the turn and the scale keep centred.
+        stepPicture->setPosition(pictureLeft + (pictureW - stepPicture->getWidth()) * 0.5f,
+                                 pictureTop + (pictureH - stepPicture->getHeight()) * 0.5f);
     }
 
     if (firstButton) {

@@ -11,7 +11,8 @@
 // The panel pops open from a tenth of its size over 200 ms inside a
 // nine-slice frame, with the guide's picture standing inside it left of the
 // text (made smaller in a box lower than the picture) and, for a few tips, a
-// picture of the thing explained. A tip with buttons dims the screen behind
+// picture of the thing explained, in a column along the frame's right edge
+// that the text leaves free. A tip with buttons dims the screen behind
 // the panel to 0.4 over 250 ms. The voice-over path is joined from the tip's
 // id and opened only through the data layer.
 // Main thread only.

@@ -584,9 +584,10 @@ int32_t InterfaceCityhall::UnlockScrollRow(GuiItemButton *button) const {
 void InterfaceCityhall::ActivateTutorialButtons() {
     GuiButton::SetAllActive(false);
     if (auto *apply = dynamic_cast<GuiButton *>(element("info", "BTN_APPLY"))) apply->SetActive(true);
-    for (const JobEntry &row : rows) {
-        if (row.button && row.job && player && player->QualifiesFor(row.job->id)) row.button->SetActive(true);
-    }
+    // Every job answers: one the player does not qualify for shows its
+    // details, which say what it asks, as it does outside the step.
+    for (const JobEntry &row : rows)
+        if (row.button) row.button->SetActive(true);
     if (g_sidebar) g_sidebar->EnableControls();
     auto *box = dynamic_cast<GuiScrollbox *>(element("BOXCITY"));
     if (box && box->GetScrollbar()) box->GetScrollbar()->setEnabled(false);

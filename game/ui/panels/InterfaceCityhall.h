@@ -118,8 +118,8 @@ public:
     int32_t UnlockScrollRow(GuiItemButton *button) const;
 
     // [SECTION] Tutorial
-    // Only the jobs the player qualifies for, the apply button and the
-    // sidebar's controls react; the list cannot be scrolled.
+    // Only the jobs, the apply button and the sidebar's controls react; the
+    // list cannot be scrolled.
     void ActivateTutorialButtons();
 
     // Row orders: whether a goes before b.

@@ -92,6 +92,13 @@ bool GivesWay(const std::string &id) {
     return id == "RENT_DUE_1" || id == "SALE";
 }
 
+// A dialog waits for the player's answer over the screen that opened it (a
+// popup's message, the bank's amount): a tip raised meanwhile waits until
+// it closes and then stands on that screen, never over the dialog.
+bool IsDialog(const View *view) {
+    return view->hasClassTag("ViewPopup") || view->hasClassTag("ViewAmountSelect");
+}
+
 bool AltHeld(int32_t virtualKey) {
     return KWindowSystem::get()->asyncKeyDown(virtualKey);
 }
@@ -197,7 +204,7 @@ void View::Update() {
     StackState &stackState = State();
     std::deque<std::string> &held = stackState.heldTips;
     const bool tipWaits = IsTutorialPopupShown() && tutorialPopup->firstButton;
-    if (!held.empty() && g_tutorial && GetTopView() == this && !hasClassTag("ViewPopup") && !tipWaits &&
+    if (!held.empty() && g_tutorial && GetTopView() == this && !IsDialog(this) && !tipWaits &&
         stackState.popupQueue.empty() && !finalScreenFlag) {
         const TutorialTip tip = g_tutorial->getTip(held.front());
         if (!tip.mapOnly || hasClassTag("ViewMap")) {
@@ -440,12 +447,13 @@ bool View::TriggerTutorial(const std::string &id) {
         State().pendingTips.push_back(id);
         return true;
     }
-    // A popup is read alone: a tip raised with it (the alert bar's, with
-    // the sale's popup) stands on the screen under it once it closes. It
-    // counts as shown at once, so that nothing waiting on it is held up
-    // meanwhile: the alert manager takes every alert again. The rent's
-    // second tip explains the rent popup it stands on.
-    if (top->hasClassTag("ViewPopup") && id != "RENT_DUE_2" && (g_tutorial->enabled || tip.always)) {
+    // A dialog is read alone: a tip raised with it (the alert bar's, with
+    // the sale's popup; a building's own, with the bank's amount) stands on
+    // the screen under it once it closes. It counts as shown at once, so
+    // that nothing waiting on it is held up meanwhile: the alert manager
+    // takes every alert again. The rent's second tip explains the rent
+    // popup it stands on.
+    if (IsDialog(top) && id != "RENT_DUE_2" && (g_tutorial->enabled || tip.always)) {
         State().heldTips.push_back(id);
         if (!tip.repeatable) g_tutorial->setShown(id, true, false);
         return true;

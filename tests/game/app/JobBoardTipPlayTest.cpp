@@ -1,8 +1,9 @@
 // The guide's word on applying, played at the city hall in both layouts
 // with people in the room: a job clicked on the board brings "A good
 // choice. Click Apply", which stands clear of the board's frame, its rows
-// and the chosen job's details column where that column comes to rest.
-// And the board's marks explained where the pointer rests on a row.
+// and the chosen job's details column where that column comes to rest; a
+// locked job clicked during the board's first tip says what it asks. And
+// the board's marks explained where the pointer rests on a row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -195,6 +196,72 @@ TEST_P(JobBoardTipPlayTest, ARowsTooltipSaysWhatItsMarkMeans) {
         ASSERT_TRUE(StepUntil([] { return GuiTip::s_shownTip == nullptr || !GuiTip::s_shownTip->visible; },
                               kScreenFrames));
     }
+}
+
+// While the board's first tip shows, a job the player does not qualify for
+// answers its click as it does outside the tutorial: its details say what
+// it asks, clear of the tip, and applying says why not.
+TEST_P(JobBoardTipPlayTest, ALockedJobClickedDuringTheBoardsTipSaysWhatItAsks) {
+    ASSERT_TRUE(WindowIsTheLogicalScreen());
+    ASSERT_TRUE(StartOnTheMap("Ann", [] {
+        g_tutorial->enabled = true;
+        for (auto &[id, tip] : g_tutorial->tips)
+            if (id != "GET_JOB_2" && id != "GET_JOB_2_AND_A_HALF" && id != "GET_JOB_3")
+                g_tutorial->setShown(id, true, true);
+    }));
+    ASSERT_TRUE(OpenPanel("bldg_cityhall", "InterfaceCityhall"));
+    ASSERT_TRUE(WaitForTip("GET_JOB_2"));
+    auto *board = dynamic_cast<InterfaceCityhall *>(Panel());
+    ASSERT_TRUE(board && board->scrollBox);
+    // The first locked job the list shows whole.
+    const WindowBox list = BoxOf(board->scrollBox);
+    GuiItemButton *row = nullptr;
+    std::string job;
+    for (const auto &entry : board->rows) {
+        if (!entry.button || !entry.button->visible || g_player->QualifiesFor(entry.job->id)) continue;
+        if (BoxOf(entry.button).Inside(list)) {
+            row = entry.button;
+            job = entry.job->id;
+            break;
+        }
+    }
+    ASSERT_NE(row, nullptr) << "no locked job in view";
+    ASSERT_TRUE(Click(row));
+    ASSERT_TRUE(StepUntil([board] { return !board->isAnimating() && board->detailsBox && board->detailsBox->visible; },
+                          kScreenFrames * 2))
+        << "the click on " << job << " showed nothing";
+    Step(60);
+    KUIElement::updateAll();
+    GuiTutorialPopup *tip = TopView()->GetTutorialPopup();
+    ASSERT_TRUE(tip && tip->visible) << "the board's tip went";
+    const WindowBox drawn = tipboxes::TipDrawnBox(tip);
+    int32_t words = 0;
+    std::function<void(KUIElement *)> check = [&](KUIElement *element) {
+        for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+            if (!child->visible) continue;
+            auto *text = dynamic_cast<KUIText *>(child);
+            if (text && text->getText() && *text->getText()) {
+                WindowBox box = BoxOf(child);
+                box.y1 = std::min(box.y1, box.y0 + text->getTextHeight());
+                ++words;
+                EXPECT_FALSE(drawn.Meets(box))
+                    << "the tip " << drawn << " covers \"" << text->getText() << "\" at " << box;
+            }
+            check(child);
+        }
+    };
+    check(board->detailsBox);
+    EXPECT_GT(words, 3);
+    KUIElement *apply = FindShown("BTN_APPLY");
+    ASSERT_NE(apply, nullptr);
+    EXPECT_FALSE(drawn.Meets(BoxOf(apply))) << "the tip covers the apply button";
+    ASSERT_TRUE(Click(apply));
+    ASSERT_TRUE(StepUntil([] { return Top() == "ViewPopup"; }, kScreenFrames)) << Describe();
+    Step(20);
+    EXPECT_TRUE(FindByText("needed", TopView())) << Describe();
+    EXPECT_FALSE(TopView()->IsTutorialPopupShown()) << "a tip over the refusal";
+    ASSERT_TRUE(AcceptPopup());
+    EXPECT_NE(g_player->GetJobID(), job);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, JobBoardTipPlayTest, ::testing::Values(false, true), smoke::LayoutName);

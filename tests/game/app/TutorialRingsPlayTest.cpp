@@ -6,8 +6,9 @@
 // happiness and energy meters' columns, the alert bar's sale icon where it comes
 // to rest, and the mall's workplace beside its picture; and leaves the
 // tip's words and the sidebar's uncovered, whole on the screen; the hunger
-// tip shows the hunger button only over the button; and the first
-// challenge offered is the one the ring on the pie points at.
+// tip shows the hunger button over the button and its own picture inside
+// its frame; and the first challenge offered is the one the ring on the
+// pie points at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -244,10 +245,9 @@ TEST_P(TutorialRingsPlayTest, TheSaleStepRingsTheSaleIconAtRest) {
     ExpectRingRound("SALE", icon);
 }
 
-// The hunger tip shows the hunger button only over the button itself: no
-// picture of it stands inside or beside the tip, apart from the one it
-// explains.
-TEST_P(TutorialRingsPlayTest, TheHungerTipShowsTheHungerButtonOnlyOverIt) {
+// The hunger tip shows a copy of the hunger button over the button itself
+// and the food picture inside its frame; no picture stands anywhere else.
+TEST_P(TutorialRingsPlayTest, TheHungerTipShowsTheHungerButtonOverItAndItsPictureInside) {
     ASSERT_TRUE(MapWithTipDue(""));
     g_tutorial->setShown("EAT_ICON", false, true);
     Step(60);
@@ -275,12 +275,13 @@ TEST_P(TutorialRingsPlayTest, TheHungerTipShowsTheHungerButtonOnlyOverIt) {
             << "a picture at (" << box.left << ", " << box.top << ")-(" << box.right << ", " << box.bottom
             << ") stands neither in the tip (" << frame.left << ", " << frame.top << ")-(" << frame.right << ", "
             << frame.bottom << ") nor on the hunger button (" << button.left << ", " << button.top << ")";
-        // A picture as large as the button's, in the tip, is a second copy.
-        EXPECT_FALSE(inFrame && !onButton && std::abs((box.right - box.left) - (button.right - button.left)) < 2 &&
-                     std::abs((box.bottom - box.top) - (button.bottom - button.top)) < 2)
-            << "a second hunger button at (" << box.left << ", " << box.top << ") in the tip";
     }
     EXPECT_GT(copies, 0) << "no copy of the hunger button over it";
+    ASSERT_NE(tip->stepPicture, nullptr) << "no picture in the hunger tip";
+    const RingBox own = RingWindowBox(tip->stepPicture);
+    EXPECT_TRUE(own.left >= frame.left && own.right <= frame.right && own.top >= frame.top &&
+                own.bottom <= frame.bottom)
+        << "the tip's picture stands out of its frame";
 }
 
 // The ring on the mall's workplace stands on the shop's front and leaves

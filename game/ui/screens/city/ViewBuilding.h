@@ -253,6 +253,18 @@ public:
     int32_t queueGapMax = 300;
     int32_t queueCountdown = 0;
 
+protected:
+    // Moves the shown tip, where it would stand across the frame of the
+    // panel in, over the sidebar, the alert icons, the room's news or
+    // shares window, the tab row, the ring, the people of the room or their
+    // bar, or over the panel's words and
+    // buttons, to the nearest place clear of them all that hides the
+    // least: beside the panel and the shopkeeper where there is room, else
+    // over the shopkeeper or the panel's empty ground. A tip with no such
+    // place keeps its own. A screen whose panel shows more while the tip
+    // stands (a chosen item's details) calls it again.
+    void KeepTipClear();
+
 private:
     // The template element of the name, or null with a debug line.
     KUIElement *TemplateElement(const char *templateName) const;
@@ -261,14 +273,6 @@ private:
     // leftmost panel this building has made, where they can be seen and
     // clicked.
     void KeepPeopleClear();
-    // Moves the shown tip, where it would stand across the frame of the
-    // panel in, over the sidebar, the alert icons, the tab row, the ring,
-    // the people of the room or their bar, or over the panel's words and
-    // buttons, to the nearest place clear of them all that hides the
-    // least: beside the panel and the shopkeeper where there is room, else
-    // over the shopkeeper or the panel's empty ground. A tip with no such
-    // place keeps its own.
-    void KeepTipClear();
     // For a tip with a button that speaks of the panel shown: the screen is
     // dimmed under the panels instead of over them, so that the panel the
     // tip speaks of shows as it is; LowerPanels puts them back once the tip

@@ -24,6 +24,8 @@ void ViewBuildingCityhall::init() {
 
     interfaceCityhall = new InterfaceCityhall(interfacesContainer);
     interfaceCityhall->owner = this;
+    // After the board's own answer, which opens the job's details.
+    AddListener("EVENT_JOB_SELECTED", this, &ViewBuildingCityhall::onJobSelected);
     // Only the tab's label changes: a work-or-shop choice here still names
     // its shop button "TAB_SHOP".
     tabRow->SetMainTabLabel("TAB_JOB_BOARD");
@@ -61,6 +63,17 @@ void ViewBuildingCityhall::ShowTutorialPopup(const std::string &id, const std::s
         ShowTutorialArrow("AVAILABLE_JOBS", 0, 0);
     }
     ViewBuilding::ShowTutorialPopup(id, text, popupX, popupY, popupWidth, popupHeight, guidePicture);
+}
+
+void ViewBuildingCityhall::onJobSelected(EEvent *) {
+    if (!IsTutorialPopupShown()) return;
+    // A job clicked as the board's first tip asks (one the player does not
+    // qualify for: a qualified one brings the next tip): the ring round the
+    // list has done its work, and the board moves aside under it.
+    if (GetTutorialPopupID() == "GET_JOB_2") HideTutorialArrow();
+    // The tip stays while the job's details open: it moves clear of where
+    // they come to rest.
+    KeepTipClear();
 }
 
 void ViewBuildingCityhall::onJobHired(EEvent *) {

@@ -26,6 +26,8 @@ public:
     void ShowTutorialPopup(const std::string &id, const std::string &text, int32_t popupX, int32_t popupY,
                            int32_t popupWidth, int32_t popupHeight, int32_t guidePicture) override;
     void Update() override;
+    // "EVENT_JOB_SELECTED": a tip shown moves clear of the job's details.
+    void onJobSelected(EEvent *event);
     // "EVENT_JOB_HIRED".
     void onJobHired(EEvent *event);
 

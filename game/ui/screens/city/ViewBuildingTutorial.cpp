@@ -327,6 +327,9 @@ void ViewBuilding::KeepTipClear() {
         if (element && Shows(element, this)) keepClear.push_back(DrawnBox(element, this));
     };
     keep(g_sidebar);
+    // The news or the shares running through their window in the room are
+    // read too (the police station's tip speaks of its news).
+    if (auto window = namedElements.find("TICKER_WINDOW"); window != namedElements.end()) keep(window->second);
     if (g_alertBar && Shows(g_alertBar, this))
         for (KUIElement *icon = g_alertBar->children.head; icon; icon = KList<KUIElement>::nextOf(icon))
             keep(icon);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/KUIButton.h"
@@ -313,9 +314,6 @@ TEST_F(GuiTutorialPopupTest, ATipStandsBelowTheMenuBarOfItsScreen) {
 
 TEST_F(GuiTutorialPopupTest, AfterTheOutOfTimeTipTheGamesButtonsStayInactive) {
     GuiTutorialPopup *popup = Make("TIME_UP_2");
-    ASSERT_NE(popup->stepPicture, nullptr);
-    EXPECT_FLOAT_EQ(popup->stepPicture->getX(), 410.0f);
-    EXPECT_FLOAT_EQ(popup->stepPicture->getY(), 45.0f);
     ASSERT_NE(popup->firstButton, nullptr);
     EXPECT_EQ(popup->secondButton, nullptr);
     auto *other = new GuiButton(KUIElement::s_root);
@@ -331,15 +329,64 @@ TEST_F(GuiTutorialPopupTest, AfterTheOutOfTimeTipTheGamesButtonsStayInactive) {
     delete popup;
 }
 
-TEST_F(GuiTutorialPopupTest, TheRentTipTurnsItsPicture) {
-    GuiTutorialPopup *popup = Make("RENT_DUE_1");
-    ASSERT_NE(popup->stepPicture, nullptr);
-    EXPECT_FLOAT_EQ(popup->stepPicture->getX(), 355.0f);
-    // Below the text's lines, not over their ends.
-    EXPECT_FLOAT_EQ(popup->stepPicture->getY(), 100.0f);
-    EXPECT_FLOAT_EQ(popup->stepPicture->rotation, 90.0f);
-    EXPECT_FLOAT_EQ(popup->stepPicture->scaleX, 0.8f);
-    delete popup;
+// Each tip's picture, at the size it is shipped, stands wholly inside the
+// frame as drawn (turned and scaled), right of the text's box and above the
+// buttons; a tip without one has none.
+TEST_F(GuiTutorialPopupTest, EachTipsPictureStandsInsideTheFrameClearOfTheText) {
+    for (int32_t look = 0; look < 5; ++look)
+        writeImage("images/ui/buttonSmall" + std::to_string(look) + ".png", 100, 36);
+    writeImage("images/map/icon_work.png", 32, 32);
+    writeImage("images/map/icon_home.png", 32, 32);
+    writeImage("images/sidebar/interface_Metersicon_Food_0.png", 60, 60);
+    writeImage("images/sidebar/meter_RentBG_8.png", 60, 60);
+    const struct {
+        const char *id;
+        int32_t height;
+        float turned;
+    } cases[] = {
+        {"GET_JOB_3", 190, 0.0f},
+        {"EAT_ICON", 184, 0.0f},
+        {"TIME_UP_2", 190, 0.0f},
+        {"RENT_DUE_1", 190, 90.0f},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        auto *popup = new GuiTutorialPopup(KUIElement::s_root, c.id, "TEXT", 0, 0, 420, c.height, 0);
+        ASSERT_NE(popup->stepPicture, nullptr);
+        EXPECT_FLOAT_EQ(popup->stepPicture->rotation, c.turned);
+        Frames(8);
+        KUIElement::updateAll();
+        float frameX0 = 0, frameY0 = 0, frameX1 = 0, frameY1 = 0;
+        popup->frameContainer->localToWindow(0, 0, &frameX0, &frameY0);
+        popup->frameContainer->localToWindow(420, static_cast<float>(c.height), &frameX1, &frameY1);
+        GuiSprite *picture = popup->stepPicture;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const auto &[cornerX, cornerY] : {std::pair{0.0f, 0.0f}, std::pair{picture->getWidth(), 0.0f},
+                                               std::pair{0.0f, picture->getHeight()},
+                                               std::pair{picture->getWidth(), picture->getHeight()}}) {
+            float x = 0, y = 0;
+            picture->localToWindow(cornerX, cornerY, &x, &y);
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+        EXPECT_GT(x1 - x0, 20.0f) << "drawn too small to see";
+        // Inside the frame, clear of its edge line.
+        EXPECT_GE(x0, frameX0 + 4.0f);
+        EXPECT_LE(x1, frameX1 - 4.0f);
+        EXPECT_GE(y0, frameY0 + 4.0f);
+        EXPECT_LE(y1, frameY1 - 4.0f);
+        float textX1 = 0, textY1 = 0;
+        popup->bodyText->localToWindow(popup->bodyText->getWidth(), popup->bodyText->getHeight(), &textX1, &textY1);
+        EXPECT_GE(x0, textX1) << "over the text's box";
+        if (popup->firstButton) {
+            float buttonY = 0, buttonX = 0;
+            popup->firstButton->localToWindow(0, 0, &buttonX, &buttonY);
+            EXPECT_LE(y1, buttonY) << "over the button";
+        }
+        delete popup;
+    }
     GuiTutorialPopup *none = Make("WELCOME_2");
     EXPECT_EQ(none->stepPicture, nullptr);
     delete none;

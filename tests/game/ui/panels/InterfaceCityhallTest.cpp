@@ -677,12 +677,14 @@ TEST_F(UnlockTest, TheGridScrollsToTheRowLessOneLessHalfTheVisibleRows) {
 
 // [SECTION] Tutorial step
 
-TEST_F(JobDetailsTest, TheTutorialStepLeavesOnlyReachableJobsAndApplyActive) {
+// A job the player does not qualify for answers too: its details say what
+// it asks.
+TEST_F(JobDetailsTest, TheTutorialStepLeavesOnlyTheJobsAndApplyActive) {
     g_player->SetTrait("intelligence", 0.0f);
     auto *board = new InterfaceCityhall(KUIElement::s_root);
     board->ActivateTutorialButtons();
     EXPECT_TRUE(board->GetJobButton("JOB_COOK")->IsActive());
-    EXPECT_FALSE(board->GetJobButton("JOB_BOSS")->IsActive());
+    EXPECT_TRUE(board->GetJobButton("JOB_BOSS")->IsActive());
     EXPECT_FALSE(dynamic_cast<GuiButton *>(board->element("main", "BTN_SORTA"))->IsActive());
     EXPECT_TRUE(dynamic_cast<GuiButton *>(board->element("info", "BTN_APPLY"))->IsActive());
     GuiButton::SetAllActive(true);
