@@ -38,6 +38,29 @@ using tipboxes::WindowBox;
 
 using JobBoardTipPlayTest = smoke::SmokeLessons;
 
+// The chosen job's details (every shown line of words) and its apply button
+// stand clear of the tip's drawn box.
+void ExpectDetailsClearOf(InterfaceCityhall *board, KUIElement *apply, const WindowBox &drawn) {
+    int32_t words = 0;
+    std::function<void(KUIElement *)> check = [&](KUIElement *element) {
+        for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child)) {
+            if (!child->visible) continue;
+            auto *text = dynamic_cast<KUIText *>(child);
+            if (text && text->getText() && *text->getText()) {
+                WindowBox box = BoxOf(child);
+                box.y1 = std::min(box.y1, box.y0 + text->getTextHeight());
+                ++words;
+                EXPECT_FALSE(drawn.Meets(box))
+                    << "the tip " << drawn << " covers \"" << text->getText() << "\" at " << box;
+            }
+            check(child);
+        }
+    };
+    check(board->detailsBox);
+    EXPECT_GT(words, 3);
+    EXPECT_FALSE(drawn.Meets(BoxOf(apply))) << "the tip covers the apply button";
+}
+
 TEST_P(JobBoardTipPlayTest, TheApplyTipLeavesTheBoardAndTheJobsDetailsInView) {
     ASSERT_TRUE(WindowIsTheLogicalScreen());
     ASSERT_TRUE(StartOnTheMap("Ann", [] {
@@ -92,26 +115,9 @@ TEST_P(JobBoardTipPlayTest, TheApplyTipLeavesTheBoardAndTheJobsDetailsInView) {
         EXPECT_FALSE(drawn.Meets(box)) << "the tip " << drawn << " covers the row of " << id << " at " << box;
     }
     EXPECT_GT(rows, 3);
-    int32_t words = 0;
-    std::function<void(KUIElement *)> check = [&](KUIElement *element) {
-        for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child)) {
-            if (!child->visible) continue;
-            auto *text = dynamic_cast<KUIText *>(child);
-            if (text && text->getText() && *text->getText()) {
-                WindowBox box = BoxOf(child);
-                box.y1 = std::min(box.y1, box.y0 + text->getTextHeight());
-                ++words;
-                EXPECT_FALSE(drawn.Meets(box))
-                    << "the tip " << drawn << " covers \"" << text->getText() << "\" at " << box;
-            }
-            check(child);
-        }
-    };
-    check(board->detailsBox);
-    EXPECT_GT(words, 3);
     KUIElement *apply = FindShown("BTN_APPLY");
     ASSERT_NE(apply, nullptr);
-    EXPECT_FALSE(drawn.Meets(BoxOf(apply))) << "the tip covers the apply button";
+    ExpectDetailsClearOf(board, apply, drawn);
 }
 
 // The board marks the current job and locks the jobs the player does not
@@ -235,26 +241,9 @@ TEST_P(JobBoardTipPlayTest, ALockedJobClickedDuringTheBoardsTipSaysWhatItAsks) {
     GuiTutorialPopup *tip = TopView()->GetTutorialPopup();
     ASSERT_TRUE(tip && tip->visible) << "the board's tip went";
     const WindowBox drawn = tipboxes::TipDrawnBox(tip);
-    int32_t words = 0;
-    std::function<void(KUIElement *)> check = [&](KUIElement *element) {
-        for (KUIElement *child = element->children.head; child; child = KList<KUIElement>::nextOf(child)) {
-            if (!child->visible) continue;
-            auto *text = dynamic_cast<KUIText *>(child);
-            if (text && text->getText() && *text->getText()) {
-                WindowBox box = BoxOf(child);
-                box.y1 = std::min(box.y1, box.y0 + text->getTextHeight());
-                ++words;
-                EXPECT_FALSE(drawn.Meets(box))
-                    << "the tip " << drawn << " covers \"" << text->getText() << "\" at " << box;
-            }
-            check(child);
-        }
-    };
-    check(board->detailsBox);
-    EXPECT_GT(words, 3);
     KUIElement *apply = FindShown("BTN_APPLY");
     ASSERT_NE(apply, nullptr);
-    EXPECT_FALSE(drawn.Meets(BoxOf(apply))) << "the tip covers the apply button";
+    ExpectDetailsClearOf(board, apply, drawn);
     ASSERT_TRUE(Click(apply));
     ASSERT_TRUE(StepUntil([] { return Top() == "ViewPopup"; }, kScreenFrames)) << Describe();
     Step(20);
