@@ -100,12 +100,17 @@ void ViewSleep::TallyTheNight() {
         return amount > 0 ? Meter::kEnergyGain : amount < 0 ? Meter::kEnergyLoss : Meter::kNone;
     };
     const auto happyMeter = [](int32_t amount) { return amount > 0 ? Meter::kHappiness : Meter::kNone; };
+    // Happiness lost reads in the colour of the night's other losses, not
+    // in the gold of happiness gained.
+    const auto happyAmount = [](int32_t amount) {
+        return amount < 0 ? "SLEEP_AMOUNT_HAPPINESS_LOSS" : "SLEEP_AMOUNT_HAPPINESS";
+    };
     // The causes of the change in happiness each have their line, as the
     // energy's do: the day's, then the night's (pets, family, hunger).
     std::vector<Line> changes = {
-        {"INFO_DAY", "SLEEP_LINE_DAY", "SLEEP_AMOUNT_HAPPINESS", happinessOfTheDay, Meter::kNone},
-        {"INFO_PET", "SLEEP_LINE_PET", "SLEEP_AMOUNT_HAPPINESS", petBonus, happyMeter(petBonus)},
-        {"INFO_FAMILY", "SLEEP_LINE_FAMILY", "SLEEP_AMOUNT_HAPPINESS", familyBonus, happyMeter(familyBonus)},
+        {"INFO_DAY", "SLEEP_LINE_DAY", happyAmount(happinessOfTheDay), happinessOfTheDay, Meter::kNone},
+        {"INFO_PET", "SLEEP_LINE_PET", happyAmount(petBonus), petBonus, happyMeter(petBonus)},
+        {"INFO_FAMILY", "SLEEP_LINE_FAMILY", happyAmount(familyBonus), familyBonus, happyMeter(familyBonus)},
         {"INFO_NEW_IN_TOWN", "SLEEP_LINE_NEW_IN_TOWN", "SLEEP_AMOUNT_ENERGY", newInTownBonus,
          energyMeter(newInTownBonus)},
         {"INFO_SLEEP_TIME", "SLEEP_LINE_SLEEP_TIME", "SLEEP_AMOUNT_ENERGY", sleepEnergy, energyMeter(sleepEnergy)},
@@ -136,7 +141,7 @@ void ViewSleep::TallyTheNight() {
         // The day's change of happiness, signed, and "no change" for none:
         // a bare 0 reads as a player's happiness gone.
         {"INFO_TOTAL_HAPPINESS", "SLEEP_LINE_TOTAL_HAPPINESS",
-         happinessToday != 0 ? "SLEEP_AMOUNT_HAPPINESS" : "SLEEP_AMOUNT_NO_CHANGE", happinessToday, Meter::kNone,
+         happinessToday != 0 ? happyAmount(happinessToday) : "SLEEP_AMOUNT_NO_CHANGE", happinessToday, Meter::kNone,
          true},
         {"INFO_TOTAL_ENERGY", "SLEEP_LINE_TOTAL_ENERGY", "SLEEP_AMOUNT_ENERGY", energyTotal, Meter::kNone, false,
          false},

@@ -119,11 +119,12 @@ TEST_F(MilestoneScreensTest, TheNightsTallyShowsTheDaysChangeOfHappiness) {
         int32_t shown;
         const char *amountID;
         int32_t dayLine;
-    } cases[] = {{800, 790, true, -10, "SLEEP_AMOUNT_HAPPINESS", -10},
+    } cases[] = {{800, 790, true, -10, "SLEEP_AMOUNT_HAPPINESS_LOSS", -10},
                  {800, 800, true, 0, "SLEEP_AMOUNT_NO_CHANGE", 0},
-                 {700, 690, false, -110, "SLEEP_AMOUNT_HAPPINESS", -10},
-                 {650, 700, false, -50, "SLEEP_AMOUNT_HAPPINESS", 50},
-                 {50, 40, false, -50, "SLEEP_AMOUNT_HAPPINESS", -10}};
+                 {700, 690, false, -110, "SLEEP_AMOUNT_HAPPINESS_LOSS", -10},
+                 {650, 700, false, -50, "SLEEP_AMOUNT_HAPPINESS_LOSS", 50},
+                 {800, 830, true, 30, "SLEEP_AMOUNT_HAPPINESS", 30},
+                 {50, 40, false, -50, "SLEEP_AMOUNT_HAPPINESS_LOSS", -10}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.morning);
         g_player = new Player();
@@ -143,7 +144,8 @@ TEST_F(MilestoneScreensTest, TheNightsTallyShowsTheDaysChangeOfHappiness) {
         } else {
             ASSERT_NE(day, nullptr);
             EXPECT_EQ(day->amount, c.dayLine);
-            EXPECT_EQ(day->amountID, "SLEEP_AMOUNT_HAPPINESS");
+            EXPECT_EQ(day->amountID, c.dayLine < 0 ? "SLEEP_AMOUNT_HAPPINESS_LOSS" : "SLEEP_AMOUNT_HAPPINESS")
+                << "a loss reads as one";
         }
         Raise("EVENT_SLEEP_CONTINUE");
         EXPECT_EQ(g_player->GetTrait("happiness") - c.morning, static_cast<float>(c.shown))
